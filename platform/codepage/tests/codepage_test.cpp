@@ -1,0 +1,36 @@
+#include "platform/codepage/codepage.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamo::cp;
+
+TEST(CodePage, RoundTripsUmlautsPerPage) {
+    struct Case { CodePage page; std::string bytes; std::string utf8; };
+    const Case cases[] = {
+        {CodePage::CP1252, "\xE4\xF6\xFC\xDF\x80", "äöüß€"},
+        {CodePage::CP850, "\x84\x94\x81\xE1\x8E", "äöüßÄ"},
+        {CodePage::CP437, "\x84\x94\x81\xE1\x9A", "äöüßÜ"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toUtf8(c.bytes, c.page), c.utf8);
+        EXPECT_EQ(fromUtf8(c.utf8, c.page), c.bytes);
+    }
+}
+
+TEST(CodePage, UnmappableCharacterBecomesReplacement) {
+    EXPECT_EQ(fromUtf8("a€b", CodePage::CP850), "a?b");
+    EXPECT_EQ(fromUtf8("日", CodePage::CP1252, '_'), "_");
+}
+
+TEST(CodePage, InvalidUtf8IsTakenAsCp1252) {
+    // A lone 0xE4 (cp1252 "ä") is not valid UTF-8.
+    EXPECT_FALSE(isValidUtf8("\xE4"));
+    EXPECT_EQ(fromUtf8("\xE4", CodePage::CP1252), "\xE4");
+    EXPECT_EQ(utf8Length("\xE4x"), 2u);
+}
+
+TEST(CodePage, CharacterCountsAndCuts) {
+    EXPECT_EQ(utf8Length("Größe"), 5u);
+    EXPECT_EQ(utf8Left("Größe", 3), "Grö");
+    EXPECT_EQ(utf8Left("ab", 5), "ab");
+}

@@ -1,0 +1,1 @@
+namespace tamo::platform { int qt_anchor = 0; }

@@ -1,0 +1,1 @@
+int ox_c2_anchor = 0;
