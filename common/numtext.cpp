@@ -1,0 +1,115 @@
+#include "common/numtext.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace tamo::num {
+namespace {
+
+std::atomic<char> gDecimalSeparator{'.'};
+std::atomic<char> gThousandsSeparator{0};
+
+// Fixed-point text with "." and no grouping, independent of any locale.
+std::string numPlainFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 15) decimals = 15;
+    double r = roundHalfAway(value, decimals);
+    if (r == 0) r = 0;  // no "-0"
+    if (!std::isfinite(r)) return std::string();
+    return fmt::format("{:.{}f}", r, decimals);
+}
+
+std::string numFitWidth(std::string text, int width) {
+    if (width <= 0) return text;
+    const auto w = static_cast<std::size_t>(width);
+    if (text.empty() || text.size() > w) return std::string(w, '*');
+    return std::string(w - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+void setSeparators(char decimal, char thousands) {
+    gDecimalSeparator = decimal ? decimal : '.';
+    gThousandsSeparator = thousands;
+}
+
+char decimalSeparator() { return gDecimalSeparator; }
+char thousandsSeparator() { return gThousandsSeparator; }
+
+double roundHalfAway(double value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    const double p = std::pow(10.0, decimals);
+    double scaled = value * p;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 1e17) return value;
+    // A nudge of a few units in the last place, so that 2.675 (stored as
+    // 2.67499999...) rounds up as the written number says.
+    scaled += std::copysign(std::fabs(scaled) * 0x1p-44, scaled);
+    return std::round(scaled) / p;
+}
+
+std::string toText(double value, int width, int decimals) {
+    std::string plain = numPlainFixed(value, decimals);
+    if (plain.empty()) return numFitWidth(plain, width);
+    const char dec = gDecimalSeparator;
+    const char thou = gThousandsSeparator;
+    std::string out;
+    std::size_t start = 0;
+    if (plain[0] == '-') {
+        out += '-';
+        start = 1;
+    }
+    std::size_t dot = plain.find('.');
+    if (dot == std::string::npos) dot = plain.size();
+    const std::size_t intLen = dot - start;
+    for (std::size_t i = start; i < dot; ++i) {
+        out += plain[i];
+        const std::size_t left = dot - i - 1;
+        if (thou && left > 0 && left % 3 == 0 && intLen > 3) out += thou;
+    }
+    if (dot < plain.size()) {
+        out += dec;
+        out.append(plain, dot + 1, std::string::npos);
+    }
+    return numFitWidth(std::move(out), width);
+}
+
+std::string toText(double value, int decimals) { return toText(value, 0, decimals); }
+
+std::string str(double value, int width, int decimals) {
+    return numFitWidth(numPlainFixed(value, decimals), width);
+}
+
+double val(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::string digits;
+    bool dot = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            anyDigit = true;
+        } else if (c == '.' && !dot) {
+            digits += c;
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return 0;
+    if (digits.front() == '.') digits.insert(digits.begin(), '0');
+    double v = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return negative ? -v : v;
+}
+
+}  // namespace tamo::num

@@ -1,0 +1,33 @@
+#pragma once
+// Numbers to and from text. The decimal and thousands separators are one
+// program-wide setting, read at every call; they start as "." and none and
+// never come from the machine's locale.
+#include <string>
+#include <string_view>
+
+namespace tamo::num {
+
+// thousands 0 = none.
+void setSeparators(char decimal, char thousands);
+char decimalSeparator();
+char thousandsSeparator();
+
+// Rounds half away from zero to the given decimals.
+double roundHalfAway(double value, int decimals);
+
+// The number with the given decimals, through the current separators
+// (thousands grouping only when a thousands separator is set), right-aligned
+// in `width` characters (0 = no padding); asterisks when it does not fit.
+std::string toText(double value, int width, int decimals);
+// The same without padding.
+std::string toText(double value, int decimals);
+
+// The xBase STR: always ".", no grouping, right-aligned in width; asterisks
+// when it does not fit.
+std::string str(double value, int width = 10, int decimals = 0);
+
+// Reads a number: leading blanks skipped, optional sign, digits and at most
+// one "." up to the first other character; a text without a leading number gives 0.
+double val(std::string_view text);
+
+}  // namespace tamo::num

@@ -1,0 +1,399 @@
+#include "platform/fs/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/codepage/codepage.h"
+
+namespace tamo::fs {
+namespace {
+
+char32_t foldChar(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    return c;
+}
+
+bool pathExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case.
+std::optional<std::string> findNoCase(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    const std::string folded = foldCase(name);
+    while (dirent* e = ::readdir(dir)) {
+        if (foldCase(e->d_name) == folded) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Separators unified, runs of them collapsed, a trailing one dropped (not the root).
+std::string canonicalText(std::string_view p) {
+    std::string out;
+    out.reserve(p.size());
+    for (char c : p) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out += c;
+    }
+    if (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::size_t lastSeparator(std::string_view p) { return p.find_last_of("/\\"); }
+
+bool ensurePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0) return false;
+    // Someone else's folder or a planted link must not become our exchange folder.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) return false;
+    return true;
+}
+
+std::atomic<unsigned> gTempCounter{0};
+
+}  // namespace
+
+std::string foldCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t c = cp::utf8Next(utf8, pos);
+        const char32_t f = foldChar(c);
+        if (f == c)
+            out.append(utf8.substr(start, pos - start));
+        else
+            cp::appendUtf8(out, f);
+    }
+    return out;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    // Plain ASCII names are the common case: compare without building folded copies.
+    bool ascii = a.size() == b.size();
+    for (std::size_t i = 0; ascii && i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 0x80 || cb >= 0x80) {
+            ascii = false;
+            break;
+        }
+        const int la = ca >= 'A' && ca <= 'Z' ? ca + 32 : ca;
+        const int lb = cb >= 'A' && cb <= 'Z' ? cb + 32 : cb;
+        if (la != lb) return false;
+    }
+    if (ascii) return true;
+    return foldCase(a) == foldCase(b);
+}
+
+std::string normalizeSeparators(std::string_view incoming) {
+    std::string s(incoming);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+Path resolvePath(const Path& incoming) {
+    const std::string s = normalizeSeparators(incoming.native());
+    if (s.empty() || pathExists(s)) return Path(s);
+    const Path given(s);
+    std::string cur;
+    bool missing = false;
+    bool first = true;
+    for (const auto& part : given) {
+        const std::string comp = part.string();
+        std::string next;
+        if (first && given.has_root_directory() && comp == "/") {
+            cur = "/";
+            first = false;
+            continue;
+        }
+        first = false;
+        if (cur.empty())
+            next = comp;
+        else if (cur.back() == '/')
+            next = cur + comp;
+        else
+            next = cur + "/" + comp;
+        if (!missing && !comp.empty() && comp != "." && comp != ".." && !pathExists(next)) {
+            if (auto found = findNoCase(cur, comp))
+                next = cur.empty() ? *found : (cur.back() == '/' ? cur + *found : cur + "/" + *found);
+            else
+                missing = true;
+        }
+        cur = std::move(next);
+    }
+    return Path(cur);
+}
+
+bool fileExists(const Path& incoming) {
+    const Path p = resolvePath(incoming);
+    return !p.empty() && pathExists(p.native());
+}
+
+bool equalPaths(const Path& a, const Path& b) {
+    return equalNoCase(canonicalText(a.native()), canonicalText(b.native()));
+}
+
+std::string folderOf(std::string_view path) {
+    const std::size_t sep = lastSeparator(path);
+    if (sep == std::string_view::npos) return std::string();
+    if (sep == 0) return std::string(path.substr(0, 1));
+    return std::string(path.substr(0, sep));
+}
+
+std::string fileNameOf(std::string_view path) {
+    const std::size_t sep = lastSeparator(path);
+    return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+std::string extensionOf(std::string_view path) {
+    const std::string name = fileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::string();
+    return name.substr(dot);
+}
+
+std::string baseNameOf(std::string_view path) {
+    const std::string name = fileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name;
+    return name.substr(0, dot);
+}
+
+std::string withExtension(std::string_view path, std::string_view ext) {
+    const std::string oldExt = extensionOf(path);
+    std::string out(path.substr(0, path.size() - oldExt.size()));
+    if (!ext.empty()) {
+        if (ext.front() != '.') out += '.';
+        out += ext;
+    }
+    return out;
+}
+
+Path join(const Path& folder, std::string_view name) {
+    const std::string n = normalizeSeparators(name);
+    if (folder.empty()) return Path(n);
+    return folder / Path(n);
+}
+
+Path exchangeFolder() {
+    for (const char* var : {"TEMP", "TMP"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return Path(normalizeSeparators(v));
+    }
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
+        const std::string folder = std::string(xdg) + "/tamocad";
+        if (ensurePrivateFolder(folder)) return Path(folder);
+    }
+    const std::string folder = "/tmp/tamocad-" + std::to_string(::getuid());
+    if (ensurePrivateFolder(folder)) return Path(folder);
+    // The usual name is taken by someone else: a fresh private folder for this process.
+    static const std::string fallback = [] {
+        std::string tmpl = "/tmp/tamocad-" + std::to_string(::getuid()) + "-XXXXXX";
+        if (::mkdtemp(tmpl.data())) return tmpl;
+        return std::string("/tmp");
+    }();
+    return Path(fallback);
+}
+
+std::optional<std::string> readFile(const Path& file) {
+    const Path p = resolvePath(file);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string out;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync) {
+    Path target = resolvePath(file);
+    if (target.empty() || !target.has_filename()) return false;
+    // A link stays a link: the file it points to is replaced.
+    struct stat lst;
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        std::error_code ec;
+        Path real = std::filesystem::weakly_canonical(target, ec);
+        if (ec || real.empty()) return false;
+        target = std::move(real);
+    }
+    const Path folder = target.has_parent_path() ? target.parent_path() : Path(".");
+    const std::string tempName = (folder / ("." + target.filename().string() + ".tmp" +
+                                            std::to_string(::getpid()) + "-" +
+                                            std::to_string(gTempCounter++)))
+                                     .native();
+    const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) ok = false;
+        else ::fchmod(fd, old.st_mode & 07777);
+    }
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && sync && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tempName.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(tempName.c_str());
+        return false;
+    }
+    if (!sync) return true;
+    if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::optional<std::time_t> fileModified(const Path& file) {
+    const Path p = resolvePath(file);
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+    return st.st_mtime;
+}
+
+bool setFileModified(const Path& file, std::time_t when) {
+    const Path p = resolvePath(file);
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = when;
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
+}
+
+std::optional<FileTime> fileTime(const Path& file) {
+    const auto t = fileModified(file);
+    if (!t) return std::nullopt;
+    std::tm tmv{};
+    if (!::localtime_r(&*t, &tmv)) return std::nullopt;
+    FileTime ft;
+    ft.year = tmv.tm_year + 1900;
+    ft.month = tmv.tm_mon + 1;
+    ft.day = tmv.tm_mday;
+    ft.hour = tmv.tm_hour;
+    ft.minute = tmv.tm_min;
+    ft.second = tmv.tm_sec;
+    return ft;
+}
+
+bool setFileTime(const Path& file, const FileTime& local) {
+    std::tm tmv{};
+    tmv.tm_year = local.year - 1900;
+    tmv.tm_mon = local.month - 1;
+    tmv.tm_mday = local.day;
+    tmv.tm_hour = local.hour;
+    tmv.tm_min = local.minute;
+    tmv.tm_sec = local.second;
+    tmv.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tmv);
+    if (t == static_cast<std::time_t>(-1)) return false;
+    return setFileModified(file, t);
+}
+
+bool isFileInUse(const Path& file) {
+    const Path p = resolvePath(file);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    const bool inUse = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return inUse;
+}
+
+FileInUse::FileInUse(const Path& file, bool exclusive) {
+    const Path p = resolvePath(file);
+    int fd = ::open(p.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+FileInUse::~FileInUse() { release(); }
+
+FileInUse::FileInUse(FileInUse&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+FileInUse& FileInUse::operator=(FileInUse&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void FileInUse::release() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // closing the description drops its lock
+        fd_ = -1;
+    }
+}
+
+std::string toUncPath(std::string_view path) { return std::string(path); }
+
+}  // namespace tamo::fs

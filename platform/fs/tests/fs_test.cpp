@@ -1,0 +1,242 @@
+#include "platform/fs/fs.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace stdfs = std::filesystem;
+using namespace tamo;
+
+namespace {
+
+class FsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (stdfs::temp_directory_path() / "fs_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { stdfs::remove_all(dir); }
+
+    stdfs::path put(const std::string& name, const std::string& bytes) {
+        const stdfs::path p = dir / name;
+        stdfs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    stdfs::path dir;
+};
+
+// Sets or unsets environment variables for one scope.
+class EnvGuard {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+TEST_F(FsTest, ResolvesExistingNamesWithoutRegardToCase) {
+    put("plan_lis.dbf", "x");
+    put("Projekt/Sub/file.ini", "y");
+    put("Größe/Ä.txt", "z");
+    struct Case { std::string incoming; stdfs::path expected; };
+    const Case cases[] = {
+        {(dir / "PLAN_LIS.DBF").string(), dir / "plan_lis.dbf"},
+        {dir.string() + "\\projekt\\sub\\FILE.INI", dir / "Projekt/Sub/file.ini"},
+        {dir.string() + "/GRÖSSE/ä.TXT", dir / "GRÖSSE/ä.TXT"},  // no such folder: kept as given
+        {dir.string() + "/GRÖßE/ä.TXT", dir / "Größe/Ä.txt"},
+        {dir.string() + "/PROJEKT/new/NEW.INI", dir / "Projekt/new/NEW.INI"},  // missing tail kept
+        {dir.string() + "/plan_lis.dbf", dir / "plan_lis.dbf"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fs::resolvePath(c.incoming), c.expected) << c.incoming;
+    EXPECT_TRUE(fs::fileExists(dir / "PLAN_LIS.DBF"));
+    EXPECT_FALSE(fs::fileExists(dir / "PLAN_LIS.NTX"));
+    EXPECT_EQ(fs::readFile(dir / "PLAN_LIS.DBF"), "x");
+}
+
+TEST_F(FsTest, ResolvesRelativeBackslashPaths) {
+    put("sub/file.ini", "y");
+    const auto old = stdfs::current_path();
+    stdfs::current_path(dir);
+    const auto resolved = fs::resolvePath("SUB\\File.INI");
+    stdfs::current_path(old);
+    EXPECT_EQ(resolved, stdfs::path("sub/file.ini"));
+}
+
+TEST(FsPaths, ComparesAndSplits) {
+    EXPECT_TRUE(fs::equalPaths("/a/B/c.DBF", "/A/b/C.dbf"));
+    EXPECT_TRUE(fs::equalPaths("/a/b/", "\\a\\b"));
+    EXPECT_TRUE(fs::equalPaths("/a//b", "/a/b"));
+    EXPECT_TRUE(fs::equalPaths("/Ärger", "/ärger"));
+    EXPECT_FALSE(fs::equalPaths("/a/b", "/a/bc"));
+    EXPECT_TRUE(fs::equalPaths("/", "/"));
+
+    struct Case { const char* path; const char* folder; const char* name; const char* ext; const char* base; };
+    const Case cases[] = {
+        {"/p/x/PLAN.DBF", "/p/x", "PLAN.DBF", ".DBF", "PLAN"},
+        {"sub\\file.ini", "sub", "file.ini", ".ini", "file"},
+        {"name", "", "name", "", "name"},
+        {"/top.tar.gz", "/", "top.tar.gz", ".gz", "top.tar"},
+        {"/p/.hidden", "/p", ".hidden", "", ".hidden"},
+        {"/p/dir/", "/p/dir", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::folderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(fs::fileNameOf(c.path), c.name) << c.path;
+        EXPECT_EQ(fs::extensionOf(c.path), c.ext) << c.path;
+        EXPECT_EQ(fs::baseNameOf(c.path), c.base) << c.path;
+    }
+    EXPECT_EQ(fs::withExtension("a/b.dbf", "NTX"), "a/b.NTX");
+    EXPECT_EQ(fs::withExtension("a/b", ".ntx"), "a/b.ntx");
+    EXPECT_EQ(fs::withExtension("a/b.dbf", ""), "a/b");
+    EXPECT_EQ(fs::join("/p", "sub\\x.ini"), stdfs::path("/p/sub/x.ini"));
+    EXPECT_EQ(fs::toUncPath("/srv/share/x"), "/srv/share/x");
+}
+
+TEST_F(FsTest, ExchangeFolderFollowsTempThenTmpThenPrivateFolder) {
+    EnvGuard env;
+    env.set("TEMP", "/some/temp");
+    env.set("TMP", "/some/tmp");
+    EXPECT_EQ(fs::exchangeFolder(), stdfs::path("/some/temp"));
+    env.set("TEMP", nullptr);
+    EXPECT_EQ(fs::exchangeFolder(), stdfs::path("/some/tmp"));
+    env.set("TMP", "");
+    env.set("XDG_RUNTIME_DIR", dir.c_str());
+    const auto runtime = fs::exchangeFolder();
+    EXPECT_EQ(runtime, dir / "tamocad");
+
+    env.set("TMP", nullptr);
+    env.set("XDG_RUNTIME_DIR", nullptr);
+    const auto priv = fs::exchangeFolder();
+    EXPECT_EQ(priv, stdfs::path("/tmp/tamocad-" + std::to_string(::getuid())));
+    for (const auto& folder : {runtime, priv}) {
+        struct stat st;
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
+}
+
+TEST_F(FsTest, ExchangeFolderTightensLooseMode) {
+    EnvGuard env;
+    env.set("TEMP", nullptr);
+    env.set("TMP", nullptr);
+    env.set("XDG_RUNTIME_DIR", dir.c_str());
+    ASSERT_EQ(::mkdir((dir / "tamocad").c_str(), 0777), 0);
+    ::chmod((dir / "tamocad").c_str(), 0777);
+    EXPECT_EQ(fs::exchangeFolder(), dir / "tamocad");
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "tamocad").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    // A planted link is not taken: the per-user folder under /tmp is used instead.
+    stdfs::remove(dir / "tamocad");
+    stdfs::create_directory_symlink("/", dir / "tamocad");
+    EXPECT_NE(fs::exchangeFolder(), dir / "tamocad");
+}
+
+TEST_F(FsTest, AtomicWriteReplacesAndKeepsMode) {
+    const auto f = put("a.dat", "old contents");
+    ::chmod(f.c_str(), 0640);
+    ASSERT_TRUE(fs::writeFileAtomic(f, "new"));
+    EXPECT_EQ(fs::readFile(f), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // The existing file is replaced under its own spelling.
+    ASSERT_TRUE(fs::writeFileAtomic(dir / "A.DAT", "upper"));
+    EXPECT_EQ(fs::readFile(f), "upper");
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
+}
+
+TEST_F(FsTest, AtomicWriteThroughALinkKeepsTheLink) {
+    const auto real = put("real.ini", "old");
+    stdfs::create_symlink(real, dir / "link.ini");
+    ASSERT_TRUE(fs::writeFileAtomic(dir / "link.ini", "new"));
+    EXPECT_TRUE(stdfs::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(fs::readFile(real), "new");
+}
+
+TEST_F(FsTest, AtomicWriteThatCannotSucceedLeavesNothing) {
+    const auto blocker = put("plain", "file");
+    EXPECT_FALSE(fs::writeFileAtomic(blocker / "x.dat", "data"));
+    EXPECT_FALSE(fs::writeFileAtomic(dir, "data"));  // a folder is not replaced
+    EXPECT_TRUE(stdfs::is_directory(dir));
+    EXPECT_FALSE(fs::writeFileAtomic(dir / "missing/x.dat", "data"));
+    EXPECT_EQ(fs::readFile(blocker), "file");
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator()), 1);
+    EXPECT_EQ(fs::readFile(dir / "none"), std::nullopt);
+}
+
+TEST_F(FsTest, FileTimeInLocalTime) {
+    const auto f = put("t.dat", "x");
+    const fs::FileTime when{2003, 7, 14, 9, 30, 15};
+    ASSERT_TRUE(fs::setFileTime(dir / "T.DAT", when));
+    const auto back = fs::fileTime(f);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->year, 2003);
+    EXPECT_EQ(back->month, 7);
+    EXPECT_EQ(back->day, 14);
+    EXPECT_EQ(back->hour, 9);
+    EXPECT_EQ(back->minute, 30);
+    EXPECT_EQ(back->second, 15);
+    ASSERT_TRUE(fs::setFileModified(f, 1000000000));
+    EXPECT_EQ(fs::fileModified(f), std::time_t(1000000000));
+    EXPECT_FALSE(fs::fileTime(dir / "none"));
+    EXPECT_FALSE(fs::setFileTime(dir / "none", when));
+}
+
+TEST_F(FsTest, FileInUseIsSeenByOtherProcessesAndHandles) {
+    const auto f = put("drawing.dwg", "x");
+    EXPECT_FALSE(fs::isFileInUse(f));
+    EXPECT_FALSE(fs::isFileInUse(dir / "none"));
+    {
+        fs::FileInUse hold(dir / "DRAWING.DWG");
+        ASSERT_TRUE(hold.held());
+        EXPECT_TRUE(fs::isFileInUse(f));
+        // Another process sees it too.
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) ::_exit(fs::isFileInUse(f) ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // A second shared holder is fine, an exclusive one is not.
+        EXPECT_TRUE(fs::FileInUse(f).held());
+        EXPECT_FALSE(fs::FileInUse(f, true).held());
+    }
+    EXPECT_FALSE(fs::isFileInUse(f));
+    fs::FileInUse exclusive(f, true);
+    EXPECT_TRUE(exclusive.held());
+    EXPECT_FALSE(fs::FileInUse(f).held());
+    fs::FileInUse moved = std::move(exclusive);
+    EXPECT_FALSE(exclusive.held());
+    EXPECT_TRUE(fs::isFileInUse(f));
+    moved.release();
+    EXPECT_FALSE(fs::isFileInUse(f));
+}

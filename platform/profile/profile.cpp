@@ -1,0 +1,479 @@
+#include "platform/profile/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::profile {
+namespace {
+
+constexpr auto kAnsi = cp::CodePage::CP1252;
+
+enum class LineKind { Other, Section, Entry };
+
+struct Line {
+    std::string raw;  // bytes as on disk, without the line end
+    std::string eol;  // "\r\n", "\n" or "" (last line without one)
+    LineKind kind = LineKind::Other;
+    std::string name;   // section or key name, UTF-8, trimmed
+    std::string value;  // UTF-8, trimmed, quotes still on
+};
+
+struct SectionSpan {
+    std::string name;
+    std::string folded;
+    std::size_t header = 0;  // line of "[name]"
+    std::size_t end = 0;     // one past its last line
+};
+
+struct Parsed {
+    std::vector<Line> lines;
+    std::vector<SectionSpan> sections;
+    // folded "section\x01key" -> line of the first such key in the first such section
+    std::unordered_map<std::string, std::size_t> index;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimView(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string indexKey(std::string_view section, std::string_view key) {
+    std::string k = fs::foldCase(section);
+    k += '\x01';
+    k += fs::foldCase(key);
+    return k;
+}
+
+void classify(Line& line) {
+    const std::string_view t = trimView(line.raw);
+    line.kind = LineKind::Other;
+    line.name.clear();
+    line.value.clear();
+    if (t.empty() || t.front() == ';') return;
+    if (t.front() == '[') {
+        const std::size_t close = t.rfind(']');
+        const std::string_view inner =
+            close == std::string_view::npos || close == 0 ? t.substr(1) : t.substr(1, close - 1);
+        line.kind = LineKind::Section;
+        line.name = cp::toUtf8(trimView(inner), kAnsi);
+        return;
+    }
+    line.kind = LineKind::Entry;
+    const std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos) {
+        line.name = cp::toUtf8(t, kAnsi);
+        return;
+    }
+    line.name = cp::toUtf8(trimView(t.substr(0, eq)), kAnsi);
+    line.value = cp::toUtf8(trimView(t.substr(eq + 1)), kAnsi);
+}
+
+void buildIndex(Parsed& p) {
+    p.sections.clear();
+    p.index.clear();
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        const Line& l = p.lines[i];
+        if (l.kind == LineKind::Section) {
+            if (!p.sections.empty()) p.sections.back().end = i;
+            p.sections.push_back(SectionSpan{l.name, fs::foldCase(l.name), i, p.lines.size()});
+        }
+    }
+    // Only the first section of a name counts, and in it only the first key of a name.
+    std::unordered_map<std::string, bool> seenSection;
+    for (const SectionSpan& s : p.sections) {
+        if (!seenSection.emplace(s.folded, true).second) continue;
+        for (std::size_t i = s.header + 1; i < s.end; ++i) {
+            const Line& l = p.lines[i];
+            if (l.kind != LineKind::Entry || l.name.empty()) continue;
+            p.index.emplace(s.folded + '\x01' + fs::foldCase(l.name), i);
+        }
+    }
+}
+
+std::shared_ptr<Parsed> parse(std::string_view bytes) {
+    auto p = std::make_shared<Parsed>();
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t nl = bytes.find('\n', pos);
+        Line line;
+        if (nl == std::string_view::npos) {
+            line.raw.assign(bytes.substr(pos));
+            pos = bytes.size();
+        } else {
+            std::size_t end = nl;
+            line.eol = "\n";
+            if (end > pos && bytes[end - 1] == '\r') {
+                --end;
+                line.eol = "\r\n";
+            }
+            line.raw.assign(bytes.substr(pos, end - pos));
+            pos = nl + 1;
+        }
+        classify(line);
+        p->lines.push_back(std::move(line));
+    }
+    buildIndex(*p);
+    return p;
+}
+
+const SectionSpan* findSection(const Parsed& p, std::string_view name) {
+    const std::string folded = fs::foldCase(name);
+    for (const SectionSpan& s : p.sections)
+        if (s.folded == folded) return &s;
+    return nullptr;
+}
+
+const Line* findEntry(const Parsed& p, std::string_view section, std::string_view key) {
+    const auto it = p.index.find(indexKey(section, key));
+    return it == p.index.end() ? nullptr : &p.lines[it->second];
+}
+
+// One pair of matching surrounding quotes removed, as the read call does.
+std::string unquote(const std::string& v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// What a caller's buffer of `bufferSize` bytes (one kept for the terminator) receives.
+std::string cutToBuffer(std::string_view text, std::size_t bufferSize) {
+    if (bufferSize == 0) return std::string();
+    return cp::utf8Left(text, bufferSize - 1);
+}
+
+// ---- cache of parsed files ----
+
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    long long ctimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    s.ctimeNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return s;
+}
+
+struct CacheEntry {
+    FileStamp stamp;
+    std::shared_ptr<const Parsed> parsed;
+};
+
+struct ProfileCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, CacheEntry> entries;
+};
+
+ProfileCache& cache() {
+    static ProfileCache c;
+    return c;
+}
+
+constexpr std::size_t kCacheLimit = 256;
+
+// The file as it exists on disk (found without regard to case).
+std::string diskPath(const Path& file) {
+    const std::string& given = file.native();
+    if (given.find('\\') == std::string::npos) {
+        struct stat st;
+        if (::stat(given.c_str(), &st) == 0) return given;
+    }
+    return fs::resolvePath(given).native();
+}
+
+const Parsed& emptyParsed() {
+    static const Parsed empty;
+    return empty;
+}
+
+// The parsed file for reading; an empty one when the file is missing or unreadable.
+std::shared_ptr<const Parsed> load(const Path& file) {
+    std::string path = file.native();
+    struct stat st;
+    // The common case costs one stat: the name is exact.
+    if (path.find('\\') != std::string::npos || ::stat(path.c_str(), &st) != 0) {
+        path = fs::resolvePath(file).native();
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
+    }
+    if (!S_ISREG(st.st_mode))
+        return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
+    const FileStamp stamp = stampOf(st);
+    {
+        auto& c = cache();
+        std::lock_guard lock(c.mutex);
+        const auto it = c.entries.find(path);
+        if (it != c.entries.end() && it->second.stamp == stamp) return it->second.parsed;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::shared_ptr<const Parsed>(std::shared_ptr<const Parsed>(), &emptyParsed());
+    std::string bytes;
+    struct stat fst;
+    bool ok = ::fstat(fd, &fst) == 0;
+    char buf[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    std::shared_ptr<const Parsed> parsed = parse(bytes);
+    // Cache under the stamp of what was actually read; a file that changed
+    // meanwhile simply misses next time.
+    if (ok) {
+        auto& c = cache();
+        std::lock_guard lock(c.mutex);
+        if (c.entries.size() >= kCacheLimit) c.entries.clear();
+        c.entries[path] = CacheEntry{stampOf(fst), parsed};
+    }
+    return parsed;
+}
+
+void forget(const std::string& path) {
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.entries.erase(path);
+}
+
+// ---- writing ----
+
+std::string toDisk(std::string_view utf8) {
+    // A line break inside a name or value would make a line of its own.
+    std::string clean(utf8);
+    for (char& ch : clean)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    return cp::fromUtf8(clean, kAnsi);
+}
+
+std::string serialize(const Parsed& p) {
+    std::string out;
+    std::size_t total = 0;
+    for (const Line& l : p.lines) total += l.raw.size() + l.eol.size();
+    out.reserve(total);
+    for (const Line& l : p.lines) {
+        out += l.raw;
+        out += l.eol;
+    }
+    return out;
+}
+
+std::string lineEndOf(const Parsed& p) {
+    for (const Line& l : p.lines)
+        if (!l.eol.empty()) return l.eol;
+    return "\r\n";
+}
+
+Line makeLine(std::string raw, const std::string& eol) {
+    Line l;
+    l.raw = std::move(raw);
+    l.eol = eol;
+    classify(l);
+    return l;
+}
+
+// Runs `change` on the file's lines under an exclusive lock on the file, and
+// writes the result atomically when it answers true. Other processes doing
+// the same wait for the lock; whoever finds the file replaced meanwhile
+// starts over on the new one, so no change is lost.
+template <class Change>
+bool modify(const Path& file, bool createIfMissing, Change change) {
+    const std::string path = diskPath(file);
+    if (path.empty()) return false;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        bool created = false;
+        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            if (!createIfMissing) return true;
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            created = fd >= 0;
+        }
+        if (fd < 0) return false;
+        int rc;
+        do rc = ::flock(fd, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        struct stat held, now;
+        if (rc != 0 || ::fstat(fd, &held) != 0) {
+            ::close(fd);
+            return false;
+        }
+        if (::stat(path.c_str(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) {
+            ::close(fd);  // replaced or removed while we waited
+            continue;
+        }
+        if (!S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        std::string bytes;
+        char buf[65536];
+        off_t off = 0;
+        bool ok = true;
+        for (;;) {
+            const ssize_t n = ::pread(fd, buf, sizeof buf, off);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            bytes.append(buf, static_cast<std::size_t>(n));
+            off += n;
+        }
+        bool result = ok;
+        if (ok) {
+            std::shared_ptr<Parsed> p = parse(bytes);
+            // No sync per key: settings are written key by key, often dozens in a
+            // row; the rename alone keeps the file whole for every reader.
+            if (change(*p)) result = fs::writeFileAtomic(path, serialize(*p), false);
+        }
+        if (!result && created) ::unlink(path.c_str());
+        forget(path);
+        ::close(fd);
+        return result;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string getString(const Path& file, std::string_view section, std::string_view key,
+                      std::string_view def, std::size_t bufferSize) {
+    const auto p = load(file);
+    if (const Line* l = findEntry(*p, section, key)) return cutToBuffer(unquote(l->value), bufferSize);
+    std::string_view d = def;
+    while (!d.empty() && (d.back() == ' ' || d.back() == '\t')) d.remove_suffix(1);
+    return cutToBuffer(d, bufferSize);
+}
+
+int getInt(const Path& file, std::string_view section, std::string_view key, int def) {
+    const auto p = load(file);
+    const Line* l = findEntry(*p, section, key);
+    if (!l) return def;
+    const std::string v = unquote(l->value);
+    if (v.empty()) return def;
+    std::size_t i = 0;
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
+    unsigned base = 10;
+    if (i + 1 < v.size() && v[i] == '0' && (v[i + 1] == 'x' || v[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    unsigned long long n = 0;
+    for (; i < v.size(); ++i) {
+        const char c = v[i];
+        unsigned d;
+        if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
+        else break;
+        n = (n * base + d) & 0xFFFFFFFFull;  // wraps like the 32-bit original
+    }
+    const auto u = static_cast<unsigned>(n);
+    return negative ? static_cast<int>(0u - u) : static_cast<int>(u);
+}
+
+bool writeString(const Path& file, std::string_view section, std::string_view key,
+                 std::string_view value) {
+    if (trimView(section).empty() || trimView(key).empty()) return false;
+    return modify(file, true, [&](Parsed& p) {
+        const std::string eol = lineEndOf(p);
+        std::string keyText(trimView(key));
+        if (const Line* existing = findEntry(p, section, key)) {
+            const auto idx = static_cast<std::size_t>(existing - p.lines.data());
+            Line& l = p.lines[idx];
+            l.raw = toDisk(l.name) + "=" + toDisk(value);
+            classify(l);
+            return true;
+        }
+        const Line entry = makeLine(toDisk(keyText) + "=" + toDisk(value), eol);
+        if (const SectionSpan* s = findSection(p, section)) {
+            std::size_t after = s->header;
+            for (std::size_t i = s->header + 1; i < s->end; ++i)
+                if (p.lines[i].kind == LineKind::Entry) after = i;
+            if (p.lines[after].eol.empty()) p.lines[after].eol = eol;
+            p.lines.insert(p.lines.begin() + static_cast<std::ptrdiff_t>(after + 1), entry);
+        } else {
+            if (!p.lines.empty() && p.lines.back().eol.empty()) p.lines.back().eol = eol;
+            p.lines.push_back(makeLine("[" + toDisk(trimView(section)) + "]", eol));
+            p.lines.push_back(entry);
+        }
+        return true;
+    });
+}
+
+bool deleteKey(const Path& file, std::string_view section, std::string_view key) {
+    return modify(file, false, [&](Parsed& p) {
+        const Line* existing = findEntry(p, section, key);
+        if (!existing) return false;
+        const auto idx = existing - p.lines.data();
+        p.lines.erase(p.lines.begin() + idx);
+        return true;
+    });
+}
+
+bool deleteSection(const Path& file, std::string_view section) {
+    return modify(file, false, [&](Parsed& p) {
+        const SectionSpan* s = findSection(p, section);
+        if (!s) return false;
+        p.lines.erase(p.lines.begin() + static_cast<std::ptrdiff_t>(s->header),
+                      p.lines.begin() + static_cast<std::ptrdiff_t>(s->end));
+        return true;
+    });
+}
+
+std::vector<std::string> sections(const Path& file) {
+    const auto p = load(file);
+    std::vector<std::string> out;
+    for (const SectionSpan& s : p->sections) out.push_back(s.name);
+    return out;
+}
+
+std::vector<std::string> keys(const Path& file, std::string_view section) {
+    std::vector<std::string> out;
+    for (auto& kv : profile::section(file, section)) out.push_back(std::move(kv.first));
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> section(const Path& file, std::string_view name) {
+    const auto p = load(file);
+    std::vector<std::pair<std::string, std::string>> out;
+    const SectionSpan* s = findSection(*p, name);
+    if (!s) return out;
+    for (std::size_t i = s->header + 1; i < s->end; ++i) {
+        const Line& l = p->lines[i];
+        if (l.kind == LineKind::Entry && !l.name.empty()) out.emplace_back(l.name, unquote(l.value));
+    }
+    return out;
+}
+
+void clearCache() {
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    c.entries.clear();
+}
+
+}  // namespace tamo::profile

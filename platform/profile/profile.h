@@ -1,0 +1,47 @@
+#pragma once
+// The profile (INI file) functions with the behaviour programs written for
+// Windows expect: names compare without regard to case, values come back
+// trimmed and without one pair of surrounding quotes, a missing file reads
+// as empty, a write changes only its own line. Files are cp1252 on disk,
+// texts are UTF-8 here. Paths may use backslashes and any letter case.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tamo::profile {
+
+using Path = std::filesystem::path;
+
+// The value, or `def` (trailing blanks removed) when the section or key is
+// missing. At most bufferSize - 1 characters come back, as a caller's
+// buffer of that size would hold.
+std::string getString(const Path& file, std::string_view section, std::string_view key,
+                      std::string_view def, std::size_t bufferSize = 512);
+
+// The value's leading integer (sign, decimal or 0x hex); `def` when the key
+// is missing or its value empty; 0 when the value does not begin with a number.
+int getInt(const Path& file, std::string_view section, std::string_view key, int def);
+
+// Writes key=value, creating file and section as needed.
+bool writeString(const Path& file, std::string_view section, std::string_view key,
+                 std::string_view value);
+
+// Removes one key / a whole section (true also when there was nothing to remove).
+bool deleteKey(const Path& file, std::string_view section, std::string_view key);
+bool deleteSection(const Path& file, std::string_view section);
+
+// Names of all sections, in file order.
+std::vector<std::string> sections(const Path& file);
+// Names of the keys of a section, in file order.
+std::vector<std::string> keys(const Path& file, std::string_view section);
+// The whole section as (key, value) pairs, in file order, values as getString gives them.
+std::vector<std::pair<std::string, std::string>> section(const Path& file,
+                                                         std::string_view section);
+
+// Drops the cache of parsed files (tests; the cache checks files on every read).
+void clearCache();
+
+}  // namespace tamo::profile
