@@ -1,0 +1,77 @@
+#include "app/appvalues.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "app/oysetup.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::app {
+
+namespace {
+struct ProgramValues {
+    std::string iniDir;
+    std::string userPrefDir;
+    std::string projectDir = kUndefinedProject;
+    bool commandLineSet = false;
+    std::string commandLine;
+    bool usMetric = false;
+    std::string dmsDbDir;
+    bool zuv = false;
+    OYSETUP* app = nullptr;
+    OXDSETUP* workspace = nullptr;
+};
+
+ProgramValues& values() {
+    static ProgramValues v;
+    return v;
+}
+}  // namespace
+
+const std::string& iniDirectory() { return values().iniDir; }
+void setIniDirectory(std::string dir) { values().iniDir = std::move(dir); }
+const std::string& userPrefDirectory() { return values().userPrefDir; }
+void setUserPrefDirectory(std::string dir) { values().userPrefDir = std::move(dir); }
+
+const std::string& currentProjectDirectory() { return values().projectDir; }
+void setCurrentProjectDirectory(std::string dir) { values().projectDir = std::move(dir); }
+bool noProjectOpen() { return values().projectDir == kUndefinedProject; }
+
+std::string commandLine() {
+    if (values().commandLineSet) return values().commandLine;
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char& c : raw)
+        if (c == '\0') c = ' ';
+    while (!raw.empty() && raw.back() == ' ') raw.pop_back();
+    return raw;
+}
+
+void setCommandLine(std::string line) {
+    values().commandLine = std::move(line);
+    values().commandLineSet = true;
+}
+
+std::string programDirectory() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().string();
+}
+
+bool usMetricSwitch() { return values().usMetric; }
+void setUsMetricSwitch(bool on) { values().usMetric = on; }
+const std::string& dmsDatabaseDirectory() { return values().dmsDbDir; }
+void setDmsDatabaseDirectory(std::string dir) { values().dmsDbDir = std::move(dir); }
+bool zuvEditionSwitch() { return values().zuv; }
+void setZuvEditionSwitch(bool on) { values().zuv = on; }
+
+OYSETUP* appObject() { return values().app; }
+void setAppObject(OYSETUP* setup) { values().app = setup; }
+OXDSETUP* workspaceSetup() { return values().workspace; }
+void setWorkspaceSetup(OXDSETUP* setup) { values().workspace = setup; }
+
+bool isUsEdition() { return values().app != nullptr && values().app->_XLUS; }
+
+}  // namespace tamo::app

@@ -1,0 +1,49 @@
+#pragma once
+// Program-wide values that the settings object publishes and nearly every
+// subsystem reads: the INI and user-preference directories, the current
+// project directory, the application object and the start-up switches.
+#include <string>
+
+namespace tamo::app {
+
+class OYSETUP;
+class OXDSETUP;
+
+// The current project directory before a project is opened.
+inline constexpr const char* kUndefinedProject = "UNDEFINED";
+
+const std::string& iniDirectory();
+void setIniDirectory(std::string dir);
+const std::string& userPrefDirectory();
+void setUserPrefDirectory(std::string dir);
+
+const std::string& currentProjectDirectory();
+void setCurrentProjectDirectory(std::string dir);
+// True while the current project directory is "UNDEFINED".
+bool noProjectOpen();
+
+// The program's command line (read from the process when not set).
+std::string commandLine();
+void setCommandLine(std::string line);
+// Directory of the running program file, without trailing separator.
+std::string programDirectory();
+
+// Set by the start routine from the start-up file.
+bool usMetricSwitch();
+void setUsMetricSwitch(bool on);
+const std::string& dmsDatabaseDirectory();
+void setDmsDatabaseDirectory(std::string dir);
+bool zuvEditionSwitch();
+void setZuvEditionSwitch(bool on);
+
+// The one application object (settings object) and the managed-workspace
+// settings object; nullptr until the start routine creates them.
+OYSETUP* appObject();
+void setAppObject(OYSETUP* setup);
+OXDSETUP* workspaceSetup();
+void setWorkspaceSetup(OXDSETUP* setup);
+
+// The US-edition flag of the application object (FALSE without one).
+bool isUsEdition();
+
+}  // namespace tamo::app

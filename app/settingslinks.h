@@ -1,0 +1,49 @@
+#pragma once
+// What the settings, settings-file and defaults classes need of the
+// translator, the message box, the data-language manager and the document
+// manager. The real ones plug in here when they exist; tests use fakes.
+#include <memory>
+#include <string>
+
+namespace tamo::app {
+
+// The data-language manager held by the defaults store.
+class LangManagerLink {
+public:
+    virtual ~LangManagerLink();
+    // Loads the data language of the current project.
+    virtual bool LOADFROMCP() = 0;
+    // Loads the data languages at start-up.
+    virtual bool LOADLANG() = 0;
+};
+
+// The document manager, as far as the package directories concern it.
+class DocManagerLink {
+public:
+    virtual ~DocManagerLink();
+    // Drops the cached symbol library so it is loaded from its new place.
+    virtual void RESETSL() = 0;
+};
+
+// Message box styles (the Windows values).
+inline constexpr unsigned kMbIconInformation = 0x40;
+inline constexpr unsigned kMbTaskModal = 0x2000;
+
+class SettingsLinks {
+public:
+    virtual ~SettingsLinks();
+    // _T: the interface text translated (untranslated here).
+    virtual std::string translate(const std::string& text);
+    // MBOX over the program's parent window; the pressed button.
+    virtual int messageBox(const std::string& text, const std::string& caption, unsigned style);
+    // The data-language manager for a new defaults store (none here).
+    virtual std::unique_ptr<LangManagerLink> createLangManager();
+    // One line of the debug output.
+    virtual void debugOutput(const std::string& line);
+};
+
+// The links in use; setSettingsLinks(nullptr) goes back to the built-in ones.
+SettingsLinks& settingsLinks();
+void setSettingsLinks(SettingsLinks* links);
+
+}  // namespace tamo::app

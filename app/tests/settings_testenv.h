@@ -1,0 +1,87 @@
+#pragma once
+// A temporary installation for the settings tests: INI directory, exchange
+// folder and project folders under one temporary folder, and every
+// program-wide value reset before and after each test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/appvalues.h"
+#include "app/cpmap.h"
+#include "app/settingslinks.h"
+#include "common/numtext.h"
+#include "platform/profile/profile.h"
+
+namespace settings_test {
+
+namespace stdfs = std::filesystem;
+
+inline std::string readAll(const stdfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void writeAll(const stdfs::path& p, const std::string& text) {
+    stdfs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class SettingsEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tamo-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        ini = root / "ini";
+        temp = root / "temp";
+        stdfs::create_directories(ini);
+        stdfs::create_directories(temp);
+        oldTemp_ = std::getenv("TEMP") ? std::getenv("TEMP") : "";
+        hadTemp_ = std::getenv("TEMP") != nullptr;
+        setenv("TEMP", temp.c_str(), 1);
+        resetValues();
+    }
+    void TearDown() override {
+        resetValues();
+        if (hadTemp_)
+            setenv("TEMP", oldTemp_.c_str(), 1);
+        else
+            unsetenv("TEMP");
+        std::error_code ec;
+        stdfs::remove_all(root, ec);
+    }
+    void resetValues() {
+        using namespace tamo::app;
+        setIniDirectory(ini.string());
+        setUserPrefDirectory("");
+        setCurrentProjectDirectory(kUndefinedProject);
+        setAppObject(nullptr);
+        setWorkspaceSetup(nullptr);
+        setUsMetricSwitch(false);
+        setDmsDatabaseDirectory("");
+        setRememberedDisplayPath("");
+        setCommandLine("tamocad");
+        setSettingsLinks(nullptr);
+        tamo::num::setSeparators('.', 0);
+        tamo::profile::clearCache();
+    }
+    // A project folder, made the current project.
+    stdfs::path openProject(const std::string& name) {
+        const stdfs::path p = root / name;
+        stdfs::create_directories(p);
+        tamo::app::setCurrentProjectDirectory(p.string());
+        return p;
+    }
+
+    stdfs::path root, ini, temp;
+
+private:
+    std::string oldTemp_;
+    bool hadTemp_ = false;
+};
+
+}  // namespace settings_test
