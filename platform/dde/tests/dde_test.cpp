@@ -1,0 +1,140 @@
+#include "platform/dde/dde.h"
+
+#include "platform/automation/privatebus.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using tamo::dde::Client;
+using tamo::dde::Endpoint;
+
+class DdeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bus_ = new tamo::automation::PrivateBus(true);
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char arg0[] = "test_platform_dde";
+            static char* argv[] = {arg0, nullptr};
+            app_ = new QCoreApplication(argc, argv);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete bus_;
+        bus_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(bus_->running()) << bus_->error(); }
+
+    static tamo::automation::PrivateBus* bus_;
+    static QCoreApplication* app_;
+};
+tamo::automation::PrivateBus* DdeTest::bus_ = nullptr;
+QCoreApplication* DdeTest::app_ = nullptr;
+
+TEST_F(DdeTest, CommandArrivesAsCp1252BytesWithTerminatingZero) {
+    Endpoint server("AutoCAD.r15.DDE", "System");
+    ASSERT_TRUE(server.isRegistered()) << server.error();
+    Client client;
+    ASSERT_TRUE(client.isConnected());
+    ASSERT_TRUE(client.serverAvailable("AutoCAD.r15.DDE", "System"));
+
+    EXPECT_TRUE(client.execute("AutoCAD.r15.DDE", "System", "[_LINE 0,0 Größe]\n"));
+    ASSERT_EQ(server.received().size(), 1u);
+    const auto& got = server.received()[0];
+    EXPECT_EQ(got.service, "AutoCAD.r15.DDE");
+    EXPECT_EQ(got.topic, "System");
+    EXPECT_EQ(got.data, std::string("[_LINE 0,0 Gr\xF6\xDF" "e]\n", 18) + '\0');
+    EXPECT_EQ(got.text(), "[_LINE 0,0 Größe]\n");
+}
+
+TEST_F(DdeTest, EmptyCommandSendsOneByte) {
+    Endpoint server("Dwrk", "Keyin");
+    ASSERT_TRUE(server.isRegistered()) << server.error();
+    Client client;
+    EXPECT_TRUE(client.execute("Dwrk", "Keyin", ""));
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].data, std::string(1, '\0'));
+}
+
+TEST_F(DdeTest, NamesCompareWithoutRegardToCase) {
+    Endpoint server("Dwrk", "Keyin");
+    ASSERT_TRUE(server.isRegistered());
+    Client client;
+    EXPECT_TRUE(client.serverAvailable("DWRK", "keyin"));
+    EXPECT_TRUE(client.execute("dWRK", "KEYIN", "x"));
+    ASSERT_EQ(server.received().size(), 1u);
+    // the server sees its own spelling
+    EXPECT_EQ(server.received()[0].service, "Dwrk");
+}
+
+TEST_F(DdeTest, NoServerMeansNoConversation) {
+    Endpoint other("Dwrk", "Keyin");
+    Client client;
+    EXPECT_FALSE(client.serverAvailable("Dwrk", "System"));
+    EXPECT_FALSE(client.serverAvailable("Nobody", "Keyin"));
+    EXPECT_FALSE(client.execute("Dwrk", "System", "x"));
+    EXPECT_TRUE(other.received().empty());
+}
+
+TEST_F(DdeTest, RefusedCommandIsAFailureButStillRecorded) {
+    Endpoint server("AutoCAD.r15.DDE", "System");
+    server.setHandler([](const tamo::dde::Execute&) { return false; });
+    Client client;
+    EXPECT_FALSE(client.execute("AutoCAD.r15.DDE", "System", "x"));
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST_F(DdeTest, HandlerSeesEachCommandInOrder) {
+    Endpoint server("TXT", "Cmd");
+    std::vector<std::string> seen;
+    server.setHandler([&](const tamo::dde::Execute& e) {
+        seen.push_back(e.text());
+        return true;
+    });
+    Client client;
+    EXPECT_TRUE(client.execute("TXT", "Cmd", "one"));
+    EXPECT_TRUE(client.execute("TXT", "Cmd", "two"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(DdeTest, SecondServerForTheSameNamesIsRefused) {
+    Endpoint first("Dwrk", "Keyin");
+    Endpoint second("DWRK", "KEYIN");
+    EXPECT_TRUE(first.isRegistered());
+    EXPECT_FALSE(second.isRegistered());
+    EXPECT_FALSE(second.error().empty());
+}
+
+TEST_F(DdeTest, NameIsFreeAgainWhenTheServerGoes) {
+    Client client;
+    {
+        Endpoint server("Dwrk", "Keyin");
+        ASSERT_TRUE(client.serverAvailable("Dwrk", "Keyin"));
+    }
+    EXPECT_FALSE(client.serverAvailable("Dwrk", "Keyin"));
+    Endpoint again("Dwrk", "Keyin");
+    EXPECT_TRUE(again.isRegistered());
+}
+
+TEST(DdeBusName, EveryServiceAndTopicGivesAValidBusName) {
+    struct Case {
+        const char* service;
+        const char* topic;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"AutoCAD.r15.DDE", "System", "org.tamocad.dde.sautocad_2er15_2edde.tsystem"},
+        {"Dwrk", "Keyin", "org.tamocad.dde.sdwrk.tkeyin"},
+        {"a b_c", "1-x", "org.tamocad.dde.sa_20b_5fc.t1_2dx"},
+        {"", "System", ""},
+        {"Dwrk", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tamo::dde::busNameFor(c.service, c.topic), c.expected) << c.service;
+    EXPECT_EQ(tamo::dde::busNameFor(std::string(300, 'x'), "t"), "");
+}
+
+}  // namespace

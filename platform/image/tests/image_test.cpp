@@ -1,0 +1,297 @@
+#include "platform/image/imageops.h"
+#include "platform/image/metafile.h"
+#include "platform/image/tests/metafile_writer.h"
+
+#include "platform/gui/application.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tamo::image;
+using tamo::image::testing::EmfWriter;
+using tamo::image::testing::WmfWriter;
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tamo::gui::ensureApplication();
+        dir_ = fs::temp_directory_path() / ("tamo-image-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+bool dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+bool isRed(const QImage& img, int x, int y) {
+    const QColor c = img.pixelColor(x, y);
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+TEST_F(ImageTest, OldStyleLineIsDrawnThroughTheWindowMapping) {
+    // logical window 0..1000 both ways, drawn into 100 x 100 pixels
+    const std::string wmf = WmfWriter().windowOrg(0, 0).windowExt(1000, 1000).moveTo(0, 500).lineTo(1000, 500).eof().bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->frameSize(), QSize(1000, 1000));
+    EXPECT_EQ(mf->source(), QRectF(0, 0, 1000, 1000));
+    EXPECT_EQ(mf->drawingCount(), 1);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 50));
+    EXPECT_TRUE(dark(img, 10, 50));
+    EXPECT_FALSE(dark(img, 50, 20));
+    EXPECT_FALSE(dark(img, 50, 80));
+}
+
+TEST_F(ImageTest, NegativeWindowExtentTurnsTheAxis) {
+    // y runs upwards: a line at y 900 lands near the top
+    const std::string wmf =
+        WmfWriter().windowOrg(0, 1000).windowExt(1000, -1000).moveTo(0, 900).lineTo(1000, 900).eof().bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 10));
+    EXPECT_FALSE(dark(img, 50, 90));
+}
+
+TEST_F(ImageTest, SelectedPenAndBrushAreUsed) {
+    const std::string wmf = WmfWriter()
+                                .windowExt(100, 100)
+                                .createPen(0, 0x0000FF)  // red, slot 0
+                                .createBrush(0x0000FF)   // red, slot 1
+                                .select(0)
+                                .select(1)
+                                .rectangle(20, 20, 80, 80)
+                                .eof()
+                                .bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(isRed(img, 50, 50));
+    EXPECT_TRUE(isRed(img, 20, 50));
+    EXPECT_FALSE(isRed(img, 10, 10));
+}
+
+TEST_F(ImageTest, DamagedOldStyleMetafilesAreRefused) {
+    WmfWriter w;
+    w.windowExt(100, 100).moveTo(0, 0).lineTo(100, 100);
+    EXPECT_FALSE(readWindows(w.bytes(), QSize(1, 1))) << "no end record";
+    std::string cut = WmfWriter().windowExt(100, 100).lineTo(5, 5).eof().bytes();
+    cut.resize(cut.size() - 8);
+    EXPECT_FALSE(readWindows(cut, QSize(1, 1))) << "cut short";
+    EXPECT_FALSE(readWindows("hello world, not a metafile", QSize(1, 1)));
+    EXPECT_FALSE(looksLikeWindowsMetafile("\x01\x00\x09\x00"));
+}
+
+TEST_F(ImageTest, PlaceableHeaderIsRead) {
+    const std::string bytes = WmfWriter().eof().placeable(-10, 20, 1430, 740, 1440);
+    auto h = readPlaceableHeader(bytes);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->left, -10);
+    EXPECT_EQ(h->top, 20);
+    EXPECT_EQ(h->right, 1430);
+    EXPECT_EQ(h->bottom, 740);
+    EXPECT_EQ(h->unitsPerInch, 1440);
+    EXPECT_FALSE(readPlaceableHeader(WmfWriter().eof().bytes()));
+    EXPECT_FALSE(readPlaceableHeader(bytes.substr(0, 21)));
+}
+
+TEST_F(ImageTest, PlaceableBoxIsTheWindowWhenTheFileSetsNone) {
+    const std::string all = WmfWriter().moveTo(0, 50).lineTo(200, 50).eof().placeable(0, 0, 200, 100, 1440);
+    const QRectF box(0, 0, 200, 100);
+    auto mf = readWindows(std::string_view(all).substr(22), QSize(3528, 1764), &box);
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->source(), box);
+    const QImage img = mf->render(QSize(200, 100));
+    EXPECT_TRUE(dark(img, 100, 50));
+}
+
+TEST_F(ImageTest, EnhancedPolylineAndFrame) {
+    const std::string emf = EmfWriter(99, 99, 2000, 2000).polyline16({{0, 10}, {99, 10}}).eof().bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->kind(), Metafile::Kind::Enhanced);
+    EXPECT_EQ(mf->frameSize(), QSize(2000, 2000));
+    EXPECT_EQ(mf->drawingCount(), 1);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 10));
+    EXPECT_FALSE(dark(img, 50, 50));
+}
+
+TEST_F(ImageTest, EnhancedAnisotropicMappingScalesRecords) {
+    // logical 0..10 maps onto device 0..100
+    const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                .record(17, {8})            // anisotropic
+                                .record(9, {10, 10})        // window extent
+                                .record(11, {100, 100})     // viewport extent
+                                .record(27, {0, 5})         // move to
+                                .record(54, {10, 5})        // line to
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    const QImage img = mf->render(QSize(100, 100));
+    EXPECT_TRUE(dark(img, 50, 50));
+    EXPECT_FALSE(dark(img, 50, 5));
+}
+
+TEST_F(ImageTest, EnhancedWithoutEndOrSignatureIsRefused) {
+    EXPECT_FALSE(readEnhanced(EmfWriter(9, 9, 100, 100).polyline16({{0, 0}, {9, 9}}).bytes()));
+    std::string bad = EmfWriter(9, 9, 100, 100).eof().bytes();
+    bad[40] = 'X';
+    EXPECT_FALSE(readEnhanced(bad));
+    EXPECT_FALSE(readEnhanced(WmfWriter().eof().bytes()));
+    // a record that claims to run past the end
+    tamo::image::testing::Bytes huge;
+    huge.u32(4).u32(0x7FFFFFF0u);
+    EXPECT_FALSE(readEnhanced(EmfWriter(9, 9, 100, 100).raw(huge.str()).eof().bytes()));
+}
+
+TEST_F(ImageTest, TextArcsAndEllipsesAreDrawn) {
+    // TEXTOUT: length, the text padded to a word, then y and x
+    const std::int16_t hi = static_cast<std::int16_t>('H' | ('I' << 8));
+    const std::string wmf = WmfWriter()
+                                .windowExt(200, 200)
+                                .record(0x02FB, {-40, 0, 0, 0, 700, 0, 0, 0, 0})  // a 40 unit bold font, slot 0
+                                .select(0)
+                                .record(0x0521, {2, hi, 20, 20})
+                                .record(0x0418, {190, 190, 110, 110})                 // ellipse
+                                .record(0x0817, {150, 190, 150, 110, 190, 190, 110, 110})  // arc
+                                .eof()
+                                .bytes();
+    auto mf = readWindows(wmf, QSize(1000, 1000));
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->drawingCount(), 3);
+    const QImage img = mf->render(QSize(200, 200));
+    int darkInText = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 80; ++x) darkInText += dark(img, x, y);
+    EXPECT_GT(darkInText, 20);
+    EXPECT_TRUE(dark(img, 110, 150) || dark(img, 111, 150));  // left side of the ellipse
+}
+
+// EXTTEXTOUTW with the text "AB" at (x, y)
+std::string emfText(int x, int y) {
+    tamo::image::testing::Bytes r;
+    r.u32(84).u32(80);
+    r.i32(0).i32(0).i32(0).i32(0).u32(1).u32(0).u32(0);  // bounds, graphics mode, scales
+    r.i32(x).i32(y).u32(2).u32(76).u32(0);                // reference point, chars, offset, options
+    r.i32(0).i32(0).i32(0).i32(0).u32(0);                 // rectangle, no spacing
+    r.u16('A').u16('B');
+    return r.str();
+}
+
+TEST_F(ImageTest, EnhancedPensFontsTextAndStockObjects) {
+    const std::string emf = EmfWriter(199, 199, 5000, 5000)
+                                .record(38, {1, 0, 5, 0, 0x0000FF})   // red pen, 5 wide, handle 1
+                                .record(37, {1})
+                                .record(37, {static_cast<std::int32_t>(0x80000005u)})  // null brush
+                                .record(42, {10, 110, 90, 190})       // ellipse
+                                .record(82, {2, -40, 0, 0, 0, 700, 0, 0, 0, 0})  // font, handle 2
+                                .record(37, {2})
+                                .raw(emfText(110, 20))
+                                .record(40, {1})
+                                .record(37, {1})                      // deleted: the red pen stays selected
+                                .record(45, {110, 110, 190, 190, 190, 150, 110, 150})  // upper half arc
+                                .eof()
+                                .bytes();
+    auto mf = readEnhanced(emf);
+    ASSERT_TRUE(mf);
+    EXPECT_EQ(mf->drawingCount(), 3);
+    const QImage img = mf->render(QSize(200, 200));
+    EXPECT_TRUE(isRed(img, 10, 150) || isRed(img, 11, 150) || isRed(img, 12, 150));
+    EXPECT_FALSE(isRed(img, 50, 150)) << "null brush leaves the inside";
+    int darkInText = 0;
+    for (int y = 20; y < 70; ++y)
+        for (int x = 110; x < 190; ++x) darkInText += dark(img, x, y);
+    EXPECT_GT(darkInText, 20);
+    EXPECT_TRUE(isRed(img, 150, 110) || isRed(img, 150, 111) || isRed(img, 150, 112));
+    EXPECT_FALSE(isRed(img, 150, 189));
+}
+
+TEST_F(ImageTest, EveryCutOfAValidFileIsHandled) {
+    const std::string wmf = WmfWriter()
+                                .windowExt(100, 100)
+                                .createPen(1, 0)
+                                .select(0)
+                                .record(0x0325, {3, 0, 0, 50, 50, 100, 0})
+                                .record(0x0538, {2, 3, 3, 0, 0, 10, 0, 10, 10, 20, 20, 30, 20, 30, 30})
+                                .eof()
+                                .bytes();
+    const std::string emf = EmfWriter(99, 99, 100, 100).polyline16({{0, 0}, {5, 5}, {9, 0}}).raw(emfText(1, 1)).eof().bytes();
+    for (std::size_t n = 0; n < wmf.size(); ++n) EXPECT_FALSE(readWindows(wmf.substr(0, n), QSize(1, 1))) << n;
+    for (std::size_t n = 0; n < emf.size(); ++n) EXPECT_FALSE(readEnhanced(emf.substr(0, n))) << n;
+    EXPECT_TRUE(readWindows(wmf, QSize(1, 1)));
+    EXPECT_TRUE(readEnhanced(emf));
+}
+
+TEST_F(ImageTest, MonochromeThresholdsAtHalfBrightness) {
+    QImage src(4, 1, QImage::Format_RGB32);
+    src.setPixel(0, 0, qRgb(0, 0, 0));
+    src.setPixel(1, 0, qRgb(100, 100, 100));
+    src.setPixel(2, 0, qRgb(160, 160, 160));
+    src.setPixel(3, 0, qRgb(255, 255, 255));
+    const QImage mono = monochrome(src);
+    EXPECT_EQ(mono.format(), QImage::Format_Mono);
+    EXPECT_EQ(qGray(mono.pixel(0, 0)), 0);
+    EXPECT_EQ(qGray(mono.pixel(1, 0)), 0);
+    EXPECT_EQ(qGray(mono.pixel(2, 0)), 255);
+    EXPECT_EQ(qGray(mono.pixel(3, 0)), 255);
+}
+
+TEST_F(ImageTest, TransparentPixelsCountAsWhite) {
+    QImage src(2, 1, QImage::Format_ARGB32);
+    src.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    src.setPixel(1, 0, qRgba(0, 0, 0, 255));
+    const QImage mono = monochrome(src);
+    EXPECT_EQ(qGray(mono.pixel(0, 0)), 255);
+    EXPECT_EQ(qGray(mono.pixel(1, 0)), 0);
+}
+
+TEST_F(ImageTest, ResizeIgnoresAspectAndKeepsSizeForNonPositive) {
+    QImage src(40, 10, QImage::Format_RGB32);
+    src.fill(Qt::white);
+    EXPECT_EQ(resized(src, 32, 32).size(), QSize(32, 32));
+    EXPECT_EQ(resized(src, -1, -1).size(), QSize(40, 10));
+}
+
+TEST_F(ImageTest, BitmapFileRoundTrip) {
+    QImage src(8, 8, QImage::Format_RGB32);
+    src.fill(Qt::white);
+    src.setPixel(3, 3, qRgb(0, 0, 0));
+    const std::string file = path("x.png");  // the extension does not decide the format
+    ASSERT_TRUE(saveBitmap(monochrome(src), file));
+    const QImage back = loadImage(file);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.depth(), 1);
+    EXPECT_EQ(qGray(back.pixel(3, 3)), 0);
+    EXPECT_EQ(qGray(back.pixel(4, 4)), 255);
+    EXPECT_TRUE(loadImage(path("missing.bmp")).isNull());
+    EXPECT_FALSE(saveBitmap(QImage(), path("none.bmp")));
+    EXPECT_FALSE(fs::exists(path("none.bmp")));
+}
+
+TEST_F(ImageTest, WindowCaptureShowsTheWindow) {
+    QWidget w;
+    w.resize(50, 30);
+    w.setAutoFillBackground(true);
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    w.setPalette(pal);
+    const QImage shot = captureWindow(&w);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(50, 30));
+    EXPECT_TRUE(dark(shot, 10, 10));
+}
+
+}  // namespace

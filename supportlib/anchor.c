@@ -1,1 +1,0 @@
-int ox_c2_anchor = 0;

@@ -1,0 +1,66 @@
+#include "ox_c2.h"
+
+#include "platform/gui/messagebox.h"
+#include "supportlib/tests/support.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace driver = tamo::gui::test;
+
+class WinExecTest : public oxtest::LibraryTest {
+protected:
+    static bool appears(const std::string& file) {
+        for (int i = 0; i < 200; ++i) {
+            if (std::filesystem::exists(file)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+TEST_F(WinExecTest, ShowsTheCommandLineThenStartsIt) {
+    const std::string target = path("made by child");
+    const std::string line = "touch \"" + target + "\"";
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_GT(oxWinExec(line.c_str(), 1), 31);
+    ASSERT_EQ(driver::shownBoxes().size(), 1u);
+    EXPECT_EQ(driver::shownBoxes()[0].text, line);
+    EXPECT_EQ(driver::shownBoxes()[0].caption, "Info");
+    EXPECT_EQ(driver::shownBoxes()[0].flags & 0xF0, tamo::gui::MB_ICONINFORMATION);
+    // one argument with a blank in it, not two
+    EXPECT_TRUE(appears(target));
+    EXPECT_FALSE(std::filesystem::exists(path("made")));
+}
+
+TEST_F(WinExecTest, NoShellSeesTheCommandLine) {
+    const std::string marker = path("injected");
+    const std::string line = "true hello; touch " + marker;
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_GT(oxWinExec(line.c_str(), 1), 31);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(WinExecTest, CommandThatCannotStartStillShowsTheBox) {
+    struct Case {
+        std::string line;
+    };
+    const Case cases[] = {{path("no-such-program") + " arg"}, {""}, {path("notadir") + "/x"}};
+    std::ofstream(path("notadir")) << "file";
+    for (const auto& c : cases) {
+        driver::reset();
+        driver::queueAnswer(tamo::gui::IDOK);
+        EXPECT_LT(oxWinExec(c.line.c_str(), 1), 32) << c.line;
+        ASSERT_EQ(driver::shownBoxes().size(), 1u) << c.line;
+        EXPECT_EQ(driver::shownBoxes()[0].text, c.line);
+    }
+    driver::reset();
+    driver::queueAnswer(tamo::gui::IDOK);
+    EXPECT_LT(oxWinExec(nullptr, 1), 32);
+}
+
+}  // namespace
