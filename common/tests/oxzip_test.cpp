@@ -1,0 +1,354 @@
+#include "common/oxzip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tamo::common;
+
+namespace {
+
+// A small writer of stored (uncompressed) zip archives, so that a test can
+// hold any entry name, including the ones an archiver would refuse to write.
+struct TestEntry {
+    std::string name;
+    std::string data;
+};
+
+uint32_t testCrc32(const std::string& data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put16(std::string& out, uint32_t v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void put32(std::string& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::string makeStoredZip(const std::vector<TestEntry>& entries)
+{
+    const uint32_t dosTime = 0x7D1C, dosDate = 0x3A21;
+    std::string out, central;
+    for (const auto& e : entries) {
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        const uint32_t crc = testCrc32(e.data);
+        const auto size = static_cast<uint32_t>(e.data.size());
+        put32(out, 0x04034B50);
+        put16(out, 20);
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, dosTime);
+        put16(out, dosDate);
+        put32(out, crc);
+        put32(out, size);
+        put32(out, size);
+        put16(out, static_cast<uint32_t>(e.name.size()));
+        put16(out, 0);
+        out += e.name;
+        out += e.data;
+
+        put32(central, 0x02014B50);
+        put16(central, 20);
+        put16(central, 20);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, dosTime);
+        put16(central, dosDate);
+        put32(central, crc);
+        put32(central, size);
+        put32(central, size);
+        put16(central, static_cast<uint32_t>(e.name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
+        central += e.name;
+    }
+    const auto cdOffset = static_cast<uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054B50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<uint32_t>(entries.size()));
+    put16(out, static_cast<uint32_t>(entries.size()));
+    put32(out, static_cast<uint32_t>(central.size()));
+    put32(out, cdOffset);
+    put16(out, 0);
+    return out;
+}
+
+class OxZipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("tamo-oxzip-" + std::to_string(getpid()) + "-"
+                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "target");
+        target_ = (dir_ / "target").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string writeFile(const fs::path& p, const std::string& bytes)
+    {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    std::string archive(const std::vector<TestEntry>& entries, const std::string& name = "test.zip")
+    {
+        return writeFile(dir_ / name, makeStoredZip(entries));
+    }
+
+    static std::string slurp(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // Every file below a folder, relative to it, with "/".
+    static std::vector<std::string> tree(const fs::path& root)
+    {
+        std::vector<std::string> files;
+        for (auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file())
+                files.push_back(e.path().lexically_relative(root).generic_string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    ZEBZIPOWNER owner_;
+    fs::path dir_;
+    std::string target_;
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(OxZipTest, FlatUnzipReturnsBackslashNamesAndPlacesFilesInTheTarget)
+{
+    std::string zip = archive({{"DATA/A.DBF", "a"}, {"DATA/SUB/B.DBF", "b"}, {"ROOT.TXT", "r"}});
+    EXPECT_EQ(OXUNZIP(&owner_, zip, target_), (Names{"DATA\\A.DBF", "DATA\\SUB\\B.DBF", "ROOT.TXT"}));
+    EXPECT_EQ(tree(target_), (Names{"A.DBF", "B.DBF", "ROOT.TXT"}));
+    EXPECT_EQ(slurp(dir_ / "target" / "B.DBF"), "b");
+
+    OYZIP reader(&owner_, zip);
+    fs::path second = dir_ / "second";
+    fs::create_directories(second);
+    EXPECT_EQ(reader.UNZIP(second.string()), (Names{"DATA\\A.DBF", "DATA\\SUB\\B.DBF", "ROOT.TXT"}));
+    EXPECT_EQ(tree(second), (Names{"A.DBF", "B.DBF", "ROOT.TXT"}));
+}
+
+TEST_F(OxZipTest, UnzipFileExtractsOneEntryAndListsAll)
+{
+    std::string zip = archive({{"DATA/A.DBF", "a"}, {"DATA/B.DBF", "b"}});
+    EXPECT_EQ(OXUNZIPFILE(&owner_, zip, target_, "DATA\\B.DBF"), (Names{"DATA\\A.DBF", "DATA\\B.DBF"}));
+    EXPECT_EQ(tree(target_), Names{"B.DBF"});
+
+    // An entry the archive lacks: nothing is extracted, the list stays.
+    fs::remove(dir_ / "target" / "B.DBF");
+    EXPECT_EQ(OXUNZIPFILE(&owner_, zip, target_, "C.DBF").size(), 2u);
+    EXPECT_TRUE(tree(target_).empty());
+
+    OYZIP reader(&owner_, zip);
+    EXPECT_TRUE(reader.UNZIPFILE("DATA\\A.DBF", target_));
+    EXPECT_EQ(tree(target_), Names{"A.DBF"});
+    EXPECT_FALSE(reader.UNZIPFILE("C.DBF", target_));
+    EXPECT_FALSE(reader.UNZIPFILE("", target_));
+}
+
+TEST_F(OxZipTest, MissingArchiveGivesEmptyListAndFalse)
+{
+    std::string missing = (dir_ / "none.zip").string();
+    EXPECT_TRUE(OXUNZIPFILE(&owner_, missing, target_, "A.DBF").empty());
+    EXPECT_TRUE(OXUNZIP(&owner_, missing, target_).empty());
+    OYZIP reader(&owner_, missing);
+    EXPECT_FALSE(reader.UNZIPFILE("A.DBF", target_));
+    EXPECT_FALSE(reader.UNZIPDIR("/P/DATA", target_));
+    EXPECT_TRUE(tree(dir_).empty());
+}
+
+TEST_F(OxZipTest, FileWithoutZipSignatureGivesEmptyListAndFalse)
+{
+    std::string junk = writeFile(dir_ / "junk.zip", std::string("this is not an archive at all\r\n", 31) + std::string(200, '\x5A'));
+    EXPECT_TRUE(OXUNZIP(&owner_, junk, target_).empty());
+    EXPECT_TRUE(OXUNZIPFILE(&owner_, junk, target_, "A.DBF").empty());
+    OYZIP reader(&owner_, junk);
+    EXPECT_TRUE(reader.UNZIP(target_).empty());
+    EXPECT_FALSE(reader.UNZIPFILE("A.DBF", target_));
+    EXPECT_FALSE(reader.UNZIPDIR("/P/DATA", target_));
+    EXPECT_TRUE(tree(target_).empty());
+}
+
+TEST_F(OxZipTest, TruncatedArchiveKeepsItsEntriesButReportsFailure)
+{
+    std::string whole = makeStoredZip({{"DATA/A.DBF", std::string(100, 'a')}, {"DATA/B.DBF", std::string(100, 'b')}});
+    // Cut inside the second entry's data: no central directory is left.
+    std::string cut = whole.substr(0, whole.find("DATA/B.DBF") + 10 + 50);
+    std::string zip = writeFile(dir_ / "cut.zip", cut);
+    EXPECT_EQ(OXUNZIP(&owner_, zip, target_), (Names{"DATA\\A.DBF", "DATA\\B.DBF"}));
+    OYZIP reader(&owner_, zip);
+    EXPECT_FALSE(reader.UNZIPFILE("DATA\\A.DBF", target_));
+    EXPECT_FALSE(reader.UNZIPDIR("/P", target_));
+}
+
+TEST_F(OxZipTest, ExtractingIntoAMissingFolderWritesNothingElsewhere)
+{
+    std::string zip = archive({{"A.DBF", "a"}});
+    std::string missing = (dir_ / "no-such-folder").string();
+    EXPECT_EQ(OXUNZIP(&owner_, zip, missing), Names{"A.DBF"});
+    OYZIP reader(&owner_, zip);
+    EXPECT_FALSE(reader.UNZIPFILE("A.DBF", missing));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "A.DBF"));
+    EXPECT_EQ(tree(dir_), Names{"test.zip"});
+}
+
+TEST_F(OxZipTest, UnzipDirPosixWorkedExample)
+{
+    // The folder /P/DATA was packed with folder names: its files are stored as
+    // P/DATA/..., without the leading "/". Offset: Len("/P/DATA") - 1 = 6, so
+    // P\DATA\1P\A.DWG has the folder P\DATA\1P, the rest \1P, and lands in
+    // target/1P; P\DATA\B.DWG has the rest "" and lands in the target itself.
+    std::string zip = archive({{"P/DATA/1P/A.DWG", "a"}, {"P/DATA/B.DWG", "b"}, {"P/DATA/1P/2Q/C.DWG", "c"},
+                               {"P/DATA/EMPTY/", ""}});
+    OYZIP reader(&owner_, zip);
+    EXPECT_TRUE(reader.UNZIPDIR("/P/DATA", target_));
+    EXPECT_EQ(tree(target_), (Names{"1P/2Q/C.DWG", "1P/A.DWG", "B.DWG"}));
+    EXPECT_TRUE(fs::is_directory(dir_ / "target" / "EMPTY"));
+    EXPECT_EQ(slurp(dir_ / "target" / "1P" / "2Q" / "C.DWG"), "c");
+}
+
+TEST_F(OxZipTest, UnzipDirDriveFormStripsThreeCharacters)
+{
+    std::string zip = archive({{"P/DATA/1P/A.DWG", "a"}});
+    OYZIP reader(&owner_, zip);
+    EXPECT_TRUE(reader.UNZIPDIR("C:\\P\\DATA", target_));
+    EXPECT_EQ(tree(target_), Names{"1P/A.DWG"});
+}
+
+TEST_F(OxZipTest, UnzipDirSkipRoot)
+{
+    std::string zip = archive({{"ROOT.TXT", "r"}, {"P/DATA/1P/A.DWG", "a"}});
+    {
+        OYZIP reader(&owner_, zip);
+        EXPECT_TRUE(reader.UNZIPDIR("/P/DATA", target_, true));
+        EXPECT_EQ(tree(target_), Names{"1P/A.DWG"});
+    }
+    fs::remove_all(target_);
+    fs::create_directories(target_);
+    {
+        // Without the flag an entry without a folder goes to the target itself.
+        OYZIP reader(&owner_, zip);
+        EXPECT_TRUE(reader.UNZIPDIR("/P/DATA", target_));
+        EXPECT_EQ(tree(target_), (Names{"1P/A.DWG", "ROOT.TXT"}));
+    }
+}
+
+TEST_F(OxZipTest, TraversalEntriesAreRefusedAndNothingLandsOutside)
+{
+    // Each would leave the target by one level, into the test's own folder.
+    std::string zip = archive({
+        {"../evil1.txt", "x"},
+        {"P/DATA/../evil2.txt", "x"},
+        {"P/DATA/../x/evil3.txt", "x"},
+        {"/tmp/evil4.txt", "x"},
+        {"C:/evil5.txt", "x"},
+        {"P/DATA/OK.TXT", "ok"},
+    });
+    {
+        OYZIP reader(&owner_, zip);
+        EXPECT_FALSE(reader.UNZIPDIR("/P/DATA", target_));
+        EXPECT_EQ(tree(target_), Names{"OK.TXT"});
+    }
+    fs::remove_all(target_);
+    fs::create_directories(target_);
+    OXUNZIP(&owner_, zip, target_);
+    EXPECT_FALSE(fs::exists("/tmp/evil4.txt"));
+    // No file and no folder was made outside the target.
+    std::vector<std::string> all;
+    for (auto& e : fs::recursive_directory_iterator(dir_))
+        all.push_back(e.path().lexically_relative(dir_).generic_string());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (Names{"target", "target/OK.TXT", "test.zip"}));
+}
+
+TEST_F(OxZipTest, ZipRoundTripFlatAndWithFolders)
+{
+    std::string a = writeFile(dir_ / "src" / "A.DBF", "aaa");
+    std::string b = writeFile(dir_ / "src" / "SUB" / "B.DBF", "bbb");
+    std::string flat = (dir_ / "flat.zip").string();
+    EXPECT_TRUE(OXZIP(&owner_, flat, {a, b}, false, false));
+    EXPECT_EQ(OXUNZIP(&owner_, flat, target_), (Names{"A.DBF", "B.DBF"}));
+    EXPECT_EQ(slurp(dir_ / "target" / "B.DBF"), "bbb");
+
+    // A whole folder tree, stored with its path without the leading "/".
+    fs::path source = dir_ / "src";
+    std::string treeZip = (dir_ / "tree.zip").string();
+    EXPECT_TRUE(OXZIP(&owner_, treeZip, {source.string()}, true, true));
+    std::string stored = source.relative_path().string();
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    EXPECT_EQ(OXUNZIPFILE(&owner_, treeZip, target_, ""), (Names{stored + "\\A.DBF", stored + "\\SUB\\B.DBF"}));
+
+    fs::path mirror = dir_ / "mirror";
+    OYZIP reader(&owner_, treeZip);
+    EXPECT_TRUE(reader.UNZIPDIR(source.string(), mirror.string()));
+    EXPECT_EQ(tree(mirror), (Names{"A.DBF", "SUB/B.DBF"}));
+}
+
+TEST_F(OxZipTest, ZipReportsTheRealOutcome)
+{
+    std::string zip = (dir_ / "out.zip").string();
+    // Nothing to add.
+    EXPECT_FALSE(OXZIP(&owner_, zip, {(dir_ / "missing.txt").string()}, false, false));
+    EXPECT_FALSE(OXZIP(&owner_, zip, {}, false, false));
+    // No owner.
+    std::string a = writeFile(dir_ / "A.TXT", "a");
+    EXPECT_FALSE(OXZIP(nullptr, zip, {a}, false, false));
+    // The archive cannot be written: its folder is a regular file.
+    std::string blocker = writeFile(dir_ / "blocker", "x");
+    EXPECT_FALSE(OXZIP(&owner_, blocker + "/out.zip", {a}, false, false));
+    EXPECT_TRUE(OXZIP(&owner_, zip, {a}, false, false));
+}
+
+TEST(ZipAddOptions, MoveFreshenAndUpdateExcludeEachOther)
+{
+    ZEBADDOPTIONS o;
+    EXPECT_FALSE(o.MOVE() || o.FRESHEN() || o.UPDATE());
+    o.UPDATE(true);
+    o.FRESHEN(true);
+    EXPECT_TRUE(o.FRESHEN());
+    EXPECT_FALSE(o.UPDATE());
+    EXPECT_FALSE(o.MOVE());
+    o.MOVE(false);
+    EXPECT_TRUE(o.FRESHEN());
+    o.MOVE(true);
+    EXPECT_TRUE(o.MOVE());
+    EXPECT_FALSE(o.FRESHEN());
+    o.MOVE(false);
+    EXPECT_FALSE(o.MOVE() || o.FRESHEN() || o.UPDATE());
+}
