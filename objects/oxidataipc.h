@@ -1,0 +1,84 @@
+#pragma once
+// The exchange list: drawing objects that travel between the CAD side and the
+// program through the object exchange files of the exchange folder.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/oxiobject.h"
+
+namespace tamo::objects {
+
+using OXIOBJECTPTR = std::shared_ptr<OXIOBJECT>;
+
+// How the last read of an object exchange file went.
+enum class IpcReadState {
+    Ok,          // read completely (an empty file is a drawing without objects)
+    Missing,     // no file
+    Unreadable,  // the file exists but could not be read
+    CutOff,      // a block ended without "[END]"
+};
+
+// What the exchange list needs of the document manager until it can call it directly.
+class IDocumentLink {
+public:
+    virtual ~IDocumentLink() = default;
+    virtual void dropRoutingModel() {}
+    // Refreshes board designation and tag texts before an object goes to the CAD side.
+    virtual void refreshForCad(OXIOBJECT& object, const std::vector<std::string>& userTags) {}
+    // Stores one object in the current drawing's database.
+    virtual bool saveObject(OXIOBJECT& object) { return false; }
+    // Marks every symbol and route of the current drawing inactive (the clear flag of SAVE2DB).
+    virtual bool clearDrawing() { return false; }
+};
+IDocumentLink& documentLink();
+void setDocumentLink(IDocumentLink* link);  // nullptr restores the default (does nothing)
+
+class OXIDATAIPC : public OXI {
+public:
+    static constexpr int KRECLENGTH = 100;
+    static constexpr const char* FILE_DB = "OXIDB.IPC";
+    static constexpr const char* FILE_JOB = "OXIJOB.IPC";
+    static constexpr const char* FILE_CAD = "OXICAD.IPC";
+
+    std::vector<OXIOBJECTPTR> _XAOBJECTS;
+
+    OXIDATAIPC() = default;
+
+    // Appends the objects of "OXIDB.IPC" ("OXIJOB.IPC" with the job flag).
+    // Answers false when the file was missing, unreadable or ended inside a
+    // block, so that callers can refuse to save or clear; the objects read
+    // before the fault are kept either way.
+    bool GETDATA(bool keepRouting = false, bool job = false);
+    IpcReadState LASTREADSTATE() const { return _readState; }
+
+    // Writes every object to "OXICAD.IPC", refreshed first unless asIs.
+    bool PUTDATA(bool asIs = false, const std::vector<std::string>& userTags = {});
+
+    // Stores every object in the current drawing's database; with the clear
+    // flag the drawing's symbols and routes are first marked inactive. Refused
+    // after a failed read of the exchange file: clearing then would lose data.
+    bool SAVE2DB(bool clear = false);
+    // Reads "OXIDB.IPC" and stores every object without keeping it.
+    bool GETDATAANDSAVE(bool keepRouting = false);
+
+    OXIDATAIPC& ADDOBJECT(OXIOBJECTPTR object);
+    int IHOWMANY() const { return static_cast<int>(_XAOBJECTS.size()); }
+    OXIOBJECTPTR GETOBJECTBYINDEX(int pos) const;
+    bool DELETEOBJECT(int pos);
+    int SEEKOBJECT(const OXIOBJECT& object) const;
+    OXIOBJECTPTR GETOBJECTBYPROP(const PropKey& id, std::string_view value) const;
+    std::string GETDEFAULT(const PropKey& id) const;
+    bool SETPROPVALUE(const PropKey& id, std::string_view value, std::string_view type = {});
+    bool DELPROPS(const std::vector<PropKey>& ids);
+
+    // Parses exchange-file text (UTF-8) into objects; the read state is returned.
+    static IpcReadState PARSE(std::string_view text, std::vector<OXIOBJECTPTR>& into);
+    static std::filesystem::path exchangeFile(const char* name);
+
+private:
+    IpcReadState _readState = IpcReadState::Ok;
+};
+
+}  // namespace tamo::objects

@@ -1,0 +1,484 @@
+#include "objects/oxidoc.h"
+
+#include <filesystem>
+
+#include "app/settingslinks.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::objects {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+IDrawingListLink g_noDrawingList;
+IDrawingListLink* g_drawingList = &g_noDrawingList;
+
+constexpr int kKeyWidth = 20;
+
+// Blank-padded (and cut) to the key field width, counted in characters.
+std::string pad20(std::string_view value) {
+    std::string s = cp::utf8Left(value, kKeyWidth);
+    const std::size_t n = cp::utf8Length(s);
+    if (n < kKeyWidth) s.append(kKeyWidth - n, ' ');
+    return s;
+}
+
+const dbf::Structure& tableLayout() {
+    static const dbf::Structure layout = {
+        {"ACTIVE", 'L', 1, 0}, {"RECID", 'C', 1, 0},  {"SEEK1", 'C', 20, 0}, {"SEEK2", 'C', 20, 0},
+        {"SEEK3", 'C', 20, 0}, {"SEEK4", 'C', 20, 0}, {"SEEK5", 'C', 20, 0}, {"DATA", 'M', 10, 0},
+    };
+    return layout;
+}
+
+struct RecType {
+    std::string_view letter;
+    std::string_view type;
+};
+constexpr RecType kRecTypes[] = {
+    {OXIDOC::KRECIDSYM, OXI::KOBJECTTYPESYM},          {OXIDOC::KRECIDTR, OXI::KOBJECTTYPETR},
+    {OXIDOC::KRECIDSETTINGS, OXI::KOBJECTTYPESETTINGS}, {OXIDOC::KRECIDMSPEC, OXI::KOBJECTTYPEMSPEC},
+    {OXIDOC::KRECIDVS2DCON, OXI::KOBJECTTYPEVS2DCON},   {OXIDOC::KRECIDVS2DJUMP, OXI::KOBJECTTYPEVS2DJUMP},
+    {OXIDOC::KRECIDEXTOBJ, OXI::KOBJECTTYPEEXTOBJ},     {OXIDOC::KRECIDHANGER, OXI::KOBJECTTYPEHANGER},
+    {OXIDOC::KRECIDTR3D, OXI::KOBJECTTYPETR3D},
+};
+
+void removeIfExists(const std::string& file) {
+    std::error_code ec;
+    stdfs::remove(fs::resolvePath(file), ec);
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    stdfs::rename(fs::resolvePath(from), to, ec);
+    return !ec;
+}
+
+std::string trimCopy(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+// Names of the files a reorganisation goes through.
+std::string reorgBase(const std::string& base) { return base + "_REORG"; }
+std::string backupBase(const std::string& base) { return base + "_BAK"; }
+
+}  // namespace
+
+void setDrawingListLink(IDrawingListLink* link) { g_drawingList = link ? link : &g_noDrawingList; }
+
+// --- reading objects from records --------------------------------------------
+
+bool OXIOBJECT::READFROMDB(OXIDOC& db) {
+    _XCTYPE = OXIDOC::GETOBJECTTYPEFROMRECTYPE(db._XODB->getString("RECID", true));
+    _XAPROPS.clear();
+    for (const auto& line : detail::splitRecordLines(db._XODB->getMemo("DATA")))
+        _XAPROPS.push_back(std::make_shared<OXIPROP>(OXIPROP::FROMLINE(line)));
+    return true;
+}
+
+bool OXIOBJECTRAW::READFROMDB(OXIDOC& db) {
+    _XCTYPE = OXIDOC::GETOBJECTTYPEFROMRECTYPE(db._XODB->getString("RECID", true));
+    _XAPROPS = detail::splitRecordLines(db._XODB->getMemo("DATA"));
+    _XIREC = static_cast<long>(db._XODB->recNo());
+    return true;
+}
+
+// --- construction and files --------------------------------------------------
+
+OXIDOC::OXIDOC(const std::string& drawing) {
+    // The drawing path is kept as given; files are found without regard to case.
+    _XCFILENAME = trimCopy(drawing);
+    _XCDBNAME = _XCFILENAME + ".TDB";
+    _XCLOGICALNAME = g_drawingList->logicalNameForDb(_XCDBNAME);
+    recoverInterruptedReorg();
+    CHECKDB();
+    OPENDB();
+}
+
+OXIDOC::~OXIDOC() { DESTROY(); }
+
+bool OXIDOC::CHECKDB() {
+    if (fs::fileExists(tablePath())) return true;
+    dbf::Table t;
+    // Drawing databases are OEM tables.
+    if (t.create(tablePath(), tableLayout(), dbf::Share::Exclusive, cp::CodePage::CP850)) t.close();
+    return true;
+}
+
+OXIDOC& OXIDOC::OPENDB() {
+    _XODB.reset();
+    data::OXDBSERVERPTR db;
+    if (data::OPENDBSHARED(tablePath(), {{indexPath(1), KEYEXPR}}, false, db, true)) {
+        _XODB = std::move(db);
+        _XSIRC = 0;
+    } else {
+        _XSIRC = -1;
+    }
+    return *this;
+}
+
+OXIDOC& OXIDOC::DESTROY() {
+    if (_XODB) {
+        _XODB->close();
+        _XODB.reset();
+    }
+    return *this;
+}
+
+bool OXIDOC::DELETEFILES() {
+    removeIfExists(tablePath());
+    removeIfExists(memoPath());
+    for (int n = 1; n <= 5; ++n) removeIfExists(indexPath(n));
+    return true;
+}
+
+OXIDOC& OXIDOC::REINDEX() {
+    DESTROY();
+    for (int n = 1; n <= 5; ++n) removeIfExists(indexPath(n));
+    return OPENDB();
+}
+
+void OXIDOC::recoverInterruptedReorg() {
+    const std::string bak = backupBase(_XCFILENAME);
+    if (fs::fileExists(bak + ".TDB") || fs::fileExists(bak + ".DBT")) {
+        const bool newInPlace = fs::fileExists(tablePath()) && fs::fileExists(memoPath());
+        if (newInPlace && !fs::fileExists(reorgBase(_XCFILENAME) + ".TDB") &&
+            !fs::fileExists(reorgBase(_XCFILENAME) + ".DBT")) {
+            // Both new files made it: the old ones are no longer needed.
+            removeIfExists(bak + ".TDB");
+            removeIfExists(bak + ".DBT");
+        } else {
+            // Interrupted while swapping: put the originals back.
+            if (fs::fileExists(bak + ".TDB")) renameFile(bak + ".TDB", tablePath());
+            if (fs::fileExists(bak + ".DBT")) renameFile(bak + ".DBT", memoPath());
+            for (int n = 1; n <= 5; ++n) removeIfExists(indexPath(n));
+        }
+    }
+    removeIfExists(reorgBase(_XCFILENAME) + ".TDB");
+    removeIfExists(reorgBase(_XCFILENAME) + ".DBT");
+}
+
+bool OXIDOC::REORG() {
+    if (!_XODB) return false;
+    const std::string tmp = reorgBase(_XCFILENAME), bak = backupBase(_XCFILENAME);
+    removeIfExists(tmp + ".TDB");
+    removeIfExists(tmp + ".DBT");
+
+    // Count what the copy must hold, then copy without the deleted records.
+    const bool hidden = dbf::deletedHidden();
+    dbf::setDeletedHidden(false);
+    std::uint32_t kept = 0;
+    _XODB->setOrder(0);
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip())
+        if (!_XODB->deleted()) ++kept;
+    dbf::setDeletedHidden(hidden);
+    const bool copied = _XODB->copyTo(tmp + ".TDB", cp::CodePage::CP850);
+    _XODB->setOrder(1);
+    bool checked = false;
+    if (copied) {
+        dbf::Table copy;
+        if (copy.open(tmp + ".TDB", dbf::Share::Exclusive)) {
+            checked = copy.lastRec() == kept && copy.fieldCount() == static_cast<int>(tableLayout().size());
+            copy.close();
+        }
+    }
+    if (!checked) {
+        removeIfExists(tmp + ".TDB");
+        removeIfExists(tmp + ".DBT");
+        return false;
+    }
+
+    // Swap: originals to backup names, the copy into place, then drop the backups.
+    DESTROY();
+    bool swapped = renameFile(tablePath(), bak + ".TDB") && renameFile(memoPath(), bak + ".DBT");
+    swapped = swapped && renameFile(tmp + ".TDB", tablePath()) && renameFile(tmp + ".DBT", memoPath());
+    if (!swapped) {
+        recoverInterruptedReorg();
+        OPENDB();
+        return false;
+    }
+    for (int n = 1; n <= 5; ++n) removeIfExists(indexPath(n));
+    removeIfExists(bak + ".TDB");
+    removeIfExists(bak + ".DBT");
+    OPENDB();
+    return _XSIRC == 0;
+}
+
+bool OXIDOC::RECREATE() {
+    DESTROY();
+    data::OXDBSERVERPTR db;
+    if (!data::OOPEN_DBF(tablePath(), "", true, db)) return false;
+    // Material specifications live only in this table: keep their records.
+    std::vector<std::vector<std::pair<std::string, Value>>> kept;
+    for (db->goTop(); !db->eof(); db->skip()) {
+        if (db->deleted() || db->getString("RECID", true) != KRECIDMSPEC) continue;
+        std::vector<std::pair<std::string, Value>> rec;
+        for (int pos = 1; pos <= db->fieldCount(); ++pos) rec.emplace_back(db->field(pos).name, db->FIELDGET(pos));
+        kept.push_back(std::move(rec));
+    }
+    db->close();
+    DELETEFILES();
+    CHECKDB();
+    OPENDB();
+    if (_XSIRC != 0) return false;
+    for (const auto& rec : kept) {
+        _XODB->appendBlank();
+        _XODB->rlock();
+        for (const auto& [name, value] : rec) _XODB->FIELDPUT(name, value);
+        _XODB->commit();
+    }
+    _XODB->unlock();
+    return true;
+}
+
+// --- keys ------------------------------------------------------------------------
+
+std::string OXIDOC::GETRECTYPEBYOBJECT(const OXIOBJECT& object) {
+    for (const auto& rt : kRecTypes)
+        if (object._XCTYPE == rt.type) return std::string(rt.letter);
+    return {};
+}
+
+std::string OXIDOC::GETOBJECTTYPEFROMRECTYPE(std::string_view letter) {
+    for (const auto& rt : kRecTypes)
+        if (letter == rt.letter) return std::string(rt.type);
+    return {};
+}
+
+std::string OXIDOC::BUILDSEEKSTRING(const OXIOBJECT& object) {
+    const std::string letter = GETRECTYPEBYOBJECT(object);
+    if (letter.empty()) return "______";
+    if (letter == KRECIDSETTINGS) return letter;
+    if (letter == KRECIDMSPEC) return letter + pad20(object.GETPROPVALUE(KPROPSYMOZ)) + pad20(object.GETPROPVALUE(KPROPTYPE));
+    return letter + pad20(object.GETPROPVALUE(KPROPCADHANDLE));
+}
+
+OXIDOC& OXIDOC::SETORDER(const OXIOBJECT& object) {
+    if (_XODB && !GETRECTYPEBYOBJECT(object).empty()) _XODB->setOrder(1);
+    return *this;
+}
+
+bool OXIDOC::SEEKOBJECT(const OXIOBJECT& object) {
+    if (!_XODB || GETRECTYPEBYOBJECT(object).empty()) return false;
+    SETORDER(object);
+    return _XODB->seek(BUILDSEEKSTRING(object));
+}
+
+std::string OXIDOC::GETDBSEEKVALUE(const OXIOBJECT& object) {
+    if (!_XODB) return {};
+    if (object._XCTYPE == KOBJECTTYPESYM) return _XODB->getString("RECID") + _XODB->getString("SEEK1");
+    if (object._XCTYPE == KOBJECTTYPESETTINGS) return _XODB->getString("RECID");
+    return {};
+}
+
+std::vector<std::uint32_t> OXIDOC::GETOBJECTRECS(const OXIOBJECT& object) {
+    std::vector<std::uint32_t> recs;
+    if (object._XCTYPE != KOBJECTTYPESYM && object._XCTYPE != KOBJECTTYPESETTINGS) return recs;
+    if (!SEEKOBJECT(object)) return recs;
+    const std::string key = BUILDSEEKSTRING(object);
+    for (; !_XODB->eof() && GETDBSEEKVALUE(object) == key; _XODB->skip()) recs.push_back(_XODB->recNo());
+    return recs;
+}
+
+// --- saving --------------------------------------------------------------------
+
+bool OXIDOC::writeRecord(const OXIOBJECT& object, const std::string& letter, bool keys) {
+    _XODB->putLogical("ACTIVE", true);
+    _XODB->putString("RECID", letter);
+    if (keys) {
+        if (letter == KRECIDMSPEC) {
+            _XODB->putString("SEEK1", object.GETPROPVALUE(KPROPSYMOZ));
+            _XODB->putString("SEEK2", object.GETPROPVALUE(KPROPTYPE));
+        } else {
+            _XODB->putString("SEEK1", object.GETPROPVALUE(KPROPCADHANDLE));
+            _XODB->putString("SEEK2", object.GETPROPVALUE(KPROPOB3OZ));
+        }
+        if (letter == KRECIDTR) _XODB->putString("SEEK3", object.GETPROPVALUE(KPROPTRNAME));
+    }
+    _XODB->putMemo("DATA", object.CPROPS());
+    return _XODB->commit();
+}
+
+bool OXIDOC::SAVEOBJECT(OXIOBJECT& object, bool append, bool inPlace) {
+    const std::string letter = GETRECTYPEBYOBJECT(object);
+    if (letter.empty() || !_XODB) return false;
+    if (!inPlace) {
+        SETORDER(object);
+        if (append || !SEEKOBJECT(object)) {
+            if (!_XODB->appendBlank()) return false;
+        }
+    }
+    return writeRecord(object, letter, true);
+}
+
+bool OXIDOC::SAVEOBJECTFAST(OXIOBJECT& object) {
+    const std::string letter = GETRECTYPEBYOBJECT(object);
+    if (letter.empty() || !_XODB) return false;
+    const std::string handle = pad20(object.GETPROPVALUE(KPROPCADHANDLE));
+    if (!_XODB->seek(letter + handle) && !_XODB->appendBlank()) return false;
+    _XODB->putLogical("ACTIVE", true);
+    _XODB->putString("RECID", letter);
+    _XODB->putString("SEEK1", handle);
+    _XODB->putMemo("DATA", object.CPROPS());
+    return _XODB->commit();
+}
+
+bool OXIDOC::DELETEALLSYMRECS() {
+    if (!_XODB) return false;
+    const int order = _XODB->order();
+    _XODB->setOrder(0);
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
+        const std::string rec = _XODB->getString("RECID", true);
+        if (rec == KRECIDSYM || rec == KRECIDTR) {
+            _XODB->putLogical("ACTIVE", false);
+            _XODB->commit();
+        }
+    }
+    _XODB->setOrder(order);
+    return true;
+}
+
+bool OXIDOC::DELETENONACTIVE() {
+    if (!_XODB) return false;
+    const int order = _XODB->order();
+    _XODB->setOrder(0);
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip())
+        if (!_XODB->getLogical("ACTIVE") && !_XODB->deleted()) _XODB->deleteRecord();
+    _XODB->setOrder(order);
+    return true;
+}
+
+// --- iteration -----------------------------------------------------------------
+
+template <class Collect>
+void OXIDOC::iterate(const Callback& method, bool save, bool reuseObject, Collect collect) {
+    if (!_XODB) return;
+    const int order = _XODB->order();
+    _XODB->setOrder(0);
+    auto shared = std::make_shared<OXIOBJECT>();
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
+        if (_XODB->deleted() || !_XODB->getLogical("ACTIVE")) continue;
+        auto object = reuseObject ? shared : std::make_shared<OXIOBJECT>();
+        object->READFROMDB(*this);
+        if (object->_XCTYPE == KOBJECTTYPESETTINGS || object->_XCTYPE == KOBJECTTYPEMSPEC) continue;
+        if (!method(*object)) continue;
+        if (save) SAVEOBJECT(*object, false, true);
+        collect(object);
+    }
+    _XODB->setOrder(order);
+}
+
+bool OXIDOC::ITERATEDB(const Callback& method, bool noSave, bool noCad) {
+    OXIDATAIPC list;
+    iterate(method, !noSave, false, [&](const OXIOBJECTPTR& o) {
+        if (!noCad) list.ADDOBJECT(o);
+    });
+    if (!noCad) list.PUTDATA();
+    return true;
+}
+
+OXIDATAIPC OXIDOC::ITERATEDB2DATA(const Callback& method) {
+    OXIDATAIPC list;
+    iterate(method, true, false, [&](const OXIOBJECTPTR& o) { list.ADDOBJECT(o); });
+    return list;
+}
+
+bool OXIDOC::ITERATEDB2DB(const Callback& method) {
+    iterate(method, true, true, [](const OXIOBJECTPTR&) {});
+    return true;
+}
+
+bool OXIDOC::ITERATESAVESYMSONLY(OXIOBJECT& object) { return object._XCTYPE == KOBJECTTYPESYM; }
+
+bool OXIDOC::ITERATEDELPROPS(OXIOBJECT& object) {
+    for (const auto& id : _XADELPROPS) object.SETPROPVALUE(id, "");
+    return true;
+}
+
+bool OXIDOC::ITERATEDELPROPSNTFYONCHANGE(OXIOBJECT& object) {
+    bool changed = false;
+    for (const auto& id : _XADELPROPS) {
+        if (!object.GETPROPVALUE(id).empty()) {
+            object.SETPROPVALUE(id, "");
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// --- readers -------------------------------------------------------------------
+
+std::shared_ptr<OXIOBJECTSETTINGS> OXIDOC::GETSETTINGSOBJECT(bool hasOwner, QWidget* ownerWindow) {
+    if (_XODB) {
+        _XODB->setOrder(1);
+        if (_XODB->seek(std::string(KRECIDSETTINGS))) {
+            auto settings = std::make_shared<OXIOBJECTSETTINGS>();
+            settings->READFROMDB(*this);
+            settings->INITDATA();
+            return settings;
+        }
+    }
+    if (hasOwner) {
+        auto& links = app::settingsLinks();
+        gui::messageBox(ownerWindow,
+                        links.translate("Kann CAD-Voreinstellungen nicht finden.") + "\r\n" +
+                            links.translate("Bitte Datenbank reorganiseren oder Voreinstellungen überprüfen."),
+                        links.translate("Info"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    }
+    return nullptr;
+}
+
+std::vector<OXIOBJECTPTR> OXIDOC::GETCMLINKOBJECTS() {
+    std::vector<OXIOBJECTPTR> out;
+    if (!_XODB) return out;
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
+        if (_XODB->deleted() || !_XODB->getLogical("ACTIVE") || _XODB->getString("RECID", true) != KRECIDSYM) continue;
+        auto o = std::make_shared<OXIOBJECT>();
+        o->READFROMDB(*this);
+        if (!o->GETPROPVALUE(KPROPCMLINK).empty()) out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<OXIOBJECTPTR> OXIDOC::GETCMUVOBJECTS(bool noSubBoards) {
+    std::vector<OXIOBJECTPTR> out;
+    if (!_XODB) return out;
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
+        if (_XODB->deleted() || !_XODB->getLogical("ACTIVE") || _XODB->getString("RECID", true) != KRECIDSYM) continue;
+        auto o = std::make_shared<OXIOBJECT>();
+        o->READFROMDB(*this);
+        if (o->GETPROPVALUE(KPROPCMUV).empty() || !o->GETPROPVALUE(KPROPCMLINK).empty()) continue;
+        if (noSubBoards && o->GETUVTYPE() == KUVTYPESUB) continue;
+        out.push_back(o);
+    }
+    return out;
+}
+
+std::string OXIDOC::GETNEXTTRNAME() {
+    long highest = 0;
+    if (_XODB) {
+        _XODB->setOrder(1);
+        for (bool ok = _XODB->seek(std::string(KRECIDTR)); ok && !_XODB->eof(); _XODB->skip()) {
+            if (_XODB->getString("RECID", true) != KRECIDTR) break;
+            const std::string seek3 = _XODB->getString("SEEK3");
+            const std::string digits = seek3.size() > 3 ? seek3.substr(3, 6) : std::string();
+            long n = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9') break;
+                n = n * 10 + (c - '0');
+            }
+            highest = std::max(highest, n);
+        }
+    }
+    std::string number = std::to_string(highest + 1);
+    if (number.size() < 6) number.insert(0, 6 - number.size(), '0');
+    return "TR_" + number;
+}
+
+}  // namespace tamo::objects

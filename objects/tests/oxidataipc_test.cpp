@@ -1,0 +1,139 @@
+#include "objects/oxidataipc.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/fs.h"
+
+using namespace tamo::objects;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class ExchangeFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = stdfs::path(::testing::TempDir()) / ("oxiipc-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        stdfs::remove_all(dir);
+        stdfs::create_directories(dir);
+        oldTemp = std::getenv("TEMP") ? std::getenv("TEMP") : "";
+        ::setenv("TEMP", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldTemp.empty()) ::unsetenv("TEMP");
+        else ::setenv("TEMP", oldTemp.c_str(), 1);
+        setDocumentLink(nullptr);
+        stdfs::remove_all(dir);
+    }
+    void write(const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::string read(const char* name) {
+        return tamo::fs::readFile(dir / name).value_or("<missing>");
+    }
+    stdfs::path dir;
+    std::string oldTemp;
+};
+
+struct RecordingLink : IDocumentLink {
+    int saved = 0, cleared = 0, dropped = 0;
+    void dropRoutingModel() override { ++dropped; }
+    bool saveObject(OXIOBJECT&) override { ++saved; return true; }
+    bool clearDrawing() override { ++cleared; return true; }
+};
+
+}  // namespace
+
+TEST_F(ExchangeFolder, TwoBlocksAndACutOffBlock) {
+    write("OXIDB.IPC",
+          "[OBJECT]\r\n0001|oxISym\r\n0002|1A\r\n0341| Text  \r\n[END]\r\n"
+          "[OBJECT]\r\n0009|oxITr\r\n\r\n0002|2B\r\n[END]\r\n"
+          "[OBJECT]\r\n0001|oxISym\r\n0002|3C\r\n");
+    OXIDATAIPC list;
+    EXPECT_FALSE(list.GETDATA());
+    EXPECT_EQ(list.LASTREADSTATE(), IpcReadState::CutOff);
+    ASSERT_EQ(list.IHOWMANY(), 2);
+    auto first = list.GETOBJECTBYINDEX(1);
+    EXPECT_EQ(first->_XCTYPE, "oxISym");
+    EXPECT_EQ(first->GETPROPVALUE(341), " Text");
+    auto second = list.GETOBJECTBYINDEX(2);
+    EXPECT_EQ(second->_XCTYPE, "oxITr");  // type line with another tag still sets the type
+    EXPECT_EQ(second->IHOWMANYPROPS(), 3);  // the empty line is a property too
+
+    // A failed read refuses to save or clear.
+    RecordingLink link;
+    setDocumentLink(&link);
+    EXPECT_FALSE(list.SAVE2DB(true));
+    EXPECT_EQ(link.cleared, 0);
+    EXPECT_EQ(link.saved, 0);
+}
+
+TEST_F(ExchangeFolder, AsIsWriteGivesTheSameLines) {
+    write("OXIDB.IPC", "[OBJECT]\r\n0001|oxISym\r\n0002|1A  \r\n\r\n0003|\r\n[END]\r\n");
+    OXIDATAIPC list;
+    ASSERT_TRUE(list.GETDATA());
+    ASSERT_TRUE(list.PUTDATA(true));
+    EXPECT_EQ(read("OXICAD.IPC"), "[OBJECT]\r\n0001|oxISym\r\n0002|1A\r\n|\r\n0003|\r\n[END]\r\n");
+}
+
+TEST_F(ExchangeFolder, MissingAndEmptyFiles) {
+    RecordingLink link;
+    setDocumentLink(&link);
+    OXIDATAIPC missing;
+    EXPECT_FALSE(missing.GETDATA());
+    EXPECT_EQ(missing.LASTREADSTATE(), IpcReadState::Missing);
+    EXPECT_EQ(missing.IHOWMANY(), 0);
+    EXPECT_FALSE(missing.SAVE2DB(true));
+    EXPECT_EQ(link.cleared, 0);
+
+    write("OXIDB.IPC", "");
+    OXIDATAIPC empty;
+    EXPECT_TRUE(empty.GETDATA());
+    EXPECT_EQ(empty.IHOWMANY(), 0);
+    EXPECT_TRUE(empty.SAVE2DB(true));  // a drawing without objects may be cleared
+    EXPECT_EQ(link.cleared, 1);
+    EXPECT_EQ(link.dropped, 2);
+
+    ASSERT_TRUE(empty.PUTDATA(true));
+    EXPECT_EQ(read("OXICAD.IPC"), "");
+}
+
+TEST_F(ExchangeFolder, JobFileAndCodePage) {
+    write("OXIJOB.IPC", "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF" "e\r\n[END]\r\n");
+    OXIDATAIPC list;
+    ASSERT_TRUE(list.GETDATA(true, true));
+    EXPECT_EQ(list.GETOBJECTBYINDEX(1)->GETPROPVALUE(341), "Größe");
+    list.PUTDATA(true);
+    EXPECT_EQ(read("OXICAD.IPC"), "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF" "e\r\n[END]\r\n");
+}
+
+TEST(OXIDATAIPCList, ListOperations) {
+    OXIDATAIPC list;
+    for (const char* text : {"0001|oxISym\r\n0002|A\r\n0050|\r\n", "0001|oxITr\r\n0002|B\r\n0050|  \r\n",
+                             "0001|oxISym\r\n0002|C\r\n0050|UV1\r\n"}) {
+        auto o = std::make_shared<OXIOBJECT>();
+        o->READFROMOBJECTDATA(text);
+        o->_XCTYPE = o->GETPROPVALUE(1);
+        list.ADDOBJECT(o);
+    }
+    EXPECT_EQ(list.GETDEFAULT(50), "UV1");
+    EXPECT_EQ(list.GETDEFAULT(99), "");
+    OXIOBJECT probe;
+    probe.SETPROPVALUE(2, "B");
+    EXPECT_EQ(list.SEEKOBJECT(probe), 2);
+    probe.SETPROPVALUE(2, "Z");
+    EXPECT_EQ(list.SEEKOBJECT(probe), 0);
+    EXPECT_EQ(list.GETOBJECTBYPROP(2, "C"), list.GETOBJECTBYINDEX(3));
+    list.SETPROPVALUE(341, "x", "oxISym");
+    EXPECT_EQ(list.GETOBJECTBYINDEX(1)->GETPROPVALUE(341), "x");
+    EXPECT_EQ(list.GETOBJECTBYINDEX(2)->SEEKPROP("0341"), 0);
+    list.DELPROPS({50, 341});
+    EXPECT_EQ(list.GETOBJECTBYINDEX(3)->CPROPS(), "0001|oxISym\r\n0002|C\r\n");
+    EXPECT_TRUE(list.DELETEOBJECT(1));
+    EXPECT_EQ(list.IHOWMANY(), 2);
+    EXPECT_FALSE(list.DELETEOBJECT(5));
+}
