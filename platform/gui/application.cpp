@@ -1,0 +1,187 @@
+#include "platform/gui/application.h"
+
+#include "platform/gui/resource.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires. The resources live in a
+// static library, so they must be referenced to be linked in at all.
+static void tamoInitGuiResources()
+{
+    Q_INIT_RESOURCE(tamo_gui_resources);
+}
+
+namespace tamo::gui {
+
+namespace {
+
+std::function<void()> g_exitRoutine;
+bool g_exitRan = false;
+bool g_quitRequested = false;
+int g_quitCode = 0;
+bool g_atexitRegistered = false;
+bool g_inLoop = false;
+
+void atexitHandler()
+{
+    try {
+        runExitRoutine();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "exit routine failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "exit routine failed\n");
+    }
+}
+
+} // namespace
+
+QApplication* ensureApplication(int argc, char** argv)
+{
+    static bool resourcesDone = false;
+    if (!resourcesDone) {
+        resourcesDone = true;
+        tamoInitGuiResources();
+    }
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+    static int s_argc = 1;
+    static char s_name[] = "tamocad";
+    static char* s_argv[] = {s_name, nullptr};
+    if (argc > 0 && argv) {
+        s_argc = argc;
+    }
+    auto* app = new QApplication(s_argc, (argc > 0 && argv) ? argv : s_argv);
+    app->setQuitOnLastWindowClosed(false);
+    app->setFont(windowsFont("MS Sans Serif", 8));
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [] { runExitRoutine(); });
+    if (!g_atexitRegistered) {
+        g_atexitRegistered = true;
+        std::atexit(atexitHandler);
+    }
+    return app;
+}
+
+int runEventLoop()
+{
+    ensureApplication();
+    if (!g_quitRequested) {
+        g_inLoop = true;
+        g_quitCode = QApplication::exec();
+        g_inLoop = false;
+    }
+    runExitRoutine();
+    g_quitRequested = false;
+    return g_quitCode;
+}
+
+void quitEventLoop(int code)
+{
+    g_quitRequested = true;
+    g_quitCode = code;
+    // Outside the loop exit() would leave Qt's quit flag set and make every
+    // later event loop (modal dialogs) return at once.
+    if (g_inLoop) QCoreApplication::exit(code);
+}
+
+void setExitRoutine(std::function<void()> routine)
+{
+    g_exitRoutine = std::move(routine);
+    g_exitRan = false;
+    if (!g_atexitRegistered) {
+        g_atexitRegistered = true;
+        std::atexit(atexitHandler);
+    }
+}
+
+bool runExitRoutine()
+{
+    if (g_exitRan || !g_exitRoutine) return false;
+    g_exitRan = true;   // before the call: a routine that ends the program must not come back here
+    auto routine = g_exitRoutine;
+    routine();
+    return true;
+}
+
+bool exitRoutineHasRun() { return g_exitRan; }
+
+bool isHeadless()
+{
+    if (QGuiApplication::instance()) return QGuiApplication::platformName() == QLatin1String("offscreen");
+    const char* p = std::getenv("QT_QPA_PLATFORM");
+    return p && std::string(p).rfind("offscreen", 0) == 0;
+}
+
+int screenWidth()
+{
+    ensureApplication();
+    auto* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int screenHeight()
+{
+    ensureApplication();
+    auto* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+void processEvents()
+{
+    ensureApplication();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+WaitCursor::WaitCursor()
+{
+    ensureApplication();
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace tamo::gui
+
+#include "platform/gui/testdriver.h"
+
+namespace tamo::gui {
+
+namespace {
+std::function<void(std::exception_ptr)> g_errorHandler;
+}
+
+void setErrorHandler(std::function<void(std::exception_ptr)> handler) { g_errorHandler = std::move(handler); }
+
+void guarded(const std::function<void()>& fn)
+{
+    if (test::active()) {
+        fn();
+        return;
+    }
+    try {
+        fn();
+    } catch (...) {
+        if (g_errorHandler) {
+            g_errorHandler(std::current_exception());
+            return;
+        }
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "unhandled error: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "unhandled error\n");
+        }
+    }
+}
+
+} // namespace tamo::gui

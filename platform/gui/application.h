@@ -1,0 +1,60 @@
+#pragma once
+// Application object, event loop and exit routine of the GUI layer.
+#include <exception>
+#include <functional>
+#include <string>
+
+class QApplication;
+class QWidget;
+
+namespace tamo::gui {
+
+// Creates the one QApplication when there is none yet (tests and libraries may
+// call this any number of times). The program does not quit when its last
+// window closes; dialog fonts are pinned; the compiled-in resources are
+// registered. Returns the application.
+QApplication* ensureApplication(int argc = 0, char** argv = nullptr);
+
+// Runs the event loop until quitEventLoop(); returns the code given there.
+// The exit routine has run when this returns.
+int runEventLoop();
+// Ends runEventLoop() with the code.
+void quitEventLoop(int code = 0);
+
+// The routine that ends the program's work. It runs exactly once: when
+// runEventLoop ends, when the application quits, at std::exit / return from
+// main, or when runExitRoutine() is called, whichever comes first. Setting a
+// routine arms it again (tests set one each).
+void setExitRoutine(std::function<void()> routine);
+// Runs the exit routine now unless it ran already; answers true when it ran now.
+bool runExitRoutine();
+bool exitRoutineHasRun();
+
+// Handler for exceptions raised by dialog code called from the event loop
+// (control events, timers, menu commands). Without one they are printed to
+// stderr. While the test driver is active they propagate to the caller, so a
+// test sees them.
+void setErrorHandler(std::function<void(std::exception_ptr)> handler);
+// Runs fn with the error handling above.
+void guarded(const std::function<void()>& fn);
+
+// True under QT_QPA_PLATFORM=offscreen (tests, headless runs).
+bool isHeadless();
+
+// Width and height of the primary screen in pixels.
+int screenWidth();
+int screenHeight();
+
+// Lets pending events run (paint, posted calls) without blocking.
+void processEvents();
+
+// Wait cursor while the object lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace tamo::gui

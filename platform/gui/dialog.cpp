@@ -1,0 +1,531 @@
+#include "platform/gui/dialog.h"
+
+#include "platform/gui/application.h"
+#include "platform/gui/render.h"
+#include "platform/gui/testdriver.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace tamo::gui {
+
+QWidget* makeCustomWidget(QWidget* parent);
+
+namespace {
+
+std::string upper(std::string s)
+{
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Push buttons of the program are flat and left-aligned.
+const char* kButtonStyle =
+    "QPushButton { text-align: left; padding: 0px 4px; border: 1px solid #7a7a7a; background: #f0f0f0; }"
+    "QPushButton:default { border: 2px solid #1a1a1a; }"
+    "QPushButton:pressed { background: #d8d8d8; }"
+    "QPushButton:disabled { color: #8a8a8a; border-color: #b0b0b0; }";
+
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(Dialog* d, QWidget* owner) : QDialog(owner), d_(d) {}
+    Dialog* d_;
+    bool ending = false;
+
+    void reject() override
+    {
+        // Escape (and the close box, below) act as Cancel.
+        if (d_) d_->cancelRequested();
+    }
+
+protected:
+    void moveEvent(QMoveEvent* e) override
+    {
+        QDialog::moveEvent(e);
+        if (d_ && !d_->isDying()) guarded([this] { d_->moved(); });
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (ending || !d_ || d_->isEnded()) {
+            e->accept();
+            return;
+        }
+        e->ignore();
+        d_->cancelRequested();
+    }
+};
+
+} // namespace
+
+struct Dialog::Loop {
+    QEventLoop* loop = nullptr;
+};
+
+Dialog::Dialog(QWidget* owner, const std::string& resourceName) : Dialog(owner, dialogResource(resourceName)) {}
+
+Dialog::Dialog(QWidget* owner, std::shared_ptr<const DialogResource> res)
+    : res_(std::move(res)), loop_(std::make_unique<Loop>())
+{
+    ensureApplication();
+    className_ = res_->name;
+    build(owner);
+}
+
+Dialog::~Dialog()
+{
+    dying_ = true;
+    timers_.clear();
+    if (loop_->loop) loop_->loop->exit(0);
+    QPointer<QDialog> w = window_;
+    if (w) {
+        static_cast<DialogWindow*>(w.data())->d_ = nullptr;
+        delete w.data();
+    }
+    controls_.clear();
+}
+
+const std::string& Dialog::resourceName() const { return res_->name; }
+
+QWidget* Dialog::ownerWindow() const { return window_ ? window_->parentWidget() : nullptr; }
+
+Dialog* Dialog::fromWindow(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* dw = dynamic_cast<DialogWindow*>(w)) return dw->d_;
+    return nullptr;
+}
+
+void Dialog::build(QWidget* owner)
+{
+    const DialogResource& r = *res_;
+    auto* w = new DialogWindow(this, owner);
+    window_ = w;
+    w->setObjectName(QString::fromStdString(r.name));
+    w->setWindowTitle(QString::fromStdString(r.caption));
+    QFont font = windowsFont(r.font.face, r.font.points, r.font.bold);
+    w->setFont(font);
+    w->setStyleSheet(QString::fromLatin1(kButtonStyle));
+    bu_ = gui::baseUnits(font);
+    w->setFixedSize(dluToPxX(r.w, bu_), dluToPxY(r.h, bu_));
+    if (r.flags.count("CHILD")) {
+        w->setWindowFlags(Qt::Widget);
+        w->move(dluToPxX(r.x, bu_), dluToPxY(r.y, bu_));
+    } else {
+        w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        QPoint origin(dluToPxX(r.x, bu_), dluToPxY(r.y, bu_));
+        if (owner) origin = owner->mapToGlobal(origin);
+        w->move(origin);
+    }
+
+    std::map<std::string, QButtonGroup*> qgroups;
+    std::string runGroup;   // radio buttons without GROUP= form runs
+    int runNo = 0;
+    std::vector<QWidget*> lowered;
+    std::vector<std::pair<QLabel*, size_t>> buddies;
+
+    for (size_t idx = 0; idx < r.controls.size(); ++idx) {
+        const ControlResource& c = r.controls[idx];
+        QRect geo(dluToPxX(c.x, bu_), dluToPxY(c.y, bu_), dluToPxX(c.w, bu_), dluToPxY(c.h, bu_));
+        QString text = QString::fromStdString(c.text);
+        std::unique_ptr<Control> ctl;
+        QWidget* cw = nullptr;
+        if (c.kind != Kind::RadioButton) runGroup.clear();
+        switch (c.kind) {
+        case Kind::FixedText: {
+            auto* l = new QLabel(text, w);
+            l->setAlignment((c.has("RIGHT") ? Qt::AlignRight : c.has("CENTER") ? Qt::AlignHCenter : Qt::AlignLeft) |
+                            Qt::AlignTop);
+            l->setWordWrap(true);
+            l->setTextFormat(Qt::PlainText);
+            if (text.contains(QLatin1Char('&'))) buddies.emplace_back(l, idx);
+            cw = l;
+            ctl = std::make_unique<FixedText>(this, c, cw);
+            break;
+        }
+        case Kind::Bitmap: {
+            auto* l = new QLabel(w);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            cw = l;
+            ctl = std::make_unique<BitmapControl>(this, c, cw);
+            break;
+        }
+        case Kind::Edit: {
+            auto* e = new QLineEdit(w);
+            if (c.has("PASSWORD")) e->setEchoMode(QLineEdit::Password);
+            if (c.limit > 0) e->setMaxLength(c.limit);
+            e->setReadOnly(c.has("READONLY"));
+            if (c.has("RIGHT")) e->setAlignment(Qt::AlignRight);
+            e->setTextMargins(0, 0, 0, 0);
+            cw = e;
+            ctl = std::make_unique<Edit>(this, c, cw);
+            break;
+        }
+        case Kind::MultiLineEdit: {
+            auto* e = new QPlainTextEdit(w);
+            e->setReadOnly(c.has("READONLY"));
+            e->setLineWrapMode(c.has("AUTOHSCROLL") || c.has("HSCROLL") ? QPlainTextEdit::NoWrap
+                                                                         : QPlainTextEdit::WidgetWidth);
+            e->setVerticalScrollBarPolicy(c.has("VSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            e->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            e->setTabChangesFocus(true);
+            if (c.limit > 0) e->setProperty("tamoMaxLength", c.limit);
+            cw = e;
+            ctl = std::make_unique<Edit>(this, c, cw);
+            break;
+        }
+        case Kind::ComboList:
+        case Kind::ComboBox: {
+            auto* cb = new QComboBox(w);
+            cb->setEditable(c.kind == Kind::ComboBox);
+            if (cb->isEditable()) cb->setInsertPolicy(QComboBox::NoInsert);
+            // The resource height holds the box and its dropped list.
+            int closed = bu_.cy + 8;
+            int itemH = bu_.cy;
+            cb->setMaxVisibleItems(std::max(1, (geo.height() - closed) / std::max(1, itemH)));
+            geo.setHeight(closed);   // the closed box has the font's height, whatever the resource says
+            cw = cb;
+            ctl = std::make_unique<ComboBox>(this, c, cw);
+            break;
+        }
+        case Kind::ListBox: {
+            auto* l = new QListWidget(w);
+            l->setSelectionMode(c.has("MULTISEL") ? QAbstractItemView::MultiSelection
+                                : c.has("EXTENDEDSEL") ? QAbstractItemView::ExtendedSelection
+                                                       : QAbstractItemView::SingleSelection);
+            l->setSortingEnabled(c.has("SORT"));
+            l->setUniformItemSizes(true);
+            l->setHorizontalScrollBarPolicy(c.has("HSCROLL") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            cw = l;
+            ctl = std::make_unique<ListBox>(this, c, cw);
+            break;
+        }
+        case Kind::CheckBox: {
+            cw = new QCheckBox(text, w);
+            ctl = std::make_unique<Button>(this, c, cw);
+            break;
+        }
+        case Kind::RadioButton: {
+            auto* rb = new QRadioButton(text, w);
+            rb->setAutoExclusive(false);   // grouping follows the resource, not the parent
+            std::string g = c.group;
+            if (g.empty()) {
+                if (runGroup.empty()) runGroup = "#RUN" + std::to_string(++runNo);
+                g = runGroup;
+            } else {
+                runGroup.clear();
+            }
+            auto& qg = qgroups[g];
+            if (!qg) {
+                qg = new QButtonGroup(w);
+                qg->setExclusive(true);
+                groups_.push_back(std::make_unique<RadioGroup>(g));
+            }
+            qg->addButton(rb);
+            cw = rb;
+            ctl = std::make_unique<Button>(this, c, cw);
+            radioGroup(g)->add(static_cast<Button*>(ctl.get()));
+            break;
+        }
+        case Kind::GroupBox: {
+            auto* g = new QGroupBox(text, w);
+            g->setAttribute(Qt::WA_TransparentForMouseEvents);
+            g->setFocusPolicy(Qt::NoFocus);
+            lowered.push_back(g);
+            cw = g;
+            ctl = std::make_unique<GroupBox>(this, c, cw);
+            break;
+        }
+        case Kind::PushButton:
+        case Kind::DefPushButton: {
+            auto* b = new QPushButton(text, w);
+            b->setAutoDefault(false);
+            if (c.kind == Kind::DefPushButton) b->setDefault(true);
+            cw = b;
+            ctl = std::make_unique<Button>(this, c, cw);
+            break;
+        }
+        case Kind::ListView: {
+            auto* t = new QTreeWidget(w);
+            t->setRootIsDecorated(false);
+            t->setUniformRowHeights(true);
+            t->setItemsExpandable(false);
+            t->setAllColumnsShowFocus(true);
+            t->setColumnCount(1);
+            t->setHeaderLabels({QString()});
+            t->setSelectionMode(c.has("SINGLESEL") ? QAbstractItemView::SingleSelection
+                                                   : QAbstractItemView::ExtendedSelection);
+            t->header()->setSectionsClickable(!c.has("NOSORTHEADER"));
+            t->header()->setStretchLastSection(false);
+            t->setIconSize(QSize(16, 16));
+            cw = t;
+            ctl = std::make_unique<ListView>(this, c, cw);
+            break;
+        }
+        case Kind::TreeView: {
+            auto* t = new QTreeWidget(w);
+            t->setHeaderHidden(true);
+            t->setColumnCount(1);
+            t->setSelectionMode(QAbstractItemView::SingleSelection);
+            t->setRootIsDecorated(true);
+            t->setIconSize(QSize(16, 16));
+            cw = t;
+            ctl = std::make_unique<TreeView>(this, c, cw);
+            break;
+        }
+        case Kind::TabControl: {
+            auto* t = new QTabWidget(w);
+            lowered.push_back(t);
+            cw = t;
+            ctl = std::make_unique<TabControl>(this, c, cw);
+            break;
+        }
+        case Kind::ProgressBar: {
+            auto* p = new QProgressBar(w);
+            p->setTextVisible(false);
+            p->setRange(0, 100);
+            p->setValue(0);
+            cw = p;
+            ctl = std::make_unique<ProgressBar>(this, c, cw);
+            break;
+        }
+        case Kind::Custom: {
+            cw = makeCustomWidget(w);
+            ctl = std::make_unique<CustomControl>(this, c, cw);
+            break;
+        }
+        }
+        cw->setObjectName(QString::fromStdString(c.name));
+        cw->setGeometry(geo);
+        if (!c.font.face.empty()) cw->setFont(windowsFont(c.font.face, c.font.points, c.font.bold));
+        if (c.has("HIDDEN")) cw->hide();
+        if (c.has("DISABLED")) cw->setEnabled(false);
+        controls_.push_back(std::move(ctl));
+    }
+    // "&" in a label marks the mnemonic of the next control.
+    for (auto& [label, idx] : buddies) {
+        for (size_t j = idx + 1; j < controls_.size(); ++j) {
+            Kind k = controls_[j]->kind();
+            if (k == Kind::FixedText || k == Kind::GroupBox || k == Kind::Bitmap) continue;
+            label->setBuddy(controls_[j]->widget());
+            break;
+        }
+    }
+    // Frames sit behind the controls they surround, whatever the resource order.
+    for (auto it = lowered.rbegin(); it != lowered.rend(); ++it) (*it)->lower();
+}
+
+Control* Dialog::control(const std::string& name) const
+{
+    std::string u = upper(name);
+    for (auto& c : controls_)
+        if (upper(c->name()) == u) return c.get();
+    return nullptr;
+}
+
+Control* Dialog::control(int id) const
+{
+    for (auto& c : controls_)
+        if (c->id() == id) return c.get();
+    return nullptr;
+}
+
+void Dialog::controlMismatch(const std::string& name, Control* c) const
+{
+    if (!c) throw ResourceError("Dialog " + res_->name + " has no control " + name);
+    throw ResourceError("Control " + name + " of dialog " + res_->name + " is a " + kindName(c->kind()) +
+                        ", not the class asked for");
+}
+
+void Dialog::replaceControl(const std::string& name, std::unique_ptr<Control> c)
+{
+    std::string u = upper(name);
+    for (auto& slot : controls_)
+        if (upper(slot->name()) == u) {
+            Control* old = slot.get();
+            for (auto& g : groups_) {
+                // keep radio groups pointing at the live wrapper
+                auto& bs = const_cast<std::vector<Button*>&>(g->buttons());
+                for (auto*& b : bs)
+                    if (b == old) b = dynamic_cast<Button*>(c.get());
+            }
+            slot = std::move(c);
+            return;
+        }
+}
+
+RadioGroup* Dialog::radioGroup(const std::string& name) const
+{
+    for (auto& g : groups_)
+        if (g->name() == name) return g.get();
+    return nullptr;
+}
+
+std::string Dialog::caption() const { return window_->windowTitle().toStdString(); }
+void Dialog::setCaption(const std::string& text) { window_->setWindowTitle(QString::fromStdString(text)); }
+
+Rect Dialog::geometry() const
+{
+    QRect g = window_->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void Dialog::move(int x, int y) { window_->move(x, y); }
+
+void Dialog::show()
+{
+    window_->setWindowModality(Qt::NonModal);
+    window_->show();
+    postShow();
+}
+
+void Dialog::hide() { window_->hide(); }
+bool Dialog::isVisible() const { return window_->isVisible(); }
+void Dialog::setTopmost(bool on) { window_->setWindowFlag(Qt::WindowStaysOnTopHint, on); }
+
+bool Dialog::beginModal()
+{
+    ++modalEntries_;
+    inModal_ = true;
+
+    // Reviewers can collect a picture of every dialog a run opens.
+    if (const char* dir = std::getenv("TAMO_GUI_PNG_DIR"); dir && *dir)
+        savePng(std::string(dir) + "/" + className_ + ".png");
+
+    if (test::active()) {
+        postShow();
+        test::runDialogHandler(*this);
+        if (inModal_ && !ended_) {
+            // No test may hang on a dialog its handler left open.
+            std::string what = "dialog \"" + caption() + "\" (" + className_ + ") still open after its test handler";
+            ended_ = true;
+            endCode_ = 2;
+            modalStateEnded();
+            test::fail(what);
+        }
+        return false;
+    }
+
+    window_->setWindowModality(Qt::ApplicationModal);
+    window_->show();
+    if (!isHeadless()) {
+        window_->raise();
+        window_->activateWindow();
+    }
+    postShow();
+    return true;
+}
+
+void Dialog::modalStateEnded()
+{
+    if (!inModal_) return;
+    inModal_ = false;
+    if (loop_->loop) loop_->loop->exit(0);
+    if (window_ && !dying_) window_->setWindowModality(Qt::NonModal);
+    if (modalExit_) {
+        auto h = modalExit_;
+        guarded(h);
+    }
+}
+
+int Dialog::execModal()
+{
+    if (ended_) return endCode_;
+    struct Reset {
+        Dialog* d;
+        ~Reset()
+        {
+            if (d->inModal_) d->inModal_ = false;
+        }
+    } reset{this};
+    if (!beginModal()) return endCode_;
+    QEventLoop loop;
+    loop_->loop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    loop_->loop = nullptr;
+    return endCode_;
+}
+
+void Dialog::openModal()
+{
+    if (ended_) return;
+    beginModal();
+}
+
+void Dialog::leaveModal() { modalStateEnded(); }
+
+bool Dialog::endDialog(int code)
+{
+    if (ended_) return true;
+    if (!queryClose()) return false;
+    ended_ = true;
+    endCode_ = code;
+    auto* w = static_cast<DialogWindow*>(window_);
+    w->ending = true;
+    w->hide();
+    w->ending = false;
+    modalStateEnded();
+    return true;
+}
+
+void Dialog::on(const std::string& control, Event ev, std::function<void()> handler)
+{
+    handlers_[upper(control) + "#" + std::to_string(static_cast<int>(ev))] = std::move(handler);
+}
+
+void Dialog::controlEvent(Control& c, Event ev)
+{
+    auto it = handlers_.find(upper(c.name()) + "#" + std::to_string(static_cast<int>(ev)));
+    if (it != handlers_.end()) {
+        auto h = it->second;   // the handler may replace itself
+        h();
+        return;
+    }
+    if (ev == Event::Clicked && upper(c.name()) == "PBCANCEL") cancelRequested();
+}
+
+void Dialog::cancelRequested() { endDialog(2); }
+
+void Dialog::setTimer(int id, int intervalMs)
+{
+    auto& t = timers_[id];
+    if (!t) t = std::make_unique<Timer>([this, id] { timer(id); });
+    t->start(intervalMs);
+}
+
+void Dialog::killTimer(int id) { timers_.erase(id); }
+
+void Dialog::press(const std::string& buttonName)
+{
+    auto& b = get<Button>(buttonName);
+    if (!b.isEnabled()) throw ResourceError("Button " + buttonName + " of dialog " + res_->name + " is disabled");
+    b.press();
+}
+
+void Dialog::pressEscape() { cancelRequested(); }
+
+QImage Dialog::render() const { return renderWidget(window_); }
+bool Dialog::savePng(const std::string& path) const { return saveWidgetPng(window_, path); }
+
+} // namespace tamo::gui

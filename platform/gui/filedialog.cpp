@@ -1,0 +1,111 @@
+#include "platform/gui/filedialog.h"
+
+#include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace tamo::gui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// "Tabellen" + "*.dbf;*.ntx" -> "Tabellen (*.dbf *.ntx)"
+QStringList nameFilters(const FileDialogOptions& o)
+{
+    QStringList out;
+    for (const auto& [desc, pat] : o.filters) {
+        QString p = qs(pat);
+        p.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << qs(desc) + QStringLiteral(" (") + p + QLatin1Char(')');
+    }
+    return out;
+}
+
+test::FileRequest request(const char* kind, const FileDialogOptions& o)
+{
+    test::FileRequest r;
+    r.kind = kind;
+    r.caption = o.caption;
+    r.initialDir = o.initialDir;
+    r.fileName = o.fileName;
+    r.filters = o.filters;
+    return r;
+}
+
+void setup(QFileDialog& dlg, const FileDialogOptions& o)
+{
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!o.caption.empty()) dlg.setWindowTitle(qs(o.caption));
+    if (!o.initialDir.empty()) dlg.setDirectory(qs(o.initialDir));
+    QStringList f = nameFilters(o);
+    if (!f.isEmpty()) {
+        dlg.setNameFilters(f);
+        if (o.filterIndex >= 1 && o.filterIndex <= f.size()) dlg.selectNameFilter(f[o.filterIndex - 1]);
+    }
+    // A proposed name of "*.*" or a pattern is a filter, not a name.
+    if (!o.fileName.empty() && o.fileName.find_first_of("*?") == std::string::npos) dlg.selectFile(qs(o.fileName));
+}
+
+} // namespace
+
+std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt)
+{
+    std::vector<std::string> paths;
+    if (test::answerFileDialog(request("open", opt), paths)) return paths;
+    ensureApplication();
+    for (;;) {
+        QFileDialog dlg(owner);
+        setup(dlg, opt);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(opt.multiSelect ? QFileDialog::ExistingFiles
+                        : (opt.fileMustExist && !opt.createPrompt) ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile);
+        if (dlg.exec() != QDialog::Accepted) return {};
+        paths.clear();
+        for (const auto& f : dlg.selectedFiles()) paths.push_back(f.toStdString());
+        if (opt.createPrompt && paths.size() == 1 && !QFileInfo::exists(qs(paths[0]))) {
+            std::string name = QFileInfo(qs(paths[0])).fileName().toStdString();
+            int a = messageBox(owner, name + "\nDie Datei existiert nicht.\nSoll sie erstellt werden?",
+                               opt.caption.empty() ? "Öffnen" : opt.caption, MB_YESNO | MB_ICONEXCLAMATION);
+            if (a != IDYES) continue;
+        }
+        return paths;
+    }
+}
+
+std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt)
+{
+    std::vector<std::string> paths;
+    if (test::answerFileDialog(request("save", opt), paths)) return paths.empty() ? std::string() : paths.front();
+    ensureApplication();
+    QFileDialog dlg(owner);
+    setup(dlg, opt);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (!opt.defaultExt.empty()) dlg.setDefaultSuffix(qs(opt.defaultExt));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !opt.overwritePrompt);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().front().toStdString();
+}
+
+std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir)
+{
+    FileDialogOptions o;
+    o.caption = caption;
+    o.initialDir = startDir;
+    std::vector<std::string> paths;
+    if (test::answerFileDialog(request("folder", o), paths)) return paths.empty() ? std::string() : paths.front();
+    ensureApplication();
+    QFileDialog dlg(owner);
+    setup(dlg, o);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().front().toStdString();
+}
+
+} // namespace tamo::gui

@@ -1,0 +1,31 @@
+#pragma once
+// File open/save dialogs and the folder chooser. Answers are full paths;
+// an empty answer means the user cancelled. Under the test driver the
+// answers come from its queue (testdriver.h).
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace tamo::gui {
+
+struct FileDialogOptions {
+    std::string caption;
+    // (description, patterns) e.g. {"Tabellen", "*.dbf;*.ntx"}
+    std::vector<std::pair<std::string, std::string>> filters;
+    int filterIndex = 1;            // 1-based filter selected first
+    std::string initialDir;
+    std::string fileName;           // proposed name
+    bool multiSelect = false;       // open only
+    bool overwritePrompt = true;    // save: ask before replacing an existing file
+    bool createPrompt = false;      // open: ask before naming a file that does not exist
+    bool fileMustExist = true;      // open
+    std::string defaultExt;         // save: appended when the name has none (without the dot)
+};
+
+std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions& opt);
+std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt);
+std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir);
+
+} // namespace tamo::gui

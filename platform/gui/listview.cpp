@@ -1,0 +1,420 @@
+#include "platform/gui/controls.h"
+
+#include "platform/gui/dialog.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace tamo::gui {
+
+std::string ListViewItem::text(const std::string& column) const
+{
+    auto it = texts.find(column);
+    return it == texts.end() ? std::string() : it->second;
+}
+
+const std::any* ListViewItem::columnValue(const std::string& column) const
+{
+    auto it = values.find(column);
+    return it == values.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+struct LvRow : QTreeWidgetItem {
+    LvRow() : QTreeWidgetItem(QTreeWidgetItem::UserType + 1) {}
+    ListViewItem data;
+};
+
+// Text form of a column value, shown when the column has no text.
+std::string valueText(const std::any& v)
+{
+    if (auto p = std::any_cast<std::string>(&v)) return *p;
+    if (auto p = std::any_cast<const char*>(&v)) return *p;
+    if (auto p = std::any_cast<int>(&v)) return std::to_string(*p);
+    if (auto p = std::any_cast<long>(&v)) return std::to_string(*p);
+    if (auto p = std::any_cast<long long>(&v)) return std::to_string(*p);
+    if (auto p = std::any_cast<double>(&v)) {
+        std::string s = std::to_string(*p);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+    return {};
+}
+
+std::string trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(' ');
+    return s.substr(a, b - a + 1);
+}
+
+} // namespace
+
+// An image next to the state image, as the list and tree controls show them.
+QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage, ImageList* selectedList = nullptr,
+                  int selectedImage = 0)
+{
+    auto build = [&](int img) -> QPixmap {
+        QPixmap a = normal && img ? normal->image(img) : QPixmap();
+        QPixmap s = state && stateImage ? state->image(stateImage) : QPixmap();
+        if (s.isNull()) return a;
+        if (a.isNull()) return s;
+        QPixmap both(s.width() + a.width(), std::max(s.height(), a.height()));
+        both.fill(Qt::transparent);
+        QPainter p(&both);
+        p.drawPixmap(0, 0, s);
+        p.drawPixmap(s.width(), 0, a);
+        return both;
+    };
+    QIcon icon;
+    QPixmap n = build(image);
+    if (!n.isNull()) icon.addPixmap(n, QIcon::Normal);
+    if (selectedList && selectedImage) {
+        QPixmap sel = build(selectedImage);
+        if (!sel.isNull()) icon.addPixmap(sel, QIcon::Selected);
+    }
+    return icon;
+}
+
+struct ListView::Impl {
+    QTreeWidget* tw = nullptr;
+    std::vector<ListViewColumn> cols;
+    ImageList* small = nullptr;
+    ImageList* state = nullptr;
+    int quiet = 0;
+    bool single = false;
+
+    LvRow* row(int no) const
+    {
+        if (no < 1 || no > tw->topLevelItemCount()) return nullptr;
+        return static_cast<LvRow*>(tw->topLevelItem(no - 1));
+    }
+    void apply(LvRow* r)
+    {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            std::string t = r->data.text(cols[i].name);
+            if (t.empty()) {
+                if (auto* v = r->data.columnValue(cols[i].name)) t = trim(valueText(*v));
+            }
+            r->setText(static_cast<int>(i), QString::fromStdString(t));
+            Qt::Alignment align = cols[i].alignment == 1 ? Qt::AlignRight : cols[i].alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+            r->setTextAlignment(static_cast<int>(i), align | Qt::AlignVCenter);
+            if (r->data.disabled) r->setForeground(static_cast<int>(i), QBrush(Qt::gray));
+            else r->setData(static_cast<int>(i), Qt::ForegroundRole, QVariant());
+        }
+        r->setIcon(0, composeIcon(small, r->data.image, state, r->data.stateImage));
+    }
+    void applyStates(LvRow* r)
+    {
+        if (r->data.selected) {
+            if (single) tw->clearSelection();
+            r->setSelected(true);
+        } else if (r->isSelected()) {
+            r->setSelected(false);
+        }
+        if (r->data.focused) tw->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
+    }
+    struct Q {
+        Impl* d;
+        explicit Q(Impl* i) : d(i) { ++d->quiet; }
+        ~Q() { --d->quiet; }
+    };
+};
+
+ListView::ListView(Dialog* owner, const ControlResource& res, QWidget* widget)
+    : Control(owner, res, widget), d(std::make_unique<Impl>())
+{
+    d->tw = static_cast<QTreeWidget*>(widget);
+    d->single = res.has("SINGLESEL");
+    auto* tw = d->tw;
+    QObject::connect(tw, &QTreeWidget::itemSelectionChanged, context(), [this] {
+        if (!d->quiet) notify(Event::SelectionChanged);
+    });
+    QObject::connect(tw, &QTreeWidget::itemDoubleClicked, context(), [this] { notify(Event::DoubleClicked); });
+    QObject::connect(tw->header(), &QHeaderView::sectionClicked, context(), [this](int i) {
+        eventColumn_ = i + 1;
+        notify(Event::ColumnClicked);
+    });
+}
+
+ListView::~ListView() = default;
+
+void ListView::addColumn(const ListViewColumn& col)
+{
+    d->cols.push_back(col);
+    int n = static_cast<int>(d->cols.size());
+    d->tw->setColumnCount(n);
+    auto* h = d->tw->headerItem();
+    h->setText(n - 1, QString::fromStdString(col.caption));
+    Qt::Alignment align = col.alignment == 1 ? Qt::AlignRight : col.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    h->setTextAlignment(n - 1, align | Qt::AlignVCenter);
+    d->tw->setColumnWidth(n - 1, col.width);
+    for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+}
+
+int ListView::columnCount() const { return static_cast<int>(d->cols.size()); }
+
+const ListViewColumn& ListView::column(int no) const
+{
+    static const ListViewColumn none;
+    return no >= 1 && no <= columnCount() ? d->cols[no - 1] : none;
+}
+
+int ListView::columnNo(const std::string& name) const
+{
+    for (size_t i = 0; i < d->cols.size(); ++i)
+        if (d->cols[i].name == name) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool ListView::setColumnCaption(const std::string& name, const std::string& caption)
+{
+    int no = columnNo(name);
+    if (!no) return false;
+    d->cols[no - 1].caption = caption;
+    d->tw->headerItem()->setText(no - 1, QString::fromStdString(caption));
+    return true;
+}
+
+bool ListView::setColumnWidth(const std::string& name, int px)
+{
+    int no = columnNo(name);
+    if (!no) return false;
+    d->cols[no - 1].width = px;
+    d->tw->setColumnWidth(no - 1, px);
+    return true;
+}
+
+bool ListView::removeColumn(const std::string& name)
+{
+    int no = columnNo(name);
+    if (!no) return false;
+    d->cols.erase(d->cols.begin() + (no - 1));
+    // Rebuild header and rows: QTreeWidget cannot drop a middle column.
+    d->tw->setColumnCount(std::max(1, columnCount()));
+    auto* h = d->tw->headerItem();
+    for (int i = 0; i < columnCount(); ++i) {
+        h->setText(i, QString::fromStdString(d->cols[i].caption));
+        d->tw->setColumnWidth(i, d->cols[i].width);
+    }
+    for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+    return true;
+}
+
+int ListView::itemCount() const { return d->tw->topLevelItemCount(); }
+
+int ListView::addItem(const ListViewItem& item) { return insertItem(item, 0); }
+
+int ListView::insertItem(const ListViewItem& item, int beforeNo)
+{
+    Impl::Q q(d.get());
+    auto* r = new LvRow;
+    r->data = item;
+    d->apply(r);
+    int at = beforeNo >= 1 && beforeNo <= itemCount() ? beforeNo - 1 : itemCount();
+    d->tw->insertTopLevelItem(at, r);
+    d->applyStates(r);
+    r->data.selected = r->data.focused = false;
+    return at + 1;
+}
+
+std::optional<ListViewItem> ListView::item(int no) const
+{
+    auto* r = d->row(no);
+    if (!r) return std::nullopt;
+    ListViewItem it = r->data;
+    it.selected = r->isSelected();
+    it.focused = d->tw->currentItem() == r;
+    return it;
+}
+
+const ListViewItem* ListView::itemRef(int no) const
+{
+    auto* r = d->row(no);
+    return r ? &r->data : nullptr;
+}
+
+bool ListView::setItem(int no, const ListViewItem& item)
+{
+    auto* r = d->row(no);
+    if (!r) return false;
+    Impl::Q q(d.get());
+    r->data = item;
+    d->apply(r);
+    d->applyStates(r);
+    if (!item.focused && d->tw->currentItem() == r) d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+    r->data.selected = r->data.focused = false;
+    return true;
+}
+
+std::string ListView::text(int no, const std::string& column) const
+{
+    auto* r = d->row(no);
+    int c = columnNo(column);
+    return r && c ? r->text(c - 1).toStdString() : std::string();
+}
+
+bool ListView::setText(int no, const std::string& column, const std::string& text)
+{
+    auto* r = d->row(no);
+    int c = columnNo(column);
+    if (!r || !c) return false;
+    r->data.texts[column] = text;
+    d->apply(r);
+    return true;
+}
+
+bool ListView::deleteItem(int no)
+{
+    auto* r = d->row(no);
+    if (!r) return false;
+    Impl::Q q(d.get());
+    delete r;
+    return true;
+}
+
+void ListView::deleteAll()
+{
+    Impl::Q q(d.get());
+    d->tw->clear();
+}
+
+std::vector<int> ListView::selectedItems() const
+{
+    std::vector<int> out;
+    for (int i = 0; i < itemCount(); ++i)
+        if (d->tw->topLevelItem(i)->isSelected()) out.push_back(i + 1);
+    return out;
+}
+
+int ListView::nextSelected(int afterNo) const
+{
+    for (int i = std::max(0, afterNo); i < itemCount(); ++i)
+        if (d->tw->topLevelItem(i)->isSelected()) return i + 1;
+    return 0;
+}
+
+bool ListView::isSelected(int no) const
+{
+    auto* r = d->row(no);
+    return r && r->isSelected();
+}
+
+bool ListView::selectItem(int no, bool on)
+{
+    auto* r = d->row(no);
+    if (!r) return false;
+    Impl::Q q(d.get());
+    if (on && d->single) d->tw->clearSelection();
+    r->setSelected(on);
+    if (on) d->tw->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
+    return true;
+}
+
+int ListView::focusedItem() const
+{
+    auto* c = d->tw->currentItem();
+    return c ? d->tw->indexOfTopLevelItem(c) + 1 : 0;
+}
+
+bool ListView::setFocusedItem(int no)
+{
+    Impl::Q q(d.get());
+    if (no == 0) {
+        d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+        return true;
+    }
+    auto* r = d->row(no);
+    if (!r) return false;
+    d->tw->setCurrentItem(r, 0, QItemSelectionModel::NoUpdate);
+    return true;
+}
+
+int ListView::currentItemNo() const { return nextSelected(0); }
+
+void ListView::setCurrentItemNo(int no)
+{
+    deselectAll();
+    selectItem(no, true);
+    ensureVisible(no);
+}
+
+void ListView::deselectAll()
+{
+    Impl::Q q(d.get());
+    d->tw->clearSelection();
+}
+
+bool ListView::ensureVisible(int no)
+{
+    auto* r = d->row(no);
+    if (!r) return false;
+    d->tw->scrollToItem(r);
+    return true;
+}
+
+void ListView::setSingleSelection(bool on)
+{
+    d->single = on;
+    d->tw->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+void ListView::sort(const std::function<int(const ListViewItem&, const ListViewItem&)>& cmp)
+{
+    Impl::Q q(d.get());
+    auto* tw = d->tw;
+    QTreeWidgetItem* current = tw->currentItem();
+    std::vector<LvRow*> rows;
+    rows.reserve(itemCount());
+    std::vector<char> selected;
+    for (int i = 0; i < itemCount(); ++i) {
+        auto* r = static_cast<LvRow*>(tw->topLevelItem(i));
+        r->data.selected = r->isSelected();
+        rows.push_back(r);
+    }
+    const QList<QTreeWidgetItem*> taken = tw->invisibleRootItem()->takeChildren();
+    (void)taken;
+    std::stable_sort(rows.begin(), rows.end(), [&](LvRow* a, LvRow* b) { return cmp(a->data, b->data) < 0; });
+    QList<QTreeWidgetItem*> list;
+    list.reserve(static_cast<int>(rows.size()));
+    for (auto* r : rows) list.push_back(r);
+    tw->addTopLevelItems(list);
+    for (auto* r : rows) {
+        if (r->data.selected) r->setSelected(true);
+        r->data.selected = false;
+    }
+    if (current) tw->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+void ListView::setSmallImageList(ImageList* list)
+{
+    d->small = list;
+    if (list) d->tw->setIconSize(QSize(list->width() + (d->state ? d->state->width() : 0), list->height()));
+    for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+}
+
+void ListView::setStateImageList(ImageList* list)
+{
+    d->state = list;
+    int w = (list ? list->width() : 0) + (d->small ? d->small->width() : 0);
+    int h = std::max(list ? list->height() : 0, d->small ? d->small->height() : 0);
+    if (w) d->tw->setIconSize(QSize(w, h));
+    for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+}
+
+void ListView::setGridLines(bool on)
+{
+    d->tw->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
+                            : QString());
+}
+
+} // namespace tamo::gui

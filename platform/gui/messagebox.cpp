@@ -1,0 +1,86 @@
+#include "platform/gui/messagebox.h"
+
+#include "platform/gui/application.h"
+#include "platform/gui/testdriver.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace tamo::gui {
+
+namespace {
+
+struct Btn {
+    int id;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<Btn> buttonsFor(unsigned flags)
+{
+    const Btn ok{IDOK, "OK", QMessageBox::AcceptRole};
+    const Btn cancel{IDCANCEL, "Abbrechen", QMessageBox::RejectRole};
+    const Btn yes{IDYES, "&Ja", QMessageBox::YesRole};
+    const Btn no{IDNO, "&Nein", QMessageBox::NoRole};
+    const Btn retry{IDRETRY, "&Wiederholen", QMessageBox::AcceptRole};
+    const Btn abort{IDABORT, "&Abbrechen", QMessageBox::RejectRole};
+    const Btn ignore{IDIGNORE, "&Ignorieren", QMessageBox::AcceptRole};
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_YESNO: return {yes, no};
+    case MB_RETRYCANCEL: return {retry, cancel};
+    default: return {ok};
+    }
+}
+
+} // namespace
+
+int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
+{
+    int answer = IDCANCEL;
+    if (test::answerMessageBox(text, caption, flags, answer)) return answer;
+    ensureApplication();
+
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    switch (flags & 0xF0) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if (flags & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowModality(Qt::ApplicationModal);
+
+    auto btns = buttonsFor(flags);
+    std::vector<std::pair<QAbstractButton*, int>> map;
+    QAbstractButton* escape = nullptr;
+    for (const auto& b : btns) {
+        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+        map.emplace_back(pb, b.id);
+        if (b.id == IDCANCEL || (b.id == IDNO && !escape)) escape = pb;
+    }
+    if (!escape && btns.size() == 1) escape = map.front().first;
+    if (escape) box.setEscapeButton(escape);
+    size_t def = (flags & 0xF00) == MB_DEFBUTTON2 ? 1 : (flags & 0xF00) == MB_DEFBUTTON3 ? 2 : 0;
+    if (def < map.size()) box.setDefaultButton(static_cast<QPushButton*>(map[def].first));
+
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (auto& [b, id] : map)
+        if (b == clicked) return id;
+    // Closed without a button
+    for (int want : {IDCANCEL, IDNO, IDOK})
+        for (auto& [b, id] : map)
+            if (id == want) return id;
+    return IDCANCEL;
+}
+
+} // namespace tamo::gui

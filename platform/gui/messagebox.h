@@ -1,0 +1,53 @@
+#pragma once
+// Message boxes with the Windows flag values and answer codes, so that code
+// written against MessageBox keeps its numbers.
+#include <string>
+
+class QWidget;
+
+namespace tamo::gui {
+
+// Button sets (low 4 bits)
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+// Icons
+constexpr unsigned MB_ICONHAND = 0x10;
+constexpr unsigned MB_ICONSTOP = 0x10;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONASTERISK = 0x40;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+// Default button
+constexpr unsigned MB_DEFBUTTON1 = 0x0;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
+constexpr unsigned MB_DEFBUTTON3 = 0x200;
+// Modality and placement (accepted; every box is modal to the application)
+constexpr unsigned MB_APPLMODAL = 0x0;
+constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+constexpr unsigned MB_TASKMODAL = 0x2000;
+constexpr unsigned MB_SETFOREGROUND = 0x10000;
+constexpr unsigned MB_TOPMOST = 0x40000;
+
+// Answers
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a modal message box owned by `owner` (may be null) and answers the
+// ID* code of the button pressed. Closing the box without a button answers
+// IDCANCEL, or IDNO / IDOK for the button sets that have no Cancel.
+// Texts are UTF-8. Under the test driver the answer comes from its queue
+// (see testdriver.h) and nothing is shown.
+int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+
+} // namespace tamo::gui

@@ -1,0 +1,68 @@
+#pragma once
+// Headless test driver. Active under QT_QPA_PLATFORM=offscreen unless
+// switched off (setActive(false), or TAMO_GUI_LIVE=1 in the environment for
+// headless program runs that are driven from outside). While active nothing
+// blocks:
+// - message boxes take their answer from a queue and are recorded;
+// - a modal dialog runs the handler registered for its class name (or
+//   resource name) in place of its event loop, each time it enters the modal
+//   state;
+// - file dialogs take their answer from a queue.
+// An unexpected box or dialog calls the failure handler with its caption and
+// text; by default that throws TestDriverFailure.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tamo::gui {
+class Dialog;
+}
+
+namespace tamo::gui::test {
+
+class TestDriverFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool active();
+void setActive(bool on);
+// Forgets queues, handlers, records, the failure handler and setActive
+// (call at the start of a test).
+void reset();
+
+// Message boxes
+struct ShownBox {
+    std::string text, caption;
+    unsigned flags = 0;
+    int answer = 0;
+};
+void queueAnswer(int answer);
+int pendingAnswers();
+const std::vector<ShownBox>& shownBoxes();
+
+// Dialogs: the handler sets controls, presses buttons, reads the error line.
+void onDialog(const std::string& className, std::function<void(Dialog&)> handler);
+void removeDialogHandler(const std::string& className);
+// Class names of the dialogs that entered a modal state, in order.
+const std::vector<std::string>& shownDialogs();
+
+// File dialogs: paths to answer; an empty list cancels.
+void queueFileAnswer(std::vector<std::string> paths);
+struct FileRequest {
+    std::string kind;      // "open", "save", "folder"
+    std::string caption, initialDir, fileName;
+    std::vector<std::pair<std::string, std::string>> filters;
+};
+const std::vector<FileRequest>& fileRequests();
+
+void setFailureHandler(std::function<void(const std::string&)> handler);
+void fail(const std::string& message);
+
+// Internal hooks of the GUI layer.
+bool answerMessageBox(const std::string& text, const std::string& caption, unsigned flags, int& answer);
+bool runDialogHandler(Dialog& dlg);   // false when the driver is inactive
+bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths);
+
+} // namespace tamo::gui::test

@@ -1,0 +1,257 @@
+#include "platform/gui/application.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/render.h"
+#include "platform/gui/shellwindow.h"
+#include "gui_test_util.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace tamo::gui;
+using guitest::GuiTest;
+
+// ---------------------------------------------------------------- message boxes
+
+TEST_F(GuiTest, YesNoBoxAnsweredNoReturnsNo)
+{
+    test::queueAnswer(IDNO);
+    int a = messageBox(nullptr, "Soll die Datei gelöscht werden?", "Anfrage", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    EXPECT_EQ(a, IDNO);
+    ASSERT_EQ(test::shownBoxes().size(), 1u);
+    EXPECT_EQ(test::shownBoxes()[0].text, "Soll die Datei gelöscht werden?");
+    EXPECT_EQ(test::shownBoxes()[0].caption, "Anfrage");
+    EXPECT_EQ(test::shownBoxes()[0].answer, IDNO);
+    EXPECT_EQ(test::pendingAnswers(), 0);
+}
+
+TEST_F(GuiTest, AnswersComeInQueueOrderForEveryKind)
+{
+    struct Case {
+        unsigned flags;
+        int answer;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {MB_OK | MB_ICONINFORMATION, IDOK, "Info"},
+        {MB_RETRYCANCEL | MB_ICONEXCLAMATION, IDRETRY, "Warnung"},
+        {MB_RETRYCANCEL, IDCANCEL, "Fehler"},
+        {MB_YESNO | MB_SYSTEMMODAL | MB_TOPMOST, IDYES, "Anfrage"},
+        {MB_OKCANCEL, IDCANCEL, "Info"},
+        {MB_YESNOCANCEL, IDCANCEL, "Anfrage"},
+        {MB_ABORTRETRYIGNORE, IDIGNORE, "Fehler"},
+    };
+    for (const auto& c : cases) test::queueAnswer(c.answer);
+    for (const auto& c : cases) EXPECT_EQ(messageBox(nullptr, "Text", c.caption, c.flags), c.answer) << c.caption;
+    EXPECT_EQ(test::shownBoxes().size(), std::size(cases));
+}
+
+TEST_F(GuiTest, UnexpectedBoxFailsNamingItsText)
+{
+    try {
+        messageBox(nullptr, "Die Tabelle ist gesperrt.", "Fehler", MB_OK | MB_ICONHAND);
+        FAIL() << "no failure";
+    } catch (const test::TestDriverFailure& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("Die Tabelle ist gesperrt."), std::string::npos) << m;
+        EXPECT_NE(m.find("Fehler"), std::string::npos) << m;
+    }
+    // An answer the box does not offer is a test error too.
+    test::queueAnswer(IDYES);
+    EXPECT_THROW(messageBox(nullptr, "Weiter?", "Info", MB_OK), test::TestDriverFailure);
+}
+
+TEST_F(GuiTest, FailureHandlerSeesUnexpectedBoxAndNothingBlocks)
+{
+    std::vector<std::string> failures;
+    test::setFailureHandler([&](const std::string& m) { failures.push_back(m); });
+    EXPECT_EQ(messageBox(nullptr, "Fortfahren?", "Anfrage", MB_YESNO), IDNO);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("Fortfahren?"), std::string::npos);
+}
+
+TEST_F(GuiTest, RealMessageBoxRunsWhenTheDriverIsOff)
+{
+    test::setActive(false);
+    // Press the default button (No) as soon as the box is up.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QMessageBox")) {
+                std::string path = guitest::pngDir() + "/messagebox.png";
+                saveWidgetPng(w, path);
+                std::printf("rendered %s\n", path.c_str());
+                QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(w, &ret);
+            }
+    });
+    int a = messageBox(nullptr, "Soll die Änderung übernommen werden?", "Anfrage",
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    test::setActive(true);
+    EXPECT_EQ(a, IDNO);
+}
+
+// ---------------------------------------------------------------- file dialogs
+
+TEST_F(GuiTest, FileDialogsAnswerFromTheQueueAndRecordTheRequest)
+{
+    test::queueFileAnswer({"/tmp/a.dbf", "/tmp/b.dbf"});
+    test::queueFileAnswer({});
+    test::queueFileAnswer({"/tmp/neu.xlsx"});
+    test::queueFileAnswer({"/tmp/ordner"});
+    FileDialogOptions o;
+    o.caption = "Tabellen öffnen";
+    o.filters = {{"Tabellen", "*.dbf"}, {"Alle Dateien", "*.*"}};
+    o.initialDir = "/tmp";
+    o.multiSelect = true;
+    EXPECT_EQ(openFileDialog(nullptr, o), (std::vector<std::string>{"/tmp/a.dbf", "/tmp/b.dbf"}));
+    EXPECT_TRUE(openFileDialog(nullptr, o).empty());   // cancelled
+    FileDialogOptions s;
+    s.caption = "Speichern unter";
+    s.fileName = "neu.xlsx";
+    EXPECT_EQ(saveFileDialog(nullptr, s), "/tmp/neu.xlsx");
+    EXPECT_EQ(folderDialog(nullptr, "Ordner wählen", "/tmp"), "/tmp/ordner");
+    ASSERT_EQ(test::fileRequests().size(), 4u);
+    EXPECT_EQ(test::fileRequests()[0].kind, "open");
+    EXPECT_EQ(test::fileRequests()[0].filters.size(), 2u);
+    EXPECT_EQ(test::fileRequests()[2].fileName, "neu.xlsx");
+    EXPECT_EQ(test::fileRequests()[3].kind, "folder");
+    EXPECT_THROW(saveFileDialog(nullptr, s), test::TestDriverFailure);
+}
+
+// ---------------------------------------------------------------- shell window
+
+TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
+{
+    ShellWindow sw("tamoCAD R4 - Test");
+    EXPECT_EQ(sw.window()->objectName().toStdString(), "ShellWindow");
+    sw.setMenu("TESTMENU");
+    sw.setToolbar(toolbarResource("TESTMENU"));
+    sw.setAccelerators(acceleratorResource("TESTMENU"));
+    EXPECT_EQ(sw.itemIds(), (std::vector<int>{100, 101, 102, 110, 111, 199}));
+    EXPECT_EQ(sw.itemText(101), "Ö&ffnen...\tSTRG+O");
+    EXPECT_TRUE(sw.isItemEnabled(101));
+    EXPECT_FALSE(sw.isItemEnabled(102));   // GRAYED
+    EXPECT_TRUE(sw.isItemChecked(111));
+
+    std::vector<std::string> ran;
+    sw.on("OPENEVENT", [&] { ran.push_back("open"); });
+    sw.on(199, [&] { ran.push_back("end"); });
+    sw.trigger(101);
+    sw.trigger(102);   // disabled: nothing
+    sw.trigger(199);
+    EXPECT_EQ(ran, (std::vector<std::string>{"open", "end"}));
+
+    EXPECT_TRUE(sw.enableItem(102));
+    EXPECT_TRUE(sw.isItemEnabled(102));
+    EXPECT_TRUE(sw.disableItem(101));
+    EXPECT_FALSE(sw.isItemEnabled(101));
+    EXPECT_TRUE(sw.checkItem(111, false));
+    EXPECT_FALSE(sw.isItemChecked(111));
+    EXPECT_FALSE(sw.enableItem(4711));
+
+    sw.setStatusText("Bereit");
+    EXPECT_EQ(sw.statusText(), "Bereit");
+    sw.setStatusText("Projekt X", 1);
+    EXPECT_EQ(sw.statusText(1), "Projekt X");
+    sw.showClock(true);
+    EXPECT_EQ(sw.clockText().size(), 8u);
+    sw.window()->resize(400, 200);
+    std::string path = guitest::pngDir() + "/shellwindow.png";
+    EXPECT_TRUE(saveWidgetPng(sw.window(), path));
+    std::printf("rendered %s\n", path.c_str());
+}
+
+TEST_F(GuiTest, MenuResourceErrorsNameFileAndLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"MENU M\nITEM x \"a\"\nEND\n", "m.menu:2:"},
+        {"MENU M\nPOPUP 1 \"a\"\nITEM 2 \"b\"\nEND\n", "m.menu:4: missing END"},
+        {"MENU M\nFOO 1 \"a\"\nEND\n", "m.menu:2: expected ITEM"},
+        {"ACCELERATORS A\nCtrl+O 1\nEND\n", "m.menu:2:"},
+    };
+    for (auto& [text, expect] : cases) {
+        try {
+            parseMenuResource(text, "m.menu");
+            ADD_FAILURE() << text;
+        } catch (const ResourceError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(expect, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(menuResource("NOSUCHMENU"), ResourceError);
+}
+
+// ---------------------------------------------------------------- application
+
+TEST_F(GuiTest, ApplicationDoesNotQuitOnLastWindowClosed)
+{
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    EXPECT_TRUE(isHeadless());
+    EXPECT_TRUE(test::active());
+}
+
+TEST_F(GuiTest, ExitRoutineRunsExactlyOnceWhateverEndsTheLoop)
+{
+    int runs = 0;
+    setExitRoutine([&] { ++runs; });
+    QTimer::singleShot(0, [] { quitEventLoop(3); });
+    EXPECT_EQ(runEventLoop(), 3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(runExitRoutine());
+    EXPECT_TRUE(exitRoutineHasRun());
+    EXPECT_EQ(runs, 1);
+
+    // A quit asked for before the loop starts still ends it at once.
+    int runs2 = 0;
+    setExitRoutine([&] { ++runs2; });
+    quitEventLoop(0);
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(runs2, 1);
+    setExitRoutine(nullptr);
+}
+
+TEST_F(GuiTest, WaitCursorIsRestored)
+{
+    {
+        WaitCursor wc;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff)
+{
+    test::setActive(false);
+    std::string dir = guitest::pngDir();
+    std::string target = dir + "/gewählt.txt";
+    auto acceptWith = [](const std::string& path) {
+        QTimer::singleShot(0, [path] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* fd = qobject_cast<QFileDialog*>(w); fd && fd->isVisible()) {
+                    fd->selectFile(QString::fromStdString(path));
+                    QMetaObject::invokeMethod(fd, "accept");
+                }
+        });
+    };
+    FileDialogOptions s;
+    s.caption = "Speichern unter";
+    s.initialDir = dir;
+    s.overwritePrompt = false;
+    s.filters = {{"Texte", "*.txt"}};
+    acceptWith(target);
+    EXPECT_EQ(saveFileDialog(nullptr, s), target);
+
+    { std::ofstream(target) << "x"; }
+    FileDialogOptions o;
+    o.initialDir = dir;
+    acceptWith(target);
+    auto got = openFileDialog(nullptr, o);
+    test::setActive(true);
+    EXPECT_EQ(got, std::vector<std::string>{target});
+}

@@ -1,0 +1,574 @@
+#include "platform/gui/dialog.h"
+#include "gui_test_util.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColor>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace tamo::gui;
+using guitest::GuiTest;
+
+namespace {
+
+class GUITESTWIN : public Dialog {
+public:
+    GUITESTWIN() : Dialog(nullptr, "GUITESTWIN") {}
+    std::vector<std::string> events;
+    void controlEvent(Control& c, Event ev) override
+    {
+        events.push_back(c.name() + ":" + std::to_string(static_cast<int>(ev)));
+        Dialog::controlEvent(c, ev);
+    }
+};
+
+ListViewItem row(const std::string& nr, const std::string& text, int value = 0)
+{
+    ListViewItem it;
+    it.texts["NR"] = nr;
+    it.texts["TEXT"] = text;
+    it.value = value;
+    return it;
+}
+
+void fillList(ListView& lv, int n)
+{
+    lv.deleteAll();
+    for (int i = 1; i <= n; ++i) lv.addItem(row(std::to_string(i), "Zeile " + std::to_string(i), i));
+}
+
+} // namespace
+
+TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.addColumn({"NR", "Nr", 40, 1});
+    lv.addColumn({"TEXT", "Text", 100, 0});
+    EXPECT_EQ(lv.columnCount(), 2);
+    EXPECT_EQ(lv.columnNo("TEXT"), 2);
+    EXPECT_EQ(lv.column(1).alignment, 1);
+    fillList(lv, 10);
+    EXPECT_EQ(lv.itemCount(), 10);
+    EXPECT_EQ(lv.text(3, "TEXT"), "Zeile 3");
+    EXPECT_EQ(std::any_cast<int>(lv.itemRef(3)->value), 3);
+    EXPECT_EQ(lv.currentItemNo(), 0);
+
+    lv.selectItem(5);
+    lv.selectItem(9);
+    EXPECT_EQ(lv.currentItemNo(), 5);
+    EXPECT_EQ(lv.selectedItems(), (std::vector<int>{5, 9}));
+    EXPECT_EQ(lv.focusedItem(), 9);
+    lv.setCurrentItemNo(3);
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{3});
+    EXPECT_TRUE(lv.item(3)->selected);
+    EXPECT_TRUE(lv.item(3)->focused);
+    // Out of range: nothing happens
+    EXPECT_FALSE(lv.selectItem(0));
+    EXPECT_FALSE(lv.selectItem(11));
+    EXPECT_FALSE(lv.item(11).has_value());
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{3});
+
+    // The selection by number survives a refill with other items.
+    lv.selectItem(7);
+    std::vector<int> remembered = lv.selectedItems();
+    lv.deleteAll();
+    for (int i = 1; i <= 8; ++i) lv.addItem(row(std::to_string(100 + i), "Neu " + std::to_string(i)));
+    EXPECT_TRUE(lv.selectedItems().empty());
+    lv.deselectAll();
+    for (int no : remembered) lv.selectItem(no);
+    EXPECT_EQ(lv.selectedItems(), (std::vector<int>{3, 7}));
+    EXPECT_EQ(lv.text(7, "TEXT"), "Neu 7");
+
+    // Programmatic changes do not call the dialog; only the user's do.
+    EXPECT_TRUE(dlg.events.empty());
+}
+
+TEST_F(GuiTest, ListViewStatesValuesAndSetItem)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.addColumn({"NR", "Nr", 40, 1});
+    lv.addColumn({"TEXT", "Text", 100, 0});
+    ListViewItem it = row("", "mit Wert");
+    it.values["NR"] = 42;
+    it.selected = true;
+    it.focused = true;
+    int no = lv.addItem(it);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(lv.text(1, "NR"), "42");   // no text: the value's text shows
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+    auto copy = *lv.item(1);
+    copy.selected = false;
+    copy.focused = false;
+    copy.texts["TEXT"] = "geändert";
+    EXPECT_TRUE(lv.setItem(1, copy));
+    EXPECT_TRUE(lv.selectedItems().empty());
+    EXPECT_EQ(lv.focusedItem(), 0);
+    EXPECT_EQ(lv.text(1, "TEXT"), "geändert");
+    EXPECT_EQ(lv.insertItem(row("0", "davor"), 1), 1);
+    EXPECT_EQ(lv.text(2, "TEXT"), "geändert");
+    EXPECT_TRUE(lv.deleteItem(1));
+    EXPECT_FALSE(lv.deleteItem(5));
+    EXPECT_EQ(lv.itemCount(), 1);
+}
+
+TEST_F(GuiTest, ListViewSortCallbackDecidesOrderAndKeepsSelection)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.addColumn({"NR", "Nr", 40, 1});
+    lv.addColumn({"TEXT", "Text", 100, 0});
+    for (auto [nr, text] : {std::pair{"3", "c"}, {"1", "a"}, {"2", "b"}, {"1", "z"}})
+        lv.addItem(row(nr, text));
+    lv.selectItem(1);   // "c"
+    int calls = 0;
+    auto byNumber = [&](const ListViewItem& a, const ListViewItem& b) {
+        ++calls;
+        int x = std::stoi(a.text("NR")), y = std::stoi(b.text("NR"));
+        return x < y ? -1 : x > y ? 1 : 0;
+    };
+    lv.sort(byNumber);
+    EXPECT_GT(calls, 0);
+    std::vector<std::string> order;
+    for (int i = 1; i <= lv.itemCount(); ++i) order.push_back(lv.text(i, "TEXT"));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "z", "b", "c"}));   // equal keys keep their order
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{4});
+    // Descending by text
+    lv.sort([](const ListViewItem& a, const ListViewItem& b) { return b.text("TEXT").compare(a.text("TEXT")); });
+    EXPECT_EQ(lv.text(1, "TEXT"), "z");
+    EXPECT_EQ(lv.text(4, "TEXT"), "a");
+}
+
+TEST_F(GuiTest, ListViewTellsTheDialogAboutUserClicksAndKeys)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.addColumn({"NR", "Nr", 40, 1});
+    fillList(lv, 3);
+    int keyUps = 0;
+    lv.setKeyFilter([&](KeyEvent& k) {
+        if (k.type == KeyEvent::KeyUp && k.key == 46) ++keyUps;
+        return false;
+    });
+    KeyEvent del;
+    del.type = KeyEvent::KeyUp;
+    del.key = 46;
+    lv.sendKey(del);
+    EXPECT_EQ(keyUps, 1);
+    dlg.window()->resize(dlg.window()->size());
+    dlg.show();
+    QApplication::processEvents();
+    lv.widget()->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(lv.widget(), &down);
+    bool selectionEvent = false;
+    for (auto& e : dlg.events) selectionEvent |= e == "LVITEMS:" + std::to_string(int(Event::SelectionChanged));
+    EXPECT_TRUE(selectionEvent);
+}
+
+namespace {
+TreeViewItem tvi(const std::string& name, const std::string& text)
+{
+    TreeViewItem t;
+    t.name = name;
+    t.text = text;
+    return t;
+}
+} // namespace
+
+TEST_F(GuiTest, TreeViewItemsByNameUnderParent)
+{
+    GUITESTWIN dlg;
+    auto& tv = dlg.get<TreeView>("TVITEMS");
+    ASSERT_TRUE(tv.addItem("", tvi("R1", "Wurzel 1")));
+    ASSERT_TRUE(tv.addItem("R1", tvi("A", "A")));
+    ASSERT_TRUE(tv.addItem("A", tvi("A1", "A eins")));
+    ASSERT_TRUE(tv.addItem("R1", tvi("B", "B")));
+    ASSERT_TRUE(tv.addItem("", tvi("R2", "Wurzel 2")));
+    ASSERT_TRUE(tv.addItem("R2", tvi("C", "C")));
+    EXPECT_FALSE(tv.addItem("", tvi("A", "doppelt")));        // names are unique
+    EXPECT_FALSE(tv.addItem("NOPARENT", tvi("X", "X")));     // parent must exist
+    EXPECT_TRUE(tv.addItem("R1", tvi("A0", "zwischen"), "A")); // after a sibling
+    EXPECT_EQ(tv.children("R1"), (std::vector<std::string>{"A", "A0", "B"}));
+    EXPECT_EQ(tv.children(""), (std::vector<std::string>{"R1", "R2"}));
+    EXPECT_EQ(tv.parent("A1"), "A");
+    EXPECT_EQ(tv.parent("R1"), "");
+    EXPECT_EQ(tv.firstChild("A"), "A1");
+    EXPECT_EQ(tv.nextSibling("A"), "A0");
+    EXPECT_EQ(tv.nextSibling("B"), "");
+    EXPECT_EQ(tv.previousSibling("A0"), "A");
+    EXPECT_EQ(tv.text("A1"), "A eins");
+    EXPECT_EQ(tv.count(), 7);
+
+    // Visible items follow the expanded state
+    EXPECT_EQ(tv.visibleItems(), (std::vector<std::string>{"R1", "R2"}));
+    tv.ensureVisible("A1");
+    EXPECT_TRUE(tv.isExpanded("R1"));
+    EXPECT_TRUE(tv.isExpanded("A"));
+    EXPECT_EQ(tv.visibleItems(), (std::vector<std::string>{"R1", "A", "A1", "A0", "B", "R2"}));
+
+    EXPECT_TRUE(tv.selectItem("A1"));
+    EXPECT_EQ(tv.selectedItem(), "A1");
+    EXPECT_TRUE(tv.deleteItem("A"));
+    EXPECT_FALSE(tv.hasItem("A1"));
+    EXPECT_EQ(tv.count(), 5);
+    EXPECT_EQ(tv.selectedItem() == "A1", false);
+    // A name freed by deleting can be used again
+    EXPECT_TRUE(tv.addItem("R2", tvi("A1", "neu")));
+}
+
+TEST_F(GuiTest, TreeViewChildSortByCallbackKeepsExpansion)
+{
+    GUITESTWIN dlg;
+    auto& tv = dlg.get<TreeView>("TVITEMS");
+    tv.addItem("", tvi("ROOT", "Wurzel"));
+    for (auto n : {"01.10", "A9", "01.02", "A10"}) tv.addItem("ROOT", tvi(n, n));
+    tv.addItem("01.10", tvi("01.10.01", "x"));
+    tv.expand("ROOT");
+    tv.expand("01.10");
+    tv.selectItem("A9");
+    auto byName = [](const TreeViewItem& a, const TreeViewItem& b) { return a.name.compare(b.name); };
+    ASSERT_TRUE(tv.sortChildren("ROOT", byName));
+    EXPECT_EQ(tv.children("ROOT"), (std::vector<std::string>{"01.02", "01.10", "A10", "A9"}));
+    EXPECT_TRUE(tv.isExpanded("01.10"));
+    EXPECT_EQ(tv.selectedItem(), "A9");
+    ASSERT_TRUE(tv.sortChildren("ROOT", [&](const TreeViewItem& a, const TreeViewItem& b) { return byName(b, a); }));
+    EXPECT_EQ(tv.children("ROOT"), (std::vector<std::string>{"A9", "A10", "01.10", "01.02"}));
+    EXPECT_FALSE(tv.sortChildren("NONE", byName));
+}
+
+TEST_F(GuiTest, TreeViewExpandingEventNamesTheItem)
+{
+    GUITESTWIN dlg;
+    auto& tv = dlg.get<TreeView>("TVITEMS");
+    TreeViewItem lazy = tvi("LAZY", "Lädt bei Bedarf");
+    lazy.hasChildren = true;
+    tv.addItem("", lazy);
+    std::vector<std::string> expanded;
+    dlg.on("TVITEMS", Event::Expanding, [&] {
+        expanded.push_back(tv.eventItem());
+        if (tv.children(tv.eventItem()).empty()) tv.addItem(tv.eventItem(), tvi("KIND", "Kind"));
+    });
+    tv.expand("LAZY");
+    EXPECT_EQ(expanded, std::vector<std::string>{"LAZY"});
+    EXPECT_EQ(tv.children("LAZY"), std::vector<std::string>{"KIND"});
+}
+
+TEST_F(GuiTest, ListViewAndTreeViewWithImagesRender)
+{
+    GUITESTWIN dlg;
+    ImageList images(16, 16);
+    for (QColor c : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QPixmap pm(16, 16);
+        pm.fill(c);
+        int no = images.add(pm);
+        EXPECT_EQ(no, images.count());
+    }
+    EXPECT_EQ(images.add(QPixmap()), 0);
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.setSmallImageList(&images);
+    lv.addColumn({"NR", "Nr", 50, 1});
+    lv.addColumn({"TEXT", "Bezeichnung", 120, 0});
+    ListViewItem a = row("1", "Kabel NYM-J 3x1,5");
+    a.image = 1;
+    lv.addItem(a);
+    ListViewItem b = row("12", "Leitung ölbeständig");
+    b.image = 2;
+    lv.addItem(b);
+    lv.selectItem(2);
+    auto& tv = dlg.get<TreeView>("TVITEMS");
+    tv.setImageList(&images);
+    TreeViewItem r = tvi("R", "Gebäude");
+    r.image = 1;
+    r.selectedImage = 2;
+    tv.addItem("", r);
+    tv.addItem("R", tvi("G1", "Erdgeschoß"));
+    tv.expand("R");
+    dlg.get<TabControl>("TABS").addPage("P1", "Allgemein");
+    dlg.get<TabControl>("TABS").addPage("P2", "Größen");
+    dlg.get<ProgressBar>("PROGRESS").setPosition(40);
+    dlg.get<CustomControl>("PREVIEW").setPainter([](QPainter& p, const Rect& rc) {
+        p.fillRect(0, 0, rc.w, rc.h, Qt::darkGreen);
+    });
+    QImage img = dlg.render();
+    std::string path = guitest::pngDir() + "/GUITESTWIN.png";
+    ASSERT_TRUE(img.save(QString::fromStdString(path)));
+    std::printf("rendered %s\n", path.c_str());
+    Rect pv = dlg.control("PREVIEW")->geometry();
+    EXPECT_EQ(img.pixelColor(pv.x + pv.w / 2, pv.y + pv.h / 2), QColor(Qt::darkGreen));
+}
+
+// ---------------------------------------------------------------- simple controls
+
+TEST_F(GuiTest, EditsComboAndListBox)
+{
+    GUITESTWIN dlg;
+    auto& e = dlg.get<Edit>("SLENAME");
+    EXPECT_EQ(e.maxLength(), 8);
+    e.setText("Länger als acht");
+    EXPECT_EQ(e.text(), "Länger a");
+    e.setText("");
+    e.sendChar('a');
+    e.sendChar(0xFC);   // ü
+    EXPECT_EQ(e.text(), "aü");
+    e.setReadOnly(true);
+    e.sendChar('x');
+    EXPECT_EQ(e.text(), "aü");
+
+    auto& m = dlg.get<Edit>("MLETEXT");
+    EXPECT_TRUE(m.isMultiLine());
+    m.setText("Zeile 1\r\nZeile 2");
+    EXPECT_EQ(m.text(), "Zeile 1\r\nZeile 2");
+    m.setMaxLength(5);
+    m.setText("");
+    for (char c : std::string("abcdefg")) m.sendChar(c);
+    EXPECT_EQ(m.text(), "abcde");
+
+    auto& cb = dlg.get<ComboBox>("CBFREE");
+    EXPECT_TRUE(cb.isEditable());
+    cb.addItem("DEM", "1");
+    cb.addItem("EUR", "2");
+    EXPECT_EQ(cb.currentItemNo(), 0);
+    EXPECT_TRUE(cb.selectValue("2"));
+    EXPECT_EQ(cb.currentText(), "EUR");
+    EXPECT_EQ(cb.currentValue(), "2");
+    cb.setCaption("frei");
+    EXPECT_EQ(cb.currentText(), "frei");
+    EXPECT_EQ(cb.findText("DEM"), 1);
+    EXPECT_EQ(cb.findText("dem"), 0);
+    EXPECT_FALSE(cb.selectText("XYZ"));
+    EXPECT_TRUE(cb.deleteItem(1));
+    EXPECT_EQ(cb.itemText(1), "EUR");
+
+    auto& lb = dlg.get<ListBox>("LBMULTI");
+    EXPECT_TRUE(lb.isMultiSelect());
+    for (auto t : {"a", "b", "c", "d"}) lb.addItem(t, std::string("v") + t);
+    lb.selectItem(2);
+    lb.selectItem(4);
+    EXPECT_EQ(lb.selectedItems(), (std::vector<int>{2, 4}));
+    lb.setCaret(4);
+    EXPECT_EQ(lb.caret(), 4);
+    EXPECT_EQ(lb.selectedItems(), (std::vector<int>{2, 4}));   // the caret leaves the selection alone
+    lb.setCurrentItemNo(3);
+    EXPECT_EQ(lb.selectedItems(), std::vector<int>{3});
+    EXPECT_EQ(lb.currentItemNo(), 3);
+    EXPECT_EQ(lb.findValue("vd"), 4);
+    EXPECT_EQ(lb.itemValue(4), "vd");
+    EXPECT_EQ(lb.itemText(9), "");
+    EXPECT_GT(lb.textWidth("WWWW"), lb.textWidth("iiii"));
+}
+
+TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent)
+{
+    GUITESTWIN dlg;
+    auto* mode = dlg.radioGroup("MODE");
+    auto* other = dlg.radioGroup("OTHER");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(other, nullptr);
+    dlg.press("RBA");
+    dlg.press("RBX");
+    EXPECT_EQ(mode->checkedName(), "RBA");
+    EXPECT_EQ(other->checkedName(), "RBX");   // another group on the same parent stays checked
+    dlg.press("RBB");
+    EXPECT_EQ(mode->checkedName(), "RBB");
+    EXPECT_FALSE(dlg.get<Button>("RBA").isChecked());
+    EXPECT_EQ(other->checkedName(), "RBX");
+    dlg.press("CKFLAG");
+    EXPECT_TRUE(dlg.get<Button>("CKFLAG").isChecked());
+    dlg.press("CKFLAG");
+    EXPECT_FALSE(dlg.get<Button>("CKFLAG").isChecked());
+}
+
+TEST_F(GuiTest, FlagsHiddenDisabledAndMnemonicBuddy)
+{
+    GUITESTWIN dlg;
+    EXPECT_FALSE(dlg.control("PBHIDDEN")->isVisible());
+    EXPECT_TRUE(dlg.control("PBOK")->isVisible());
+    EXPECT_FALSE(dlg.control("PBGO")->isEnabled());
+    EXPECT_THROW(dlg.press("PBGO"), ResourceError);
+    auto* label = static_cast<QLabel*>(dlg.control("FTNAME")->widget());
+    EXPECT_EQ(label->buddy(), dlg.control("SLENAME")->widget());
+    // The missing bitmap leaves an empty control, no crash
+    EXPECT_TRUE(dlg.get<BitmapControl>("BMPLOGO").widget() != nullptr);
+}
+
+TEST_F(GuiTest, KeyFilterSwallowsReplacesAndRunsAfterTheControl)
+{
+    GUITESTWIN dlg;
+    auto& e = dlg.get<Edit>("SLENAME");
+    // Comma becomes point; Return reaches the owner after the control had it.
+    std::string textAtReturn;
+    e.setKeyFilter([&](KeyEvent& k) {
+        if (k.type == KeyEvent::Char && k.ch == ',') {
+            e.sendChar('.');
+            return true;
+        }
+        if (k.type == KeyEvent::KeyUp && k.key == 13) k.afterBase = [&] { textAtReturn = e.text(); };
+        return false;
+    });
+    for (char c : std::string("1,5")) e.sendChar(c);
+    EXPECT_EQ(e.text(), "1.5");
+    KeyEvent ret;
+    ret.type = KeyEvent::KeyUp;
+    ret.key = 13;
+    e.sendKey(ret);
+    EXPECT_EQ(textAtReturn, "1.5");
+
+    // Ctrl+C arrives as character 3
+    int ctrlC = 0;
+    e.setKeyFilter([&](KeyEvent& k) {
+        if (k.type == KeyEvent::Char && k.ch == 3) ++ctrlC;
+        return false;
+    });
+    KeyEvent c;
+    c.type = KeyEvent::Char;
+    c.ch = 3;
+    c.ctrl = true;
+    e.sendKey(c);
+    EXPECT_EQ(ctrlC, 1);
+}
+
+namespace {
+struct ReturnKeyHandler {
+    virtual ~ReturnKeyHandler() = default;
+    virtual void SLERETURNKEYPRESSED(Control& c) = 0;
+};
+class OfferingDialog : public GUITESTWIN, public ReturnKeyHandler {
+public:
+    void SLERETURNKEYPRESSED(Control& c) override { got = c.name(); }
+    std::string got;
+};
+} // namespace
+
+TEST_F(GuiTest, OptionalOwnerOperationsAreCalledOnlyWhenOffered)
+{
+    OfferingDialog offering;
+    GUITESTWIN plain;
+    EXPECT_NE(offering.control("SLENAME")->ownerOffers<ReturnKeyHandler>(), nullptr);
+    EXPECT_EQ(plain.control("SLENAME")->ownerOffers<ReturnKeyHandler>(), nullptr);
+    auto* c = offering.control("SLENAME");
+    if (auto* h = c->ownerOffers<ReturnKeyHandler>()) h->SLERETURNKEYPRESSED(*c);
+    EXPECT_EQ(offering.got, "SLENAME");
+}
+
+TEST_F(GuiTest, AdoptReplacesTheWrapperOnTheSameWidget)
+{
+    struct MyList : ListView {
+        MyList(Dialog* o, const ControlResource& r, QWidget* w) : ListView(o, r, w) {}
+        int extra() const { return 7; }
+    };
+    GUITESTWIN dlg;
+    QWidget* w = dlg.control("LVITEMS")->widget();
+    auto& mine = dlg.adopt<MyList>("LVITEMS");
+    EXPECT_EQ(mine.widget(), w);
+    EXPECT_EQ(&dlg.get<MyList>("LVITEMS"), &mine);
+    EXPECT_EQ(mine.extra(), 7);
+    mine.addColumn({"NR", "Nr", 30, 0});
+    EXPECT_EQ(mine.addItem(row("1", "x")), 1);
+}
+
+TEST_F(GuiTest, TabControlPagesByName)
+{
+    GUITESTWIN dlg;
+    auto& tabs = dlg.get<TabControl>("TABS");
+    tabs.addPage("ALLG", "Allgemein");
+    tabs.addPage("EXTRA", "Extras");
+    EXPECT_EQ(tabs.pageCount(), 2);
+    EXPECT_EQ(tabs.currentPage(), "ALLG");
+    EXPECT_TRUE(tabs.selectPage("EXTRA"));
+    EXPECT_EQ(tabs.currentPage(), "EXTRA");
+    EXPECT_FALSE(tabs.selectPage("NONE"));
+    EXPECT_TRUE(tabs.removePage("ALLG"));
+    EXPECT_EQ(tabs.pageNo("EXTRA"), 1);
+    Rect area = tabs.displayArea();
+    Rect g = tabs.geometry();
+    EXPECT_GT(area.y, g.y);
+    EXPECT_LT(area.h, g.h);
+}
+
+TEST_F(GuiTest, TimersTickIntoTheDialog)
+{
+    struct Ticking : GUITESTWIN {
+        void timer(int id) override { ticks.push_back(id); }
+        std::vector<int> ticks;
+    } dlg;
+    dlg.setTimer(7, 1);
+    QElapsedTimer t;
+    t.start();
+    while (dlg.ticks.size() < 2 && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    dlg.killTimer(7);
+    ASSERT_GE(dlg.ticks.size(), 2u);
+    EXPECT_EQ(dlg.ticks[0], 7);
+}
+
+TEST_F(GuiTest, ReturnInAnEditPressesTheDefaultButton)
+{
+    GUITESTWIN dlg;
+    int ok = 0;
+    dlg.on("PBOK", Event::Clicked, [&] { ++ok; });
+    dlg.show();
+    for (const char* name : {"SLENAME", "MLETEXT"}) {
+        QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(dlg.control(name)->widget(), &ret);
+    }
+    EXPECT_EQ(ok, 2);
+    EXPECT_EQ(dlg.get<Edit>("MLETEXT").text(), "");
+}
+
+TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders)
+{
+    std::string dir = guitest::pngDir() + "/bitmaps";
+    std::filesystem::create_directories(dir);
+    QPixmap pm(12, 10);
+    pm.fill(Qt::red);
+    ASSERT_TRUE(pm.save(QString::fromStdString(dir + "/KXBMPCLOSE.bmp")));
+    addBitmapFolder(dir);
+    EXPECT_EQ(loadBitmap("KXBMPCLOSE").size(), QSize(12, 10));
+    EXPECT_EQ(loadBitmap("kxbmpclose").size(), QSize(12, 10));   // resource names ignore case
+    EXPECT_TRUE(loadBitmap("NOSUCH").isNull());
+
+    DialogResource res = parseDialogResource(
+        "DIALOG BMPWIN 0 0 80 30 \"Bitmaps\"\n"
+        "1 PUSHBUTTON PBCANCEL \"OK\" 2 2 40 14 BITMAP=KXBMPCLOSE\n"
+        "2 BITMAP BMP \"\" 50 2 10 10 BITMAP=KXBMPCLOSE\n",
+        "BMPWIN.dlg");
+    Dialog dlg(nullptr, std::make_shared<const DialogResource>(res));
+    auto* pb = static_cast<QAbstractButton*>(dlg.control("PBCANCEL")->widget());
+    EXPECT_FALSE(pb->icon().isNull());
+    auto* bmp = static_cast<QLabel*>(dlg.control("BMP")->widget());
+    EXPECT_EQ(bmp->pixmap().size(), QSize(12, 10));
+    dlg.press("PBCANCEL");   // no handler: the PBCANCEL name cancels
+    EXPECT_EQ(dlg.endCode(), 2);
+}
+
+TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests)
+{
+    GUITESTWIN dlg;
+    dlg.on("PBOK", Event::Clicked, [] { throw std::runtime_error("Fehler im Dialog"); });
+    std::string seen;
+    setErrorHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            seen = x.what();
+        }
+    });
+    test::setActive(false);
+    static_cast<QAbstractButton*>(dlg.control("PBOK")->widget())->click();   // through Qt, as a user click
+    test::setActive(true);
+    setErrorHandler(nullptr);
+    EXPECT_EQ(seen, "Fehler im Dialog");
+    // Under the test driver the error reaches the test.
+    EXPECT_THROW(dlg.press("PBOK"), std::runtime_error);
+}
