@@ -1,0 +1,200 @@
+#pragma once
+// dBASE table engine: DBF tables with DBT memo files and Clipper NTX index
+// files, shared access through the Clipper lock offsets. Texts are UTF-8 at
+// this interface and in the table's code page on disk.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/codepage/codepage.h"
+
+namespace tamo::dbf {
+
+using cp::CodePage;
+
+// One field of a table structure: name (upper case, at most 10 characters),
+// type C/N/L/D/M, length, decimals.
+struct FieldDef {
+    std::string name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+using Structure = std::vector<FieldDef>;
+
+enum class Share { Shared, Exclusive };
+
+// Program-wide switches.
+void setDeletedHidden(bool on);  // SET DELETED
+bool deletedHidden();
+void setExact(bool on);          // SET EXACT: seeks must match the whole key
+bool exact();
+void setAnsi(bool on);           // new tables are marked cp1252 (on) or cp850 (off)
+bool ansi();
+
+// Code page assumed for tables whose header carries no mark (language byte 0).
+constexpr CodePage kUnmarkedCodePage = CodePage::CP850;
+
+// The language byte a table of this code page is marked with.
+std::uint8_t languageByte(CodePage page);
+
+// Error kinds; lastError() gives the text.
+enum class Status {
+    Ok,
+    NotOpen,
+    OpenFailed,     // missing file, no permission
+    Locked,         // held exclusively elsewhere / lock not granted
+    Damaged,        // header, memo pointer, truncated file
+    IndexMismatch,  // index does not belong to / is stale for this table
+    BadExpression,
+    BadField,
+    BadValue,
+    ReadOnly,
+    IoError,
+};
+
+class Table {
+public:
+    Table();
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+    Table(Table&&) noexcept;
+    Table& operator=(Table&&) noexcept;
+
+    // Opens a table. Without a code page the header's mark decides, and an
+    // unmarked table is taken as kUnmarkedCodePage.
+    bool open(const std::string& path, Share share = Share::Shared,
+              std::optional<CodePage> page = std::nullopt, bool readOnly = false);
+    // Creates the table (and its memo file when it has memo fields), replacing
+    // an existing one, and opens it. Without a code page the ANSI switch decides.
+    bool create(const std::string& path, const Structure& structure,
+                Share share = Share::Exclusive, std::optional<CodePage> page = std::nullopt);
+    void close();
+    bool isOpen() const;
+    bool isShared() const;
+    bool isReadOnly() const;
+
+    Status status() const;
+    const std::string& lastError() const;
+
+    const std::string& path() const;
+    const std::string& memoPath() const;  // empty without memo file
+    CodePage codePage() const;
+    std::uint8_t versionByte() const;
+    std::uint8_t languageByteStored() const;
+    int headerLength() const;
+    int recordLength() const;
+
+    // Structure. Positions are 1-based; 0 = no such field.
+    int fieldCount() const;
+    const FieldDef& field(int pos) const;
+    int fieldPos(std::string_view name) const;
+    int fieldOffset(int pos) const;  // byte position in the record (0 = deleted flag)
+    Structure structure() const;
+
+    // Field values of the current record.
+    std::string getString(int pos, bool trimmed = false) const;  // C (also N/L/D text)
+    std::string getString(std::string_view name, bool trimmed = false) const;
+    double getNumber(int pos) const;  // N; invalid text reads as 0
+    double getNumber(std::string_view name) const;
+    bool getLogical(int pos) const;
+    bool getLogical(std::string_view name) const;
+    std::string getDate(int pos) const;  // "YYYYMMDD", empty when blank
+    std::string getDate(std::string_view name) const;
+    std::string getMemo(int pos);  // empty text on error (see status())
+    std::string getMemo(std::string_view name);
+    std::string rawField(int pos) const;  // bytes as stored
+
+    bool putString(int pos, std::string_view utf8);  // cut to width
+    bool putString(std::string_view name, std::string_view utf8);
+    bool putNumber(int pos, double value);  // false on overflow, field unchanged
+    bool putNumber(std::string_view name, double value);
+    bool putLogical(int pos, bool value);
+    bool putLogical(std::string_view name, bool value);
+    bool putDate(int pos, std::string_view yyyymmdd);  // empty = blank date
+    bool putDate(std::string_view name, std::string_view yyyymmdd);
+    bool putMemo(int pos, std::string_view utf8);
+    bool putMemo(std::string_view name, std::string_view utf8);
+    bool putBlank(int pos);
+
+    // Writes a changed record (and the keys of every open index).
+    bool commit();
+    // Writes everything cached to disk.
+    bool flush();
+
+    // Navigation through the controlling order.
+    bool goTop();
+    bool goBottom();
+    bool skip(long n = 1);
+    bool goTo(std::uint32_t recno);
+    std::uint32_t recNo() const;
+    bool eof() const;
+    bool bof() const;
+    std::uint32_t lastRec();  // deleted records included
+    bool seek(std::string_view key, bool soft = false);  // character keys (UTF-8)
+    bool seek(double key, bool soft = false);            // numeric keys
+    bool found() const;
+
+    // Changes. PACK and ZAP need exclusive use; both rebuild the open indexes.
+    // copyTo writes the records not marked deleted to a new table (memo texts
+    // written anew), in this table's code page unless another is named.
+    bool appendBlank();
+    bool deleteRecord();
+    bool recall();
+    bool deleted() const;
+    bool pack();
+    bool zap();
+    bool reindex();
+    bool copyTo(const std::string& path, std::optional<CodePage> page = std::nullopt);
+
+    // Indexes (NTX files under any name). Orders are 1-based; 0 = physical
+    // order. Every open index is kept current on every change; equal keys we
+    // insert go in record order. A UNIQUE index keeps the first record of a
+    // key; a key an update removes is not taken over by another record until
+    // the index is rebuilt (as other xBase engines do).
+    // createIndex builds the file from all records and makes it the
+    // controlling order.
+    bool createIndex(const std::string& file, std::string_view keyExpr, bool unique = false);
+    // A stale index (one that misses the table's last record) is rebuilt when
+    // asked, else the open fails with IndexMismatch.
+    bool openIndex(const std::string& file, bool rebuildIfStale = false);
+    void closeIndexes();
+    int indexCount() const;
+    bool setOrder(int order);
+    int order() const;
+    std::string indexFile(int order) const;
+    std::string indexExpression(int order) const;
+    char indexKeyType(int order) const;  // 'C' or 'N'
+    int indexKeyLength(int order) const;
+    int indexKeyDecimals(int order) const;
+    bool indexUnique(int order) const;
+    // Key bytes of the current entry of the controlling order (table code page).
+    std::string currentKeyRaw() const;
+    // Full check of an index against the table: every record once, keys right, order right.
+    bool verifyIndex(int order);
+
+    // Locks on the Clipper offsets, visible to other processes (shared tables;
+    // exclusive ones always succeed). Record locks add up and last until
+    // unlock(), the next appendBlank() (which locks the new record) or close().
+    // After a lock the record count and the record are read anew.
+    bool rlock(std::uint32_t recno = 0);  // 0 = current record
+    bool isLocked(std::uint32_t recno) const;
+    void unlock();
+    bool flock();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Display helpers.
+// A numeric index key as a number text with `decimals` decimals.
+std::string numericKeyText(std::string_view key, int decimals);
+// Clipper's STR(): width, rounding half away from zero, '*' on overflow.
+std::string strNumber(double value, int width = 10, int decimals = 0);
+
+}  // namespace tamo::dbf

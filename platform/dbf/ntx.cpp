@@ -1,0 +1,861 @@
+#include "platform/dbf/ntx.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tamo::dbf::detail {
+
+namespace {
+
+constexpr off_t kLockOffset = 1000000000;
+constexpr std::size_t kCacheLimit = 16384;  // pages per index
+constexpr int kBusyMark = 1023;              // header byte, unused by the format
+
+std::uint16_t rd16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t rd32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void wr16(unsigned char* p, unsigned v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void wr32(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
+    auto* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        off += r;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
+    const auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        off += r;
+    }
+    return true;
+}
+
+int maxKeysFor(int keyLen) {
+    int m = 1022 / (keyLen + 10) - 1;
+    if (m % 2 != 0) --m;
+    return m;
+}
+
+}  // namespace
+
+Ntx::~Ntx() { close(); }
+
+bool Ntx::fail(const std::string& msg) {
+    if (error_.empty()) error_ = msg + " (" + path_ + ")";
+    cursorValid_ = false;
+    depth_ = 0;
+    return false;
+}
+
+bool Ntx::open(const std::string& path, bool readOnly, bool shared) {
+    close();
+    path_ = path;
+    error_.clear();
+    readOnly_ = readOnly;
+    shared_ = shared;
+    fd_ = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd_ < 0) return fail(std::string("cannot open index: ") + std::strerror(errno));
+    if (!readHeader()) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool Ntx::readHeader() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return fail("cannot stat index");
+    if (!preadAll(fd_, header_, kPage, 0)) return fail("index file too short for its header");
+    fileEnd_ = static_cast<std::uint32_t>(st.st_size);
+    std::uint16_t sig = rd16(header_);
+    std::uint16_t version = rd16(header_ + 2);
+    std::uint32_t root = rd32(header_ + 4), freeHead = rd32(header_ + 8);
+    int item = rd16(header_ + 12), klen = rd16(header_ + 14), kdec = rd16(header_ + 16);
+    int maxk = rd16(header_ + 18), half = rd16(header_ + 20);
+    if ((sig & 0xFF) != 0x06 && (sig & 0xFF) != 0x07) return fail("not an NTX index (bad signature)");
+    if (klen < 1 || klen > 256 || item != klen + 8 || maxk < 2 || 2 + 2 * (maxk + 1) + (maxk + 1) * item > kPage ||
+        half < 1 || half > maxk)
+        return fail("damaged index header");
+    if (root < kPage || root % kPage != 0 || root + kPage > fileEnd_) return fail("damaged index header (root page)");
+    if (freeHead % kPage != 0 || (freeHead != 0 && freeHead + kPage > fileEnd_)) freeHead = 0;
+    bool changed = version != version_ || root != root_ || freeHead != free_ || klen != keyLen_;
+    version_ = version;
+    root_ = root;
+    free_ = freeHead;
+    keyLen_ = klen;
+    keyDec_ = kdec;
+    itemSize_ = item;
+    maxKeys_ = maxk;
+    half_ = half;
+    const char* e = reinterpret_cast<const char*>(header_ + 22);
+    expr_.assign(e, strnlen(e, 256));
+    unique_ = header_[278] != 0;
+    if (changed) dropCache();
+    return true;
+}
+
+// Shared files: the full header is read again only when another process
+// changed the index (its update counter, root or free list moved).
+bool Ntx::refreshHeader() {
+    unsigned char h[12];
+    if (!preadAll(fd_, h, sizeof h, 0)) return fail("cannot read index header");
+    if (rd16(h + 2) == version_ && rd32(h + 4) == root_ && rd32(h + 8) == free_) return true;
+    return readHeader();
+}
+
+bool Ntx::writeHeader() {
+    if (readOnly_) return true;
+    ++version_;
+    wr16(header_ + 2, version_);
+    wr32(header_ + 4, root_);
+    wr32(header_ + 8, free_);
+    header_[kBusyMark] = 0;
+    if (!pwriteAll(fd_, header_, kPage, 0)) return fail("cannot write index header");
+    headerDirty_ = false;
+    busy_ = false;
+    return true;
+}
+
+// Before the first changed page can reach the disk, the header says that
+// changes are under way; the header written after the pages clears it. An
+// index left marked was interrupted and is rebuilt, not trusted.
+bool Ntx::markBusy() {
+    changed_ = true;
+    if (busy_) return true;
+    const unsigned char one = 1;
+    if (!pwriteAll(fd_, &one, 1, kBusyMark)) return fail("cannot write index header");
+    header_[kBusyMark] = 1;
+    busy_ = true;
+    return true;
+}
+
+bool Ntx::interrupted() {
+    unsigned char b = 0;
+    return fd_ >= 0 && preadAll(fd_, &b, 1, kBusyMark) && b != 0;
+}
+
+void Ntx::touch(Page* p) {
+    if (p->dirty) return;
+    p->dirty = true;
+    dirty_.push_back(p);
+}
+
+void Ntx::dropCache() {
+    dirty_.clear();
+    cache_.clear();
+    cursorValid_ = false;
+}
+
+void Ntx::trimCache() {
+    if (cache_.size() < kCacheLimit) return;
+    flush();
+    dirty_.clear();
+    cache_.clear();
+    cursorValid_ = false;
+}
+
+void Ntx::close() {
+    if (fd_ >= 0) {
+        flush();
+        ::close(fd_);
+    }
+    fd_ = -1;
+    busy_ = false;
+    dirty_.clear();
+    cache_.clear();
+    depth_ = 0;
+    cursorValid_ = false;
+    version_ = 0;
+    root_ = free_ = 0;
+    keyLen_ = 0;
+}
+
+bool Ntx::flush() {
+    if (fd_ < 0 || readOnly_) return true;
+    bool ok = true;
+    for (Page* p : dirty_) {
+        if (pwriteAll(fd_, p->b, kPage, p->off)) p->dirty = false;
+        else ok = false;
+    }
+    dirty_.clear();
+    if (changed_ || headerDirty_) {
+        if (!writeHeader()) ok = false;
+        changed_ = false;
+    }
+    if (!ok) return fail("cannot write index pages");
+    return true;
+}
+
+bool Ntx::lockIndex(short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+        if (errno != EINTR) return fail(std::string("cannot lock index: ") + std::strerror(errno));
+    }
+    return true;
+}
+
+void Ntx::unlockIndex() {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockOffset;
+    fl.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+bool Ntx::beginRead() {
+    if (fd_ < 0) return fail("index not open");
+    if (!shared_) {
+        trimCache();
+        return error_.empty();
+    }
+    if (!lockIndex(F_RDLCK)) return false;
+    if (!refreshHeader()) {
+        unlockIndex();
+        return false;
+    }
+    trimCache();
+    return true;
+}
+
+void Ntx::endRead() {
+    if (shared_ && fd_ >= 0) unlockIndex();
+}
+
+bool Ntx::beginWrite() {
+    if (fd_ < 0) return fail("index not open");
+    if (readOnly_) return fail("index opened read-only");
+    if (!shared_) {
+        trimCache();
+        return error_.empty();
+    }
+    if (!lockIndex(F_WRLCK)) return false;
+    if (!refreshHeader()) {
+        unlockIndex();
+        return false;
+    }
+    trimCache();
+    return true;
+}
+
+bool Ntx::endWrite() {
+    if (!shared_) return error_.empty();
+    bool ok = flush();
+    unlockIndex();
+    return ok;
+}
+
+// ---------------------------------------------------------------- pages
+
+Ntx::Page* Ntx::load(std::uint32_t off) {
+    auto it = cache_.find(off);
+    if (it != cache_.end()) return it->second.get();
+    if (off < kPage || off % kPage != 0 || off + kPage > fileEnd_) {
+        fail("damaged index: page pointer out of range");
+        return nullptr;
+    }
+    auto p = std::make_unique<Page>();
+    p->off = off;
+    if (!preadAll(fd_, p->b, kPage, off)) {
+        fail("cannot read index page");
+        return nullptr;
+    }
+    int n = rd16(p->b);
+    if (n > maxKeys_) {
+        fail("damaged index page (key count)");
+        return nullptr;
+    }
+    const int lo = 2 + 2 * (maxKeys_ + 1);
+    for (int i = 0; i <= maxKeys_; ++i) {
+        int o = rd16(p->b + 2 + 2 * i);
+        if (o < lo || o + itemSize_ > kPage) {
+            fail("damaged index page (slot offset)");
+            return nullptr;
+        }
+    }
+    Page* raw = p.get();
+    cache_.emplace(off, std::move(p));
+    return raw;
+}
+
+Ntx::Page* Ntx::fresh(std::uint32_t off) {
+    auto& slot = cache_[off];
+    if (!slot) slot = std::make_unique<Page>();
+    slot->off = off;
+    initPage(slot.get());
+    touch(slot.get());
+    return slot.get();
+}
+
+int Ntx::count(const Page* p) const { return rd16(p->b); }
+int Ntx::slotOff(const Page* p, int i) const { return rd16(p->b + 2 + 2 * i); }
+std::uint32_t Ntx::child(const Page* p, int i) const { return rd32(p->b + slotOff(p, i)); }
+std::uint32_t Ntx::rec(const Page* p, int i) const { return rd32(p->b + slotOff(p, i) + 4); }
+const unsigned char* Ntx::keyAt(const Page* p, int i) const { return p->b + slotOff(p, i) + 8; }
+void Ntx::setChild(Page* p, int i, std::uint32_t c) { wr32(p->b + slotOff(p, i), c); }
+
+void Ntx::initPage(Page* p) {
+    std::memset(p->b, 0, kPage);
+    const int base = 2 + 2 * (maxKeys_ + 1);
+    for (int i = 0; i <= maxKeys_; ++i) wr16(p->b + 2 + 2 * i, static_cast<unsigned>(base + i * itemSize_));
+}
+
+void Ntx::writeEntries(Page* p, const std::vector<Ent>& ents, std::uint32_t right) {
+    initPage(p);
+    const int n = static_cast<int>(ents.size());
+    wr16(p->b, static_cast<unsigned>(n));
+    for (int i = 0; i < n; ++i) {
+        unsigned char* s = p->b + slotOff(p, i);
+        wr32(s, ents[static_cast<std::size_t>(i)].child);
+        wr32(s + 4, ents[static_cast<std::size_t>(i)].rec);
+        std::memcpy(s + 8, ents[static_cast<std::size_t>(i)].key, static_cast<std::size_t>(keyLen_));
+    }
+    setChild(p, n, right);
+    touch(p);
+}
+
+void Ntx::decode(const Page* p, std::vector<Ent>& ents, std::uint32_t& right, unsigned char* keys) {
+    const int n = count(p);
+    ents.clear();
+    for (int i = 0; i < n; ++i) {
+        unsigned char* k = keys + static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen_);
+        std::memcpy(k, keyAt(p, i), static_cast<std::size_t>(keyLen_));
+        ents.push_back({child(p, i), rec(p, i), k});
+    }
+    right = child(p, n);
+}
+
+std::uint32_t Ntx::allocPage() {
+    if (free_ != 0) {
+        std::uint32_t off = free_;
+        Page* p = load(off);
+        if (p && count(p) == 0) {
+            std::uint32_t next = child(p, 0);
+            free_ = (next % kPage == 0 && next + kPage <= fileEnd_) ? next : 0;
+            headerDirty_ = true;
+            fresh(off);
+            return off;
+        }
+        error_.clear();  // a damaged free list is dropped, not fatal
+        free_ = 0;
+    }
+    std::uint32_t off = fileEnd_;
+    fileEnd_ += kPage;
+    fresh(off);
+    return off;
+}
+
+void Ntx::freePage(std::uint32_t off) {
+    Page* p = fresh(off);
+    setChild(p, 0, free_);
+    free_ = off;
+    headerDirty_ = true;
+}
+
+bool Ntx::push(std::uint32_t page, int idx) {
+    if (depth_ >= 64) return fail("damaged index: tree too deep");
+    stack_[depth_++] = {page, idx};
+    return true;
+}
+
+// ---------------------------------------------------------------- cursor
+
+bool Ntx::settle() {
+    while (depth_ > 0) {
+        Level& t = stack_[depth_ - 1];
+        Page* p = load(t.page);
+        if (!p) return false;
+        if (t.idx < count(p)) return true;
+        --depth_;
+    }
+    return false;
+}
+
+bool Ntx::settlePrev() {
+    --depth_;
+    while (depth_ > 0) {
+        Level& t = stack_[depth_ - 1];
+        if (t.idx > 0) {
+            --t.idx;
+            return true;
+        }
+        --depth_;
+    }
+    return false;
+}
+
+bool Ntx::leftmost(std::uint32_t page) {
+    while (true) {
+        Page* p = load(page);
+        if (!p || !push(page, 0)) return false;
+        std::uint32_t c = child(p, 0);
+        if (c == 0) return true;
+        page = c;
+    }
+}
+
+bool Ntx::rightmost(std::uint32_t page) {
+    while (true) {
+        Page* p = load(page);
+        if (!p) return false;
+        int n = count(p);
+        if (!push(page, n)) return false;
+        std::uint32_t c = child(p, n);
+        if (c == 0) {
+            stack_[depth_ - 1].idx = n - 1;
+            return true;
+        }
+        page = c;
+    }
+}
+
+bool Ntx::first() {
+    depth_ = 0;
+    cursorValid_ = true;
+    if (!leftmost(root_)) return false;
+    return settle();
+}
+
+bool Ntx::last() {
+    depth_ = 0;
+    cursorValid_ = true;
+    if (!rightmost(root_)) return false;
+    if (stack_[depth_ - 1].idx >= 0) return true;
+    return settlePrev();
+}
+
+bool Ntx::next() {
+    if (depth_ == 0) return false;
+    Level& t = stack_[depth_ - 1];
+    Page* p = load(t.page);
+    if (!p) return false;
+    std::uint32_t c = child(p, t.idx + 1);
+    ++t.idx;
+    if (c != 0 && !leftmost(c)) return false;
+    return settle();
+}
+
+bool Ntx::prev() {
+    if (depth_ == 0) return false;
+    Level& t = stack_[depth_ - 1];
+    Page* p = load(t.page);
+    if (!p) return false;
+    std::uint32_t c = child(p, t.idx);
+    if (c != 0) {
+        if (!rightmost(c)) return false;
+        if (stack_[depth_ - 1].idx >= 0) return true;
+        return settlePrev();
+    }
+    --t.idx;
+    if (t.idx >= 0) return true;
+    return settlePrev();
+}
+
+bool Ntx::seek(const char* key, int len) {
+    depth_ = 0;
+    cursorValid_ = true;
+    if (len > keyLen_) len = keyLen_;
+    std::uint32_t page = root_;
+    while (true) {
+        Page* p = load(page);
+        if (!p) return false;
+        int lo = 0, hi = count(p);
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (std::memcmp(keyAt(p, mid), key, static_cast<std::size_t>(len)) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        if (!push(page, lo)) return false;
+        std::uint32_t c = child(p, lo);
+        if (c == 0) break;
+        page = c;
+    }
+    return settle();
+}
+
+int Ntx::compareEntry(const Page* p, int i, const char* key, std::uint32_t recno) const {
+    int c = std::memcmp(keyAt(p, i), key, static_cast<std::size_t>(keyLen_));
+    if (c != 0) return c;
+    std::uint32_t r = rec(p, i);
+    return r < recno ? -1 : (r > recno ? 1 : 0);
+}
+
+bool Ntx::find(const char* key, std::uint32_t recno) {
+    // Our own trees keep equal keys in record order: try the direct descent.
+    depth_ = 0;
+    cursorValid_ = true;
+    std::uint32_t page = root_;
+    while (true) {
+        Page* p = load(page);
+        if (!p) return false;
+        int lo = 0, hi = count(p);
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (compareEntry(p, mid, key, recno) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        if (!push(page, lo)) return false;
+        if (lo < count(p) && compareEntry(p, lo, key, recno) == 0) return true;
+        std::uint32_t c = child(p, lo);
+        if (c == 0) break;
+        page = c;
+    }
+    // Other engines order equal keys otherwise: walk the whole run.
+    if (!seek(key, keyLen_)) return false;
+    do {
+        if (std::memcmp(this->key(), key, static_cast<std::size_t>(keyLen_)) != 0) break;
+        if (this->recno() == recno) return true;
+    } while (next());
+    depth_ = 0;
+    return false;
+}
+
+std::uint32_t Ntx::recno() const {
+    if (depth_ == 0) return 0;
+    auto it = cache_.find(stack_[depth_ - 1].page);
+    return it == cache_.end() ? 0 : rec(it->second.get(), stack_[depth_ - 1].idx);
+}
+
+const char* Ntx::key() const {
+    static const char blank[257] = {};
+    if (depth_ == 0) return blank;
+    auto it = cache_.find(stack_[depth_ - 1].page);
+    return it == cache_.end() ? blank : reinterpret_cast<const char*>(keyAt(it->second.get(), stack_[depth_ - 1].idx));
+}
+
+// ---------------------------------------------------------------- changes
+
+bool Ntx::insert(const char* key, std::uint32_t recno) {
+    if (unique_) {
+        if (seek(key, keyLen_) && std::memcmp(this->key(), key, static_cast<std::size_t>(keyLen_)) == 0) {
+            cursorValid_ = false;
+            return true;
+        }
+        if (!error_.empty()) return false;
+    }
+    depth_ = 0;
+    std::uint32_t page = root_;
+    while (true) {
+        Page* p = load(page);
+        if (!p) return false;
+        int lo = 0, hi = count(p);
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (compareEntry(p, mid, key, recno) <= 0) lo = mid + 1;
+            else hi = mid;
+        }
+        if (!push(page, lo)) return false;
+        std::uint32_t c = child(p, lo);
+        if (c == 0) break;
+        page = c;
+    }
+    if (!markBusy()) return false;
+    cursorValid_ = false;
+    bool ok = insertAt(depth_ - 1, stack_[depth_ - 1].idx, 0, recno, reinterpret_cast<const unsigned char*>(key));
+    depth_ = 0;
+    return ok;
+}
+
+bool Ntx::insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, const unsigned char* key) {
+    Page* p = load(stack_[level].page);
+    if (!p) return false;
+    const int n = count(p);
+    if (n < maxKeys_) {
+        // The slot named after the right-most child is free: take it.
+        unsigned char* offs = p->b + 2;
+        unsigned freeSlot = rd16(offs + 2 * (n + 1));
+        std::memmove(offs + 2 * (i + 1), offs + 2 * i, static_cast<std::size_t>(2 * (n + 1 - i)));
+        wr16(offs + 2 * i, freeSlot);
+        unsigned char* s = p->b + freeSlot;
+        wr32(s, left);
+        wr32(s + 4, recno);
+        std::memcpy(s + 8, key, static_cast<std::size_t>(keyLen_));
+        wr16(p->b, static_cast<unsigned>(n + 1));
+        touch(p);
+        return true;
+    }
+    // Full page: split around the middle key, which moves up.
+    std::vector<unsigned char> keys(static_cast<std::size_t>(maxKeys_ + 2) * static_cast<std::size_t>(keyLen_));
+    std::vector<Ent> ents;
+    ents.reserve(static_cast<std::size_t>(maxKeys_ + 2));
+    std::uint32_t right = 0;
+    decode(p, ents, right, keys.data());
+    unsigned char* nk = keys.data() + static_cast<std::size_t>(maxKeys_ + 1) * static_cast<std::size_t>(keyLen_);
+    std::memcpy(nk, key, static_cast<std::size_t>(keyLen_));
+    ents.insert(ents.begin() + i, Ent{left, recno, nk});
+    const int total = static_cast<int>(ents.size());
+    const int mid = total / 2;
+    std::vector<Ent> leftEnts(ents.begin(), ents.begin() + mid);
+    std::vector<Ent> rightEnts(ents.begin() + mid + 1, ents.end());
+    const Ent median = ents[static_cast<std::size_t>(mid)];
+    std::vector<unsigned char> medKey(median.key, median.key + keyLen_);
+    const std::uint32_t origOff = stack_[level].page;
+    std::uint32_t newOff = allocPage();
+    Page* lp = load(newOff);
+    if (!lp) return false;
+    writeEntries(lp, leftEnts, median.child);
+    p = load(origOff);
+    if (!p) return false;
+    writeEntries(p, rightEnts, right);
+    if (level == 0) {
+        std::uint32_t rootOff = allocPage();
+        Page* rp = load(rootOff);
+        if (!rp) return false;
+        std::vector<Ent> one{Ent{newOff, median.rec, medKey.data()}};
+        writeEntries(rp, one, origOff);
+        root_ = rootOff;
+        headerDirty_ = true;
+        return true;
+    }
+    return insertAt(level - 1, stack_[level - 1].idx, newOff, median.rec, medKey.data());
+}
+
+bool Ntx::remove(const char* key, std::uint32_t recno) {
+    if (!find(key, recno)) {
+        cursorValid_ = false;
+        return error_.empty();  // nothing to remove
+    }
+    if (!markBusy()) return false;
+    cursorValid_ = false;
+    int level = depth_ - 1;
+    Page* p = load(stack_[level].page);
+    if (!p) return false;
+    int i = stack_[level].idx;
+    std::uint32_t c = child(p, i);
+    if (c != 0) {
+        // A branch key: replace it by its predecessor from the leaf below.
+        if (!rightmost(c)) return false;
+        Page* leaf = load(stack_[depth_ - 1].page);
+        p = load(stack_[level].page);
+        if (!leaf || !p) return false;
+        int li = stack_[depth_ - 1].idx;
+        if (li < 0) return fail("damaged index: empty leaf page");
+        unsigned char* s = p->b + slotOff(p, i);
+        wr32(s + 4, rec(leaf, li));
+        std::memcpy(s + 8, keyAt(leaf, li), static_cast<std::size_t>(keyLen_));
+        touch(p);
+        level = depth_ - 1;
+        p = leaf;
+        i = li;
+    }
+    // Remove slot i from the leaf: its offset moves behind the right-most child's.
+    const int n = count(p);
+    unsigned char* offs = p->b + 2;
+    unsigned saved = rd16(offs + 2 * i);
+    std::memmove(offs + 2 * i, offs + 2 * (i + 1), static_cast<std::size_t>(2 * (n - i)));
+    wr16(offs + 2 * n, saved);
+    wr16(p->b, static_cast<unsigned>(n - 1));
+    touch(p);
+    bool ok = true;
+    if (n - 1 == 0 && level > 0) ok = fixEmpty(level);
+    depth_ = 0;
+    return ok;
+}
+
+bool Ntx::fixEmpty(int level) {
+    const std::uint32_t eOff = stack_[level].page;
+    const std::uint32_t pOff = stack_[level - 1].page;
+    const int j = stack_[level - 1].idx;
+    Page* e = load(eOff);
+    Page* pp = load(pOff);
+    if (!e || !pp) return false;
+    const std::uint32_t c = child(e, 0);
+    const std::size_t kl = static_cast<std::size_t>(keyLen_);
+    std::vector<unsigned char> keys(static_cast<std::size_t>(3 * (maxKeys_ + 2) + 2) * kl);
+    unsigned char* pk = keys.data();
+    unsigned char* sk = pk + static_cast<std::size_t>(maxKeys_ + 2) * kl;
+    unsigned char* extra = sk + static_cast<std::size_t>(maxKeys_ + 2) * kl;
+    std::vector<Ent> pe, se;
+    std::uint32_t pRight = 0, sRight = 0;
+    decode(pp, pe, pRight, pk);
+    const int pn = static_cast<int>(pe.size());
+    if (pn == 0) return fail("damaged index: empty branch page");
+    auto childOf = [&](int k) { return k < pn ? pe[static_cast<std::size_t>(k)].child : pRight; };
+    auto setChildOf = [&](int k, std::uint32_t v) {
+        if (k < pn) pe[static_cast<std::size_t>(k)].child = v;
+        else pRight = v;
+    };
+    if (j > 0) {
+        const std::uint32_t sOff = childOf(j - 1);
+        Page* s = load(sOff);
+        if (!s) return false;
+        decode(s, se, sRight, sk);
+        Ent sep = pe[static_cast<std::size_t>(j - 1)];
+        if (se.size() >= 2) {
+            std::memcpy(extra, sep.key, kl);
+            std::vector<Ent> one{Ent{sRight, sep.rec, extra}};
+            writeEntries(load(eOff), one, c);
+            Ent last = se.back();
+            se.pop_back();
+            pe[static_cast<std::size_t>(j - 1)].rec = last.rec;
+            pe[static_cast<std::size_t>(j - 1)].key = last.key;
+            writeEntries(load(pOff), pe, pRight);
+            writeEntries(load(sOff), se, last.child);
+            return true;
+        }
+        se.push_back(Ent{sRight, sep.rec, sep.key});
+        writeEntries(load(sOff), se, c);
+        freePage(eOff);
+        setChildOf(j, sOff);
+        pe.erase(pe.begin() + (j - 1));
+    } else {
+        const std::uint32_t rOff = childOf(1);
+        Page* r = load(rOff);
+        if (!r) return false;
+        decode(r, se, sRight, sk);
+        Ent sep = pe[0];
+        if (se.size() >= 2) {
+            std::memcpy(extra, sep.key, kl);
+            std::vector<Ent> one{Ent{c, sep.rec, extra}};
+            writeEntries(load(eOff), one, se[0].child);
+            pe[0].rec = se[0].rec;
+            pe[0].key = se[0].key;
+            se.erase(se.begin());
+            writeEntries(load(pOff), pe, pRight);
+            writeEntries(load(rOff), se, sRight);
+            return true;
+        }
+        se.insert(se.begin(), Ent{c, sep.rec, sep.key});
+        writeEntries(load(rOff), se, sRight);
+        freePage(eOff);
+        pe.erase(pe.begin());
+    }
+    Page* pw = load(pOff);
+    if (!pw) return false;
+    writeEntries(pw, pe, pRight);
+    if (!pe.empty()) return true;
+    if (level - 1 == 0) {
+        root_ = pRight;
+        headerDirty_ = true;
+        freePage(pOff);
+        return true;
+    }
+    return fixEmpty(level - 1);
+}
+
+// ---------------------------------------------------------------- bulk build
+
+bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
+                bool shared, const char* keys, const std::uint32_t* recnos, std::size_t count) {
+    close();
+    error_.clear();
+    path_ = path;
+    if (keyLen < 1 || keyLen > 250) return fail("key length out of range");
+    keyLen_ = keyLen;
+    keyDec_ = keyDec;
+    itemSize_ = keyLen + 8;
+    maxKeys_ = maxKeysFor(keyLen);
+    half_ = maxKeys_ / 2;
+    unique_ = unique;
+    readOnly_ = false;
+    shared_ = shared;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return fail(std::string("cannot create index: ") + std::strerror(errno));
+    if (shared && !lockIndex(F_WRLCK)) return false;
+
+    std::vector<unsigned char> image(kPage);
+    auto newPage = [&]() {
+        std::uint32_t off = static_cast<std::uint32_t>(image.size());
+        image.resize(image.size() + kPage);
+        return off;
+    };
+    auto writePage = [&](std::uint32_t off, const std::size_t* ids, int n, const std::uint32_t* children) {
+        Page tmp;
+        initPage(&tmp);
+        wr16(tmp.b, static_cast<unsigned>(n));
+        for (int i = 0; i <= n; ++i) {
+            unsigned char* s = tmp.b + slotOff(&tmp, i);
+            wr32(s, children ? children[i] : 0);
+            if (i < n) {
+                wr32(s + 4, recnos[ids[i]]);
+                std::memcpy(s + 8, keys + ids[i] * static_cast<std::size_t>(keyLen), static_cast<std::size_t>(keyLen));
+            }
+        }
+        std::memcpy(image.data() + off, tmp.b, kPage);
+    };
+    std::vector<std::size_t> ids(count);
+    for (std::size_t i = 0; i < count; ++i) ids[i] = i;
+    std::vector<std::uint32_t> children;  // empty on the leaf level
+    std::uint32_t root = 0;
+    while (true) {
+        const std::size_t n = ids.size();
+        const std::size_t mk = static_cast<std::size_t>(maxKeys_);
+        if (n <= mk) {
+            root = newPage();
+            writePage(root, ids.data(), static_cast<int>(n), children.empty() ? nullptr : children.data());
+            break;
+        }
+        const std::size_t g = (n + 1 + mk) / (mk + 1);
+        const std::size_t inPages = n - (g - 1);
+        const std::size_t base = inPages / g, extra = inPages % g;
+        std::vector<std::size_t> upIds;
+        std::vector<std::uint32_t> upChildren;
+        std::size_t pos = 0, cpos = 0;
+        for (std::size_t t = 0; t < g; ++t) {
+            const std::size_t cnt = base + (t < extra ? 1 : 0);
+            std::uint32_t off = newPage();
+            writePage(off, ids.data() + pos, static_cast<int>(cnt), children.empty() ? nullptr : children.data() + cpos);
+            pos += cnt;
+            cpos += cnt + 1;
+            upChildren.push_back(off);
+            if (t + 1 < g) upIds.push_back(ids[pos++]);
+        }
+        ids.swap(upIds);
+        children.swap(upChildren);
+    }
+    std::memset(image.data(), 0, kPage);
+    wr16(image.data(), 0x06);
+    wr16(image.data() + 2, 1);
+    wr32(image.data() + 4, root);
+    wr32(image.data() + 8, 0);
+    wr16(image.data() + 12, static_cast<unsigned>(itemSize_));
+    wr16(image.data() + 14, static_cast<unsigned>(keyLen));
+    wr16(image.data() + 16, static_cast<unsigned>(keyDec));
+    wr16(image.data() + 18, static_cast<unsigned>(maxKeys_));
+    wr16(image.data() + 20, static_cast<unsigned>(half_));
+    std::memcpy(image.data() + 22, expr.data(), std::min<std::size_t>(expr.size(), 255));
+    image[278] = unique ? 1 : 0;
+    bool ok = ::ftruncate(fd_, 0) == 0 && pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
+              pwriteAll(fd_, image.data(), kPage, 0);
+    dirty_.clear();
+    cache_.clear();
+    version_ = 0;
+    if (ok) ok = readHeader();
+    if (shared) unlockIndex();
+    if (!ok) return fail("cannot write index file");
+    return true;
+}
+
+}  // namespace tamo::dbf::detail

@@ -1,0 +1,137 @@
+#pragma once
+// Internal: one Clipper NTX index file: 1024-byte pages, a B-tree whose
+// branch pages hold real keys, a page cache, and a cursor.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tamo::dbf::detail {
+
+class Ntx {
+public:
+    static constexpr int kPage = 1024;
+
+    Ntx() = default;
+    ~Ntx();
+    Ntx(const Ntx&) = delete;
+    Ntx& operator=(const Ntx&) = delete;
+
+    bool open(const std::string& path, bool readOnly, bool shared);
+    // Writes a new index file holding the given keys (already in key order).
+    // keys: count * keyLen bytes; recnos: count record numbers.
+    bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
+               bool shared, const char* keys, const std::uint32_t* recnos, std::size_t count);
+    void close();
+
+    const std::string& path() const { return path_; }
+    const std::string& expression() const { return expr_; }
+    int keyLen() const { return keyLen_; }
+    int keyDec() const { return keyDec_; }
+    bool unique() const { return unique_; }
+    const std::string& error() const { return error_; }
+
+    // Shared files: reads and changes happen inside these brackets, which take
+    // the index lock and notice other processes' changes.
+    bool beginRead();
+    void endRead();
+    bool beginWrite();
+    bool endWrite();
+
+    // Cursor. Each returns false at the end (or on error: see error()).
+    bool first();
+    bool last();
+    bool next();
+    bool prev();
+    // First key >= key, comparing len bytes.
+    bool seek(const char* key, int len);
+    // The entry (key, recno); looks through the whole run of equal keys.
+    bool find(const char* key, std::uint32_t recno);
+    bool positioned() const { return depth_ > 0 && cursorValid_; }
+    std::uint32_t recno() const;
+    const char* key() const;
+    void invalidateCursor() { cursorValid_ = false; }
+    bool cursorValid() const { return cursorValid_ && depth_ > 0; }
+
+    bool insert(const char* key, std::uint32_t recno);
+    bool remove(const char* key, std::uint32_t recno);
+    bool flush();
+    // True when the file was left in the middle of changes (a crash).
+    bool interrupted();
+    bool damaged() const { return !error_.empty(); }
+    void clearError() { error_.clear(); }
+
+private:
+    struct Page {
+        std::uint32_t off = 0;
+        bool dirty = false;
+        unsigned char b[kPage];
+    };
+    struct Ent {
+        std::uint32_t child;
+        std::uint32_t rec;
+        const unsigned char* key;  // into scratch_
+    };
+    struct Level {
+        std::uint32_t page;
+        int idx;
+    };
+
+    int fd_ = -1;
+    bool readOnly_ = false;
+    bool shared_ = false;
+    std::string path_, expr_, error_;
+    int keyLen_ = 0, keyDec_ = 0, itemSize_ = 0, maxKeys_ = 0, half_ = 0;
+    bool unique_ = false;
+    std::uint16_t version_ = 0;
+    std::uint32_t root_ = 0, free_ = 0, fileEnd_ = 0;
+    bool headerDirty_ = false;
+    bool changed_ = false;
+    bool busy_ = false;
+    unsigned char header_[kPage];
+    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
+    std::vector<Page*> dirty_;  // pages to write, each once
+    Level stack_[64];
+    int depth_ = 0;
+    bool cursorValid_ = false;
+    std::vector<unsigned char> scratch_;
+
+    bool fail(const std::string& msg);
+    bool readHeader();
+    bool refreshHeader();
+    bool writeHeader();
+    bool markBusy();
+    void dropCache();
+    void touch(Page* p);
+    void trimCache();
+    Page* load(std::uint32_t off);
+    Page* fresh(std::uint32_t off);
+    bool push(std::uint32_t page, int idx);
+
+    int count(const Page* p) const;
+    int slotOff(const Page* p, int i) const;
+    std::uint32_t child(const Page* p, int i) const;
+    std::uint32_t rec(const Page* p, int i) const;
+    const unsigned char* keyAt(const Page* p, int i) const;
+    void setChild(Page* p, int i, std::uint32_t c);
+
+    bool settle();
+    bool settlePrev();
+    bool leftmost(std::uint32_t page);
+    bool rightmost(std::uint32_t page);
+    int compareEntry(const Page* p, int i, const char* key, std::uint32_t recno) const;
+
+    void initPage(Page* p);
+    void writeEntries(Page* p, const std::vector<Ent>& ents, std::uint32_t right);
+    void decode(const Page* p, std::vector<Ent>& ents, std::uint32_t& right, unsigned char* keys);
+    std::uint32_t allocPage();
+    void freePage(std::uint32_t off);
+    bool insertAt(int level, int i, std::uint32_t left, std::uint32_t recno, const unsigned char* key);
+    bool fixEmpty(int level);
+    bool lockIndex(short type);
+    void unlockIndex();
+};
+
+}  // namespace tamo::dbf::detail

@@ -1,0 +1,1477 @@
+#include <dirent.h>
+#include <sys/uio.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <numeric>
+
+#include "platform/dbf/dbf.h"
+#include "platform/dbf/expr.h"
+#include "platform/dbf/ntx.h"
+
+namespace tamo::dbf {
+
+namespace {
+
+std::atomic<bool> gDeletedHidden{false};
+std::atomic<bool> gExact{false};
+std::atomic<bool> gAnsi{true};
+
+// Clipper lock offsets: the append lock at the base, record n at base + n,
+// the file lock over the range above the base.
+constexpr off_t kLockBase = 1000000000;
+constexpr off_t kFileLockLen = 1000000000;
+// Held by every open (read lock; exclusive opens take it for writing), so an
+// exclusive open fails while the table is open anywhere else.
+constexpr off_t kOpenMark = 2100000000;
+
+constexpr int kMemoBlock = 512;
+constexpr std::uint32_t kMemoReserve = 64;  // blocks
+
+std::uint16_t rd16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t rd32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+void wr16(unsigned char* p, unsigned v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+void wr32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
+    auto* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        off += r;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
+    const auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+        off += r;
+    }
+    return true;
+}
+
+bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return r;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The path as given when it exists, else a case-insensitive match in its folder.
+std::string findFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return path;
+    auto slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return path;
+    std::string hit;
+    while (dirent* e = ::readdir(d)) {
+        if (iequals(e->d_name, name)) {
+            hit = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return hit.empty() ? path : hit;
+}
+
+std::string memoPathFor(const std::string& table) {
+    auto slash = table.find_last_of('/');
+    auto dot = table.find_last_of('.');
+    std::string stem = (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? table
+                                                                                                 : table.substr(0, dot);
+    std::string ext = table.substr(stem.size());
+    bool lower = std::any_of(ext.begin(), ext.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                 std::none_of(ext.begin(), ext.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return stem + (lower ? ".dbt" : ".DBT");
+}
+
+std::optional<CodePage> pageFromByte(std::uint8_t b) {
+    switch (b) {
+        case 0x01: return CodePage::CP437;
+        case 0x02: return CodePage::CP850;
+        case 0x03: case 0x57: return CodePage::CP1252;
+        default: return std::nullopt;
+    }
+}
+
+bool asciiOnly(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+bool exactSwitch() { return gExact.load(std::memory_order_relaxed); }
+}  // namespace detail
+
+void setDeletedHidden(bool on) { gDeletedHidden = on; }
+bool deletedHidden() { return gDeletedHidden; }
+void setExact(bool on) { gExact = on; }
+bool exact() { return gExact; }
+void setAnsi(bool on) { gAnsi = on; }
+bool ansi() { return gAnsi; }
+
+std::uint8_t languageByte(CodePage page) {
+    switch (page) {
+        case CodePage::CP437: return 0x01;
+        case CodePage::CP850: return 0x02;
+        case CodePage::CP1252: break;
+    }
+    return 0x03;
+}
+
+std::string numericKeyText(std::string_view key, int decimals) {
+    if (key.empty()) return "";
+    bool neg = key[0] == ',';
+    std::string num;
+    if (neg) num += '-';
+    for (char c : key) {
+        if (c == '.') num += '.';
+        else if (neg) num += static_cast<char>('0' + (0x2C - c));
+        else num += c;
+    }
+    double v = std::strtod(num.c_str(), nullptr);
+    std::string out;
+    detail::formatNumber(v, 40, decimals, out);
+    auto b = out.find_first_not_of(' ');
+    return b == std::string::npos ? out : out.substr(b);
+}
+
+std::string strNumber(double value, int width, int decimals) {
+    std::string out;
+    detail::formatNumber(value, width, decimals, out);
+    return out;
+}
+
+// ====================================================================== Impl
+
+namespace detail {
+struct OpenIndex {
+    Ntx ntx;
+    std::unique_ptr<Expr> expr;
+    char type = 'C';
+};
+}  // namespace detail
+using detail::OpenIndex;
+
+struct Table::Impl {
+    int fd = -1, memoFd = -1;
+    std::string path, memoPath;
+    bool shared = true, readOnly = false;
+    CodePage page = kUnmarkedCodePage;
+    std::uint8_t version = 0x03, lang = 0;
+    int hdrLen = 0, recLen = 0;
+    std::uint32_t count = 0;
+    std::vector<FieldDef> defs;
+    std::vector<detail::FieldInfo> fields;
+    std::vector<char> rec, orig;
+    std::uint32_t recno = 0;
+    bool eof = true, bof = true, found = false;
+    bool dirty = false, isNew = false, written = false;
+    std::vector<std::unique_ptr<OpenIndex>> indexes;
+    int order = 0;
+    std::vector<std::uint32_t> locks;
+    bool flocked = false;
+    Status st = Status::NotOpen;
+    std::string err = "table not open";
+    std::string key1, key2;
+    std::uint32_t memoNext = 0;
+    bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
+    std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
+    bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
+
+    bool fail(Status s, std::string msg) {
+        st = s;
+        err = std::move(msg);
+        return false;
+    }
+    void ok() {
+        if (st != Status::Ok) {
+            st = Status::Ok;
+            err.clear();
+        }
+    }
+    bool need() {
+        if (fd < 0) return fail(Status::NotOpen, "table not open");
+        ok();
+        return true;
+    }
+    bool needWrite() {
+        if (!need()) return false;
+        if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
+        return true;
+    }
+    bool hidden() const { return gDeletedHidden.load(std::memory_order_relaxed) && rec[0] == '*'; }
+    off_t recOffset(std::uint32_t n) const { return hdrLen + static_cast<off_t>(n - 1) * recLen; }
+
+    void refreshCount() {
+        if (!shared || fd < 0) return;
+        unsigned char b[4];
+        if (preadAll(fd, b, 4, 4)) count = rd32(b);
+    }
+
+    void ghost() {
+        std::fill(rec.begin(), rec.end(), ' ');
+        orig = rec;
+        recno = count + 1;
+        eof = true;
+    }
+
+    bool readRecord(std::uint32_t n) {
+        if (n < 1 || n > count) {
+            refreshCount();
+            if (n < 1 || n > count) {
+                ghost();
+                return false;
+            }
+        }
+        if (!preadAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(n))) {
+            ghost();
+            return fail(Status::Damaged, "table file is truncated: " + path);
+        }
+        std::memcpy(orig.data(), rec.data(), static_cast<std::size_t>(recLen));
+        recno = n;
+        eof = false;
+        return true;
+    }
+
+    bool writeHeaderCount() {
+        unsigned char b[8];
+        std::time_t t = std::time(nullptr);
+        std::tm tm {};
+        localtime_r(&t, &tm);
+        b[0] = static_cast<unsigned char>(tm.tm_year);
+        b[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+        b[2] = static_cast<unsigned char>(tm.tm_mday);
+        wr32(b + 3, count);
+        return pwriteAll(fd, b, 7, 1);
+    }
+
+    void makeKey(OpenIndex& ix, const char* r, std::string& out) {
+        ix.expr->key(r, ix.ntx.keyLen(), ix.ntx.keyDec(), out);
+    }
+
+    bool indexError(OpenIndex& ix) {
+        std::string e = ix.ntx.error();
+        ix.ntx.clearError();
+        return fail(Status::IndexMismatch, e.empty() ? "index error: " + ix.ntx.path() : e);
+    }
+
+    // Writes the record buffer and keeps every index current.
+    bool commit() {
+        if (!dirty || fd < 0) return true;
+        if (readOnly) return fail(Status::ReadOnly, "table opened read-only: " + path);
+        // Memo header, record, then the record count: a crash in between
+        // loses at most this record.
+        if (!writeMemoHeader()) return false;
+        if (pendingAppend) {
+            rec.push_back(0x1A);
+            bool good = pwriteAll(fd, rec.data(), rec.size(), recOffset(recno));
+            rec.pop_back();
+            if (!good || !writeHeaderCount()) {
+                --count;
+                pendingAppend = false;
+                dirty = isNew = false;
+                ghost();
+                return fail(Status::IoError, "cannot append to " + path);
+            }
+            pendingAppend = false;
+        } else if (!pwriteAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
+            return fail(Status::IoError, "cannot write record: " + path);
+        }
+        written = true;
+        bool good = true;
+        for (auto& ixp : indexes) {
+            OpenIndex& ix = *ixp;
+            makeKey(ix, rec.data(), key1);
+            if (!isNew) {
+                makeKey(ix, orig.data(), key2);
+                if (key1 == key2) continue;
+            }
+            if (!ix.ntx.beginWrite()) { good = indexError(ix); continue; }
+            bool r = (isNew || ix.ntx.remove(key2.data(), recno)) && ix.ntx.insert(key1.data(), recno);
+            if (!ix.ntx.endWrite() || !r) good = indexError(ix);
+        }
+        std::memcpy(orig.data(), rec.data(), static_cast<std::size_t>(recLen));
+        dirty = false;
+        isNew = false;
+        return good;
+    }
+
+    // ------------------------------------------------ navigation
+    OpenIndex* ctl() { return order > 0 ? indexes[static_cast<std::size_t>(order - 1)].get() : nullptr; }
+
+    bool checkRec(OpenIndex& ix, std::uint32_t n) {
+        if (n >= 1 && n <= count) return true;
+        refreshCount();
+        if (n >= 1 && n <= count) return true;
+        return fail(Status::IndexMismatch, "index does not match the table (record " + std::to_string(n) +
+                                               " beyond the end): " + ix.ntx.path());
+    }
+
+    // Reads index entries from the current one on until a visible record.
+    bool settleIndex(OpenIndex& ix, bool ok, bool forward) {
+        while (ok) {
+            std::uint32_t n = ix.ntx.recno();
+            if (!checkRec(ix, n)) return false;
+            if (!readRecord(n)) return false;
+            if (!hidden()) return true;
+            ok = forward ? ix.ntx.next() : ix.ntx.prev();
+        }
+        if (ix.ntx.damaged()) indexError(ix);
+        return false;
+    }
+
+    bool top(bool forward) {
+        if (!commit()) return false;
+        refreshCount();
+        found = false;
+        OpenIndex* ix = ctl();
+        bool on = false;
+        if (!ix) {
+            if (forward) {
+                for (std::uint32_t n = 1; n <= count && !on; ++n) on = readRecord(n) && !hidden();
+            } else {
+                for (std::uint32_t n = count; n >= 1 && !on; --n) on = readRecord(n) && !hidden();
+            }
+        } else {
+            if (!ix->ntx.beginRead()) return indexError(*ix);
+            on = settleIndex(*ix, forward ? ix->ntx.first() : ix->ntx.last(), forward);
+            ix->ntx.endRead();
+        }
+        if (!on) {
+            ghost();
+            bof = true;
+            return st == Status::Ok;
+        }
+        bof = false;
+        return true;
+    }
+
+    // Puts the controlling index's cursor on the current record. Returns 0 when
+    // on it, 1 when on the next greater entry (record not in the index), 2 at end.
+    int sync(OpenIndex& ix) {
+        if (ix.ntx.cursorValid() && ix.ntx.recno() == recno) return 0;
+        makeKey(ix, rec.data(), key1);
+        if (ix.ntx.find(key1.data(), recno)) return 0;
+        if (ix.ntx.seek(key1.data(), ix.ntx.keyLen())) return 1;
+        return 2;
+    }
+
+    bool skip(long n) {
+        if (!commit()) return false;
+        if (n == 0) {
+            if (!eof) readRecord(recno);
+            return true;
+        }
+        OpenIndex* ix = ctl();
+        const bool forward = n > 0;
+        long steps = forward ? n : -n;
+        if (ix && !ix->ntx.beginRead()) return indexError(*ix);
+        bool good = true;
+        for (; steps > 0; --steps) {
+            std::uint32_t here = recno;
+            bool wasEof = eof;
+            bool on = false;
+            if (!ix) {
+                if (forward) {
+                    if (eof) break;
+                    for (std::uint32_t r = recno + 1; !on; ++r) {
+                        if (r > count) refreshCount();  // others may have appended
+                        if (r > count) break;
+                        on = readRecord(r) && !hidden();
+                    }
+                } else {
+                    std::uint32_t start = eof ? count : recno - 1;
+                    for (std::uint32_t r = start; r >= 1 && !on; --r) on = readRecord(r) && !hidden();
+                }
+            } else if (forward) {
+                if (eof) break;
+                int s = sync(*ix);
+                on = settleIndex(*ix, s == 0 ? ix->ntx.next() : s == 1, true);
+            } else if (wasEof) {
+                on = settleIndex(*ix, ix->ntx.last(), false);
+            } else {
+                int s = sync(*ix);
+                on = settleIndex(*ix, s == 2 ? ix->ntx.last() : ix->ntx.prev(), false);
+            }
+            if (st != Status::Ok) { good = false; break; }
+            if (on) { bof = false; continue; }
+            if (forward) {
+                ghost();
+                break;
+            }
+            // Before the first record: stay on it with BOF set.
+            if (wasEof) ghost();
+            else {
+                readRecord(here);
+                if (ix) ix->ntx.invalidateCursor();
+            }
+            bof = true;
+            break;
+        }
+        if (ix) ix->ntx.endRead();
+        return good;
+    }
+
+    bool seekKey(const char* key, int len, bool soft) {
+        if (!commit()) return false;
+        OpenIndex* ix = ctl();
+        found = false;
+        if (!ix) return fail(Status::BadValue, "seek without a controlling index");
+        refreshCount();
+        if (len > ix->ntx.keyLen()) len = ix->ntx.keyLen();
+        if (!ix->ntx.beginRead()) return indexError(*ix);
+        bool on = ix->ntx.seek(key, len);
+        on = settleIndex(*ix, on, true);
+        bool match = on && std::memcmp(ix->ntx.key(), key, static_cast<std::size_t>(len)) == 0;
+        ix->ntx.endRead();
+        if (st != Status::Ok) return false;
+        found = match;
+        bof = false;
+        if (!on || (!match && !soft)) ghost();
+        return found;
+    }
+
+    // ------------------------------------------------ memo
+    bool memoLock(bool lock) {
+        if (!shared) return true;
+        return setLock(memoFd, lock ? F_WRLCK : F_UNLCK, kLockBase, 1, lock);
+    }
+
+    bool writeMemo(std::string_view bytes, std::uint32_t& block) {
+        if (memoFd < 0) return fail(Status::BadField, "table has no memo file");
+        if (!memoLock(true)) return fail(Status::IoError, "cannot lock memo file");
+        unsigned char h[4];
+        bool good = true;
+        if (shared || memoNext == 0) {
+            good = preadAll(memoFd, h, 4, 0);
+            memoNext = memoOnDisk = good ? rd32(h) : 0;
+            if (memoNext == 0) memoNext = 1;
+        }
+        block = memoNext;
+        std::uint32_t next = block + static_cast<std::uint32_t>(bytes.size() / kMemoBlock) + 1;
+        // The text first, then the header: a crash loses at most these blocks.
+        const off_t at = static_cast<off_t>(block) * kMemoBlock;
+        iovec iov[2] = {{const_cast<char*>(bytes.data()), bytes.size()}, {const_cast<char*>("\x1A\x1A"), 2}};
+        if (good && ::pwritev(memoFd, iov, 2, at) != static_cast<ssize_t>(bytes.size() + 2)) {
+            std::string data(bytes);
+            data.append("\x1A\x1A", 2);
+            good = pwriteAll(memoFd, data.data(), data.size(), at);
+        }
+        if (shared) {
+            wr32(h, next);
+            good = good && pwriteAll(memoFd, h, 4, 0);
+        } else if (next > memoOnDisk) {
+            memoHeaderDirty = true;
+        }
+        if (good) memoNext = next;
+        memoLock(false);
+        if (!good) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+        return true;
+    }
+
+    // Exclusive use: the header's next free block runs a few blocks ahead of
+    // the texts written, so it need not be written for every text; it is
+    // always past every block a stored record points to, and exact on close.
+    bool writeMemoHeader(bool exact = false) {
+        if (memoFd < 0 || shared || memoNext == 0) return true;
+        if (!exact && !memoHeaderDirty) return true;
+        if (exact && memoOnDisk == memoNext) return true;
+        const std::uint32_t value = exact ? memoNext : memoNext + kMemoReserve;
+        unsigned char h[4];
+        wr32(h, value);
+        if (!pwriteAll(memoFd, h, 4, 0)) return fail(Status::IoError, "cannot write memo file: " + memoPath);
+        memoOnDisk = value;
+        memoHeaderDirty = false;
+        return true;
+    }
+
+    bool readMemo(const char* field, std::string& out) {
+        out.clear();
+        std::uint32_t block = 0;
+        bool any = false;
+        for (int i = 0; i < 10; ++i) {
+            char c = field[i];
+            if (c == ' ' || c == '\0') { if (any) break; continue; }
+            if (c < '0' || c > '9') return fail(Status::Damaged, "damaged memo pointer in " + path);
+            block = block * 10 + static_cast<std::uint32_t>(c - '0');
+            any = true;
+        }
+        if (block == 0) return true;
+        if (memoFd < 0) return fail(Status::Damaged, "memo file missing for " + path);
+        char buf[4096];
+        off_t off = static_cast<off_t>(block) * kMemoBlock;
+        while (true) {
+            ssize_t r = ::pread(memoFd, buf, sizeof buf, off);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) return fail(Status::IoError, "cannot read memo file " + memoPath);
+            if (r == 0) {
+                if (off == static_cast<off_t>(block) * kMemoBlock)
+                    return fail(Status::Damaged, "memo pointer beyond the end of " + memoPath);
+                break;  // no terminator: the text runs to the end of the file
+            }
+            const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, static_cast<std::size_t>(r)));
+            if (end) {
+                out.append(buf, static_cast<std::size_t>(end - buf));
+                break;
+            }
+            out.append(buf, static_cast<std::size_t>(r));
+            off += r;
+        }
+        return true;
+    }
+
+    // ------------------------------------------------ fields
+    int pos(std::string_view name) const {
+        for (std::size_t i = 0; i < defs.size(); ++i)
+            if (iequals(defs[i].name, name)) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    const detail::FieldInfo* fieldAt(int p) {
+        if (p < 1 || p > static_cast<int>(fields.size())) {
+            fail(Status::BadField, "no field " + std::to_string(p));
+            return nullptr;
+        }
+        return &fields[static_cast<std::size_t>(p - 1)];
+    }
+    bool editable() {
+        if (!needWrite()) return false;
+        if (eof) return fail(Status::BadValue, "no current record (end of file)");
+        return true;
+    }
+    void store(const detail::FieldInfo& f, std::string_view bytes, bool rightAlign) {
+        char* dst = rec.data() + f.offset;
+        std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(f.length));
+        std::memset(dst, ' ', static_cast<std::size_t>(f.length));
+        std::memcpy(dst + (rightAlign ? static_cast<std::size_t>(f.length) - n : 0), bytes.data(), n);
+        dirty = true;
+    }
+
+    // ------------------------------------------------ files
+    bool loadKeys(OpenIndex& ix, std::vector<char>& keys, std::vector<std::uint32_t>& recnos) {
+        const std::size_t kl = static_cast<std::size_t>(ix.ntx.keyLen() ? ix.ntx.keyLen() : ix.expr->length());
+        const int dec = ix.ntx.keyLen() ? ix.ntx.keyDec() : (ix.expr->type() == 'N' ? ix.expr->decimals() : 0);
+        keys.resize(kl * count);
+        recnos.resize(count);
+        std::vector<char> chunk;
+        const std::uint32_t per = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((1 << 20) / recLen));
+        chunk.resize(static_cast<std::size_t>(per) * static_cast<std::size_t>(recLen));
+        std::string k;
+        for (std::uint32_t first = 1; first <= count; first += per) {
+            std::uint32_t n = std::min(per, count - first + 1);
+            if (!preadAll(fd, chunk.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(recLen),
+                          recOffset(first)))
+                return fail(Status::Damaged, "table file is truncated: " + path);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                ix.expr->key(chunk.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(recLen),
+                             static_cast<int>(kl), dec, k);
+                std::memcpy(keys.data() + static_cast<std::size_t>(first - 1 + i) * kl, k.data(), kl);
+                recnos[first - 1 + i] = first + i;
+            }
+        }
+        return true;
+    }
+
+    bool buildIndex(OpenIndex& ix, const std::string& file, const std::string& exprText, bool unique) {
+        int kl = ix.expr->length();
+        int kd = ix.expr->type() == 'N' ? ix.expr->decimals() : 0;
+        if (kl < 1 || kl > 250) return fail(Status::BadExpression, "key length out of range (1..250): " + exprText);
+        // Appends wait while the keys are read and written.
+        if (shared && !setLock(fd, F_WRLCK, kLockBase, 1, true))
+            return fail(Status::Locked, "cannot take the append lock: " + path);
+        struct Release {
+            Impl* m;
+            ~Release() {
+                if (m->shared) setLock(m->fd, F_UNLCK, kLockBase, 1, false);
+            }
+        } release{this};
+        refreshCount();
+        std::vector<char> keys;
+        std::vector<std::uint32_t> recnos;
+        ix.ntx.close();
+        if (!loadKeys(ix, keys, recnos)) return false;
+        const std::size_t k = static_cast<std::size_t>(kl);
+        std::vector<std::uint32_t> ord(count);
+        std::iota(ord.begin(), ord.end(), 0u);
+        std::stable_sort(ord.begin(), ord.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::memcmp(keys.data() + a * k, keys.data() + b * k, k) < 0;
+        });
+        if (unique) {
+            auto last = std::unique(ord.begin(), ord.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return std::memcmp(keys.data() + a * k, keys.data() + b * k, k) == 0;
+            });
+            ord.erase(last, ord.end());
+        }
+        std::vector<char> sortedKeys(ord.size() * k);
+        std::vector<std::uint32_t> sortedRec(ord.size());
+        for (std::size_t i = 0; i < ord.size(); ++i) {
+            std::memcpy(sortedKeys.data() + i * k, keys.data() + static_cast<std::size_t>(ord[i]) * k, k);
+            sortedRec[i] = recnos[ord[i]];
+        }
+        if (!ix.ntx.build(file, exprText, kl, kd, unique, shared, sortedKeys.data(), sortedRec.data(), ord.size()))
+            return indexError(ix);
+        ix.type = ix.expr->type() == 'N' ? 'N' : 'C';
+        return true;
+    }
+
+    void closeAll() {
+        if (fd < 0) return;
+        commit();
+        for (auto& ix : indexes) ix->ntx.close();
+        indexes.clear();
+        order = 0;
+        writeMemoHeader(true);
+        if (written && !readOnly && !shared) writeHeaderCount();
+        if (memoFd >= 0) ::close(memoFd);
+        ::close(fd);  // drops every lock of this handle
+        fd = memoFd = -1;
+        locks.clear();
+        flocked = false;
+        written = false;
+        memoNext = 0;
+        memoHeaderDirty = pendingAppend = false;
+        memoOnDisk = 0;
+        st = Status::NotOpen;
+        err = "table not open";
+    }
+};
+
+// ====================================================================== Table
+
+Table::Table() : d(std::make_unique<Impl>()) {}
+Table::~Table() {
+    if (d) d->closeAll();
+}
+Table::Table(Table&&) noexcept = default;
+Table& Table::operator=(Table&& o) noexcept {
+    if (this != &o) {
+        if (d) d->closeAll();
+        d = std::move(o.d);
+    }
+    return *this;
+}
+
+bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage> page, bool readOnly) {
+    if (!d) d = std::make_unique<Impl>();
+    close();
+    Impl& m = *d;
+    std::string path = findFile(pathIn);
+    m.path = path;
+    m.shared = share == Share::Shared;
+    m.readOnly = readOnly;
+    if (readOnly && !m.shared) return m.fail(Status::ReadOnly, "exclusive use needs write access: " + path);
+    int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(errno));
+    auto bail = [&](Status s, const std::string& msg) {
+        ::close(fd);
+        return m.fail(s, msg);
+    };
+    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false))
+        return bail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
+                                             : "table is in use elsewhere: " + path);
+    struct stat st {};
+    ::fstat(fd, &st);
+    unsigned char h[32];
+    if (!preadAll(fd, h, 32, 0)) return bail(Status::Damaged, "not a table (file too short): " + path);
+    std::uint8_t ver = h[0];
+    if ((ver & 0x07) != 0x03) return bail(Status::Damaged, "not a dBASE III table (damaged header): " + path);
+    std::uint32_t count = rd32(h + 4);
+    int hdrLen = rd16(h + 8), recLen = rd16(h + 10);
+    if (hdrLen < 65 || recLen < 2 || hdrLen > st.st_size)
+        return bail(Status::Damaged, "damaged table header: " + path);
+    std::vector<unsigned char> desc(static_cast<std::size_t>(hdrLen - 32));
+    if (!preadAll(fd, desc.data(), desc.size(), 32)) return bail(Status::Damaged, "damaged table header: " + path);
+    m.defs.clear();
+    m.fields.clear();
+    int offset = 1;
+    bool hasMemo = false;
+    std::size_t i = 0;
+    for (; i + 32 <= desc.size() && desc[i] != 0x0D; i += 32) {
+        const unsigned char* f = desc.data() + i;
+        FieldDef fd0;
+        fd0.name.assign(reinterpret_cast<const char*>(f), strnlen(reinterpret_cast<const char*>(f), 11));
+        fd0.type = static_cast<char>(std::toupper(f[11]));
+        fd0.length = f[16];
+        fd0.decimals = f[17];
+        if (fd0.type == 'C') {  // Clipper keeps the high byte of wide texts in the decimals
+            fd0.length += 256 * fd0.decimals;
+            fd0.decimals = 0;
+        }
+        if (fd0.name.empty() || std::string("CNLDMF").find(fd0.type) == std::string::npos || fd0.length < 1)
+            return bail(Status::Damaged, "damaged field descriptor in " + path);
+        if (fd0.type == 'F') fd0.type = 'N';
+        if (fd0.type == 'M') hasMemo = true;
+        m.fields.push_back({fd0.name, fd0.type, offset, fd0.length, fd0.decimals});
+        offset += fd0.length;
+        m.defs.push_back(std::move(fd0));
+    }
+    if (m.defs.empty() || i >= desc.size() || desc[i] != 0x0D || offset != recLen)
+        return bail(Status::Damaged, "damaged table header (field list): " + path);
+    if (static_cast<off_t>(hdrLen) + static_cast<off_t>(count) * recLen > st.st_size)
+        return bail(Status::Damaged, "table file is truncated (" + std::to_string(count) + " records in the header): " + path);
+    m.fd = fd;
+    m.version = ver;
+    m.lang = h[29];
+    m.hdrLen = hdrLen;
+    m.recLen = recLen;
+    m.count = count;
+    m.page = page ? *page : pageFromByte(m.lang).value_or(kUnmarkedCodePage);
+    m.rec.assign(static_cast<std::size_t>(recLen), ' ');
+    m.orig = m.rec;
+    m.memoPath.clear();
+    if (hasMemo) {
+        m.memoPath = findFile(memoPathFor(path));
+        m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (m.memoFd < 0) {
+            std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(errno);
+            m.fd = -1;
+            return bail(Status::OpenFailed, msg);
+        }
+    }
+    m.ok();
+    m.top(true);
+    return true;
+}
+
+bool Table::create(const std::string& path, const Structure& structure, Share share, std::optional<CodePage> page) {
+    if (!d) d = std::make_unique<Impl>();
+    close();
+    Impl& m = *d;
+    Structure s = structure;
+    if (s.empty()) return m.fail(Status::BadField, "a table needs at least one field");
+    if (s.size() > 1000) return m.fail(Status::BadField, "too many fields");
+    int recLen = 1;
+    bool hasMemo = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        FieldDef& f = s[i];
+        f.name = upper(f.name);
+        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
+        bool nameOk = !f.name.empty() && f.name.size() <= 10 && std::isalpha(static_cast<unsigned char>(f.name[0]));
+        for (char c : f.name) nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+        for (std::size_t j = 0; j < i; ++j) nameOk = nameOk && s[j].name != f.name;
+        if (!nameOk) return m.fail(Status::BadField, "invalid or repeated field name '" + f.name + "'");
+        switch (f.type) {
+            case 'C': nameOk = f.length >= 1 && f.length <= 65535; f.decimals = 0; break;
+            case 'N': nameOk = f.length >= 1 && f.length <= 20 && f.decimals >= 0 &&
+                               (f.decimals == 0 || f.decimals <= f.length - 2); break;
+            case 'L': f.length = 1; f.decimals = 0; break;
+            case 'D': f.length = 8; f.decimals = 0; break;
+            case 'M': f.length = 10; f.decimals = 0; hasMemo = true; break;
+            default: nameOk = false;
+        }
+        if (!nameOk) return m.fail(Status::BadField, "invalid type, length or decimals of field " + f.name);
+        recLen += f.length;
+    }
+    if (recLen > 65535) return m.fail(Status::BadField, "record too long");
+    CodePage cp = page ? *page : (ansi() ? CodePage::CP1252 : CodePage::CP850);
+    const int hdrLen = 32 + 32 * static_cast<int>(s.size()) + 2;
+    std::vector<unsigned char> h(static_cast<std::size_t>(hdrLen) + 1, 0);
+    h[0] = hasMemo ? 0x83 : 0x03;
+    std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    h[1] = static_cast<unsigned char>(tm.tm_year);
+    h[2] = static_cast<unsigned char>(tm.tm_mon + 1);
+    h[3] = static_cast<unsigned char>(tm.tm_mday);
+    wr16(h.data() + 8, static_cast<unsigned>(hdrLen));
+    wr16(h.data() + 10, static_cast<unsigned>(recLen));
+    h[29] = languageByte(cp);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char* f = h.data() + 32 + 32 * i;
+        std::memcpy(f, s[i].name.data(), s[i].name.size());
+        f[11] = static_cast<unsigned char>(s[i].type);
+        f[16] = static_cast<unsigned char>(s[i].length & 0xFF);
+        f[17] = static_cast<unsigned char>(s[i].type == 'C' ? s[i].length >> 8 : s[i].decimals);
+    }
+    h[static_cast<std::size_t>(hdrLen) - 2] = 0x0D;
+    h[static_cast<std::size_t>(hdrLen)] = 0x1A;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(errno));
+    // Only a table nobody else has open may be replaced.
+    if (!setLock(fd, F_WRLCK, kOpenMark, 1, false)) {
+        ::close(fd);
+        return m.fail(Status::Locked, "table is in use elsewhere: " + path);
+    }
+    bool good = ::ftruncate(fd, 0) == 0 && pwriteAll(fd, h.data(), h.size(), 0);
+    ::close(fd);
+    if (good && hasMemo) {
+        std::string mp = memoPathFor(path);
+        unsigned char mh[kMemoBlock] = {};
+        wr32(mh, 1);
+        wr32(mh + 4, kMemoBlock);
+        int mfd = ::open(mp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        good = mfd >= 0 && pwriteAll(mfd, mh, sizeof mh, 0);
+        if (mfd >= 0) ::close(mfd);
+    }
+    if (!good) return m.fail(Status::IoError, "cannot write " + path + ": " + std::strerror(errno));
+    return open(path, share, cp);
+}
+
+void Table::close() {
+    if (d) d->closeAll();
+}
+bool Table::isOpen() const { return d && d->fd >= 0; }
+bool Table::isShared() const { return d->shared; }
+bool Table::isReadOnly() const { return d->readOnly; }
+Status Table::status() const { return d->st; }
+const std::string& Table::lastError() const { return d->err; }
+const std::string& Table::path() const { return d->path; }
+const std::string& Table::memoPath() const { return d->memoPath; }
+CodePage Table::codePage() const { return d->page; }
+std::uint8_t Table::versionByte() const { return d->version; }
+std::uint8_t Table::languageByteStored() const { return d->lang; }
+int Table::headerLength() const { return d->hdrLen; }
+int Table::recordLength() const { return d->recLen; }
+
+int Table::fieldCount() const { return static_cast<int>(d->defs.size()); }
+const FieldDef& Table::field(int pos) const {
+    static const FieldDef none;
+    if (pos < 1 || pos > fieldCount()) return none;
+    return d->defs[static_cast<std::size_t>(pos - 1)];
+}
+int Table::fieldPos(std::string_view name) const { return d->pos(name); }
+int Table::fieldOffset(int pos) const {
+    if (pos < 1 || pos > fieldCount()) return 0;
+    return d->fields[static_cast<std::size_t>(pos - 1)].offset;
+}
+Structure Table::structure() const { return d->defs; }
+
+// ------------------------------------------------------------ field access
+
+std::string Table::getString(int pos, bool trimmed) const {
+    if (pos < 1 || pos > fieldCount()) return {};
+    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
+    std::string_view raw(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
+    if (trimmed) {
+        auto e = raw.find_last_not_of(' ');
+        raw = e == std::string_view::npos ? std::string_view() : raw.substr(0, e + 1);
+    }
+    if (asciiOnly(raw)) return std::string(raw);
+    return cp::toUtf8(raw, d->page);
+}
+std::string Table::getString(std::string_view name, bool trimmed) const { return getString(fieldPos(name), trimmed); }
+
+double Table::getNumber(int pos) const {
+    if (pos < 1 || pos > fieldCount()) return 0;
+    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
+    return detail::parseNumber(d->rec.data() + f.offset, f.length);
+}
+double Table::getNumber(std::string_view name) const { return getNumber(fieldPos(name)); }
+
+bool Table::getLogical(int pos) const {
+    if (pos < 1 || pos > fieldCount()) return false;
+    char c = d->rec[static_cast<std::size_t>(d->fields[static_cast<std::size_t>(pos - 1)].offset)];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+bool Table::getLogical(std::string_view name) const { return getLogical(fieldPos(name)); }
+
+std::string Table::getDate(int pos) const {
+    if (pos < 1 || pos > fieldCount()) return {};
+    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
+    std::string s(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
+    if (s.find_first_not_of(' ') == std::string::npos) return {};
+    return s;
+}
+std::string Table::getDate(std::string_view name) const { return getDate(fieldPos(name)); }
+
+std::string Table::getMemo(int pos) {
+    const auto* f = d->fieldAt(pos);
+    if (!f) return {};
+    std::string raw;
+    if (f->type != 'M') return getString(pos);
+    if (!d->readMemo(d->rec.data() + f->offset, raw)) return {};
+    d->ok();
+    if (asciiOnly(raw)) return raw;
+    return cp::toUtf8(raw, d->page);
+}
+std::string Table::getMemo(std::string_view name) { return getMemo(fieldPos(name)); }
+
+std::string Table::rawField(int pos) const {
+    if (pos < 1 || pos > fieldCount()) return {};
+    const auto& f = d->fields[static_cast<std::size_t>(pos - 1)];
+    return std::string(d->rec.data() + f.offset, static_cast<std::size_t>(f.length));
+}
+
+bool Table::putString(int pos, std::string_view utf8) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || !d->editable()) return false;
+    if (f->type == 'M') return putMemo(pos, utf8);
+    if (f->type != 'C') return d->fail(Status::BadField, "field " + f->name + " is not a text field");
+    if (asciiOnly(utf8)) d->store(*f, utf8, false);
+    else d->store(*f, cp::fromUtf8(utf8, d->page), false);
+    return true;
+}
+bool Table::putString(std::string_view name, std::string_view utf8) { return putString(fieldPos(name), utf8); }
+
+bool Table::putNumber(int pos, double value) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || !d->editable()) return false;
+    if (f->type != 'N') return d->fail(Status::BadField, "field " + f->name + " is not numeric");
+    detail::formatNumber(value, f->length, f->decimals, d->key2);
+    if (d->key2[0] == '*')
+        return d->fail(Status::BadValue, "number " + strNumber(value, 30, f->decimals) + " too wide for field " + f->name);
+    d->store(*f, d->key2, true);
+    return true;
+}
+bool Table::putNumber(std::string_view name, double value) { return putNumber(fieldPos(name), value); }
+
+bool Table::putLogical(int pos, bool value) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || !d->editable()) return false;
+    if (f->type != 'L') return d->fail(Status::BadField, "field " + f->name + " is not logical");
+    d->store(*f, value ? "T" : "F", false);
+    return true;
+}
+bool Table::putLogical(std::string_view name, bool value) { return putLogical(fieldPos(name), value); }
+
+bool Table::putDate(int pos, std::string_view s) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || !d->editable()) return false;
+    if (f->type != 'D') return d->fail(Status::BadField, "field " + f->name + " is not a date");
+    bool valid = s.empty() || (s.size() == 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    if (!valid) return d->fail(Status::BadValue, "date must be YYYYMMDD: " + std::string(s));
+    d->store(*f, s, false);
+    return true;
+}
+bool Table::putDate(std::string_view name, std::string_view s) { return putDate(fieldPos(name), s); }
+
+bool Table::putMemo(int pos, std::string_view utf8) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || !d->editable()) return false;
+    if (f->type != 'M') return putString(pos, utf8);
+    if (utf8.empty()) {
+        d->store(*f, "", false);
+        return true;
+    }
+    std::uint32_t block = 0;
+    bool good = asciiOnly(utf8) ? d->writeMemo(utf8, block) : d->writeMemo(cp::fromUtf8(utf8, d->page), block);
+    if (!good) return false;
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "%u", block);
+    d->store(*f, std::string_view(buf, static_cast<std::size_t>(n)), true);
+    return true;
+}
+bool Table::putMemo(std::string_view name, std::string_view utf8) { return putMemo(fieldPos(name), utf8); }
+
+bool Table::putBlank(int pos) {
+    const auto* f = d->fieldAt(pos);
+    if (!f || !d->editable()) return false;
+    d->store(*f, "", false);
+    return true;
+}
+
+bool Table::commit() { return d->need() && d->commit(); }
+
+bool Table::flush() {
+    if (!d->need() || !d->commit() || !d->writeMemoHeader(true)) return false;
+    bool good = true;
+    for (auto& ix : d->indexes)
+        if (!ix->ntx.flush()) good = d->indexError(*ix);
+    if (d->written && !d->readOnly && !d->shared) d->writeHeaderCount();
+    return good;
+}
+
+// ------------------------------------------------------------ navigation
+
+bool Table::goTop() { return d->need() && d->top(true); }
+bool Table::goBottom() { return d->need() && d->top(false); }
+bool Table::skip(long n) { return d->need() && d->skip(n); }
+bool Table::goTo(std::uint32_t recno) {
+    if (!d->need() || !d->commit()) return false;
+    d->found = false;
+    d->bof = false;
+    if (!d->readRecord(recno)) {
+        d->ghost();
+        return d->st == Status::Ok;
+    }
+    if (OpenIndex* ix = d->ctl()) ix->ntx.invalidateCursor();
+    return true;
+}
+std::uint32_t Table::recNo() const { return d->recno; }
+bool Table::eof() const { return d->eof; }
+bool Table::bof() const { return d->bof; }
+std::uint32_t Table::lastRec() {
+    d->refreshCount();
+    return d->count;
+}
+
+bool Table::seek(std::string_view key, bool soft) {
+    if (!d->need()) return false;
+    OpenIndex* ix = d->ctl();
+    if (ix && ix->type == 'N') return d->fail(Status::BadValue, "numeric index: seek a number");
+    std::string bytes = asciiOnly(key) ? std::string(key) : cp::fromUtf8(key, d->page);
+    if (exact() && ix) bytes.resize(static_cast<std::size_t>(ix->ntx.keyLen()), ' ');
+    return d->seekKey(bytes.data(), static_cast<int>(bytes.size()), soft);
+}
+
+bool Table::seek(double key, bool soft) {
+    if (!d->need()) return false;
+    OpenIndex* ix = d->ctl();
+    if (!ix) return d->fail(Status::BadValue, "seek without a controlling index");
+    if (ix->type != 'N') return d->fail(Status::BadValue, "character index: seek a text");
+    detail::numericKey(key, ix->ntx.keyLen(), ix->ntx.keyDec(), d->key1);
+    std::string k = d->key1;
+    return d->seekKey(k.data(), static_cast<int>(k.size()), soft);
+}
+bool Table::found() const { return d->found; }
+
+// ------------------------------------------------------------ changes
+
+bool Table::appendBlank() {
+    Impl& m = *d;
+    if (!m.needWrite() || !m.commit()) return false;
+    if (m.shared) {
+        // Record locks end with the next append; a file lock stays.
+        if (!m.locks.empty() && !m.flocked) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
+        m.locks.clear();
+        if (!setLock(m.fd, F_WRLCK, kLockBase, 1, true))
+            return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
+        m.refreshCount();
+    }
+    const std::uint32_t n = m.count + 1;
+    std::fill(m.rec.begin(), m.rec.end(), ' ');
+    bool good = true;
+    if (m.shared) {
+        // Others see the record at once: the record (and end mark) first,
+        // the count after, so a crash before the count leaves the old table.
+        std::vector<char>& r = m.rec;
+        r.push_back(0x1A);
+        good = pwriteAll(m.fd, r.data(), r.size(), m.recOffset(n));
+        r.pop_back();
+        if (good) {
+            m.count = n;
+            good = m.writeHeaderCount();
+        }
+    } else {
+        // Nobody else can look: the record goes to disk when it is written.
+        m.count = n;
+        m.pendingAppend = true;
+    }
+    if (m.shared) {
+        if (good && !m.flocked) {
+            setLock(m.fd, F_WRLCK, kLockBase + n, 1, false);
+            m.locks.push_back(n);
+        }
+        setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+    }
+    if (!good) return m.fail(Status::IoError, "cannot append to " + m.path);
+    m.written = true;
+    std::memcpy(m.orig.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
+    m.recno = n;
+    m.eof = m.bof = false;
+    m.found = false;
+    m.isNew = true;
+    m.dirty = true;  // the keys go in when the record is written
+    if (OpenIndex* ix = m.ctl()) ix->ntx.invalidateCursor();
+    return true;
+}
+
+bool Table::deleteRecord() {
+    if (!d->editable()) return false;
+    d->rec[0] = '*';
+    d->dirty = true;
+    return true;
+}
+bool Table::recall() {
+    if (!d->editable()) return false;
+    d->rec[0] = ' ';
+    d->dirty = true;
+    return true;
+}
+bool Table::deleted() const { return !d->eof && d->rec[0] == '*'; }
+
+bool Table::pack() {
+    Impl& m = *d;
+    if (!m.needWrite() || !m.commit()) return false;
+    if (m.shared) return m.fail(Status::Locked, "PACK needs exclusive use: " + m.path);
+    m.refreshCount();
+    const std::size_t rl = static_cast<std::size_t>(m.recLen);
+    const std::uint32_t per = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((1 << 20) / rl));
+    std::vector<char> buf(per * rl);
+    std::uint32_t w = 0;
+    bool good = true;
+    for (std::uint32_t first = 1; first <= m.count && good; first += per) {
+        std::uint32_t n = std::min(per, m.count - first + 1);
+        good = preadAll(m.fd, buf.data(), n * rl, m.recOffset(first));
+        std::uint32_t keep = 0;
+        for (std::uint32_t i = 0; i < n && good; ++i) {
+            if (buf[i * rl] == '*') continue;
+            if (keep != i) std::memcpy(buf.data() + keep * rl, buf.data() + i * rl, rl);
+            ++keep;
+        }
+        if (good && keep > 0) good = pwriteAll(m.fd, buf.data(), keep * rl, m.recOffset(w + 1));
+        w += keep;
+    }
+    if (!good) return m.fail(Status::IoError, "PACK failed reading or writing " + m.path);
+    const char eofMark = 0x1A;
+    m.count = w;
+    good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.recOffset(w + 1)) &&
+           ::ftruncate(m.fd, m.recOffset(w + 1) + 1) == 0;
+    m.written = true;
+    if (!good) return m.fail(Status::IoError, "PACK failed writing " + m.path);
+    return reindex();
+}
+
+bool Table::zap() {
+    Impl& m = *d;
+    if (!m.needWrite()) return false;
+    if (m.shared) return m.fail(Status::Locked, "ZAP needs exclusive use: " + m.path);
+    m.dirty = false;
+    m.isNew = false;
+    m.pendingAppend = false;
+    m.count = 0;
+    const char eofMark = 0x1A;
+    bool good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.hdrLen) && ::ftruncate(m.fd, m.hdrLen + 1) == 0;
+    if (good && m.memoFd >= 0) {
+        unsigned char mh[kMemoBlock] = {};
+        wr32(mh, 1);
+        wr32(mh + 4, kMemoBlock);
+        good = ::ftruncate(m.memoFd, 0) == 0 && pwriteAll(m.memoFd, mh, sizeof mh, 0);
+        m.memoNext = 0;
+        m.memoHeaderDirty = false;
+        m.memoOnDisk = 0;
+    }
+    m.written = true;
+    if (!good) return m.fail(Status::IoError, "ZAP failed writing " + m.path);
+    return reindex();
+}
+
+bool Table::reindex() {
+    Impl& m = *d;
+    if (!m.needWrite() || !m.commit()) return false;
+    for (auto& ix : m.indexes) {
+        std::string file = ix->ntx.path(), expr = ix->ntx.expression();
+        bool unique = ix->ntx.unique();
+        if (!m.buildIndex(*ix, file, expr, unique)) return false;
+    }
+    return m.top(true);
+}
+
+bool Table::copyTo(const std::string& path, std::optional<CodePage> page) {
+    Impl& m = *d;
+    if (!m.need() || !m.commit()) return false;
+    Table dst;
+    CodePage target = page ? *page : m.page;
+    if (!dst.create(path, m.defs, Share::Exclusive, target)) return m.fail(dst.status(), dst.lastError());
+    Impl& o = *dst.d;
+    const std::uint32_t keep = m.recno;
+    m.refreshCount();
+    std::string memo;
+    bool good = true;
+    for (std::uint32_t r = 1; r <= m.count && good; ++r) {
+        if (!m.readRecord(r)) { good = false; break; }
+        if (m.rec[0] == '*') continue;
+        if (!dst.appendBlank()) { good = false; break; }
+        std::memcpy(o.rec.data(), m.rec.data(), static_cast<std::size_t>(m.recLen));
+        for (std::size_t f = 0; f < m.fields.size() && good; ++f) {
+            const auto& fi = m.fields[f];
+            if (fi.type == 'M') {
+                o.store(fi, "", false);
+                if (!m.readMemo(m.rec.data() + fi.offset, memo)) { good = false; break; }
+                if (target != m.page) memo = cp::fromUtf8(cp::toUtf8(memo, m.page), target);
+                std::uint32_t block = 0;
+                if (!memo.empty()) {
+                    if (!o.writeMemo(memo, block)) { good = dst.d->fail(o.st, o.err); break; }
+                    o.store(fi, std::to_string(block), true);
+                }
+            } else if (fi.type == 'C' && target != m.page) {
+                o.store(fi, cp::fromUtf8(cp::toUtf8(std::string_view(m.rec.data() + fi.offset,
+                                                                      static_cast<std::size_t>(fi.length)), m.page), target), false);
+            }
+        }
+        o.dirty = true;
+        good = good && dst.commit();
+    }
+    if (!good) {
+        if (m.st == Status::Ok) m.fail(dst.status(), dst.lastError());
+        return false;
+    }
+    dst.close();
+    if (keep <= m.count) m.readRecord(keep);
+    else m.ghost();
+    return true;
+}
+
+// ------------------------------------------------------------ indexes
+
+bool Table::createIndex(const std::string& file, std::string_view keyExpr, bool unique) {
+    Impl& m = *d;
+    if (!m.needWrite() || !m.commit()) return false;
+    auto ix = std::make_unique<OpenIndex>();
+    std::string err;
+    ix->expr = detail::Expr::compile(keyExpr, m.fields, &err);
+    if (!ix->expr) return m.fail(Status::BadExpression, "key expression '" + std::string(keyExpr) + "': " + err);
+    // An index of this file already attached is replaced.
+    for (std::size_t i = 0; i < m.indexes.size(); ++i) {
+        if (m.indexes[i]->ntx.path() == file) {
+            m.indexes.erase(m.indexes.begin() + static_cast<long>(i));
+            if (m.order == static_cast<int>(i) + 1) m.order = 0;
+            else if (m.order > static_cast<int>(i) + 1) --m.order;
+            break;
+        }
+    }
+    if (!m.buildIndex(*ix, file, std::string(keyExpr), unique)) return false;
+    m.indexes.push_back(std::move(ix));
+    m.order = static_cast<int>(m.indexes.size());
+    return m.top(true);
+}
+
+bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
+    Impl& m = *d;
+    if (!m.need() || !m.commit()) return false;
+    std::string file = findFile(fileIn);
+    auto ix = std::make_unique<OpenIndex>();
+    if (!ix->ntx.open(file, m.readOnly, m.shared)) return m.fail(Status::OpenFailed, ix->ntx.error());
+    std::string err;
+    ix->expr = detail::Expr::compile(ix->ntx.expression(), m.fields, &err);
+    if (!ix->expr)
+        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table: " + err);
+    ix->type = ix->expr->type() == 'N' ? 'N' : 'C';
+    bool stale = ix->expr->length() != ix->ntx.keyLen();
+    if (stale && !rebuildIfStale)
+        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table (key length)");
+    if (!stale) {
+        // Cheap check: the last record's key must be in the index. A record
+        // another handle has locked may still wait for its keys: no verdict then.
+        if (m.shared && !setLock(m.fd, F_RDLCK, kLockBase, 1, true))
+            return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
+        m.refreshCount();
+        bool pending = false;
+        if (m.shared && m.count > 0) {
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = kLockBase + m.count;
+            fl.l_len = 1;
+            pending = ::fcntl(m.fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
+        }
+        if (m.shared) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+        std::vector<char> r(static_cast<std::size_t>(m.recLen));
+        if (m.count > 0 && !preadAll(m.fd, r.data(), r.size(), m.recOffset(m.count)))
+            return m.fail(Status::Damaged, "table file is truncated: " + m.path);
+        if (!ix->ntx.beginRead()) return m.indexError(*ix);
+        bool in = !ix->ntx.interrupted();
+        if (in && m.count > 0 && !pending) {
+            std::string k;
+            m.makeKey(*ix, r.data(), k);
+            in = ix->ntx.unique() ? ix->ntx.seek(k.data(), ix->ntx.keyLen()) &&
+                                        std::memcmp(ix->ntx.key(), k.data(), k.size()) == 0
+                                  : ix->ntx.find(k.data(), m.count);
+        }
+        bool damaged = ix->ntx.damaged();
+        ix->ntx.endRead();
+        if (damaged && !rebuildIfStale) return m.indexError(*ix);
+        stale = !in;
+        if (stale && !rebuildIfStale)
+            return m.fail(Status::IndexMismatch, "index " + file + " is stale (left unfinished or missing records); rebuild it");
+    }
+    if (stale) {
+        if (m.readOnly) return m.fail(Status::ReadOnly, "cannot rebuild index of a read-only table");
+        std::string expr = ix->ntx.expression();
+        bool unique = ix->ntx.unique();
+        ix->ntx.close();
+        if (!m.buildIndex(*ix, file, expr, unique)) return false;
+    }
+    m.indexes.push_back(std::move(ix));
+    if (m.order == 0) {
+        m.order = 1;
+        return m.top(true);
+    }
+    return true;
+}
+
+void Table::closeIndexes() {
+    d->commit();
+    for (auto& ix : d->indexes) ix->ntx.close();
+    d->indexes.clear();
+    d->order = 0;
+}
+int Table::indexCount() const { return static_cast<int>(d->indexes.size()); }
+bool Table::setOrder(int order) {
+    if (!d->need() || !d->commit()) return false;
+    if (order < 0 || order > indexCount()) return d->fail(Status::BadValue, "no order " + std::to_string(order));
+    d->order = order;
+    if (OpenIndex* ix = d->ctl()) ix->ntx.invalidateCursor();
+    return true;
+}
+int Table::order() const { return d->order; }
+
+namespace {
+const OpenIndex* indexAt(const std::vector<std::unique_ptr<OpenIndex>>& v, int order) {
+    if (order < 1 || order > static_cast<int>(v.size())) return nullptr;
+    return v[static_cast<std::size_t>(order - 1)].get();
+}
+}  // namespace
+
+std::string Table::indexFile(int order) const {
+    auto* ix = indexAt(d->indexes, order);
+    return ix ? ix->ntx.path() : std::string();
+}
+std::string Table::indexExpression(int order) const {
+    auto* ix = indexAt(d->indexes, order);
+    return ix ? ix->ntx.expression() : std::string();
+}
+char Table::indexKeyType(int order) const {
+    auto* ix = indexAt(d->indexes, order);
+    return ix ? ix->type : ' ';
+}
+int Table::indexKeyLength(int order) const {
+    auto* ix = indexAt(d->indexes, order);
+    return ix ? ix->ntx.keyLen() : 0;
+}
+int Table::indexKeyDecimals(int order) const {
+    auto* ix = indexAt(d->indexes, order);
+    return ix ? ix->ntx.keyDec() : 0;
+}
+bool Table::indexUnique(int order) const {
+    auto* ix = indexAt(d->indexes, order);
+    return ix && ix->ntx.unique();
+}
+
+std::string Table::currentKeyRaw() const {
+    OpenIndex* ix = d->ctl();
+    if (!ix || d->eof) return {};
+    if (ix->ntx.cursorValid() && ix->ntx.recno() == d->recno)
+        return std::string(ix->ntx.key(), static_cast<std::size_t>(ix->ntx.keyLen()));
+    std::string k;
+    d->makeKey(*ix, d->rec.data(), k);
+    return k;
+}
+
+bool Table::verifyIndex(int order) {
+    Impl& m = *d;
+    if (!m.need() || !m.commit()) return false;
+    if (order < 1 || order > indexCount()) return m.fail(Status::BadValue, "no order " + std::to_string(order));
+    OpenIndex& ix = *m.indexes[static_cast<std::size_t>(order - 1)];
+    m.refreshCount();
+    std::vector<char> keys;
+    std::vector<std::uint32_t> recnos;
+    if (!m.loadKeys(ix, keys, recnos)) return false;
+    const std::size_t kl = static_cast<std::size_t>(ix.ntx.keyLen());
+    std::vector<char> seen(m.count + 1, 0);
+    std::string prev;
+    std::uint32_t total = 0;
+    std::string problem;
+    if (!ix.ntx.beginRead()) return m.indexError(ix);
+    for (bool on = ix.ntx.first(); on && problem.empty(); on = ix.ntx.next()) {
+        std::uint32_t r = ix.ntx.recno();
+        std::string_view k(ix.ntx.key(), kl);
+        if (r < 1 || r > m.count) problem = "record number " + std::to_string(r) + " out of range";
+        else if (seen[r]) problem = "record " + std::to_string(r) + " twice";
+        else if (std::memcmp(keys.data() + (r - 1) * kl, k.data(), kl) != 0) problem = "wrong key for record " + std::to_string(r);
+        else if (!prev.empty() && std::memcmp(prev.data(), k.data(), kl) > 0) problem = "keys out of order at record " + std::to_string(r);
+        else if (ix.ntx.unique() && !prev.empty() && std::memcmp(prev.data(), k.data(), kl) == 0) problem = "repeated key in a unique index";
+        if (problem.empty()) {
+            seen[r] = 1;
+            prev.assign(k);
+            ++total;
+        }
+    }
+    bool damaged = ix.ntx.damaged();
+    ix.ntx.endRead();
+    ix.ntx.invalidateCursor();
+    if (damaged) return m.indexError(ix);
+    if (problem.empty() && !ix.ntx.unique() && total != m.count)
+        problem = std::to_string(m.count - total) + " records missing";
+    if (!problem.empty()) return m.fail(Status::IndexMismatch, "index " + ix.ntx.path() + ": " + problem);
+    return true;
+}
+
+// ------------------------------------------------------------ locks
+
+bool Table::rlock(std::uint32_t recno) {
+    Impl& m = *d;
+    if (!m.need()) return false;
+    if (recno == 0) recno = m.recno;
+    if (!m.shared || m.flocked) return true;
+    if (std::find(m.locks.begin(), m.locks.end(), recno) != m.locks.end()) return true;
+    if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
+    m.refreshCount();
+    if (recno < 1 || recno > m.count) return m.fail(Status::BadValue, "no record " + std::to_string(recno) + " to lock");
+    if (!setLock(m.fd, F_WRLCK, kLockBase + recno, 1, false))
+        return m.fail(Status::Locked, "record " + std::to_string(recno) + " is locked by another user");
+    m.locks.push_back(recno);
+    // Another process may have changed the record: read it anew.
+    if (recno == m.recno && !m.dirty) m.readRecord(recno);
+    for (auto& ix : m.indexes) ix->ntx.invalidateCursor();
+    return true;
+}
+
+bool Table::isLocked(std::uint32_t recno) const {
+    if (!d->shared) return true;
+    return d->flocked || std::find(d->locks.begin(), d->locks.end(), recno) != d->locks.end();
+}
+
+void Table::unlock() {
+    Impl& m = *d;
+    if (m.fd < 0) return;
+    m.commit();
+    if (m.shared && (m.flocked || !m.locks.empty())) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
+    m.locks.clear();
+    m.flocked = false;
+}
+
+bool Table::flock() {
+    Impl& m = *d;
+    if (!m.need()) return false;
+    if (!m.shared || m.flocked) return true;
+    if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
+    if (!setLock(m.fd, F_WRLCK, kLockBase + 1, kFileLockLen, false))
+        return m.fail(Status::Locked, "table is locked by another user: " + m.path);
+    m.flocked = true;
+    m.refreshCount();
+    if (!m.eof && !m.dirty) m.readRecord(m.recno);
+    return true;
+}
+
+}  // namespace tamo::dbf

@@ -1,0 +1,737 @@
+// Tables we write: structure, fields, code pages, key expressions, navigation,
+// changes, and reading by independent readers.
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+
+#include "platform/dbf/tests/test_util.h"
+
+namespace tamo::dbf::testing {
+namespace {
+
+const Structure kParts = {{"CODE", 'C', 6, 0},  {"NAME", 'C', 20, 0}, {"NUM", 'N', 10, 2}, {"QTY", 'N', 5, 0},
+                          {"ACTIVE", 'L', 1, 0}, {"DDATE", 'D', 8, 0}, {"NOTES", 'M', 10, 0}};
+
+TEST(Create, WritesTheDbaseLayoutAndReadsTheStructureBack) {
+    TempDir dir;
+    SwitchGuard g;
+    setAnsi(false);
+    Table t;
+    ASSERT_TRUE(t.create(dir / "PARTS.DBF", kParts)) << t.lastError();
+    EXPECT_EQ(t.structure().size(), kParts.size());
+    EXPECT_EQ(t.fieldPos("ddate"), 6);
+    EXPECT_EQ(t.fieldOffset(3), 27);
+    EXPECT_EQ(t.recordLength(), 61);
+    EXPECT_EQ(t.headerLength(), 258);
+    EXPECT_EQ(t.codePage(), CodePage::CP850);
+    t.close();
+    std::string h = readFile(dir / "PARTS.DBF");
+    ASSERT_EQ(h.size(), 259u);
+    EXPECT_EQ(static_cast<unsigned char>(h[0]), 0x83);
+    EXPECT_EQ(h[29], 0x02);  // cp850 mark
+    EXPECT_EQ(h[256], 0x0D);
+    EXPECT_EQ(h[258], 0x1A);
+    std::string m = readFile(dir / "PARTS.DBT");
+    ASSERT_EQ(m.size(), 512u);
+    EXPECT_EQ(m[0], 1);
+    EXPECT_EQ(m[5], 2);  // block size 512
+}
+
+TEST(Create, RejectsBadStructures) {
+    TempDir dir;
+    const Structure bad[] = {
+        {},
+        {{"", 'C', 5, 0}},
+        {{"TOOLONGNAME1", 'C', 5, 0}},
+        {{"A", 'C', 5, 0}, {"a", 'C', 5, 0}},
+        {{"A", 'X', 5, 0}},
+        {{"A", 'N', 5, 4}},
+        {{"A", 'C', 0, 0}},
+    };
+    for (const auto& s : bad) {
+        Table t;
+        EXPECT_FALSE(t.create(dir / "BAD.DBF", s));
+        EXPECT_EQ(t.status(), Status::BadField);
+    }
+    // A folder that is a regular file: cannot create, also as root.
+    std::ofstream(dir / "plain") << "x";
+    Table t;
+    EXPECT_FALSE(t.create(dir / "plain/T.DBF", {{"A", 'C', 5, 0}}));
+    EXPECT_EQ(t.status(), Status::OpenFailed);
+}
+
+TEST(Fields, StoreAndReadEveryType) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "T.DBF", kParts, Share::Exclusive, CodePage::CP850));
+    ASSERT_TRUE(t.appendBlank());
+    // A record never assigned reads blank / 0.
+    EXPECT_EQ(t.getNumber("NUM"), 0);
+    EXPECT_EQ(t.getDate("DDATE"), "");
+    EXPECT_FALSE(t.getLogical("ACTIVE"));
+    EXPECT_EQ(t.rawField(5), " ");
+    EXPECT_TRUE(t.putString("NAME", "Überspannungsschutz Typ 2 lang"));  // cut to 20
+    EXPECT_TRUE(t.putNumber("NUM", -1234.5));
+    EXPECT_TRUE(t.putNumber(4, 7));
+    EXPECT_TRUE(t.putLogical("ACTIVE", true));
+    EXPECT_TRUE(t.putDate("DDATE", "20240229"));
+    EXPECT_TRUE(t.putMemo("NOTES", "Zeile 1\r\nZeile 2 ö"));
+    EXPECT_FALSE(t.putNumber("QTY", 123456));  // too wide: refused, field unchanged
+    EXPECT_EQ(t.status(), Status::BadValue);
+    EXPECT_FALSE(t.putDate("DDATE", "2024-02-29"));
+    EXPECT_FALSE(t.putLogical("NAME", true));
+    EXPECT_FALSE(t.putString("NOPE", "x"));
+    ASSERT_TRUE(t.commit());
+    t.close();
+    ASSERT_TRUE(t.open(dir / "T.DBF", Share::Shared));
+    EXPECT_EQ(t.getString("NAME"), "Überspannungsschutz ");
+    EXPECT_EQ(t.getString("NAME", true), "Überspannungsschutz");
+    EXPECT_EQ(t.rawField(3), "  -1234.50");
+    EXPECT_DOUBLE_EQ(t.getNumber("NUM"), -1234.5);
+    EXPECT_EQ(t.rawField(4), "    7");
+    EXPECT_TRUE(t.getLogical("ACTIVE"));
+    EXPECT_EQ(t.getDate("DDATE"), "20240229");
+    EXPECT_EQ(t.getMemo("NOTES"), "Zeile 1\r\nZeile 2 ö");
+    EXPECT_EQ(t.rawField(7), "         1");
+}
+
+TEST(Fields, InvalidNumericTextReadsAsZero) {
+    TempDir dir;
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "N.DBF", {{"N", 'N', 6, 1}}));
+        t.appendBlank();
+        t.putNumber(1, 12.5);
+        t.close();
+    }
+    std::fstream f(dir / "N.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(32 + 32 + 2 + 1);
+    f.write("12a.5x", 6);
+    f.close();
+    Table t;
+    ASSERT_TRUE(t.open(dir / "N.DBF"));
+    EXPECT_EQ(t.getNumber(1), 0);
+}
+
+TEST(Fields, WideCharacterFieldsTheClipperWay) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "W.DBF", {{"LONG", 'C', 300, 0}, {"N", 'N', 3, 0}}));
+    t.appendBlank();
+    std::string text(299, 'x');
+    text += "yz";
+    ASSERT_TRUE(t.putString(1, text));
+    t.putNumber(2, 5);
+    t.close();
+    std::string h = readFile(dir / "W.DBF");
+    EXPECT_EQ(static_cast<unsigned char>(h[32 + 16]), 300 & 0xFF);
+    EXPECT_EQ(h[32 + 17], 1);
+    ASSERT_TRUE(t.open(dir / "W.DBF"));
+    EXPECT_EQ(t.field(1).length, 300);
+    EXPECT_EQ(t.getString(1), text.substr(0, 300));
+    EXPECT_EQ(t.getNumber(2), 5);
+}
+
+TEST(CodePages, MarksConvertsAndDefaults) {
+    TempDir dir;
+    SwitchGuard g;
+    struct Case {
+        bool ansiMode;
+        std::optional<CodePage> page;
+        char mark;
+        const char* bytes;  // "Müller €" in the page
+    };
+    const Case cases[] = {
+        {true, std::nullopt, 0x03, "M\xFCller \x80"},
+        {false, std::nullopt, 0x02, "M\x81ller ?"},
+        {false, CodePage::CP1252, 0x03, "M\xFCller \x80"},
+        {true, CodePage::CP437, 0x01, "M\x81ller ?"},
+    };
+    for (const Case& c : cases) {
+        setAnsi(c.ansiMode);
+        Table t;
+        ASSERT_TRUE(t.create(dir / "C.DBF", {{"NAME", 'C', 8, 0}}, Share::Exclusive, c.page));
+        t.appendBlank();
+        t.putString(1, "Müller €");
+        t.close();
+        std::string f = readFile(dir / "C.DBF");
+        EXPECT_EQ(f[29], c.mark);
+        EXPECT_EQ(f.substr(32 + 32 + 2 + 1, 8), c.bytes);
+        ASSERT_TRUE(t.open(dir / "C.DBF"));
+        EXPECT_EQ(t.getString(1), c.bytes[7] == '?' ? "Müller ?" : "Müller €");
+    }
+    // Unmarked tables are cp850 unless the caller names the page.
+    Table t;
+    std::string f = readFile(dir / "C.DBF");
+    f[29] = 0;
+    std::ofstream(dir / "C.DBF", std::ios::binary) << f;
+    ASSERT_TRUE(t.open(dir / "C.DBF"));
+    EXPECT_EQ(t.codePage(), kUnmarkedCodePage);
+    EXPECT_EQ(t.getString(1), "Müller ?");
+    ASSERT_TRUE(t.open(dir / "C.DBF", Share::Shared, CodePage::CP437));
+    EXPECT_EQ(t.codePage(), CodePage::CP437);
+}
+
+TEST(Memo, BlocksFollowTheDbtRules) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "M.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}));
+    const std::size_t lens[] = {0, 509, 511, 512, 1021, 20};
+    const char* blocks[] = {"", "1", "2", "3", "5", "7"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        t.appendBlank();
+        ASSERT_TRUE(t.putMemo("BODY", std::string(lens[i], static_cast<char>('a' + i))));
+        t.commit();
+        std::string raw = t.rawField(2);
+        EXPECT_EQ(raw.substr(raw.find_first_not_of(' ') == std::string::npos ? 10 : raw.find_first_not_of(' ')),
+                  blocks[i]);
+    }
+    // A rewrite takes new blocks at the end; an empty text leaves the field blank.
+    t.goTo(2);
+    t.putMemo("BODY", "short");
+    t.commit();
+    EXPECT_EQ(t.rawField(2), "         8");
+    t.goTo(3);
+    t.putMemo("BODY", "");
+    t.commit();
+    EXPECT_EQ(t.rawField(2), std::string(10, ' '));
+    for (std::uint32_t r = 1; r <= 6; ++r) {
+        t.goTo(r);
+        std::string want = r == 2 ? "short" : r == 3 ? "" : std::string(lens[r - 1], static_cast<char>('a' + r - 1));
+        EXPECT_EQ(t.getMemo("BODY"), want) << r;
+    }
+    t.close();
+    std::string m = readFile(dir / "M.DBT");
+    EXPECT_EQ(m.size(), 8 * 512u + 5 + 2);  // not padded: ends after the 1A 1A
+    EXPECT_EQ(m[0], 9);
+}
+
+// ------------------------------------------------------------ expressions
+
+TEST(Expressions, KeysFollowClipperRules) {
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    Table t;
+    ASSERT_TRUE(t.create(dir / "E.DBF", {{"NAME", 'C', 8, 0}, {"CODE", 'C', 4, 0}, {"NUM", 'N', 10, 2},
+                                          {"QTY", 'N', 5, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}},
+                         Share::Exclusive, CodePage::CP850));
+    t.appendBlank();
+    t.putString("NAME", "öse ab");
+    t.putString("CODE", "a12");
+    t.putNumber("NUM", -2.5);
+    t.putNumber("QTY", 42);
+    t.putDate("WHEN", "20240105");
+    t.putLogical("OK", true);
+    t.commit();
+    struct Case {
+        const char* expr;
+        const char* key;  // cp850 bytes
+        int len;
+    };
+    const Case cases[] = {
+        {"NAME", "\x94se ab  ", 8},
+        {"upper(NAME)", "\x94SE AB  ", 8},
+        {"NAME + CODE", "\x94se ab  a12 ", 12},
+        {"NAME - CODE", "\x94se aba12   ", 12},
+        {"TRIM(NAME) + CODE", "\x94se aba12   ", 12},
+        {"ALLTRIM(CODE)+\"!\"", "a12! ", 5},
+        {"str(NUM,5)", "   -3", 5},
+        {"STR(NUM)", "     -2.50", 10},
+        {"str(NUM,10,2)", "     -2.50", 10},
+        {"STR(QTY,1)", "*", 1},
+        {"STR(QTY*100,3)", "***", 3},
+        {"SUBSTR(CODE,2,3)+LEFT(NAME,4)", "12 \x94se ", 7},
+        {"SUBS(CODE,2)", "12 ", 3},
+        {"RIGHT(CODE,2)", "2 ", 2},
+        {"DTOS(WHEN)+CODE", "20240105a12 ", 12},
+        {"IIF(OK, \"J\", \"N\")+CODE", "Ja12 ", 5},
+        {"IIF(DELETED(), \"D\", \"L\")", "L", 1},
+        {"IIF(QTY > 10 .AND. CODE = \"a1\", \"Y\", \"N\")", "Y", 1},
+        {"IIF(CODE == \"a1\" .OR. !OK, \"Y\", \"N\")", "N", 1},
+        {"IIF(\"12\" $ CODE .AND. NUM < 0, NAME, CODE)", "\x94se ab  ", 8},
+        {"field->code", "a12 ", 4},
+        {"STR(VAL(\"12.7xy\"),4)", "  13", 4},
+        {"NUM", ",,,,,,*.',", 10},
+        {"QTY", "00042", 5},
+        {"-QTY", ",,,(*", 5},
+        {"OK", "T", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        ASSERT_TRUE(t.createIndex(dir / "E.NTX", c.expr)) << t.lastError();
+        EXPECT_EQ(t.currentKeyRaw(), c.key);
+        EXPECT_EQ(t.indexKeyLength(t.order()), c.len);
+        t.closeIndexes();
+    }
+    EXPECT_EQ(strNumber(2.5, 5), "    3");
+    EXPECT_EQ(strNumber(0.5, 5), "    1");
+    EXPECT_EQ(strNumber(-0.5, 5), "   -1");
+    EXPECT_EQ(strNumber(1.005, 6, 2), "  1.01");
+    EXPECT_EQ(strNumber(0, 2), " 0");
+    EXPECT_EQ(numericKeyText(",,,+*)(.',", 2), "-1234.50");
+    EXPECT_EQ(numericKeyText("0000012.50", 2), "12.50");
+    for (const char* bad : {"NOPE", "FOO(NAME)", "NAME +", "UPPER(NUM)", "NAME + NUM", "\"abc", "STR(NAME)"}) {
+        EXPECT_FALSE(t.createIndex(dir / "B.NTX", bad)) << bad;
+        EXPECT_EQ(t.status(), Status::BadExpression) << bad;
+    }
+}
+
+// ------------------------------------------------------------ navigation
+
+class Nav : public ::testing::Test {
+protected:
+    TempDir dir;
+    SwitchGuard g;
+    Table t;
+    void SetUp() override {
+        setDeletedHidden(false);
+        setExact(false);
+        ASSERT_TRUE(t.create(dir / "N.DBF", {{"NAME", 'C', 10, 0}, {"N", 'N', 6, 1}}));
+        const char* names[] = {"delta", "alpha", "charlie", "alpha", "bravo", "echo"};
+        double nums[] = {4, -1.5, 3, 0, 2, 12.25};
+        for (int i = 0; i < 6; ++i) {
+            t.appendBlank();
+            t.putString(1, names[i]);
+            t.putNumber(2, nums[i]);
+        }
+        t.goTo(3);
+        t.deleteRecord();  // charlie
+        t.goTo(2);
+        t.deleteRecord();  // first alpha
+        ASSERT_TRUE(t.createIndex(dir / "NAME.NTX", "NAME"));
+        ASSERT_TRUE(t.createIndex(dir / "NUM.IX1", "N"));
+    }
+    std::vector<std::uint32_t> order() {
+        std::vector<std::uint32_t> v;
+        for (t.goTop(); !t.eof(); t.skip()) v.push_back(t.recNo());
+        return v;
+    }
+    std::vector<std::uint32_t> backwards() {
+        std::vector<std::uint32_t> v;
+        for (t.goBottom(); !t.bof(); t.skip(-1)) v.push_back(t.recNo());
+        return v;
+    }
+};
+
+TEST_F(Nav, OrdersSkipAndHideDeleted) {
+    t.setOrder(0);
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+    t.setOrder(1);
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 4, 5, 3, 1, 6}));
+    EXPECT_EQ(backwards(), (std::vector<std::uint32_t>{6, 1, 3, 5, 4, 2}));
+    t.setOrder(2);
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 4, 5, 3, 1, 6}));
+    setDeletedHidden(true);
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{4, 5, 1, 6}));
+    EXPECT_EQ(backwards(), (std::vector<std::uint32_t>{6, 1, 5, 4}));
+    t.setOrder(0);
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{1, 4, 5, 6}));
+    EXPECT_EQ(t.lastRec(), 6u);
+    // Past the end: EOF at LASTREC()+1; before the start: BOF on the first record.
+    t.goBottom();
+    t.skip(5);
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recNo(), 7u);
+    EXPECT_EQ(t.getString(1), std::string(10, ' '));
+    t.skip(-1);
+    EXPECT_EQ(t.recNo(), 6u);
+    t.goTop();
+    t.skip(-1);
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), 1u);
+    t.setOrder(1);
+    t.goTop();
+    t.skip(2);
+    EXPECT_EQ(t.recNo(), 1u);  // alpha(4) bravo(5) delta(1)
+    t.skip(-2);
+    EXPECT_EQ(t.recNo(), 4u);
+}
+
+TEST_F(Nav, SeekPrefixSoftExactAndDeleted) {
+    t.setOrder(1);
+    struct Case {
+        const char* key;
+        bool soft, hide, exactOn;
+        bool found;
+        std::uint32_t recno;
+        bool eof;
+    };
+    const Case cases[] = {
+        {"alpha", false, false, false, true, 2, false},
+        {"alpha", false, true, false, true, 4, false},
+        {"al", false, false, false, true, 2, false},
+        {"", false, false, false, true, 2, false},
+        {"charlie", false, true, false, false, 7, true},  // deleted: fails without soft seek
+        {"charlie", true, true, false, false, 1, false},  // soft: next live record
+        {"b", true, false, false, true, 5, false},
+        {"bz", true, false, false, false, 3, false},
+        {"zulu", true, false, false, false, 7, true},
+        {"zulu", false, false, false, false, 7, true},
+        {"alp", false, false, true, false, 7, true},  // exact: the whole key must match
+        {"alpha", false, false, true, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        setDeletedHidden(c.hide);
+        setExact(c.exactOn);
+        EXPECT_EQ(t.seek(c.key, c.soft), c.found);
+        EXPECT_EQ(t.found(), c.found);
+        EXPECT_EQ(t.recNo(), c.recno);
+        EXPECT_EQ(t.eof(), c.eof);
+    }
+    setExact(false);
+    setDeletedHidden(false);
+    t.setOrder(2);
+    EXPECT_TRUE(t.seek(0.0));
+    EXPECT_EQ(t.recNo(), 4u);
+    EXPECT_TRUE(t.seek(-1.5));
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_FALSE(t.seek(2.5, true));
+    EXPECT_EQ(t.recNo(), 3u);
+    EXPECT_FALSE(t.seek("x"));
+    EXPECT_EQ(t.status(), Status::BadValue);
+    t.setOrder(0);
+    EXPECT_FALSE(t.seek("alpha"));
+    EXPECT_EQ(t.status(), Status::BadValue);
+}
+
+TEST_F(Nav, PackZapCopyToAndReindex) {
+    ASSERT_TRUE(t.pack());
+    EXPECT_EQ(t.lastRec(), 4u);
+    t.setOrder(1);
+    EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 3, 1, 4}));  // alpha bravo delta echo
+    for (int o = 1; o <= 2; ++o) EXPECT_TRUE(t.verifyIndex(o)) << t.lastError();
+    t.goTo(4);
+    t.deleteRecord();
+    ASSERT_TRUE(t.copyTo(dir / "COPY.DBF"));
+    Table c;
+    ASSERT_TRUE(c.open(dir / "COPY.DBF"));
+    EXPECT_EQ(c.lastRec(), 3u);
+    c.goTo(1);
+    EXPECT_EQ(c.getString(1, true), "delta");
+    c.goTo(3);
+    EXPECT_EQ(c.getString(1, true), "bravo");
+    c.close();
+    ASSERT_TRUE(t.zap());
+    EXPECT_EQ(t.lastRec(), 0u);
+    t.goTop();
+    EXPECT_TRUE(t.eof() && t.bof());
+    EXPECT_FALSE(t.seek("alpha"));
+    EXPECT_EQ(t.recNo(), 1u);
+    EXPECT_EQ(readFile(dir / "N.DBF").size(), 32u + 64 + 2 + 1);
+    t.appendBlank();
+    t.putString(1, "new");
+    ASSERT_TRUE(t.reindex());
+    EXPECT_TRUE(t.seek("new"));
+}
+
+TEST(Changes, CopyToWritesMemosAnew) {
+    TempDir dir;
+    Table t;
+    ASSERT_TRUE(t.create(dir / "S.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}));
+    for (int i = 1; i <= 4; ++i) {
+        t.appendBlank();
+        t.putNumber(1, i);
+        t.putMemo(2, std::string(600 * i, static_cast<char>('a' + i)));
+        t.commit();
+    }
+    t.goTo(1);
+    t.putMemo(2, "rewritten");
+    t.goTo(2);
+    t.deleteRecord();
+    ASSERT_TRUE(t.copyTo(dir / "D.DBF"));
+    Table d;
+    ASSERT_TRUE(d.open(dir / "D.DBF"));
+    ASSERT_EQ(d.lastRec(), 3u);
+    d.goTo(1);
+    EXPECT_EQ(d.getMemo(2), "rewritten");
+    EXPECT_EQ(d.rawField(2), "         1");
+    d.goTo(3);
+    EXPECT_EQ(d.getNumber(1), 4);
+    EXPECT_EQ(d.getMemo(2), std::string(2400, 'e'));
+    EXPECT_LT(readFile(dir / "D.DBT").size(), readFile(dir / "S.DBT").size());
+}
+
+// ------------------------------------------------------------ randomised
+
+// Appends, updates, deletes, packs and reindexes against an ordered model of
+// each index; after every step each index must equal its model.
+TEST(Randomised, IndexesMatchAnOrderedModel) {
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    std::mt19937 rng(20240611);
+    Table t;
+    ASSERT_TRUE(t.create(dir / "R.DBF", {{"K", 'C', 4, 0}, {"N", 'N', 6, 1}, {"DEL", 'L', 1, 0}}));
+    ASSERT_TRUE(t.createIndex(dir / "RK.NTX", "K"));
+    ASSERT_TRUE(t.createIndex(dir / "RN.NTX", "STR(N,6,1)+K"));
+    ASSERT_TRUE(t.createIndex(dir / "RU.NTX", "UPPER(K)", true));
+    ASSERT_TRUE(t.createIndex(dir / "RD.NTX", "N"));
+    struct Row {
+        std::string k;
+        double n;
+        bool del;
+    };
+    std::vector<Row> rows;  // record n at rows[n-1]
+    // A unique index keeps the first record of each key; a key removed by an
+    // update is not replaced by another record's until the next rebuild.
+    std::map<std::string, std::uint32_t> uniq;
+    auto up = [](std::string k) {
+        for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return k;
+    };
+    auto rebuildUniq = [&] {
+        uniq.clear();
+        for (std::uint32_t r = 1; r <= rows.size(); ++r) uniq.emplace(up(rows[r - 1].k), r);
+    };
+    auto randomKey = [&] {
+        std::string k;
+        for (int i = 0; i < 4; ++i) k += static_cast<char>("aAbB "[rng() % 5]);
+        return k;
+    };
+    auto check = [&](int step) {
+        std::vector<std::multiset<std::pair<std::string, std::uint32_t>>> model(4);
+        for (std::uint32_t r = 1; r <= rows.size(); ++r) {
+            const Row& row = rows[r - 1];
+            std::string num = strNumber(row.n, 6, 1);
+            model[0].insert({row.k, r});
+            model[1].insert({num + row.k, r});
+            std::string nk = num;
+            for (char& c : nk) c = c == ' ' ? '0' : c;
+            model[3].insert({row.n < 0 ? std::string() : nk, r});
+        }
+        for (int o = 1; o <= 4; ++o) {
+            t.setOrder(o);
+            std::vector<std::uint32_t> got;
+            for (auto& p : walk(t)) got.push_back(p.second);
+            std::vector<std::uint32_t> want;
+            if (o == 3) {
+                for (auto& [k, r] : uniq) want.push_back(r);
+            } else if (o == 4) {
+                // numeric: order by value, then record
+                std::vector<std::pair<double, std::uint32_t>> v;
+                for (std::uint32_t r = 1; r <= rows.size(); ++r) v.push_back({std::round(rows[r - 1].n * 10) / 10, r});
+                std::sort(v.begin(), v.end());
+                for (auto& p : v) want.push_back(p.second);
+            } else {
+                for (auto& p : model[static_cast<std::size_t>(o - 1)]) want.push_back(p.second);
+            }
+            ASSERT_EQ(want, got) << "order " << o << " after step " << step;
+            ASSERT_TRUE(t.verifyIndex(o)) << t.lastError() << " step " << step;
+        }
+    };
+    for (int step = 0; step < 300; ++step) {
+        int op = static_cast<int>(rng() % 100);
+        if (op < 50 || rows.empty()) {
+            Row row{randomKey(), static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 10.0, false};
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("K", row.k);
+            t.putNumber("N", row.n);
+            rows.push_back(row);
+            uniq.emplace(up(row.k), static_cast<std::uint32_t>(rows.size()));
+        } else if (op < 80) {
+            std::uint32_t r = 1 + rng() % rows.size();
+            ASSERT_TRUE(t.goTo(r));
+            auto it = uniq.find(up(rows[r - 1].k));
+            rows[r - 1].k = randomKey();
+            if (it != uniq.end() && it->second == r && it->first != up(rows[r - 1].k)) {
+                uniq.erase(it);
+                uniq.emplace(up(rows[r - 1].k), r);
+            } else if (it == uniq.end() || it->second != r) {
+                uniq.emplace(up(rows[r - 1].k), r);
+            }
+            t.putString("K", rows[r - 1].k);
+            if (rng() % 2) {
+                rows[r - 1].n = static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 10.0;
+                t.putNumber("N", rows[r - 1].n);
+            }
+        } else if (op < 92) {
+            std::uint32_t r = 1 + rng() % rows.size();
+            t.goTo(r);
+            t.deleteRecord();
+            rows[r - 1].del = true;
+        } else if (op < 96) {
+            ASSERT_TRUE(t.pack()) << t.lastError();
+            std::vector<Row> kept;
+            for (auto& row : rows)
+                if (!row.del) kept.push_back(row);
+            rows.swap(kept);
+            rebuildUniq();
+        } else {
+            ASSERT_TRUE(t.reindex()) << t.lastError();
+            rebuildUniq();
+        }
+        if (step % 10 == 0 || op >= 92) check(step);
+        if (HasFatalFailure()) return;
+    }
+    check(300);
+    // Enough keys for page splits and merges to have happened.
+    EXPECT_GT(rows.size(), 60u);
+}
+
+// A larger run on one index: many pages, splits and emptied pages.
+TEST(Randomised, ManyKeysSplitAndMergePages) {
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    std::mt19937 rng(99);
+    Table t;
+    ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', 40, 0}}));
+    ASSERT_TRUE(t.createIndex(dir / "B.NTX", "K"));
+    std::multiset<std::pair<std::string, std::uint32_t>> model;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i) {
+        std::string k = std::to_string(rng() % 500);
+        k.resize(40, ' ');
+        t.appendBlank();
+        t.putString(1, k);
+        keys.push_back(k);
+        model.insert({k, static_cast<std::uint32_t>(i + 1)});
+    }
+    // Move most keys far away so whole pages empty and are reused.
+    for (int i = 0; i < 2500; ++i) {
+        std::uint32_t r = 1 + rng() % 3000;
+        std::string k = "z" + std::to_string(rng() % 50);
+        k.resize(40, ' ');
+        t.goTo(r);
+        t.putString(1, k);
+        model.erase(model.find({keys[r - 1], r}));
+        keys[r - 1] = k;
+        model.insert({k, r});
+    }
+    t.commit();
+    ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
+    std::vector<std::uint32_t> want, got;
+    for (auto& p : model) want.push_back(p.second);
+    for (auto& p : walk(t)) got.push_back(p.second);
+    EXPECT_EQ(want, got);
+    std::vector<std::uint32_t> back;
+    for (t.goBottom(); !t.bof(); t.skip(-1)) back.push_back(t.recNo());
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(want, back);
+}
+
+// ------------------------------------------------------------ other readers
+
+TEST(OtherReaders, DebianDbfreadAndDbfReadOurTables) {
+    TempDir dir;
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "PY.DBF", kParts, Share::Exclusive, CodePage::CP850));
+        for (int i = 0; i < 3; ++i) {
+            t.appendBlank();
+            t.putString("CODE", "C" + std::to_string(i));
+            t.putString("NAME", i == 1 ? "Größe Ölpumpe" : "Teil " + std::to_string(i));
+            t.putNumber("NUM", i == 2 ? -12.5 : 1234.56);
+            t.putNumber("QTY", i * 10);
+            t.putLogical("ACTIVE", i != 1);
+            t.putDate("DDATE", "20240131");
+            if (i != 2) t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x'));
+        }
+        t.goTo(3);
+        t.deleteRecord();
+        t.appendBlank();  // a record never assigned
+        t.putString("CODE", "BLANK");
+    }
+    const std::string script = R"py(
+import sys, dbfread, dbf
+p = sys.argv[1]
+t = dbfread.DBF(p, load=True, char_decode_errors='strict')
+out = []
+for r in t.records:
+    out.append('%s|%s|%s|%s|%s|%s|%s' % (r['CODE'], r['NAME'], r['NUM'], r['QTY'], r['ACTIVE'], r['DDATE'], len(r['NOTES'] or '')))
+out.append('deleted=%d' % len(t.deleted))
+out.append('enc=' + t.encoding)
+tb = dbf.Table(p)
+tb.open(dbf.READ_ONLY)
+for r in tb:
+    out.append('dbf:%s|%s|%s|%s' % (r.code.strip(), r.name.strip(), r.num, dbf.is_deleted(r)))
+tb.close()
+print('\n'.join(out))
+)py";
+    std::ofstream(dir / "read.py") << script;
+    std::string cmd = "/usr/bin/python3 " + dir / "read.py" + " " + dir / "PY.DBF" + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int rc = ::pclose(p);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("C0|Teil 0|1234.56|0|True|2024-01-31|6"), std::string::npos) << out;
+    EXPECT_NE(out.find("C1|Größe Ölpumpe|1234.56|10|False|2024-01-31|606"), std::string::npos) << out;
+    EXPECT_NE(out.find("BLANK||None|None|None|None|0"), std::string::npos) << out;
+    EXPECT_NE(out.find("deleted=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("enc=cp850"), std::string::npos) << out;
+    EXPECT_NE(out.find("dbf:C1|Größe Ölpumpe|1234.56|False"), std::string::npos) << out;
+    EXPECT_NE(out.find("dbf:C2|Teil 2|-12.5|True"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing
+
+namespace tamo::dbf::testing {
+namespace {
+
+// Our index files walked by a separate reader of the NTX page layout.
+TEST(OtherReaders, NtxPagesWalkInOrderForAnIndependentReader) {
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    std::mt19937 rng(5);
+    std::string ours;
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "W.DBF", {{"K", 'C', 30, 0}}));
+        ASSERT_TRUE(t.createIndex(dir / "W.IX1", "UPPER(K)"));
+        for (int i = 0; i < 2000; ++i) {
+            t.appendBlank();
+            t.putString(1, "k" + std::to_string(rng() % 700));
+        }
+        for (int i = 0; i < 800; ++i) {  // updates: deletes and re-inserts, emptied pages
+            t.goTo(1 + rng() % 2000);
+            t.putString(1, "m" + std::to_string(rng() % 30));
+        }
+        t.commit();
+        for (auto& p : walk(t)) ours += std::to_string(p.second) + "\n";
+    }
+    const std::string script = R"py(
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+sig, ver, root, free, item, klen = struct.unpack_from('<HHIIHH', d, 0)
+maxk = struct.unpack_from('<H', d, 18)[0]
+out = []
+def walk(page, depth=0):
+    assert depth < 20 and page % 1024 == 0
+    n = struct.unpack_from('<H', d, page)[0]
+    offs = struct.unpack_from('<%dH' % (maxk + 1), d, page + 2)
+    for i in range(n + 1):
+        child, rec = struct.unpack_from('<II', d, page + offs[i])
+        if child: walk(child, depth + 1)
+        if i < n: out.append((d[page + offs[i] + 8: page + offs[i] + 8 + klen], rec))
+walk(root)
+keys = [k for k, r in out]
+assert keys == sorted(keys), 'keys out of order'
+f = free
+while f:
+    assert struct.unpack_from('<H', d, f)[0] == 0
+    f = struct.unpack_from('<I', d, f + struct.unpack_from('<H', d, f + 2)[0])[0]
+print(''.join('%d\n' % r for k, r in out), end='')
+)py";
+    std::ofstream(dir / "walk.py") << script;
+    FILE* p = ::popen(("/usr/bin/python3 " + dir / "walk.py" + " " + dir / "W.IX1 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string theirs;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) theirs += buf;
+    EXPECT_EQ(::pclose(p), 0) << theirs;
+    EXPECT_EQ(ours, theirs);
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing

@@ -1,0 +1,161 @@
+// Damaged tables, memo files and indexes give a clear error, never a crash
+// or a silent wrong answer.
+#include <random>
+
+#include "platform/dbf/tests/test_util.h"
+
+namespace tamo::dbf::testing {
+namespace {
+
+void patch(const std::string& path, long offset, const std::string& bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void truncateTo(const std::string& path, std::size_t size) {
+    std::string s = readFile(path);
+    s.resize(size);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << s;
+}
+
+TEST(Damage, TableHeaderAndTruncation) {
+    struct Case {
+        const char* what;
+        long offset;
+        std::string bytes;
+        long truncate;  // >0: cut the file to this size
+    };
+    const Case cases[] = {
+        {"version byte", 0, std::string("\x00", 1), 0},
+        {"header length beyond the file", 8, "\xFF\x7F", 0},
+        {"field type", 32 + 11, "X", 0},
+        {"record length", 10, std::string("\x05\x00", 2), 0},
+        {"record count beyond the file", 4, std::string("\xFF\x00\x00\x00", 4), 0},
+        {"no field terminator", 256, "AB", 0},
+        {"cut inside the records", 0, "", 1000},
+        {"cut inside the header", 0, "", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+        if (c.truncate) truncateTo(dir / "PARTS.DBF", static_cast<std::size_t>(c.truncate));
+        else patch(dir / "PARTS.DBF", c.offset, c.bytes);
+        Table t;
+        EXPECT_FALSE(t.open(dir / "PARTS.DBF"));
+        EXPECT_EQ(t.status(), Status::Damaged) << t.lastError();
+        EXPECT_FALSE(t.lastError().empty());
+    }
+    TempDir dir;
+    Table t;
+    EXPECT_FALSE(t.open(dir / "MISSING.DBF"));
+    EXPECT_EQ(t.status(), Status::OpenFailed);
+    dir.copyRef({"PARTS.DBF"});
+    EXPECT_FALSE(t.open(dir / "PARTS.DBF"));  // memo file missing
+    EXPECT_EQ(t.status(), Status::OpenFailed);
+    EXPECT_NE(t.lastError().find("PARTS.DBT"), std::string::npos);
+}
+
+TEST(Damage, MemoPointers) {
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT"});
+    // NOTES of record 1 at 258 + 51; record 5 at 258 + 4 * 61 + 51.
+    patch(dir / "PARTS.DBF", 258 + 51, "      12ab");
+    patch(dir / "PARTS.DBF", 258 + 4 * 61 + 51, "    999999");
+    Table t;
+    ASSERT_TRUE(t.open(dir / "PARTS.DBF", Share::Shared, CodePage::CP850));
+    t.goTo(1);
+    EXPECT_EQ(t.getMemo("NOTES"), "");
+    EXPECT_EQ(t.status(), Status::Damaged);
+    t.goTo(5);
+    EXPECT_EQ(t.getMemo("NOTES"), "");
+    EXPECT_EQ(t.status(), Status::Damaged);
+    EXPECT_NE(t.lastError().find("beyond"), std::string::npos);
+    t.goTo(8);
+    EXPECT_EQ(t.getMemo("NOTES"), "line one\nline two\nline three");
+    EXPECT_EQ(t.status(), Status::Ok);
+}
+
+TEST(Damage, IndexesThatDoNotFit) {
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT", "LEDGER.DBF", "LEDGNUM.NTX", "PARTNAME.NTX", "PLANT_EG.EX1"});
+    Table t;
+    ASSERT_TRUE(t.open(dir / "PARTS.DBF", Share::Exclusive));
+    // An index of another table.
+    EXPECT_FALSE(t.openIndex(dir / "PLANT_EG.EX1"));
+    EXPECT_EQ(t.status(), Status::IndexMismatch);
+    // A key of another length (LEDGER's NUM is N(10,2), PARTS' NUM too: fits;
+    // the stale check finds PARTS' last record missing).
+    EXPECT_FALSE(t.openIndex(dir / "LEDGNUM.NTX"));
+    EXPECT_EQ(t.status(), Status::IndexMismatch);
+    // Not an index at all / cut short.
+    std::ofstream(dir / "JUNK.NTX") << std::string(3000, 'x');
+    EXPECT_FALSE(t.openIndex(dir / "JUNK.NTX"));
+    EXPECT_EQ(t.status(), Status::OpenFailed);
+    truncateTo(dir / "PARTNAME.NTX", 100);
+    EXPECT_FALSE(t.openIndex(dir / "PARTNAME.NTX"));
+    // A stale index (records appended while it was closed) is found and rebuilt.
+    dir.copyRef({"PARTNAME.NTX"});
+    t.appendBlank();
+    t.putString("NAME", "Zzz neu");
+    t.commit();
+    EXPECT_FALSE(t.openIndex(dir / "PARTNAME.NTX"));
+    EXPECT_EQ(t.status(), Status::IndexMismatch);
+    ASSERT_TRUE(t.openIndex(dir / "PARTNAME.NTX", true)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(1));
+    EXPECT_TRUE(t.seek("Zzz"));
+    EXPECT_EQ(t.recNo(), 51u);
+}
+
+TEST(Damage, IndexPagesWithBadPointers) {
+    TempDir dir;
+    dir.copyRef({"PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX"});
+    // Root at 0xC00: its first slot's child pointer out of the file.
+    patch(dir / "PARTNAME.NTX", 0xC00 + 96, std::string("\x00\x00\x10\x00", 4));
+    Table t;
+    ASSERT_TRUE(t.open(dir / "PARTS.DBF", Share::Exclusive));
+    if (t.openIndex(dir / "PARTNAME.NTX")) {
+        t.goTop();
+        EXPECT_EQ(t.status(), Status::IndexMismatch);
+        EXPECT_NE(t.lastError().find("damaged"), std::string::npos) << t.lastError();
+    } else {
+        EXPECT_EQ(t.status(), Status::IndexMismatch);
+    }
+}
+
+// Random byte damage in tables and indexes: any answer but a crash.
+TEST(Damage, RandomCorruptionNeverCrashes) {
+    std::mt19937 rng(4711);
+    const std::string ntx = readFile(kRef + "/PLANT_EG.EX1");
+    const std::string dbf = readFile(kRef + "/PARTS.DBF");
+    TempDir dir;
+    dir.copyRef({"PLANT_EG.TDB", "PLANT_EG.DBT", "PARTS.DBT"});
+    SwitchGuard g;
+    for (int round = 0; round < 60; ++round) {
+        std::string n = ntx, d = dbf;
+        for (int i = 0; i < 20; ++i) n[rng() % n.size()] = static_cast<char>(rng());
+        for (int i = 0; i < 3; ++i) d[rng() % 400] = static_cast<char>(rng());
+        std::ofstream(dir / "PLANT_EG.EX1", std::ios::binary | std::ios::trunc) << n;
+        std::ofstream(dir / "PARTS.DBF", std::ios::binary | std::ios::trunc) << d;
+        setDeletedHidden(round % 2 == 0);
+        Table t;
+        ASSERT_TRUE(t.open(dir / "PLANT_EG.TDB", Share::Exclusive));
+        if (t.openIndex(dir / "PLANT_EG.EX1")) {
+            int steps = 0;
+            for (t.goTop(); !t.eof() && t.status() == Status::Ok && steps < 5000; t.skip()) ++steps;
+            t.seek("S12");
+            t.goBottom();
+            t.skip(-3);
+            t.goTo(7);
+            t.putString("SEEK2", "X");
+            t.commit();
+        }
+        t.close();
+        if (t.open(dir / "PARTS.DBF", Share::Shared))
+            for (t.goTop(); !t.eof() && t.status() == Status::Ok; t.skip()) t.getMemo(7);
+    }
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing

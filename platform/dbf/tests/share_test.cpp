@@ -1,0 +1,294 @@
+// Shared use: open modes, record and file locks between processes,
+// concurrent appends, and tables left behind by a killed process.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "platform/dbf/tests/test_util.h"
+
+namespace tamo::dbf::testing {
+namespace {
+
+const Structure kItems = {{"KEY", 'C', 12, 0}, {"NUM", 'N', 8, 0}, {"TEXT", 'M', 10, 0}};
+
+void makeItems(const TempDir& dir, int records) {
+    Table t;
+    ASSERT_TRUE(t.create(dir / "ITEMS.DBF", kItems)) << t.lastError();
+    ASSERT_TRUE(t.createIndex(dir / "ITEMKEY.NTX", "KEY"));
+    ASSERT_TRUE(t.createIndex(dir / "ITEMNUM.NTX", "STR(NUM,8)+KEY"));
+    for (int i = 1; i <= records; ++i) {
+        t.appendBlank();
+        t.putString(1, "R" + std::to_string(i));
+        t.putNumber(2, i);
+    }
+}
+
+// A one-byte message channel between parent and child.
+struct Pipe {
+    int fd[2] = {-1, -1};
+    Pipe() {
+        if (::pipe(fd) != 0) fd[0] = fd[1] = -1;
+    }
+    ~Pipe() {
+        ::close(fd[0]);
+        ::close(fd[1]);
+    }
+    void send(char c) const { (void)!::write(fd[1], &c, 1); }
+    char receive() const {
+        char c = 0;
+        return ::read(fd[0], &c, 1) == 1 ? c : '\0';
+    }
+};
+
+int waitChild(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OpenModes, ExclusiveFailsWhileAnyHandleHasTheTableOpen) {
+    TempDir dir;
+    makeItems(dir, 3);
+    Table a, b, c;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+    EXPECT_FALSE(b.open(dir / "ITEMS.DBF", Share::Exclusive));
+    EXPECT_EQ(b.status(), Status::Locked);
+    EXPECT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    b.close();
+    a.close();
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Exclusive));
+    EXPECT_FALSE(c.open(dir / "ITEMS.DBF", Share::Shared));
+    EXPECT_EQ(c.status(), Status::Locked);
+    EXPECT_FALSE(c.create(dir / "ITEMS.DBF", kItems));  // in use: not replaced
+    EXPECT_EQ(b.lastRec(), 3u);
+    // Read-only handles count as users too.
+    b.close();
+    ASSERT_TRUE(c.open(dir / "ITEMS.DBF", Share::Shared, std::nullopt, true));
+    EXPECT_FALSE(b.open(dir / "ITEMS.DBF", Share::Exclusive));
+    EXPECT_FALSE(c.appendBlank());
+    EXPECT_EQ(c.status(), Status::ReadOnly);
+}
+
+TEST(Locks, RecordLocksBetweenProcesses) {
+    TempDir dir;
+    makeItems(dir, 5);
+    Pipe toChild, toParent;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Table t;
+        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.goTo(3) && t.rlock() && t.rlock(5);
+        t.goTop();  // locks survive navigation
+        toParent.send(good ? 'L' : 'E');
+        toChild.receive();
+        t.goTo(3);
+        t.putString(1, "CHANGED");
+        t.unlock();  // writes the record, then releases
+        toParent.send('U');
+        toChild.receive();
+        _exit(good ? 0 : 1);
+    }
+    ASSERT_EQ(toParent.receive(), 'L');
+    Table x;
+    EXPECT_FALSE(x.open(dir / "ITEMS.DBF", Share::Exclusive));  // the child has it open
+    EXPECT_EQ(x.status(), Status::Locked);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared));
+    t.goTo(3);
+    EXPECT_FALSE(t.rlock());
+    EXPECT_EQ(t.status(), Status::Locked);
+    EXPECT_FALSE(t.rlock(5));
+    EXPECT_FALSE(t.flock());
+    EXPECT_TRUE(t.rlock(4));
+    EXPECT_TRUE(t.rlock(1));  // several at once
+    EXPECT_TRUE(t.isLocked(4) && t.isLocked(1));
+    toChild.send('u');
+    ASSERT_EQ(toParent.receive(), 'U');
+    EXPECT_TRUE(t.rlock(3));
+    EXPECT_EQ(t.getString(1, true), "CHANGED");  // re-read after the lock
+    EXPECT_TRUE(t.rlock(5));
+    // An append releases the record locks and locks the new record.
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_FALSE(t.isLocked(3));
+    EXPECT_TRUE(t.isLocked(6));
+    t.unlock();
+    EXPECT_TRUE(t.flock());
+    toChild.send('x');
+    EXPECT_EQ(waitChild(pid), 0);
+}
+
+TEST(Locks, FileLockBlocksRecordLocksOfOthers) {
+    TempDir dir;
+    makeItems(dir, 2);
+    Table a, b;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(a.flock());
+    EXPECT_FALSE(b.rlock(1));
+    a.unlock();
+    EXPECT_TRUE(b.rlock(1));
+    EXPECT_FALSE(a.flock());
+    b.close();  // closing releases the locks
+    EXPECT_TRUE(a.flock());
+}
+
+TEST(Locks, ConcurrentAppendsKeepTableAndIndexesWhole) {
+    TempDir dir;
+    makeItems(dir, 0);
+    constexpr int kEach = 1000;
+    Pipe go;
+    pid_t kids[2];
+    for (int k = 0; k < 2; ++k) {
+        kids[k] = ::fork();
+        ASSERT_GE(kids[k], 0);
+        if (kids[k] == 0) {
+            Table t;
+            bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                        t.openIndex(dir / "ITEMNUM.NTX");
+            go.receive();
+            for (int i = 0; i < kEach && good; ++i) {
+                good = t.appendBlank() && t.putString(1, "P" + std::to_string(k) + "-" + std::to_string(i)) &&
+                       t.putNumber(2, (i * 7919) % 1000) && (i % 10 != 0 || t.putMemo(3, "memo " + std::to_string(i)));
+            }
+            good = good && t.commit();
+            t.close();
+            _exit(good ? 0 : 1);
+        }
+    }
+    go.send('g');
+    go.send('g');
+    EXPECT_EQ(waitChild(kids[0]), 0);
+    EXPECT_EQ(waitChild(kids[1]), 0);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive));
+    ASSERT_TRUE(t.openIndex(dir / "ITEMKEY.NTX"));
+    ASSERT_TRUE(t.openIndex(dir / "ITEMNUM.NTX"));
+    EXPECT_EQ(t.lastRec(), 2u * kEach);
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(2)) << t.lastError();
+    std::set<std::string> keys;
+    for (auto& [k, r] : walk(t)) keys.insert(k);
+    EXPECT_EQ(keys.size(), 2u * kEach);
+    EXPECT_TRUE(t.seek("P1-999"));
+    t.setOrder(0);
+    int memos = 0;
+    for (t.goTop(); !t.eof(); t.skip()) memos += t.getMemo(3).rfind("memo ", 0) == 0;
+    EXPECT_EQ(memos, 2 * kEach / 10);
+}
+
+// Another handle's changes: the count, the records and the index pages are
+// read anew (caches dropped when the index's update counter moved).
+TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {
+    TempDir dir;
+    makeItems(dir, 300);
+    Table a, b;
+    ASSERT_TRUE(a.open(dir / "items.dbf", Share::Shared));  // names found without regard to case
+    ASSERT_TRUE(a.openIndex(dir / "itemkey.ntx"));
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(b.openIndex(dir / "ITEMKEY.NTX"));
+    ASSERT_TRUE(b.seek("R150"));  // b caches the tree
+    for (int i = 0; i < 200; ++i) {  // enough to split pages under b's feet
+        ASSERT_TRUE(a.appendBlank());
+        a.putString(1, "R150-" + std::to_string(i));
+    }
+    a.goTo(150);
+    ASSERT_TRUE(a.rlock());
+    a.putString(1, "MOVED");
+    a.unlock();
+    EXPECT_EQ(b.lastRec(), 500u);
+    EXPECT_TRUE(b.seek("R150-199"));
+    EXPECT_EQ(b.recNo(), 500u);
+    EXPECT_FALSE(b.seek("R150 "));
+    EXPECT_TRUE(b.seek("MOVED"));
+    EXPECT_EQ(b.recNo(), 150u);
+    ASSERT_TRUE(b.goTo(2));
+    ASSERT_TRUE(b.rlock());
+    b.putString(1, "CHANGED");
+    b.unlock();
+    a.goTo(2);
+    EXPECT_TRUE(a.rlock());
+    EXPECT_EQ(a.getString(1, true), "CHANGED");
+    EXPECT_TRUE(a.verifyIndex(1)) << a.lastError();
+}
+
+// A process killed in the middle of appends leaves a table that opens and
+// reads; a stale index is noticed and rebuilt.
+TEST(Robustness, KilledWriterLeavesAReadableTable) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        makeItems(dir, 10);
+        Pipe started;
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Table t;
+            bool good = t.open(dir / "ITEMS.DBF", round % 2 ? Share::Shared : Share::Exclusive) &&
+                        t.openIndex(dir / "ITEMKEY.NTX");
+            started.send(good ? 's' : 'e');
+            for (int i = 0; good; ++i) {
+                t.appendBlank();
+                t.putString(1, "K" + std::to_string(i));
+                t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm'));
+                if (i % 500 == 0) t.flush();
+            }
+            _exit(1);
+        }
+        ASSERT_EQ(started.receive(), 's');
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
+        ::kill(pid, SIGKILL);
+        waitChild(pid);
+        Table t;
+        ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive)) << t.lastError();
+        EXPECT_GT(t.lastRec(), 10u);
+        for (t.goTop(); !t.eof(); t.skip()) {
+            std::string memo = t.getMemo(3);
+            ASSERT_EQ(t.status(), Status::Ok) << t.lastError() << " record " << t.recNo();
+            if (t.recNo() > 10 && !memo.empty()) {
+                EXPECT_EQ(memo.find_first_not_of('m'), std::string::npos);
+            }
+        }
+        bool opened = t.openIndex(dir / "ITEMKEY.NTX");
+        if (!opened) {
+            EXPECT_EQ(t.status(), Status::IndexMismatch) << t.lastError();
+            ASSERT_TRUE(t.openIndex(dir / "ITEMKEY.NTX", true)) << t.lastError();
+        } else {
+            ASSERT_TRUE(t.reindex());
+        }
+        EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    }
+}
+
+// A writer that ends without closing leaves its index marked unfinished: the
+// index is reported, never trusted, even where its last key made it to disk.
+TEST(Robustness, UnfinishedIndexIsNotTrusted) {
+    TempDir dir;
+    makeItems(dir, 10);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Table t;
+        bool good = t.open(dir / "ITEMS.DBF", Share::Exclusive) && t.openIndex(dir / "ITEMKEY.NTX") && t.goTo(3) &&
+                    t.putString(1, "AAA") && t.commit();
+        _exit(good ? 0 : 1);  // no close: cached pages never written
+    }
+    ASSERT_EQ(waitChild(pid), 0);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Exclusive));
+    EXPECT_FALSE(t.openIndex(dir / "ITEMKEY.NTX"));
+    EXPECT_EQ(t.status(), Status::IndexMismatch);
+    ASSERT_TRUE(t.openIndex(dir / "ITEMKEY.NTX", true)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(1));
+    EXPECT_TRUE(t.seek("AAA"));
+    EXPECT_EQ(t.recNo(), 3u);
+    t.close();
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared));
+    EXPECT_TRUE(t.openIndex(dir / "ITEMKEY.NTX")) << t.lastError();  // clean after the rebuild
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing

@@ -1,0 +1,75 @@
+#pragma once
+// Helpers shared by the table engine tests.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+
+namespace tamo::dbf::testing {
+
+inline const std::string kRef = std::string(TAMO_FIXTURES_DIR) + "/dbf-reference";
+
+// A private temporary folder, removed at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "dbftest-XXXXXX").string();
+        char* p = ::mkdtemp(tmpl.data());
+        path_ = p ? p : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+    // Copies reference files into this folder (writable).
+    void copyRef(std::initializer_list<const char*> names) const {
+        for (const char* n : names) {
+            std::filesystem::copy_file(kRef + "/" + n, path_ + "/" + n,
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::permissions(path_ + "/" + n, std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+        }
+    }
+
+private:
+    std::string path_;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Resets the program-wide switches around a test.
+class SwitchGuard {
+public:
+    SwitchGuard() : deleted_(deletedHidden()), exact_(exact()), ansi_(ansi()) {}
+    ~SwitchGuard() {
+        setDeletedHidden(deleted_);
+        setExact(exact_);
+        setAnsi(ansi_);
+    }
+
+private:
+    bool deleted_, exact_, ansi_;
+};
+
+// Record numbers and keys of the controlling order, walked from the top.
+inline std::vector<std::pair<std::string, std::uint32_t>> walk(Table& t) {
+    std::vector<std::pair<std::string, std::uint32_t>> v;
+    for (t.goTop(); !t.eof(); t.skip(1)) v.emplace_back(t.currentKeyRaw(), t.recNo());
+    return v;
+}
+
+}  // namespace tamo::dbf::testing
