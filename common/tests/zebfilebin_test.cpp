@@ -1,0 +1,144 @@
+#include "common/zebfilebin.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace fsys = std::filesystem;
+using namespace tamo::common;
+
+namespace {
+class ZebFileBin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string t = (fsys::temp_directory_path() / "filebin-XXXXXX").string();
+        dir_ = ::mkdtemp(t.data());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fsys::remove_all(dir_, ec);
+    }
+    std::string file(const std::string& name, const std::string& bytes) {
+        const auto p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fsys::path dir_;
+};
+}  // namespace
+
+TEST_F(ZebFileBin, LittleEndianReads) {
+    struct Case { std::string bytes; std::function<long long(ZEBFILEBIN&)> read; long long want; };
+    const Case cases[] = {
+        {"\xFF\xFF", [](ZEBFILEBIN& f) { return f.READSHORT(); }, -1},
+        {"\xFF\xFF", [](ZEBFILEBIN& f) { return f.READWORD(); }, 65535},
+        {"\xFF\xFF\xFF\xFF", [](ZEBFILEBIN& f) { return f.READLONG(); }, -1},
+        {"\xFF\xFF\xFF\xFF", [](ZEBFILEBIN& f) { return f.READDWORD(); }, 4294967295LL},
+        {"\x50\x4B\x03\x04", [](ZEBFILEBIN& f) { return f.READLONG(); }, 67324752},
+        {"\x01\x80", [](ZEBFILEBIN& f) { return f.READSHORT(); }, -32767},
+        {"\xC8", [](ZEBFILEBIN& f) { return f.READBYTE(); }, 200},
+    };
+    for (const auto& c : cases) {
+        ZEBFILEBIN f(file("n.bin", c.bytes));
+        ASSERT_NE(f.OPEN(), 0);
+        EXPECT_EQ(c.read(f), c.want);
+        EXPECT_EQ(f.ERRORCODE(), 0);
+    }
+}
+
+TEST_F(ZebFileBin, EveryOperationWithoutAnOpenFileGivesCode6) {
+    ZEBFILEBIN f(file("x.bin", "abc"));
+    std::string buf(3, ' ');
+    const std::vector<std::function<void()>> ops = {
+        [&] { EXPECT_EQ(f.READ(buf), 0u); },
+        [&] { EXPECT_EQ(f.READBUFFER(buf.data(), 3), 0u); },
+        [&] { EXPECT_EQ(f.READSTR(2), ""); },
+        [&] { EXPECT_EQ(f.READLINE(), ""); },
+        [&] { f.READLONG(); },
+        [&] { EXPECT_EQ(f.WRITE("abc"), 0u); },
+        [&] { EXPECT_EQ(f.WRITELINE("abc"), 0u); },
+        [&] { EXPECT_EQ(f.SEEK(1), 0); },
+        [&] { EXPECT_EQ(f.GOBOTTOM(), 0); },
+        [&] { EXPECT_EQ(f.TELL(), 0); },
+        [&] { EXPECT_TRUE(f.EOF_()); },
+        [&] { EXPECT_EQ(f.COMMIT(), 6); },
+        [&] { f.REWIND(); },
+        [&] { f.DESTROY(); },
+    };
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        f.UPDATEERROR();
+        ops[i]();
+        EXPECT_EQ(f.ERRORCODE(), 6) << "operation " << i;
+        EXPECT_TRUE(f.ERROR());
+        EXPECT_EQ(f.ERRSTRING(), "Das Handle ist ungültig.");
+    }
+}
+
+TEST_F(ZebFileBin, SizeKeepsThePosition) {
+    ZEBFILEBIN empty(file("e.bin", ""));
+    empty.OPEN();
+    EXPECT_EQ(empty.SIZE(), 0);
+    ZEBFILEBIN f(file("s.bin", "0123456789"));
+    f.OPEN();
+    EXPECT_EQ(f.GOTO(4), 4);
+    EXPECT_EQ(f.SIZE(), 10);
+    EXPECT_EQ(f.POSITION(), 4);
+    EXPECT_EQ(f.READSTR(2), "45");
+    EXPECT_FALSE(f.EOF_());
+    f.GOBOTTOM();
+    EXPECT_TRUE(f.EOF_());
+    EXPECT_EQ(f.READSTR(4), "");
+    EXPECT_EQ(f.ERRORCODE(), kFileErrEof);
+    EXPECT_EQ(f.ERRSTRING(), "EOF was already reached when a read was tried");
+}
+
+TEST_F(ZebFileBin, WritesLinesAndReadsThemBack) {
+    const std::string p = (dir_ / "w.txt").string();
+    ZEBFILEBIN f(p);
+    ASSERT_NE(f.CREATE(), 0);
+    EXPECT_EQ(f.WRITE("abc"), 3u);
+    EXPECT_EQ(f.WRITELINE("defgh", 2), 4u);
+    EXPECT_EQ(f.WRITELINE("last"), 6u);
+    EXPECT_EQ(f.CLOSE(), 0);
+    EXPECT_EQ(read(p), "abcde\r\nlast\r\n");
+    f.OPEN();
+    EXPECT_EQ(f.READLINE(), "abcde");
+    EXPECT_EQ(f.POSITION(), 7);
+    EXPECT_EQ(f.READLINE(2), "la");
+    EXPECT_EQ(f.READLINE(), "st");
+    std::string buf(4, '.');
+    f.GOTOP();
+    EXPECT_EQ(f.READ(buf, 2), 2u);
+    EXPECT_EQ(buf, "ab..");
+}
+
+TEST_F(ZebFileBin, CloseTwiceAndReopen) {
+    ZEBFILEBIN f(file("c.bin", "xy"));
+    f.OPEN();
+    f.READSTR(1);
+    f.OPEN();  // closes the first handle, starts again at 0
+    EXPECT_EQ(f.READSTR(1), "x");
+    EXPECT_EQ(f.CLOSE(), 0);
+    EXPECT_EQ(f.FILEHANDLE(), 0);
+    EXPECT_EQ(f.CLOSE(), 0);  // the layer's last code, not 6
+}
+
+TEST_F(ZebFileBin, MissingFileAndUnwritablePath) {
+    ZEBFILEBIN missing((dir_ / "none.bin").string());
+    EXPECT_EQ(missing.OPEN(), 0);
+    EXPECT_EQ(missing.ERRORCODE(), 2);
+    file("plain", "x");
+    ZEBFILEBIN blocked((dir_ / "plain" / "sub.bin").string());  // a file as parent stops root too
+    EXPECT_EQ(blocked.CREATE(), 0);
+    EXPECT_NE(blocked.ERRORCODE(), 0);
+    EXPECT_EQ(blocked.WRITE("a"), 0u);
+    EXPECT_EQ(blocked.ERRORCODE(), 6);
+}

@@ -1,0 +1,35 @@
+#include "data/findfile.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace fsys = std::filesystem;
+using tamo::data::FINDFILE;
+
+TEST(ZebFindFile, NamesAndPatterns) {
+    std::string t = (fsys::temp_directory_path() / "findfile-XXXXXX").string();
+    const fsys::path dir = ::mkdtemp(t.data());
+    fsys::create_directories(dir / "Sub");
+    std::ofstream(dir / "Sub" / "plan_lis.dbf") << "x";
+    const std::string d = dir.string();
+    struct Case { std::string query; bool found; };
+    const Case cases[] = {
+        {d + "/Sub/plan_lis.dbf", true},
+        {d + "/SUB/PLAN_LIS.DBF", true},   // any letter case
+        {d + "\\sub\\plan_lis.dbf", true}, // backslashes from outside
+        {d + "/Sub/*.DBF", true},
+        {d + "/Sub/plan_???.dbf", true},
+        {d + "/Sub/*.ntx", false},
+        {d + "/Sub", true},                // a folder counts
+        {d + "/*", true},
+        {d + "/Sub/none.dbf", false},
+        {d + "/None/*.dbf", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FINDFILE(c.query), c.found) << c.query;
+    fsys::remove_all(dir);
+}

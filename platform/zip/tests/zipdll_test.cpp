@@ -1,0 +1,279 @@
+#include "platform/zip/zipdll.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fsys = std::filesystem;
+using namespace tamo::zip;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string t = (fsys::temp_directory_path() / "zipdll-XXXXXX").string();
+        path_ = ::mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fsys::remove_all(path_, ec);
+    }
+    const fsys::path& path() const { return path_; }
+
+private:
+    fsys::path path_;
+};
+
+void writeText(const fsys::path& p, const std::string& s) {
+    fsys::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+std::string readText(const fsys::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An archive with the given raw entry names; a name given in `links` is stored as a symbolic link.
+void makeArchive(const fsys::path& file, const std::vector<std::string>& names,
+                 const std::vector<std::string>& links = {}) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& n : names) {
+        const std::string data = "data of " + n;
+        char* buf = static_cast<char*>(malloc(data.size()));
+        memcpy(buf, data.data(), data.size());
+        zip_source_t* s = zip_source_buffer(z, buf, data.size(), 1);
+        const zip_int64_t idx = zip_file_add(z, n.c_str(), s, ZIP_FL_ENC_RAW);
+        ASSERT_GE(idx, 0) << n;
+        for (const auto& l : links)
+            if (l == n)
+                zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
+                                                 static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+std::vector<std::string> allFiles(const fsys::path& root) {
+    std::vector<std::string> out;
+    for (auto& e : fsys::recursive_directory_iterator(root))
+        if (!e.is_directory()) out.push_back(fsys::relative(e.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ExecResult extract(const fsys::path& archive, const fsys::path& target, bool dirNames,
+                   const std::vector<std::string>& patterns, std::vector<std::string>* messages = nullptr) {
+    UnzipParams p;
+    p.DirNames = dirNames ? 1 : 0;
+    p.Overwrite = 1;
+    NameBuffers names;
+    p.ArchiveName = names.add(archive.string());
+    for (const auto& n : patterns) p.Names[p.NameCount++] = names.add(n);
+    return UnzDllExec(p, names, target.string(), [&](const CallbackRecord& r) -> uint32_t {
+        if (messages && r.Action == kMessage) messages->push_back(r.Text);
+        return 1;
+    });
+}
+
+}  // namespace
+
+TEST(ZipDll, RecordLayoutsKeepTheirOffsets) {
+    EXPECT_EQ(sizeof(ZipParams), 16520u);
+    EXPECT_EQ(sizeof(UnzipParams), 16464u);
+    struct Case { std::size_t got, want; };
+    const Case cases[] = {
+        {offsetof(ZipParams, Handle), 4},         {offsetof(ZipParams, Trace), 16},
+        {offsetof(ZipParams, System), 32},        {offsetof(ZipParams, Verbose), 52},
+        {offsetof(ZipParams, Level), 60},         {offsetof(ZipParams, DropDirNames), 72},
+        {offsetof(ZipParams, RecurseDirs), 76},   {offsetof(ZipParams, AddJob), 80},
+        {offsetof(ZipParams, Move), 88},          {offsetof(ZipParams, DeleteEntries), 92},
+        {offsetof(ZipParams, Update), 96},        {offsetof(ZipParams, Freshen), 100},
+        {offsetof(ZipParams, ZipTime), 108},      {offsetof(ZipParams, NameCount), 120},
+        {offsetof(ZipParams, ArchiveName), 124},  {offsetof(ZipParams, Seven), 128},
+        {offsetof(UnzipParams, Verbose), 44},     {offsetof(UnzipParams, Update), 48},
+        {offsetof(UnzipParams, Freshen), 52},     {offsetof(UnzipParams, DirNames), 56},
+        {offsetof(UnzipParams, Overwrite), 60},   {offsetof(UnzipParams, NameCount), 64},
+        {offsetof(UnzipParams, ArchiveName), 68}, {offsetof(UnzipParams, Seven), 72},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(ZipDll, NameBuffersCapAt255Bytes) {
+    NameBuffers b;
+    const uint32_t s1 = b.add(std::string(300, 'a'));
+    const uint32_t s2 = b.add("x");
+    EXPECT_EQ(b.text(s1).size(), 255u);
+    EXPECT_EQ(b.text(s2), "x");
+    EXPECT_EQ(b.text(0), "");
+    EXPECT_EQ(b.text(9), "");
+}
+
+TEST(ZipDll, SafeExtractPathRefusesEscapes) {
+    struct Case { const char* name; bool dirs; const char* want; };
+    const Case cases[] = {
+        {"a.txt", true, "/t/a.txt"},
+        {"sub/a.txt", true, "/t/sub/a.txt"},
+        {"sub\\a.txt", true, "/t/sub/a.txt"},
+        {"sub/a.txt", false, "/t/a.txt"},
+        {"./a.txt", true, "/t/a.txt"},
+        {"../x", true, ""},
+        {"../x", false, ""},
+        {"sub/../../x", true, ""},
+        {"..\\x", true, ""},
+        {"/etc/passwd", true, ""},
+        {"\\abs", true, ""},
+        {"C:/win/x", true, ""},
+        {"c:x", true, ""},
+        {"", true, ""},
+        {"sub/", true, "/t/sub"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(safeExtractPath("/t", c.name, c.dirs), c.want) << c.name;
+}
+
+TEST(ZipDll, TraversalEntriesAreRefusedAndNothingLandsOutside) {
+    TempDir tmp;
+    const fsys::path archive = tmp.path() / "evil.zip";
+    const fsys::path target = tmp.path() / "out" / "target";
+    fsys::create_directories(target);
+    makeArchive(archive, {"ok.txt", "../x", "../../y", "/tmp/abs-zipdll-test", "C:/drive.txt", "d/../../z", "link"},
+                {"link"});
+    for (bool dirs : {true, false}) {
+        std::vector<std::string> msgs;
+        const ExecResult r = extract(archive, target, dirs, {"*.*"}, &msgs);
+        EXPECT_FALSE(r.Failed);
+        EXPECT_EQ(r.Operated, 1u);
+        EXPECT_EQ(msgs.size(), 6u);
+    }
+    EXPECT_EQ(allFiles(tmp.path()), (std::vector<std::string>{"evil.zip", "out/target/ok.txt"}));
+    EXPECT_FALSE(fsys::exists("/tmp/abs-zipdll-test"));
+}
+
+TEST(ZipDll, ExtractDoesNotFollowALinkedFolderOutOfTheTarget) {
+    TempDir tmp;
+    const fsys::path outside = tmp.path() / "outside";
+    const fsys::path target = tmp.path() / "target";
+    fsys::create_directories(outside);
+    fsys::create_directories(target);
+    fsys::create_directory_symlink(outside, target / "sub");
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"sub/f.txt"});
+    const ExecResult r = extract(archive, target, true, {"*"});
+    EXPECT_EQ(r.Operated, 0u);
+    EXPECT_TRUE(fsys::is_empty(outside));
+}
+
+TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
+    TempDir tmp;
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"f.txt"});
+    const auto before = fsys::current_path();
+    extract(archive, tmp.path() / "t", true, {"f.txt"});
+    EXPECT_EQ(fsys::current_path(), before);
+    EXPECT_EQ(readText(tmp.path() / "t" / "f.txt"), "data of f.txt");
+}
+
+TEST(ZipDll, AddReportsEachFileAndAMissingArchiveFolderAsFailure) {
+    TempDir tmp;
+    writeText(tmp.path() / "src" / "a.txt", "A");
+    writeText(tmp.path() / "src" / "b.dat", "B");
+    ZipParams p;
+    p.DropDirNames = 1;
+    p.AddJob = 1;
+    p.Level = 9;
+    NameBuffers names;
+    p.ArchiveName = names.add((tmp.path() / "n.zip").string());
+    p.Names[p.NameCount++] = names.add((tmp.path() / "src" / "*.TXT").string());
+    std::vector<std::string> added;
+    const ExecResult r = ZipDllExec(p, names, [&](const CallbackRecord& rec) -> uint32_t {
+        if (rec.Action == kNewFile) added.push_back(rec.Text);
+        return 0;
+    });
+    EXPECT_FALSE(r.Failed);
+    EXPECT_EQ(r.Operated, 1u);
+    EXPECT_EQ(added, std::vector<std::string>{"a.txt"});
+
+    // A parent path that is a regular file stops root too.
+    ZipParams q = p;
+    NameBuffers bad;
+    q.ArchiveName = bad.add((tmp.path() / "src" / "a.txt" / "x.zip").string());
+    q.Names[0] = bad.add((tmp.path() / "src" / "b.dat").string());
+    EXPECT_TRUE(ZipDllExec(q, bad, nullptr).Failed);
+}
+
+namespace {
+ExecResult addFiles(const fsys::path& archive, const std::vector<std::string>& files,
+                    const std::function<void(ZipParams&)>& set = nullptr) {
+    auto p = std::make_unique<ZipParams>();
+    p->DropDirNames = 1;
+    p->AddJob = 1;
+    p->Level = 6;
+    if (set) set(*p);
+    NameBuffers names;
+    p->ArchiveName = names.add(archive.string());
+    for (const auto& f : files) p->Names[p->NameCount++] = names.add(f);
+    return ZipDllExec(*p, names, nullptr);
+}
+void setTime(const fsys::path& p, time_t t) {
+    struct timespec ts[2] = {{t, 0}, {t, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), ts, 0);
+}
+}  // namespace
+
+TEST(ZipDll, MoveFreshenAndUpdate) {
+    TempDir tmp;
+    const fsys::path a = tmp.path() / "a.txt", b = tmp.path() / "b.txt", arc = tmp.path() / "x.zip";
+    writeText(a, "A1");
+    writeText(b, "B1");
+    setTime(a, 1000000000);
+    setTime(b, 1000000000);
+    EXPECT_EQ(addFiles(arc, {a.string()}).Operated, 1u);
+
+    // freshen: b is not in the archive, a is not newer: nothing
+    EXPECT_EQ(addFiles(arc, {a.string(), b.string()}, [](ZipParams& p) { p.Freshen = 1; }).Operated, 0u);
+    writeText(a, "A2");
+    setTime(a, 1000000100);
+    EXPECT_EQ(addFiles(arc, {a.string(), b.string()}, [](ZipParams& p) { p.Freshen = 1; }).Operated, 1u);
+    // update: b is new
+    EXPECT_EQ(addFiles(arc, {a.string(), b.string()}, [](ZipParams& p) { p.Update = 1; }).Operated, 1u);
+    // move: the source goes once it is in the archive
+    const fsys::path c = tmp.path() / "c.txt";
+    writeText(c, "C");
+    EXPECT_EQ(addFiles(arc, {c.string()}, [](ZipParams& p) { p.Move = 1; }).Operated, 1u);
+    EXPECT_FALSE(fsys::exists(c));
+
+    const fsys::path out = tmp.path() / "out";
+    fsys::create_directories(out);
+    EXPECT_EQ(extract(arc, out, false, {"*"}).Operated, 3u);
+    EXPECT_EQ(readText(out / "a.txt"), "A2");
+    EXPECT_EQ(readText(out / "c.txt"), "C");
+}
+
+TEST(ZipDll, DeleteRemovesMatchingEntriesOnly) {
+    TempDir tmp;
+    const fsys::path arc = tmp.path() / "d.zip";
+    makeArchive(arc, {"DATA/A.DBF", "DATA/B.DBF", "C.TXT"});
+    auto p = std::make_unique<ZipParams>();
+    p->DeleteEntries = 1;
+    NameBuffers names;
+    p->ArchiveName = names.add(arc.string());
+    p->Names[p->NameCount++] = names.add("data\\*.dbf");
+    const ExecResult r = ZipDllExec(*p, names, nullptr);
+    EXPECT_EQ(r.Operated, 2u);
+    const fsys::path out = tmp.path() / "o";
+    EXPECT_EQ(extract(arc, out, true, {"*"}).Operated, 1u);
+    EXPECT_EQ(allFiles(out), std::vector<std::string>{"C.TXT"});
+}

@@ -1,0 +1,451 @@
+#include "platform/zip/zipdll.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace tamo::zip {
+
+namespace fsys = std::filesystem;
+
+uint32_t NameBuffers::add(std::string_view text) {
+    NameBuffer b;
+    const std::size_t n = std::min(text.size(), kNameBufferSize - 1);
+    if (n > 0) std::memcpy(b.Text, text.data(), n);
+    buffers_.push_back(b);
+    return static_cast<uint32_t>(buffers_.size());
+}
+
+std::string NameBuffers::text(uint32_t slot) const {
+    if (slot == 0 || slot > buffers_.size()) return {};
+    const NameBuffer& b = buffers_[slot - 1];
+    return std::string(b.Text, strnlen(b.Text, kNameBufferSize));
+}
+
+uint32_t GetZipDllVersion() { return 300; }
+uint32_t GetUnzDllVersion() { return 300; }
+
+namespace {
+
+class Reporter {
+public:
+    Reporter(uint32_t handle, const Callback& cb) : handle_(handle), cb_(cb) {}
+    void send(uint32_t action, std::string_view text = {}, int32_t code = 0, int32_t size = 0) const {
+        if (!cb_) return;
+        auto rec = std::make_unique<CallbackRecord>();
+        rec->Handle = handle_;
+        rec->Action = action;
+        rec->MessageCode = code;
+        rec->FileSize = size;
+        const std::size_t n = std::min(text.size(), sizeof(rec->Text) - 1);
+        if (n > 0) std::memcpy(rec->Text, text.data(), n);
+        cb_(*rec);
+    }
+    void message(int32_t code, const std::string& text) const { send(kMessage, text + "\r\n", code); }
+
+private:
+    uint32_t handle_;
+    const Callback& cb_;
+};
+
+std::string slashes(std::string_view s) {
+    std::string r(s);
+    std::replace(r.begin(), r.end(), '\\', '/');
+    return r;
+}
+
+bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// Case-insensitive glob: * any run (separators included), ? one character.
+bool globMatch(std::string_view pat, std::string_view str) {
+    std::size_t p = 0, s = 0, star = std::string_view::npos, mark = 0;
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    while (s < str.size()) {
+        if (p < pat.size() && (pat[p] == '?' || lower(pat[p]) == lower(str[s]))) {
+            ++p;
+            ++s;
+        } else if (p < pat.size() && pat[p] == '*') {
+            star = p++;
+            mark = s;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            s = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*') ++p;
+    return p == pat.size();
+}
+
+bool entryMatches(const std::vector<std::string>& patterns, std::string_view entry) {
+    const std::string e = slashes(entry);
+    for (const auto& pat : patterns) {
+        if (pat == "*.*" || pat == "*") return true;
+        if (globMatch(pat, e)) return true;
+    }
+    return false;
+}
+
+// Entry name of a file: its path without the root when folder names are kept,
+// else its bare name.
+std::string entryNameFor(const fsys::path& file, bool dirNames) {
+    if (!dirNames) return file.filename().string();
+    std::string r;
+    for (const auto& part : file.lexically_normal().relative_path()) {
+        const std::string s = part.string();
+        if (s.empty() || s == "." || s == "..") continue;
+        if (!r.empty()) r += '/';
+        r += s;
+    }
+    return r;
+}
+
+bool hidden(const fsys::path& p) {
+    const std::string n = p.filename().string();
+    return !n.empty() && n[0] == '.';
+}
+
+void collectDir(const fsys::path& dir, std::string_view pattern, bool recurse, bool system,
+                std::vector<fsys::path>& out) {
+    std::error_code ec;
+    std::vector<fsys::path> found;
+    for (fsys::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fsys::path p = it->path();
+        if (!system && hidden(p)) continue;
+        std::error_code e2;
+        if (it->is_directory(e2)) {
+            if (recurse && !it->is_symlink(e2)) collectDir(p, pattern, recurse, system, found);
+        } else if (it->is_regular_file(e2) && globMatch(pattern, p.filename().string())) {
+            found.push_back(p);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    out.insert(out.end(), found.begin(), found.end());
+}
+
+time_t fileTime(const fsys::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return 0;
+    return st.st_mtime;
+}
+
+std::string zipError(zip_t* z) {
+    const char* m = z ? zip_strerror(z) : nullptr;
+    return m ? m : "unbekannter Fehler";
+}
+
+std::string openError(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    std::string m = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    return m;
+}
+
+bool isLinkEntry(zip_t* z, zip_uint64_t i) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attr) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// True when `p` (made of existing folders) lies below `root` after links are resolved.
+bool staysBelow(const fsys::path& root, const fsys::path& p) {
+    std::error_code ec;
+    const fsys::path r = fsys::weakly_canonical(root, ec);
+    if (ec) return false;
+    const fsys::path c = fsys::weakly_canonical(p, ec);
+    if (ec) return false;
+    auto ri = r.begin(), ci = c.begin();
+    for (; ri != r.end(); ++ri, ++ci) {
+        if (ci == c.end() || *ri != *ci) return false;
+    }
+    return true;
+}
+
+bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mtime) {
+    const std::string tmpl = (dest.parent_path() / (".tamozip-XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    zip_file_t* zf = zip_fopen_index(z, index, 0);
+    if (!zf) ok = false;
+    char buf[65536];
+    while (ok) {
+        const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        zip_int64_t off = 0;
+        while (off < n) {
+            const ssize_t w = ::write(fd, buf + off, static_cast<size_t>(n - off));
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            off += w;
+        }
+    }
+    if (zf) zip_fclose(zf);
+    ::fchmod(fd, 0644);
+    if (::close(fd) != 0) ok = false;
+    if (ok) {
+        struct timespec ts[2] = {{mtime, 0}, {mtime, 0}};
+        ::utimensat(AT_FDCWD, name.data(), ts, 0);
+        ok = ::rename(name.data(), dest.c_str()) == 0;
+    }
+    if (!ok) ::unlink(name.data());
+    return ok;
+}
+
+}  // namespace
+
+std::string safeExtractPath(const std::string& targetDir, std::string_view entryName, bool withDirs) {
+    const std::string n = slashes(entryName);
+    if (n.empty() || n[0] == '/') return {};
+    if (n.size() >= 2 && n[1] == ':') return {};
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= n.size()) {
+        std::size_t end = n.find('/', start);
+        if (end == std::string::npos) end = n.size();
+        const std::string part = n.substr(start, end - start);
+        if (part == "..") return {};
+        if (!part.empty() && part != ".") parts.push_back(part);
+        start = end + 1;
+    }
+    if (parts.empty()) return {};
+    const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
+    fsys::path result = root;
+    if (withDirs) {
+        for (const auto& p : parts) result /= p;
+    } else {
+        result /= parts.back();
+    }
+    result = result.lexically_normal();
+    const fsys::path rel = result.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") return {};
+    return result.string();
+}
+
+ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const Callback& callback) {
+    ExecResult res;
+    Reporter rep(params.Handle, callback);
+    const std::string archive = slashes(names.text(params.ArchiveName));
+    if (archive.empty()) {
+        rep.message(1, "Kein Archivname");
+        res.Failed = true;
+        return res;
+    }
+    std::vector<std::string> list;
+    for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
+
+    const bool deleting = params.DeleteEntries == 1;
+    int err = 0;
+    zip_t* z = zip_open(archive.c_str(), deleting ? 0 : ZIP_CREATE, &err);
+    if (!z) {
+        rep.message(err, "Archiv " + archive + " nicht zu öffnen: " + openError(err));
+        res.Failed = true;
+        return res;
+    }
+
+    uint32_t count = 0;
+    std::vector<fsys::path> moved;
+    time_t newest = 0;
+    if (deleting) {
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const char* en = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+            if (!en || !entryMatches(list, en)) continue;
+            if (zip_delete(z, static_cast<zip_uint64_t>(i)) == 0) {
+                rep.send(kNewFile, en);
+                ++count;
+            }
+        }
+    } else {
+        const bool dirNames = params.DropDirNames == 0;
+        const bool recurse = params.RecurseDirs == 1;
+        const bool system = params.System == 1;
+        std::vector<fsys::path> files;
+        for (const auto& name : list) {
+            const fsys::path p(name);
+            const std::size_t before = files.size();
+            std::error_code ec;
+            if (hasWildcard(p.filename().string())) {
+                const fsys::path dir = p.has_parent_path() ? p.parent_path() : fsys::path(".");
+                collectDir(dir, p.filename().string(), recurse, system, files);
+            } else if (fsys::is_directory(p, ec)) {
+                collectDir(p, "*", recurse, system, files);
+            } else if (fsys::is_regular_file(p, ec)) {
+                files.push_back(p);
+            }
+            if (files.size() == before) rep.message(11, "Nicht gefunden: " + name);
+        }
+        for (const auto& f : files) {
+            std::string entry = entryNameFor(f, dirNames);
+            if (params.ForceDos == 1) {
+                // 8.3 names, upper case
+                std::string out, part;
+                auto flush = [&](bool last) {
+                    std::string stem = part, ext;
+                    const auto dot = part.rfind('.');
+                    if (dot != std::string::npos && dot > 0) {
+                        stem = part.substr(0, dot);
+                        ext = part.substr(dot + 1);
+                    }
+                    stem.erase(std::remove(stem.begin(), stem.end(), '.'), stem.end());
+                    std::string s = stem.substr(0, 8) + (ext.empty() ? "" : "." + ext.substr(0, 3));
+                    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                    out += s;
+                    if (!last) out += '/';
+                    part.clear();
+                };
+                for (char c : entry) {
+                    if (c == '/') flush(false);
+                    else part += c;
+                }
+                flush(true);
+                entry = out;
+            }
+            const time_t mt = fileTime(f);
+            const zip_int64_t existing = zip_name_locate(z, entry.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+            if (params.Freshen == 1 && existing < 0) continue;
+            if ((params.Freshen == 1 || params.Update == 1) && existing >= 0) {
+                zip_stat_t st;
+                zip_stat_init(&st);
+                if (zip_stat_index(z, static_cast<zip_uint64_t>(existing), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME) &&
+                    st.mtime >= mt - 1)
+                    continue;
+            }
+            zip_source_t* src = zip_source_file(z, f.c_str(), 0, -1);
+            if (!src) {
+                rep.message(2, "Datei nicht lesbar: " + f.string());
+                continue;
+            }
+            const zip_int64_t idx = zip_file_add(z, entry.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+            if (idx < 0) {
+                zip_source_free(src);
+                rep.message(3, "Eintrag " + entry + ": " + zipError(z));
+                continue;
+            }
+            const uint32_t level = std::min<uint32_t>(params.Level, 9);
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     level);
+            zip_file_set_mtime(z, static_cast<zip_uint64_t>(idx), mt, 0);
+            newest = std::max(newest, mt);
+            std::error_code sizeError;
+            const std::uintmax_t bytes = fsys::file_size(f, sizeError);
+            rep.send(kNewFile, entry, 0, sizeError ? 0 : static_cast<int32_t>(std::min<std::uintmax_t>(bytes, INT32_MAX)));
+            if (params.Move == 1) moved.push_back(f);
+            ++count;
+        }
+    }
+    if (zip_close(z) != 0) {
+        rep.message(4, "Archiv " + archive + " nicht zu schreiben: " + zipError(z));
+        zip_discard(z);
+        res.Failed = true;
+        rep.send(kEnd);
+        return res;
+    }
+    for (const auto& f : moved) {
+        std::error_code ec;
+        fsys::remove(f, ec);
+    }
+    if (params.ZipTime == 1 && newest != 0) {
+        struct timespec ts[2] = {{newest, 0}, {newest, 0}};
+        ::utimensat(AT_FDCWD, archive.c_str(), ts, 0);
+    }
+    rep.send(kEnd);
+    res.Operated = count;
+    return res;
+}
+
+ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const std::string& targetDir,
+                      const Callback& callback) {
+    ExecResult res;
+    Reporter rep(params.Handle, callback);
+    const std::string archive = slashes(names.text(params.ArchiveName));
+    std::vector<std::string> list;
+    for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
+
+    int err = 0;
+    zip_t* z = archive.empty() ? nullptr : zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    if (!z) {
+        rep.message(err, "Archiv " + archive + " nicht zu öffnen: " + openError(err));
+        res.Failed = true;
+        return res;
+    }
+    const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
+    const bool dirNames = params.DirNames == 1;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    uint32_t count = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const auto ui = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
+        if (!raw) continue;
+        const std::string name = raw;
+        if (!entryMatches(list, name)) continue;
+        const bool dirEntry = !name.empty() && (name.back() == '/' || name.back() == '\\');
+        const std::string dest = safeExtractPath(root.string(), name, dirNames);
+        if (dest.empty() || isLinkEntry(z, ui)) {
+            if (!(dirEntry && !dirNames)) rep.message(5, "Eintrag abgelehnt: " + name);
+            continue;
+        }
+        const fsys::path dp(dest);
+        std::error_code ec;
+        if (dirEntry) {
+            if (dirNames && staysBelow(root, dp.parent_path())) fsys::create_directories(dp, ec);
+            continue;
+        }
+        fsys::create_directories(dp.parent_path(), ec);
+        if (!staysBelow(root, dp.parent_path())) {
+            rep.message(5, "Eintrag abgelehnt: " + name);
+            continue;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(z, ui, 0, &st);
+        const time_t mt = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
+        const auto status = fsys::symlink_status(dp, ec);
+        const bool exists = fsys::exists(status);
+        if (exists && fsys::is_directory(status)) {
+            rep.message(6, "Ziel ist ein Ordner: " + dest);
+            continue;
+        }
+        const bool fresh = params.Freshen == 1, upd = params.Update == 1;
+        if (fresh && !exists) continue;
+        if ((fresh || upd) && exists && fileTime(dp) >= mt) continue;
+        if (exists && !fresh && !upd && params.Overwrite != 1) {
+            rep.message(7, "Datei existiert: " + dest);
+            continue;
+        }
+        if (!writeEntry(z, ui, dp, mt)) {
+            rep.message(8, "Nicht zu schreiben: " + dest);
+            res.Failed = true;
+            continue;
+        }
+        rep.send(kNewFile, name, 0, static_cast<int32_t>((st.valid & ZIP_STAT_SIZE) ? std::min<zip_uint64_t>(st.size, INT32_MAX) : 0));
+        ++count;
+    }
+    zip_discard(z);
+    rep.send(kEnd);
+    res.Operated = count;
+    return res;
+}
+
+}  // namespace tamo::zip
