@@ -1,0 +1,309 @@
+#include "cadlink/tamocadcom.h"
+
+#include "app/appvalues.h"
+#include "app/settingslinks.h"
+#include "cadlink/exchangefile.h"
+#include "cadlink/oxbasedialog.h"
+#include "platform/automation/window.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
+
+#include <algorithm>
+
+namespace tamo::cadlink {
+
+DrawingServices::~DrawingServices() = default;
+CadDialogServices::~CadDialogServices() = default;
+
+ServiceRow ServiceRow::openDialog(DialogFactory f, bool keepCadEnabled) {
+    ServiceRow r;
+    r.kind = Kind::Dialog;
+    r.dialog = std::move(f);
+    r.keepCadEnabled = keepCadEnabled;
+    return r;
+}
+
+ServiceRow ServiceRow::run(std::function<void(TAMOCADCOM&)> routine, bool handBack) {
+    ServiceRow r;
+    r.kind = Kind::Routine;
+    r.routine = std::move(routine);
+    r.handBack = handBack;
+    return r;
+}
+
+void ServiceRegistry::add(int service, ServiceRow row) { rows_[service] = std::move(row); }
+void ServiceRegistry::remove(int service) { rows_.erase(service); }
+const ServiceRow* ServiceRegistry::find(int service) const {
+    auto it = rows_.find(service);
+    return it == rows_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// Services that reach the current CAD dialog.
+constexpr int kServiceAnnounce = 0;
+constexpr int kServiceSwitchProject = 769;
+constexpr int kServiceJobCancel = 776;
+constexpr int kServiceCssGen = 793;
+constexpr int kServiceCssInsertPart = 796;
+constexpr int kServiceSaveObjects = 995;
+constexpr int kServiceSaveDwg = 996;
+constexpr int kServiceCallback = 5555;
+
+std::string readExchangeBytes(bool& existed) {
+    auto bytes = fs::readFile(exchangeFilePath());
+    existed = bytes.has_value();
+    return bytes.value_or(std::string());
+}
+
+}  // namespace
+
+TAMOCADCOM::TAMOCADCOM(std::string mainIniName, std::string networkMode)
+    : app::OYSETUP(std::move(mainIniName), std::move(networkMode)), drawing_(std::make_unique<DrawingServices>()) {
+    // The routines of the link itself; the service table of the program adds
+    // the dialogs and routines of the other subsystems.
+    services_.add(kServiceAnnounce, ServiceRow::run([](TAMOCADCOM&) {}));
+    services_.add(kServiceSwitchProject, ServiceRow::run(
+                                             [](TAMOCADCOM& a) {
+                                                 a.drawing().SWITCHPROJECT();
+                                                 a.drawing().CHECK_IF_CP_SET();
+                                             },
+                                             false));
+    services_.add(kServiceJobCancel, ServiceRow::run(
+                                         [](TAMOCADCOM& a) {
+                                             auto d = a.liveCurrent();
+                                             if (!d) {
+                                                 a.answerNoDialog();
+                                                 return;
+                                             }
+                                             d->CLEANUP();
+                                             d->DESTROY();
+                                         },
+                                         false));
+    auto cadDialogService = [](bool insertPart) {
+        return [insertPart](TAMOCADCOM& a) {
+            auto d = a.liveCurrent();
+            auto* s = dynamic_cast<CadDialogServices*>(d.get());
+            if (!s) {
+                a.answerNoDialog();
+                return;
+            }
+            insertPart ? s->CSSINSERTPART() : s->CSSGEN();
+            a.NOTIFYCAD();
+        };
+    };
+    services_.add(kServiceCssGen, ServiceRow::run(cadDialogService(false), false));
+    services_.add(kServiceCssInsertPart, ServiceRow::run(cadDialogService(true), false));
+    services_.add(kServiceSaveObjects, ServiceRow::run([](TAMOCADCOM& a) { a.drawing().SAVEOBJECTS(); }));
+    services_.add(kServiceSaveDwg, ServiceRow::run([](TAMOCADCOM& a) { a.drawing().SAVEDWG(); }));
+    services_.add(kServiceCallback, ServiceRow::run([](TAMOCADCOM& a) { a.CADCALLBACK(); }, false));
+}
+
+TAMOCADCOM::~TAMOCADCOM() {
+    closed_.clear();
+    owned_.reset();
+    if (app::appObject() == this) app::setAppObject(nullptr);
+}
+
+TAMOCADCOM* TAMOCADCOM::cadApp() { return dynamic_cast<TAMOCADCOM*>(app::appObject()); }
+
+void TAMOCADCOM::setBus(automation::Bus bus) { bus_ = std::move(bus); }
+
+void TAMOCADCOM::setDrawingServices(std::unique_ptr<DrawingServices> d) {
+    drawing_ = d ? std::move(d) : std::make_unique<DrawingServices>();
+}
+
+void TAMOCADCOM::reportError(const std::exception& e) {
+    if (errorHandler_)
+        errorHandler_(e);
+    else
+        app::settingsLinks().debugOutput(std::string("CAD link: ") + e.what());
+}
+
+void TAMOCADCOM::enableCadWindow(bool on) {
+    automation::window::enable(bus_, static_cast<std::uint32_t>(_XPTRCADWINDOW), on);
+}
+
+void TAMOCADCOM::raiseCadWindow() { automation::window::raise(bus_, static_cast<std::uint32_t>(_XPTRCADWINDOW)); }
+
+void TAMOCADCOM::updateCadWindow() { automation::window::update(bus_, static_cast<std::uint32_t>(_XPTRCADWINDOW)); }
+
+std::shared_ptr<_OXBASEDIALOG> TAMOCADCOM::liveCurrent() const {
+    auto d = current_.lock();
+    if (!d || d->isGone()) return nullptr;
+    return d;
+}
+
+_OXBASEDIALOG* TAMOCADCOM::currentCadDialog() const { return liveCurrent().get(); }
+
+void TAMOCADCOM::dialogClosed(_OXBASEDIALOG* dlg) {
+    if (owned_.get() == dlg) closed_.push_back(std::move(owned_));
+}
+
+void TAMOCADCOM::buryClosedDialogs() { closed_.clear(); }
+
+void TAMOCADCOM::answerNoDialog() {
+    OXCDPUTPARAMETERS(kStatusCancel, {});
+    NOTIFYCAD();
+}
+
+bool TAMOCADCOM::OXOLESERVICE(std::int32_t cadWindow, std::int32_t service) {
+    buryClosedDialogs();
+    _XPTRCADWINDOW = static_cast<app::WindowHandle>(static_cast<std::uint32_t>(cadWindow));
+    if (service == kServiceAnnounce) return false;
+    if (service == kServiceJobCancel) {
+        if (auto d = liveCurrent())
+            d->CADCALLBACK(true);
+        else
+            answerNoDialog();
+        return false;
+    }
+    IPCDISPATCH(service);
+    return false;
+}
+
+bool TAMOCADCOM::IPCDISPATCH(int service) {
+    buryClosedDialogs();
+    if (service != kServiceSwitchProject) drawing().SYNCPROJECT();
+    app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service));
+    const ServiceRow* row = services_.find(service);
+    if (!row) {
+        const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
+        gui::messageBox(nullptr, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        OXCDPUTPARAMETERS(kStatusCancel, {});
+        NOTIFYCAD();
+        return true;
+    }
+    // Copy: a routine may change the table.
+    const ServiceRow r = *row;
+    if (r.kind == ServiceRow::Kind::Dialog) {
+        OPENCADDIALOG(r.dialog, r.keepCadEnabled);
+    } else {
+        if (r.routine) r.routine(*this);
+        if (r.handBack) NOTIFYCAD();
+    }
+    return true;
+}
+
+bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled) {
+    // Ending a dialog still in process writes its answer; the CAD side's
+    // request for the new dialog must survive that.
+    bool existed = false;
+    std::string request;
+    const bool endsOne = _XLOLEINPROCESS && liveCurrent();
+    if (endsOne) request = readExchangeBytes(existed);
+    CLEANUP();
+    if (endsOne && existed) fs::writeFileAtomic(exchangeFilePath(), request);
+
+    _XLCADDIALOGOPEN = true;
+    if (!keepCadEnabled) enableCadWindow(false);
+    std::shared_ptr<_OXBASEDIALOG> d;
+    try {
+        d = std::shared_ptr<_OXBASEDIALOG>(create());
+    } catch (const std::exception& e) {
+        // A dialog that cannot even be built: control goes back to the CAD side.
+        _XLOLEINPROCESS = false;
+        _XLCADDIALOGOPEN = false;
+        reportError(e);
+        answerNoDialog();
+        return false;
+    }
+    if (!d) {
+        _XLOLEINPROCESS = false;
+        _XLCADDIALOGOPEN = false;
+        answerNoDialog();
+        return false;
+    }
+    current_ = d;
+    owned_ = d;
+    if (d->_XSIRC == -1) {
+        // Not shown and no answer written; the dialog is done with.
+        _XLOLEINPROCESS = false;
+        _XLCADDIALOGOPEN = false;
+        dialogClosed(d.get());
+        NOTIFYCAD();
+        return false;
+    }
+    d->SHOW();
+    return true;
+}
+
+bool TAMOCADCOM::CLEANUP() {
+    if (_XLOLEINPROCESS) {
+        if (auto d = liveCurrent()) d->ENDDIALOG(0);
+    }
+    _XLOLEINPROCESS = false;
+    return true;
+}
+
+bool TAMOCADCOM::CADCALLBACK() {
+    auto d = liveCurrent();
+    if (!d) {
+        answerNoDialog();
+        return true;
+    }
+    enableCadWindow(false);
+    d->CADCALLBACK(false);
+    return true;
+}
+
+bool TAMOCADCOM::NOTIFYCAD() {
+    if (_XLLOCKNTFYCAD) return true;
+    enableCadWindow(true);
+    raiseCadWindow();
+    return true;
+}
+
+bool TAMOCADCOM::RESCUECADSYSTEM() {
+    OXCDPUTPARAMETERS(kStatusCancel, {});
+    _XPTRCADWINDOW = GETCADWINDOWHANDLE();
+    if (_XPTRCADWINDOW != 0) NOTIFYCAD();
+    return true;
+}
+
+std::int16_t TAMOCADCOM::CADRECALL() {
+    buryClosedDialogs();
+    std::string status;
+    std::vector<std::string> params;
+    OXCDGETPARAMETERS(status, params);
+    auto d = liveCurrent();
+    if (!d) {
+        current_.reset();
+        return -1;
+    }
+    d->CADRECALL(params.empty() ? std::string() : params.front());
+    const std::int16_t rc = d->_XSIRC;
+    if (rc != _OXBASEDIALOG::KCADCALLBACK) current_.reset();
+    return rc;
+}
+
+std::int16_t TAMOCADCOM::CADSERVICE2() {
+    std::string status;
+    std::vector<std::string> params;
+    OXCDGETPARAMETERS(status, params);
+    auto d = liveCurrent();
+    return d ? d->_XSIRC : -1;
+}
+
+std::uint32_t TAMOCADCOM::GETCADWINDOWHANDLE(const std::optional<std::string>& titlePart) {
+    if (titlePart) return automation::window::findByTitlePart(bus_, *titlePart);
+    const std::string startup = (fs::exchangeFolder() / "MVLT_STARTUP.INI").string();
+    const bool qt = OXCDSTR2LOGIC(profile::getString(startup, "CAD", "QT", "0"));
+    const bool r5n = OXCDSTR2LOGIC(profile::getString(startup, "CAD", "R5n", "0"));
+    std::vector<std::string> titles;
+    if (qt && r5n)
+        titles = {"Norvane MVLT R5n", "Draftwerk R5n"};
+    else if (qt)
+        titles = {"Norvane MVLT QT", "Draftwerk R5 QT"};
+    else
+        titles = {"Norvane MVLT 2004"};
+    titles.push_back("Baustack R5 2004");
+    const auto windows = automation::window::list(bus_);
+    for (const auto& t : titles)
+        for (const auto& w : windows)
+            if (w.title.find(t) != std::string::npos) return w.id;
+    return 0;
+}
+
+}  // namespace tamo::cadlink

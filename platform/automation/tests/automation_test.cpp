@@ -1,0 +1,160 @@
+#include "platform/automation/bus.h"
+#include "platform/automation/mvltole.h"
+#include "platform/automation/privatebus.h"
+#include "platform/automation/server.h"
+#include "platform/automation/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+#include <fstream>
+#include <sstream>
+
+using namespace tamo::automation;
+
+namespace {
+
+QCoreApplication* app() {
+    static int argc = 1;
+    static char name[] = "test_platform_automation";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* a = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                              : new QCoreApplication(argc, argv);
+    return a;
+}
+
+class BusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        ASSERT_TRUE(bus_.running()) << bus_.error();
+        static int n = 0;
+        ++n;
+        server_ = Bus::connect(bus_.address(), "server" + std::to_string(n));
+        client_ = Bus::connect(bus_.address(), "client" + std::to_string(n));
+        ASSERT_TRUE(server_.connected());
+        ASSERT_TRUE(client_.connected());
+    }
+    PrivateBus bus_{false};
+    Bus server_;
+    Bus client_;
+};
+
+const char* kEcho = R"(<interface name="org.tamocad.Test">
+  <method name="Echo"><arg type="s" direction="in"/><arg type="s" direction="out"/></method>
+</interface>
+)";
+
+}  // namespace
+
+TEST_F(BusTest, CallAnsweredAtOnceAndLater) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    ReplyHandle held;
+    s.addMethod("Echo", {"s"}, [](const Values& a, const ReplyHandle& r) { r->send({a[0]}); });
+    s.addMethod("Later", {"i"}, [&](const Values&, const ReplyHandle& r) { held = r; });
+    s.addProperty("Answer", "i", [] { return Value{std::int32_t{42}}; });
+    ASSERT_TRUE(s.publish());
+    ASSERT_TRUE(server_.requestName("org.tamocad.TestServer"));
+    // A second connection cannot take the name over.
+    EXPECT_FALSE(client_.requestName("org.tamocad.TestServer"));
+
+    auto c = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Echo", {Value{std::string("äh")}});
+    ASSERT_TRUE(c.wait(5000));
+    ASSERT_FALSE(c.isError()) << c.errorText();
+    EXPECT_EQ(toText(c.result()), "äh");
+
+    // The delayed reply: the call stays open while the event loop runs on.
+    auto later = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Later", {Value{std::int32_t{1}}});
+    ASSERT_TRUE(processEventsUntil([&] { return held != nullptr; }, 5000));
+    EXPECT_FALSE(later.wait(100));
+    auto echo2 = callMethod(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Echo", {Value{std::string("x")}});
+    ASSERT_TRUE(echo2.wait(5000));
+    EXPECT_FALSE(later.finished());
+    held->send({Value{true}});
+    ASSERT_TRUE(later.wait(5000));
+    EXPECT_EQ(std::get<bool>(later.result()), true);
+
+    auto p = getProperty(client_, "org.tamocad.TestServer", "/t", "org.tamocad.Test", "Answer");
+    ASSERT_TRUE(p.wait(5000));
+    EXPECT_EQ(toInt(p.result()), 42);
+}
+
+TEST_F(BusTest, ErrorsAnsweredNotHung) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    s.addMethod("Echo", {"s"}, [](const Values& a, const ReplyHandle& r) { r->send({a[0]}); });
+    s.addMethod("Drop", {""}, [](const Values&, const ReplyHandle&) {});
+    s.addMethod("Throw", {""}, [](const Values&, const ReplyHandle&) { throw std::runtime_error("bad"); });
+    ASSERT_TRUE(s.publish());
+    const std::string svc = server_.uniqueName();
+    struct Case {
+        const char* method;
+        Values args;
+    } cases[] = {
+        {"Echo", {Value{std::int32_t{1}}}},  // wrong signature
+        {"Nope", {}},                          // unknown method
+        {"Drop", {}},                          // handler forgot to answer
+        {"Throw", {}},                         // handler failed
+    };
+    for (const auto& k : cases) {
+        auto c = callMethod(client_, svc, "/t", "org.tamocad.Test", k.method, k.args);
+        ASSERT_TRUE(c.wait(5000)) << k.method;
+        EXPECT_TRUE(c.isError()) << k.method;
+    }
+}
+
+TEST_F(BusTest, CallerOfAnotherUserRefused) {
+    Server s(server_, "/t", "org.tamocad.Test", kEcho);
+    bool ran = false;
+    s.addMethod("Echo", {"s"}, [&](const Values& a, const ReplyHandle& r) {
+        ran = true;
+        r->send({a[0]});
+    });
+    std::uint32_t seen = 0xffffffff;
+    // Pretend the program runs as another user than the caller.
+    s.setCallerCheck([&](std::uint32_t uid) {
+        seen = uid;
+        return uid == seen + 1;
+    });
+    ASSERT_TRUE(s.publish());
+    auto c = callMethod(client_, server_.uniqueName(), "/t", "org.tamocad.Test", "Echo", {Value{std::string("x")}});
+    ASSERT_TRUE(c.wait(5000));
+    EXPECT_TRUE(c.isError());
+    EXPECT_EQ(c.errorName(), kAccessDenied);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(seen, static_cast<std::uint32_t>(::getuid()));
+}
+
+TEST_F(BusTest, WindowPublishedAndDriven) {
+    WindowPublisher w(client_, 4711, "Norvane MVLT QT - plan.dwg", "DraftwerkFrame");
+    ASSERT_TRUE(w.publish());
+    EXPECT_EQ(window::findByTitlePart(server_, "MVLT QT"), 4711u);
+    EXPECT_EQ(window::findByTitlePart(server_, "AutoCAD"), 0u);
+    auto all = window::list(server_);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].className, "DraftwerkFrame");
+
+    EXPECT_TRUE(window::enable(server_, 4711, false));
+    EXPECT_TRUE(window::setTopmost(server_, 4711, true));
+    EXPECT_TRUE(window::sendKeys(server_, 4711, "^C^C_LINE\n"));
+    EXPECT_TRUE(window::enable(server_, 4711, true));
+    EXPECT_TRUE(window::raise(server_, 4711));
+    EXPECT_FALSE(window::enable(server_, 0, true));
+    ASSERT_TRUE(processEventsUntil([&] { return w.record().size() == 5; }, 5000));
+    EXPECT_EQ(w.record(), (std::vector<std::string>{"Disable", "Topmost 1", "Keys ^C^C_LINE\n", "Enable", "Raise"}));
+    EXPECT_TRUE(w.enabled());
+}
+
+TEST(MvltOleInterface, FileMatchesServedInterface) {
+    std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/platform/automation/MVLT.OLE.xml");
+    ASSERT_TRUE(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string file = ss.str();
+    const auto b = file.find("<interface");
+    const auto e = file.find("</interface>");
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(e, std::string::npos);
+    EXPECT_EQ(file.substr(b, e + 13 - b), mvltole::introspection());
+}

@@ -1,0 +1,141 @@
+#include "tools/cadsim/cadsim.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
+
+namespace tamo::cadsim {
+
+namespace {
+std::string iniLine(const std::string& key, const std::string& value) { return key + "=" + value + "\r\n"; }
+
+bool writeCp1252(const fs::Path& file, const std::string& utf8) {
+    return fs::writeFileAtomic(file, cp::fromUtf8(utf8, cp::CodePage::CP1252));
+}
+}  // namespace
+
+CadSim::CadSim(automation::Bus bus, std::uint32_t windowId, std::string title, std::string className)
+    : bus_(bus),
+      windowId_(windowId),
+      window_(std::make_unique<automation::WindowPublisher>(bus, windowId, std::move(title), std::move(className))),
+      client_(bus) {}
+
+CadSim::~CadSim() = default;
+
+bool CadSim::start() { return window_->publish(); }
+
+bool CadSim::waitForWindowCall(const std::string& call, std::size_t from, int timeoutMs) {
+    return automation::processEventsUntil(
+        [&] {
+            const auto& r = window_->record();
+            for (std::size_t i = from; i < r.size(); ++i)
+                if (r[i] == call) return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+bool CadSim::serveDde(const std::string& service, const std::string& topic) {
+    auto e = std::make_unique<dde::Endpoint>(service, topic);
+    if (!e->isRegistered()) return false;
+    dde_.push_back(std::move(e));
+    return true;
+}
+
+std::vector<std::string> CadSim::ddeCommands() const {
+    // In arrival order per service, one service after the other.
+    std::vector<std::string> out;
+    for (const auto& e : dde_)
+        for (const auto& x : e->received()) out.push_back(x.service + "|" + x.topic + "|" + x.text());
+    return out;
+}
+
+std::string CadSim::exchangeFolder() { return fs::exchangeFolder().string(); }
+
+bool CadSim::writeStartup(const Startup& s) {
+    std::string t = "[LOCALIZATION]\r\n" + iniLine("MVLTVER", s.edition) + iniLine("REGION", s.region);
+    t += "[CAD]\r\n" + iniLine("QT", s.qt ? "1" : "0") + iniLine("R5n", s.r5n ? "1" : "0");
+    t += "[VAULTKEEPER]\r\n" + iniLine("DBDIR", s.dmsDatabase);
+    if (!s.directorySection.empty()) {
+        t += "[" + s.directorySection + "]\r\n";
+        for (const auto& [k, v] : s.directories) t += iniLine(k, v);
+    }
+    return writeCp1252(fs::exchangeFolder() / "MVLT_STARTUP.INI", t);
+}
+
+bool CadSim::writeRequest(const std::string& status, const std::vector<std::string>& parameters,
+                          const std::optional<ProjectSync>& sync) {
+    std::string t = "[IPC]\r\n" + iniLine("STATUS", status) + "[PARAMETERS]\r\n" +
+                    iniLine("PARCOUNT", std::to_string(parameters.size()));
+    for (std::size_t i = 0; i < parameters.size(); ++i) t += iniLine("PAR" + std::to_string(i + 1), parameters[i]);
+    if (sync) t += "[PROJECT_SYNC]\r\n" + iniLine("PATH", sync->path) + iniLine("FILE", sync->file) + iniLine("ID", sync->id);
+    return writeCp1252(fs::exchangeFolder() / "OXIPC.DAT", t);
+}
+
+bool CadSim::writeRawRequest(const std::string& bytes) {
+    return fs::writeFileAtomic(fs::exchangeFolder() / "OXIPC.DAT", bytes);
+}
+
+Exchange CadSim::readAnswer() const {
+    const std::string file = (fs::exchangeFolder() / "OXIPC.DAT").string();
+    Exchange e;
+    e.status = profile::getString(file, "IPC", "STATUS", "oxCD_NIL");
+    e.present = e.status != "oxCD_NIL";
+    const int n = profile::getInt(file, "PARAMETERS", "PARCOUNT", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string v = profile::getString(file, "PARAMETERS", "PAR" + std::to_string(i), "oxCD_NIL");
+        if (v == "oxCD_NIL") break;
+        e.parameters.push_back(v);
+    }
+    return e;
+}
+
+std::vector<std::string> CadSim::readSequentialAnswer() const {
+    std::vector<std::string> lines;
+    auto bytes = fs::readFile(fs::exchangeFolder() / "OXIPC.SEQ");
+    if (!bytes) return lines;
+    const std::string text = cp::toUtf8(*bytes, cp::CodePage::CP1252);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto nl = text.find("\r\n", pos);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, nl - pos));
+        pos = nl + 2;
+    }
+    return lines;
+}
+
+bool CadSim::writeObjects(const std::string& fileName, const std::vector<ObjectProperties>& objects) {
+    std::string t;
+    for (const auto& o : objects) {
+        t += "[OBJECT]\r\n";
+        for (const auto& [tag, value] : o) {
+            std::string digits = std::to_string(tag);
+            while (digits.size() < 4) digits.insert(digits.begin(), '0');
+            t += digits + "|" + value + "\r\n";
+        }
+        t += "[END]\r\n";
+    }
+    return writeCp1252(fs::exchangeFolder() / fileName, t);
+}
+
+automation::Call CadSim::service(std::int32_t number) {
+    return client_.oxOLEService(static_cast<std::int32_t>(windowId_), number);
+}
+
+bool CadSim::serviceAndWait(std::int32_t number, int timeoutMs) {
+    auto c = service(number);
+    return c.wait(timeoutMs) && !c.isError();
+}
+
+automation::Call CadSim::answerJob(const std::vector<std::string>& answer, const std::string& status) {
+    writeRequest(status, answer);
+    return service(5555);
+}
+
+automation::Call CadSim::cancelJob() { return service(776); }
+
+}  // namespace tamo::cadsim

@@ -1,0 +1,100 @@
+#pragma once
+// The CAD side, simulated: writes the start-up file, the exchange file and
+// object exchange files as the CAD add-in does, calls the automation server
+// without a time-out, answers CAD jobs and publishes a CAD window that
+// records every call the program makes to it.
+#include "platform/automation/bus.h"
+#include "platform/automation/mvltole.h"
+#include "platform/automation/window.h"
+#include "platform/dde/dde.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamo::cadsim {
+
+struct Exchange {
+    std::string status;
+    std::vector<std::string> parameters;
+    bool present = false;  // the file had a status
+};
+
+struct ProjectSync {
+    std::string path;
+    std::string file;
+    std::string id;
+};
+
+struct Startup {
+    std::string edition = "DE";   // [LOCALIZATION] "MVLTVER"
+    std::string region;           // [LOCALIZATION] "REGION"
+    bool qt = true;               // [CAD] "QT"
+    bool r5n = false;             // [CAD] "R5n"
+    std::string dmsDatabase;      // [VAULTKEEPER] "DBDIR"
+    // The edition directory section: name and its keys.
+    std::string directorySection;
+    std::vector<std::pair<std::string, std::string>> directories;
+};
+
+// One object of an object exchange file: 4-digit tags and values.
+using ObjectProperties = std::vector<std::pair<int, std::string>>;
+
+class CadSim {
+public:
+    static constexpr std::uint32_t kDefaultWindow = 4711;
+
+    explicit CadSim(automation::Bus bus, std::uint32_t windowId = kDefaultWindow,
+                    std::string title = "Norvane MVLT QT - Zeichnung1.dwg",
+                    std::string className = "DraftwerkMainFrame");
+    ~CadSim();
+
+    // Publishes the CAD window on the bus.
+    bool start();
+    std::uint32_t windowId() const { return windowId_; }
+    automation::WindowPublisher& window() { return *window_; }
+    const std::vector<std::string>& windowRecord() const { return window_->record(); }
+    // Runs the event loop until the window has recorded `call` (after the
+    // first `from` entries); false on time-out.
+    bool waitForWindowCall(const std::string& call, std::size_t from = 0, int timeoutMs = 5000);
+
+    // DDE services of the CAD host ("Dwrk"/"Keyin", "AutoCAD.r16.DDE"/"System"
+    // ...), on the bus named by DBUS_SESSION_BUS_ADDRESS; false when the name
+    // cannot be had. Commands received, per service in order, as
+    // "service|topic|command".
+    bool serveDde(const std::string& service, const std::string& topic);
+    std::vector<std::string> ddeCommands() const;
+
+    // Files of the CAD side, in the exchange folder.
+    static std::string exchangeFolder();
+    bool writeStartup(const Startup& s);
+    bool writeRequest(const std::string& status, const std::vector<std::string>& parameters,
+                      const std::optional<ProjectSync>& sync = std::nullopt);
+    // Writes raw bytes as the exchange file (damaged files in tests).
+    bool writeRawRequest(const std::string& bytes);
+    Exchange readAnswer() const;
+    std::vector<std::string> readSequentialAnswer() const;
+    bool writeObjects(const std::string& fileName, const std::vector<ObjectProperties>& objects);
+
+    // Calls; each goes out without a time-out.
+    automation::mvltole::Client& client() { return client_; }
+    automation::Call service(std::int32_t number);
+    // Calls the service and waits for the answer (the event loop runs).
+    bool serviceAndWait(std::int32_t number, int timeoutMs = -1);
+    // Answers a "JOB": writes the job's answer and calls back with 5555.
+    automation::Call answerJob(const std::vector<std::string>& answer, const std::string& status = "JOB");
+    // Abandons the job: service 776.
+    automation::Call cancelJob();
+
+private:
+    automation::Bus bus_;
+    std::uint32_t windowId_;
+    std::unique_ptr<automation::WindowPublisher> window_;
+    std::vector<std::unique_ptr<dde::Endpoint>> dde_;
+    automation::mvltole::Client client_;
+};
+
+}  // namespace tamo::cadsim
