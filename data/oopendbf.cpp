@@ -3,9 +3,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oysetup.h"
 #include "app/settingslinks.h"
+#include "app/translator.h"
 #include "common/date.h"
+#include "common/error.h"
 #include "common/numtext.h"
+#include "data/fileutil.h"
+#include "data/tablerebuild.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
@@ -15,18 +22,24 @@ namespace {
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-// A Yes/No question with the question icon; true for Yes.
+constexpr std::uint32_t kQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
+constexpr std::uint32_t kNotice = gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TASKMODAL;
+
+// A Yes/No question with the question icon, texts already translated; true for Yes.
 bool askRetry(const std::string& text) {
-    const unsigned style = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
-    return gui::messageBox(nullptr, text, app::settingsLinks().translate("Anfrage"), style) == gui::IDYES;
+    return app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage"), kQuestion, true) == gui::IDYES;
 }
 
 std::string retryText(const char* head, const std::string& path, const char* tail) {
-    auto& links = app::settingsLinks();
-    return links.translate(head) + " " + path + "\r\n" + links.translate(tail);
+    return app::_T(head) + " " + path + "\r\n" + app::_T(tail);
 }
 
 }  // namespace
+
+void OXDBSERVER::raiseIfBroken(const char* operation) const {
+    if (status() == dbf::Status::Damaged || status() == dbf::Status::IoError)
+        throw Error(lastError(), "data", operation, static_cast<int>(status()), path());
+}
 
 int OXDBSERVER::fieldPosOf(const FieldRef& field) const {
     if (const int* pos = std::get_if<int>(&field)) return (*pos >= 1 && *pos <= fieldCount()) ? *pos : 0;
@@ -36,6 +49,12 @@ int OXDBSERVER::fieldPosOf(const FieldRef& field) const {
 bool OXDBSERVER::FIELDPUT(const FieldRef& field, const Value& value) {
     const int pos = fieldPosOf(field);
     if (pos == 0) return false;
+    if (putField(pos, value)) return true;
+    raiseIfBroken("FIELDPUT");
+    return false;
+}
+
+bool OXDBSERVER::putField(int pos, const Value& value) {
     const char type = this->field(pos).type;
     switch (type) {
         case 'M':
@@ -61,7 +80,11 @@ Value OXDBSERVER::FIELDGET(const FieldRef& field) {
     const int pos = fieldPosOf(field);
     if (pos == 0) return {};
     switch (this->field(pos).type) {
-        case 'M': return Value(getMemo(pos));
+        case 'M': {
+            std::string memo = getMemo(pos);
+            raiseIfBroken("FIELDGET");
+            return Value(std::move(memo));
+        }
         case 'N': return Value(getNumber(pos));
         case 'L': return Value(getLogical(pos));
         case 'D': return Value(Date::stod(getDate(pos)));
@@ -75,6 +98,7 @@ bool OXDBSERVER::PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, b
     for (const auto& [field, value] : pairs) FIELDPUT(field, value);
     const bool ok = commit();
     unlock();
+    if (!ok) raiseIfBroken("PUTDATA");
     return ok;
 }
 
@@ -85,10 +109,7 @@ bool OXDBSERVER::LOCKREC(const std::string& recordText, bool silent) {
         if (silent) return false;
         const std::string text =
             "Datenbank: " + path() + ":\r\nDatensatz " + quoted + " z.Z. gesperrt.\r\nWiederholen ?";
-        auto& links = app::settingsLinks();
-        if (gui::messageBox(nullptr, links.translate(text), links.translate("Anfrage"),
-                            gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
-            return false;
+        if (app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", kQuestion) != gui::IDYES) return false;
     }
 }
 
@@ -97,9 +118,33 @@ bool OXDBSERVER::DELETEWITHLOCK() {
     return deleteRecord();
 }
 
+bool OXDBSERVER::DELETEWITHLOCK(const Condition& forCond, const Condition& whileCond, std::optional<long> nextCount) {
+    if (!forCond && !whileCond && !nextCount) return DELETEWITHLOCK();
+    if (!LOCKREC()) return false;
+    if (forCond && !whileCond && !nextCount) goTop();
+    long left = nextCount.value_or(-1);
+    bool all = true;
+    while (!eof() && left != 0) {
+        if (whileCond && !whileCond()) break;
+        if (!forCond || forCond()) {
+            // Records held by another workstation are left alone.
+            if (!(rlock(recNo()) && deleteRecord() && commit())) {
+                raiseIfBroken("DELETE");
+                all = false;
+            }
+        }
+        if (left > 0) --left;
+        if (!skip(1)) break;
+    }
+    raiseIfBroken("DELETE");
+    return all;
+}
+
 bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out,
                bool silent) {
     app::settingsLinks().debugOutput("FileOPEN: " + table);
+    // A structure upgrade that was cut off is undone before anyone reads the table.
+    recoverInterruptedRebuild(table);
     OXDBSERVERPTR db;
     for (;;) {
         if (!fs::fileExists(table)) {
@@ -180,18 +225,23 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
         ok = probe.good();
     }
     if (!ok) {
-        if (!quiet) {
-            auto& links = app::settingsLinks();
-            gui::messageBox(nullptr,
-                            links.translate("Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung "
-                                            "fuer dieses Tool."),
-                            links.translate("Info"), gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TASKMODAL);
-        }
+        if (!quiet)
+            app::MBOX(app::OYPARENTWINDOW(),
+                      "Stammverzeichnis ist schreibgeschuetzt. Sie haben keine Berechtigung fuer dieses Tool.", "Info",
+                      kNotice);
         return true;
     }
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    DELETE_IF_EXIST(file.string());
     return false;
+}
+
+bool CHECK_MANAGED_WORKSPACE(bool quiet) {
+    const app::OXDSETUP* ws = app::workspaceSetup();
+    if (!ws || !ws->_XLACTIVE) return false;
+    if (!quiet)
+        app::MBOX(app::OYPARENTWINDOW(), "Dieses Tool wird im managed workspace mode nicht unterstuetzt.", "Info",
+                  kNotice);
+    return true;
 }
 
 }  // namespace tamo::data

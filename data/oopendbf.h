@@ -1,7 +1,9 @@
 #pragma once
 // The thin layer through which the program opens, locks, writes and closes
 // its tables: retry prompts for missing or locked tables and records.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -24,14 +26,27 @@ public:
     bool PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append);
     // Locks the current record, asking to retry while another workstation holds it.
     bool LOCKREC(const std::string& recordText = {}, bool silent = false);
-    // Locks (with the prompt) and deletes the current record.
+    // Locks the current record (with the prompt) and deletes it; with a
+    // condition or scope, deletes as the xBase DELETE does (FOR alone: all
+    // records from the top; WHILE or a count: from the current record on),
+    // each record under its own lock. The lock is not released.
+    using Condition = std::function<bool()>;
     bool DELETEWITHLOCK();
-    // Writes a value into a field, converted to the field's type.
+    bool DELETEWITHLOCK(const Condition& forCond, const Condition& whileCond = {},
+                        std::optional<long> nextCount = std::nullopt);
+    // Writes a value into a field, converted to the field's type. Damage of
+    // the table found here is raised as an Error for the error handler.
     bool FIELDPUT(const FieldRef& field, const Value& value);
+    bool NOIVARPUT(const std::string& field, const Value& value) { return FIELDPUT(field, value); }
     // The value of a field in its own type (C/M text, N number, L logical, D date).
     Value FIELDGET(const FieldRef& field);
 
     int fieldPosOf(const FieldRef& field) const;
+
+private:
+    bool putField(int pos, const Value& value);
+    // Raises the engine's error when the table turned out damaged or unwritable.
+    void raiseIfBroken(const char* operation) const;
 };
 
 using OXDBSERVERPTR = std::unique_ptr<OXDBSERVER>;
@@ -55,5 +70,7 @@ bool CLOSEDB(OXDBSERVER* table);
 int EMPTYDB(const std::string& table);
 // True when the folder does not accept a test file.
 bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
+// True when the managed-workspace mode is on and the calling tool must not run.
+bool CHECK_MANAGED_WORKSPACE(bool quiet);
 
 }  // namespace tamo::data

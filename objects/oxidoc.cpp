@@ -434,30 +434,27 @@ std::shared_ptr<OXIOBJECTSETTINGS> OXIDOC::GETSETTINGSOBJECT(bool hasOwner, QWid
     return nullptr;
 }
 
-std::vector<OXIOBJECTPTR> OXIDOC::GETCMLINKOBJECTS() {
+std::vector<OXIOBJECTPTR> OXIDOC::activeSymbols(const std::function<bool(const OXIOBJECT&)>& keep) {
     std::vector<OXIOBJECTPTR> out;
     if (!_XODB) return out;
     for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
         if (_XODB->deleted() || !_XODB->getLogical("ACTIVE") || _XODB->getString("RECID", true) != KRECIDSYM) continue;
         auto o = std::make_shared<OXIOBJECT>();
         o->READFROMDB(*this);
-        if (!o->GETPROPVALUE(KPROPCMLINK).empty()) out.push_back(o);
+        if (keep(*o)) out.push_back(o);
     }
     return out;
 }
 
+std::vector<OXIOBJECTPTR> OXIDOC::GETCMLINKOBJECTS() {
+    return activeSymbols([](const OXIOBJECT& o) { return !o.GETPROPVALUE(KPROPCMLINK).empty(); });
+}
+
 std::vector<OXIOBJECTPTR> OXIDOC::GETCMUVOBJECTS(bool noSubBoards) {
-    std::vector<OXIOBJECTPTR> out;
-    if (!_XODB) return out;
-    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
-        if (_XODB->deleted() || !_XODB->getLogical("ACTIVE") || _XODB->getString("RECID", true) != KRECIDSYM) continue;
-        auto o = std::make_shared<OXIOBJECT>();
-        o->READFROMDB(*this);
-        if (o->GETPROPVALUE(KPROPCMUV).empty() || !o->GETPROPVALUE(KPROPCMLINK).empty()) continue;
-        if (noSubBoards && o->GETUVTYPE() == KUVTYPESUB) continue;
-        out.push_back(o);
-    }
-    return out;
+    return activeSymbols([noSubBoards](const OXIOBJECT& o) {
+        if (o.GETPROPVALUE(KPROPCMUV).empty() || !o.GETPROPVALUE(KPROPCMLINK).empty()) return false;
+        return !(noSubBoards && o.GETUVTYPE() == KUVTYPESUB);
+    });
 }
 
 std::string OXIDOC::GETNEXTTRNAME() {

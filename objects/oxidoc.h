@@ -89,6 +89,8 @@ public:
     std::string indexPath(int n = 1) const { return _XCFILENAME + ".EX" + std::to_string(n); }
 
 private:
+    // Active symbol objects in the current order that `keep` accepts.
+    std::vector<OXIOBJECTPTR> activeSymbols(const std::function<bool(const OXIOBJECT&)>& keep);
     bool writeRecord(const OXIOBJECT& object, const std::string& letter, bool keys);
     void recoverInterruptedReorg();
     template <class Collect>

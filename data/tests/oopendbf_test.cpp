@@ -1,15 +1,17 @@
 #include "data/oopendbf.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "app/appvalues.h"
+#include "app/oysetup.h"
+#include "common/error.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::data;
@@ -23,11 +25,8 @@ protected:
     void SetUp() override {
         drv::reset();
         drv::setActive(true);
-        dir = stdfs::path(::testing::TempDir()) /
-              ("tablelayer-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir);
-        stdfs::create_directories(dir);
+        tmp = std::make_unique<testsupport::TempFolder>("tablelayer");
+        dir = tmp->path();
         table = (dir / "PARTS.DBF").string();
         dbf::Table t;
         ASSERT_TRUE(t.create(table, {{"NAME", 'C', 10, 0}, {"NUM", 'N', 5, 0}, {"NOTE", 'M', 10, 0}}));
@@ -41,8 +40,8 @@ protected:
         t.deleteRecord();
         t.close();
     }
-    void TearDown() override { stdfs::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
+    std::unique_ptr<testsupport::TempFolder> tmp;
     stdfs::path dir;
     std::string table;
 };
@@ -72,7 +71,10 @@ TEST_F(TableLayer, MissingSecondIndexRebuildsAllThreeWithOrderOne) {
         EXPECT_EQ(db->lastRec(), 4u);
     }
     stdfs::remove(path("B.NTX"));
-    const auto before = stdfs::last_write_time(path("A.NTX"));
+    // Old stamps on the two present indexes show whether they were built anew.
+    const auto old = stdfs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    stdfs::last_write_time(path("A.NTX"), old);
+    stdfs::last_write_time(path("C.NTX"), old);
     {
         OXDBSERVERPTR db;
         ASSERT_TRUE(OPENDBSHARED(table, idx, false, db));
@@ -81,7 +83,8 @@ TEST_F(TableLayer, MissingSecondIndexRebuildsAllThreeWithOrderOne) {
         db->goTop();
         EXPECT_EQ(db->getString("NAME", true), "Ax");
     }
-    EXPECT_GE(stdfs::last_write_time(path("A.NTX")), before);
+    EXPECT_GT(stdfs::last_write_time(path("A.NTX")), old);
+    EXPECT_GT(stdfs::last_write_time(path("C.NTX")), old);
     EXPECT_TRUE(drv::shownBoxes().empty());
 }
 
@@ -92,11 +95,14 @@ TEST_F(TableLayer, MissingTableAsksThenGivesUp) {
     EXPECT_EQ(db, nullptr);
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
     EXPECT_EQ(drv::shownBoxes()[0].text, "Datenbank " + path("NOPE.DBF") + "\r\nnicht gefunden, Wiederholen ?");
-    EXPECT_EQ(drv::shownBoxes()[0].caption, "Anfrage");
+    EXPECT_EQ(drv::shownBoxes()[0].caption, "MVLT Database Server Anfrage");
     // Silent: nothing shown.
     EXPECT_FALSE(OOPEN_DBF(path("NOPE.DBF"), "", true, db, true));
     EXPECT_EQ(drv::shownBoxes().size(), 1u);
     EXPECT_EQ(EMPTYDB(table), 5);
+    drv::queueAnswer(gui::IDNO);
+    EXPECT_EQ(EMPTYDB(path("NOPE.DBF")), -1);
+    EXPECT_EQ(drv::shownBoxes().size(), 2u);
 }
 
 TEST_F(TableLayer, DamagedTableAsksCannotOpen) {
@@ -119,21 +125,11 @@ TEST_F(TableLayer, MissingIndexAsks) {
 }
 
 TEST_F(TableLayer, RecordHeldElsewhereGivesTheLockPrompt) {
-    int toChild[2], toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        dbf::Table t;
-        char c = 'x';
-        if (t.open(table, dbf::Share::Shared) && t.goTo(3) && t.rlock()) c = 'L';
-        (void)!::write(toParent[1], &c, 1);
-        (void)!::read(toChild[0], &c, 1);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
-    ASSERT_EQ(c, 'L');
+    dbf::Table held;  // opened only in the child, which keeps it until released
+    testsupport::HoldingChild holder([&] {
+        return (held.open(table, dbf::Share::Shared) && held.goTo(3) && held.rlock()) ? 'L' : 'x';
+    });
+    ASSERT_EQ(holder.answer(), 'L');
 
     OXDBSERVERPTR db;
     ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
@@ -150,9 +146,13 @@ TEST_F(TableLayer, RecordHeldElsewhereGivesTheLockPrompt) {
     EXPECT_FALSE(db->LOCKREC());
     EXPECT_EQ(drv::shownBoxes()[1].text, "Datenbank: " + db->path() + ":\r\nDatensatz  z.Z. gesperrt.\r\nWiederholen ?");
 
-    (void)!::write(toChild[1], &c, 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    // Giving up the lock deletes nothing.
+    drv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(db->DELETEWITHLOCK());
+    EXPECT_FALSE(db->deleted());
+    EXPECT_EQ(drv::shownBoxes().size(), 3u);
+
+    holder.release();
     db->goTo(3);
     EXPECT_TRUE(db->PUTDATA({{std::string("NAME"), Value("zz")}, {2, Value(42)}}, false));
     EXPECT_EQ(db->getString("NAME", true), "zz");
@@ -171,5 +171,56 @@ TEST_F(TableLayer, CloseAndDirectoryChecks) {
     drv::queueAnswer(gui::IDOK);
     EXPECT_TRUE(CHECK_DIR_READONLY(path("plainfile"), false));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].caption, "Info");
+    EXPECT_EQ(drv::shownBoxes()[0].caption, "MVLT Database Server Info");
+}
+
+TEST_F(TableLayer, ManagedWorkspaceCheck) {
+    EXPECT_FALSE(CHECK_MANAGED_WORKSPACE(false));
+    app::OXDSETUP ws((dir / "none.ini").string());
+    app::setWorkspaceSetup(&ws);
+    EXPECT_FALSE(CHECK_MANAGED_WORKSPACE(false));
+    ws._XLACTIVE = true;
+    EXPECT_TRUE(CHECK_MANAGED_WORKSPACE(true));
+    EXPECT_TRUE(drv::shownBoxes().empty());
+    drv::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(CHECK_MANAGED_WORKSPACE(false));
+    app::setWorkspaceSetup(nullptr);
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Dieses Tool wird im managed workspace mode nicht unterstuetzt.");
+    EXPECT_EQ(drv::shownBoxes()[0].flags, gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TASKMODAL);
+}
+
+TEST_F(TableLayer, DamageFoundWhileReadingReachesTheErrorHandler) {
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
+    db->goTo(1);
+    ASSERT_TRUE(db->LOCKREC());
+    ASSERT_TRUE(db->NOIVARPUT("NOTE", Value(std::string(3000, 'm'))));
+    ASSERT_TRUE(db->commit());
+    db.reset();
+    // The memo file loses its blocks: the pointer of record 1 now leads nowhere.
+    stdfs::resize_file(path("PARTS.DBT"), 512);
+    ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
+    db->goTo(1);
+    EXPECT_THROW(db->FIELDGET(std::string("NOTE")), tamo::Error);
+    EXPECT_EQ(db->FIELDGET(std::string("NAME")).text(), "Ex        ");
+}
+
+TEST_F(TableLayer, DeleteWithLockByCondition) {
+    dbf::setDeletedHidden(true);
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
+    db->goTo(4);
+    // FOR alone covers the whole table.
+    EXPECT_TRUE(db->DELETEWITHLOCK([&] { return db->getNumber("NUM") >= 3; }));
+    db->unlock();
+    std::vector<std::string> left;
+    for (db->goTop(); !db->eof(); db->skip(1)) left.push_back(db->getString("NAME", true));
+    EXPECT_EQ(left, (std::vector<std::string>{"Ex", "Cx"}));  // Dx was deleted before
+    // A count from the current record.
+    db->goTop();
+    EXPECT_TRUE(db->DELETEWITHLOCK({}, {}, 1L));
+    db->unlock();
+    db->goTop();
+    EXPECT_EQ(db->getString("NAME", true), "Cx");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fs/fs.h"
+#include "tools/cadsim/cadsim.h"
 
 using namespace tamo::objects;
 namespace stdfs = std::filesystem;
@@ -136,4 +137,26 @@ TEST(OXIDATAIPCList, ListOperations) {
     EXPECT_TRUE(list.DELETEOBJECT(1));
     EXPECT_EQ(list.IHOWMANY(), 2);
     EXPECT_FALSE(list.DELETEOBJECT(5));
+}
+
+TEST_F(ExchangeFolder, RoundTripWithTheCadSide) {
+    using tamo::cadsim::CadSim;
+    std::vector<tamo::cadsim::ObjectProperties> none;
+    ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", none));  // an empty selection: an empty file
+    OXIDATAIPC empty;
+    EXPECT_TRUE(empty.GETDATA());
+    EXPECT_EQ(empty.IHOWMANY(), 0);
+
+    ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1F"}, {3, "01.02"}},
+                                                       {{1, "oxITr"}, {2, "2A"}, {100, "TR_000001"}}}));
+    OXIDATAIPC list;
+    ASSERT_TRUE(list.GETDATA());
+    ASSERT_EQ(list.IHOWMANY(), 2);
+    list.SETPROPVALUE(341, "Küche", "oxISym");
+    ASSERT_TRUE(list.PUTDATA(true));
+    const auto back = CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].back(), (std::pair<int, std::string>{341, "Küche"}));
+    EXPECT_EQ((*back)[1][2], (std::pair<int, std::string>{100, "TR_000001"}));
 }

@@ -1,8 +1,5 @@
 #include "objects/oxidoc.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +9,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::objects;
@@ -25,15 +23,12 @@ protected:
     void SetUp() override {
         drv::reset();
         drv::setActive(true);
-        dir = stdfs::path(::testing::TempDir()) /
-              ("oxidoc-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir);
-        stdfs::create_directories(dir);
+        tmp = std::make_unique<testsupport::TempFolder>("oxidoc");
+        dir = tmp->path();
         ::setenv("TEMP", dir.c_str(), 1);
         drawing = (dir / "EG01").string();
     }
-    void TearDown() override { stdfs::remove_all(dir); }
+    void TearDown() override { ::unsetenv("TEMP"); }
 
     static OXIOBJECT make(std::string_view type, const std::string& handle, const std::string& extra = {}) {
         OXIOBJECT o;
@@ -48,6 +43,7 @@ protected:
         return n;
     }
 
+    std::unique_ptr<testsupport::TempFolder> tmp;
     stdfs::path dir;
     std::string drawing;
 };
@@ -271,26 +267,33 @@ TEST_F(DrawingDb, RecreateKeepsOnlyMaterialSpecifications) {
 
 TEST_F(DrawingDb, HeldByAnotherProcessGivesTheRetryPrompt) {
     { OXIDOC create(drawing); }
-    int toChild[2], toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        dbf::Table t;
-        char c = t.open(drawing + ".TDB", dbf::Share::Shared) ? 'O' : 'x';
-        (void)!::write(toParent[1], &c, 1);
-        (void)!::read(toChild[0], &c, 1);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
-    ASSERT_EQ(c, 'O');
+    dbf::Table held;  // opened only in the child, which keeps it until released
+    testsupport::HoldingChild holder([&] { return held.open(drawing + ".TDB", dbf::Share::Shared) ? 'O' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'O');
     drv::queueAnswer(gui::IDNO);
     OXIDOC db(drawing);
     EXPECT_EQ(db._XSIRC, -1);
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
     EXPECT_NE(drv::shownBoxes()[0].text.find("nicht öffnen, Wiederholen ?"), std::string::npos);
-    (void)!::write(toChild[1], &c, 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+}
+
+TEST_F(DrawingDb, BoardAndTransitionReaders) {
+    OXIDOC db(drawing);
+    struct Row { const char* handle; const char* board; const char* link; const char* uvtype; };
+    const Row rows[] = {{"A", "UV1", "", "1"}, {"B", "UV2", "", "2"}, {"C", "", "L1", ""}, {"D", "UV3", "L2", ""}, {"E", "", "", ""}};
+    for (const auto& r : rows) {
+        auto o = make(OXI::KOBJECTTYPESYM, r.handle);
+        o.SETPROPVALUE(OXI::KPROPCMUV, r.board);
+        o.SETPROPVALUE(OXI::KPROPCMLINK, r.link);
+        o.SETPROPVALUE(OXI::KPROPUVTYPE, r.uvtype);
+        db.SAVEOBJECT(o);
+    }
+    auto handles = [](const std::vector<OXIOBJECTPTR>& v) {
+        std::string s;
+        for (const auto& o : v) s += o->GETPROPVALUE(OXI::KPROPCADHANDLE);
+        return s;
+    };
+    EXPECT_EQ(handles(db.GETCMLINKOBJECTS()), "CD");
+    EXPECT_EQ(handles(db.GETCMUVOBJECTS()), "AB");
+    EXPECT_EQ(handles(db.GETCMUVOBJECTS(true)), "A");
 }

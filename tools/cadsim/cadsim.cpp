@@ -1,5 +1,7 @@
 #include "tools/cadsim/cadsim.h"
 
+#include <cstdlib>
+
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -120,6 +122,34 @@ bool CadSim::writeObjects(const std::string& fileName, const std::vector<ObjectP
         t += "[END]\r\n";
     }
     return writeCp1252(fs::exchangeFolder() / fileName, t);
+}
+
+std::optional<std::vector<ObjectProperties>> CadSim::readObjects(const std::string& fileName) {
+    const auto bytes = fs::readFile(fs::resolvePath(fs::exchangeFolder() / fileName));
+    if (!bytes) return std::nullopt;
+    const std::string text = cp::toUtf8(*bytes, cp::CodePage::CP1252);
+    std::vector<ObjectProperties> objects;
+    std::optional<ObjectProperties> current;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = end + 1;
+        if (line == "[OBJECT]") {
+            current.emplace();
+        } else if (line == "[END]") {
+            if (current) objects.push_back(std::move(*current));
+            current.reset();
+        } else if (current) {
+            const auto bar = line.find('|');
+            const std::string tag = line.substr(0, bar);
+            const int id = std::atoi(tag.c_str());
+            current->emplace_back(id, bar == std::string::npos ? std::string() : line.substr(bar + 1));
+        }
+    }
+    return objects;
 }
 
 automation::Call CadSim::service(std::int32_t number) {

@@ -77,7 +77,10 @@ public:
     bool writeRawRequest(const std::string& bytes);
     Exchange readAnswer() const;
     std::vector<std::string> readSequentialAnswer() const;
-    bool writeObjects(const std::string& fileName, const std::vector<ObjectProperties>& objects);
+    // An empty list writes an empty file: the CAD side's empty selection.
+    static bool writeObjects(const std::string& fileName, const std::vector<ObjectProperties>& objects);
+    // The objects of an exchange file the program wrote (tags as numbers); nullopt when missing.
+    static std::optional<std::vector<ObjectProperties>> readObjects(const std::string& fileName);
 
     // Calls; each goes out without a time-out.
     automation::mvltole::Client& client() { return client_; }

@@ -1,0 +1,120 @@
+#include "data/dbstruct.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "data/fileutil.h"
+#include "data/oopendbf.h"
+#include "data/tablerebuild.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::data {
+
+void CREATEDBF(const std::string& table, const dbf::Structure& structure) {
+    DELETE_IF_EXIST(table);
+    dbf::Table t;
+    if (t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), structure, dbf::Share::Exclusive))
+        t.close();
+}
+
+dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Structure& wanted, bool& changed) {
+    dbf::Structure next = current;
+    changed = false;
+    for (const dbf::FieldDef& want : wanted) {
+        auto it = std::find_if(next.begin(), next.end(), [&](const dbf::FieldDef& f) { return f.name == want.name; });
+        if (it != next.end()) {
+            // Only ever wider: a memo keeps any text, a narrower field would cut data.
+            const bool toMemo = it->type == 'C' && want.type == 'M';
+            const bool wider = it->type != 'M' && want.type != 'M' && want.length > it->length;
+            if (toMemo || wider) {
+                *it = want;
+                changed = true;
+            }
+        } else if (want.name == "MATLINK") {
+            next.insert(next.begin() + static_cast<long>(std::min<std::size_t>(24, next.size())), want);
+        } else {
+            next.push_back(want);
+        }
+    }
+    if (next.size() != current.size()) changed = true;
+    return next;
+}
+
+int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted) {
+    bool changed = false;
+    {
+        OXDBSERVERPTR db;
+        if (!OOPEN_DBF(table, "", true, db)) return -1;
+        upgradedStructure(db->structure(), wanted, changed);
+        CLOSEDB(db.get());
+    }
+    if (!changed) return 0;
+    // From here the table is held exclusively until the new one is in place;
+    // while another workstation has it open it stays as it is.
+    OXDBSERVERPTR db;
+    if (!OOPEN_DBF(table, "", false, db)) return -1;
+    const dbf::Structure next = upgradedStructure(db->structure(), wanted, changed);
+    if (!changed) return 0;  // upgraded meanwhile by another workstation
+    return rebuildTable(*db, next, copyRowByName) ? 1 : -1;
+}
+
+RecordArray DBF2ARRAY(OXDBSERVER& table, int first, int last) {
+    if (last == 0) last = table.fieldCount();
+    RecordArray out;
+    for (int pos = std::max(first, 1); pos <= last && pos <= table.fieldCount(); ++pos)
+        out.emplace_back(table.FIELDGET(pos), table.field(pos).name);
+    out.emplace_back(Value(static_cast<double>(table.recNo())), "__RECNO");
+    return out;
+}
+
+bool ARRAY2DBF(OXDBSERVER& table, const RecordArray& record, int first, int last) {
+    if (last == 0) last = std::min<int>(table.fieldCount(), static_cast<int>(record.size()));
+    std::size_t j = 0;
+    for (int k = first; k <= last && j < record.size(); ++k, ++j) {
+        const int pos = table.fieldPos(record[j].second);
+        if (pos != 0) table.FIELDPUT(pos, record[j].first);
+    }
+    return true;
+}
+
+Value GETARRAYFIELDVAL(const RecordArray& record, const std::string& field) {
+    for (const auto& [value, name] : record)
+        if (name == field) return value;
+    return Value();
+}
+
+bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value& value) {
+    for (auto& [v, name] : record) {
+        if (name == field) {
+            v = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool APPENDSIMPLESDF(OXDBSERVER& table, const std::string& textFile) {
+    std::ifstream in(fs::resolvePath(fs::normalizeSeparators(textFile)), std::ios::binary);
+    if (!in) return false;
+    const bool wasAnsi = dbf::ansi();
+    dbf::setAnsi(true);
+    // Lines of a file read while the engine worked in OEM are OEM text.
+    const cp::CodePage page = wasAnsi ? cp::CodePage::CP1252 : cp::CodePage::CP850;
+    std::string line;
+    try {
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!table.appendBlank()) break;
+            table.FIELDPUT(1, Value(cp::toUtf8(line, page)));
+            table.commit();
+        }
+    } catch (...) {
+        dbf::setAnsi(wasAnsi);
+        throw;
+    }
+    dbf::setAnsi(wasAnsi);
+    return true;
+}
+
+}  // namespace tamo::data

@@ -1,0 +1,45 @@
+#pragma once
+// Table structure upgrades and whole-record helpers: owners state the fields
+// they need and CHECKDBFSTRUCTURE brings an older table up to them; records
+// move between tables as arrays of {value, field name} pairs.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/value.h"
+#include "platform/dbf/dbf.h"
+
+namespace tamo::data {
+
+class OXDBSERVER;
+
+// {value, field name} per field, then {record number, "__RECNO"}.
+using RecordArray = std::vector<std::pair<Value, std::string>>;
+
+// Replaces the table (when it exists) by a new empty one of this structure.
+void CREATEDBF(const std::string& table, const dbf::Structure& structure);
+
+// Brings the table up to the wanted fields: missing ones are appended (MATLINK
+// goes to position 25), shorter ones widened, a text field wanted as memo
+// becomes a memo. A field is never narrowed. 1 rebuilt, 0 nothing to do, -1
+// the table could not be opened or held exclusively (it is then unchanged).
+int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted);
+
+// The structure CHECKDBFSTRUCTURE would build from `current`; `changed` tells
+// whether a rebuild is due.
+dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Structure& wanted, bool& changed);
+
+// The current record's fields first..last (0 = the last field), then the record number.
+RecordArray DBF2ARRAY(OXDBSERVER& table, int first = 1, int last = 0);
+// Writes the pairs into the current record by field name (the caller locks it);
+// names the table lacks are skipped.
+bool ARRAY2DBF(OXDBSERVER& table, const RecordArray& record, int first = 1, int last = 0);
+// The value under exactly this field name; no value at all when there is none.
+Value GETARRAYFIELDVAL(const RecordArray& record, const std::string& field);
+bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value& value);
+
+// Appends one record per line of the text file into the table's first field.
+// False (nothing appended) when the file cannot be read.
+bool APPENDSIMPLESDF(OXDBSERVER& table, const std::string& textFile);
+
+}  // namespace tamo::data

@@ -1,0 +1,43 @@
+#pragma once
+// The two dialogs over the lock table: the overview of every lock, and the
+// transaction manager shown when resources of a transaction are held elsewhere.
+#include "app/oxlv.h"
+#include "cadlink/oxbasedialog.h"
+#include "data/oyrltc.h"
+
+class QPixmap;
+
+namespace tamo::data {
+
+// A bitmap resource of the lock and project dialogs; a small drawn stand-in
+// while the resource is missing.
+QPixmap dialogBitmap(const std::string& name);
+
+class LANMANWIN : public cadlink::_OXBASEDIALOG {
+public:
+    LANMANWIN(QWidget* owner, bool calledByCad);
+    app::OXLV& LVRES;
+};
+
+class LANMANDIALOG : public LANMANWIN {
+public:
+    LANMANDIALOG(QWidget* owner, bool calledByCad = false);
+};
+
+class TRANSMANWIN : public cadlink::_OXBASEDIALOG {
+public:
+    TRANSMANWIN(QWidget* owner, bool calledByCad);
+    app::OXLV& LVRES;
+};
+
+class TRANSMANDIALOG : public TRANSMANWIN {
+public:
+    TRANSMANDIALOG(QWidget* owner, bool calledByCad, OYRLTCTRANS& trans);
+    void PBOK();
+    OYRLTCTRANS& transaction() const { return trans_; }
+
+private:
+    OYRLTCTRANS& trans_;
+};
+
+}  // namespace tamo::data

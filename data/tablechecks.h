@@ -1,0 +1,83 @@
+#pragma once
+// The checks that bring the master tables (at start-up) and the tables of a
+// project (whenever it becomes current) up to the structures the program
+// expects, creating missing project tables. They ask nothing themselves; the
+// retry questions of the table layer may appear.
+#include <string>
+
+#include "platform/dbf/dbf.h"
+
+namespace tamo::data {
+
+// The folders the checks work in.
+struct TableCheckDirs {
+    std::string master;   // master data
+    std::string project;  // current project
+    std::string cable;    // cable master data of the project
+    std::string eib;      // building-bus data of the project
+    bool english = false; // English edition
+};
+// From the settings object, the current project and its defaults store.
+TableCheckDirs currentTableCheckDirs();
+
+// The bill-of-quantities checks the project check calls, owned by the
+// bill-of-quantities data model; replaceable (tests use a fake).
+class TenderTableChecks {
+public:
+    virtual ~TenderTableChecks();
+    // Creates or extends the project's revision list and settings tables.
+    virtual bool KXCHECKDBS(const std::string& projectDir);
+    // Creates the project and bill-of-quantities settings table when missing.
+    virtual bool CHECK_KXSET(const std::string& table);
+    // "KXSET.DBF", or "PROJECT.DBF" in the English edition.
+    virtual std::string GETKXSET(bool english);
+};
+TenderTableChecks& tenderTableChecks();
+void setTenderTableChecks(TenderTableChecks* checks);  // nullptr: the built-in ones
+
+// Creates an item table (OZ, DESCR, SHORTCUT, MACRO, DATA) when missing; TRUE.
+bool CHECKKXOBS(const std::string& table);
+
+bool CAD_CHECKMAINDATABASES();
+bool CAD_CHECKMAINDATABASES(const TableCheckDirs& dirs);
+bool CADCHECK_DATABASES();
+bool CADCHECK_DATABASES(const TableCheckDirs& dirs);
+
+bool CHECK_PLAN_LIS();
+bool CHECK_PLAN_LIS(const std::string& projectDir);
+bool CHECKCMDATA(const std::string& table);
+bool CHECKKABLINK(const std::string& table);
+bool CHECKVERTLINK(const std::string& table);
+bool CHECKVSLINK(const std::string& table);
+bool CHECK_DLXMATCH();
+bool CHECK_DLXMATCH(const std::string& masterDir);
+bool CHECK_EXPDWG();
+bool CHECK_EXPDWG(const std::string& masterDir);
+
+// Brings the drawing names of the project's cable table into their 7-character
+// form (IN-001 -> IN-0001); FALSE when the table cannot be opened.
+bool CMDATAFIXDWGFIELD();
+bool CMDATAFIXDWGFIELD(const std::string& projectDir);
+// Converts and compacts the cable table; FALSE (table untouched) when it
+// cannot be held exclusively or rebuilt.
+bool OXCMREORG();
+bool OXCMREORG(const std::string& projectDir);
+
+// Layouts owned here, for the subsystems that read these tables.
+namespace layouts {
+const dbf::Structure& itemTable();
+const dbf::Structure& planLisCreated();
+const dbf::Structure& planLisWanted();
+const dbf::Structure& cmdataCreated();
+const dbf::Structure& cmdataWanted();
+const dbf::Structure& kablink();
+const dbf::Structure& vertlink();
+const dbf::Structure& vslink();
+const dbf::Structure& dlxmatch();
+const dbf::Structure& expdwg();
+const dbf::Structure& oxslStartup();
+const dbf::Structure& cableStartup();
+const dbf::Structure& cableProject();
+}  // namespace layouts
+
+}  // namespace tamo::data

@@ -1,0 +1,181 @@
+#include "data/fileutil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "data/killdir.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "tabletest.h"
+
+using namespace tamo;
+using namespace tamo::data;
+namespace drv = tamo::gui::test;
+namespace stdfs = std::filesystem;
+
+namespace {
+class FileUtil : public tabletest::TempDirTest {
+protected:
+    void touch(const std::string& name, const std::string& text = "x") { std::ofstream(path(name)) << text; }
+};
+}  // namespace
+
+TEST(SplitPath, Parts) {
+    const struct {
+        const char* path;
+        const char* drive;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"C:\\PROJ\\PLAN.A\\X1.dwg", "C:", "\\PROJ\\PLAN.A\\", "X1", ".dwg"},
+        {"/home/u/proj/plan.dwg", "", "/home/u/proj/", "plan", ".dwg"},
+        {"PLAN.DBF", "", "", "PLAN", ".DBF"},
+        {"C:\\", "C:", "\\", "", ""},
+        {"/x.dwg", "", "/", "x", ".dwg"},
+        {"\\\\server\\share\\a.txt", "", "\\\\server\\share\\", "a", ".txt"},
+        {"/proj/plan.a/README  ", "", "/proj/plan.a/", "README", ""},
+        {"/proj/name.ext  ", "", "/proj/", "name", ".ext"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string drive = "?", dir = "?", name = "?", ext = "?";
+        EXPECT_TRUE(OXSPLITPATH(c.path, drive, dir, name, ext));
+        EXPECT_EQ(drive, c.drive);
+        EXPECT_EQ(dir, c.dir);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(ext, c.ext);
+    }
+    EXPECT_EQ(FILENAMEONLY("/a/b/plan.x.dwg"), "plan.x");
+    EXPECT_EQ(FILENAMEWITHOUTEXTENSION("/a/b.c/plan"), "/a/b");
+    EXPECT_EQ(FILENAMEWITHOUTEXTENSION("/a/b/plan"), "/a/b/plan");
+}
+
+TEST(SplitPath, FileObject) {
+    OXFILE f("  /proj/a/x.dwg ");
+    EXPECT_EQ(f._XCDIR, "/proj/a/");
+    EXPECT_EQ(f._XCFILE, "x");
+    EXPECT_EQ(f._XCEXT, ".DWG");
+    EXPECT_EQ(f.CPATH(), "/proj/a");
+    EXPECT_EQ(f.CFILENAMEWITHEXTENSION(), "x.DWG");
+    EXPECT_EQ(f.CFULLNAME(), "/proj/a/x.DWG");
+    EXPECT_EQ(f.CFULLNAMEWITHOUTEXTENSION(), "/proj/a/x");
+    EXPECT_EQ(OXFILE("C:\\PROJ\\A\\X.DWG").CPATH(), "C:\\PROJ\\A");
+    EXPECT_EQ(OXFILE("C:\\X.DWG").CPATH(), "C:");
+    EXPECT_EQ(OXFILE("/x.dwg").CPATH(), "/");
+    EXPECT_EQ(OXFILE("x.dwg").CPATH(), fs::exchangeFolder().string());
+}
+
+TEST(SplitPath, PathParts) {
+    EXPECT_EQ(GETPATHPARTS("/proj/a/b"), (std::vector<std::string>{"/proj/", "/proj/a/", "/proj/a/b/"}));
+    EXPECT_EQ(GETPATHPARTS("C:\\PROJ\\A"), (std::vector<std::string>{"C:/", "C:/PROJ/", "C:/PROJ/A/"}));
+    EXPECT_EQ(GETPATHPARTS("/proj/"), (std::vector<std::string>{"/proj/", "/proj//"}));
+}
+
+TEST_F(FileUtil, MakeCopyDelete) {
+    const std::string deep = path("one/two/three");
+    EXPECT_TRUE(OXDIRMAKE(deep));
+    EXPECT_TRUE(stdfs::is_directory(deep));
+    EXPECT_TRUE(ISDIR(deep));
+    EXPECT_FALSE(ISDIR(path("one/nothing")));
+    // Below a regular file nothing can be created, and still TRUE.
+    touch("plain");
+    EXPECT_TRUE(OXDIRMAKE(path("plain/sub/dir")));
+    EXPECT_FALSE(stdfs::exists(path("plain/sub")));
+
+    touch("src.txt", "source");
+    touch("dst.txt", "target");
+    EXPECT_FALSE(COPYFILE32(path("missing.txt"), path("dst.txt"), false));
+    EXPECT_FALSE(COPYFILE32(path("src.txt"), path("dst.txt"), true));
+    EXPECT_EQ(*fs::readFile(path("dst.txt")), "target");
+    EXPECT_TRUE(COPYFILE32(path("SRC.TXT"), path("dst.txt"), false));
+    EXPECT_EQ(*fs::readFile(path("dst.txt")), "source");
+
+    EXPECT_TRUE(DELETE_IF_EXIST(path("DST.TXT")));
+    EXPECT_FALSE(stdfs::exists(path("dst.txt")));
+    EXPECT_FALSE(DELETE_IF_EXIST(path("dst.txt")));
+    EXPECT_FALSE(DELETE_IF_EXIST(path("one")));  // folders are not files
+    EXPECT_TRUE(stdfs::exists(path("one")));
+
+    EXPECT_TRUE(VALID_FILENAME(path("src.txt")));
+    EXPECT_TRUE(VALID_FILENAME(path("new name.txt")));
+    EXPECT_FALSE(stdfs::exists(path("new name.txt")));
+    EXPECT_FALSE(VALID_FILENAME(path("plain/x.txt")));
+}
+
+TEST_F(FileUtil, FindByPatternAndRealName) {
+    touch("Plan_Lis.Dbf");
+    EXPECT_TRUE(FINDFILE(path("*.DBF")));
+    EXPECT_TRUE(FINDFILE(path("plan_lis.dbf")));
+    EXPECT_TRUE(FINDFILE(dir.string()));
+    EXPECT_FALSE(FINDFILE(path("*.NTX")));
+    EXPECT_EQ(GETREALFILENAMEOLD(path("PLAN_LIS.DBF")), "Plan_Lis.Dbf");
+    EXPECT_EQ(GETREALFILENAMEOLD(path("P*.DBF")), "Plan_Lis.Dbf");
+    EXPECT_EQ(GETREALFILENAMEOLD(path("other.dbf")), "other.dbf");
+    EXPECT_EQ(GETUNCPATH("/proj/a.dwg"), "/proj/a.dwg");
+}
+
+TEST_F(FileUtil, FileDateAndTime) {
+    touch("stamp.txt");
+    ASSERT_TRUE(fs::setFileTime(path("stamp.txt"), fs::FileTime{2005, 3, 7, 9, 5, 3}));
+    std::string date = "unchanged", time = "unchanged";
+    EXPECT_FALSE(GETFILEDATETIME(path("missing.txt"), date, time));
+    EXPECT_EQ(date, "unchanged");
+    EXPECT_EQ(time, "unchanged");
+    EXPECT_TRUE(GETFILEDATETIME(path("stamp.txt"), date, time));
+    EXPECT_EQ(date, "07.03.05");
+    EXPECT_EQ(time, "09:05:03");
+}
+
+TEST_F(FileUtil, KillDirWithSubfolderShowsItsDialogAndDeletesNothing) {
+    gui::ensureApplication();
+    const std::string target = path("project");
+    stdfs::create_directories(target + "/drawings");
+    std::ofstream(target + "/PLAN.DBF") << "x";
+    std::ofstream(target + "/.lock") << "x";
+    std::vector<std::string> listed;
+    drv::onDialog("KILLDIRERRDIALOG", [&](gui::Dialog& dlg) {
+        auto& list = dlg.get<gui::ListBox>("LISTBOX1");
+        for (int i = 1; i <= list.itemCount(); ++i) listed.push_back(list.itemText(i));
+        EXPECT_EQ(list.currentItemNo(), 1);
+        EXPECT_EQ(dlg.caption(), "Verzeichnis löschen");
+        dlg.press("PUSHBUTTON1");
+    });
+    EXPECT_FALSE(KILLDIR(target, true, 0, false));
+    EXPECT_EQ(drv::shownDialogs(), (std::vector<std::string>{"KILLDIRERRDIALOG"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"<DIR>\t\tdrawings", "<HIDDEN>\t.lock"}));
+    EXPECT_TRUE(stdfs::exists(target + "/PLAN.DBF"));
+    EXPECT_TRUE(stdfs::exists(target + "/drawings"));
+    // Without messages: the same refusal, nothing shown.
+    EXPECT_FALSE(KILLDIR(target, false, 0, false));
+    EXPECT_EQ(drv::shownDialogs().size(), 1u);
+}
+
+TEST_F(FileUtil, KillDirRemovesOrEmpties) {
+    const std::string work = path("work");
+    stdfs::create_directories(work);
+    std::ofstream(work + "/a.txt") << "x";
+    std::ofstream(work + "/B.DBF") << "x";
+    // A link goes, what it points to stays.
+    touch("outside.txt");
+    stdfs::create_symlink(path("outside.txt"), work + "/link");
+    EXPECT_TRUE(KILLDIR(work, true, 0, true));
+    EXPECT_TRUE(stdfs::is_directory(work));
+    EXPECT_TRUE(stdfs::is_empty(work));
+    EXPECT_TRUE(stdfs::exists(path("outside.txt")));
+    std::ofstream(work + "/c.txt") << "x";
+    EXPECT_TRUE(KILLDIR(work, true, 0, false));
+    EXPECT_FALSE(stdfs::exists(work));
+    // A folder that cannot be removed (it is a file): the error box.
+    touch("notadir");
+    drv::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(KILLDIR(path("notadir"), true, 0, false));
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Fehler beim Entfernen des Verzeichnisses,");
+    EXPECT_EQ(drv::shownBoxes()[0].flags & 0xF0u, gui::MB_ICONERROR);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Helpers shared by the test programs: a private folder per test and a child
+// process that holds something (a lock, an open table) until told to let go.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace tamo::testsupport {
+
+// A fresh folder named after the running test, removed again at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "tamo") {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::path(::testing::TempDir()) /
+                (prefix + "-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "run"));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs `hold` in a forked child, which reports its answer and then waits
+// until release() (or destruction) lets it end. What the child must keep
+// open lives outside the function (e.g. a variable of the test that only the
+// child's copy of memory uses), since the function's locals end with it.
+class HoldingChild {
+public:
+    // `hold` answers a character the parent reads back from started().
+    explicit HoldingChild(const std::function<char()>& hold) {
+        if (::pipe(toChild_) != 0 || ::pipe(toParent_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c = hold();
+            (void)!::write(toParent_[1], &c, 1);
+            (void)!::read(toChild_[0], &c, 1);
+            ::_exit(0);
+        }
+        if (::read(toParent_[0], &answer_, 1) != 1) answer_ = 0;
+    }
+    ~HoldingChild() { release(); }
+    HoldingChild(const HoldingChild&) = delete;
+    HoldingChild& operator=(const HoldingChild&) = delete;
+
+    char answer() const { return answer_; }
+    void release() {
+        if (pid_ <= 0) return;
+        char c = 'q';
+        (void)!::write(toChild_[1], &c, 1);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    int toChild_[2] = {-1, -1};
+    int toParent_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    char answer_ = 0;
+};
+
+}  // namespace tamo::testsupport
