@@ -1,0 +1,70 @@
+#include "classification/classlinks.h"
+
+#include "app/appvalues.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "common/progresswin.h"
+
+namespace tamo::classification {
+
+ProgressWindow::~ProgressWindow() = default;
+ClassificationLinks::~ClassificationLinks() = default;
+
+std::string ClassificationLinks::translate(const std::string& text, const std::string& category) {
+    return app::_T(text, category);
+}
+
+namespace {
+
+class StandardProgress : public ProgressWindow {
+public:
+    StandardProgress(QWidget* owner, const std::string& caption, const std::string& text)
+        : win_(owner, caption, text) {
+        win_.show();
+    }
+    void setMessage(const std::string& text) override { win_.MESSAGE(text); }
+    void setPosition(int percent) override {
+        if (percent != last_) win_.PERCENT(static_cast<double>(percent));
+        last_ = percent;
+    }
+    void close() override { win_.hide(); }
+
+private:
+    common::CALLPROGRESWIN win_;
+    int last_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressWindow> ClassificationLinks::openProgress(QWidget* owner, const std::string& caption,
+                                                                  const std::string& text) {
+    return std::make_unique<StandardProgress>(owner, caption, text);
+}
+
+bool ClassificationLinks::hasRegion(const std::string&) { return false; }
+
+Value::ObjectPtr ClassificationLinks::createAttributeSet() { return nullptr; }
+
+std::string ClassificationLinks::workstationName() {
+    const auto* setup = app::appObject();
+    if (!setup) return {};
+    app::OYINIFILE ini(setup->CINIFILE());
+    return ini.GETSTRINGVALUE("Login", "STATIONID");
+}
+
+Value ClassificationLinks::getDefault(const std::string& key, const Value& def) {
+    auto* setup = app::appObject();
+    if (!setup || !setup->_XODEFAULTS) return def;
+    return setup->_XODEFAULTS->GETDEFAULT(key, def);
+}
+
+namespace {
+ClassificationLinks gBuiltIn;
+ClassificationLinks* gLinks = nullptr;
+}  // namespace
+
+ClassificationLinks& classificationLinks() { return gLinks ? *gLinks : gBuiltIn; }
+void setClassificationLinks(ClassificationLinks* links) { gLinks = links; }
+
+}  // namespace tamo::classification

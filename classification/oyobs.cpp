@@ -1,0 +1,414 @@
+#include "classification/oyobs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/oopendbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::classification {
+
+namespace {
+
+constexpr std::size_t kKeyLength = 20;
+
+std::string trimmed(std::string_view text) { return common::trimSpaces(text); }
+
+bool beginsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string withoutExtension(const std::string& path) {
+    std::string p = fs::normalizeSeparators(path);
+    const auto slash = p.rfind('/');
+    const auto dot = p.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) p.erase(dot);
+    return p;
+}
+
+// Opens an item table exclusively with its OZ index, creating a missing index.
+bool openForWriting(const std::string& path, data::OXDBSERVERPTR& out) {
+    return data::OPENDBSHARED(path, {{itemIndexFile(path), "OZ"}}, false, out, true);
+}
+
+}  // namespace
+
+OYOBNOTIFICATIONCLIENT::~OYOBNOTIFICATIONCLIENT() = default;
+
+OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool noMacros,
+             std::string_view partialLoad, QWidget* progressOwner, const std::vector<std::string>& loadTrees,
+             bool level1Only, std::string_view additionalTree) {
+    auto& links = classificationLinks();
+    _XOATTRSET = links.createAttributeSet();
+    _XODATAOBJECT = std::make_shared<objects::OXIOBJECT>();
+
+    _XCPARTIALLOAD = trimmed(partialLoad);
+    _XLPARTIALLOAD = !_XCPARTIALLOAD.empty();
+    _XLLEVEL1ONLY = level1Only;
+    _XCADDITIONALTREE = trimmed(additionalTree);
+    _XOPROGRESSOWNER = progressOwner;
+    _XLNOMACROS = noMacros;
+    _XOOSYSTEM = std::move(system);
+    if (tablePath.empty()) return;
+
+    _XCTABLEFILE = tablePath;
+    _XCMEMOFILE = withoutExtension(tablePath) + ".DBT";
+    _XCINDEXFILE = itemIndexFile(tablePath);
+    if (!_XOOSYSTEM) {
+        _XSIRC = -1;
+        return;
+    }
+
+    if (zap) {
+        data::OXDBSERVERPTR db;
+        if (!data::OOPEN_DBF(tablePath, "", false, db)) {
+            _XSIRC = -1;
+            return;
+        }
+        db->zap();
+        data::CLOSEDB(db.get());
+        // The old index no longer matches the emptied table; it is rebuilt below.
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(_XCINDEXFILE), ec);
+    }
+
+    data::OXDBSERVERPTR db;
+    if (!data::OPENDBSHARED(tablePath, {{_XCINDEXFILE, "OZ"}}, false, db)) {
+        _XSIRC = -1;
+        return;
+    }
+
+    const std::string sysOz = systemOz();
+    std::vector<std::string> roots;
+    if (!_XCPARTIALLOAD.empty()) {
+        roots.push_back(sysOz + _XCPARTIALLOAD);
+        if (!_XCADDITIONALTREE.empty()) {
+            _XILEVELPART1 = GETLEVELPART(_XCPARTIALLOAD);
+            _XILEVELPART2 = GETLEVELPART(_XCADDITIONALTREE);
+            if (_XILEVELPART1 != 0)
+                _XCLEVELOZ1 = mask()->GETTITELOZPARTS(_XCPARTIALLOAD, _XILEVELPART1, _XILEVELPART1);
+            roots.push_back(sysOz + _XCADDITIONALTREE);
+        }
+    }
+    for (const auto& oz : loadTrees) {
+        _XALOADTREES.push_back(oz);
+        roots.push_back(sysOz + oz);
+    }
+    if (roots.empty()) roots.push_back(sysOz);
+
+    std::unique_ptr<ProgressWindow> progress;
+    if (_XOPROGRESSOWNER) {
+        progress = links.openProgress(_XOPROGRESSOWNER, _XOOSYSTEM->_XCDESCR, links.translate("Lade ...", "GAUGE"));
+        if (progress) progress->setMessage(links.translate("Ladevorgang ...", "GAUGE"));
+    }
+    const long total = std::max<long>(1, static_cast<long>(db->lastRec()));
+    long done = 0;
+
+    for (db->goTop(); !db->eof(); db->skip()) {
+        if (progress) progress->setPosition(static_cast<int>(++done * 100 / total));
+        if (db->deleted()) continue;
+        const std::string fullOz = trimmed(db->getString("OZ"));
+        const std::string itemOz = trimmed(EXTRACTOZFROMOBOZ(fullOz));
+        if (_XLLEVEL1ONLY && levelOf(itemOz) != 1) continue;
+        for (const auto& root : roots) {
+            if (BELONGS2TREE(fullOz, root) && CHECKZONE(itemOz)) {
+                _XAOBLIST.push_back(std::make_shared<OYOB>(_XOOSYSTEM, *db));
+                break;
+            }
+        }
+    }
+    if (progress) progress->close();
+    data::CLOSEDB(db.get());
+
+    for (const auto& fixed : _XOOSYSTEM->ADATA()) {
+        if (THISOBEXISTS(fixed._XCOZ)) continue;
+        auto item = std::make_shared<OYOB>(_XOOSYSTEM, sysOz + fixed._XCOZ, fixed._XCDESCR, "", "", true);
+        const int at = GETINSINDEX(*item);
+        if (at == 0) _XAOBLIST.push_back(item);
+        else _XAOBLIST.insert(_XAOBLIST.begin() + (at - 1), item);
+    }
+}
+
+const tender::OZMASKE* OYOBS::mask() const { return _XOOSYSTEM ? _XOOSYSTEM->_XOOZMASK.get() : nullptr; }
+
+std::string OYOBS::systemOz() const { return _XOOSYSTEM ? _XOOSYSTEM->_XCOZ : std::string(); }
+
+int OYOBS::levelOf(std::string_view itemOz) const { return mask() ? mask()->THISTITELSTUFIG(itemOz) : 0; }
+
+bool OYOBS::ZAP() {
+    _XAOBLIST.clear();
+    return true;
+}
+
+OYOBPTR OYOBS::GETOBBYINDEX(int index) const {
+    if (index < 1 || index > IHOWMANY()) return nullptr;
+    return _XAOBLIST[static_cast<std::size_t>(index - 1)];
+}
+
+OYOBPTR OYOBS::SEEKOB(std::string_view oz) const {
+    const std::string wanted = trimmed(oz);
+    for (const auto& item : _XAOBLIST) {
+        if (_XOOSYSTEM) {
+            if (trimmed(item->_XCOZ) == wanted) return item;
+        } else if (item->_XCOSOZ + trimmed(item->_XCOZ) == wanted) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+int OYOBS::GETOBINDEX(std::string_view itemOz) const {
+    const std::string wanted = trimmed(itemOz);
+    for (std::size_t i = 0; i < _XAOBLIST.size(); ++i)
+        if (trimmed(_XAOBLIST[i]->_XCOZ) == wanted) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string OYOBS::EXTRACTOZFROMOBOZ(std::string_view fullOz) {
+    return fullOz.size() > 3 ? std::string(fullOz.substr(3)) : std::string();
+}
+
+std::string OYOBS::orderKey(std::string_view itemOz) {
+    std::string key(itemOz);
+    if (key.size() < kKeyLength) key.append(kKeyLength - key.size(), ' ');
+    return key;
+}
+
+int OYOBS::GETINSINDEX(const OYOB& item) const {
+    const std::string key = orderKey(item._XCOZ);
+    const int count = IHOWMANY();
+    if (count == 0 || orderKey(_XAOBLIST.front()->_XCOZ) > key) return 1;
+    if (orderKey(_XAOBLIST.back()->_XCOZ) < key) return count + 1;
+    for (int i = 1; i < count; ++i) {
+        if (orderKey(_XAOBLIST[static_cast<std::size_t>(i - 1)]->_XCOZ) < key &&
+            orderKey(_XAOBLIST[static_cast<std::size_t>(i)]->_XCOZ) > key)
+            return i + 1;
+    }
+    return 0;
+}
+
+OYOBS& OYOBS::SORTOBS() {
+    std::stable_sort(_XAOBLIST.begin(), _XAOBLIST.end(),
+                     [](const OYOBPTR& a, const OYOBPTR& b) { return orderKey(a->_XCOZ) < orderKey(b->_XCOZ); });
+    return *this;
+}
+
+bool OYOBS::HASCHILDRENFAST(std::string_view itemOz) const {
+    const std::string oz = trimmed(itemOz);
+    const int index = GETOBINDEX(oz);
+    if (index >= IHOWMANY()) return false;
+    return beginsWith(_XAOBLIST[static_cast<std::size_t>(index)]->_XCOZ, oz);
+}
+
+std::vector<OYOBPTR> OYOBS::GETCHILDRENFAST(std::string_view itemOz, int level) const {
+    std::vector<OYOBPTR> children;
+    const std::string oz = trimmed(itemOz);
+    const int index = GETOBINDEX(oz);
+    for (int i = index; i < IHOWMANY(); ++i) {
+        const auto& item = _XAOBLIST[static_cast<std::size_t>(i)];
+        if (!beginsWith(item->_XCOZ, oz)) break;
+        if (level == 0 || levelOf(trimmed(item->_XCOZ)) == level) children.push_back(item);
+    }
+    return children;
+}
+
+OYOBPTR OYOBS::GETHIGHESTOB(const OYOB* parent) const {
+    if (!parent) {
+        for (auto it = _XAOBLIST.rbegin(); it != _XAOBLIST.rend(); ++it)
+            if (levelOf(trimmed((*it)->_XCOZ)) == 1) return *it;
+        return nullptr;
+    }
+    const auto children = GETCHILDRENFAST(parent->_XCOZ, levelOf(trimmed(parent->_XCOZ)) + 1);
+    return children.empty() ? nullptr : children.back();
+}
+
+bool OYOBS::CHECKUNIQUE() {
+    for (std::size_t i = 1; i < _XAOBLIST.size(); ++i) {
+        if (trimmed(_XAOBLIST[i - 1]->_XCOBOZ) == trimmed(_XAOBLIST[i]->_XCOBOZ)) {
+            const std::string oz = _XAOBLIST[i - 1]->_XCOZ;
+            _XCERRMSG = "Doppelte Ordnungszahl: " + (mask() ? mask()->TITELOZINTERN2EXTERN(oz) : oz);
+            return false;
+        }
+    }
+    _XCERRMSG.clear();
+    return true;
+}
+
+std::string OYOBS::GETDISPLAYSTRING(std::string_view itemOz, bool emptyForNone, bool path) const {
+    const std::string oz = trimmed(itemOz);
+    if (oz.empty() || oz == "0") return emptyForNone ? std::string() : classificationLinks().translate("<ohne>");
+    const auto item = SEEKOB(oz);
+    if (!item) return "<" + (mask() ? mask()->TITELOZINTERN2EXTERN(oz) : oz) + ">";
+    std::string text = item->_XCDESCR;
+    if (_XOOSYSTEM && num::val(_XOOSYSTEM->GETAPPDATA("KX_PRINTOBDESCR")) == 1 && !path) return text;
+    if (!mask()) return text;
+    // Ancestors missing from the tree leave no part in the path.
+    for (std::string up = mask()->DECREASETITELLEVEL(trimmed(item->_XCOZ)); !up.empty();
+         up = mask()->DECREASETITELLEVEL(up)) {
+        const auto ancestor = SEEKOB(up);
+        if (ancestor && ancestor->_XOLEVEL && ancestor->_XOLEVEL->GETCLASSID() != 0)
+            text = ancestor->_XCDESCR + "," + text;
+    }
+    return text;
+}
+
+bool OYOBS::HASREGION(const OYOB& item) const {
+    return classificationLinks().hasRegion(item._XUDATA.isText() ? item._XUDATA.text() : std::string());
+}
+
+bool OYOBS::BELONGS2TREE(std::string_view fullOz, std::string_view rootFullOz) const {
+    if (rootFullOz.empty()) return true;
+    const std::string oz = trimmed(fullOz);
+    const std::string part = trimmed(rootFullOz.substr(0, std::min(oz.size(), rootFullOz.size())));
+    return beginsWith(oz, part);
+}
+
+bool OYOBS::CHECKACTIVE(std::string_view itemOz) const {
+    const std::string oz = trimmed(itemOz);
+    if (_XLLEVEL1ONLY && levelOf(oz) != 1) return false;
+    if (!_XALOADTREES.empty()) {
+        const std::string top = mask() ? mask()->GETTITELOZPARTS(oz, 1, 1) : oz;
+        return std::find(_XALOADTREES.begin(), _XALOADTREES.end(), top) != _XALOADTREES.end();
+    }
+    return true;
+}
+
+bool OYOBS::CHECKZONE(std::string_view itemOz) const {
+    const std::string oz(itemOz);
+    if (oz.substr(0, _XCADDITIONALTREE.size()) != _XCADDITIONALTREE) return true;
+    if (_XILEVELPART1 != 0 && _XILEVELPART2 != 0 && num::val(_XCLEVELOZ1) != 0 && mask()) {
+        if (levelOf(trimmed(oz)) < _XILEVELPART2) return true;
+        return num::val(mask()->GETTITELOZPARTS(oz, _XILEVELPART2, _XILEVELPART2)) == num::val(_XCLEVELOZ1);
+    }
+    return true;
+}
+
+int OYOBS::GETLEVELPART(std::string_view itemOz) const {
+    if (!mask()) return 0;
+    const std::string top = mask()->GETTITELOZPARTS(trimmed(itemOz), 1, 1);
+    for (int level = 1; level <= mask()->STUFIG(); ++level) {
+        const auto* levelObject = _XOOSYSTEM->GETLEVEL(level);
+        if (levelObject && levelObject->GETCLASSID(top) == OYOSYSTEM::KCLASSIDECILEVEL) return level;
+    }
+    return 0;
+}
+
+bool OYOBS::inLoadedScope(std::string_view fullOz) const {
+    const std::string sysOz = systemOz();
+    const std::string itemOz = trimmed(EXTRACTOZFROMOBOZ(fullOz));
+    if (BELONGS2TREE(fullOz, sysOz + _XCPARTIALLOAD) && CHECKACTIVE(itemOz)) return true;
+    return !_XCADDITIONALTREE.empty() && BELONGS2TREE(fullOz, sysOz + _XCADDITIONALTREE) && CHECKACTIVE(itemOz) &&
+           CHECKZONE(itemOz);
+}
+
+bool OYOBS::SAVE2DB(const std::string& tablePath, data::OXDBSERVER* table) {
+    // A tree whose load failed holds nothing of its scope: writing it back would wipe the scope.
+    if (_XSIRC != 0 || !_XOOSYSTEM) return false;
+    const std::string path = tablePath.empty() ? _XCTABLEFILE : tablePath;
+    if (path.empty()) return false;
+    data::OXDBSERVERPTR own;
+    data::OXDBSERVER* db = table;
+    if (!db) {
+        if (!openForWriting(path, own)) return false;
+        db = own.get();
+    } else if (!db->isOpen() || db->isShared()) {
+        return false;
+    }
+    auto finish = [&](bool result) {
+        if (own) data::CLOSEDB(own.get());
+        return result;
+    };
+
+    // Which records go, and which full OZs stay.
+    std::vector<std::uint32_t> doomed;
+    std::set<std::string> staying;
+    for (db->goTop(); !db->eof(); db->skip()) {
+        if (db->deleted()) continue;
+        const std::string fullOz = trimmed(db->getString("OZ"));
+        if (inLoadedScope(fullOz)) doomed.push_back(db->recNo());
+        else staying.insert(fullOz);
+    }
+    // Never leave two records with one full OZ: refuse before anything changes.
+    for (const auto& item : _XAOBLIST) {
+        if (item->_XLREADONLY && !item->_XLREADONLYSAVE) continue;
+        // The OZ field keeps 20 characters: OZs that differ only beyond them collide too.
+        if (!staying.insert(trimmed(trimmed(item->_XCOBOZ).substr(0, kKeyLength))).second) {
+            _XCERRMSG = "Doppelte Ordnungszahl: " + mask()->TITELOZINTERN2EXTERN(trimmed(item->_XCOZ));
+            return finish(false);
+        }
+    }
+
+    for (const auto recno : doomed) {
+        if (db->goTo(recno)) db->deleteRecord();
+    }
+    if (!db->pack()) {
+        // Nothing replaced: bring the marked records back.
+        for (const auto recno : doomed)
+            if (db->goTo(recno)) db->recall();
+        return finish(false);
+    }
+    for (const auto& item : _XAOBLIST) {
+        if (item->_XLREADONLY && !item->_XLREADONLYSAVE) continue;
+        if (!db->appendBlank() || !item->SAVE2DB(*db)) return finish(false);
+    }
+    return finish(true);
+}
+
+bool OYOBS::SAVEOB2DB(const OYOB& item, const std::string& tablePath, data::OXDBSERVER* table) {
+    const std::string path = tablePath.empty() ? _XCTABLEFILE : tablePath;
+    if (path.empty()) return false;
+    data::OXDBSERVERPTR own;
+    data::OXDBSERVER* db = table;
+    if (!db) {
+        if (!openForWriting(path, own)) return false;
+        db = own.get();
+    }
+    const std::string fullOz = trimmed(item._XCOBOZ);
+    bool found = db->seek(orderKey(fullOz)) && trimmed(db->getString("OZ")) == fullOz;
+    bool ok = found || db->appendBlank();
+    ok = ok && item.SAVE2DB(*db);
+    if (own) data::CLOSEDB(own.get());
+    return ok;
+}
+
+bool OYOBS::TV2DB(const gui::TreeView& treeView, data::OXDBSERVER& table, const std::vector<std::uint32_t>& records) {
+    const std::uint32_t current = table.recNo();
+    const std::string selected = treeView.selectedItem();
+    const auto item = SEEKOB(selected);
+    if (item && item->_XLREADONLY) return false;
+    const std::string field = _XOOSYSTEM ? _XOOSYSTEM->_XCDBFIELD : std::string();
+    for (const auto recno : records) {
+        if (!table.goTo(recno)) continue;
+        table.FIELDPUT(field, Value(selected));
+        table.commit();
+    }
+    table.goTo(current);
+    return true;
+}
+
+OYOBS& OYOBS::CLEARNOTIFICATIONS() {
+    _XANOTICES.clear();
+    return *this;
+}
+
+OYOBS& OYOBS::ADDNOTIFICATIONCLIENT(OYOBNOTIFICATIONCLIENTPTR client) {
+    _XACLIENTS.push_back(std::move(client));
+    return *this;
+}
+
+bool OYOBS::ADDNOTIFICATION(OYOBNOTIFICATIONPTR notice) {
+    _XANOTICES.push_back(std::move(notice));
+    return true;
+}
+
+OYOBS& OYOBS::PROCESSNOTIFICATIONS(const Value& argument) {
+    for (const auto& client : _XACLIENTS)
+        if (client) client->PROCESSOBNOTIFICATIONS(_XANOTICES, argument);
+    return *this;
+}
+
+}  // namespace tamo::classification

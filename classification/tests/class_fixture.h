@@ -1,0 +1,93 @@
+#pragma once
+// Temporary folders, definition files and item tables built by the tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "classification/oyob.h"
+#include "data/tablechecks.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testdriver.h"
+#include "tender/ozmaske.h"
+
+namespace classif_test {
+
+namespace sfs = std::filesystem;
+
+struct Rec {
+    std::string oz, descr, shortcut, macro, data;
+};
+
+class ClassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        tamo::gui::ensureApplication();
+        tamo::gui::test::reset();
+        dir_ = sfs::temp_directory_path() /
+               ("classif-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sfs::remove_all(dir_);
+        sfs::create_directories(dir_);
+        oldProject_ = tamo::app::currentProjectDirectory();
+        tamo::app::setCurrentProjectDirectory(dir_.string());
+        tamo::tender::setOzLead0(false);
+        tamo::dbf::setDeletedHidden(true);
+    }
+    void TearDown() override {
+        tamo::app::setCurrentProjectDirectory(oldProject_);
+        tamo::tender::resetOzLead0();
+        tamo::gui::test::reset();
+        sfs::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return path(name);
+    }
+
+    // An item table holding the records in this physical order.
+    std::string makeTable(const std::string& name, const std::vector<Rec>& recs) const {
+        const std::string file = path(name);
+        EXPECT_TRUE(tamo::data::CHECKKXOBS(file));
+        tamo::dbf::Table t;
+        EXPECT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
+        for (const auto& r : recs) {
+            t.appendBlank();
+            t.putString("OZ", r.oz);
+            t.putString("DESCR", r.descr);
+            t.putString("SHORTCUT", r.shortcut);
+            t.putString("MACRO", r.macro);
+            t.putMemo("DATA", r.data);
+            t.commit();
+        }
+        t.close();
+        return file;
+    }
+
+    // The live records of a table in physical order: full OZ and description.
+    static std::vector<std::pair<std::string, std::string>> records(const std::string& file) {
+        std::vector<std::pair<std::string, std::string>> out;
+        tamo::dbf::Table t;
+        EXPECT_TRUE(t.open(file, tamo::dbf::Share::Shared));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            t.goTo(r);
+            if (t.deleted()) continue;
+            out.emplace_back(t.getString("OZ", true), t.getString("DESCR", true));
+        }
+        return out;
+    }
+
+    sfs::path dir_;
+    std::string oldProject_;
+};
+
+}  // namespace classif_test
