@@ -2,17 +2,23 @@
 
 #include <cstdio>
 
+#include "app/datalang.h"
+#include "app/mbox.h"
+#include "app/translator.h"
+
 namespace tamo::app {
 
 LangManagerLink::~LangManagerLink() = default;
 DocManagerLink::~DocManagerLink() = default;
 SettingsLinks::~SettingsLinks() = default;
 
-std::string SettingsLinks::translate(const std::string& text) { return text; }
+std::string SettingsLinks::translate(const std::string& text) { return _T(text); }
 
-int SettingsLinks::messageBox(const std::string&, const std::string&, unsigned) { return 0; }
+int SettingsLinks::messageBox(const std::string& text, const std::string& caption, unsigned style) {
+    return MBOX(OYPARENTWINDOW(), text, caption, style);
+}
 
-std::unique_ptr<LangManagerLink> SettingsLinks::createLangManager() { return nullptr; }
+std::unique_ptr<LangManagerLink> SettingsLinks::createLangManager() { return std::make_unique<OYLANGMANAGER>(); }
 
 void SettingsLinks::debugOutput(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -1,5 +1,6 @@
 #include "cadlink/oxbasedialog.h"
 
+#include "app/translator.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/tamocadcom.h"
 #include "app/settingslinks.h"
@@ -59,7 +60,7 @@ void _OXBASEDIALOG::setTranslator(std::function<std::string(const std::string&, 
 
 std::string _OXBASEDIALOG::translateText(const std::string& text, const std::string& category) {
     if (dialogTranslator()) return dialogTranslator()(text, category);
-    return app::settingsLinks().translate(text);
+    return app::_T(text, category);
 }
 
 _OXBASEDIALOG::_OXBASEDIALOG(QWidget* owner, const std::string& resourceName, bool calledByCad)
@@ -80,6 +81,8 @@ _OXBASEDIALOG::~_OXBASEDIALOG() {
 
 void _OXBASEDIALOG::preInit(bool calledByCad) {
     calledByCad_ = calledByCad;
+    // Terms changed since the last dialog (translation dialogs) are read anew.
+    if (auto* t = app::translator()) t->RESETCACHE();
     if (!calledByCad) return;
     GETPARAMETERS();
     if (auto* app = TAMOCADCOM::cadApp()) {
@@ -102,6 +105,7 @@ void _OXBASEDIALOG::GETPARAMETERS() {
 void _OXBASEDIALOG::PUTPARAMETERS() { OXCDPUTPARAMETERS(statusToSend_, resultsToSend_); }
 
 void _OXBASEDIALOG::SHOW() {
+    app::setLastShownDialogClass(className());
     if (calledByCad_) RESTOREPOSITION();
     TRANSLATE();
     enterModalForCad();

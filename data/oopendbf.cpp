@@ -175,8 +175,8 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
 bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
                   OXDBSERVERPTR& out, bool exclusive) {
     bool missing = false;
-    for (const auto& spec : indexes) {
-        if (!fs::fileExists(spec.first)) {
+    for (const auto& index : indexes) {
+        if (!fs::fileExists(index.first)) {
             missing = true;
             break;
         }
@@ -195,8 +195,8 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
     }
     OXDBSERVERPTR db;
     if (!OOPEN_DBF(table, "", !exclusive, db)) return false;
-    for (const auto& spec : indexes) {
-        if (!db->openIndex(fs::resolvePath(spec.first).string(), true)) return false;
+    for (const auto& index : indexes) {
+        if (!db->openIndex(fs::resolvePath(index.first).string(), true)) return false;
     }
     if (!indexes.empty()) db->setOrder(1);
     out = std::move(db);

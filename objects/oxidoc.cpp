@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/settingslinks.h"
+#include "app/mbox.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -425,11 +425,10 @@ std::shared_ptr<OXIOBJECTSETTINGS> OXIDOC::GETSETTINGSOBJECT(bool hasOwner, QWid
         }
     }
     if (hasOwner) {
-        auto& links = app::settingsLinks();
-        gui::messageBox(ownerWindow,
-                        links.translate("Kann CAD-Voreinstellungen nicht finden.") + "\r\n" +
-                            links.translate("Bitte Datenbank reorganiseren oder Voreinstellungen überprüfen."),
-                        links.translate("Info"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        app::MBOX(app::handleOf(ownerWindow),
+                  "Kann CAD-Voreinstellungen nicht finden.\r\n"
+                  "Bitte Datenbank reorganiseren oder Voreinstellungen überprüfen.",
+                  "Info", gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
     }
     return nullptr;
 }
