@@ -1,0 +1,71 @@
+#include "app/mbox.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/appvalues.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "cadlink/tamocadcom.h"
+#include "platform/automation/window.h"
+
+namespace tamo::app {
+
+namespace {
+WindowHandle g_mainWindow = 0;
+}
+
+void setMainWindowHandle(WindowHandle handle) { g_mainWindow = handle; }
+WindowHandle mainWindowHandle() { return g_mainWindow; }
+
+WindowHandle handleOf(const QWidget* widget) {
+    if (!widget) return 0;
+    return reinterpret_cast<WindowHandle>(widget->window());
+}
+
+QWidget* ownWidgetOf(WindowHandle handle) {
+    if (!handle || !QApplication::instance()) return nullptr;
+    // Only a live widget of ours counts; an id of another program's window
+    // never equals the address of one.
+    for (QWidget* w : QApplication::allWidgets())
+        if (reinterpret_cast<WindowHandle>(w) == handle) return w;
+    return nullptr;
+}
+
+std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string& caption, std::uint32_t style,
+                  bool untranslated) {
+    std::string cap = caption;
+    std::string txt = text;
+    if (!untranslated) {
+        cap = _T(cap, "MBOX");
+        txt = _T(txt, "MBOX");
+    }
+    QWidget* widget = ownWidgetOf(owner);
+    if (widget) {
+        widget->raise();
+        widget->activateWindow();
+    } else if (owner) {
+        // Another program's window (the CAD window): asked to come up, without waiting.
+        if (auto* cad = cadlink::TAMOCADCOM::cadApp(); cad && cad->bus().connected())
+            automation::window::raise(cad->bus(), static_cast<std::uint32_t>(owner));
+    }
+    const OYSETUP* app = appObject();
+    const std::string appName = app ? app->CAPPLICATIONNAME() : std::string("MVLT Database Server");
+    return static_cast<std::int16_t>(gui::messageBox(widget, txt, appName + " " + cap, style));
+}
+
+WindowHandle OYPARENTWINDOW() {
+    if (const OYSETUP* app = appObject()) {
+        if (app->_XLOLEINPROCESS) return app->_XPTRACTIVEWIN;
+        if (app->_XPTRDIALOG) return app->_XPTRDIALOG;
+    }
+    return g_mainWindow;
+}
+
+bool NOTIMPLEMENTED(WindowHandle window) {
+    MBOX(window, "Dieser Arbeitsschritt ist noch nicht freigeschaltet.", "Info",
+         gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+    return true;
+}
+
+}  // namespace tamo::app

@@ -1,0 +1,40 @@
+#pragma once
+// The message box through which every message of the program is shown, and
+// the window that owns message boxes and dialogs.
+#include <cstdint>
+#include <string>
+
+#include "platform/gui/messagebox.h"
+
+class QWidget;
+
+namespace tamo::app {
+
+// A window: the address of one of our own top-level widgets, or the id of a
+// window of another program (the CAD window); 0 = none.
+using WindowHandle = std::uintptr_t;
+
+// Caption and text are translated (category "MBOX") unless `untranslated`;
+// the caption shows behind the application name. Answers the Windows code
+// (gui::IDOK ... gui::IDNO).
+std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string& caption,
+                  std::uint32_t style = gui::MB_OK, bool untranslated = false);
+
+// The owner for message boxes and dialogs: the window active when a dialog
+// for the CAD side was prepared, that dialog, the main window, else 0.
+WindowHandle OYPARENTWINDOW();
+
+// The main window's handle, set by the main window while it exists.
+void setMainWindowHandle(WindowHandle handle);
+WindowHandle mainWindowHandle();
+
+// Our own top-level widget behind a handle (null for none and for windows
+// of other programs).
+QWidget* ownWidgetOf(WindowHandle handle);
+// The handle of one of our own widgets (its top-level window).
+WindowHandle handleOf(const QWidget* widget);
+
+// Shows the notice of a step that is not available; TRUE.
+bool NOTIMPLEMENTED(WindowHandle window = 0);
+
+}  // namespace tamo::app
