@@ -24,7 +24,7 @@ OYRLTC* g_programRltc = nullptr;
 constexpr const char* kUnknownHolder = "<unbekannt>";
 // Another workstation holds the table or a record only for the moment of one
 // write; wait that long quietly before asking the user.
-constexpr auto kQuietWait = std::chrono::seconds(3);
+std::chrono::milliseconds g_quietWait{3000};
 
 std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -73,11 +73,20 @@ const dbf::Structure& lockTableStructure() {
     return s;
 }
 
+// Releases the table's locks however the write ends (a damaged table raises),
+// so no other workstation is kept waiting.
+struct LockRelease {
+    OXDBSERVER* db;
+    ~LockRelease() { db->unlock(); }
+};
+
 bool askRetry(const std::string& text) {
     return app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
 }
 
 }  // namespace
+
+void OYRLTC::setLockPatience(int milliseconds) { g_quietWait = std::chrono::milliseconds(milliseconds); }
 
 OYRLTC* programRltc() { return g_programRltc; }
 void setProgramRltc(OYRLTC* rltc) { g_programRltc = rltc; }
@@ -176,7 +185,7 @@ bool OYRLTC::recordMatches(const OYRLTCRES& res) const {
 
 bool OYRLTC::lockTable() {
     for (;;) {
-        const auto until = std::chrono::steady_clock::now() + kQuietWait;
+        const auto until = std::chrono::steady_clock::now() + g_quietWait;
         do {
             if (db_->flock()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -187,7 +196,7 @@ bool OYRLTC::lockTable() {
 
 bool OYRLTC::lockRecord(std::uint32_t recno, const std::string& recordText) {
     if (!db_->goTo(recno)) return false;
-    const auto until = std::chrono::steady_clock::now() + kQuietWait;
+    const auto until = std::chrono::steady_clock::now() + g_quietWait;
     do {
         if (db_->rlock(recno)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -217,24 +226,21 @@ bool OYRLTC::LOCKRES(OYRLTCRES& res) {
         res._XLDENIED = false;
         return true;
     }
-    if (!db_) return false;
     // Seek and write under the table's lock: otherwise two workstations can
-    // both find the resource free and both take it.
-    if (!lockTable()) {
+    // both find the resource free and both take it. Without the table (not
+    // opened, or its lock declined) nothing is written.
+    if (!db_ || !lockTable()) {
         res._XLDENIED = true;
         res._XCUSEDBY = kUnknownHolder;
         return false;
     }
+    LockRelease release{db_.get()};
     if (SEEKRES(res)) {
         res._XLDENIED = true;
         res._XCUSEDBY = trimmed(db_->getString("LOCKEDBY"));
-        db_->unlock();
         return false;
     }
-    if (res._XLDENIED) {
-        db_->unlock();
-        return false;
-    }
+    if (res._XLDENIED) return false;
     std::uint32_t recno = 0;
     while (recno == 0 && !free_.empty()) {
         const std::uint32_t n = free_.back();
@@ -245,7 +251,6 @@ bool OYRLTC::LOCKRES(OYRLTCRES& res) {
     }
     if (recno == 0) {
         if (!db_->appendBlank()) {
-            db_->unlock();
             res._XLDENIED = true;
             res._XCUSEDBY = kUnknownHolder;
             return false;
@@ -258,9 +263,7 @@ bool OYRLTC::LOCKRES(OYRLTCRES& res) {
     db_->FIELDPUT("RESID", Value(res._XCRESID));
     db_->FIELDPUT("RESDESCR", Value(res._XCRESDESCR));
     db_->FIELDPUT("RESPATH", Value(res._XCPATH));
-    const bool written = db_->commit();
-    db_->unlock();
-    if (!written) {
+    if (!db_->commit()) {
         res._XLDENIED = true;
         res._XCUSEDBY = kUnknownHolder;
         return false;
@@ -291,16 +294,12 @@ bool OYRLTC::UNLOCKRES(OYRLTCRES& res) {
         if (recno == 0) return false;
     }
     if (!lockRecord(recno, res._XCRESID)) return false;  // declined: nothing written
+    LockRelease release{db_.get()};
     // Read anew under the lock: free only a lock of this resource that this
     // workstation still holds, and only once.
-    if (db_->getString("RESUSED") != "1" || !heldByThisStation() || !recordMatches(res)) {
-        db_->unlock();
-        return false;
-    }
+    if (db_->getString("RESUSED") != "1" || !heldByThisStation() || !recordMatches(res)) return false;
     db_->FIELDPUT("RESUSED", Value("0"));
-    const bool written = db_->commit();
-    db_->unlock();
-    if (!written) return false;
+    if (!db_->commit()) return false;
     addFree(recno);
     return true;
 }

@@ -123,6 +123,10 @@ public:
 
     void DESTROY();
 
+    // How long a lock of the table or of a record is retried quietly before
+    // the retry question (another workstation holds it only for one write).
+    static void setLockPatience(int milliseconds);
+
     const std::string& CSTATIONID() const { return station_; }
     bool LINIT() const { return active_; }
     const std::vector<std::uint32_t>& freeList() const { return free_; }

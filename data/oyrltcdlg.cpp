@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/mbox.h"
 #include "app/translator.h"
 
 namespace tamo::data {
@@ -75,7 +76,8 @@ QPixmap dialogBitmap(const std::string& name) {
 }
 
 void OYRLTCTRANS::SETUPLV(gui::ListView& lv) {
-    const int cx = lv.owner() ? lv.owner()->baseUnits().cx : 6;
+    // Column widths count characters of the system font (8 pixels each).
+    constexpr int cx = 8;
     struct Col {
         const char* name;
         int chars;
@@ -149,6 +151,17 @@ TRANSMANDIALOG::TRANSMANDIALOG(QWidget* owner, bool calledByCad, OYRLTCTRANS& tr
 }
 
 void TRANSMANDIALOG::PBOK() { ENDDIALOG(0); }
+
+int SHOWLOCKOVERVIEW(QWidget* mainWindow) {
+    OYRLTC* rltc = programRltc();
+    if (!rltc || !rltc->LINIT()) {
+        app::MBOX(app::handleOf(mainWindow), "RL/TC-Subsystem ist nicht aktiv.", "Info", gui::MB_ICONINFORMATION);
+        return 0;
+    }
+    LANMANDIALOG dlg(mainWindow, false);
+    dlg.SHOW();
+    return dlg._XSIRC;
+}
 
 int showTransactionManager(QWidget* owner, OYRLTCTRANS& trans) {
     TRANSMANDIALOG dlg(owner, false, trans);

@@ -40,4 +40,8 @@ private:
     OYRLTCTRANS& trans_;
 };
 
+// The main window's lock-overview command: the overview while locking is
+// active, else the notice that it is not; the dialog's result code, or 0.
+int SHOWLOCKOVERVIEW(QWidget* mainWindow);
+
 }  // namespace tamo::data

@@ -88,4 +88,12 @@ bool OYWEBURL::FIRE(QWidget* owner) {
     return true;
 }
 
+bool OPENWEBLINK(const std::string& tag, QWidget* owner) {
+    OYWEB web;
+    if (OYWEBURL* url = web.GETURLBYTAG(tag)) return url->FIRE(owner);
+    app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(), "URL nicht konfiguriert.", "Fehler",
+              gui::MB_OK | gui::MB_ICONSTOP);
+    return false;
+}
+
 }  // namespace tamo::data

@@ -40,6 +40,10 @@ private:
     std::string file_;
 };
 
+// The main window's web commands: opens the entry of the tag from a fresh
+// table, or tells "URL nicht konfiguriert."; TRUE when an entry was found.
+bool OPENWEBLINK(const std::string& tag, QWidget* owner = nullptr);
+
 // The address schemes handed to the desktop's opener.
 bool isOpenableWebAddress(const std::string& url, std::string* scheme = nullptr);
 

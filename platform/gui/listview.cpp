@@ -413,7 +413,10 @@ void ListView::setStateImageList(ImageList* list)
 
 void ListView::setGridLines(bool on)
 {
-    d->tw->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }")
+    // Styling the items drops the palette's selection colours, so the
+    // selected row names its colours itself (else its text is not drawn).
+    d->tw->setStyleSheet(on ? QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+                                             "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
                             : QString());
 }
 

@@ -1,0 +1,238 @@
+#include "data/pv.h"
+
+#include "app/appvalues.h"
+#include "app/oysetup.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::data {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+const dbf::Structure& pvStructure() {
+    static const dbf::Structure s = {
+        {"PLEVEL", 'N', 2, 0},  {"PPATH", 'C', 255, 0},   {"PNR", 'C', 30, 0},      {"PDESCR", 'C', 50, 0},
+        {"PGROUP", 'C', 30, 0}, {"GEB", 'C', 30, 0},      {"GEBDESCR", 'C', 50, 0}, {"BER", 'C', 30, 0},
+        {"BERDESCR", 'C', 50, 0}, {"CRBY", 'C', 10, 0},   {"CRDATE", 'D', 8, 0}};
+    return s;
+}
+
+// An index key holds at most 250 characters, the path field 255: the key
+// takes the path's first 250, and SEEKPATH compares the whole path after the seek.
+constexpr const char* kPathKey = "LEFT(PPATH,250)";
+
+}  // namespace
+
+PV::PV(std::string masterDir) : dir_(std::move(masterDir)) {
+    if (dir_.empty())
+        if (const app::OYSETUP* setup = app::appObject()) dir_ = setup->CSOFT2();
+    if (!CHECKPVDB()) {
+        _XSIRC = -1;
+        return;
+    }
+    const fs::Path d(dir_);
+    OXDBSERVERPTR db;
+    if (!OPENDBSHARED(fs::resolvePath(tablePath()).string(),
+                      {{fs::resolvePath(d / "PV1.NTX").string(), kPathKey},
+                       {fs::resolvePath(d / "PV2.NTX").string(), "PNR + GEB + BER"}},
+                      false, db)) {
+        _XSIRC = -1;
+        return;
+    }
+    _ODB = std::move(db);
+    _ODB->setOrder(1);
+}
+
+PV::~PV() { DESTROY(); }
+
+std::string PV::tablePath() const { return (fs::Path(dir_) / "PV.DBF").string(); }
+
+bool PV::CHECKPVDB() {
+    if (fs::fileExists(tablePath())) return true;
+    {
+        // An OEM table, as the register always was.
+        dbf::Table t;
+        if (!t.create(tablePath(), pvStructure(), dbf::Share::Exclusive, cp::CodePage::CP850)) return false;
+    }
+    OXDBSERVERPTR db;
+    if (!OOPEN_DBF(tablePath(), "", false, db)) return false;
+    CLOSEDB(db.get());
+    return true;
+}
+
+void PV::DESTROY() {
+    if (_ODB) {
+        CLOSEDB(_ODB.get());
+        _ODB.reset();
+    }
+}
+
+std::string PV::NORMPATH(const std::string& path) { return fs::normalizeSeparators(path); }
+
+std::string PV::field(const char* name) const {
+    if (!_ODB || _ODB->eof()) return {};
+    return trimmed(_ODB->getString(name));
+}
+
+int PV::ILEVEL() const { return _ODB && !_ODB->eof() ? static_cast<int>(_ODB->getNumber("PLEVEL")) : 0; }
+std::string PV::CPATH() const { return field("PPATH"); }
+std::string PV::CPNR() const { return field("PNR"); }
+std::string PV::CPDESCR() const { return field("PDESCR"); }
+std::string PV::CGROUP() const { return field("PGROUP"); }
+std::string PV::CGEB() const { return field("GEB"); }
+std::string PV::CGEBDESCR() const { return field("GEBDESCR"); }
+std::string PV::CBER() const { return field("BER"); }
+std::string PV::CBERDESCR() const { return field("BERDESCR"); }
+std::string PV::CDIR() const {
+    const std::string p = CPATH();
+    const auto slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : trimmed(p.substr(slash + 1));
+}
+
+bool PV::BUILDPATH(const std::string& basePath) {
+    const int level = ILEVEL();
+    std::string p = NORMPATH(basePath) + CPNR() + " " + CPDESCR();
+    if (level == 2 || level == 3) p += "/" + CGEB() + " " + CGEBDESCR();
+    if (level == 3) p += "/" + CBER() + " " + CBERDESCR();
+    if (level >= 1 && level <= 3) _ODB->FIELDPUT("PPATH", Value(p));
+    return true;
+}
+
+bool PV::NEWPROJECT(int level, const std::string& basePath, const std::string& number, const std::string& descr,
+                    const std::string& group, const std::string& geb, const std::string& gebDescr,
+                    const std::string& ber, const std::string& berDescr) {
+    if (!_ODB || !_ODB->appendBlank()) return false;
+    if (!_ODB->LOCKREC("Neuer Datensatz " + number)) return false;
+    _ODB->FIELDPUT("PLEVEL", Value(level));
+    _ODB->FIELDPUT("PNR", Value(number));
+    _ODB->FIELDPUT("PDESCR", Value(descr));
+    _ODB->FIELDPUT("PGROUP", Value(group));
+    _ODB->FIELDPUT("GEB", Value(geb));
+    _ODB->FIELDPUT("GEBDESCR", Value(gebDescr));
+    _ODB->FIELDPUT("BER", Value(ber));
+    _ODB->FIELDPUT("BERDESCR", Value(berDescr));
+    BUILDPATH(basePath);
+    _ODB->commit();
+    _ODB->unlock();
+    return true;
+}
+
+bool PV::SEEKPNR(const std::string& number) {
+    _XLDATAVALID = false;
+    if (!_ODB) return false;
+    _ODB->setOrder(2);
+    _XLDATAVALID = _ODB->seek(number);
+    return _XLDATAVALID;
+}
+
+bool PV::SEEKPATH(const std::string& path) {
+    _XLDATAVALID = false;
+    if (!_ODB) return false;
+    const std::string norm = NORMPATH(path);
+    _ODB->setOrder(1);
+    _ODB->seek(norm);
+    _XLDATAVALID = !_ODB->eof() && CPATH() == norm;
+    return _XLDATAVALID;
+}
+
+bool PV::DELETEPROJECT(const std::string& path) {
+    if (!_ODB) return false;
+    const std::string norm = NORMPATH(path);
+    _ODB->setOrder(1);
+    if (norm.empty() || !_ODB->seek(norm)) return false;
+    // Collected first: the walk must not run over entries it deletes.
+    std::vector<std::uint32_t> doomed;
+    while (!_ODB->eof()) {
+        const std::string p = CPATH();
+        if (p.compare(0, norm.size(), norm) != 0) break;
+        // "4711 Neubau II" begins like "4711 Neubau" but is another project.
+        if (p.size() == norm.size() || p[norm.size()] == '/') doomed.push_back(_ODB->recNo());
+        if (!_ODB->skip(1)) break;
+    }
+    for (std::uint32_t rec : doomed) {
+        if (!_ODB->goTo(rec) || !_ODB->rlock(rec)) continue;
+        _ODB->deleteRecord();
+        _ODB->commit();
+        _ODB->unlock();
+    }
+    _ODB->goTop();
+    return true;
+}
+
+template <class Pred, class Fn> void PV::changeAll(Pred pred, Fn fn) {
+    const std::uint32_t back = _ODB->recNo();
+    const int order = _ODB->order();
+    // Natural order: the changes move the entries in both indexes.
+    _ODB->setOrder(0);
+    _ODB->goTop();
+    while (!_ODB->eof()) {
+        const std::uint32_t rec = _ODB->recNo();
+        if (pred()) {
+            const std::string text = _ODB->getString("PNR", true);
+            if (_ODB->LOCKREC(text)) {
+                fn();
+                _ODB->commit();
+                _ODB->unlock();
+            }
+            _ODB->goTo(rec);
+        }
+        if (!_ODB->skip(1)) break;
+    }
+    _ODB->setOrder(order);
+    _ODB->goTo(back);
+}
+
+bool PV::CHANGEPROJECT(const std::string& basePath, const std::string& number, const std::string& descr,
+                       const std::string& group) {
+    if (!_ODB) return false;
+    const std::string oldNumber = CPNR();
+    if (CGROUP() != group)
+        changeAll([&] { return CPNR() == oldNumber; }, [&] { _ODB->FIELDPUT("PGROUP", Value(group)); });
+    if (CPNR() == number && CPDESCR() == descr) return true;
+    changeAll([&] { return CPNR() == oldNumber; },
+              [&] {
+                  _ODB->FIELDPUT("PNR", Value(number));
+                  _ODB->FIELDPUT("PDESCR", Value(descr));
+                  BUILDPATH(basePath);
+              });
+    return true;
+}
+
+bool PV::CHANGEGEB(const std::string& basePath, const std::string& geb, const std::string& gebDescr) {
+    if (!_ODB) return false;
+    const std::string number = CPNR(), oldGeb = CGEB();
+    if (CGEB() == geb && CGEBDESCR() == gebDescr) return true;
+    changeAll([&] { return CPNR() == number && CGEB() == oldGeb; },
+              [&] {
+                  _ODB->FIELDPUT("GEB", Value(geb));
+                  _ODB->FIELDPUT("GEBDESCR", Value(gebDescr));
+                  BUILDPATH(basePath);
+              });
+    return true;
+}
+
+bool PV::CHANGEBER(const std::string& basePath, const std::string& ber, const std::string& berDescr) {
+    if (!_ODB || _ODB->eof()) return true;
+    if (_ODB->LOCKREC(_ODB->getString("PNR", true))) {
+        _ODB->FIELDPUT("BER", Value(ber));
+        _ODB->FIELDPUT("BERDESCR", Value(berDescr));
+        BUILDPATH(basePath);
+        _ODB->commit();
+        _ODB->unlock();
+    }
+    return true;
+}
+
+bool PV::CHANGEROOT(const std::string& basePath) {
+    if (!_ODB) return false;
+    changeAll([] { return true; }, [&] { BUILDPATH(basePath); });
+    return true;
+}
+
+}  // namespace tamo::data

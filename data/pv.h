@@ -1,0 +1,65 @@
+#pragma once
+// The project register of the customer edition ZUV: every project, building
+// and area folder with its codes, descriptions, group and folder path, in the
+// table "PV.DBF" of the master-data directory shared by all workstations.
+#include <cstdint>
+#include <string>
+
+#include "data/oopendbf.h"
+
+namespace tamo::data {
+
+class PV {
+public:
+    // The register of the master-data directory (of the settings object unless given).
+    explicit PV(std::string masterDir = {});
+    ~PV();
+    PV(const PV&) = delete;
+    PV& operator=(const PV&) = delete;
+
+    bool CHECKPVDB();
+    void DESTROY();
+    // FALSE when the new entry could not be locked (the blank entry stays).
+    bool NEWPROJECT(int level, const std::string& basePath, const std::string& number, const std::string& descr,
+                    const std::string& group, const std::string& geb = {}, const std::string& gebDescr = {},
+                    const std::string& ber = {}, const std::string& berDescr = {});
+    bool SEEKPNR(const std::string& number);
+    bool SEEKPATH(const std::string& path);
+    // Paths have no drive here: only the separators are made "/".
+    static std::string NORMPATH(const std::string& path);
+    bool BUILDPATH(const std::string& basePath);
+    bool DELETEPROJECT(const std::string& path);
+    bool CHANGEPROJECT(const std::string& basePath, const std::string& number, const std::string& descr,
+                       const std::string& group);
+    bool CHANGEGEB(const std::string& basePath, const std::string& geb, const std::string& gebDescr);
+    bool CHANGEBER(const std::string& basePath, const std::string& ber, const std::string& berDescr);
+    bool CHANGEROOT(const std::string& basePath);
+
+    OXDBSERVER* ODB() const { return _ODB.get(); }
+    int ILEVEL() const;
+    std::string CPATH() const;
+    std::string CPNR() const;
+    std::string CPDESCR() const;
+    std::string CGROUP() const;
+    std::string CGEB() const;
+    std::string CGEBDESCR() const;
+    std::string CBER() const;
+    std::string CBERDESCR() const;
+    std::string CDIR() const;
+
+    std::string tablePath() const;
+
+    OXDBSERVERPTR _ODB;
+    std::int16_t _XSIRC = 0;
+    bool _XLDATAVALID = false;
+
+private:
+    std::string field(const char* name) const;
+    // Walks every entry in natural order; `fn` changes the entry under its
+    // record lock. Ends on the record the register stood on before.
+    template <class Pred, class Fn> void changeAll(Pred pred, Fn fn);
+
+    std::string dir_;
+};
+
+}  // namespace tamo::data

@@ -1,0 +1,126 @@
+#include "data/pv.h"
+
+#include "data/tests/projects_testenv.h"
+
+using namespace tamo;
+using namespace tamo::data;
+using namespace projects_test;
+
+namespace {
+class Register : public ProjectsEnv {
+protected:
+    const std::string base = "/srv/PROJEKTE/";
+    void fill(PV& pv) {
+        ASSERT_TRUE(pv.NEWPROJECT(1, base, "4711", "Neubau", "G1"));
+        ASSERT_TRUE(pv.NEWPROJECT(2, base, "4711", "Neubau", "G1", "A", "Haus A"));
+        ASSERT_TRUE(pv.NEWPROJECT(3, base, "4711", "Neubau", "G1", "A", "Haus A", "02", "Installation"));
+        ASSERT_TRUE(pv.NEWPROJECT(1, base, "4711", "Neubau II", "G2"));
+        ASSERT_TRUE(pv.NEWPROJECT(2, base, "4711", "Neubau II", "G2", "B", "Haus B"));
+        ASSERT_TRUE(pv.NEWPROJECT(1, base, "4800", "Altbau", "G3"));
+    }
+    std::vector<std::string> paths(PV& pv) {
+        std::vector<std::string> out;
+        auto* db = pv.ODB();
+        db->setOrder(1);
+        for (db->goTop(); !db->eof(); db->skip(1)) out.push_back(pv.CPATH());
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(Register, FirstStartCreatesTableAndIndexes) {
+    PV pv;
+    ASSERT_EQ(pv._XSIRC, 0);
+    for (const char* f : {"PV.DBF", "PV1.NTX", "PV2.NTX"}) EXPECT_TRUE(stdfs::exists(master / f)) << f;
+    dbf::Table t;
+    ASSERT_TRUE(t.open((master / "PV.DBF").string()));
+    EXPECT_EQ(t.fieldCount(), 11);
+    EXPECT_EQ(t.field(2).name, "PPATH");
+    EXPECT_EQ(t.field(11).type, 'D');
+    EXPECT_EQ(t.codePage(), cp::CodePage::CP850);
+}
+
+TEST_F(Register, LevelThreePathAndSeeks) {
+    PV pv;
+    fill(pv);
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A/02 Installation"));
+    EXPECT_EQ(pv.ILEVEL(), 3);
+    EXPECT_EQ(pv.CDIR(), "02 Installation");
+    EXPECT_EQ(pv.CGEBDESCR(), "Haus A");
+    EXPECT_TRUE(pv.SEEKPATH("\\srv\\PROJEKTE\\4711 Neubau"));
+    EXPECT_FALSE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/"));
+    EXPECT_FALSE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neu"));
+    EXPECT_TRUE(pv.SEEKPNR("48"));
+    EXPECT_EQ(pv.CPNR(), "4800");
+    EXPECT_FALSE(pv.SEEKPNR("99"));
+    EXPECT_FALSE(pv._XLDATAVALID);
+}
+
+TEST_F(Register, RenamingTheProjectRenamesEveryPathBelow) {
+    PV pv;
+    fill(pv);
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A"));
+    const std::uint32_t standing = pv.ODB()->recNo();
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau"));
+    const std::uint32_t project = pv.ODB()->recNo();
+    // Same number and description, new group: only the group changes.
+    EXPECT_TRUE(pv.CHANGEPROJECT(base, "4711", "Neubau", "NEU"));
+    EXPECT_EQ(pv.ODB()->recNo(), project);
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A/02 Installation"));
+    EXPECT_EQ(pv.CGROUP(), "NEU");
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau"));
+    EXPECT_TRUE(pv.CHANGEPROJECT(base, "4712", "Neubau", "NEU"));
+    EXPECT_EQ(pv.ODB()->recNo(), project);
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4712 Neubau/A Haus A/02 Installation"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4712 Neubau/A Haus A"));
+    EXPECT_EQ(pv.ODB()->recNo(), standing);
+    EXPECT_FALSE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau"));
+    // The project with the same number but another description ("4711
+    // Neubau II") is another project only by its path: the number decides.
+    EXPECT_EQ(paths(pv), (std::vector<std::string>{"/srv/PROJEKTE/4712 Neubau", "/srv/PROJEKTE/4712 Neubau",
+                                                   "/srv/PROJEKTE/4712 Neubau/A Haus A",
+                                                   "/srv/PROJEKTE/4712 Neubau/A Haus A/02 Installation",
+                                                   "/srv/PROJEKTE/4712 Neubau/B Haus B",
+                                                   "/srv/PROJEKTE/4800 Altbau"}));
+}
+
+TEST_F(Register, DeletingAProjectLeavesTheSiblingWithTheSameBeginning) {
+    PV pv;
+    fill(pv);
+    EXPECT_FALSE(pv.DELETEPROJECT("/srv/PROJEKTE/4799 Fehlt"));
+    EXPECT_TRUE(pv.DELETEPROJECT("/srv/PROJEKTE/4711 Neubau"));
+    EXPECT_EQ(paths(pv), (std::vector<std::string>{"/srv/PROJEKTE/4711 Neubau II", "/srv/PROJEKTE/4711 Neubau II/B Haus B",
+                                                   "/srv/PROJEKTE/4800 Altbau"}));
+}
+
+TEST_F(Register, BuildingAreaAndRootChanges) {
+    PV pv;
+    fill(pv);
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/A Haus A"));
+    EXPECT_TRUE(pv.CHANGEGEB(base, "C", "Haus C"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/C Haus C/02 Installation"));
+    EXPECT_TRUE(pv.CHANGEBER(base, "03", "Montage"));
+    EXPECT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau/C Haus C/03 Montage"));
+    EXPECT_TRUE(pv.CHANGEROOT("/data/P/"));
+    EXPECT_TRUE(pv.SEEKPATH("/data/P/4711 Neubau/C Haus C/03 Montage"));
+    EXPECT_TRUE(pv.SEEKPATH("/data/P/4800 Altbau"));
+}
+
+TEST_F(Register, OtherLevelsKeepTheirPath) {
+    PV pv;
+    ASSERT_TRUE(pv.NEWPROJECT(7, base, "1", "X", ""));
+    EXPECT_EQ(pv.CPATH(), "");
+    EXPECT_EQ(PV::NORMPATH("a\\b/c"), "a/b/c");
+}
+
+TEST_F(Register, ExistingTableIsOpenedUnchanged) {
+    {
+        PV pv;
+        fill(pv);
+    }
+    stdfs::remove(master / "PV2.NTX");
+    PV again;
+    ASSERT_EQ(again._XSIRC, 0);
+    EXPECT_TRUE(again.SEEKPNR("4800"));
+    EXPECT_EQ(again.ODB()->lastRec(), 6u);
+}
