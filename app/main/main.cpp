@@ -1,7 +1,4 @@
 // tamoCAD main program.
-#include <cstdio>
+#include "app/startup.h"
 
-int main(int argc, char** argv) {
-    std::puts("tamoCAD R4: the platform layers are built; the program's start-up sequence is not yet in place.");
-    return 0;
-}
+int main(int argc, char** argv) { return tamo::app::APP_START(argc, argv); }

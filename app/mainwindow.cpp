@@ -1,0 +1,232 @@
+#include "app/mainwindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QIcon>
+#include <QMainWindow>
+#include <QObject>
+#include <QPixmap>
+
+#include "app/appvalues.h"
+#include "app/cpmap.h"
+#include "app/mbox.h"
+#include "app/oysetup.h"
+#include "app/startup.h"
+#include "app/translator.h"
+#include "cadlink/tamocadcom.h"
+#include "common/aboutdlg.h"
+#include "common/resources.h"
+#include "editions/menus.h"
+#if __has_include("app/mainwincmds.h")
+#include "app/mainwincmds.h"
+#define TAMO_HAVE_MAINWINCMDS 1
+#endif
+#include "platform/automation/server.h"
+#include "platform/gui/application.h"
+
+namespace tamo::app {
+
+namespace {
+
+TAMOCADWINDOW* g_mainWindow = nullptr;
+std::uintptr_t g_parent = 0;
+
+const char* kIntrospection =
+    "<interface name=\"tamoCAD.TAMOCADWINDOW\">\n"
+    "  <method name=\"SendMessage\">\n"
+    "    <arg name=\"message\" type=\"u\" direction=\"in\"/>\n"
+    "    <arg name=\"wparam\" type=\"i\" direction=\"in\"/>\n"
+    "    <arg name=\"lparam\" type=\"i\" direction=\"in\"/>\n"
+    "    <arg name=\"result\" type=\"i\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "</interface>\n";
+
+std::unique_ptr<MENU> chooseMenu(gui::ShellWindow* owner) {
+    const OYSETUP* app = appObject();
+    const std::string key = app ? app->CLICENSE() : std::string("US");
+    if (key == OYSETUP::KZUV) return std::make_unique<editions::TAMOCADMENU_ZUV>(owner);
+    if (key == OYSETUP::KVELSK_ST) return std::make_unique<editions::TAMOCADMENU_VELSK_ST>(owner);
+    if (key == OYSETUP::KRUDURAZ) return std::make_unique<editions::TAMOCADMENU_RUDURAZ>(owner);
+    if (dbServerEdition()) return std::make_unique<editions::MVLTMENU_US>(owner);
+    if (app && app->_XLUK) return std::make_unique<editions::TAMOCADMENU_UK>(owner);
+    return std::make_unique<TAMOCADMENU>(owner);
+}
+
+}  // namespace
+
+// Refuses the system close while a dialog for the CAD side is open.
+class TAMOCADWINDOW::CloseGuard : public QObject {
+public:
+    explicit CloseGuard(TAMOCADWINDOW* w) : w_(w) {}
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::Close && !w_->closing_) {
+            if (!w_->QUERYCLOSE()) {
+                ev->ignore();
+                return true;
+            }
+            w_->closeNow();
+            return false;
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+
+private:
+    TAMOCADWINDOW* w_;
+};
+
+TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false), "ShellWindow") {
+    common::AICON_TAMOSYSTEM icon;
+    window()->setWindowIcon(QIcon(icon.pixmap()));
+
+    menu_ = chooseMenu(this);
+    // The translator items of the English menus stay only in the
+    // translator's online mode of an English edition.
+    const OYSETUP* app = appObject();
+    const bool uk = app && app->_XLUK;
+    const bool online = translator() && translator()->_XLONLINE();
+    if (!uk || !online) {
+        if (dbServerEdition() || !uk) {
+            menu_->DELETEITEM(15184);
+            menu_->DELETEITEM(15185);
+        } else {
+            menu_->DELETEITEM(12897);
+            menu_->DELETEITEM(12898);
+        }
+    }
+    menu_->show();
+
+    setTitle(mainWindowCaption(false));
+    showClock(true);
+
+
+    guard_ = new CloseGuard(this);
+    window()->installEventFilter(guard_);
+    g_mainWindow = this;
+    setMainWindowHandle(handleOf(window()));
+}
+
+TAMOCADWINDOW::~TAMOCADWINDOW() {
+    server_.reset();
+    if (g_mainWindow == this) {
+        g_mainWindow = nullptr;
+        setMainWindowHandle(0);
+    }
+    window()->removeEventFilter(guard_);
+    delete guard_;
+}
+
+void TAMOCADWINDOW::command(int id, const std::string& operation) {
+    if (operation == "TAMOCADENDE") {
+        TAMOCADENDE();
+        return;
+    }
+#ifdef TAMO_HAVE_MAINWINCMDS
+    if (hasMainWindowCommand(operation)) {
+        runMainWindowCommand(operation);
+        return;
+    }
+#endif
+    if (operation == "ABOUTEVENT") {
+        common::OYABOUTDIALOG dlg(window());
+        dlg.execModal();
+        return;
+    }
+    gui::ShellWindow::command(id, operation);
+}
+
+std::int64_t TAMOCADWINDOW::DISPATCH(std::uint32_t message, std::int64_t wParam, std::int64_t lParam) {
+    if (message != kServiceMessage) return 0;   // the frame window has nothing to do with other messages
+    if (wParam == kServiceEnd) {
+        if (auto* run = ProgramRun::current()) run->TAMOCADCLEANUP();
+        gui::runExitRoutine();
+        gui::quitEventLoop(0);
+        return 0;
+    }
+    auto* cad = cadlink::TAMOCADCOM::cadApp();
+    if (!cad) return 0;
+    set_XPTRPARENT(static_cast<WindowHandle>(lParam));
+    cad->IPCDISPATCH(static_cast<int>(wParam));
+    return 0;
+}
+
+bool TAMOCADWINDOW::QUERYCLOSE() {
+    const OYSETUP* app = appObject();
+    return !(app && app->_XLCADDIALOGOPEN);
+}
+
+bool TAMOCADWINDOW::systemClose() {
+    window()->close();
+    return closed_;
+}
+
+void TAMOCADWINDOW::closeNow() {
+    if (closed_) return;
+    closed_ = true;
+    gui::quitEventLoop(0);
+}
+
+TAMOCADWINDOW& TAMOCADWINDOW::TAMOCADENDE() {
+    closing_ = true;
+    window()->close();
+    closing_ = false;
+    closeNow();
+    return *this;
+}
+
+TAMOCADWINDOW& TAMOCADWINDOW::FOCUSCLIENT(QWidget* w) {
+    if (w) {
+        w->raise();
+        w->activateWindow();
+        w->setFocus();
+    }
+    return *this;
+}
+
+bool TAMOCADWINDOW::CHECKRLTC() {
+    if (!startLinks().lockingActive()) {
+        const OYSETUP* app = appObject();
+        disableItem(app && app->CLICENSE() == OYSETUP::KRUDURAZ ? 16586 : 22780);
+    }
+    return true;
+}
+
+bool TAMOCADWINDOW::serveServiceMessage(automation::Bus bus) {
+    server_ = std::make_unique<automation::Server>(bus, kWindowPath, kWindowInterface, kIntrospection);
+    server_->addMethod("SendMessage", {"uii"}, [this](const automation::Values& a, const automation::ReplyHandle& r) {
+        const auto msg = static_cast<std::uint32_t>(automation::toInt(a[0]));
+        const auto wParam = automation::toInt(a[1]);
+        const auto lParam = automation::toInt(a[2]);
+        // The end of the program must not leave the caller without its answer.
+        if (msg == kServiceMessage && wParam == kServiceEnd) r->send({automation::Value{std::int32_t{0}}});
+        std::int64_t result = 0;
+        gui::guarded([&] { result = DISPATCH(msg, wParam, lParam); });
+        if (!r->sent()) r->send({automation::Value{static_cast<std::int32_t>(result)}});
+    });
+    if (!server_->publish()) {
+        server_.reset();
+        return false;
+    }
+    return true;
+}
+
+std::string mainWindowCaption(bool withProject) {
+    const OYSETUP* app = appObject();
+    std::string text = app ? app->CAPPLICATIONNAME() + app->CLICENSEPROMPTSUFFIX() : std::string("MVLT Database Server");
+    if (withProject) {
+        const CP* cp = pathMapping();
+        const std::string& dir = currentProjectDirectory();
+        text += "   [" + (cp ? cp->DB2DSP(dir) : dir) + "]";
+    }
+    return text;
+}
+
+bool SETGOWINDOWCAPTION(bool withProject) {
+    if (g_mainWindow) g_mainWindow->setTitle(mainWindowCaption(withProject));
+    return true;
+}
+
+TAMOCADWINDOW* mainWindow() { return g_mainWindow; }
+std::uintptr_t _XPTRPARENT() { return g_parent; }
+void set_XPTRPARENT(std::uintptr_t handle) { g_parent = handle; }
+
+}  // namespace tamo::app

@@ -1,0 +1,336 @@
+#include "app/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/appvalues.h"
+#include "app/cpmap.h"
+#include "app/errorhandler.h"
+#include "app/mainwindow.h"
+#include "app/mbox.h"
+#include "app/oyinifile.h"
+#include "app/translator.h"
+#include "cadlink/tamocadole.h"
+#include "common/date.h"
+#include "common/numtext.h"
+#include "common/resources.h"
+#include "common/usunits.h"
+#include "data/oopendbf.h"
+#include "data/tablechecks.h"
+#include "ox_c2.h"
+#include "platform/automation/mvltole.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
+
+// The lock manager, the workstation name and the document manager, when
+// their subsystems are in the build.
+#if __has_include("data/oyrltc.h") && __has_include("data/stationid.h") && __has_include("objects/oxidocmanager.h")
+#include "data/oyrltc.h"
+#include "data/stationid.h"
+#include "objects/oxidocmanager.h"
+#define TAMO_HAVE_PROGRAM_OBJECTS 1
+#endif
+
+namespace tamo::app {
+
+namespace {
+
+struct StartValues {
+    bool dbServer = true;
+    bool qt = false;
+    bool r5n = false;
+    std::string region;
+    bool ozLead0 = false;
+    std::string tag;
+};
+StartValues& sv() {
+    static StartValues v;
+    return v;
+}
+
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+class BuiltinStartLinks : public StartLinks {
+public:
+    void createDocumentManager() override {
+        doc_ = std::make_unique<objects::OXIDOCMANAGER>();
+        objects::installDocManager(doc_.get());
+    }
+    void destroyDocumentManager() override {
+        if (objects::docManager() == doc_.get()) objects::installDocManager(nullptr);
+        doc_.reset();
+    }
+    void createLockManager() override {
+        rltc_ = std::make_unique<data::OYRLTC>();
+        data::setProgramRltc(rltc_.get());
+    }
+    void UNLOCKSTATION(bool atStart) override {
+        if (rltc_) rltc_->UNLOCKSTATION(atStart);
+    }
+    void destroyLockManager() override {
+        if (!rltc_) return;
+        rltc_->DESTROY();
+        if (data::programRltc() == rltc_.get()) data::setProgramRltc(nullptr);
+        rltc_.reset();
+    }
+    bool lockingActive() override { return rltc_ && rltc_->LINIT(); }
+    bool GETSTATIONID(std::uintptr_t) override {
+        std::string name;
+        return data::GETSTATIONID(name);
+    }
+
+private:
+    std::unique_ptr<objects::OXIDOCMANAGER> doc_;
+    std::unique_ptr<data::OYRLTC> rltc_;
+};
+BuiltinStartLinks g_defaultLinks;
+#else
+StartLinks g_defaultLinks;
+#endif
+StartLinks* g_links = nullptr;
+ProgramRun* g_run = nullptr;
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The per-user lock that stands for the server name when there is no bus.
+std::string instanceLockPath() {
+    const char* rt = std::getenv("XDG_RUNTIME_DIR");
+    if (rt && *rt) return std::string(rt) + "/tamocad.lock";
+    return "/tmp/tamocad-" + std::to_string(getuid()) + ".lock";
+}
+
+}  // namespace
+
+bool dbServerEdition() { return sv().dbServer; }
+void setDbServerEdition(bool on) { sv().dbServer = on; }
+bool qtReleaseFlag() { return sv().qt; }
+void setQtReleaseFlag(bool on) { sv().qt = on; }
+bool r5nReleaseFlag() { return sv().r5n; }
+void setR5nReleaseFlag(bool on) { sv().r5n = on; }
+const std::string& region() { return sv().region; }
+void setRegion(std::string text) { sv().region = std::move(text); }
+bool ozLeadZeroSwitch() { return sv().ozLead0; }
+void setOzLeadZeroSwitch(bool on) { sv().ozLead0 = on; }
+const std::string& applicationTag() { return sv().tag; }
+void setApplicationTag(std::string tag) { sv().tag = std::move(tag); }
+
+std::string cadBuildNumber(bool qt, bool r5n) { return qt && !r5n ? "08.09.04.19" : "10.00.00.37"; }
+
+std::string editionDateFormat(bool uk, bool us) {
+    if (!uk) return "DD.MM.YY";
+    return us ? "MM/DD/YY" : "DD/MM/YY";
+}
+
+StartLinks::~StartLinks() = default;
+bool StartLinks::CAD_CHECKMAINDATABASES() { return data::CAD_CHECKMAINDATABASES(); }
+StartLinks& startLinks() { return g_links ? *g_links : g_defaultLinks; }
+void setStartLinks(StartLinks* links) { g_links = links; }
+
+std::string installationProblemText(const std::vector<std::string>& dirs) {
+    std::string text =
+        "A problem with your MVLT configuration has been detected.\r\nMVLT has no write access to these directories:";
+    for (const auto& d : dirs) text += "\r\n" + d;
+    return text;
+}
+
+bool MVLT_CHECKINSTALLATION(bool quiet) {
+    const OYSETUP* app = appObject();
+    if (!app) return false;
+    std::vector<std::string> bad;
+    for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
+        if (data::CHECK_DIR_READONLY(dir, true)) bad.push_back(dir);
+    if (bad.empty()) return true;
+    if (!quiet)
+        gui::messageBox(nullptr, installationProblemText(bad), "MVLT Installation Error",
+                        gui::MB_ICONERROR | gui::MB_TOPMOST);
+    return false;
+}
+
+ProgramRun::ProgramRun() : ProgramRun(Options{}) {}
+
+ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
+    bus_ = opt_.ownBus ? opt_.bus : automation::Bus::session();
+}
+
+ProgramRun::~ProgramRun() {
+    if (g_run == this) {
+        // The exit routine must not outlive the objects it works on.
+        if (exitRegistered_) TAMOCADCLEANUP();
+        gui::setExitRoutine({});
+    }
+    window_.reset();
+    if (app_) app_->unregisterServer();
+    if (appObject() == app_.get()) setAppObject(nullptr);
+    if (workspaceSetup() == workspace_.get()) setWorkspaceSetup(nullptr);
+    if (pathMapping() == pathMapping_.get()) setPathMapping(nullptr);
+    if (translator() == translator_.get()) setTranslator(nullptr);
+    app_.reset();
+    releaseInstanceClaim();
+    if (g_run == this) g_run = nullptr;
+}
+
+ProgramRun* ProgramRun::current() { return g_run; }
+
+bool ProgramRun::OXCHECKPREV(const std::string& prefix) {
+    // The server name is claimed here, at the check: of two starts at the
+    // same moment only one gets it. Without a bus a per-user lock stands in.
+    bool first = false;
+    if (bus_.connected()) {
+        first = bus_.requestName(automation::mvltole::kService);
+        nameClaimed_ = first;
+    } else {
+        lockFd_ = ::open(instanceLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        first = lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+        if (!first && lockFd_ >= 0) {
+            ::close(lockFd_);
+            lockFd_ = -1;
+        }
+    }
+    if (first) return true;
+    gui::messageBox(nullptr, prefix + " has already been started.", "Info", gui::MB_SYSTEMMODAL | gui::MB_ICONERROR);
+    return false;
+}
+
+void ProgramRun::releaseInstanceClaim() {
+    if (nameClaimed_ && bus_.connected()) bus_.releaseName(automation::mvltole::kService);
+    nameClaimed_ = false;
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+}
+
+ProgramRun::Outcome ProgramRun::start() {
+    gui::ensureApplication();
+    std::string line = "tamocad";
+    for (const auto& a : opt_.args) line += " " + a;
+    setCommandLine(line);
+
+    setDbServerEdition(true);
+    // Before anything else: a second instance must not touch the first one's
+    // locks or files.
+    if (!OXCHECKPREV("tamoCAD R4")) return Outcome::PreviousInstance;
+    g_run = this;
+
+    const std::string mainIni = "MVLT.INI";
+    app_ = std::make_unique<cadlink::TAMOCADOLE>(mainIni);
+    if (!opt_.iniDirectory.empty()) setIniDirectory(opt_.iniDirectory);
+    setAppObject(app_.get());
+
+    const std::string startupPath = OYSETUP::startupFile();
+    OYINIFILE startup(startupPath);
+    app_->CLICENSE(startup.GETSTRINGVALUE("LOCALIZATION", "MVLTVER", "US"));
+    setQtReleaseFlag(startup.GETBOOLVALUE("CAD", "QT", false));
+    setR5nReleaseFlag(startup.GETBOOLVALUE("CAD", "R5n", false));
+    setRegion(startup.GETSTRINGVALUE("LOCALIZATION", "REGION", ""));
+    setDmsDatabaseDirectory(startup.GETSTRINGVALUE("VAULTKEEPER", "DBDIR", ""));
+    setUsMetricSwitch(upper(region()) == "USMETRIC");
+    app_->SICADSYSTEM(OYSETUP::KRUNNINGONACAD);
+    app_->SETUP();
+    workspace_ = std::make_unique<OXDSETUP>(startupPath);
+    setWorkspaceSetup(workspace_.get());
+    workspace_->SETUP();
+
+    if (!MVLT_CHECKINSTALLATION(true)) return Outcome::InstallationCheck;
+
+    translator_ = std::make_unique<T>();
+    setTranslator(translator_.get());
+    pathMapping_ = std::make_unique<CP>();
+    setPathMapping(pathMapping_.get());
+    if (app_->_XODEFAULTS && app_->_XODEFAULTS->_XOLANGMAN) app_->_XODEFAULTS->_XOLANGMAN->LOADLANG();
+
+    // The component re-registration commands have no counterpart here.
+    if (!app_->registerServer(bus_)) {
+        MBOX(OYPARENTWINDOW(), "Unable to launch OLE-Server \"MVLT.OLE\".", "MVLT", gui::MB_ICONERROR, true);
+    }
+    setZuvEditionSwitch(app_->CLICENSE() == OYSETUP::KZUV);
+
+    return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
+}
+
+bool ProgramRun::STARTTAMOCAD() {
+    dbf::setAnsi(true);
+    setDateFormat(editionDateFormat(app_->_XLUK, app_->_XLUS));
+    num::setSeparators('.', 0);
+    setDateEpoch(1950);
+    common::usUnits();
+    app_->CBUILDINFO(app_->CBUILDINFO() + app_->CAPPLICATIONNAME() + ", " +
+                     cadBuildNumber(qtReleaseFlag(), r5nReleaseFlag()));
+    dbf::setDeletedHidden(true);
+    if (!app_->LERRHANDLEROFF()) installErrorHandler();
+    gui::setExitRoutine([this] { TAMOCADCLEANUP(); });
+    exitRegistered_ = true;
+    LLRegisterApp();
+    oxDDEStart();
+    setOzLeadZeroSwitch(GETOZLEAD0());
+
+    startLinks().createDocumentManager();
+    docManager_ = true;
+    window_ = std::make_unique<TAMOCADWINDOW>();
+    window_->window()->setWindowIcon(QIcon(common::AICON_TAMOSYSTEM().pixmap()));
+    window_->show();
+    if (app_->serving()) window_->serveServiceMessage(bus_);
+
+    startLinks().createLockManager();
+    lockManager_ = true;
+    startLinks().UNLOCKSTATION(true);
+    app_->RESCUECADSYSTEM();
+    setApplicationTag("MVLT");
+    startLinks().CAD_CHECKMAINDATABASES();
+    if (!startLinks().GETSTATIONID(handleOf(window_->window()))) {
+        gui::runExitRoutine();
+        return false;
+    }
+    return true;
+}
+
+int ProgramRun::run() { return gui::runEventLoop(); }
+
+bool ProgramRun::TAMOCADCLEANUP() {
+    if (cleanedUp_) return true;
+    cleanedUp_ = true;
+    ++cleanupRuns_;
+    if (docManager_) startLinks().destroyDocumentManager();
+    docManager_ = false;
+    if (app_ && app_->_XODEFAULTS) app_->_XODEFAULTS->MAKEPERSISTENT();
+    if (lockManager_) {
+        startLinks().UNLOCKSTATION(false);
+        startLinks().destroyLockManager();
+    }
+    lockManager_ = false;
+    if (translator() == translator_.get()) setTranslator(nullptr);
+    translator_.reset();
+    startLinks().destroyFittingGenerator();
+    LLUnRegisterApp();
+    oxDDEStop();
+    return true;
+}
+
+int APP_START(int argc, char** argv) {
+    gui::ensureApplication(argc, argv);
+    ProgramRun::Options o;
+    for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
+    ProgramRun run(std::move(o));
+    switch (run.start()) {
+    case ProgramRun::Outcome::Started:
+        return run.run();
+    case ProgramRun::Outcome::PreviousInstance:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace tamo::app

@@ -1,0 +1,143 @@
+#pragma once
+// Start and end of the program: the start routine that refuses a second
+// instance, reads the start-up file, checks the installation, sets the
+// runtime conventions and creates the program-wide objects and the main
+// window; and the exit routine, whose steps take effect once per run.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/oysetup.h"
+#include "platform/automation/bus.h"
+
+namespace tamo::cadlink {
+class TAMOCADOLE;
+}
+
+namespace tamo::app {
+
+class TAMOCADWINDOW;
+class T;
+class CP;
+
+// Program-wide values the start routine sets.
+bool dbServerEdition();                 // always on in this program
+void setDbServerEdition(bool on);
+bool qtReleaseFlag();
+void setQtReleaseFlag(bool on);
+bool r5nReleaseFlag();
+void setR5nReleaseFlag(bool on);
+const std::string& region();
+void setRegion(std::string text);
+bool ozLeadZeroSwitch();
+void setOzLeadZeroSwitch(bool on);
+const std::string& applicationTag();
+void setApplicationTag(std::string tag);
+
+// The CAD platform's build number behind the application name in the build
+// information.
+std::string cadBuildNumber(bool qt, bool r5n);
+// The date format of an edition: "MM/DD/YY", "DD/MM/YY" or "DD.MM.YY".
+std::string editionDateFormat(bool uk, bool us);
+
+// What the start and exit routines call of subsystems that plug in later
+// (document manager, workstation lock manager, fitting generator) and of
+// the master-table check and the workstation name. Tests use fakes.
+class StartLinks {
+public:
+    virtual ~StartLinks();
+    virtual void createDocumentManager() {}
+    virtual void destroyDocumentManager() {}
+    // Creates the workstation lock manager.
+    virtual void createLockManager() {}
+    // UNLOCKSTATION of the lock manager (TRUE at start: old locks of this
+    // workstation; FALSE at exit).
+    virtual void UNLOCKSTATION(bool atStart) {}
+    virtual void destroyLockManager() {}
+    // The lock manager's LINIT: workstation resource locking is active.
+    virtual bool lockingActive() { return false; }
+    // Checks and extends the master tables.
+    virtual bool CAD_CHECKMAINDATABASES();
+    // The workstation name; asks for it over `owner` when MVLT.INI has
+    // none. FALSE when that dialog was cancelled.
+    virtual bool GETSTATIONID(std::uintptr_t owner) { return true; }
+    // Destroys the fitting generator when it was created.
+    virtual void destroyFittingGenerator() {}
+};
+StartLinks& startLinks();
+void setStartLinks(StartLinks* links);  // nullptr: the built-in ones
+
+// TRUE when the server-program directory and the master-data directory
+// accept a test file; otherwise, unless quiet, names them in a message.
+bool MVLT_CHECKINSTALLATION(bool quiet = false);
+// The text of that message for the directories that cannot be written.
+std::string installationProblemText(const std::vector<std::string>& dirs);
+
+// One run of the program: the objects the start routine creates, in the
+// order it creates them.
+class ProgramRun {
+public:
+    enum class Outcome {
+        Started,            // the event loop may run
+        PreviousInstance,   // a second start, refused with a message
+        InstallationCheck,  // a directory cannot be written; no message
+        NoStationName,      // the name dialog was cancelled; no message
+    };
+
+    struct Options {
+        std::vector<std::string> args;  // the command line after the program name
+        bool ownBus = false;            // serve on `bus` instead of the session bus
+        automation::Bus bus;
+        std::string iniDirectory;       // in place of the program file's directory
+    };
+    ProgramRun();
+    explicit ProgramRun(Options options);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // APP:START up to the event loop.
+    Outcome start();
+    // The event loop; its result. The exit routine has run when it returns.
+    int run();
+
+    // OXCHECKPREV: TRUE when no previous instance runs. The claim on the
+    // server name (or the per-user lock without a bus) is taken here, so two
+    // starts at the same moment cannot both pass.
+    bool OXCHECKPREV(const std::string& prefix);
+    // TAMOCADCLEANUP: the steps take effect once per run; TRUE.
+    bool TAMOCADCLEANUP();
+    int cleanupRuns() const { return cleanupRuns_; }
+
+    cadlink::TAMOCADOLE* application() const { return app_.get(); }
+    TAMOCADWINDOW* mainWindow() const { return window_.get(); }
+    const automation::Bus& bus() const { return bus_; }
+
+    // The one run of the process (nullptr outside start .. destruction).
+    static ProgramRun* current();
+
+private:
+    bool STARTTAMOCAD();
+    void releaseInstanceClaim();
+
+    Options opt_;
+    automation::Bus bus_;
+    bool nameClaimed_ = false;
+    int lockFd_ = -1;
+    std::unique_ptr<cadlink::TAMOCADOLE> app_;
+    std::unique_ptr<OXDSETUP> workspace_;
+    std::unique_ptr<T> translator_;
+    std::unique_ptr<CP> pathMapping_;
+    std::unique_ptr<TAMOCADWINDOW> window_;
+    bool docManager_ = false;
+    bool lockManager_ = false;
+    bool exitRegistered_ = false;
+    bool cleanedUp_ = false;
+    int cleanupRuns_ = 0;
+};
+
+// The program: APP:START and the event loop; the process's exit code.
+int APP_START(int argc, char** argv);
+
+}  // namespace tamo::app

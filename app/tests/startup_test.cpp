@@ -1,0 +1,519 @@
+// Start and end of the program against a temporary installation, with the
+// CAD side played by the simulator on a private bus.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QMainWindow>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/mainwindow.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "app/startup.h"
+#include "cadlink/oxbasedialog.h"
+#include "cadlink/tamocadole.h"
+#include "common/date.h"
+#include "common/numtext.h"
+#include "platform/automation/mvltole.h"
+#include "platform/automation/privatebus.h"
+#include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
+#include "platform/gui/testdriver.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tools/cadsim/cadsim.h"
+
+using namespace tamo;
+using app::ProgramRun;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// Records what the start and exit routines ask of the later subsystems; the
+// lock manager keeps this workstation's locks in a set.
+struct FakeLinks : app::StartLinks {
+    std::vector<std::string> calls;
+    std::set<std::string>* locks = nullptr;
+    bool stationName = true;
+    void createDocumentManager() override { calls.push_back("docman"); }
+    void destroyDocumentManager() override { calls.push_back("~docman"); }
+    void createLockManager() override { calls.push_back("rltc"); }
+    void UNLOCKSTATION(bool atStart) override {
+        calls.push_back(atStart ? "unlock(start)" : "unlock(exit)");
+        if (locks) locks->clear();
+    }
+    void destroyLockManager() override { calls.push_back("~rltc"); }
+    bool CAD_CHECKMAINDATABASES() override {
+        calls.push_back("checkdbs");
+        return true;
+    }
+    bool GETSTATIONID(std::uintptr_t) override {
+        calls.push_back("stationid");
+        return stationName;
+    }
+    void destroyFittingGenerator() override { calls.push_back("~fitting"); }
+    int count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
+};
+
+const char* kCadDialog = R"(DIALOG STARTTESTWIN 10 10 200 80 "Test"
+FONT "MS Sans Serif" 8
+101 DEFPUSHBUTTON PBOK "OK" 150 4 40 12
+102 PUSHBUTTON PBCANCEL "Abbrechen" 150 20 40 12
+)";
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::ensureApplication();
+        gui::test::reset();
+        static bool registered = false;
+        if (!registered) gui::registerDialogResource(gui::parseDialogResource(kCadDialog, "STARTTESTWIN.dlg"));
+        registered = true;
+        char tmpl[] = "/tmp/tamo-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        for (auto d : {"temp", "ini", "bin/SERVERAPP/BIN", "data/METADATA", "run"}) stdfs::create_directories(root / d);
+        for (const char* v : {"TEMP", "XDG_RUNTIME_DIR"})
+            savedEnv.emplace_back(v, std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
+        setenv("TEMP", (root / "temp").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        ASSERT_TRUE(bus.running()) << bus.error();
+        makeTermTable();
+        translatorMode(false);
+        app::setStartLinks(&links);
+        app::setCurrentProjectDirectory(app::kUndefinedProject);
+        profile::clearCache();
+    }
+    void TearDown() override {
+        runs.clear();
+        app::setStartLinks(nullptr);
+        app::setCurrentProjectDirectory(app::kUndefinedProject);
+        gui::setExitRoutine({});
+        gui::test::reset();
+        setDateFormat("DD.MM.YY");
+        for (const auto& [name, value] : savedEnv) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        std::error_code ec;
+        stdfs::remove_all(root, ec);
+    }
+
+    // The interface term table with the about box's labels.
+    void makeTermTable() {
+        dbf::Table t;
+        ASSERT_TRUE(t.create((root / "data/METADATA/OXLANG.DBF").string(),
+                             {{"TTAG", 'C', 40, 0}, {"TNAT", 'C', 60, 0}, {"TFOR", 'C', 60, 0}, {"TCODE", 'C', 120, 0}},
+                             dbf::Share::Exclusive, cp::CodePage::CP1252));
+        const std::pair<const char*, const char*> terms[] = {{"Version   :", "Version   :"},
+                                                             {"Umgebung  :", "Network   :"},
+                                                             {"INI-Datei :", "INI file  :"},
+                                                             {"Progamme  :", "Programs  :"},
+                                                             {"Daten     :", "Data      :"}};
+        for (const auto& [nat, foreign] : terms) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("TTAG", "FIXEDTEXT");
+            t.putString("TNAT", nat);
+            t.putString("TFOR", foreign);
+            ASSERT_TRUE(t.commit());
+        }
+        t.close();
+    }
+    void translatorMode(bool online) {
+        std::ofstream(root / "data/METADATA/OXLANG.INI")
+            << "[GENERAL]\r\nGUI-TRANSLATOR=" << (online ? "1" : "0") << "\r\n";
+        profile::clearCache();
+    }
+    automation::Bus connect(const std::string& who) {
+        static int n = 0;
+        return automation::Bus::connect(bus.address(), who + std::to_string(++n));
+    }
+    void writeStartup(const std::string& edition, bool qt = true, bool r5n = false, const std::string& region = {}) {
+        std::ofstream f(root / "temp/MVLT_STARTUP.INI");
+        f << "[LOCALIZATION]\r\nMVLTVER=" << edition << "\r\nREGION=" << region << "\r\n";
+        f << "[CAD]\r\nQT=" << (qt ? 1 : 0) << "\r\nR5n=" << (r5n ? 1 : 0) << "\r\n";
+        f << "[" << edition << "_DIRECTORY_NET]\r\nBIN=" << (root / "bin").string() << "\r\nDATA=" << (root / "data").string()
+          << "\r\n";
+    }
+    ProgramRun& newRun(automation::Bus b) {
+        ProgramRun::Options o;
+        o.ownBus = true;
+        o.bus = b;
+        o.iniDirectory = (root / "ini").string();
+        runs.push_back(std::make_unique<ProgramRun>(o));
+        return *runs.back();
+    }
+    ProgramRun& startUs() {
+        writeStartup("US");
+        auto& r = newRun(connect("program"));
+        EXPECT_EQ(r.start(), ProgramRun::Outcome::Started);
+        return r;
+    }
+
+    automation::PrivateBus bus{false};
+    stdfs::path root;
+    FakeLinks links;
+    std::vector<std::unique_ptr<ProgramRun>> runs;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
+};
+
+TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
+    auto& r = startUs();
+    ASSERT_NE(r.mainWindow(), nullptr);
+    auto& w = *r.mainWindow();
+    EXPECT_EQ(w.title(), "MVLT Database Server - US");
+    EXPECT_EQ(w.className(), "ShellWindow");
+    EXPECT_EQ(dateFormat(), "MM/DD/YY");
+    EXPECT_EQ(num::decimalSeparator(), '.');
+    EXPECT_EQ(dateEpoch(), 1950);
+    EXPECT_EQ(r.application()->CBUILDINFO(), "MVLT Database Server, 08.09.04.19");
+    EXPECT_EQ(app::applicationTag(), "MVLT");
+    EXPECT_TRUE(app::dbServerEdition());
+    EXPECT_TRUE(r.application()->serving());
+    // The database-server menu: the about item only, enabled; the translator
+    // items are gone while the translator is not online.
+    ASSERT_NE(w.menu(), nullptr);
+    EXPECT_EQ(w.menu()->name(), "MVLTMENU_US");
+    EXPECT_EQ(w.itemIds(), (std::vector<int>{15182, 15183}));
+    EXPECT_TRUE(w.isItemEnabled(15182));
+    EXPECT_TRUE(w.isItemEnabled(15183));
+    EXPECT_EQ(w.itemText(15183), "&About MVLT Database Server ...");
+    EXPECT_EQ(w.menu()->item(15183)->operation, "ABOUTEVENT");
+    EXPECT_EQ(w.menu()->item(15183)->helpContext, "About tamoCAD");
+    EXPECT_FALSE(w.menu()->toolbar());
+    EXPECT_FALSE(w.menu()->accelerator());
+    EXPECT_FALSE(w.clockText().empty());
+    EXPECT_EQ(links.calls, (std::vector<std::string>{"docman", "rltc", "unlock(start)", "checkdbs", "stationid"}));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    // The main window owns message boxes now.
+    EXPECT_EQ(app::mainWindow(), &w);
+}
+
+TEST_F(StartupTest, TranslatorItemsStayInTheOnlineModeOfAnEnglishEdition) {
+    struct Case {
+        const char* edition;
+        bool online;
+        std::vector<int> items;
+    } cases[] = {
+        {"US", true, {15182, 15183, 15184, 15185}},
+        {"US", false, {15182, 15183}},
+        {"DE_EN", true, {15182, 15183}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + (c.online ? " online" : " offline"));
+        writeStartup(c.edition);
+        translatorMode(c.online);
+        auto& r = newRun(connect("program"));
+        ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
+        EXPECT_EQ(r.mainWindow()->itemIds(), c.items);
+        for (int id : c.items) EXPECT_TRUE(r.mainWindow()->isItemEnabled(id));
+        runs.clear();
+    }
+}
+
+TEST_F(StartupTest, EditionsChooseDateFormatMenuAndCaption) {
+    struct Case {
+        const char* edition;
+        const char* date;
+        const char* menu;
+        const char* caption;
+        bool zuv;
+    } cases[] = {
+        {"US", "MM/DD/YY", "MVLTMENU_US", "MVLT Database Server - US", false},
+        {"UK", "DD/MM/YY", "MVLTMENU_US", "MVLT Database Server - UK", false},
+        {"DE_EN", "DD.MM.YY", "MVLTMENU_US", nullptr, false},
+        {"ZUV", "DD.MM.YY", "TAMOCADMENU_ZUV", nullptr, true},
+        {"RUDURAZ", "DD.MM.YY", "TAMOCADMENU_RUDURAZ", nullptr, false},
+        {"VELSK-ST", "DD.MM.YY", "TAMOCADMENU_VELSK_ST", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        writeStartup(c.edition);
+        profile::clearCache();
+        auto& r = newRun(connect("program"));
+        ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
+        EXPECT_EQ(dateFormat(), c.date);
+        EXPECT_EQ(r.mainWindow()->menu()->name(), c.menu);
+        const std::string expected = c.caption ? c.caption : r.application()->CAPPLICATIONNAME() + r.application()->CLICENSEPROMPTSUFFIX();
+        EXPECT_EQ(r.mainWindow()->title(), expected);
+        EXPECT_EQ(app::zuvEditionSwitch(), c.zuv);
+        runs.clear();
+    }
+}
+
+TEST_F(StartupTest, MissingStartupFileGivesTheDefaults) {
+    // Without the start-up file there are no installation directories either,
+    // so the check of the installation ends the start, without a message.
+    auto& r = newRun(connect("program"));
+    EXPECT_EQ(r.start(), ProgramRun::Outcome::InstallationCheck);
+    ASSERT_NE(r.application(), nullptr);
+    EXPECT_EQ(r.application()->CLICENSE(), "US");
+    EXPECT_FALSE(app::qtReleaseFlag());
+    EXPECT_FALSE(app::r5nReleaseFlag());
+    EXPECT_EQ(app::region(), "");
+    EXPECT_EQ(app::dmsDatabaseDirectory(), "");
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+TEST_F(StartupTest, StartupFlagsAndRegion) {
+    struct Case {
+        bool qt, r5n;
+        const char* region;
+        const char* build;
+        bool usMetric;
+    } cases[] = {
+        {true, false, "usmetric", "08.09.04.19", true},
+        {true, true, "US", "10.00.00.37", false},
+        {false, false, "", "10.00.00.37", false},
+    };
+    for (const auto& c : cases) {
+        writeStartup("US", c.qt, c.r5n, c.region);
+        profile::clearCache();
+        auto& r = newRun(connect("program"));
+        ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
+        EXPECT_EQ(r.application()->CBUILDINFO(), std::string("MVLT Database Server, ") + c.build);
+        EXPECT_EQ(app::usMetricSwitch(), c.usMetric);
+        runs.clear();
+    }
+}
+
+TEST_F(StartupTest, SecondStartIsRefusedBeforeAnythingElse) {
+    std::set<std::string> locks;
+    links.locks = &locks;
+    auto& first = startUs();
+    locks = {"DWG1.DWG", "KXLV"};   // taken by the first instance while it runs
+    const auto before = links.calls;
+
+    gui::test::queueAnswer(gui::IDOK);
+    auto& second = newRun(connect("second"));
+    EXPECT_EQ(second.start(), ProgramRun::Outcome::PreviousInstance);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "tamoCAD R4 has already been started.");
+    EXPECT_EQ(gui::test::shownBoxes()[0].caption, "Info");
+    EXPECT_EQ(second.application(), nullptr);
+    EXPECT_EQ(links.calls, before);
+    EXPECT_EQ(locks, (std::set<std::string>{"DWG1.DWG", "KXLV"}));
+    runs.pop_back();
+    // The first instance still serves and still is the program.
+    EXPECT_TRUE(first.application()->serving());
+    EXPECT_EQ(ProgramRun::current(), &first);
+    EXPECT_EQ(app::appObject(), first.application());
+    links.locks = nullptr;
+}
+
+TEST_F(StartupTest, TwoChecksAtTheSameMomentLetOnlyOneThrough) {
+    auto& a = newRun(connect("a"));
+    auto& b = newRun(connect("b"));
+    gui::test::queueAnswer(gui::IDOK);
+    const bool first = a.OXCHECKPREV("tamoCAD R4");
+    const bool second = b.OXCHECKPREV("tamoCAD R4");
+    EXPECT_NE(first, second);
+}
+
+TEST_F(StartupTest, WithoutABusAPerUserLockRefusesTheSecondStart) {
+    auto& a = newRun(automation::Bus());
+    auto& b = newRun(automation::Bus());
+    EXPECT_TRUE(a.OXCHECKPREV("tamoCAD R4"));
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(b.OXCHECKPREV("tamoCAD R4"));
+    runs.clear();   // the lock goes with its run
+    auto& c = newRun(automation::Bus());
+    EXPECT_TRUE(c.OXCHECKPREV("tamoCAD R4"));
+}
+
+TEST_F(StartupTest, UnwritableInstallationEndsTheStartSilently) {
+    // A folder that is a regular file cannot be written, by root neither.
+    for (const char* blocked : {"bin/SERVERAPP", "data/METADATA"}) {
+        SCOPED_TRACE(blocked);
+        writeStartup("US");
+        profile::clearCache();
+        stdfs::remove_all(root / blocked);
+        std::ofstream(root / blocked) << "x";
+        links.calls.clear();
+        auto& r = newRun(connect("program"));
+        EXPECT_EQ(r.start(), ProgramRun::Outcome::InstallationCheck);
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
+        EXPECT_TRUE(links.calls.empty());
+        EXPECT_EQ(r.mainWindow(), nullptr);
+        runs.clear();
+        EXPECT_TRUE(links.calls.empty());   // no exit routine either: it was not registered yet
+        stdfs::remove(root / blocked);
+        stdfs::create_directories(root / blocked / (std::string(blocked) == "bin/SERVERAPP" ? "BIN" : ""));
+    }
+}
+
+TEST_F(StartupTest, InstallationMessageListsServerProgramsFirst) {
+    EXPECT_EQ(app::installationProblemText({"/a/SERVERAPP/BIN", "/d/METADATA"}),
+              "A problem with your MVLT configuration has been detected.\r\nMVLT has no write access to these "
+              "directories:\r\n/a/SERVERAPP/BIN\r\n/d/METADATA");
+}
+
+TEST_F(StartupTest, CancelledStationNameEndsTheStartThroughTheExitRoutineOnce) {
+    links.stationName = false;
+    writeStartup("US");
+    auto& r = newRun(connect("program"));
+    EXPECT_EQ(r.start(), ProgramRun::Outcome::NoStationName);
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    EXPECT_FALSE(gui::runExitRoutine());   // already ran
+    r.TAMOCADCLEANUP();
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_EQ(links.count("~docman"), 1);
+    EXPECT_EQ(links.count("unlock(exit)"), 1);
+    EXPECT_EQ(links.count("~rltc"), 1);
+}
+
+TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
+    auto& r = startUs();
+    const stdfs::path project = root / "project";
+    stdfs::create_directories(project);
+    app::setCurrentProjectDirectory(project.string());
+    r.application()->_XODEFAULTS->SETDEFAULT("STARTTEST_DEFAULT", Value("42"));
+
+    auto cad = connect("cad");
+    cadsim::CadSim sim(cad);
+    ASSERT_TRUE(sim.start());
+    // A round trip first: the CAD side resets the link.
+    auto reset = sim.client().RescueCADSystem();
+    ASSERT_TRUE(reset.wait(5000));
+    EXPECT_EQ(sim.readAnswer().status, "CANCEL");
+
+    app::set_XPTRPARENT(77);
+    auto c = automation::callMethod(cad, automation::mvltole::kService, app::kWindowPath, app::kWindowInterface,
+                                    "SendMessage",
+                                    {std::uint32_t{app::kServiceMessage}, std::int32_t{790}, std::int32_t{4711}});
+    ASSERT_TRUE(c.wait(5000));
+    EXPECT_FALSE(c.isError()) << c.errorText();
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_TRUE(gui::exitRoutineHasRun());
+    EXPECT_EQ(app::_XPTRPARENT(), 77u);   // 790 stores no parent
+    EXPECT_EQ(links.count("unlock(exit)"), 1);
+    EXPECT_EQ(links.count("~docman"), 1);
+    // The defaults of the project were saved.
+    bool saved = false;
+    for (const auto& e : stdfs::directory_iterator(project)) {
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        saved = saved || text.find("STARTTEST_DEFAULT") != std::string::npos;
+    }
+    EXPECT_TRUE(saved);
+    // Once per run: the end of the event loop does not repeat it.
+    EXPECT_FALSE(gui::runExitRoutine());
+    r.mainWindow()->DISPATCH(app::kServiceMessage, 790, 0);
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_EQ(links.count("unlock(exit)"), 1);
+}
+
+TEST_F(StartupTest, ServiceMessageDispatchesOtherServices) {
+    auto& r = startUs();
+    std::vector<int> served;
+    r.application()->services().add(708, cadlink::ServiceRow::run([&](cadlink::TAMOCADCOM&) { served.push_back(708); }));
+    app::set_XPTRPARENT(99);
+    EXPECT_EQ(r.mainWindow()->DISPATCH(app::kServiceMessage, 708, 0), 0);
+    EXPECT_EQ(served, (std::vector<int>{708}));
+    EXPECT_EQ(app::_XPTRPARENT(), 0u);
+    // Other message numbers are not the service message.
+    for (std::uint32_t msg : {1071u, 1073u}) r.mainWindow()->DISPATCH(msg, 708, 5);
+    EXPECT_EQ(served.size(), 1u);
+    EXPECT_EQ(app::_XPTRPARENT(), 0u);
+    EXPECT_EQ(r.cleanupRuns(), 0);
+}
+
+TEST_F(StartupTest, CloseIsRefusedWhileADialogForTheCadSideIsOpen) {
+    auto& r = startUs();
+    auto* w = r.mainWindow();
+    r.application()->services().add(950, cadlink::ServiceRow::openDialog([] {
+        auto d = std::make_unique<cadlink::_OXBASEDIALOG>(nullptr, "STARTTESTWIN", true);
+        d->setClassName("STARTTESTDIALOG");
+        return d;
+    }));
+    bool refused = false, stillOpen = false;
+    gui::test::onDialog("STARTTESTDIALOG", [&](gui::Dialog& dlg) {
+        refused = !w->systemClose();
+        stillOpen = w->window()->isVisible() && !w->closed();
+        dlg.endDialog(2);
+    });
+    auto cad = connect("cad");
+    cadsim::CadSim sim(cad);
+    ASSERT_TRUE(sim.start());
+    sim.writeRequest("CALL_INITIAL", {});
+    ASSERT_TRUE(sim.serviceAndWait(950, 5000));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(stillOpen);
+    // With no dialog open the close goes through and ends the program.
+    EXPECT_FALSE(r.application()->_XLCADDIALOGOPEN);
+    EXPECT_TRUE(w->systemClose());
+}
+
+TEST_F(StartupTest, ExitCommandClosesEvenWithADialogOpen) {
+    auto& r = startUs();
+    r.application()->_XLCADDIALOGOPEN = true;
+    EXPECT_FALSE(r.mainWindow()->systemClose());
+    r.mainWindow()->TAMOCADENDE();
+    EXPECT_TRUE(r.mainWindow()->closed());
+    r.application()->_XLCADDIALOGOPEN = false;
+}
+
+}  // namespace
+
+namespace {
+
+// The about box from the menu; both windows are saved for a reviewer under
+// <build>/screenshots.
+TEST_F(StartupTest, AboutBoxFromTheMenuAndScreenshots) {
+    auto& r = startUs();
+    auto* w = r.mainWindow();
+    const stdfs::path shots = stdfs::path(TAMO_BINARY_DIR) / "screenshots";
+    stdfs::create_directories(shots);
+    w->window()->resize(420, 160);
+    gui::processEvents();
+    EXPECT_TRUE(w->window()->grab().save(QString::fromStdString((shots / "TAMOCADWINDOW.png").string())));
+
+    std::vector<std::string> lines;
+    std::string caption;
+    gui::test::onDialog("OYABOUTDIALOG", [&](gui::Dialog& dlg) {
+        caption = dlg.caption();
+        for (const char* n : {"FTVERSION", "FTENV", "FTINI", "FTBIN", "FTDATA"}) lines.push_back(dlg.control(n)->caption());
+        dlg.window()->grab().save(QString::fromStdString((shots / "OYABOUTDIALOG.png").string()));
+        dlg.control("PUSHBUTTON1")->widget()->setFocus();
+        dynamic_cast<gui::Button&>(*dlg.control("PUSHBUTTON1")).press();
+    });
+    w->trigger(15183);
+    EXPECT_EQ(caption, "MVLT Database Server");
+    const auto& a = *r.application();
+    // Label (translated: the US edition translates), one blank, value.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Version   : " + a.CBUILDINFO(), "Network   : NET",
+                                               "INI file  : " + a.CINIFILE(), "Programs  : " + a.CBIN(),
+                                               "Data      : " + a.CDATA()}));
+    EXPECT_EQ(gui::test::shownDialogs(), (std::vector<std::string>{"OYABOUTDIALOG"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, CaptionWithTheCurrentProject) {
+    auto& r = startUs();
+    const stdfs::path project = root / "projects/P1";
+    stdfs::create_directories(project);
+    app::setCurrentProjectDirectory(project.string());
+    EXPECT_TRUE(app::SETGOWINDOWCAPTION(true));
+    EXPECT_EQ(r.mainWindow()->title(), "MVLT Database Server - US   [" + project.string() + "]");
+    app::SETGOWINDOWCAPTION(false);
+    EXPECT_EQ(r.mainWindow()->title(), "MVLT Database Server - US");
+    r.application()->CLICENSE("TYSOFT");
+    app::SETGOWINDOWCAPTION(false);
+    EXPECT_EQ(r.mainWindow()->title(), r.application()->CAPPLICATIONNAME() + r.application()->CLICENSEPROMPTSUFFIX());
+}
+
+}  // namespace
