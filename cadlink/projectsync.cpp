@@ -1,0 +1,225 @@
+#include "cadlink/projectsync.h"
+
+#include "app/apphelpers.h"
+#include "app/appvalues.h"
+#include "app/mainwindow.h"
+#include "app/cpmap.h"
+#include "app/oyinifile.h"
+#include "cadlink/exchangefile.h"
+#include "cadlink/tamocadcom.h"
+#include "data/cadpn.h"
+#include "data/fileutil.h"
+#include "data/findfile.h"
+#include "data/oyrltc.h"
+#include "data/tablechecks.h"
+#include "objects/oxidataipc.h"
+#include "platform/fs/fs.h"
+
+#include <cctype>
+
+namespace tamo::cadlink {
+
+CadDocManager::~CadDocManager() = default;
+CadLockManager::~CadLockManager() = default;
+CadShell::~CadShell() = default;
+
+void CadShell::SETGOWINDOWCAPTION(bool withProject) { app::SETGOWINDOWCAPTION(withProject); }
+void CadShell::PNSETLASTLOGIN(const std::string& context, const std::string& directory) {
+    data::PNSETLASTLOGIN(context, directory);
+}
+std::string CadShell::GCDOC() { return app::GCDOC(); }
+void CadShell::CHECK_IF_CP_SET() { data::CHECK_IF_CP_SET(); }
+bool CadShell::CADCHECK_DATABASES() { return data::CADCHECK_DATABASES(); }
+
+bool CadLockManager::active() {
+    data::OYRLTC* r = data::programRltc();
+    return r && r->LINIT();
+}
+void CadLockManager::unlockDrawing(const std::string& folder, const std::string& logicalName,
+                                   const std::string& physicalName) {
+    data::OYRLTC* r = data::programRltc();
+    if (!r) return;
+    data::RLTCDWG dwg;
+    dwg._XCLOGICALNAME = logicalName;
+    dwg._XCPHYSICALNAME = physicalName;
+    dwg._XCPATH = folder;
+    dwg._XCDWGWITHOUTEXTENSION = folder + "/" + physicalName;
+    if (auto res = r->BUILDRESFROMDWGOBJECT(dwg, data::OYRLTC::KFILELOCKNONPERSISTENT, false)) r->UNLOCKRES(*res);
+}
+void CadLockManager::UNLOCKCAD() {
+    if (data::OYRLTC* r = data::programRltc()) r->UNLOCKCAD();
+}
+void CadLockManager::lockDrawingDatabase(objects::OXIDOC& doc, const std::string& prefix) {
+    data::OYRLTC* r = data::programRltc();
+    if (!r) return;
+    if (auto res = r->BUILDRESFROMDOCOBJECT(doc, data::OYRLTC::KFILELOCKNONPERSISTENT, prefix)) r->LOCKRES(*res);
+}
+
+namespace {
+
+CadDocManager* g_docs = nullptr;
+CadLockManager* g_locks = nullptr;
+CadShell* g_shell = nullptr;
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string withoutTrailingSeparator(std::string p) {
+    if (p.size() > 1 && isSeparator(p.back())) p.pop_back();
+    return p;
+}
+
+std::string dsp2db(const std::string& p) {
+    app::CP* cp = app::pathMapping();
+    return cp ? cp->DSP2DB(p) : p;
+}
+std::string db2dsp(const std::string& p) {
+    app::CP* cp = app::pathMapping();
+    return cp ? cp->DB2DSP(p) : p;
+}
+
+// [PROJECT_SYNC] of the exchange file, read through the settings file class.
+std::string projectSyncValue(const std::string& key) {
+    app::OYINIFILE ini(exchangeFilePath());
+    return ini.GETSTRINGVALUE("PROJECT_SYNC", key);
+}
+
+bool containsNoCase(const std::string& hay, const std::string& needle) {
+    return fs::foldCase(hay).find(fs::foldCase(needle)) != std::string::npos;
+}
+
+void saveDefaults(TAMOCADCOM& app) {
+    if (app._XODEFAULTS) app._XODEFAULTS->MAKEPERSISTENT();
+}
+void loadDefaults(TAMOCADCOM& app) {
+    if (app._XODEFAULTS) app._XODEFAULTS->LOADFROMFILE(cadDocManager().docManagerLink());
+}
+
+// Sets and clears the in-process flag around a call of the document manager.
+template <class F>
+void inProcess(TAMOCADCOM& app, F&& f) {
+    app._XLOLEINPROCESS = true;
+    f();
+    app._XLOLEINPROCESS = false;
+}
+
+}  // namespace
+
+CadDocManager& cadDocManager() {
+    static CadDocManager builtIn;
+    return g_docs ? *g_docs : builtIn;
+}
+void setCadDocManager(CadDocManager* m) { g_docs = m; }
+CadLockManager& cadLockManager() {
+    static CadLockManager builtIn;
+    return g_locks ? *g_locks : builtIn;
+}
+void setCadLockManager(CadLockManager* m) { g_locks = m; }
+CadShell& cadShell() {
+    static CadShell builtIn;
+    return g_shell ? *g_shell : builtIn;
+}
+void setCadShell(CadShell* s) { g_shell = s; }
+
+bool ProjectSync::SYNCPROJECT() {
+    std::string path = dsp2db(fs::normalizeSeparators(projectSyncValue("PATH")));
+    if (path.empty() || !isSeparator(path.back())) path += '/';
+    if (!data::FINDFILE(path + "PLAN_LIS.DBF")) return false;
+
+    const std::string project = withoutTrailingSeparator(path);
+    const bool changed = project != app::currentProjectDirectory();
+    if (changed) saveDefaults(app_);
+    app::setCurrentProjectDirectory(project);
+
+    // The root is the drive of the display path. A POSIX path has none: the
+    // root stays as it is, and so does the main settings file.
+    const std::string display = db2dsp(project);
+    if (display.size() >= 2 && std::isalpha(static_cast<unsigned char>(display[0])) && display[1] == ':')
+        app_.CVARIVO(display.substr(0, 2));
+
+    const std::string file = fs::normalizeSeparators(projectSyncValue("FILE"));
+    const std::string drawing = project + "/" + file;
+    const std::string group = projectSyncValue("ID");
+
+    if (cadDocManager().SYNC(drawing, group)) {
+        cadShell().SETGOWINDOWCAPTION(true);
+        cadShell().PNSETLASTLOGIN("CAD", cadShell().GCDOC());
+        if (changed) loadDefaults(app_);
+        return true;
+    }
+    if (changed) loadDefaults(app_);
+    return false;
+}
+
+bool ProjectSync::SWITCHPROJECT() {
+    app::OYINIFILE ini(app_.CINIFILE());
+    if (app_._XPTRDIALOG != 0) {
+        ini.SETSTRINGVALUE(app_.directorySection(), "PROJECTS", app_.CVARIVO());
+        ini.SETSTRINGVALUE("LOGIN", "CAD", app::currentProjectDirectory());
+        return false;
+    }
+    // The root as the settings file has it; storing the same value again
+    // leaves the file as it is.
+    const std::string root = ini.GETSTRINGVALUE(app_.directorySection(), "PROJECTS");
+    if (root != app_.CVARIVO()) app_.CVARIVO(root);
+
+    const std::string project = withoutTrailingSeparator(fs::normalizeSeparators(projectSyncValue("PATH")));
+    const bool changed = project != app::currentProjectDirectory();
+    if (changed) saveDefaults(app_);
+    app::setCurrentProjectDirectory(project);
+    if (changed) loadDefaults(app_);
+    cadShell().CADCHECK_DATABASES();
+    return true;
+}
+
+void ProjectSync::CHECK_IF_CP_SET() { cadShell().CHECK_IF_CP_SET(); }
+
+std::string ProjectSync::drawingInDbForm(const std::string& dwg) {
+    // Upper-casing is left out: names are compared without regard to case.
+    const std::string name = data::FILENAMEWITHOUTEXTENSION(fs::normalizeSeparators(dwg));
+    app::CP* cp = app::pathMapping();
+    return cp ? cp->DSP2DBFILE(name) : name;
+}
+
+bool ProjectSync::OPENDWG(const std::string& dwg) {
+    const std::string db = drawingInDbForm(dwg);
+    if (containsNoCase(db, "ZEICHNG")) return false;
+    inProcess(app_, [&] { cadDocManager().OPENDOC(db); });
+    return true;
+}
+
+bool ProjectSync::RENAMEDWG(const std::string& oldDwg, const std::string& newDwg) {
+    const std::string o = drawingInDbForm(oldDwg), n = drawingInDbForm(newDwg);
+    inProcess(app_, [&] { cadDocManager().RENAMEDOC(o, n); });
+    return true;
+}
+
+bool ProjectSync::CLOSEDWG(const std::string& dwg) {
+    std::string drive, dir, name, ext;
+    data::OXSPLITPATH(fs::normalizeSeparators(dwg), drive, dir, name, ext);
+    const std::string folder = withoutTrailingSeparator(drive + dir);
+    inProcess(app_, [&] { cadDocManager().CLOSEDOC(dsp2db(folder) + "/" + name); });
+    cadLockManager().unlockDrawing(folder, cadShell().GETLOGICALDWGNAMEFAST(name), name);
+    return true;
+}
+
+void ProjectSync::CLOSEDWGS(const std::string&) {
+    inProcess(app_, [&] { cadDocManager().CLOSEDOCS(); });
+    cadLockManager().UNLOCKCAD();
+}
+
+bool ProjectSync::SAVEOBJECTS() {
+    objects::OXIDATAIPC list;
+    list.GETDATA();  // drops the routing model too
+    list.SAVE2DB(false);
+    return true;
+}
+
+bool ProjectSync::SAVEDWG() {
+    objects::OXIDATAIPC list;
+    list.GETDATAANDSAVE();
+    return true;
+}
+
+void installProjectSync(TAMOCADCOM& app) { app.setDrawingServices(std::make_unique<ProjectSync>(app)); }
+
+}  // namespace tamo::cadlink

@@ -1,0 +1,271 @@
+// Following the CAD side's project: synchronisation, switch and the drawing methods.
+#include "cadlink/projectsync.h"
+
+#include "app/appvalues.h"
+#include "app/oyinifile.h"
+#include "cadlink/exchangefile.h"
+#include "app/cpmap.h"
+#include "cadlink/tamocadcom.h"
+#include "objects/oxidataipc.h"
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace tamo;
+using namespace tamo::cadlink;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class FakeDocs : public CadDocManager {
+public:
+    bool SYNC(const std::string& drawing, const std::string& group) override {
+        synced.push_back(drawing + "|" + group);
+        return syncAnswer;
+    }
+    bool OPENDOC(const std::string& drawing) override {
+        opened.push_back(drawing);
+        inProcessDuringCall = app::appObject()->_XLOLEINPROCESS;
+        return true;
+    }
+    void CLOSEDOC(const std::string& drawing) override { closed.push_back(drawing); }
+    void CLOSEDOCS() override { closedAll = true; }
+    void RENAMEDOC(const std::string& o, const std::string& n) override { renamed.push_back(o + ">" + n); }
+    bool syncAnswer = true;
+    bool inProcessDuringCall = false;
+    bool closedAll = false;
+    std::vector<std::string> synced, opened, closed, renamed;
+};
+
+class FakeShell : public CadShell {
+public:
+    void SETGOWINDOWCAPTION(bool withProject) override { ++captions; }
+    void PNSETLASTLOGIN(const std::string& ctx, const std::string& dir) override { lastLogin = ctx + "|" + dir; }
+    bool CADCHECK_DATABASES() override {
+        ++checks;
+        return true;
+    }
+    std::string GETLOGICALDWGNAMEFAST(const std::string& name) override { return "L_" + name; }
+    int captions = 0, checks = 0;
+    std::string lastLogin;
+};
+
+class FakeLocks : public CadLockManager {
+public:
+    void unlockDrawing(const std::string& folder, const std::string& logical, const std::string& name) override {
+        unlocked.push_back(folder + "|" + logical + "|" + name);
+    }
+    void UNLOCKCAD() override { ++unlockCad; }
+    std::vector<std::string> unlocked;
+    int unlockCad = 0;
+};
+
+class ProjectSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = stdfs::path("/tmp") / ("psync-" + std::to_string(::getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        stdfs::remove_all(dir_);
+        stdfs::create_directories(dir_ / "temp");
+        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
+        app_ = std::make_unique<TAMOCADCOM>("MVLT.INI", "LOCAL");
+        app::setAppObject(app_.get());
+        app::setIniDirectory(dir_.string());
+        app::setCurrentProjectDirectory(app::kUndefinedProject);
+        setCadDocManager(&docs_);
+        setCadShell(&shell_);
+        setCadLockManager(&locks_);
+        installProjectSync(*app_);
+        for (const char* p : {"p/PROJ1", "p/PROJ10", "p/NOLIST"}) stdfs::create_directories(dir_ / p);
+        std::ofstream(dir_ / "p/PROJ1/PLAN_LIS.DBF") << "x";
+        std::ofstream(dir_ / "p/PROJ10/PLAN_LIS.DBF") << "x";
+    }
+    void TearDown() override {
+        setCadDocManager(nullptr);
+        setCadShell(nullptr);
+        setCadLockManager(nullptr);
+        app::setAppObject(nullptr);
+        app_.reset();
+        app::setCurrentProjectDirectory(app::kUndefinedProject);
+        stdfs::remove_all(dir_);
+    }
+    void cadIsIn(const std::string& path, const std::string& file = "E01.DWG", const std::string& id = "IN") {
+        const std::string f = exchangeFilePath();
+        profile::writeString(f, "PROJECT_SYNC", "PATH", path);
+        profile::writeString(f, "PROJECT_SYNC", "FILE", file);
+        profile::writeString(f, "PROJECT_SYNC", "ID", id);
+    }
+    std::string p(const std::string& rel) const { return (dir_ / rel).string(); }
+    std::string defaultText(const std::string& tag) {
+        return app_->_XODEFAULTS->GETDEFAULT(tag, Value("-")).text();
+    }
+
+    stdfs::path dir_;
+    std::unique_ptr<TAMOCADCOM> app_;
+    FakeDocs docs_;
+    FakeShell shell_;
+    FakeLocks locks_;
+};
+
+}  // namespace
+
+TEST_F(ProjectSyncTest, PathWithOrWithoutSeparatorIsTheSameProject) {
+    cadIsIn(p("p/PROJ1"));
+    EXPECT_TRUE(app_->drawing().SYNCPROJECT());
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ1"));
+    EXPECT_EQ(docs_.synced, (std::vector<std::string>{p("p/PROJ1") + "/E01.DWG|IN"}));
+    EXPECT_EQ(shell_.captions, 1);
+    EXPECT_EQ(shell_.lastLogin, "CAD|" + p("p/PROJ1"));
+
+    app_->_XODEFAULTS->SETDEFAULT("K", Value("v1"));
+    for (const std::string& path : {p("p/PROJ1") + "/", p("p/PROJ1"), p("p/PROJ1") + "\\"}) {
+        cadIsIn(path, "SUB\\E02.DWG");
+        EXPECT_TRUE(app_->drawing().SYNCPROJECT()) << path;
+        EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ1")) << path;
+        EXPECT_EQ(docs_.synced.back(), p("p/PROJ1") + "/SUB/E02.DWG|IN");
+    }
+    // Not a change: the defaults were neither saved nor reloaded.
+    EXPECT_FALSE(stdfs::exists(dir_ / "p/PROJ1/OXDEFAULTS.INI"));
+    EXPECT_EQ(defaultText("K"), "v1");
+    // A POSIX path has no drive: the root and the main settings file stay as they are.
+    EXPECT_EQ(app_->CVARIVO(), "");
+    EXPECT_FALSE(stdfs::exists(dir_ / "MVLT.INI"));
+}
+
+TEST_F(ProjectSyncTest, AnotherProjectSavesAndLoadsTheDefaults) {
+    cadIsIn(p("p/PROJ1/"));
+    ASSERT_TRUE(app_->drawing().SYNCPROJECT());
+    app_->_XODEFAULTS->SETDEFAULT("K", Value("v1"));
+    {
+        app::OYINIFILE ini(p("p/PROJ10/OXDEFAULTS.INI"));
+        ini.SETSTRINGVALUE("General", "HowMany", "1");
+        ini.SETSTRINGVALUE("Defaults", "DEFKEY1", "L");
+        ini.SETSTRINGVALUE("Defaults", "DEFTYPE1", "STRING");
+        ini.SETSTRINGVALUE("Defaults", "DEFVAL1", "w");
+    }
+    cadIsIn(p("p/PROJ10/"));
+    EXPECT_TRUE(app_->drawing().SYNCPROJECT());
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ10"));
+    // The store may hold entries of its own beside ours.
+    std::string saved = "-";
+    const std::string file = p("p/PROJ1/OXDEFAULTS.INI");
+    for (int j = 1; j <= 50; ++j)
+        if (profile::getString(file, "Defaults", "DEFKEY" + std::to_string(j), "") == "K")
+            saved = profile::getString(file, "Defaults", "DEFVAL" + std::to_string(j), "");
+    EXPECT_EQ(saved, "v1");
+    EXPECT_EQ(defaultText("L"), "w");
+    EXPECT_EQ(defaultText("K"), "-");
+}
+
+TEST_F(ProjectSyncTest, FolderWithoutDrawingListChangesNothing) {
+    cadIsIn(p("p/PROJ1"));
+    ASSERT_TRUE(app_->drawing().SYNCPROJECT());
+    app_->_XODEFAULTS->SETDEFAULT("K", Value("v1"));
+    for (const std::string& path : {p("p/NOLIST/"), p("p/MISSING"), std::string()}) {
+        cadIsIn(path);
+        EXPECT_FALSE(app_->drawing().SYNCPROJECT()) << path;
+    }
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ1"));
+    EXPECT_EQ(docs_.synced.size(), 1u);
+    EXPECT_EQ(defaultText("K"), "v1");
+    EXPECT_FALSE(stdfs::exists(dir_ / "p/PROJ1/OXDEFAULTS.INI"));
+}
+
+TEST_F(ProjectSyncTest, DrawingThatDoesNotOpenStillSwitchesTheProject) {
+    docs_.syncAnswer = false;
+    cadIsIn(p("p/PROJ10"));
+    EXPECT_FALSE(app_->drawing().SYNCPROJECT());
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ10"));
+    EXPECT_EQ(shell_.captions, 0);
+    EXPECT_TRUE(shell_.lastLogin.empty());
+}
+
+TEST_F(ProjectSyncTest, SwitchIsRefusedWhileADialogIsOnScreen) {
+    cadIsIn(p("p/PROJ1"));
+    ASSERT_TRUE(app_->drawing().SYNCPROJECT());
+    app_->_XPTRDIALOG = 1;
+    cadIsIn(p("p/PROJ10/"));
+    EXPECT_FALSE(app_->drawing().SWITCHPROJECT());
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ1"));
+    EXPECT_EQ(profile::getString((dir_ / "MVLT.INI").string(), "LOGIN", "CAD", "-"), p("p/PROJ1"));
+    EXPECT_EQ(shell_.checks, 0);
+}
+
+TEST_F(ProjectSyncTest, SwitchTakesThePathAsItStands) {
+    profile::writeString((dir_ / "MVLT.INI").string(), app_->directorySection(), "PROJECTS", p("p"));
+    cadIsIn(p("p/NOLIST"));
+    EXPECT_TRUE(app_->drawing().SWITCHPROJECT());
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/NOLIST"));
+    EXPECT_EQ(app_->CVARIVO(), p("p"));
+    EXPECT_EQ(shell_.checks, 1);
+    EXPECT_TRUE(docs_.synced.empty());
+}
+
+TEST_F(ProjectSyncTest, DrawingMethods) {
+    EXPECT_FALSE(app_->drawing().OPENDWG("/q/ZEICHNG/E01.DWG"));
+    EXPECT_FALSE(app_->drawing().OPENDWG("/q/Zeichng1/E01.dwg"));
+    EXPECT_TRUE(docs_.opened.empty());
+    EXPECT_TRUE(app_->drawing().OPENDWG("\\q\\PLAN\\E01.DWG"));
+    EXPECT_EQ(docs_.opened, (std::vector<std::string>{"/q/PLAN/E01"}));
+    EXPECT_TRUE(docs_.inProcessDuringCall);
+    EXPECT_FALSE(app_->_XLOLEINPROCESS);
+
+    EXPECT_TRUE(app_->drawing().RENAMEDWG("/q/A.DWG", "/q/B.DWG"));
+    EXPECT_EQ(docs_.renamed, (std::vector<std::string>{"/q/A>/q/B"}));
+
+    EXPECT_TRUE(app_->drawing().CLOSEDWG("/q/PLAN/E01.DWG"));
+    EXPECT_EQ(docs_.closed, (std::vector<std::string>{"/q/PLAN/E01"}));
+    EXPECT_EQ(locks_.unlocked, (std::vector<std::string>{"/q/PLAN|L_E01|E01"}));
+
+    app_->drawing().CLOSEDWGS("ignored");
+    EXPECT_TRUE(docs_.closedAll);
+    EXPECT_EQ(locks_.unlockCad, 1);
+}
+
+namespace {
+class SavingLink : public objects::IDocumentLink {
+public:
+    void dropRoutingModel() override { ++drops; }
+    bool saveObject(objects::OXIOBJECT& o) override {
+        saved.push_back(o.GETPROPVALUE(2));
+        return true;
+    }
+    bool clearDrawing() override {
+        ++clears;
+        return true;
+    }
+    std::vector<std::string> saved;
+    int drops = 0, clears = 0;
+};
+}  // namespace
+
+TEST_F(ProjectSyncTest, SavingObjectsKeepsTheOtherSymbols) {
+    SavingLink link;
+    objects::setDocumentLink(&link);
+    std::ofstream(dir_ / "temp/OXIDB.IPC") << "[OBJECT]\r\n0001|oxISym\r\n0002|B1\r\n[END]\r\n"
+                                           << "[OBJECT]\r\n0001|oxISym\r\n0002|B2\r\n[END]\r\n";
+    EXPECT_TRUE(app_->drawing().SAVEOBJECTS());
+    EXPECT_EQ(link.saved, (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(link.clears, 0);
+    EXPECT_EQ(link.drops, 1);
+    EXPECT_TRUE(app_->drawing().SAVEDWG());
+    EXPECT_EQ(link.saved.size(), 4u);
+    objects::setDocumentLink(nullptr);
+}
+
+TEST_F(ProjectSyncTest, SeparatedDatabasesFollowTheDisplayPath) {
+    app::CP cp;
+    cp._XLACTIVE = true;
+    app::setPathMapping(&cp);
+    stdfs::create_directories(dir_ / "p/PROJ2/_mvlt");
+    std::ofstream(dir_ / "p/PROJ2/_mvlt/PLAN_LIS.DBF") << "x";
+    cadIsIn(p("p/PROJ2"));
+    EXPECT_TRUE(app_->drawing().SYNCPROJECT());
+    EXPECT_EQ(app::currentProjectDirectory(), p("p/PROJ2/_mvlt"));
+    EXPECT_TRUE(app_->drawing().OPENDWG(p("p/PROJ2/E01.DWG")));
+    EXPECT_EQ(docs_.opened.back(), p("p/PROJ2/_mvlt/E01"));
+    app::setPathMapping(nullptr);
+}
