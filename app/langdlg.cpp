@@ -1,0 +1,168 @@
+#include "app/langdlg.h"
+
+#include <any>
+
+#include "app/datalang.h"
+#include "app/mbox.h"
+#include "common/strings.h"
+
+namespace tamo::app {
+
+namespace {
+
+constexpr int kCharWidth = 6;
+
+std::uint32_t recordOf(const gui::ListView& lv, int itemNo) {
+    const ListViewItem* item = lv.itemRef(itemNo);
+    if (!item) return 0;
+    const std::any* v = item->columnValue("TERMS_TNAT");
+    if (!v) return 0;
+    if (const auto* r = std::any_cast<std::uint32_t>(v)) return *r;
+    return 0;
+}
+
+void addColumn(gui::ListView& lv, const gui::ListViewColumn& col, bool noTranslation) {
+    if (auto* oxlv = dynamic_cast<OXLV*>(&lv))
+        oxlv->ADDCOLUMN(col, noTranslation);
+    else
+        lv.addColumn(col);
+}
+
+}  // namespace
+
+void SETUPLV(OYLANGMANAGER& manager, gui::ListView& lv) {
+    addColumn(lv, {"TERMS_TNAT", "Deutsch", 30 * kCharWidth, 0}, false);
+    // The language's own name is no interface text.
+    addColumn(lv, {"TERMS_TFOR", manager.CDESCR(), 30 * kCharWidth, 0}, true);
+}
+
+void TERMS2LV(OYLANGMANAGER& manager, gui::ListView& lv) {
+    lv.deleteAll();
+    data::OXDBSERVER* db = manager.table();
+    if (!db || !db->isOpen()) return;
+    const std::uint32_t keep = db->recNo();
+    for (db->goTop(); !db->eof(); db->skip()) {
+        ListViewItem item;
+        item.texts["TERMS_TNAT"] = common::rtrimSpaces(db->getString("TNAT"));
+        item.texts["TERMS_TFOR"] = common::rtrimSpaces(db->getString("TFOR"));
+        item.values["TERMS_TNAT"] = std::any(static_cast<std::uint32_t>(db->recNo()));
+        SDKINSERTITEM(lv, item);
+    }
+    if (keep) db->goTo(keep);
+    if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
+}
+
+void LANG2LB(OYLANGMANAGER& manager, gui::ListBox& lb) {
+    lb.clear();
+    int select = 0;
+    for (const auto& lang : manager.languages()) {
+        const int no = lb.addItem(lang->_XCDESCR, std::to_string(lang->_XIID));
+        if (lang.get() == manager.current() && select == 0) select = no;
+    }
+    if (select == 0 && lb.itemCount() > 0) select = 1;
+    lb.setCurrentItemNo(select);
+}
+
+// ---- OYLANGDIALOG
+
+OYLANGDIALOG::OYLANGDIALOG(QWidget* owner, bool calledByCad) : OYLANGWIN(owner, calledByCad), manager_(_LGETOBJECT()) {
+    setClassName("OYLANGDIALOG");
+    if (manager_) LANG2LB(*manager_, get<gui::ListBox>("LBLANG"));
+    MODECONTROLS();
+    on("LBLANG", gui::Event::SelectionChanged, [this] { LISTBOXSELECT(); });
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBTABLE", gui::Event::Clicked, [this] { PBTABLE(); });
+}
+
+namespace {
+const OYLANG* selectedLanguage(OYLANGMANAGER* manager, const gui::ListBox& lb) {
+    const int no = lb.currentItemNo();
+    if (!manager || no <= 0) return nullptr;
+    return manager->SEEKLANG(std::atoi(lb.itemValue(no).c_str()));
+}
+}  // namespace
+
+void OYLANGDIALOG::MODECONTROLS() {
+    const OYLANG* lang = selectedLanguage(manager_, get<gui::ListBox>("LBLANG"));
+    // FINIT concerns the current language, not the selection.
+    get<gui::Button>("PBTABLE").setEnabled(lang && lang->_XIID != 1 && manager_->FINIT());
+}
+
+void OYLANGDIALOG::LISTBOXSELECT() { MODECONTROLS(); }
+
+void OYLANGDIALOG::PBOK() {
+    if (const OYLANG* lang = selectedLanguage(manager_, get<gui::ListBox>("LBLANG"))) manager_->STORETOCP(lang);
+    ENDDIALOG(0);
+}
+
+void OYLANGDIALOG::PBTABLE() {
+    OYLANGTABLEDIALOG dlg(ownWidgetOf(CADOWNHANDLE()), false);
+    dlg.SHOW();
+}
+
+// ---- OYLANGTABLEDIALOG
+
+OYLANGTABLEDIALOG::OYLANGTABLEDIALOG(QWidget* owner, bool calledByCad)
+    : OYLANGTABLEWIN(owner, calledByCad), LVTERMS(adopt<OXLV>("LVTERMS")), manager_(_LGETOBJECT()) {
+    setClassName("OYLANGTABLEDIALOG");
+    adopt<common::KXALPHANUMERICSLE>("SLETFOR");
+    LVTERMS.setGridLines(true);
+    LVTERMS.setSingleSelection(false);
+    if (manager_) {
+        SETUPLV(*manager_, LVTERMS);
+        TERMS2LV(*manager_, LVTERMS);
+        get<gui::FixedText>("FTTFOR").setCaption(manager_->CDESCR() + ":");
+        // The language's name is no interface text.
+        ADDNOTRANSLATECONTROL(get<gui::FixedText>("FTTFOR"));
+    }
+    SETSELECTED();
+    DISPLAYDATA();
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+    on("LVTERMS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVTERMS"); });
+}
+
+void OYLANGTABLEDIALOG::PBCLOSE() { ENDDIALOG(0); }
+
+void OYLANGTABLEDIALOG::SETSELECTED() { selected_ = LVTERMS.selectedItems(); }
+
+void OYLANGTABLEDIALOG::DISPLAYDATA() {
+    auto& nat = get<gui::Edit>("SLETNAT");
+    auto& foreign = get<gui::Edit>("SLETFOR");
+    if (selected_.size() == 1) {
+        nat.setText(LVTERMS.text(selected_.front(), "TERMS_TNAT"));
+        foreign.setText(LVTERMS.text(selected_.front(), "TERMS_TFOR"));
+        foreign.enable();
+    } else {
+        nat.setText("");
+        foreign.setText("");
+        foreign.disable();
+    }
+}
+
+void OYLANGTABLEDIALOG::DISPATCHLVS(const std::string&) {
+    SETSELECTED();
+    DISPLAYDATA();
+}
+
+void OYLANGTABLEDIALOG::SLERETURNKEYPRESSED(gui::Control*) {
+    if (!manager_ || selected_.empty()) return;
+    const int itemNo = selected_.front();
+    const std::uint32_t rec = recordOf(LVTERMS, itemNo);
+    const std::string text = common::rtrimSpaces(get<gui::Edit>("SLETFOR").text());
+    if (rec == 0 || !manager_->SAVETERM(rec, text)) return;
+    LVTERMS.setText(itemNo, "TERMS_TFOR", text);
+    SKIP(1);
+}
+
+bool OYLANGTABLEDIALOG::SKIP(int step) {
+    const int target = LVTERMS.CURRENTITEMNO() + step;
+    if (target < 1 || target > LVTERMS.itemCount()) return false;
+    LVTERMS.CURRENTITEMNO(target);
+    LVTERMS.ensureVisible(target);
+    SETSELECTED();
+    DISPLAYDATA();
+    get<gui::Edit>("SLETFOR").setFocus();
+    return true;
+}
+
+}  // namespace tamo::app

@@ -1,0 +1,342 @@
+#include "app/mainwincmds.h"
+
+#include <cstdlib>
+
+#include "app/appvalues.h"
+#include "app/langdlg.h"
+#include "app/oysetup.h"
+#include "app/transdlg.h"
+#include "cadlink/dispatchtable.h"
+#include "common/aboutdlg.h"
+#include "common/strings.h"
+#include "data/cadpn.h"
+#include "data/findfile.h"
+#include "data/oopendbf.h"
+#include "data/oyrltc.h"
+#include "data/oyrltcdlg.h"
+#include "data/reorg.h"
+#include "data/stationid.h"
+#include "data/weblinks.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
+#include "tender/ozmaske.h"
+
+namespace tamo::app {
+
+namespace {
+
+constexpr unsigned kInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
+
+std::map<std::string, LaterDialog>& laterDialogs() {
+    static std::map<std::string, LaterDialog> m;
+    return m;
+}
+
+std::map<std::string, MainWindowCommand>& overrides() {
+    static std::map<std::string, MainWindowCommand> m;
+    return m;
+}
+
+WindowHandle mainHandle() { return mainWindowHandle(); }
+QWidget* mainWidget() { return ownWidgetOf(mainWindowHandle()); }
+
+std::string projectFile(const std::string& name) {
+    return fs::join(currentProjectDirectory(), name).string();
+}
+
+std::string kxdbname(int revision, const std::string& name) {
+    if (common::TenderEngine* e = common::tenderEngine()) return e->KXDBNAME(revision, name);
+    return std::to_string(revision) + "__" + name;
+}
+
+// "Shown when valid": a later dialog whose status is -1 was not shown.
+bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
+    const auto outcome = showLaterDialog(className, mainHandle(), args);
+    return outcome && outcome->status != -1;
+}
+
+bool show(const std::string& className, const std::vector<Value>& args = {}) {
+    showLaterDialog(className, mainHandle(), args);
+    return true;
+}
+
+bool webLink(const std::string& tag) {
+    data::OYWEB web;
+    if (data::OYWEBURL* url = web.GETURLBYTAG(tag)) {
+        url->FIRE(mainWidget());
+        return true;
+    }
+    MBOX(mainHandle(), "URL nicht konfiguriert.", "Fehler", gui::MB_ICONSTOP | gui::MB_TASKMODAL);
+    return true;
+}
+
+// The table's own commands.
+const std::map<std::string, MainWindowCommand>& builtIn() {
+    static const std::map<std::string, MainWindowCommand> table = [] {
+        std::map<std::string, MainWindowCommand> t;
+        t["PROJEKTWAHLEVENT"] = [] {
+            data::CHOOSECADPROJECT(mainWidget());
+            return true;
+        };
+        t["PROJEKTANGABENEVENT"] = [] { return show("KXSETDIALOG", {Value(false), Value("NOKXSTUFF")}); };
+        t["OYLANGEVENT"] = [] {
+            OYLANGDIALOG dlg(mainWidget());
+            dlg.SHOW();
+            return true;
+        };
+        t["CFGMANEVENT"] = [] { return show("CONFIGMANDIALOG"); };
+        t["RLTCSTATIONIDEVENT"] = [] {
+            data::STATIONIDEDITDIALOG dlg(mainWidget());
+            dlg.SHOW();
+            return true;
+        };
+        t["RLTCLANMANEVENT"] = [] {
+            data::OYRLTC* rltc = data::programRltc();
+            if (rltc && rltc->LINIT()) {
+                data::LANMANDIALOG dlg(mainWidget());
+                dlg.SHOW();
+            } else {
+                MBOX(mainHandle(), "RL/TC-Subsystem ist nicht aktiv.", "Info", kInfo);
+            }
+            return true;
+        };
+        t["REORGPROJECTEVENT"] = [] {
+            data::DBREORGDIALOG dlg(mainWidget(), false, "PROJEKT");
+            dlg.SHOW();
+            return true;
+        };
+        t["REORGSOFT2EVENT"] = [] {
+            data::DBREORGDIALOG dlg(mainWidget(), false, "STAMM");
+            dlg.SHOW();
+            return true;
+        };
+        t["IMPORTEVENT"] = [] { return show("TPXINDIALOG"); };
+        t["EXPORTEVENT"] = [] { return show("TPXOUTDIALOG"); };
+        t["DWGMANEVENT"] = [] { return show("DWGXMANDIALOG"); };
+        t["DWGMANREORGEVENT"] = [] { return show("DWGMANREORG"); };
+        t["CLASHEVENT"] = [] { return show("OXCLASHDIALOG"); };
+        t["OB3EVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OB3")}); };
+        t["KABELSTAMMEVENT"] = [] {
+            return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)});
+        };
+        t["VAEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(true), Value(true)}); };
+        t["CMLINKSEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("CMLINKS")}); };
+        t["SYMMANEVENT"] = [] { return show("SYMMANDIALOG"); };
+        t["AOKEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OXAOK.INI"), Value("AOK.DBF")}); };
+        t["OXADREVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OXADR.INI"), Value("ADR.DBF")}); };
+        t["UVMANEVENT1P"] = [] { return showValid("UVMANDIALOG", {Value("1P")}); };
+        t["UVMANEVENT3P"] = [] { return showValid("UVMANDIALOG", {Value("3P")}); };
+        t["STVERT1EVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("1P")}); };
+        t["STVERTEVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("3P")}); };
+        t["LVBASELVEVENT"] = [] { return LVBASELVEVENT(); };
+        t["LVIMPORTEVENT"] = [] { return CHECKBASELV(true) && showValid("KXFILTERDIALOG", {Value(1)}); };
+        t["LVGAEBINEVENT"] = [] {
+            // The GAEB import is opened without owner.
+            if (!CHECKBASELV(true)) return false;
+            showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+            return true;
+        };
+        t["LVEXCELIMPORTEVENT"] = [] { return LVEXCELIMPORTEVENT(); };
+        t["LVBROWSEREVENT"] = [] { return LVBROWSEREVENT(); };
+        t["OXLVEVENT"] = [] { return OXLVEVENT(); };
+        t["LVEXPORTEVENT"] = [] { return CHECKBASELV() && showValid("KXFILTERDIALOG", {Value(4)}); };
+        t["LVGAEBOUTEVENT"] = [] { return CHECKBASELV() && show("KXGAEBOUTDIALOG", {Value(false)}); };
+        t["RVNAVEVENT"] = [] { return CHECKBASELV() && show("RVNAVDIALOG"); };
+        t["RVINDOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXFILTERDIALOG", {Value(4)}); };
+        t["RVGAEBOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXGAEBOUTDIALOG", {Value(false)}); };
+        t["LVSPECEVENT"] = [] { return CHECKBASELV(true); };
+        t["TOOLSEVENT"] = [] { return showValid("KXFILTERDIALOG", {Value(12)}); };
+        t["OXMEVENT"] = [] { return showValid("OXMDIALOG"); };
+        t["TAMOCADHELPEVENT"] = [] {
+            // The help file has no viewer of its own here; its subsystem plugs one in.
+            const OYSETUP* app = appObject();
+            return show("TAMOCADHELP", {Value(fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string())});
+        };
+        t["HOMEPAGEEVENT"] = [] { return HOMEPAGEEVENT(); };
+        t["SUPPORTEVENT"] = [] { return SUPPORTEVENT(); };
+        t["ABOUTEVENT"] = [] {
+            common::OYABOUTDIALOG dlg(mainWidget());
+            dlg.execModal();
+            return true;
+        };
+        t["TRANSLATIONEVENT"] = [] {
+            OYTRANSTABLEDIALOG dlg(mainWidget());
+            dlg.SHOW();
+            return true;
+        };
+        t["MANTRANSEVENT"] = [] {
+            OYTRANSMANUALDIALOG dlg(mainWidget());
+            dlg.SHOW();
+            return true;
+        };
+        t["ZUVMASSENEVENT"] = [] { return show("ZUVMASSENDIALOG"); };
+        t["ZUVSERIENPLOTEVENT"] = [] { return show("ZUVBATCHPLOTDIALOG"); };
+        t["ZUVDWGMANEVENT"] = [] { return show("DWGMANDIALOG"); };
+        t["DWGLISTEVENT"] = [] { return showValid("DWGLISTDIALOG"); };
+        t["ZVEVENT"] = [] { return showValid("DWGLISTDIALOG"); };
+        t["CMEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("CM")}); };
+        t["ADREVENT"] = [] { return show("OSYSTEMDIALOG", {Value("ADR")}); };
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+// ---- commands by name
+
+bool runMainWindowCommand(const std::string& operation) {
+    if (auto it = overrides().find(operation); it != overrides().end() && it->second) return it->second();
+    const auto& t = builtIn();
+    auto it = t.find(operation);
+    return it != t.end() && it->second();
+}
+
+bool hasMainWindowCommand(const std::string& operation) {
+    return builtIn().count(operation) > 0 || overrides().count(operation) > 0;
+}
+
+std::vector<std::string> mainWindowCommandNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, cmd] : builtIn()) names.push_back(name);
+    for (const auto& [name, cmd] : overrides())
+        if (!builtIn().count(name)) names.push_back(name);
+    return names;
+}
+
+void setMainWindowCommand(const std::string& operation, MainWindowCommand command) {
+    if (command)
+        overrides()[operation] = std::move(command);
+    else
+        overrides().erase(operation);
+}
+
+void registerMainWindowCadRoutines() {
+    // The services pass one argument FALSE, which the operations do not use.
+    cadlink::registerRoutine("LVGAEBINEVENT", [](cadlink::TAMOCADCOM&) { runMainWindowCommand("LVGAEBINEVENT"); });
+    cadlink::registerRoutine("LVBROWSEREVENT", [](cadlink::TAMOCADCOM&) { runMainWindowCommand("LVBROWSEREVENT"); });
+    cadlink::registerRoutine("LVBASELVEVENT", [](cadlink::TAMOCADCOM&) { runMainWindowCommand("LVBASELVEVENT"); });
+}
+
+// ---- dialogs of later subsystems
+
+void registerLaterDialog(const std::string& className, LaterDialog dialog) {
+    laterDialogs()[className] = std::move(dialog);
+}
+
+void unregisterLaterDialog(const std::string& className) { laterDialogs().erase(className); }
+
+std::optional<DialogOutcome> showLaterDialog(const std::string& className, WindowHandle owner,
+                                             const std::vector<Value>& args) {
+    auto it = laterDialogs().find(className);
+    if (it == laterDialogs().end() || !it->second) {
+        NOTIMPLEMENTED(owner);
+        return std::nullopt;
+    }
+    return it->second(owner, args);
+}
+
+// ---- base bill of quantities
+
+int LVLINKGETBASELV() {
+    const std::string text = profile::getString(projectFile("MVLT.INI"), "LVLINK", "BASE_LV", "");
+    return std::atoi(common::trimSpaces(text).c_str());
+}
+
+bool LVLINKSETBASELV(const std::string& revision, const std::string& description) {
+    const std::string ini = projectFile("MVLT.INI");
+    return profile::writeString(ini, "LVLINK", "BASE_LV", revision) &&
+           profile::writeString(ini, "LVLINK", "BASE_LV_DESCR", description);
+}
+
+bool CHECKBASELV(bool skipPositionCheck) {
+    // Revision numbers are 16-bit signed.
+    const auto n = static_cast<std::int16_t>(LVLINKGETBASELV());
+    if (n <= 0) {
+        MBOX(OYPARENTWINDOW(), "Kein Basis-LV definiert.", "Info", kInfo);
+        return false;
+    }
+    const std::string positions = projectFile(kxdbname(n, "KXLVPOS.DBF"));
+    if (!data::FINDFILE(positions)) {
+        MBOX(OYPARENTWINDOW(), "Kann Basis-LV nicht finden.", "Info", kInfo);
+        return false;
+    }
+    // A table that cannot be opened (-1) passes.
+    if (!skipPositionCheck && data::EMPTYDB(positions) == 0) {
+        MBOX(OYPARENTWINDOW(), "Basis-LV enthält keine Positionen.", "Info", kInfo);
+        return false;
+    }
+    common::setCurrentRevisionNumber(n);
+    return true;
+}
+
+BrowserObjects& browserObjects() {
+    static BrowserObjects objects;
+    return objects;
+}
+
+bool LVBASELVEVENT() {
+    const int n = LVLINKGETBASELV();
+    std::vector<Value> args{Value(true), Value(true)};
+    if (n != 0) args.emplace_back(n);
+    const auto outcome = showLaterDialog("KXMANDIALOG", 0, args);
+    if (!outcome || outcome->status == -1) return false;
+    if (outcome->status == 0) {
+        auto rev = outcome->results.find("_XSIBASELV");
+        auto descr = outcome->results.find("_XCBASELVDESCR");
+        if (rev == outcome->results.end()) return false;
+        const int revision = static_cast<int>(rev->second.numberOr(0));
+        LVLINKSETBASELV(std::to_string(revision),
+                        descr != outcome->results.end() && descr->second.isText() ? descr->second.text() : "");
+        common::setCurrentRevisionNumber(revision);
+    }
+    return true;
+}
+
+bool LVBROWSEREVENT() {
+    if (!CHECKBASELV()) return false;
+    const int n = LVLINKGETBASELV();
+    if (n <= 0) return false;
+    common::TenderEngine* engine = common::tenderEngine();
+    if (!engine) {
+        NOTIMPLEMENTED(mainHandle());
+        return false;
+    }
+    BrowserObjects& b = browserObjects();
+    b.OPA = engine->KXGETPA(mainWidget(), projectFile(engine->GETKXSET()), false, false);
+    if (!b.OPA) return false;
+    b.OOZMASKE = std::make_shared<tender::OZMASKE>(b.OPA->_XCOZMASKE);
+    if (b.OOZMASKE->_XSIRC != 0) return false;
+    b.OTITEL = engine->LVTITEL(projectFile(kxdbname(n, "KXLVTITEL.DBF")), *b.OOZMASKE);
+    if (!b.OTITEL || b.OTITEL->_XSIRC != 0) return false;
+    b.OLV = engine->LV(projectFile(kxdbname(n, "KXLVPOS.DBF")), projectFile(kxdbname(n, "KXLVPOS.NTX")),
+                       *b.OOZMASKE, *b.OPA, true);
+    if (!b.OLV || b.OLV->_XSIRC != 0) {
+        b.OLV.reset();
+        return false;
+    }
+    // The picker takes the four objects from the window's properties.
+    showLaterDialog("KXLVPICKDIALOG", 0, {Value(true), Value(""), Value(""), Value(""), Value(false)});
+    // The position table is gone once the picker closed: no reference to it stays.
+    b.OLV.reset();
+    return true;
+}
+
+bool OXLVEVENT(WindowHandle owner, bool skipPositionCheck) {
+    if (!CHECKBASELV(skipPositionCheck)) return false;
+    if (LVLINKGETBASELV() <= 0) return false;
+    const auto outcome = showLaterDialog("LVDIALOG", owner ? owner : mainHandle(),
+                                         {Value("Kalkumax RE-Zerizivud")});
+    return outcome && outcome->status != -1;
+}
+
+bool LVEXCELIMPORTEVENT() {
+    if (!CHECKBASELV(true)) return false;
+    if (LVLINKGETBASELV() <= 0) return false;
+    return showValid("EXCELIMPORTDIALOG");
+}
+
+bool HOMEPAGEEVENT() { return webLink("HOMEPAGE"); }
+bool SUPPORTEVENT() { return webLink("SUPPORT"); }
+
+}  // namespace tamo::app

@@ -1,0 +1,229 @@
+// The main-window commands: the base bill-of-quantities check and its
+// messages, the browser's objects, the base revision choice, web links and
+// the notice for dialogs of subsystems not yet in the program.
+#include "app/mainwincmds.h"
+
+#include "app/tests/lang_testenv.h"
+#include "cadlink/dispatchtable.h"
+#include "data/weblinks.h"
+#include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
+#include "tender/ozmaske.h"
+
+using namespace tamo::app;
+using namespace lang_test;
+using tamo::Value;
+namespace gt = tamo::gui::test;
+namespace common = tamo::common;
+
+namespace {
+
+struct FakeProjectData : common::KXPROJEKTANGABEN {
+    bool SAVE2DB(const std::string&) override { return true; }
+};
+
+struct FakeEngine : common::TenderEngine {
+    std::string GETKXSET() override { return "KXSET.DBF"; }
+    std::shared_ptr<common::KXPROJEKTANGABEN> KXGETPA(QWidget*, const std::string& table, bool, bool) override {
+        calls.push_back("KXGETPA " + table);
+        auto pa = std::make_shared<FakeProjectData>();
+        pa->_XCOZMASKE = "1122PPPPI";
+        return pa;
+    }
+    std::shared_ptr<common::KXTABLEOBJECT> LVTITEL(const std::string& table, tamo::tender::OZMASKE&) override {
+        calls.push_back("LVTITEL " + table);
+        return std::make_shared<common::KXTABLEOBJECT>();
+    }
+    std::shared_ptr<common::KXTABLEOBJECT> LV(const std::string& table, const std::string& index,
+                                              tamo::tender::OZMASKE&, common::KXPROJEKTANGABEN&, bool) override {
+        calls.push_back("LV " + table + " " + index);
+        auto lv = std::make_shared<common::KXTABLEOBJECT>();
+        lv->_XSIRC = lvStatus;
+        return lv;
+    }
+    std::vector<std::string> calls;
+    std::int16_t lvStatus = 0;
+};
+
+const char* kNotice = "Dieser Arbeitsschritt ist noch nicht freigeschaltet.";
+
+class MainWindowCommands : public LangEnv {
+protected:
+    void SetUp() override {
+        LangEnv::SetUp();
+        project = root / "projects" / "P1";
+        stdfs::create_directories(project);
+        setCurrentProjectDirectory(project.string());
+        common::setTenderEngine(&engine);
+        common::setCurrentRevisionNumber(0);
+    }
+    void TearDown() override {
+        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG"}) unregisterLaterDialog(c);
+        browserObjects() = {};
+        common::setTenderEngine(nullptr);
+        common::setCurrentRevisionNumber(0);
+        tamo::data::setWebOpener({});
+        LangEnv::TearDown();
+    }
+    void baseLv(const std::string& value) {
+        writeAll(project / "MVLT.INI", "[LVLINK]\r\nBASE_LV=" + value + "\r\n");
+        tamo::profile::clearCache();
+    }
+    void positions(int revision, int records) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.create((project / (std::to_string(revision) + "__KXLVPOS.DBF")).string(), {{"OZ", 'C', 20, 0}},
+                             tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
+        for (int i = 0; i < records; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    std::string lastBox() const { return gt::shownBoxes().empty() ? std::string() : gt::shownBoxes().back().text; }
+    stdfs::path project;
+    FakeEngine engine;
+};
+
+}  // namespace
+
+TEST_F(MainWindowCommands, CheckBaseLvMessages) {
+    struct Case {
+        const char* baseLv;
+        int records;  // -1: no position table
+        bool skip;
+        const char* message;  // "" = passes
+    } cases[] = {
+        {nullptr, -1, false, "Kein Basis-LV definiert."},
+        {"0", -1, false, "Kein Basis-LV definiert."},
+        {"-3", -1, true, "Kein Basis-LV definiert."},
+        {"5", -1, true, "Kann Basis-LV nicht finden."},
+        {"5", 0, false, "Basis-LV enthält keine Positionen."},
+        {"5", 0, true, ""},
+        {"5", 2, false, ""},
+    };
+    for (const auto& c : cases) {
+        gt::reset();
+        gt::setActive(true);
+        std::error_code ec;
+        stdfs::remove(project / "5__KXLVPOS.DBF", ec);
+        if (c.baseLv)
+            baseLv(c.baseLv);
+        else
+            stdfs::remove(project / "MVLT.INI", ec), tamo::profile::clearCache();
+        if (c.records >= 0) positions(5, c.records);
+        common::setCurrentRevisionNumber(0);
+        if (*c.message) gt::queueAnswer(tamo::gui::IDOK);
+        const bool ok = CHECKBASELV(c.skip);
+        EXPECT_EQ(ok, std::string(c.message).empty()) << (c.baseLv ? c.baseLv : "-") << " " << c.records;
+        if (ok) {
+            EXPECT_TRUE(gt::shownBoxes().empty());
+            EXPECT_EQ(common::currentRevisionNumber(), 5);
+        } else {
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_EQ(gt::shownBoxes()[0].text, c.message);
+            EXPECT_EQ(gt::shownBoxes()[0].flags & 0xF0u, tamo::gui::MB_ICONINFORMATION);
+            EXPECT_EQ(common::currentRevisionNumber(), 0);
+        }
+    }
+}
+
+TEST_F(MainWindowCommands, EmptyBaseLvOpensImportsButNotTheBrowser) {
+    baseLv("5");
+    positions(5, 0);
+    // The imports skip the position check and reach their dialog (not yet in the program).
+    for (const char* cmd : {"LVGAEBINEVENT", "LVIMPORTEVENT", "LVEXCELIMPORTEVENT", "OXLVEVENT"}) {
+        gt::queueAnswer(tamo::gui::IDOK);
+        runMainWindowCommand(cmd);
+        EXPECT_EQ(lastBox(), kNotice) << cmd;
+    }
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(runMainWindowCommand("LVBROWSEREVENT"));
+    EXPECT_EQ(lastBox(), "Basis-LV enthält keine Positionen.");
+    EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
+    baseLv("3");
+    positions(3, 2);
+    bool pickerSawObjects = false;
+    registerLaterDialog("KXLVPICKDIALOG", [&](WindowHandle, const std::vector<Value>&) {
+        const BrowserObjects& b = browserObjects();
+        pickerSawObjects = b.OPA && b.OOZMASKE && b.OTITEL && b.OLV;
+        return DialogOutcome{0, {}};
+    });
+    EXPECT_TRUE(runMainWindowCommand("LVBROWSEREVENT"));
+    EXPECT_TRUE(pickerSawObjects);
+    EXPECT_EQ(browserObjects().OLV, nullptr);
+    const std::string dir = project.string() + "/";
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"KXGETPA " + dir + "KXSET.DBF", "LVTITEL " + dir + "3__KXLVTITEL.DBF",
+                                                      "LV " + dir + "3__KXLVPOS.DBF " + dir + "3__KXLVPOS.NTX"}));
+    // A position table that fails opens no picker.
+    pickerSawObjects = false;
+    engine.lvStatus = -1;
+    EXPECT_FALSE(runMainWindowCommand("LVBROWSEREVENT"));
+    EXPECT_FALSE(pickerSawObjects);
+    EXPECT_EQ(browserObjects().OLV, nullptr);
+}
+
+TEST_F(MainWindowCommands, BaseRevisionChoice) {
+    baseLv("2");
+    std::vector<Value> seen;
+    std::int16_t status = 2;
+    registerLaterDialog("KXMANDIALOG", [&](WindowHandle, const std::vector<Value>& args) {
+        seen = args;
+        return DialogOutcome{status, {{"_XSIBASELV", Value(7)}, {"_XCBASELVDESCR", Value("Angebot")}}};
+    });
+    EXPECT_TRUE(runMainWindowCommand("LVBASELVEVENT"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].numberOr(), 2);
+    EXPECT_EQ(LVLINKGETBASELV(), 2);  // cancelled: unchanged
+
+    status = 0;
+    EXPECT_TRUE(runMainWindowCommand("LVBASELVEVENT"));
+    tamo::profile::clearCache();
+    EXPECT_EQ(LVLINKGETBASELV(), 7);
+    EXPECT_EQ(tamo::profile::getString(project / "MVLT.INI", "LVLINK", "BASE_LV_DESCR", ""), "Angebot");
+    EXPECT_EQ(common::currentRevisionNumber(), 7);
+}
+
+TEST_F(MainWindowCommands, WebLinks) {
+    std::vector<std::string> opened;
+    tamo::data::setWebOpener([&](const std::string&, const std::vector<std::string>& args) {
+        opened.insert(opened.end(), args.begin(), args.end());
+        return 0;
+    });
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_TRUE(runMainWindowCommand("HOMEPAGEEVENT"));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "URL nicht konfiguriert.");
+    EXPECT_EQ(gt::shownBoxes()[0].flags & 0xF0u, tamo::gui::MB_ICONSTOP);
+    EXPECT_TRUE(opened.empty());
+
+    writeAll(md / "oyWeb.INI", "[URL]\r\nHowMany=1\r\nURL1Tag=SUPPORT\r\nURL1=https://support.example.org\r\n");
+    tamo::profile::clearCache();
+    EXPECT_TRUE(runMainWindowCommand("SUPPORTEVENT"));
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://support.example.org"});
+}
+
+TEST_F(MainWindowCommands, LaterDialogsShowTheNoticeUntilRegistered) {
+    EXPECT_TRUE(hasMainWindowCommand("SYMMANEVENT"));
+    gt::queueAnswer(tamo::gui::IDOK);
+    runMainWindowCommand("SYMMANEVENT");
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, kNotice);
+    EXPECT_FALSE(runMainWindowCommand("NOSUCHEVENT"));
+    // A command put in place by its subsystem runs instead.
+    bool ran = false;
+    setMainWindowCommand("SYMMANEVENT", [&] { return ran = true; });
+    EXPECT_TRUE(runMainWindowCommand("SYMMANEVENT"));
+    EXPECT_TRUE(ran);
+    setMainWindowCommand("SYMMANEVENT", {});
+}
+
+TEST_F(MainWindowCommands, ServesTheCadSideRoutines) {
+    registerMainWindowCadRoutines();
+    for (const char* r : {"LVGAEBINEVENT", "LVBROWSEREVENT", "LVBASELVEVENT"}) {
+        EXPECT_TRUE(tamo::cadlink::routineRegistered(r)) << r;
+        tamo::cadlink::unregisterRoutine(r);
+    }
+}
