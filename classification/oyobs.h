@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classification/classlinks.h"
+#include "classification/macros.h"
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
 #include "common/value.h"
@@ -73,6 +74,48 @@ public:
     const std::vector<OYOBNOTIFICATIONPTR>& ANOTIFICATIONS() const { return _XANOTICES; }
     OYOBS& PROCESSNOTIFICATIONS(const Value& argument = {});
 
+    // Editing and renumbering. Every insert refuses an item OZ outside the
+    // loaded scope (a write-back would leave two records for it).
+    // index 0: computed from the OZ (false when the OZ is present).
+    bool INSERTOB(OYOBPTR item, bool skipParents = false, bool record = true, int index = 0, bool noSort = false);
+    bool INSERTOBS(const OYOB& templ, int count, int step, bool copyData = false);
+    OYOBS& MERGEOBS(const OYOBS& other, std::string_view prefix = {}, bool skipParents = false, bool record = true,
+                    std::string_view newLevel1 = {});
+    // Replaces the old item by the new one and moves its sub-tree along. False,
+    // with nothing changed, when the old item is not in the tree, the new OZ lies
+    // inside the old sub-tree, leaves the loaded scope, or any OZ of the moved
+    // sub-tree is held by an item outside it.
+    bool CHANGEOB(const OYOB& oldItem, const OYOB& newItem);
+    bool PATCHOBOZ(const OYOB& item, std::string_view newOz, bool unused = false, bool children = false,
+                   bool force = false);
+    bool PATCHOBOZRAW(const OYOB& item, std::string_view newOz);
+    // The item to select next; none when the tree is empty afterwards or the OZ
+    // is empty or unknown (then nothing is recorded).
+    OYOBPTR DELETEOB(std::string_view itemOz);
+    bool DELETEOBBYINDEX(int index);
+    bool DELETEOBPATCH(int index) { return DELETEOBBYINDEX(index); }
+    bool DUPOB(std::string_view sourceOz, std::string_view targetOz, bool notice);
+    OYOBS& SETOBSREADONLY(std::string_view prefix, bool allowCopy, bool save);
+    OYOBS& ADDPROTECTED(std::string_view prefix);
+    bool CHECKPROTECTED(std::string_view itemOz) const;
+    bool UPDATEZONELEVELS(std::string_view itemOz);
+    // True when the item OZ lies in the scope that a write-back replaces.
+    bool inWriteScope(std::string_view itemOz) const;
+
+    // Designation macros.
+    bool EVALUATEMACRO(OYOB& item, int subCodeIndex = 0, bool force = false);
+    bool EXPANDMACROEXPRESSIONS(OYOBMACROEXPRESSIONS& expressions, OYOB& item, int subCodeIndex = 0);
+
+    // Search by description and shortcut (list order, in memory).
+    OYOBPTR SEEKLITERAL(std::string_view descr, std::string_view topLevelPart = {}) const;
+    OYOBPTR SEEKLITERALSOFT(std::string_view text) const;
+    OYOBPTR SEEKSHORTCUT(std::string_view shortcut) const;
+    // The item OZ of the found or created child; "" when the level has no free
+    // number or the new OZ lies outside the loaded scope (nothing created).
+    std::string INSERTLITERAL(std::string_view parentOz, std::string_view descr, int level,
+                              std::string_view shortcut = {}, bool alwaysNew = false);
+    bool SORTLITERAL();
+
     // The order key of an item OZ: padded with blanks to 20 characters.
     static std::string orderKey(std::string_view itemOz);
 
@@ -85,6 +128,8 @@ public:
     std::vector<OYOBNOTIFICATIONPTR> _XANOTICES;
     std::vector<std::string> _XAPROTECTEDOZS;
     QWidget* _XOPROGRESSOWNER = nullptr;
+    // Pending view changes in the order they happened: {none, item OZ} removes
+    // that entry, {item, ""} shows the item at its place. The view update empties it.
     std::vector<std::pair<OYOBPTR, std::string>> _XAVIEWCHANGES;
     std::string _XCPARTIALLOAD;
     bool _XLPARTIALLOAD = false;
@@ -113,6 +158,10 @@ private:
     int levelOf(std::string_view itemOz) const;
     // True when a record of the table belongs to the loaded scope.
     bool inLoadedScope(std::string_view fullOz) const;
+    // Puts the item at the index (1-based) with view change, macro and parents as INSERTOB does.
+    void placeItem(const OYOBPTR& item, int index, bool skipParents, bool record, bool noSort);
+    // A new item under the item OZ with the item's fields and flags.
+    OYOBPTR copyUnder(const OYOB& item, std::string_view itemOz) const;
 };
 
 }  // namespace tamo::classification

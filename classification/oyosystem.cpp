@@ -3,6 +3,7 @@
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "classification/macros.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 
@@ -28,6 +29,7 @@ OYOSYSTEMLEVEL::OYOSYSTEMLEVEL(int level, const std::string& section, app::OYINI
         if (entry.empty()) continue;
         _ACLASSID.push_back(static_cast<int>(num::val(entry)));
     }
+    _XODEFMACROS = std::make_shared<OYOBDEFMACROS>(ini, section, level);
 }
 
 int OYOSYSTEMLEVEL::GETCLASSID(std::string_view firstLevelPart) const {

@@ -20,6 +20,8 @@ class ListView;
 
 namespace tamo::classification {
 
+class OYOBDEFMACROS;
+
 // The mask of an ordering system: levels "1".."9" and "10", no position or
 // index part; the analysis never fails.
 class OYOSYSTEMOZMASK : public tender::OZMASKE {
@@ -39,6 +41,8 @@ public:
     std::int16_t _XSILEVEL = 0;
     std::string _XCDESCR;
     std::vector<int> _ACLASSID;
+    // The level's default designation macros, read with the level.
+    std::shared_ptr<OYOBDEFMACROS> _XODEFMACROS;
 };
 using OYOSYSTEMLEVELPTR = std::shared_ptr<OYOSYSTEMLEVEL>;
 
