@@ -532,16 +532,17 @@ TEST_F(GuiTest, BitmapsComeFromResourcesOrAddedFolders)
     std::filesystem::create_directories(dir);
     QPixmap pm(12, 10);
     pm.fill(Qt::red);
-    ASSERT_TRUE(pm.save(QString::fromStdString(dir + "/KXBMPCLOSE.bmp")));
+    ASSERT_TRUE(pm.save(QString::fromStdString(dir + "/GUITESTBMP.bmp")));
     addBitmapFolder(dir);
-    EXPECT_EQ(loadBitmap("KXBMPCLOSE").size(), QSize(12, 10));
-    EXPECT_EQ(loadBitmap("kxbmpclose").size(), QSize(12, 10));   // resource names ignore case
+    EXPECT_EQ(loadBitmap("GUITESTBMP").size(), QSize(12, 10));
+    EXPECT_EQ(loadBitmap("guitestbmp").size(), QSize(12, 10));   // resource names ignore case
     EXPECT_TRUE(loadBitmap("NOSUCH").isNull());
+    EXPECT_FALSE(loadBitmap("KXBMPCLOSE").isNull());   // compiled into the program
 
     DialogResource res = parseDialogResource(
         "DIALOG BMPWIN 0 0 80 30 \"Bitmaps\"\n"
-        "1 PUSHBUTTON PBCANCEL \"OK\" 2 2 40 14 BITMAP=KXBMPCLOSE\n"
-        "2 BITMAP BMP \"\" 50 2 10 10 BITMAP=KXBMPCLOSE\n",
+        "1 PUSHBUTTON PBCANCEL \"OK\" 2 2 40 14 BITMAP=GUITESTBMP\n"
+        "2 BITMAP BMP \"\" 50 2 10 10 BITMAP=GUITESTBMP\n",
         "BMPWIN.dlg");
     Dialog dlg(nullptr, std::make_shared<const DialogResource>(res));
     auto* pb = static_cast<QAbstractButton*>(dlg.control("PBCANCEL")->widget());
