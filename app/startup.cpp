@@ -14,10 +14,12 @@
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "app/errorhandler.h"
+#include "app/mainwincmds.h"
 #include "app/mainwindow.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
+#include "cadlink/cadroutines.h"
 #include "cadlink/tamocadole.h"
 #include "common/date.h"
 #include "common/numtext.h"
@@ -29,6 +31,7 @@
 #include "platform/automation/mvltole.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "tender/ozmaske.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 
@@ -256,6 +259,10 @@ ProgramRun::Outcome ProgramRun::start() {
         MBOX(OYPARENTWINDOW(), "Unable to launch OLE-Server \"MVLT.OLE\".", "MVLT", gui::MB_ICONERROR, true);
     }
     setZuvEditionSwitch(app_->CLICENSE() == OYSETUP::KZUV);
+    // The service numbers of the CAD side: dispatch table, project sync,
+    // service routines, and the main-window commands the CAD side reaches.
+    cadlink::installCadLink(*app_);
+    registerMainWindowCadRoutines();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
@@ -275,6 +282,7 @@ bool ProgramRun::STARTTAMOCAD() {
     LLRegisterApp();
     oxDDEStart();
     setOzLeadZeroSwitch(GETOZLEAD0());
+    tender::setOzLead0(GETOZLEAD0());
 
     startLinks().createDocumentManager();
     docManager_ = true;

@@ -61,6 +61,7 @@ bool OXIDATAIPC::GETDATA(bool keepRouting, bool job) {
 
 bool OXIDATAIPC::PUTDATA(bool asIs, const std::vector<std::string>& userTags) {
     std::string text;
+    if (!asIs) documentLink().beginRefresh();
     for (const auto& object : _XAOBJECTS) {
         if (!asIs) documentLink().refreshForCad(*object, userTags);
         text += object->IPCBLOCK();

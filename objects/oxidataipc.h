@@ -8,7 +8,15 @@
 
 #include "objects/oxiobject.h"
 
+namespace tamo::gui {
+class ListView;
+}
+
 namespace tamo::objects {
+
+struct SymbolRecord;
+class SymbolLibrary;
+class OXIDOC;
 
 using OXIOBJECTPTR = std::shared_ptr<OXIOBJECT>;
 
@@ -25,6 +33,8 @@ class IDocumentLink {
 public:
     virtual ~IDocumentLink() = default;
     virtual void dropRoutingModel() {}
+    // Starts one write-back to the CAD side (before the first refreshForCad).
+    virtual void beginRefresh() {}
     // Refreshes board designation and tag texts before an object goes to the CAD side.
     virtual void refreshForCad(OXIOBJECT& object, const std::vector<std::string>& userTags) {}
     // Stores one object in the current drawing's database.
@@ -62,6 +72,19 @@ public:
     bool SAVE2DB(bool clear = false);
     // Reads "OXIDB.IPC" and stores every object without keeping it.
     bool GETDATAANDSAVE(bool keepRouting = false);
+
+    // The summary per symbol and type (entries numbered from 1 by creation).
+    std::vector<std::shared_ptr<SymbolRecord>> _XASYMS;
+    const std::vector<std::shared_ptr<SymbolRecord>>& ASYMS() const { return _XASYMS; }
+    // Without a database the current drawing's is used.
+    bool GETSYMS(SymbolLibrary& library, bool mspecMode = false, OXIDOC* db = nullptr);
+    // The selection list: its columns, then one row per entry with the symbol bitmaps.
+    bool SETUPPROPLV(gui::ListView& listView, bool legendMode = false);
+    bool SYMS2PROPLV(gui::ListView& listView, SymbolLibrary& library, bool symbolTextMode = false);
+    bool STORESYMPROPS(const std::vector<int>& ids, bool withAttributes = false);
+    bool STORESYMCARGO();
+    bool GETSYMMSPECSFROMDOC(OXIDOC& db);
+    std::vector<std::vector<std::string>> DGUPDATE();
 
     OXIDATAIPC& ADDOBJECT(OXIOBJECTPTR object);
     int IHOWMANY() const { return static_cast<int>(_XAOBJECTS.size()); }

@@ -9,6 +9,10 @@
 #include "common/value.h"
 #include "objects/oxi.h"
 
+namespace tamo::classification {
+class OYOBS;
+}
+
 namespace tamo::objects {
 
 class OXIDOC;
@@ -73,6 +77,15 @@ public:
     virtual std::string IPCBLOCK() const;
     static bool ISBASEPROP(int id);
     bool SWAPPROPS(const OXIOBJECT& other);
+
+    // Tag texts of a symbol or external object from its symbol group's tags
+    // (the user tags: ten texts, "TAMO_NIL" for unset; empty = all unset).
+    bool UPDATEATTRIBUTES(const classification::OYOBS* buildingTree, const classification::OYOBS* attributeTree = nullptr,
+                          const std::vector<std::string>& userTags = {});
+    // Stores the object in the current drawing's database.
+    OXIOBJECT& SAVE2DB();
+    // Takes the engineering data of another object under this object's symbol group.
+    bool CLONEPROPS(const OXIOBJECT& other);
 
 protected:
     virtual void POSTINIT() {}

@@ -1,0 +1,178 @@
+#pragma once
+// What the document manager, the tag texts and the symbol summary need of
+// subsystems that come later: the symbol library, the user-defined
+// attributes, the drawing list, the cable data, the consumer classes and the
+// room polygons, plus a few program services. The real subsystems plug in
+// through setDocManLinks(); tests use fakes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classification/oyob.h"
+#include "common/value.h"
+#include "objects/oxidataipc.h"
+
+class QWidget;
+
+namespace tamo::classification {
+class OYOBS;
+}
+
+namespace tamo::objects {
+
+class OXIDOC;
+
+// One record of the symbol table.
+struct SymbolRecord {
+    std::string _XCOZ;
+    int _XITAGSTYLE = 0;
+    std::string _XCDESCR;
+    double _XFCONVAL = 0.0;
+    std::int16_t _XSIVGTYPE = 0;      // consumer class ID
+    std::int16_t _XSIITEMINDEX = 0;   // free for the caller (summary entry number)
+    std::int16_t _XSIIMAGEINDEX = 0;  // free for the caller (image number)
+    OXIOBJECTPTR _XUCARGO;            // free for the caller (summary representative)
+    std::string CBMP40FILE;
+    std::string _XCNR;  // the symbol's number within its group
+};
+using SymbolRecordPtr = std::shared_ptr<SymbolRecord>;
+
+// A symbol group: its tags in order, its layers and its applications.
+struct SymbolGroup {
+    std::string _XCOZ;
+    std::vector<std::string> _XAATTS;  // tag codes
+    std::vector<classification::OYOBPTR> _XALAYERS;
+    std::vector<std::string> applications;  // application codes
+
+    bool APPDEFINED(std::string_view code) const;
+    bool ATTDEFINED(std::string_view code) const;
+};
+using SymbolGroupPtr = std::shared_ptr<SymbolGroup>;
+
+// The library record of one symbol library with its tag definitions.
+class SymbolLibraryRecord {
+public:
+    virtual ~SymbolLibraryRecord();
+    virtual bool READFROMOB() = 0;
+    // The tag item of the tag tree (shortcut = attribute name, macro = flag
+    // text, cargo = system layer item), nullptr when the tree lacks the code.
+    virtual classification::OYOBPTR SEEKATT(std::string_view code) = 0;
+};
+using SymbolLibraryRecordPtr = std::shared_ptr<SymbolLibraryRecord>;
+
+// The loaded symbol library.
+class SymbolLibrary {
+public:
+    virtual ~SymbolLibrary();
+    std::int16_t _XSIRC = 0;
+    bool _XLLIBCACHEHIT = false;
+
+    virtual SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view symbolOz, bool forceReload = false) = 0;
+    // Sets _XLLIBCACHEHIT.
+    virtual SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view symbolOz, bool useCache = false) = 0;
+    // The symbol table's record (a fresh copy), nullptr when missing or for an empty OZ.
+    virtual SymbolRecordPtr GETSYM(std::string_view symbolOz) = 0;
+    // The tree of symbol types (_XOTYPES), nullptr when there is none.
+    virtual classification::OYOBS* types() = 0;
+    virtual std::string GETLAYER(const classification::OYOB& tag,
+                                 const std::vector<classification::OYOBPTR>& groupLayers) = 0;
+    // The bitmap resource shown for symbols without a picture.
+    virtual std::string placeholderBitmap() { return "SYMNOPIC"; }
+    // Appends the data-group rows of the object's symbol.
+    virtual bool ADDDGDATA(const OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) { return true; }
+};
+
+// A list of user-defined attribute definitions with current values.
+class AttributeList {
+public:
+    virtual ~AttributeList();
+    virtual bool READFROMOBJECT(const OXIOBJECT& object, bool reset = false) = 0;
+    virtual bool APPENDINTATTS() = 0;
+    virtual std::string GETINTATTRIBVALUEBYNAME(const std::string& name) = 0;
+    virtual bool SAVE2OBJECT(OXIOBJECT& object) = 0;
+};
+
+// The project's drawing list.
+class DrawingList {
+public:
+    virtual ~DrawingList();
+    virtual bool READFROMDB(const std::vector<std::string>& kinds) = 0;
+    // The logical name of the drawing with that object-database file (case ignored), empty when none.
+    virtual std::string logicalNameOf(const std::string& dbFile) = 0;
+};
+
+// The raceway graph of the current drawing and the cable master data.
+class RoutingModel {
+public:
+    virtual ~RoutingModel();
+};
+class CableMasterData {
+public:
+    virtual ~CableMasterData();
+    std::int16_t _XSIRC = 0;
+};
+
+// One consumer class and the project's set of them.
+struct ConsumerClass {
+    std::int16_t _XSIID = 0;
+    double _XFFACTOR1 = 1.0;
+    double _XFFACTOR2 = 1.0;
+    double _XFFACTOR3 = 1.0;
+};
+struct ConsumerClasses {
+    bool _XLFACTOR1 = false;
+    bool _XLFACTOR2 = false;
+    bool _XLFACTOR3 = false;
+    std::vector<ConsumerClass> classes;
+    // The first class with that ID, nullptr when none.
+    const ConsumerClass* GETTYPEBYID(int id) const;
+};
+
+// The room (or area) polygons of a building tree.
+class RoomPolygons {
+public:
+    virtual ~RoomPolygons();
+    // The first item whose outline contains the point, nullptr for none or an empty point.
+    virtual classification::OYOBPTR SEEKOBBYPOINT(std::string_view point) = 0;
+};
+
+class DocManLinks {
+public:
+    virtual ~DocManLinks();
+    // nullptr stands for a library that failed to load.
+    virtual std::unique_ptr<SymbolLibrary> createSymbolLibrary();
+    virtual std::unique_ptr<AttributeList> createAttributeList(const std::string& listName);
+    virtual std::unique_ptr<DrawingList> createDrawingList();
+    virtual std::unique_ptr<RoutingModel> createRoutingModel(OXIDOC& current);
+    // nullptr stands for master data that failed to load.
+    virtual std::unique_ptr<CableMasterData> loadCableData();
+    // Rooms (roomFlag) or areas with an outline of the tree; the built-in one
+    // takes the items with a region block whose OZ begins with the filter.
+    virtual std::unique_ptr<RoomPolygons> collectRooms(const classification::OYOBS* tree, const std::string& filter,
+                                                       bool roomFlag);
+    // The English edition (phase markers).
+    virtual bool ukEdition();
+    // A project default.
+    virtual Value projectDefault(const std::string& key, const Value& def);
+    // One line of the debug trace.
+    virtual void trace(const std::string& line);
+    // The master-data directory (CSOFT2), the main settings file (CINIFILE),
+    // the project-level "MVLT.INI", the local-settings-folder switch and, in
+    // managed-workspace mode, its symbol library number (nullopt outside it).
+    virtual std::string masterDataDirectory();
+    virtual std::string mainSettingsFile();
+    virtual std::string projectSettingsFile();
+    virtual bool localSettingsFolderActive();
+    virtual std::optional<std::string> managedWorkspaceSymLib();
+};
+
+DocManLinks& docManLinks();
+void setDocManLinks(DocManLinks* links);  // nullptr: the built-in ones
+
+// The lines of the region block of an item's data text ("[REGION]" to "[ENDREGION]").
+std::vector<std::string> regionLines(const classification::OYOB& item);
+
+}  // namespace tamo::objects

@@ -1,0 +1,14 @@
+#pragma once
+// The connected load of a placed device: entered on the object, from its
+// symbol type, or the library symbol's own value; with its consumer class.
+#include "objects/docmanlinks.h"
+#include "objects/oxiobject.h"
+
+namespace tamo::objects {
+
+// `consumerClass` receives the object's class (nullptr for none); with
+// applyFactors the class's factors that the project switches on are applied.
+double GETLOAD(const OXIOBJECT& object, SymbolLibrary* library, const SymbolRecord* symbol,
+               const ConsumerClasses& classes, const ConsumerClass*& consumerClass, bool applyFactors);
+
+}  // namespace tamo::objects

@@ -1,0 +1,346 @@
+#include "objects/oxidocmanager.h"
+
+#include <filesystem>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oyinifile.h"
+#include "app/settingslinks.h"
+#include "cadlink/exchangefile.h"
+#include "cadlink/projectsync.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/promptdlg.h"
+#include "common/strings.h"
+#include "platform/gui/application.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::objects {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string withoutTrailingSeparator(std::string path) {
+    path = fs::normalizeSeparators(path);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A prompt window while a cache is built; none without a user interface.
+class BuildPrompt {
+public:
+    BuildPrompt(const std::string& caption, const std::string& message) {
+        gui::ensureApplication();
+        dlg_ = std::make_unique<common::PROMPTDIALOG>(app::ownWidgetOf(app::OYPARENTWINDOW()), caption);
+        dlg_->DISPLAY(message);
+        dlg_->show();
+    }
+    ~BuildPrompt() {
+        if (dlg_) dlg_->hide();
+    }
+
+private:
+    std::unique_ptr<common::PROMPTDIALOG> dlg_;
+};
+
+}  // namespace
+
+bool drawingInProject(const std::string& drawing, const std::string& projectPath) {
+    const std::string project = withoutTrailingSeparator(projectPath);
+    if (project.empty()) return false;
+    const std::string prefix = project == "/" ? project : project + "/";
+    const std::string name = fs::normalizeSeparators(drawing);
+    if (name.size() <= prefix.size()) return false;
+    return fs::equalNoCase(name.substr(0, prefix.size()), prefix);
+}
+
+OXIDOCMANAGER::OXIDOCMANAGER() = default;
+OXIDOCMANAGER::~OXIDOCMANAGER() {
+    CLOSEDOCS();
+    if (docManager() == this) installDocManager(nullptr);
+}
+
+bool OXIDOCMANAGER::OPENDOC(const std::string& drawing) {
+    CLOSEDOCS();
+    auto doc = std::make_unique<OXIDOC>(drawing);
+    if (doc->_XSIRC != 0) return false;
+    _XODOC = doc.get();
+    docs_.push_back(std::move(doc));
+    return true;
+}
+
+void OXIDOCMANAGER::CLOSEDOC(const std::string& drawing) {
+    if (!_XODOC || !fs::equalNoCase(_XODOC->_XCFILENAME, drawing)) return;
+    CLOSEDOCS();
+}
+
+void OXIDOCMANAGER::CLOSEDOCS() {
+    _XODOC = nullptr;
+    for (auto& doc : docs_) doc->DESTROY();
+    docs_.clear();
+}
+
+void OXIDOCMANAGER::RENAMEDOC(const std::string& oldDrawing, const std::string& newDrawing) {
+    CLOSEDOC(oldDrawing);
+    for (const char* ext : {".TDB", ".DBT", ".EX1"}) {
+        const stdfs::path source = fs::resolvePath(oldDrawing + ext);
+        std::error_code ec;
+        if (!stdfs::exists(source, ec)) continue;
+        // A target that exists under another case is replaced, not doubled.
+        const stdfs::path target = fs::resolvePath(newDrawing + ext);
+        stdfs::copy_file(source, target, stdfs::copy_options::overwrite_existing, ec);
+    }
+    OPENDOC(newDrawing);
+}
+
+bool OXIDOCMANAGER::SYNC(const std::string& drawing, const std::string& kind) {
+    if (_XODOC && fs::equalNoCase(_XODOC->_XCFILENAME, drawing)) return true;
+    if (kind == "IN") return OPENDOC(drawing);
+    return true;
+}
+
+bool OXIDOCMANAGER::CHECKCP() {
+    // Compared as folders: a drawing of ".../PROJ10" is not inside ".../PROJ1".
+    if (_XODOC && !drawingInProject(_XODOC->_XCFILENAME, app::currentProjectDirectory())) CLOSEDOCS();
+    return true;
+}
+
+bool OXIDOCMANAGER::REORG() {
+    if (!_XODOC) return false;
+    _XODOC->REORG();
+    return true;
+}
+
+bool OXIDOCMANAGER::CHECKSETTINGS(QWidget* owner) {
+    if (_XODOC && _XODOC->GETSETTINGSOBJECT()) return true;
+    app::MBOX(app::handleOf(owner),
+              "Kann CAD-Voreinstellungen nicht finden.\r\n"
+              "Bitte Datenbank reorganiseren oder Voreinstellungen überprüfen.",
+              "Info", gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    return false;
+}
+
+SymbolLibrary* OXIDOCMANAGER::GETSLOBJECT() {
+    if (!symbolLibraryTried_) {
+        BuildPrompt prompt("Initialisierung", "Lade Symbolbibliothek in Cache-Speicher ...");
+        symbolLibrary_ = docManLinks().createSymbolLibrary();
+        symbolLibraryTried_ = true;
+        ++counts_.symbolLibrary;
+    }
+    // A failed library stays cached: no new attempt until it is reset.
+    if (!symbolLibrary_ || symbolLibrary_->_XSIRC != 0) return nullptr;
+    return symbolLibrary_.get();
+}
+
+bool OXIDOCMANAGER::RESETSL() {
+    symbolLibrary_.reset();
+    symbolLibraryTried_ = false;
+    return true;
+}
+
+bool OXIDOCMANAGER::CLOSESL() {
+    const bool had = symbolLibraryTried_;
+    RESETSL();
+    return had;
+}
+
+classification::OYOBS* OXIDOCMANAGER::GETESOBS(bool fullTree, QWidget* progressOwner, bool force) {
+    bool rebuild = force || (buildingTree_ && buildingTree_->_XLPARTIALLOAD == fullTree);
+    std::string buildingItem;
+    if (!fullTree && _XODOC) {
+        if (auto settings = _XODOC->GETSETTINGSOBJECT()) buildingItem = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
+        if (buildingTree_ && buildingTree_->_XCPARTIALLOAD != buildingItem) rebuild = true;
+    }
+    const std::string& project = app::currentProjectDirectory();
+    if (!buildingTree_ || rebuild || project != buildingTreeProject_) {
+        classification::OYOSYSTEMS systems(docManLinks().masterDataDirectory() + "/OXI.INI");
+        auto system = systems.GETOSYSTEMBYINDEX(1);
+        const std::string zones = system ? system->GETAPPDATA("ZONE_OZ") : std::string();
+        buildingTree_ = std::make_unique<classification::OYOBS>(project + "/OXOBS.DBF", system, false, false,
+                                                                 buildingItem, progressOwner,
+                                                                 std::vector<std::string>{}, false, zones);
+        buildingTreeProject_ = project;
+        ++counts_.buildingTree;
+    }
+    return buildingTree_.get();
+}
+
+bool OXIDOCMANAGER::RESETESOBS() {
+    buildingTree_.reset();
+    buildingTreeProject_.clear();
+    return true;
+}
+
+AttributeList* OXIDOCMANAGER::GETUDAS() {
+    if (!attributes_) attributes_ = docManLinks().createAttributeList("UDA");
+    return attributes_.get();
+}
+
+RoutingModel* OXIDOCMANAGER::GETROUTINGOBJECT() {
+    if (!_XODOC) return routing_.get();
+    if (!routing_ || routingDb_ != _XODOC->_XCDBNAME) {
+        BuildPrompt prompt("Trassenmodell", "Routingdaten werden aktualisiert ...");
+        routing_ = docManLinks().createRoutingModel(*_XODOC);
+        routingDb_ = _XODOC->_XCDBNAME;
+        ++counts_.routing;
+    }
+    return routing_.get();
+}
+
+bool OXIDOCMANAGER::RESETROUTINGOBJECT() {
+    routing_.reset();
+    routingDb_.clear();
+    return true;
+}
+
+CableMasterData* OXIDOCMANAGER::OCABLEMETADATA() {
+    if (!cableData_) {
+        cableData_ = docManLinks().loadCableData();
+        ++counts_.cableData;
+        // A failed load is dropped so that the next access tries again.
+        if (cableData_ && cableData_->_XSIRC != 0) cableData_.reset();
+    }
+    return cableData_.get();
+}
+
+bool OXIDOCMANAGER::RESETCABLEDATA() {
+    cableData_.reset();
+    return true;
+}
+
+DrawingList* OXIDOCMANAGER::GETINDWGS() {
+    const std::string& project = app::currentProjectDirectory();
+    if (!drawingsRead_ || project != drawingsProject_) {
+        drawings_ = docManLinks().createDrawingList();
+        if (drawings_) drawings_->READFROMDB({"IN"});
+        drawingsProject_ = project;
+        drawingsRead_ = true;
+        ++counts_.drawingList;
+    }
+    return drawings_.get();
+}
+
+bool OXIDOCMANAGER::RESETINDWGS() {
+    drawings_.reset();
+    drawingsRead_ = false;
+    drawingsProject_.clear();
+    return true;
+}
+
+std::string OXIDOCMANAGER::symLibKey() const {
+    return docManLinks().localSettingsFolderActive() ? app::currentProjectDirectory() : std::string("Current");
+}
+
+std::string OXIDOCMANAGER::GETCURRENTSYMLIBOZ() {
+    auto& links = docManLinks();
+    app::OYINIFILE ini(links.projectSettingsFile());
+    if (const auto managed = links.managedWorkspaceSymLib()) {
+        ini.SETSTRINGVALUE("SymLib", "Current", *managed);
+        return *managed;
+    }
+    const std::string key = symLibKey();
+    std::string number = ini.GETSTRINGVALUE("SymLib", key);
+    if (!number.empty()) return number;
+    number = "001";
+    const std::string master = fs::normalizeSeparators(links.masterDataDirectory());
+    const std::size_t at = master.find("/Dataset_");
+    if (at != std::string::npos && master.size() >= at + 11) {
+        app::OYINIFILE main(links.mainSettingsFile());
+        number = main.GETSTRINGVALUE("MVLT Settings", "DefaultSymLib_" + master.substr(at + 9, 2), "001");
+    }
+    ini.SETSTRINGVALUE("SymLib", key, number);
+    return number;
+}
+
+bool OXIDOCMANAGER::SETCURRENTSYMLIBOZ(const std::string& number) {
+    app::OYINIFILE ini(docManLinks().projectSettingsFile());
+    ini.SETSTRINGVALUE("SymLib", symLibKey(), number);
+    return true;
+}
+
+bool OXIDOCMANAGER::SEEKREGION() {
+    std::string status;
+    std::vector<std::string> parameters;
+    cadlink::OXCDGETPARAMETERS(status, parameters);
+    if (parameters.size() < 2) {
+        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCancel, {});
+        return false;
+    }
+    const bool roomFlag = cadlink::OXCDSTR2LOGIC(parameters[1]);
+    classification::OYOBS* tree = GETESOBS();
+    std::string filter;
+    if (roomFlag) {
+        if (_XODOC)
+            if (auto settings = _XODOC->GETSETTINGSOBJECT()) filter = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
+    } else if (tree && tree->_XOOSYSTEM) {
+        filter = tree->_XOOSYSTEM->GETAPPDATA("ZONE_OZ");
+    }
+    auto rooms = docManLinks().collectRooms(tree, filter, roomFlag);
+    classification::OYOBPTR item = rooms ? rooms->SEEKOBBYPOINT(parameters[0]) : nullptr;
+    if (!item) {
+        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCancel, {});
+        return false;
+    }
+    std::vector<std::string> answer{"VISREGION", "", item->_XCOZ, item->_XCDESCR};
+    for (auto& line : regionLines(*item)) answer.push_back(std::move(line));
+    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusJob, answer);
+    return true;
+}
+
+namespace {
+
+OXIDOCMANAGER* gManager = nullptr;
+
+// The CAD link's view of the manager.
+class CadAdapter : public cadlink::CadDocManager, public app::DocManagerLink {
+public:
+    OXIDOC* current() override { return gManager ? gManager->_XODOC : nullptr; }
+    bool SYNC(const std::string& d, const std::string& g) override { return gManager && gManager->SYNC(d, g); }
+    bool OPENDOC(const std::string& d) override { return gManager && gManager->OPENDOC(d); }
+    void CLOSEDOC(const std::string& d) override {
+        if (gManager) gManager->CLOSEDOC(d);
+    }
+    void CLOSEDOCS() override {
+        if (gManager) gManager->CLOSEDOCS();
+    }
+    void RENAMEDOC(const std::string& o, const std::string& n) override {
+        if (gManager) gManager->RENAMEDOC(o, n);
+    }
+    void RESETROUTINGOBJECT() override {
+        if (gManager) gManager->RESETROUTINGOBJECT();
+    }
+    void SEEKREGION() override {
+        if (gManager) gManager->SEEKREGION();
+    }
+    app::DocManagerLink* docManagerLink() override { return this; }
+    void RESETSL() override {
+        if (gManager) gManager->RESETSL();
+    }
+};
+
+// The object database's view of the drawing list.
+class DrawingNames : public IDrawingListLink {
+public:
+    std::string logicalNameForDb(const std::string& dbFile) override {
+        if (!gManager) return {};
+        DrawingList* list = gManager->GETINDWGS();
+        return list ? list->logicalNameOf(dbFile) : std::string();
+    }
+};
+
+CadAdapter gCadAdapter;
+DrawingNames gDrawingNames;
+
+}  // namespace
+
+OXIDOCMANAGER* docManager() { return gManager; }
+
+void installDocManager(OXIDOCMANAGER* manager) {
+    gManager = manager;
+    setDocumentLink(manager);
+    cadlink::setCadDocManager(manager ? &gCadAdapter : nullptr);
+    setDrawingListLink(manager ? &gDrawingNames : nullptr);
+}
+
+}  // namespace tamo::objects
