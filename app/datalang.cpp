@@ -5,6 +5,7 @@
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/termtable.h"
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -16,18 +17,6 @@ namespace {
 
 std::string trim(std::string_view s) { return common::trimSpaces(s); }
 std::string rtrim(std::string_view s) { return common::rtrimSpaces(s); }
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-std::string removeAll(std::string text, std::string_view what) {
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos))
-        text.erase(pos, what.size());
-    return text;
-}
 
 }  // namespace
 
@@ -124,11 +113,11 @@ const OYLANG* OYLANGMANAGER::SEEKLANG(int number) const {
 std::string OYLANGMANAGER::TRANSLATE(const std::string& textIn) {
     if (!current_ || NATIVE() || !table_ || IS_THIS_STRING_NUMERIC(textIn)) return textIn;
     // A text that already carries the marker is looked up under its plain form.
-    const std::string text = textIn.rfind("!L!", 0) == 0 ? removeAll(textIn, "!L!") : textIn;
+    const std::string text = termtable::unmarked(textIn);
     std::string result;
     if (SEEKTERM(text)) result = rtrim(table_->getString("TFOR"));
     if (result.empty()) return "!L!" + text;
-    if (upper(result) == "<BLANK>") return {};
+    if (termtable::isBlankMarker(result)) return {};
     return result;
 }
 
@@ -139,7 +128,7 @@ std::string OYLANGMANAGER::TRANSLATEREVERSE(const std::string& text) {
     if (SEEKTERM(text)) result = rtrim(table_->getString("TNAT"));
     table_->setOrder(1);
     if (result.empty()) return "!LR!" + text;
-    if (upper(result) == "<BLANK>") return {};
+    if (termtable::isBlankMarker(result)) return {};
     return result;
 }
 
@@ -169,12 +158,7 @@ bool OYLANGMANAGER::SEEKTERM(const std::string& textIn) {
 }
 
 bool OYLANGMANAGER::SAVETERM(std::uint32_t recNo, const std::string& foreign) {
-    if (!table_ || !table_->goTo(recNo)) return false;
-    if (!table_->LOCKREC(rtrim(table_->getString("TNAT")))) return false;
-    table_->FIELDPUT(std::string("TFOR"), Value(foreign));
-    const bool ok = table_->commit();
-    table_->unlock();
-    return ok;
+    return table_ && termtable::saveForeign(*table_, recNo, foreign);
 }
 
 void OYLANGMANAGER::DETROY() {

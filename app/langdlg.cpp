@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kCharWidth = 6;
 
-std::uint32_t recordOf(const gui::ListView& lv, int itemNo) {
-    const ListViewItem* item = lv.itemRef(itemNo);
-    if (!item) return 0;
-    const std::any* v = item->columnValue("TERMS_TNAT");
-    if (!v) return 0;
-    if (const auto* r = std::any_cast<std::uint32_t>(v)) return *r;
-    return 0;
-}
-
 void addColumn(gui::ListView& lv, const gui::ListViewColumn& col, bool noTranslation) {
     if (auto* oxlv = dynamic_cast<OXLV*>(&lv))
         oxlv->ADDCOLUMN(col, noTranslation);
@@ -103,7 +94,10 @@ void OYLANGDIALOG::PBTABLE() {
 // ---- OYLANGTABLEDIALOG
 
 OYLANGTABLEDIALOG::OYLANGTABLEDIALOG(QWidget* owner, bool calledByCad)
-    : OYLANGTABLEWIN(owner, calledByCad), LVTERMS(adopt<OXLV>("LVTERMS")), manager_(_LGETOBJECT()) {
+    : OYLANGTABLEWIN(owner, calledByCad),
+      LVTERMS(adopt<OXLV>("LVTERMS")),
+      manager_(_LGETOBJECT()),
+      terms_(*this, LVTERMS) {
     setClassName("OYLANGTABLEDIALOG");
     adopt<common::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
@@ -123,21 +117,9 @@ OYLANGTABLEDIALOG::OYLANGTABLEDIALOG(QWidget* owner, bool calledByCad)
 
 void OYLANGTABLEDIALOG::PBCLOSE() { ENDDIALOG(0); }
 
-void OYLANGTABLEDIALOG::SETSELECTED() { selected_ = LVTERMS.selectedItems(); }
+void OYLANGTABLEDIALOG::SETSELECTED() { terms_.takeSelection(); }
 
-void OYLANGTABLEDIALOG::DISPLAYDATA() {
-    auto& nat = get<gui::Edit>("SLETNAT");
-    auto& foreign = get<gui::Edit>("SLETFOR");
-    if (selected_.size() == 1) {
-        nat.setText(LVTERMS.text(selected_.front(), "TERMS_TNAT"));
-        foreign.setText(LVTERMS.text(selected_.front(), "TERMS_TFOR"));
-        foreign.enable();
-    } else {
-        nat.setText("");
-        foreign.setText("");
-        foreign.disable();
-    }
-}
+void OYLANGTABLEDIALOG::DISPLAYDATA() { terms_.display(); }
 
 void OYLANGTABLEDIALOG::DISPATCHLVS(const std::string&) {
     SETSELECTED();
@@ -145,24 +127,10 @@ void OYLANGTABLEDIALOG::DISPATCHLVS(const std::string&) {
 }
 
 void OYLANGTABLEDIALOG::SLERETURNKEYPRESSED(gui::Control*) {
-    if (!manager_ || selected_.empty()) return;
-    const int itemNo = selected_.front();
-    const std::uint32_t rec = recordOf(LVTERMS, itemNo);
-    const std::string text = common::rtrimSpaces(get<gui::Edit>("SLETFOR").text());
-    if (rec == 0 || !manager_->SAVETERM(rec, text)) return;
-    LVTERMS.setText(itemNo, "TERMS_TFOR", text);
-    SKIP(1);
+    if (!manager_) return;
+    terms_.storeForeign([this](std::uint32_t rec, const std::string& text) { return manager_->SAVETERM(rec, text); });
 }
 
-bool OYLANGTABLEDIALOG::SKIP(int step) {
-    const int target = LVTERMS.CURRENTITEMNO() + step;
-    if (target < 1 || target > LVTERMS.itemCount()) return false;
-    LVTERMS.CURRENTITEMNO(target);
-    LVTERMS.ensureVisible(target);
-    SETSELECTED();
-    DISPLAYDATA();
-    get<gui::Edit>("SLETFOR").setFocus();
-    return true;
-}
+bool OYLANGTABLEDIALOG::SKIP(int step) { return terms_.skip(step); }
 
 }  // namespace tamo::app

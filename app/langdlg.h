@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
+#include "app/termlisteditor.h"
 #include "cadlink/oxbasedialog.h"
 #include "common/hotkeyctl.h"
 
@@ -57,12 +58,12 @@ public:
     void SETSELECTED();
     void DISPLAYDATA();
 
-    const std::vector<int>& selectedItems() const { return selected_; }
+    const std::vector<int>& selectedItems() const { return terms_.selected(); }
     OXLV& LVTERMS;
 
 private:
     OYLANGMANAGER* manager_;
-    std::vector<int> selected_;
+    TermListEditor terms_;
 };
 
 }  // namespace tamo::app

@@ -26,15 +26,6 @@ OYDEFAULTS* defaultsStore() {
     return app ? app->_XODEFAULTS.get() : nullptr;
 }
 
-std::uint32_t recordOf(const gui::ListView& lv, int itemNo) {
-    const ListViewItem* item = lv.itemRef(itemNo);
-    if (!item) return 0;
-    const std::any* v = item->columnValue("TERMS_TNAT");
-    if (!v) return 0;
-    if (const auto* r = std::any_cast<std::uint32_t>(v)) return *r;
-    return 0;
-}
-
 }  // namespace
 
 void SETUPGUITABLELV(gui::ListView& lv) {
@@ -89,7 +80,10 @@ void TERMS2LV(T& translator, gui::ListView& lv, int mode) {
 // ---- OYTRANSTABLEDIALOG
 
 OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
-    : OYTRANSTABLEWIN(owner, calledByCad), LVTERMS(adopt<OXLV>("LVTERMS")), mode_(T::KNONHITS) {
+    : OYTRANSTABLEWIN(owner, calledByCad),
+      LVTERMS(adopt<OXLV>("LVTERMS")),
+      terms_(*this, LVTERMS),
+      mode_(T::KNONHITS) {
     setClassName("OYTRANSTABLEDIALOG");
     adopt<common::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
@@ -142,21 +136,9 @@ void OYTRANSTABLEDIALOG::BUTTONCLICK(const std::string& controlName) {
     refill();
 }
 
-void OYTRANSTABLEDIALOG::SETSELECTED() { selected_ = LVTERMS.selectedItems(); }
+void OYTRANSTABLEDIALOG::SETSELECTED() { terms_.takeSelection(); }
 
-void OYTRANSTABLEDIALOG::DISPLAYDATA() {
-    auto& nat = get<gui::Edit>("SLETNAT");
-    auto& foreign = get<gui::Edit>("SLETFOR");
-    if (selected_.size() == 1) {
-        nat.setText(LVTERMS.text(selected_.front(), "TERMS_TNAT"));
-        foreign.setText(LVTERMS.text(selected_.front(), "TERMS_TFOR"));
-        foreign.enable();
-    } else {
-        nat.setText("");
-        foreign.setText("");
-        foreign.disable();
-    }
-}
+void OYTRANSTABLEDIALOG::DISPLAYDATA() { terms_.display(); }
 
 void OYTRANSTABLEDIALOG::DISPATCHLVS(const std::string&) {
     SETSELECTED();
@@ -165,25 +147,11 @@ void OYTRANSTABLEDIALOG::DISPATCHLVS(const std::string&) {
 
 void OYTRANSTABLEDIALOG::SLERETURNKEYPRESSED(gui::Control*) {
     T* t = translator();
-    if (!t || selected_.empty()) return;
-    const int itemNo = selected_.front();
-    const std::uint32_t rec = recordOf(LVTERMS, itemNo);
-    const std::string text = common::rtrimSpaces(get<gui::Edit>("SLETFOR").text());
-    if (rec == 0 || !t->SAVETERM(rec, text)) return;
-    LVTERMS.setText(itemNo, "TERMS_TFOR", text);
-    SKIP(1);
+    if (!t) return;
+    terms_.storeForeign([t](std::uint32_t rec, const std::string& text) { return t->SAVETERM(rec, text); });
 }
 
-bool OYTRANSTABLEDIALOG::SKIP(int step) {
-    const int target = LVTERMS.CURRENTITEMNO() + step;
-    if (target < 1 || target > LVTERMS.itemCount()) return false;
-    LVTERMS.CURRENTITEMNO(target);
-    LVTERMS.ensureVisible(target);
-    SETSELECTED();
-    DISPLAYDATA();
-    get<gui::Edit>("SLETFOR").setFocus();
-    return true;
-}
+bool OYTRANSTABLEDIALOG::SKIP(int step) { return terms_.skip(step); }
 
 void OYTRANSTABLEDIALOG::PBEQUAL() { get<gui::Edit>("SLETFOR").setText(get<gui::Edit>("SLETNAT").text()); }
 

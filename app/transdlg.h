@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
+#include "app/termlisteditor.h"
 #include "cadlink/oxbasedialog.h"
 #include "common/hotkeyctl.h"
 
@@ -48,13 +49,13 @@ public:
     void CLEANUP() override;
 
     int displayMode() const { return mode_; }
-    const std::vector<int>& selectedItems() const { return selected_; }
+    const std::vector<int>& selectedItems() const { return terms_.selected(); }
     OXLV& LVTERMS;
 
 private:
     void refill();
 
-    std::vector<int> selected_;
+    TermListEditor terms_;
     int mode_;
     bool cleanedUp_ = false;
 };

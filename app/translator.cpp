@@ -7,6 +7,7 @@
 #include "app/inputcheck.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/termtable.h"
 #include "common/strings.h"
 #include "common/trace.h"
 #include "platform/codepage/codepage.h"
@@ -28,23 +29,11 @@ std::string& lastDialogClass() {
 std::string trim(std::string_view s) { return common::trimSpaces(s); }
 std::string rtrim(std::string_view s) { return common::rtrimSpaces(s); }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 std::string padTag(const std::string& category) {
     std::string tag = cp::utf8Left(category, kTagWidth);
     const std::size_t len = cp::utf8Length(tag);
     if (len < kTagWidth) tag.append(kTagWidth - len, ' ');
     return tag;
-}
-
-std::string removeAll(std::string text, std::string_view what) {
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos))
-        text.erase(pos, what.size());
-    return text;
 }
 
 // Counts nested translations: a prompt shown while the term table is being
@@ -124,9 +113,7 @@ void T::CLOSEDB() {
 
 std::string T::TRANSLATE(const std::string& category, const std::string& textIn) {
     if (IS_THIS_STRING_NUMERIC(textIn)) return textIn;
-    std::string text = textIn;
-    if (text.rfind("!L!", 0) == 0) text = removeAll(text, "!L!");
-    text = FIXASIAEAST(text);
+    std::string text = FIXASIAEAST(termtable::unmarked(textIn));
     if (common::isEmptyText(text)) return text;  // a bare marker
 
     const std::string key = trim(category) + trim(text);
@@ -155,7 +142,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
     }
     if (online_ && recNo != 0) noteHit(recNo, !result.empty());
     if (result.empty()) return online_ ? "!L!" + text : std::string("<<untranslated>>");
-    if (upper(result) == "<BLANK>") return {};
+    if (termtable::isBlankMarker(result)) return {};
     return result;
 }
 
@@ -224,12 +211,7 @@ bool T::SEEKTERM(const std::string& category, const std::string& nativeIn) {
 }
 
 bool T::SAVETERM(std::uint32_t recNo, const std::string& foreign) {
-    if (!odb_ || !odb_->isOpen() || !odb_->goTo(recNo)) return false;
-    if (!odb_->LOCKREC(rtrim(odb_->getString("TNAT")))) return false;
-    odb_->FIELDPUT(std::string("TFOR"), Value(foreign));
-    const bool ok = odb_->commit();
-    odb_->unlock();
-    return ok;
+    return odb_ && odb_->isOpen() && termtable::saveForeign(*odb_, recNo, foreign);
 }
 
 std::string T::FIXASIAEAST(std::string_view text) {

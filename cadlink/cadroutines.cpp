@@ -128,16 +128,7 @@ public:
             db_->goTo(r);
             const std::string tr = db_->getMemo("TR");
             if (tr.empty() || tr.find(oldHandle) == std::string::npos) continue;
-            std::vector<std::string> lines;
-            std::size_t pos = 0;
-            while (pos < tr.size()) {
-                std::size_t end = tr.find('\n', pos);
-                if (end == std::string::npos) end = tr.size();
-                std::string line = tr.substr(pos, end - pos);
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                lines.push_back(line);
-                pos = end + 1;
-            }
+            std::vector<std::string> lines = cp::splitLines(tr);
             bool changed = false;
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (trimmed(lines[i]) == oldHandle) {
@@ -386,20 +377,12 @@ bool OXRPSAVE() {
     CadBuildingStructure& bs = cadBuildingStructure();
     const auto bytes = fs::readFile(fs::resolvePath(fs::exchangeFolder() / "OXRP.RP"));
     if (bytes) {
-        std::vector<std::string> lines;
-        const std::string text = cp::toUtf8(*bytes, cp::CodePage::CP1252);
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> lines = cp::splitLines(cp::toUtf8(*bytes, cp::CodePage::CP1252));
+        for (std::string& line : lines) {
             // Lines are read up to 80 characters.
             if (cp::utf8Length(line) > 80) line = cp::utf8Left(line, 80);
             const auto b = line.find_first_not_of(" \t");
             line = b == std::string::npos ? std::string() : line.substr(b, line.find_last_not_of(" \t") - b + 1);
-            lines.push_back(line);
-            pos = end + 1;
         }
         std::size_t i = 0;
         const auto next = [&]() -> std::string { return i < lines.size() ? lines[i++] : std::string(); };
@@ -463,14 +446,8 @@ bool OXBLOCKIMPORT() {
     const auto bytes = fs::readFile(fs::resolvePath(fs::exchangeFolder() / "OXIMPORT.DB"));
     const std::string text = bytes ? cp::toUtf8(*bytes, cp::CodePage::CP1252) : std::string();
     std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string block = text.substr(pos, end - pos);
-        if (!block.empty() && block.back() == '\r') block.pop_back();
+    for (std::string block : cp::splitLines(text)) {
         if (cp::utf8Length(block) > 80) block = cp::utf8Left(block, 80);
-        pos = end + 1;
         std::string oz, group, descr;
         oz = sl.SEEKDWG(lib, block);
         if (!oz.empty()) {

@@ -1,6 +1,7 @@
 #include "classification/obimages.h"
 
 #include <cstdlib>
+#include <span>
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
@@ -137,6 +138,17 @@ Choice choose(OYOBS& tree, const OYOB& item, bool treeEntry, bool displayText) {
     return c;
 }
 
+// A missing picture must not shift the numbers behind it: a blank one takes its place.
+void addInOrder(gui::ImageList& list, std::span<const QPixmap> images) {
+    for (const auto& pm : images) {
+        if (list.add(pm) == 0) {
+            QPixmap blank(16, 16);
+            blank.fill(Qt::transparent);
+            list.add(blank);
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& itemImageNames() {
@@ -167,14 +179,7 @@ std::shared_ptr<gui::ImageList> BUILDIMAGELIST() {
         resourcePixmap<common::BMPLINE_L1>(),    resourcePixmap<common::BMPLINE_L2>(),
         resourcePixmap<common::BMPLINE_L3>(),    resourcePixmap<common::BMPLINE_L1L2L3>(),
         resourcePixmap<common::BMPLINE_2P>(),    resourcePixmap<common::BMPLINE_3P>()};
-    for (const auto& pm : images) {
-        // A missing picture must not shift the numbers behind it.
-        if (list->add(pm) == 0) {
-            QPixmap blank(16, 16);
-            blank.fill(Qt::transparent);
-            list->add(blank);
-        }
-    }
+    addInOrder(*list, images);
     return list;
 }
 
@@ -182,13 +187,7 @@ std::shared_ptr<gui::ImageList> buildStateImageList() {
     auto list = std::make_shared<gui::ImageList>(16, 16);
     const QPixmap images[] = {resourcePixmap<common::KXEMPTY>(), resourcePixmap<common::KXOLMARK>(),
                               resourcePixmap<common::KXOLPMARK>()};
-    for (const auto& pm : images) {
-        if (list->add(pm) == 0) {
-            QPixmap blank(16, 16);
-            blank.fill(Qt::transparent);
-            list->add(blank);
-        }
-    }
+    addInOrder(*list, images);
     return list;
 }
 

@@ -10,6 +10,7 @@
 #include "app/oyinifile.h"
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
+#include "platform/codepage/codepage.h"
 
 namespace tamo::classification {
 
@@ -80,16 +81,7 @@ std::string SAVE2STRING(const OYOBS& tree) {
 
 bool READFROMSTRING(OYOBS& tree, const std::string& text) {
     tree._XAOBLIST.clear();
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        pos = end + 1;
-    }
+    const std::vector<std::string> lines = cp::splitLines(text);
     const std::string sys = systemOz(tree);
     for (std::size_t i = 0; i + 4 <= lines.size(); i += 4) {
         tree._XAOBLIST.push_back(std::make_shared<OYOB>(tree._XOOSYSTEM, sys + lines[i], lines[i + 1], lines[i + 2],

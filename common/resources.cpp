@@ -231,6 +231,37 @@ QImage routeLine(QChar letter) {
     k.text(kRed, QString(letter), QRect(2, 0, 12, 11), 10);
     return k.done();
 }
+// Two overlapping sheets.
+void copySheets(Canvas& k) {
+    k.fill(kWhite, 1, 1, 9, 10);
+    k.rect(kBlack, 1, 1, 9, 10);
+    k.fill(kWhite, 6, 5, 9, 10);
+    k.rect(kBlack, 6, 5, 9, 10);
+}
+// The mark tick, with a small sum sign for "all", struck through for "unmark".
+QImage markTick(bool sum, bool struck) {
+    QImage i = tick(kGrey, kGreen);
+    QPainter p(&i);
+    if (sum) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(8);
+        p.setFont(f);
+        p.setPen(kBlue);
+        p.drawText(QRect(0, 0, 8, 8), Qt::AlignCenter, QStringLiteral("Σ"));
+    }
+    if (struck) {
+        p.setPen(QPen(kRed, 2));
+        p.drawLine(2, 2, 13, 13);
+    }
+    return i;
+}
+QImage autoRoute() {
+    Canvas k(16, 16, kGrey);
+    k.pen(kDark, 2);
+    k.p.drawPolyline(QPolygon(QList<QPoint>{{1, 13}, {6, 4}, {10, 11}, {14, 2}}));
+    for (auto pt : {QPoint(6, 4), QPoint(10, 11)}) k.fill(kYellow, pt.x() - 1, pt.y() - 1, 3, 3);
+    return k.done();
+}
 QImage sumSign(QColor ground, QColor ink, int s = 16) {
     Canvas k(s, s, ground);
     k.text(ink, QStringLiteral("Σ"), QRect(0, 0, s, s), s - 4);
@@ -285,19 +316,13 @@ const std::map<std::string, Drawer>& drawers() {
         {"KXBMPCOPY",
          [] {
              Canvas k(16, 16, kGrey);
-             k.fill(kWhite, 1, 1, 9, 10);
-             k.rect(kBlack, 1, 1, 9, 10);
-             k.fill(kWhite, 6, 5, 9, 10);
-             k.rect(kBlack, 6, 5, 9, 10);
+             copySheets(k);
              return k.done();
          }},
         {"KXBMPCOPYP",
          [] {
              Canvas k(16, 16, kGrey);
-             k.fill(kWhite, 1, 1, 9, 10);
-             k.rect(kBlack, 1, 1, 9, 10);
-             k.fill(kWhite, 6, 5, 9, 10);
-             k.rect(kBlack, 6, 5, 9, 10);
+             copySheets(k);
              k.text(kRed, QStringLiteral("P"), QRect(5, 4, 11, 12), 10);
              return k.done();
          }},
@@ -352,17 +377,7 @@ const std::map<std::string, Drawer>& drawers() {
              return k.done();
          }},
         {"KXMARK", [] { return tick(kGrey, kGreen); }},
-        {"KXMARKALL",
-         [] {
-             QImage i = tick(kGrey, kGreen);
-             QPainter p(&i);
-             QFont f(QStringLiteral("DejaVu Sans"));
-             f.setPixelSize(8);
-             p.setFont(f);
-             p.setPen(kBlue);
-             p.drawText(QRect(0, 0, 8, 8), Qt::AlignCenter, QStringLiteral("Σ"));
-             return i;
-         }},
+        {"KXMARKALL", [] { return markTick(true, false); }},
         {"KXMARKG",
          [] {
              QImage i = tick(kGrey, kGreen);
@@ -370,27 +385,8 @@ const std::map<std::string, Drawer>& drawers() {
              i.setPixelColor(14, 12, kBlack);
              return i;
          }},
-        {"KXUNMARK",
-         [] {
-             QImage i = tick(kGrey, kGreen);
-             QPainter p(&i);
-             p.setPen(QPen(kRed, 2));
-             p.drawLine(2, 2, 13, 13);
-             return i;
-         }},
-        {"KXUNMARKALL",
-         [] {
-             QImage i = tick(kGrey, kGreen);
-             QPainter p(&i);
-             QFont f(QStringLiteral("DejaVu Sans"));
-             f.setPixelSize(8);
-             p.setFont(f);
-             p.setPen(kBlue);
-             p.drawText(QRect(0, 0, 8, 8), Qt::AlignCenter, QStringLiteral("Σ"));
-             p.setPen(QPen(kRed, 2));
-             p.drawLine(2, 2, 13, 13);
-             return i;
-         }},
+        {"KXUNMARK", [] { return markTick(false, true); }},
+        {"KXUNMARKALL", [] { return markTick(true, true); }},
         {"KXTIME",
          [] {
              Canvas k(16, 16, kGrey);
@@ -416,22 +412,8 @@ const std::map<std::string, Drawer>& drawers() {
          }},
         {"BMPLOCKED", [] { return padlock(false); }},
         {"BMPUNLOCKED", [] { return padlock(true); }},
-        {"BMPTRAUTO1",
-         [] {
-             Canvas k(16, 16, kGrey);
-             k.pen(kDark, 2);
-             k.p.drawPolyline(QPolygon(QList<QPoint>{{1, 13}, {6, 4}, {10, 11}, {14, 2}}));
-             for (auto pt : {QPoint(6, 4), QPoint(10, 11)}) k.fill(kYellow, pt.x() - 1, pt.y() - 1, 3, 3);
-             return k.done();
-         }},
-        {"BMPTRAUTO",
-         [] {
-             Canvas k(16, 16, kGrey);
-             k.pen(kDark, 2);
-             k.p.drawPolyline(QPolygon(QList<QPoint>{{1, 13}, {6, 4}, {10, 11}, {14, 2}}));
-             for (auto pt : {QPoint(6, 4), QPoint(10, 11)}) k.fill(kYellow, pt.x() - 1, pt.y() - 1, 3, 3);
-             return k.done();
-         }},
+        {"BMPTRAUTO1", [] { return autoRoute(); }},
+        {"BMPTRAUTO", [] { return autoRoute(); }},
         {"BMPKLCHECK", [] { return routeLine('P'); }},
         {"BMPKLEDIT", [] { return routeLine('E'); }},
         {"BMPKLERROR", [] { return routeLine('F'); }},

@@ -227,20 +227,27 @@ struct ZebZipJobGuard {
 };
 }  // namespace
 
+template <class Params, class Fill, class Exec>
+tamo::zip::ExecResult ZEBZIPFILE::runJob(Fill fill, Exec exec) {
+    auto rec = std::make_unique<Params>();
+    ZebZipJobGuard job(processing_);
+    fill(*rec);
+    tamo::zip::NameBuffers names;
+    rec->ArchiveName = names.add(file_);
+    for (const auto& v : filesArg_.CONTENTS()) rec->Names[rec->NameCount++] = names.add(v.text());
+    filesArg_.CLEAR();
+    const tamo::zip::ExecResult r = exec(*rec, names);
+    filesOperated_ = r.Operated;
+    return r;
+}
+
 bool ZEBZIPFILE::ADD() {
     if (refused(false)) return false;
-    tamo::zip::ExecResult r;
-    {
-        auto rec = std::make_unique<tamo::zip::ZipParams>();
-        ZebZipJobGuard job(processing_);
-        SETZIPPARAMS(*rec);
-        tamo::zip::NameBuffers names;
-        rec->ArchiveName = names.add(file_);
-        for (const auto& v : filesArg_.CONTENTS()) rec->Names[rec->NameCount++] = names.add(v.text());
-        filesArg_.CLEAR();
-        r = tamo::zip::ZipDllExec(*rec, names, zebZipCallbackEntry);
-        filesOperated_ = r.Operated;
-    }
+    const tamo::zip::ExecResult r = runJob<tamo::zip::ZipParams>(
+        [this](tamo::zip::ZipParams& rec) { SETZIPPARAMS(rec); },
+        [](const tamo::zip::ZipParams& rec, const tamo::zip::NameBuffers& names) {
+            return tamo::zip::ZipDllExec(rec, names, zebZipCallbackEntry);
+        });
     if (filesOperated_ > 0) UPDATECONTENTS();
     if (r.Failed) return false;
     return filesOperated_ > 0 || ADDOPTIONS.FRESHEN() || ADDOPTIONS.UPDATE();
@@ -248,18 +255,11 @@ bool ZEBZIPFILE::ADD() {
 
 bool ZEBZIPFILE::DELETE() {
     if (refused(true)) return false;
-    tamo::zip::ExecResult r;
-    {
-        auto rec = std::make_unique<tamo::zip::ZipParams>();
-        ZebZipJobGuard job(processing_);
-        fillDeleteRecord(*rec);
-        tamo::zip::NameBuffers names;
-        rec->ArchiveName = names.add(file_);
-        for (const auto& v : filesArg_.CONTENTS()) rec->Names[rec->NameCount++] = names.add(v.text());
-        filesArg_.CLEAR();
-        r = tamo::zip::ZipDllExec(*rec, names, zebZipCallbackEntry);
-        filesOperated_ = r.Operated;
-    }
+    const tamo::zip::ExecResult r = runJob<tamo::zip::ZipParams>(
+        [this](tamo::zip::ZipParams& rec) { fillDeleteRecord(rec); },
+        [](const tamo::zip::ZipParams& rec, const tamo::zip::NameBuffers& names) {
+            return tamo::zip::ZipDllExec(rec, names, zebZipCallbackEntry);
+        });
     if (filesOperated_ > 0) UPDATECONTENTS();
     return !r.Failed && filesOperated_ > 0;
 }
@@ -270,18 +270,11 @@ bool ZEBZIPFILE::EXTRACT() {
     std::error_code ec;
     const std::string target = ZEBISDIR(extractDir_) ? tamo::fs::resolvePath(std::string_view(extractDir_)).string()
                                                      : std::filesystem::current_path(ec).string();
-    tamo::zip::ExecResult r;
-    {
-        auto rec = std::make_unique<tamo::zip::UnzipParams>();
-        ZebZipJobGuard job(processing_);
-        SETUNZIPPARAMS(*rec);
-        tamo::zip::NameBuffers names;
-        rec->ArchiveName = names.add(file_);
-        for (const auto& v : filesArg_.CONTENTS()) rec->Names[rec->NameCount++] = names.add(v.text());
-        filesArg_.CLEAR();
-        r = tamo::zip::UnzDllExec(*rec, names, target, zebZipCallbackEntry);
-        filesOperated_ = r.Operated;
-    }
+    const tamo::zip::ExecResult r = runJob<tamo::zip::UnzipParams>(
+        [this](tamo::zip::UnzipParams& rec) { SETUNZIPPARAMS(rec); },
+        [&target](const tamo::zip::UnzipParams& rec, const tamo::zip::NameBuffers& names) {
+            return tamo::zip::UnzDllExec(rec, names, target, zebZipCallbackEntry);
+        });
     if (r.Failed) return false;
     return filesOperated_ > 0 || EXTRACTOPTIONS.FRESHEN() || EXTRACTOPTIONS.UPDATE();
 }

@@ -12,6 +12,7 @@
 namespace tamo::zip {
 struct ZipParams;
 struct UnzipParams;
+struct ExecResult;
 struct CallbackRecord;
 }  // namespace tamo::zip
 
@@ -191,6 +192,10 @@ public:
 
 private:
     bool refused(bool needFile) const;
+    // Runs one job: fill sets up its record, exec hands it to the library;
+    // the archive and the files argument (used up) go with it.
+    template <class Params, class Fill, class Exec>
+    tamo::zip::ExecResult runJob(Fill fill, Exec exec);
 
     ZEBZIPOWNER* owner_ = nullptr;
     std::string file_;

@@ -15,20 +15,14 @@
 #include "app/settingslinks.h"
 #include "common/numtext.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 namespace settings_test {
 
 namespace stdfs = std::filesystem;
 
-inline std::string readAll(const stdfs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeAll(const stdfs::path& p, const std::string& text) {
-    stdfs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using tamo::testsupport::readAll;
+using tamo::testsupport::writeAll;
 
 class SettingsEnv : public ::testing::Test {
 protected:

@@ -19,35 +19,9 @@ using app::SLIDEPREVIEWDIALOG;
 
 namespace {
 
-class QuietLinks : public app::SettingsLinks {
-public:
-    void debugOutput(const std::string&) override {}
-};
-
-class SlidePreviewTest : public ::testing::Test {
+class SlidePreviewTest : public iconfix::PictureTest {
 protected:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        gui::ensureApplication();
-        gui::test::reset();
-        app::setSettingsLinks(&quiet_);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tamo-slideprev-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        app::setSettingsLinks(nullptr);
-        gui::test::reset();
-        std::filesystem::remove_all(dir_);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    QuietLinks quiet_;
-    std::filesystem::path dir_;
+    SlidePreviewTest() : PictureTest("tamo-slideprev") {}
 };
 
 }  // namespace

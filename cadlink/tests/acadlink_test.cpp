@@ -5,6 +5,7 @@
 
 #include "cadlink/exchangefile.h"
 #include "ox_c2.h"
+#include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
@@ -34,16 +35,10 @@ class CadHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gui::ensureApplication();
-        dir_ = stdfs::path("/tmp") / ("acad-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        stdfs::create_directories(dir_);
+        dir_ = cadlink_test::freshFolder("acad");
         ::setenv("TEMP", dir_.c_str(), 1);
         ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "aprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "acad" + std::to_string(n));
+        cadlink_test::connectPair(bus_, "a", program_, cad_);
         oxDDEStart();
         // The CAD program: records its arguments.
         const auto script = dir_ / "fakecad.sh";

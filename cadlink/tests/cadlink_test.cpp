@@ -2,6 +2,7 @@
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
+#include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -88,17 +89,10 @@ protected:
         gui::ensureApplication();
         registerResources();
         gui::test::reset();
-        dir_ = stdfs::path("/tmp") /
-               ("cadlink-it-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        stdfs::create_directories(dir_);
+        dir_ = cadlink_test::freshFolder("cadlink-it");
         ::setenv("TEMP", dir_.c_str(), 1);
         ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "program" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "cad" + std::to_string(n));
+        cadlink_test::connectPair(bus_, "", program_, cad_);
         ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
         app::setAppObject(ole_.get());
         ole_->setErrorHandler([this](const std::exception& e) { errors_.push_back(e.what()); });

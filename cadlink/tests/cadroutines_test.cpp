@@ -10,6 +10,7 @@
 #include "cadlink/tamocadole.h"
 #include "data/tablechecks.h"
 #include "objects/oxidoc.h"
+#include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -116,17 +117,12 @@ protected:
     void SetUp() override {
         gui::ensureApplication();
         gui::test::reset();
-        dir_ = stdfs::path("/tmp") / ("croutines-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
+        dir_ = cadlink_test::freshFolder("croutines");
         stdfs::create_directories(dir_ / "temp");
         stdfs::create_directories(dir_ / "proj");
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "rprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "rcad" + std::to_string(n));
+        cadlink_test::connectPair(bus_, "r", program_, cad_);
         ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());

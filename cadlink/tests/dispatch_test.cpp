@@ -4,6 +4,7 @@
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
+#include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"
 #include "platform/automation/window.h"
 #include "platform/gui/application.h"
@@ -56,16 +57,10 @@ protected:
     void SetUp() override {
         gui::ensureApplication();
         gui::test::reset();
-        dir_ = stdfs::path("/tmp") / ("dispatch-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        stdfs::create_directories(dir_);
+        dir_ = cadlink_test::freshFolder("dispatch");
         ::setenv("TEMP", dir_.c_str(), 1);
         ASSERT_TRUE(bus_.running()) << bus_.error();
-        static int n = 0;
-        ++n;
-        program_ = automation::Bus::connect(bus_.address(), "dprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "dcad" + std::to_string(n));
+        cadlink_test::connectPair(bus_, "d", program_, cad_);
         ole_ = std::make_unique<TAMOCADOLE>("MVLT.INI", "LOCAL");
         app::setAppObject(ole_.get());
         ASSERT_TRUE(ole_->registerServer(program_));

@@ -1,4 +1,5 @@
 #include "cadlink/exchangefile.h"
+#include "cadlink/tests/cadlink_testenv.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -18,11 +19,7 @@ namespace {
 class ExchangeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = stdfs::path("/tmp") /
-               ("cadlink-xf-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        stdfs::create_directories(dir_);
+        dir_ = cadlink_test::freshFolder("cadlink-xf");
         const char* old = std::getenv("TEMP");
         oldTemp_ = old ? std::optional<std::string>(old) : std::nullopt;
         ::setenv("TEMP", dir_.c_str(), 1);

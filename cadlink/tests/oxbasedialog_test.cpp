@@ -2,6 +2,7 @@
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
+#include "cadlink/tests/cadlink_testenv.h"
 #include "platform/gui/application.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
@@ -43,10 +44,7 @@ protected:
         if (!registered) gui::registerDialogResource(gui::parseDialogResource(kBaseDialog, "BASETESTWIN.dlg"));
         registered = true;
         gui::test::reset();
-        dir_ = stdfs::path("/tmp") / ("cadlink-bd-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
-        stdfs::create_directories(dir_);
+        dir_ = cadlink_test::freshFolder("cadlink-bd");
         ::setenv("TEMP", dir_.c_str(), 1);
         app_ = std::make_unique<TAMOCADCOM>("MVLT.INI", "LOCAL");
         app::setAppObject(app_.get());

@@ -3,6 +3,7 @@
 
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
+#include "cadlink/tests/cadlink_testenv.h"
 #include "cadlink/exchangefile.h"
 #include "app/cpmap.h"
 #include "cadlink/tamocadcom.h"
@@ -66,9 +67,7 @@ public:
 class ProjectSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = stdfs::path("/tmp") / ("psync-" + std::to_string(::getpid()) + "-" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        stdfs::remove_all(dir_);
+        dir_ = cadlink_test::freshFolder("psync");
         stdfs::create_directories(dir_ / "temp");
         ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
         app_ = std::make_unique<TAMOCADCOM>("MVLT.INI", "LOCAL");

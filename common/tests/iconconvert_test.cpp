@@ -21,40 +21,24 @@ using iconfix::Vec;
 
 namespace {
 
-class QuietLinks : public app::SettingsLinks {
-public:
-    void debugOutput(const std::string&) override {}
-};
-
-class IconConvertTest : public ::testing::Test {
+class IconConvertTest : public iconfix::PictureTest {
 protected:
+    IconConvertTest() : PictureTest("tamo-iconconv") {}
+
     void SetUp() override
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        gui::ensureApplication();
-        gui::test::reset();
-        app::setSettingsLinks(&quiet_);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tamo-iconconv-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        PictureTest::SetUp();
         dlg_ = std::make_unique<CONVERTICONDIALOG>(nullptr);
         dlg_->show();
     }
     void TearDown() override
     {
         dlg_.reset();
-        app::setSettingsLinks(nullptr);
-        gui::test::reset();
-        std::filesystem::remove_all(dir_);
+        PictureTest::TearDown();
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
     static QImage load(const std::string& p) { return QImage(QString::fromStdString(p)).convertToFormat(QImage::Format_RGB32); }
 
-    QuietLinks quiet_;
-    std::filesystem::path dir_;
     std::unique_ptr<CONVERTICONDIALOG> dlg_;
 };
 

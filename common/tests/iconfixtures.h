@@ -1,15 +1,63 @@
 #pragma once
 // Picture files for the image control tests: slides, enhanced metafiles and
 // bitmaps, written into a temporary folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/settingslinks.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testdriver.h"
+
 namespace iconfix {
+
+// The base of the picture tests: a fresh GUI state, debug output kept quiet
+// and an empty folder named after the test (dir_).
+class PictureTest : public ::testing::Test {
+protected:
+    explicit PictureTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        tamo::gui::ensureApplication();
+        tamo::gui::test::reset();
+        tamo::app::setSettingsLinks(&quiet_);
+        dir_ = std::filesystem::temp_directory_path() /
+               (prefix_ + "-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        tamo::app::setSettingsLinks(nullptr);
+        tamo::gui::test::reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+
+private:
+    class QuietLinks : public tamo::app::SettingsLinks {
+    public:
+        void debugOutput(const std::string&) override {}
+    };
+
+    std::string prefix_;
+    QuietLinks quiet_;
+};
 
 struct Vec {
     int x1, y1, x2, y2;

@@ -26,24 +26,13 @@ using iconfix::Vec;
 
 namespace {
 
-class QuietLinks : public app::SettingsLinks {
-public:
-    void debugOutput(const std::string&) override {}
-};
-
-class OxIconTest : public ::testing::Test {
+class OxIconTest : public iconfix::PictureTest {
 protected:
+    OxIconTest() : PictureTest("tamo-oxicon") {}
+
     void SetUp() override
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        gui::ensureApplication();
-        gui::test::reset();
-        app::setSettingsLinks(&quiet_);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tamo-oxicon-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        PictureTest::SetUp();
         dlg_ = std::make_unique<common::TESTWMFWIN>(nullptr);
         // the control of the worked examples: 100 x 80 pixels
         icon().setGeometry(gui::Rect{10, 10, 100, 80});
@@ -51,17 +40,12 @@ protected:
     void TearDown() override
     {
         dlg_.reset();
-        app::setSettingsLinks(nullptr);
-        gui::test::reset();
-        std::filesystem::remove_all(dir_);
+        PictureTest::TearDown();
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     OXICON& icon() { return dlg_->OXICON1; }
     // What a repaint of the window shows.
     QImage repainted() { return gui::renderWidget(icon().widget()).convertToFormat(QImage::Format_RGB32); }
 
-    QuietLinks quiet_;
-    std::filesystem::path dir_;
     std::unique_ptr<common::TESTWMFWIN> dlg_;
 };
 

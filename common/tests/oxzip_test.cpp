@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using tamo::testsupport::readAll;
+using tamo::testsupport::writeAll;
 using namespace tamo::common;
 
 namespace {
@@ -112,22 +115,13 @@ protected:
 
     std::string writeFile(const fs::path& p, const std::string& bytes)
     {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        writeAll(p, bytes);
         return p.string();
     }
 
     std::string archive(const std::vector<TestEntry>& entries, const std::string& name = "test.zip")
     {
         return writeFile(dir_ / name, makeStoredZip(entries));
-    }
-
-    static std::string slurp(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
 
     // Every file below a folder, relative to it, with "/".
@@ -155,7 +149,7 @@ TEST_F(OxZipTest, FlatUnzipReturnsBackslashNamesAndPlacesFilesInTheTarget)
     std::string zip = archive({{"DATA/A.DBF", "a"}, {"DATA/SUB/B.DBF", "b"}, {"ROOT.TXT", "r"}});
     EXPECT_EQ(OXUNZIP(&owner_, zip, target_), (Names{"DATA\\A.DBF", "DATA\\SUB\\B.DBF", "ROOT.TXT"}));
     EXPECT_EQ(tree(target_), (Names{"A.DBF", "B.DBF", "ROOT.TXT"}));
-    EXPECT_EQ(slurp(dir_ / "target" / "B.DBF"), "b");
+    EXPECT_EQ(readAll(dir_ / "target" / "B.DBF"), "b");
 
     OYZIP reader(&owner_, zip);
     fs::path second = dir_ / "second";
@@ -240,7 +234,7 @@ TEST_F(OxZipTest, UnzipDirPosixWorkedExample)
     EXPECT_TRUE(reader.UNZIPDIR("/P/DATA", target_));
     EXPECT_EQ(tree(target_), (Names{"1P/2Q/C.DWG", "1P/A.DWG", "B.DWG"}));
     EXPECT_TRUE(fs::is_directory(dir_ / "target" / "EMPTY"));
-    EXPECT_EQ(slurp(dir_ / "target" / "1P" / "2Q" / "C.DWG"), "c");
+    EXPECT_EQ(readAll(dir_ / "target" / "1P" / "2Q" / "C.DWG"), "c");
 }
 
 TEST_F(OxZipTest, UnzipDirDriveFormStripsThreeCharacters)
@@ -304,7 +298,7 @@ TEST_F(OxZipTest, ZipRoundTripFlatAndWithFolders)
     std::string flat = (dir_ / "flat.zip").string();
     EXPECT_TRUE(OXZIP(&owner_, flat, {a, b}, false, false));
     EXPECT_EQ(OXUNZIP(&owner_, flat, target_), (Names{"A.DBF", "B.DBF"}));
-    EXPECT_EQ(slurp(dir_ / "target" / "B.DBF"), "bbb");
+    EXPECT_EQ(readAll(dir_ / "target" / "B.DBF"), "bbb");
 
     // A whole folder tree, stored with its path without the leading "/".
     fs::path source = dir_ / "src";

@@ -2,37 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using tamo::common::SPAWNPROCESS;
+using tamo::testsupport::readAll;
 
 namespace {
 
 class SpawnProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("tamo-spawn-" + std::to_string(getpid()) + "-"
-                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static std::string slurp(const fs::path& p)
-    {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    tamo::testsupport::TempFolder tmp_{"tamo-spawn"};
 
     // A small script that writes its arguments, one a line, to args.txt.
     fs::path writeArgsScript()
@@ -43,7 +30,7 @@ protected:
         return script;
     }
 
-    fs::path dir_;
+    const fs::path dir_ = tmp_.path();
 };
 
 }  // namespace
@@ -56,7 +43,7 @@ TEST_F(SpawnProcessTest, EmptyProgramFileRunsTheTrimmedCommandLine)
     EXPECT_EQ(p.DWPROCESSID(), static_cast<std::uint32_t>(p.HPROCESSHANDLE()));
     p.WAITUNTILFINISHED();
     EXPECT_FALSE(p.ISSTILLACTIVE());
-    EXPECT_EQ(slurp(dir_ / "out.txt"), "hi\n");
+    EXPECT_EQ(readAll(dir_ / "out.txt"), "hi\n");
 }
 
 TEST_F(SpawnProcessTest, ProgramFileGetsTheArgumentWords)
@@ -66,7 +53,7 @@ TEST_F(SpawnProcessTest, ProgramFileGetsTheArgumentWords)
     ASSERT_TRUE(p.SPAWNEDOK()) << p.DWLASTERRCODE;
     EXPECT_EQ(p._XCARGUMENTS, " -a \"b c\"");
     p.WAITUNTILFINISHED();
-    EXPECT_EQ(slurp(dir_ / "args.txt"), "-a\nb c\n");
+    EXPECT_EQ(readAll(dir_ / "args.txt"), "-a\nb c\n");
 }
 
 TEST_F(SpawnProcessTest, ArgumentsGivenOrMissing)
@@ -107,7 +94,7 @@ TEST_F(SpawnProcessTest, FailedStartKeepsTheObjectUnstarted)
     EXPECT_TRUE(p.INITIATE());
     EXPECT_TRUE(p.SPAWNEDOK());
     p.WAITUNTILFINISHED();
-    EXPECT_EQ(slurp(dir_ / "args.txt"), "-x\n");
+    EXPECT_EQ(readAll(dir_ / "args.txt"), "-x\n");
 }
 
 TEST_F(SpawnProcessTest, EndProcessSendsSigtermWithoutWaiting)
@@ -123,7 +110,7 @@ TEST_F(SpawnProcessTest, EndProcessSendsSigtermWithoutWaiting)
     p.ENDPROCESS();
     p.WAITUNTILFINISHED();
     EXPECT_FALSE(p.ISSTILLACTIVE());
-    EXPECT_EQ(slurp(marker), "term\n");
+    EXPECT_EQ(readAll(marker), "term\n");
 }
 
 TEST_F(SpawnProcessTest, KillProcessEndsAStubbornProcess)

@@ -26,6 +26,9 @@ namespace drv = tamo::gui::test;
 
 namespace {
 
+// The lock table of a child process (kept outside the function it runs in).
+std::unique_ptr<OYRLTC> g_childRltc;
+
 class Rltc : public ProjectsEnv {
 protected:
     void SetUp() override {
@@ -64,12 +67,18 @@ protected:
         dbf::Table t;
         return t.open((master / "OYRLTC.DBF").string()) ? t.lastRec() : 0;
     }
+    // A child that runs as station B, locks the named drawing and holds it
+    // until released; answers 'y' when the lock was granted.
+    std::unique_ptr<testsupport::HoldingChild> heldByB(const std::string& name) {
+        return std::make_unique<testsupport::HoldingChild>([this, name] {
+            becomeB();
+            g_childRltc = std::make_unique<OYRLTC>(master.string());
+            auto res = drawing(*g_childRltc, name);
+            return g_childRltc->LOCKRES(*res) ? 'y' : 'n';
+        });
+    }
     stdfs::path iniB;
 };
-
-// A child that runs as station B, locks the named drawings and holds them
-// until released; answers 'y' when every lock was granted.
-std::unique_ptr<OYRLTC> g_childRltc;
 
 }  // namespace
 
@@ -100,13 +109,8 @@ TEST_F(Rltc, WithoutIsActiveLockingIsOffAndTheKeyIsWritten) {
 }
 
 TEST_F(Rltc, RefusedLockNamesTheHolder) {
-    testsupport::HoldingChild b([&] {
-        becomeB();
-        g_childRltc = std::make_unique<OYRLTC>(master.string());
-        auto res = drawing(*g_childRltc, "IN-0001");
-        return g_childRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
-    ASSERT_EQ(b.answer(), 'y');
+    auto b = heldByB("IN-0001");
+    ASSERT_EQ(b->answer(), 'y');
     OYRLTC a(master.string());
     auto res = drawing(a, "IN-0001");
     EXPECT_FALSE(a.LOCKRES(*res));
@@ -138,13 +142,8 @@ TEST_F(Rltc, OwnLockRefusesAgainUnlessThisStationDoesNotLock) {
 }
 
 TEST_F(Rltc, TransactionManagerAndContinueButton) {
-    testsupport::HoldingChild b([&] {
-        becomeB();
-        g_childRltc = std::make_unique<OYRLTC>(master.string());
-        auto res = drawing(*g_childRltc, "IN-0001");
-        return g_childRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
-    ASSERT_EQ(b.answer(), 'y');
+    auto b = heldByB("IN-0001");
+    ASSERT_EQ(b->answer(), 'y');
     OYRLTC a(master.string());
     setProgramRltc(&a);
 
@@ -253,13 +252,8 @@ TEST_F(Rltc, FreedRecordIsReusedAndNeverHandedOutTwice) {
 
 TEST_F(Rltc, RestartedStationFreesItsCrashedLocksOthersStay) {
     // B holds a drawing in a live process.
-    testsupport::HoldingChild b([&] {
-        becomeB();
-        g_childRltc = std::make_unique<OYRLTC>(master.string());
-        auto res = drawing(*g_childRltc, "IN-0009");
-        return g_childRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
-    ASSERT_EQ(b.answer(), 'y');
+    auto b = heldByB("IN-0009");
+    ASSERT_EQ(b->answer(), 'y');
     // A locks two drawings and dies without releasing them.
     const pid_t pid = ::fork();
     if (pid == 0) {

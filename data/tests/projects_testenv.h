@@ -20,20 +20,14 @@
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "testsupport/testsupport.h"
 
 namespace projects_test {
 
 namespace stdfs = std::filesystem;
 
-inline std::string readAll(const stdfs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeAll(const stdfs::path& p, const std::string& text) {
-    stdfs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using tamo::testsupport::readAll;
+using tamo::testsupport::writeAll;
 
 class ProjectsEnv : public ::testing::Test {
 protected:

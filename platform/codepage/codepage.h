@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamo::cp {
 
@@ -28,6 +29,10 @@ void appendUtf8(std::string& out, char32_t c);
 
 // True when the text is valid UTF-8.
 bool isValidUtf8(std::string_view text);
+
+// The lines of a text: LF ends a line, a CR before it (or at the very end of
+// the text) is dropped; no empty line follows a final line end.
+std::vector<std::string> splitLines(std::string_view text);
 
 namespace detail {
 extern const char32_t kCp1252[128];

@@ -1,5 +1,7 @@
 #include "platform/dbf/ntx.h"
 
+#include "platform/dbf/io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,48 +16,6 @@ namespace {
 constexpr off_t kLockOffset = 1000000000;
 constexpr std::size_t kCacheLimit = 16384;  // pages per index
 constexpr int kBusyMark = 1023;              // header byte, unused by the format
-
-std::uint16_t rd16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t rd32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void wr16(unsigned char* p, unsigned v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void wr32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pread(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<std::size_t>(r);
-        off += r;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<std::size_t>(r);
-        off += r;
-    }
-    return true;
-}
 
 int maxKeysFor(int keyLen) {
     int m = 1022 / (keyLen + 10) - 1;
@@ -215,39 +175,16 @@ bool Ntx::flush() {
 }
 
 bool Ntx::lockIndex(short type) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockOffset;
-    fl.l_len = 1;
-    while (::fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-        if (errno != EINTR) return fail(std::string("cannot lock index: ") + std::strerror(errno));
-    }
+    if (!setLock(fd_, type, kLockOffset, 1, true))
+        return fail(std::string("cannot lock index: ") + std::strerror(errno));
     return true;
 }
 
-void Ntx::unlockIndex() {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLockOffset;
-    fl.l_len = 1;
-    ::fcntl(fd_, F_OFD_SETLK, &fl);
-}
+void Ntx::unlockIndex() { setLock(fd_, F_UNLCK, kLockOffset, 1, false); }
 
 bool Ntx::beginRead() {
     if (fd_ < 0) return fail("index not open");
-    if (!shared_) {
-        trimCache();
-        return error_.empty();
-    }
-    if (!lockIndex(F_RDLCK)) return false;
-    if (!refreshHeader()) {
-        unlockIndex();
-        return false;
-    }
-    trimCache();
-    return true;
+    return begin(F_RDLCK);
 }
 
 void Ntx::endRead() {
@@ -257,11 +194,15 @@ void Ntx::endRead() {
 bool Ntx::beginWrite() {
     if (fd_ < 0) return fail("index not open");
     if (readOnly_) return fail("index opened read-only");
+    return begin(F_WRLCK);
+}
+
+bool Ntx::begin(short lockType) {
     if (!shared_) {
         trimCache();
         return error_.empty();
     }
-    if (!lockIndex(F_WRLCK)) return false;
+    if (!lockIndex(lockType)) return false;
     if (!refreshHeader()) {
         unlockIndex();
         return false;

@@ -132,6 +132,8 @@ private:
     bool fixEmpty(int level);
     bool lockIndex(short type);
     void unlockIndex();
+    // The common part of beginRead and beginWrite.
+    bool begin(short lockType);
 };
 
 }  // namespace tamo::dbf::detail

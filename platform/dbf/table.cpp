@@ -14,6 +14,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/expr.h"
+#include "platform/dbf/io.h"
 #include "platform/dbf/ntx.h"
 
 namespace tamo::dbf {
@@ -35,56 +36,13 @@ constexpr off_t kOpenMark = 2100000000;
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
 
-std::uint16_t rd16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t rd32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void wr16(unsigned char* p, unsigned v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void wr32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-bool preadAll(int fd, void* buf, std::size_t n, off_t off) {
-    auto* p = static_cast<char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pread(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<std::size_t>(r);
-        off += r;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const void* buf, std::size_t n, off_t off) {
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd, p, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<std::size_t>(r);
-        off += r;
-    }
-    return true;
-}
-
-bool setLock(int fd, short type, off_t start, off_t len, bool wait) {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = len;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
+using detail::preadAll;
+using detail::pwriteAll;
+using detail::rd16;
+using detail::rd32;
+using detail::setLock;
+using detail::wr16;
+using detail::wr32;
 
 std::string upper(std::string_view s) {
     std::string r(s);

@@ -130,13 +130,7 @@ std::optional<std::vector<ObjectProperties>> CadSim::readObjects(const std::stri
     const std::string text = cp::toUtf8(*bytes, cp::CodePage::CP1252);
     std::vector<ObjectProperties> objects;
     std::optional<ObjectProperties> current;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = end + 1;
+    for (const std::string& line : cp::splitLines(text)) {
         if (line == "[OBJECT]") {
             current.emplace();
         } else if (line == "[END]") {

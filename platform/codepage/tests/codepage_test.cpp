@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace tamo::cp;
 
 TEST(CodePage, RoundTripsUmlautsPerPage) {
@@ -33,4 +36,19 @@ TEST(CodePage, CharacterCountsAndCuts) {
     EXPECT_EQ(utf8Length("Größe"), 5u);
     EXPECT_EQ(utf8Left("Größe", 3), "Grö");
     EXPECT_EQ(utf8Left("ab", 5), "ab");
+}
+
+TEST(CodePage, SplitsLinesAtLfDroppingCr) {
+    struct Case { std::string text; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"a\r", {"a"}},          // a CR at the very end goes too
+        {"a\rb\n", {"a\rb"}},   // a CR inside a line stays
+        {"\n", {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
 }

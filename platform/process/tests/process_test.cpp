@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,29 +17,15 @@
 namespace fs = std::filesystem;
 using tamo::process::Process;
 using tamo::process::splitCommandLine;
+using tamo::testsupport::readAll;
 
 namespace {
 
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("tamo-process-" + std::to_string(getpid()) + "-"
-                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    tamo::testsupport::TempFolder tmp_{"tamo-process"};
 
-    static std::string slurp(const fs::path& p)
-    {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-    fs::path dir_;
+    const fs::path dir_ = tmp_.path();
 };
 
 // Whether the pid still names a process (a zombie counts).
@@ -70,7 +57,7 @@ TEST_F(ProcessTest, ArgumentsReachTheProgramVerbatim)
     ASSERT_EQ(p.start("/bin/sh", {"-c", "printf '%s\\n' \"$@\" > \"$0\"", out.string(), "a b", "$HOME", "x;rm -rf /", ""}),
               0);
     p.wait();
-    EXPECT_EQ(slurp(out), "a b\n$HOME\nx;rm -rf /\n\n");
+    EXPECT_EQ(readAll(out), "a b\n$HOME\nx;rm -rf /\n\n");
 }
 
 TEST_F(ProcessTest, StartsInTheGivenFolder)
@@ -78,7 +65,7 @@ TEST_F(ProcessTest, StartsInTheGivenFolder)
     Process p;
     ASSERT_EQ(p.start("sh", {"-c", "pwd > here.txt"}, dir_.string()), 0);
     p.wait();
-    EXPECT_EQ(slurp(dir_ / "here.txt"), fs::canonical(dir_).string() + "\n");
+    EXPECT_EQ(readAll(dir_ / "here.txt"), fs::canonical(dir_).string() + "\n");
 }
 
 TEST_F(ProcessTest, FailedStartsReportTheError)

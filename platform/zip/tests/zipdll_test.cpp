@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 namespace fsys = std::filesystem;
 using namespace tamo::zip;
+using tamo::testsupport::readAll;
+using tamo::testsupport::writeAll;
 
 namespace {
 
@@ -35,16 +39,6 @@ public:
 private:
     fsys::path path_;
 };
-
-void writeText(const fsys::path& p, const std::string& s) {
-    fsys::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << s;
-}
-
-std::string readText(const fsys::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // An archive with the given raw entry names; a name given in `links` is stored as a symbolic link.
 void makeArchive(const fsys::path& file, const std::vector<std::string>& names,
@@ -183,13 +177,13 @@ TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
     const auto before = fsys::current_path();
     extract(archive, tmp.path() / "t", true, {"f.txt"});
     EXPECT_EQ(fsys::current_path(), before);
-    EXPECT_EQ(readText(tmp.path() / "t" / "f.txt"), "data of f.txt");
+    EXPECT_EQ(readAll(tmp.path() / "t" / "f.txt"), "data of f.txt");
 }
 
 TEST(ZipDll, AddReportsEachFileAndAMissingArchiveFolderAsFailure) {
     TempDir tmp;
-    writeText(tmp.path() / "src" / "a.txt", "A");
-    writeText(tmp.path() / "src" / "b.dat", "B");
+    writeAll(tmp.path() / "src" / "a.txt", "A");
+    writeAll(tmp.path() / "src" / "b.dat", "B");
     ZipParams p;
     p.DropDirNames = 1;
     p.AddJob = 1;
@@ -236,30 +230,30 @@ void setTime(const fsys::path& p, time_t t) {
 TEST(ZipDll, MoveFreshenAndUpdate) {
     TempDir tmp;
     const fsys::path a = tmp.path() / "a.txt", b = tmp.path() / "b.txt", arc = tmp.path() / "x.zip";
-    writeText(a, "A1");
-    writeText(b, "B1");
+    writeAll(a, "A1");
+    writeAll(b, "B1");
     setTime(a, 1000000000);
     setTime(b, 1000000000);
     EXPECT_EQ(addFiles(arc, {a.string()}).Operated, 1u);
 
     // freshen: b is not in the archive, a is not newer: nothing
     EXPECT_EQ(addFiles(arc, {a.string(), b.string()}, [](ZipParams& p) { p.Freshen = 1; }).Operated, 0u);
-    writeText(a, "A2");
+    writeAll(a, "A2");
     setTime(a, 1000000100);
     EXPECT_EQ(addFiles(arc, {a.string(), b.string()}, [](ZipParams& p) { p.Freshen = 1; }).Operated, 1u);
     // update: b is new
     EXPECT_EQ(addFiles(arc, {a.string(), b.string()}, [](ZipParams& p) { p.Update = 1; }).Operated, 1u);
     // move: the source goes once it is in the archive
     const fsys::path c = tmp.path() / "c.txt";
-    writeText(c, "C");
+    writeAll(c, "C");
     EXPECT_EQ(addFiles(arc, {c.string()}, [](ZipParams& p) { p.Move = 1; }).Operated, 1u);
     EXPECT_FALSE(fsys::exists(c));
 
     const fsys::path out = tmp.path() / "out";
     fsys::create_directories(out);
     EXPECT_EQ(extract(arc, out, false, {"*"}).Operated, 3u);
-    EXPECT_EQ(readText(out / "a.txt"), "A2");
-    EXPECT_EQ(readText(out / "c.txt"), "C");
+    EXPECT_EQ(readAll(out / "a.txt"), "A2");
+    EXPECT_EQ(readAll(out / "c.txt"), "C");
 }
 
 TEST(ZipDll, DeleteRemovesMatchingEntriesOnly) {
