@@ -214,7 +214,7 @@ bool OXIDOC::RECREATE() {
     DESTROY();
     data::OXDBSERVERPTR db;
     if (!data::OOPEN_DBF(tablePath(), "", true, db)) return false;
-    // Material specifications live only in this table: keep their records.
+    // Material lists (oxiMSpec) live only in this table: keep their records.
     std::vector<std::vector<std::pair<std::string, Value>>> kept;
     for (db->goTop(); !db->eof(); db->skip()) {
         if (db->deleted() || db->getString("RECID", true) != KRECIDMSPEC) continue;

@@ -316,7 +316,7 @@ TEST_F(CadRoutinesTest, RebuildReadsTheObjectFileFirst) {
     EXPECT_EQ(stored().size(), 2u);
     stdfs::remove_all(dir_ / "temp/OXIDB.IPC");
 
-    // Present: the database holds what the CAD side sent, plus the material specifications.
+    // Present: the database holds what the CAD side sent, plus the material lists (oxiMSpec).
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, kSym}, {2, "X7"}}}));
     call(718);
     auto db = stored();
@@ -556,12 +556,12 @@ TEST_F(CadRoutinesTest, TakeOverPlacesOneSymbolPerWholeUnit) {
     setCadTakeOver(&lv);
     {
         objects::OXIDOC dbcad((dir_ / "proj/__DBCAD").string());
-        objects::OXIOBJECT spec;
-        spec.SETUPOBJECT("oxiMSpec");
-        spec.SETPROPVALUE(3, "1.02.003");
-        spec.SETPROPVALUE(4, "A");
-        spec.SETPROPVALUE(600, "Spezifikation");
-        ASSERT_TRUE(dbcad.SAVEOBJECT(spec));
+        objects::OXIOBJECT mspec;
+        mspec.SETUPOBJECT("oxiMSpec");
+        mspec.SETPROPVALUE(3, "1.02.003");
+        mspec.SETPROPVALUE(4, "A");
+        mspec.SETPROPVALUE(600, "Spezifikation");
+        ASSERT_TRUE(dbcad.SAVEOBJECT(mspec));
     }
     sim_->writeRequest("CALL_INITIAL", {"R1"});
     call(733);
@@ -575,7 +575,7 @@ TEST_F(CadRoutinesTest, TakeOverPlacesOneSymbolPerWholeUnit) {
     }
     EXPECT_EQ(a.parameters, expected);
     EXPECT_EQ(lv.opened, 2);
-    // The material specification of the take-over went into the drawing.
+    // The material list (oxiMSpec) of the take-over went into the drawing.
     const auto db = stored();
     ASSERT_EQ(db.size(), 1u);
     EXPECT_EQ(db.begin()->second.at(600), "Spezifikation");

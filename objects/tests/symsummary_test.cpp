@@ -186,7 +186,7 @@ TEST_F(SymSummary, MaterialSpecificationsFromTheDrawing) {
     EXPECT_EQ(list.ASYMS()[0]->_XUCARGO->GETPROPVALUE(OXI::KPROPMSPECS), "NYM-J");
     EXPECT_EQ(list.ASYMS()[1]->_XUCARGO->GETPROPVALUE(OXI::KPROPMSPECS), "");
 
-    // Edited specifications reach the drawing; a fresh one is appended.
+    // Edited material lists reach the drawing; a fresh one is appended.
     list.ASYMS()[1]->_XUCARGO->SETPROPVALUE(OXI::KPROPMSPECS, "H07");
     ASSERT_TRUE(list.STORESYMCARGO());
     OXIDATAIPC again;

@@ -144,7 +144,7 @@ TEST_F(TagTexts, LabelsWithoutStoredData) {
     tags = {"081", "088"};
     auto o = device();
     EXPECT_TRUE(o->UPDATEATTRIBUTES(building_.get()));
-    // No specification: both blanks stay; no settings record: no height at all.
+    // No product data: both blanks stay; no settings record: no height at all.
     EXPECT_EQ(o->GETPROPVALUE(5109), "A  B");
     EXPECT_EQ(o->GETPROPVALUE(5172), "");
 
