@@ -16,24 +16,15 @@ namespace tamo::gui {
 
 namespace {
 
-std::string upper(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string upper(std::string s) { return upperAscii(std::move(s)); }
 
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
+using Token = ResourceToken;
 
 class LineError {
 public:
     std::string msg;
 };
 
-// Splits a line into words and quoted texts; a word may hold a quoted part
-// (FONT="MS Sans Serif",8).
 std::vector<Token> tokenize(const std::string& line)
 {
     std::vector<Token> out;
@@ -343,5 +334,20 @@ static int mulDiv(int a, int b, int c)
 
 int dluToPxX(int x, const BaseUnits& bu) { return mulDiv(x, bu.cx, 4); }
 int dluToPxY(int y, const BaseUnits& bu) { return mulDiv(y, bu.cy, 8); }
+
+std::string upperAscii(std::string s)
+{
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<ResourceToken> tokenizeResourceLine(const std::string& line)
+{
+    try {
+        return tokenize(line);
+    } catch (const LineError& e) {
+        throw std::runtime_error(e.msg);
+    }
+}
 
 } // namespace tamo::gui

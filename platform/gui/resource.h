@@ -104,4 +104,15 @@ BaseUnits baseUnits(const QFont& font);
 int dluToPxX(int x, const BaseUnits& bu);
 int dluToPxY(int y, const BaseUnits& bu);
 
+// The line syntax shared by dialog and menu resources.
+struct ResourceToken {
+    std::string text;
+    bool quoted = false;
+};
+// Splits a line into words and quoted texts ("#" starts a comment); a word
+// may hold a quoted part (FONT="MS Sans Serif",8). An unterminated text
+// throws std::runtime_error.
+std::vector<ResourceToken> tokenizeResourceLine(const std::string& line);
+std::string upperAscii(std::string s);
+
 } // namespace tamo::gui

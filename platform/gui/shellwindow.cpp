@@ -23,53 +23,9 @@ namespace tamo::gui {
 
 namespace {
 
-std::string upper(std::string s)
-{
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string upper(std::string s) { return upperAscii(std::move(s)); }
 
-struct Tok {
-    std::string text;
-    bool quoted = false;
-};
-
-std::vector<Tok> tokens(const std::string& line, std::string& err)
-{
-    std::vector<Tok> out;
-    size_t i = 0, n = line.size();
-    while (i < n) {
-        while (i < n && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i >= n || line[i] == '#') break;
-        Tok t;
-        if (line[i] == '"') {
-            t.quoted = true;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                char c = line[i];
-                if (c == '\\' && i + 1 < n) {
-                    char e = line[i + 1];
-                    t.text += e == 't' ? '\t' : e;
-                    i += 2;
-                    continue;
-                }
-                if (c == '"') {
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                t.text += c;
-                ++i;
-            }
-            if (!closed) err = "unterminated text";
-        } else {
-            while (i < n && !std::isspace(static_cast<unsigned char>(line[i]))) t.text += line[i++];
-        }
-        out.push_back(t);
-    }
-    return out;
-}
+using Tok = ResourceToken;
 
 int num(const Tok& t, const std::string& what)
 {
@@ -98,9 +54,7 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
     try {
         while (std::getline(in, line)) {
             ++lineNo;
-            std::string err;
-            auto t = tokens(line, err);
-            if (!err.empty()) throw std::runtime_error(err);
+            auto t = tokenizeResourceLine(line);
             if (t.empty()) continue;
             std::string head = t[0].quoted ? std::string() : upper(t[0].text);
             if (block == None) {
