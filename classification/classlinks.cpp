@@ -5,6 +5,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/progresswin.h"
+#include "objects/uda.h"
 
 namespace tamo::classification {
 
@@ -44,7 +45,7 @@ std::unique_ptr<ProgressWindow> ClassificationLinks::openProgress(QWidget* owner
 
 bool ClassificationLinks::hasRegion(const std::string&) { return false; }
 
-Value::ObjectPtr ClassificationLinks::createAttributeSet() { return nullptr; }
+Value::ObjectPtr ClassificationLinks::createAttributeSet() { return std::make_shared<objects::UDAS>(); }
 
 std::string ClassificationLinks::workstationName() {
     const auto* setup = app::appObject();

@@ -33,7 +33,7 @@ public:
                                                          const std::string& text);
     // True when the data text holds a non-empty region section.
     virtual bool hasRegion(const std::string& dataText);
-    // An empty user-attribute set (none until the attributes subsystem plugs in).
+    // An empty user-attribute set: an unnamed attribute list.
     virtual Value::ObjectPtr createAttributeSet();
     // The workstation name (main settings, [Login] "STATIONID").
     virtual std::string workstationName();

@@ -5,6 +5,7 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
+#include "classification/classlinks.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/resources.h"
@@ -50,14 +51,14 @@ int boardLineImage(OYOBS& tree, const OYOB& item) {
     if (app::isUsEdition()) {
         auto reader = std::dynamic_pointer_cast<OBATTRIBUTEREADER>(tree._XOATTRSET);
         if (!reader) {
-            reader = std::make_shared<PLAINATTRIBUTEREADER>();
+            reader = std::dynamic_pointer_cast<OBATTRIBUTEREADER>(classificationLinks().createAttributeSet());
             tree._XOATTRSET = reader;
         }
+        if (!reader) return itemimage::LINE;
         if (!tree._XODATAOBJECT) tree._XODATAOBJECT = std::make_shared<objects::OXIOBJECT>();
         tree._XODATAOBJECT->READFROMOBJECTDATA(dataText(item));
         reader->READFROMOBJECT(*tree._XODATAOBJECT, false);
-        const auto value = reader->GETINTATTRIBVALUEBYNAME("INT_PHASE");
-        const double phases = value ? leadingNumber(*value) : 0;
+        const double phases = leadingNumber(reader->GETINTATTRIBVALUEBYNAME("INT_PHASE"));
         if (phases == 3) return itemimage::LINE_3P;
         if (phases == 2) return itemimage::LINE_2P;
         return itemimage::LINE;
@@ -189,22 +190,6 @@ std::shared_ptr<gui::ImageList> buildStateImageList() {
                               resourcePixmap<common::KXOLPMARK>()};
     addInOrder(*list, images);
     return list;
-}
-
-bool PLAINATTRIBUTEREADER::READFROMOBJECT(const objects::OXIOBJECT& object, bool) {
-    values_.clear();
-    for (int id = 3001; id < 4499; id += 2) {
-        const std::string name = object.GETPROPVALUE(id);
-        if (name.empty()) continue;
-        values_.emplace_back(name, object.GETPROPVALUE(id + 1));
-    }
-    return true;
-}
-
-std::optional<std::string> PLAINATTRIBUTEREADER::GETINTATTRIBVALUEBYNAME(const std::string& name) const {
-    for (const auto& [n, v] : values_)
-        if (n == name) return v;
-    return std::nullopt;
 }
 
 int itemClassId(const OYOBS& tree, const OYOB& item) {

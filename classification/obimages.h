@@ -39,22 +39,12 @@ std::shared_ptr<gui::ImageList> BUILDIMAGELIST();
 std::shared_ptr<gui::ImageList> buildStateImageList();
 
 // The part of the user-defined attribute list that the image rule needs:
-// read the internal attributes of a drawing object and answer one by name.
-// The attributes subsystem's list implements it; without one the tree uses
-// a plain reader of the name/value property pairs.
+// read the internal attributes of a drawing object and answer one by name
+// (the empty text when the object has none of that name).
 class OBATTRIBUTEREADER : public tamo::Object {
 public:
     virtual bool READFROMOBJECT(const objects::OXIOBJECT& object, bool reset = false) = 0;
-    virtual std::optional<std::string> GETINTATTRIBVALUEBYNAME(const std::string& name) const = 0;
-};
-// Reads properties 3001..4499 as name/value pairs; every name is internal.
-class PLAINATTRIBUTEREADER : public OBATTRIBUTEREADER {
-public:
-    bool READFROMOBJECT(const objects::OXIOBJECT& object, bool reset = false) override;
-    std::optional<std::string> GETINTATTRIBVALUEBYNAME(const std::string& name) const override;
-
-private:
-    std::vector<std::pair<std::string, std::string>> values_;
+    virtual std::string GETINTATTRIBVALUEBYNAME(const std::string& name) const = 0;
 };
 
 // The class ID of the item: its level's class for the item's level-1 OZ part.

@@ -22,7 +22,6 @@ bool SymbolGroup::ATTDEFINED(std::string_view code) const {
 
 SymbolLibraryRecord::~SymbolLibraryRecord() = default;
 SymbolLibrary::~SymbolLibrary() = default;
-AttributeList::~AttributeList() = default;
 DrawingList::~DrawingList() = default;
 RoutingModel::~RoutingModel() = default;
 CableMasterData::~CableMasterData() = default;
@@ -99,7 +98,9 @@ DocManLinks* gLinks = &gBuiltIn;
 }  // namespace
 
 std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return nullptr; }
-std::unique_ptr<AttributeList> DocManLinks::createAttributeList(const std::string&) { return nullptr; }
+std::unique_ptr<UDAS> DocManLinks::createAttributeList(const std::string& listName) {
+    return std::make_unique<UDAS>(listName);
+}
 std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return nullptr; }
 std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC&) { return std::make_unique<RoutingModel>(); }
 std::unique_ptr<CableMasterData> DocManLinks::loadCableData() { return nullptr; }

@@ -14,6 +14,7 @@
 #include "classification/oyob.h"
 #include "common/value.h"
 #include "objects/oxidataipc.h"
+#include "objects/uda.h"
 
 class QWidget;
 
@@ -85,16 +86,6 @@ public:
     virtual bool ADDDGDATA(const OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) { return true; }
 };
 
-// A list of user-defined attribute definitions with current values.
-class AttributeList {
-public:
-    virtual ~AttributeList();
-    virtual bool READFROMOBJECT(const OXIOBJECT& object, bool reset = false) = 0;
-    virtual bool APPENDINTATTS() = 0;
-    virtual std::string GETINTATTRIBVALUEBYNAME(const std::string& name) = 0;
-    virtual bool SAVE2OBJECT(OXIOBJECT& object) = 0;
-};
-
 // The project's drawing list.
 class DrawingList {
 public:
@@ -144,7 +135,8 @@ public:
     virtual ~DocManLinks();
     // nullptr stands for a library that failed to load.
     virtual std::unique_ptr<SymbolLibrary> createSymbolLibrary();
-    virtual std::unique_ptr<AttributeList> createAttributeList(const std::string& listName);
+    // The attribute list of that name read from "UDA.INI"; an empty name gives an unnamed list.
+    virtual std::unique_ptr<UDAS> createAttributeList(const std::string& listName);
     virtual std::unique_ptr<DrawingList> createDrawingList();
     virtual std::unique_ptr<RoutingModel> createRoutingModel(OXIDOC& current);
     // nullptr stands for master data that failed to load.

@@ -172,7 +172,7 @@ bool OXIDOCMANAGER::RESETESOBS() {
     return true;
 }
 
-AttributeList* OXIDOCMANAGER::GETUDAS() {
+UDAS* OXIDOCMANAGER::GETUDAS() {
     if (!attributes_) attributes_ = docManLinks().createAttributeList("UDA");
     return attributes_.get();
 }

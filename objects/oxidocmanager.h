@@ -48,7 +48,7 @@ public:
     bool CLOSESL();
     classification::OYOBS* GETESOBS(bool fullTree = false, QWidget* progressOwner = nullptr, bool force = false);
     bool RESETESOBS();
-    AttributeList* GETUDAS();
+    UDAS* GETUDAS();
     RoutingModel* GETROUTINGOBJECT();
     bool RESETROUTINGOBJECT();
     CableMasterData* OCABLEMETADATA();
@@ -91,7 +91,7 @@ private:
     std::string drawingsProject_;
     bool drawingsRead_ = false;
     std::unique_ptr<CableMasterData> cableData_;
-    std::unique_ptr<AttributeList> attributes_;
+    std::unique_ptr<UDAS> attributes_;
     // The transition structure of one write-back to the CAD side.
     std::unique_ptr<classification::OYOBS> transitions_;
     bool transitionsLoaded_ = false;

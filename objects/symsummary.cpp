@@ -185,7 +185,7 @@ bool OXIDATAIPC::SYMS2PROPLV(gui::ListView& listView, SymbolLibrary& library, bo
 }
 
 bool OXIDATAIPC::STORESYMPROPS(const std::vector<int>& ids, bool withAttributes) {
-    std::unique_ptr<AttributeList> attributes = withAttributes ? docManLinks().createAttributeList({}) : nullptr;
+    std::unique_ptr<UDAS> attributes = withAttributes ? docManLinks().createAttributeList({}) : nullptr;
     for (const auto& object : _XAOBJECTS) {
         const int number = summaryEntryOf(*object);
         if (number == -1) continue;

@@ -6,7 +6,9 @@
 #include "app/appvalues.h"
 #include "common/resources.h"
 #include "app/oysetup.h"
+#include "classification/classlinks.h"
 #include "objects/oxiobject.h"
+#include "objects/uda.h"
 #include "classification/obsviews.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/render.h"
@@ -132,26 +134,20 @@ TEST_F(ImagesTest, BoardLinePhasesByEdition) {
     }
 }
 
-// The attribute list of the tree answers the phase count when it offers one.
-TEST_F(ImagesTest, UsPhaseFromTheTreesAttributeList) {
-    struct FakeAttributes : OBATTRIBUTEREADER {
-        bool READFROMOBJECT(const objects::OXIOBJECT& object, bool) override {
-            seen = object.GETPROPVALUE(1);
-            return true;
-        }
-        std::optional<std::string> GETINTATTRIBVALUEBYNAME(const std::string& name) const override {
-            return name == "INT_PHASE" ? std::optional<std::string>("3") : std::nullopt;
-        }
-        std::string seen;
-    };
+// The tree's attribute set is the program's own attribute list; it reads the phase count.
+TEST_F(ImagesTest, UsPhaseReadThroughTheAttributeList) {
+    setClassificationLinks(nullptr);
     edition(true, true);
-    auto t = tree(classes_, {{"06", "1", "", "0001|oxISym"}});
-    auto fake = std::make_shared<FakeAttributes>();
-    t->_XOATTRSET = fake;
+    auto t = tree(classes_, {{"06", "1", "", "3001|NAME\r\n3002|x\r\n3003|INT_PHASE\r\n3004|3"}});
+    auto list = std::dynamic_pointer_cast<objects::UDAS>(t->_XOATTRSET);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->_XCLISTNAME.empty());
     gui::TreeViewItem entry;
     SETIMAGEINDEX(*t, entry, *t->GETOBBYINDEX(1));
     EXPECT_EQ(entry.image, itemimage::LINE_3P);
-    EXPECT_EQ(fake->seen, "oxISym");
+    EXPECT_EQ(entry.selectedImage, itemimage::LINE_3P);
+    EXPECT_EQ(list->GETINTATTRIBVALUEBYNAME("int_phase"), "3");
+    EXPECT_EQ(list->IHOWMANYINT(), 2);
 }
 
 }  // namespace

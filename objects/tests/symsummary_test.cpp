@@ -118,32 +118,12 @@ TEST_F(SymSummary, StoreCopiesOnlyTheListedProperties) {
 }
 
 TEST_F(SymSummary, StoreWithUserDefinedAttributes) {
-    // Carries the name/value pairs over as they stand.
-    struct Attributes : AttributeList {
-        std::vector<std::pair<std::string, std::string>> pairs;
-        bool READFROMOBJECT(const OXIOBJECT& o, bool reset) override {
-            pairs.clear();
-            for (int id = 3001; id < 4499; id += 2)
-                if (o.SEEKPROP(OXI::CVTAG(id))) pairs.emplace_back(o.GETPROPVALUE(id), o.GETPROPVALUE(id + 1));
-            return true;
-        }
-        bool APPENDINTATTS() override { return true; }
-        std::string GETINTATTRIBVALUEBYNAME(const std::string&) override { return {}; }
-        bool SAVE2OBJECT(OXIOBJECT& o) override {
-            for (int id = 3001; id <= 4499; ++id) o.DELPROP(id);
-            int id = 3001;
-            for (const auto& [n, v] : pairs) {
-                o.SETPROPVALUE(id++, n);
-                o.SETPROPVALUE(id++, v);
-            }
-            return true;
-        }
-    };
+    // The program's own unnamed attribute list carries the pairs over as they stand.
     struct Links : FakeLinks {
         int lists = 0;
-        std::unique_ptr<AttributeList> createAttributeList(const std::string&) override {
+        std::unique_ptr<UDAS> createAttributeList(const std::string& name) override {
             ++lists;
-            return std::make_unique<Attributes>();
+            return DocManLinks::createAttributeList(name);
         }
     } links;
     setDocManLinks(&links);
