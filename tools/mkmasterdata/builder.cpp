@@ -169,6 +169,9 @@ bool build(const std::string& source, const std::string& target) {
         const std::string rel = tamo::fs::normalizeSeparators(folder);
         if (!buildDataTerms(src / rel, dst / rel)) return false;
     }
+    // Attribute definitions (main list and rooms).
+    for (const char* name : {"UDA.INI", "BM_UDA.INI"})
+        if (!copyIni(src / name, dst / name)) return false;
     return true;
 }
 
