@@ -1,6 +1,7 @@
 #include "classification/obimages.h"
 
 #include <cstdlib>
+#include <optional>
 #include <span>
 
 #include "app/appvalues.h"

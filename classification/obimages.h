@@ -3,7 +3,6 @@
 // share, the state image list of tree views and the rule that picks an
 // item's image (and for some classes its entry text) by class and phase.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "common/value.h"

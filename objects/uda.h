@@ -205,6 +205,9 @@ public:
 inline constexpr int kUdaRowImage = 2;
 inline constexpr int kUdaRowMarked = 3;
 
+// Attribute and set names compare without regard to case.
+bool sameAttributeName(const std::string& a, const std::string& b);
+
 // The integer check of the attribute input: limits included.
 bool CHECK_INTEGER_INPUTPM(const std::string& value, std::int32_t lower, std::int32_t upper, bool emptyAllowed);
 // The text of a multi-line edit in the one-line form memo values are stored in.

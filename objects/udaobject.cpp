@@ -125,9 +125,8 @@ bool UDAS::RESETVALUES() {
 }
 
 UDAPTR UDAS::SEEKINTATT(const std::string& name) const {
-    const std::string wanted = upper(name);
     for (const auto& d : _XAINTATTRIBS)
-        if (upper(d->_XCNAME) == wanted) return d;
+        if (sameAttributeName(d->_XCNAME, name)) return d;
     return nullptr;
 }
 

@@ -24,6 +24,20 @@ std::string masterDataFile(const char* name) { return docManLinks().masterDataDi
 
 }  // namespace
 
+bool sameAttributeName(const std::string& a, const std::string& b) {
+    // Plain ASCII names are the common case: no upper-cased copies for them.
+    bool ascii = true;
+    for (const unsigned char c : a) ascii = ascii && c < 0x80;
+    for (const unsigned char c : b) ascii = ascii && c < 0x80;
+    if (!ascii) return upper(a) == upper(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+        if ((ca >= 'a' && ca <= 'z' ? ca - 32 : ca) != (cb >= 'a' && cb <= 'z' ? cb - 32 : cb)) return false;
+    }
+    return true;
+}
+
 // --- UDA -------------------------------------------------------------------
 
 bool UDA::GETCOLLECTION(app::OYINIFILE& file) {
@@ -127,25 +141,22 @@ UDAPTR UDAS::GETATTRIBBYINDEX(int n) const {
 }
 
 int UDAS::GETATTRIBPOSITIONBYNAME(const std::string& name) const {
-    const std::string wanted = upper(name);
     for (std::size_t i = 0; i < _XAATTRIBS.size(); ++i)
-        if (upper(_XAATTRIBS[i]->_XCNAME) == wanted) return static_cast<int>(i) + 1;
+        if (sameAttributeName(_XAATTRIBS[i]->_XCNAME, name)) return static_cast<int>(i) + 1;
     return 0;
 }
 
 UDAPTR UDAS::SEEKATT(const std::string& name, bool skipExternal) const {
-    const std::string wanted = upper(name);
     for (const auto& d : _XAATTRIBS) {
         if (skipExternal && d->_XLEXTERNAL) continue;
-        if (upper(d->_XCNAME) == wanted || upper(d->_XCOLDNAME) == wanted) return d;
+        if (sameAttributeName(d->_XCNAME, name) || sameAttributeName(d->_XCOLDNAME, name)) return d;
     }
     return nullptr;
 }
 
 UDAPTR UDAS::SEEKATTOLD(const std::string& name) const {
-    const std::string wanted = upper(name);
     for (const auto& d : _XAATTRIBS)
-        if (upper(d->_XCOLDNAME) == wanted) return d;
+        if (sameAttributeName(d->_XCOLDNAME, name)) return d;
     return nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/zebconfigfile.h"
 #include "objects/docmanlinks.h"
 #include "platform/gui/controls.h"
 
@@ -43,9 +42,8 @@ UDASETS::UDASETS(const UDAS& list, const std::string& iniFile) {
 }
 
 UDASETPTR UDASETS::GETSETBYNAME(const std::string& name) const {
-    const std::string wanted = common::zebUpper(name);
     for (const auto& s : _XASETS)
-        if (common::zebUpper(s->_XCNAME) == wanted) return s;
+        if (sameAttributeName(s->_XCNAME, name)) return s;
     return nullptr;
 }
 
