@@ -293,6 +293,17 @@ QImage slot(std::function<void(Canvas&)> draw) {
 
 using Drawer = std::function<QImage()>;
 
+// The picture of a symbol without one of its own: a dashed frame with a
+// question mark, in the 16 colours of the standard palette.
+QImage noSymbolPicture() {
+    Canvas k(40, 40, kWhite);
+    k.p.setPen(QPen(kDark, 1, Qt::DashLine));
+    k.p.setBrush(Qt::NoBrush);
+    k.p.drawRect(3, 3, 33, 33);
+    k.text(kNavy, QStringLiteral("?"), QRect(0, 0, 40, 40), 24);
+    return k.done();
+}
+
 const std::map<std::string, Drawer>& drawers() {
     static const std::map<std::string, Drawer> m = {
         {"AICON_TAMOSYSTEM", [] { return building(32, false); }},
@@ -690,6 +701,7 @@ const std::map<std::string, Drawer>& drawers() {
          }},
         {"BMPDATA", [] { return badge(false); }},
         {"BMPNODATA", [] { return badge(true); }},
+        {"BMPOXSLNOSLD", [] { return noSymbolPicture(); }},
         {"ICONDATA", [] { return foldedPage(64, kCyan); }},
         {"ICONNODATA", [] { return foldedPage(64, kWhite); }},
         {"ICONDATANEW", [] { return diamondEquals(64, kNavy); }},
