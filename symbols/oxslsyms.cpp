@@ -31,9 +31,12 @@ std::string joinPath(const std::string& a, const std::string& b) { return (std::
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // The list view keeps a pointer to its image list; the list lives here.
-gui::ImageList* keepImageList(const gui::ListView& view, std::unique_ptr<gui::ImageList> list) {
+std::map<const gui::ListView*, std::unique_ptr<gui::ImageList>>& imageLists() {
     static std::map<const gui::ListView*, std::unique_ptr<gui::ImageList>> lists;
-    auto& slot = lists[&view];
+    return lists;
+}
+gui::ImageList* keepImageList(const gui::ListView& view, std::unique_ptr<gui::ImageList> list) {
+    auto& slot = imageLists()[&view];
     slot = std::move(list);
     return slot.get();
 }
@@ -303,6 +306,11 @@ bool OXSLSYMS::SETUPLV(gui::ListView& listView, int numberWidth) {
     listView.addColumn({"SYM_DESCR", links.translate("Kurztext"), 40 * kCharWidth, 0});
     listView.setSmallImageList(keepImageList(listView, std::make_unique<gui::ImageList>(25, 25)));
     return true;
+}
+
+const gui::ImageList* symbolImageList(const gui::ListView& listView) {
+    auto it = imageLists().find(&listView);
+    return it == imageLists().end() ? nullptr : it->second.get();
 }
 
 std::string OXSLSYMS::FORMATDGNAME(std::string_view name) {

@@ -68,4 +68,7 @@ private:
     bool rewritePending_ = false;
 };
 
+// The picture list SYMS2LV or SETUPLV gave the list view; nullptr for none.
+const gui::ImageList* symbolImageList(const gui::ListView& listView);
+
 }  // namespace tamo::symbols

@@ -6,7 +6,13 @@
 #include "app/oyinifile.h"
 #include "common/strings.h"
 #include "data/oopendbf.h"
+#include "common/resources.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
+
+#include <QImage>
+#include <QPixmap>
 
 using namespace tamo;
 using namespace tamo::symbols;
@@ -274,4 +280,56 @@ TEST_F(SymbolTable, MissingTableFailsTheOpen) {
     EXPECT_EQ(syms._XSIRC, -1);
     EXPECT_FALSE(syms.GETSYM("00201010001"));
     EXPECT_EQ(syms.SEEKDWG("002", "x"), "");
+}
+
+TEST_F(SymbolTable, GroupListWithPicturesAndThePlaceholderFirst) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        gui::registerDialogResource(gui::parseDialogResource(
+            "DIALOG SYMLISTTESTWIN 0 0 200 120 \"Symbole\"\n"
+            "FONT \"MS Sans Serif\" 8\n"
+            "100 LISTVIEW LVSYMS \"\" 2 2 196 80\n",
+            "SYMLISTTESTWIN.dlg"));
+    }
+    const std::string g = "0020101";
+    makeTable({{g + "0003", "Drei", "C3", ""}, {g + "0001", "Eins", "C1", ""}, {"0020102" + std::string("0001"), "x", "X", ""},
+               {g + "0002", "Zwei", "C2", ""}});
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    std::filesystem::create_directories(settings_.symbols + "/002");
+    ASSERT_TRUE(picture.save(QString::fromStdString(settings_.symbols + "/002/C1_40.BMP"), "BMP"));
+    gui::Dialog dlg(nullptr, "SYMLISTTESTWIN");
+    auto& lv = dlg.adopt<gui::ListView>("LVSYMS");
+    auto syms = open();
+    ASSERT_TRUE(syms->SETUPLV(lv, 7));
+    ASSERT_EQ(lv.columnCount(), 3);
+    EXPECT_EQ(lv.column(2).name, "SYM_NR");
+    EXPECT_EQ(lv.column(3).width, 40 * lv.column(1).width / 6);
+
+    ASSERT_TRUE(syms->SYMS2LV(lv, g, 2, "00201019999"));
+    ASSERT_EQ(lv.itemCount(), 3);
+    EXPECT_EQ(lv.text(1, "SYM_DESCR"), "Drei");  // record order
+    EXPECT_EQ(lv.text(1, "SYM_NR"), "0003");
+    EXPECT_EQ(lv.currentItemNo(), 2);            // the OZ is not in the group
+    EXPECT_EQ(lv.itemRef(1)->image, 1);          // no picture: the placeholder
+    EXPECT_EQ(lv.itemRef(2)->image, 2);
+    EXPECT_EQ(syms->_XACURRENT[1]->_XSIIMAGEINDEX, 2);
+    EXPECT_EQ(syms->_XACURRENT[0]->_XSIIMAGEINDEX, 0);
+    EXPECT_EQ(syms->_XACURRENT[2]->_XSIITEMINDEX, 3);
+    const auto* images = symbolImageList(lv);
+    ASSERT_TRUE(images);
+    ASSERT_EQ(images->count(), 2);
+    EXPECT_EQ(images->image(1).toImage().convertToFormat(QImage::Format_ARGB32),
+              common::BMPOXSLNOSLD().image().convertToFormat(QImage::Format_ARGB32));
+    auto* value = std::any_cast<std::shared_ptr<OXSLSYM>>(lv.itemRef(3)->columnValue("SYM_NR"));
+    ASSERT_TRUE(value);
+    EXPECT_EQ((*value)->_XCDESCR, "Zwei");
+
+    ASSERT_TRUE(syms->SYMS2LV(lv, g, 1, g + "0002"));
+    EXPECT_EQ(lv.currentItemNo(), 3);
+    ASSERT_TRUE(syms->SYMS2LV(lv, "0030101"));
+    EXPECT_EQ(lv.itemCount(), 0);
+    EXPECT_EQ(lv.currentItemNo(), 0);
+    EXPECT_TRUE(syms->_XACURRENT.empty());
 }
