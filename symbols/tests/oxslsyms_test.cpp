@@ -333,3 +333,27 @@ TEST_F(SymbolTable, GroupListWithPicturesAndThePlaceholderFirst) {
     EXPECT_EQ(lv.currentItemNo(), 0);
     EXPECT_TRUE(syms->_XACURRENT.empty());
 }
+
+TEST_F(SymbolTable, ARewriteThatCannotWriteASymbolLeavesTheGroupAsItWas) {
+    const std::string g = "0020101";
+    makeTable({{g + "0001", "Eins", "C1", ""}, {g + "0002", "Zwei", "C2", ""}});
+    auto syms = open();
+    syms->_XACURRENT = syms->SYMS2ARRAY(g);
+    auto pasted = std::make_shared<OXSLSYM>("00301010001", mask_);
+    pasted->_XCDESCR = std::string(61, 'x');  // wider than DESCR
+    ASSERT_TRUE(syms->DELETECURRENTSYMGROUP());
+    syms->INSERTSYMS({pasted}, 2, g);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(syms->WRITECURRENTSYMGROUP());
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+    const auto list = syms->SYMS2ARRAY(g);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->_XCDESCR, "Eins");
+    EXPECT_EQ(list[1]->_XCDESCR, "Zwei");
+    EXPECT_TRUE(syms->_XODB->verifyIndex(1));
+    // The records are free again.
+    dbf::Table other;
+    ASSERT_TRUE(other.open(table(), dbf::Share::Shared));
+    EXPECT_TRUE(other.rlock(1));
+    EXPECT_TRUE(other.rlock(2));
+}
