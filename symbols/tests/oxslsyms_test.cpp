@@ -11,6 +11,8 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QPixmap>
 
@@ -50,8 +52,16 @@ TEST_F(SymbolTable, OlderTableIsUpgradedAndReindexedAndTheOzDerivationsHold) {
         t.putNumber("IFCCLASS", 0);
         t.commit();
     }
+    struct stat before {};
+    ASSERT_EQ(::stat((settings_.master + "/OXSL.IX1").c_str(), &before), 0);
+    // A second name keeps the old index's inode from being handed out again.
+    std::filesystem::create_hard_link(settings_.master + "/OXSL.IX1", settings_.master + "/OLD.IX1");
     auto syms = open();
     ASSERT_TRUE(syms->_XODB);
+    // The changed table lost its index, which the open built anew.
+    struct stat after {};
+    ASSERT_EQ(::stat((settings_.master + "/OXSL.IX1").c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
     const auto st = syms->_XODB->structure();
     auto has = [&](const char* n) { return syms->_XODB->fieldPos(n) > 0; };
     EXPECT_TRUE(has("BKFAMILY") && has("BKPART") && has("PHASE") && has("TAGSTYLE"));
