@@ -5,8 +5,11 @@
 #include <map>
 #include <memory>
 
+#include <QPixmap>
+
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
+#include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/fileutil.h"
@@ -291,7 +294,7 @@ bool OXSLSYMS::SYMS2LV(gui::ListView& listView, const std::string& group, int se
         listView.addItem(symbol->BUILDLVITEM());
     }
     auto images = std::make_unique<gui::ImageList>(40, 40);
-    images->addBitmap("BMPOXSLNOSLD");
+    images->add(common::BMPOXSLNOSLD().pixmap());
     for (const auto& file : pictures) images->addFile(file);
     listView.setSmallImageList(keepImageList(listView, std::move(images)));
     if (listView.itemCount() > 0) listView.setCurrentItemNo(std::clamp(selectPosition, 1, listView.itemCount()));
