@@ -31,6 +31,7 @@
 #include "platform/automation/mvltole.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -262,6 +263,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // The service numbers of the CAD side: dispatch table, project sync,
     // service routines, and the main-window commands the CAD side reaches.
     cadlink::installCadLink(*app_);
+    symbols::installSymbolDialogs();
     registerMainWindowCadRoutines();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;

@@ -81,7 +81,7 @@ public:
     virtual std::string GETLAYER(const classification::OYOB& tag,
                                  const std::vector<classification::OYOBPTR>& groupLayers) = 0;
     // The bitmap resource shown for symbols without a picture.
-    virtual std::string placeholderBitmap() { return "SYMNOPIC"; }
+    virtual std::string placeholderBitmap() { return "BMPOXSLNOSLD"; }
     // Appends the data-group rows of the object's symbol.
     virtual bool ADDDGDATA(const OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) { return true; }
 };

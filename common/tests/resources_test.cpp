@@ -29,7 +29,7 @@ const std::map<std::string, std::pair<int, int>>& specialSizes() {
         {"BMPKXSUMM", {16, 16}},   {"POSRIGHT", {48, 48}},      {"POSUP", {48, 48}},      {"POSLEFT", {48, 48}},
         {"POSDOWN", {48, 48}},     {"BMPDATA", {48, 48}},       {"BMPNODATA", {48, 48}},  {"ICONDATA", {64, 64}},
         {"ICONNODATA", {64, 64}},  {"ICONDATANEW", {64, 64}},   {"ICONNODATANEW", {64, 64}},
-        {"BMP_EDSA", {340, 125}},  {"BMP_LUXOMA", {167, 217}},  {"BMP_TYSOFT", {496, 308}},
+        {"BMP_EDSA", {340, 125}},  {"BMP_LUXOMA", {167, 217}},  {"BMP_TYSOFT", {496, 308}}, {"BMPOXSLNOSLD", {40, 40}},
     };
     return m;
 }
@@ -47,6 +47,8 @@ struct Env : ::testing::Environment {
         if (!dir || !*dir) return;
         for (const auto& e : common::resourceClasses()) {
             if (!e.hasResource) continue;
+            // The 16-colour bitmaps are kept as .bmp files of 4 bits per pixel.
+            if (e.name == std::string("BMPOXSLNOSLD")) continue;
             common::drawResourceImage(e.name).save(QString::fromUtf8(dir) + "/" + e.name + ".png");
         }
         common::drawResourceImage("TOOLBAR").save(QString::fromUtf8(dir) + "/TOOLBAR.png");
@@ -57,7 +59,7 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new Env);
 }  // namespace
 
 TEST(ResourceClasses, EveryClassWithAResourceLoadsItsKindAndSize) {
-    EXPECT_EQ(common::resourceClasses().size(), 130u);
+    EXPECT_EQ(common::resourceClasses().size(), 131u);
     for (const auto& e : common::resourceClasses()) {
         SCOPED_TRACE(e.name);
         const QPixmap pm = gui::loadBitmap(e.name);
@@ -126,4 +128,16 @@ TEST(ResourceClasses, ContactSheetForReview) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
     QDir().mkpath(QString::fromStdString(dir));
     EXPECT_TRUE(sheet.save(QString::fromStdString(dir + "/resources.png")));
+}
+
+TEST(ResourceClasses, SymbolPlaceholderIsASixteenColourBitmapMatchingItsDrawing) {
+    QImage file(QStringLiteral(":/bitmaps/BMPOXSLNOSLD.bmp"));
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(file.size(), QSize(40, 40));
+    EXPECT_EQ(file.depth(), 8);  // Qt reads 4-bit files as 8-bit indexed
+    EXPECT_LE(file.colorCount(), 16);
+    common::BMPOXSLNOSLD placeholder;
+    EXPECT_TRUE(placeholder.loaded());
+    EXPECT_EQ(placeholder.image().convertToFormat(QImage::Format_ARGB32),
+              common::drawResourceImage("BMPOXSLNOSLD"));
 }

@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QPainter>
+
 #include "app/translator.h"
+#include "data/oopendbf.h"
+#include "data/tablechecks.h"
+#include "classification/oyob.h"
+#include "symbols/oxslsym.h"
+#include "symbols/oxslsyms.h"
+#include "classification/oyosystem.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -144,11 +153,121 @@ bool plainFolder(const std::string& path) {
     return true;
 }
 
+// A symbol picture of `size` pixels: a luminaire, a socket or a bar.
+QImage symbolPicture(const std::string& kind, int size) {
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, std::max(1, size / 16)));
+    const int m = size / 6, w = size - 2 * m - 1;
+    if (kind == "socket") {
+        p.drawArc(m, m, w, w, 0, 180 * 16);
+        p.drawLine(m, m + w / 2, m + w, m + w / 2);
+        p.drawLine(size / 2, m + w / 2, size / 2, size - 1 - m);
+    } else if (kind == "bar") {
+        p.drawRect(m / 2, size / 2 - size / 8, size - m - 1, size / 4);
+        p.drawLine(m / 2, size / 2, size - 1 - m / 2, size / 2);
+    } else {
+        p.drawEllipse(m, m, w, w);
+        const int d = static_cast<int>(w * 0.35);
+        p.drawLine(size / 2 - d, size / 2 - d, size / 2 + d, size / 2 + d);
+        p.drawLine(size / 2 - d, size / 2 + d, size / 2 + d, size / 2 - d);
+    }
+    p.end();
+    return img;
+}
+
+// The trees of the symbol library in OXSLGR.DBF with its index.
+bool buildSymbolTrees(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "oxslgr.tsv", 5, rows)) return false;
+    Table t;
+    const std::string dbf = (dst / "OXSLGR.DBF").string();
+    if (!t.create(dbf, tamo::data::layouts::itemTable(), tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    for (const Row& r : rows) {
+        if (r.fields[0].size() > 20) {
+            std::fprintf(stderr, "mkmasterdata: oxslgr.tsv:%d: OZ longer than 20 characters\n", r.line);
+            return false;
+        }
+        if (!t.appendBlank() || !t.putString("OZ", r.fields[0]) || !t.putString("DESCR", r.fields[1]) ||
+            !t.putString("SHORTCUT", r.fields[2]) || !t.putString("MACRO", r.fields[3]) ||
+            !t.putMemo("DATA", r.fields[4]) || !t.commit())
+            return fail(t, dbf);
+    }
+    const std::string index = tamo::classification::itemIndexFile(dbf);
+    std::error_code ec;
+    stdfs::remove(index, ec);
+    if (!t.createIndex(index, "OZ")) return fail(t, index);
+    t.close();
+    std::printf("%s: %zu items\n", dbf.c_str(), rows.size());
+    return true;
+}
+
+// The symbol table OXSL.DBF with its index, written the way the program writes
+// a symbol, and the pictures of each cell in the symbol-file directory.
+bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir) {
+    std::vector<Row> rows;
+    if (!readRows(src / "oxsl.tsv", 15, rows)) return false;
+    const std::string dbf = (dst / "OXSL.DBF").string();
+    tamo::data::OXDBSERVER t;
+    if (!t.create(dbf, tamo::symbols::OXSLSYMS::newTableStructure(), tamo::dbf::Share::Exclusive,
+                  tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    // The group mask of the library tree: library 3, group 2, sub-group 2.
+    auto mask = std::make_shared<tamo::classification::OYOSYSTEMOZMASK>("1112233");
+    for (const Row& r : rows) {
+        const auto& f = r.fields;
+        tamo::symbols::OXSLSYM s(f[0], mask);
+        s._XCDESCR = f[1];
+        s._XCDWG = f[2];
+        s._XSIINSMODE = static_cast<std::int16_t>(std::atoi(f[3].c_str()));
+        double* sizes[] = {&s._XFSX, &s._XFSY, &s._XFLX, &s._XFLY, &s._XFVX, &s._XFVY};
+        for (int i = 0; i < 6; ++i) *sizes[i] = std::atof(f[4 + i].c_str());
+        s._XFCONVAL = std::atof(f[10].c_str());
+        s._XSIVGTYPE = static_cast<std::int16_t>(std::atoi(f[11].c_str()));
+        s._XCVIS = f[12];
+        s._XITAGSTYLE = std::atoi(f[13].c_str());
+        s._XIIFCCLASS = 1;
+        if (!t.appendBlank() || !s.SAVE2DB(t) || !t.commit()) {
+            std::fprintf(stderr, "mkmasterdata: oxsl.tsv:%d: the symbol does not fit its record\n", r.line);
+            return false;
+        }
+        const stdfs::path folder = symbolDir / s._XCLIB;
+        std::error_code ec;
+        stdfs::create_directories(folder, ec);
+        for (const auto& [ending, size] : {std::pair<const char*, int>{"_16.BMP", 16}, {"_32.BMP", 32}, {"_40.BMP", 40}}) {
+            const stdfs::path file = folder / (s._XCDWG + ending);
+            if (stdfs::exists(file)) continue;  // a shared cell keeps its first picture
+            if (!symbolPicture(f[14], size).save(QString::fromStdString(file.string()), "BMP")) {
+                std::fprintf(stderr, "mkmasterdata: cannot write %s\n", file.c_str());
+                return false;
+            }
+        }
+    }
+    std::error_code ec;
+    stdfs::remove(dst / "OXSL.IX1", ec);
+    if (!t.createIndex((dst / "OXSL.IX1").string(), "OZ")) return fail(t, "OXSL.IX1");
+    t.close();
+    std::printf("%s: %zu symbols\n", dbf.c_str(), rows.size());
+    return true;
+}
+
+bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir) {
+    for (const auto& entry : stdfs::directory_iterator(src)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.rfind("OXSL", 0) == 0 && name.substr(name.size() - 4) == ".INI")
+            if (!copyIni(entry.path(), dst / name)) return false;
+    }
+    return buildSymbolTrees(src, dst) && buildSymbolTable(src, dst, symbolDir);
+}
+
 }  // namespace
 
 namespace tamo::masterdata {
 
-bool build(const std::string& source, const std::string& target) {
+bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
     std::error_code ec;
@@ -172,7 +291,9 @@ bool build(const std::string& source, const std::string& target) {
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;
-    return true;
+    const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
+    const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
+    return buildSymbolLibrary(src / "symbols", dst, symbolDir);
 }
 
 }  // namespace tamo::masterdata

@@ -1,12 +1,15 @@
 #pragma once
 // Builds the language files of a master-data directory (OXLANG.INI,
 // OXLANG.DBF, OYLANG.INI and each language's OYLANG.DBF, with their index
-// files) from the readable text under resources/masterdata.
+// files) and the demo symbol library (OXSL.INI and the 3D position files,
+// OXSLGR.DBF, OXSL.DBF, the cell pictures in the symbol-file directory) from
+// the readable text under resources/masterdata.
 #include <string>
 
 namespace tamo::masterdata {
 
 // False (with a message on stderr) on unreadable or malformed text.
-bool build(const std::string& source, const std::string& target);
+// The symbol-file directory defaults to SYMLIBS beside the master-data directory.
+bool build(const std::string& source, const std::string& target, const std::string& symbolFiles = {});
 
 }  // namespace tamo::masterdata

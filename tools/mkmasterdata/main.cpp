@@ -1,15 +1,15 @@
 // Builds the term tables and language settings of a master-data directory
 // from the readable text under resources/masterdata.
 //
-//   mkmasterdata <source folder> <master-data directory>
+//   mkmasterdata <source folder> <master-data directory> [<symbol-file directory>]
 #include <cstdio>
 
 #include "tools/mkmasterdata/builder.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mkmasterdata <source folder> <master-data directory>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: mkmasterdata <source folder> <master-data directory> [<symbol-file directory>]\n");
         return 2;
     }
-    return tamo::masterdata::build(argv[1], argv[2]) ? 0 : 1;
+    return tamo::masterdata::build(argv[1], argv[2], argc == 4 ? argv[3] : "") ? 0 : 1;
 }

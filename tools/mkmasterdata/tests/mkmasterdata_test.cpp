@@ -67,3 +67,79 @@ TEST_F(MasterData, MalformedTextIsRefused) {
     writeAll(src / "OYLANG.INI", "[LANGUAGES]\nHowMany=1\nLANG1ID=2\nLANG1DATAPATH=..\\..\\etc\\\n");
     EXPECT_FALSE(tamo::masterdata::build(src.string(), (root / "out").string()));
 }
+
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
+#include "symbols/oxslsymgroup.h"
+#include "symbols/oxslsymlib.h"
+#include "symbols/oxslsyms.h"
+#include "symbols/symlinks.h"
+
+namespace {
+
+class ShippedLibrary : public tamo::symbols::SymbolSettings {
+public:
+    std::string master, files;
+    std::string masterDataDirectory() override { return master; }
+    std::string libraryDataDirectory() override { return master; }
+    std::string symbolFileDirectory() override { return files; }
+    std::optional<std::string> managedSymbolFolder() override { return std::nullopt; }
+};
+
+}  // namespace
+
+TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
+    using namespace tamo::symbols;
+    ShippedLibrary settings;
+    settings.master = md.string();
+    settings.files = (md.parent_path() / "SYMLIBS").string();
+    setSymbolSettings(&settings);
+    // Neither the start-up check nor the symbol table has to change the table.
+    EXPECT_EQ(tamo::data::CHECKDBFSTRUCTURE((md / "OXSL.DBF").string(), tamo::data::layouts::oxslStartup()), 0);
+    tamo::classification::OYOSYSTEMS systems((md / "OXSL.INI").string());
+    ASSERT_EQ(systems.IHOWMANY(), 6);
+    std::shared_ptr<const tamo::tender::OZMASKE> mask = systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK;
+    {
+        OXSLSYMS syms(mask, true);
+        ASSERT_EQ(syms._XSIRC, 0);
+        EXPECT_TRUE(std::filesystem::exists(md / "OXSL.IX1"));
+        auto lamp = syms.GETSYM("00201010001");
+        ASSERT_TRUE(lamp);
+        EXPECT_EQ(lamp->_XCDESCR, "Deckenleuchte");
+        EXPECT_EQ(lamp->_XCGROUPOZ, "0020101");
+        EXPECT_TRUE(std::filesystem::exists(lamp->CBMP40FILE()));
+        EXPECT_EQ(syms.GETSYM("00201010003")->_XFLX, 1.5);
+        EXPECT_EQ(syms.SEEKDWG("002", "sd1"), "00202010001");  // the first of two on one cell
+        EXPECT_EQ(syms.SYMS2ARRAY("0020201").size(), 3u);
+    }
+    auto tree = [&](int n) {
+        return std::make_shared<tamo::classification::OYOBS>((md / "OXSLGR.DBF").string(),
+                                                             systems.GETOSYSTEMBYINDEX(n), false, true);
+    };
+    auto groups = tree(1), layers = tree(2), types = tree(3), apps = tree(4), tags = tree(5), system = tree(6);
+    for (const auto& t : {groups, layers, types, apps, tags, system}) ASSERT_EQ(t->_XSIRC, 0);
+    OXSLSYMGROUP lights(groups->SEEKOB("0020101"), layers, types, apps, tags);
+    ASSERT_EQ(lights._XALAYERS.size(), 1u);
+    EXPECT_EQ(lights._XALAYERS[0]->_XCDESCR, "E-LICHT");
+    EXPECT_EQ(lights._XATYPES.size(), 2u);
+    EXPECT_TRUE(lights.APPDEFINED("010"));
+    EXPECT_TRUE(lights.ATTDEFINED("001"));
+    OXSLSYMGROUP sockets(groups->SEEKOB("0020201"), layers, types, apps, tags);
+    EXPECT_EQ(sockets._XALAYERS.size(), 3u);
+
+    OXSLSYMLIB lib(groups->SEEKOB("002"), system, layers, tags);
+    ASSERT_TRUE(lib.READFROMOB());
+    auto light = lib.SEEKSYSTEMLAYERBYNAME("E_LICHT");
+    ASSERT_TRUE(light);
+    EXPECT_EQ(lib.GETLAYER(light, nullptr, false)->_XCDESCR, "E-LICHT");
+    ASSERT_TRUE(replacementLayers(*lib.SEEKSYSTEMLAYERBYNAME("E_STECKDOSEN")));
+    EXPECT_EQ(replacementLayers(*lib.SEEKSYSTEMLAYERBYNAME("E_STECKDOSEN"))->size(), 3u);
+    EXPECT_EQ(lib.SEEKATT("088")->_XCMACRO, "1");
+    // The shipped memo is in the form the record writes.
+    const std::string memo = groups->SEEKOB("002")->_XUDATA.text();
+    lib.SAVE2OB();
+    EXPECT_EQ(groups->SEEKOB("002")->_XUDATA.text(), memo);
+    setSymbolSettings(nullptr);
+}

@@ -1,0 +1,68 @@
+#include "symbols/oxslpicklayer.h"
+
+#include "cadlink/exchangefile.h"
+#include "common/numtext.h"
+#include "symbols/oxslsymgroup.h"
+
+namespace tamo::symbols {
+
+OXSLPICKLAYERDIALOG::OXSLPICKLAYERDIALOG(QWidget* owner, bool calledByCad, const LayerChoice& choice)
+    : OXSLPICKLAYERWIN(owner, calledByCad) {
+    setClassName("OXSLPICKLAYERDIALOG");
+    if (choice.filterMode) setCaption("Layerfilter setzen");
+    auto& lb = get<gui::ListBox>("LBLAYERS");
+    if (choice.group) {
+        layers_ = choice.group->_XALAYERS;
+        choice.group->LAYERS2LB(lb, choice.position);
+    } else {
+        lb.clear();
+        for (std::size_t i = 0; i < choice.layers.size(); ++i) {
+            layers_.push_back(choice.layers[i].second);
+            lb.addItem(choice.layers[i].first, std::to_string(i + 1));
+        }
+        if (lb.itemCount() > 0)
+            lb.setCurrentItemNo(choice.position >= 1 && choice.position <= lb.itemCount() ? choice.position : 1);
+    }
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("LBLAYERS", gui::Event::DoubleClicked, [this] { PBOK(); });
+}
+
+void OXSLPICKLAYERDIALOG::PBOK() {
+    const auto& lb = get<gui::ListBox>("LBLAYERS");
+    const int no = lb.currentItemNo();
+    const int position = no > 0 ? static_cast<int>(num::val(lb.itemValue(no))) : 0;
+    if (position < 1 || position > static_cast<int>(layers_.size())) return;  // nothing chosen yet
+    _XSILAYER = static_cast<std::int16_t>(position);
+    _XOLAYER = layers_[static_cast<std::size_t>(position - 1)];
+    if (LCALLEDBYCAD()) {
+        setStatusToSend(cadlink::kStatusTerminate);
+        setResultsToSend({_XOLAYER->_XCDESCR, _XOLAYER->_XCSHORTCUT});
+    }
+    ENDDIALOG(0);
+}
+
+namespace {
+
+class PickLayerLinks : public SymbolDialogLinks {
+public:
+    LayerChoiceResult pickLayer(QWidget* owner, bool calledByCad, const LayerChoice& choice) override {
+        OXSLPICKLAYERDIALOG dlg(owner, calledByCad, choice);
+        dlg.SHOW();
+        LayerChoiceResult result;
+        if (dlg._XSIRC == 0 && dlg._XOLAYER) {
+            result.confirmed = true;
+            result.layer = dlg._XOLAYER;
+            result.position = dlg._XSILAYER;
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+void installSymbolDialogs() {
+    static PickLayerLinks links;
+    setSymbolDialogLinks(&links);
+}
+
+}  // namespace tamo::symbols

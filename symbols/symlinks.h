@@ -1,0 +1,69 @@
+#pragma once
+// What the symbol records need of the program around them: the library
+// folders, the per-project defaults store and the layer choice of the
+// symbol manager. The built-in settings read the application object; the
+// built-in layer choice is not available (it cancels). The real choice is
+// installed at start-up (installSymbolDialogs); tests install fakes.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classification/oyob.h"
+#include "common/value.h"
+
+class QWidget;
+
+namespace tamo::symbols {
+
+class OXSLSYMGROUP;
+
+class SymbolSettings {
+public:
+    virtual ~SymbolSettings();
+    // The master-data directory, the library data directory (OXSL.DBF,
+    // OXSL.INI, OXSLGR.DBF) and the symbol-file directory (one folder per library).
+    virtual std::string masterDataDirectory();
+    virtual std::string libraryDataDirectory();
+    virtual std::string symbolFileDirectory();
+    // In managed-workspace mode its symbol folder, else nothing.
+    virtual std::optional<std::string> managedSymbolFolder();
+    // The per-project defaults store.
+    virtual Value GETDEFAULT(const std::string& key, const Value& def);
+    virtual bool SETDEFAULT(const std::string& key, const Value& value);
+};
+SymbolSettings& symbolSettings();
+void setSymbolSettings(SymbolSettings* settings);  // nullptr: the built-in ones
+
+// A default as text (numbers without decimals when whole).
+std::string defaultText(const std::string& key, const std::string& def);
+
+// One layer choice: either the {text, layer item} pairs or a group record
+// whose layers fill the list.
+struct LayerChoice {
+    std::vector<std::pair<std::string, classification::OYOBPTR>> layers;
+    OXSLSYMGROUP* group = nullptr;
+    int position = 1;
+    bool filterMode = false;
+};
+struct LayerChoiceResult {
+    bool confirmed = false;
+    classification::OYOBPTR layer;
+    int position = 0;
+};
+
+class SymbolDialogLinks {
+public:
+    virtual ~SymbolDialogLinks();
+    // The layer choice list; opened for the CAD side it answers the CAD
+    // side itself on confirmation.
+    virtual LayerChoiceResult pickLayer(QWidget* owner, bool calledByCad, const LayerChoice& choice);
+};
+SymbolDialogLinks& symbolDialogLinks();
+void setSymbolDialogLinks(SymbolDialogLinks* links);  // nullptr: the built-in ones
+
+// Installs the symbol dialogs of this folder in the program's wiring.
+void installSymbolDialogs();
+
+}  // namespace tamo::symbols
