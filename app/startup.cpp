@@ -27,6 +27,7 @@
 #include "common/usunits.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
+#include "drawings/drawinglinks.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/dbf/dbf.h"
@@ -263,6 +264,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // service routines, and the main-window commands the CAD side reaches.
     cadlink::installCadLink(*app_);
     registerMainWindowCadRoutines();
+    drawings::installDrawingLinks();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -100,7 +100,18 @@ DocManLinks* gLinks = &gBuiltIn;
 
 std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return nullptr; }
 std::unique_ptr<AttributeList> DocManLinks::createAttributeList(const std::string&) { return nullptr; }
-std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return nullptr; }
+namespace {
+DrawingListFactory& drawingListFactory() {
+    static DrawingListFactory f;
+    return f;
+}
+}  // namespace
+
+void setDrawingListFactory(DrawingListFactory factory) { drawingListFactory() = std::move(factory); }
+
+std::unique_ptr<DrawingList> DocManLinks::createDrawingList() {
+    return drawingListFactory() ? drawingListFactory()() : nullptr;
+}
 std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC&) { return std::make_unique<RoutingModel>(); }
 std::unique_ptr<CableMasterData> DocManLinks::loadCableData() { return nullptr; }
 
