@@ -19,6 +19,10 @@
 namespace tamo::app {
 class OYINIFILE;
 }
+namespace tamo::gui {
+class ComboBox;
+class ListView;
+}
 
 namespace tamo::drawings {
 
@@ -60,6 +64,14 @@ public:
     void FIXGROUPS();
     void PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
                                 const Value& argument = {}) override;
+
+    // The list views of the drawing dialogs.
+    bool DWGS2LV(gui::ListView& lv, const std::string& groupOz, int selection = 0, bool selectionIsPosition = false,
+                 bool filter = false, int mode = 0, const std::string& text = {});
+    DWGMAN& SETUPLV(gui::ListView& lv, bool shortForm = false);
+    DWGMAN& SETUPINDEXLV(gui::ListView& lv);
+    DWGMAN& SETUPINOUTLV(gui::ListView& lv);
+    void SETUPTYPELB(gui::ComboBox& cb);
 
     // The CAD-side files. WRITECADFILE answers FALSE (and logs it) when the
     // file cannot be written; the old file then stays as it was.

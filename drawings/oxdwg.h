@@ -12,6 +12,13 @@
 namespace tamo::dbf {
 class Table;
 }
+namespace tamo::gui {
+class ListView;
+struct ListViewItem;
+}
+namespace tamo::classification {
+class OYOBS;
+}
 namespace tamo::objects {
 class OXIDOC;
 }
@@ -63,7 +70,7 @@ public:
     virtual OXDWGPTR seekLogical(const std::string& logicalName) = 0;
 };
 
-class OXDWG {
+class OXDWG : public std::enable_shared_from_this<OXDWG> {
 public:
     // Blank record.
     OXDWG() = default;
@@ -87,6 +94,14 @@ public:
     void DELINOUT(const OXDWGINOUT& entry);
     void INDEXSETCURRENT(const OXDWGINDEX& entry);
     OXDWGINDEXPTR INDEXGETCURRENT() const;
+
+    // The row of the drawing lists (the item's value under DWGS_DWGNR is
+    // the record when it is held by a shared pointer).
+    gui::ListViewItem BUILDLVITEM();
+    // Fill a list view with the entries, numbering them; the item at the
+    // position is selected, else the last one.
+    void INDEX2LV(gui::ListView& lv, int select);
+    void INOUT2LV(gui::ListView& lv, int select, const classification::OYOBS* partners);
 
     // Refreshes the link fields from the table's current row and the linked drawing.
     void GETLINKEDDATA(dbf::Table& table, DrawingSeeker& seeker);

@@ -7,6 +7,11 @@
 
 #include "drawings/oxdwg.h"
 
+namespace tamo::gui {
+class ListBox;
+class ListView;
+}
+
 namespace tamo::drawings {
 
 class OXDWGS : public DrawingSeeker {
@@ -35,6 +40,10 @@ public:
     void DELETEDWGS(const std::vector<OXDWGPTR>& dwgs);
     bool OPENDOCS();
     void CLOSEDOCS();
+
+    // Physical names; an item's value is its member number.
+    void DWGS2LB(gui::ListBox& lb, const OXDWG& current);
+    void DWGS2EXFLV(const std::vector<std::string>& types, gui::ListView& lv);
 
     // Sets (or with clear, blanks) the quantity-output mark of the drawings
     // with these physical names (upper case) in the current project's list.
