@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/appvalues.h"
+#include "app/mainwincmds.h"
 #include "app/oysetup.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
@@ -92,7 +93,10 @@ protected:
 
     // The sample project: drawing groups, three drawings, one CAD file.
     void makeProject() {
-        std::ofstream(dir_ / "data/METADATA/DWGMAN.INI.R4.3", std::ios::binary) << dwg_test::kDwgmanIni;
+        // The demo installation's definition, under the name the settings
+        // class reads for a release 4.3 project.
+        sfs::copy_file(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata/DWGMAN.INI",
+                       dir_ / "data/METADATA/DWGMAN.INI.R4.3");
         ASSERT_TRUE(data::CHECK_PLAN_LIS(project()));
         data::CHECKDBFSTRUCTURE(project() + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
         ASSERT_TRUE(data::CHECKKXOBS(project() + "/DWGMAN.DBF"));
@@ -122,6 +126,14 @@ protected:
         }
         t.close();
         std::ofstream(dir_ / "Demo/erdgeschoss.dwg") << "x";
+    }
+
+    std::vector<std::string> left() {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(project() + "/PLAN_LIS.DBF"));
+        std::vector<std::string> out;
+        for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(drawings::GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true));
+        return out;
     }
 
     void callFor(int service) {
@@ -154,18 +166,28 @@ TEST_F(CadServicesTest, DrawingNameFileOnRequestAndLockReleaseByLogicalName) {
     EXPECT_EQ(locks_.unlocked, (std::vector<std::string>{project() + "|IN-0001|ERDGESCHOSS"}));
 }
 
+TEST_F(CadServicesTest, MainWindowReorganisation) {
+    app::setCurrentProjectDirectory(project());
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(app::runMainWindowCommand("DWGMANREORGEVENT"));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Zeichnungs-Datenbank reorganisiert.");
+    EXPECT_EQ(left(), (std::vector<std::string>{"IN-0001@01"}));
+
+    // Without the definition of the drawing groups nothing is reorganised and nothing said.
+    sfs::remove(dir_ / "data/METADATA/DWGMAN.INI.R4.3");
+    gui::test::reset();
+    EXPECT_TRUE(app::runMainWindowCommand("DWGMANREORGEVENT"));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 TEST_F(CadServicesTest, ReorganisationRepairsTheListThenSaysSo) {
     gui::test::queueAnswer(gui::IDOK);
     callFor(789);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "Zeichnungs-Datenbank reorganisiert.");
-    // Only the drawing with its CAD file stays; the SO drawing would have
-    // gone to its default group.
-    dbf::Table t;
-    ASSERT_TRUE(t.open(project() + "/PLAN_LIS.DBF"));
-    std::vector<std::string> left;
-    for (t.goTop(); !t.eof(); t.skip(1)) left.push_back(drawings::GETLOGICALDWGNAME(t));
-    EXPECT_EQ(left, (std::vector<std::string>{"IN-0001"}));
+    // Only the drawing with its CAD file stays.
+    EXPECT_EQ(left(), (std::vector<std::string>{"IN-0001@01"}));
 }
 
 }  // namespace
