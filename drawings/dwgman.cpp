@@ -360,7 +360,7 @@ OXDWGPTR DWGMAN::ISACTIVEREC(int mode, const std::string& text, bool flag) {
     bool hit = false;
     switch (mode) {
     case KSEEKNAME: {
-        const std::string f = db_->getString("FNAME", true);
+        const std::string f = common::trimSpaces(db_->getString("FNAME"));
         hit = !f.empty() && contains(f, text);
         break;
     }
@@ -418,7 +418,7 @@ void DWGMAN::FIXGROUPS() {
         // Natural order: blanking an OZ must not move the row within the scan.
         KeepOrder keep(*db_, 0);
         for (db_->goTop(); !db_->eof(); db_->skip(1)) {
-            const std::string oz = db_->getString("OZ", true);
+            const std::string oz = common::trimSpaces(db_->getString("OZ"));
             if (tree_ && !oz.empty() && !tree_->THISOBEXISTS(oz) && db_->LOCKREC({}, true)) {
                 db_->FIELDPUT("OZ", Value(""));
                 db_->commit();
@@ -426,7 +426,7 @@ void DWGMAN::FIXGROUPS() {
             }
             OXDWG d(db_.get(), nullptr, {}, false, tableDir());
             if (checkFiles && !fs::fileExists(d._XCDWGWITHOUTEXTENSION + ext)) missing.push_back(db_->recNo());
-            if (db_->getString("OZ", true).empty()) blank.push_back(db_->recNo());
+            if (common::trimSpaces(db_->getString("OZ")).empty()) blank.push_back(db_->recNo());
         }
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
             db_->goTo(*it);

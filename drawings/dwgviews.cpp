@@ -159,7 +159,7 @@ bool DWGMAN::DWGS2LV(gui::ListView& lv, const std::string& groupOz, int selectio
     if (group.empty() || !db_) return false;
     // Only the rows of exactly this group; its sub-groups follow in the index.
     db_->seek(group, true);
-    for (; !db_->eof() && db_->getString("OZ", true) == group; db_->skip(1)) {
+    for (; !db_->eof() && common::trimSpaces(db_->getString("OZ")) == group; db_->skip(1)) {
         OXDWGPTR d = filter ? ISACTIVEREC(mode, key, true) : recordHere();
         if (!d) continue;
         const int no = lv.addItem(d->BUILDLVITEM());

@@ -63,7 +63,7 @@ std::string GETLOGICALDWGNAME(const dbf::Table& table) {
 }
 
 std::string GETPHYSICALDWGNAME(const dbf::Table& table) {
-    const std::string f = table.getString("FNAME", true);
+    const std::string f = common::trimSpaces(table.getString("FNAME"));
     return f.empty() ? GETLOGICALDWGNAME(table) : f;
 }
 
@@ -94,18 +94,18 @@ OXDWG::OXDWG(dbf::Table* table, ZV* reg, const std::string& name, bool seek, con
     _XINR = static_cast<std::int32_t>(t.getNumber("NR"));
     _XCOZ = t.getString("OZ");
     _XLZVMARK = t.getLogical("ZVMARK");
-    _XCZVDESCR = t.getString("ZVDESCR", true);
-    _XCZVDESCR2 = t.getString("ZVDESCR2", true);
-    _XCZVDESCR3 = t.getString("ZVDESCR3", true);
-    _XCZVNRI = t.getString("ZVNRI", true);
-    _XCZVNRE = t.getString("ZVNRE", true);
-    _XCZVNREIND = t.getString("ZVNREIND", true);
-    _XCZVSIZE = t.getString("ZVSIZE", true);
-    _XCZVSCALE = t.getString("ZVSCALE", true);
+    _XCZVDESCR = common::trimSpaces(t.getString("ZVDESCR"));
+    _XCZVDESCR2 = common::trimSpaces(t.getString("ZVDESCR2"));
+    _XCZVDESCR3 = common::trimSpaces(t.getString("ZVDESCR3"));
+    _XCZVNRI = common::trimSpaces(t.getString("ZVNRI"));
+    _XCZVNRE = common::trimSpaces(t.getString("ZVNRE"));
+    _XCZVNREIND = common::trimSpaces(t.getString("ZVNREIND"));
+    _XCZVSIZE = common::trimSpaces(t.getString("ZVSIZE"));
+    _XCZVSCALE = common::trimSpaces(t.getString("ZVSCALE"));
     INDEXMEMO2ARRAY(t.getMemo("ZVINDEX"));
     INOUTMEMO2ARRAY(t.getMemo("ZVINOUT"));
-    _XCZVLINK = t.getString("ZVLINK", true);
-    _XCDWGNR = t.getString("DWGNR", true);
+    _XCZVLINK = common::trimSpaces(t.getString("ZVLINK"));
+    _XCDWGNR = common::trimSpaces(t.getString("DWGNR"));
     deriveNames();
     if (reg && !_XCDWGNR.empty() && reg->SEEKDWGNR(_XCDWGNR)) {
         _XCDESCR = reg->CDESCR();
@@ -265,7 +265,7 @@ OXDWGINDEXPTR OXDWG::INDEXGETCURRENT() const {
 // --- link ------------------------------------------------------------------------------------
 
 void OXDWG::GETLINKEDDATA(dbf::Table& table, DrawingSeeker& seeker) {
-    _XCZVLINK = table.getString("ZVLINK", true);
+    _XCZVLINK = common::trimSpaces(table.getString("ZVLINK"));
     if (_XCZVLINK.empty()) {
         _XCZVNRE = table.getString("ZVNRE");
         _XCZVNREIND = table.getString("ZVNREIND");

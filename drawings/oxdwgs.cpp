@@ -19,7 +19,7 @@ bool OXDWGS::READFROMDB(const std::vector<std::string>& types, bool onlyMarked, 
     data::OXDBSERVERPTR db;
     if (!data::OOPEN_DBF(folder + "/PLAN_LIS.DBF", "", true, db)) return false;
     for (db->goTop(); !db->eof(); db->skip(1)) {
-        if (onlyMarked && db->getString("MAS_AUS", true).empty()) continue;
+        if (onlyMarked && common::trimSpaces(db->getString("MAS_AUS")).empty()) continue;
         if (std::find(types.begin(), types.end(), db->getString("ART")) == types.end()) continue;
         list_.push_back(std::make_shared<OXDWG>(db.get(), reg_, std::string(), false, folder));
     }

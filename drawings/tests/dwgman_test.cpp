@@ -412,3 +412,45 @@ TEST(DrawingListEngine, WithoutItsTableItChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DwgTest, LinkedDrawingTakesTheOtherDrawingsNumberAndRevision) {
+    addRows({{"IN", 1, "01", "", "", "NRI-1"}, {"IN", 2, "01", "", "", "", "alt"}});
+    auto base = man().SEEKDWGLOGICAL("IN-0001");
+    base->INDEXMEMO2ARRAY("[BEGIN]\r\nA\r\n\r\n\r\n\r\n\r\n\r\n[END]\r\n[BEGIN]\r\nB\r\n\r\n\r\n\r\n\r\n\r\n[END]\r\n");
+    base->INDEXSETCURRENT(*base->_XAINDEX[0]);  // positions are still 0: every entry matches
+    base->SORTINDEX();
+    base->INDEXSETCURRENT(*base->_XAINDEX[0]);
+    ASSERT_TRUE(man().SAVEDWG(*base));
+
+    auto linked = man().SEEKDWGLOGICAL("IN-0002");
+    linked->_XCZVLINK = "in-0001";
+    ASSERT_TRUE(man().SAVEDWG(*linked));
+    man().RELOADDWG(*linked);
+    EXPECT_EQ(linked->_XCZVNRE, "NRI-1");
+    EXPECT_EQ(linked->_XCZVNREIND, "A");
+    EXPECT_EQ(man().ODB()->recNo(), static_cast<std::uint32_t>(linked->_XIRECNO));
+
+    // A link to a drawing that is gone empties both.
+    linked->_XCZVLINK = "IN-0009";
+    ASSERT_TRUE(man().SAVEDWG(*linked));
+    man().RELOADDWG(*linked);
+    EXPECT_EQ(linked->_XCZVNRE, "");
+    EXPECT_EQ(linked->_XCZVNREIND, "");
+}
+
+TEST_F(DwgTest, RecordSeekByPhysicalName) {
+    addRows({{"IN", 1, "01"}, {"SO", 3, "03", "  Ansicht Ost  "}});
+    EXPECT_EQ(man().SEEKDWGPHYSICAL("ansicht ost")->_XCLOGICALNAME, "SO-0003");
+    OXDWG found(man().ODB(), nullptr, "ANSICHT OST", true);
+    EXPECT_EQ(found._XSIRC, 0);
+    EXPECT_EQ(found._XCLOGICALNAME, "SO-0003");
+    EXPECT_EQ(found._XCPHYSICALNAME, "Ansicht Ost");
+    EXPECT_EQ(found._XCMATFILE, proj() + "/Ansicht Ost.MAS");
+    OXDWG missing(man().ODB(), nullptr, "Dach", true);
+    EXPECT_EQ(missing._XSIRC, -1);
+    EXPECT_EQ(missing._XCLOGICALNAME, "");
+}
+
+}  // namespace
