@@ -100,18 +100,7 @@ DocManLinks* gLinks = &gBuiltIn;
 
 std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return nullptr; }
 std::unique_ptr<AttributeList> DocManLinks::createAttributeList(const std::string&) { return nullptr; }
-namespace {
-DrawingListFactory& drawingListFactory() {
-    static DrawingListFactory f;
-    return f;
-}
-}  // namespace
-
-void setDrawingListFactory(DrawingListFactory factory) { drawingListFactory() = std::move(factory); }
-
-std::unique_ptr<DrawingList> DocManLinks::createDrawingList() {
-    return drawingListFactory() ? drawingListFactory()() : nullptr;
-}
+std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return drawingListFromFactory(); }
 std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC&) { return std::make_unique<RoutingModel>(); }
 std::unique_ptr<CableMasterData> DocManLinks::loadCableData() { return nullptr; }
 
@@ -161,5 +150,18 @@ std::optional<std::string> DocManLinks::managedWorkspaceSymLib() {
 
 DocManLinks& docManLinks() { return *gLinks; }
 void setDocManLinks(DocManLinks* links) { gLinks = links ? links : &gBuiltIn; }
+
+namespace {
+DrawingListFactory& drawingListFactory() {
+    static DrawingListFactory f;
+    return f;
+}
+}  // namespace
+
+void setDrawingListFactory(DrawingListFactory factory) { drawingListFactory() = std::move(factory); }
+
+std::unique_ptr<DrawingList> drawingListFromFactory() {
+    return drawingListFactory() ? drawingListFactory()() : nullptr;
+}
 
 }  // namespace tamo::objects

@@ -177,6 +177,7 @@ void setDocManLinks(DocManLinks* links);  // nullptr: the built-in ones
 // the project's drawing list at start-up; without it there is none.
 using DrawingListFactory = std::function<std::unique_ptr<DrawingList>()>;
 void setDrawingListFactory(DrawingListFactory factory);
+std::unique_ptr<DrawingList> drawingListFromFactory();
 
 // The lines of the region block of an item's data text ("[REGION]" to "[ENDREGION]").
 std::vector<std::string> regionLines(const classification::OYOB& item);
