@@ -29,6 +29,9 @@ TEST(DrawingNumberHelper, AppendHundred) {
     dbf::setDeletedHidden(true);
     DWGMAN man(nullptr, true, true);
     ASSERT_EQ(man._XSIRC, 0);
+    // Both helpers start appending at the same moment.
+    std::ofstream(std::string(project) + "/ready." + std::to_string(::getpid())) << "";
+    while (!fs::fileExists(std::string(project) + "/go")) ::usleep(1000);
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(man.APPENDDWG("IN", "01")) << i;
 }
 
@@ -77,6 +80,9 @@ TEST_F(DwgTest, NumbersStayUniqueAcrossProcesses) {
         }
         children.push_back(pid);
     }
+    for (pid_t pid : children)
+        while (!fs::fileExists(proj() + "/ready." + std::to_string(pid))) ::usleep(1000);
+    std::ofstream(dir_ / "proj/go") << "";
     for (pid_t pid : children) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
