@@ -4,6 +4,7 @@
 
 #include "app/appvalues.h"
 #include "app/cpmap.h"
+#include "cadlink/acadlink.h"
 #include "cadlink/exchangefile.h"
 #include "common/strings.h"
 #include "drawings/zv.h"
@@ -308,6 +309,18 @@ void OXDWG::CLOSEDOC() {
         ownDoc_.reset();
     }
     _XODOC = nullptr;
+}
+
+// --- CAD ---------------------------------------------------------------------------------------
+
+bool OXDWG::LOADINTOACAD(cadlink::CadNotice* notice, const std::string& jobArgument) {
+    const std::string file = _XCFULLNAMEWITHOUTEXTENSION + ".DWG";
+    if (!fs::fileExists(file)) return false;
+    cadlink::CadHostLink host = cadlink::cadHostLink();
+    if (!host.LOAD_ADS_APP(notice)) return false;
+    host.ACDWGLOAD(fs::resolvePath(file).string(), notice, jobArgument);
+    host.FOCUSACAD();
+    return true;
 }
 
 }  // namespace tamo::drawings

@@ -22,6 +22,9 @@ class OYOBS;
 namespace tamo::objects {
 class OXIDOC;
 }
+namespace tamo::cadlink {
+class CadNotice;
+}
 
 namespace tamo::drawings {
 
@@ -109,6 +112,11 @@ public:
     // Object database.
     bool OPENDOC();
     void CLOSEDOC();
+
+    // Has AutoCAD load its application and open the drawing's ".DWG" file
+    // (the notice shows while AutoCAD is started); FALSE, and nothing sent,
+    // without the file or when AutoCAD cannot be reached.
+    bool LOADINTOACAD(cadlink::CadNotice* notice = nullptr, const std::string& jobArgument = {});
 
     // Rebuilds the names and paths that follow from type, number, physical name and folder.
     void deriveNames();

@@ -19,6 +19,7 @@
 #include "data/tablechecks.h"
 #include "drawings/dwgman.h"
 #include "drawings/tests/dwg_fixture.h"
+#include "ox_c2.h"
 #include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -188,6 +189,34 @@ TEST_F(CadServicesTest, ReorganisationRepairsTheListThenSaysSo) {
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "Zeichnungs-Datenbank reorganisiert.");
     // Only the drawing with its CAD file stays.
     EXPECT_EQ(left(), (std::vector<std::string>{"IN-0001@01"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CadServicesTest, DrawingIsLoadedIntoAutoCad) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
+    oxDDEStart();
+    auto acadBus = automation::Bus::connect(bus_.address(), "dwgacad");
+    cadsim::CadSim acad(acadBus, 6002, "AutoCAD 2004 - [E01.dwg]", "AfxFrame");
+    ASSERT_TRUE(acad.start());
+    ASSERT_TRUE(acad.serveDde("AutoCAD.r15.DDE", "System"));
+
+    drawings::OXDWG d;
+    d._XCFULLNAMEWITHOUTEXTENSION = project() + "/IN-0002";
+    EXPECT_FALSE(d.LOADINTOACAD());  // no ".DWG" file: nothing is sent
+    EXPECT_TRUE(acad.ddeCommands().empty());
+
+    d._XCFULLNAMEWITHOUTEXTENSION = project() + "/Erdgeschoss";
+    EXPECT_TRUE(d.LOADINTOACAD(nullptr, "RO"));
+    ASSERT_EQ(acad.ddeCommands().size(), 2u);
+    EXPECT_EQ(acad.ddeCommands()[1], "AutoCAD.r15.DDE|System|[^3^3oxOpen^13]");
+    const auto job = acad.readAnswer();
+    EXPECT_EQ(job.parameters, (std::vector<std::string>{"_OXOPEN", project() + "/erdgeschoss.dwg", "RO"}));
+    EXPECT_TRUE(acad.waitForWindowCall("Raise"));
+    oxDDEStop();
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace
