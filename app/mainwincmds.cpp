@@ -17,6 +17,7 @@
 #include "data/reorg.h"
 #include "data/stationid.h"
 #include "data/weblinks.h"
+#include "drawings/drawinglinks.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/ozmaske.h"
@@ -113,7 +114,13 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["IMPORTEVENT"] = [] { return show("TPXINDIALOG"); };
         t["EXPORTEVENT"] = [] { return show("TPXOUTDIALOG"); };
         t["DWGMANEVENT"] = [] { return show("DWGXMANDIALOG"); };
-        t["DWGMANREORGEVENT"] = [] { return show("DWGMANREORG"); };
+        t["DWGMANREORGEVENT"] = [] {
+            // The notice only after the list was opened and repaired; a list
+            // that cannot be opened has said so through its open prompts.
+            if (drawings::reorganiseDrawingList())
+                MBOX(mainHandle(), "Zeichnungs-Datenbank reorganisiert.", "Info", kInfo);
+            return true;
+        };
         t["CLASHEVENT"] = [] { return show("OXCLASHDIALOG"); };
         t["OB3EVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OB3")}); };
         t["KABELSTAMMEVENT"] = [] {

@@ -27,6 +27,7 @@
 #include "common/usunits.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
+#include "drawings/drawinglinks.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/dbf/dbf.h"
@@ -265,6 +266,7 @@ ProgramRun::Outcome ProgramRun::start() {
     cadlink::installCadLink(*app_);
     symbols::installSymbolDialogs();
     registerMainWindowCadRoutines();
+    drawings::installDrawingLinks();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

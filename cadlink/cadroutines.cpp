@@ -10,6 +10,7 @@
 #include "data/oopendbf.h"
 #include "data/reorg.h"
 #include "data/tablechecks.h"
+#include "drawings/drawinglinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"
@@ -30,6 +31,8 @@ using objects::OXIOBJECT;
 CadSymbolLibrary::~CadSymbolLibrary() = default;
 CadBuildingStructure::~CadBuildingStructure() = default;
 CadProjectData::~CadProjectData() = default;
+bool CadProjectData::reorganiseDrawingList() { return drawings::reorganiseDrawingList(); }
+bool CadProjectData::writeCadDrawingFile(bool zuv) { return !zuv && drawings::writeCadDrawingFile(); }
 CadTakeOver::~CadTakeOver() = default;
 
 int CadTakeOver::revision() {

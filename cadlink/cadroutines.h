@@ -84,10 +84,12 @@ public:
 class CadProjectData {
 public:
     virtual ~CadProjectData();
-    // Group repair and set-up of the drawing list over the drawing-group tree.
-    virtual bool reorganiseDrawingList() { return true; }
-    // Writes PLAN_LIS.CAD (the customer drawing manager's in the ZUV edition).
-    virtual bool writeCadDrawingFile(bool zuv) { return true; }
+    // Group repair and set-up of the drawing list over the drawing-group
+    // tree; FALSE when the tree or the list could not be opened.
+    virtual bool reorganiseDrawingList();
+    // Writes PLAN_LIS.CAD (the customer drawing manager's in the ZUV
+    // edition, which is not available here: FALSE).
+    virtual bool writeCadDrawingFile(bool zuv);
     // The current drawing is an installation drawing and the cable engine opens for it.
     virtual bool cableEngineOpens() { return false; }
     // Service 781.

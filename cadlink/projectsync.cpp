@@ -12,6 +12,7 @@
 #include "data/findfile.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
+#include "drawings/dwgman.h"
 #include "objects/oxidataipc.h"
 #include "platform/fs/fs.h"
 
@@ -30,6 +31,9 @@ void CadShell::PNSETLASTLOGIN(const std::string& context, const std::string& dir
 std::string CadShell::GCDOC() { return app::GCDOC(); }
 void CadShell::CHECK_IF_CP_SET() { data::CHECK_IF_CP_SET(); }
 bool CadShell::CADCHECK_DATABASES() { return data::CADCHECK_DATABASES(); }
+std::string CadShell::GETLOGICALDWGNAMEFAST(const std::string& physicalName) {
+    return drawings::GETLOGICALDWGNAMEFAST(physicalName);
+}
 
 bool CadLockManager::active() {
     data::OYRLTC* r = data::programRltc();

@@ -68,9 +68,9 @@ public:
     virtual std::string GCDOC();
     virtual void CHECK_IF_CP_SET();
     virtual bool CADCHECK_DATABASES();
-    // The logical name of a drawing from the CAD-side drawing file; the
-    // drawing manager provides it (empty here).
-    virtual std::string GETLOGICALDWGNAMEFAST(const std::string& physicalName) { return {}; }
+    // The logical name of a drawing from the CAD-side drawing file
+    // PLAN_LIS.CAD; empty when the file or the name is missing.
+    virtual std::string GETLOGICALDWGNAMEFAST(const std::string& physicalName);
 };
 
 // The links in use; setting nullptr goes back to the built-in ones.

@@ -130,6 +130,19 @@ QImage folder(QColor c, bool open) {
     if (open) k.poly(c.lighter(120), c.darker(150), {{3, 8}, {15, 8}, {13, 13}, {1, 13}});
     return k.done();
 }
+// A board with its outgoing lines: the single-line and three-phase drawings.
+QImage boardLines(int lines) {
+    Canvas k(16, 16, Qt::transparent);
+    k.fill(kWhite, 1, 1, 14, 5);
+    k.rect(kBlack, 1, 1, 14, 5);
+    k.line(kRed, 3, 3, 12, 3);
+    const int first = lines == 1 ? 8 : 4;
+    for (int i = 0; i < lines; ++i) {
+        const int x = first + i * 4;
+        k.line(kBlue, x, 6, x, 14, lines == 1 ? 2 : 1);
+    }
+    return k.done();
+}
 QImage bars(std::vector<QColor> colours, QChar letter = {}) {
     Canvas k(16, 16, kWhite);
     const int n = static_cast<int>(colours.size());
@@ -610,6 +623,8 @@ const std::map<std::string, Drawer>& drawers() {
         {"OPENFOLDER", [] { return folder(kYellow, true); }},
         {"FULLFOLDER", [] { return folder(kCyan, false); }},
         {"EMPTYFOLDER", [] { return folder(kYellow, false); }},
+        {"_1PICON", [] { return boardLines(1); }},
+        {"_3PICON", [] { return boardLines(3); }},
         {"BMPBUILDING",
          [] {
              Canvas k(16, 16, kWhite);

@@ -101,7 +101,7 @@ std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return nullp
 std::unique_ptr<UDAS> DocManLinks::createAttributeList(const std::string& listName) {
     return std::make_unique<UDAS>(listName);
 }
-std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return nullptr; }
+std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return drawingListFromFactory(); }
 std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC&) { return std::make_unique<RoutingModel>(); }
 std::unique_ptr<CableMasterData> DocManLinks::loadCableData() { return nullptr; }
 
@@ -151,5 +151,18 @@ std::optional<std::string> DocManLinks::managedWorkspaceSymLib() {
 
 DocManLinks& docManLinks() { return *gLinks; }
 void setDocManLinks(DocManLinks* links) { gLinks = links ? links : &gBuiltIn; }
+
+namespace {
+DrawingListFactory& drawingListFactory() {
+    static DrawingListFactory f;
+    return f;
+}
+}  // namespace
+
+void setDrawingListFactory(DrawingListFactory factory) { drawingListFactory() = std::move(factory); }
+
+std::unique_ptr<DrawingList> drawingListFromFactory() {
+    return drawingListFactory() ? drawingListFactory()() : nullptr;
+}
 
 }  // namespace tamo::objects

@@ -5,6 +5,7 @@
 // room polygons, plus a few program services. The real subsystems plug in
 // through setDocManLinks(); tests use fakes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,6 +164,12 @@ public:
 
 DocManLinks& docManLinks();
 void setDocManLinks(DocManLinks* links);  // nullptr: the built-in ones
+
+// What the built-in createDrawingList answers: the drawing manager installs
+// the project's drawing list at start-up; without it there is none.
+using DrawingListFactory = std::function<std::unique_ptr<DrawingList>()>;
+void setDrawingListFactory(DrawingListFactory factory);
+std::unique_ptr<DrawingList> drawingListFromFactory();
 
 // The lines of the region block of an item's data text ("[REGION]" to "[ENDREGION]").
 std::vector<std::string> regionLines(const classification::OYOB& item);

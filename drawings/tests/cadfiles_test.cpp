@@ -1,0 +1,148 @@
+// The files the CAD side reads: PLAN_LIS.CAD from the drawing list and
+// ZV.CAD with the title-block data of single drawings, checked against
+// golden files; the quick lookup of a logical name.
+#include "drawings/tests/dwg_fixture.h"
+
+#include "app/oyinifile.h"
+#include "objects/docmanlinks.h"
+#include "platform/fs/fs.h"
+
+using namespace tamo;
+using namespace tamo::drawings;
+using dwg_test::DwgTest;
+namespace sfs = std::filesystem;
+
+namespace {
+
+std::string golden(const std::string& name) {
+    return fs::readFile(std::string(TAMO_SOURCE_DIR) + "/drawings/tests/fixtures/" + name).value_or("<missing>");
+}
+
+class ReverseDefault : public objects::DocManLinks {
+public:
+    Value projectDefault(const std::string& key, const Value& def) override {
+        return key == "DWGINFO_REVERSE" ? Value(reverse) : def;
+    }
+    int reverse = 0;
+};
+
+OXDWGINDEXPTR rev(const std::string& ix, int day) {
+    auto e = std::make_shared<OXDWGINDEX>();
+    e->_XCINDEX = ix;
+    e->_XCSTATUS = "S" + ix;
+    e->_XCBY = "by" + ix;
+    e->_XDBYDATE = Date::fromYmd(2024, 3, day);
+    e->_XCDRAWNBY = "dr" + ix;
+    e->_XDDRAWNDATE = Date::fromYmd(2024, 2, day);
+    e->_XCCHK = ix == "b" ? "" : "ck" + ix;
+    e->_XDCHKDATE = ix == "b" ? Date() : Date::fromYmd(2024, 4, day);
+    e->_XCNOTE = "note " + ix;
+    return e;
+}
+
+// A drawing filled field by field, as the window and the board manager do.
+OXDWG drawing(int revisions) {
+    OXDWG d;
+    d._XCLOGICALNAME = "IN-0007";
+    d._XCPHYSICALNAME = "EG Ost";
+    d._XCPATH = "/p/Demo";
+    d._XCFULLNAMEWITHOUTEXTENSION = "/p/Demo/EG Ost";
+    d._XCZVNRI = "4711";
+    d._XCZVNRE = "K-12";
+    d._XCZVDESCR = "Erdgeschoss";
+    d._XCZVDESCR2 = "Ost";
+    d._XCZVSIZE = "A1";
+    d._XCZVSCALE = "1:50";
+    d._XIBLATT = 1;
+    d._XIVON = 3;
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < revisions; ++i) d.ADDINDEX(rev(names[i], 10 + i));
+    if (revisions) d._XCDATE = dtoc(d._XAINDEX.back()->_XDBYDATE);
+    return d;
+}
+
+TEST_F(DwgTest, DrawingNameFileInIndexOrder) {
+    addRows({{"SO", 1, "03"}, {"IN", 2, "01", "Keller"}, {"IN", 1, "01"}, {"1P", 1, "02", "UV 1"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj() + "/PLAN_LIS.DBF"));
+        t.goTo(2);
+        t.rlock();
+        t.putMemo("EXTDWG", "  //srv/plan/Keller.dwg ");
+        t.commit();
+    }
+    ASSERT_TRUE(man().WRITECADFILE());
+    EXPECT_EQ(fs::readFile(proj() + "/PLAN_LIS.CAD").value_or(""), golden("plan_lis.cad"));
+    EXPECT_TRUE(man().ODB()->eof());
+    EXPECT_EQ(GETLOGICALDWGNAMEFAST("keller"), "IN-0002");
+    EXPECT_EQ(GETLOGICALDWGNAMEFAST("IN-0001"), "IN-0001");
+    EXPECT_EQ(GETLOGICALDWGNAMEFAST("Dach"), "");
+
+    man()._XLENABLECHECKINCHECKOUT = true;
+    ASSERT_TRUE(man().WRITECADFILE());
+    EXPECT_EQ(fs::readFile(proj() + "/PLAN_LIS.CAD").value_or(""), golden("plan_lis_ext.cad"));
+}
+
+TEST_F(DwgTest, DrawingNameFileThatCannotBeWrittenStaysAsItWas) {
+    addRows({{"IN", 1, "01"}});
+    sfs::create_directory(proj() + "/PLAN_LIS.CAD");  // in the way
+    EXPECT_FALSE(man().WRITECADFILE());
+    EXPECT_TRUE(sfs::is_directory(proj() + "/PLAN_LIS.CAD"));
+    sfs::remove(proj() + "/PLAN_LIS.CAD");
+    EXPECT_EQ(GETLOGICALDWGNAMEFAST("IN-0001"), "");
+}
+
+TEST_F(DwgTest, DrawingInformationFile) {
+    ReverseDefault links;
+    objects::setDocManLinks(&links);
+    struct Case {
+        int revisions;
+        int reverse;
+        bool single;
+        const char* golden;
+    };
+    const std::vector<Case> cases = {
+        {3, 0, false, "zv_3.cad"},         {3, 1, false, "zv_3_reverse.cad"},
+        {1, 0, false, "zv_1.cad"},         {1, 0, true, "zv_1_single.cad"},
+        {1, 1, true, "zv_1_single.cad"},   {0, 0, true, "zv_0.cad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        links.reverse = c.reverse;
+        man().WRITEDWGINFO(nullptr, drawing(c.revisions), c.single);
+        EXPECT_EQ(fs::readFile(dir_ / "temp/ZV.CAD").value_or(""), golden(c.golden));
+    }
+    objects::setDocManLinks(nullptr);
+
+    // A file object collects several drawings; without one only the last stays.
+    {
+        app::OYINIFILE ini((dir_ / "temp/ZV.CAD").string());
+        OXDWG other = drawing(0);
+        other._XCLOGICALNAME = "IN-0008";
+        man().WRITEDWGINFO(&ini, drawing(0)).WRITEDWGINFO(&ini, other);
+    }
+    auto text = fs::readFile(dir_ / "temp/ZV.CAD").value_or("");
+    EXPECT_NE(text.find("[IN-0007]"), std::string::npos);
+    EXPECT_NE(text.find("[IN-0008]"), std::string::npos);
+    man().WRITEDWGINFO(nullptr, drawing(0));
+    text = fs::readFile(dir_ / "temp/ZV.CAD").value_or("");
+    EXPECT_EQ(text.find("[IN-0008]"), std::string::npos);
+}
+
+TEST_F(DwgTest, CadFilesOfADrawing) {
+    touch("E01.DWG");
+    touch("e01.flx");
+    touch("E01.DXF");
+    int pos = -1;
+    const auto files = CFGETCADFILES("E01", pos);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].format, "FLX");
+    EXPECT_EQ(files[1].format, "DWG");
+    EXPECT_EQ(files[2].format, "DXF");
+    EXPECT_EQ(files[1].display, "DWG\t" + files[1].date + "\t" + files[1].time);
+    EXPECT_EQ(pos, 2);  // the host's ".DWG"
+    EXPECT_TRUE(CFGETCADFILES("E02", pos).empty());
+    EXPECT_EQ(pos, 0);
+}
+
+}  // namespace
