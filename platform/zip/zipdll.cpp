@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 namespace tamo::zip {
 
@@ -97,6 +100,47 @@ bool entryMatches(const std::vector<std::string>& patterns, std::string_view ent
     return false;
 }
 
+std::string lowered(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The names of an extract job: plain names are looked up, so that a job
+// costs the same whatever number of names it carries; names with wildcards
+// are matched one by one. Remembers which names found an entry.
+class NameMatcher {
+public:
+    explicit NameMatcher(const std::vector<std::string>& names) : names_(names), found_(names.size(), false) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (hasWildcard(names[i])) patterns_.push_back(i);
+            else plain_.emplace(lowered(names[i]), i);
+        }
+    }
+    bool matches(std::string_view entry) {
+        const std::string e = slashes(entry);
+        bool hit = false;
+        auto range = plain_.equal_range(lowered(e));
+        for (auto it = range.first; it != range.second; ++it) hit = found_[it->second] = true;
+        for (std::size_t i : patterns_) {
+            if (names_[i] == "*" || names_[i] == "*.*" || globMatch(names_[i], e)) hit = found_[i] = true;
+        }
+        return hit;
+    }
+    // The names that matched no entry.
+    std::vector<std::string> unmatched() const {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (!found_[i]) r.push_back(names_[i]);
+        return r;
+    }
+
+private:
+    const std::vector<std::string>& names_;
+    std::vector<bool> found_;
+    std::unordered_multimap<std::string, std::size_t> plain_;
+    std::vector<std::size_t> patterns_;
+};
+
 // Entry name of a file: its path without the root when folder names are kept,
 // else its bare name.
 std::string entryNameFor(const fsys::path& file, bool dirNames) {
@@ -160,16 +204,12 @@ bool isLinkEntry(zip_t* z, zip_uint64_t i) {
     return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// True when `p` (made of existing folders) lies below `root` after links are resolved.
-bool staysBelow(const fsys::path& root, const fsys::path& p) {
-    std::error_code ec;
-    const fsys::path r = fsys::weakly_canonical(root, ec);
-    if (ec) return false;
-    const fsys::path c = fsys::weakly_canonical(p, ec);
-    if (ec) return false;
-    auto ri = r.begin(), ci = c.begin();
-    for (; ri != r.end(); ++ri, ++ci) {
-        if (ci == c.end() || *ri != *ci) return false;
+// True when the resolved path `p` is `root` or lies below it (both canonical).
+bool isBelow(const fsys::path& root, const fsys::path& p) {
+    auto ri = root.begin(), ci = p.begin();
+    for (; ri != root.end(); ++ri, ++ci) {
+        if (ri->empty() && std::next(ri) == root.end()) break;  // trailing separator
+        if (ci == p.end() || *ri != *ci) return false;
     }
     return true;
 }
@@ -214,6 +254,38 @@ bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mti
 }
 
 }  // namespace
+
+bool createFoldersBelow(const std::string& targetDir, const std::string& folder) {
+    const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
+    const fsys::path rel = fsys::path(slashes(folder)).lexically_normal().lexically_relative(root);
+    if (rel.empty()) return false;
+    std::error_code ec;
+    // The target itself is the caller's choice: it is made when missing.
+    fsys::create_directories(root, ec);
+    const fsys::path realRoot = fsys::canonical(root, ec);
+    if (ec || !fsys::is_directory(realRoot, ec)) return false;
+    // Each part is looked at before the next one is made: a link may lead
+    // elsewhere inside the target, never out of it.
+    fsys::path current = root;
+    for (const auto& part : rel) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return false;
+        current /= part;
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT) return false;
+            if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (::lstat(current.c_str(), &st) != 0) return false;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            const fsys::path real = fsys::canonical(current, ec);
+            if (ec || !isBelow(realRoot, real) || !fsys::is_directory(real, ec)) return false;
+        } else if (!S_ISDIR(st.st_mode)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string safeExtractPath(const std::string& targetDir, std::string_view entryName, bool withDirs) {
     const std::string n = slashes(entryName);
@@ -393,13 +465,17 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
     const bool dirNames = params.DirNames == 1;
     const zip_int64_t n = zip_get_num_entries(z, 0);
+    NameMatcher matcher(list);
     uint32_t count = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         const auto ui = static_cast<zip_uint64_t>(i);
         const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
-        if (!raw) continue;
+        if (!raw) {
+            rep.message(5, "Eintrag " + std::to_string(i + 1) + " ohne lesbaren Namen");
+            continue;
+        }
         const std::string name = raw;
-        if (!entryMatches(list, name)) continue;
+        if (!matcher.matches(name)) continue;
         const bool dirEntry = !name.empty() && (name.back() == '/' || name.back() == '\\');
         const std::string dest = safeExtractPath(root.string(), name, dirNames);
         if (dest.empty() || isLinkEntry(z, ui)) {
@@ -409,11 +485,10 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         const fsys::path dp(dest);
         std::error_code ec;
         if (dirEntry) {
-            if (dirNames && staysBelow(root, dp.parent_path())) fsys::create_directories(dp, ec);
+            if (dirNames && !createFoldersBelow(root.string(), dp.string())) rep.message(5, "Eintrag abgelehnt: " + name);
             continue;
         }
-        fsys::create_directories(dp.parent_path(), ec);
-        if (!staysBelow(root, dp.parent_path())) {
+        if (!createFoldersBelow(root.string(), dp.parent_path().string())) {
             rep.message(5, "Eintrag abgelehnt: " + name);
             continue;
         }
@@ -443,6 +518,7 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         ++count;
     }
     zip_discard(z);
+    for (const auto& name : matcher.unmatched()) rep.message(9, "Nicht im Archiv: " + name);
     rep.send(kEnd);
     res.Operated = count;
     return res;

@@ -170,6 +170,31 @@ TEST(ZipDll, ExtractDoesNotFollowALinkedFolderOutOfTheTarget) {
     EXPECT_TRUE(fsys::is_empty(outside));
 }
 
+TEST(ZipDll, ExtractMakesNoFolderBeyondALinkedFolder) {
+    TempDir tmp;
+    const fsys::path outside = tmp.path() / "outside";
+    const fsys::path target = tmp.path() / "target";
+    fsys::create_directories(outside);
+    fsys::create_directories(target / "inner");
+    fsys::create_directory_symlink(outside, target / "sub");
+    // A link that stays inside the target may be used.
+    fsys::create_directory_symlink(target / "inner", target / "alias");
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"sub/new/deeper/f.txt", "sub/new/", "alias/g.txt", "alias/more/h.txt"});
+    std::vector<std::string> messages;
+    const ExecResult r = extract(archive, target, true, {"*"}, &messages);
+    EXPECT_EQ(r.Operated, 2u);
+    EXPECT_TRUE(fsys::is_empty(outside));
+    EXPECT_TRUE(fsys::exists(target / "inner" / "g.txt"));
+    EXPECT_TRUE(fsys::exists(target / "inner" / "more" / "h.txt"));
+    EXPECT_EQ(messages.size(), 2u);
+
+    EXPECT_FALSE(createFoldersBelow(target.string(), (target / "sub" / "x").string()));
+    EXPECT_FALSE(createFoldersBelow(target.string(), (tmp.path() / "elsewhere").string()));
+    EXPECT_TRUE(fsys::is_empty(outside));
+    EXPECT_FALSE(fsys::exists(tmp.path() / "elsewhere"));
+}
+
 TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
     TempDir tmp;
     const fsys::path archive = tmp.path() / "a.zip";
