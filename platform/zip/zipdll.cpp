@@ -126,6 +126,22 @@ public:
         }
         return hit;
     }
+    // With plain names only, the entries they name: looked up in the
+    // archive's name table, in archive order.
+    bool plainOnly() const { return patterns_.empty(); }
+    std::vector<zip_uint64_t> lookUp(const std::unordered_multimap<std::string, zip_uint64_t>& byName) {
+        std::vector<zip_uint64_t> hits;
+        for (const auto& [key, index] : plain_) {
+            auto range = byName.equal_range(key);
+            for (auto it = range.first; it != range.second; ++it) {
+                hits.push_back(it->second);
+                found_[index] = true;
+            }
+        }
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        return hits;
+    }
     // The names that matched no entry.
     std::vector<std::string> unmatched() const {
         std::vector<std::string> r;
@@ -212,6 +228,52 @@ bool isBelow(const fsys::path& root, const fsys::path& p) {
         if (ci == p.end() || *ri != *ci) return false;
     }
     return true;
+}
+
+// The archive last opened for extracting stays open while its file is
+// unchanged: a caller that extracts a few entries per job (one folder at a
+// time) reads the directory once, not once per job.
+struct ReadArchive {
+    std::string path;
+    struct stat st {};
+    zip_t* z = nullptr;
+    std::unordered_multimap<std::string, zip_uint64_t> byName;  // lower case, "/" separators
+    ~ReadArchive() {
+        if (z) zip_discard(z);
+    }
+};
+
+std::unique_ptr<ReadArchive>& lastRead() {
+    static std::unique_ptr<ReadArchive> archive;
+    return archive;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+ReadArchive* openForReading(const std::string& archive, int& err) {
+    auto& cached = lastRead();
+    struct stat st {};
+    const bool known = ::stat(archive.c_str(), &st) == 0;
+    if (known && cached && cached->path == archive && sameFile(cached->st, st)) return cached.get();
+    cached.reset();
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    if (!z) return nullptr;
+    auto a = std::make_unique<ReadArchive>();
+    a->path = archive;
+    a->st = st;
+    a->z = z;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (raw) a->byName.emplace(lowered(slashes(raw)), static_cast<zip_uint64_t>(i));
+    }
+    // Without a stat of its file (st left empty) it is never taken again.
+    cached = std::move(a);
+    return cached.get();
 }
 
 bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mtime) {
@@ -328,6 +390,7 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
     for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
 
     const bool deleting = params.DeleteEntries == 1;
+    lastRead().reset();  // the archive is about to change
     int err = 0;
     zip_t* z = zip_open(archive.c_str(), deleting ? 0 : ZIP_CREATE, &err);
     if (!z) {
@@ -456,26 +519,33 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
 
     int err = 0;
-    zip_t* z = archive.empty() ? nullptr : zip_open(archive.c_str(), ZIP_RDONLY, &err);
-    if (!z) {
+    ReadArchive* read = archive.empty() ? nullptr : openForReading(archive, err);
+    if (!read) {
         rep.message(err, "Archiv " + archive + " nicht zu öffnen: " + openError(err));
         res.Failed = true;
         return res;
     }
+    zip_t* z = read->z;
     const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
     const bool dirNames = params.DirNames == 1;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
     NameMatcher matcher(list);
+    // Plain names are looked up; wildcards go through every entry.
+    std::vector<zip_uint64_t> indexes;
+    if (matcher.plainOnly()) {
+        indexes = matcher.lookUp(read->byName);
+    } else {
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        for (zip_int64_t i = 0; i < n; ++i) indexes.push_back(static_cast<zip_uint64_t>(i));
+    }
     uint32_t count = 0;
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const auto ui = static_cast<zip_uint64_t>(i);
+    for (const zip_uint64_t ui : indexes) {
         const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
         if (!raw) {
-            rep.message(5, "Eintrag " + std::to_string(i + 1) + " ohne lesbaren Namen");
+            rep.message(5, "Eintrag " + std::to_string(ui + 1) + " ohne lesbaren Namen");
             continue;
         }
         const std::string name = raw;
-        if (!matcher.matches(name)) continue;
+        if (!matcher.plainOnly() && !matcher.matches(name)) continue;
         const bool dirEntry = !name.empty() && (name.back() == '/' || name.back() == '\\');
         const std::string dest = safeExtractPath(root.string(), name, dirNames);
         if (dest.empty() || isLinkEntry(z, ui)) {
@@ -517,7 +587,6 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         rep.send(kNewFile, name, 0, static_cast<int32_t>((st.valid & ZIP_STAT_SIZE) ? std::min<zip_uint64_t>(st.size, INT32_MAX) : 0));
         ++count;
     }
-    zip_discard(z);
     for (const auto& name : matcher.unmatched()) rep.message(9, "Nicht im Archiv: " + name);
     rep.send(kEnd);
     res.Operated = count;

@@ -195,6 +195,20 @@ TEST(ZipDll, ExtractMakesNoFolderBeyondALinkedFolder) {
     EXPECT_FALSE(fsys::exists(tmp.path() / "elsewhere"));
 }
 
+TEST(ZipDll, AnArchiveWrittenAgainIsReadAgain) {
+    // Jobs on one unchanged archive share its directory; a new file under the same name is read anew.
+    TempDir tmp;
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"f.txt"});
+    EXPECT_EQ(extract(archive, tmp.path() / "t", false, {"f.txt"}).Operated, 1u);
+    makeArchive(archive, {"g.txt", "h.txt"});
+    std::vector<std::string> messages;
+    EXPECT_EQ(extract(archive, tmp.path() / "t", false, {"g.txt", "f.txt"}, &messages).Operated, 1u);
+    EXPECT_EQ(readAll(tmp.path() / "t" / "g.txt"), "data of g.txt");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("f.txt"), std::string::npos);
+}
+
 TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
     TempDir tmp;
     const fsys::path archive = tmp.path() / "a.zip";
