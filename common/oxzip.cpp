@@ -178,9 +178,9 @@ bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool 
     const std::size_t offset = source.size() > prefix ? source.size() - prefix : 0;
     // Re-reading the directory tells whether the archive is whole.
     bool ok = _XOZIPFILE.UPDATECONTENTS() == 0;
-    // One job per folder, with every entry that goes there: each job reads
-    // the archive once, so the cost follows the number of folders, not the
-    // number of entries squared.
+    // One job per folder with every entry that goes there, not one job per
+    // entry: a job costs about what its names cost, so the whole extraction
+    // grows with the number of entries.
     struct Folder {
         std::string path;
         bool made = false;
