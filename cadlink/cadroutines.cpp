@@ -54,6 +54,10 @@ void infoBox(const std::string& text) {
     gui::messageBox(nullptr, text, "Info", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
 }
 
+void errorBox(const std::string& text) {
+    gui::messageBox(nullptr, text, T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL);
+}
+
 std::string trimmed(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
     if (b == std::string::npos) return {};
@@ -334,8 +338,18 @@ bool OXREORG() {
     // without objects and empties it.
     OXIDATAIPC list;
     list.GETDATA();
+    if (list.LASTREADSTATE() == objects::IpcReadState::CutOff) {
+        errorBox(T(list.LASTREADERROR()));
+        return false;
+    }
     if (list.LASTREADSTATE() != objects::IpcReadState::Ok) return true;
-    if (!doc->RECREATE()) return true;
+    if (!doc->RECREATE()) {
+        // The database is closed now: it must not stay the current one.
+        const std::string drawing = doc->_XCFILENAME;
+        cadDocManager().CLOSEDOC(drawing);
+        errorBox(T("Die Objekt-Datenbank der Zeichnung konnte nicht neu aufgebaut werden.") + "\r\n" + drawing);
+        return false;
+    }
     for (const auto& o : list._XAOBJECTS) doc->SAVEOBJECT(*o);
     cadShell().CADCHECK_DATABASES();
     if (cadLockManager().active()) cadLockManager().lockDrawingDatabase(*doc, "AutoCAD");

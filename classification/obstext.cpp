@@ -10,6 +10,7 @@
 #include "app/oyinifile.h"
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
+#include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 
 namespace tamo::classification {
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kWrongSystem = "Falsches Ursprungs-Ordnungssystem -> Import abgebrochen.";
 constexpr const char* kBadFile = "Die Austauschdatei ist fehlerhaft -> Import abgebrochen.";
+constexpr const char* kOzTooLong = "Die Ordnungszahlen der Austauschdatei sind zu lang für die Tabelle -> Import abgebrochen.";
 // Stands for a key the file does not hold (no value can contain it).
 constexpr const char* kMissing = "\x01";
 
@@ -62,6 +64,13 @@ std::string tagOf(const OYOB& item) {
     char* end = nullptr;
     const double v = std::strtod(p, &end);
     return app::OYINIFILE::numberText(end == p ? 0.0 : v);
+}
+
+// Width of the OZ field of an item table.
+std::size_t ozFieldWidth() {
+    for (const auto& f : data::layouts::itemTable())
+        if (f.name == "OZ") return static_cast<std::size_t>(f.length);
+    return 0;
 }
 
 std::string systemOz(const OYOBS& tree) { return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XCOZ : std::string(); }
@@ -158,7 +167,13 @@ bool IMPORTTREE(OYOBS& tree, const std::string& file, const std::string& targetO
         else if (oz.compare(0, oz1.size(), oz1) != 0) return refuse();
         const std::string rest = oz.size() > target.size() ? oz.substr(target.size()) : std::string();
         const std::string newOz = target + rest;
-        if (!digitsOnly(newOz) || newOz.size() > 20 || !mask || mask->THISTITELSTUFIG(newOz) == 0) return refuse();
+        if (!digitsOnly(newOz) || !mask || mask->THISTITELSTUFIG(newOz) == 0) return refuse();
+        // The item table keeps the full OZ (system OZ and item OZ) in its OZ
+        // field: a longer one would be cut when written.
+        if (sys.size() + newOz.size() > ozFieldWidth()) {
+            tree._XCERRMSG = classificationLinks().translate(kOzTooLong);
+            return false;
+        }
         const std::string descr = ini.GETSTRINGVALUE("DATA", "DESCR" + n);
         const std::string shortcut = ini.GETSTRINGVALUE("DATA", "SHORTCUT" + n);
         const std::string macro = ini.GETSTRINGVALUE("DATA", "MACRO" + n);

@@ -342,20 +342,32 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, data::OXDBSERVER* table) {
         }
     }
 
-    for (const auto recno : doomed) {
-        if (db->goTo(recno)) db->deleteRecord();
-    }
-    if (!db->pack()) {
-        // Nothing replaced: bring the marked records back.
-        for (const auto recno : doomed)
-            if (db->goTo(recno)) db->recall();
-        return finish(false);
-    }
+    // The new rows are written first, while the old ones stay: a failure
+    // part-way (disk full, a lost lock) leaves the old scope as it was.
+    std::vector<std::uint32_t> written;
+    auto dropWritten = [&] {
+        for (const auto recno : written)
+            if (db->goTo(recno)) db->deleteRecord();
+    };
     for (const auto& item : _XAOBLIST) {
         if (item->_XLREADONLY && !item->_XLREADONLYSAVE) continue;
-        if (!db->appendBlank() || !item->SAVE2DB(*db)) return finish(false);
+        const bool appended = db->appendBlank();
+        if (appended) written.push_back(db->recNo());
+        if (!appended || !item->SAVE2DB(*db)) {
+            dropWritten();
+            return finish(false);
+        }
     }
-    return finish(true);
+    bool replaced = true;
+    for (const auto recno : doomed) replaced = db->goTo(recno) && db->deleteRecord() && replaced;
+    if (!replaced) {
+        // Bring the old rows back and drop the new ones.
+        for (const auto recno : doomed)
+            if (db->goTo(recno)) db->recall();
+        dropWritten();
+        return finish(false);
+    }
+    return finish(db->pack());
 }
 
 bool OYOBS::SAVEOB2DB(const OYOB& item, const std::string& tablePath, data::OXDBSERVER* table) {

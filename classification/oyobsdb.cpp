@@ -335,12 +335,20 @@ bool OYOBSDB::DUPOB(std::string_view sourceOz, std::string_view destOz, bool not
     const std::string dst = trimmed(destOz);
     // Copies inside the source's own sub-tree would be copied again.
     if (src.empty() || dst.empty() || beginsWith(dst, src)) return false;
+    std::vector<std::uint32_t> sources;
+    std::vector<std::string> copies;
+    for (GOTOP(); !ISEOF(); SKIP()) {
+        if (!beginsWith(currentItemOz(), src)) continue;
+        sources.push_back(_XOTABLE->recNo());
+        copies.push_back(dst + currentItemOz().substr(src.size()));
+    }
+    // OZs are unique in a list: as CHANGEOB, refuse a copy onto an OZ in use,
+    // before anything is written.
+    for (const auto& oz : copies)
+        if (DBSEEK(oz)) return false;
     if (notify)
         _XANOTICES.push_back(std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KDUPLICATED, src, dst,
                                                                 _XOOSYSTEM->_XCDBFIELD));
-    std::vector<std::uint32_t> sources;
-    for (GOTOP(); !ISEOF(); SKIP())
-        if (beginsWith(currentItemOz(), src)) sources.push_back(_XOTABLE->recNo());
     dbf::Table& t = *_XOTABLE;
     for (const std::uint32_t rec : sources) {
         t.goTo(rec);

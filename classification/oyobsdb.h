@@ -75,7 +75,8 @@ public:
     // False, with nothing changed, when the old OZ is missing, the new OZ is
     // used by another item or lies inside the old item's sub-tree.
     bool CHANGEOB(const OYOB& oldItem, const OYOB& newItem);
-    // False, with nothing copied, when the destination lies inside the source's sub-tree.
+    // False, with nothing copied, when the destination lies inside the source's
+    // sub-tree or a copy would take an OZ that is in use.
     bool DUPOB(std::string_view sourceOz, std::string_view destOz, bool notify);
     // Records of another ordering system in the other table are skipped.
     bool MERGEOBS(OYOBSDB& other, bool noParents = false, bool noJournal = true);

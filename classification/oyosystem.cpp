@@ -1,13 +1,31 @@
 #include "classification/oyosystem.h"
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "classification/classlinks.h"
 #include "classification/macros.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
+
+#include <algorithm>
 
 namespace tamo::classification {
+
+namespace {
+constexpr const char* kDefinitionIncomplete =
+    "Die Definition der Ordnungssysteme ist unvollständig: die Liste endet vor dem fehlenden Eintrag.";
+
+// Shows which entry of the definition file is missing.
+void definitionIncomplete(const std::string& file, const std::string& missing) {
+    app::MBOX(app::OYPARENTWINDOW(),
+              classificationLinks().translate(kDefinitionIncomplete) + "\r\n" + file + ": " + missing,
+              classificationLinks().translate("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+}
+}  // namespace
 
 OYOSYSTEMOZMASK::OYOSYSTEMOZMASK(std::string_view maskText) : OZMASKE(Deferred{}) { INIT(maskText); }
 
@@ -57,10 +75,16 @@ OYOSYSTEM::OYOSYSTEM(int n, app::OYINIFILE& ini) : _XSIINDEX(static_cast<std::in
         if (oz.empty()) break;
         _ADATA.emplace_back(oz, ini.GETSTRINGVALUE(section, "DATADESCR" + std::to_string(i)));
     }
+    // The count is a claim of the file: the pairs the file holds bound it.
     const int appCount = ini.GETINTVALUE(section, "APPDATACOUNT", 0);
     for (int i = 1; i <= appCount; ++i) {
         const std::string key = "APPDATA" + std::to_string(i);
-        _AAPPDATA.emplace_back(ini.GETSTRINGVALUE(section, key + "KEY"), ini.GETSTRINGVALUE(section, key + "VAL"));
+        const std::string tag = ini.GETSTRINGVALUE(section, key + "KEY");
+        if (ini._XLNOSUCHENTRY) {
+            definitionIncomplete(ini.CFILE(), "[" + section + "] " + key + "KEY");
+            break;
+        }
+        _AAPPDATA.emplace_back(tag, ini.GETSTRINGVALUE(section, key + "VAL"));
     }
 }
 
@@ -111,8 +135,19 @@ OYOSYSTEMS::OYOSYSTEMS(const std::string& definitionFile) {
         file = setup ? setup->CPROF() + "/OYOS.INI" : std::string("OYOS.INI");
     }
     app::OYINIFILE ini(file);
+    // The count is a claim of the file: the sections the file holds bound it.
     const int count = ini.GETINTVALUE("OSYSTEMDEF", "HowMany", 0);
-    for (int n = 1; n <= count; ++n) _AOSYSTEMS.push_back(std::make_shared<OYOSYSTEM>(n, ini));
+    if (count <= 0) return;
+    const std::vector<std::string> present = profile::sections(ini.CFILE());
+    for (int n = 1; n <= count; ++n) {
+        const std::string section = "OSYSTEM" + std::to_string(n);
+        if (std::none_of(present.begin(), present.end(),
+                         [&](const std::string& name) { return fs::equalNoCase(name, section); })) {
+            definitionIncomplete(ini.CFILE(), "[" + section + "]");
+            break;
+        }
+        _AOSYSTEMS.push_back(std::make_shared<OYOSYSTEM>(n, ini));
+    }
 }
 
 OYOSYSTEMPTR OYOSYSTEMS::GETOSYSTEMBYINDEX(int n) const {

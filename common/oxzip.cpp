@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
+#include <unordered_map>
 #include <system_error>
 
 #include "platform/zip/zipdll.h"
@@ -33,9 +35,20 @@ std::vector<std::string> zipEntryNames(ZEBZIPFILE& archive)
     return names;
 }
 
+// The name a job asks for an entry by. Entry names and name buffers hold
+// 255 bytes: a name that fills them may have been cut from a longer stored
+// name, so it is asked for by its first 254 bytes and a wildcard.
+std::string zipJobName(const std::string& name)
+{
+    if (name.size() < tamo::zip::kNameBufferSize - 1)
+        return name;
+    return name.substr(0, tamo::zip::kNameBufferSize - 2) + "*";
+}
+
 // Extracts the named entries flat into an existing target folder, in jobs of
 // at most as many names as one job record holds. A missing target would
-// make the job fall back to the current folder, so it is not started.
+// make the job fall back to the current folder, so it is not started. TRUE
+// when every job extracted as many files as it named.
 bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names, const std::string& target)
 {
     if (names.empty() || !ZEBISDIR(target))
@@ -43,9 +56,12 @@ bool zipExtractNames(ZEBZIPFILE& archive, const std::vector<std::string>& names,
     bool ok = true;
     for (std::size_t i = 0; i < names.size(); i += tamo::zip::kMaxNames) {
         std::size_t end = std::min(names.size(), i + tamo::zip::kMaxNames);
-        archive.FILESARG(ZEBARRAY::fromTexts(std::vector<std::string>(names.begin() + i, names.begin() + end)));
+        std::vector<std::string> job;
+        for (std::size_t k = i; k < end; ++k)
+            job.push_back(zipJobName(names[k]));
+        archive.FILESARG(ZEBARRAY::fromTexts(job));
         archive.EXTRACTDIR(Value(target));
-        ok = archive.EXTRACT() && ok;
+        ok = archive.EXTRACT() && archive.FILESOPERATED() >= job.size() && ok;
     }
     return ok;
 }
@@ -162,6 +178,17 @@ bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool 
     const std::size_t offset = source.size() > prefix ? source.size() - prefix : 0;
     // Re-reading the directory tells whether the archive is whole.
     bool ok = _XOZIPFILE.UPDATECONTENTS() == 0;
+    // One job per folder with every entry that goes there, not one job per
+    // entry: a job costs about what its names cost, so the whole extraction
+    // grows with the number of entries.
+    struct Folder {
+        std::string path;
+        bool made = false;
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+    };
+    std::vector<Folder> folders;
+    std::unordered_map<std::string, std::size_t> folderIndex;
     for (const std::string& name : zipEntryNames(_XOZIPFILE)) {
         std::size_t last = name.rfind('\\');
         if (skipRoot && last == std::string::npos)
@@ -175,21 +202,28 @@ bool OYZIP::UNZIPDIR(const std::string& source, const std::string& target, bool 
         // separator when the entry lies deeper.
         std::string rest = offset < folder.size() ? folder.substr(offset) : std::string();
         std::filesystem::path directory = std::filesystem::path(root + "/" + zipSlashed(rest)).lexically_normal();
-        if (!zipStaysBelow(root, directory)) {
-            ok = false;
-            continue;
+        auto [it, fresh] = folderIndex.try_emplace(directory.string(), folders.size());
+        if (fresh) {
+            Folder f;
+            f.path = directory.string();
+            // Every part is checked before it is made: nothing is created
+            // outside the target, whatever links the target holds.
+            f.made = zipStaysBelow(root, directory) && tamo::zip::createFoldersBelow(root, f.path);
+            folders.push_back(std::move(f));
         }
-        std::error_code ec;
-        std::filesystem::create_directories(directory, ec);
-        if (ec || !std::filesystem::is_directory(directory, ec)) {
+        Folder& f = folders[it->second];
+        if (!f.made) {
             ok = false;
             continue;
         }
         if (name.back() == '\\')
             continue;  // a folder entry: its folder is all there is
-        if (!zipExtractNames(_XOZIPFILE, {name}, directory.string()))
-            ok = false;
+        if (f.seen.insert(name).second)
+            f.names.push_back(name);
     }
+    for (const Folder& f : folders)
+        if (f.made && !f.names.empty() && !zipExtractNames(_XOZIPFILE, f.names, f.path))
+            ok = false;
     return ok;
 }
 

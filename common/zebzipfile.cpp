@@ -1,9 +1,11 @@
 #include "common/zebzipfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -340,14 +342,74 @@ void ZEBZIPFILE::SETUNZIPPARAMS(tamo::zip::UnzipParams& r) const {
     r.Seven = 7;
 }
 
+namespace {
+// What the central directory says of the entries whose sizes follow their
+// data (streamed entries): by local header offset.
+struct ZebZipCentralEntry {
+    uint32_t crc32 = 0;
+    uint32_t compressedSize = 0;
+    uint32_t uncompressedSize = 0;
+};
+struct ZebZipCentral {
+    bool read = false;
+    uint32_t directoryOffset = 0;
+    std::map<uint32_t, ZebZipCentralEntry> entries;
+};
+
+uint32_t zebLe32(const std::string& b, std::size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+uint16_t zebLe16(const std::string& b, std::size_t at) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+// Reads the central directory through the end record; empty when there is none.
+ZebZipCentral zebReadCentral(ZEBFILEBIN& f) {
+    ZebZipCentral c;
+    c.read = true;
+    const long size = f.SIZE();
+    const long back = std::min<long>(size, 22 + 0xFFFF);
+    if (back < 22 || f.GOTO(size - back) != size - back) return c;
+    const std::string tail = f.READSTR(static_cast<std::size_t>(back));
+    if (tail.size() != static_cast<std::size_t>(back)) return c;
+    std::size_t end = std::string::npos;
+    for (std::size_t i = tail.size() - 22 + 1; i-- > 0;) {
+        if (zebLe32(tail, i) == 0x06054B50) {
+            end = i;
+            break;
+        }
+    }
+    if (end == std::string::npos) return c;
+    const uint32_t cdSize = zebLe32(tail, end + 12), cdOffset = zebLe32(tail, end + 16);
+    if (static_cast<long long>(cdOffset) + cdSize > size) return c;
+    if (f.GOTO(static_cast<long>(cdOffset)) != static_cast<long>(cdOffset)) return c;
+    const std::string cd = f.READSTR(cdSize);
+    if (cd.size() != cdSize) return c;
+    c.directoryOffset = cdOffset;
+    for (std::size_t at = 0; at + 46 <= cd.size() && zebLe32(cd, at) == 0x02014B50;) {
+        ZebZipCentralEntry e;
+        e.crc32 = zebLe32(cd, at + 16);
+        e.compressedSize = zebLe32(cd, at + 20);
+        e.uncompressedSize = zebLe32(cd, at + 24);
+        c.entries[zebLe32(cd, at + 42)] = e;
+        at += 46u + zebLe16(cd, at + 28) + zebLe16(cd, at + 30) + zebLe16(cd, at + 32);
+    }
+    return c;
+}
+}  // namespace
+
 int ZEBZIPFILE::UPDATECONTENTS() {
     if (file_.empty() || !tamo::data::FINDFILE(file_)) return kNothingRead;
     contents_ = ZEBARRAY();
     ZEBFILEBIN f(file_);
     f.OPEN();
     int result = 0;
+    ZebZipCentral central;
     for (;;) {
         ZEBZIPHEADER h;
+        const long headerAt = f.POSITION();
         const std::string sigBytes = f.READSTR(4);
         if (f.ERRORCODE() != 0 || sigBytes.size() < 4) {
             result = 1;
@@ -374,6 +436,22 @@ int ZEBZIPFILE::UPDATECONTENTS() {
             break;
         }
         std::memcpy(h.fileName, name.data(), std::min<std::size_t>(name.size(), sizeof h.fileName - 1));
+        // A streamed entry keeps its sizes behind its data (general flag bit 3):
+        // the central directory tells where its data ends and the next header begins.
+        long nextHeader = -1;
+        if (h.flag & 0x0008) {
+            const long here = f.POSITION();
+            if (!central.read) central = zebReadCentral(f);
+            f.GOTO(here);
+            const auto it = central.entries.find(static_cast<uint32_t>(headerAt));
+            if (it != central.entries.end()) {
+                h.crc32 = it->second.crc32;
+                h.compressedSize = it->second.compressedSize;
+                h.uncompressedSize = it->second.uncompressedSize;
+                const auto next = std::next(it);
+                nextHeader = static_cast<long>(next != central.entries.end() ? next->first : central.directoryOffset);
+            }
+        }
         contents_.ADD(Value(std::make_shared<ZEBZIPDIRENTRY>(h)));
         const long long pos = f.POSITION();
         const long long size = f.SIZE();
@@ -390,6 +468,11 @@ int ZEBZIPFILE::UPDATECONTENTS() {
         }
         const long target = static_cast<long>(f.POSITION() + static_cast<long long>(h.compressedSize));
         if (f.GOTO(target) != target) {
+            result = 5;
+            break;
+        }
+        // The data descriptor behind a streamed entry's data.
+        if (nextHeader >= target && f.GOTO(nextHeader) != nextHeader) {
             result = 5;
             break;
         }

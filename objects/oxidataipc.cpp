@@ -1,5 +1,6 @@
 #include "objects/oxidataipc.h"
 
+#include "objects/oxidoc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
@@ -24,7 +25,9 @@ IpcReadState OXIDATAIPC::PARSE(std::string_view text, std::vector<OXIOBJECTPTR>&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line == "[OBJECT]") {
-            // An unterminated block is dropped when the next one starts.
+            // A block must end before the next begins: dropping it would let a
+            // save with the clear flag deactivate its object.
+            if (current) return IpcReadState::CutOff;
             current = std::make_shared<OXIOBJECT>();
             if (i + 1 < lines.size()) {
                 auto typeProp = std::make_shared<OXIPROP>(OXIPROP::FROMLINE(lines[++i]));
@@ -45,6 +48,7 @@ IpcReadState OXIDATAIPC::PARSE(std::string_view text, std::vector<OXIOBJECTPTR>&
 bool OXIDATAIPC::GETDATA(bool keepRouting, bool job) {
     if (!keepRouting) documentLink().dropRoutingModel();
     const auto file = exchangeFile(job ? FILE_JOB : FILE_DB);
+    _readError.clear();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         _readState = IpcReadState::Missing;
@@ -56,6 +60,9 @@ bool OXIDATAIPC::GETDATA(bool keepRouting, bool job) {
         return false;
     }
     _readState = PARSE(cp::toUtf8(*bytes, cp::CodePage::CP1252), _XAOBJECTS);
+    if (_readState == IpcReadState::CutOff)
+        _readError = job ? "Die Objektdatei OXIJOB.IPC ist fehlerhaft: einem Objekt fehlt das Ende ([END])."
+                         : "Die Objektdatei OXIDB.IPC ist fehlerhaft: einem Objekt fehlt das Ende ([END]).";
     return _readState == IpcReadState::Ok;
 }
 
@@ -73,7 +80,12 @@ bool OXIDATAIPC::SAVE2DB(bool clear) {
     if (_readState != IpcReadState::Ok) return false;
     if (clear && !documentLink().clearDrawing()) return false;
     bool ok = true;
-    for (const auto& object : _XAOBJECTS) ok = documentLink().saveObject(*object) && ok;
+    for (const auto& object : _XAOBJECTS) {
+        // Kinds the drawing database keeps no record of (hanger references)
+        // have nothing to store: they do not make the save fail.
+        if (OXIDOC::GETRECTYPEBYOBJECT(*object).empty()) continue;
+        ok = documentLink().saveObject(*object) && ok;
+    }
     return ok;
 }
 

@@ -62,6 +62,8 @@ public:
     // before the fault are kept either way.
     bool GETDATA(bool keepRouting = false, bool job = false);
     IpcReadState LASTREADSTATE() const { return _readState; }
+    // The message for a read that was cut off; empty otherwise.
+    const std::string& LASTREADERROR() const { return _readError; }
 
     // Writes every object to "OXICAD.IPC", refreshed first unless asIs.
     bool PUTDATA(bool asIs = false, const std::vector<std::string>& userTags = {});
@@ -69,6 +71,8 @@ public:
     // Stores every object in the current drawing's database; with the clear
     // flag the drawing's symbols and routes are first marked inactive. Refused
     // after a failed read of the exchange file: clearing then would lose data.
+    // Kinds the database keeps no record of are passed over; FALSE means a
+    // refused read or a failed write.
     bool SAVE2DB(bool clear = false);
     // Reads "OXIDB.IPC" and stores every object without keeping it.
     bool GETDATAANDSAVE(bool keepRouting = false);
@@ -96,12 +100,15 @@ public:
     bool SETPROPVALUE(const PropKey& id, std::string_view value, std::string_view type = {});
     bool DELPROPS(const std::vector<PropKey>& ids);
 
-    // Parses exchange-file text (UTF-8) into objects; the read state is returned.
+    // Parses exchange-file text (UTF-8) into objects; the read state is
+    // returned. A block that runs into the next "[OBJECT]" or into the end of
+    // the text without its "[END]" cuts the read off there (CutOff).
     static IpcReadState PARSE(std::string_view text, std::vector<OXIOBJECTPTR>& into);
     static std::filesystem::path exchangeFile(const char* name);
 
 private:
     IpcReadState _readState = IpcReadState::Ok;
+    std::string _readError;
 };
 
 }  // namespace tamo::objects

@@ -212,6 +212,9 @@ bool OXIDOC::REORG() {
 
 bool OXIDOC::RECREATE() {
     DESTROY();
+    // Until the new table is open this database is closed: say so, so that
+    // no caller takes it for a usable one.
+    _XSIRC = -1;
     data::OXDBSERVERPTR db;
     if (!data::OOPEN_DBF(tablePath(), "", true, db)) return false;
     // Material lists (oxiMSpec) live only in this table: keep their records.
@@ -227,14 +230,15 @@ bool OXIDOC::RECREATE() {
     CHECKDB();
     OPENDB();
     if (_XSIRC != 0) return false;
+    bool ok = true;
     for (const auto& rec : kept) {
-        _XODB->appendBlank();
+        ok = _XODB->appendBlank() && ok;
         _XODB->rlock();
         for (const auto& [name, value] : rec) _XODB->FIELDPUT(name, value);
-        _XODB->commit();
+        ok = _XODB->commit() && ok;
     }
     _XODB->unlock();
-    return true;
+    return ok;
 }
 
 // --- keys ------------------------------------------------------------------------

@@ -35,6 +35,9 @@ namespace {
 class OneDrawing : public CadDocManager {
 public:
     objects::OXIDOC* current() override { return doc.get(); }
+    void CLOSEDOC(const std::string& drawing) override {
+        if (doc && doc->_XCFILENAME == drawing) doc.reset();
+    }
     void RESETROUTINGOBJECT() override { ++resets; }
     std::unique_ptr<objects::OXIDOC> doc;
     int resets = 0;
@@ -336,6 +339,31 @@ TEST_F(CadRoutinesTest, RebuildReadsTheObjectFileFirst) {
     // No drawing open: nothing.
     docs_.doc.reset();
     EXPECT_TRUE(OXREORG());
+}
+
+TEST_F(CadRoutinesTest, RebuildRefusesABrokenObjectFileAndReportsAFailedRecreate) {
+    openDrawing({{{1, kSym}, {2, "B1"}}, {{1, kSym}, {2, "B2"}}});
+
+    // A block without "[END]" before the next: no rebuild, the failure is the answer.
+    ASSERT_TRUE(fs::writeFileAtomic(dir_ / "temp/OXIDB.IPC",
+                                    "[OBJECT]\r\n0001|oxISym\r\n0002|B1\r\n"
+                                    "[OBJECT]\r\n0001|oxISym\r\n0002|B2\r\n[END]\r\n"));
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(OXREORG());
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_EQ(shell_.checks, 0);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("OXIDB.IPC"), std::string::npos);
+
+    // A database that cannot be reopened: reported, and no longer the current one.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, kSym}, {2, "X7"}}}));
+    std::ofstream(docs_.doc->_XCFILENAME + ".TDB", std::ios::binary | std::ios::trunc) << "not a table";
+    gui::test::queueAnswer(gui::IDNO);  // no retry of the open
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(OXREORG());
+    EXPECT_EQ(docs_.doc, nullptr);
+    EXPECT_EQ(shell_.checks, 0);
+    EXPECT_EQ(gui::test::shownBoxes().size(), 3u);
 }
 
 TEST_F(CadRoutinesTest, PickedOutlinesGoToTheRooms) {

@@ -1,6 +1,9 @@
 #include "classification/oyobs.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <random>
 #include <set>
@@ -369,6 +372,32 @@ TEST_F(TreeTest, WriteBackRefusesOzsThatCollideInTheField) {
     const auto before = records(table_);
     EXPECT_FALSE(tree.SAVE2DB());
     EXPECT_EQ(records(table_), before);
+}
+
+TEST_F(TreeTest, WriteBackThatFailsPartWayKeepsTheOldScope) {
+    OYOBS tree(table_, building_);
+    const auto before = records(table_);
+    // Fifty new items with long texts: the disk fills up while they are written.
+    for (int i = 10; i < 60; ++i)
+        tree._XAOBLIST.push_back(std::make_shared<OYOB>(building_, "00103" + std::to_string(i), "Neu", "", "", false,
+                                                        Value(std::string(1500, 'x'))));
+    std::uintmax_t largest = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        if (e.is_regular_file()) largest = std::max(largest, e.file_size());
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(largest + 8192);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool saved = tree.SAVE2DB();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(records(table_), before);
+    // With room again the same list is written whole.
+    EXPECT_TRUE(tree.SAVE2DB());
+    EXPECT_EQ(records(table_).size(), before.size() + 50);
 }
 
 TEST_F(TreeTest, WriteBackWhileTheTableIsOpenElsewhere) {

@@ -171,6 +171,30 @@ TEST_F(DbListTest, DupObCopiesAndRefusesOwnSubTree) {
     EXPECT_EQ(list.ANOTIFICATIONS()[0]->_XSITYPE, OYOBNOTIFICATION::KDUPLICATED);
 }
 
+TEST_F(DbListTest, DupObOntoAnOzInUseIsRefused) {
+    std::multiset<std::string> before;
+    {
+        OYOBSDB list(table_, system_);
+        list.CLOSE();
+        before = ozs(table_);
+        ASSERT_TRUE(list.INITRUNTIME());
+        // 02 exists: its copy would be a second "00102".
+        EXPECT_FALSE(list.DUPOB("01", "02", true));
+        EXPECT_TRUE(list.ANOTIFICATIONS().empty());
+    }
+    EXPECT_EQ(ozs(table_), before);
+    {
+        // 03 does not, but 0301 does: a copy of 0101 would double it.
+        OYOBSDB list(table_, system_);
+        ASSERT_TRUE(list.INSERTOBS(item(system_, "0301"), 1, 1, true, true));
+        list.CLOSE();
+        before = ozs(table_);
+        ASSERT_TRUE(list.INITRUNTIME());
+        EXPECT_FALSE(list.DUPOB("01", "03", true));
+    }
+    EXPECT_EQ(ozs(table_), before);
+}
+
 TEST_F(DbListTest, MergeKeepsExistingAndSkipsOtherSystems) {
     sfs::create_directories(dir_ / "rev");
     const std::string other = makeTable("rev/KXOBS.DBF", {{"00101", "A anders", "", "", ""},

@@ -7,7 +7,9 @@
 #include "classification/classlinks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "platform/gui/testdriver.h"
 
 namespace tamo::classification {
 namespace {
@@ -24,8 +26,12 @@ const char* kGapDefinition =
     "APPDATACOUNT=2\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\nAPPDATA2KEY=KX_PRINTOBDESCR\r\nAPPDATA2VAL=0\r\n";
 
 TEST_F(DefinitionTest, SectionsKeysAndDefaults) {
+    gui::test::queueAnswer(gui::IDOK);
     OYOSYSTEMS systems(writeFile("DEF.INI", kGapDefinition));
-    ASSERT_EQ(systems.IHOWMANY(), 2);
+    // HowMany 2 with only [OSYSTEM1]: the list ends before the missing section.
+    ASSERT_EQ(systems.IHOWMANY(), 1);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("[OSYSTEM2]"), std::string::npos);
 
     const auto first = systems.GETOSYSTEMBYINDEX(1);
     EXPECT_EQ(first->_XCOZ, "001");
@@ -52,18 +58,36 @@ TEST_F(DefinitionTest, SectionsKeysAndDefaults) {
     EXPECT_EQ(first->GETLEVEL(0), nullptr);
     EXPECT_EQ(first->GETLEVEL(3), nullptr);
 
-    // HowMany 2 with only [OSYSTEM1]: the second system is "002" with nothing else.
-    const auto second = systems.GETOSYSTEMBYINDEX(2);
+    EXPECT_EQ(systems.GETOSYSTEMBYOZ("001"), first);
+    EXPECT_EQ(systems.GETOSYSTEMBYOZ("01"), nullptr);
+    EXPECT_EQ(systems.GETOSYSTEMBYINDEX(2), nullptr);
+}
+
+TEST_F(DefinitionTest, CountsAreBoundedByWhatTheFileHolds) {
+    // A system without keys of its own is still a system ("002", nothing else).
+    OYOSYSTEMS plain(writeFile("PLAIN.INI", "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nOZ=001\r\n[OSYSTEM2]\r\n"));
+    ASSERT_EQ(plain.IHOWMANY(), 2);
+    const auto second = plain.GETOSYSTEMBYINDEX(2);
     EXPECT_EQ(second->_XCOZ, "002");
     EXPECT_EQ(second->_XSILEVELS, 0);
     EXPECT_TRUE(second->_XCDESCR.empty());
     EXPECT_FALSE(second->HASDATAOZS());
-    EXPECT_EQ(second->_XOOZMASK->STUFIG(), 0);
     EXPECT_EQ(second->_XCDBFIELD, "OBOZ2");
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
 
-    EXPECT_EQ(systems.GETOSYSTEMBYOZ("002"), second);
-    EXPECT_EQ(systems.GETOSYSTEMBYOZ("02"), nullptr);
-    EXPECT_EQ(systems.GETOSYSTEMBYINDEX(3), nullptr);
+    // Counts far beyond the entries: the list ends at the first missing one, with a message each.
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    OYOSYSTEMS huge(writeFile("HUGE.INI", "[OSYSTEMDEF]\r\nHowMany=2000000000\r\n"
+                                          "[OSYSTEM1]\r\nOZ=001\r\nAPPDATACOUNT=2000000000\r\n"
+                                          "APPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\nAPPDATA3KEY=X\r\nAPPDATA3VAL=3\r\n"
+                                          "[OSYSTEM2]\r\nOZ=002\r\n[OSYSTEM4]\r\nOZ=004\r\n"));
+    ASSERT_EQ(huge.IHOWMANY(), 2);
+    EXPECT_EQ(huge.GETOSYSTEMBYINDEX(1)->GETAPPDATA("USPANEL"), "1");
+    EXPECT_EQ(huge.GETOSYSTEMBYINDEX(1)->GETAPPDATA("X"), "");
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("APPDATA2KEY"), std::string::npos);
+    EXPECT_NE(gui::test::shownBoxes()[1].text.find("[OSYSTEM3]"), std::string::npos);
 }
 
 TEST_F(DefinitionTest, MissingDefinitionGivesNoSystems) {

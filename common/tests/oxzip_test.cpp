@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using tamo::testsupport::readAll;
 using tamo::testsupport::writeAll;
 using namespace tamo::common;
+using tamo::Value;
 
 namespace {
 
@@ -142,7 +143,109 @@ protected:
 
 using Names = std::vector<std::string>;
 
+// An owner that keeps the library's messages and counts finished jobs.
+class RecordingOwner : public ZEBZIPOWNER, public ZEBZIPMESSAGEHANDLER, public ZEBZIPPROGRESSHANDLER {
+public:
+    Value ONZEBZIPMESSAGE(int32_t, const std::string& text) override
+    {
+        messages.push_back(text);
+        return Value(true);
+    }
+    Value ONZEBZIPPROGRESS(const std::string& action, const std::string&, int32_t) override
+    {
+        if (action == "END")
+            ++jobs;
+        return Value(true);
+    }
+    // True when some message names the entry.
+    bool reported(const std::string& entry) const
+    {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& m) { return m.find(entry) != std::string::npos; });
+    }
+    std::vector<std::string> messages;
+    int jobs = 0;
+};
+
+std::string fixture(const std::string& name)
+{
+    return std::string(TAMO_SOURCE_DIR) + "/common/tests/fixtures/zip/" + name;
+}
+
 }  // namespace
+
+TEST_F(OxZipTest, StreamedEntriesAreAllListedAndExtracted)
+{
+    // Written by a streaming tool: sizes follow each entry's data.
+    RecordingOwner owner;
+    EXPECT_EQ(OXUNZIP(&owner, fixture("streamed.zip"), target_),
+              (Names{"s0.txt", "s1.txt", "s2.txt", "s3.txt", "s4.txt"}));
+    EXPECT_EQ(tree(target_), (Names{"s0.txt", "s1.txt", "s2.txt", "s3.txt", "s4.txt"}));
+    EXPECT_EQ(fs::file_size(fs::path(target_) / "s4.txt"), 3012u);
+    EXPECT_TRUE(owner.messages.empty());
+
+    ZEBZIPFILE zip(fixture("streamed.zip"), &owner);
+    ASSERT_EQ(zip.CONTENTS().LEN(), 5u);
+    auto last = zip.CONTENTS().CONTENTS().back().objectAs<ZEBZIPDIRENTRY>();
+    EXPECT_EQ(last->COMPRESSEDSIZE(), 3017u);
+    EXPECT_EQ(last->UNCOMPRESSEDSIZE(), 3012u);
+}
+
+TEST_F(OxZipTest, EntryNameLongerThanANameBufferIsExtracted)
+{
+    RecordingOwner owner;
+    // The listed name keeps the 255 bytes an entry name holds.
+    const Names names = OXUNZIP(&owner, fixture("longname.zip"), target_);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].size(), 255u);
+    EXPECT_EQ(tree(target_), (Names{"longname-file.txt", "short.txt"}));
+    EXPECT_TRUE(owner.messages.empty());
+}
+
+TEST_F(OxZipTest, HostileArchivesPlaceNothingOutsideAndNameEveryRefusedEntry)
+{
+    struct Case {
+        const char* archive;
+        Names extracted;  // flat, in the target
+        Names refused;    // as the messages name them
+    } cases[] = {
+        {"localname.zip", {}, {"../../x"}},
+        {"dotdot.zip", {}, {"../evil1.txt", "a/../../evil2.txt", "..\\evil3.txt", "./../evil4.txt",
+                            "ok/../../../../../../tmp/zip-escape-dotdot.txt"}},
+        {"absolute.zip", {}, {"/tmp/zip-escape-abs.txt", "\\tmp\\zip-escape-abs2.txt", "C:/zip-escape-drive.txt",
+                              "C:zip-escape-drive2.txt", "//localhost/share/zip-escape-unc.txt"}},
+        {"symlink.zip", {"good.txt", "zip-escape-link.txt", "zip-escape-up.txt"}, {"lnk", "up", "file.txt"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(target_);
+        fs::create_directories(target_);
+        RecordingOwner owner;
+        OXUNZIP(&owner, fixture(c.archive), target_);
+        EXPECT_EQ(tree(target_), c.extracted) << c.archive;
+        for (const auto& name : c.refused)
+            EXPECT_TRUE(owner.reported(name)) << c.archive << ": " << name;
+        EXPECT_EQ(owner.messages.size(), c.refused.size()) << c.archive;
+        // Nothing beside the target.
+        for (auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename(), "target") << c.archive;
+    }
+    for (const char* escaped : {"/tmp/zip-escape-abs.txt", "/tmp/zip-escape-abs2.txt", "/tmp/zip-escape-dotdot.txt"})
+        EXPECT_FALSE(fs::exists(escaped)) << escaped;
+}
+
+TEST_F(OxZipTest, UnzipDirReadsTheArchiveOncePerFolder)
+{
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({"P/DATA/" + std::string(i % 3 == 0 ? "A" : "B") + "/F" + std::to_string(i) + ".DBF", "x"});
+    std::string zip = archive(entries);
+    RecordingOwner owner;
+    OYZIP reader(&owner, zip);
+    EXPECT_TRUE(reader.UNZIPDIR("/P/DATA", target_));
+    EXPECT_EQ(tree(target_).size(), 300u);
+    EXPECT_EQ(owner.jobs, 2);
+    EXPECT_TRUE(owner.messages.empty());
+}
 
 TEST_F(OxZipTest, FlatUnzipReturnsBackslashNamesAndPlacesFilesInTheTarget)
 {

@@ -1,6 +1,12 @@
 // The exchange list against the current drawing of the document manager.
 #include "objects/tests/docman_fixture.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -53,6 +59,101 @@ TEST_F(CurrentDrawing, AFailedReadNeitherSavesNorClears) {
     OXIDATAIPC direct;
     EXPECT_FALSE(direct.GETDATAANDSAVE());
     EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"H1", "H2", "H3", "H4", "H5"}));
+}
+
+TEST_F(CurrentDrawing, ABlockWithoutEndInTheMiddleFailsTheRead) {
+    // H2's block runs into H3's: nothing of this read may clear or store.
+    std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary)
+        << "[OBJECT]\r\n0001|oxISym\r\n0002|H1\r\n[END]\r\n"
+           "[OBJECT]\r\n0001|oxISym\r\n0002|H2\r\n"
+           "[OBJECT]\r\n0001|oxISym\r\n0002|H3\r\n[END]\r\n";
+    OXIDATAIPC list;
+    EXPECT_FALSE(list.GETDATA());
+    EXPECT_EQ(list.LASTREADSTATE(), IpcReadState::CutOff);
+    EXPECT_NE(list.LASTREADERROR().find("OXIDB.IPC"), std::string::npos);
+    EXPECT_FALSE(list.SAVE2DB(true));
+    EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"H1", "H2", "H3", "H4", "H5"}));
+    OXIDATAIPC direct;
+    EXPECT_FALSE(direct.GETDATAANDSAVE());
+}
+
+TEST_F(CurrentDrawing, KindsWithoutARecordDoNotFailTheSave) {
+    auto hangerRef = std::make_shared<OXIOBJECT>();
+    hangerRef->SETUPOBJECT(OXI::KOBJECTTYPEHANGERREF).SETUPPROPS();
+    hangerRef->SETPROPVALUE(OXI::KPROPCADHANDLE, "R1");
+    OXIDATAIPC list;
+    list.ADDOBJECT(symbol("H6")).ADDOBJECT(hangerRef).ADDOBJECT(symbol("H7"));
+    EXPECT_TRUE(list.SAVE2DB());
+    EXPECT_EQ(activeSymbols(), (std::vector<std::string>{"H1", "H2", "H3", "H4", "H5", "H6", "H7"}));
+
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {block("N1"), {{1, "oxIHangerRef"}, {2, "R2"}}}));
+    OXIDATAIPC direct;
+    EXPECT_TRUE(direct.GETDATAANDSAVE());
+    EXPECT_EQ(activeSymbols().back(), "N1");
+
+    // A write that fails still answers FALSE.
+    dm_.CLOSEDOCS();
+    OXIDATAIPC noDrawing;
+    noDrawing.ADDOBJECT(symbol("H8"));
+    EXPECT_FALSE(noDrawing.SAVE2DB());
+}
+
+// Objects of every kind with random properties: read from the exchange file,
+// stored in the drawing database, read back and written again, they come out
+// as they went in.
+TEST_F(CurrentDrawing, ExchangeFileRoundTripThroughTheDatabase) {
+    const std::vector<std::string_view> kinds = {
+        OXI::KOBJECTTYPESYM,     OXI::KOBJECTTYPETR,      OXI::KOBJECTTYPETR3D,
+        OXI::KOBJECTTYPESETTINGS, OXI::KOBJECTTYPEMSPEC,  OXI::KOBJECTTYPEVS2DCON,
+        OXI::KOBJECTTYPEVS2DJUMP, OXI::KOBJECTTYPEEXTOBJ, OXI::KOBJECTTYPEHANGER,
+    };
+    const std::vector<std::string> pieces = {"a", "Z", "7", " ", "-", "|", ".", "\xc3\xa4", "\xc3\x9f", "\xc3\xa9", "x y"};
+    std::mt19937 rng(28);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    std::string file;
+    std::map<std::string, std::string> sent;  // by handle: the block
+    for (int i = 0; i < 60; ++i) {
+        const std::string handle = "RT" + std::to_string(i);
+        std::string block = "[OBJECT]\r\n0001|" + std::string(kinds[pick(kinds.size())]) + "\r\n0002|" + handle + "\r\n";
+        std::set<int> tags;
+        const std::size_t props = pick(12);
+        for (std::size_t k = 0; k < props; ++k) {
+            const int tag = 3 + static_cast<int>(pick(996));
+            if (!tags.insert(tag).second) continue;
+            std::string value;
+            for (std::size_t c = pick(20); c > 0; --c) value += pieces[pick(pieces.size())];
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+            char t[8];
+            std::snprintf(t, sizeof t, "%04d", tag);
+            block += std::string(t) + "|" + value + "\r\n";
+        }
+        block += "[END]\r\n";
+        file += block;
+        sent[handle] = block;
+    }
+    ASSERT_TRUE(fs::writeFileAtomic(dir_ / "OXIDB.IPC", cp::fromUtf8(file, cp::CodePage::CP1252)));
+
+    dm_._XODOC->RECREATE();
+    OXIDATAIPC in;
+    ASSERT_TRUE(in.GETDATA());
+    ASSERT_EQ(in.IHOWMANY(), 60);
+    ASSERT_TRUE(in.SAVE2DB());
+
+    OXIDATAIPC out;
+    auto& db = *dm_._XODOC->_XODB;
+    db.setOrder(0);
+    for (db.goTop(); !db.eof(); db.skip()) {
+        auto o = std::make_shared<OXIOBJECT>();
+        o->READFROMDB(*dm_._XODOC);
+        out.ADDOBJECT(o);
+    }
+    ASSERT_TRUE(out.PUTDATA(true));
+    std::vector<OXIOBJECTPTR> back;
+    ASSERT_EQ(OXIDATAIPC::PARSE(cp::toUtf8(fs::readFile(dir_ / "OXICAD.IPC").value_or(""), cp::CodePage::CP1252), back),
+              IpcReadState::Ok);
+    std::map<std::string, std::string> received;
+    for (const auto& o : back) received[o->GETPROPVALUE(OXI::KPROPCADHANDLE)] = o->IPCBLOCK();
+    EXPECT_EQ(received, sent);
 }
 
 TEST_F(CurrentDrawing, GetDataAndSaveStoresWithoutKeeping) {

@@ -265,6 +265,20 @@ TEST_F(DrawingDb, RecreateKeepsOnlyMaterialSpecifications) {
     EXPECT_EQ(back.GETPROPVALUE(1000), "pos");
 }
 
+TEST_F(DrawingDb, RecreateWhoseReopenFailsLeavesNoUsableLookingDatabase) {
+    OXIDOC db(drawing);
+    auto a = make(OXI::KOBJECTTYPESYM, "A");
+    ASSERT_TRUE(db.SAVEOBJECT(a));
+    ASSERT_EQ(db._XSIRC, 0);
+    // The table turned to junk: it cannot be reopened.
+    std::ofstream(drawing + ".TDB", std::ios::binary | std::ios::trunc) << "not a table";
+    drv::queueAnswer(gui::IDNO);  // no retry
+    EXPECT_FALSE(db.RECREATE());
+    EXPECT_NE(db._XSIRC, 0);
+    EXPECT_EQ(db._XODB, nullptr);
+    EXPECT_FALSE(db.SAVEOBJECT(a));
+}
+
 TEST_F(DrawingDb, HeldByAnotherProcessGivesTheRetryPrompt) {
     { OXIDOC create(drawing); }
     dbf::Table held;  // opened only in the child, which keeps it until released

@@ -390,6 +390,9 @@ std::unique_ptr<Metafile> readEnhanced(std::string_view bytes) {
     mf->kind_ = Metafile::Kind::Enhanced;
     const QRectF bounds = box32(f, 8);
     const QRectF frame = box32(f, 24);
+    // The frame's sides span up to 2^32; a size that no int holds marks a damaged header.
+    constexpr double kIntLimit = 2147483647.0;
+    if (std::fabs(frame.width()) > kIntLimit || std::fabs(frame.height()) > kIntLimit) return nullptr;
     mf->frame_ = QSize(static_cast<int>(frame.width()), static_cast<int>(frame.height()));
     // device bounds are inclusive
     mf->source_ = QRectF(bounds.x(), bounds.y(), bounds.width() + 1, bounds.height() + 1);

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
+#include <unordered_map>
 
 namespace tamo::zip {
 
@@ -97,6 +100,63 @@ bool entryMatches(const std::vector<std::string>& patterns, std::string_view ent
     return false;
 }
 
+std::string lowered(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The names of an extract job: plain names are looked up, so that a job
+// costs the same whatever number of names it carries; names with wildcards
+// are matched one by one. Remembers which names found an entry.
+class NameMatcher {
+public:
+    explicit NameMatcher(const std::vector<std::string>& names) : names_(names), found_(names.size(), false) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (hasWildcard(names[i])) patterns_.push_back(i);
+            else plain_.emplace(lowered(names[i]), i);
+        }
+    }
+    bool matches(std::string_view entry) {
+        const std::string e = slashes(entry);
+        bool hit = false;
+        auto range = plain_.equal_range(lowered(e));
+        for (auto it = range.first; it != range.second; ++it) hit = found_[it->second] = true;
+        for (std::size_t i : patterns_) {
+            if (names_[i] == "*" || names_[i] == "*.*" || globMatch(names_[i], e)) hit = found_[i] = true;
+        }
+        return hit;
+    }
+    // With plain names only, the entries they name: looked up in the
+    // archive's name table, in archive order.
+    bool plainOnly() const { return patterns_.empty(); }
+    std::vector<zip_uint64_t> lookUp(const std::unordered_multimap<std::string, zip_uint64_t>& byName) {
+        std::vector<zip_uint64_t> hits;
+        for (const auto& [key, index] : plain_) {
+            auto range = byName.equal_range(key);
+            for (auto it = range.first; it != range.second; ++it) {
+                hits.push_back(it->second);
+                found_[index] = true;
+            }
+        }
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        return hits;
+    }
+    // The names that matched no entry.
+    std::vector<std::string> unmatched() const {
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (!found_[i]) r.push_back(names_[i]);
+        return r;
+    }
+
+private:
+    const std::vector<std::string>& names_;
+    std::vector<bool> found_;
+    std::unordered_multimap<std::string, std::size_t> plain_;
+    std::vector<std::size_t> patterns_;
+};
+
 // Entry name of a file: its path without the root when folder names are kept,
 // else its bare name.
 std::string entryNameFor(const fsys::path& file, bool dirNames) {
@@ -160,18 +220,60 @@ bool isLinkEntry(zip_t* z, zip_uint64_t i) {
     return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// True when `p` (made of existing folders) lies below `root` after links are resolved.
-bool staysBelow(const fsys::path& root, const fsys::path& p) {
-    std::error_code ec;
-    const fsys::path r = fsys::weakly_canonical(root, ec);
-    if (ec) return false;
-    const fsys::path c = fsys::weakly_canonical(p, ec);
-    if (ec) return false;
-    auto ri = r.begin(), ci = c.begin();
-    for (; ri != r.end(); ++ri, ++ci) {
-        if (ci == c.end() || *ri != *ci) return false;
+// True when the resolved path `p` is `root` or lies below it (both canonical).
+bool isBelow(const fsys::path& root, const fsys::path& p) {
+    auto ri = root.begin(), ci = p.begin();
+    for (; ri != root.end(); ++ri, ++ci) {
+        if (ri->empty() && std::next(ri) == root.end()) break;  // trailing separator
+        if (ci == p.end() || *ri != *ci) return false;
     }
     return true;
+}
+
+// The archive last opened for extracting stays open while its file is
+// unchanged: a caller that extracts a few entries per job (one folder at a
+// time) reads the directory once, not once per job.
+struct ReadArchive {
+    std::string path;
+    struct stat st {};
+    zip_t* z = nullptr;
+    std::unordered_multimap<std::string, zip_uint64_t> byName;  // lower case, "/" separators
+    ~ReadArchive() {
+        if (z) zip_discard(z);
+    }
+};
+
+std::unique_ptr<ReadArchive>& lastRead() {
+    static std::unique_ptr<ReadArchive> archive;
+    return archive;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+ReadArchive* openForReading(const std::string& archive, int& err) {
+    auto& cached = lastRead();
+    struct stat st {};
+    const bool known = ::stat(archive.c_str(), &st) == 0;
+    if (known && cached && cached->path == archive && sameFile(cached->st, st)) return cached.get();
+    cached.reset();
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    if (!z) return nullptr;
+    auto a = std::make_unique<ReadArchive>();
+    a->path = archive;
+    a->st = st;
+    a->z = z;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (raw) a->byName.emplace(lowered(slashes(raw)), static_cast<zip_uint64_t>(i));
+    }
+    // Without a stat of its file (st left empty) it is never taken again.
+    cached = std::move(a);
+    return cached.get();
 }
 
 bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mtime) {
@@ -215,6 +317,38 @@ bool writeEntry(zip_t* z, zip_uint64_t index, const fsys::path& dest, time_t mti
 
 }  // namespace
 
+bool createFoldersBelow(const std::string& targetDir, const std::string& folder) {
+    const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
+    const fsys::path rel = fsys::path(slashes(folder)).lexically_normal().lexically_relative(root);
+    if (rel.empty()) return false;
+    std::error_code ec;
+    // The target itself is the caller's choice: it is made when missing.
+    fsys::create_directories(root, ec);
+    const fsys::path realRoot = fsys::canonical(root, ec);
+    if (ec || !fsys::is_directory(realRoot, ec)) return false;
+    // Each part is looked at before the next one is made: a link may lead
+    // elsewhere inside the target, never out of it.
+    fsys::path current = root;
+    for (const auto& part : rel) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return false;
+        current /= part;
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT) return false;
+            if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (::lstat(current.c_str(), &st) != 0) return false;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            const fsys::path real = fsys::canonical(current, ec);
+            if (ec || !isBelow(realRoot, real) || !fsys::is_directory(real, ec)) return false;
+        } else if (!S_ISDIR(st.st_mode)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string safeExtractPath(const std::string& targetDir, std::string_view entryName, bool withDirs) {
     const std::string n = slashes(entryName);
     if (n.empty() || n[0] == '/') return {};
@@ -256,6 +390,7 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
     for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
 
     const bool deleting = params.DeleteEntries == 1;
+    lastRead().reset();  // the archive is about to change
     int err = 0;
     zip_t* z = zip_open(archive.c_str(), deleting ? 0 : ZIP_CREATE, &err);
     if (!z) {
@@ -384,22 +519,33 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
     for (uint32_t i = 0; i < params.NameCount && i < kMaxNames; ++i) list.push_back(slashes(names.text(params.Names[i])));
 
     int err = 0;
-    zip_t* z = archive.empty() ? nullptr : zip_open(archive.c_str(), ZIP_RDONLY, &err);
-    if (!z) {
+    ReadArchive* read = archive.empty() ? nullptr : openForReading(archive, err);
+    if (!read) {
         rep.message(err, "Archiv " + archive + " nicht zu öffnen: " + openError(err));
         res.Failed = true;
         return res;
     }
+    zip_t* z = read->z;
     const fsys::path root = fsys::path(slashes(targetDir)).lexically_normal();
     const bool dirNames = params.DirNames == 1;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
+    NameMatcher matcher(list);
+    // Plain names are looked up; wildcards go through every entry.
+    std::vector<zip_uint64_t> indexes;
+    if (matcher.plainOnly()) {
+        indexes = matcher.lookUp(read->byName);
+    } else {
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        for (zip_int64_t i = 0; i < n; ++i) indexes.push_back(static_cast<zip_uint64_t>(i));
+    }
     uint32_t count = 0;
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const auto ui = static_cast<zip_uint64_t>(i);
+    for (const zip_uint64_t ui : indexes) {
         const char* raw = zip_get_name(z, ui, ZIP_FL_ENC_RAW);
-        if (!raw) continue;
+        if (!raw) {
+            rep.message(5, "Eintrag " + std::to_string(ui + 1) + " ohne lesbaren Namen");
+            continue;
+        }
         const std::string name = raw;
-        if (!entryMatches(list, name)) continue;
+        if (!matcher.plainOnly() && !matcher.matches(name)) continue;
         const bool dirEntry = !name.empty() && (name.back() == '/' || name.back() == '\\');
         const std::string dest = safeExtractPath(root.string(), name, dirNames);
         if (dest.empty() || isLinkEntry(z, ui)) {
@@ -409,11 +555,10 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         const fsys::path dp(dest);
         std::error_code ec;
         if (dirEntry) {
-            if (dirNames && staysBelow(root, dp.parent_path())) fsys::create_directories(dp, ec);
+            if (dirNames && !createFoldersBelow(root.string(), dp.string())) rep.message(5, "Eintrag abgelehnt: " + name);
             continue;
         }
-        fsys::create_directories(dp.parent_path(), ec);
-        if (!staysBelow(root, dp.parent_path())) {
+        if (!createFoldersBelow(root.string(), dp.parent_path().string())) {
             rep.message(5, "Eintrag abgelehnt: " + name);
             continue;
         }
@@ -442,7 +587,7 @@ ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const
         rep.send(kNewFile, name, 0, static_cast<int32_t>((st.valid & ZIP_STAT_SIZE) ? std::min<zip_uint64_t>(st.size, INT32_MAX) : 0));
         ++count;
     }
-    zip_discard(z);
+    for (const auto& name : matcher.unmatched()) rep.message(9, "Nicht im Archiv: " + name);
     rep.send(kEnd);
     res.Operated = count;
     return res;

@@ -140,6 +140,12 @@ ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const C
 ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const std::string& targetDir,
                       const Callback& callback);
 
+// Creates `folder` and the folders above it up to `targetDir` (made when
+// missing). Every part below the target is checked before anything below it
+// is made: a part that is a file, or a link that leads out of the target,
+// refuses the whole path.
+bool createFoldersBelow(const std::string& targetDir, const std::string& folder);
+
 // The path an entry name extracts to below `targetDir`, or empty when the
 // name is absolute, names a drive, contains "..", or would leave the target.
 // Both separators count.

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -155,6 +156,28 @@ TEST_F(ImageTest, EnhancedWithoutEndOrSignatureIsRefused) {
     tamo::image::testing::Bytes huge;
     huge.u32(4).u32(0x7FFFFFF0u);
     EXPECT_FALSE(readEnhanced(EmfWriter(9, 9, 100, 100).raw(huge.str()).eof().bytes()));
+}
+
+TEST_F(ImageTest, EnhancedFrameTooWideForAnIntIsRefused) {
+    // A frame from -2^31 to 100: its width (2^31 + 100) fits no int.
+    std::string emf = EmfWriter(9, 9, 100, 100).polyline16({{0, 0}, {9, 9}}).eof().bytes();
+    ASSERT_TRUE(readEnhanced(emf));
+    for (std::size_t at : {24u, 28u}) {
+        std::string bad = emf;
+        const std::uint32_t intMin = 0x80000000u;
+        std::memcpy(bad.data() + at, &intMin, 4);
+        EXPECT_FALSE(readEnhanced(bad)) << at;
+    }
+    // Headers found by fuzzing, each with such a frame.
+    const fs::path dir = fs::path(TAMO_SOURCE_DIR) / "platform/image/tests/fixtures/emf-frame";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto bytes = readFileBytes(entry.path().string());
+        ASSERT_TRUE(bytes);
+        EXPECT_FALSE(readEnhanced(*bytes)) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 8);
 }
 
 TEST_F(ImageTest, TextArcsAndEllipsesAreDrawn) {

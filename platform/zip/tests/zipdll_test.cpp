@@ -170,6 +170,45 @@ TEST(ZipDll, ExtractDoesNotFollowALinkedFolderOutOfTheTarget) {
     EXPECT_TRUE(fsys::is_empty(outside));
 }
 
+TEST(ZipDll, ExtractMakesNoFolderBeyondALinkedFolder) {
+    TempDir tmp;
+    const fsys::path outside = tmp.path() / "outside";
+    const fsys::path target = tmp.path() / "target";
+    fsys::create_directories(outside);
+    fsys::create_directories(target / "inner");
+    fsys::create_directory_symlink(outside, target / "sub");
+    // A link that stays inside the target may be used.
+    fsys::create_directory_symlink(target / "inner", target / "alias");
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"sub/new/deeper/f.txt", "sub/new/", "alias/g.txt", "alias/more/h.txt"});
+    std::vector<std::string> messages;
+    const ExecResult r = extract(archive, target, true, {"*"}, &messages);
+    EXPECT_EQ(r.Operated, 2u);
+    EXPECT_TRUE(fsys::is_empty(outside));
+    EXPECT_TRUE(fsys::exists(target / "inner" / "g.txt"));
+    EXPECT_TRUE(fsys::exists(target / "inner" / "more" / "h.txt"));
+    EXPECT_EQ(messages.size(), 2u);
+
+    EXPECT_FALSE(createFoldersBelow(target.string(), (target / "sub" / "x").string()));
+    EXPECT_FALSE(createFoldersBelow(target.string(), (tmp.path() / "elsewhere").string()));
+    EXPECT_TRUE(fsys::is_empty(outside));
+    EXPECT_FALSE(fsys::exists(tmp.path() / "elsewhere"));
+}
+
+TEST(ZipDll, AnArchiveWrittenAgainIsReadAgain) {
+    // Jobs on one unchanged archive share its directory; a new file under the same name is read anew.
+    TempDir tmp;
+    const fsys::path archive = tmp.path() / "a.zip";
+    makeArchive(archive, {"f.txt"});
+    EXPECT_EQ(extract(archive, tmp.path() / "t", false, {"f.txt"}).Operated, 1u);
+    makeArchive(archive, {"g.txt", "h.txt"});
+    std::vector<std::string> messages;
+    EXPECT_EQ(extract(archive, tmp.path() / "t", false, {"g.txt", "f.txt"}, &messages).Operated, 1u);
+    EXPECT_EQ(readAll(tmp.path() / "t" / "g.txt"), "data of g.txt");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("f.txt"), std::string::npos);
+}
+
 TEST(ZipDll, ExtractDoesNotChangeTheCurrentFolder) {
     TempDir tmp;
     const fsys::path archive = tmp.path() / "a.zip";
