@@ -54,6 +54,10 @@ std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string
     return static_cast<std::int16_t>(gui::messageBox(widget, txt, appName + " " + cap, style));
 }
 
+void installMessageBoxButtonTranslation() {
+    gui::setMessageBoxButtonTranslator([](const std::string& text) { return _T(text, "PUSHBUTTON"); });
+}
+
 WindowHandle OYPARENTWINDOW() {
     if (const OYSETUP* app = appObject()) {
         if (app->_XLOLEINPROCESS) return app->_XPTRACTIVEWIN;

@@ -34,6 +34,10 @@ QWidget* ownWidgetOf(WindowHandle handle);
 // The handle of one of our own widgets (its top-level window).
 WindowHandle handleOf(const QWidget* widget);
 
+// Message-box buttons speak the interface language: their texts pass the
+// translator (category "PUSHBUTTON") from now on.
+void installMessageBoxButtonTranslation();
+
 // Shows the notice of a step that is not available; TRUE.
 bool NOTIMPLEMENTED(WindowHandle window = 0);
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -412,6 +414,21 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     r.mainWindow()->DISPATCH(app::kServiceMessage, 790, 0);
     EXPECT_EQ(r.cleanupRuns(), 1);
     EXPECT_EQ(links.count("unlock(exit)"), 1);
+}
+
+TEST_F(StartupTest, TerminationSignalEndsTheProgramThroughTheExitRoutine) {
+    auto& r = startUs();
+    gui::endOnTerminationSignals();
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    for (int i = 0; i < 200 && r.cleanupRuns() == 0; ++i) {
+        gui::processEvents();
+        ::usleep(5000);
+    }
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_EQ(r.run(), 0);   // the end was asked for: the loop does not start
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_EQ(links.count("unlock(exit)"), 1);
+    EXPECT_EQ(links.count("~docman"), 1);
 }
 
 TEST_F(StartupTest, ServiceMessageDispatchesOtherServices) {

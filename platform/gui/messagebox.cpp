@@ -19,6 +19,17 @@ struct Btn {
     QMessageBox::ButtonRole role;
 };
 
+std::function<std::string(const std::string&)>& buttonTranslator()
+{
+    static std::function<std::string(const std::string&)> t;
+    return t;
+}
+
+std::string buttonText(const char* text)
+{
+    return buttonTranslator() ? buttonTranslator()(text) : std::string(text);
+}
+
 std::vector<Btn> buttonsFor(unsigned flags)
 {
     const Btn ok{IDOK, "OK", QMessageBox::AcceptRole};
@@ -39,6 +50,26 @@ std::vector<Btn> buttonsFor(unsigned flags)
 }
 
 } // namespace
+
+void setMessageBoxButtonTranslator(std::function<std::string(const std::string&)> translator)
+{
+    buttonTranslator() = std::move(translator);
+}
+
+std::vector<std::string> messageBoxButtonTexts()
+{
+    std::vector<std::string> out;
+    for (unsigned set : {MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL})
+        for (const auto& b : buttonsFor(set)) out.emplace_back(b.text);
+    return out;
+}
+
+std::vector<std::string> messageBoxButtons(unsigned flags)
+{
+    std::vector<std::string> out;
+    for (const auto& b : buttonsFor(flags)) out.push_back(buttonText(b.text));
+    return out;
+}
 
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
 {
@@ -63,7 +94,7 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
     std::vector<std::pair<QAbstractButton*, int>> map;
     QAbstractButton* escape = nullptr;
     for (const auto& b : btns) {
-        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+        QPushButton* pb = box.addButton(QString::fromStdString(buttonText(b.text)), b.role);
         map.emplace_back(pb, b.id);
         if (b.id == IDCANCEL || (b.id == IDNO && !escape)) escape = pb;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes with the Windows flag values and answer codes, so that code
 // written against MessageBox keeps its numbers.
+#include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -49,5 +51,14 @@ constexpr int IDNO = 7;
 // Texts are UTF-8. Under the test driver the answer comes from its queue
 // (see testdriver.h) and nothing is shown.
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+
+// The buttons carry the program's German texts ("&Ja", "Abbrechen" ...),
+// passed through this translator when one is set, so that they speak the
+// interface language of the edition. An empty function shows them as they are.
+void setMessageBoxButtonTranslator(std::function<std::string(const std::string&)> translator);
+// Every button text in its German form.
+std::vector<std::string> messageBoxButtonTexts();
+// The texts of the buttons a box with these flags shows, in order.
+std::vector<std::string> messageBoxButtons(unsigned flags);
 
 } // namespace tamo::gui
