@@ -34,9 +34,12 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tools/cadsim/cadsim.h"
+#include "data/stationid.h"
+#include "testsupport/runprogram.h"
 
 using namespace tamo;
 using app::ProgramRun;
+namespace ts = tamo::testsupport;
 namespace stdfs = std::filesystem;
 
 namespace {
@@ -518,6 +521,53 @@ TEST_F(StartupTest, AboutBoxFromTheMenuAndScreenshots) {
 }  // namespace
 
 namespace {
+
+// The shipped term table: the US edition shows the about box, the
+// workstation-name dialog and message-box buttons in English, the German
+// edition the program's own texts.
+TEST_F(StartupTest, EditionsShowTheirLanguageFromTheShippedTermTable) {
+    const auto built = ts::runProgram(std::string(TAMO_BINARY_DIR) + "/tools/mkmasterdata/mkmasterdata",
+                                      {std::string(TAMO_SOURCE_DIR) + "/resources/masterdata",
+                                       (root / "data/METADATA").string()},
+                                      {{"PATH", "/usr/bin:/bin"}}, root);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const stdfs::path shots = stdfs::path(TAMO_BINARY_DIR) / "screenshots";
+    stdfs::create_directories(shots);
+    struct Case {
+        std::string edition, stationLabel, about;
+        std::vector<std::string> yesNo;
+    } cases[] = {{"US", "Workstation name:", "Network   :", {"&Yes", "&No"}},
+                 {"DE", "Arbeitsstations-Name:", "Umgebung  :", {"&Ja", "&Nein"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        writeStartup(c.edition);
+        auto& r = newRun(connect("program"));
+        ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
+        std::vector<std::string> texts;
+        auto collect = [&](gui::Dialog& dlg) {
+            texts.push_back(dlg.caption());
+            for (const auto& ctl : dlg.controls()) texts.push_back(ctl->caption());
+            dlg.window()->grab().save(
+                QString::fromStdString((shots / (dlg.className() + "_" + c.edition + ".png")).string()));
+            dlg.endDialog(2);
+        };
+        gui::test::onDialog("OYABOUTDIALOG", collect);
+        r.mainWindow()->trigger(15183);
+        gui::test::onDialog("STATIONIDDIALOG", collect);
+        {
+            data::STATIONIDDIALOG station(r.mainWindow()->window());
+            station.SHOW();
+        }
+        for (const auto& t : texts) EXPECT_EQ(t.find("<<untranslated>>"), std::string::npos) << t;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.stationLabel), texts.end());
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(c.about, 0) == 0; }),
+                  texts.end());
+        EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNO), c.yesNo);
+        runs.clear();
+        gui::test::reset();
+    }
+    gui::setMessageBoxButtonTranslator({});
+}
 
 TEST_F(StartupTest, CaptionWithTheCurrentProject) {
     auto& r = startUs();
