@@ -198,6 +198,9 @@ TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
     EXPECT_FALSE(w.menu()->toolbar());
     EXPECT_FALSE(w.menu()->accelerator());
     EXPECT_FALSE(w.clockText().empty());
+    // Opened at a large share of the screen, so caption and menu read in full.
+    EXPECT_GE(w.window()->width(), gui::screenWidth() / 2);
+    EXPECT_GE(w.window()->height(), gui::screenHeight() / 2);
     EXPECT_EQ(links.calls, (std::vector<std::string>{"docman", "rltc", "unlock(start)", "checkdbs", "stationid"}));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
     // The main window owns message boxes now.
