@@ -54,8 +54,8 @@ std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string
     return static_cast<std::int16_t>(gui::messageBox(widget, txt, appName + " " + cap, style));
 }
 
-void installMessageBoxButtonTranslation() {
-    gui::setMessageBoxButtonTranslator([](const std::string& text) { return _T(text, "PUSHBUTTON"); });
+void installPlatformTextTranslation() {
+    gui::setTextTranslator([](const std::string& text, const std::string& category) { return _T(text, category); });
 }
 
 WindowHandle OYPARENTWINDOW() {

@@ -34,9 +34,9 @@ QWidget* ownWidgetOf(WindowHandle handle);
 // The handle of one of our own widgets (its top-level window).
 WindowHandle handleOf(const QWidget* widget);
 
-// Message-box buttons speak the interface language: their texts pass the
-// translator (category "PUSHBUTTON") from now on.
-void installMessageBoxButtonTranslation();
+// The GUI layer's own texts (message-box buttons, the file dialog's prompt)
+// speak the interface language: they pass the translator from now on.
+void installPlatformTextTranslation();
 
 // Shows the notice of a step that is not available; TRUE.
 bool NOTIMPLEMENTED(WindowHandle window = 0);

@@ -251,7 +251,7 @@ ProgramRun::Outcome ProgramRun::start() {
 
     translator_ = std::make_unique<T>();
     setTranslator(translator_.get());
-    installMessageBoxButtonTranslation();
+    installPlatformTextTranslation();
     pathMapping_ = std::make_unique<CP>();
     setPathMapping(pathMapping_.get());
     if (app_->_XODEFAULTS && app_->_XODEFAULTS->_XOLANGMAN) app_->_XODEFAULTS->_XOLANGMAN->LOADLANG();

@@ -60,17 +60,21 @@ TEST_F(MessageBox, CaptionAndTranslationRules) {
     }
 }
 
-TEST_F(MessageBox, ButtonsSpeakTheInterfaceLanguage) {
-    makeTermTable({{"PUSHBUTTON", "&Ja", "&Yes"}, {"PUSHBUTTON", "&Nein", "&No"}, {"PUSHBUTTON", "Abbrechen", "Cancel"}});
-    installMessageBoxButtonTranslation();
+TEST_F(MessageBox, PlatformTextsSpeakTheInterfaceLanguage) {
+    makeTermTable({{"PUSHBUTTON", "&Ja", "&Yes"},
+                   {"PUSHBUTTON", "&Nein", "&No"},
+                   {"PUSHBUTTON", "Abbrechen", "Cancel"},
+                   {"MBOX", gui::kFileMissingText, "The file does not exist."}});
+    installPlatformTextTranslation();
     // German edition: the program's own texts.
     EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNOCANCEL), (std::vector<std::string>{"&Ja", "&Nein", "Abbrechen"}));
     translationOn();
     T tr;
     setTranslator(&tr);
     EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNOCANCEL), (std::vector<std::string>{"&Yes", "&No", "Cancel"}));
+    EXPECT_EQ(gui::ownText(gui::kFileMissingText, "MBOX"), "The file does not exist.");
     setTranslator(nullptr);
-    gui::setMessageBoxButtonTranslator({});
+    gui::setTextTranslator({});
 }
 
 TEST_F(MessageBox, TranslationOffShowsTextsAsWrittenBehindTheApplicationName) {

@@ -569,7 +569,7 @@ TEST_F(StartupTest, EditionsShowTheirLanguageFromTheShippedTermTable) {
         runs.clear();
         gui::test::reset();
     }
-    gui::setMessageBoxButtonTranslator({});
+    gui::setTextTranslator({});
 }
 
 TEST_F(StartupTest, CaptionWithTheCurrentProject) {

@@ -19,16 +19,13 @@ struct Btn {
     QMessageBox::ButtonRole role;
 };
 
-std::function<std::string(const std::string&)>& buttonTranslator()
+TextTranslator& textTranslator()
 {
-    static std::function<std::string(const std::string&)> t;
+    static TextTranslator t;
     return t;
 }
 
-std::string buttonText(const char* text)
-{
-    return buttonTranslator() ? buttonTranslator()(text) : std::string(text);
-}
+std::string buttonText(const char* text) { return ownText(text, "PUSHBUTTON"); }
 
 std::vector<Btn> buttonsFor(unsigned flags)
 {
@@ -51,16 +48,19 @@ std::vector<Btn> buttonsFor(unsigned flags)
 
 } // namespace
 
-void setMessageBoxButtonTranslator(std::function<std::string(const std::string&)> translator)
+void setTextTranslator(TextTranslator translator) { textTranslator() = std::move(translator); }
+
+std::string ownText(const std::string& text, const std::string& category)
 {
-    buttonTranslator() = std::move(translator);
+    return textTranslator() ? textTranslator()(text, category) : text;
 }
 
-std::vector<std::string> messageBoxButtonTexts()
+std::vector<std::pair<std::string, std::string>> ownTexts()
 {
-    std::vector<std::string> out;
+    std::vector<std::pair<std::string, std::string>> out;
     for (unsigned set : {MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL})
-        for (const auto& b : buttonsFor(set)) out.emplace_back(b.text);
+        for (const auto& b : buttonsFor(set)) out.emplace_back("PUSHBUTTON", b.text);
+    for (const char* t : {kFileMissingText, kCreateFileText, kOpenCaption}) out.emplace_back("MBOX", t);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // written against MessageBox keeps its numbers.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -52,12 +53,20 @@ constexpr int IDNO = 7;
 // (see testdriver.h) and nothing is shown.
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags = MB_OK);
 
-// The buttons carry the program's German texts ("&Ja", "Abbrechen" ...),
-// passed through this translator when one is set, so that they speak the
-// interface language of the edition. An empty function shows them as they are.
-void setMessageBoxButtonTranslator(std::function<std::string(const std::string&)> translator);
-// Every button text in its German form.
-std::vector<std::string> messageBoxButtonTexts();
+// The texts the GUI layer shows of its own (message-box buttons, the file
+// dialog's create prompt) are German, as the program's are. With a translator
+// set they pass through it with their category ("PUSHBUTTON", "MBOX") and
+// speak the interface language of the edition; an empty function shows them
+// as they are.
+using TextTranslator = std::function<std::string(const std::string& text, const std::string& category)>;
+void setTextTranslator(TextTranslator translator);
+std::string ownText(const std::string& text, const std::string& category);
+// Every such text in its German form: (category, text).
+std::vector<std::pair<std::string, std::string>> ownTexts();
+// The file dialog's prompt for a file that does not exist yet.
+inline constexpr const char* kFileMissingText = "Die Datei existiert nicht.";
+inline constexpr const char* kCreateFileText = "Soll sie erstellt werden?";
+inline constexpr const char* kOpenCaption = "Öffnen";
 // The texts of the buttons a box with these flags shows, in order.
 std::vector<std::string> messageBoxButtons(unsigned flags);
 

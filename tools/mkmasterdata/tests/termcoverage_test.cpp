@@ -289,7 +289,7 @@ TEST_F(TermCoverage, CodeTextsHaveEnglishTerms) {
     // The scan must keep finding the texts it is there for.
     ASSERT_GT(texts.size(), 30u);
     for (const auto& t : listedTexts()) texts.push_back(t);
-    for (const auto& b : tamo::gui::messageBoxButtonTexts()) texts.push_back({"PUSHBUTTON", b, "message box"});
+    for (const auto& [category, text] : tamo::gui::ownTexts()) texts.push_back({category, text, "platform/gui"});
     expectTranslated(texts);
 }
 
