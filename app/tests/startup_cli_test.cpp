@@ -68,3 +68,4 @@ TEST_F(ProgramByHand, UnwritableInstallationNamesTheDirectories) {
               std::string::npos)
         << r.err;
 }
+
