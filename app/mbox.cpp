@@ -54,6 +54,10 @@ std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string
     return static_cast<std::int16_t>(gui::messageBox(widget, txt, appName + " " + cap, style));
 }
 
+void installPlatformTextTranslation() {
+    gui::setTextTranslator([](const std::string& text, const std::string& category) { return _T(text, category); });
+}
+
 WindowHandle OYPARENTWINDOW() {
     if (const OYSETUP* app = appObject()) {
         if (app->_XLOLEINPROCESS) return app->_XPTRACTIVEWIN;

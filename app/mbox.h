@@ -34,6 +34,10 @@ QWidget* ownWidgetOf(WindowHandle handle);
 // The handle of one of our own widgets (its top-level window).
 WindowHandle handleOf(const QWidget* widget);
 
+// The GUI layer's own texts (message-box buttons, the file dialog's prompt)
+// speak the interface language: they pass the translator from now on.
+void installPlatformTextTranslation();
+
 // Shows the notice of a step that is not available; TRUE.
 bool NOTIMPLEMENTED(WindowHandle window = 0);
 

@@ -1,6 +1,7 @@
 #include "app/settingslinks.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/datalang.h"
 #include "app/mbox.h"
@@ -20,8 +21,15 @@ int SettingsLinks::messageBox(const std::string& text, const std::string& captio
 
 std::unique_ptr<LangManagerLink> SettingsLinks::createLangManager() { return std::make_unique<OYLANGMANAGER>(); }
 
+bool debugOutputWanted() {
+    const char* v = std::getenv("TAMO_TRACE");
+    return v && *v && std::string(v) != "0";
+}
+
 void SettingsLinks::debugOutput(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    // The routine trace is for whoever debugs the program, not for a user's
+    // terminal: it shows only when TAMO_TRACE asks for it.
+    if (debugOutputWanted()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 namespace {

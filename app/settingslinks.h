@@ -38,9 +38,12 @@ public:
     virtual int messageBox(const std::string& text, const std::string& caption, unsigned style);
     // The data-language manager for a new defaults store (none here).
     virtual std::unique_ptr<LangManagerLink> createLangManager();
-    // One line of the debug output.
+    // One line of the debug output (stderr, when TAMO_TRACE is set and not 0).
     virtual void debugOutput(const std::string& line);
 };
+
+// TAMO_TRACE asks for the routine trace and debug lines on stderr.
+bool debugOutputWanted();
 
 // The links in use; setSettingsLinks(nullptr) goes back to the built-in ones.
 SettingsLinks& settingsLinks();

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/appvalues.h"
@@ -252,6 +253,7 @@ ProgramRun::Outcome ProgramRun::start() {
 
     translator_ = std::make_unique<T>();
     setTranslator(translator_.get());
+    installPlatformTextTranslation();
     pathMapping_ = std::make_unique<CP>();
     setPathMapping(pathMapping_.get());
     if (app_->_XODEFAULTS && app_->_XODEFAULTS->_XOLANGMAN) app_->_XODEFAULTS->_XOLANGMAN->LOADLANG();
@@ -330,16 +332,68 @@ bool ProgramRun::TAMOCADCLEANUP() {
     return true;
 }
 
+namespace {
+
+const char* kUsage =
+    "usage: tamocad [--help]\n"
+    "  Started by the CAD side, which writes MVLT_STARTUP.INI into the exchange folder\n"
+    "  ($TEMP, else $TMP, else a private per-user folder); serves MVLT.OLE on the session bus.\n"
+    "  TAMO_TRACE=1 shows the routine trace on stderr.\n";
+
+std::string exchangeFolderOrigin() {
+    for (const char* var : {"TEMP", "TMP"})
+        if (const char* v = std::getenv(var); v && *v) return std::string("$") + var;
+    return "no $TEMP or $TMP";
+}
+
+// Why a start from the command line ended before the event loop, as one line.
+std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
+    const std::string startup = OYSETUP::startupFile();
+    if (!hadStartupFile)
+        return "tamocad: start-up file not found: " + startup + " (exchange folder from " + exchangeFolderOrigin() +
+               "; the CAD side or scripts/demo-install writes it)";
+    std::string dirs;
+    if (const OYSETUP* app = run.application())
+        for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
+            if (data::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
+    return "tamocad: installation check failed: cannot write to " + dirs + " (directories from " + startup + ")";
+}
+
+}  // namespace
+
 int APP_START(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    // Without a display Qt would abort; a start by hand goes offscreen instead.
+    const auto unset = [](const char* var) {
+        const char* v = std::getenv(var);
+        return !v || !*v;
+    };
+    if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::fputs("tamocad: no display (DISPLAY and WAYLAND_DISPLAY unset): running offscreen\n", stderr);
+    }
     gui::ensureApplication(argc, argv);
+    gui::endOnTerminationSignals();
     ProgramRun::Options o;
     for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
     ProgramRun run(std::move(o));
+    const bool hadStartupFile = std::filesystem::exists(OYSETUP::startupFile());
     switch (run.start()) {
     case ProgramRun::Outcome::Started:
+        if (!hadStartupFile)
+            std::fprintf(stderr, "tamocad: no start-up file %s: running on defaults\n", OYSETUP::startupFile().c_str());
         return run.run();
     case ProgramRun::Outcome::PreviousInstance:
         return 1;
+    case ProgramRun::Outcome::InstallationCheck:
+        std::fprintf(stderr, "%s\n", startFailureLine(run, hadStartupFile).c_str());
+        return 2;
     default:
         return 0;
     }

@@ -60,6 +60,23 @@ TEST_F(MessageBox, CaptionAndTranslationRules) {
     }
 }
 
+TEST_F(MessageBox, PlatformTextsSpeakTheInterfaceLanguage) {
+    makeTermTable({{"PUSHBUTTON", "&Ja", "&Yes"},
+                   {"PUSHBUTTON", "&Nein", "&No"},
+                   {"PUSHBUTTON", "Abbrechen", "Cancel"},
+                   {"MBOX", gui::kFileMissingText, "The file does not exist."}});
+    installPlatformTextTranslation();
+    // German edition: the program's own texts.
+    EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNOCANCEL), (std::vector<std::string>{"&Ja", "&Nein", "Abbrechen"}));
+    translationOn();
+    T tr;
+    setTranslator(&tr);
+    EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNOCANCEL), (std::vector<std::string>{"&Yes", "&No", "Cancel"}));
+    EXPECT_EQ(gui::ownText(gui::kFileMissingText, "MBOX"), "The file does not exist.");
+    setTranslator(nullptr);
+    gui::setTextTranslator({});
+}
+
 TEST_F(MessageBox, TranslationOffShowsTextsAsWrittenBehindTheApplicationName) {
     setup->CAPPLICATIONNAME("tamoCAD");
     gt::queueAnswer(gui::IDCANCEL);
@@ -84,6 +101,21 @@ TEST_F(MessageBox, SettingsClassesReachTheTranslatorAndTheMessageBox) {
     EXPECT_EQ(settingsLinks().messageBox("Speichern?", "Info", gui::MB_OK), gui::IDOK);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Save?");
     EXPECT_EQ(gt::shownBoxes()[0].caption, "MVLT Database Server Information");
+}
+
+TEST_F(MessageBox, DebugLinesOnlyWhenAskedFor) {
+    const char* before = std::getenv("TAMO_TRACE");
+    const std::string saved = before ? before : "";
+    for (const auto& [value, shown] : std::vector<std::pair<const char*, bool>>{
+             {nullptr, false}, {"", false}, {"0", false}, {"1", true}}) {
+        if (value) setenv("TAMO_TRACE", value, 1);
+        else unsetenv("TAMO_TRACE");
+        testing::internal::CaptureStderr();
+        settingsLinks().debugOutput("SERVICE: 790");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), shown ? "SERVICE: 790\n" : "") << (value ? value : "unset");
+    }
+    if (before) setenv("TAMO_TRACE", saved.c_str(), 1);
+    else unsetenv("TAMO_TRACE");
 }
 
 TEST_F(MessageBox, ParentWindowRules) {

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,9 +34,12 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tools/cadsim/cadsim.h"
+#include "data/stationid.h"
+#include "testsupport/runprogram.h"
 
 using namespace tamo;
 using app::ProgramRun;
+namespace ts = tamo::testsupport;
 namespace stdfs = std::filesystem;
 
 namespace {
@@ -193,6 +198,9 @@ TEST_F(StartupTest, UsStartShowsTheDatabaseServerWindow) {
     EXPECT_FALSE(w.menu()->toolbar());
     EXPECT_FALSE(w.menu()->accelerator());
     EXPECT_FALSE(w.clockText().empty());
+    // Opened at a large share of the screen, so caption and menu read in full.
+    EXPECT_GE(w.window()->width(), gui::screenWidth() / 2);
+    EXPECT_GE(w.window()->height(), gui::screenHeight() / 2);
     EXPECT_EQ(links.calls, (std::vector<std::string>{"docman", "rltc", "unlock(start)", "checkdbs", "stationid"}));
     EXPECT_TRUE(gui::test::shownBoxes().empty());
     // The main window owns message boxes now.
@@ -414,6 +422,21 @@ TEST_F(StartupTest, Service790ThroughTheBusRunsTheExitRoutineOnce) {
     EXPECT_EQ(links.count("unlock(exit)"), 1);
 }
 
+TEST_F(StartupTest, TerminationSignalEndsTheProgramThroughTheExitRoutine) {
+    auto& r = startUs();
+    gui::endOnTerminationSignals();
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    for (int i = 0; i < 200 && r.cleanupRuns() == 0; ++i) {
+        gui::processEvents();
+        ::usleep(5000);
+    }
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_EQ(r.run(), 0);   // the end was asked for: the loop does not start
+    EXPECT_EQ(r.cleanupRuns(), 1);
+    EXPECT_EQ(links.count("unlock(exit)"), 1);
+    EXPECT_EQ(links.count("~docman"), 1);
+}
+
 TEST_F(StartupTest, ServiceMessageDispatchesOtherServices) {
     auto& r = startUs();
     std::vector<int> served;
@@ -501,6 +524,53 @@ TEST_F(StartupTest, AboutBoxFromTheMenuAndScreenshots) {
 }  // namespace
 
 namespace {
+
+// The shipped term table: the US edition shows the about box, the
+// workstation-name dialog and message-box buttons in English, the German
+// edition the program's own texts.
+TEST_F(StartupTest, EditionsShowTheirLanguageFromTheShippedTermTable) {
+    const auto built = ts::runProgram(std::string(TAMO_BINARY_DIR) + "/tools/mkmasterdata/mkmasterdata",
+                                      {std::string(TAMO_SOURCE_DIR) + "/resources/masterdata",
+                                       (root / "data/METADATA").string()},
+                                      {{"PATH", "/usr/bin:/bin"}}, root);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const stdfs::path shots = stdfs::path(TAMO_BINARY_DIR) / "screenshots";
+    stdfs::create_directories(shots);
+    struct Case {
+        std::string edition, stationLabel, about;
+        std::vector<std::string> yesNo;
+    } cases[] = {{"US", "Workstation name:", "Network   :", {"&Yes", "&No"}},
+                 {"DE", "Arbeitsstations-Name:", "Umgebung  :", {"&Ja", "&Nein"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        writeStartup(c.edition);
+        auto& r = newRun(connect("program"));
+        ASSERT_EQ(r.start(), ProgramRun::Outcome::Started);
+        std::vector<std::string> texts;
+        auto collect = [&](gui::Dialog& dlg) {
+            texts.push_back(dlg.caption());
+            for (const auto& ctl : dlg.controls()) texts.push_back(ctl->caption());
+            dlg.window()->grab().save(
+                QString::fromStdString((shots / (dlg.className() + "_" + c.edition + ".png")).string()));
+            dlg.endDialog(2);
+        };
+        gui::test::onDialog("OYABOUTDIALOG", collect);
+        r.mainWindow()->trigger(15183);
+        gui::test::onDialog("STATIONIDDIALOG", collect);
+        {
+            data::STATIONIDDIALOG station(r.mainWindow()->window());
+            station.SHOW();
+        }
+        for (const auto& t : texts) EXPECT_EQ(t.find("<<untranslated>>"), std::string::npos) << t;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.stationLabel), texts.end());
+        EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(c.about, 0) == 0; }),
+                  texts.end());
+        EXPECT_EQ(gui::messageBoxButtons(gui::MB_YESNO), c.yesNo);
+        runs.clear();
+        gui::test::reset();
+    }
+    gui::setTextTranslator({});
+}
 
 TEST_F(StartupTest, CaptionWithTheCurrentProject) {
     auto& r = startUs();

@@ -7,6 +7,12 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +153,40 @@ WaitCursor::WaitCursor()
 WaitCursor::~WaitCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int sig)
+{
+    const unsigned char b = static_cast<unsigned char>(sig);
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &b, 1);
+}
+} // namespace
+
+void endOnTerminationSignals()
+{
+    if (g_signalPipe[0] >= 0) return;
+    ensureApplication();
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        unsigned char b = 0;
+        while (::read(g_signalPipe[0], &b, 1) == 1) {
+        }
+        runExitRoutine();
+        quitEventLoop(0);
+        // Also ends a modal loop that runs before the main loop (a dialog
+        // of the start-up); outside any loop there is nothing to end.
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
 }
 
 } // namespace tamo::gui

@@ -30,6 +30,12 @@ void setExitRoutine(std::function<void()> routine);
 bool runExitRoutine();
 bool exitRoutineHasRun();
 
+// SIGTERM and SIGINT end the program as its own end does: the exit routine
+// runs and the event loop (with any modal loop inside it) ends with code 0.
+// The signal is taken over by the event loop, not handled inside the signal
+// handler. Needs the application; call once.
+void endOnTerminationSignals();
+
 // Handler for exceptions raised by dialog code called from the event loop
 // (control events, timers, menu commands). Without one they are printed to
 // stderr. While the test driver is active they propagate to the caller, so a

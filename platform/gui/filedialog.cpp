@@ -69,8 +69,11 @@ std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions&
         for (const auto& f : dlg.selectedFiles()) paths.push_back(f.toStdString());
         if (opt.createPrompt && paths.size() == 1 && !QFileInfo::exists(qs(paths[0]))) {
             std::string name = QFileInfo(qs(paths[0])).fileName().toStdString();
-            int a = messageBox(owner, name + "\nDie Datei existiert nicht.\nSoll sie erstellt werden?",
-                               opt.caption.empty() ? "Öffnen" : opt.caption, MB_YESNO | MB_ICONEXCLAMATION);
+            int a = messageBox(owner,
+                               name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" +
+                                   ownText(kCreateFileText, "MBOX"),
+                               opt.caption.empty() ? ownText(kOpenCaption, "MBOX") : opt.caption,
+                               MB_YESNO | MB_ICONEXCLAMATION);
             if (a != IDYES) continue;
         }
         return paths;

@@ -19,6 +19,14 @@ struct Btn {
     QMessageBox::ButtonRole role;
 };
 
+TextTranslator& textTranslator()
+{
+    static TextTranslator t;
+    return t;
+}
+
+std::string buttonText(const char* text) { return ownText(text, "PUSHBUTTON"); }
+
 std::vector<Btn> buttonsFor(unsigned flags)
 {
     const Btn ok{IDOK, "OK", QMessageBox::AcceptRole};
@@ -39,6 +47,29 @@ std::vector<Btn> buttonsFor(unsigned flags)
 }
 
 } // namespace
+
+void setTextTranslator(TextTranslator translator) { textTranslator() = std::move(translator); }
+
+std::string ownText(const std::string& text, const std::string& category)
+{
+    return textTranslator() ? textTranslator()(text, category) : text;
+}
+
+std::vector<std::pair<std::string, std::string>> ownTexts()
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (unsigned set : {MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL})
+        for (const auto& b : buttonsFor(set)) out.emplace_back("PUSHBUTTON", b.text);
+    for (const char* t : {kFileMissingText, kCreateFileText, kOpenCaption}) out.emplace_back("MBOX", t);
+    return out;
+}
+
+std::vector<std::string> messageBoxButtons(unsigned flags)
+{
+    std::vector<std::string> out;
+    for (const auto& b : buttonsFor(flags)) out.push_back(buttonText(b.text));
+    return out;
+}
 
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
 {
@@ -63,7 +94,7 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
     std::vector<std::pair<QAbstractButton*, int>> map;
     QAbstractButton* escape = nullptr;
     for (const auto& b : btns) {
-        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+        QPushButton* pb = box.addButton(QString::fromStdString(buttonText(b.text)), b.role);
         map.emplace_back(pb, b.id);
         if (b.id == IDCANCEL || (b.id == IDNO && !escape)) escape = pb;
     }

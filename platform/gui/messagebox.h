@@ -1,7 +1,10 @@
 #pragma once
 // Message boxes with the Windows flag values and answer codes, so that code
 // written against MessageBox keeps its numbers.
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -49,5 +52,22 @@ constexpr int IDNO = 7;
 // Texts are UTF-8. Under the test driver the answer comes from its queue
 // (see testdriver.h) and nothing is shown.
 int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+
+// The texts the GUI layer shows of its own (message-box buttons, the file
+// dialog's create prompt) are German, as the program's are. With a translator
+// set they pass through it with their category ("PUSHBUTTON", "MBOX") and
+// speak the interface language of the edition; an empty function shows them
+// as they are.
+using TextTranslator = std::function<std::string(const std::string& text, const std::string& category)>;
+void setTextTranslator(TextTranslator translator);
+std::string ownText(const std::string& text, const std::string& category);
+// Every such text in its German form: (category, text).
+std::vector<std::pair<std::string, std::string>> ownTexts();
+// The file dialog's prompt for a file that does not exist yet.
+inline constexpr const char* kFileMissingText = "Die Datei existiert nicht.";
+inline constexpr const char* kCreateFileText = "Soll sie erstellt werden?";
+inline constexpr const char* kOpenCaption = "Öffnen";
+// The texts of the buttons a box with these flags shows, in order.
+std::vector<std::string> messageBoxButtons(unsigned flags);
 
 } // namespace tamo::gui

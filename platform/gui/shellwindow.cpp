@@ -8,10 +8,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -238,7 +240,8 @@ void ShellWindow::setMenu(const MenuResource& menu)
             else a = static_cast<QMenu*>(parent)->addAction(text);
             a->setStatusTip(QString::fromStdString(it.statusText));
             a->setEnabled(!it.grayed);
-            a->setCheckable(true);
+            // Only a checked item shows its mark; the others show no box.
+            a->setCheckable(it.checked);
             a->setChecked(it.checked);
             int id = it.id;
             d->operations[id] = it.operation;
@@ -312,7 +315,11 @@ bool ShellWindow::checkItem(int id, bool on)
     if (range.first == range.second) return false;
     for (auto it = range.first; it != range.second; ++it) {
         it->second->setProperty("tamoChecked", on);
-        if (it->second->isCheckable()) it->second->setChecked(on);
+        // Menu items only: a toolbar button keeps its look.
+        if (qobject_cast<QMenu*>(it->second->parent()) || qobject_cast<QMenuBar*>(it->second->parent())) {
+            it->second->setCheckable(on);
+            it->second->setChecked(on);
+        }
     }
     return true;
 }
@@ -408,7 +415,19 @@ std::string ShellWindow::clockText() const
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
 }
 
-void ShellWindow::show() { window_->show(); }
+void ShellWindow::show()
+{
+    // A window the program did not size opens at the platform's default: a
+    // large share of the screen, not the few pixels its menu bar asks for.
+    if (!window_->testAttribute(Qt::WA_Resized)) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->availableGeometry();
+            window_->resize(r.width() * 3 / 4, r.height() * 3 / 4);
+            window_->move(r.x() + r.width() / 8, r.y() + r.height() / 8);
+        }
+    }
+    window_->show();
+}
 void ShellWindow::hide() { window_->hide(); }
 
 } // namespace tamo::gui

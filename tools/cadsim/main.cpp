@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,29 @@ using namespace tamo;
 
 namespace {
 
+const char* kUsage =
+    "usage: cadsim service|dispatch <n> [--par V]... [--status S] [--window ID] [--title T]\n"
+    "              [--on-job callback|cancel|stop] [--job-answer V]...\n"
+    "       cadsim rescue | notify | property <name> | window [--seconds N]\n"
+    "       any of them: [--dde SERVICE:TOPIC]...\n"
+    "Talks to the program on the session bus ($DBUS_SESSION_BUS_ADDRESS) through the exchange\n"
+    "folder ($TEMP, else $TMP): use the same values as the running program.\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: cadsim service|dispatch <n> [--par V]... [--status S] [--window ID] [--title T]\n"
-                 "              [--on-job callback|cancel|stop] [--job-answer V]...\n"
-                 "       cadsim rescue | notify | property <name> | window [--seconds N]\n"
-                 "       any of them: [--dde SERVICE:TOPIC]...\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// The program and the simulator meet in the exchange folder; one without the
+// start-up file is most likely not the folder the program reads.
+void warnWithoutStartupFile() {
+    const std::string folder = cadsim::CadSim::exchangeFolder();
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(folder) / "MVLT_STARTUP.INI", ec)) return;
+    std::fprintf(stderr,
+                 "cadsim: warning: no MVLT_STARTUP.INI in the exchange folder %s; the program most likely uses "
+                 "another one (set TEMP as for the program)\n",
+                 folder.c_str());
 }
 
 void printAnswer(const cadsim::CadSim& sim) {
@@ -55,9 +72,14 @@ bool finish(automation::Call& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     if (args.empty()) return usage();
+    QCoreApplication app(argc, argv);
     const std::string cmd = args[0];
     std::vector<std::string> pars, jobAnswer;
     std::string status = "CALL_INITIAL", onJob = "stop", title = "Norvane MVLT QT - Zeichnung1.dwg";
@@ -81,6 +103,7 @@ int main(int argc, char** argv) {
         else return usage();
     }
 
+    warnWithoutStartupFile();
     auto bus = automation::Bus::session();
     if (!bus.connected()) {
         std::fprintf(stderr, "cadsim: no session bus: %s\n", bus.lastError().c_str());

@@ -5,10 +5,13 @@
 #include "platform/gui/shellwindow.h"
 #include "gui_test_util.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -151,8 +154,23 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
     EXPECT_TRUE(sw.isItemEnabled(102));
     EXPECT_TRUE(sw.disableItem(101));
     EXPECT_FALSE(sw.isItemEnabled(101));
+    // Only checked items show a mark; the others no empty box.
+    auto menuAction = [&](const char* text) -> QAction* {
+        for (QAction* a : sw.window()->findChildren<QAction*>())
+            if (a->text() == QString::fromUtf8(text) && qobject_cast<QMenu*>(a->parent())) return a;
+        return nullptr;
+    };
+    QAction* open = menuAction("Ö&ffnen...\tSTRG+O");
+    QAction* bar = menuAction("&Statusleiste");
+    ASSERT_TRUE(open && bar);
+    EXPECT_FALSE(open->isCheckable());
+    EXPECT_TRUE(bar->isCheckable() && bar->isChecked());
     EXPECT_TRUE(sw.checkItem(111, false));
     EXPECT_FALSE(sw.isItemChecked(111));
+    EXPECT_FALSE(bar->isCheckable());
+    EXPECT_TRUE(sw.checkItem(101));
+    EXPECT_TRUE(open->isCheckable() && open->isChecked());
+    EXPECT_TRUE(sw.checkItem(101, false));
     EXPECT_FALSE(sw.enableItem(4711));
 
     sw.setStatusText("Bereit");
@@ -165,6 +183,24 @@ TEST_F(GuiTest, ShellWindowMenuToolbarAcceleratorsAndStatusBar)
     std::string path = guitest::pngDir() + "/shellwindow.png";
     EXPECT_TRUE(saveWidgetPng(sw.window(), path));
     std::printf("rendered %s\n", path.c_str());
+}
+
+TEST_F(GuiTest, ShellWindowOpensAtALargeShareOfTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ShellWindow sw("tamoCAD R4 - Test");
+    sw.setMenu("TESTMENU");
+    sw.show();
+    EXPECT_GE(sw.window()->width(), screen.width() / 2);
+    EXPECT_GE(sw.window()->height(), screen.height() / 2);
+    EXPECT_TRUE(screen.contains(sw.window()->geometry()));
+    sw.hide();
+    // A size the program chose stays.
+    ShellWindow sized("tamoCAD R4 - Test");
+    sized.window()->resize(300, 200);
+    sized.show();
+    EXPECT_EQ(sized.window()->size(), QSize(300, 200));
+    sized.hide();
 }
 
 TEST_F(GuiTest, MenuResourceErrorsNameFileAndLine)

@@ -1,0 +1,71 @@
+// The built tamocad started by hand, without a display and without the CAD
+// side: what it says and the status it ends with.
+#include <gtest/gtest.h>
+
+#include "testsupport/runprogram.h"
+#include "testsupport/testsupport.h"
+
+namespace ts = tamo::testsupport;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = std::string(TAMO_BINARY_DIR) + "/tamocad";
+
+class ProgramByHand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(stdfs::exists(kProgram)) << kProgram;
+        for (auto d : {"temp", "run"}) stdfs::create_directories(tmp.path() / d);
+        stdfs::permissions(tmp.path() / "run", stdfs::perms::owner_all);
+        // No display, no QT_QPA_PLATFORM, no session bus: a bare terminal.
+        env = {{"PATH", "/usr/bin:/bin"},
+               {"HOME", tmp.path().string()},
+               {"TEMP", (tmp.path() / "temp").string()},
+               {"XDG_RUNTIME_DIR", (tmp.path() / "run").string()}};
+    }
+    ts::ProgramResult run(const std::vector<std::string>& args = {}) {
+        return ts::runProgram(kProgram, args, env, tmp.path());
+    }
+
+    ts::TempFolder tmp{"tamo-bycli"};
+    std::map<std::string, std::string> env;
+};
+
+}  // namespace
+
+TEST_F(ProgramByHand, HelpPrintsUsage) {
+    const auto r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: tamocad", 0), 0u) << r.out;
+}
+
+TEST_F(ProgramByHand, MissingStartupFileIsNamedWithWhereItWasLookedFor) {
+    const auto r = run();
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 2) << r.err;
+    // Offscreen, and said so, instead of Qt aborting for want of a display.
+    EXPECT_NE(r.err.find("tamocad: no display (DISPLAY and WAYLAND_DISPLAY unset): running offscreen\n"),
+              std::string::npos)
+        << r.err;
+    const std::string startup = (tmp.path() / "temp/MVLT_STARTUP.INI").string();
+    EXPECT_NE(r.err.find("tamocad: start-up file not found: " + startup + " (exchange folder from $TEMP"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(ProgramByHand, UnwritableInstallationNamesTheDirectories) {
+    const stdfs::path bin = tmp.path() / "nobin", data = tmp.path() / "nodata";
+    ts::writeAll(tmp.path() / "temp/MVLT_STARTUP.INI",
+                 "[LOCALIZATION]\r\nMVLTVER=US\r\n[US_DIRECTORY_NET]\r\nBIN=" + bin.string() + "\r\nDATA=" +
+                     data.string() + "\r\n");
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    const auto r = run();
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.find("running offscreen"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tamocad: installation check failed: cannot write to " + (bin / "SERVERAPP/BIN").string() +
+                         ", " + (data / "METADATA").string()),
+              std::string::npos)
+        << r.err;
+}
+
