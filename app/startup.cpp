@@ -18,22 +18,28 @@
 #include "app/mainwindow.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/programdriver.h"
 #include "app/translator.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/tamocadole.h"
+#include "common/aboutdlg.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "common/usunits.h"
 #include "data/oopendbf.h"
+#include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
+#include "platform/automation/server.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tender/ozmaske.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 // The lock manager, the workstation name and the document manager, when
 // their subsystems are in the build.
@@ -102,6 +108,17 @@ StartLinks g_defaultLinks;
 StartLinks* g_links = nullptr;
 ProgramRun* g_run = nullptr;
 
+// The dialogs the project navigator opens, as the program has them.
+class ProgramNavLinks : public data::ProjectNavLinks {
+public:
+    int VERSIONDIALOG(QWidget* owner, const std::string& projectDir) override {
+        common::VERSIONDIALOG dlg(owner, false, projectDir);
+        dlg.SHOW();
+        return dlg._XSIRC;
+    }
+};
+ProgramNavLinks g_navLinks;
+
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -168,11 +185,13 @@ ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
 }
 
 ProgramRun::~ProgramRun() {
+    if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
         if (exitRegistered_) TAMOCADCLEANUP();
         gui::setExitRoutine({});
     }
+    driver_.reset();
     window_.reset();
     if (app_) app_->unregisterServer();
     if (appObject() == app_.get()) setAppObject(nullptr);
@@ -263,6 +282,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // service routines, and the main-window commands the CAD side reaches.
     cadlink::installCadLink(*app_);
     registerMainWindowCadRoutines();
+    data::setProjectNavLinks(&g_navLinks);
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
@@ -289,7 +309,10 @@ bool ProgramRun::STARTTAMOCAD() {
     window_ = std::make_unique<TAMOCADWINDOW>();
     window_->window()->setWindowIcon(QIcon(common::AICON_TAMOSYSTEM().pixmap()));
     window_->show();
-    if (app_->serving()) window_->serveServiceMessage(bus_);
+    if (app_->serving()) {
+        window_->serveServiceMessage(bus_);
+        driver_ = publishProgramDriver(bus_);
+    }
 
     startLinks().createLockManager();
     lockManager_ = true;
@@ -328,6 +351,8 @@ bool ProgramRun::TAMOCADCLEANUP() {
 
 int APP_START(int argc, char** argv) {
     gui::ensureApplication(argc, argv);
+    // The program answers its dialogs itself only under an answer script.
+    if (!gui::test::programMode()) return 1;
     ProgramRun::Options o;
     for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
     ProgramRun run(std::move(o));

@@ -84,8 +84,9 @@ public:
 class CadProjectData {
 public:
     virtual ~CadProjectData();
-    // Group repair and set-up of the drawing list over the drawing-group tree.
-    virtual bool reorganiseDrawingList() { return true; }
+    // Group repair and set-up of the drawing list over the drawing-group tree;
+    // FALSE when it did not (without the drawing list: the not-available notice).
+    virtual bool reorganiseDrawingList();
     // Writes PLAN_LIS.CAD (the customer drawing manager's in the ZUV edition).
     virtual bool writeCadDrawingFile(bool zuv) { return true; }
     // The current drawing is an installation drawing and the cable engine opens for it.

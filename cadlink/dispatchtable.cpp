@@ -1,5 +1,6 @@
 #include "cadlink/dispatchtable.h"
 
+#include "app/mbox.h"
 #include "app/settingslinks.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
@@ -296,7 +297,8 @@ void installDispatchTable(TAMOCADCOM& app) {
 
 void answerUnknownService(TAMOCADCOM& app, int service) {
     const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
-    gui::messageBox(nullptr, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    // Owned by the CAD window; the text is already translated.
+    app::MBOX(app._XPTRCADWINDOW, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
     OXCDPUTPARAMETERS(kStatusCancel, {});
     app.NOTIFYCAD();
 }

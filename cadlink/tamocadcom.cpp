@@ -1,5 +1,7 @@
 #include "cadlink/tamocadcom.h"
 
+#include "cadlink/dispatchtable.h"
+
 #include "app/appvalues.h"
 #include "app/settingslinks.h"
 #include "cadlink/exchangefile.h"
@@ -169,10 +171,7 @@ bool TAMOCADCOM::IPCDISPATCH(int service) {
     app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service));
     const ServiceRow* row = services_.find(service);
     if (!row) {
-        const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
-        gui::messageBox(nullptr, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        OXCDPUTPARAMETERS(kStatusCancel, {});
-        NOTIFYCAD();
+        answerUnknownService(*this, service);
         return true;
     }
     // Copy: a routine may change the table.

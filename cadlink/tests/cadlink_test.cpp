@@ -252,7 +252,7 @@ TEST_F(CadLinkTest, UnknownServiceNumber) {
     const auto answer = call(123);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "Unbekannter IPC-Service: 123");
-    EXPECT_EQ(gui::test::shownBoxes()[0].caption, "Fehler");
+    EXPECT_EQ(gui::test::shownBoxes()[0].caption, ole_->CAPPLICATIONNAME() + " Fehler");
     EXPECT_TRUE(gui::test::shownBoxes()[0].flags & gui::MB_ICONERROR);
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(answer.parameters.empty());

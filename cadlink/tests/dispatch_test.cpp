@@ -1,5 +1,6 @@
 // The service table, row by row, through the dispatch of the automation
 // object; the simulator's CAD window records what each number did to it.
+#include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
@@ -211,7 +212,8 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
     std::vector<std::string> shown;
     for (const auto& b : gui::test::shownBoxes()) {
         shown.push_back(b.text);
-        EXPECT_EQ(b.caption, "Fehler");
+        // Through MBOX: behind the application name.
+        EXPECT_EQ(b.caption, (app::appObject() ? app::appObject()->CAPPLICATIONNAME() : std::string("MVLT Database Server")) + " Fehler");
     }
     EXPECT_EQ(shown, unknownTexts);
 }

@@ -1,0 +1,173 @@
+// The real program in a demo installation, driven through the bus as the
+// CAD side drives it, its dialogs and boxes answered by script.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/automation/bus.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string dump(const Program& p) {
+    std::string out = "\nshown:\n";
+    for (const auto& f : p.shown()) {
+        for (const auto& x : f) out += x + " | ";
+        out += "\n";
+    }
+    return out + "output:\n" + p.errorOutput();
+}
+
+bool allEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
+    return !menu.empty() && std::all_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
+}
+
+bool noneEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
+    return !menu.empty() && std::none_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
+}
+
+std::vector<std::string> classes(const Program& p) {
+    std::vector<std::string> out;
+    for (const auto& d : p.shown("dialog")) out.push_back(d.at(1));
+    return out;
+}
+
+// The boxes shown whose text contains `text`.
+std::vector<std::vector<std::string>> boxes(const Program& p, const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find(text) != std::string::npos) out.push_back(b);
+    return out;
+}
+
+std::string appName(Program& p) {
+    auto c = p.cad().client().property("cApplicationName");
+    c.wait(5000);
+    return automation::toText(c.result());
+}
+
+const char* kChooseDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "box 6 Query\n";   // set up the project database
+
+TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
+    Program p("demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(demo::addProject(p.layout(), "Second"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DBREORGDIALOG\n"
+                "  press PBOK\n"
+                "  press PBCANCEL\n"
+                "box 1 Fehler\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+
+    // Before a project: the caption without one.
+    const std::string before = cad.caption();
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before.find('['), std::string::npos) << before;
+    EXPECT_FALSE(cad.menu().empty());
+
+    // Project choice through the navigator, answered by the script.
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    EXPECT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    EXPECT_EQ(cad.caption(), before + "   [" + demoDir + "]") << dump(p);
+    EXPECT_TRUE(allEnabled(cad.menu())) << dump(p);
+    EXPECT_TRUE(stdfs::exists(demoDir + "/PLAN_LIS.DBF"));
+
+    // Service 769 switches to the second project.
+    const std::string second = p.layout().projects() + "/Second";
+    ASSERT_TRUE(cad.writeRequest("", {}, cadsim::ProjectSync{second, "Plan.dwg", ""}));
+    ASSERT_TRUE(p.service(769)) << dump(p);
+    EXPECT_EQ(cad.caption(), before + "   [" + second + "]") << dump(p);
+    EXPECT_TRUE(allEnabled(cad.menu()));
+
+    // A service with a dialog: the script answers it.
+    ASSERT_TRUE(p.service(799)) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "DBREORGDIALOG"})) << dump(p);
+
+    // An unknown service: the box through MBOX, the exchange file says CANCEL.
+    ASSERT_TRUE(p.service(4242)) << dump(p);
+    // The text is the translation of the German term, then the number.
+    auto unknown = boxes(p, " 4242");
+    ASSERT_EQ(unknown.size(), 1u) << dump(p);
+    EXPECT_EQ(unknown[0].at(1), appName(p) + " Fehler");
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL");
+
+    // Pictures of the dialogs, taken once they filled themselves.
+    auto pngs = p.shown("png");
+    EXPECT_EQ(pngs.size(), 2u) << dump(p);
+    EXPECT_EQ(p.keepPictures().size(), 2u);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
+    Program p("noscript");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(p.start(false)) << p.problem();
+    // The box waits for someone to answer it; the call stays open meanwhile.
+    auto call = p.cad().service(4242);
+    const bool named = automation::processEventsUntil(
+        [&] { return p.errorOutput().find(" 4242\n") != std::string::npos; }, 10000);
+    EXPECT_TRUE(named) << p.errorOutput();
+    EXPECT_NE(p.errorOutput().find("waiting for box \"" + appName(p) + " Fehler\""), std::string::npos)
+        << p.errorOutput();
+    auto name = p.cad().client().property("cApplicationName");
+    EXPECT_TRUE(name.wait(5000) && !name.isError());
+    EXPECT_FALSE(call.finished());
+    EXPECT_TRUE(p.running());
+    // Without a script no driver object is published.
+    EXPECT_EQ(p.cad().caption(1000), "");
+}
+
+// The navigator's ">>" opens the project version dialog for the chosen folder.
+TEST(Program, NavigatorOpensTheVersionDialog) {
+    Program p("version");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBCONFIG\n"
+        "  press OCCPBCANCEL\n"
+        "dialog VERSIONDIALOG\n"
+        "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "VERSIONDIALOG"})) << dump(p);
+    EXPECT_TRUE(boxes(p, "not available").empty()) << dump(p);
+    // Cancelled without a project: the database-server menu has neither
+    // navigator nor exit command, so all of it is disabled.
+    EXPECT_EQ(p.cad().caption().find('['), std::string::npos);
+    EXPECT_TRUE(noneEnabled(p.cad().menu())) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 789 says the drawing database was reorganised only when it was;
+// without the drawing list it gives the not-available notice.
+TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
+    Program p("reorg");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.service(789)) << dump(p);
+    EXPECT_TRUE(boxes(p, "reorganis").empty()) << dump(p);
+    EXPECT_EQ(boxes(p, "This step is not available yet.").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
