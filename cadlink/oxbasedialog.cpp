@@ -81,8 +81,11 @@ _OXBASEDIALOG::~_OXBASEDIALOG() {
 
 void _OXBASEDIALOG::preInit(bool calledByCad) {
     calledByCad_ = calledByCad;
-    // Terms changed since the last dialog (translation dialogs) are read anew.
-    if (auto* t = app::translator()) t->RESETCACHE();
+    // Each dialog starts its own hit statistics while translation is on; the
+    // term-table dialog keeps those of the dialog before it, which it shows.
+    const app::OYSETUP* setup = app::appObject();
+    if (auto* t = app::translator(); t && setup && setup->_XLTRANSLATE && resourceName() != "oyTransTableWIN")
+        t->RESETCACHE();
     if (!calledByCad) return;
     GETPARAMETERS();
     if (auto* app = TAMOCADCOM::cadApp()) {

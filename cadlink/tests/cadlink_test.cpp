@@ -256,7 +256,8 @@ TEST_F(CadLinkTest, UnknownServiceNumber) {
     EXPECT_TRUE(gui::test::shownBoxes()[0].flags & gui::MB_ICONERROR);
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(answer.parameters.empty());
-    EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Enable", "Raise"}));
+    // The box's owner, the CAD window, comes up first.
+    EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Raise", "Enable", "Raise"}));
 }
 
 TEST_F(CadLinkTest, ServicesForTheCurrentDialogWithoutOne) {

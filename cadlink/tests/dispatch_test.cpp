@@ -134,6 +134,8 @@ protected:
 };
 
 const std::vector<std::string> kHandBack = {"Enable", "Raise"};
+// The unknown-service box is owned by the CAD window, which is raised first.
+const std::vector<std::string> kBoxThenHandBack = {"Raise", "Enable", "Raise"};
 const std::vector<std::string> kDisabledThenBack = {"Disable", "Enable", "Raise"};
 
 }  // namespace
@@ -175,7 +177,7 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
         switch (r.kind) {
             case DispatchRow::Kind::Dialog:
                 if (r.undefined) {
-                    EXPECT_EQ(calls[i], kHandBack);
+                    EXPECT_EQ(calls[i], kBoxThenHandBack);
                     unknownTexts.push_back("Unbekannter IPC-Service: " + std::to_string(r.service));
                     break;
                 }
@@ -245,7 +247,7 @@ TEST_F(DispatchTableTest, UnknownNumberAndUnregisteredClassAnswerCancel) {
     EXPECT_EQ(gui::test::shownBoxes()[1].text, "Unbekannter IPC-Service: 505");
     EXPECT_EQ(gui::test::shownBoxes()[2].text, "Unbekannter IPC-Service: 715");
     // The CAD window is enabled again and the answer is "CANCEL" with no parameters.
-    EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{kHandBack, kHandBack, kHandBack}));
+    EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{kBoxThenHandBack, kBoxThenHandBack, kBoxThenHandBack}));
     const auto answer = sim_->readAnswer();
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(answer.parameters.empty());

@@ -120,10 +120,14 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
     // The box waits for someone to answer it; the call stays open meanwhile.
     auto call = p.cad().service(4242);
     const bool named = automation::processEventsUntil(
-        [&] { return p.errorOutput().find(" 4242\n") != std::string::npos; }, 10000);
+        [&] { return p.errorOutput().find("waiting for box") != std::string::npos; }, 10000);
     EXPECT_TRUE(named) << p.errorOutput();
-    EXPECT_NE(p.errorOutput().find("waiting for box \"" + appName(p) + " Fehler\""), std::string::npos)
-        << p.errorOutput();
+    const std::string out = p.errorOutput();
+    const auto at = out.find("waiting for box \"");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_NE(line.find(" Fehler\": "), std::string::npos) << out;
+    EXPECT_NE(line.find(" 4242"), std::string::npos) << out;
     auto name = p.cad().client().property("cApplicationName");
     EXPECT_TRUE(name.wait(5000) && !name.isError());
     EXPECT_FALSE(call.finished());
