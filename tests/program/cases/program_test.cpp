@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/automation/bus.h"
@@ -15,6 +18,11 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
+
+std::string testRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 std::string dump(const Program& p) {
     std::string out = "\nshown:\n";
@@ -170,6 +178,61 @@ TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
     ASSERT_TRUE(p.service(789)) << dump(p);
     EXPECT_TRUE(boxes(p, "reorganis").empty()) << dump(p);
     EXPECT_EQ(boxes(p, "This step is not available yet.").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The automation interface as the CAD side sees it: assignable settings,
+// the settings object's methods and the defaults store.
+TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
+    Program p("automation");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    auto& c = p.cad().client();
+    auto answer = [](automation::Call call) {
+        EXPECT_TRUE(call.wait(5000));
+        EXPECT_FALSE(call.isError()) << call.errorText();
+        return automation::toText(call.result());
+    };
+    auto property = [&](const char* name) { return answer(c.property(name)); };
+
+    answer(c.method("Setup", {}));
+    answer(c.method("PostInit", {}));
+    answer(c.method("SetcApplicationName", {std::string("Harness CAD")}));
+    EXPECT_EQ(property("cApplicationName"), "Harness CAD");
+    answer(c.method("SetsiCADSystem", {std::int32_t{2}}));
+    EXPECT_EQ(property("siCADSystem"), "2");
+    answer(c.method("SetcBuildInfo", {std::string("build 7")}));
+    EXPECT_EQ(property("cBuildInfo"), "build 7");
+    answer(c.method("SetlDBPath", {true}));
+    EXPECT_EQ(property("lDBPath"), "true");
+    answer(c.method("SetcVARIVO", {p.layout().projects()}));
+    EXPECT_EQ(property("cVARIVO"), p.layout().projects());
+
+    const int decimals = std::stoi(property("siDecimals"));
+    const std::string rounded = answer(c.method("Round", {std::string("2.123456789")}));
+    ASSERT_FALSE(rounded.empty());
+    EXPECT_NEAR(std::stod(rounded), 2.123456789, 0.5 * std::pow(10.0, -decimals) + 1e-12);
+    EXPECT_EQ(answer(c.method("Round", {std::string("zwei")})), "");
+    EXPECT_EQ(answer(c.method("PFTestReset", {})), "true");
+    // The timers work only with debug messages on (off in the demo).
+    const std::string timing = property("lDebugMsg");
+    EXPECT_EQ(answer(c.method("PFTestStart", {std::string("T1"), false})), timing);
+    EXPECT_EQ(answer(c.method("PfTestStop", {std::string("T1")})), timing);
+
+    // The defaults store of the current project.
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    EXPECT_EQ(answer(c.defaults("SetDefault", {std::string("HARNESS_TAG"), std::string("abc")})), "true");
+    EXPECT_EQ(answer(c.defaults("GetDefault", {std::string("harness_tag "), std::string("x")})), "abc");
+    EXPECT_GT(std::stoi(answer(c.defaults("SeekDefault", {std::string("HARNESS_TAG")}))), 0);
+    EXPECT_EQ(answer(c.defaults("GetDefault", {std::string("NEW_TAG"), std::string("first")})), "first");
+    EXPECT_EQ(answer(c.defaults("MakePersistent", {})), "true");
+    EXPECT_NE(testRead(demoDir + "/OXDEFAULTS.INI").find("abc"), std::string::npos);
+    EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.3");
+    answer(c.defaults("SetVersion", {demoDir, std::string("4.21")}));
+    EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.21");
+    answer(c.defaults("TPXGet_CABLE", {}));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
