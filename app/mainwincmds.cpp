@@ -6,6 +6,7 @@
 #include "app/appvalues.h"
 #include "app/langdlg.h"
 #include "app/oysetup.h"
+#include "app/startup.h"
 #include "app/transdlg.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadcom.h"

@@ -30,7 +30,8 @@ bool addProject(const Layout& layout, const std::string& name) {
 }
 
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
-            std::string& error) {
+            std::string& error, const std::string& edition) {
+    const std::string section = "[" + edition + "_DIRECTORY_NET]\r\n";
     Layout l{root};
     std::error_code ec;
     stdfs::remove_all(root, ec);
@@ -52,7 +53,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot copy " + programFile + ": " + ec.message();
         return false;
     }
-    if (!writeText(l.program() + "/MVLT.INI", "[US_DIRECTORY_NET]\r\nPROJECTS=" + l.projects() +
+    if (!writeText(l.program() + "/MVLT.INI", section + "PROJECTS=" + l.projects() +
                                                   "\r\n[MVLT Settings]\r\nDBSep=0\r\n[Login]\r\nSTATIONID=DEMO\r\n")) {
         error = "cannot write the main settings file";
         return false;
@@ -80,7 +81,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
 
     // The start-up file the CAD side writes into the exchange folder.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
-                   "[LOCALIZATION]\r\nMVLTVER=US\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n[US_DIRECTORY_NET]\r\nBIN=" +
+                   "[LOCALIZATION]\r\nMVLTVER=" + edition + "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section + "BIN=" +
                        l.program() + "\r\nDATA=" + l.data() + "\r\nHOMEPREFS=" + l.home() + "\r\n")) {
         error = "cannot write the start-up file";
         return false;

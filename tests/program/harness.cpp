@@ -37,6 +37,23 @@ std::string envOr(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
+// "pid (name) state" of every live process in the group, from /proc.
+std::string groupMembers(pid_t group) {
+    std::string out;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator("/proc", ec)) {
+        const std::string stat = readText(e.path().string() + "/stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        long ppid = 0, pgrp = 0;
+        rest >> state >> ppid >> pgrp;
+        if (pgrp == group && state != "Z") out += " " + stat.substr(0, close + 1) + " " + state;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string unescape(const std::string& field) {
@@ -55,7 +72,7 @@ std::string unescape(const std::string& field) {
     return out;
 }
 
-Program::Program(const std::string& name) : name_(name) {
+Program::Program(const std::string& name, const std::string& edition) : name_(name) {
     // The bus calls run the event loop of this process.
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -67,8 +84,15 @@ Program::Program(const std::string& name) : name_(name) {
                     ("tamo-program-" + std::to_string(::getpid()) + "-" + name))
                        .string();
     std::string error;
-    laidOut_ = demo::layOut(layout_.root, TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error);
+    laidOut_ = demo::layOut(layout_.root, TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error, edition);
     if (!laidOut_) problem_ = error;
+    // The desktop's opener, recorded: nothing outside the run is opened.
+    if (laidOut_) {
+        stdfs::create_directories(layout_.root + "/bin");
+        const std::string opener = layout_.root + "/bin/xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << layout_.root << "/opened.txt'\n";
+        stdfs::permissions(opener, stdfs::perms::owner_all);
+    }
     script_ = layout_.root + "/answers.txt";
     // The project path for the CAD side, the exchange file and the dialog positions stay.
     allowed_ = {"TAMOPATH.DAT", "OXIPC.DAT", "MVLT.GUI"};
@@ -109,7 +133,7 @@ bool Program::start(bool withScript) {
     before_ = exchangeFiles();
 
     std::vector<std::string> env = {
-        "PATH=" + envOr("PATH", "/usr/bin:/bin"),
+        "PATH=" + layout_.root + "/bin:" + envOr("PATH", "/usr/bin:/bin"),
         "HOME=" + layout_.home(),
         "XDG_CONFIG_HOME=" + layout_.home() + "/.config",
         "XDG_RUNTIME_DIR=" + layout_.runtime(),
@@ -206,6 +230,7 @@ std::vector<std::vector<std::string>> Program::shown(const std::string& kind) co
 }
 
 std::string Program::errorOutput() const { return readText(layout_.root + "/tamocad.out"); }
+std::string Program::opened() const { return readText(layout_.root + "/opened.txt"); }
 
 std::set<std::string> Program::exchangeFiles() const {
     std::set<std::string> names;
@@ -232,8 +257,15 @@ bool Program::end(int timeoutMs) {
     }
     // Nothing it started may still run.
     const pid_t group = pid_ > 0 ? pid_ : -pid_;
-    if (::kill(-group, 0) == 0) {
-        problem_ += "processes of tamocad still run; ";
+    // A child may take a moment to finish; a zombie waiting for its new
+    // parent to reap it runs no more.
+    std::string members = groupMembers(group);
+    for (int i = 0; i < 100 && !members.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        members = groupMembers(group);
+    }
+    if (!members.empty()) {
+        problem_ += "processes of tamocad still run:" + members + "; ";
         ::kill(-group, SIGKILL);
         ok = false;
     }

@@ -19,8 +19,8 @@ namespace tamo::harness {
 
 class Program {
 public:
-    // `name` names the run's folder and its pictures.
-    explicit Program(const std::string& name);
+    // `name` names the run's folder and its pictures; `edition` the licence.
+    explicit Program(const std::string& name, const std::string& edition = "US");
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -46,6 +46,8 @@ public:
     // The shown entries of one kind ("dialog", "box", "file", "png", "fail").
     std::vector<std::vector<std::string>> shown(const std::string& kind) const;
     std::string errorOutput() const;
+    // What the program handed the desktop's opener (xdg-open), one call a line.
+    std::string opened() const;
 
     // Files the CAD side or the program may leave in the exchange folder.
     void allowFile(const std::string& name) { allowed_.insert(name); }

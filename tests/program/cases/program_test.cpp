@@ -65,7 +65,8 @@ const char* kChooseDemo =
     "dialog CADPNDIALOG\n"
     "  set ODCTVDIR Demo\n"
     "  press OCCPBOK\n"
-    "box 6 Query\n";   // set up the project database
+    "box 6 Query\n"   // set up the project database
+    "box 6 Einrichten\n";
 
 TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     Program p("demo");
@@ -233,6 +234,37 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
     answer(c.defaults("SetVersion", {demoDir, std::string("4.21")}));
     EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.21");
     answer(c.defaults("TPXGet_CABLE", {}));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Main-window commands chosen by name keep their own steps (German edition:
+// the texts stand as the program has them).
+TEST(Program, MainWindowCommandsKeepTheirSteps) {
+    Program p("commands", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 6 Anfrage\nbox 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+
+    // No ordering system for plant codes or addresses: the manager says so.
+    ASSERT_TRUE(cad.command("AOKEVENT"));
+    ASSERT_TRUE(cad.command("OXADREVENT"));
+    auto notConfigured = boxes(p, "Beschriftungs-Manager ist nicht konfiguriert.");
+    ASSERT_EQ(notConfigured.size(), 2u) << dump(p);
+    EXPECT_EQ(notConfigured[0].at(1), appName(p) + " Info");
+
+    // The help file goes to the desktop's opener.
+    ASSERT_TRUE(cad.command("TAMOCADHELPEVENT"));
+    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000));
+    EXPECT_NE(p.opened().find("/OXP4.CHM"), std::string::npos) << p.opened();
+
+    // Managers of subsystems not in the build give the not-available notice.
+    const auto before = boxes(p, "noch nicht freigeschaltet").size();
+    ASSERT_TRUE(cad.command("OXMEVENT"));
+    ASSERT_TRUE(cad.command("DWGMANEVENT"));
+    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 2) << dump(p);
+    EXPECT_FALSE(cad.command("NOSUCHEVENT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
