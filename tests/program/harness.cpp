@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,10 +152,14 @@ bool Program::start(bool withScript) {
     char* argv[] = {program.data(), nullptr};
     const std::string out = layout_.root + "/tamocad.out";
 
+    const pid_t harness = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
-        // A process group of its own, so that nothing it starts can outlive the check.
+        // A process group of its own, so that nothing it starts can outlive the
+        // check, and no program outlives a harness that was killed.
         ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != harness) ::_exit(125);
         int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
             ::dup2(fd, 1);
