@@ -13,6 +13,7 @@
 #include "classification/oyosystem.h"
 #include "common/aboutdlg.h"
 #include "common/strings.h"
+#include "common/trace.h"
 #include "data/cadpn.h"
 #include "data/findfile.h"
 #include "data/oopendbf.h"
@@ -235,6 +236,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
 // ---- commands by name
 
 bool runMainWindowCommand(const std::string& operation) {
+    TAMO_TRACE_NAMED("TAMOCADWINDOW:" + operation);
     if (auto it = overrides().find(operation); it != overrides().end() && it->second) return it->second();
     const auto& t = builtIn();
     auto it = t.find(operation);

@@ -46,6 +46,8 @@
 #if __has_include("data/oyrltc.h") && __has_include("data/stationid.h") && __has_include("objects/oxidocmanager.h")
 #include "data/oyrltc.h"
 #include "data/stationid.h"
+#include "classification/classlinks.h"
+#include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #define TAMO_HAVE_PROGRAM_OBJECTS 1
 #endif
@@ -119,6 +121,16 @@ public:
 };
 ProgramNavLinks g_navLinks;
 
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+// The item trees' region test reads the region block as the document
+// manager does, so rooms and areas with an outline show it.
+class ProgramClassificationLinks : public classification::ClassificationLinks {
+public:
+    bool hasRegion(const std::string& dataText) override { return !objects::regionLines(dataText).empty(); }
+};
+ProgramClassificationLinks g_classificationLinks;
+#endif
+
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -186,6 +198,10 @@ ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
 
 ProgramRun::~ProgramRun() {
     if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+    if (g_run == this && &classification::classificationLinks() == &g_classificationLinks)
+        classification::setClassificationLinks(nullptr);
+#endif
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
         if (exitRegistered_) TAMOCADCLEANUP();
@@ -283,6 +299,9 @@ ProgramRun::Outcome ProgramRun::start() {
     cadlink::installCadLink(*app_);
     registerMainWindowCadRoutines();
     data::setProjectNavLinks(&g_navLinks);
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+    classification::setClassificationLinks(&g_classificationLinks);
+#endif
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

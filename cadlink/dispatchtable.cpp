@@ -5,6 +5,7 @@
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
+#include "common/trace.h"
 #include "platform/gui/messagebox.h"
 
 #include <algorithm>
@@ -216,6 +217,8 @@ bool servedByLink(int service) {
 }
 
 void carryOut(TAMOCADCOM& app, const DispatchRow& row) {
+    // The service routine or dialog of the row, for the call chain.
+    TAMO_TRACE(*row.target ? row.target : "IPCDISPATCH");
     if (row.kind == K::None) {
         app.NOTIFYCAD();
         return;

@@ -3,6 +3,7 @@
 #include "app/translator.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/tamocadcom.h"
+#include "common/trace.h"
 #include "app/settingslinks.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
@@ -108,6 +109,8 @@ void _OXBASEDIALOG::GETPARAMETERS() {
 void _OXBASEDIALOG::PUTPARAMETERS() { OXCDPUTPARAMETERS(statusToSend_, resultsToSend_); }
 
 void _OXBASEDIALOG::SHOW() {
+    // The dialog is a link of the call chain while it is shown.
+    TAMO_TRACE_NAMED(className() + ":SHOW");
     app::setLastShownDialogClass(className());
     if (calledByCad_) RESTOREPOSITION();
     TRANSLATE();

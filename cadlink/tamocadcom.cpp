@@ -1,6 +1,7 @@
 #include "cadlink/tamocadcom.h"
 
 #include "cadlink/dispatchtable.h"
+#include "common/trace.h"
 
 #include "app/appvalues.h"
 #include "app/settingslinks.h"
@@ -166,6 +167,7 @@ bool TAMOCADCOM::OXOLESERVICE(std::int32_t cadWindow, std::int32_t service) {
 }
 
 bool TAMOCADCOM::IPCDISPATCH(int service) {
+    TAMO_TRACE("TAMOCADCOM:IPCDISPATCH");
     buryClosedDialogs();
     if (service != kServiceSwitchProject) drawing().SYNCPROJECT();
     app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service));
@@ -186,6 +188,7 @@ bool TAMOCADCOM::IPCDISPATCH(int service) {
 }
 
 bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled) {
+    TAMO_TRACE("TAMOCADCOM:OPENCADDIALOG");
     // Ending a dialog still in process writes its answer; the CAD side's
     // request for the new dialog must survive that.
     bool existed = false;

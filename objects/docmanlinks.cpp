@@ -36,10 +36,14 @@ const ConsumerClass* ConsumerClasses::GETTYPEBYID(int id) const {
 }
 
 std::vector<std::string> regionLines(const classification::OYOB& item) {
+    if (!item._XUDATA.isText()) return {};
+    return regionLines(item._XUDATA.text());
+}
+
+std::vector<std::string> regionLines(const std::string& dataText) {
     std::vector<std::string> out;
-    if (!item._XUDATA.isText()) return out;
     bool inside = false;
-    for (std::string line : common::GETSTRWORDSDELIMITERALLOWEMPTY(item._XUDATA.text(), '\n')) {
+    for (std::string line : common::GETSTRWORDSDELIMITERALLOWEMPTY(dataText, '\n')) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string t = common::trimSpaces(line);
         if (t == "[REGION]") {

@@ -174,5 +174,6 @@ void setDocManLinks(DocManLinks* links);  // nullptr: the built-in ones
 
 // The lines of the region block of an item's data text ("[REGION]" to "[ENDREGION]").
 std::vector<std::string> regionLines(const classification::OYOB& item);
+std::vector<std::string> regionLines(const std::string& dataText);
 
 }  // namespace tamo::objects

@@ -27,6 +27,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "classification/classlinks.h"
 #include "platform/gui/testdriver.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -517,3 +518,12 @@ TEST_F(StartupTest, CaptionWithTheCurrentProject) {
 }
 
 }  // namespace
+
+// The item trees' region test is the document manager's reading of the region block.
+TEST_F(StartupTest, ItemTreesTestRegionsAsTheDocumentManagerReadsThem) {
+    startUs();
+    auto& links = classification::classificationLinks();
+    EXPECT_TRUE(links.hasRegion("Raum\r\n[REGION]\r\n0,0\r\n10,0\r\n[ENDREGION]\r\n"));
+    EXPECT_FALSE(links.hasRegion("Raum\r\n[REGION]\r\n  \r\n[ENDREGION]\r\n"));
+    EXPECT_FALSE(links.hasRegion("Raum ohne Umriss"));
+}

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/automation/bus.h"
+#include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
 
@@ -265,6 +266,40 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
     ASSERT_TRUE(cad.command("DWGMANEVENT"));
     EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 2) << dump(p);
     EXPECT_FALSE(cad.command("NOSUCHEVENT"));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// New terms carry the call chain of the running program: the dialog a CAD
+// service opened and the routines that led there.
+TEST(Program, NewTermsCarryTheCallChainOfTheService) {
+    Program p("chain");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DBREORGDIALOG\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.service(799)) << dump(p);
+    std::vector<std::string> chains;
+    {
+        dbf::Table terms;
+        ASSERT_TRUE(terms.open(p.layout().data() + "/METADATA/OXLANG.DBF", dbf::Share::Shared, std::nullopt, true));
+        for (std::uint32_t r = 1; r <= terms.lastRec(); ++r) {
+            terms.goTo(r);
+            const std::string chain = terms.getString("TCODE");
+            if (chain.find("DBREORGDIALOG") != std::string::npos) chains.push_back(chain);
+        }
+    }
+    ASSERT_FALSE(chains.empty()) << dump(p);
+    std::string all;
+    for (const auto& x : chains) all += x + "\n";
+    // The terms of the dialog's own texts, translated once it is shown.
+    auto shown = std::find_if(chains.begin(), chains.end(),
+                              [](const std::string& x) { return x.find("DBREORGDIALOG:SHOW(") != std::string::npos; });
+    ASSERT_NE(shown, chains.end()) << all;
+    const std::string& c = *shown;
+    EXPECT_EQ(c.rfind("DBREORGDIALOG >>", 0), 0u) << c;
+    EXPECT_NE(c.find("TAMOCADCOM:IPCDISPATCH("), std::string::npos) << c;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
