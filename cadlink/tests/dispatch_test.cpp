@@ -1,6 +1,7 @@
 // The service table, row by row, through the dispatch of the automation
 // object; the simulator's CAD window records what each number did to it.
 #include "app/oysetup.h"
+#include "common/error.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
@@ -253,4 +254,19 @@ TEST_F(DispatchTableTest, UnknownNumberAndUnregisteredClassAnswerCancel) {
     EXPECT_TRUE(answer.parameters.empty());
     EXPECT_EQ(profile::getString((dir_ / "OXIPC.DAT").string(), "PARAMETERS", "PARCOUNT", "-"), "0");
     EXPECT_TRUE(opened_.empty());
+}
+
+// An error raised inside a service routine carries the routine and the
+// dispatch in its call stack, as the error log lists it.
+TEST_F(DispatchTableTest, ErrorInARoutineNamesItInTheCallStack) {
+    registerRoutine("DGNREORG", [](TAMOCADCOM&) { throw tamo::Error("Tabelle fehlt", "5", "DGNREORG"); });
+    std::vector<std::string> stack;
+    try {
+        ole_->IPCDISPATCH(789);
+    } catch (const tamo::Error& e) {
+        stack = e.callStack();
+    }
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0].rfind("DGNREORG(", 0), 0u) << stack[0];
+    EXPECT_EQ(stack[1].rfind("TAMOCADCOM:IPCDISPATCH(", 0), 0u) << stack[1];
 }
