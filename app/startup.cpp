@@ -47,6 +47,7 @@
 #include "data/oyrltc.h"
 #include "data/stationid.h"
 #include "classification/classlinks.h"
+#include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #define TAMO_HAVE_PROGRAM_OBJECTS 1
@@ -129,6 +130,40 @@ public:
     bool hasRegion(const std::string& dataText) override { return !objects::regionLines(dataText).empty(); }
 };
 ProgramClassificationLinks g_classificationLinks;
+
+// Room outlines the CAD side stores go into the building structure the
+// document manager holds; items are named by their OZ. The polygon writers
+// (region file for CAD) come with the room-matrix subsystem.
+class ProgramBuildingStructure : public cadlink::CadBuildingStructure {
+public:
+    std::string SEEKOB(const std::string& oz) override {
+        auto* t = tree();
+        auto item = t ? t->SEEKOB(oz) : nullptr;
+        return item ? item->_XCOZ : std::string();
+    }
+    std::string SEEKLITERALSOFT(const std::string& name) override {
+        auto* t = tree();
+        auto item = t ? t->SEEKLITERALSOFT(name) : nullptr;
+        return item ? item->_XCOZ : std::string();
+    }
+    void SETREGION(const std::string& oz, const std::string& region) override {
+        auto* t = tree();
+        auto item = t ? t->SEEKOB(oz) : nullptr;
+        if (!item) return;
+        item->_XUDATA = Value(objects::withRegion(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string(), region));
+    }
+    bool SAVE2DB() override {
+        auto* t = tree();
+        return t && t->SAVE2DB();
+    }
+
+private:
+    static classification::OYOBS* tree() {
+        auto* docs = objects::docManager();
+        return docs ? docs->GETESOBS() : nullptr;
+    }
+};
+ProgramBuildingStructure g_buildingStructure;
 #endif
 
 std::string upper(std::string s) {
@@ -201,6 +236,7 @@ ProgramRun::~ProgramRun() {
 #ifdef TAMO_HAVE_PROGRAM_OBJECTS
     if (g_run == this && &classification::classificationLinks() == &g_classificationLinks)
         classification::setClassificationLinks(nullptr);
+    if (g_run == this && &cadlink::cadBuildingStructure() == &g_buildingStructure) cadlink::setCadBuildingStructure(nullptr);
 #endif
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
@@ -301,6 +337,7 @@ ProgramRun::Outcome ProgramRun::start() {
     data::setProjectNavLinks(&g_navLinks);
 #ifdef TAMO_HAVE_PROGRAM_OBJECTS
     classification::setClassificationLinks(&g_classificationLinks);
+    cadlink::setCadBuildingStructure(&g_buildingStructure);
 #endif
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;

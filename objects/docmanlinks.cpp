@@ -57,6 +57,19 @@ std::vector<std::string> regionLines(const std::string& dataText) {
     return out;
 }
 
+std::string withRegion(const std::string& dataText, const std::string& region) {
+    // The text before "[REGION]" and after "[ENDREGION]" stays as it is.
+    const std::string block = "[REGION]\r\n" + (region.empty() ? std::string() : region + "\r\n") + "[ENDREGION]";
+    const auto b = dataText.find("[REGION]");
+    if (b == std::string::npos) {
+        const bool breakNeeded = !dataText.empty() && dataText.back() != '\n';
+        return dataText + (breakNeeded ? "\r\n" : "") + block + "\r\n";
+    }
+    const auto e = dataText.find("[ENDREGION]", b);
+    const std::string rest = e == std::string::npos ? std::string() : dataText.substr(e + 11);
+    return dataText.substr(0, b) + block + rest;
+}
+
 namespace {
 
 bool beginsWith(std::string_view s, std::string_view prefix) {
