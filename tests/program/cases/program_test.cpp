@@ -180,6 +180,13 @@ TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
     ASSERT_TRUE(p.service(789)) << dump(p);
     EXPECT_TRUE(boxes(p, "reorganis").empty()) << dump(p);
     EXPECT_EQ(boxes(p, "This step is not available yet.").size(), 1u) << dump(p);
+    // Room polygons for CAD need the room matrix, not in the build: the
+    // services answer CANCEL, never a job done.
+    for (int service : {728, 762, 763}) {
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+        ASSERT_TRUE(p.service(service)) << dump(p);
+        EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << service;
+    }
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
