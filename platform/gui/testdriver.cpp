@@ -187,6 +187,31 @@ bool selectByText(Control& c, const std::string& value)
     return false;
 }
 
+// What a control shows, for the log: its text, or its items joined by "|"
+// (list-view rows as their column texts joined by ";").
+std::string shownText(const Control& c)
+{
+    std::string out;
+    auto add = [&](const std::string& item) { out += (out.empty() ? "" : "|") + item; };
+    if (auto* lb = dynamic_cast<const ListBox*>(&c)) {
+        for (int no = 1; no <= lb->itemCount(); ++no) add(lb->itemText(no));
+    } else if (auto* cb = dynamic_cast<const ComboBox*>(&c)) {
+        for (int no = 1; no <= cb->itemCount(); ++no) add(cb->itemText(no));
+    } else if (auto* lv = dynamic_cast<const ListView*>(&c)) {
+        for (int no = 1; no <= lv->itemCount(); ++no) {
+            std::string row;
+            for (int col = 1; col <= lv->columnCount(); ++col)
+                row += (col > 1 ? ";" : "") + lv->text(no, lv->column(col).name);
+            add(row);
+        }
+    } else if (auto* tv = dynamic_cast<const TreeView*>(&c)) {
+        for (const auto& name : tv->visibleItems()) add(tv->text(name));
+    } else {
+        out = c.caption();
+    }
+    return out;
+}
+
 void runScripted(Dialog& dlg, const std::vector<Action>& actions)
 {
     for (const auto& a : actions) {
@@ -200,7 +225,9 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             continue;
         }
         bool ok = true;
-        if (a.verb == "press") {
+        if (a.verb == "show") {
+            record({"control", dlg.className(), a.control, shownText(*c)});
+        } else if (a.verb == "press") {
             auto* b = dynamic_cast<Button*>(c);
             ok = b && b->isEnabled();
             if (ok) b->press();

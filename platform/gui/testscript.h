@@ -11,13 +11,16 @@
 //     check <CONTROL> 0|1   check box / radio button
 //     press <CONTROL>       presses a button
 //     escape                ends the dialog as Escape does
+//     show <CONTROL>        logs what the control shows ("control" class name text;
+//                           items joined by "|", list-view columns by ";")
 //   box <answer> [text]     answers a box whose caption or text contains `text` (any box without);
 //                           answer 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
 //   file <path>|-           answers the next file dialog (- cancels)
 // The file is read again whenever it changed, so a harness can rewrite it
 // between steps. Every dialog, box and file dialog shown is appended to
 // <script>.log as a tab-separated line ("dialog" class caption, "box" caption
-// text answer, "file" kind caption folder answer, "png" path, "fail"
+// text answer, "file" kind caption folder answer, "png" path, "control" class
+// name text, "fail"
 // message); tabs and line breaks in texts are written as \t, \n, \r. A
 // dialog or box the script does not answer is cancelled and named on stderr.
 #include <string>

@@ -310,5 +310,27 @@ TEST(Program, NewTermsCarryTheCallChainOfTheService) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// In translator mode each dialog starts fresh hit statistics, and the
+// translator's own dialog shows the hits of the dialog before it.
+TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
+    Program p("hits");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OYTRANSTABLEDIALOG\n"
+                "  check RBHITS 1\n"
+                "  show LVTERMS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.cad().command("TRANSLATIONEVENT"));
+    const auto lists = p.shown("control");
+    ASSERT_EQ(lists.size(), 1u) << dump(p);
+    // The navigator's translated button is among the hits.
+    EXPECT_NE(lists[0].at(3).find(";Delete;"), std::string::npos) << lists[0].at(3);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
