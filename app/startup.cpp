@@ -159,8 +159,9 @@ public:
 
 private:
     static classification::OYOBS* tree() {
+        // The whole tree: the partial one for the drawing is loaded anew on every request.
         auto* docs = objects::docManager();
-        return docs ? docs->GETESOBS() : nullptr;
+        return docs ? docs->GETESOBS(true) : nullptr;
     }
 };
 ProgramBuildingStructure g_buildingStructure;

@@ -332,5 +332,52 @@ TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// Room outlines the CAD side sends with service 729 land in the project's
+// building structure, in the item's region block.
+TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
+    Program p("outlines");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // A building ordering system in the master data (the copy of the 4.3 projects).
+    std::ofstream(p.layout().data() + "/METADATA/OXI.INI.R4.3", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
+           "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n";
+    p.setScript(kChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    // A small building in the project, with its index as the program keeps it.
+    const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Exclusive)) << dump(p);
+        const std::vector<std::vector<std::string>> rows = {
+            {"00101", "Haus", ""}, {"0010101", "EG", ""}, {"001010101", "Raum 1", "FLAECHE=12\r\n"}};
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", r[0]);
+            t.putString("DESCR", r[1]);
+            t.putMemo("DATA", r[2]);
+            ASSERT_TRUE(t.commit());
+        }
+        ASSERT_TRUE(t.createIndex(p.layout().projects() + "/Demo/OXOBSIX1.NTX", "OZ"));
+    }
+    std::ofstream(p.layout().temp() + "/OXRP.RP", std::ios::binary)
+        << "[OBJECT]\r\n\r\nRaum 1\r\n\r\n[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n";
+    p.allowFile("OXRP.RP");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(729)) << dump(p);
+    std::string data;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Shared, std::nullopt, true));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            t.goTo(r);
+            if (t.getString("DESCR", true) == "Raum 1") data = t.getMemo("DATA");
+        }
+    }
+    EXPECT_NE(data.find("FLAECHE=12"), std::string::npos) << data;
+    EXPECT_NE(data.find("[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]"), std::string::npos) << data << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
