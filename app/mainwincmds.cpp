@@ -1,14 +1,19 @@
 #include "app/mainwincmds.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/appvalues.h"
 #include "app/langdlg.h"
 #include "app/oysetup.h"
+#include "app/startup.h"
 #include "app/transdlg.h"
 #include "cadlink/dispatchtable.h"
+#include "cadlink/tamocadcom.h"
+#include "classification/oyosystem.h"
 #include "common/aboutdlg.h"
 #include "common/strings.h"
+#include "common/trace.h"
 #include "data/cadpn.h"
 #include "data/findfile.h"
 #include "data/oopendbf.h"
@@ -18,7 +23,10 @@
 #include "data/stationid.h"
 #include "data/weblinks.h"
 #include "drawings/drawinglinks.h"
+#include "objects/oxidocmanager.h"
+#include "platform/automation/window.h"
 #include "platform/fs/fs.h"
+#include "platform/process/process.h"
 #include "platform/profile/profile.h"
 #include "tender/ozmaske.h"
 
@@ -54,6 +62,25 @@ std::string kxdbname(int revision, const std::string& name) {
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
     const auto outcome = showLaterDialog(className, mainHandle(), args);
     return outcome && outcome->status != -1;
+}
+
+// The plant-code and address managers need an ordering system in their
+// settings file of the master data.
+bool orderingSystemEvent(const char* settingsFile, const char* table) {
+    const OYSETUP* app = appObject();
+    classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), settingsFile).string());
+    if (systems.IHOWMANY() == 0) {
+        MBOX(mainHandle(), "Beschriftungs-Manager ist nicht konfiguriert.", "Info",
+             gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        return true;
+    }
+    showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(settingsFile), Value(table)});
+    return true;
+}
+
+// The document manager's check of the current project, before managers that work on it.
+void checkCurrentProject() {
+    if (auto* docs = objects::docManager()) docs->CHECKCP();
 }
 
 bool show(const std::string& className, const std::vector<Value>& args = {}) {
@@ -113,7 +140,18 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         };
         t["IMPORTEVENT"] = [] { return show("TPXINDIALOG"); };
         t["EXPORTEVENT"] = [] { return show("TPXOUTDIALOG"); };
-        t["DWGMANEVENT"] = [] { return show("DWGXMANDIALOG"); };
+        t["DWGMANEVENT"] = [] {
+            const OYSETUP* app = appObject();
+            std::error_code ec;
+            if (app && !app->CBIN25().empty()) std::filesystem::current_path(app->CBIN25(), ec);
+            std::vector<Value> args;
+            if (dbServerEdition()) args = {Value(false), Value(true)};
+            const auto outcome = showLaterDialog("DWGXMANDIALOG", mainHandle(), args);
+            if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == OYSETUP::KRUNNINGONACAD)
+                if (auto* cad = cadlink::TAMOCADCOM::cadApp(); cad && cad->_XPTRCADWINDOW)
+                    automation::window::raise(cad->bus(), static_cast<std::uint32_t>(cad->_XPTRCADWINDOW));
+            return true;
+        };
         t["DWGMANREORGEVENT"] = [] {
             // The notice only after the list was opened and repaired; a list
             // that cannot be opened has said so through its open prompts.
@@ -129,10 +167,16 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["VAEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(true), Value(true)}); };
         t["CMLINKSEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("CMLINKS")}); };
         t["SYMMANEVENT"] = [] { return show("SYMMANDIALOG"); };
-        t["AOKEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OXAOK.INI"), Value("AOK.DBF")}); };
-        t["OXADREVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OXADR.INI"), Value("ADR.DBF")}); };
-        t["UVMANEVENT1P"] = [] { return showValid("UVMANDIALOG", {Value("1P")}); };
-        t["UVMANEVENT3P"] = [] { return showValid("UVMANDIALOG", {Value("3P")}); };
+        t["AOKEVENT"] = [] { return orderingSystemEvent("OXAOK.INI", "AOK.DBF"); };
+        t["OXADREVENT"] = [] { return orderingSystemEvent("OXADR.INI", "ADR.DBF"); };
+        t["UVMANEVENT1P"] = [] {
+            checkCurrentProject();
+            return showValid("UVMANDIALOG", {Value("1P")});
+        };
+        t["UVMANEVENT3P"] = [] {
+            checkCurrentProject();
+            return showValid("UVMANDIALOG", {Value("3P")});
+        };
         t["STVERT1EVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("1P")}); };
         t["STVERTEVENT"] = [] { return showValid("OXVDEFDIALOG", {Value("3P")}); };
         t["LVBASELVEVENT"] = [] { return LVBASELVEVENT(); };
@@ -153,11 +197,17 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["RVGAEBOUTEVENT"] = [] { return CHECKBASELV() && showValid("KXGAEBOUTDIALOG", {Value(false)}); };
         t["LVSPECEVENT"] = [] { return CHECKBASELV(true); };
         t["TOOLSEVENT"] = [] { return showValid("KXFILTERDIALOG", {Value(12)}); };
-        t["OXMEVENT"] = [] { return showValid("OXMDIALOG"); };
+        t["OXMEVENT"] = [] {
+            checkCurrentProject();
+            return showValid("OXMDIALOG");
+        };
         t["TAMOCADHELPEVENT"] = [] {
-            // The help file has no viewer of its own here; its subsystem plugs one in.
+            // The desktop opens the help file with the viewer it has for it.
             const OYSETUP* app = appObject();
-            return show("TAMOCADHELP", {Value(fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string())});
+            const std::string file = fs::join(app ? app->CBIN25() : std::string(), "OXP4.CHM").string();
+            process::Process opener;
+            opener.start("xdg-open", {file});
+            return true;
         };
         t["HOMEPAGEEVENT"] = [] { return HOMEPAGEEVENT(); };
         t["SUPPORTEVENT"] = [] { return SUPPORTEVENT(); };
@@ -193,6 +243,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
 // ---- commands by name
 
 bool runMainWindowCommand(const std::string& operation) {
+    TAMO_TRACE_NAMED("TAMOCADWINDOW:" + operation);
     if (auto it = overrides().find(operation); it != overrides().end() && it->second) return it->second();
     const auto& t = builtIn();
     auto it = t.find(operation);

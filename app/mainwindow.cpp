@@ -16,6 +16,7 @@
 #include "cadlink/tamocadcom.h"
 #include "common/aboutdlg.h"
 #include "common/resources.h"
+#include "data/cadpn.h"
 #include "editions/menus.h"
 #if __has_include("app/mainwincmds.h")
 #include "app/mainwincmds.h"
@@ -51,6 +52,26 @@ std::unique_ptr<MENU> chooseMenu(gui::ShellWindow* owner) {
     if (app && app->_XLUK) return std::make_unique<editions::TAMOCADMENU_UK>(owner);
     return std::make_unique<TAMOCADMENU>(owner);
 }
+
+// What the project choice changes on the main window: menu state, caption
+// and the lock-overview command.
+class ProjectWindowLink : public data::CadProjectWindowLink {
+public:
+    explicit ProjectWindowLink(TAMOCADWINDOW* w) : w_(w) {}
+    std::string menuName() override { return w_->menu() ? w_->menu()->name() : std::string(); }
+    void enableAllItems() override {
+        for (int id : w_->itemIds()) w_->enableItem(id, true);
+    }
+    void disableAllItems() override {
+        for (int id : w_->itemIds()) w_->enableItem(id, false);
+    }
+    void enableItem(int command) override { w_->enableItem(command, true); }
+    void setCaption(bool withProject) override { SETGOWINDOWCAPTION(withProject); }
+    void checkRltc() override { w_->CHECKRLTC(); }
+
+private:
+    TAMOCADWINDOW* w_;
+};
 
 }  // namespace
 
@@ -103,10 +124,13 @@ TAMOCADWINDOW::TAMOCADWINDOW(void*) : gui::ShellWindow(mainWindowCaption(false),
     window()->installEventFilter(guard_);
     g_mainWindow = this;
     setMainWindowHandle(handleOf(window()));
+    projectLink_ = std::make_unique<ProjectWindowLink>(this);
+    data::setCadProjectWindowLink(projectLink_.get());
 }
 
 TAMOCADWINDOW::~TAMOCADWINDOW() {
     server_.reset();
+    if (&data::cadProjectWindowLink() == projectLink_.get()) data::setCadProjectWindowLink(nullptr);
     if (g_mainWindow == this) {
         g_mainWindow = nullptr;
         setMainWindowHandle(0);

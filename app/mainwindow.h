@@ -14,6 +14,9 @@
 namespace tamo::automation {
 class Server;
 }
+namespace tamo::data {
+class CadProjectWindowLink;
+}
 
 namespace tamo::app {
 
@@ -60,6 +63,7 @@ private:
 
     std::unique_ptr<MENU> menu_;
     std::unique_ptr<automation::Server> server_;
+    std::unique_ptr<data::CadProjectWindowLink> projectLink_;
     class CloseGuard;
     CloseGuard* guard_ = nullptr;
     bool closed_ = false;

@@ -22,7 +22,7 @@ std::string setupUpper(std::string s) {
 }
 
 // Directories of the settings join with "/" even when the stored part is
-// empty, as the original joins with a backslash.
+// empty: settings files written on other systems expect the separator.
 std::string setupSub(const std::string& dir, std::string_view name) {
     std::string out = dir;
     out += '/';

@@ -19,30 +19,39 @@
 #include "app/mainwindow.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/programdriver.h"
 #include "app/translator.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/tamocadole.h"
+#include "common/aboutdlg.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "common/usunits.h"
 #include "data/oopendbf.h"
+#include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "drawings/drawinglinks.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
+#include "platform/automation/server.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 // The lock manager, the workstation name and the document manager, when
 // their subsystems are in the build.
 #if __has_include("data/oyrltc.h") && __has_include("data/stationid.h") && __has_include("objects/oxidocmanager.h")
 #include "data/oyrltc.h"
 #include "data/stationid.h"
+#include "classification/classlinks.h"
+#include "classification/oyobs.h"
+#include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #define TAMO_HAVE_PROGRAM_OBJECTS 1
 #endif
@@ -104,6 +113,62 @@ StartLinks g_defaultLinks;
 #endif
 StartLinks* g_links = nullptr;
 ProgramRun* g_run = nullptr;
+
+// The dialogs the project navigator opens, as the program has them.
+class ProgramNavLinks : public data::ProjectNavLinks {
+public:
+    int VERSIONDIALOG(QWidget* owner, const std::string& projectDir) override {
+        common::VERSIONDIALOG dlg(owner, false, projectDir);
+        dlg.SHOW();
+        return dlg._XSIRC;
+    }
+};
+ProgramNavLinks g_navLinks;
+
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+// The item trees' region test reads the region block as the document
+// manager does, so rooms and areas with an outline show it.
+class ProgramClassificationLinks : public classification::ClassificationLinks {
+public:
+    bool hasRegion(const std::string& dataText) override { return !objects::regionLines(dataText).empty(); }
+};
+ProgramClassificationLinks g_classificationLinks;
+
+// Room outlines the CAD side stores go into the building structure the
+// document manager holds; items are named by their OZ. The polygon writers
+// (region file for CAD) come with the room-matrix subsystem.
+class ProgramBuildingStructure : public cadlink::CadBuildingStructure {
+public:
+    std::string SEEKOB(const std::string& oz) override {
+        auto* t = tree();
+        auto item = t ? t->SEEKOB(oz) : nullptr;
+        return item ? item->_XCOZ : std::string();
+    }
+    std::string SEEKLITERALSOFT(const std::string& name) override {
+        auto* t = tree();
+        auto item = t ? t->SEEKLITERALSOFT(name) : nullptr;
+        return item ? item->_XCOZ : std::string();
+    }
+    void SETREGION(const std::string& oz, const std::string& region) override {
+        auto* t = tree();
+        auto item = t ? t->SEEKOB(oz) : nullptr;
+        if (!item) return;
+        item->_XUDATA = Value(objects::withRegion(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string(), region));
+    }
+    bool SAVE2DB() override {
+        auto* t = tree();
+        return t && t->SAVE2DB();
+    }
+
+private:
+    static classification::OYOBS* tree() {
+        // The whole tree: the partial one for the drawing is loaded anew on every request.
+        auto* docs = objects::docManager();
+        return docs ? docs->GETESOBS(true) : nullptr;
+    }
+};
+ProgramBuildingStructure g_buildingStructure;
+#endif
 
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -171,11 +236,18 @@ ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
 }
 
 ProgramRun::~ProgramRun() {
+    if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+    if (g_run == this && &classification::classificationLinks() == &g_classificationLinks)
+        classification::setClassificationLinks(nullptr);
+    if (g_run == this && &cadlink::cadBuildingStructure() == &g_buildingStructure) cadlink::setCadBuildingStructure(nullptr);
+#endif
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
         if (exitRegistered_) TAMOCADCLEANUP();
         gui::setExitRoutine({});
     }
+    driver_.reset();
     window_.reset();
     if (app_) app_->unregisterServer();
     if (appObject() == app_.get()) setAppObject(nullptr);
@@ -269,6 +341,11 @@ ProgramRun::Outcome ProgramRun::start() {
     symbols::installSymbolDialogs();
     registerMainWindowCadRoutines();
     drawings::installDrawingLinks();
+    data::setProjectNavLinks(&g_navLinks);
+#ifdef TAMO_HAVE_PROGRAM_OBJECTS
+    classification::setClassificationLinks(&g_classificationLinks);
+    cadlink::setCadBuildingStructure(&g_buildingStructure);
+#endif
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
@@ -295,7 +372,10 @@ bool ProgramRun::STARTTAMOCAD() {
     window_ = std::make_unique<TAMOCADWINDOW>();
     window_->window()->setWindowIcon(QIcon(common::AICON_TAMOSYSTEM().pixmap()));
     window_->show();
-    if (app_->serving()) window_->serveServiceMessage(bus_);
+    if (app_->serving()) {
+        window_->serveServiceMessage(bus_);
+        driver_ = publishProgramDriver(bus_);
+    }
 
     startLinks().createLockManager();
     lockManager_ = true;
@@ -380,6 +460,8 @@ int APP_START(int argc, char** argv) {
     }
     gui::ensureApplication(argc, argv);
     gui::endOnTerminationSignals();
+    // The program answers its dialogs itself only under an answer script.
+    if (!gui::test::programMode()) return 1;
     ProgramRun::Options o;
     for (int i = 1; i < argc; ++i) o.args.emplace_back(argv[i]);
     ProgramRun run(std::move(o));

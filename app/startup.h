@@ -11,6 +11,9 @@
 #include "app/oysetup.h"
 #include "platform/automation/bus.h"
 
+namespace tamo::automation {
+class Server;
+}
 namespace tamo::cadlink {
 class TAMOCADOLE;
 }
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<T> translator_;
     std::unique_ptr<CP> pathMapping_;
     std::unique_ptr<TAMOCADWINDOW> window_;
+    std::unique_ptr<automation::Server> driver_;   // the answer-script driver, when scripted
     bool docManager_ = false;
     bool lockManager_ = false;
     bool exitRegistered_ = false;

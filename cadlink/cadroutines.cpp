@@ -1,6 +1,7 @@
 #include "cadlink/cadroutines.h"
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/settingslinks.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
@@ -34,6 +35,11 @@ CadProjectData::~CadProjectData() = default;
 bool CadProjectData::reorganiseDrawingList() { return drawings::reorganiseDrawingList(); }
 bool CadProjectData::writeCadDrawingFile(bool zuv) { return !zuv && drawings::writeCadDrawingFile(); }
 CadTakeOver::~CadTakeOver() = default;
+
+bool CadProjectData::reorganiseDrawingList() {
+    app::NOTIMPLEMENTED(app::OYPARENTWINDOW());
+    return false;
+}
 
 int CadTakeOver::revision() {
     const std::string v = profile::getString(app::currentProjectDirectory() + "/MVLT.INI", "LVLINK", "DBCAD_LV", "TAMO_NIL");
@@ -357,7 +363,8 @@ bool OXREORG() {
 }
 
 bool DGNREORG() {
-    cadProjectData().reorganiseDrawingList();
+    // Says so only when the drawing list was reorganised.
+    if (!cadProjectData().reorganiseDrawingList()) return true;
     infoBox(T("Zeichnungs-Datenbank reorganisiert."));
     return true;
 }

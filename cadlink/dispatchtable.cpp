@@ -1,9 +1,11 @@
 #include "cadlink/dispatchtable.h"
 
+#include "app/mbox.h"
 #include "app/settingslinks.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
+#include "common/trace.h"
 #include "platform/gui/messagebox.h"
 
 #include <algorithm>
@@ -215,6 +217,8 @@ bool servedByLink(int service) {
 }
 
 void carryOut(TAMOCADCOM& app, const DispatchRow& row) {
+    // The service routine or dialog of the row, for the call chain.
+    TAMO_TRACE(*row.target ? row.target : "IPCDISPATCH");
     if (row.kind == K::None) {
         app.NOTIFYCAD();
         return;
@@ -296,7 +300,8 @@ void installDispatchTable(TAMOCADCOM& app) {
 
 void answerUnknownService(TAMOCADCOM& app, int service) {
     const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
-    gui::messageBox(nullptr, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    // Owned by the CAD window; the text is already translated.
+    app::MBOX(app._XPTRCADWINDOW, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
     OXCDPUTPARAMETERS(kStatusCancel, {});
     app.NOTIFYCAD();
 }

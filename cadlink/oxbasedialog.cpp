@@ -3,6 +3,7 @@
 #include "app/translator.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/tamocadcom.h"
+#include "common/trace.h"
 #include "app/settingslinks.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
@@ -81,8 +82,11 @@ _OXBASEDIALOG::~_OXBASEDIALOG() {
 
 void _OXBASEDIALOG::preInit(bool calledByCad) {
     calledByCad_ = calledByCad;
-    // Terms changed since the last dialog (translation dialogs) are read anew.
-    if (auto* t = app::translator()) t->RESETCACHE();
+    // Each dialog starts its own hit statistics while translation is on; the
+    // term-table dialog keeps those of the dialog before it, which it shows.
+    const app::OYSETUP* setup = app::appObject();
+    if (auto* t = app::translator(); t && setup && setup->_XLTRANSLATE && resourceName() != "oyTransTableWIN")
+        t->RESETCACHE();
     if (!calledByCad) return;
     GETPARAMETERS();
     if (auto* app = TAMOCADCOM::cadApp()) {
@@ -105,6 +109,8 @@ void _OXBASEDIALOG::GETPARAMETERS() {
 void _OXBASEDIALOG::PUTPARAMETERS() { OXCDPUTPARAMETERS(statusToSend_, resultsToSend_); }
 
 void _OXBASEDIALOG::SHOW() {
+    // The dialog is a link of the call chain while it is shown.
+    TAMO_TRACE_NAMED(className() + ":SHOW");
     app::setLastShownDialogClass(className());
     if (calledByCad_) RESTOREPOSITION();
     TRANSLATE();

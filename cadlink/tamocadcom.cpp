@@ -1,5 +1,8 @@
 #include "cadlink/tamocadcom.h"
 
+#include "cadlink/dispatchtable.h"
+#include "common/trace.h"
+
 #include "app/appvalues.h"
 #include "app/settingslinks.h"
 #include "cadlink/exchangefile.h"
@@ -164,15 +167,13 @@ bool TAMOCADCOM::OXOLESERVICE(std::int32_t cadWindow, std::int32_t service) {
 }
 
 bool TAMOCADCOM::IPCDISPATCH(int service) {
+    TAMO_TRACE("TAMOCADCOM:IPCDISPATCH");
     buryClosedDialogs();
     if (service != kServiceSwitchProject) drawing().SYNCPROJECT();
     app::settingsLinks().debugOutput("SERVICE: " + std::to_string(service));
     const ServiceRow* row = services_.find(service);
     if (!row) {
-        const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
-        gui::messageBox(nullptr, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        OXCDPUTPARAMETERS(kStatusCancel, {});
-        NOTIFYCAD();
+        answerUnknownService(*this, service);
         return true;
     }
     // Copy: a routine may change the table.
@@ -187,6 +188,7 @@ bool TAMOCADCOM::IPCDISPATCH(int service) {
 }
 
 bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled) {
+    TAMO_TRACE("TAMOCADCOM:OPENCADDIALOG");
     // Ending a dialog still in process writes its answer; the CAD side's
     // request for the new dialog must survive that.
     bool existed = false;

@@ -1,7 +1,11 @@
 #include "cadlink/tamocadole.h"
 
+#include "app/oydefaults.h"
 #include "platform/automation/mvltole.h"
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <map>
 
 namespace tamo::cadlink {
@@ -169,6 +173,52 @@ bool TAMOCADOLE::registerServer(automation::Bus bus) {
     s.addMethod("RescueCADSystem", {""}, [this](const Values&, const ReplyHandle& r) {
         serve(r, {Value{true}}, [&](Values&) { RESCUECADSYSTEM(); });
     });
+    // The assignable settings and the settings object's methods.
+    auto text = [](const Values& a, std::size_t i) { return automation::toText(a[i]); };
+    s.addMethod("SetsiCADSystem", {"i"}, [this](const Values& a, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { SICADSYSTEM(static_cast<std::int16_t>(automation::toInt(a[0]))); });
+    });
+    s.addMethod("SetcVARIVO", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { CVARIVO(text(a, 0)); });
+    });
+    s.addMethod("SetcBuildInfo", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { CBUILDINFO(text(a, 0)); });
+    });
+    s.addMethod("SetlDBPath", {"b"}, [this](const Values& a, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { LDBPATH(automation::toInt(a[0]) != 0); });
+    });
+    s.addMethod("SetcApplicationName", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { CAPPLICATIONNAME(text(a, 0)); });
+    });
+    s.addMethod("PostInit", {""}, [this](const Values&, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { POSTINIT(); });
+    });
+    s.addMethod("Round", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{std::string()}}, [&](Values& out) {
+            const std::string in = text(a, 0);
+            double v = 0;
+            const auto [end, ec] = std::from_chars(in.data(), in.data() + in.size(), v);
+            // Not a number: an empty answer.
+            if (ec == std::errc() && end == in.data() + in.size()) out = {Value{fmt::format("{}", ROUND(v))}};
+        });
+    });
+    s.addMethod("PFTestReset", {""}, [this](const Values&, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) { out = {Value{PFTESTRESET()}}; });
+    });
+    s.addMethod("PFTestStart", {"s", "sb"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) {
+            out = {Value{PFTESTSTART(text(a, 0), a.size() > 1 && automation::toInt(a[1]) != 0)}};
+        });
+    });
+    s.addMethod("PfTestStop", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) { out = {Value{PFTESTSTOP(text(a, 0))}}; });
+    });
+    s.addMethod("PFTestOut", {""}, [this](const Values&, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) { out = {Value{PFTESTOUT()}}; });
+    });
+    s.addMethod("Setup", {""}, [this](const Values&, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { SETUP(); });
+    });
     for (const auto& p : m::properties()) {
         const std::string name = p.name;
         const std::string type = p.type;
@@ -184,14 +234,73 @@ bool TAMOCADOLE::registerServer(automation::Bus bus) {
         server_.reset();
         return false;
     }
+    publishDefaults(bus);
     named_ = bus.requestName(m::kService);
     if (!named_) server_.reset();
     return named_;
 }
 
+void TAMOCADOLE::publishDefaults(automation::Bus bus) {
+    namespace m = automation::mvltole;
+    defaultsServer_ = std::make_unique<automation::Server>(bus, m::kDefaultsPath, m::kDefaultsInterface,
+                                                           m::defaultsIntrospection());
+    auto& s = *defaultsServer_;
+    // The store of the moment: a project change may replace it.
+    auto store = [this]() -> app::OYDEFAULTS& {
+        if (!_XODEFAULTS) throw std::runtime_error("no defaults store");
+        return *_XODEFAULTS;
+    };
+    auto text = [](const Values& a, std::size_t i) { return automation::toText(a[i]); };
+    auto textMember = [&](const char* name, std::function<std::string(app::OYDEFAULTS&)> get) {
+        s.addMethod(name, {""}, [this, store, get](const Values&, const ReplyHandle& r) {
+            serve(r, {Value{std::string()}}, [&](Values& out) { out = {Value{get(store())}}; });
+        });
+    };
+    s.addMethod("SeekDefault", {"s"}, [this, store, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{std::int32_t{0}}}, [&](Values& out) {
+            out = {Value{static_cast<std::int32_t>(store().SEEKDEFAULT(text(a, 0)))}};
+        });
+    });
+    s.addMethod("GetDefault", {"ss"}, [this, store, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{std::string()}}, [&](Values& out) {
+            const tamo::Value v = store().GETDEFAULT(text(a, 0), tamo::Value(text(a, 1)));
+            out = {Value{v.isText() ? v.text() : v.isNumber() ? fmt::format("{}", v.number()) : v.textOr()}};
+        });
+    });
+    s.addMethod("SetDefault", {"ss"}, [this, store, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) {
+            out = {Value{store().SETDEFAULT(text(a, 0), tamo::Value(text(a, 1)))}};
+        });
+    });
+    s.addMethod("MakePersistent", {""}, [this, store](const Values&, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) { out = {Value{store().MAKEPERSISTENT()}}; });
+    });
+    s.addMethod("LoadFromFile", {""}, [this, store](const Values&, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) { out = {Value{store().LOADFROMFILE()}}; });
+    });
+    s.addMethod("TPXSet", {"s"}, [this, store, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{false}}, [&](Values& out) { out = {Value{store().TPXSET(text(a, 0))}}; });
+    });
+    textMember("TPXGetILIB_DB", [](app::OYDEFAULTS& d) { return d.TPXGETILIB_DB(); });
+    textMember("TPXGetILIB_ILIB", [](app::OYDEFAULTS& d) { return d.TPXGETILIB_ILIB(); });
+    textMember("TPXGetV_DB", [](app::OYDEFAULTS& d) { return d.TPXGETV_DB(); });
+    textMember("TPXGetV_1P", [](app::OYDEFAULTS& d) { return d.TPXGETV_1P(); });
+    textMember("TPXGetV_3P", [](app::OYDEFAULTS& d) { return d.TPXGETV_3P(); });
+    textMember("TPXGet_EIB", [](app::OYDEFAULTS& d) { return d.TPXGET_EIB(); });
+    textMember("TPXGet_CABLE", [](app::OYDEFAULTS& d) { return d.TPXGET_CABLE(); });
+    s.addMethod("GetVersionString", {"s"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {Value{std::string()}}, [&](Values& out) { out = {Value{app::OYDEFAULTS::GETVERSIONSTRING(text(a, 0))}}; });
+    });
+    s.addMethod("SetVersion", {"ss"}, [this, text](const Values& a, const ReplyHandle& r) {
+        serve(r, {}, [&](Values&) { app::OYDEFAULTS::SETVERSION(text(a, 0), text(a, 1)); });
+    });
+    if (!s.publish()) defaultsServer_.reset();
+}
+
 void TAMOCADOLE::unregisterServer() {
     if (named_) bus().releaseName(automation::mvltole::kService);
     named_ = false;
+    defaultsServer_.reset();
     server_.reset();
 }
 

@@ -40,6 +40,8 @@ private:
                const std::function<void(automation::Values&)>& work);
 
     std::unique_ptr<automation::Server> server_;
+    std::unique_ptr<automation::Server> defaultsServer_;
+    void publishDefaults(automation::Bus bus);
     bool named_ = false;
     std::vector<Serving> serving_;
     std::vector<std::pair<const _OXBASEDIALOG*, Serving>> waiting_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/resources.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::common {
 
@@ -17,6 +18,7 @@ struct OYIMAGELIST::List {
     std::vector<QImage> images;
     int overlays[4] = {0, 0, 0, 0};
     const OYIMAGELIST* owner = nullptr;
+    std::unique_ptr<gui::ImageList> view;   // for list and tree views, made on demand
 };
 
 namespace {
@@ -65,6 +67,7 @@ int OYIMAGELIST::append(const QImage& img) {
     List* l = list();
     if (!l || img.isNull()) return 0;
     l->images.push_back(img.scaled(std::max(1, l->width), std::max(1, l->height)).convertToFormat(QImage::Format_ARGB32));
+    if (l->view) l->view->add(QPixmap::fromImage(l->images.back()));
     return static_cast<int>(l->images.size());
 }
 
@@ -80,6 +83,16 @@ int OYIMAGELIST::ADDMASK(const RESOURCEIMAGE& bitmap) {
         for (int x = 0; x < img.width(); ++x)
             if ((img.pixel(x, y) & 0xFFFFFF) == 0) img.setPixel(x, y, 0);
     return append(img);
+}
+
+gui::ImageList* OYIMAGELIST::viewList() {
+    List* l = list();
+    if (!l) return nullptr;
+    if (!l->view) {
+        l->view = std::make_unique<gui::ImageList>(std::max(1, l->width), std::max(1, l->height));
+        for (const QImage& img : l->images) l->view->add(QPixmap::fromImage(img));
+    }
+    return l->view.get();
 }
 
 OYIMAGELIST& OYIMAGELIST::DESTROY() {

@@ -7,6 +7,10 @@
 class QImage;
 class QWidget;
 
+namespace tamo::gui {
+class ImageList;
+}
+
 namespace tamo::common {
 
 class RESOURCEIMAGE;
@@ -59,6 +63,10 @@ public:
 
     // The list behind a handle (nullptr when none); for list views.
     static const OYIMAGELIST* fromHandle(Handle h);
+    // The same images for a list view or tree view (setSmallImageList,
+    // setImageList); it follows later additions and lives as long as the
+    // list. nullptr after DESTROY.
+    gui::ImageList* viewList();
 
     struct List;
 

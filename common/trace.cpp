@@ -1,5 +1,8 @@
 #include "common/trace.h"
 
+#include <mutex>
+#include <set>
+
 namespace tamo::trace {
 namespace {
 thread_local std::vector<Frame> tlsTraceFrames;
@@ -16,6 +19,13 @@ Scope::Scope(const char* routine, int line) noexcept {
 
 Scope::~Scope() {
     if (pushed_ && !tlsTraceFrames.empty()) tlsTraceFrames.pop_back();
+}
+
+const char* intern(const std::string& name) {
+    static std::mutex m;
+    static std::set<std::string> names;   // nodes never move
+    std::lock_guard<std::mutex> lock(m);
+    return names.insert(name).first->c_str();
 }
 
 void setLine(int line) noexcept {

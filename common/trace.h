@@ -23,6 +23,10 @@ private:
     bool pushed_ = false;
 };
 
+// A lasting copy of a name made at run time (a dialog class, a command), for
+// Scope; the same text always gives the same pointer.
+const char* intern(const std::string& name);
+
 // Moves the current routine's line forward (for long routines).
 void setLine(int line) noexcept;
 
@@ -41,5 +45,8 @@ std::vector<std::string> stackTexts();
 // Traces the enclosing routine: TAMO_TRACE("OXIOBJECT:INIT");
 #define TAMO_TRACE(name) \
     ::tamo::trace::Scope TAMO_TRACE_CAT(tamoTraceScope_, __LINE__)((name), __LINE__)
+// Traces the enclosing routine under a name made at run time.
+#define TAMO_TRACE_NAMED(text) \
+    ::tamo::trace::Scope TAMO_TRACE_CAT(tamoTraceScope_, __LINE__)(::tamo::trace::intern(text), __LINE__)
 // Records the current source line in the enclosing traced routine.
 #define TAMO_TRACE_LINE() ::tamo::trace::setLine(__LINE__)

@@ -38,7 +38,7 @@ std::string zebWindowsDirectory() {
     else base = tamo::fs::exchangeFolder();
     const auto dir = base / "tamocad" / "windows";
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);  // it always exists on the original platform
+    std::filesystem::create_directories(dir, ec);  // callers expect the folder to be there
     return dir.string();
 }
 

@@ -56,7 +56,7 @@ std::string firstFileMatch(const std::string& nameOrPattern) {
 
 bool FINDFILE(const std::string& nameOrPattern) {
     const bool found = !firstFileMatch(nameOrPattern).empty();
-    // The search handle of the original: a positive number, -1 when nothing was found.
+    // The trace names a search handle: a positive number, -1 when nothing was found.
     tamo::app::settingsLinks().debugOutput(std::string("FindFile() | ptrHandle = ") + (found ? "1" : "-1"));
     return found;
 }

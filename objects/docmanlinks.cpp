@@ -35,10 +35,14 @@ const ConsumerClass* ConsumerClasses::GETTYPEBYID(int id) const {
 }
 
 std::vector<std::string> regionLines(const classification::OYOB& item) {
+    if (!item._XUDATA.isText()) return {};
+    return regionLines(item._XUDATA.text());
+}
+
+std::vector<std::string> regionLines(const std::string& dataText) {
     std::vector<std::string> out;
-    if (!item._XUDATA.isText()) return out;
     bool inside = false;
-    for (std::string line : common::GETSTRWORDSDELIMITERALLOWEMPTY(item._XUDATA.text(), '\n')) {
+    for (std::string line : common::GETSTRWORDSDELIMITERALLOWEMPTY(dataText, '\n')) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string t = common::trimSpaces(line);
         if (t == "[REGION]") {
@@ -50,6 +54,19 @@ std::vector<std::string> regionLines(const classification::OYOB& item) {
         }
     }
     return out;
+}
+
+std::string withRegion(const std::string& dataText, const std::string& region) {
+    // The text before "[REGION]" and after "[ENDREGION]" stays as it is.
+    const std::string block = "[REGION]\r\n" + (region.empty() ? std::string() : region + "\r\n") + "[ENDREGION]";
+    const auto b = dataText.find("[REGION]");
+    if (b == std::string::npos) {
+        const bool breakNeeded = !dataText.empty() && dataText.back() != '\n';
+        return dataText + (breakNeeded ? "\r\n" : "") + block + "\r\n";
+    }
+    const auto e = dataText.find("[ENDREGION]", b);
+    const std::string rest = e == std::string::npos ? std::string() : dataText.substr(e + 11);
+    return dataText.substr(0, b) + block + rest;
 }
 
 namespace {

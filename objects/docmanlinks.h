@@ -173,5 +173,9 @@ std::unique_ptr<DrawingList> drawingListFromFactory();
 
 // The lines of the region block of an item's data text ("[REGION]" to "[ENDREGION]").
 std::vector<std::string> regionLines(const classification::OYOB& item);
+std::vector<std::string> regionLines(const std::string& dataText);
+// The data text with its region block replaced by `region` (lines joined by
+// CR LF), or with the block added at the end when it has none.
+std::string withRegion(const std::string& dataText, const std::string& region);
 
 }  // namespace tamo::objects

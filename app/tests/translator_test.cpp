@@ -1,6 +1,7 @@
 #include "app/translator.h"
 
 #include "app/tests/lang_testenv.h"
+#include "cadlink/oxbasedialog.h"
 #include "common/trace.h"
 #include "platform/gui/messagebox.h"
 
@@ -271,4 +272,23 @@ TEST_F(Translator, BareMarkersAndEmptyLogEntriesAddNothing) {
     t->CLOSEDB();
     EXPECT_EQ(records(md / "OXLANG.DBF").size(), kTerms.size());
     EXPECT_EQ(t->hitStatistics().size(), 1u);
+}
+
+// A dialog starts fresh hit statistics only while translation is on, and the
+// term-table dialog keeps those of the dialog before it.
+TEST_F(Translator, DialogsResetHitsOnlyWhileTranslating) {
+    struct Case {
+        bool translating;
+        const char* resource;
+        std::size_t hitsAfter;
+    };
+    const Case cases[] = {{true, "CURINWIN", 0u}, {false, "CURINWIN", 1u}, {true, "oyTransTableWIN", 1u}};
+    for (const auto& c : cases) {
+        start(kTerms, true);
+        EXPECT_EQ(_T("Größe"), "Size");
+        ASSERT_EQ(t->hitStatistics().size(), 1u);
+        translationOn(c.translating);
+        tamo::cadlink::_OXBASEDIALOG dlg(nullptr, c.resource);
+        EXPECT_EQ(t->hitStatistics().size(), c.hitsAfter) << c.resource << " " << c.translating;
+    }
 }

@@ -252,11 +252,12 @@ TEST_F(CadLinkTest, UnknownServiceNumber) {
     const auto answer = call(123);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
     EXPECT_EQ(gui::test::shownBoxes()[0].text, "Unbekannter IPC-Service: 123");
-    EXPECT_EQ(gui::test::shownBoxes()[0].caption, "Fehler");
+    EXPECT_EQ(gui::test::shownBoxes()[0].caption, ole_->CAPPLICATIONNAME() + " Fehler");
     EXPECT_TRUE(gui::test::shownBoxes()[0].flags & gui::MB_ICONERROR);
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(answer.parameters.empty());
-    EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Enable", "Raise"}));
+    // The box's owner, the CAD window, comes up first.
+    EXPECT_EQ(windowCallsFrom(0), (std::vector<std::string>{"Raise", "Enable", "Raise"}));
 }
 
 TEST_F(CadLinkTest, ServicesForTheCurrentDialogWithoutOne) {

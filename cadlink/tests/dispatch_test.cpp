@@ -1,5 +1,7 @@
 // The service table, row by row, through the dispatch of the automation
 // object; the simulator's CAD window records what each number did to it.
+#include "app/oysetup.h"
+#include "common/error.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/oxbasedialog.h"
@@ -133,6 +135,8 @@ protected:
 };
 
 const std::vector<std::string> kHandBack = {"Enable", "Raise"};
+// The unknown-service box is owned by the CAD window, which is raised first.
+const std::vector<std::string> kBoxThenHandBack = {"Raise", "Enable", "Raise"};
 const std::vector<std::string> kDisabledThenBack = {"Disable", "Enable", "Raise"};
 
 }  // namespace
@@ -174,7 +178,7 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
         switch (r.kind) {
             case DispatchRow::Kind::Dialog:
                 if (r.undefined) {
-                    EXPECT_EQ(calls[i], kHandBack);
+                    EXPECT_EQ(calls[i], kBoxThenHandBack);
                     unknownTexts.push_back("Unbekannter IPC-Service: " + std::to_string(r.service));
                     break;
                 }
@@ -211,7 +215,8 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
     std::vector<std::string> shown;
     for (const auto& b : gui::test::shownBoxes()) {
         shown.push_back(b.text);
-        EXPECT_EQ(b.caption, "Fehler");
+        // Through MBOX: behind the application name.
+        EXPECT_EQ(b.caption, (app::appObject() ? app::appObject()->CAPPLICATIONNAME() : std::string("MVLT Database Server")) + " Fehler");
     }
     EXPECT_EQ(shown, unknownTexts);
 }
@@ -243,10 +248,25 @@ TEST_F(DispatchTableTest, UnknownNumberAndUnregisteredClassAnswerCancel) {
     EXPECT_EQ(gui::test::shownBoxes()[1].text, "Unbekannter IPC-Service: 505");
     EXPECT_EQ(gui::test::shownBoxes()[2].text, "Unbekannter IPC-Service: 715");
     // The CAD window is enabled again and the answer is "CANCEL" with no parameters.
-    EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{kHandBack, kHandBack, kHandBack}));
+    EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{kBoxThenHandBack, kBoxThenHandBack, kBoxThenHandBack}));
     const auto answer = sim_->readAnswer();
     EXPECT_EQ(answer.status, "CANCEL");
     EXPECT_TRUE(answer.parameters.empty());
     EXPECT_EQ(profile::getString((dir_ / "OXIPC.DAT").string(), "PARAMETERS", "PARCOUNT", "-"), "0");
     EXPECT_TRUE(opened_.empty());
+}
+
+// An error raised inside a service routine carries the routine and the
+// dispatch in its call stack, as the error log lists it.
+TEST_F(DispatchTableTest, ErrorInARoutineNamesItInTheCallStack) {
+    registerRoutine("DGNREORG", [](TAMOCADCOM&) { throw tamo::Error("Tabelle fehlt", "5", "DGNREORG"); });
+    std::vector<std::string> stack;
+    try {
+        ole_->IPCDISPATCH(789);
+    } catch (const tamo::Error& e) {
+        stack = e.callStack();
+    }
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0].rfind("DGNREORG(", 0), 0u) << stack[0];
+    EXPECT_EQ(stack[1].rfind("TAMOCADCOM:IPCDISPATCH(", 0), 0u) << stack[1];
 }

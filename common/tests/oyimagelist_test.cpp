@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "common/oyimagelist.h"
 #include "common/resources.h"
 #include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/resource.h"
 
 using namespace tamo;
 using common::OYIMAGELIST;
@@ -28,6 +32,45 @@ TEST_F(ImageListTest, ImagesAreNumberedFromOneAndTheListGrows) {
     EXPECT_EQ(list.ADD(c), 3);
     EXPECT_EQ(list.image(2).pixelColor(3, 3), common::KXCANCEL().image().pixelColor(3, 3));
     list.DESTROY();
+}
+
+// One list serves list views and tree views, also with images added later.
+TEST_F(ImageListTest, ListAndTreeViewsShowTheListsImages) {
+    gui::registerDialogResource(gui::parseDialogResource(
+        "DIALOG OYIMGVIEWWIN 0 0 200 100 \"Bilder\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 LISTVIEW LV \"\" 2 2 90 80\n101 TREEVIEW TV \"\" 100 2 90 80\n",
+        "OYIMGVIEWWIN.dlg"));
+    OYIMAGELIST list(2, 16, 16);
+    common::KXDO a;
+    common::KXCANCEL b;
+    list.ADD(a);
+    gui::ImageList* view = list.viewList();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(list.viewList(), view);
+    list.ADD(b);
+    ASSERT_EQ(view->count(), 2);
+    EXPECT_EQ(view->image(2).toImage().pixelColor(3, 3), list.image(2).pixelColor(3, 3));
+    {
+        gui::Dialog dlg(nullptr, "OYIMGVIEWWIN");
+        auto& tv = dlg.get<gui::TreeView>("TV");
+        tv.setImageList(view);
+        gui::TreeViewItem it;
+        it.name = "a";
+        it.text = "A";
+        it.image = 2;
+        ASSERT_TRUE(tv.addItem("", it));
+        EXPECT_FALSE(static_cast<QTreeWidget*>(tv.widget())->topLevelItem(0)->icon(0).isNull());
+        auto& lv = dlg.get<gui::ListView>("LV");
+        lv.addColumn({"NAME", "Name", 60, 0});
+        lv.setSmallImageList(view);
+        gui::ListViewItem row;
+        row.texts["NAME"] = "x";
+        row.image = 1;
+        lv.addItem(row);
+        EXPECT_FALSE(static_cast<QTreeWidget*>(lv.widget())->topLevelItem(0)->icon(0).isNull());
+    }
+    list.DESTROY();
+    EXPECT_EQ(list.viewList(), nullptr);
 }
 
 TEST_F(ImageListTest, IconsAreScaledAndOtherKindsRefused) {

@@ -16,6 +16,43 @@ const std::vector<MethodSpec>& methods() {
         {"SwitchProject", {}, "b"},
         {"NotifyCAD", {{"plcall", "b"}, {"plnodde", "b"}}, "b"},
         {"RescueCADSystem", {}, "b"},
+        // The settings object's assignable settings and methods. Numbers
+        // that are not whole travel as decimal text (the bus layer carries
+        // b, i, u and s).
+        {"SetsiCADSystem", {{"psivalue", "i"}}, ""},
+        {"SetcVARIVO", {{"pcvalue", "s"}}, ""},
+        {"SetcBuildInfo", {{"pcvalue", "s"}}, ""},
+        {"SetlDBPath", {{"plvalue", "b"}}, ""},
+        {"SetcApplicationName", {{"pcvalue", "s"}}, ""},
+        {"PostInit", {}, ""},
+        {"Round", {{"puvalue", "s"}}, "s"},
+        {"PFTestReset", {}, "b"},
+        {"PFTestStart", {{"pctoken", "s"}, {"plsum", "b"}}, "b"},
+        {"PfTestStop", {{"pctoken", "s"}}, "b"},
+        {"PFTestOut", {}, "b"},
+        {"Setup", {}, ""},
+    };
+    return m;
+}
+
+const std::vector<MethodSpec>& defaultsMethods() {
+    // Values travel as text: a text default is stored as text.
+    static const std::vector<MethodSpec> m = {
+        {"SeekDefault", {{"pctag", "s"}}, "i"},
+        {"GetDefault", {{"pctag", "s"}, {"pudefault", "s"}}, "s"},
+        {"SetDefault", {{"pctag", "s"}, {"puvalue", "s"}}, "b"},
+        {"MakePersistent", {}, "b"},
+        {"LoadFromFile", {}, "b"},
+        {"TPXSet", {{"pcprojectdir", "s"}}, "b"},
+        {"TPXGetILIB_DB", {}, "s"},
+        {"TPXGetILIB_ILIB", {}, "s"},
+        {"TPXGetV_DB", {}, "s"},
+        {"TPXGetV_1P", {}, "s"},
+        {"TPXGetV_3P", {}, "s"},
+        {"TPXGet_EIB", {}, "s"},
+        {"TPXGet_CABLE", {}, "s"},
+        {"GetVersionString", {{"pcprojectdir", "s"}}, "s"},
+        {"SetVersion", {{"pcprojectdir", "s"}, {"pcversion", "s"}}, ""},
     };
     return m;
 }
@@ -82,9 +119,10 @@ const std::vector<PropertySpec>& properties() {
     return p;
 }
 
-std::string introspection() {
-    std::string x = std::string("<interface name=\"") + kInterface + "\">\n";
-    for (const auto& m : methods()) {
+namespace {
+std::string methodsXml(const std::vector<MethodSpec>& methods) {
+    std::string x;
+    for (const auto& m : methods) {
         if (m.in.empty() && !*m.out) {
             x += std::string("  <method name=\"") + m.name + "\"/>\n";
             continue;
@@ -95,6 +133,17 @@ std::string introspection() {
         if (*m.out) x += std::string("    <arg name=\"result\" type=\"") + m.out + "\" direction=\"out\"/>\n";
         x += "  </method>\n";
     }
+    return x;
+}
+}  // namespace
+
+std::string defaultsIntrospection() {
+    return std::string("<interface name=\"") + kDefaultsInterface + "\">\n" + methodsXml(defaultsMethods()) +
+           "</interface>\n";
+}
+
+std::string introspection() {
+    std::string x = std::string("<interface name=\"") + kInterface + "\">\n" + methodsXml(methods());
     for (const auto& p : properties())
         x += std::string("  <property name=\"") + p.name + "\" type=\"" + p.type + "\" access=\"read\"/>\n";
     x += "</interface>\n";
@@ -124,5 +173,11 @@ Call Client::SwitchProject() { return call("SwitchProject", {}); }
 Call Client::NotifyCAD(bool c, bool noDde) { return call("NotifyCAD", {Value{c}, Value{noDde}}); }
 Call Client::RescueCADSystem() { return call("RescueCADSystem", {}); }
 Call Client::property(const std::string& name) { return getProperty(bus_, service_, kPath, kInterface, name); }
+Call Client::method(const std::string& name, const Values& args) {
+    return callMethod(bus_, service_, kPath, kInterface, name, args);
+}
+Call Client::defaults(const std::string& name, const Values& args) {
+    return callMethod(bus_, service_, kDefaultsPath, kDefaultsInterface, name, args);
+}
 
 }  // namespace tamo::automation::mvltole

@@ -12,6 +12,9 @@ namespace tamo::automation::mvltole {
 inline constexpr const char* kService = "MVLT.OLE";
 inline constexpr const char* kPath = "/tamoCADOLE";
 inline constexpr const char* kInterface = "tamoCADOLELib.tamoCADOLE_";
+// The defaults store of the application object, beside it.
+inline constexpr const char* kDefaultsPath = "/tamoCADOLE/oyDefaults";
+inline constexpr const char* kDefaultsInterface = "tamoCADOLELib.oyDefaults";
 
 struct MethodSpec {
     const char* name;
@@ -24,11 +27,13 @@ struct PropertySpec {
 };
 
 const std::vector<MethodSpec>& methods();
+const std::vector<MethodSpec>& defaultsMethods();
 // CAD-link properties first, then the settings object's.
 const std::vector<PropertySpec>& properties();
 // The <interface> element served for introspection; equal to the one in
 // MVLT.OLE.xml.
 std::string introspection();
+std::string defaultsIntrospection();
 
 // Client proxy. Every call goes out without a time-out; the answer comes when
 // the program hands control back to the CAD side.
@@ -49,6 +54,9 @@ public:
     Call NotifyCAD(bool call = true, bool noDde = true);
     Call RescueCADSystem();
     Call property(const std::string& name);
+    // Any member by name: of the application object, of its defaults store.
+    Call method(const std::string& name, const Values& args);
+    Call defaults(const std::string& name, const Values& args);
 
     Bus& bus() { return bus_; }
 

@@ -192,6 +192,7 @@ void endOnTerminationSignals()
 } // namespace tamo::gui
 
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 namespace tamo::gui {
 
@@ -203,7 +204,8 @@ void setErrorHandler(std::function<void(std::exception_ptr)> handler) { g_errorH
 
 void guarded(const std::function<void()>& fn)
 {
-    if (test::active()) {
+    // Tests see the exception; a program run, scripted or not, handles it.
+    if (test::active() && !test::scripted()) {
         fn();
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/render.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tamo::gui {
@@ -404,17 +406,26 @@ void Dialog::hide() { window_->hide(); }
 bool Dialog::isVisible() const { return window_->isVisible(); }
 void Dialog::setTopmost(bool on) { window_->setWindowFlag(Qt::WindowStaysOnTopHint, on); }
 
+namespace {
+void savePicture(const Dialog& dlg)
+{
+    // Reviewers can collect a picture of every dialog a run opens, taken once
+    // the dialog has filled itself.
+    const char* dir = std::getenv("TAMO_GUI_PNG_DIR");
+    if (!dir || !*dir) return;
+    const std::string path = std::string(dir) + "/" + dlg.className() + ".png";
+    if (dlg.savePng(path)) test::record({"png", path});
+}
+} // namespace
+
 bool Dialog::beginModal()
 {
     ++modalEntries_;
     inModal_ = true;
 
-    // Reviewers can collect a picture of every dialog a run opens.
-    if (const char* dir = std::getenv("TAMO_GUI_PNG_DIR"); dir && *dir)
-        savePng(std::string(dir) + "/" + className_ + ".png");
-
     if (test::active()) {
         postShow();
+        savePicture(*this);
         test::runDialogHandler(*this);
         if (inModal_ && !ended_) {
             // No test may hang on a dialog its handler left open.
@@ -434,8 +445,13 @@ bool Dialog::beginModal()
         window_->activateWindow();
     }
     postShow();
+    savePicture(*this);
+    // Offscreen nobody sees the dialog: say on stderr what the program waits for.
+    if (isHeadless())
+        std::fprintf(stderr, "tamocad: waiting for dialog \"%s\" (%s)\n", caption().c_str(), className_.c_str());
     return true;
 }
+
 
 void Dialog::modalStateEnded()
 {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
 #include <vector>
 
 namespace tamo::gui {
@@ -76,6 +77,8 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
     int answer = IDCANCEL;
     if (test::answerMessageBox(text, caption, flags, answer)) return answer;
     ensureApplication();
+    // Offscreen nobody sees the box: say on stderr what the program waits for.
+    if (isHeadless()) std::fprintf(stderr, "tamocad: waiting for box \"%s\": %s\n", caption.c_str(), text.c_str());
 
     QMessageBox box(owner);
     box.setWindowTitle(QString::fromStdString(caption));

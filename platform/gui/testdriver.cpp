@@ -1,11 +1,19 @@
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 
+#include <sys/stat.h>
+
+#include <QTreeWidget>
+
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <map>
 
 namespace tamo::gui::test {
@@ -22,6 +30,231 @@ struct State {
     std::vector<FileRequest> fileRequests;
     std::function<void(const std::string&)> failure;
 };
+
+// The answer script of a program run.
+struct Action {
+    std::string verb, control, value;
+};
+struct BoxRule {
+    int answer = 0;
+    std::string text;   // empty: any box
+};
+struct Script {
+    bool on = false;
+    std::string path;
+    long long stamp = -1;
+    std::map<std::string, std::vector<Action>> dialogs;
+    std::vector<BoxRule> boxes;
+    std::deque<std::string> files;
+};
+
+Script& sc()
+{
+    static Script s;
+    return s;
+}
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string w;
+        if (line[i] == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                w += line[i];
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+long long stampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size * 7;
+}
+
+bool loadScript()
+{
+    auto& s = sc();
+    const long long stamp = stampOf(s.path);
+    if (stamp == s.stamp) return stamp >= 0;
+    std::ifstream in(s.path);
+    if (!in) return false;
+    s.stamp = stamp;
+    s.dialogs.clear();
+    s.boxes.clear();
+    s.files.clear();
+    std::string line, current;
+    while (std::getline(in, line)) {
+        auto w = words(line);
+        if (w.empty()) continue;
+        if (w[0] == "dialog" && w.size() >= 2) {
+            current = w[1];
+            s.dialogs[current];
+        } else if (w[0] == "box" && w.size() >= 2) {
+            s.boxes.push_back({std::atoi(w[1].c_str()), w.size() >= 3 ? w[2] : std::string()});
+            current.clear();
+        } else if (w[0] == "file" && w.size() >= 2) {
+            s.files.push_back(w[1]);
+            current.clear();
+        } else if (!current.empty()) {
+            s.dialogs[current].push_back({w[0], w.size() >= 2 ? w[1] : std::string(), w.size() >= 3 ? w[2] : std::string()});
+        }
+    }
+    return true;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+// Selects the item with this text (or name) in a list-like control.
+bool selectByText(Control& c, const std::string& value)
+{
+    if (auto* e = dynamic_cast<Edit*>(&c)) {
+        e->setText(value);
+        return true;
+    }
+    if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
+        if (!cb->selectText(value)) {
+            if (!cb->isEditable()) return false;
+            cb->setCaption(value);
+        }
+        c.notify(Event::SelectionChanged);
+        return true;
+    }
+    if (auto* lb = dynamic_cast<ListBox*>(&c)) {
+        int no = lb->findText(value);
+        if (no <= 0) return false;
+        lb->setCurrentItemNo(no);
+        c.notify(Event::SelectionChanged);
+        return true;
+    }
+    if (auto* tv = dynamic_cast<TreeView*>(&c)) {
+        std::string found = tv->hasItem(value) ? value : std::string();
+        // Breadth first, opening folders on the way as the user would, so
+        // that children filled on demand appear.
+        std::deque<std::string> todo{""};
+        while (found.empty() && !todo.empty()) {
+            std::string n = todo.front();
+            todo.pop_front();
+            if (!n.empty()) tv->expand(n);
+            for (const auto& ch : tv->children(n)) {
+                if (tv->text(ch) == value) found = ch;
+                todo.push_back(ch);
+            }
+        }
+        if (found.empty() || !tv->ensureVisible(found)) return false;
+        // Selected through the widget, so the owner hears of it as of a click.
+        auto* qtw = static_cast<QTreeWidget*>(c.widget());
+        for (auto* it : qtw->findItems(QString::fromStdString(tv->text(found)), Qt::MatchExactly | Qt::MatchRecursive)) {
+            qtw->setCurrentItem(it);
+            return tv->selectedItem() == found || !tv->selectedItem().empty();
+        }
+        return false;
+    }
+    if (auto* lv = dynamic_cast<ListView*>(&c)) {
+        for (int no = 1; no <= lv->itemCount(); ++no) {
+            const ListViewItem* it = lv->itemRef(no);
+            if (!it) continue;
+            for (const auto& [col, text] : it->texts)
+                if (text == value) {
+                    lv->setCurrentItemNo(no);
+                    c.notify(Event::SelectionChanged);
+                    return true;
+                }
+        }
+        return false;
+    }
+    return false;
+}
+
+// What a control shows, for the log: its text, or its items joined by "|"
+// (list-view rows as their column texts joined by ";").
+std::string shownText(const Control& c)
+{
+    std::string out;
+    auto add = [&](const std::string& item) { out += (out.empty() ? "" : "|") + item; };
+    if (auto* lb = dynamic_cast<const ListBox*>(&c)) {
+        for (int no = 1; no <= lb->itemCount(); ++no) add(lb->itemText(no));
+    } else if (auto* cb = dynamic_cast<const ComboBox*>(&c)) {
+        for (int no = 1; no <= cb->itemCount(); ++no) add(cb->itemText(no));
+    } else if (auto* lv = dynamic_cast<const ListView*>(&c)) {
+        for (int no = 1; no <= lv->itemCount(); ++no) {
+            std::string row;
+            for (int col = 1; col <= lv->columnCount(); ++col)
+                row += (col > 1 ? ";" : "") + lv->text(no, lv->column(col).name);
+            add(row);
+        }
+    } else if (auto* tv = dynamic_cast<const TreeView*>(&c)) {
+        for (const auto& name : tv->visibleItems()) add(tv->text(name));
+    } else {
+        out = c.caption();
+    }
+    return out;
+}
+
+void runScripted(Dialog& dlg, const std::vector<Action>& actions)
+{
+    for (const auto& a : actions) {
+        if (a.verb == "escape") {
+            dlg.pressEscape();
+            continue;
+        }
+        Control* c = dlg.control(a.control);
+        if (!c) {
+            fail("dialog " + dlg.className() + " has no control " + a.control);
+            continue;
+        }
+        bool ok = true;
+        if (a.verb == "show") {
+            record({"control", dlg.className(), a.control, shownText(*c)});
+        } else if (a.verb == "press") {
+            auto* b = dynamic_cast<Button*>(c);
+            ok = b && b->isEnabled();
+            if (ok) b->press();
+        } else if (a.verb == "check") {
+            auto* b = dynamic_cast<Button*>(c);
+            ok = b != nullptr;
+            if (ok && b->isChecked() != (a.value == "1")) b->press();
+        } else if (a.verb == "set") {
+            ok = selectByText(*c, a.value);
+        } else {
+            ok = false;
+        }
+        if (!ok) fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
+                      " in dialog " + dlg.className());
+    }
+}
+
+// Default answer of a box nobody answers: Cancel, No, OK.
+int defaultAnswer(unsigned flags)
+{
+    switch (flags & 0xF) {
+    case MB_YESNO: return IDNO;
+    case MB_OK: return IDOK;
+    case MB_ABORTRETRYIGNORE: return IDIGNORE;
+    default: return IDCANCEL;
+    }
+}
 
 State& st()
 {
@@ -67,6 +300,44 @@ bool active()
 
 void setActive(bool on) { st().activeOverride = on ? 1 : 0; }
 
+bool programMode()
+{
+    auto& s = sc();
+    const char* path = std::getenv("TAMO_GUI_SCRIPT");
+    if (!path || !*path) {
+        s.on = false;
+        setActive(false);
+        return true;
+    }
+    s.on = true;
+    s.path = path;
+    s.stamp = -1;
+    setActive(true);
+    // A script is for runs nobody watches: failures are logged, never thrown.
+    setFailureHandler([](const std::string& message) {
+        record({"fail", message});
+        std::fprintf(stderr, "tamocad: %s\n", message.c_str());
+    });
+    if (!loadScript()) {
+        std::fprintf(stderr, "tamocad: cannot read the answer script %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+bool scripted() { return sc().on; }
+
+void record(const std::vector<std::string>& fields)
+{
+    if (!sc().on) return;
+    std::string line;
+    for (const auto& f : fields) line += (line.empty() ? "" : "\t") + escaped(f);
+    if (FILE* f = std::fopen((sc().path + ".log").c_str(), "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
 void reset() { st() = State{}; }
 
 void queueAnswer(int answer) { st().answers.push_back(answer); }
@@ -98,6 +369,24 @@ bool answerMessageBox(const std::string& text, const std::string& caption, unsig
 {
     if (!active()) return false;
     auto& s = st();
+    if (s.answers.empty() && sc().on) {
+        loadScript();
+        answer = 0;
+        for (const auto& r : sc().boxes)
+            if (r.text.empty() || text.find(r.text) != std::string::npos || caption.find(r.text) != std::string::npos) {
+                answer = r.answer;
+                break;
+            }
+        if (answer == 0 || !offers(flags, answer)) {
+            record({"box", caption, text, "-"});
+            std::fprintf(stderr, "tamocad: unanswered box \"%s\": %s\n", caption.c_str(), text.c_str());
+            answer = defaultAnswer(flags);
+        } else {
+            record({"box", caption, text, std::to_string(answer)});
+        }
+        s.boxes.push_back({text, caption, flags, answer});
+        return true;
+    }
     if (s.answers.empty()) {
         // Record it so a test that catches the failure still sees the box.
         s.boxes.push_back({text, caption, flags, 0});
@@ -124,6 +413,21 @@ bool runDialogHandler(Dialog& dlg)
     s.dialogs.push_back(dlg.className());
     auto it = s.handlers.find(dlg.className());
     if (it == s.handlers.end()) it = s.handlers.find(dlg.resourceName());
+    if (it == s.handlers.end() && sc().on) {
+        loadScript();
+        record({"dialog", dlg.className(), dlg.caption()});
+        auto d = sc().dialogs.find(dlg.className());
+        if (d == sc().dialogs.end()) d = sc().dialogs.find(dlg.resourceName());
+        if (d == sc().dialogs.end()) {
+            std::fprintf(stderr, "tamocad: unanswered dialog \"%s\" (%s)\n", dlg.caption().c_str(),
+                         dlg.className().c_str());
+            dlg.pressEscape();
+            return true;
+        }
+        auto actions = d->second;   // the script may be read again while they run
+        runScripted(dlg, actions);
+        return true;
+    }
     if (it == s.handlers.end()) {
         fail("unexpected dialog \"" + dlg.caption() + "\" (" + dlg.className() + ")");
         return true;
@@ -138,6 +442,19 @@ bool answerFileDialog(const FileRequest& req, std::vector<std::string>& paths)
     if (!active()) return false;
     auto& s = st();
     s.fileRequests.push_back(req);
+    if (s.fileAnswers.empty() && sc().on) {
+        loadScript();
+        auto& f = sc().files;
+        std::string answer = "-";
+        if (!f.empty()) {
+            answer = f.front();
+            f.pop_front();
+        }
+        record({"file", req.kind, req.caption, req.initialDir, answer});
+        paths.clear();
+        if (answer != "-") paths.push_back(answer);
+        return true;
+    }
     if (s.fileAnswers.empty()) {
         paths.clear();
         fail("unexpected " + req.kind + " file dialog \"" + req.caption + "\"");

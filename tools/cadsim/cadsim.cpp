@@ -162,4 +162,48 @@ automation::Call CadSim::answerJob(const std::vector<std::string>& answer, const
 
 automation::Call CadSim::cancelJob() { return service(776); }
 
+automation::Call CadSim::windowMessage(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
+    return automation::callMethod(bus_, automation::mvltole::kService, "/TAMOCADWINDOW", "tamoCAD.TAMOCADWINDOW",
+                                  "SendMessage", {message, wParam, lParam});
+}
+
+automation::Call CadSim::endProgram() { return windowMessage(1072, 790, 0); }
+
+namespace {
+automation::Call driverCall(const automation::Bus& bus, const std::string& method, const automation::Values& args) {
+    return automation::callMethod(bus, automation::mvltole::kService, "/TestDriver", "tamoCAD.TestDriver", method, args);
+}
+}  // namespace
+
+bool CadSim::command(const std::string& operation, int timeoutMs) {
+    auto c = driverCall(bus_, "Command", {operation});
+    return c.wait(timeoutMs) && !c.isError() && automation::toInt(c.result()) != 0;
+}
+
+std::string CadSim::caption(int timeoutMs) {
+    auto c = driverCall(bus_, "Caption", {});
+    if (!c.wait(timeoutMs) || c.isError()) return {};
+    return automation::toText(c.result());
+}
+
+std::vector<CadSim::MenuItem> CadSim::menu(int timeoutMs) {
+    std::vector<MenuItem> items;
+    auto c = driverCall(bus_, "Menu", {});
+    if (!c.wait(timeoutMs) || c.isError()) return items;
+    const std::string text = automation::toText(c.result());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        const std::string line = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        const auto t1 = line.find('\t');
+        const auto t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string::npos) continue;
+        items.push_back({std::atoi(line.substr(0, t1).c_str()), line.substr(t1 + 1, t2 - t1 - 1) == "1",
+                         line.substr(t2 + 1)});
+    }
+    return items;
+}
+
 }  // namespace tamo::cadsim

@@ -92,6 +92,22 @@ public:
     // Abandons the job: service 776.
     automation::Call cancelJob();
 
+    // The main window's service message (the way service 790 ends the program).
+    automation::Call windowMessage(std::uint32_t message, std::int32_t wParam, std::int32_t lParam = 0);
+    automation::Call endProgram();
+
+    // The answer-script driver of a program started with TAMO_GUI_SCRIPT:
+    // a main-window command by name (false when unknown or on no answer),
+    // the main window's caption and its menu items (number, enabled, text).
+    bool command(const std::string& operation, int timeoutMs = 10000);
+    std::string caption(int timeoutMs = 5000);
+    struct MenuItem {
+        int id = 0;
+        bool enabled = false;
+        std::string text;
+    };
+    std::vector<MenuItem> menu(int timeoutMs = 5000);
+
 private:
     automation::Bus bus_;
     std::uint32_t windowId_;

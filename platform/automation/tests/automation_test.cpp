@@ -157,4 +157,10 @@ TEST(MvltOleInterface, FileMatchesServedInterface) {
     ASSERT_NE(b, std::string::npos);
     ASSERT_NE(e, std::string::npos);
     EXPECT_EQ(file.substr(b, e + 13 - b), mvltole::introspection());
+    // The defaults store's interface follows.
+    const auto b2 = file.find("<interface", e);
+    const auto e2 = file.find("</interface>", e + 1);
+    ASSERT_NE(b2, std::string::npos);
+    ASSERT_NE(e2, std::string::npos);
+    EXPECT_EQ(file.substr(b2, e2 + 13 - b2), mvltole::defaultsIntrospection());
 }

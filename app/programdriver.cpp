@@ -1,0 +1,61 @@
+#include "app/programdriver.h"
+
+#include "app/mainwincmds.h"
+#include "app/mainwindow.h"
+#include "platform/automation/server.h"
+#include "platform/gui/application.h"
+#include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
+
+namespace tamo::app {
+
+namespace {
+
+const char* kDriverIntrospection =
+    "<interface name=\"tamoCAD.TestDriver\">\n"
+    "  <method name=\"Command\">\n"
+    "    <arg name=\"operation\" type=\"s\" direction=\"in\"/>\n"
+    "    <arg name=\"known\" type=\"b\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "  <method name=\"Caption\">\n"
+    "    <arg name=\"caption\" type=\"s\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "  <method name=\"Menu\">\n"
+    "    <arg name=\"items\" type=\"s\" direction=\"out\"/>\n"
+    "  </method>\n"
+    "</interface>\n";
+
+automation::Value text(const std::string& s) { return automation::Value{s}; }
+
+}  // namespace
+
+std::unique_ptr<automation::Server> publishProgramDriver(automation::Bus bus) {
+    if (!gui::test::scripted()) return nullptr;
+    auto server = std::make_unique<automation::Server>(bus, kDriverPath, kDriverInterface, kDriverIntrospection);
+    server->addMethod("Command", {"s"}, [](const automation::Values& a, const automation::ReplyHandle& r) {
+        const std::string op = automation::toText(a[0]);
+        TAMOCADWINDOW* w = mainWindow();
+        const bool known = w && (hasMainWindowCommand(op) || op == "ABOUTEVENT" || op == "TAMOCADENDE");
+        // Answered when the command is done (scripted dialogs do not wait);
+        // the exit command is answered before the program goes.
+        if (op == "TAMOCADENDE") r->send({automation::Value{known}});
+        if (known) gui::guarded([&] { w->command(0, op); });
+        if (!r->sent()) r->send({automation::Value{known}});
+    });
+    server->addMethod("Caption", {""}, [](const automation::Values&, const automation::ReplyHandle& r) {
+        TAMOCADWINDOW* w = mainWindow();
+        r->send({text(w ? w->title() : std::string())});
+    });
+    // One line per menu item: number, 1 when enabled, text.
+    server->addMethod("Menu", {""}, [](const automation::Values&, const automation::ReplyHandle& r) {
+        std::string out;
+        if (TAMOCADWINDOW* w = mainWindow())
+            for (int id : w->itemIds())
+                out += std::to_string(id) + "\t" + (w->isItemEnabled(id) ? "1" : "0") + "\t" + w->itemText(id) + "\n";
+        r->send({text(out)});
+    });
+    if (!server->publish()) return nullptr;
+    return server;
+}
+
+}  // namespace tamo::app

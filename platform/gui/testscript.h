@@ -1,0 +1,38 @@
+#pragma once
+// Answer scripts for program runs driven by a harness. The program's test
+// driver (testdriver.h) is active only when TAMO_GUI_SCRIPT names a script;
+// a program run offscreen without one shows its boxes and dialogs for real
+// and names them on stderr, since nobody can answer them.
+//
+// The script is a text file, one instruction a line, words split by blanks,
+// "quoted" words may hold blanks (\" and \\ inside quotes):
+//   dialog <CLASS>          the actions below answer this dialog class (or resource name)
+//     set <CONTROL> <text>  edit text, combo/list/tree/list-view item by its text
+//     check <CONTROL> 0|1   check box / radio button
+//     press <CONTROL>       presses a button
+//     escape                ends the dialog as Escape does
+//     show <CONTROL>        logs what the control shows ("control" class name text;
+//                           items joined by "|", list-view columns by ";")
+//   box <answer> [text]     answers a box whose caption or text contains `text` (any box without);
+//                           answer 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
+//   file <path>|-           answers the next file dialog (- cancels)
+// The file is read again whenever it changed, so a harness can rewrite it
+// between steps. Every dialog, box and file dialog shown is appended to
+// <script>.log as a tab-separated line ("dialog" class caption, "box" caption
+// text answer, "file" kind caption folder answer, "png" path, "control" class
+// name text, "fail"
+// message); tabs and line breaks in texts are written as \t, \n, \r. A
+// dialog or box the script does not answer is cancelled and named on stderr.
+#include <string>
+#include <vector>
+
+namespace tamo::gui::test {
+
+// Called once by the program at start: activates the driver exactly when the
+// environment names a script; false when the named script cannot be read.
+bool programMode();
+bool scripted();
+// Appends a line to the script's log (nothing without a script).
+void record(const std::vector<std::string>& fields);
+
+}  // namespace tamo::gui::test

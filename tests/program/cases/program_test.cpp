@@ -1,0 +1,383 @@
+// The real program in a demo installation, driven through the bus as the
+// CAD side drives it, its dialogs and boxes answered by script.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/automation/bus.h"
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string testRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string dump(const Program& p) {
+    std::string out = "\nshown:\n";
+    for (const auto& f : p.shown()) {
+        for (const auto& x : f) out += x + " | ";
+        out += "\n";
+    }
+    return out + "output:\n" + p.errorOutput();
+}
+
+bool allEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
+    return !menu.empty() && std::all_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
+}
+
+bool noneEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
+    return !menu.empty() && std::none_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
+}
+
+std::vector<std::string> classes(const Program& p) {
+    std::vector<std::string> out;
+    for (const auto& d : p.shown("dialog")) out.push_back(d.at(1));
+    return out;
+}
+
+// The boxes shown whose text contains `text`.
+std::vector<std::vector<std::string>> boxes(const Program& p, const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find(text) != std::string::npos) out.push_back(b);
+    return out;
+}
+
+std::string appName(Program& p) {
+    auto c = p.cad().client().property("cApplicationName");
+    c.wait(5000);
+    return automation::toText(c.result());
+}
+
+const char* kChooseDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "box 6 Query\n"   // set up the project database
+    "box 6 Einrichten\n";
+
+TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
+    Program p("demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(demo::addProject(p.layout(), "Second"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DBREORGDIALOG\n"
+                "  press PBOK\n"
+                "  press PBCANCEL\n"
+                "box 1 Fehler\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+
+    // Before a project: the caption without one.
+    const std::string before = cad.caption();
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before.find('['), std::string::npos) << before;
+    EXPECT_FALSE(cad.menu().empty());
+
+    // Project choice through the navigator, answered by the script.
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    EXPECT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    EXPECT_EQ(cad.caption(), before + "   [" + demoDir + "]") << dump(p);
+    EXPECT_TRUE(allEnabled(cad.menu())) << dump(p);
+    EXPECT_TRUE(stdfs::exists(demoDir + "/PLAN_LIS.DBF"));
+
+    // Service 769 switches to the second project.
+    const std::string second = p.layout().projects() + "/Second";
+    ASSERT_TRUE(cad.writeRequest("", {}, cadsim::ProjectSync{second, "Plan.dwg", ""}));
+    ASSERT_TRUE(p.service(769)) << dump(p);
+    EXPECT_EQ(cad.caption(), before + "   [" + second + "]") << dump(p);
+    EXPECT_TRUE(allEnabled(cad.menu()));
+
+    // A service with a dialog: the script answers it.
+    ASSERT_TRUE(p.service(799)) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "DBREORGDIALOG"})) << dump(p);
+
+    // An unknown service: the box through MBOX, the exchange file says CANCEL.
+    ASSERT_TRUE(p.service(4242)) << dump(p);
+    // The text is the translation of the German term, then the number.
+    auto unknown = boxes(p, " 4242");
+    ASSERT_EQ(unknown.size(), 1u) << dump(p);
+    EXPECT_EQ(unknown[0].at(1), appName(p) + " Fehler");
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL");
+
+    // Pictures of the dialogs, taken once they filled themselves.
+    auto pngs = p.shown("png");
+    EXPECT_EQ(pngs.size(), 2u) << dump(p);
+    EXPECT_EQ(p.keepPictures().size(), 2u);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
+    Program p("noscript");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(p.start(false)) << p.problem();
+    // The box waits for someone to answer it; the call stays open meanwhile.
+    auto call = p.cad().service(4242);
+    const bool named = automation::processEventsUntil(
+        [&] { return p.errorOutput().find("waiting for box") != std::string::npos; }, 10000);
+    EXPECT_TRUE(named) << p.errorOutput();
+    const std::string out = p.errorOutput();
+    const auto at = out.find("waiting for box \"");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_NE(line.find(" Fehler\": "), std::string::npos) << out;
+    EXPECT_NE(line.find(" 4242"), std::string::npos) << out;
+    auto name = p.cad().client().property("cApplicationName");
+    EXPECT_TRUE(name.wait(5000) && !name.isError());
+    EXPECT_FALSE(call.finished());
+    EXPECT_TRUE(p.running());
+    // Without a script no driver object is published.
+    EXPECT_EQ(p.cad().caption(1000), "");
+}
+
+// The navigator's ">>" opens the project version dialog for the chosen folder.
+TEST(Program, NavigatorOpensTheVersionDialog) {
+    Program p("version");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBCONFIG\n"
+        "  press OCCPBCANCEL\n"
+        "dialog VERSIONDIALOG\n"
+        "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "VERSIONDIALOG"})) << dump(p);
+    EXPECT_TRUE(boxes(p, "not available").empty()) << dump(p);
+    // Cancelled without a project: the database-server menu has neither
+    // navigator nor exit command, so all of it is disabled.
+    EXPECT_EQ(p.cad().caption().find('['), std::string::npos);
+    EXPECT_TRUE(noneEnabled(p.cad().menu())) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 789 says the drawing database was reorganised only when it was;
+// without the drawing list it gives the not-available notice.
+TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
+    Program p("reorg");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.service(789)) << dump(p);
+    EXPECT_TRUE(boxes(p, "reorganis").empty()) << dump(p);
+    EXPECT_EQ(boxes(p, "This step is not available yet.").size(), 1u) << dump(p);
+    // Room polygons for CAD need the room matrix, not in the build: the
+    // services answer CANCEL, never a job done.
+    for (int service : {728, 762, 763}) {
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+        ASSERT_TRUE(p.service(service)) << dump(p);
+        EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << service;
+    }
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The automation interface as the CAD side sees it: assignable settings,
+// the settings object's methods and the defaults store.
+TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
+    Program p("automation");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    auto& c = p.cad().client();
+    auto answer = [](automation::Call call) {
+        EXPECT_TRUE(call.wait(5000));
+        EXPECT_FALSE(call.isError()) << call.errorText();
+        return automation::toText(call.result());
+    };
+    auto property = [&](const char* name) { return answer(c.property(name)); };
+
+    answer(c.method("Setup", {}));
+    answer(c.method("PostInit", {}));
+    answer(c.method("SetcApplicationName", {std::string("Harness CAD")}));
+    EXPECT_EQ(property("cApplicationName"), "Harness CAD");
+    answer(c.method("SetsiCADSystem", {std::int32_t{2}}));
+    EXPECT_EQ(property("siCADSystem"), "2");
+    answer(c.method("SetcBuildInfo", {std::string("build 7")}));
+    EXPECT_EQ(property("cBuildInfo"), "build 7");
+    answer(c.method("SetlDBPath", {true}));
+    EXPECT_EQ(property("lDBPath"), "true");
+    answer(c.method("SetcVARIVO", {p.layout().projects()}));
+    EXPECT_EQ(property("cVARIVO"), p.layout().projects());
+
+    const int decimals = std::stoi(property("siDecimals"));
+    const std::string rounded = answer(c.method("Round", {std::string("2.123456789")}));
+    ASSERT_FALSE(rounded.empty());
+    EXPECT_NEAR(std::stod(rounded), 2.123456789, 0.5 * std::pow(10.0, -decimals) + 1e-12);
+    EXPECT_EQ(answer(c.method("Round", {std::string("zwei")})), "");
+    EXPECT_EQ(answer(c.method("PFTestReset", {})), "true");
+    // The timers work only with debug messages on (off in the demo).
+    const std::string timing = property("lDebugMsg");
+    EXPECT_EQ(answer(c.method("PFTestStart", {std::string("T1"), false})), timing);
+    EXPECT_EQ(answer(c.method("PfTestStop", {std::string("T1")})), timing);
+
+    // The defaults store of the current project.
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    EXPECT_EQ(answer(c.defaults("SetDefault", {std::string("HARNESS_TAG"), std::string("abc")})), "true");
+    EXPECT_EQ(answer(c.defaults("GetDefault", {std::string("harness_tag "), std::string("x")})), "abc");
+    EXPECT_GT(std::stoi(answer(c.defaults("SeekDefault", {std::string("HARNESS_TAG")}))), 0);
+    EXPECT_EQ(answer(c.defaults("GetDefault", {std::string("NEW_TAG"), std::string("first")})), "first");
+    EXPECT_EQ(answer(c.defaults("MakePersistent", {})), "true");
+    EXPECT_NE(testRead(demoDir + "/OXDEFAULTS.INI").find("abc"), std::string::npos);
+    EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.3");
+    answer(c.defaults("SetVersion", {demoDir, std::string("4.21")}));
+    EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.21");
+    answer(c.defaults("TPXGet_CABLE", {}));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Main-window commands chosen by name keep their own steps (German edition:
+// the texts stand as the program has them).
+TEST(Program, MainWindowCommandsKeepTheirSteps) {
+    Program p("commands", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) + "box 6 Anfrage\nbox 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+
+    // No ordering system for plant codes or addresses: the manager says so.
+    ASSERT_TRUE(cad.command("AOKEVENT"));
+    ASSERT_TRUE(cad.command("OXADREVENT"));
+    auto notConfigured = boxes(p, "Beschriftungs-Manager ist nicht konfiguriert.");
+    ASSERT_EQ(notConfigured.size(), 2u) << dump(p);
+    EXPECT_EQ(notConfigured[0].at(1), appName(p) + " Info");
+
+    // The help file goes to the desktop's opener.
+    ASSERT_TRUE(cad.command("TAMOCADHELPEVENT"));
+    ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000));
+    EXPECT_NE(p.opened().find("/OXP4.CHM"), std::string::npos) << p.opened();
+
+    // Managers of subsystems not in the build give the not-available notice.
+    const auto before = boxes(p, "noch nicht freigeschaltet").size();
+    ASSERT_TRUE(cad.command("OXMEVENT"));
+    ASSERT_TRUE(cad.command("DWGMANEVENT"));
+    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 2) << dump(p);
+    EXPECT_FALSE(cad.command("NOSUCHEVENT"));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// New terms carry the call chain of the running program: the dialog a CAD
+// service opened and the routines that led there.
+TEST(Program, NewTermsCarryTheCallChainOfTheService) {
+    Program p("chain");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DBREORGDIALOG\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.service(799)) << dump(p);
+    std::vector<std::string> chains;
+    {
+        dbf::Table terms;
+        ASSERT_TRUE(terms.open(p.layout().data() + "/METADATA/OXLANG.DBF", dbf::Share::Shared, std::nullopt, true));
+        for (std::uint32_t r = 1; r <= terms.lastRec(); ++r) {
+            terms.goTo(r);
+            const std::string chain = terms.getString("TCODE");
+            if (chain.find("DBREORGDIALOG") != std::string::npos) chains.push_back(chain);
+        }
+    }
+    ASSERT_FALSE(chains.empty()) << dump(p);
+    std::string all;
+    for (const auto& x : chains) all += x + "\n";
+    // The terms of the dialog's own texts, translated once it is shown.
+    auto shown = std::find_if(chains.begin(), chains.end(),
+                              [](const std::string& x) { return x.find("DBREORGDIALOG:SHOW(") != std::string::npos; });
+    ASSERT_NE(shown, chains.end()) << all;
+    const std::string& c = *shown;
+    EXPECT_EQ(c.rfind("DBREORGDIALOG >>", 0), 0u) << c;
+    EXPECT_NE(c.find("TAMOCADCOM:IPCDISPATCH("), std::string::npos) << c;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// In translator mode each dialog starts fresh hit statistics, and the
+// translator's own dialog shows the hits of the dialog before it.
+TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
+    Program p("hits");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OYTRANSTABLEDIALOG\n"
+                "  check RBHITS 1\n"
+                "  show LVTERMS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    ASSERT_TRUE(p.cad().command("TRANSLATIONEVENT"));
+    const auto lists = p.shown("control");
+    ASSERT_EQ(lists.size(), 1u) << dump(p);
+    // The navigator's translated button is among the hits.
+    EXPECT_NE(lists[0].at(3).find(";Delete;"), std::string::npos) << lists[0].at(3);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Room outlines the CAD side sends with service 729 land in the project's
+// building structure, in the item's region block.
+TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
+    Program p("outlines");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // A building ordering system in the master data (the copy of the 4.3 projects).
+    std::ofstream(p.layout().data() + "/METADATA/OXI.INI.R4.3", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
+           "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n";
+    p.setScript(kChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    // A small building in the project, with its index as the program keeps it.
+    const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Exclusive)) << dump(p);
+        const std::vector<std::vector<std::string>> rows = {
+            {"00101", "Haus", ""}, {"0010101", "EG", ""}, {"001010101", "Raum 1", "FLAECHE=12\r\n"}};
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", r[0]);
+            t.putString("DESCR", r[1]);
+            t.putMemo("DATA", r[2]);
+            ASSERT_TRUE(t.commit());
+        }
+        ASSERT_TRUE(t.createIndex(p.layout().projects() + "/Demo/OXOBSIX1.NTX", "OZ"));
+    }
+    std::ofstream(p.layout().temp() + "/OXRP.RP", std::ios::binary)
+        << "[OBJECT]\r\n\r\nRaum 1\r\n\r\n[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]\r\n[ENDOBJECT]\r\n";
+    p.allowFile("OXRP.RP");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(729)) << dump(p);
+    std::string data;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Shared, std::nullopt, true));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            t.goTo(r);
+            if (t.getString("DESCR", true) == "Raum 1") data = t.getMemo("DATA");
+        }
+    }
+    EXPECT_NE(data.find("FLAECHE=12"), std::string::npos) << data;
+    EXPECT_NE(data.find("[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]"), std::string::npos) << data << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness

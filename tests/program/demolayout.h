@@ -1,0 +1,30 @@
+#pragma once
+// The demo installation: program, master-data and settings folders and a
+// sample project under one root. scripts/demo-install and the program test
+// harness both lay it out through this one implementation (the demolayout
+// tool wraps it for the script).
+#include <string>
+
+namespace tamo::demo {
+
+struct Layout {
+    std::string root;
+    std::string program() const { return root + "/program"; }   // program file and MVLT.INI
+    std::string data() const { return root + "/data"; }         // master data (METADATA)
+    std::string projects() const { return root + "/projects"; } // project root, "Demo" inside
+    std::string temp() const { return root + "/temp"; }         // exchange folder (TEMP)
+    std::string home() const { return root + "/home"; }         // user preferences
+    std::string runtime() const { return root + "/runtime"; }   // XDG_RUNTIME_DIR
+    std::string programFile() const { return program() + "/tamocad"; }
+};
+
+// Lays out a fresh installation under `root` (removed first) with a copy of
+// `programFile`; false with the reason in `error`.
+// `edition` is the licence key the CAD side names ("US", "DE" ...).
+bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
+            std::string& error, const std::string& edition = "US");
+
+// Adds a further project folder beside "Demo" with its settings file.
+bool addProject(const Layout& layout, const std::string& name);
+
+}  // namespace tamo::demo

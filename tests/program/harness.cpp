@@ -1,0 +1,312 @@
+#include "tests/program/harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <QCoreApplication>
+
+#include "platform/automation/bus.h"
+
+extern char** environ;
+
+namespace tamo::harness {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string envOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// "pid (name) state" of every live process in the group, from /proc.
+std::string groupMembers(pid_t group) {
+    std::string out;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator("/proc", ec)) {
+        const std::string stat = readText(e.path().string() + "/stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        long ppid = 0, pgrp = 0;
+        rest >> state >> ppid >> pgrp;
+        if (pgrp == group && state != "Z") out += " " + stat.substr(0, close + 1) + " " + state;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string unescape(const std::string& field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 1 < field.size()) {
+            const char n = field[i + 1];
+            if (n == 't' || n == 'n' || n == 'r') {
+                out += n == 't' ? '\t' : n == 'n' ? '\n' : '\r';
+                ++i;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+Program::Program(const std::string& name, const std::string& edition) : name_(name) {
+    // The bus calls run the event loop of this process.
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char arg0[] = "test_program";
+        static char* argv[] = {arg0, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    layout_.root = (stdfs::path(envOr("TMPDIR", "/tmp")) /
+                    ("tamo-program-" + std::to_string(::getpid()) + "-" + name))
+                       .string();
+    std::string error;
+    laidOut_ = demo::layOut(layout_.root, TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error, edition);
+    if (!laidOut_) problem_ = error;
+    // The desktop's opener, recorded: nothing outside the run is opened.
+    if (laidOut_) {
+        stdfs::create_directories(layout_.root + "/bin");
+        const std::string opener = layout_.root + "/bin/xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << layout_.root << "/opened.txt'\n";
+        stdfs::permissions(opener, stdfs::perms::owner_all);
+    }
+    script_ = layout_.root + "/answers.txt";
+    // The project path for the CAD side, the exchange file and the dialog positions stay.
+    allowed_ = {"TAMOPATH.DAT", "OXIPC.DAT", "MVLT.GUI"};
+}
+
+Program::~Program() {
+    stop();
+    cad_.reset();
+    bus_.reset();
+    std::error_code ec;
+    stdfs::remove_all(layout_.root, ec);
+}
+
+void Program::setScript(const std::string& text) {
+    // Written beside and renamed, so the program never reads half a script.
+    const std::string tmp = script_ + ".new";
+    std::ofstream(tmp, std::ios::binary | std::ios::trunc) << text;
+    stdfs::rename(tmp, script_);
+}
+
+bool Program::start(bool withScript) {
+    if (!laidOut_) return false;
+    bus_ = std::make_unique<automation::PrivateBus>(false);
+    if (!bus_->running()) {
+        problem_ = "no private bus: " + bus_->error();
+        return false;
+    }
+    // The CAD side finds the exchange folder as the program does.
+    ::setenv("TEMP", layout_.temp().c_str(), 1);
+    auto bus = automation::Bus::connect(bus_->address(), "cadsim-" + name_);
+    cad_ = std::make_unique<cadsim::CadSim>(bus);
+    if (!cad_->start()) {
+        problem_ = "cannot publish the CAD window";
+        return false;
+    }
+    if (withScript && !stdfs::exists(script_)) setScript("");
+    stdfs::create_directories(layout_.root + "/png");
+    before_ = exchangeFiles();
+
+    std::vector<std::string> env = {
+        "PATH=" + layout_.root + "/bin:" + envOr("PATH", "/usr/bin:/bin"),
+        "HOME=" + layout_.home(),
+        "XDG_CONFIG_HOME=" + layout_.home() + "/.config",
+        "XDG_RUNTIME_DIR=" + layout_.runtime(),
+        "TEMP=" + layout_.temp(),
+        "LANG=C.UTF-8",
+        "QT_QPA_PLATFORM=offscreen",
+        "DBUS_SESSION_BUS_ADDRESS=" + bus_->address(),
+        "TAMO_GUI_PNG_DIR=" + layout_.root + "/png",
+    };
+    if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = layout_.programFile();
+    char* argv[] = {program.data(), nullptr};
+    const std::string out = layout_.root + "/tamocad.out";
+
+    const pid_t harness = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // A process group of its own, so that nothing it starts can outlive the
+        // check, and no program outlives a harness that was killed.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != harness) ::_exit(125);
+        int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::close(fd);
+        }
+        if (::chdir(layout_.program().c_str()) != 0) ::_exit(126);
+        ::execve(program.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    if (pid_ < 0) {
+        problem_ = "cannot fork";
+        return false;
+    }
+    ::setpgid(pid_, pid_);
+
+    // Up when the automation server answers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!running()) {
+            problem_ = "tamocad ended at start: " + errorOutput();
+            return false;
+        }
+        auto c = cad_->client().property("cApplicationName");
+        if (c.wait(200) && !c.isError()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    problem_ = "tamocad does not answer on the bus";
+    return false;
+}
+
+bool Program::running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+        problem_ += WIFSIGNALED(status) ? "tamocad died of signal " + std::to_string(WTERMSIG(status)) + "; " : "";
+        pid_ = -pid_;   // ended; the group id stays known for the check
+        lastStatus_ = status;
+        return false;
+    }
+    return r == 0;
+}
+
+bool Program::service(int number, int timeoutMs) {
+    auto c = cad_->client().oxOLEService(static_cast<std::int32_t>(cad_->windowId()), number);
+    return c.wait(timeoutMs) && !c.isError();
+}
+
+std::vector<std::vector<std::string>> Program::shown() const {
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(readText(script_ + ".log"));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::size_t pos = 0;
+        while (true) {
+            auto tab = line.find('\t', pos);
+            fields.push_back(unescape(line.substr(pos, tab == std::string::npos ? std::string::npos : tab - pos)));
+            if (tab == std::string::npos) break;
+            pos = tab + 1;
+        }
+        out.push_back(fields);
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> Program::shown(const std::string& kind) const {
+    std::vector<std::vector<std::string>> out;
+    for (auto& f : shown())
+        if (!f.empty() && f[0] == kind) out.push_back(f);
+    return out;
+}
+
+std::string Program::errorOutput() const { return readText(layout_.root + "/tamocad.out"); }
+std::string Program::opened() const { return readText(layout_.root + "/opened.txt"); }
+
+std::set<std::string> Program::exchangeFiles() const {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(layout_.temp(), ec)) names.insert(e.path().filename().string());
+    return names;
+}
+
+bool Program::end(int timeoutMs) {
+    if (!running()) {
+        problem_ += "tamocad was not running at the end; ";
+        return false;
+    }
+    cad_->endProgram().wait(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    bool ok = true;
+    if (pid_ > 0) {
+        problem_ += "tamocad did not end after service 790; ";
+        ok = false;
+    } else if (!WIFEXITED(lastStatus_) || WEXITSTATUS(lastStatus_) != 0) {
+        problem_ += "tamocad ended with status " + std::to_string(lastStatus_) + "; ";
+        ok = false;
+    }
+    // Nothing it started may still run.
+    const pid_t group = pid_ > 0 ? pid_ : -pid_;
+    // A child may take a moment to finish; a zombie waiting for its new
+    // parent to reap it runs no more.
+    std::string members = groupMembers(group);
+    for (int i = 0; i < 100 && !members.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        members = groupMembers(group);
+    }
+    if (!members.empty()) {
+        problem_ += "processes of tamocad still run:" + members + "; ";
+        ::kill(-group, SIGKILL);
+        ok = false;
+    }
+    for (const auto& f : exchangeFiles())
+        if (!before_.count(f) && !allowed_.count(f)) {
+            problem_ += "left in the exchange folder: " + f + "; ";
+            ok = false;
+        }
+    stop();
+    return ok;
+}
+
+void Program::stop() {
+    if (pid_ > 0) {
+        ::kill(-pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -pid_;
+    }
+    if (pid_ < 0) {
+        ::kill(pid_, SIGKILL);   // the rest of its group, if any
+        pid_ = 0;
+    }
+}
+
+std::vector<std::string> Program::keepPictures() const {
+    std::vector<std::string> kept;
+    const stdfs::path dir = stdfs::path(TAMO_BINARY_DIR) / "screenshots" / "program";
+    std::error_code ec;
+    stdfs::create_directories(dir, ec);
+    for (const auto& e : stdfs::directory_iterator(layout_.root + "/png", ec)) {
+        const stdfs::path to = dir / (name_ + "-" + e.path().filename().string());
+        stdfs::copy_file(e.path(), to, stdfs::copy_options::overwrite_existing, ec);
+        if (!ec) kept.push_back(to.string());
+    }
+    return kept;
+}
+
+}  // namespace tamo::harness

@@ -1,0 +1,82 @@
+#pragma once
+// Drives the real program: lays out a demo installation in a folder of its
+// own, starts tamocad on a private bus with an answer script for its dialogs
+// and boxes, plays the CAD side through the cadsim library and ends the
+// program with service 790, checking that it ends, leaves no process behind
+// and no stray file in the exchange folder.
+#include <sys/types.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/automation/privatebus.h"
+#include "tests/program/demolayout.h"
+#include "tools/cadsim/cadsim.h"
+
+namespace tamo::harness {
+
+class Program {
+public:
+    // `name` names the run's folder and its pictures; `edition` the licence.
+    explicit Program(const std::string& name, const std::string& edition = "US");
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    const demo::Layout& layout() const { return layout_; }
+    bool laidOut() const { return laidOut_; }
+
+    // The answer script (format: platform/gui/testdriver.h); may be rewritten
+    // while the program runs.
+    void setScript(const std::string& text);
+    // Starts the program; without a script it runs as a user would start it
+    // offscreen. False (see problem()) when it does not come up.
+    bool start(bool withScript = true);
+    bool running();
+    pid_t pid() const { return pid_; }
+
+    cadsim::CadSim& cad() { return *cad_; }
+    // Calls the service with the CAD window's handle and waits for its answer.
+    bool service(int number, int timeoutMs = 10000);
+
+    // What the program showed: one entry per line of the script's log.
+    std::vector<std::vector<std::string>> shown() const;
+    // The shown entries of one kind ("dialog", "box", "file", "png", "fail").
+    std::vector<std::vector<std::string>> shown(const std::string& kind) const;
+    std::string errorOutput() const;
+    // What the program handed the desktop's opener (xdg-open), one call a line.
+    std::string opened() const;
+
+    // Files the CAD side or the program may leave in the exchange folder.
+    void allowFile(const std::string& name) { allowed_.insert(name); }
+
+    // Service 790; true when the program ended by itself with status 0, left
+    // no process and no stray file behind.
+    bool end(int timeoutMs = 10000);
+    const std::string& problem() const { return problem_; }
+
+    // Copies the pictures taken into <build>/screenshots/program/<name>-*.png.
+    std::vector<std::string> keepPictures() const;
+
+private:
+    void stop();
+    std::set<std::string> exchangeFiles() const;
+
+    std::string name_;
+    demo::Layout layout_;
+    bool laidOut_ = false;
+    std::unique_ptr<automation::PrivateBus> bus_;
+    std::unique_ptr<cadsim::CadSim> cad_;
+    std::string script_;
+    pid_t pid_ = -1;   // negative once ended: its process group
+    int lastStatus_ = 0;
+    std::set<std::string> before_, allowed_;
+    std::string problem_;
+};
+
+// Splits a log line's field back into its text (\t, \n, \r).
+std::string unescape(const std::string& field);
+
+}  // namespace tamo::harness
