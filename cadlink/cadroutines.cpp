@@ -36,11 +36,6 @@ bool CadProjectData::reorganiseDrawingList() { return drawings::reorganiseDrawin
 bool CadProjectData::writeCadDrawingFile(bool zuv) { return !zuv && drawings::writeCadDrawingFile(); }
 CadTakeOver::~CadTakeOver() = default;
 
-bool CadProjectData::reorganiseDrawingList() {
-    app::NOTIMPLEMENTED(app::OYPARENTWINDOW());
-    return false;
-}
-
 int CadTakeOver::revision() {
     const std::string v = profile::getString(app::currentProjectDirectory() + "/MVLT.INI", "LVLINK", "DBCAD_LV", "TAMO_NIL");
     if (v == "TAMO_NIL") return 0;

@@ -39,6 +39,12 @@ std::string envOr(const char* name, const char* fallback) {
 }
 
 // "pid (name) state" of every live process in the group, from /proc.
+// Kills a process group of ours; never 0 or -1, which would mean this
+// process's own group or every process there is.
+void killGroup(pid_t group) {
+    if (group > 1) ::kill(-group, SIGKILL);
+}
+
 std::string groupMembers(pid_t group) {
     std::string out;
     std::error_code ec;
@@ -171,6 +177,7 @@ bool Program::start(bool withScript) {
         ::_exit(127);
     }
     if (pid_ < 0) {
+        pid_ = 0;   // never a negative id: stop() would take it for a group
         problem_ = "cannot fork";
         return false;
     }
@@ -271,7 +278,7 @@ bool Program::end(int timeoutMs) {
     }
     if (!members.empty()) {
         problem_ += "processes of tamocad still run:" + members + "; ";
-        ::kill(-group, SIGKILL);
+        killGroup(group);
         ok = false;
     }
     for (const auto& f : exchangeFiles())
@@ -285,13 +292,13 @@ bool Program::end(int timeoutMs) {
 
 void Program::stop() {
     if (pid_ > 0) {
-        ::kill(-pid_, SIGKILL);
+        killGroup(pid_);
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -pid_;
     }
     if (pid_ < 0) {
-        ::kill(pid_, SIGKILL);   // the rest of its group, if any
+        killGroup(-pid_);   // the rest of its group, if any
         pid_ = 0;
     }
 }

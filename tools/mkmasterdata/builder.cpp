@@ -291,6 +291,10 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;
+    // Drawing groups and partners of the drawing manager; the settings class
+    // reads the release's copy.
+    for (const char* name : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
+        if (!copyIni(src / "DWGMAN.INI", dst / name)) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
     return buildSymbolLibrary(src / "symbols", dst, symbolDir);

@@ -169,8 +169,7 @@ TEST(Program, NavigatorOpensTheVersionDialog) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// Service 789 says the drawing database was reorganised only when it was;
-// without the drawing list it gives the not-available notice.
+// Service 789 says the drawing database was reorganised only when it was.
 TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
     Program p("reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -178,8 +177,13 @@ TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
     ASSERT_TRUE(p.service(789)) << dump(p);
-    EXPECT_TRUE(boxes(p, "reorganis").empty()) << dump(p);
-    EXPECT_EQ(boxes(p, "This step is not available yet.").size(), 1u) << dump(p);
+    EXPECT_EQ(boxes(p, "Drawing database reorganised.").size(), 1u) << dump(p);
+    // Without the drawing groups' ordering system the list cannot be
+    // opened: no claim of success.
+    std::filesystem::remove(p.layout().data() + "/METADATA/DWGMAN.INI.R4.3");
+    std::filesystem::remove(p.layout().data() + "/METADATA/DWGMAN.INI");
+    ASSERT_TRUE(p.service(789)) << dump(p);
+    EXPECT_EQ(boxes(p, "Drawing database reorganised.").size(), 1u) << dump(p);
     // Room polygons for CAD need the room matrix, not in the build: the
     // services answer CANCEL, never a job done.
     for (int service : {728, 762, 763}) {
@@ -281,6 +285,20 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
 TEST(Program, NewTermsCarryTheCallChainOfTheService) {
     Program p("chain");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    {
+        // The shipped table translates the dialog's start button: leave it
+        // unresolved, so the dialog records where it asked for it.
+        dbf::Table terms;
+        ASSERT_TRUE(terms.open(p.layout().data() + "/METADATA/OXLANG.DBF", dbf::Share::Exclusive));
+        int cleared = 0;
+        for (std::uint32_t r = 1; r <= terms.lastRec(); ++r) {
+            terms.goTo(r);
+            std::string text = terms.getString("TNAT");
+            text.erase(text.find_last_not_of(' ') + 1);
+            if (text == "Reorganisation starten" && terms.putString("TFOR", "")) ++cleared;
+        }
+        ASSERT_EQ(cleared, 1);
+    }
     p.setScript(std::string(kChooseDemo) +
                 "dialog DBREORGDIALOG\n"
                 "  press PBCANCEL\n");
