@@ -17,6 +17,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 
 #include <cmath>
 
@@ -159,10 +160,7 @@ std::string prop(const OXIOBJECT& o, int id) { return o.GETPROPVALUE(id); }
 
 }  // namespace
 
-CadSymbolLibrary& cadSymbolLibrary() {
-    static CadSymbolLibrary builtIn;
-    return g_symbols ? *g_symbols : builtIn;
-}
+CadSymbolLibrary& cadSymbolLibrary() { return g_symbols ? *g_symbols : symbols::cadLibrary(); }
 void setCadSymbolLibrary(CadSymbolLibrary* l) { g_symbols = l; }
 CadBuildingStructure& cadBuildingStructure() {
     static CadBuildingStructure builtIn;
