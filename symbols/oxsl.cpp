@@ -46,8 +46,9 @@ public:
 
 OXSL::OXSL(bool exclusive) : _XLSHARED(!exclusive) {
     _XOIFC = std::make_unique<OXIFCCLASSES>();
-    _XOUDAS = std::make_unique<objects::UDAS>("UDA");
-    _XOUDASETS = std::make_unique<objects::UDASETS>(*_XOUDAS);
+    const std::string udaFile = joinPath(symbolSettings().masterDataDirectory(), "UDA.INI");
+    _XOUDAS = std::make_unique<objects::UDAS>("UDA", udaFile);
+    _XOUDASETS = std::make_unique<objects::UDASETS>(*_XOUDAS, udaFile);
     INITOBS();
 }
 

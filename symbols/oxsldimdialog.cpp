@@ -10,6 +10,7 @@ namespace tamo::symbols {
 OXSLDIMDIALOG::OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& symbol)
     : OXSLDIMWIN(owner, calledByCad), oz_(common::trimSpaces(symbol._XCOZ)) {
     setClassName("OXSLDIMDIALOG");
+    setErrorLine(control("ERRMSG"));
     get<gui::Edit>("SLELENGTH").setCaption(defaultText(oz_ + "_LENGTH", "1.0"));
     get<gui::Edit>("SLEWIDTH").setCaption(defaultText(oz_ + "_WIDTH", "1.0"));
     CLEARERRMSG();

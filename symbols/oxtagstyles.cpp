@@ -82,6 +82,7 @@ OXTAGSTYLEDIALOG::OXTAGSTYLEDIALOG(QWidget* owner, bool calledByCad, OXTAGSTYLES
                                    bool isNew)
     : OXTAGSTYLEWIN(owner, calledByCad), styles_(styles), style_(style), new_(isNew) {
     setClassName("OXTAGSTYLEDIALOG");
+    setErrorLine(control("ERRMSG"));
     get<gui::Edit>("SLENAME").setCaption(style._XCNAME);
     get<gui::Button>("CKROTATE").setChecked(style._XLROTATEWITHSYMBOL);
     CLEARERRMSG();
