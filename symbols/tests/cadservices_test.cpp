@@ -162,5 +162,63 @@ TEST_F(CadServices, TagTextsComeFromTheLibrary) {
     EXPECT_EQ(o.GETPROPVALUE(OXI::KPROPTAGSTYLE), "2");
 }
 
+TEST_F(CadServices, LayerServicesAndSystemLayers) {
+    profile::writeString((dir_ / "proj/MVLT.INI").string(), "SymLib", "Current", "002");
+    struct Case {
+        int service;
+        const char* name;
+        const char* status;
+        List params;
+        int boxes;
+    } cases[] = {
+        {510, "E_LICHT", "TERMINATE", {"E-LICHT-SYM", "2"}, 0},
+        {740, "E_LICHT", "CANCEL", {}, 0},
+        {510, "E_NIRGENDS", "TERMINATE", {"E_NIRGENDS", "0"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        gt::setActive(true);
+        if (c.boxes) gt::queueAnswer(gui::IDOK);
+        sim_->writeRequest("CALL_INITIAL", {c.name});
+        call(c.service);
+        auto a = sim_->readAnswer();
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.parameters, c.params);
+        EXPECT_EQ(static_cast<int>(gt::shownBoxes().size()), c.boxes);
+    }
+
+    OXSL* lib = documentLibrary();
+    ASSERT_TRUE(lib);
+    auto layer = lib->GETSYSTEMLAYER(nullptr, "E_LICHT");
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(lib->_XCINSLAYER, "E-LICHT-SYM");
+    EXPECT_EQ(lib->_XCINSCOLOR, "2");
+    gt::reset();
+    gt::setActive(true);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(lib->GETSYSTEMLAYER(nullptr, "E__VORANSICHT"));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "tamoCAD-Layer nicht konfiguriert: E__VORANSICHT");
+    EXPECT_EQ(lib->_XCINSLAYER, "E-LICHT-SYM");
+}
+
+TEST_F(CadServices, ObjectFilterKeepsTheSymbolsOfGroupsWithTheApplication) {
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{OXI::KPROPOBJECTTYPE, std::string(OXI::KOBJECTTYPESYM)}, {2, "H1"}, {3, "00201010001"}},
+                      {{OXI::KPROPOBJECTTYPE, std::string(OXI::KOBJECTTYPESYM)}, {2, "H2"}, {3, "00201020001"}},
+                      {{OXI::KPROPOBJECTTYPE, std::string(OXI::KOBJECTTYPESYM)}, {2, "H3"}, {3, "00299990001"}}}));
+    sim_->writeRequest("CALL_INITIAL", {"001"});
+    call(707);
+    EXPECT_EQ(sim_->readAnswer().status, "JOB");
+    auto kept = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 1u);
+    bool h1 = false;
+    for (const auto& [id, value] : kept->front())
+        if (id == 2) h1 = value == "H1";
+    EXPECT_TRUE(h1);
+}
+
 }  // namespace
 }  // namespace tamo::symbols::testing
