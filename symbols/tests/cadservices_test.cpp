@@ -159,7 +159,17 @@ TEST_F(CadServices, TagTextsComeFromTheLibrary) {
     EXPECT_EQ(o.GETPROPVALUE(5002), "TYP");
     EXPECT_EQ(o.GETPROPVALUE(5003), "0007E-LICHT-TXT");
     EXPECT_EQ(o.GETPROPVALUE(5004), "");
+    // The elevation tag the library added when it was missing.
+    EXPECT_EQ(o.GETPROPVALUE(5173), "VLT_ELEVATION");
+    EXPECT_EQ(o.GETPROPVALUE(5174), "0");
     EXPECT_EQ(o.GETPROPVALUE(OXI::KPROPTAGSTYLE), "2");
+
+    // A group without the type tag drops the type slots.
+    o.SETPROPVALUE(OXI::KPROPSYMOZ, "00201020001");
+    ASSERT_TRUE(o.UPDATEATTRIBUTES(nullptr, nullptr, {}));
+    EXPECT_EQ(o.GETPROPVALUE(5001), "");
+    EXPECT_EQ(o.GETPROPVALUE(5173), "");
+    EXPECT_EQ(o.GETPROPVALUE(OXI::KPROPTAGSTYLE), "0");
 }
 
 TEST_F(CadServices, LayerServicesAndSystemLayers) {
