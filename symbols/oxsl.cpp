@@ -91,7 +91,7 @@ void OXSL::INITOBS() {
     }
     OYOSYSTEMS systems(definition);
     const OYOSYSTEMPTR system1 = systems.GETOSYSTEMBYINDEX(1);
-    if (!system1 || !std::filesystem::exists(definition)) {
+    if (!system1 || !data::FINDFILE(definition)) {
         _XSIRC = -1;
         return;
     }
@@ -102,7 +102,7 @@ void OXSL::INITOBS() {
     }
     std::string partial;
     if (auto managed = symbolSettings().managedLibraryNumber()) partial = *managed;
-    if (!std::filesystem::exists(table) || !(_XOOBS = openTree(system1, partial))) {
+    if (!data::FINDFILE(table) || !(_XOOBS = openTree(system1, partial))) {
         _XSIRC = -1;
         return;
     }

@@ -143,5 +143,25 @@ TEST_F(Library, LibraryFoldersAndCellFilesArePrepared) {
     EXPECT_EQ(testsupport::readAll(settings_.symbols + "/004/vltCells.cel"), "seed");
 }
 
+TEST_F(Library, IfcCatalogueTypesByPosition) {
+    EXPECT_EQ(OXIFCCLASSES().GETDGCATALOGTYPEBYINDEX(1), "Electrical");
+    testsupport::writeAll(settings_.master + "/OXIFC.INI",
+                          "[CLASSES]\r\nHowMany=2\r\nCLASS1=IfcLamp\r\nCLASS1_DGCatalogType=Lighting\r\n"
+                          "CLASS2=IfcOutlet\r\nCLASS2_DGCatalogType=Outlet\r\n");
+    OXIFCCLASSES list;
+    struct {
+        int position;
+        const char* type;
+    } cases[] = {{0, "Electrical"}, {1, "Lighting"}, {2, "Outlet"}, {3, "Electrical"}, {-1, "Electrical"}};
+    for (const auto& c : cases) EXPECT_EQ(list.GETDGCATALOGTYPEBYINDEX(c.position), c.type) << c.position;
+}
+
+TEST_F(Library, ManagedWorkspaceLoadsOnlyItsLibrary) {
+    settings_.managedLibrary = "004";
+    auto lib = load();
+    EXPECT_TRUE(lib->_XOOBS->SEEKOB("0040101"));
+    EXPECT_FALSE(lib->_XOOBS->SEEKOB("0020101"));
+}
+
 }  // namespace
 }  // namespace tamo::symbols::testing
