@@ -506,6 +506,11 @@ bool OXTBINS(TAMOCADCOM& app) {
     }
     const double h = common::usUnits().CVIMP2DEC(height);
     std::vector<std::string> data = sl.SAVE2RESULTS(symbol, type, *layer, h);
+    // A cancelled size dialog leaves nothing to insert.
+    if (data.empty()) {
+        app._XLLOCKNTFYCAD = false;
+        return false;
+    }
     sl.SAVEVIS2RESULTS(symbol, data);
     data.push_back(rValue.empty() ? "NONE" : rValue);
     sl.SAVEUDAS2RESULTS(symbol, type, data);

@@ -116,6 +116,28 @@ TEST_F(CadServices, ToolboxInsertionAnswersTheInsertionList) {
                     "Lighting/Luminaire/@Circuit_ID", "K7", "/@LUM_PRODUCT", "Lux 1"}));
     EXPECT_EQ(docs_->buildCounts().symbolLibrary, 1);
 
+    // A symbol sized by the user: the size dialog opens for the CAD side;
+    // cancelled, nothing is inserted.
+    gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+    gt::onDialog("OXSLDIMDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLELENGTH").setCaption("3");
+        d.press("PBOK");
+    });
+    sim_->writeRequest("CALL_INITIAL", {"S=00201010002 T=001001"});
+    call(725);
+    a = sim_->readAnswer();
+    EXPECT_EQ(a.status, "JOB");
+    ASSERT_GE(a.parameters.size(), 6u);
+    EXPECT_EQ(a.parameters[4], "1.5");
+    EXPECT_EQ(a.parameters[5], "2");
+    gt::onDialog("OXSLDIMDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    sim_->writeRequest("CALL_INITIAL", {"S=00201010002 T=001001"});
+    call(725);
+    a = sim_->readAnswer();
+    EXPECT_EQ(a.status, "CANCEL");
+    EXPECT_TRUE(a.parameters.empty());
+    EXPECT_FALSE(ole_->_XLLOCKNTFYCAD);
+
     // A symbol the library lacks.
     gt::queueAnswer(gui::IDOK);
     sim_->writeRequest("CALL_INITIAL", {"S=00299990001"});
