@@ -233,6 +233,19 @@ TEST_F(CadServices, LayerServicesAndSystemLayers) {
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "tamoCAD-Layer nicht konfiguriert: E__VORANSICHT");
     EXPECT_EQ(lib->_XCINSLAYER, "E-LICHT-SYM");
+
+    // Several replacements: the user picks one; a cancelled choice gives no
+    // layer and keeps the last insertion layer.
+    gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) {
+        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(2);
+        d.press("PBOK");
+    });
+    ASSERT_TRUE(lib->GETSYSTEMLAYER(nullptr, "E_STECKDOSEN"));
+    EXPECT_EQ(lib->_XCINSLAYER, "E-LICHT-2");
+    EXPECT_EQ(lib->_XCINSCOLOR, "abc");
+    gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    EXPECT_FALSE(lib->GETSYSTEMLAYER(nullptr, "E_STECKDOSEN"));
+    EXPECT_EQ(lib->_XCINSLAYER, "E-LICHT-2");
 }
 
 TEST_F(CadServices, ObjectFilterKeepsTheSymbolsOfGroupsWithTheApplication) {
