@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "app/apphelpers.h"
 #include "app/inputcheck.h"
@@ -15,6 +16,7 @@
 #include "data/fileutil.h"
 #include "data/findfile.h"
 #include "objects/oxidocmanager.h"
+#include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
@@ -320,6 +322,25 @@ OYOBPTR OXSL::GETSYSTEMLAYER(QWidget* owner, const std::string& name) {
         _XCINSCOLOR = layer->_XCMACRO;
     }
     return layer;
+}
+
+void OXSL::SETUPLIBLVS(gui::ListView& layers, gui::ListView& tags) const {
+    constexpr int kCharWidth = 6;
+    // The image lists set the row height; each view keeps its own.
+    static std::map<const gui::ListView*, std::unique_ptr<gui::ImageList>> images;
+    struct Column {
+        const char *name, *caption;
+        int width, alignment;
+    };
+    const auto setup = [](gui::ListView& view, std::initializer_list<Column> columns) {
+        auto& slot = images[&view];
+        slot = std::make_unique<gui::ImageList>(1, 16);
+        view.setSmallImageList(slot.get());
+        while (view.columnCount() > 0) view.removeColumn(view.column(1).name);
+        for (const auto& c : columns) view.addColumn({c.name, app::_T(c.caption), c.width * kCharWidth, c.alignment});
+    };
+    setup(layers, {{"LAYER_DESCR", "Inhalt", 18, 0}, {"LAYER_NAME", "Layer-Name", 18, 0}, {"LAYER_COLOR", "Farbe", 6, 1}});
+    setup(tags, {{"ATT_DESCR", "Inhalt", 16, 0}, {"ATT_NAME", "Attribut-Name", 16, 0}, {"ATT_LAYER", "Layer", 16, 0}});
 }
 
 // --- item rules -----------------------------------------------------------------------

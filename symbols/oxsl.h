@@ -56,6 +56,8 @@ public:
     // The system layer's resolved layer item; nullptr when the library or the
     // system layer is not configured or the user cancelled the choice.
     OYOBPTR GETSYSTEMLAYER(QWidget* owner, const std::string& name);
+    // The layer and tag list views of a library's property tab.
+    void SETUPLIBLVS(gui::ListView& layers, gui::ListView& tags) const;
     void DESTROY();
 
     // Item rules of the layer and type trees for the explorer's item dialogs.

@@ -3,6 +3,7 @@
 #include "symbols/oxsl.h"
 
 #include "app/oyinifile.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/tests/libfixture.h"
@@ -161,6 +162,22 @@ TEST_F(Library, ManagedWorkspaceLoadsOnlyItsLibrary) {
     auto lib = load();
     EXPECT_TRUE(lib->_XOOBS->SEEKOB("0040101"));
     EXPECT_FALSE(lib->_XOOBS->SEEKOB("0020101"));
+}
+
+TEST_F(Library, LibraryListViewsGetTheirColumns) {
+    auto lib = load();
+    gui::Dialog a(nullptr, "GUITESTWIN"), b(nullptr, "GUITESTWIN");
+    auto& layers = a.get<gui::ListView>("LVITEMS");
+    auto& tags = b.get<gui::ListView>("LVITEMS");
+    lib->SETUPLIBLVS(layers, tags);
+    ASSERT_EQ(layers.columnCount(), 3);
+    EXPECT_EQ(layers.column(2).caption, "Layer-Name");
+    EXPECT_EQ(layers.column(3).name, "LAYER_COLOR");
+    EXPECT_EQ(layers.column(3).alignment, 1);
+    EXPECT_EQ(layers.column(1).width, 18 * 6);
+    ASSERT_EQ(tags.columnCount(), 3);
+    EXPECT_EQ(tags.column(3).name, "ATT_LAYER");
+    EXPECT_EQ(tags.column(2).caption, "Attribut-Name");
 }
 
 }  // namespace
