@@ -19,6 +19,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 
 #include <cmath>
 
@@ -167,10 +168,7 @@ std::string prop(const OXIOBJECT& o, int id) { return o.GETPROPVALUE(id); }
 
 }  // namespace
 
-CadSymbolLibrary& cadSymbolLibrary() {
-    static CadSymbolLibrary builtIn;
-    return g_symbols ? *g_symbols : builtIn;
-}
+CadSymbolLibrary& cadSymbolLibrary() { return g_symbols ? *g_symbols : symbols::cadLibrary(); }
 void setCadSymbolLibrary(CadSymbolLibrary* l) { g_symbols = l; }
 CadBuildingStructure& cadBuildingStructure() {
     static CadBuildingStructure builtIn;
@@ -527,6 +525,11 @@ bool OXTBINS(TAMOCADCOM& app) {
     }
     const double h = common::usUnits().CVIMP2DEC(height);
     std::vector<std::string> data = sl.SAVE2RESULTS(symbol, type, *layer, h);
+    // A cancelled size dialog leaves nothing to insert.
+    if (data.empty()) {
+        app._XLLOCKNTFYCAD = false;
+        return false;
+    }
     sl.SAVEVIS2RESULTS(symbol, data);
     data.push_back(rValue.empty() ? "NONE" : rValue);
     sl.SAVEUDAS2RESULTS(symbol, type, data);

@@ -19,7 +19,8 @@ namespace tamo::cadlink {
 
 class TAMOCADCOM;
 
-// The symbol library as the routines use it.
+// The symbol library as the routines use it; the built-in one answers from
+// the document manager's symbol library.
 class CadSymbolLibrary {
 public:
     virtual ~CadSymbolLibrary();

@@ -10,6 +10,7 @@
 #include "common/geometry.h"
 #include "common/strings.h"
 #include "ox_c2.h"
+#include "symbols/docmanlibrary.h"
 
 namespace tamo::objects {
 
@@ -114,7 +115,7 @@ DocManLinks* gLinks = &gBuiltIn;
 
 }  // namespace
 
-std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return nullptr; }
+std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return symbols::createDocumentSymbolLibrary(); }
 std::unique_ptr<UDAS> DocManLinks::createAttributeList(const std::string& listName) {
     return std::make_unique<UDAS>(listName);
 }

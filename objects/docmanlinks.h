@@ -134,7 +134,8 @@ public:
 class DocManLinks {
 public:
     virtual ~DocManLinks();
-    // nullptr stands for a library that failed to load.
+    // The symbol library (OXSL); nullptr or a status other than 0 stands for
+    // a library that failed to load.
     virtual std::unique_ptr<SymbolLibrary> createSymbolLibrary();
     // The attribute list of that name read from "UDA.INI"; an empty name gives an unnamed list.
     virtual std::unique_ptr<UDAS> createAttributeList(const std::string& listName);

@@ -2,6 +2,7 @@
 
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
+#include "symbols/oxsldimdialog.h"
 #include "symbols/oxslsymgroup.h"
 
 namespace tamo::symbols {
@@ -55,6 +56,12 @@ public:
             result.position = dlg._XSILAYER;
         }
         return result;
+    }
+    std::optional<std::pair<double, double>> pickSize(QWidget* owner, bool calledByCad, const OXSLSYM& symbol) override {
+        OXSLDIMDIALOG dlg(owner, calledByCad, symbol);
+        dlg.SHOW();
+        if (dlg._XSIRC != 0) return std::nullopt;
+        return std::make_pair(dlg._XFLENGTH, dlg._XFWIDTH);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/value.h"
 #include "platform/gui/controls.h"
@@ -18,7 +20,17 @@ namespace tamo::data {
 class OXDBSERVER;
 }
 
+class QWidget;
+namespace tamo::classification {
+class OYOB;
+}
+namespace tamo::objects {
+class OXIOBJECT;
+}
+
 namespace tamo::symbols {
+
+class OXSL;
 
 using OZMASKPTR = std::shared_ptr<const tender::OZMASKE>;
 
@@ -72,6 +84,21 @@ public:
                                   const std::optional<std::string>& typeText = std::nullopt,
                                   const std::optional<std::string>& typeShortText = std::nullopt,
                                   bool fullOz = false) const;
+
+    // Insertion data for the CAD side. Without a library the document
+    // manager's is used.
+    bool SETTYPEATTTRIBS(OXSL* library = nullptr, std::shared_ptr<classification::OYOB> typeItem = nullptr);
+    // Appends to the given list (nullptr: a new one) and returns it; an empty
+    // list when the size dialog was cancelled.
+    std::vector<std::string> SAVE2RESULTS(QWidget* owner, const std::string& layer, const std::string& colour,
+                                          std::vector<std::string>* list = nullptr, double height = 0,
+                                          bool givenSize = false, bool calledByCad = false, double length = 1,
+                                          double width = 1, OXSL* library = nullptr);
+    bool SAVEVIS2RESULTS(std::vector<std::string>& list, const std::optional<std::string>& bodyText = std::nullopt,
+                         OXSL* library = nullptr) const;
+    std::vector<std::string>& SAVEUDAS2RESULTS(std::vector<std::string>& list,
+                                               const std::vector<std::pair<std::string, std::string>>& overrides = {},
+                                               OXSL* library = nullptr);
 
     const OZMASKPTR& OOZMASK() const { return mask_; }
     // The symbol number with at least four digits.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classification/oyob.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/oxslsym.h"
@@ -44,6 +45,12 @@ public:
                  const std::string& selectOz = {});
     bool SETUPLV(gui::ListView& listView, int numberWidth = 5);
     static std::string FORMATDGNAME(std::string_view name);
+    // Carries the group tree's change notices into the table, the symbol
+    // files, the cell libraries and the 3D position files.
+    bool PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices);
+    // Appends the insertion data of a placed object's symbol for the CAD
+    // side's data groups.
+    bool ADDDGDATA(const objects::OXIOBJECT& object, std::vector<std::string>& list, OXSL& library);
     void DESTROY();
 
     // The fields the table is brought up to, in this order.

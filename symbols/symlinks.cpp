@@ -42,6 +42,17 @@ std::optional<std::string> SymbolSettings::managedSymbolFolder() {
     return std::nullopt;
 }
 
+std::optional<std::string> SymbolSettings::managedLibraryNumber() {
+    const auto* ws = app::workspaceSetup();
+    if (ws && ws->_XLACTIVE) return ws->_XCMVLT_MWS_SYMLIBNO;
+    return std::nullopt;
+}
+
+std::string SymbolSettings::seedDirectory() {
+    const auto* setup = app::appObject();
+    return setup ? setup->CPROTO() : std::string();
+}
+
 Value SymbolSettings::GETDEFAULT(const std::string& key, const Value& def) {
     auto* setup = app::appObject();
     if (!setup || !setup->_XODEFAULTS) return def;
@@ -68,6 +79,11 @@ SymbolDialogLinks::~SymbolDialogLinks() = default;
 
 // Not available until the layer choice is installed: nothing is chosen.
 LayerChoiceResult SymbolDialogLinks::pickLayer(QWidget*, bool, const LayerChoice&) { return {}; }
+
+// Not available until the size dialog is installed: the insertion is cancelled.
+std::optional<std::pair<double, double>> SymbolDialogLinks::pickSize(QWidget*, bool, const OXSLSYM&) {
+    return std::nullopt;
+}
 
 SymbolDialogLinks& symbolDialogLinks() { return *gDialogs; }
 void setSymbolDialogLinks(SymbolDialogLinks* links) { gDialogs = links ? links : &gBuiltInDialogs; }

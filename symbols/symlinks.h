@@ -2,7 +2,7 @@
 // What the symbol records need of the program around them: the library
 // folders, the per-project defaults store and the layer choice of the
 // symbol manager. The built-in settings read the application object; the
-// built-in layer choice is not available (it cancels). The real choice is
+// built-in layer choice and size dialog are not available (they cancel). The real choice is
 // installed at start-up (installSymbolDialogs); tests install fakes.
 #include <memory>
 #include <optional>
@@ -18,6 +18,7 @@ class QWidget;
 namespace tamo::symbols {
 
 class OXSLSYMGROUP;
+class OXSLSYM;
 
 class SymbolSettings {
 public:
@@ -29,6 +30,10 @@ public:
     virtual std::string symbolFileDirectory();
     // In managed-workspace mode its symbol folder, else nothing.
     virtual std::optional<std::string> managedSymbolFolder();
+    // In managed-workspace mode the number of its symbol library, else nothing.
+    virtual std::optional<std::string> managedLibraryNumber();
+    // The folder of the seed files (the cell library seed).
+    virtual std::string seedDirectory();
     // The per-project defaults store.
     virtual Value GETDEFAULT(const std::string& key, const Value& def);
     virtual bool SETDEFAULT(const std::string& key, const Value& value);
@@ -59,6 +64,9 @@ public:
     // The layer choice list; opened for the CAD side it answers the CAD
     // side itself on confirmation.
     virtual LayerChoiceResult pickLayer(QWidget* owner, bool calledByCad, const LayerChoice& choice);
+    // The size dialog of a symbol of insert mode 3: length and width, or
+    // nothing when cancelled.
+    virtual std::optional<std::pair<double, double>> pickSize(QWidget* owner, bool calledByCad, const OXSLSYM& symbol);
 };
 SymbolDialogLinks& symbolDialogLinks();
 void setSymbolDialogLinks(SymbolDialogLinks* links);  // nullptr: the built-in ones

@@ -28,6 +28,10 @@ public:
     std::string libraryDataDirectory() override { return master; }
     std::string symbolFileDirectory() override { return symbols; }
     std::optional<std::string> managedSymbolFolder() override { return managed; }
+    std::optional<std::string> managedLibraryNumber() override { return managedLibrary; }
+    std::string seedDirectory() override { return seed; }
+    std::optional<std::string> managedLibrary;
+    std::string seed;
     Value GETDEFAULT(const std::string& key, const Value& def) override {
         auto it = defaults.find(key);
         return it == defaults.end() ? def : it->second;

@@ -1,0 +1,27 @@
+#pragma once
+// The size dialog of symbols inserted by length and width (insert mode 3).
+#include "cadlink/oxbasedialog.h"
+#include "symbols/oxslsym.h"
+
+namespace tamo::symbols {
+
+class OXSLDIMWIN : public cadlink::_OXBASEDIALOG {
+public:
+    OXSLDIMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXSLDIMWIN", calledByCad) {}
+};
+
+// Proposes the project defaults <OZ>_LENGTH and <OZ>_WIDTH; after SHOW,
+// _XSIRC 0 means confirmed with _XFLENGTH and _XFWIDTH.
+class OXSLDIMDIALOG : public OXSLDIMWIN {
+public:
+    OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& symbol);
+    void PBOK();
+
+    double _XFLENGTH = 1.0;
+    double _XFWIDTH = 1.0;
+
+private:
+    std::string oz_;
+};
+
+}  // namespace tamo::symbols

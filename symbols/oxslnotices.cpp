@@ -1,0 +1,189 @@
+// The group tree's change notices carried into the symbol table and the
+// library folders: deleted, renumbered or moved, and duplicated items.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "data/fileutil.h"
+#include "data/findfile.h"
+#include "symbols/oxslsyms.h"
+#include "symbols/symlinks.h"
+#include "tender/ozmaske.h"
+
+namespace tamo::symbols {
+
+using classification::OYOBNOTIFICATION;
+using classification::OYOBNOTIFICATIONPTR;
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string joinPath(const std::string& a, const std::string& b) { return (stdfs::path(a) / b).string(); }
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return !prefix.empty() && s.substr(0, prefix.size()) == prefix;
+}
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool sameContent(const stdfs::path& a, const stdfs::path& b) {
+    std::error_code ec;
+    if (stdfs::file_size(a, ec) != stdfs::file_size(b, ec) || ec) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(fa), {}, std::istreambuf_iterator<char>(fb));
+}
+
+// Moves what is left in the old library folder into the new one. A file the
+// new folder already holds with the same content has arrived; one that holds
+// a different file of that name keeps the old folder. True when the old
+// folder could be removed.
+bool moveLibraryFolder(const stdfs::path& from, const stdfs::path& to) {
+    std::error_code ec;
+    if (!stdfs::is_directory(from, ec)) return true;
+    stdfs::create_directories(to, ec);
+    bool complete = true;
+    for (const auto& entry : stdfs::directory_iterator(from, ec)) {
+        if (!entry.is_regular_file()) {
+            complete = false;
+            continue;
+        }
+        const stdfs::path target = to / entry.path().filename();
+        std::error_code e;
+        if (!stdfs::exists(target, e)) {
+            stdfs::rename(entry.path(), target, e);
+            if (e) {
+                stdfs::copy_file(entry.path(), target, e);
+                if (!e) stdfs::remove(entry.path(), e);
+            }
+            if (e) complete = false;
+        } else if (sameContent(entry.path(), target)) {
+            stdfs::remove(entry.path(), e);
+        } else {
+            complete = false;
+        }
+    }
+    if (!complete) return false;
+    return stdfs::remove(from, ec) && !ec;
+}
+
+void deleteLibraryFolder(const stdfs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : stdfs::directory_iterator(folder, ec))
+        if (entry.is_regular_file()) stdfs::remove(entry.path(), ec);
+    stdfs::remove(folder, ec);
+}
+
+}  // namespace
+
+bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices) {
+    auto& settings = symbolSettings();
+    const std::string symbolDir = settings.symbolFileDirectory();
+    const std::string masterDir = settings.masterDataDirectory();
+    const auto atLibraryLevel = [this](const OYOBNOTIFICATION& n) {
+        return mask_ && mask_->THISTITELSTUFIG(n._XCOZOLD) == 1;
+    };
+
+    // Pass 1: cell library and 3D positions of renumbered and duplicated libraries.
+    for (const auto& n : notices) {
+        if (!n || !atLibraryLevel(*n)) continue;
+        if (n->_XSITYPE != OYOBNOTIFICATION::KOZCHANGED && n->_XSITYPE != OYOBNOTIFICATION::KDUPLICATED) continue;
+        std::error_code ec;
+        stdfs::create_directories(joinPath(symbolDir, n->_XCOZNEW), ec);
+        data::COPYFILE32(joinPath(joinPath(symbolDir, n->_XCOZOLD), "vltCells.cel"),
+                         joinPath(joinPath(symbolDir, n->_XCOZNEW), "vltCells.cel"), false);
+        data::COPYFILE32(joinPath(masterDir, "OXSL" + n->_XCOZOLD + ".INI"),
+                         joinPath(masterDir, "OXSL" + n->_XCOZNEW + ".INI"), false);
+    }
+
+    // Pass 2: the records, in record order.
+    if (!_XODB) return true;
+    _XODB->setOrder(0);
+    // A copy takes only the notices after the one that made it, so a copy
+    // placed under its own source is not copied again.
+    std::map<std::uint32_t, std::size_t> firstNotice;
+    const auto cellStillUsed = [this, &notices](std::uint32_t self, const std::string& lib, const std::string& cell) {
+        const std::uint32_t here = _XODB->recNo();
+        bool used = false;
+        for (_XODB->goTop(); !_XODB->eof() && !used; _XODB->skip()) {
+            if (_XODB->recNo() == self || _XODB->deleted()) continue;
+            const std::string oz = common::trimSpaces(_XODB->getString("OZ"));
+            if (!startsWith(oz, lib)) continue;
+            bool goes = false;
+            for (const auto& n : notices)
+                if (n && n->_XSITYPE == OYOBNOTIFICATION::KDELETED && startsWith(oz, n->_XCOZOLD)) goes = true;
+            if (!goes && upperAscii(common::trimSpaces(_XODB->getString("DWG"))) == cell) used = true;
+        }
+        _XODB->goTo(here);
+        return used;
+    };
+    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
+        const std::uint32_t recno = _XODB->recNo();
+        const auto made = firstNotice.find(recno);
+        const std::size_t from = made == firstNotice.end() ? 0 : made->second;
+        for (std::size_t i = from; i < notices.size(); ++i) {
+            const auto& n = notices[i];
+            if (!n) continue;
+            const std::string oz = _XODB->getString("OZ");
+            if (!startsWith(oz, n->_XCOZOLD)) continue;
+            OXSLSYM symbol(*_XODB, mask_);
+            const std::string rest = common::trimSpaces(oz.substr(n->_XCOZOLD.size()));
+            if (n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED) {
+                _XODB->rlock(recno);
+                _XODB->putString("OZ", n->_XCOZNEW + rest);
+                _XODB->commit();
+                _XODB->unlock();
+                symbol.CHANGEGROUP(n->_XCOZNEW);
+            } else if (n->_XSITYPE == OYOBNOTIFICATION::KDELETED) {
+                _XODB->rlock(recno);
+                _XODB->deleteRecord();
+                _XODB->commit();
+                _XODB->unlock();
+                const std::string cell = upperAscii(common::trimSpaces(symbol._XCDWG));
+                if (!cellStillUsed(recno, symbol._XCLIB, cell)) symbol.DELETEFILES();
+                break;  // a deleted record takes no further notice
+            } else if (n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED) {
+                const auto values = data::DBF2ARRAY(*_XODB);
+                if (_XODB->appendBlank()) {
+                    const std::uint32_t copy = _XODB->recNo();
+                    data::ARRAY2DBF(*_XODB, values);
+                    _XODB->putString("OZ", n->_XCOZNEW + rest);
+                    _XODB->commit();
+                    _XODB->unlock();
+                    firstNotice[copy] = i + 1;
+                }
+                _XODB->goTo(recno);
+                symbol.CHANGEGROUP(n->_XCOZNEW);
+            }
+        }
+        _XODB->goTo(recno);
+    }
+    _XODB->setOrder(1);
+
+    // Pass 3: the folders and 3D files of deleted and renumbered libraries.
+    for (const auto& n : notices) {
+        if (!n || !atLibraryLevel(*n)) continue;
+        const stdfs::path folder = joinPath(symbolDir, n->_XCOZOLD);
+        if (n->_XSITYPE == OYOBNOTIFICATION::KDELETED) {
+            deleteLibraryFolder(folder);
+        } else if (n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED) {
+            // Files the per-symbol copies do not cover (pictures, the cell
+            // library's companions) move along; nothing is lost.
+            moveLibraryFolder(folder, joinPath(symbolDir, n->_XCOZNEW));
+        } else {
+            continue;
+        }
+        const std::string ini = joinPath(masterDir, "OXSL" + n->_XCOZOLD + ".INI");
+        if (data::FINDFILE(ini)) data::DELETE_IF_EXIST(ini);
+    }
+    return true;
+}
+
+}  // namespace tamo::symbols
