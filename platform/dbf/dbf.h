@@ -63,6 +63,7 @@ enum class Cause {
     Other,
     Missing,           // the table file does not exist
     NoPermission,      // the file cannot be opened for this access
+    FolderReadOnly,    // a new table cannot be created in its folder
     InUse,             // opened exclusively elsewhere, or in use for an exclusive open
     DamagedHeader,     // not a table, or its header lengths are impossible
     DamagedFieldList,  // the field descriptors

@@ -936,7 +936,10 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int e = errno;
-        return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), openCause(e));
+        struct stat st {};
+        const bool isNew = ::stat(path.c_str(), &st) != 0;
+        const Cause c = isNew && (e == EACCES || e == EROFS) ? Cause::FolderReadOnly : openCause(e);
+        return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), c);
     }
     // Only a table nobody else has open may be replaced.
     if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false)) {
