@@ -283,7 +283,7 @@ struct Table::Impl {
         return true;
     }
 
-    bool writeHeaderCount() {
+    bool writeHeaderCount(int to = -1) {
         unsigned char b[8];
         std::time_t t = std::time(nullptr);
         std::tm tm {};
@@ -292,7 +292,7 @@ struct Table::Impl {
         b[1] = static_cast<unsigned char>(tm.tm_mon + 1);
         b[2] = static_cast<unsigned char>(tm.tm_mday);
         wr32(b + 3, count);
-        return pwriteAll(fd, b, 7, 1);
+        return pwriteAll(to < 0 ? fd : to, b, 7, 1);
     }
 
     void makeKey(OpenIndex& ix, const char* r, std::string& out) {
@@ -1237,11 +1237,33 @@ bool Table::recall() {
 }
 bool Table::deleted() const { return !d->eof && d->rec[0] == '*'; }
 
+// The packed table is written beside and renamed over the old one, already
+// locked as ours: a crash leaves the old table or the new one, never records
+// half moved (and so none twice or lost).
 bool Table::pack() {
     Impl& m = *d;
     if (!m.needWrite() || !m.commit()) return false;
     if (m.shared) return m.fail(Status::Locked, "PACK needs exclusive use: " + m.path);
     m.refreshCount();
+    struct stat st {};
+    if (::fstat(m.fd, &st) != 0) return m.fail(Status::IoError, "PACK cannot read " + m.path);
+    const std::string tmp = m.path + ".pack-tmp";
+    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    if (nfd < 0) {
+        const int e = errno;
+        return m.fail(Status::IoError, "PACK cannot write beside " + m.path + ": " + std::strerror(e),
+                      e == EACCES || e == EROFS ? Cause::FolderReadOnly : Cause::Other);
+    }
+    auto drop = [&](const std::string& msg) {
+        ::close(nfd);
+        ::unlink(tmp.c_str());
+        return m.fail(Status::IoError, msg);
+    };
+    if (!setLock(nfd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(nfd, false))
+        return drop("PACK cannot lock its new table: " + tmp);
+    std::vector<char> head(static_cast<std::size_t>(m.hdrLen));
+    if (!preadAll(m.fd, head.data(), head.size(), 0) || !pwriteAll(nfd, head.data(), head.size(), 0))
+        return drop("PACK failed reading or writing " + m.path);
     const std::size_t rl = static_cast<std::size_t>(m.recLen);
     const std::uint32_t per = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((1 << 20) / rl));
     std::vector<char> buf(per * rl);
@@ -1256,16 +1278,20 @@ bool Table::pack() {
             if (keep != i) std::memcpy(buf.data() + keep * rl, buf.data() + i * rl, rl);
             ++keep;
         }
-        if (good && keep > 0) good = pwriteAll(m.fd, buf.data(), keep * rl, m.recOffset(w + 1));
+        if (good && keep > 0) good = pwriteAll(nfd, buf.data(), keep * rl, m.recOffset(w + 1));
         w += keep;
     }
-    if (!good) return m.fail(Status::IoError, "PACK failed reading or writing " + m.path);
     const char eofMark = 0x1A;
+    const std::uint32_t before = m.count;
     m.count = w;
-    good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.recOffset(w + 1)) &&
-           ::ftruncate(m.fd, m.recOffset(w + 1) + 1) == 0;
+    good = good && m.writeHeaderCount(nfd) && pwriteAll(nfd, &eofMark, 1, m.recOffset(w + 1));
+    if (!good || ::rename(tmp.c_str(), m.path.c_str()) != 0) {
+        m.count = before;
+        return drop("PACK failed writing " + m.path);
+    }
+    ::close(m.fd);
+    m.fd = nfd;
     m.written = true;
-    if (!good) return m.fail(Status::IoError, "PACK failed writing " + m.path);
     return reindex();
 }
 
