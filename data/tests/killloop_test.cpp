@@ -17,6 +17,7 @@
 
 #include "data/oopendbf.h"
 #include "data/tests/tabletest.h"
+#include "platform/gui/messagebox.h"
 
 using namespace tamo;
 using namespace tamo::data;
@@ -194,6 +195,7 @@ TEST_F(KillLoop, EveryCommittedRecordSurvivesAndIndexesAgreeWithARebuild) {
         }
 
         OXDBSERVERPTR db;
+        tamo::gui::test::queueAnswer(tamo::gui::IDOK);  // for the note below, should it come
         ASSERT_TRUE(OPENDBSHARED(table(), specs(), false, db)) << lastOpenFailure().detail;
         // No question; at most the note that a record written before its count was taken in.
         for (const auto& box : tamo::gui::test::shownBoxes())

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "platform/dbf/tests/test_util.h"
 
@@ -523,7 +524,7 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
     // The keys of the three non-unique orders (1, 2, 4); the numeric one as
     // a text that sorts like the value.
     auto keysOf = [](const Row& row) {
-        char num[16];
+        char num[32];
         std::snprintf(num, sizeof num, "%07ld", std::lround(row.n * 10) + 100000);
         return std::array<std::string, 3>{row.k, strNumber(row.n, 6, 1) + row.k, num};
     };
@@ -700,6 +701,73 @@ print('\n'.join(out))
     EXPECT_NE(out.find("enc=cp850"), std::string::npos) << out;
     EXPECT_NE(out.find("dbf:C1|Größe Ölpumpe|1234.56|False"), std::string::npos) << out;
     EXPECT_NE(out.find("dbf:C2|Teil 2|-12.5|True"), std::string::npos) << out;
+}
+
+// Debian's XBase::Index (Perl) lists the keys of the NTX files we write, in
+// our order: a character key with long runs of equal keys, and a numeric one,
+// after enough inserts, changes and removals for splits and freed pages.
+TEST(OtherReaders, DebianXbaseIndexListsOurKeysInOrder) {
+    if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0) GTEST_FAIL() << "libdbd-xbase-perl missing (scripts/setup)";
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    std::mt19937 rng(31);
+    Table t;
+    ASSERT_TRUE(t.create(dir / "XB.DBF", {{"KEY", 'C', 12, 0}, {"NUM", 'N', 10, 2}}));
+    ASSERT_TRUE(t.createIndex(dir / "XBKEY.NTX", "KEY"));
+    ASSERT_TRUE(t.createIndex(dir / "XBNUM.NTX", "NUM"));
+    for (int i = 0; i < 4000; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        t.putString(1, "K" + std::to_string(rng() % 40));
+        t.putNumber(2, static_cast<double>(static_cast<int>(rng() % 2000001) - 1000000) / 100.0);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(t.goTo(1 + rng() % 4000));
+        if (i % 3 == 0) t.putString(1, "Z" + std::to_string(rng() % 5));
+        else t.putNumber(2, static_cast<double>(rng() % 1000));
+    }
+    ASSERT_TRUE(t.flush());
+    const std::string script = R"pl(
+use strict; use XBase::Index;
+my ($file, $type) = @ARGV;
+my $idx = XBase::Index->new($file, type => $type) or die XBase::Index->errstr;
+$idx->prepare_select;
+while (my ($key, $rec) = $idx->fetch) { print "$rec|$key\n"; }
+)pl";
+    std::ofstream(dir / "keys.pl") << script;
+    for (int order = 1; order <= 2; ++order) {
+        SCOPED_TRACE(t.indexFile(order));
+        t.setOrder(order);
+        std::string want;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            want += std::to_string(t.recNo()) + "|";
+            if (order == 1) want += t.getString(1);
+            else want += strNumber(t.getNumber(2), 12, 2);
+            want += "\n";
+        }
+        const std::string cmd = "perl " + dir / "keys.pl" + " " + t.indexFile(order) + (order == 1 ? " C" : " N") + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ASSERT_EQ(::pclose(p), 0) << out;
+        if (order == 2) {
+            // The reader prints numbers its own way: compare them as numbers.
+            std::istringstream a(want), b(out);
+            std::string la, lb;
+            int lines = 0;
+            while (std::getline(a, la) && std::getline(b, lb)) {
+                ++lines;
+                ASSERT_EQ(la.substr(0, la.find('|')), lb.substr(0, lb.find('|'))) << "line " << lines;
+                ASSERT_NEAR(std::stod(la.substr(la.find('|') + 1)), std::stod(lb.substr(lb.find('|') + 1)), 0.005);
+            }
+            EXPECT_EQ(lines, 4000);
+            EXPECT_FALSE(std::getline(b, lb)) << "more keys than records";
+        } else {
+            EXPECT_EQ(out, want);
+        }
+    }
 }
 
 }  // namespace
