@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,7 +15,7 @@ namespace tamo::dbf::detail {
 namespace {
 
 constexpr off_t kLockOffset = 1000000000;
-constexpr std::size_t kCacheLimit = 16384;  // pages per index
+std::size_t gCacheLimit = 16384;  // pages per index
 constexpr int kBusyMark = 1023;              // header byte, unused by the format
 
 // Why a header cannot be used; empty when it can.
@@ -41,6 +42,12 @@ int maxKeysFor(int keyLen) {
 }  // namespace
 
 Ntx::~Ntx() { close(); }
+
+std::size_t Ntx::setCacheLimit(std::size_t pages) {
+    const std::size_t old = gCacheLimit;
+    gCacheLimit = std::max<std::size_t>(pages, 16);
+    return old;
+}
 
 bool Ntx::fail(const std::string& msg) {
     if (error_.empty()) error_ = msg + " (" + path_ + ")";
@@ -186,7 +193,7 @@ void Ntx::pushNewest(Page* p) {
 // Between operations only: pages leave least recently used first, so the
 // upper levels of the tree stay. Changed pages are written before.
 void Ntx::trimCache() {
-    if (cache_.size() < kCacheLimit) return;
+    if (cache_.size() < gCacheLimit) return;
     if (!dirty_.empty()) flush();
     for (int i = 0; i < depth_; ++i) {
         auto it = cache_.find(stack_[i].page);
@@ -195,7 +202,7 @@ void Ntx::trimCache() {
             pushNewest(it->second.get());
         }
     }
-    const std::size_t keep = kCacheLimit - kCacheLimit / 8;
+    const std::size_t keep = gCacheLimit - gCacheLimit / 8;
     Page* p = oldest_;
     while (cache_.size() > keep && p) {
         Page* next = p->newer;

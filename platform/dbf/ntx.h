@@ -21,6 +21,8 @@ public:
     Ntx& operator=(const Ntx&) = delete;
 
     bool open(const std::string& path, bool readOnly, bool shared);
+    // Pages each index keeps cached (at least 16); returns the old limit.
+    static std::size_t setCacheLimit(std::size_t pages);
     // True when the file starts with a usable index header; else why not.
     static bool headerValid(const std::string& path, std::string* why = nullptr);
     // Writes a new index file holding the given keys (already in key order).

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/dbf/ntx.h"
 #include "platform/dbf/tests/test_util.h"
 
 namespace tamo::dbf::testing {
@@ -607,44 +608,57 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
     EXPECT_GT(rows.size(), 60u);
 }
 
-// A larger run on one index: many pages, splits and emptied pages.
-TEST(Randomised, ManyKeysSplitAndMergePages) {
-    TempDir dir;
-    SwitchGuard g;
-    setDeletedHidden(false);
-    std::mt19937 rng(99);
-    Table t;
-    ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', 40, 0}}));
-    ASSERT_TRUE(t.createIndex(dir / "B.NTX", "K"));
-    ModelIndex model;
-    std::vector<std::string> keys;
-    for (int i = 0; i < 3000; ++i) {
-        std::string k = std::to_string(rng() % 500);
-        k.resize(40, ' ');
-        t.appendBlank();
-        t.putString(1, k);
-        keys.push_back(k);
-        model.insert(k, static_cast<std::uint32_t>(i + 1));
+// A larger run on one index: many pages, splits and emptied pages; once more
+// with a page cache small enough that pages, changed ones too, leave it all
+// the time.
+class CachePages : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override { old_ = detail::Ntx::setCacheLimit(GetParam()); }
+    void TearDown() override { detail::Ntx::setCacheLimit(old_); }
+    std::size_t old_ = 0;
+};
+INSTANTIATE_TEST_SUITE_P(Randomised, CachePages, ::testing::Values(std::size_t{16384}, std::size_t{16}));
+
+TEST_P(CachePages, ManyKeysSplitAndMergePages) {
+    for (Share share : {Share::Exclusive, Share::Shared}) {
+        SCOPED_TRACE(share == Share::Shared ? "shared" : "exclusive");
+        TempDir dir;
+        SwitchGuard g;
+        setDeletedHidden(false);
+        std::mt19937 rng(99);
+        Table t;
+        ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', 40, 0}}, share));
+        ASSERT_TRUE(t.createIndex(dir / "B.NTX", "K"));
+        ModelIndex model;
+        std::vector<std::string> keys;
+        for (int i = 0; i < 3000; ++i) {
+            std::string k = std::to_string(rng() % 500);
+            k.resize(40, ' ');
+            t.appendBlank();
+            t.putString(1, k);
+            keys.push_back(k);
+            model.insert(k, static_cast<std::uint32_t>(i + 1));
+        }
+        // Move most keys far away so whole pages empty and are reused.
+        for (int i = 0; i < 2500; ++i) {
+            std::uint32_t r = 1 + rng() % 3000;
+            std::string k = "z" + std::to_string(rng() % 50);
+            k.resize(40, ' ');
+            t.goTo(r);
+            t.putString(1, k);
+            model.change(keys[r - 1], k, r);
+            keys[r - 1] = k;
+        }
+        t.commit();
+        ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
+        std::vector<std::uint32_t> want = model.recnos(), got;
+        for (auto& p : walk(t)) got.push_back(p.second);
+        EXPECT_EQ(want, got);
+        std::vector<std::uint32_t> back;
+        for (t.goBottom(); !t.bof(); t.skip(-1)) back.push_back(t.recNo());
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(want, back);
     }
-    // Move most keys far away so whole pages empty and are reused.
-    for (int i = 0; i < 2500; ++i) {
-        std::uint32_t r = 1 + rng() % 3000;
-        std::string k = "z" + std::to_string(rng() % 50);
-        k.resize(40, ' ');
-        t.goTo(r);
-        t.putString(1, k);
-        model.change(keys[r - 1], k, r);
-        keys[r - 1] = k;
-    }
-    t.commit();
-    ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
-    std::vector<std::uint32_t> want = model.recnos(), got;
-    for (auto& p : walk(t)) got.push_back(p.second);
-    EXPECT_EQ(want, got);
-    std::vector<std::uint32_t> back;
-    for (t.goBottom(); !t.bof(); t.skip(-1)) back.push_back(t.recNo());
-    std::reverse(back.begin(), back.end());
-    EXPECT_EQ(want, back);
 }
 
 // ------------------------------------------------------------ other readers
