@@ -15,7 +15,7 @@ namespace tamo::dbf::detail {
 namespace {
 
 constexpr off_t kLockOffset = 1000000000;
-std::size_t gCacheLimit = 16384;  // pages per index
+std::size_t gCacheLimit = 32768;  // pages per index (32 MB at most)
 constexpr int kBusyMark = 1023;              // header byte, unused by the format
 
 // Why a header cannot be used; empty when it can.

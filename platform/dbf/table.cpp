@@ -517,7 +517,7 @@ struct Table::Impl {
         OpenIndex* ix = ctl();
         found = false;
         if (!ix) return fail(Status::BadValue, "seek without a controlling index");
-        refreshCount();
+        // Records others appended are counted in when the index leads to them.
         if (len > ix->ntx.keyLen()) len = ix->ntx.keyLen();
         if (!ix->ntx.beginRead()) return indexError(*ix);
         bool on = ix->ntx.seek(key, len);

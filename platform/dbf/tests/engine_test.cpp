@@ -617,7 +617,7 @@ protected:
     void TearDown() override { detail::Ntx::setCacheLimit(old_); }
     std::size_t old_ = 0;
 };
-INSTANTIATE_TEST_SUITE_P(Randomised, CachePages, ::testing::Values(std::size_t{16384}, std::size_t{16}));
+INSTANTIATE_TEST_SUITE_P(Randomised, CachePages, ::testing::Values(std::size_t{32768}, std::size_t{16}));
 
 TEST_P(CachePages, ManyKeysSplitAndMergePages) {
     for (Share share : {Share::Exclusive, Share::Shared}) {
