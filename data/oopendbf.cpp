@@ -239,7 +239,8 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
         for (;;) {
             std::string why;
             if (indexUsable(index, &why)) {
-                if (!db->openIndex(fs::resolvePath(index).string())) {
+                // A stale, unfinished or damaged index is rebuilt before anyone reads it.
+                if (!db->openIndex(fs::resolvePath(index).string(), true)) {
                     // An index that does not belong to the table is not handed out half-attached.
                     failed(db->cause(), index, db->lastError());
                     return false;

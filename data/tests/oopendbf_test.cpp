@@ -319,6 +319,13 @@ TEST_F(TableLayer, UnfinishedIndexIsRebuiltOnOpen) {
     ASSERT_TRUE(OPENDBSHARED(path("LEDGER.DBF"), {{path("LEDGNUM.NTX"), "NUM"}}, false, db));
     EXPECT_TRUE(db->seek(99999.99));
     EXPECT_EQ(db->recNo(), 2u);
+    db.reset();
+    // OOPEN_DBF with the one index does the same.
+    copyFault("index-stale-after-update", dir, {"LEDGNUM.NTX"});
+    patchFile(path("LEDGNUM.NTX"), 1023, std::string("\x01", 1));
+    ASSERT_TRUE(OOPEN_DBF(path("LEDGER.DBF"), path("LEDGNUM.NTX"), true, db));
+    EXPECT_TRUE(db->seek(99999.99));
+    EXPECT_EQ(db->recNo(), 2u);
     EXPECT_TRUE(drv::shownBoxes().empty());
 }
 
