@@ -1,5 +1,6 @@
-// Table engine hot paths: appends with a memo and three indexes, random
-// seeks, PACK.
+// Table engine hot paths: appends with a memo and three indexes (exclusive
+// and shared), random seeks, PACK; at 100,000 and at 1,000,000 records, so
+// the cost per record can be compared between the two sizes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@ namespace {
 
 using namespace tamo::dbf;
 
-constexpr int kRecords = 100000;
-
 std::string dir() {
     static std::string d = [] {
         std::string t = (std::filesystem::temp_directory_path() / "dbfbench-XXXXXX").string();
@@ -24,29 +23,45 @@ std::string dir() {
     return d;
 }
 
-std::string idOf(int i) {
+struct Cleanup {
+    ~Cleanup() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir(), ec);
+    }
+} cleanup;
+
+std::string idOf(long i) {
     // Spread the keys so inserts land all over the trees.
     char b[16];
     std::snprintf(b, sizeof b, "K%08u", static_cast<unsigned>((static_cast<unsigned long long>(i) * 2654435761u) % 100000000u));
     return b;
 }
 
-void appendRecords(benchmark::State& state, Share share, const std::string& name) {
+std::string base(const char* name, long records) { return dir() + "/" + name + std::to_string(records / 1000); }
+
+void perRecord(benchmark::State& state, long records) {
+    state.counters["us_per_record"] = benchmark::Counter(
+        static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void appendRecords(benchmark::State& state, Share share, const char* name) {
+    const long records = state.range(0);
+    const std::string b = base(name, records);
     for (auto _ : state) {
         Table t;
         Structure s = {{"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0},
                        {"NOTES", 'M', 10, 0}};
-        if (!t.create(dir() + "/" + name + ".DBF", s, share)) state.SkipWithError(t.lastError().c_str());
-        t.createIndex(dir() + "/" + name + "ID.NTX", "ID");
-        t.createIndex(dir() + "/" + name + "NAM.NTX", "UPPER(NAME)");
-        t.createIndex(dir() + "/" + name + "NUM.NTX", "STR(NUM,10,2)+ID");
-        std::string name, memo;
-        for (int i = 0; i < kRecords; ++i) {
+        if (!t.create(b + ".DBF", s, share)) state.SkipWithError(t.lastError().c_str());
+        t.createIndex(b + "ID.NTX", "ID");
+        t.createIndex(b + "NAM.NTX", "UPPER(NAME)");
+        t.createIndex(b + "NUM.NTX", "STR(NUM,10,2)+ID");
+        std::string text, memo;
+        for (long i = 0; i < records; ++i) {
             t.appendBlank();
             t.putString(1, idOf(i));
-            name = "Name " + std::to_string(i % 977) + " Teil";
-            t.putString(2, name);
-            t.putNumber(3, (i % 20000) / 7.0 - 1000);
+            text = "Name " + std::to_string(i % 977) + " Teil";
+            t.putString(2, text);
+            t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000);
             t.putDate(4, "20240115");
             memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
             t.putMemo(5, memo);
@@ -54,36 +69,49 @@ void appendRecords(benchmark::State& state, Share share, const std::string& name
         if (!t.flush()) state.SkipWithError(t.lastError().c_str());
         t.close();
     }
+    perRecord(state, records);
 }
 
-void BM_Append(benchmark::State& state) { appendRecords(state, Share::Exclusive, "BENCH"); }
-BENCHMARK(BM_Append)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Append(benchmark::State& state) { appendRecords(state, Share::Exclusive, "EXCL"); }
+BENCHMARK(BM_Append)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same on a shared table: locks, and every change written through.
-void BM_AppendShared(benchmark::State& state) { appendRecords(state, Share::Shared, "SHARED"); }
-BENCHMARK(BM_AppendShared)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_AppendShared(benchmark::State& state) {
+    appendRecords(state, Share::Shared, "SHRD");
+    for (const char* ext : {".DBF", ".DBT", "ID.NTX", "NAM.NTX", "NUM.NTX"})
+        std::filesystem::remove(base("SHRD", state.range(0)) + ext);
+}
+BENCHMARK(BM_AppendShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_Seek(benchmark::State& state) {
+// Random seeks on the table the exclusive append built, once per record.
+void seekRecords(benchmark::State& state, Share share) {
+    const long records = state.range(0);
+    const std::string b = base("EXCL", records);
     Table t;
-    t.open(dir() + "/BENCH.DBF", Share::Exclusive);
-    t.openIndex(dir() + "/BENCHID.NTX");
+    if (!t.open(b + ".DBF", share) || !t.openIndex(b + "ID.NTX")) state.SkipWithError(t.lastError().c_str());
     std::mt19937 rng(7);
     long found = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kRecords; ++i) found += t.seek(idOf(static_cast<int>(rng() % kRecords)));
+        for (long i = 0; i < records; ++i) found += t.seek(idOf(static_cast<long>(rng() % records)));
     }
-    if (found != kRecords) state.SkipWithError("seek missed keys");
+    if (found != records) state.SkipWithError("seek missed keys");
+    perRecord(state, records);
 }
-BENCHMARK(BM_Seek)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_Seek(benchmark::State& state) { seekRecords(state, Share::Exclusive); }
+BENCHMARK(BM_Seek)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+void BM_SeekShared(benchmark::State& state) { seekRecords(state, Share::Shared); }
+BENCHMARK(BM_SeekShared)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Pack(benchmark::State& state) {
+    const long records = state.range(0);
+    const std::string b = base("EXCL", records);
     Table t;
-    t.open(dir() + "/BENCH.DBF", Share::Exclusive);
-    t.openIndex(dir() + "/BENCHID.NTX");
-    t.openIndex(dir() + "/BENCHNAM.NTX");
-    t.openIndex(dir() + "/BENCHNUM.NTX");
+    t.open(b + ".DBF", Share::Exclusive);
+    t.openIndex(b + "ID.NTX");
+    t.openIndex(b + "NAM.NTX");
+    t.openIndex(b + "NUM.NTX");
     t.setOrder(0);
-    for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(kRecords); r += 10) {
+    for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records); r += 10) {
         t.goTo(r);
         t.deleteRecord();
     }
@@ -91,10 +119,9 @@ void BM_Pack(benchmark::State& state) {
     for (auto _ : state) {
         if (!t.pack()) state.SkipWithError(t.lastError().c_str());
     }
-    if (t.lastRec() != static_cast<std::uint32_t>(kRecords - kRecords / 10)) state.SkipWithError("wrong count after PACK");
-    t.close();
-    std::filesystem::remove_all(dir());
+    if (t.lastRec() != static_cast<std::uint32_t>(records - records / 10)) state.SkipWithError("wrong count after PACK");
+    perRecord(state, records);
 }
-BENCHMARK(BM_Pack)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pack)->Arg(100000)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,7 +41,7 @@ function(tamo_test_binary name testdir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TAMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TAMO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures"
+    TAMO_FIXTURES_DIR="${testdir}/fixtures"
     TAMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)

@@ -30,15 +30,79 @@ bool askRetry(const std::string& text) {
     return app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage"), kQuestion, true) == gui::IDYES;
 }
 
-std::string retryText(const char* head, const std::string& path, const char* tail) {
-    return app::_T(head) + " " + path + "\r\n" + app::_T(tail);
+OpenFailure g_failure;
+
+void failed(dbf::Cause cause, const std::string& file, const std::string& detail) {
+    g_failure = {cause == dbf::Cause::None ? dbf::Cause::Other : cause, file, detail};
+}
+
+// The prompt as it stands, and the cause on a line of its own.
+std::string retryText(const char* head, const std::string& path, const char* tail, const std::string& cause = {}) {
+    std::string text = app::_T(head) + " " + path + "\r\n" + app::_T(tail);
+    if (!cause.empty()) text += "\r\n" + cause;
+    return text;
+}
+
+// A missing table in an existing folder that takes no new files could not be created.
+dbf::Cause missingCause(const std::string& table) {
+    std::string folder = fs::folderOf(fs::resolvePath(table).string());
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return dbf::Cause::Missing;
+    return CHECK_DIR_READONLY(folder, true) ? dbf::Cause::FolderReadOnly : dbf::Cause::Missing;
+}
+
+// An index file that exists but has no usable header counts as missing.
+bool indexUsable(const std::string& file, std::string* why = nullptr) {
+    return fs::fileExists(file) && dbf::indexFileValid(fs::resolvePath(file).string(), why);
 }
 
 }  // namespace
 
+const OpenFailure& lastOpenFailure() { return g_failure; }
+
+std::string causeText(dbf::Cause cause, const std::string& detail) {
+    using dbf::Cause;
+    switch (cause) {
+        case Cause::None: return {};
+        case Cause::Missing: return app::_T("Die Datei fehlt.");
+        case Cause::NoPermission: return app::_T("Keine Berechtigung für diese Datei.");
+        case Cause::FolderReadOnly: return app::_T("Das Verzeichnis ist schreibgeschützt.");
+        case Cause::InUse: return app::_T("Die Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
+        case Cause::DamagedHeader: return app::_T("Der Dateikopf der Tabelle ist beschädigt.");
+        case Cause::DamagedFieldList: return app::_T("Die Feldliste der Tabelle ist beschädigt.");
+        case Cause::Truncated: return app::_T("Die Tabellendatei ist abgeschnitten.");
+        case Cause::MemoMissing: return app::_T("Die Memodatei fehlt.");
+        case Cause::MemoDamaged: return app::_T("Die Memodatei ist beschädigt.");
+        case Cause::IndexNoHeader: return app::_T("Die Index-Datei hat keinen gültigen Dateikopf.");
+        case Cause::IndexDamaged: return app::_T("Die Index-Datei ist beschädigt.");
+        case Cause::IndexStale: return app::_T("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
+        case Cause::IndexForeign: return app::_T("Die Index-Datei gehört nicht zu dieser Tabelle.");
+        case Cause::Other: break;
+    }
+    return detail;
+}
+
+// Raised with the cause in words and the engine's text behind it, so that the
+// error log names what is damaged.
 void OXDBSERVER::raiseIfBroken(const char* operation) const {
-    if (status() == dbf::Status::Damaged || status() == dbf::Status::IoError)
-        throw Error(lastError(), "data", operation, static_cast<int>(status()), path());
+    if (status() == dbf::Status::Damaged || status() == dbf::Status::IoError) {
+        const std::string why = causeText(cause(), lastError());
+        throw Error(why == lastError() ? why : why + " (" + lastError() + ")", "data", operation, 0, path());
+    }
+}
+
+bool OXDBSERVER::checkIndexes(bool result) {
+    const int order = damagedIndex();
+    if (order == 0 || status() != dbf::Status::IndexMismatch) return result;
+    const std::string file = indexFile(order);
+    const std::string detail = lastError();
+    // As for a missing index: built anew where this handle may write.
+    const bool rebuilt = !isReadOnly() && rebuildIndex(order);
+    app::settingsLinks().debugOutput("Index damaged: " + detail + (rebuilt ? " (rebuilt)" : ""));
+    std::string text = app::_T("Index-Datei") + " " + file + "\r\n" + causeText(dbf::Cause::IndexDamaged);
+    if (rebuilt) text += "\r\n" + app::_T("Die Index-Datei wurde neu aufgebaut.");
+    throw Error(text + " (" + detail + ")", "data", "INDEX", 0, file);
 }
 
 int OXDBSERVER::fieldPosOf(const FieldRef& field) const {
@@ -143,29 +207,50 @@ bool OXDBSERVER::DELETEWITHLOCK(const Condition& forCond, const Condition& while
 bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out,
                bool silent) {
     app::settingsLinks().debugOutput("FileOPEN: " + table);
+    g_failure = {};
     // A structure upgrade that was cut off is undone before anyone reads the table.
     recoverInterruptedRebuild(table);
     OXDBSERVERPTR db;
     for (;;) {
         if (!fs::fileExists(table)) {
-            if (silent || !askRetry(retryText("Datenbank", table, "nicht gefunden, Wiederholen ?"))) return false;
+            const dbf::Cause cause = missingCause(table);
+            failed(cause, table, cause == dbf::Cause::Missing ? "file not found" : "folder not writable");
+            if (silent || !askRetry(retryText("Datenbank", table, "nicht gefunden, Wiederholen ?", causeText(cause))))
+                return false;
             continue;
         }
         db = std::make_unique<OXDBSERVER>();
         if (db->open(fs::resolvePath(table).string(), shared ? dbf::Share::Shared : dbf::Share::Exclusive)) break;
+        failed(db->cause(), table, db->lastError());
+        const std::string cause = causeText(db->cause(), db->lastError());
         db.reset();
-        if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?"))) return false;
+        if (silent || !askRetry(retryText("Kann Datenbank", table, "nicht öffnen, Wiederholen ?", cause))) return false;
+    }
+    if (db->uncountedRecords() > 0) {
+        const std::string n = std::to_string(db->uncountedRecords());
+        app::settingsLinks().debugOutput("Records after the count taken in: " + n + " in " + table);
+        if (!silent)
+            app::MBOX(app::OYPARENTWINDOW(),
+                      app::_T("Datenbank") + " " + table + "\r\n" + n + " " +
+                          app::_T("Datensätze hinter der Satzzahl des Dateikopfs gefunden und übernommen."),
+                      app::_T("Info"), kNotice, true);
     }
     if (!isBlank(index)) {
         for (;;) {
-            if (fs::fileExists(index)) {
-                if (!db->openIndex(fs::resolvePath(index).string())) {
+            std::string why;
+            if (indexUsable(index, &why)) {
+                // A stale, unfinished or damaged index is rebuilt before anyone reads it.
+                if (!db->openIndex(fs::resolvePath(index).string(), true)) {
                     // An index that does not belong to the table is not handed out half-attached.
+                    failed(db->cause(), index, db->lastError());
                     return false;
                 }
                 break;
             }
-            if (silent || !askRetry(retryText("Index-Datei", index, "nicht gefunden, Wiederholen ?"))) return false;
+            const dbf::Cause cause = fs::fileExists(index) ? dbf::Cause::IndexNoHeader : dbf::Cause::Missing;
+            failed(cause, index, why.empty() ? "file not found" : why);
+            if (silent || !askRetry(retryText("Index-Datei", index, "nicht gefunden, Wiederholen ?", causeText(cause))))
+                return false;
         }
     }
     out = std::move(db);
@@ -176,7 +261,7 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
                   OXDBSERVERPTR& out, bool exclusive) {
     bool missing = false;
     for (const auto& index : indexes) {
-        if (!fs::fileExists(index.first)) {
+        if (!indexUsable(index.first)) {
             missing = true;
             break;
         }
@@ -189,14 +274,20 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
             const auto target = fs::resolvePath(file);
             std::error_code ec;
             std::filesystem::remove(target, ec);
-            if (!db->createIndex(target.string(), expr)) return false;
+            if (!db->createIndex(target.string(), expr)) {
+                failed(db->cause(), file, db->lastError());
+                return false;
+            }
         }
         CLOSEDB(db.get());
     }
     OXDBSERVERPTR db;
     if (!OOPEN_DBF(table, "", !exclusive, db)) return false;
     for (const auto& index : indexes) {
-        if (!db->openIndex(fs::resolvePath(index.first).string(), true)) return false;
+        if (!db->openIndex(fs::resolvePath(index.first).string(), true)) {
+            failed(db->cause(), index.first, db->lastError());
+            return false;
+        }
     }
     if (!indexes.empty()) db->setOrder(1);
     out = std::move(db);

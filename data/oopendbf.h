@@ -43,13 +43,33 @@ public:
 
     int fieldPosOf(const FieldRef& field) const;
 
+    // Navigation as the engine's; an index found damaged on the way is
+    // rebuilt where this handle may write and reported to the error handler.
+    bool goTop() { return checkIndexes(dbf::Table::goTop()); }
+    bool goBottom() { return checkIndexes(dbf::Table::goBottom()); }
+    bool skip(long n = 1) { return checkIndexes(dbf::Table::skip(n)); }
+    bool goTo(std::uint32_t recno) { return checkIndexes(dbf::Table::goTo(recno)); }
+    bool seek(std::string_view key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
+    bool seek(double key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
+
 private:
+    bool checkIndexes(bool result);
     bool putField(int pos, const Value& value);
     // Raises the engine's error when the table turned out damaged or unwritable.
     void raiseIfBroken(const char* operation) const;
 };
 
 using OXDBSERVERPTR = std::unique_ptr<OXDBSERVER>;
+
+// Why the last OOPEN_DBF or OPENDBSHARED gave up (cause None after success).
+struct OpenFailure {
+    dbf::Cause cause = dbf::Cause::None;
+    std::string file;    // the table or index file concerned
+    std::string detail;  // the engine's own words
+};
+const OpenFailure& lastOpenFailure();
+// The cause as one line for the user, translated; empty for none.
+std::string causeText(dbf::Cause cause, const std::string& detail = {});
 
 // A pair {index file, key expression} of OPENDBSHARED.
 using IndexSpec = std::pair<std::string, std::string>;
@@ -61,7 +81,9 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
                bool silent = false);
 
 // Opens a table with its indexes, rebuilding every index (after a pack when
-// asked) in an exclusive open when any one of them is missing.
+// asked) in an exclusive open when any one of them is missing or has no
+// usable header (what a crash while building one leaves). An index found
+// stale or damaged on opening is rebuilt too.
 bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
                   OXDBSERVERPTR& out, bool exclusive = false);
 

@@ -1,13 +1,18 @@
 #include "data/tablechecks.h"
 
+#include <filesystem>
+
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oysetup.h"
+#include "app/translator.h"
 #include "data/dbstruct.h"
 #include "data/fileutil.h"
 #include "data/oopendbf.h"
 #include "data/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
 
 namespace tamo::data {
 
@@ -167,6 +172,16 @@ bool CAD_CHECKMAINDATABASES(const TableCheckDirs& dirs) {
 bool CADCHECK_DATABASES() { return CADCHECK_DATABASES(currentTableCheckDirs()); }
 bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     const std::string& p = dirs.project;
+    // A project folder that takes no files: one message, instead of a
+    // retry question for every table that could not be created.
+    std::error_code ec;
+    if (std::filesystem::is_directory(p, ec) && CHECK_DIR_READONLY(p, true)) {
+        app::MBOX(app::OYPARENTWINDOW(),
+                  app::_T("Das Projektverzeichnis") + " " + p + "\r\n" +
+                      app::_T("ist schreibgeschützt: die Tabellen des Projekts können nicht angelegt oder angepasst werden."),
+                  app::_T("Info"), gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+        return false;
+    }
     TenderTableChecks& tender = tenderTableChecks();
     CHECKKXOBS(in(p, "OXOBS.DBF"));
     tender.KXCHECKDBS(p);

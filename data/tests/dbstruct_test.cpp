@@ -153,7 +153,8 @@ TEST_F(Upgrade, TableOpenInAnotherProcessIsNotUpgraded) {
     drv::queueAnswer(gui::IDNO);
     EXPECT_EQ(CHECKDBFSTRUCTURE(t, kWanted), -1);
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + t + "\r\nnicht öffnen, Wiederholen ?");
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + t +
+                                             "\r\nnicht öffnen, Wiederholen ?\r\nDie Tabelle ist an einem anderen Arbeitsplatz geöffnet.");
     other.release();
     EXPECT_EQ(fieldNames(t), (std::vector<std::string>{"NR", "INHALT", "NOTE", "KEEP"}));
     dbf::Table tb;

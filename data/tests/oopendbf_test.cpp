@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/appvalues.h"
+#include "app/errorhandler.h"
 #include "app/oysetup.h"
 #include "common/error.h"
 #include "platform/gui/messagebox.h"
@@ -94,7 +95,9 @@ TEST_F(TableLayer, MissingTableAsksThenGivesUp) {
     EXPECT_FALSE(OOPEN_DBF(path("NOPE.DBF"), "", true, db));
     EXPECT_EQ(db, nullptr);
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Datenbank " + path("NOPE.DBF") + "\r\nnicht gefunden, Wiederholen ?");
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Datenbank " + path("NOPE.DBF") + "\r\nnicht gefunden, Wiederholen ?\r\nDie Datei fehlt.");
+    EXPECT_EQ(lastOpenFailure().cause, dbf::Cause::Missing);
     EXPECT_EQ(drv::shownBoxes()[0].caption, "MVLT Database Server Anfrage");
     // Silent: nothing shown.
     EXPECT_FALSE(OOPEN_DBF(path("NOPE.DBF"), "", true, db, true));
@@ -111,7 +114,8 @@ TEST_F(TableLayer, DamagedTableAsksCannotOpen) {
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(OOPEN_DBF(path("BAD.DBF"), "", true, db));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + path("BAD.DBF") + "\r\nnicht öffnen, Wiederholen ?");
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + path("BAD.DBF") +
+                                             "\r\nnicht öffnen, Wiederholen ?\r\nDer Dateikopf der Tabelle ist beschädigt.");
 }
 
 TEST_F(TableLayer, MissingIndexAsks) {
@@ -119,7 +123,8 @@ TEST_F(TableLayer, MissingIndexAsks) {
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(OOPEN_DBF(table, path("X.NTX"), true, db));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
-    EXPECT_EQ(drv::shownBoxes()[0].text, "Index-Datei " + path("X.NTX") + "\r\nnicht gefunden, Wiederholen ?");
+    EXPECT_EQ(drv::shownBoxes()[0].text,
+              "Index-Datei " + path("X.NTX") + "\r\nnicht gefunden, Wiederholen ?\r\nDie Datei fehlt.");
     EXPECT_FALSE(OOPEN_DBF(table, path("X.NTX"), true, db, true));
     EXPECT_TRUE(OOPEN_DBF(table, "   ", true, db, true));  // a blank index means none
 }
@@ -202,7 +207,14 @@ TEST_F(TableLayer, DamageFoundWhileReadingReachesTheErrorHandler) {
     stdfs::resize_file(path("PARTS.DBT"), 512);
     ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
     db->goTo(1);
-    EXPECT_THROW(db->FIELDGET(std::string("NOTE")), tamo::Error);
+    // Logged as what it is: a damaged memo.
+    try {
+        db->FIELDGET(std::string("NOTE"));
+        ADD_FAILURE() << "no error raised";
+    } catch (const tamo::Error& e) {
+        const std::string logged = app::ErrorRecord::fromError(e).description;
+        EXPECT_EQ(logged.rfind("Die Memodatei ist beschädigt.", 0), 0u) << logged;
+    }
     EXPECT_EQ(db->FIELDGET(std::string("NAME")).text(), "Ex        ");
 }
 
@@ -223,4 +235,133 @@ TEST_F(TableLayer, DeleteWithLockByCondition) {
     db->unlock();
     db->goTop();
     EXPECT_EQ(db->getString("NAME", true), "Cx");
+}
+
+namespace {
+
+const std::string kFaults = std::string(TAMO_FIXTURES_DIR) + "/faults";
+
+void copyFault(const std::string& fault, const stdfs::path& to, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        stdfs::copy_file(kFaults + "/" + fault + "/" + n, to / n, stdfs::copy_options::overwrite_existing);
+        stdfs::permissions(to / n, stdfs::perms::owner_read | stdfs::perms::owner_write);
+    }
+}
+
+void patchFile(const stdfs::path& file, long offset, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+// The prompt as the table layer always showed it, and the engine's reason
+// on the line after it.
+TEST_F(TableLayer, FailedOpensNameTheirCause) {
+    const struct {
+        const char* what;
+        std::function<void(const stdfs::path&)> damage;
+        const char* cause;
+        dbf::Cause kind;
+    } cases[] = {
+        {"truncated", [](const stdfs::path& t) { stdfs::resize_file(t, stdfs::file_size(t) - 20); },
+         "Die Tabellendatei ist abgeschnitten.", dbf::Cause::Truncated},
+        {"field list", [](const stdfs::path& t) { patchFile(t, 32 + 32 + 11, "X"); },
+         "Die Feldliste der Tabelle ist beschädigt.", dbf::Cause::DamagedFieldList},
+        {"memo file", [](const stdfs::path& t) { stdfs::remove(stdfs::path(t).replace_extension(".DBT")); },
+         "Die Memodatei fehlt.", dbf::Cause::MemoMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmp.reset();
+        SetUp();
+        c.damage(table);
+        OXDBSERVERPTR db;
+        drv::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(OOPEN_DBF(table, "", true, db));
+        ASSERT_EQ(drv::shownBoxes().size(), 1u);
+        EXPECT_EQ(drv::shownBoxes()[0].text, "Kann Datenbank " + table + "\r\nnicht öffnen, Wiederholen ?\r\n" + c.cause);
+        EXPECT_EQ(lastOpenFailure().cause, c.kind);
+        EXPECT_EQ(lastOpenFailure().file, table);
+        EXPECT_FALSE(lastOpenFailure().detail.empty());
+    }
+}
+
+// What a process killed while building an index leaves is rebuilt like a
+// missing index.
+TEST_F(TableLayer, IndexWithoutHeaderIsRebuiltOnOpen) {
+    copyFault("index-headerless-after-kill", dir, {"LEDGER.DBF", "ZEROHDR.NTX", "EMPTY.NTX"});
+    for (const char* index : {"ZEROHDR.NTX", "EMPTY.NTX"}) {
+        SCOPED_TRACE(index);
+        OXDBSERVERPTR db;
+        ASSERT_TRUE(OPENDBSHARED(path("LEDGER.DBF"), {{path(index), "NUM"}}, false, db));
+        EXPECT_TRUE(db->verifyIndex(1)) << db->lastError();
+        EXPECT_TRUE(db->seek(-12.5));
+    }
+    // OOPEN_DBF, which cannot rebuild, asks as for a missing index and says why.
+    std::ofstream(path("ZERO2.NTX"), std::ios::binary) << std::string(2048, '\0');
+    OXDBSERVERPTR db;
+    drv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(OOPEN_DBF(path("LEDGER.DBF"), path("ZERO2.NTX"), true, db));
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Index-Datei " + path("ZERO2.NTX") +
+                                             "\r\nnicht gefunden, Wiederholen ?\r\nDie Index-Datei hat keinen gültigen Dateikopf.");
+    EXPECT_TRUE(drv::shownBoxes().size() == 1u);
+}
+
+// A key change cut off between the record and its index leaves the index
+// marked unfinished: the next open rebuilds it before anyone reads it.
+TEST_F(TableLayer, UnfinishedIndexIsRebuiltOnOpen) {
+    copyFault("index-stale-after-update", dir, {"LEDGER.DBF", "LEDGNUM.NTX"});
+    patchFile(path("LEDGNUM.NTX"), 1023, std::string("\x01", 1));
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OPENDBSHARED(path("LEDGER.DBF"), {{path("LEDGNUM.NTX"), "NUM"}}, false, db));
+    EXPECT_TRUE(db->seek(99999.99));
+    EXPECT_EQ(db->recNo(), 2u);
+    db.reset();
+    // OOPEN_DBF with the one index does the same.
+    copyFault("index-stale-after-update", dir, {"LEDGNUM.NTX"});
+    patchFile(path("LEDGNUM.NTX"), 1023, std::string("\x01", 1));
+    ASSERT_TRUE(OOPEN_DBF(path("LEDGER.DBF"), path("LEDGNUM.NTX"), true, db));
+    EXPECT_TRUE(db->seek(99999.99));
+    EXPECT_EQ(db->recNo(), 2u);
+    EXPECT_TRUE(drv::shownBoxes().empty());
+}
+
+// A damaged page met on a walk ends it with the error raised; the index is
+// rebuilt, so the next walk sees every record.
+TEST_F(TableLayer, DamagedIndexOnAWalkIsReportedAndRebuilt) {
+    copyFault("dbf-index-endless-walk", dir, {"PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX"});
+    dbf::setDeletedHidden(true);
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OPENDBSHARED(path("PARTS.DBF"), {{path("PARTNAME.NTX"), "NAME"}}, false, db));
+    int steps = 0;
+    try {
+        for (db->goTop(); !db->eof() && steps < 1000; db->skip()) ++steps;
+        ADD_FAILURE() << "no error raised";
+    } catch (const tamo::Error& e) {
+        EXPECT_NE(std::string(e.description()).find("Die Index-Datei ist beschädigt."), std::string::npos);
+        EXPECT_NE(std::string(e.description()).find("neu aufgebaut"), std::string::npos);
+        EXPECT_EQ(e.argument(), path("PARTNAME.NTX"));
+    }
+    EXPECT_LT(steps, 1000);
+    EXPECT_TRUE(db->verifyIndex(1)) << db->lastError();
+    steps = 0;
+    for (db->goTop(); !db->eof(); db->skip()) ++steps;
+    EXPECT_EQ(steps, 43);
+}
+
+// Records after the header's count are taken in and reported once.
+TEST_F(TableLayer, RecordsAfterTheCountAreReported) {
+    patchFile(table, 4, std::string("\x02\x00\x00\x00", 4));
+    OXDBSERVERPTR db;
+    drv::queueAnswer(gui::IDOK);
+    ASSERT_TRUE(OOPEN_DBF(table, "", false, db));
+    EXPECT_EQ(db->lastRec(), 5u);
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_NE(drv::shownBoxes()[0].text.find("3 Datensätze hinter der Satzzahl"), std::string::npos);
+    db.reset();
+    ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
+    EXPECT_EQ(drv::shownBoxes().size(), 1u);
 }

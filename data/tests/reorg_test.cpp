@@ -114,6 +114,23 @@ TEST_F(ReorgTest, MasterModeReorganisesOnlyMasterTables) {
     EXPECT_EQ(dlg.reportText().rfind("<< Starte Reorganisation >>", 0), 0u);
 }
 
+// A crash between writing records and the count leaves whole records after
+// the count: the reorganisation keeps them.
+TEST_F(ReorgTest, RecordsAfterTheCountSurviveTheReorganisation) {
+    makeTable("master", "ARTIKEL");
+    {
+        std::fstream f(dir / "master/ARTIKEL.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4);
+        f.write("\x02\x00\x00\x00", 4);
+    }
+    dataSet(1, "Artikel", "ARTIKEL.DBF", "ARTIKEL.DBT", 0, {"ARTIKEL.NTX"});
+    DBREORGDIALOG dlg(nullptr, false, "STAMM", dirs_);
+    dlg.press("PBOK");
+    std::uint32_t physical = 0;
+    EXPECT_EQ(rows("master/ARTIKEL.DBF", &physical), kKept);
+    EXPECT_EQ(physical, 3u);
+}
+
 TEST_F(ReorgTest, ProjectModeAndTablesThatCannotBeOpened) {
     makeTable("master", "ARTIKEL");
     makeTable("proj", "CMDATA");

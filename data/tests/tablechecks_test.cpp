@@ -152,7 +152,7 @@ TEST_F(ProjectCheck, EnglishEditionVariant) {
     EXPECT_TRUE(CADCHECK_DATABASES(dirs));
     ASSERT_EQ(drv::shownBoxes().size(), 1u);
     EXPECT_EQ(drv::shownBoxes()[0].text,
-              "Datenbank " + in(dirs.cable, "CABLE.DBF") + "\r\nnicht gefunden, Wiederholen ?");
+              "Datenbank " + in(dirs.cable, "CABLE.DBF") + "\r\nnicht gefunden, Wiederholen ?\r\nDie Datei fehlt.");
     EXPECT_TRUE(filesIn(dirs.eib).empty());
     EXPECT_EQ(tender.calls.back(), "CHECK_KXSET " + in(dirs.project, "PROJECT.DBF"));
     EXPECT_EQ(fieldNames(in(dirs.project, "CMDATA.DBF")).size(), 31u);
@@ -271,4 +271,44 @@ TEST_F(ProjectCheck, ItemTableIsCreatedOnceAndNeverChanged) {
     CREATEDBF(t, {{"OTHER", 'C', 5, 0}});
     EXPECT_TRUE(CHECKKXOBS(t));
     EXPECT_EQ(fieldNames(t), (std::vector<std::string>{"OTHER"}));
+}
+
+namespace {
+
+// A folder this process cannot write to: a write-protected one, or, where the
+// tests run as root (who writes anywhere), a read-only system folder.
+std::string unwritableFolder(const stdfs::path& base) {
+    const stdfs::path ro = base / "readonly";
+    stdfs::create_directories(ro);
+    stdfs::permissions(ro, stdfs::perms::owner_read | stdfs::perms::owner_exec);
+    if (!std::ofstream(ro / "probe")) return ro.string();
+    stdfs::remove(ro / "probe");
+    for (const char* sys : {"/sys/kernel", "/sys"})
+        if (stdfs::is_directory(sys) && !std::ofstream(stdfs::path(sys) / "probe")) return sys;
+    return {};
+}
+
+}  // namespace
+
+// A project folder that takes no files gives one clear message, not a
+// "not found" question for every table it should have held.
+TEST_F(ProjectCheck, UnwritableProjectFolderGivesOneMessage) {
+    const std::string ro = unwritableFolder(dir);
+    if (ro.empty()) GTEST_SKIP() << "no unwritable folder here";
+    provideCableMaster();
+    dirs.project = ro;
+    drv::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(CADCHECK_DATABASES(dirs));
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Das Projektverzeichnis " + ro +
+                                             "\r\nist schreibgeschützt: die Tabellen des Projekts können nicht angelegt "
+                                             "oder angepasst werden.");
+    // A table missing there: the prompt, and why it could not be there.
+    OXDBSERVERPTR db;
+    drv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(OOPEN_DBF(in(ro, "OXOBS.DBF"), "", true, db));
+    ASSERT_EQ(drv::shownBoxes().size(), 2u);
+    EXPECT_EQ(drv::shownBoxes()[1].text, "Datenbank " + in(ro, "OXOBS.DBF") +
+                                             "\r\nnicht gefunden, Wiederholen ?\r\nDas Verzeichnis ist schreibgeschützt.");
+    stdfs::permissions(dir / "readonly", stdfs::perms::owner_all);
 }

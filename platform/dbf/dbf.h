@@ -56,6 +56,29 @@ enum class Status {
     IoError,
 };
 
+// What went wrong, finer than the status, so that callers can name the
+// cause to the user.
+enum class Cause {
+    None,
+    Other,
+    Missing,           // the table file does not exist
+    NoPermission,      // the file cannot be opened for this access
+    FolderReadOnly,    // a new table cannot be created in its folder
+    InUse,             // opened exclusively elsewhere, or in use for an exclusive open
+    DamagedHeader,     // not a table, or its header lengths are impossible
+    DamagedFieldList,  // the field descriptors
+    Truncated,         // shorter than its record count says
+    MemoMissing,       // the memo file of a table with memo fields
+    MemoDamaged,       // a memo pointer or the memo file
+    IndexNoHeader,     // an index file without a usable header (empty, zeros)
+    IndexDamaged,      // a damaged index page, or an entry beyond the table
+    IndexStale,        // an index that misses changes of the table
+    IndexForeign,      // an index whose key does not fit this table
+};
+
+// True when the file starts with a usable index header; else `why` says why not.
+bool indexFileValid(const std::string& file, std::string* why = nullptr);
+
 class Table {
 public:
     Table();
@@ -79,7 +102,12 @@ public:
     bool isReadOnly() const;
 
     Status status() const;
+    Cause cause() const;
     const std::string& lastError() const;
+    // Whole records found after the header's record count on open (a writer
+    // stopped between a record and the count). A writable open takes them
+    // into the count; a read-only open leaves them out.
+    std::uint32_t uncountedRecords() const;
 
     const std::string& path() const;
     const std::string& memoPath() const;  // empty without memo file
@@ -126,7 +154,8 @@ public:
     // Writes everything cached to disk.
     bool flush();
 
-    // Navigation through the controlling order.
+    // Navigation through the controlling order. A damaged index ends a walk
+    // at the end of file, with the error in status().
     bool goTop();
     bool goBottom();
     bool skip(long n = 1);
@@ -152,16 +181,23 @@ public:
     bool copyTo(const std::string& path, std::optional<CodePage> page = std::nullopt);
 
     // Indexes (NTX files under any name). Orders are 1-based; 0 = physical
-    // order. Every open index is kept current on every change; equal keys we
-    // insert go in record order. A UNIQUE index keeps the first record of a
-    // key; a key an update removes is not taken over by another record until
-    // the index is rebuilt (as other xBase engines do).
+    // order. Every open index is kept current on every change; a key we
+    // insert goes after the keys equal to it. A UNIQUE index keeps the first
+    // record of a key; a key an update removes is not taken over by another
+    // record until the index is rebuilt (as other xBase engines do). Every
+    // index a change touches is marked unfinished on disk until its keys are
+    // written, so an index that a crash left behind is rebuilt, not trusted.
     // createIndex builds the file from all records and makes it the
     // controlling order.
     bool createIndex(const std::string& file, std::string_view keyExpr, bool unique = false);
-    // A stale index (one that misses the table's last record) is rebuilt when
-    // asked, else the open fails with IndexMismatch.
+    // A stale index (one left unfinished, or missing the table's last
+    // record) or a damaged one is rebuilt when asked, else the open fails
+    // with IndexMismatch.
     bool openIndex(const std::string& file, bool rebuildIfStale = false);
+    // Builds one open index anew from the table.
+    bool rebuildIndex(int order);
+    // The order of the index whose damage the last failure found (0: none).
+    int damagedIndex() const;
     void closeIndexes();
     int indexCount() const;
     bool setOrder(int order);

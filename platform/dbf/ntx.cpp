@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,8 +15,23 @@ namespace tamo::dbf::detail {
 namespace {
 
 constexpr off_t kLockOffset = 1000000000;
-constexpr std::size_t kCacheLimit = 16384;  // pages per index
+std::size_t gCacheLimit = 32768;  // pages per index (32 MB at most)
 constexpr int kBusyMark = 1023;              // header byte, unused by the format
+
+// Why a header cannot be used; empty when it can.
+std::string headerProblem(const unsigned char* h, off_t fileSize) {
+    std::uint16_t sig = rd16(h);
+    std::uint32_t root = rd32(h + 4);
+    int item = rd16(h + 12), klen = rd16(h + 14);
+    int maxk = rd16(h + 18), half = rd16(h + 20);
+    if ((sig & 0xFF) != 0x06 && (sig & 0xFF) != 0x07) return "not an NTX index (bad signature)";
+    if (klen < 1 || klen > 256 || item != klen + 8 || maxk < 2 || 2 + 2 * (maxk + 1) + (maxk + 1) * item > 1024 ||
+        half < 1 || half > maxk)
+        return "damaged index header";
+    if (root < 1024 || root % 1024 != 0 || static_cast<off_t>(root) + 1024 > fileSize)
+        return "damaged index header (root page)";
+    return {};
+}
 
 int maxKeysFor(int keyLen) {
     int m = 1022 / (keyLen + 10) - 1;
@@ -27,11 +43,37 @@ int maxKeysFor(int keyLen) {
 
 Ntx::~Ntx() { close(); }
 
+std::size_t Ntx::setCacheLimit(std::size_t pages) {
+    const std::size_t old = gCacheLimit;
+    gCacheLimit = std::max<std::size_t>(pages, 16);
+    return old;
+}
+
 bool Ntx::fail(const std::string& msg) {
     if (error_.empty()) error_ = msg + " (" + path_ + ")";
     cursorValid_ = false;
     depth_ = 0;
     return false;
+}
+
+bool Ntx::damage(const std::string& msg) {
+    if (error_.empty()) corrupt_ = true;
+    return fail(msg);
+}
+
+bool Ntx::headerValid(const std::string& path, std::string* why) {
+    auto answer = [&](const std::string& problem) {
+        if (why) *why = problem;
+        return problem.empty();
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return answer(std::string("cannot open index: ") + std::strerror(errno));
+    unsigned char h[kPage];
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0 && preadAll(fd, h, kPage, 0);
+    ::close(fd);
+    if (!read) return answer("index file too short for its header");
+    return answer(headerProblem(h, st.st_size));
 }
 
 bool Ntx::open(const std::string& path, bool readOnly, bool shared) {
@@ -53,18 +95,15 @@ bool Ntx::open(const std::string& path, bool readOnly, bool shared) {
 bool Ntx::readHeader() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return fail("cannot stat index");
-    if (!preadAll(fd_, header_, kPage, 0)) return fail("index file too short for its header");
+    if (!preadAll(fd_, header_, kPage, 0)) return damage("index file too short for its header");
     fileEnd_ = static_cast<std::uint32_t>(st.st_size);
-    std::uint16_t sig = rd16(header_);
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
     std::uint16_t version = rd16(header_ + 2);
     std::uint32_t root = rd32(header_ + 4), freeHead = rd32(header_ + 8);
     int item = rd16(header_ + 12), klen = rd16(header_ + 14), kdec = rd16(header_ + 16);
     int maxk = rd16(header_ + 18), half = rd16(header_ + 20);
-    if ((sig & 0xFF) != 0x06 && (sig & 0xFF) != 0x07) return fail("not an NTX index (bad signature)");
-    if (klen < 1 || klen > 256 || item != klen + 8 || maxk < 2 || 2 + 2 * (maxk + 1) + (maxk + 1) * item > kPage ||
-        half < 1 || half > maxk)
-        return fail("damaged index header");
-    if (root < kPage || root % kPage != 0 || root + kPage > fileEnd_) return fail("damaged index header (root page)");
+    if (std::string problem = headerProblem(header_, st.st_size); !problem.empty()) return damage(problem);
     if (freeHead % kPage != 0 || (freeHead != 0 && freeHead + kPage > fileEnd_)) freeHead = 0;
     bool changed = version != version_ || root != root_ || freeHead != free_ || klen != keyLen_;
     version_ = version;
@@ -131,15 +170,48 @@ void Ntx::touch(Page* p) {
 void Ntx::dropCache() {
     dirty_.clear();
     cache_.clear();
+    newest_ = oldest_ = nullptr;
     cursorValid_ = false;
 }
 
+void Ntx::unlink(Page* p) {
+    if (p->newer) p->newer->older = p->older;
+    else newest_ = p->older;
+    if (p->older) p->older->newer = p->newer;
+    else oldest_ = p->newer;
+    p->newer = p->older = nullptr;
+}
+
+void Ntx::pushNewest(Page* p) {
+    p->older = newest_;
+    p->newer = nullptr;
+    if (newest_) newest_->newer = p;
+    else oldest_ = p;
+    newest_ = p;
+}
+
+// Between operations only: pages leave least recently used first, so the
+// upper levels of the tree stay. Changed pages are written before.
 void Ntx::trimCache() {
-    if (cache_.size() < kCacheLimit) return;
-    flush();
-    dirty_.clear();
-    cache_.clear();
-    cursorValid_ = false;
+    if (cache_.size() < gCacheLimit) return;
+    if (!dirty_.empty()) flush();
+    for (int i = 0; i < depth_; ++i) {
+        auto it = cache_.find(stack_[i].page);
+        if (it != cache_.end()) {
+            unlink(it->second.get());
+            pushNewest(it->second.get());
+        }
+    }
+    const std::size_t keep = gCacheLimit - gCacheLimit / 8;
+    Page* p = oldest_;
+    while (cache_.size() > keep && p) {
+        Page* next = p->newer;
+        if (!p->dirty) {
+            unlink(p);
+            cache_.erase(p->off);
+        }
+        p = next;
+    }
 }
 
 void Ntx::close() {
@@ -151,6 +223,8 @@ void Ntx::close() {
     busy_ = false;
     dirty_.clear();
     cache_.clear();
+    newest_ = oldest_ = nullptr;
+    corrupt_ = false;
     depth_ = 0;
     cursorValid_ = false;
     version_ = 0;
@@ -222,9 +296,16 @@ bool Ntx::endWrite() {
 
 Ntx::Page* Ntx::load(std::uint32_t off) {
     auto it = cache_.find(off);
-    if (it != cache_.end()) return it->second.get();
+    if (it != cache_.end()) {
+        Page* hit = it->second.get();
+        if (hit != newest_) {
+            unlink(hit);
+            pushNewest(hit);
+        }
+        return hit;
+    }
     if (off < kPage || off % kPage != 0 || off + kPage > fileEnd_) {
-        fail("damaged index: page pointer out of range");
+        damage("damaged index: page pointer out of range");
         return nullptr;
     }
     auto p = std::make_unique<Page>();
@@ -235,25 +316,32 @@ Ntx::Page* Ntx::load(std::uint32_t off) {
     }
     int n = rd16(p->b);
     if (n > maxKeys_) {
-        fail("damaged index page (key count)");
+        damage("damaged index page (key count)");
         return nullptr;
     }
     const int lo = 2 + 2 * (maxKeys_ + 1);
     for (int i = 0; i <= maxKeys_; ++i) {
         int o = rd16(p->b + 2 + 2 * i);
         if (o < lo || o + itemSize_ > kPage) {
-            fail("damaged index page (slot offset)");
+            damage("damaged index page (slot offset)");
             return nullptr;
         }
     }
     Page* raw = p.get();
     cache_.emplace(off, std::move(p));
+    pushNewest(raw);
     return raw;
 }
 
 Ntx::Page* Ntx::fresh(std::uint32_t off) {
     auto& slot = cache_[off];
-    if (!slot) slot = std::make_unique<Page>();
+    if (!slot) {
+        slot = std::make_unique<Page>();
+        pushNewest(slot.get());
+    } else if (slot.get() != newest_) {
+        unlink(slot.get());
+        pushNewest(slot.get());
+    }
     slot->off = off;
     initPage(slot.get());
     touch(slot.get());
@@ -326,7 +414,7 @@ void Ntx::freePage(std::uint32_t off) {
 }
 
 bool Ntx::push(std::uint32_t page, int idx) {
-    if (depth_ >= 64) return fail("damaged index: tree too deep");
+    if (depth_ >= 64) return damage("damaged index: tree too deep");
     stack_[depth_++] = {page, idx};
     return true;
 }
@@ -454,7 +542,8 @@ int Ntx::compareEntry(const Page* p, int i, const char* key, std::uint32_t recno
 }
 
 bool Ntx::find(const char* key, std::uint32_t recno) {
-    // Our own trees keep equal keys in record order: try the direct descent.
+    // Runs of equal keys are mostly in record order (appends, bulk builds):
+    // try the direct descent first.
     depth_ = 0;
     cursorValid_ = true;
     std::uint32_t page = root_;
@@ -473,7 +562,7 @@ bool Ntx::find(const char* key, std::uint32_t recno) {
         if (c == 0) break;
         page = c;
     }
-    // Other engines order equal keys otherwise: walk the whole run.
+    // Keys changed later sit at the end of their run: walk the whole run.
     if (!seek(key, keyLen_)) return false;
     do {
         if (std::memcmp(this->key(), key, static_cast<std::size_t>(keyLen_)) != 0) break;
@@ -506,6 +595,8 @@ bool Ntx::insert(const char* key, std::uint32_t recno) {
         }
         if (!error_.empty()) return false;
     }
+    // A new key goes after every key equal to it, as other xBase engines
+    // place it: appends end up in record order, a changed key at the end of its run.
     depth_ = 0;
     std::uint32_t page = root_;
     while (true) {
@@ -514,7 +605,7 @@ bool Ntx::insert(const char* key, std::uint32_t recno) {
         int lo = 0, hi = count(p);
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (compareEntry(p, mid, key, recno) <= 0) lo = mid + 1;
+            if (std::memcmp(keyAt(p, mid), key, static_cast<std::size_t>(keyLen_)) <= 0) lo = mid + 1;
             else hi = mid;
         }
         if (!push(page, lo)) return false;
@@ -602,7 +693,7 @@ bool Ntx::remove(const char* key, std::uint32_t recno) {
         p = load(stack_[level].page);
         if (!leaf || !p) return false;
         int li = stack_[depth_ - 1].idx;
-        if (li < 0) return fail("damaged index: empty leaf page");
+        if (li < 0) return damage("damaged index: empty leaf page");
         unsigned char* s = p->b + slotOff(p, i);
         wr32(s + 4, rec(leaf, li));
         std::memcpy(s + 8, keyAt(leaf, li), static_cast<std::size_t>(keyLen_));
@@ -642,7 +733,7 @@ bool Ntx::fixEmpty(int level) {
     std::uint32_t pRight = 0, sRight = 0;
     decode(pp, pe, pRight, pk);
     const int pn = static_cast<int>(pe.size());
-    if (pn == 0) return fail("damaged index: empty branch page");
+    if (pn == 0) return damage("damaged index: empty branch page");
     auto childOf = [&](int k) { return k < pn ? pe[static_cast<std::size_t>(k)].child : pRight; };
     auto setChildOf = [&](int k, std::uint32_t v) {
         if (k < pn) pe[static_cast<std::size_t>(k)].child = v;
@@ -725,6 +816,12 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0) return fail(std::string("cannot create index: ") + std::strerror(errno));
     if (shared && !lockIndex(F_WRLCK)) return false;
+    // A rebuilt file counts on from the old one's update counter, so other
+    // processes see that it changed even where the root page stays.
+    std::uint16_t version = 1;
+    unsigned char old[4];
+    if (preadAll(fd_, old, 4, 0) && (old[0] == 0x06 || old[0] == 0x07)) version = static_cast<std::uint16_t>(rd16(old + 2) + 1);
+    if (version == 0) version = 1;
 
     std::vector<unsigned char> image(kPage);
     auto newPage = [&]() {
@@ -778,7 +875,7 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     }
     std::memset(image.data(), 0, kPage);
     wr16(image.data(), 0x06);
-    wr16(image.data() + 2, 1);
+    wr16(image.data() + 2, version);
     wr32(image.data() + 4, root);
     wr32(image.data() + 8, 0);
     wr16(image.data() + 12, static_cast<unsigned>(itemSize_));
@@ -790,8 +887,7 @@ bool Ntx::build(const std::string& path, std::string_view expr, int keyLen, int 
     image[278] = unique ? 1 : 0;
     bool ok = ::ftruncate(fd_, 0) == 0 && pwriteAll(fd_, image.data() + kPage, image.size() - kPage, kPage) &&
               pwriteAll(fd_, image.data(), kPage, 0);
-    dirty_.clear();
-    cache_.clear();
+    dropCache();
     version_ = 0;
     if (ok) ok = readHeader();
     if (shared) unlockIndex();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tamo::dbf::detail {
@@ -20,6 +21,10 @@ public:
     Ntx& operator=(const Ntx&) = delete;
 
     bool open(const std::string& path, bool readOnly, bool shared);
+    // Pages each index keeps cached (at least 16); returns the old limit.
+    static std::size_t setCacheLimit(std::size_t pages);
+    // True when the file starts with a usable index header; else why not.
+    static bool headerValid(const std::string& path, std::string* why = nullptr);
     // Writes a new index file holding the given keys (already in key order).
     // keys: count * keyLen bytes; recnos: count record numbers.
     bool build(const std::string& path, std::string_view expr, int keyLen, int keyDec, bool unique,
@@ -55,18 +60,32 @@ public:
     void invalidateCursor() { cursorValid_ = false; }
     bool cursorValid() const { return cursorValid_ && depth_ > 0; }
 
+    // Writes the unfinished mark to the file at once (see interrupted()); it
+    // stays until the changed pages and the header are written.
+    bool markBusy();
+    // Identity of the file (device, inode): the order in which a writer
+    // takes the locks of several indexes.
+    std::pair<unsigned long long, unsigned long long> fileId() const { return {dev_, ino_}; }
+
     bool insert(const char* key, std::uint32_t recno);
     bool remove(const char* key, std::uint32_t recno);
     bool flush();
     // True when the file was left in the middle of changes (a crash).
     bool interrupted();
     bool damaged() const { return !error_.empty(); }
-    void clearError() { error_.clear(); }
+    // True when the last error came from the file's contents, not from the system.
+    bool corrupt() const { return corrupt_; }
+    void clearError() {
+        error_.clear();
+        corrupt_ = false;
+    }
 
 private:
     struct Page {
         std::uint32_t off = 0;
         bool dirty = false;
+        Page* newer = nullptr;  // recency list
+        Page* older = nullptr;
         unsigned char b[kPage];
     };
     struct Ent {
@@ -85,6 +104,8 @@ private:
     std::string path_, expr_, error_;
     int keyLen_ = 0, keyDec_ = 0, itemSize_ = 0, maxKeys_ = 0, half_ = 0;
     bool unique_ = false;
+    bool corrupt_ = false;
+    unsigned long long dev_ = 0, ino_ = 0;
     std::uint16_t version_ = 0;
     std::uint32_t root_ = 0, free_ = 0, fileEnd_ = 0;
     bool headerDirty_ = false;
@@ -93,16 +114,20 @@ private:
     unsigned char header_[kPage];
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
     std::vector<Page*> dirty_;  // pages to write, each once
+    Page* newest_ = nullptr;    // most recently used page
+    Page* oldest_ = nullptr;
     Level stack_[64];
     int depth_ = 0;
     bool cursorValid_ = false;
     std::vector<unsigned char> scratch_;
 
     bool fail(const std::string& msg);
+    bool damage(const std::string& msg);
+    void unlink(Page* p);
+    void pushNewest(Page* p);
     bool readHeader();
     bool refreshHeader();
     bool writeHeader();
-    bool markBusy();
     void dropCache();
     void touch(Page* p);
     void trimCache();

@@ -1,7 +1,9 @@
 #include <dirent.h>
-#include <sys/uio.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@ constexpr off_t kOpenMark = 2100000000;
 constexpr int kMemoBlock = 512;
 constexpr std::uint32_t kMemoReserve = 64;  // blocks
 
+using detail::Ntx;
 using detail::preadAll;
 using detail::pwriteAll;
 using detail::rd16;
@@ -99,6 +102,36 @@ std::optional<CodePage> pageFromByte(std::uint8_t b) {
     }
 }
 
+Cause openCause(int err) {
+    if (err == ENOENT || err == ENOTDIR) return Cause::Missing;
+    if (err == EACCES || err == EPERM || err == EROFS) return Cause::NoPermission;
+    return Cause::Other;
+}
+
+// Other xBase programs on this host lock the whole file with flock(), shared
+// for a shared open and exclusive for an exclusive one; the same lock here
+// keeps their exclusive opens and ours apart. Network file systems turn
+// flock() into a byte-range lock over the whole file, which would collide
+// with the record locks: there only the byte locks count.
+bool wholeFileLock(int fd, bool shared) {
+    struct statfs sf {};
+    if (::fstatfs(fd, &sf) == 0) {
+        switch (static_cast<unsigned long>(sf.f_type)) {
+            case 0x6969UL:      // NFS
+            case 0xFF534D42UL:  // CIFS
+            case 0xFE534D42UL:  // SMB2
+            case 0x517BUL:      // SMB
+                return true;
+            default: break;
+        }
+    }
+    while (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        return errno != EWOULDBLOCK;  // no flock() here at all: the byte locks decide
+    }
+    return true;
+}
+
 bool asciiOnly(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -117,6 +150,8 @@ void setExact(bool on) { gExact = on; }
 bool exact() { return gExact; }
 void setAnsi(bool on) { gAnsi = on; }
 bool ansi() { return gAnsi; }
+
+bool indexFileValid(const std::string& file, std::string* why) { return detail::Ntx::headerValid(file, why); }
 
 std::uint8_t languageByte(CodePage page) {
     switch (page) {
@@ -180,23 +215,29 @@ struct Table::Impl {
     std::vector<std::uint32_t> locks;
     bool flocked = false;
     Status st = Status::NotOpen;
+    Cause why = Cause::None;
     std::string err = "table not open";
+    std::uint32_t uncounted = 0;
+    int damagedIx = 0;
     std::string key1, key2;
     std::uint32_t memoNext = 0;
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
 
-    bool fail(Status s, std::string msg) {
+    bool fail(Status s, std::string msg, Cause c = Cause::Other) {
         st = s;
+        why = c;
         err = std::move(msg);
         return false;
     }
     void ok() {
         if (st != Status::Ok) {
             st = Status::Ok;
+            why = Cause::None;
             err.clear();
         }
+        damagedIx = 0;
     }
     bool need() {
         if (fd < 0) return fail(Status::NotOpen, "table not open");
@@ -234,7 +275,7 @@ struct Table::Impl {
         }
         if (!preadAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(n))) {
             ghost();
-            return fail(Status::Damaged, "table file is truncated: " + path);
+            return fail(Status::Damaged, "table file is truncated: " + path, Cause::Truncated);
         }
         std::memcpy(orig.data(), rec.data(), static_cast<std::size_t>(recLen));
         recno = n;
@@ -242,7 +283,7 @@ struct Table::Impl {
         return true;
     }
 
-    bool writeHeaderCount() {
+    bool writeHeaderCount(int to = -1) {
         unsigned char b[8];
         std::time_t t = std::time(nullptr);
         std::tm tm {};
@@ -251,17 +292,39 @@ struct Table::Impl {
         b[1] = static_cast<unsigned char>(tm.tm_mon + 1);
         b[2] = static_cast<unsigned char>(tm.tm_mday);
         wr32(b + 3, count);
-        return pwriteAll(fd, b, 7, 1);
+        return pwriteAll(to < 0 ? fd : to, b, 7, 1);
     }
 
     void makeKey(OpenIndex& ix, const char* r, std::string& out) {
         ix.expr->key(r, ix.ntx.keyLen(), ix.ntx.keyDec(), out);
     }
 
+    int orderOf(const OpenIndex& ix) const {
+        for (std::size_t i = 0; i < indexes.size(); ++i)
+            if (indexes[i].get() == &ix) return static_cast<int>(i) + 1;
+        return 0;
+    }
+
     bool indexError(OpenIndex& ix) {
         std::string e = ix.ntx.error();
+        const bool corrupt = ix.ntx.corrupt();
         ix.ntx.clearError();
-        return fail(Status::IndexMismatch, e.empty() ? "index error: " + ix.ntx.path() : e);
+        fail(Status::IndexMismatch, e.empty() ? "index error: " + ix.ntx.path() : e,
+             corrupt ? Cause::IndexDamaged : Cause::Other);
+        if (corrupt) damagedIx = orderOf(ix);
+        return false;
+    }
+
+    struct KeyChange {
+        OpenIndex* ix;
+        std::string from, to;
+    };
+    std::vector<KeyChange> changes;
+
+    // Ends the index brackets of a commit that wrote nothing.
+    bool abandon(std::size_t begun, Status s, std::string msg) {
+        for (std::size_t i = 0; i < begun; ++i) changes[i].ix->ntx.endWrite();
+        return fail(s, std::move(msg));
     }
 
     // Writes the record buffer and keeps every index current.
@@ -271,6 +334,31 @@ struct Table::Impl {
         // Memo header, record, then the record count: a crash in between
         // loses at most this record.
         if (!writeMemoHeader()) return false;
+        changes.clear();
+        for (auto& ixp : indexes) {
+            makeKey(*ixp, rec.data(), key1);
+            if (!isNew) {
+                makeKey(*ixp, orig.data(), key2);
+                if (key1 == key2) continue;
+            }
+            changes.push_back({ixp.get(), isNew ? std::string() : key2, key1});
+        }
+        // Every index whose key changes is marked unfinished on disk before
+        // the record is written, and stays marked until its keys are: a crash
+        // in between leaves an index the next open rebuilds. Shared files are
+        // held for writing meanwhile, taken in one order by every process.
+        if (shared && changes.size() > 1)
+            std::sort(changes.begin(), changes.end(), [](const KeyChange& a, const KeyChange& b) {
+                return a.ix->ntx.fileId() < b.ix->ntx.fileId();
+            });
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            Ntx& n = changes[i].ix->ntx;
+            const bool begun = n.beginWrite();
+            if (begun && n.markBusy()) continue;
+            indexError(*changes[i].ix);
+            for (std::size_t j = 0; j < i + (begun ? 1 : 0); ++j) changes[j].ix->ntx.endWrite();
+            return false;
+        }
         if (pendingAppend) {
             rec.push_back(0x1A);
             bool good = pwriteAll(fd, rec.data(), rec.size(), recOffset(recno));
@@ -280,24 +368,18 @@ struct Table::Impl {
                 pendingAppend = false;
                 dirty = isNew = false;
                 ghost();
-                return fail(Status::IoError, "cannot append to " + path);
+                return abandon(changes.size(), Status::IoError, "cannot append to " + path);
             }
             pendingAppend = false;
         } else if (!pwriteAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
-            return fail(Status::IoError, "cannot write record: " + path);
+            return abandon(changes.size(), Status::IoError, "cannot write record: " + path);
         }
         written = true;
         bool good = true;
-        for (auto& ixp : indexes) {
-            OpenIndex& ix = *ixp;
-            makeKey(ix, rec.data(), key1);
-            if (!isNew) {
-                makeKey(ix, orig.data(), key2);
-                if (key1 == key2) continue;
-            }
-            if (!ix.ntx.beginWrite()) { good = indexError(ix); continue; }
-            bool r = (isNew || ix.ntx.remove(key2.data(), recno)) && ix.ntx.insert(key1.data(), recno);
-            if (!ix.ntx.endWrite() || !r) good = indexError(ix);
+        for (KeyChange& c : changes) {
+            Ntx& n = c.ix->ntx;
+            bool r = (isNew || n.remove(c.from.data(), recno)) && n.insert(c.to.data(), recno);
+            if (!n.endWrite() || !r) good = indexError(*c.ix);
         }
         std::memcpy(orig.data(), rec.data(), static_cast<std::size_t>(recLen));
         dirty = false;
@@ -312,8 +394,10 @@ struct Table::Impl {
         if (n >= 1 && n <= count) return true;
         refreshCount();
         if (n >= 1 && n <= count) return true;
-        return fail(Status::IndexMismatch, "index does not match the table (record " + std::to_string(n) +
-                                               " beyond the end): " + ix.ntx.path());
+        fail(Status::IndexMismatch, "damaged index: record " + std::to_string(n) + " beyond the end of the table: " +
+                                        ix.ntx.path(), Cause::IndexDamaged);
+        damagedIx = orderOf(ix);
+        return false;
     }
 
     // Reads index entries from the current one on until a visible record.
@@ -402,7 +486,14 @@ struct Table::Impl {
                 int s = sync(*ix);
                 on = settleIndex(*ix, s == 2 ? ix->ntx.last() : ix->ntx.prev(), false);
             }
-            if (st != Status::Ok) { good = false; break; }
+            if (st != Status::Ok) {
+                // A damaged index ends the walk, both ways: no loop may spin on this record.
+                ghost();
+                bof = true;
+                if (ix) ix->ntx.invalidateCursor();
+                good = false;
+                break;
+            }
             if (on) { bof = false; continue; }
             if (forward) {
                 ghost();
@@ -426,14 +517,17 @@ struct Table::Impl {
         OpenIndex* ix = ctl();
         found = false;
         if (!ix) return fail(Status::BadValue, "seek without a controlling index");
-        refreshCount();
+        // Records others appended are counted in when the index leads to them.
         if (len > ix->ntx.keyLen()) len = ix->ntx.keyLen();
         if (!ix->ntx.beginRead()) return indexError(*ix);
         bool on = ix->ntx.seek(key, len);
         on = settleIndex(*ix, on, true);
         bool match = on && std::memcmp(ix->ntx.key(), key, static_cast<std::size_t>(len)) == 0;
         ix->ntx.endRead();
-        if (st != Status::Ok) return false;
+        if (st != Status::Ok) {
+            ghost();
+            return false;
+        }
         found = match;
         bof = false;
         if (!on || (!match && !soft)) ghost();
@@ -501,12 +595,12 @@ struct Table::Impl {
         for (int i = 0; i < 10; ++i) {
             char c = field[i];
             if (c == ' ' || c == '\0') { if (any) break; continue; }
-            if (c < '0' || c > '9') return fail(Status::Damaged, "damaged memo pointer in " + path);
+            if (c < '0' || c > '9') return fail(Status::Damaged, "damaged memo pointer in " + path, Cause::MemoDamaged);
             block = block * 10 + static_cast<std::uint32_t>(c - '0');
             any = true;
         }
         if (block == 0) return true;
-        if (memoFd < 0) return fail(Status::Damaged, "memo file missing for " + path);
+        if (memoFd < 0) return fail(Status::Damaged, "memo file missing for " + path, Cause::MemoMissing);
         char buf[4096];
         off_t off = static_cast<off_t>(block) * kMemoBlock;
         while (true) {
@@ -515,7 +609,7 @@ struct Table::Impl {
             if (r < 0) return fail(Status::IoError, "cannot read memo file " + memoPath);
             if (r == 0) {
                 if (off == static_cast<off_t>(block) * kMemoBlock)
-                    return fail(Status::Damaged, "memo pointer beyond the end of " + memoPath);
+                    return fail(Status::Damaged, "damaged memo: pointer beyond the end of " + memoPath, Cause::MemoDamaged);
                 break;  // no terminator: the text runs to the end of the file
             }
             const char* end = static_cast<const char*>(std::memchr(buf, 0x1A, static_cast<std::size_t>(r)));
@@ -569,7 +663,7 @@ struct Table::Impl {
             std::uint32_t n = std::min(per, count - first + 1);
             if (!preadAll(fd, chunk.data(), static_cast<std::size_t>(n) * static_cast<std::size_t>(recLen),
                           recOffset(first)))
-                return fail(Status::Damaged, "table file is truncated: " + path);
+                return fail(Status::Damaged, "table file is truncated: " + path, Cause::Truncated);
             for (std::uint32_t i = 0; i < n; ++i) {
                 ix.expr->key(chunk.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(recLen),
                              static_cast<int>(kl), dec, k);
@@ -639,6 +733,7 @@ struct Table::Impl {
         memoNext = 0;
         memoHeaderDirty = pendingAppend = false;
         memoOnDisk = 0;
+        uncounted = 0;
         st = Status::NotOpen;
         err = "table not open";
     }
@@ -669,26 +764,35 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
     m.readOnly = readOnly;
     if (readOnly && !m.shared) return m.fail(Status::ReadOnly, "exclusive use needs write access: " + path);
     int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(errno));
-    auto bail = [&](Status s, const std::string& msg) {
-        ::close(fd);
-        return m.fail(s, msg);
+    if (fd < 0) {
+        const int e = errno;
+        return m.fail(Status::OpenFailed, "cannot open " + path + ": " + std::strerror(e), openCause(e));
+    }
+    bool appendLocked = false;
+    auto bail = [&](Status s, const std::string& msg, Cause c) {
+        appendLocked = false;
+        ::close(fd);  // drops every lock of this handle
+        return m.fail(s, msg, c);
     };
-    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false))
+    if (!setLock(fd, m.shared ? F_RDLCK : F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, m.shared))
         return bail(Status::Locked, m.shared ? "table is opened exclusively elsewhere: " + path
-                                             : "table is in use elsewhere: " + path);
+                                             : "table is in use elsewhere: " + path, Cause::InUse);
+    // The count first, the size after it: appends write the record before
+    // the count, so the size read later always covers the count.
+    unsigned char h[32];
+    if (!preadAll(fd, h, 32, 0)) return bail(Status::Damaged, "not a table (file too short): " + path, Cause::DamagedHeader);
     struct stat st {};
     ::fstat(fd, &st);
-    unsigned char h[32];
-    if (!preadAll(fd, h, 32, 0)) return bail(Status::Damaged, "not a table (file too short): " + path);
     std::uint8_t ver = h[0];
-    if ((ver & 0x07) != 0x03) return bail(Status::Damaged, "not a dBASE III table (damaged header): " + path);
+    if ((ver & 0x07) != 0x03)
+        return bail(Status::Damaged, "not a dBASE III table (damaged header): " + path, Cause::DamagedHeader);
     std::uint32_t count = rd32(h + 4);
     int hdrLen = rd16(h + 8), recLen = rd16(h + 10);
     if (hdrLen < 65 || recLen < 2 || hdrLen > st.st_size)
-        return bail(Status::Damaged, "damaged table header: " + path);
+        return bail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
     std::vector<unsigned char> desc(static_cast<std::size_t>(hdrLen - 32));
-    if (!preadAll(fd, desc.data(), desc.size(), 32)) return bail(Status::Damaged, "damaged table header: " + path);
+    if (!preadAll(fd, desc.data(), desc.size(), 32))
+        return bail(Status::Damaged, "damaged table header: " + path, Cause::DamagedHeader);
     m.defs.clear();
     m.fields.clear();
     int offset = 1;
@@ -706,7 +810,7 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
             fd0.decimals = 0;
         }
         if (fd0.name.empty() || std::string("CNLDMF").find(fd0.type) == std::string::npos || fd0.length < 1)
-            return bail(Status::Damaged, "damaged field descriptor in " + path);
+            return bail(Status::Damaged, "damaged field descriptor in " + path, Cause::DamagedFieldList);
         if (fd0.type == 'F') fd0.type = 'N';
         if (fd0.type == 'M') hasMemo = true;
         m.fields.push_back({fd0.name, fd0.type, offset, fd0.length, fd0.decimals});
@@ -714,9 +818,30 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         m.defs.push_back(std::move(fd0));
     }
     if (m.defs.empty() || i >= desc.size() || desc[i] != 0x0D || offset != recLen)
-        return bail(Status::Damaged, "damaged table header (field list): " + path);
+        return bail(Status::Damaged, "damaged table header (field list): " + path, Cause::DamagedFieldList);
+    auto wholeRecords = [&](off_t size) {
+        return size <= hdrLen ? std::uint64_t{0} : static_cast<std::uint64_t>(size - hdrLen) / static_cast<std::uint64_t>(recLen);
+    };
+    // Whole records after the count: a writer stopped between a record and
+    // the count. Appends of others are waited for before that is believed.
+    if (wholeRecords(st.st_size) > count && m.shared && !readOnly) {
+        appendLocked = setLock(fd, F_WRLCK, kLockBase, 1, true);
+        unsigned char c[4];
+        if (preadAll(fd, c, 4, 4)) count = rd32(c);
+        ::fstat(fd, &st);
+    }
+    struct AppendUnlock {
+        int fd;
+        bool& held;
+        ~AppendUnlock() {
+            if (held) setLock(fd, F_UNLCK, kLockBase, 1, false);
+        }
+    } appendUnlock{fd, appendLocked};
     if (static_cast<off_t>(hdrLen) + static_cast<off_t>(count) * recLen > st.st_size)
-        return bail(Status::Damaged, "table file is truncated (" + std::to_string(count) + " records in the header): " + path);
+        return bail(Status::Damaged, "table file is truncated (" + std::to_string(count) + " records in the header): " + path,
+                    Cause::Truncated);
+    const std::uint64_t whole = wholeRecords(st.st_size);
+    m.uncounted = whole > count ? static_cast<std::uint32_t>(std::min<std::uint64_t>(whole - count, 0xFFFFFFFFu - count)) : 0;
     m.fd = fd;
     m.version = ver;
     m.lang = h[29];
@@ -731,12 +856,27 @@ bool Table::open(const std::string& pathIn, Share share, std::optional<CodePage>
         m.memoPath = findFile(memoPathFor(path));
         m.memoFd = ::open(m.memoPath.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
         if (m.memoFd < 0) {
-            std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(errno);
+            const int e = errno;
+            std::string msg = "cannot open memo file " + m.memoPath + ": " + std::strerror(e);
             m.fd = -1;
-            return bail(Status::OpenFailed, msg);
+            return bail(Status::OpenFailed, msg, e == ENOENT ? Cause::MemoMissing : openCause(e));
         }
     }
     m.ok();
+    if (m.uncounted > 0 && !readOnly) {
+        // Taken into the count, so that no append writes over them and a
+        // PACK or a copy keeps them.
+        const std::uint32_t before = m.count;
+        m.count += m.uncounted;
+        if (!m.writeHeaderCount()) {
+            m.count = before;
+            std::string msg = "cannot write the record count: " + path;
+            if (appendLocked) setLock(fd, F_UNLCK, kLockBase, 1, false);
+            appendLocked = false;
+            m.closeAll();
+            return m.fail(Status::IoError, msg);
+        }
+    }
     m.top(true);
     return true;
 }
@@ -794,11 +934,17 @@ bool Table::create(const std::string& path, const Structure& structure, Share sh
     h[static_cast<std::size_t>(hdrLen) - 2] = 0x0D;
     h[static_cast<std::size_t>(hdrLen)] = 0x1A;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(errno));
+    if (fd < 0) {
+        const int e = errno;
+        struct stat st {};
+        const bool isNew = ::stat(path.c_str(), &st) != 0;
+        const Cause c = isNew && (e == EACCES || e == EROFS) ? Cause::FolderReadOnly : openCause(e);
+        return m.fail(Status::OpenFailed, "cannot create " + path + ": " + std::strerror(e), c);
+    }
     // Only a table nobody else has open may be replaced.
-    if (!setLock(fd, F_WRLCK, kOpenMark, 1, false)) {
+    if (!setLock(fd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(fd, false)) {
         ::close(fd);
-        return m.fail(Status::Locked, "table is in use elsewhere: " + path);
+        return m.fail(Status::Locked, "table is in use elsewhere: " + path, Cause::InUse);
     }
     bool good = ::ftruncate(fd, 0) == 0 && pwriteAll(fd, h.data(), h.size(), 0);
     ::close(fd);
@@ -822,6 +968,9 @@ bool Table::isOpen() const { return d && d->fd >= 0; }
 bool Table::isShared() const { return d->shared; }
 bool Table::isReadOnly() const { return d->readOnly; }
 Status Table::status() const { return d->st; }
+Cause Table::cause() const { return d->why; }
+std::uint32_t Table::uncountedRecords() const { return d->uncounted; }
+int Table::damagedIndex() const { return d->damagedIx; }
 const std::string& Table::lastError() const { return d->err; }
 const std::string& Table::path() const { return d->path; }
 const std::string& Table::memoPath() const { return d->memoPath; }
@@ -1088,11 +1237,33 @@ bool Table::recall() {
 }
 bool Table::deleted() const { return !d->eof && d->rec[0] == '*'; }
 
+// The packed table is written beside and renamed over the old one, already
+// locked as ours: a crash leaves the old table or the new one, never records
+// half moved (and so none twice or lost).
 bool Table::pack() {
     Impl& m = *d;
     if (!m.needWrite() || !m.commit()) return false;
     if (m.shared) return m.fail(Status::Locked, "PACK needs exclusive use: " + m.path);
     m.refreshCount();
+    struct stat st {};
+    if (::fstat(m.fd, &st) != 0) return m.fail(Status::IoError, "PACK cannot read " + m.path);
+    const std::string tmp = m.path + ".pack-tmp";
+    int nfd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+    if (nfd < 0) {
+        const int e = errno;
+        return m.fail(Status::IoError, "PACK cannot write beside " + m.path + ": " + std::strerror(e),
+                      e == EACCES || e == EROFS ? Cause::FolderReadOnly : Cause::Other);
+    }
+    auto drop = [&](const std::string& msg) {
+        ::close(nfd);
+        ::unlink(tmp.c_str());
+        return m.fail(Status::IoError, msg);
+    };
+    if (!setLock(nfd, F_WRLCK, kOpenMark, 1, false) || !wholeFileLock(nfd, false))
+        return drop("PACK cannot lock its new table: " + tmp);
+    std::vector<char> head(static_cast<std::size_t>(m.hdrLen));
+    if (!preadAll(m.fd, head.data(), head.size(), 0) || !pwriteAll(nfd, head.data(), head.size(), 0))
+        return drop("PACK failed reading or writing " + m.path);
     const std::size_t rl = static_cast<std::size_t>(m.recLen);
     const std::uint32_t per = std::max<std::uint32_t>(1, static_cast<std::uint32_t>((1 << 20) / rl));
     std::vector<char> buf(per * rl);
@@ -1107,16 +1278,20 @@ bool Table::pack() {
             if (keep != i) std::memcpy(buf.data() + keep * rl, buf.data() + i * rl, rl);
             ++keep;
         }
-        if (good && keep > 0) good = pwriteAll(m.fd, buf.data(), keep * rl, m.recOffset(w + 1));
+        if (good && keep > 0) good = pwriteAll(nfd, buf.data(), keep * rl, m.recOffset(w + 1));
         w += keep;
     }
-    if (!good) return m.fail(Status::IoError, "PACK failed reading or writing " + m.path);
     const char eofMark = 0x1A;
+    const std::uint32_t before = m.count;
     m.count = w;
-    good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.recOffset(w + 1)) &&
-           ::ftruncate(m.fd, m.recOffset(w + 1) + 1) == 0;
+    good = good && m.writeHeaderCount(nfd) && pwriteAll(nfd, &eofMark, 1, m.recOffset(w + 1));
+    if (!good || ::rename(tmp.c_str(), m.path.c_str()) != 0) {
+        m.count = before;
+        return drop("PACK failed writing " + m.path);
+    }
+    ::close(m.fd);
+    m.fd = nfd;
     m.written = true;
-    if (!good) return m.fail(Status::IoError, "PACK failed writing " + m.path);
     return reindex();
 }
 
@@ -1229,15 +1404,16 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
     if (!m.need() || !m.commit()) return false;
     std::string file = findFile(fileIn);
     auto ix = std::make_unique<OpenIndex>();
-    if (!ix->ntx.open(file, m.readOnly, m.shared)) return m.fail(Status::OpenFailed, ix->ntx.error());
+    if (!ix->ntx.open(file, m.readOnly, m.shared))
+        return m.fail(Status::OpenFailed, ix->ntx.error(), ix->ntx.corrupt() ? Cause::IndexNoHeader : Cause::Other);
     std::string err;
     ix->expr = detail::Expr::compile(ix->ntx.expression(), m.fields, &err);
     if (!ix->expr)
-        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table: " + err);
+        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table: " + err, Cause::IndexForeign);
     ix->type = ix->expr->type() == 'N' ? 'N' : 'C';
     bool stale = ix->expr->length() != ix->ntx.keyLen();
     if (stale && !rebuildIfStale)
-        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table (key length)");
+        return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table (key length)", Cause::IndexForeign);
     if (!stale) {
         // Cheap check: the last record's key must be in the index. A record
         // another handle has locked may still wait for its keys: no verdict then.
@@ -1256,7 +1432,7 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
         if (m.shared) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
         std::vector<char> r(static_cast<std::size_t>(m.recLen));
         if (m.count > 0 && !preadAll(m.fd, r.data(), r.size(), m.recOffset(m.count)))
-            return m.fail(Status::Damaged, "table file is truncated: " + m.path);
+            return m.fail(Status::Damaged, "table file is truncated: " + m.path, Cause::Truncated);
         if (!ix->ntx.beginRead()) return m.indexError(*ix);
         bool in = !ix->ntx.interrupted();
         if (in && m.count > 0 && !pending) {
@@ -1271,7 +1447,8 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
         if (damaged && !rebuildIfStale) return m.indexError(*ix);
         stale = !in;
         if (stale && !rebuildIfStale)
-            return m.fail(Status::IndexMismatch, "index " + file + " is stale (left unfinished or missing records); rebuild it");
+            return m.fail(Status::IndexMismatch, "index " + file + " is stale (left unfinished or missing records); rebuild it",
+                          Cause::IndexStale);
     }
     if (stale) {
         if (m.readOnly) return m.fail(Status::ReadOnly, "cannot rebuild index of a read-only table");
@@ -1285,6 +1462,18 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
         m.order = 1;
         return m.top(true);
     }
+    return true;
+}
+
+bool Table::rebuildIndex(int order) {
+    Impl& m = *d;
+    if (!m.needWrite() || !m.commit()) return false;
+    if (order < 1 || order > indexCount()) return m.fail(Status::BadValue, "no order " + std::to_string(order));
+    OpenIndex& ix = *m.indexes[static_cast<std::size_t>(order - 1)];
+    const std::string file = ix.ntx.path(), expr = ix.ntx.expression();
+    const bool unique = ix.ntx.unique();
+    if (!m.buildIndex(ix, file, expr, unique)) return false;
+    ix.ntx.invalidateCursor();
     return true;
 }
 

@@ -2,12 +2,16 @@
 // changes, and reading by independent readers.
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 
+#include "platform/dbf/ntx.h"
 #include "platform/dbf/tests/test_util.h"
 
 namespace tamo::dbf::testing {
@@ -459,8 +463,32 @@ TEST(Changes, CopyToWritesMemosAnew) {
 
 // ------------------------------------------------------------ randomised
 
-// Appends, updates, deletes, packs and reindexes against an ordered model of
-// each index; after every step each index must equal its model.
+// An index as the engine keeps it: keys in order, a key that goes in placed
+// after the keys equal to it; a rebuild orders equal keys by record.
+struct ModelIndex {
+    std::vector<std::pair<std::string, std::uint32_t>> v;
+    void insert(const std::string& k, std::uint32_t r) {
+        auto at = std::upper_bound(v.begin(), v.end(), k, [](const std::string& a, const auto& e) { return a < e.first; });
+        v.insert(at, {k, r});
+    }
+    void change(const std::string& from, const std::string& to, std::uint32_t r) {
+        if (from == to) return;
+        v.erase(std::find(v.begin(), v.end(), std::make_pair(from, r)));
+        insert(to, r);
+    }
+    void rebuild(std::vector<std::pair<std::string, std::uint32_t>> all) {
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        v.swap(all);
+    }
+    std::vector<std::uint32_t> recnos() const {
+        std::vector<std::uint32_t> r;
+        for (const auto& e : v) r.push_back(e.second);
+        return r;
+    }
+};
+
+// Appends, updates, deletes, packs and reindexes against a model of each
+// index; after every step each index must equal its model.
 TEST(Randomised, IndexesMatchAnOrderedModel) {
     TempDir dir;
     SwitchGuard g;
@@ -494,17 +522,22 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
         for (int i = 0; i < 4; ++i) k += static_cast<char>("aAbB "[rng() % 5]);
         return k;
     };
-    auto check = [&](int step) {
-        std::vector<std::multiset<std::pair<std::string, std::uint32_t>>> model(4);
-        for (std::uint32_t r = 1; r <= rows.size(); ++r) {
-            const Row& row = rows[r - 1];
-            std::string num = strNumber(row.n, 6, 1);
-            model[0].insert({row.k, r});
-            model[1].insert({num + row.k, r});
-            std::string nk = num;
-            for (char& c : nk) c = c == ' ' ? '0' : c;
-            model[3].insert({row.n < 0 ? std::string() : nk, r});
+    // The keys of the three non-unique orders (1, 2, 4); the numeric one as
+    // a text that sorts like the value.
+    auto keysOf = [](const Row& row) {
+        char num[32];
+        std::snprintf(num, sizeof num, "%07ld", std::lround(row.n * 10) + 100000);
+        return std::array<std::string, 3>{row.k, strNumber(row.n, 6, 1) + row.k, num};
+    };
+    std::array<ModelIndex, 3> model;
+    auto rebuildModel = [&] {
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::vector<std::pair<std::string, std::uint32_t>> all;
+            for (std::uint32_t r = 1; r <= rows.size(); ++r) all.push_back({keysOf(rows[r - 1])[i], r});
+            model[i].rebuild(all);
         }
+    };
+    auto check = [&](int step) {
         for (int o = 1; o <= 4; ++o) {
             t.setOrder(o);
             std::vector<std::uint32_t> got;
@@ -512,14 +545,8 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
             std::vector<std::uint32_t> want;
             if (o == 3) {
                 for (auto& [k, r] : uniq) want.push_back(r);
-            } else if (o == 4) {
-                // numeric: order by value, then record
-                std::vector<std::pair<double, std::uint32_t>> v;
-                for (std::uint32_t r = 1; r <= rows.size(); ++r) v.push_back({std::round(rows[r - 1].n * 10) / 10, r});
-                std::sort(v.begin(), v.end());
-                for (auto& p : v) want.push_back(p.second);
             } else {
-                for (auto& p : model[static_cast<std::size_t>(o - 1)]) want.push_back(p.second);
+                want = model[o == 4 ? 2 : static_cast<std::size_t>(o - 1)].recnos();
             }
             ASSERT_EQ(want, got) << "order " << o << " after step " << step;
             ASSERT_TRUE(t.verifyIndex(o)) << t.lastError() << " step " << step;
@@ -534,9 +561,12 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
             t.putNumber("N", row.n);
             rows.push_back(row);
             uniq.emplace(up(row.k), static_cast<std::uint32_t>(rows.size()));
+            const auto keys = keysOf(row);
+            for (std::size_t i = 0; i < 3; ++i) model[i].insert(keys[i], static_cast<std::uint32_t>(rows.size()));
         } else if (op < 80) {
             std::uint32_t r = 1 + rng() % rows.size();
             ASSERT_TRUE(t.goTo(r));
+            const auto before = keysOf(rows[r - 1]);
             auto it = uniq.find(up(rows[r - 1].k));
             rows[r - 1].k = randomKey();
             if (it != uniq.end() && it->second == r && it->first != up(rows[r - 1].k)) {
@@ -550,6 +580,8 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
                 rows[r - 1].n = static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 10.0;
                 t.putNumber("N", rows[r - 1].n);
             }
+            const auto after = keysOf(rows[r - 1]);
+            for (std::size_t i = 0; i < 3; ++i) model[i].change(before[i], after[i], r);
         } else if (op < 92) {
             std::uint32_t r = 1 + rng() % rows.size();
             t.goTo(r);
@@ -562,9 +594,11 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
                 if (!row.del) kept.push_back(row);
             rows.swap(kept);
             rebuildUniq();
+            rebuildModel();
         } else {
             ASSERT_TRUE(t.reindex()) << t.lastError();
             rebuildUniq();
+            rebuildModel();
         }
         if (step % 10 == 0 || op >= 92) check(step);
         if (HasFatalFailure()) return;
@@ -574,46 +608,57 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
     EXPECT_GT(rows.size(), 60u);
 }
 
-// A larger run on one index: many pages, splits and emptied pages.
-TEST(Randomised, ManyKeysSplitAndMergePages) {
-    TempDir dir;
-    SwitchGuard g;
-    setDeletedHidden(false);
-    std::mt19937 rng(99);
-    Table t;
-    ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', 40, 0}}));
-    ASSERT_TRUE(t.createIndex(dir / "B.NTX", "K"));
-    std::multiset<std::pair<std::string, std::uint32_t>> model;
-    std::vector<std::string> keys;
-    for (int i = 0; i < 3000; ++i) {
-        std::string k = std::to_string(rng() % 500);
-        k.resize(40, ' ');
-        t.appendBlank();
-        t.putString(1, k);
-        keys.push_back(k);
-        model.insert({k, static_cast<std::uint32_t>(i + 1)});
+// A larger run on one index: many pages, splits and emptied pages; once more
+// with a page cache small enough that pages, changed ones too, leave it all
+// the time.
+class CachePages : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override { old_ = detail::Ntx::setCacheLimit(GetParam()); }
+    void TearDown() override { detail::Ntx::setCacheLimit(old_); }
+    std::size_t old_ = 0;
+};
+INSTANTIATE_TEST_SUITE_P(Randomised, CachePages, ::testing::Values(std::size_t{32768}, std::size_t{16}));
+
+TEST_P(CachePages, ManyKeysSplitAndMergePages) {
+    for (Share share : {Share::Exclusive, Share::Shared}) {
+        SCOPED_TRACE(share == Share::Shared ? "shared" : "exclusive");
+        TempDir dir;
+        SwitchGuard g;
+        setDeletedHidden(false);
+        std::mt19937 rng(99);
+        Table t;
+        ASSERT_TRUE(t.create(dir / "B.DBF", {{"K", 'C', 40, 0}}, share));
+        ASSERT_TRUE(t.createIndex(dir / "B.NTX", "K"));
+        ModelIndex model;
+        std::vector<std::string> keys;
+        for (int i = 0; i < 3000; ++i) {
+            std::string k = std::to_string(rng() % 500);
+            k.resize(40, ' ');
+            t.appendBlank();
+            t.putString(1, k);
+            keys.push_back(k);
+            model.insert(k, static_cast<std::uint32_t>(i + 1));
+        }
+        // Move most keys far away so whole pages empty and are reused.
+        for (int i = 0; i < 2500; ++i) {
+            std::uint32_t r = 1 + rng() % 3000;
+            std::string k = "z" + std::to_string(rng() % 50);
+            k.resize(40, ' ');
+            t.goTo(r);
+            t.putString(1, k);
+            model.change(keys[r - 1], k, r);
+            keys[r - 1] = k;
+        }
+        t.commit();
+        ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
+        std::vector<std::uint32_t> want = model.recnos(), got;
+        for (auto& p : walk(t)) got.push_back(p.second);
+        EXPECT_EQ(want, got);
+        std::vector<std::uint32_t> back;
+        for (t.goBottom(); !t.bof(); t.skip(-1)) back.push_back(t.recNo());
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(want, back);
     }
-    // Move most keys far away so whole pages empty and are reused.
-    for (int i = 0; i < 2500; ++i) {
-        std::uint32_t r = 1 + rng() % 3000;
-        std::string k = "z" + std::to_string(rng() % 50);
-        k.resize(40, ' ');
-        t.goTo(r);
-        t.putString(1, k);
-        model.erase(model.find({keys[r - 1], r}));
-        keys[r - 1] = k;
-        model.insert({k, r});
-    }
-    t.commit();
-    ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
-    std::vector<std::uint32_t> want, got;
-    for (auto& p : model) want.push_back(p.second);
-    for (auto& p : walk(t)) got.push_back(p.second);
-    EXPECT_EQ(want, got);
-    std::vector<std::uint32_t> back;
-    for (t.goBottom(); !t.bof(); t.skip(-1)) back.push_back(t.recNo());
-    std::reverse(back.begin(), back.end());
-    EXPECT_EQ(want, back);
 }
 
 // ------------------------------------------------------------ other readers
@@ -670,6 +715,73 @@ print('\n'.join(out))
     EXPECT_NE(out.find("enc=cp850"), std::string::npos) << out;
     EXPECT_NE(out.find("dbf:C1|Größe Ölpumpe|1234.56|False"), std::string::npos) << out;
     EXPECT_NE(out.find("dbf:C2|Teil 2|-12.5|True"), std::string::npos) << out;
+}
+
+// Debian's XBase::Index (Perl) lists the keys of the NTX files we write, in
+// our order: a character key with long runs of equal keys, and a numeric one,
+// after enough inserts, changes and removals for splits and freed pages.
+TEST(OtherReaders, DebianXbaseIndexListsOurKeysInOrder) {
+    if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0) GTEST_FAIL() << "libdbd-xbase-perl missing (scripts/setup)";
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    std::mt19937 rng(31);
+    Table t;
+    ASSERT_TRUE(t.create(dir / "XB.DBF", {{"KEY", 'C', 12, 0}, {"NUM", 'N', 10, 2}}));
+    ASSERT_TRUE(t.createIndex(dir / "XBKEY.NTX", "KEY"));
+    ASSERT_TRUE(t.createIndex(dir / "XBNUM.NTX", "NUM"));
+    for (int i = 0; i < 4000; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        t.putString(1, "K" + std::to_string(rng() % 40));
+        t.putNumber(2, static_cast<double>(static_cast<int>(rng() % 2000001) - 1000000) / 100.0);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(t.goTo(1 + rng() % 4000));
+        if (i % 3 == 0) t.putString(1, "Z" + std::to_string(rng() % 5));
+        else t.putNumber(2, static_cast<double>(rng() % 1000));
+    }
+    ASSERT_TRUE(t.flush());
+    const std::string script = R"pl(
+use strict; use XBase::Index;
+my ($file, $type) = @ARGV;
+my $idx = XBase::Index->new($file, type => $type) or die XBase::Index->errstr;
+$idx->prepare_select;
+while (my ($key, $rec) = $idx->fetch) { print "$rec|$key\n"; }
+)pl";
+    std::ofstream(dir / "keys.pl") << script;
+    for (int order = 1; order <= 2; ++order) {
+        SCOPED_TRACE(t.indexFile(order));
+        t.setOrder(order);
+        std::string want;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            want += std::to_string(t.recNo()) + "|";
+            if (order == 1) want += t.getString(1);
+            else want += strNumber(t.getNumber(2), 12, 2);
+            want += "\n";
+        }
+        const std::string cmd = "perl " + dir / "keys.pl" + " " + t.indexFile(order) + (order == 1 ? " C" : " N") + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ASSERT_EQ(::pclose(p), 0) << out;
+        if (order == 2) {
+            // The reader prints numbers its own way: compare them as numbers.
+            std::istringstream a(want), b(out);
+            std::string la, lb;
+            int lines = 0;
+            while (std::getline(a, la) && std::getline(b, lb)) {
+                ++lines;
+                ASSERT_EQ(la.substr(0, la.find('|')), lb.substr(0, lb.find('|'))) << "line " << lines;
+                ASSERT_NEAR(std::stod(la.substr(la.find('|') + 1)), std::stod(lb.substr(lb.find('|') + 1)), 0.005);
+            }
+            EXPECT_EQ(lines, 4000);
+            EXPECT_FALSE(std::getline(b, lb)) << "more keys than records";
+        } else {
+            EXPECT_EQ(out, want);
+        }
+    }
 }
 
 }  // namespace

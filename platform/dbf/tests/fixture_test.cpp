@@ -206,6 +206,44 @@ TEST(ReferenceChanges, UpdatesOnIncrementalIndexesLeaveNoStaleKey) {
     }
 }
 
+// The other engine puts a changed key at the end of its run of equal keys.
+// The same edits, made by us on an index built before them, give its order.
+TEST(ReferenceChanges, ChangedKeysGoToTheEndOfTheirRun) {
+    SwitchGuard guard;
+    setDeletedHidden(false);
+    TempDir dir;
+    dir.copyRef({"BIGDUP.DBF", "BIGGRP.NTX"});
+    std::vector<std::uint32_t> reference;
+    {
+        Table ref;
+        ASSERT_TRUE(ref.open(kRef + "/BIGDUP.DBF", Share::Shared, std::nullopt, true)) << ref.lastError();
+        ASSERT_TRUE(ref.openIndex(kRef + "/BIGGRP.NTX")) << ref.lastError();
+        for (auto& e : walk(ref)) reference.push_back(e.second);
+    }
+    const struct {
+        std::uint32_t rec;
+        const char* from;
+        const char* to;
+    } edits[] = {{2583, "DELTA", "AB"},     {1588, "ECHO", "ABC"},  {2621, "ALPHA", "BRAVO"}, {1141, "GOLF", "ALPHA"},
+                 {2402, "BRAVO", "AB"},     {1478, "GOLF", "ABC"},  {2714, "AB", "BRAVO"},    {1405, "NOVEMBER", "ALPHA"}};
+    Table t;
+    ASSERT_TRUE(t.open(dir / "BIGDUP.DBF", Share::Exclusive)) << t.lastError();
+    for (const auto& e : edits) {
+        ASSERT_TRUE(t.goTo(e.rec));
+        ASSERT_EQ(t.getString("GRP", true), e.to);
+        ASSERT_TRUE(t.putString("GRP", e.from));
+    }
+    ASSERT_TRUE(t.createIndex(dir / "NEW.NTX", "GRP")) << t.lastError();
+    for (const auto& e : edits) {
+        ASSERT_TRUE(t.goTo(e.rec));
+        ASSERT_TRUE(t.putString("GRP", e.to));
+        ASSERT_TRUE(t.commit()) << t.lastError();
+    }
+    std::vector<std::uint32_t> ours;
+    for (auto& e : walk(t)) ours.push_back(e.second);
+    EXPECT_EQ(ours, reference);
+}
+
 }  // namespace
 }  // namespace tamo::dbf::testing
 
@@ -237,6 +275,10 @@ TEST(DbfDump, PrintsTableIndexAndSeeks) {
     EXPECT_NE(out.find("NOPE.DBF"), std::string::npos);
     run("", rc);
     EXPECT_EQ(rc, 2);
+    // A damaged index page ends the walk with an error instead of spinning.
+    const std::string walk = kFaults + "/dbf-index-endless-walk";
+    out = run(walk + "/PARTS.DBF " + walk + "/PARTNAME.NTX", rc);
+    EXPECT_EQ(rc, 1);
 }
 
 }  // namespace

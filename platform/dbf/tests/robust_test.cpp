@@ -124,6 +124,90 @@ TEST(Damage, IndexPagesWithBadPointers) {
     }
 }
 
+// One changed byte in an index page: walks in both directions end with the
+// error instead of spinning on one record, and the index can be rebuilt.
+TEST(Damage, DamagedPageEndsTheWalk) {
+    TempDir dir;
+    dir.copyFault("dbf-index-endless-walk", {"PARTS.DBF", "PARTS.DBT", "PARTNAME.NTX"});
+    SwitchGuard g;
+    setDeletedHidden(true);
+    Table t;
+    ASSERT_TRUE(t.open(dir / "PARTS.DBF", Share::Shared));
+    ASSERT_TRUE(t.openIndex(dir / "PARTNAME.NTX")) << t.lastError();
+    int steps = 0;
+    for (t.goTop(); !t.eof() && steps < 1000; t.skip()) ++steps;
+    EXPECT_LT(steps, 1000);
+    EXPECT_EQ(t.status(), Status::IndexMismatch);
+    EXPECT_EQ(t.cause(), Cause::IndexDamaged) << t.lastError();
+    EXPECT_EQ(t.damagedIndex(), 1);
+    steps = 0;
+    for (t.goBottom(); !t.bof() && steps < 1000; t.skip(-1)) ++steps;
+    EXPECT_LT(steps, 1000);
+    EXPECT_EQ(t.cause(), Cause::IndexDamaged);
+    ASSERT_TRUE(t.rebuildIndex(1)) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(1)) << t.lastError();
+    EXPECT_EQ(walk(t).size(), 43u);
+}
+
+// What a process killed while building an index leaves: no usable header.
+TEST(Damage, IndexWithoutHeader) {
+    TempDir dir;
+    dir.copyFault("index-headerless-after-kill", {"LEDGER.DBF", "ZEROHDR.NTX", "EMPTY.NTX"});
+    for (const char* name : {"ZEROHDR.NTX", "EMPTY.NTX"}) {
+        SCOPED_TRACE(name);
+        std::string why;
+        EXPECT_FALSE(indexFileValid(dir / name, &why));
+        EXPECT_FALSE(why.empty());
+        Table t;
+        ASSERT_TRUE(t.open(dir / "LEDGER.DBF", Share::Shared));
+        EXPECT_FALSE(t.openIndex(dir / name, true));
+        EXPECT_EQ(t.cause(), Cause::IndexNoHeader) << t.lastError();
+    }
+    dir.copyRef({"LEDGNUM.NTX"});
+    EXPECT_TRUE(indexFileValid(dir / "LEDGNUM.NTX"));
+}
+
+// An index that a change left unfinished (the mark a writer sets before the
+// record) is stale however whole it looks, and is rebuilt when asked.
+TEST(Damage, IndexLeftUnfinishedByAKeyChange) {
+    TempDir dir;
+    dir.copyFault("index-stale-after-update", {"LEDGER.DBF", "LEDGNUM.NTX"});
+    patch(dir / "LEDGNUM.NTX", 1023, std::string("\x01", 1));
+    Table t;
+    ASSERT_TRUE(t.open(dir / "LEDGER.DBF", Share::Shared));
+    EXPECT_FALSE(t.openIndex(dir / "LEDGNUM.NTX"));
+    EXPECT_EQ(t.cause(), Cause::IndexStale) << t.lastError();
+    ASSERT_TRUE(t.openIndex(dir / "LEDGNUM.NTX", true)) << t.lastError();
+    EXPECT_TRUE(t.seek(99999.99));
+    EXPECT_EQ(t.recNo(), 2u);
+    EXPECT_TRUE(t.verifyIndex(1));
+}
+
+// Whole records after the header's count (a writer stopped before the
+// count) are reported and kept: a writable open counts them in, PACK keeps
+// them; a read-only open leaves the file alone.
+TEST(Damage, RecordsAfterTheCountAreKept) {
+    TempDir dir;
+    dir.copyRef({"LEDGER.DBF"});
+    patch(dir / "LEDGER.DBF", 4, std::string("\x25\x00\x00\x00", 4));  // 37 of 40
+    Table t;
+    ASSERT_TRUE(t.open(dir / "LEDGER.DBF", Share::Shared, std::nullopt, true));
+    EXPECT_EQ(t.uncountedRecords(), 3u);
+    EXPECT_EQ(t.lastRec(), 37u);
+    t.close();
+    ASSERT_TRUE(t.open(dir / "LEDGER.DBF", Share::Exclusive));
+    EXPECT_EQ(t.uncountedRecords(), 3u);
+    EXPECT_EQ(t.lastRec(), 40u);
+    std::uint32_t deleted = 0;
+    for (std::uint32_t r = 1; r <= 40; ++r) deleted += t.goTo(r) && t.deleted();
+    ASSERT_TRUE(t.pack()) << t.lastError();
+    EXPECT_EQ(t.lastRec(), 40u - deleted);
+    t.close();
+    ASSERT_TRUE(t.open(dir / "LEDGER.DBF", Share::Shared));
+    EXPECT_EQ(t.uncountedRecords(), 0u);
+    EXPECT_EQ(t.lastRec(), 40u - deleted);
+}
+
 // Random byte damage in tables and indexes: any answer but a crash.
 TEST(Damage, RandomCorruptionNeverCrashes) {
     std::mt19937 rng(4711);

@@ -1,6 +1,8 @@
 // Shared use: open modes, record and file locks between processes,
 // concurrent appends, and tables left behind by a killed process.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,70 @@ TEST(OpenModes, ExclusiveFailsWhileAnyHandleHasTheTableOpen) {
     EXPECT_FALSE(b.open(dir / "ITEMS.DBF", Share::Exclusive));
     EXPECT_FALSE(c.appendBlank());
     EXPECT_EQ(c.status(), Status::ReadOnly);
+}
+
+// Another xBase program on this host holds the whole file with flock():
+// exclusive opens on either side fail while the other has the table open.
+TEST(OpenModes, WholeFileLocksOfOtherPrograms) {
+    TempDir dir;
+    makeItems(dir, 3);
+    const std::string file = dir / "ITEMS.DBF";
+    int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    Table t;
+    EXPECT_FALSE(t.open(file, Share::Exclusive));
+    EXPECT_EQ(t.cause(), Cause::InUse);
+    EXPECT_TRUE(t.open(file, Share::Shared)) << t.lastError();
+    t.close();
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(t.open(file, Share::Shared));
+    ASSERT_EQ(::flock(other, LOCK_UN), 0);
+    ASSERT_TRUE(t.open(file, Share::Exclusive));
+    EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0);
+    t.close();
+    ASSERT_TRUE(t.open(file, Share::Shared));
+    EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+}
+
+// Opens while another process appends: the size is never read before the
+// count it has to cover, so no open reports a truncated table.
+TEST(OpenModes, OpensDuringAppendsNeverSeeATruncatedTable) {
+    TempDir dir;
+    {
+        Table t;
+        ASSERT_TRUE(t.create(dir / "LOG.DBF", {{"N", 'N', 8, 0}}, Share::Shared));
+    }
+    Pipe started;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Table t;
+        bool good = t.open(dir / "LOG.DBF", Share::Shared);
+        started.send(good ? 's' : 'e');
+        for (int i = 0; good; ++i) good = t.appendBlank() && t.putNumber(1, i) && t.commit();
+        _exit(1);
+    }
+    ASSERT_EQ(started.receive(), 's');
+    int failures = 0;
+    std::string first;
+    for (int i = 0; i < 10000; ++i) {
+        Table t;
+        if (!t.open(dir / "LOG.DBF", Share::Shared)) {
+            if (first.empty()) first = t.lastError();
+            ++failures;
+        } else {
+            EXPECT_EQ(t.uncountedRecords(), 0u);
+        }
+    }
+    ::kill(pid, SIGKILL);
+    waitChild(pid);
+    EXPECT_EQ(failures, 0) << first;
+    Table t;
+    ASSERT_TRUE(t.open(dir / "LOG.DBF", Share::Shared));
+    EXPECT_GT(t.lastRec(), 0u);
 }
 
 TEST(Locks, RecordLocksBetweenProcesses) {

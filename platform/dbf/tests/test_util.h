@@ -14,6 +14,8 @@
 namespace tamo::dbf::testing {
 
 inline const std::string kRef = std::string(TAMO_FIXTURES_DIR) + "/dbf-reference";
+// Damaged files, one folder per fault.
+inline const std::string kFaults = std::string(TAMO_FIXTURES_DIR) + "/faults";
 
 // A private temporary folder, removed at the end of the test.
 class TempDir {
@@ -31,9 +33,14 @@ public:
     const std::string& path() const { return path_; }
 
     // Copies reference files into this folder (writable).
-    void copyRef(std::initializer_list<const char*> names) const {
+    void copyRef(std::initializer_list<const char*> names) const { copyFrom(kRef, names); }
+    // Copies the files of one fault fixture folder.
+    void copyFault(const std::string& fault, std::initializer_list<const char*> names) const {
+        copyFrom(kFaults + "/" + fault, names);
+    }
+    void copyFrom(const std::string& from, std::initializer_list<const char*> names) const {
         for (const char* n : names) {
-            std::filesystem::copy_file(kRef + "/" + n, path_ + "/" + n,
+            std::filesystem::copy_file(from + "/" + n, path_ + "/" + n,
                                        std::filesystem::copy_options::overwrite_existing);
             std::filesystem::permissions(path_ + "/" + n, std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::owner_write);
