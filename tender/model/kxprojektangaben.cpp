@@ -10,6 +10,7 @@
 #include "app/translator.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "data/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -93,8 +94,13 @@ double KXGETUSTDEFAULT() {
 }
 
 KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
-    data::CHECKDBFSTRUCTURE(file, newerFields());
-    bool afmkumOn = data::CHECKDBFSTRUCTURE(file, {{"AFMKUM", 'L', 1, 0}}) == 1;
+    // A missing table has nothing to upgrade: the open below asks once
+    // whether to retry, not each structure check as well.
+    bool afmkumOn = false;
+    if (data::FINDFILE(file)) {
+        data::CHECKDBFSTRUCTURE(file, newerFields());
+        afmkumOn = data::CHECKDBFSTRUCTURE(file, {{"AFMKUM", 'L', 1, 0}}) == 1;
+    }
     data::OXDBSERVERPTR db;
     if (!data::OOPEN_DBF(file, "", true, db)) {
         _XSIRC = -1;
