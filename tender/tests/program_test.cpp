@@ -101,6 +101,10 @@ TEST_P(ProgramRun, SwitchingToANewProjectCreatesTheRevisionListAndSettingsTable)
     testsupport::TempFolder root("tamocad-run");
     const stdfs::path project = root.path() / "projects" / "Neu";
     stdfs::create_directories(project);
+    struct RestoreTemp {
+        std::optional<std::string> old = tender_test::tempVariable();
+        ~RestoreTemp() { tender_test::restoreTempVariable(old); }
+    } restoreTemp;
     runProgram(root.path(), edition, project);
 
     const bool uk = edition == "UK";

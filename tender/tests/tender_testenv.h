@@ -2,6 +2,8 @@
 // A temporary installation with one project folder for the bill-of-quantities
 // model tests, and a reader of table structures that is not ours (dbfread).
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,21 @@ namespace tender_test {
 
 namespace stdfs = std::filesystem;
 
+// TEMP as it was: later tests of the program must not find it pointing at a
+// removed folder.
+inline std::optional<std::string> tempVariable() {
+    const char* t = std::getenv("TEMP");
+    return t ? std::optional<std::string>(t) : std::nullopt;
+}
+inline void restoreTempVariable(const std::optional<std::string>& old) {
+    if (old) ::setenv("TEMP", old->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
 class TenderEnv : public projects_test::ProjectsEnv {
 protected:
     void SetUp() override {
+        oldTemp_ = tempVariable();
         ProjectsEnv::SetUp();
         setIni("Login", "STATIONID", "CLIENT 1");
         project = projects / "P1";
@@ -26,9 +40,13 @@ protected:
     void TearDown() override {
         tamo::common::setCurrentRevisionNumber(0);
         ProjectsEnv::TearDown();
+        restoreTempVariable(oldTemp_);
     }
     std::string in(const std::string& name) const { return (project / name).string(); }
     stdfs::path project;
+
+private:
+    std::optional<std::string> oldTemp_;
 };
 
 // Per table: "NAME TYPE LEN.DEC, ..." and the code page that dbfread reads
