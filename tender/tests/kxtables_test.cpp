@@ -21,7 +21,7 @@ namespace stdfs = std::filesystem;
 namespace {
 
 // "OZ C20, MENGE N12.3, KURZTEXT M, AUFM L1, CRDATE D" in the reader's form.
-std::string spec(const std::string& list) {
+std::string layoutText(const std::string& list) {
     std::stringstream in(list);
     std::string item, out;
     while (std::getline(in, item, ',')) {
@@ -99,7 +99,7 @@ TEST_F(RevisionTables, CreatorsMakeTheirFieldsInOrderMarkedOem) {
     ASSERT_EQ(got.size(), std::size(cases));
     for (std::size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(cases[i].file);
-        EXPECT_EQ(got[i], spec(cases[i].fields));
+        EXPECT_EQ(got[i], layoutText(cases[i].fields));
         EXPECT_EQ(fieldCount(got[i]), cases[i].count);
     }
     // Memo files come with the tables that have memo fields, and no record is written.
@@ -149,7 +149,7 @@ TEST_F(RevisionTables, ProjectCheckCreatesAndUpgradesTheRevisionList) {
     EXPECT_TRUE(KXCHECKDBS());
     got = readStructures({in("KXREVS.DBF")});
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0], spec("GTYPE N2, DESCR C40, REVID N4, RNR C30, DRDAT D, LOCKEDBY C20, STDMT N4.2, MMT N6.2")
+    EXPECT_EQ(got[0], layoutText("GTYPE N2, DESCR C40, REVID N4, RNR C30, DRDAT D, LOCKEDBY C20, STDMT N4.2, MMT N6.2")
                           .substr(0, got[0].find(" |")) +
                           got[0].substr(got[0].find(" |")));
     data::OXDBSERVERPTR db;
