@@ -28,6 +28,8 @@
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 #include "tender/ozmaske.h"
 
 namespace tamo::app {
@@ -53,10 +55,7 @@ std::string projectFile(const std::string& name) {
     return fs::join(currentProjectDirectory(), name).string();
 }
 
-std::string kxdbname(int revision, const std::string& name) {
-    if (common::TenderEngine* e = common::tenderEngine()) return e->KXDBNAME(revision, name);
-    return std::to_string(revision) + "__" + name;
-}
+std::string kxdbname(int revision, const std::string& name) { return tender::KXDBNAME(revision, name); }
 
 // "Shown when valid": a later dialog whose status is -1 was not shown.
 bool showValid(const std::string& className, const std::vector<Value>& args = {}) {
@@ -361,7 +360,7 @@ bool LVBROWSEREVENT() {
         return false;
     }
     BrowserObjects& b = browserObjects();
-    b.OPA = engine->KXGETPA(mainWidget(), projectFile(engine->GETKXSET()), false, false);
+    b.OPA = tender::KXGETPA(mainWidget(), projectFile(tender::GETKXSET()), false, false);
     if (!b.OPA) return false;
     b.OOZMASKE = std::make_shared<tender::OZMASKE>(b.OPA->_XCOZMASKE);
     if (b.OOZMASKE->_XSIRC != 0) return false;

@@ -5,6 +5,7 @@
 #include "app/appvalues.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "tender/model/kxprojektangaben.h"
 
 namespace tamo::common {
 
@@ -61,9 +62,7 @@ void CURINDIALOG::PBOK() {
         auto& cur = get<gui::ComboBox>("CBCURCUR");
         if (base.currentItemNo() > 0) pa_->_XCCURBASE = base.currentValue();
         if (cur.currentItemNo() > 0) pa_->_XCCURCUR = cur.currentValue();
-        // The project data comes from the tendering engine, which names its table.
-        if (TenderEngine* engine = tenderEngine())
-            pa_->SAVE2DB(fs::join(app::currentProjectDirectory(), engine->GETKXSET()).string());
+        pa_->SAVE2DB(fs::join(app::currentProjectDirectory(), tender::GETKXSET()).string());
     }
     ENDDIALOG(0);
 }

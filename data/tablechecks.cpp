@@ -13,6 +13,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 
 namespace tamo::data {
 
@@ -36,9 +38,6 @@ std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
 }
-
-TenderTableChecks g_builtinTender;
-TenderTableChecks* g_tender = nullptr;
 
 }  // namespace
 
@@ -150,15 +149,6 @@ TableCheckDirs currentTableCheckDirs() {
     return dirs;
 }
 
-TenderTableChecks::~TenderTableChecks() = default;
-// Until the bill-of-quantities model is in place its tables are left to it.
-bool TenderTableChecks::KXCHECKDBS(const std::string&) { return true; }
-bool TenderTableChecks::CHECK_KXSET(const std::string&) { return true; }
-std::string TenderTableChecks::GETKXSET(bool english) { return english ? "PROJECT.DBF" : "KXSET.DBF"; }
-
-TenderTableChecks& tenderTableChecks() { return g_tender ? *g_tender : g_builtinTender; }
-void setTenderTableChecks(TenderTableChecks* checks) { g_tender = checks; }
-
 bool CHECKKXOBS(const std::string& table) { return createIfMissing(table, layouts::itemTable()); }
 
 bool CAD_CHECKMAINDATABASES() { return CAD_CHECKMAINDATABASES(currentTableCheckDirs()); }
@@ -182,9 +172,8 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
                   app::_T("Info"), gui::MB_OK | gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
         return false;
     }
-    TenderTableChecks& tender = tenderTableChecks();
     CHECKKXOBS(in(p, "OXOBS.DBF"));
-    tender.KXCHECKDBS(p);
+    tender::KXCHECKDBS(p);
     CHECK_PLAN_LIS(p);
     if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
     for (const char* t : {"DWGMAN.DBF", "CMLINKS.DBF", "CMSTRUCT.DBF"}) CHECKKXOBS(in(p, t));
@@ -193,7 +182,7 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     CHECKDBFSTRUCTURE(in(dirs.cable, "CABLE.DBF"), layouts::cableProject());
     if (CHECKDBFSTRUCTURE(in(p, "CMDATA.DBF"), layouts::cmdataWanted()) == 1)
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) DELETE_IF_EXIST(in(p, ix));
-    tender.CHECK_KXSET(fs::join(p, tender.GETKXSET(dirs.english)).string());
+    tender::CHECK_KXSET(fs::join(p, tender::GETKXSET()).string());
     CMDATAFIXDWGFIELD(p);
     CHECKKABLINK(in(p, "KABLINK.DBF"));
     CHECKVERTLINK(in(p, "VERTLINK.DBF"));

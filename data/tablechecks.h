@@ -20,21 +20,6 @@ struct TableCheckDirs {
 // From the settings object, the current project and its defaults store.
 TableCheckDirs currentTableCheckDirs();
 
-// The bill-of-quantities checks the project check calls, owned by the
-// bill-of-quantities data model; replaceable (tests use a fake).
-class TenderTableChecks {
-public:
-    virtual ~TenderTableChecks();
-    // Creates or extends the project's revision list and settings tables.
-    virtual bool KXCHECKDBS(const std::string& projectDir);
-    // Creates the project and bill-of-quantities settings table when missing.
-    virtual bool CHECK_KXSET(const std::string& table);
-    // "KXSET.DBF", or "PROJECT.DBF" in the English edition.
-    virtual std::string GETKXSET(bool english);
-};
-TenderTableChecks& tenderTableChecks();
-void setTenderTableChecks(TenderTableChecks* checks);  // nullptr: the built-in ones
-
 // Creates an item table (OZ, DESCR, SHORTCUT, MACRO, DATA) when missing; TRUE.
 bool CHECKKXOBS(const std::string& table);
 

@@ -8,6 +8,8 @@
 #include "data/weblinks.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 #include "tender/ozmaske.h"
 
 using namespace tamo::app;
@@ -18,18 +20,7 @@ namespace common = tamo::common;
 
 namespace {
 
-struct FakeProjectData : common::KXPROJEKTANGABEN {
-    bool SAVE2DB(const std::string&) override { return true; }
-};
-
 struct FakeEngine : common::TenderEngine {
-    std::string GETKXSET() override { return "KXSET.DBF"; }
-    std::shared_ptr<common::KXPROJEKTANGABEN> KXGETPA(QWidget*, const std::string& table, bool, bool) override {
-        calls.push_back("KXGETPA " + table);
-        auto pa = std::make_shared<FakeProjectData>();
-        pa->_XCOZMASKE = "1122PPPPI";
-        return pa;
-    }
     std::shared_ptr<common::KXTABLEOBJECT> LVTITEL(const std::string& table, tamo::tender::OZMASKE&) override {
         calls.push_back("LVTITEL " + table);
         return std::make_shared<common::KXTABLEOBJECT>();
@@ -144,17 +135,26 @@ TEST_F(MainWindowCommands, EmptyBaseLvOpensImportsButNotTheBrowser) {
 TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
     baseLv("3");
     positions(3, 2);
+    // The project's settings with a mask, read from its settings table.
+    const std::string settings = (project / "KXSET.DBF").string();
+    tamo::tender::CHECK_KXSET(settings);
+    tamo::tender::KXPROJEKTANGABEN stored(settings);
+    stored._XCOZMASKE = "1122PPPPI";
+    ASSERT_TRUE(stored.SAVE2DB(settings));
     bool pickerSawObjects = false;
+    std::string browserMask;
     registerLaterDialog("KXLVPICKDIALOG", [&](WindowHandle, const std::vector<Value>&) {
         const BrowserObjects& b = browserObjects();
         pickerSawObjects = b.OPA && b.OOZMASKE && b.OTITEL && b.OLV;
+        if (b.OPA) browserMask = b.OPA->_XCOZMASKE;
         return DialogOutcome{0, {}};
     });
     EXPECT_TRUE(runMainWindowCommand("LVBROWSEREVENT"));
     EXPECT_TRUE(pickerSawObjects);
     EXPECT_EQ(browserObjects().OLV, nullptr);
     const std::string dir = project.string() + "/";
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"KXGETPA " + dir + "KXSET.DBF", "LVTITEL " + dir + "3__KXLVTITEL.DBF",
+    EXPECT_EQ(browserMask, "1122PPPPI");
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"LVTITEL " + dir + "3__KXLVTITEL.DBF",
                                                       "LV " + dir + "3__KXLVPOS.DBF " + dir + "3__KXLVPOS.NTX"}));
     // A position table that fails opens no picker.
     pickerSawObjects = false;

@@ -1,5 +1,6 @@
 // The currency of incoming data: preselection from the incoming text, the
-// error line for a missing currency, and what OK and Cancel store.
+// error line for a missing currency, and what OK and Cancel store in the
+// project's settings table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,10 @@
 
 #include "app/appvalues.h"
 #include "common/curindlg.h"
+#include "platform/dbf/dbf.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "testsupport/testsupport.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 
@@ -16,42 +21,33 @@ namespace gt = tamo::gui::test;
 
 namespace {
 
-struct FakeProjectData : KXPROJEKTANGABEN {
-    bool SAVE2DB(const std::string& table) override {
-        saves.push_back(table);
-        return true;
-    }
-    std::vector<std::string> saves;
-};
-
-struct FakeEngine : TenderEngine {
-    std::string GETKXSET() override { return "KXSET.DBF"; }
-    std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget*, const std::string&, bool, bool) override { return nullptr; }
-    std::shared_ptr<KXTABLEOBJECT> LVTITEL(const std::string&, tender::OZMASKE&) override { return nullptr; }
-    std::shared_ptr<KXTABLEOBJECT> LV(const std::string&, const std::string&, tender::OZMASKE&, KXPROJEKTANGABEN&,
-                                      bool) override {
-        return nullptr;
-    }
-};
-
 class CurrencyDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         gui::ensureApplication();
         gt::reset();
         gt::setActive(true);
-        setTenderEngine(&engine);
-        app::setCurrentProjectDirectory("/projects/P1");
+        tmp = std::make_unique<testsupport::TempFolder>("curin");
+        app::setCurrentProjectDirectory(tmp->path().string());
+        table = tmp->file("KXSET.DBF");
+        tender::CHECK_KXSET(table);
+        pa = tender::KXPROJEKTANGABEN(table);
         pa._XCCURBASE = "DEM";
         pa._XCCURCUR = "EUR";
     }
     void TearDown() override {
-        setTenderEngine(nullptr);
         app::setCurrentProjectDirectory(app::kUndefinedProject);
         gt::reset();
     }
-    FakeEngine engine;
-    FakeProjectData pa;
+    // The stored currency, or "?" when the table cannot be read.
+    std::string stored(const char* field) const {
+        dbf::Table t;
+        if (!t.open(table) || !t.goTop()) return "?";
+        return t.getString(field, true);
+    }
+    std::unique_ptr<testsupport::TempFolder> tmp;
+    std::string table;
+    tender::KXPROJEKTANGABEN pa;
 };
 
 }  // namespace
@@ -92,9 +88,9 @@ TEST_F(CurrencyDialog, OkWithoutCurrencyShowsTheErrorAndStaysOpen) {
     EXPECT_FALSE(endedAfterFirstOk);
     EXPECT_EQ(dlg._XSIRC, 0);
     EXPECT_EQ(dlg._XCCUR, "DEM");
-    // Both project currencies are saved, also when unchanged.
-    ASSERT_EQ(pa.saves.size(), 1u);
-    EXPECT_EQ(pa.saves[0], "/projects/P1/KXSET.DBF");
+    // Both project currencies are saved into the settings table, also when unchanged.
+    EXPECT_EQ(stored("CURBASE"), "DEM");
+    EXPECT_EQ(stored("CURCUR"), "EUR");
     EXPECT_EQ(pa._XCCURBASE, "DEM");
     EXPECT_EQ(pa._XCCURCUR, "EUR");
 }
@@ -110,6 +106,7 @@ TEST_F(CurrencyDialog, OkStoresTheChosenProjectCurrencies) {
     EXPECT_EQ(dlg._XCCUR, "EUR");
     EXPECT_EQ(pa._XCCURBASE, "EUR");
     EXPECT_EQ(pa._XCCURCUR, "DEM");
+    EXPECT_EQ(tender::KXPROJEKTANGABEN(table)._XCCURCUR, "DEM");
 }
 
 TEST_F(CurrencyDialog, AnUnknownStoredCurrencyIsKept) {
@@ -127,7 +124,6 @@ TEST_F(CurrencyDialog, AnUnknownStoredCurrencyIsKept) {
 
 TEST_F(CurrencyDialog, CancelAndEscapeChangeNothing) {
     for (bool escape : {false, true}) {
-        pa.saves.clear();
         gt::onDialog("CURINDIALOG", [&](gui::Dialog& d) {
             d.get<gui::ComboBox>("CBCURBASE").selectValue("EUR");
             if (escape)
@@ -139,7 +135,7 @@ TEST_F(CurrencyDialog, CancelAndEscapeChangeNothing) {
         dlg.SHOW();
         EXPECT_EQ(dlg._XSIRC, 2);
         EXPECT_TRUE(dlg._XCCUR.empty());
-        EXPECT_TRUE(pa.saves.empty());
+        EXPECT_EQ(stored("CURBASE"), "");
         EXPECT_EQ(pa._XCCURBASE, "DEM");
     }
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include "app/appvalues.h"
+#include "app/oysetup.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
@@ -19,25 +21,10 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// Records the bill-of-quantities checks and creates a marker table for each.
-class FakeTender : public TenderTableChecks {
-public:
-    bool KXCHECKDBS(const std::string& projectDir) override {
-        calls.push_back("KXCHECKDBS " + projectDir);
-        return true;
-    }
-    bool CHECK_KXSET(const std::string& table) override {
-        calls.push_back("CHECK_KXSET " + table);
-        return true;
-    }
-    std::vector<std::string> calls;
-};
-
 class ProjectCheck : public tabletest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        setTenderTableChecks(&tender);
         dirs.project = (dir / "proj").string();
         dirs.master = (dir / "master").string();
         dirs.cable = (dir / "cable").string();
@@ -45,7 +32,7 @@ protected:
         for (const auto& d : {dirs.project, dirs.master, dirs.cable, dirs.eib}) stdfs::create_directories(d);
     }
     void TearDown() override {
-        setTenderTableChecks(nullptr);
+        app::setAppObject(nullptr);
         TempDirTest::TearDown();
     }
     std::string in(const std::string& folder, const char* name) const { return (stdfs::path(folder) / name).string(); }
@@ -74,7 +61,6 @@ protected:
         return out;
     }
 
-    FakeTender tender;
     TableCheckDirs dirs;
 };
 
@@ -89,7 +75,8 @@ TEST_F(ProjectCheck, EmptyProjectGetsExactlyItsTables) {
                                             "CMSTRUCT.DBF", "CMSTRUCT.DBT", "CMDATA.DBF", "CMDATA.DBT",
                                             "ADR.DBF",    "ADR.DBT",      "AOK.DBF",      "AOK.DBT",
                                             "OXHEIGHT.DBF", "OXHEIGHT.DBT", "KABLINK.DBF", "VERTLINK.DBF",
-                                            "VSLINK.DBF", "TQFLINK.DBF"};
+                                            "VSLINK.DBF", "TQFLINK.DBF", "KXREVS.DBF", "KXREVS.DBT",
+                                            "KXSET.DBF", "KXSET.DBT"};
     EXPECT_EQ(filesIn(dirs.project), expected);
     EXPECT_EQ(filesIn(dirs.eib), (std::set<std::string>{"OXETS2.DBF", "OXETS2.DBT"}));
 
@@ -121,8 +108,9 @@ TEST_F(ProjectCheck, EmptyProjectGetsExactlyItsTables) {
     // The cable master data gained its project fields.
     EXPECT_EQ(fieldNames(in(dirs.cable, "CABLE.DBF")).size(), 8u);
     EXPECT_EQ(structureOf(in(dirs.cable, "CABLE.DBF"))[0].length, 50);
-    EXPECT_EQ(tender.calls, (std::vector<std::string>{"KXCHECKDBS " + dirs.project,
-                                                      "CHECK_KXSET " + in(dirs.project, "KXSET.DBF")}));
+    // The revision list with its later fields; the settings table as created.
+    EXPECT_EQ(fieldNames(in(dirs.project, "KXREVS.DBF")).size(), 21u);
+    EXPECT_EQ(fieldNames(in(dirs.project, "KXSET.DBF")).size(), 25u);
 }
 
 TEST_F(ProjectCheck, SecondRunAddsNothing) {
@@ -147,6 +135,9 @@ TEST_F(ProjectCheck, SecondRunAddsNothing) {
 
 TEST_F(ProjectCheck, EnglishEditionVariant) {
     dirs.english = true;
+    app::OYSETUP setup("MVLT.INI", "NET");
+    setup._XLUK = true;
+    app::setAppObject(&setup);
     // The cable master table is missing: its prompt is answered No and the check goes on.
     drv::queueAnswer(gui::IDNO);
     EXPECT_TRUE(CADCHECK_DATABASES(dirs));
@@ -154,10 +145,10 @@ TEST_F(ProjectCheck, EnglishEditionVariant) {
     EXPECT_EQ(drv::shownBoxes()[0].text,
               "Datenbank " + in(dirs.cable, "CABLE.DBF") + "\r\nnicht gefunden, Wiederholen ?\r\nDie Datei fehlt.");
     EXPECT_TRUE(filesIn(dirs.eib).empty());
-    EXPECT_EQ(tender.calls.back(), "CHECK_KXSET " + in(dirs.project, "PROJECT.DBF"));
+    // The English settings table besides the one the revision check names.
+    EXPECT_EQ(fieldNames(in(dirs.project, "PROJECT.DBF")).size(), 25u);
+    EXPECT_EQ(fieldNames(in(dirs.project, "KXSET.DBF")).size(), 25u);
     EXPECT_EQ(fieldNames(in(dirs.project, "CMDATA.DBF")).size(), 31u);
-    EXPECT_EQ(TenderTableChecks().GETKXSET(true), "PROJECT.DBF");
-    EXPECT_EQ(TenderTableChecks().GETKXSET(false), "KXSET.DBF");
 }
 
 TEST_F(ProjectCheck, OlderTablesAreWidenedAndKeepTheirRows) {

@@ -1,0 +1,92 @@
+#include "tender/model/kxlock.h"
+
+#include <cstdlib>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "data/oopendbf.h"
+#include "data/stationid.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
+
+namespace tamo::tender {
+
+namespace {
+
+constexpr const char* kNil = "TAMO_NIL";
+
+std::string element(const Value::Array& entry, std::size_t n) {
+    if (entry.size() < n || !entry[n - 1].isText()) return {};
+    return entry[n - 1].text();
+}
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+bool KXCHECKLOCK(QWidget* owner, const Value::Array& revision) {
+    const std::string lockedBy = trimmed(element(revision, 10));
+    if (lockedBy.empty()) return true;
+    app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(),
+              "Bearbeitungsstand '" + trimmed(element(revision, 2)) + "'\r\nwird z.Z. von Station '" + lockedBy +
+                  "' bearbeitet.",
+              "Info", gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
+    return false;
+}
+
+// The workstation name is the data layer's ([Login] "STATIONID"), the one
+// the revision manager's lock writes. Whether that lock re-reads LOCKEDBY
+// under its record lock is the revision manager's matter.
+bool KXUNLOCKREV(data::OXDBSERVER* revs) {
+    data::OXDBSERVERPTR own;
+    if (!revs) {
+        if (!data::OOPEN_DBF(fs::join(app::currentProjectDirectory(), "KXREVS.DBF").string(), "", true, own))
+            return false;
+        revs = own.get();
+    }
+    std::string station;
+    data::GETSTATIONID(station);
+    station = trimmed(station);
+    if (!station.empty()) {
+        for (revs->goTop(); !revs->eof(); revs->skip(1)) {
+            if (trimmed(revs->getString("LOCKEDBY")) != station) continue;
+            if (!revs->LOCKREC(trimmed(revs->getString("DESCR")))) continue;
+            revs->putString("LOCKEDBY", "");
+            revs->commit();
+            revs->unlock();
+        }
+    } else {
+        revs->goBottom();
+        revs->skip(1);
+    }
+    if (own) data::CLOSEDB(own.get());
+    return true;
+}
+
+bool KXMANGETLASTLOGIN(std::string& path, std::string& group, std::int16_t& revision) {
+    const std::string ini = data::mainSettingsFile();
+    std::string v = profile::getString(ini, "Login", "KXPath", kNil, 255);
+    if (v == kNil) return false;
+    path = v;
+    v = profile::getString(ini, "Login", "KXGroup", kNil, 255);
+    if (v == kNil) return false;
+    group = v;
+    v = profile::getString(ini, "Login", "KXRev", kNil, 255);
+    if (v == kNil) return false;
+    revision = static_cast<std::int16_t>(std::strtol(trimmed(v).c_str(), nullptr, 10));
+    return true;
+}
+
+bool KXMANSETLASTLOGIN(const std::string& path, const std::string& group, int revision) {
+    const std::string ini = data::mainSettingsFile();
+    profile::writeString(ini, "Login", "KXPath", path);
+    profile::writeString(ini, "Login", "KXGroup", group);
+    profile::writeString(ini, "Login", "KXRev", std::to_string(static_cast<std::int16_t>(revision)));
+    return true;
+}
+
+}  // namespace tamo::tender

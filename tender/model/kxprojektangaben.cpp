@@ -1,0 +1,260 @@
+#include "tender/model/kxprojektangaben.h"
+
+#include <cstdlib>
+
+#include "app/appvalues.h"
+#include "app/mainwincmds.h"
+#include "app/mbox.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "data/findfile.h"
+#include "data/oopendbf.h"
+#include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
+
+namespace tamo::tender {
+
+namespace {
+
+constexpr const char* kNil = "TAMO_NIL";
+
+bool ukEdition() {
+    const app::OYSETUP* setup = app::appObject();
+    return setup && setup->_XLUK;
+}
+
+std::string allTrim(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The first number at the start of a text (VAL): a text that is none gives 0.
+double leadingNumber(const std::string& text) {
+    const std::string t = allTrim(text);
+    return std::strtod(t.c_str(), nullptr);
+}
+
+std::string numberText(double value, int width, int decimals) {
+    return allTrim(dbf::strNumber(value, width, decimals));
+}
+
+std::string addressLine(const std::string& address, int n) {
+    if (n < 1) return {};
+    const common::StringArray lines = common::MEMO2ARRAY(address, 50);
+    if (static_cast<std::size_t>(n) > lines.size()) return {};
+    return allTrim(lines[static_cast<std::size_t>(n) - 1]);
+}
+
+// Fields that loading adds to older tables, in this order.
+const dbf::Structure& newerFields() {
+    static const dbf::Structure s = {
+        {"AFMTYPE", 'N', 2, 0}, {"NL", 'C', 30, 0},   {"ABT", 'C', 30, 0},  {"BDATUM", 'C', 10, 0},
+        {"NP1", 'L', 1, 0},     {"NP2", 'L', 1, 0},   {"NP3", 'L', 1, 0},   {"NP4", 'L', 1, 0},
+        {"NP5", 'L', 1, 0},     {"NP6", 'L', 1, 0},   {"NP7", 'L', 1, 0},   {"NP8", 'L', 1, 0},
+        {"NP9", 'L', 1, 0},     {"NP10", 'L', 1, 0},  {"NP11", 'L', 1, 0},  {"BEDARFGB", 'L', 1, 0}};
+    return s;
+}
+
+// The eleven project texts and print flags, in field order.
+struct ProjectField {
+    const char* field;
+    std::string KXPROJEKTANGABEN::*text;
+    bool KXPROJEKTANGABEN::*print;
+};
+constexpr ProjectField kProjectFields[] = {
+    {"NL", &KXPROJEKTANGABEN::_XCNL, &KXPROJEKTANGABEN::_XLPRINTNL},
+    {"ABT", &KXPROJEKTANGABEN::_XCABT, &KXPROJEKTANGABEN::_XLPRINTABT},
+    {"PNR", &KXPROJEKTANGABEN::_XCPROJEKTNUMMER, &KXPROJEKTANGABEN::_XLPRINTPROJEKTNUMMER},
+    {"PBEZ", &KXPROJEKTANGABEN::_XCPROJEKTBEZ, &KXPROJEKTANGABEN::_XLPRINTPROJEKTBEZ},
+    {"BNR", &KXPROJEKTANGABEN::_XCBESTELLNR, &KXPROJEKTANGABEN::_XLPRINTBESTELLNR},
+    {"BDATUM", &KXPROJEKTANGABEN::_XCBESTELLDATUM, &KXPROJEKTANGABEN::_XLPRINTBESTELLDATUM},
+    {"BEARB", &KXPROJEKTANGABEN::_XCBEARBEITER, &KXPROJEKTANGABEN::_XLPRINTBEARBEITER},
+    {"TELEFON", &KXPROJEKTANGABEN::_XCTELEFON, &KXPROJEKTANGABEN::_XLPRINTTELEFON},
+    {"TELEFAX", &KXPROJEKTANGABEN::_XCTELEFAX, &KXPROJEKTANGABEN::_XLPRINTTELEFAX},
+    {"ADRAG", &KXPROJEKTANGABEN::_XCADRESSEAUFTRAGGEBER, &KXPROJEKTANGABEN::_XLPRINTADRESSEAUFTRAGGEBER},
+    {"ADRAN", &KXPROJEKTANGABEN::_XCADRESSEAUFTRAGNEHMER, &KXPROJEKTANGABEN::_XLPRINTADRESSEAUFTRAGNEHMER},
+};
+
+bool isMemo(const char* field) { return std::string(field) == "ADRAG" || std::string(field) == "ADRAN"; }
+
+}  // namespace
+
+std::string GETKXSET() { return ukEdition() ? "PROJECT.DBF" : "KXSET.DBF"; }
+
+// The key is read whole: nothing a rate can hold is longer than the 40
+// characters the value was once read into.
+double KXGETUSTDEFAULT() {
+    const std::string v = profile::getString(app::_INIFILE("KX.INI"), "Vater Staat", "USt", kNil);
+    if (v != kNil) return leadingNumber(v);
+    return ukEdition() ? 17.5 : 16.0;
+}
+
+KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
+    // A missing table has nothing to upgrade: the open below asks once
+    // whether to retry, not each structure check as well.
+    bool afmkumOn = false;
+    if (data::FINDFILE(file)) {
+        data::CHECKDBFSTRUCTURE(file, newerFields());
+        afmkumOn = data::CHECKDBFSTRUCTURE(file, {{"AFMKUM", 'L', 1, 0}}) == 1;
+    }
+    data::OXDBSERVERPTR db;
+    if (!data::OOPEN_DBF(file, "", true, db)) {
+        _XSIRC = -1;
+        return;
+    }
+    if (db->lastRec() == 0) {
+        db->appendBlank();  // locks the new record
+        afmkumOn = true;
+    } else {
+        db->goTop();
+    }
+    if (afmkumOn && !db->eof()) {
+        if (db->isLocked(db->recNo()) || db->rlock()) {
+            db->putLogical("AFMKUM", true);
+            db->commit();
+        }
+        db->unlock();
+    }
+    for (const ProjectField& f : kProjectFields) {
+        this->*f.text = isMemo(f.field) ? db->getMemo(f.field) : allTrim(db->getString(f.field));
+    }
+    for (int i = 0; i < 11; ++i)
+        this->*kProjectFields[i].print = !db->getLogical("NP" + std::to_string(i + 1));
+    _XFUST = db->getNumber("UST");
+    if (_XFUST == 0) _XFUST = KXGETUSTDEFAULT();
+    const std::string defaultCurrency = ukEdition() ? "GBP" : "EUR";
+    _XCCURBASE = allTrim(db->getString("CURBASE"));
+    if (_XCCURBASE.empty()) _XCCURBASE = defaultCurrency;
+    _XCCURCUR = allTrim(db->getString("CURCUR"));
+    if (_XCCURCUR.empty()) _XCCURCUR = defaultCurrency;
+    _XFCUBASE = db->getNumber("CUBASE");
+    _XFALBASE = db->getNumber("ALBASE");
+    _XFPBBASE = db->getNumber("PBBASE");
+    _XCOZMASKE = allTrim(db->getString("OZMASKE"));
+    _XSILVSTEPSIZE = static_cast<std::int16_t>(db->getNumber("STEPSIZE"));
+    if (_XSILVSTEPSIZE == 0) _XSILVSTEPSIZE = 1;
+    _XLEPAN1 = db->getLogical("EPAN1");
+    _XLEPAN2 = db->getLogical("EPAN2");
+    _XLEPAN3 = db->getLogical("EPAN3");
+    _XLEPAN4 = db->getLogical("EPAN4");
+    _XCBEZEPAN1 = allTrim(db->getString("BEZEPAN1"));
+    _XCBEZEPAN2 = allTrim(db->getString("BEZEPAN2"));
+    _XCBEZEPAN3 = allTrim(db->getString("BEZEPAN3"));
+    _XCBEZEPAN4 = allTrim(db->getString("BEZEPAN4"));
+    _XLBEDARFMITGB = db->getLogical("BEDARFGB");
+    _XLUBUPOS = db->getLogical("UBUPOS");
+    _XSIAFMTYPE = static_cast<std::int16_t>(db->getNumber("AFMTYPE"));
+    _XLAFMKUM = db->getLogical("AFMKUM");
+    data::CLOSEDB(db.get());
+}
+
+bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
+    // Without a project there is no project settings file to write to.
+    if (!app::noProjectOpen()) {
+        app::OYINIFILE ini(fs::join(app::currentProjectDirectory(), "MVLT.INI").string());
+        ini.SETSTRINGVALUE("PROJECT", "LOCATION", _XCNL);
+        ini.SETSTRINGVALUE("PROJECT", "PROJECTNO", _XCPROJEKTNUMMER);
+    }
+    data::OXDBSERVERPTR db;
+    if (!data::OOPEN_DBF(file, "", true, db)) return false;
+    if (db->lastRec() == 0) db->appendBlank();
+    else db->goTop();
+    if (!db->LOCKREC("Projektangaben")) {
+        data::CLOSEDB(db.get());
+        return false;
+    }
+    if (!projectOnly) {
+        // A number too large for its field is refused before anything is written.
+        const struct {
+            const char* field;
+            double value;
+        } numbers[] = {{"UST", _XFUST},       {"CUBASE", _XFCUBASE}, {"ALBASE", _XFALBASE},
+                       {"PBBASE", _XFPBBASE}, {"STEPSIZE", static_cast<double>(_XSILVSTEPSIZE)},
+                       {"AFMTYPE", static_cast<double>(_XSIAFMTYPE)}};
+        for (const auto& n : numbers) {
+            const int pos = db->fieldPos(n.field);
+            if (pos == 0) continue;
+            const dbf::FieldDef& def = db->field(pos);
+            if (dbf::strNumber(n.value, def.length, def.decimals).find('*') != std::string::npos) {
+                db->unlock();
+                data::CLOSEDB(db.get());
+                app::MBOX(app::OYPARENTWINDOW(),
+                          app::_T("Wert zu groß für das Feld", "MBOX") + " " + n.field + ": " +
+                              numberText(n.value, 20, def.decimals),
+                          app::_T("Projektangaben", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+                return false;
+            }
+        }
+    }
+    for (const ProjectField& f : kProjectFields) {
+        if (isMemo(f.field)) db->putMemo(f.field, this->*f.text);
+        else db->putString(f.field, this->*f.text);
+    }
+    for (int i = 0; i < 11; ++i) db->putLogical("NP" + std::to_string(i + 1), !(this->*kProjectFields[i].print));
+    if (!projectOnly) {
+        db->putNumber("UST", _XFUST);
+        db->putString("CURBASE", _XCCURBASE);
+        db->putString("CURCUR", _XCCURCUR);
+        db->putNumber("CUBASE", _XFCUBASE);
+        db->putNumber("ALBASE", _XFALBASE);
+        db->putNumber("PBBASE", _XFPBBASE);
+        db->putString("OZMASKE", _XCOZMASKE);
+        db->putNumber("STEPSIZE", _XSILVSTEPSIZE);
+        // Share names longer than the field are stored cut, as the field holds them.
+        db->putLogical("EPAN1", _XLEPAN1);
+        db->putString("BEZEPAN1", _XCBEZEPAN1);
+        db->putLogical("EPAN2", _XLEPAN2);
+        db->putString("BEZEPAN2", _XCBEZEPAN2);
+        db->putLogical("EPAN3", _XLEPAN3);
+        db->putString("BEZEPAN3", _XCBEZEPAN3);
+        db->putLogical("EPAN4", _XLEPAN4);
+        db->putString("BEZEPAN4", _XCBEZEPAN4);
+        db->putLogical("UBUPOS", _XLUBUPOS);
+        db->putNumber("AFMTYPE", _XSIAFMTYPE);
+        db->putLogical("AFMKUM", _XLAFMKUM);
+        db->putLogical("BEDARFGB", _XLBEDARFMITGB);
+    }
+    db->commit();
+    db->unlock();
+    data::CLOSEDB(db.get());
+    return true;
+}
+
+std::string KXPROJEKTANGABEN::CAUFTRAGGEBER() const { return addressLine(_XCADRESSEAUFTRAGGEBER, 1); }
+std::string KXPROJEKTANGABEN::CAUFTRAGNEHMER() const { return addressLine(_XCADRESSEAUFTRAGNEHMER, 1); }
+std::string KXPROJEKTANGABEN::CAUFTRAGGEBERLINE(int n) const { return addressLine(_XCADRESSEAUFTRAGGEBER, n); }
+std::string KXPROJEKTANGABEN::CAUFTRAGNEHMERLINE(int n) const { return addressLine(_XCADRESSEAUFTRAGNEHMER, n); }
+std::string KXPROJEKTANGABEN::CLVSTEPSIZE() const { return std::to_string(_XSILVSTEPSIZE); }
+std::string KXPROJEKTANGABEN::CUST() const { return numberText(_XFUST, 6, 2); }
+std::string KXPROJEKTANGABEN::CCUBASE() const { return numberText(_XFCUBASE, 6, 2); }
+std::string KXPROJEKTANGABEN::CALBASE() const { return numberText(_XFALBASE, 6, 2); }
+std::string KXPROJEKTANGABEN::CPBBASE() const { return numberText(_XFPBBASE, 6, 2); }
+bool KXPROJEKTANGABEN::GETEPSPLIT() const { return _XLEPAN1 || _XLEPAN2 || _XLEPAN3 || _XLEPAN4; }
+
+// The settings dialog belongs to a later subsystem: it is reached through the
+// main window's registry of later dialogs. After OK the settings are read
+// again from the table the dialog saved.
+std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& file, bool noKXStuff,
+                                          bool acceptEmptyMask) {
+    auto pa = std::make_shared<KXPROJEKTANGABEN>(file);
+    const app::WindowHandle handle = owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+    for (;;) {
+        if (pa->_XSIRC != 0) return nullptr;
+        if (!pa->_XCOZMASKE.empty() || acceptEmptyMask) return pa;
+        if (app::MBOX(handle, "OZ-Maske undefinert. Projektangaben vornehmen ?", "Anfrage",
+                      gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+            return nullptr;
+        std::vector<Value> args = {Value(false)};
+        if (noKXStuff) args.push_back(Value("NOKXSTUFF"));
+        const auto outcome = app::showLaterDialog("KXSETDIALOG", handle, args);
+        // No dialog to enter the settings in: asking again could never end.
+        if (!outcome || outcome->status == -1) return nullptr;
+        if (outcome->status == 0) pa = std::make_shared<KXPROJEKTANGABEN>(file);
+    }
+}
+
+}  // namespace tamo::tender

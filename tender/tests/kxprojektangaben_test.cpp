@@ -1,0 +1,268 @@
+// The project settings: loading an empty or older table, defaults, address
+// lines, saving all or the project data only, the record lock, the UK
+// edition's table, and KXGETPA with its question and the settings dialog.
+#include "tender/model/kxprojektangaben.h"
+
+#include "app/mainwincmds.h"
+#include "data/dbstruct.h"
+#include "data/oopendbf.h"
+#include "platform/gui/messagebox.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class Settings : public tender_test::TenderEnv {
+protected:
+    void TearDown() override {
+        app::unregisterLaterDialog("KXSETDIALOG");
+        TenderEnv::TearDown();
+    }
+    std::string table() const { return in(GETKXSET()); }
+    // The stored record's field as text (trimmed), logical as "T"/"F".
+    std::string stored(const char* field, const std::string& file = {}) {
+        dbf::Table t;
+        if (!t.open(file.empty() ? table() : file) || !t.goTop() || t.eof()) return "<none>";
+        const int pos = t.fieldPos(field);
+        if (pos == 0) return "<no field>";
+        if (t.field(pos).type == 'L') return t.getLogical(pos) ? "T" : "F";
+        if (t.field(pos).type == 'M') return t.getMemo(pos);
+        std::string v = t.getString(pos, true);
+        v.erase(0, v.find_first_not_of(' '));
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
+    const struct {
+        bool uk;
+        const char* kxIni;  // "USt" of KX.INI, nullptr: no key
+        double vat;
+        const char* currency;
+        const char* file;
+    } cases[] = {
+        {false, nullptr, 16, "EUR", "KXSET.DBF"},
+        {true, nullptr, 17.5, "GBP", "PROJECT.DBF"},
+        {false, "19", 19, "EUR", "KXSET.DBF"},
+        {false, "abc", 0, "EUR", "KXSET.DBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + std::string(c.kxIni ? c.kxIni : "-"));
+        setup->_XLUK = c.uk;
+        stdfs::remove(ini / "KX.INI");
+        if (c.kxIni) profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni);
+        profile::clearCache();
+        EXPECT_EQ(GETKXSET(), c.file);
+        stdfs::remove(table());
+        CHECK_KXSET(table());
+        KXPROJEKTANGABEN pa(table());
+        EXPECT_EQ(pa._XSIRC, 0);
+        EXPECT_EQ(data::EMPTYDB(table()), 1);
+        EXPECT_EQ(stored("AFMKUM"), "T");
+        EXPECT_TRUE(pa._XLAFMKUM);
+        EXPECT_DOUBLE_EQ(pa._XFUST, c.vat);
+        EXPECT_EQ(pa._XCCURBASE, c.currency);
+        EXPECT_EQ(pa._XCCURCUR, c.currency);
+        EXPECT_EQ(pa._XSILVSTEPSIZE, 1);
+        EXPECT_EQ(pa.CLVSTEPSIZE(), "1");
+        EXPECT_TRUE(pa._XCOZMASKE.empty());
+        for (bool flag : {pa._XLPRINTNL, pa._XLPRINTABT, pa._XLPRINTPROJEKTNUMMER, pa._XLPRINTPROJEKTBEZ,
+                          pa._XLPRINTBESTELLNR, pa._XLPRINTBESTELLDATUM, pa._XLPRINTBEARBEITER, pa._XLPRINTTELEFON,
+                          pa._XLPRINTTELEFAX, pa._XLPRINTADRESSEAUFTRAGGEBER, pa._XLPRINTADRESSEAUFTRAGNEHMER})
+            EXPECT_TRUE(flag);
+        // The table now has its newer fields: 25 created, 16 added, AFMKUM.
+        data::OXDBSERVERPTR db;
+        ASSERT_TRUE(data::OOPEN_DBF(table(), "", true, db));
+        EXPECT_EQ(db->fieldCount(), 42);
+        EXPECT_EQ(db->field(42).name, "AFMKUM");
+    }
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(Settings, AnOlderTableGetsTheCumulativeCrossTableOnceAndZeroVatReadsAsDefault) {
+    for (bool hasAfmkum : {false, true}) {
+        SCOPED_TRACE(hasAfmkum);
+        stdfs::remove(table());
+        dbf::Structure s = layouts::kxsetCreated();
+        if (hasAfmkum) s.push_back({"AFMKUM", 'L', 1, 0});
+        data::CREATEDBF(table(), s);
+        {
+            data::OXDBSERVERPTR db;
+            ASSERT_TRUE(data::OOPEN_DBF(table(), "", false, db));
+            db->appendBlank();
+            db->putString("PNR", "4711");
+            db->putNumber("UST", 0);
+            db->putNumber("STEPSIZE", 10);
+            db->commit();
+        }
+        KXPROJEKTANGABEN pa(table());
+        EXPECT_EQ(pa._XCPROJEKTNUMMER, "4711");
+        EXPECT_EQ(pa._XLAFMKUM, !hasAfmkum);  // a stored FALSE stays
+        EXPECT_EQ(stored("AFMKUM"), hasAfmkum ? "F" : "T");
+        EXPECT_DOUBLE_EQ(pa._XFUST, 16);
+        EXPECT_EQ(pa.CUST(), "16.00");
+        EXPECT_EQ(pa._XSILVSTEPSIZE, 10);
+        // Loading again changes nothing more.
+        pa._XLAFMKUM = false;
+        ASSERT_TRUE(pa.SAVE2DB(table()));
+        EXPECT_FALSE(KXPROJEKTANGABEN(table())._XLAFMKUM);
+    }
+}
+
+TEST_F(Settings, AddressLinesAndStoredWidths) {
+    CHECK_KXSET(table());
+    KXPROJEKTANGABEN pa(table());
+    pa._XCADRESSEAUFTRAGGEBER = "Stadt Musterhausen\r\n  Bauamt  \r\nRathausplatz 1";
+    pa._XCADRESSEAUFTRAGNEHMER = std::string(30, 'a') + " " + std::string(29, 'b');  // 60 characters
+    pa._XCBEZEPAN1 = "Lohnanteil1234567890";                                      // 20 characters
+    pa._XLEPAN1 = true;
+    ASSERT_TRUE(pa.SAVE2DB(table()));
+    const KXPROJEKTANGABEN back(table());
+    EXPECT_EQ(back.CAUFTRAGGEBER(), "Stadt Musterhausen");
+    EXPECT_EQ(back.CAUFTRAGGEBERLINE(2), "Bauamt");
+    EXPECT_EQ(back.CAUFTRAGGEBERLINE(3), "Rathausplatz 1");
+    EXPECT_EQ(back.CAUFTRAGGEBERLINE(4), "");
+    EXPECT_EQ(back._XCADRESSEAUFTRAGGEBER, pa._XCADRESSEAUFTRAGGEBER);  // as stored
+    EXPECT_EQ(back.CAUFTRAGNEHMERLINE(1), std::string(30, 'a'));
+    EXPECT_EQ(back.CAUFTRAGNEHMERLINE(2), std::string(29, 'b'));
+    EXPECT_EQ(back.CAUFTRAGNEHMERLINE(3), "");
+    EXPECT_EQ(back._XCBEZEPAN1, "Lohnanteil1234");
+    EXPECT_TRUE(back.GETEPSPLIT());
+    EXPECT_EQ(KXPROJEKTANGABEN().CAUFTRAGGEBER(), "");
+}
+
+TEST_F(Settings, ProjectOnlySaveLeavesTheBillOfQuantitiesSettings) {
+    CHECK_KXSET(table());
+    KXPROJEKTANGABEN pa(table());
+    pa._XCOZMASKE = "1122PPPPI";
+    pa._XSILVSTEPSIZE = 5;
+    pa._XLEPAN1 = true;
+    pa._XCBEZEPAN1 = "Lohn";
+    pa._XCCURBASE = "DEM";
+    pa._XFUST = 19;
+    pa._XSIAFMTYPE = 1;
+    ASSERT_TRUE(pa.SAVE2DB(table()));
+    KXPROJEKTANGABEN changed(table());
+    changed._XCOZMASKE = "12PPPI";
+    changed._XSILVSTEPSIZE = 7;
+    changed._XLEPAN1 = false;
+    changed._XCBEZEPAN1 = "x";
+    changed._XCCURBASE = "EUR";
+    changed._XFUST = 7;
+    changed._XSIAFMTYPE = 2;
+    changed._XLAFMKUM = false;
+    changed._XCNL = "Berlin";
+    changed._XLPRINTTELEFAX = false;
+    ASSERT_TRUE(changed.SAVE2DB(table(), true));
+    for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
+             {"OZMASKE", "1122PPPPI"}, {"STEPSIZE", "5"}, {"EPAN1", "T"}, {"BEZEPAN1", "Lohn"}, {"CURBASE", "DEM"},
+             {"UST", "19.00"}, {"AFMTYPE", "1"}, {"AFMKUM", "T"}, {"NL", "Berlin"}, {"NP9", "T"}, {"NP8", "F"}})
+        EXPECT_EQ(stored(field), value) << field;
+}
+
+TEST_F(Settings, ANumberTooLargeIsRefusedAndNothingWritten) {
+    CHECK_KXSET(table());
+    KXPROJEKTANGABEN pa(table());
+    pa._XCNL = "Hamburg";
+    pa._XFUST = 12345;
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(pa.SAVE2DB(table()));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("UST"), std::string::npos);
+    EXPECT_EQ(stored("NL"), "");
+    EXPECT_EQ(stored("UST"), "");
+}
+
+TEST_F(Settings, TheProjectFileIsWrittenEvenWhenTheRecordIsHeld) {
+    CHECK_KXSET(table());
+    { const KXPROJEKTANGABEN first(table()); }  // creates the record
+    dbf::Table held;            // locked only in the child
+    testsupport::HoldingChild holder(
+        [&] { return (held.open(table(), dbf::Share::Shared) && held.goTo(1) && held.rlock()) ? 'L' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'L');
+    KXPROJEKTANGABEN pa(table());
+    pa._XCNL = "Köln";
+    pa._XCPROJEKTNUMMER = "P-17";
+    gt::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(pa.SAVE2DB(table()));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("Datensatz 'Projektangaben' z.Z. gesperrt."), std::string::npos)
+        << gt::shownBoxes()[0].text;
+    EXPECT_TRUE(gt::shownBoxes()[0].caption.ends_with("Anfrage"));
+    profile::clearCache();
+    EXPECT_EQ(profile::getString(project / "MVLT.INI", "PROJECT", "LOCATION", "-"), "Köln");
+    EXPECT_EQ(profile::getString(project / "MVLT.INI", "PROJECT", "PROJECTNO", "-"), "P-17");
+    holder.release();
+    EXPECT_EQ(stored("NL"), "");
+    EXPECT_TRUE(pa.SAVE2DB(table()));
+    EXPECT_EQ(stored("NL"), "Köln");
+}
+
+TEST_F(Settings, TheUkEditionReadsAndWritesItsOwnTable) {
+    setup->_XLUK = true;
+    CHECK_KXSET(table());
+    KXPROJEKTANGABEN pa(table());
+    pa._XCPROJEKTBEZ = "Office block";
+    ASSERT_TRUE(pa.SAVE2DB(table()));
+    EXPECT_EQ(stored("PBEZ", in("PROJECT.DBF")), "Office block");
+    EXPECT_FALSE(stdfs::exists(in("KXSET.DBF")));
+    EXPECT_EQ(KXPROJEKTANGABEN(in("PROJECT.DBF"))._XCPROJEKTBEZ, "Office block");
+}
+
+TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
+    // A missing table, retry declined: the load fails and there are no settings.
+    gt::queueAnswer(gui::IDNO);
+    EXPECT_EQ(KXPROJEKTANGABEN(table())._XSIRC, -1);
+    gt::queueAnswer(gui::IDNO);
+    EXPECT_EQ(KXGETPA(nullptr, table()), nullptr);
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+
+    CHECK_KXSET(table());
+    const std::string question = "OZ-Maske undefinert. Projektangaben vornehmen ?";
+    // No: none.
+    gt::queueAnswer(gui::IDNO);
+    EXPECT_EQ(KXGETPA(nullptr, table()), nullptr);
+    EXPECT_EQ(gt::shownBoxes().back().text, question);
+    EXPECT_TRUE(gt::shownBoxes().back().caption.ends_with("Anfrage"));
+    // An empty mask is accepted when asked.
+    ASSERT_NE(KXGETPA(nullptr, table(), false, true), nullptr);
+
+    // Yes, Cancel, the question again, Yes, OK: the settings the dialog saved.
+    std::vector<std::vector<Value>> opened;
+    app::registerLaterDialog("KXSETDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        opened.push_back(args);
+        if (opened.size() == 1) return app::DialogOutcome{2, {}};
+        KXPROJEKTANGABEN pa(table());
+        pa._XCOZMASKE = "1122PPPPI";
+        pa.SAVE2DB(table());
+        return app::DialogOutcome{0, {}};
+    });
+    const std::size_t before = gt::shownBoxes().size();
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);
+    auto pa = KXGETPA(nullptr, table(), true);
+    ASSERT_NE(pa, nullptr);
+    EXPECT_EQ(pa->_XCOZMASKE, "1122PPPPI");
+    EXPECT_EQ(gt::shownBoxes().size(), before + 2);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].size(), 2u);  // project data only FALSE, NOKXSTUFF
+    // With a mask nothing is asked.
+    EXPECT_NE(KXGETPA(nullptr, table()), nullptr);
+    EXPECT_EQ(gt::shownBoxes().size(), before + 2);
+}
+
+TEST_F(Settings, GetWithoutTheSettingsDialogStopsAfterTheNotice) {
+    CHECK_KXSET(table());
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDOK);  // the step is not available
+    EXPECT_EQ(KXGETPA(nullptr, table()), nullptr);
+    EXPECT_EQ(gt::shownBoxes().size(), 2u);
+}
