@@ -5,7 +5,9 @@
 #include "app/appvalues.h"
 #include "app/langdlg.h"
 #include "app/oysetup.h"
+#include "app/startup.h"
 #include "app/transdlg.h"
+#include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
 #include "common/aboutdlg.h"
 #include "common/strings.h"
@@ -113,7 +115,15 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         };
         t["IMPORTEVENT"] = [] { return show("TPXINDIALOG"); };
         t["EXPORTEVENT"] = [] { return show("TPXOUTDIALOG"); };
-        t["DWGMANEVENT"] = [] { return show("DWGXMANDIALOG"); };
+        t["DWGMANEVENT"] = [] {
+            // Basic mode in the database-server edition; AutoCAD gets the
+            // focus after the window ended with OK.
+            const auto outcome = showLaterDialog("DWGXMANDIALOG", mainHandle(), {Value(dbServerEdition())});
+            const OYSETUP* app = appObject();
+            if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == OYSETUP::KRUNNINGONACAD)
+                cadlink::cadHostLink().FOCUSACAD();
+            return true;
+        };
         t["DWGMANREORGEVENT"] = [] {
             // The notice only after the list was opened and repaired; a list
             // that cannot be opened has said so through its open prompts.

@@ -28,6 +28,7 @@
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "drawings/drawinglinks.h"
+#include "drawings/dwgxman.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/dbf/dbf.h"
@@ -267,6 +268,7 @@ ProgramRun::Outcome ProgramRun::start() {
     symbols::installSymbolDialogs();
     registerMainWindowCadRoutines();
     drawings::installDrawingLinks();
+    drawings::installDrawingManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
