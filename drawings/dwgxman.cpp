@@ -339,6 +339,8 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     auto& lv = get<OXLVDWGXMAN>("LVDWGS");
     lv.setGridLines(true);
     engine_->SETUPLV(lv, basic_);
+    // Room for the logical name with the sort mark.
+    lv.setColumnWidth("DWGS_DWGNR", 12 * baseUnits().cx);
     if (gui::ComboBox* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) engine_->SETUPTYPELB(*cb);
     if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
     if (!basic_) partner_ = groupTree(2);
@@ -1119,6 +1121,7 @@ DWGXMANPICKDIALOG::DWGXMANPICKDIALOG(QWidget* owner, bool calledByCad, const OXD
     auto& lv = get<OXLVDWGXMAN>("LVDWGS");
     lv.setGridLines(true);
     engine_->SETUPLV(lv);
+    lv.setColumnWidth("DWGS_DWGNR", 12 * baseUnits().cx);
     sortCol_ = valueText(getDefault("DWGXMAN_SORTMODE", Value("DWGS_DWGNR")));
     lv._XSSORTCOL = sortCol_;
     DISPLAYSORTMODE();

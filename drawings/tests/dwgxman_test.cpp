@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <chrono>
+
 #include "app/appvalues.h"
 #include "app/mainwincmds.h"
 #include "app/startup.h"
@@ -437,6 +439,87 @@ TEST_F(DwgManWindow, MainWindowCommandAndCadServiceOpenTheBasicWindow) {
     EXPECT_TRUE(gui::test::shownBoxes().empty());
     app::unregisterLaterDialog("DWGXMANDIALOG");
     cadlink::unregisterDialogClass("DWGXMANDIALOG");
+}
+
+}  // namespace
+
+namespace {
+
+class DwgManCheckInOut : public DwgManWindow {
+protected:
+    void SetUp() override {
+        DwgManWindow::SetUp();
+        std::string ini = dwg_test::kDwgmanIni;
+        const auto pos = ini.find("ENABLECHECKINCHECKOUT\r\nAPPDATA5VAL=0");
+        ini.replace(ini.find("APPDATA5VAL=0", pos), 13, "APPDATA5VAL=1");
+        for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) lang_test::writeAll(md / n, ini);
+        srv_ = root / "server";
+        sfs::create_directories(srv_);
+        addRows({{"IN", 1, "01"}, {"IN", 2, "01"}});
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        for (std::uint32_t r : {1u, 2u}) {
+            t.goTo(r);
+            t.putString("EXTDWG", (srv_ / (r == 1 ? "A.DWG" : "B.DWG")).string());
+            t.commit();
+        }
+        t.close();
+        lang_test::writeAll(srv_ / "A.DWG", "server A");
+        lang_test::writeAll(srv_ / "B.DWG", "server B");
+        lang_test::writeAll(proj_ / "IN-0001.DWG", "local 1");
+        lang_test::writeAll(proj_ / "IN-0002.DWG", "local 2");
+        // The local drawings are the newer ones.
+        const auto later = sfs::last_write_time(srv_ / "A.DWG") + std::chrono::hours(1);
+        for (const char* f : {"IN-0001.DWG", "IN-0002.DWG"}) sfs::last_write_time(proj_ / f, later);
+    }
+    sfs::path srv_;
+};
+
+TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
+    DWGXMANDIALOG w(nullptr, false, true);
+    EXPECT_TRUE(w.get<gui::Button>("PBCHECKIN").isVisible());
+    selectRows(w, {1, 2});
+    EXPECT_TRUE(w.get<gui::Button>("PBCHECKIN").isEnabled());
+    std::vector<std::string> scopes;
+    gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
+        auto& lv = d.get<gui::ListView>("LVDATE");
+        for (int i = 1; i <= lv.itemCount(); ++i) scopes.push_back(lv.itemRef(i)->text("CICO_SCOPE"));
+        EXPECT_TRUE(d.get<gui::Button>("PBOK").isEnabled());
+        d.savePng(pngDir() + "/DWGXMANCHECKINCHECKOUTDIALOG.png");
+        // The second server copy goes away before it is copied.
+        sfs::remove(srv_ / "B.DWG");
+        d.press("PBOK");
+    });
+    gui::test::setFailureHandler([](const std::string&) {});
+    w.PBCHECKIN();
+    EXPECT_EQ(scopes, (std::vector<std::string>{"Local", "Local"}));
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0001.DWG"), "server A");
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0002.DWG"), "local 2");
+    EXPECT_FALSE(has("IN-0002.DWG.oxcopy"));
+    const std::string script = lang_test::readAll(fs::exchangeFolder() / "oxCheckIn.SCR");
+    EXPECT_NE(script.find("_open \"" + (proj_ / "IN-0001").string() + "\"\r\noxJ8CheckIN\r\n_save \r\n"),
+              std::string::npos);
+    EXPECT_EQ(script.find("IN-0002"), std::string::npos);
+    bool reported = false;
+    for (const auto& b : gui::test::shownBoxes())
+        reported = reported || b.text == "Diese Zeichnungen konnten nicht kopiert werden:\n" + (srv_ / "B.DWG").string();
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(w.endCode(), 0);
+}
+
+TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1, 2});
+    sfs::remove(srv_ / "B.DWG");  // a missing copy counts as in use
+    gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
+        EXPECT_FALSE(d.get<gui::Button>("PBOK").isEnabled());
+        EXPECT_EQ(d.get<gui::ListBox>("LBFILESLOCKED").itemCount(), 1);
+        d.press("PBCANCEL");
+    });
+    w.PBCHECKOUT();
+    EXPECT_FALSE(w.isEnded());
+    EXPECT_FALSE(sfs::exists(fs::exchangeFolder() / "oxCheckOut.SCR"));
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0001.DWG"), "local 1");
 }
 
 }  // namespace
