@@ -1082,13 +1082,15 @@ DWGXMANCHECKINCHECKOUTDIALOG::DWGXMANCHECKINCHECKOUTDIALOG(QWidget* owner, bool 
     if (!inUse.empty()) get<gui::Button>("PBOK").disable();
     auto& lv = get<app::OXLV>("LVDATE");
     lv.setGridLines(true);
+    // Widths in characters, with room for the cell margins.
     const int cw = baseUnits().cx;
-    lv.ADDCOLUMN({"CICO_SCOPE", "Bereich", 7 * cw});
-    lv.ADDCOLUMN({"CICO_FILE", "Datei", 55 * cw});
-    lv.ADDCOLUMN({"CICO_DATE2", "Datum <S>", 10 * cw});
-    lv.ADDCOLUMN({"CICO_TIME2", "Zeit <S>", 10 * cw});
-    lv.ADDCOLUMN({"CICO_DATE1", "Datum <oX>", 8 * cw});
-    lv.ADDCOLUMN({"CICO_TIME1", "Zeit <oX>", 8 * cw});
+    auto chars = [cw](int n) { return (n + 3) * cw; };
+    lv.ADDCOLUMN({"CICO_SCOPE", "Bereich", chars(7)});
+    lv.ADDCOLUMN({"CICO_FILE", "Datei", chars(55)});
+    lv.ADDCOLUMN({"CICO_DATE2", "Datum <S>", chars(10)});
+    lv.ADDCOLUMN({"CICO_TIME2", "Zeit <S>", chars(10)});
+    lv.ADDCOLUMN({"CICO_DATE1", "Datum <oX>", chars(8)});
+    lv.ADDCOLUMN({"CICO_TIME1", "Zeit <oX>", chars(8)});
     for (const auto& i : infos) {
         gui::ListViewItem it;
         it.texts = {{"CICO_SCOPE", i._XCSCOPE},           {"CICO_FILE", i._XCFILENAME},

@@ -523,3 +523,83 @@ TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {
 }
 
 }  // namespace
+
+// Service 787 as the CAD side calls it, through the simulator.
+#include "cadlink/tamocadole.h"
+#include "cadlink/tests/cadlink_testenv.h"
+#include "platform/automation/privatebus.h"
+#include "platform/automation/window.h"
+#include "tools/cadsim/cadsim.h"
+
+namespace {
+
+class DwgManService : public DwgManWindow {
+protected:
+    void SetUp() override {
+        DwgManWindow::SetUp();
+        ASSERT_TRUE(bus_.running()) << bus_.error();
+        cadlink_test::connectPair(bus_, "dwg", program_, cad_);
+        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "NET");
+        ole_->SETUP();
+        app::setAppObject(ole_.get());
+        ASSERT_TRUE(ole_->registerServer(program_));
+        sim_ = std::make_unique<cadsim::CadSim>(cad_);
+        ASSERT_TRUE(sim_->start());
+        ole_->_XPTRCADWINDOW = sim_->windowId();
+        cadlink::installDispatchTable(*ole_);
+        installDrawingManager();
+        addRows({{"IN", 1, "01", "", "Keller"}});
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("DWGXMANDIALOG");
+        cadlink::unregisterDialogClass("DWGXMANDIALOG");
+        sim_.reset();
+        app::setAppObject(setup.get());
+        ole_.reset();
+        DwgManWindow::TearDown();
+    }
+    // Dispatches 787 and waits until the CAD window got control back.
+    std::pair<std::string, std::vector<std::string>> serve() {
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(787);
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        std::pair<std::string, std::vector<std::string>> out;
+        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        return out;
+    }
+
+    automation::PrivateBus bus_{false};
+    automation::Bus program_, cad_;
+    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
+    std::unique_ptr<cadsim::CadSim> sim_;
+};
+
+TEST_F(DwgManService, OpensTheBasicWindowAndAnswersTerminateOrJob) {
+    bool basic = false, byCad = false;
+    gui::test::onDialog("DWGXMANDIALOG", [&](gui::Dialog& d) {
+        auto& w = static_cast<DWGXMANDIALOG&>(d);
+        basic = w.basicMode();
+        byCad = w.LCALLEDBYCAD();
+        d.press("PBCLOSE");
+    });
+    auto answer = serve();
+    EXPECT_TRUE(basic);
+    EXPECT_TRUE(byCad);
+    EXPECT_EQ(answer.first, "TERMINATE");
+
+    gui::test::onDialog("DWGXMANDIALOG", [&](gui::Dialog& d) {
+        auto& w = static_cast<DWGXMANDIALOG&>(d);
+        ASSERT_EQ(w.get<gui::ListView>("LVDWGS").currentItemNo(), 1);
+        d.press("PBLAUNCH");
+    });
+    answer = serve();
+    EXPECT_EQ(answer.first, "JOB");
+    EXPECT_EQ(answer.second, (std::vector<std::string>{(proj_ / "IN-0001").string()}));
+}
+
+}  // namespace
