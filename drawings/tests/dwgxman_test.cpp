@@ -603,3 +603,36 @@ TEST_F(DwgManService, OpensTheBasicWindowAndAnswersTerminateOrJob) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, ExplorerAndBatchPlotAreLaterDialogs) {
+    addRows({{"IN", 1, "01"}, {"IN", 2, "01"}});
+    DWGXMANDIALOG w(nullptr, false, false);
+    std::vector<std::string> plotted;
+    app::registerLaterDialog("SERIENPLOTDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        for (const auto& d : w.ADWGS()) plotted.push_back(d->_XCLOGICALNAME);
+        return app::DialogOutcome{0, {}};
+    });
+    int explorer = 0;
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        ++explorer;
+        return app::DialogOutcome{2, {}};
+    });
+    selectRows(w, {1, 2});
+    w.PBPLOT();
+    EXPECT_EQ(plotted, (std::vector<std::string>{"IN-0001", "IN-0002"}));
+    // A cancelled explorer reads the tree again and keeps the group.
+    w.PBSTRUCT();
+    EXPECT_EQ(explorer, 1);
+    EXPECT_EQ(w.currentGroup(), "01");
+    EXPECT_EQ(list(w).itemCount(), 2);
+    app::unregisterLaterDialog("SERIENPLOTDIALOG");
+    app::unregisterLaterDialog("OSYSTEMDIALOG");
+    // Without their subsystem: the notice that the step is not available.
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBPLOT();
+    EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
+}
+
+}  // namespace
