@@ -87,7 +87,7 @@ int leadingNumber(const std::string& text) {
     return n;
 }
 
-std::string cadFileOf(const OXDWG& d) { return displayFile(d._XCDWGWITHOUTEXTENSION) + cadExtension(); }
+std::string cadFileOf(const OXDWG& d) { return d._XCDWGWITHOUTEXTENSION + cadExtension(); }
 
 OXDWGPTR recordOf(const gui::ListViewItem& item) {
     if (const std::any* v = item.columnValue("DWGS_DWGNR"))
@@ -812,15 +812,16 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
         app::MBOX(handle(*this), "Ungültiger Dateiname oder Zeichnung z.Z. geöffnet.", "Fehler", kError);
         return;
     }
-    // The row is locked first, so that a refused lock renames nothing.
+    // The row is locked first and stays locked through the renames and the
+    // write, so that a refused lock renames nothing (the lock prompt has
+    // told the user); the row then shows as stored.
     data::OXDBSERVER* db = engine_->ODB();
     if (!db || d._XIRECNO <= 0 || !db->goTo(static_cast<std::uint32_t>(d._XIRECNO)) || !db->LOCKREC()) {
         if (db) db->unlock();
-        app::MBOX(handle(*this), "Datensatz ist gesperrt.", "Fehler", kError);
+        engine_->WRITECADFILE();
         if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
         return;
     }
-    db->unlock();
     const OXDWG before = d;
     const std::string oldBase = d._XCFULLNAMEWITHOUTEXTENSION;
     std::string newBase;
@@ -829,6 +830,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
         data::OXSPLITPATH(oldBase + ".X", drive, dir, name, ext);
         newBase = drive + dir + newName;
         if (!RENAMEDWG(oldBase, newBase)) {
+            db->unlock();
             app::MBOX(handle(*this), "Ungültiger Dateiname oder Zeichnung z.Z. geöffnet.", "Fehler", kError);
             return;
         }
@@ -852,6 +854,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     d.deriveNames();
     // 5. Saved; a failed save gives the files their old names back.
     if (!engine_->SAVEDWG(d)) {
+        db->unlock();
         if (rename) RENAMEDWG(newBase, oldBase);
         d = before;
         app::MBOX(handle(*this),

@@ -849,8 +849,9 @@ bool TabControl::attachPage(const std::string& name, Dialog& page)
     QWidget* pw = page.window();
     QWidget* host = widget()->parentWidget();
     if (pw->parentWidget() != host) pw->setParent(host, Qt::Widget);
+    // The page keeps its own size, at the top left of the display area.
     const Rect r = displayArea();
-    pw->setGeometry(r.x, r.y, r.w, r.h);
+    pw->move(r.x, r.y);
     pw->raise();
     attached_[name] = &page;
     // A page that goes before its owner leaves no dangling entry.

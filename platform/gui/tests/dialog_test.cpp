@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QFontInfo>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdio>
@@ -572,7 +574,9 @@ TEST_F(GuiTest, ChildPageLivesOnItsTab)
 
     // Placed in the display area, frameless, hidden while another tab is current.
     const Rect area = tabs.displayArea();
-    EXPECT_EQ(page->window()->geometry(), QRect(area.x, area.y, area.w, area.h));
+    const QRect pg = page->window()->geometry();
+    EXPECT_EQ(pg.topLeft(), QPoint(area.x, area.y));
+    EXPECT_TRUE(QRect(area.x, area.y, area.w, area.h).contains(pg));
     EXPECT_FALSE(page->window()->isWindow());
     EXPECT_TRUE(page->window()->isHidden());
     const QImage without = owner.render();
