@@ -636,3 +636,27 @@ TEST_F(DwgManWindow, ExplorerAndBatchPlotAreLaterDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, FailedSaveGivesTheFilesTheirNamesBack) {
+    addRows({{"IN", 1, "01", "Keller"}});
+    touch("Keller.DWG");
+    touch("Keller.TDB");
+    DWGXMANDIALOG w(nullptr, false, false);
+    ASSERT_TRUE(w.currentDrawing());
+    w.basePage()->get<gui::Edit>("SLENAME").setText("Untergeschoss");
+    // The external index is longer than its field: the row refuses it.
+    w.basePage()->get<gui::Edit>("SLEZNREIND").setText("ABCDEFGHIJKLMNOP");
+    gui::test::queueAnswer(gui::IDOK);
+    w.basePage()->press("PBSAVE");
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("ZVNREIND"), std::string::npos);
+    EXPECT_TRUE(has("Keller.DWG"));
+    EXPECT_TRUE(has("Keller.TDB"));
+    EXPECT_FALSE(has("Untergeschoss.DWG"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01=Keller"}));
+    EXPECT_EQ(w.currentDrawing()->_XCPHYSICALNAME, "Keller");
+}
+
+}  // namespace
