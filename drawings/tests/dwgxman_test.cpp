@@ -660,3 +660,25 @@ TEST_F(DwgManWindow, FailedSaveGivesTheFilesTheirNamesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, SimplePickerPreselectsTheCurrentDrawing) {
+    OXDWGS dwgs;
+    for (const char* n : {"IN-0001", "IN-0002", "IN-0003"}) {
+        auto d = std::make_shared<OXDWG>();
+        d->_XCLOGICALNAME = d->_XCPHYSICALNAME = n;
+        dwgs.ADDDWG(d);
+    }
+    OXPICKDWGDIALOG pick(nullptr, false, dwgs, *dwgs.GETDWGBYINDEX(2));
+    auto& lb = pick.get<gui::ListBox>("LBDWGS");
+    EXPECT_EQ(lb.currentItemNo(), 2);
+    pick.savePng(pngDir() + "/OXPICKDWGDIALOG.png");
+    lb.setCurrentItemNo(3);
+    pick.press("PBOK");
+    EXPECT_EQ(pick._XSIRC, 0);
+    ASSERT_TRUE(pick._XODWG);
+    EXPECT_EQ(pick._XODWG->_XCLOGICALNAME, "IN-0003");
+}
+
+}  // namespace
