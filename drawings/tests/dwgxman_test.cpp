@@ -682,3 +682,34 @@ TEST_F(DwgManWindow, SimplePickerPreselectsTheCurrentDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
+    addRows({{"IN", 1, "01", "Zeta", "Bad"}, {"IN", 2, "01", "Alpha", "Dach"}, {"SO", 1, "01", "Mitte", "Keller"}});
+    DWGXMANDIALOG w(nullptr, false, true);
+    auto& lv = list(w);
+    EXPECT_EQ(lv.column(lv.columnNo("DWGS_DWGNR")).caption, "*Plan-Nr.");
+    w.LISTVIEWCOLUMNCLICK("DWGS_NAME");
+    EXPECT_EQ(names(lv, "DWGS_NAME"), (std::vector<std::string>{"Alpha", "Mitte", "Zeta"}));
+    EXPECT_EQ(lv.column(lv.columnNo("DWGS_NAME")).caption, "*Zeichnungs-Name");
+    EXPECT_EQ(lv.column(lv.columnNo("DWGS_DWGNR")).caption, "Plan-Nr.");
+    for (const char* ignored : {"DWGS_BLATT", "DWGS_VON", "DWGS_IMAGE"}) w.LISTVIEWCOLUMNCLICK(ignored);
+    EXPECT_EQ(w.SSORTMODE(), "DWGS_NAME");
+    EXPECT_EQ(names(lv, "DWGS_NAME"), (std::vector<std::string>{"Alpha", "Mitte", "Zeta"}));
+
+    // The filter lists the matches of the seek text; the text alone changes nothing.
+    w.get<gui::ComboBox>("CBSEEKWHAT").selectValue(std::to_string(DWGMAN::KSEEKTITLE));
+    w.get<gui::ComboBox>("CBSEEK").setCaption("ach");
+    EXPECT_EQ(lv.itemCount(), 3);
+    w.get<gui::Button>("CBFILTER").press();
+    EXPECT_EQ(names(lv, "DWGS_NAME"), (std::vector<std::string>{"Alpha"}));
+    w.get<gui::Button>("CBFILTER").press();
+    EXPECT_EQ(lv.itemCount(), 3);
+    // The sort column outlives the window.
+    w.CLEANUP();
+    DWGXMANDIALOG again(nullptr, false, true);
+    EXPECT_EQ(again.SSORTMODE(), "DWGS_NAME");
+}
+
+}  // namespace
