@@ -8,6 +8,7 @@
 #include "app/oysetup.h"
 #include "app/startup.h"
 #include "app/transdlg.h"
+#include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/oyosystem.h"
@@ -140,6 +141,8 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["IMPORTEVENT"] = [] { return show("TPXINDIALOG"); };
         t["EXPORTEVENT"] = [] { return show("TPXOUTDIALOG"); };
         t["DWGMANEVENT"] = [] {
+            // The server-program folder is the current one; basic mode in the
+            // database-server edition; AutoCAD gets the focus after OK.
             const OYSETUP* app = appObject();
             std::error_code ec;
             if (app && !app->CBIN25().empty()) std::filesystem::current_path(app->CBIN25(), ec);
@@ -147,8 +150,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             if (dbServerEdition()) args = {Value(false), Value(true)};
             const auto outcome = showLaterDialog("DWGXMANDIALOG", mainHandle(), args);
             if (outcome && outcome->status == 0 && app && app->SICADSYSTEM() == OYSETUP::KRUNNINGONACAD)
-                if (auto* cad = cadlink::TAMOCADCOM::cadApp(); cad && cad->_XPTRCADWINDOW)
-                    automation::window::raise(cad->bus(), static_cast<std::uint32_t>(cad->_XPTRCADWINDOW));
+                cadlink::cadHostLink().FOCUSACAD();
             return true;
         };
         t["DWGMANREORGEVENT"] = [] {

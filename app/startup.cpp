@@ -32,6 +32,7 @@
 #include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "drawings/drawinglinks.h"
+#include "drawings/dwgxman.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -346,6 +347,7 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::setClassificationLinks(&g_classificationLinks);
     cadlink::setCadBuildingStructure(&g_buildingStructure);
 #endif
+    drawings::installDrawingManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

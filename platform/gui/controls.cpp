@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QDialog>
 #include <QTabWidget>
 #include <QTextOption>
 #include <QTextBlock>
@@ -837,8 +838,44 @@ TabControl::TabControl(Dialog* owner, const ControlResource& res, QWidget* widge
 {
     auto* tw = static_cast<QTabWidget*>(widget);
     QObject::connect(tw, &QTabWidget::currentChanged, context(), [this, tw] {
+        syncPages();
         if (!tw->property("tamoQuiet").toBool()) notify(Event::SelectionChanged);
     });
+}
+
+bool TabControl::attachPage(const std::string& name, Dialog& page)
+{
+    if (!pageNo(name)) return false;
+    QWidget* pw = page.window();
+    QWidget* host = widget()->parentWidget();
+    if (pw->parentWidget() != host) pw->setParent(host, Qt::Widget);
+    // The page keeps its own size, at the top left of the display area.
+    const Rect r = displayArea();
+    pw->move(r.x, r.y);
+    pw->raise();
+    attached_[name] = &page;
+    // A page that goes before its owner leaves no dangling entry.
+    QObject::connect(pw, &QObject::destroyed, context(), [this, name, &page] {
+        auto it = attached_.find(name);
+        if (it != attached_.end() && it->second == &page) attached_.erase(it);
+    });
+    syncPages();
+    return true;
+}
+
+Dialog* TabControl::attachedPage(const std::string& name) const
+{
+    auto it = attached_.find(name);
+    return it == attached_.end() ? nullptr : it->second;
+}
+
+void TabControl::syncPages()
+{
+    const std::string cur = currentPage();
+    for (auto& [name, page] : attached_) {
+        if (page->isDying()) continue;
+        page->window()->setVisible(name == cur && isVisible());
+    }
 }
 
 int TabControl::addPage(const std::string& name, const std::string& caption)
@@ -873,6 +910,7 @@ bool TabControl::selectPage(const std::string& name)
     auto* tw = static_cast<QTabWidget*>(widget());
     Quiet q(tw);
     tw->setCurrentIndex(no - 1);
+    syncPages();
     return true;
 }
 
@@ -899,6 +937,9 @@ bool TabControl::removePage(const std::string& name)
     tw->removeTab(no - 1);
     delete page;
     names_.erase(names_.begin() + (no - 1));
+    if (Dialog* p = attachedPage(name)) p->window()->hide();
+    attached_.erase(name);
+    syncPages();
     return true;
 }
 

@@ -392,8 +392,17 @@ public:
     bool setPageCaption(const std::string& name, const std::string& caption);
     bool removePage(const std::string& name);
     Rect displayArea() const;   // pixels in the dialog, where page controls belong
+    // Hosts a child page on the page `name`: a dialog built from a resource
+    // with the CHILD flag, owned by this control's dialog window. It is
+    // placed in the display area and shown exactly while its page is current;
+    // its owner keeps it alive as long as itself. False for an unknown page.
+    bool attachPage(const std::string& name, Dialog& page);
+    Dialog* attachedPage(const std::string& name) const;
+    // Shows the attached page of the current tab, hides the others.
+    void syncPages();
 private:
     std::vector<std::string> names_;
+    std::map<std::string, Dialog*> attached_;
 };
 
 class ProgressBar : public Control {

@@ -11,11 +11,14 @@
 #include <QTimer>
 #include <QFontInfo>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace tamo::gui;
 using guitest::GuiTest;
@@ -546,4 +549,57 @@ TEST_F(GuiTest, OpenModalReturnsAtOnceAndReportsEachHandBack)
     EXPECT_TRUE(live.isEnded());
     EXPECT_EQ(live.endCode(), 0);
     EXPECT_FALSE(live.isVisible());
+}
+
+TEST_F(GuiTest, ChildPageLivesOnItsTab)
+{
+    registerDialogResource(parseDialogResource(
+        "DIALOG PAGEOWNERWIN 0 0 200 120 \"Owner\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 TABCONTROL TABS \"\" 4 4 192 100\n"
+        "101 PUSHBUTTON PBOK \"OK\" 4 106 40 12\n",
+        "PAGEOWNERWIN.dlg"));
+    registerDialogResource(parseDialogResource(
+        "DIALOG PAGEWIN 0 0 180 60 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
+        "100 FIXEDTEXT FTNAME \"Name: XXXXXXXX\" 4 4 120 10\n"
+        "101 PUSHBUTTON PBSAVE \"Speichern\" 4 20 60 14\n",
+        "PAGEWIN.dlg"));
+    Dialog owner(nullptr, "PAGEOWNERWIN");
+    auto& tabs = owner.get<TabControl>("TABS");
+    tabs.addPage("A", "Seite A");
+    tabs.addPage("B", "Seite B");
+    auto page = std::make_unique<Dialog>(owner.window(), "PAGEWIN");
+    EXPECT_FALSE(tabs.attachPage("C", *page));
+    ASSERT_TRUE(tabs.attachPage("B", *page));
+    EXPECT_EQ(tabs.attachedPage("B"), page.get());
+
+    // Placed in the display area, frameless, hidden while another tab is current.
+    const Rect area = tabs.displayArea();
+    const QRect pg = page->window()->geometry();
+    EXPECT_EQ(pg.topLeft(), QPoint(area.x, area.y));
+    EXPECT_TRUE(QRect(area.x, area.y, area.w, area.h).contains(pg));
+    EXPECT_FALSE(page->window()->isWindow());
+    EXPECT_TRUE(page->window()->isHidden());
+    const QImage without = owner.render();
+    tabs.selectPage("B");
+    EXPECT_FALSE(page->window()->isHidden());
+    const QImage with = owner.render();
+    // The owner's picture shows the page's text.
+    const Rect text = page->control("FTNAME")->geometry();
+    EXPECT_GT(darkPixels(with, {area.x + text.x, area.y + text.y, text.w, text.h}), 20);
+    EXPECT_EQ(darkPixels(without, {area.x + text.x, area.y + text.y, text.w, text.h}), 0);
+    owner.savePng(guitest::pngDir() + "/PAGEOWNERWIN.png");
+
+    // Its own controls and events.
+    int saved = 0;
+    page->on("PBSAVE", Event::Clicked, [&] { ++saved; });
+    page->press("PBSAVE");
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(Dialog::fromWindow(page->control("PBSAVE")->widget()), page.get());
+    tabs.selectPage("A");
+    EXPECT_TRUE(page->window()->isHidden());
+
+    // A page released before its owner leaves no entry behind.
+    page.reset();
+    EXPECT_EQ(tabs.attachedPage("B"), nullptr);
+    tabs.selectPage("B");
 }

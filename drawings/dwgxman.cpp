@@ -1,0 +1,1315 @@
+#include "drawings/dwgxman.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <QDialog>
+#include <QImage>
+
+#include "app/appvalues.h"
+#include "app/cpmap.h"
+#include "app/mainwincmds.h"
+#include "app/mbox.h"
+#include "app/oxlv.h"
+#include "app/oydefaults.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "app/oytreeview.h"
+#include "app/pickcollection.h"
+#include "app/startup.h"
+#include "app/translator.h"
+#include "cadlink/acadlink.h"
+#include "cadlink/dispatchtable.h"
+#include "cadlink/exchangefile.h"
+#include "classification/obsviews.h"
+#include "classification/oyosystem.h"
+#include "common/strings.h"
+#include "data/fileutil.h"
+#include "data/oyrltc.h"
+#include "drawings/drawinglinks.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::drawings {
+
+namespace {
+
+namespace sfs = std::filesystem;
+
+constexpr unsigned kError = gui::MB_ICONSTOP | gui::MB_TASKMODAL;
+constexpr unsigned kInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
+constexpr unsigned kQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
+constexpr const char* kCompanions[] = {".TDB", ".DBT", ".EX1", ".MAS", ".KLM", ".KX1"};
+
+bool g_previewFailed = false;
+
+std::string cadExtension() {
+    const app::OYSETUP* s = app::appObject();
+    return s ? s->CCADEXTENSION() : std::string(".DWG");
+}
+std::string masterDir() {
+    const app::OYSETUP* s = app::appObject();
+    return s ? s->CSOFT2() : std::string();
+}
+std::string displayFile(const std::string& path) {
+    const app::CP* cp = app::pathMapping();
+    return cp ? cp->DB2DSPFILE(path) : path;
+}
+app::OYDEFAULTS* defaultsStore() {
+    app::OYSETUP* s = app::appObject();
+    return s ? s->_XODEFAULTS.get() : nullptr;
+}
+Value getDefault(const std::string& tag, const Value& def) {
+    app::OYDEFAULTS* d = defaultsStore();
+    return d ? d->GETDEFAULT(tag, def) : def;
+}
+void setDefault(const std::string& tag, const Value& v) {
+    if (app::OYDEFAULTS* d = defaultsStore()) d->SETDEFAULT(tag, v);
+}
+app::WindowHandle handle(const gui::Dialog& d) { return app::handleOf(d.window()); }
+std::string trim(const std::string& s) { return common::trimSpaces(s); }
+std::string valueText(const Value& v) {
+    if (v.isNumber()) return std::to_string(static_cast<long long>(v.number()));
+    return v.textOr();
+}
+
+// The leading digits of a text; 0 without any.
+int leadingNumber(const std::string& text) {
+    const std::string t = trim(text);
+    int n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > 99999) break;
+    }
+    return n;
+}
+
+std::string cadFileOf(const OXDWG& d) { return d._XCDWGWITHOUTEXTENSION + cadExtension(); }
+
+OXDWGPTR recordOf(const gui::ListViewItem& item) {
+    if (const std::any* v = item.columnValue("DWGS_DWGNR"))
+        if (auto p = std::any_cast<OXDWGPTR>(v)) return *p;
+    return nullptr;
+}
+
+// The AutoCAD start commands.
+std::vector<std::string> acadStartCommands() {
+    std::vector<std::string> c;
+    const app::OYSETUP* s = app::appObject();
+    if (!s || !s->LLT()) c.push_back(s && s->SIACADVER() == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
+    return c;
+}
+
+bool cadHostIsAutocad() {
+    const app::OYSETUP* s = app::appObject();
+    return !s || s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD;
+}
+
+// Seek history: adds the text to the mode's list unless it holds it already
+// (case ignored); TRUE when added.
+bool addToHistory(std::vector<std::pair<int, std::vector<std::string>>>& history, int mode,
+                  const std::string& text, std::vector<std::string>*& texts) {
+    auto it = std::find_if(history.begin(), history.end(), [&](const auto& p) { return p.first == mode; });
+    if (it == history.end()) it = history.insert(history.end(), {mode, {}});
+    texts = &it->second;
+    const std::string up = fs::foldCase(text);
+    for (const auto& t : it->second)
+        if (fs::foldCase(t) == up) return false;
+    it->second.push_back(text);
+    return true;
+}
+
+void addSeekModes(gui::ComboBox& cb, bool all) {
+    cb.clear();
+    cb.addItem(app::_T("Name"), std::to_string(DWGMAN::KSEEKNAME));
+    cb.addItem(app::_T("Titel"), std::to_string(DWGMAN::KSEEKTITLE));
+    if (all) {
+        cb.addItem(app::_T("Z-Nr. Intern"), std::to_string(DWGMAN::KSEEKZNRI));
+        cb.addItem(app::_T("Z-Nr. Extern"), std::to_string(DWGMAN::KSEEKZNRE));
+    }
+    cb.addItem(app::_T("Plan-Nr."), std::to_string(DWGMAN::KSEEKID));
+    cb.setCurrentItemNo(1);
+}
+
+void markSortColumn(gui::ListView& lv, const std::string& sortCol) {
+    for (int i = 1; i <= lv.columnCount(); ++i) {
+        const auto& col = lv.column(i);
+        std::string cap = col.caption;
+        if (!cap.empty() && cap[0] == '*') cap.erase(0, 1);
+        if (col.name == sortCol) cap = "*" + cap;
+        if (cap != col.caption) lv.setColumnCaption(col.name, cap);
+    }
+}
+
+void sortList(gui::ListView& lv, const std::string& sortCol) {
+    lv.sort([&](const gui::ListViewItem& a, const gui::ListViewItem& b) {
+        OXDWGPTR ra = recordOf(a), rb = recordOf(b);
+        if (!ra || !rb) return 0;
+        return DWGSORT(sortCol, *ra, *rb);
+    });
+}
+
+bool ignoredSortColumn(const std::string& col) {
+    return col == "DWGS_BLATT" || col == "DWGS_VON" || col == "DWGS_IMAGE";
+}
+
+std::unique_ptr<classification::OYOBS> groupTree(int system) {
+    classification::OYOSYSTEMS systems(masterDir() + "/DWGMAN.INI");
+    auto sys = systems.GETOSYSTEMBYINDEX(system);
+    if (!sys) return nullptr;
+    return std::make_unique<classification::OYOBS>(app::currentProjectDirectory() + "/DWGMAN.DBF", sys);
+}
+
+// File date and time for the version comparison; FALSE when missing.
+bool fileStamp(const std::string& file, Date& date, std::string& time) {
+    std::string d;
+    if (!data::GETFILEDATETIME(fs::resolvePath(file).string(), d, time)) return false;
+    date = ctod(d);
+    return true;
+}
+
+// a newer than b: dates first, then the time texts.
+int compareStamp(const Date& da, const std::string& ta, const Date& db, const std::string& tb) {
+    if (da < db) return -1;
+    if (db < da) return 1;
+    return ta < tb ? -1 : (tb < ta ? 1 : 0);
+}
+
+bool inUse(const std::string& file) {
+    const sfs::path p = fs::resolvePath(file);
+    if (!fs::fileExists(p.string())) return true;
+    if (fs::isFileInUse(p)) return true;
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    return !f.is_open();
+}
+
+}  // namespace
+
+// ---- preview ------------------------------------------------------------------------------------
+
+bool previewFailed() { return g_previewFailed; }
+void setPreviewFailed(bool on) { g_previewFailed = on; }
+
+PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned char>* png) {
+    std::ifstream in(fs::resolvePath(file), std::ios::binary);
+    if (!in) return PreviewState::Failed;
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A drawing starts with its version mark "AC10nn".
+    if (data.size() < 0x15 || data[0] != 'A' || data[1] != 'C' || data[2] != '1' || data[3] != '0')
+        return PreviewState::Failed;
+    auto u32 = [&](std::size_t at) -> std::uint32_t {
+        if (at + 4 > data.size()) return 0;
+        return data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) | (static_cast<std::uint32_t>(data[at + 3]) << 24);
+    };
+    // The preview block: sentinel (16), overall size (4), count (1), then
+    // per image code (1), start (4), size (4); code 6 is a PNG, 2 a device-independent bitmap.
+    const std::uint32_t at = u32(0x0D);
+    if (at == 0 || at + 21 > data.size()) return PreviewState::Empty;
+    const int count = data[at + 20];
+    for (int i = 0; i < count; ++i) {
+        const std::size_t e = at + 21 + static_cast<std::size_t>(i) * 9;
+        if (e + 9 > data.size()) break;
+        const int code = data[e];
+        const std::uint32_t start = u32(e + 1), size = u32(e + 5);
+        if (size == 0 || start + static_cast<std::size_t>(size) > data.size()) continue;
+        if (code == 6 || code == 2) {
+            std::vector<unsigned char> img(data.begin() + start, data.begin() + start + size);
+            if (code == 2) {
+                // A bitmap without its file header: put one in front.
+                std::vector<unsigned char> bmp = {'B', 'M'};
+                const std::uint32_t total = size + 14, off = 14 + u32(start) + (data[start + 14] <= 8 ? 4u << data[start + 14] : 0u);
+                for (int k = 0; k < 4; ++k) bmp.push_back(static_cast<unsigned char>(total >> (8 * k)));
+                for (int k = 0; k < 4; ++k) bmp.push_back(0);
+                for (int k = 0; k < 4; ++k) bmp.push_back(static_cast<unsigned char>(off >> (8 * k)));
+                bmp.insert(bmp.end(), img.begin(), img.end());
+                img.swap(bmp);
+            }
+            QImage q;
+            if (!q.loadFromData(img.data(), static_cast<int>(img.size()))) continue;
+            if (png) *png = std::move(img);
+            return PreviewState::Image;
+        }
+    }
+    return PreviewState::Empty;
+}
+
+// ---- names and files ----------------------------------------------------------------------------
+
+bool isSafeDrawingName(const std::string& name) {
+    if (name.empty() || trim(name).empty()) return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127 || c == '=' || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
+            return false;
+    return true;
+}
+
+bool RENAMEDWG(const std::string& oldBase, const std::string& newBase) {
+    std::vector<std::pair<std::string, std::string>> done;
+    std::vector<std::pair<std::string, std::string>> moves = {
+        {displayFile(oldBase) + cadExtension(), displayFile(newBase) + cadExtension()}};
+    for (const char* x : kCompanions) moves.push_back({oldBase + x, newBase + x});
+    bool ok = true;
+    for (const auto& [from, to] : moves) {
+        if (!fs::fileExists(from)) continue;
+        std::error_code ec;
+        const sfs::path target = fs::resolvePath(to);
+        if (sfs::exists(target, ec) && !fs::equalPaths(from, to)) {
+            ok = false;
+            break;
+        }
+        sfs::rename(fs::resolvePath(from), target, ec);
+        if (ec) {
+            ok = false;
+            break;
+        }
+        done.push_back({from, to});
+    }
+    if (!ok)
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            std::error_code ec;
+            sfs::rename(fs::resolvePath(it->second), fs::resolvePath(it->first), ec);
+        }
+    return ok;
+}
+
+// ---- sort ---------------------------------------------------------------------------------------
+
+int DWGSORT(const std::string& col, const OXDWG& a, const OXDWG& b) {
+    auto cmp = [](const std::string& x, const std::string& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (col == "DWGS_DWGNR") return cmp(a._XCLOGICALNAME, b._XCLOGICALNAME);
+    if (col == "DWGS_NAME") return cmp(a._XCPHYSICALNAME, b._XCPHYSICALNAME);
+    if (col == "DWGS_TITEL")
+        return cmp(a._XCZVDESCR + a._XCZVDESCR2 + a._XCZVDESCR3, b._XCZVDESCR + b._XCZVDESCR2 + b._XCZVDESCR3);
+    if (col == "DWGS_DATE") {
+        const Date x = ctod(a._XCDATE), y = ctod(b._XCDATE);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return 0;
+}
+
+class OXLVDWGXMAN : public app::OXLV {
+public:
+    using OXLV::OXLV;
+    std::string _XSSORTCOL = "DWGS_DWGNR";
+};
+
+// ---- the window ---------------------------------------------------------------------------------
+
+DWGXMANWIN::DWGXMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "DWGXMANWIN", calledByCad) {
+    adopt<app::OYTREEVIEW>("TVSTRUCT");
+    adopt<OXLVDWGXMAN>("LVDWGS");
+}
+
+DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
+    : DWGXMANWIN(owner, calledByCad), basic_(basicMode) {
+    setClassName("DWGXMANDIALOG");
+    setStatusToSend(cadlink::kStatusTerminate);
+    auto& tabs = get<gui::TabControl>("TABINPUT");
+    const char* pageRes = basic_ ? "DWGXMANTABBASEBASICWIN" : "DWGXMANTABBASEWIN";
+    base_ = std::make_unique<cadlink::_OXBASEDIALOG>(window(), pageRes);
+    base_->setClassName(basic_ ? "DWGXMANTABBASEBASICDIALOG" : "DWGXMANTABBASEDIALOG");
+    base_->TRANSLATE();
+    tabs.addPage("BASE", app::_T("Basisdaten"));
+    if (!basic_) {
+        // The revision index and in/out pages come with their own subsystem.
+        tabs.addPage("INDEX", app::_T("Indexverwaltung"));
+        tabs.addPage("INOUT", app::_T("Ein-/Ausgang"));
+    }
+    tabs.attachPage("BASE", *base_);
+    tabs.selectPage("BASE");
+    base_->on("PBSAVE", gui::Event::Clicked, [this] { PBSAVE(); });
+    if (!basic_) {
+        base_->on("PBBASELINK", gui::Event::Clicked, [this] { PBBASELINK(); });
+        base_->on("PBBASELINKDEL", gui::Event::Clicked, [this] { PBBASELINKDEL(); });
+    }
+    on("TABINPUT", gui::Event::SelectionChanged, [this] {
+        const std::string page = get<gui::TabControl>("TABINPUT").currentPage();
+        if (page != "BASE") {
+            app::NOTIMPLEMENTED(handle(*this));
+            get<gui::TabControl>("TABINPUT").selectPage("BASE");
+        }
+    });
+
+    tree_ = groupTree(1);
+    engine_ = std::make_shared<DWGMAN>(tree_.get());
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    lv.setGridLines(true);
+    engine_->SETUPLV(lv, basic_);
+    // Room for the logical name with the sort mark.
+    lv.setColumnWidth("DWGS_DWGNR", 12 * baseUnits().cx);
+    if (gui::ComboBox* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) engine_->SETUPTYPELB(*cb);
+    if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
+    if (!basic_) partner_ = groupTree(2);
+
+    sortCol_ = valueText(getDefault("DWGXMAN_SORTMODE", Value("DWGS_DWGNR")));
+    lv._XSSORTCOL = sortCol_;
+    DISPLAYSORTMODE();
+
+    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
+    const std::string savedGroup = trim(valueText(getDefault("DWGXMAN_GROUP", Value("0"))));
+    pending_ = static_cast<int>(getDefault("DWGXMAN_REC", Value(0)).numberOr(0));
+    if (tree_) classification::SETUPTV(*tree_, tv);
+    groupTreeToView(savedGroup);
+
+    addSeekModes(get<gui::ComboBox>("CBSEEKWHAT"), !basic_);
+    seekHistory_.clear();
+
+    const app::OYSETUP* s = app::appObject();
+    if ((s && s->_XLUK) || app::dbServerEdition()) get<gui::Button>("PBCV41").hide();
+    if (!engine_->_XLENABLECHECKINCHECKOUT) {
+        get<gui::Button>("PBCHECKIN").hide();
+        get<gui::Button>("PBCHECKOUT").hide();
+    }
+    if (basic_)
+        for (const char* b : {"PBMARK", "PBUNMARK", "PBPLOT", "PBPRINT", "PBNEW"}) get<gui::Button>(b).hide();
+
+    on("TVSTRUCT", gui::Event::SelectionChanged, [this] { TREEVIEWSELECTIONCHANGED(); });
+    on("LVDWGS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVDWGS"); });
+    on("LVDWGS", gui::Event::DoubleClicked, [this] { PBLAUNCH(); });
+    on("LVDWGS", gui::Event::ColumnClicked, [this] {
+        auto& l = get<OXLVDWGXMAN>("LVDWGS");
+        const int c = l.eventColumn();
+        if (c >= 1 && c <= l.columnCount()) LISTVIEWCOLUMNCLICK(l.column(c).name);
+    });
+    on("CBFILTER", gui::Event::Clicked, [this] { DISPLAYDWGS(); });
+    on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
+    on("PBREG", gui::Event::Clicked, [this] { PBREG(); });
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+    on("PBLAUNCH", gui::Event::Clicked, [this] { PBLAUNCH(); });
+    on("PBPASTE", gui::Event::Clicked, [this] { PBPASTE(); });
+    on("PBCUT", gui::Event::Clicked, [this] { PBCUT(); });
+    on("PBCOPY", gui::Event::Clicked, [this] { PBCOPY(); });
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+    on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
+    on("PBMARK", gui::Event::Clicked, [this] { MARK(true); });
+    on("PBUNMARK", gui::Event::Clicked, [this] { MARK(false); });
+    on("PBPRINT", gui::Event::Clicked, [this] { PBPRINT(); });
+    on("PBPLOT", gui::Event::Clicked, [this] { PBPLOT(); });
+    on("PBCV41", gui::Event::Clicked, [this] { PBCV41(); });
+    on("PBSTRUCT", gui::Event::Clicked, [this] { PBSTRUCT(); });
+    on("PBCHECKIN", gui::Event::Clicked, [this] { PBCHECKIN(); });
+    on("PBCHECKOUT", gui::Event::Clicked, [this] { PBCHECKOUT(); });
+    MODECONTROLS();
+}
+
+DWGXMANDIALOG::~DWGXMANDIALOG() {
+    // The page goes before the window it sits in.
+    base_.reset();
+}
+
+void DWGXMANDIALOG::groupTreeToView(const std::string& selectOz) {
+    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
+    if (!tree_) {
+        tv.deleteAll();
+        SETCURRENTGROUP();
+        DISPLAYDWGS(1, true);
+        return;
+    }
+    classification::TvSelection sel = 0;
+    if (auto ob = tree_->SEEKOB(selectOz)) sel = ob;
+    classification::OBS2TV(*tree_, tv, sel);
+    TREEVIEWSELECTIONCHANGED();
+}
+
+int DWGXMANDIALOG::ISEEKMODE() const {
+    return std::atoi(get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str());
+}
+std::string DWGXMANDIALOG::CSEEK() const { return trim(get<gui::ComboBox>("CBSEEK").currentText()); }
+bool DWGXMANDIALOG::LFILTER() const { return get<gui::Button>("CBFILTER").isChecked(); }
+
+void DWGXMANDIALOG::SETCURRENTGROUP() { group_ = get<app::OYTREEVIEW>("TVSTRUCT").selectedItem(); }
+
+void DWGXMANDIALOG::TREEVIEWSELECTIONCHANGED() {
+    SETCURRENTGROUP();
+    DISPLAYDWGS(1, true);
+    MODECONTROLS();
+}
+
+void DWGXMANDIALOG::DISPLAYDWGS(int selector, bool byIndex) {
+    if (pending_) {
+        selector = pending_;
+        byIndex = false;
+        pending_ = 0;
+    }
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    engine_->DWGS2LV(lv, group_, byIndex ? 0 : selector, false, LFILTER(), ISEEKMODE(), CSEEK());
+    sortList(lv, sortCol_);
+    if (byIndex) lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
+    else if (int sel = lv.currentItemNo()) lv.ensureVisible(sel);
+    SETSELECTED();
+    DISPLAYDWG();
+    MODECONTROLS();
+}
+
+void DWGXMANDIALOG::SETSELECTED() {
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    selection_ = lv.selectedItems();
+    current_.reset();
+    if (selection_.size() == 1)
+        if (const auto* it = lv.itemRef(selection_.front())) current_ = recordOf(*it);
+}
+
+void DWGXMANDIALOG::DISPATCHLVS(const std::string&) {
+    SETSELECTED();
+    DISPLAYDWG();
+    MODECONTROLS();
+}
+
+std::vector<OXDWGPTR> DWGXMANDIALOG::selectedDrawings() const {
+    std::vector<OXDWGPTR> out;
+    const auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    for (int no : lv.selectedItems())
+        if (const auto* it = lv.itemRef(no))
+            if (auto r = recordOf(*it)) out.push_back(r);
+    return out;
+}
+
+int DWGXMANDIALOG::firstSelectedNo() const {
+    const auto sel = get<OXLVDWGXMAN>("LVDWGS").selectedItems();
+    return sel.empty() ? 1 : sel.front();
+}
+
+void DWGXMANDIALOG::MODECONTROLS() {
+    const int n = static_cast<int>(get<OXLVDWGXMAN>("LVDWGS").selectedItems().size());
+    const bool cur = current_ != nullptr;
+    for (const char* c : {"SLENAME", "SLEBLATT", "SLEVON", "SLEDESCR", "SLEDESCR2", "SLEDESCR3", "PBSAVE", "CBTYPE"})
+        if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(cur);
+    if (!basic_) {
+        for (const char* c : {"SLESIZE", "SLESCALE", "SLEZNRI", "PBBASELINK", "PBBASELINKDEL"})
+            if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(cur);
+        const bool ext = cur && trim(current_->_XCZVLINK).empty();
+        for (const char* c : {"SLEZNRE", "SLEZNREIND"})
+            if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(ext);
+    }
+    get<gui::Button>("PBLAUNCH").setEnabled(n == 1);
+    for (const char* c : {"PBDEL", "PBCUT", "PBCOPY", "PBMARK", "PBUNMARK", "PBPLOT"}) get<gui::Button>(c).setEnabled(n >= 1);
+    get<gui::Button>("PBPASTE").setEnabled(!clipboard_.empty());
+    if (engine_->_XLENABLECHECKINCHECKOUT) {
+        bool ext = false;
+        for (const auto& d : selectedDrawings()) ext = ext || !trim(d->_XCEXTDWG).empty();
+        get<gui::Button>("PBCHECKIN").setEnabled(ext);
+        get<gui::Button>("PBCHECKOUT").setEnabled(ext);
+    }
+}
+
+bool DWGXMANDIALOG::SYNC(const OXDWG& dwg) {
+    pending_ = dwg._XIRECNO;
+    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
+    const std::string oz = trim(dwg._XCOZ);
+    if (oz.empty() || !tv.hasItem(oz)) return false;
+    if (tv.selectedItem() == oz) {
+        DISPLAYDWGS(dwg._XIRECNO);
+    } else {
+        tv.selectItem(oz);
+        tv.ensureVisible(oz);
+        TREEVIEWSELECTIONCHANGED();
+    }
+    return true;
+}
+
+bool DWGXMANDIALOG::DISPLAYSORTMODE() {
+    markSortColumn(get<OXLVDWGXMAN>("LVDWGS"), sortCol_);
+    return true;
+}
+
+void DWGXMANDIALOG::LISTVIEWCOLUMNCLICK(const std::string& column) {
+    if (ignoredSortColumn(column)) return;
+    sortCol_ = column;
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    lv._XSSORTCOL = column;
+    sortList(lv, sortCol_);
+    DISPLAYSORTMODE();
+}
+
+bool DWGXMANDIALOG::MARK(bool flag) {
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    for (int no : lv.selectedItems()) {
+        auto item = lv.item(no);
+        if (!item) continue;
+        item->stateImage = flag ? 1 : 0;
+        lv.setItem(no, *item);
+        if (auto r = recordOf(*item)) {
+            r->_XLZVMARK = flag;
+            engine_->SAVEDWG(*r);
+        }
+    }
+    return true;
+}
+
+bool DWGXMANDIALOG::CREATEDWG(OXDWG& dwg) {
+    std::string collection, tag, seed = "PROTAMO";
+    if (dwg._XCID == DWGMAN::KIN) {
+        collection = "PROTO_IN";
+        tag = "DWGMAN_PROTO";
+        seed = "PROTAMOI";
+    } else if (dwg._XCID == DWGMAN::KSO) {
+        collection = "PROTO_SO";
+        tag = "DWGMAN_PROTO_SO";
+    }
+    if (!collection.empty()) {
+        app::OYINIFILE ini(masterDir() + "/DWGMAN.INI");
+        std::vector<std::string> entries;
+        for (const auto& v : ini.GETCOLLECTION(collection)) entries.push_back(valueText(v));
+        if (!entries.empty()) {
+            app::PICKCOLLECTIONDIALOG pick(window(), false, entries, tag);
+            pick.CAPTION(app::_T("Prototyp wählen"));
+            pick.SHOW();
+            if (pick._XSIRC != 0) return false;
+            seed = pick._XCITEM;
+        }
+    }
+    const app::OYSETUP* s = app::appObject();
+    const std::string seedFile = (s ? s->CPROTO() : std::string()) + "/" + seed + cadExtension();
+    const std::string target = cadFileOf(dwg);
+    // A drawing without its CAD file is no drawing: a missing or failed seed
+    // removes the new row again.
+    if (!fs::fileExists(seedFile) || !data::COPYFILE32(fs::resolvePath(seedFile).string(), target, false) ||
+        !fs::fileExists(target)) {
+        app::MBOX(handle(*this), app::_T("Prototyp-Zeichnung kann nicht kopiert werden:") + "\n" + seedFile,
+                  "Fehler", kError, true);
+        return false;
+    }
+    return true;
+}
+
+void DWGXMANDIALOG::PBNEW() {
+    std::string type;
+    if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) type = cb->currentValue();
+    if (type.empty()) type = DWGMAN::KIN;
+    OXDWGPTR d = engine_->APPENDDWG(type, group_);
+    if (!d) {
+        app::MBOX(handle(*this), engine_->_XCERRMSG, "Fehler", kError);
+        return;
+    }
+    if (CREATEDWG(*d)) {
+        DISPLAYDWGS(d->_XIRECNO);
+    } else {
+        engine_->DELETEDWG(*d);
+        DISPLAYDWGS(1, true);
+    }
+}
+
+void DWGXMANDIALOG::PBDEL() {
+    if (app::MBOX(handle(*this), "Wollen Sie die markierten Zeichnungen wirklich löschen ?", "Anfrage", kQuestion) !=
+        gui::IDYES)
+        return;
+    if (app::MBOX(handle(*this), "Sind Sie sicher ?", "Anfrage", kQuestion) != gui::IDYES) return;
+    const int first = firstSelectedNo();
+    for (const auto& d : selectedDrawings()) {
+        const std::string cad = cadFileOf(*d);
+        if (fs::fileExists(cad) && data::DELETE_IF_EXIST(cad) && !fs::fileExists(cad)) {
+            for (const char* x : kCompanions) data::DELETE_IF_EXIST(d->_XCFULLNAMEWITHOUTEXTENSION + x);
+            engine_->DELETEDWG(*d);
+        } else {
+            app::MBOX(handle(*this),
+                      app::_T("Kann Datei", "DWGXMAN") + " " + d->_XCFULLNAMEWITHOUTEXTENSION + " " +
+                          app::_T("nicht löschen.", "DWGXMAN") + "\n" + app::_T("Schließen Sie ggf. die Datei."),
+                      "Fehler", kError, true);
+        }
+    }
+    DISPLAYDWGS(std::max(first - 1, 1), true);
+}
+
+void DWGXMANDIALOG::PBCUT() {
+    const int first = firstSelectedNo();
+    clipboard_.clear();
+    for (const auto& d : selectedDrawings()) {
+        d->_XCOZ.clear();
+        engine_->SAVEDWG(*d);
+        clipboard_.push_back(d);
+    }
+    cut_ = true;
+    DISPLAYDWGS(std::max(first - 1, 1), true);
+}
+
+void DWGXMANDIALOG::PBCOPY() {
+    clipboard_.clear();
+    for (const auto& d : selectedDrawings()) {
+        engine_->SAVEDWG(*d);
+        clipboard_.push_back(d);
+    }
+    cut_ = false;
+    MODECONTROLS();
+}
+
+// The first copy name beside the drawing that neither a file nor a row uses,
+// so that a copy never shares files, even when the drawing has none.
+std::string DWGXMANDIALOG::copyName(const OXDWG& d) {
+    std::string drive, dir, name, ext;
+    data::OXSPLITPATH(d._XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
+    for (int i = 1;; ++i) {
+        const std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
+        const std::string base = drive + dir + candidate;
+        bool used = fs::fileExists(displayFile(base) + cadExtension());
+        for (const char* x : kCompanions) used = used || fs::fileExists(base + x);
+        if (!used) {
+            OXDWGPTR row = engine_->SEEKDWGPHYSICAL(candidate);
+            used = row && row->_XIRECNO > 0;
+        }
+        if (!used) return candidate;
+    }
+}
+
+void DWGXMANDIALOG::PBPASTE() {
+    if (clipboard_.empty()) return;
+    int firstRec = 0;
+    for (auto& orig : clipboard_) {
+        OXDWGPTR rec = orig;
+        if (!cut_) {
+            rec = std::make_shared<OXDWG>(*orig);
+            rec->_XODOC = nullptr;
+        }
+        rec->_XCOZ = group_;
+        if (!cut_) {
+            const int nr = engine_->GETNEXTDWGNO(rec->_XCID);
+            if (nr < 0) {
+                app::MBOX(handle(*this), engine_->_XCERRMSG, "Fehler", kError);
+                break;
+            }
+            rec->_XINR = nr;
+            std::string drive, dir, name, ext;
+            data::OXSPLITPATH(orig->_XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
+            const std::string target = copyName(*orig);
+            rec->_XCPHYSICALNAME = engine_->COPYDWG(orig->_XCFULLNAMEWITHOUTEXTENSION, drive + dir + target);
+            rec->deriveNames();
+        }
+        engine_->SAVEDWG(*rec, !cut_);
+        if (!firstRec) firstRec = rec->_XIRECNO;
+    }
+    if (cut_) clipboard_.clear();
+    DISPLAYDWGS(firstRec);
+}
+
+void DWGXMANDIALOG::PBSEEK() {
+    const std::string text = CSEEK();
+    if (text.empty()) return;
+    const int mode = ISEEKMODE();
+    OXDWGPTR found = engine_->SEEK(text, mode, current_.get());
+    if (!found || found->_XIRECNO <= 0) {
+        app::MBOX(handle(*this), "Suchbegriff nicht gefunden.", "Info", kInfo);
+        return;
+    }
+    std::vector<std::string>* texts = nullptr;
+    if (addToHistory(seekHistory_, mode, text, texts)) {
+        auto& cb = get<gui::ComboBox>("CBSEEK");
+        cb.clear();
+        for (const auto& t : *texts) cb.addItem(t);
+        cb.setCaption(text);
+    }
+    SYNC(*found);
+}
+
+void DWGXMANDIALOG::PBSTRUCT() {
+    if (!tree_) return;
+    tree_->CLEARNOTIFICATIONS();
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", handle(*this), {Value("DWGMAN"), Value(group_)});
+    if (!outcome) return;
+    if (outcome->status != 0) {
+        tree_ = groupTree(1);
+        if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
+        groupTreeToView(group_);
+        return;
+    }
+    tree_->PROCESSNOTIFICATIONS();
+    std::string last = group_;
+    if (auto it = outcome->results.find("OZ"); it != outcome->results.end()) last = valueText(it->second);
+    groupTreeToView(last);
+    MODECONTROLS();
+}
+
+void DWGXMANDIALOG::PBPLOT() {
+    plotList_ = selectedDrawings();
+    app::showLaterDialog("SERIENPLOTDIALOG", handle(*this));
+}
+
+void DWGXMANDIALOG::PBCV41() {
+    // The drawing-number register of the older release comes with the
+    // customer drawing manager; without it there is nothing to take over.
+    DISPLAYDWGS();
+}
+
+void DWGXMANDIALOG::PBPRINT() { app::NOTIMPLEMENTED(handle(*this)); }
+void DWGXMANDIALOG::PBREG() { app::NOTIMPLEMENTED(handle(*this)); }
+void DWGXMANDIALOG::PBCLOSE() { ENDDIALOG(2); }
+
+void DWGXMANDIALOG::SAVESETTINGS() {
+    setDefault("DWGXMAN_SORTMODE", Value(sortCol_));
+    setDefault("DWGXMAN_GROUP", Value(group_));
+    setDefault("DWGXMAN_REC", Value(current_ ? current_->_XIRECNO : 0));
+}
+
+void DWGXMANDIALOG::CLEANUP() {
+    if (engine_) engine_->DESTROY();
+    SAVESETTINGS();
+}
+
+// ---- base data ----------------------------------------------------------------------------------
+
+bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
+    auto setText = [&](const char* name, const std::string& text) {
+        if (auto* e = dynamic_cast<gui::Edit*>(base_->control(name))) e->setText(text);
+    };
+    auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"));
+    if (!current_) {
+        for (const char* c : {"SLENAME", "SLEBLATT", "SLEVON", "SLEDESCR", "SLEDESCR2", "SLEDESCR3", "SLEZNRI",
+                              "SLEZNRE", "SLEZNREIND", "SLESIZE", "SLESCALE"})
+            setText(c, "");
+        if (gui::Control* b = base_->control("PBSAVE")) b->disable();
+        return false;
+    }
+    OXDWG& d = *current_;
+    if (!noReload) engine_->RELOADDWG(d);
+    if (gui::Control* b = base_->control("PBSAVE")) b->enable();
+    if (cb) {
+        // A type the box does not offer (board drawings) shows no entry.
+        if (!cb->selectValue(d._XCID)) cb->setCurrentItemNo(0);
+    }
+    setText("SLENAME", d._XCPHYSICALNAME);
+    setText("SLEBLATT", std::to_string(d._XIBLATT));
+    setText("SLEVON", std::to_string(d._XIVON));
+    setText("SLEDESCR", d._XCZVDESCR);
+    setText("SLEDESCR2", d._XCZVDESCR2);
+    setText("SLEDESCR3", d._XCZVDESCR3);
+    if (!basic_) {
+        setText("SLEZNRI", d._XCZVNRI);
+        setText("SLEZNRE", d._XCZVNRE);
+        setText("SLEZNREIND", d._XCZVNREIND);
+        setText("SLESIZE", d._XCZVSIZE);
+        setText("SLESCALE", d._XCZVSCALE);
+    }
+    return true;
+}
+
+void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
+    if (!current_) return;
+    OXDWG& d = *current_;
+    auto text = [&](const char* name) {
+        auto* e = dynamic_cast<gui::Edit*>(base_->control(name));
+        return e ? trim(e->text()) : std::string();
+    };
+    auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"));
+    // 1. Type: an empty box (a type it does not offer) keeps type and number.
+    std::string newType = cb ? cb->currentValue() : std::string();
+    int newNr = d._XINR;
+    if (!newType.empty() && newType != d._XCID) {
+        newNr = engine_->GETNEXTDWGNO(newType);
+        if (newNr < 0) {
+            app::MBOX(handle(*this), engine_->_XCERRMSG, "Fehler", kError);
+            return;
+        }
+    } else {
+        newType = d._XCID;
+    }
+    // 2. Name: checked before anything changes.
+    const std::string newName = text("SLENAME");
+    const std::string oldPhysical = d._XCPHYSICALNAME;
+    const bool rename = fs::foldCase(newName) != fs::foldCase(oldPhysical);
+    if (!isSafeDrawingName(newName)) {
+        app::MBOX(handle(*this), "Ungültiger Dateiname oder Zeichnung z.Z. geöffnet.", "Fehler", kError);
+        return;
+    }
+    // The row is locked first and stays locked through the renames and the
+    // write, so that a refused lock renames nothing (the lock prompt has
+    // told the user); the row then shows as stored.
+    data::OXDBSERVER* db = engine_->ODB();
+    if (!db || d._XIRECNO <= 0 || !db->goTo(static_cast<std::uint32_t>(d._XIRECNO)) || !db->LOCKREC()) {
+        if (db) db->unlock();
+        engine_->WRITECADFILE();
+        if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
+        return;
+    }
+    const OXDWG before = d;
+    const std::string oldBase = d._XCFULLNAMEWITHOUTEXTENSION;
+    std::string newBase;
+    if (rename) {
+        std::string drive, dir, name, ext;
+        data::OXSPLITPATH(oldBase + ".X", drive, dir, name, ext);
+        newBase = drive + dir + newName;
+        if (!RENAMEDWG(oldBase, newBase)) {
+            db->unlock();
+            app::MBOX(handle(*this), "Ungültiger Dateiname oder Zeichnung z.Z. geöffnet.", "Fehler", kError);
+            return;
+        }
+    }
+    // 3. Fields.
+    d._XCID = newType;
+    d._XINR = newNr;
+    d._XCPHYSICALNAME = newName;
+    d._XCZVDESCR = text("SLEDESCR");
+    d._XCZVDESCR2 = text("SLEDESCR2");
+    d._XCZVDESCR3 = text("SLEDESCR3");
+    if (!basic_) {
+        d._XCZVNRI = text("SLEZNRI");
+        d._XCZVNRE = text("SLEZNRE");
+        d._XCZVNREIND = text("SLEZNREIND");
+        d._XCZVSIZE = text("SLESIZE");
+        d._XCZVSCALE = text("SLESCALE");
+    }
+    d._XIBLATT = leadingNumber(text("SLEBLATT"));
+    d._XIVON = leadingNumber(text("SLEVON"));
+    d.deriveNames();
+    // 5. Saved; a failed save gives the files their old names back.
+    if (!engine_->SAVEDWG(d)) {
+        db->unlock();
+        if (rename) RENAMEDWG(newBase, oldBase);
+        d = before;
+        app::MBOX(handle(*this),
+                  engine_->_XCERRMSG.empty() ? app::_T("Die Zeichnung konnte nicht gespeichert werden.")
+                                             : engine_->_XCERRMSG,
+                  "Fehler", kError, true);
+        if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
+        return;
+    }
+    engine_->WRITECADFILE();
+    if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
+}
+
+void DWGXMANDIALOG::PBBASELINK() {
+    if (!current_) return;
+    OXDWG first;
+    if (!trim(current_->_XCZVLINK).empty())
+        if (auto l = engine_->SEEKDWGLOGICAL(trim(current_->_XCZVLINK))) first = *l;
+    DWGXMANPICKDIALOG pick(window(), false, first);
+    pick.SHOW();
+    if (pick._XSIRC != 0 || !pick._XODWG) return;
+    const OXDWG& p = *pick._XODWG;
+    current_->_XCZVLINK = p._XCLOGICALNAME;
+    current_->_XCZVNRE = p._XCZVNRI;
+    auto idx = p.INDEXGETCURRENT();
+    current_->_XCZVNREIND = idx ? idx->_XCINDEX : std::string();
+    if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNRE"))) e->setText(current_->_XCZVNRE);
+    if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNREIND"))) e->setText(current_->_XCZVNREIND);
+    MODECONTROLS();
+}
+
+void DWGXMANDIALOG::PBBASELINKDEL() {
+    if (!current_) return;
+    current_->_XCZVLINK.clear();
+    if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNRE"))) e->setText("");
+    if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNREIND"))) e->setText("");
+    MODECONTROLS();
+}
+
+// ---- opening drawings in the CAD host -----------------------------------------------------------
+
+void DWGXMANDIALOG::PBLAUNCH() {
+    const auto selected = selectedDrawings();
+    if (selected.empty()) return;
+    std::vector<OXDWGPTR> dwgs;
+    data::OYRLTC* rltc = data::programRltc();
+    if (rltc) {
+        data::OYRLTCTRANS trans(rltc);
+        trans._XLDENYIFNOTCOMPLETE = false;
+        trans._XLLOCK = true;
+        for (const auto& d : selected)
+            trans.ADDRES(rltc->BUILDRESFROMDWGOBJECT(RLTCDWGOF(d), data::OYRLTC::KFILELOCKNONPERSISTENT, true,
+                                                     "Zeichnungs-Manager"));
+        rltc->REGISTERTRANSACTION(trans, window());
+        if (trans._XLDENIED) return;
+        for (int i = 1; i <= trans.IHOWMANY(); ++i) {
+            const data::OYRLTCRES* r = trans.GETRESBYINDEX(i);
+            if (!r || r->_XLDENIED) continue;
+            if (auto p = std::any_cast<OXDWGPTR>(&r->_XUCARGO)) dwgs.push_back(*p);
+        }
+    } else {
+        dwgs = selected;
+    }
+    // Every drawing denied and the user went on: nothing to open.
+    if (dwgs.empty()) return;
+    if (!CHECKEXTVERSION(dwgs)) return;
+    const app::OYSETUP* s = app::appObject();
+    const std::string zv = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
+    data::DELETE_IF_EXIST(zv);
+    {
+        app::OYINIFILE ini(zv);
+        engine_->WRITEDWGINFO(&ini, *dwgs.front());
+    }
+    engine_->WRITECADFILE();
+    if (app::dbServerEdition()) {
+        setStatusToSend(cadlink::kStatusJob);
+        setResultsToSend({displayFile(dwgs.front()->_XCFULLNAMEWITHOUTEXTENSION)});
+        PUTPARAMETERS();
+        ENDDIALOG(0);
+        return;
+    }
+    const auto commands = [&] {
+        auto c = acadStartCommands();
+        c.push_back("oxMDIOpenM");
+        return c;
+    }();
+    std::vector<std::string> pars = {"_OXOPEN", std::to_string(dwgs.size() + 1)};
+    {
+        app::OYINIFILE ini(zv);
+        for (const auto& d : dwgs) {
+            pars.push_back(d->_XCDWGWITHOUTEXTENSION + cadExtension());
+            engine_->WRITEDWGINFO(&ini, *d);
+        }
+    }
+    pars.push_back(dwgs.back()->_XCDWGWITHOUTEXTENSION + cadExtension());
+    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, pars);
+    setCaption(app::_T("Lade ..."));
+    auto link = cadlink::cadHostLink();
+    if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+        link.LOAD_ADS_APP(nullptr);
+        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, pars);
+        link.CALL_ACAD("[^3^3oxMDIOpenM^13]", nullptr);
+    }
+    ENDDIALOG(0);
+}
+
+// ---- check-in and check-out ---------------------------------------------------------------------
+
+bool DWGXMANDIALOG::CHECKEXTVERSION(const std::vector<OXDWGPTR>& dwgs) {
+    if (!engine_->_XLENABLECHECKINCHECKOUT) return true;
+    std::vector<DWGMANCHECKINCHECKOUTINFO> infos;
+    std::vector<std::string> used;
+    for (const auto& d : dwgs) {
+        const std::string ext = trim(d->_XCEXTDWG);
+        if (ext.empty()) continue;
+        if (inUse(ext)) used.push_back(ext);
+        DWGMANCHECKINCHECKOUTINFO i;
+        const std::string local = d->_XCFULLNAMEWITHOUTEXTENSION + cadExtension();
+        const bool hasLocal = fileStamp(local, i._XDDATE1, i._XCTIME1);
+        if (fileStamp(ext, i._XDDATE2, i._XCTIME2) &&
+            (!hasLocal || compareStamp(i._XDDATE2, i._XCTIME2, i._XDDATE1, i._XCTIME1) > 0)) {
+            i._XCSCOPE = "Server";
+            i._XCFILENAME = ext;
+            infos.push_back(i);
+        }
+    }
+    if (infos.empty()) return true;
+    DWGXMANCHECKINCHECKOUTDIALOG dlg(window(), false, infos, used);
+    dlg.SHOW();
+    return dlg._XSIRC == 0;
+}
+
+void DWGXMANDIALOG::PBCHECKIN() { checkInOut(true); }
+void DWGXMANDIALOG::PBCHECKOUT() { checkInOut(false); }
+
+void DWGXMANDIALOG::checkInOut(bool in) {
+    std::vector<OXDWGPTR> dwgs;
+    for (const auto& d : selectedDrawings())
+        if (!trim(d->_XCEXTDWG).empty()) dwgs.push_back(d);
+    if (dwgs.empty()) return;
+    std::vector<DWGMANCHECKINCHECKOUTINFO> infos;
+    std::vector<std::string> used;
+    for (const auto& d : dwgs) {
+        const std::string local = d->_XCFULLNAMEWITHOUTEXTENSION + cadExtension();
+        const std::string ext = trim(d->_XCEXTDWG);
+        if (inUse(local)) used.push_back(local);
+        if (inUse(ext)) used.push_back(ext);
+        DWGMANCHECKINCHECKOUTINFO i;
+        const bool l = fileStamp(local, i._XDDATE1, i._XCTIME1);
+        const bool e = fileStamp(ext, i._XDDATE2, i._XCTIME2);
+        if (!l || !e) continue;
+        const int c = compareStamp(i._XDDATE1, i._XCTIME1, i._XDDATE2, i._XCTIME2);
+        if (in && c > 0) {
+            i._XCSCOPE = "Local";
+            i._XCFILENAME = local;
+            infos.push_back(i);
+        } else if (!in && c < 0) {
+            i._XCSCOPE = "Server";
+            i._XCFILENAME = ext;
+            infos.push_back(i);
+        }
+    }
+    if (!infos.empty() || !used.empty()) {
+        DWGXMANCHECKINCHECKOUTDIALOG dlg(window(), false, infos, used);
+        dlg.SHOW();
+        if (dlg._XSIRC != 0) return;
+    }
+    const std::string folder = fs::exchangeFolder().string();
+    const std::string base = folder + (in ? "/oxCheckIn" : "/oxCheckOut");
+    std::string script;
+    std::vector<std::string> failed;
+    for (const auto& d : dwgs) {
+        const std::string local = d->_XCFULLNAMEWITHOUTEXTENSION + cadExtension();
+        if (in) {
+            // The server copy goes beside the drawing first; the drawing is
+            // replaced only by a complete copy.
+            const std::string temp = local + ".oxcopy";
+            data::DELETE_IF_EXIST(temp);
+            std::error_code ec;
+            const bool copied = data::COPYFILE32(fs::resolvePath(trim(d->_XCEXTDWG)).string(), temp, false) &&
+                                fs::fileExists(temp) &&
+                                sfs::file_size(fs::resolvePath(temp), ec) ==
+                                    sfs::file_size(fs::resolvePath(trim(d->_XCEXTDWG)), ec) &&
+                                !ec;
+            if (copied) sfs::rename(fs::resolvePath(temp), fs::resolvePath(local), ec);
+            if (!copied || ec) {
+                data::DELETE_IF_EXIST(temp);
+                failed.push_back(trim(d->_XCEXTDWG));
+                continue;
+            }
+        }
+        script += "_filedia 0\r\n_expert 4\r\n_open \"" + d->_XCFULLNAMEWITHOUTEXTENSION + "\"\r\n";
+        script += in ? "oxJ8CheckIN\r\n_save \r\n" : "oxJ8CheckOut\r\n";
+        script += "_filedia 1\r\n_expert 0\r\n";
+    }
+    if (!in) script += "_quit\r\n";
+    {
+        std::ofstream out(fs::resolvePath(base + ".SCR"), std::ios::binary | std::ios::trunc);
+        out << script;
+    }
+    if (!failed.empty()) {
+        std::string list;
+        for (const auto& f : failed) list += "\n" + f;
+        app::MBOX(handle(*this), app::_T("Diese Zeichnungen konnten nicht kopiert werden:") + list, "Fehler",
+                  kError, true);
+    }
+    setCaption(app::_T("Lade ..."));
+    auto commands = acadStartCommands();
+    commands.push_back("filedia 0 script " + base + " filedia 1");
+    auto link = cadlink::cadHostLink();
+    if (!link.LAUNCHAUTOCAD(nullptr, commands, !in)) {
+        link.LOAD_ADS_APP(nullptr);
+        link.CALL_ACAD("[^3^3filedia 0 script " + base + "^13]", nullptr);
+    }
+    ENDDIALOG(0);
+}
+
+DWGXMANCHECKINCHECKOUTWIN::DWGXMANCHECKINCHECKOUTWIN(QWidget* owner, bool calledByCad)
+    : _OXBASEDIALOG(owner, "DWGXMANCHECKINCHECKOUTWIN", calledByCad) {
+    adopt<app::OXLV>("LVDATE");
+}
+
+DWGXMANCHECKINCHECKOUTDIALOG::DWGXMANCHECKINCHECKOUTDIALOG(QWidget* owner, bool calledByCad,
+                                                           const std::vector<DWGMANCHECKINCHECKOUTINFO>& infos,
+                                                           const std::vector<std::string>& inUse)
+    : DWGXMANCHECKINCHECKOUTWIN(owner, calledByCad) {
+    setClassName("DWGXMANCHECKINCHECKOUTDIALOG");
+    if (!inUse.empty()) get<gui::Button>("PBOK").disable();
+    auto& lv = get<app::OXLV>("LVDATE");
+    lv.setGridLines(true);
+    // Widths in characters, with room for the cell margins.
+    const int cw = baseUnits().cx;
+    auto chars = [cw](int n) { return (n + 3) * cw; };
+    lv.ADDCOLUMN({"CICO_SCOPE", "Bereich", chars(7)});
+    lv.ADDCOLUMN({"CICO_FILE", "Datei", chars(55)});
+    lv.ADDCOLUMN({"CICO_DATE2", "Datum <S>", chars(10)});
+    lv.ADDCOLUMN({"CICO_TIME2", "Zeit <S>", chars(10)});
+    lv.ADDCOLUMN({"CICO_DATE1", "Datum <oX>", chars(8)});
+    lv.ADDCOLUMN({"CICO_TIME1", "Zeit <oX>", chars(8)});
+    for (const auto& i : infos) {
+        gui::ListViewItem it;
+        it.texts = {{"CICO_SCOPE", i._XCSCOPE},           {"CICO_FILE", i._XCFILENAME},
+                    {"CICO_DATE2", dtoc(i._XDDATE2)},     {"CICO_TIME2", i._XCTIME2},
+                    {"CICO_DATE1", dtoc(i._XDDATE1)},     {"CICO_TIME1", i._XCTIME1}};
+        lv.addItem(it);
+    }
+    auto& lb = get<gui::ListBox>("LBFILESLOCKED");
+    for (const auto& f : inUse) lb.addItem(f);
+    on("PBOK", gui::Event::Clicked, [this] {
+        if (get<gui::Button>("PBOK").isEnabled()) {
+            _XSIRC = 0;
+            ENDDIALOG(0);
+        }
+    });
+}
+
+// ---- the drawing picker of the drawing manager --------------------------------------------------
+
+DWGXMANPICKWIN::DWGXMANPICKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "DWGXManPickWIN", calledByCad) {
+    adopt<app::OYTREEVIEW>("TVSTRUCT");
+    adopt<OXLVDWGXMAN>("LVDWGS");
+}
+
+DWGXMANPICKDIALOG::DWGXMANPICKDIALOG(QWidget* owner, bool calledByCad, const OXDWG& first)
+    : DWGXMANPICKWIN(owner, calledByCad) {
+    setClassName("DWGXMANPICKDIALOG");
+    tree_ = groupTree(1);
+    engine_ = std::make_shared<DWGMAN>(tree_.get());
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    lv.setGridLines(true);
+    engine_->SETUPLV(lv);
+    lv.setColumnWidth("DWGS_DWGNR", 12 * baseUnits().cx);
+    sortCol_ = valueText(getDefault("DWGXMAN_SORTMODE", Value("DWGS_DWGNR")));
+    lv._XSSORTCOL = sortCol_;
+    DISPLAYSORTMODE();
+    addSeekModes(get<gui::ComboBox>("CBSEEKWHAT"), true);
+    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
+    if (tree_) {
+        classification::SETUPTV(*tree_, tv);
+        classification::OBS2TV(*tree_, tv, 0);
+    }
+    on("TVSTRUCT", gui::Event::SelectionChanged, [this] { TREEVIEWSELECTIONCHANGED(); });
+    on("LVDWGS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVDWGS"); });
+    on("LVDWGS", gui::Event::DoubleClicked, [this] { LISTVIEWMOUSEBUTTONDOUBLECLICK(); });
+    on("LVDWGS", gui::Event::ColumnClicked, [this] {
+        auto& l = get<OXLVDWGXMAN>("LVDWGS");
+        const int c = l.eventColumn();
+        if (c < 1 || c > l.columnCount() || ignoredSortColumn(l.column(c).name)) return;
+        sortCol_ = l.column(c).name;
+        sortList(l, sortCol_);
+        DISPLAYSORTMODE();
+    });
+    on("CBFILTER", gui::Event::Clicked, [this] { DISPLAYDWGS(); });
+    on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+    SETCURRENTGROUP();
+    DISPLAYDWGS(1, true);
+    SYNC(first);
+}
+
+DWGXMANPICKDIALOG::~DWGXMANPICKDIALOG() = default;
+
+void DWGXMANPICKDIALOG::SETCURRENTGROUP() { group_ = get<app::OYTREEVIEW>("TVSTRUCT").selectedItem(); }
+
+void DWGXMANPICKDIALOG::TREEVIEWSELECTIONCHANGED() {
+    SETCURRENTGROUP();
+    DISPLAYDWGS(1, true);
+}
+
+void DWGXMANPICKDIALOG::DISPLAYDWGS(int selector, bool byIndex) {
+    if (pending_) {
+        selector = pending_;
+        byIndex = false;
+        pending_ = 0;
+    }
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    engine_->DWGS2LV(lv, group_, byIndex ? 0 : selector, false, get<gui::Button>("CBFILTER").isChecked(),
+                     std::atoi(get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str()),
+                     trim(get<gui::ComboBox>("CBSEEK").currentText()));
+    sortList(lv, sortCol_);
+    if (byIndex) lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
+    SETSELECTED();
+    DISPLAYDWG();
+}
+
+void DWGXMANPICKDIALOG::SETSELECTED() {
+    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
+    const auto sel = lv.selectedItems();
+    selectedCount_ = static_cast<int>(sel.size());
+    current_.reset();
+    if (sel.size() == 1)
+        if (const auto* it = lv.itemRef(sel.front())) current_ = recordOf(*it);
+}
+
+void DWGXMANPICKDIALOG::DISPATCHLVS(const std::string&) {
+    SETSELECTED();
+    DISPLAYDWG();
+}
+
+void DWGXMANPICKDIALOG::DISPLAYDWG() {
+    auto& pv = get<gui::BitmapControl>("PREVIEW");
+    if (!current_) {
+        pv.setImage(QImage());
+        previewState_ = PreviewState::Empty;
+        return;
+    }
+    if (app::dbServerEdition()) return;
+    setPreviewFailed(false);
+    std::vector<unsigned char> png;
+    previewState_ = readDrawingPreview(current_->_XCFULLNAMEWITHOUTEXTENSION + ".DWG", &png);
+    if (previewState_ == PreviewState::Failed) setPreviewFailed(true);
+    QImage img;
+    if (previewState_ == PreviewState::Image) img.loadFromData(png.data(), static_cast<int>(png.size()));
+    if (previewState_ == PreviewState::Empty) {
+        // A readable drawing without a stored picture shows an empty frame.
+        img = QImage(pv.geometry().w, pv.geometry().h, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int x = 0; x < img.width(); ++x) img.setPixel(x, 0, 0), img.setPixel(x, img.height() - 1, 0);
+        for (int y = 0; y < img.height(); ++y) img.setPixel(0, y, 0), img.setPixel(img.width() - 1, y, 0);
+    }
+    pv.setImage(img.isNull() ? QImage() : img.scaled(pv.geometry().w, pv.geometry().h, Qt::KeepAspectRatio));
+    if (previewFailed()) {
+        app::MBOX(handle(*this), "Keine Voransicht möglich. DWG-Datei ggf. wiederherstellen.", "Warnung",
+                  gui::MB_ICONWARNING | gui::MB_TASKMODAL);
+        setPreviewFailed(false);
+    }
+}
+
+bool DWGXMANPICKDIALOG::DISPLAYSORTMODE() {
+    markSortColumn(get<OXLVDWGXMAN>("LVDWGS"), sortCol_);
+    return true;
+}
+
+bool DWGXMANPICKDIALOG::SYNC(const OXDWG& dwg) {
+    pending_ = dwg._XIRECNO;
+    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
+    const std::string oz = trim(dwg._XCOZ);
+    if (oz.empty() || !tv.hasItem(oz)) return false;
+    if (tv.selectedItem() == oz) {
+        DISPLAYDWGS(dwg._XIRECNO);
+    } else {
+        tv.selectItem(oz);
+        tv.ensureVisible(oz);
+        TREEVIEWSELECTIONCHANGED();
+    }
+    return true;
+}
+
+void DWGXMANPICKDIALOG::PBSEEK() {
+    const std::string text = trim(get<gui::ComboBox>("CBSEEK").currentText());
+    if (text.empty()) return;
+    const int mode = std::atoi(get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str());
+    OXDWGPTR found = engine_->SEEK(text, mode, current_.get());
+    if (!found || found->_XIRECNO <= 0) {
+        app::MBOX(handle(*this), "Suchbegriff nicht gefunden.", "Info", kInfo);
+        return;
+    }
+    std::vector<std::string>* texts = nullptr;
+    addToHistory(seekHistory_, mode, text, texts);
+    auto& cb = get<gui::ComboBox>("CBSEEK");
+    cb.clear();
+    for (const auto& t : *texts) cb.addItem(t);
+    cb.setCaption(text);
+    SYNC(*found);
+}
+
+void DWGXMANPICKDIALOG::PBCLOSE() { ENDDIALOG(2); }
+
+void DWGXMANPICKDIALOG::LISTVIEWMOUSEBUTTONDOUBLECLICK() {
+    // Only a single drawing is a pick.
+    if (!current_ || selectedCount_ != 1) return;
+    _XODWG = current_;
+    _XSIRC = 0;
+    ENDDIALOG(0);
+}
+
+// ---- the simple drawing picker ------------------------------------------------------------------
+
+OXPICKDWGWIN::OXPICKDWGWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxPickDWGWin", calledByCad) {}
+
+OXPICKDWGDIALOG::OXPICKDWGDIALOG(QWidget* owner, bool calledByCad, OXDWGS& dwgs, const OXDWG& current)
+    : OXPICKDWGWIN(owner, calledByCad), dwgs_(dwgs) {
+    setClassName("OXPICKDWGDIALOG");
+    dwgs_.DWGS2LB(get<gui::ListBox>("LBDWGS"), current);
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("LBDWGS", gui::Event::DoubleClicked, [this] { PBOK(); });
+}
+
+void OXPICKDWGDIALOG::PBOK() {
+    const auto& lb = get<gui::ListBox>("LBDWGS");
+    const int no = lb.currentItemNo();
+    if (no <= 0) return;
+    _XODWG = dwgs_.GETDWGBYINDEX(std::atoi(lb.itemValue(no).c_str()));
+    if (!_XODWG) return;
+    _XSIRC = 0;
+    ENDDIALOG(0);
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void installDrawingManager() {
+    cadlink::registerDialogClass("DWGXMANDIALOG", [](const std::optional<Value>&) {
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));
+    });
+    app::registerLaterDialog("DWGXMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        // (called by CAD, basic mode) as the main window passes them.
+        const bool basic = args.size() >= 2 ? args[1].logicalOr(false)
+                           : args.empty()   ? app::dbServerEdition()
+                                            : args.front().logicalOr(app::dbServerEdition());
+        DWGXMANDIALOG dlg(app::ownWidgetOf(owner), false, basic);
+        dlg.SHOW();
+        app::DialogOutcome out;
+        out.status = dlg.endCode() == 0 ? 0 : 2;
+        return out;
+    });
+}
+
+}  // namespace tamo::drawings

@@ -1,0 +1,220 @@
+#pragma once
+// The drawing manager window over the drawing-group tree and the drawing
+// list, its base-data pages, the two drawing pickers, the check-in/check-out
+// manager and the hand-over of drawings to the CAD host.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cadlink/oxbasedialog.h"
+#include "common/date.h"
+#include "drawings/dwgman.h"
+#include "drawings/oxdwgs.h"
+
+namespace tamo::app {
+class OXLV;
+class OYTREEVIEW;
+}
+
+namespace tamo::drawings {
+
+// ---- preview
+
+// What the drawing preview found in a file.
+enum class PreviewState { Image, Empty, Failed };
+// Reads the preview image a drawing file stores; Empty for a readable
+// drawing without one, Failed for a missing, unreadable or foreign file.
+PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned char>* png = nullptr);
+// The program-wide flag a failing preview raises.
+bool previewFailed();
+void setPreviewFailed(bool on);
+
+// ---- the drawing list view with its column sort
+
+class OXLVDWGXMAN;
+int DWGSORT(const std::string& sortCol, const OXDWG& a, const OXDWG& b);
+
+// ---- file names
+
+// A name that may become a drawing's file name: not empty, no separator,
+// no "..", no "=", no control character, no character a file name refuses.
+bool isSafeDrawingName(const std::string& name);
+
+// Renames a drawing's CAD file and companion files from one base path (no
+// extension) to another; files renamed before a failing one get their old
+// names back. FALSE when any rename failed.
+bool RENAMEDWG(const std::string& oldBase, const std::string& newBase);
+
+// ---- the window
+
+class DWGXMANWIN : public cadlink::_OXBASEDIALOG {
+public:
+    DWGXMANWIN(QWidget* owner, bool calledByCad);
+};
+
+class DWGXMANDIALOG : public DWGXMANWIN {
+public:
+    DWGXMANDIALOG(QWidget* owner, bool calledByCad = false, bool basicMode = false);
+    ~DWGXMANDIALOG() override;
+
+    DWGMAN* ODWGMAN() const { return engine_.get(); }
+    int ISEEKMODE() const;
+    std::string CSEEK() const;
+    bool LFILTER() const;
+    std::string SSORTMODE() const { return sortCol_; }
+    const std::vector<OXDWGPTR>& ADWGS() const { return plotList_; }
+    bool basicMode() const { return basic_; }
+    const OXDWGPTR& currentDrawing() const { return current_; }
+    const std::string& currentGroup() const { return group_; }
+    cadlink::_OXBASEDIALOG* basePage() const { return base_.get(); }
+    const std::vector<OXDWGPTR>& clipboard() const { return clipboard_; }
+
+    void SETCURRENTGROUP();
+    void DISPLAYDWGS(int selector = 0, bool byIndex = false);
+    void SETSELECTED();
+    void DISPATCHLVS(const std::string& listName) override;
+    void MODECONTROLS();
+    bool SYNC(const OXDWG& dwg);
+    bool DISPLAYSORTMODE();
+    bool MARK(bool flag);
+    bool CREATEDWG(OXDWG& dwg);
+    void SAVESETTINGS();
+    void CLEANUP() override;
+
+    // Base data.
+    bool DISPLAYDWG(bool noReload = false);
+    void PBSAVE(bool noRefresh = false);
+    void PBBASELINK();
+    void PBBASELINKDEL();
+
+    // Buttons.
+    void PBNEW();
+    void PBDEL();
+    void PBCUT();
+    void PBCOPY();
+    void PBPASTE();
+    void PBSEEK();
+    void PBSTRUCT();
+    void PBPLOT();
+    void PBCV41();
+    void PBPRINT();
+    void PBREG();
+    void PBCLOSE();
+    void PBLAUNCH();
+    void PBCHECKIN();
+    void PBCHECKOUT();
+    bool CHECKEXTVERSION(const std::vector<OXDWGPTR>& dwgs);
+
+    void TREEVIEWSELECTIONCHANGED();
+    void LISTVIEWCOLUMNCLICK(const std::string& column);
+
+private:
+    void groupTreeToView(const std::string& selectOz);
+    std::vector<OXDWGPTR> selectedDrawings() const;
+    int firstSelectedNo() const;
+    std::string copyName(const OXDWG& dwg);
+    void checkInOut(bool in);
+
+    bool basic_ = false;
+    std::unique_ptr<classification::OYOBS> tree_;
+    std::shared_ptr<DWGMAN> engine_;
+    std::unique_ptr<classification::OYOBS> partner_;
+    std::string group_;
+    std::vector<int> selection_;
+    OXDWGPTR current_;
+    int pending_ = 0;
+    std::vector<OXDWGPTR> clipboard_;
+    bool cut_ = false;
+    std::unique_ptr<cadlink::_OXBASEDIALOG> base_;
+    std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
+    std::vector<OXDWGPTR> plotList_;
+    std::string sortCol_ = "DWGS_DWGNR";
+};
+
+// ---- the drawing picker of the drawing manager
+
+class DWGXMANPICKWIN : public cadlink::_OXBASEDIALOG {
+public:
+    DWGXMANPICKWIN(QWidget* owner, bool calledByCad);
+};
+
+class DWGXMANPICKDIALOG : public DWGXMANPICKWIN {
+public:
+    DWGXMANPICKDIALOG(QWidget* owner, bool calledByCad, const OXDWG& first);
+    ~DWGXMANPICKDIALOG() override;
+
+    void SETCURRENTGROUP();
+    void DISPLAYDWGS(int selector = 0, bool byIndex = false);
+    void SETSELECTED();
+    void DISPATCHLVS(const std::string& listName) override;
+    void DISPLAYDWG();
+    bool DISPLAYSORTMODE();
+    bool SYNC(const OXDWG& dwg);
+    void MODECONTROLS() {}
+    void PBSEEK();
+    void PBCLOSE();
+    void TREEVIEWSELECTIONCHANGED();
+    void LISTVIEWMOUSEBUTTONDOUBLECLICK();
+
+    OXDWGPTR _XODWG;
+    PreviewState previewState() const { return previewState_; }
+
+private:
+    std::unique_ptr<classification::OYOBS> tree_;
+    std::shared_ptr<DWGMAN> engine_;
+    std::string group_;
+    OXDWGPTR current_;
+    int selectedCount_ = 0;
+    int pending_ = 0;
+    std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
+    std::string sortCol_ = "DWGS_DWGNR";
+    PreviewState previewState_ = PreviewState::Empty;
+};
+
+// ---- the simple drawing picker
+
+class OXPICKDWGWIN : public cadlink::_OXBASEDIALOG {
+public:
+    OXPICKDWGWIN(QWidget* owner, bool calledByCad);
+};
+
+class OXPICKDWGDIALOG : public OXPICKDWGWIN {
+public:
+    OXPICKDWGDIALOG(QWidget* owner, bool calledByCad, OXDWGS& dwgs, const OXDWG& current);
+    void PBOK();
+    OXDWGPTR _XODWG;
+
+private:
+    OXDWGS& dwgs_;
+};
+
+// ---- check-in / check-out manager
+
+struct DWGMANCHECKINCHECKOUTINFO {
+    std::int16_t _XSIRC = 0;
+    std::string _XCFILENAME;
+    Date _XDDATE1;
+    Date _XDDATE2;
+    std::string _XCTIME1;
+    std::string _XCTIME2;
+    std::string _XCSCOPE;
+};
+
+class DWGXMANCHECKINCHECKOUTWIN : public cadlink::_OXBASEDIALOG {
+public:
+    DWGXMANCHECKINCHECKOUTWIN(QWidget* owner, bool calledByCad);
+};
+
+class DWGXMANCHECKINCHECKOUTDIALOG : public DWGXMANCHECKINCHECKOUTWIN {
+public:
+    DWGXMANCHECKINCHECKOUTDIALOG(QWidget* owner, bool calledByCad, const std::vector<DWGMANCHECKINCHECKOUTINFO>& infos,
+                                 const std::vector<std::string>& inUse);
+};
+
+// Registers the window for the CAD side (service 787) and for the main
+// window's drawing-manager command.
+void installDrawingManager();
+
+}  // namespace tamo::drawings

@@ -1,0 +1,715 @@
+// The drawing manager window, its base data, the pickers and the hand-over
+// of drawings to the CAD side, on a project of its own with an application
+// object (master data, seed drawings, defaults store).
+#include "app/tests/lang_testenv.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <chrono>
+
+#include "app/appvalues.h"
+#include "app/mainwincmds.h"
+#include "app/startup.h"
+#include "cadlink/dispatchtable.h"
+#include "cadlink/exchangefile.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
+#include "drawings/dwgxman.h"
+#include "drawings/tests/dwg_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/profile/profile.h"
+
+using namespace tamo;
+using namespace tamo::drawings;
+
+namespace {
+
+namespace sfs = std::filesystem;
+using dwg_test::Row;
+
+// Pictures of the dialogs, for reviewers.
+std::string pngDir() {
+    const sfs::path p = sfs::path(TAMO_BINARY_DIR) / "gui-png";
+    sfs::create_directories(p);
+    return p.string();
+}
+
+class DwgManWindow : public lang_test::LangEnv {
+protected:
+    void SetUp() override {
+        LangEnv::SetUp();
+        proj_ = root / "projects" / "P1";
+        sfs::create_directories(proj_);
+        sfs::create_directories(setup->CPROTO());
+        oldProject_ = app::currentProjectDirectory();
+        app::setCurrentProjectDirectory(proj_.string());
+        dbf::setDeletedHidden(true);
+        for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) lang_test::writeAll(md / n, dwg_test::kDwgmanIni);
+        ASSERT_TRUE(data::CHECK_PLAN_LIS(proj_.string()));
+        data::CHECKDBFSTRUCTURE(proj_.string() + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        ASSERT_TRUE(data::CHECKKXOBS(proj_.string() + "/DWGMAN.DBF"));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/DWGMAN.DBF", dbf::Share::Exclusive));
+        for (const char* oz : {"01", "0102", "02", "03", "05"}) {
+            t.appendBlank();
+            t.putString("OZ", std::string("001") + oz);
+            t.putString("DESCR", std::string("Gruppe ") + oz);
+            t.commit();
+        }
+        t.close();
+        oldEdition_ = app::dbServerEdition();
+        app::setDbServerEdition(true);
+    }
+    void TearDown() override {
+        app::setDbServerEdition(oldEdition_);
+        app::setCurrentProjectDirectory(oldProject_);
+        LangEnv::TearDown();
+    }
+
+    void addRows(const std::vector<Row>& rows) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        for (const auto& r : rows) {
+            t.appendBlank();
+            t.putString("ART", r.art);
+            t.putNumber("NR", r.nr);
+            t.putString("OZ", r.oz);
+            t.putString("FNAME", r.fname);
+            t.putString("ZVDESCR", r.title);
+            t.putNumber("IST", 1);
+            t.putNumber("VON", 1);
+            t.commit();
+        }
+        t.close();
+        sfs::remove(proj_ / "PLAN_LIS.NTX");
+    }
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            out.push_back(GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true) + "=" + GETPHYSICALDWGNAME(t));
+        return out;
+    }
+    void touch(const std::string& name) { lang_test::writeAll(proj_ / name, "x"); }
+    bool has(const std::string& name) { return sfs::exists(proj_ / name); }
+
+    static std::vector<std::string> names(const gui::ListView& lv, const std::string& col = "DWGS_DWGNR") {
+        std::vector<std::string> out;
+        for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.itemRef(i)->text(col));
+        return out;
+    }
+    static gui::ListView& list(DWGXMANDIALOG& w) { return w.get<gui::ListView>("LVDWGS"); }
+    static void selectGroup(DWGXMANDIALOG& w, const std::string& oz) {
+        auto& tv = w.get<gui::TreeView>("TVSTRUCT");
+        ASSERT_TRUE(tv.selectItem(oz));
+        w.TREEVIEWSELECTIONCHANGED();
+    }
+    static void selectRows(DWGXMANDIALOG& w, const std::vector<int>& nos) {
+        auto& lv = list(w);
+        lv.deselectAll();
+        for (int n : nos) lv.selectItem(n);
+        w.DISPATCHLVS("LVDWGS");
+    }
+    std::string zvCad() { return lang_test::readAll(sfs::path(setup->CTEMP()) / "ZV.CAD"); }
+
+    sfs::path proj_;
+    std::string oldProject_;
+    bool oldEdition_ = true;
+};
+
+TEST_F(DwgManWindow, ModesHideButtonsSeekModesAndColumns) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "01", "", "Erdgeschoss"}});
+    struct Case {
+        bool basic;
+        int seekModes;
+        bool dateColumn;
+    };
+    for (const Case c : {Case{true, 3, false}, Case{false, 5, true}}) {
+        SCOPED_TRACE(c.basic ? "basic" : "full");
+        DWGXMANDIALOG w(nullptr, false, c.basic);
+        for (const char* b : {"PBNEW", "PBMARK", "PBUNMARK", "PBPLOT", "PBPRINT"})
+            EXPECT_EQ(w.get<gui::Button>(b).isVisible(), !c.basic) << b;
+        // Not in the database-server edition, and check-in/out is off.
+        for (const char* b : {"PBCV41", "PBCHECKIN", "PBCHECKOUT"}) EXPECT_FALSE(w.get<gui::Button>(b).isVisible()) << b;
+        EXPECT_EQ(w.get<gui::ComboBox>("CBSEEKWHAT").itemCount(), c.seekModes);
+        EXPECT_EQ(list(w).columnNo("DWGS_DATE") != 0, c.dateColumn);
+        EXPECT_EQ(list(w).columnNo("DWGS_INDEX") != 0, c.dateColumn);
+        EXPECT_EQ(w.get<gui::TabControl>("TABINPUT").pageCount(), c.basic ? 1 : 3);
+        EXPECT_EQ(w.currentGroup(), "01");
+        EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0001", "IN-0002"}));
+        w.savePng(pngDir() + (c.basic ? "/DWGXMANDIALOG-basic.png" : "/DWGXMANDIALOG-full.png"));
+    }
+}
+
+TEST_F(DwgManWindow, SavedGroupAndRecordComeBack) {
+    addRows({{"IN", 1, "01"}, {"IN", 2, "02"}, {"IN", 3, "02"}, {"IN", 4, "02"}});
+    {
+        DWGXMANDIALOG w(nullptr, false, true);
+        selectGroup(w, "02");
+        selectRows(w, {2});
+        ASSERT_TRUE(w.currentDrawing());
+        EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0003");
+        w.CLEANUP();
+    }
+    DWGXMANDIALOG w(nullptr, false, true);
+    EXPECT_EQ(w.currentGroup(), "02");
+    ASSERT_TRUE(w.currentDrawing());
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0003");
+    // The base page shows it; a group without drawings empties and disables it.
+    auto& name = w.basePage()->get<gui::Edit>("SLENAME");
+    EXPECT_EQ(name.text(), "IN-0003");
+    selectGroup(w, "05");
+    EXPECT_EQ(name.text(), "");
+    EXPECT_FALSE(name.isEnabled());
+    EXPECT_FALSE(w.get<gui::Button>("PBLAUNCH").isEnabled());
+    EXPECT_FALSE(w.get<gui::Button>("PBDEL").isEnabled());
+}
+
+TEST_F(DwgManWindow, NewCopiesTheSeedAndSelectsTheRow) {
+    lang_test::writeAll(sfs::path(setup->CPROTO()) / "PROTAMOI.DWG", "seed-in");
+    addRows({{"IN", 1, "01"}});
+    DWGXMANDIALOG w(nullptr, false, false);
+    w.PBNEW();
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0002.DWG"), "seed-in");
+    ASSERT_TRUE(w.currentDrawing());
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0002");
+
+    // A missing seed creates nothing: error, and the row is gone again.
+    sfs::remove(sfs::path(setup->CPROTO()) / "PROTAMOI.DWG");
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBNEW();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_TRUE(gui::test::shownBoxes()[0].caption.ends_with("Fehler"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01=IN-0001", "IN-0002@01=IN-0002"}));
+}
+
+TEST_F(DwgManWindow, DeleteRemovesFilesAndSelectsTheRowAbove) {
+    addRows({{"IN", 1, "01"}, {"IN", 2, "01"}, {"IN", 3, "01"}, {"IN", 4, "01"}, {"IN", 5, "01"}});
+    for (const char* f : {"IN-0003.DWG", "IN-0003.TDB", "IN-0003.KLM", "IN-0004.DWG", "IN-0004.EX1"}) touch(f);
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {3, 4});
+    gui::test::queueAnswer(gui::IDYES);
+    gui::test::queueAnswer(gui::IDYES);
+    w.PBDEL();
+    for (const char* f : {"IN-0003.DWG", "IN-0003.TDB", "IN-0003.KLM", "IN-0004.DWG", "IN-0004.EX1"})
+        EXPECT_FALSE(has(f)) << f;
+    EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0001", "IN-0002", "IN-0005"}));
+    EXPECT_EQ(list(w).currentItemNo(), 2);
+
+    // A missing CAD file: the box names it, the row stays.
+    selectRows(w, {1});
+    gui::test::queueAnswer(gui::IDYES);
+    gui::test::queueAnswer(gui::IDYES);
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBDEL();
+    const auto& box = gui::test::shownBoxes().back();
+    EXPECT_TRUE(box.caption.ends_with("Fehler"));
+    EXPECT_EQ(box.text, "Kann Datei " + (proj_ / "IN-0001").string() + " nicht löschen.\nSchließen Sie ggf. die Datei.");
+    EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0001", "IN-0002", "IN-0005"}));
+
+    // "No" to the second question deletes nothing.
+    selectRows(w, {2});
+    gui::test::queueAnswer(gui::IDYES);
+    gui::test::queueAnswer(gui::IDNO);
+    w.PBDEL();
+    EXPECT_EQ(list(w).itemCount(), 3);
+}
+
+TEST_F(DwgManWindow, CutPasteMovesCopyPasteNumbersAnew) {
+    addRows({{"IN", 1, "01", "Keller"}, {"IN", 2, "01"}, {"SO", 1, "02", "Schnitt"}});
+    touch("Keller.DWG");
+    touch("Keller.TDB");
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1});
+    w.PBCUT();
+    EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0002"}));
+    EXPECT_TRUE(w.get<gui::Button>("PBPASTE").isEnabled());
+    selectGroup(w, "05");
+    w.PBPASTE();
+    EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0001"}));
+    EXPECT_TRUE(w.clipboard().empty());
+    EXPECT_TRUE(has("Keller.DWG"));
+    EXPECT_EQ(rows()[0], "IN-0001@05=Keller");
+
+    // Copies: two numbers, two copy names, the originals untouched.
+    selectRows(w, {1});
+    w.PBCOPY();
+    w.PBPASTE();
+    w.PBPASTE();
+    EXPECT_EQ(w.clipboard().size(), 1u);
+    EXPECT_EQ(names(list(w), "DWGS_NAME"),
+              (std::vector<std::string>{"Keller", "Kopie (1) von Keller", "Kopie (2) von Keller"}));
+    EXPECT_EQ(names(list(w)), (std::vector<std::string>{"IN-0001", "IN-0003", "IN-0004"}));
+    EXPECT_TRUE(has("Kopie (1) von Keller.DWG"));
+    EXPECT_TRUE(has("Kopie (2) von Keller.TDB"));
+    EXPECT_TRUE(has("Keller.DWG"));
+
+    // A copy of a drawing without its CAD file still gets a name of its own.
+    selectGroup(w, "02");
+    selectRows(w, {1});
+    w.PBCOPY();
+    w.PBPASTE();
+    w.PBPASTE();
+    EXPECT_EQ(names(list(w), "DWGS_NAME"),
+              (std::vector<std::string>{"Schnitt", "Kopie (1) von Schnitt", "Kopie (2) von Schnitt"}));
+}
+
+TEST_F(DwgManWindow, SeekGoesOnAcrossGroupsThenReportsNotFound) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "02", "", "Keller Nord"}, {"IN", 3, "03", "", "Dach"}});
+    DWGXMANDIALOG w(nullptr, false, true);
+    auto& mode = w.get<gui::ComboBox>("CBSEEKWHAT");
+    mode.selectValue(std::to_string(DWGMAN::KSEEKTITLE));
+    w.get<gui::ComboBox>("CBSEEK").setCaption("keller");
+    w.PBSEEK();
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0001");
+    w.PBSEEK();
+    EXPECT_EQ(w.currentGroup(), "02");
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0002");
+    EXPECT_EQ(w.get<gui::ComboBox>("CBSEEK").itemCount(), 1);
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBSEEK();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Suchbegriff nicht gefunden.");
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0002");
+}
+
+TEST_F(DwgManWindow, LaunchInTheDatabaseServerEditionAnswersAJob) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "01", "", "Dach"}});
+    DWGXMANDIALOG w(nullptr, true, true);
+    EXPECT_EQ(w.statusToSend(), "TERMINATE");
+    selectRows(w, {1, 2});
+    EXPECT_FALSE(w.get<gui::Button>("PBLAUNCH").isEnabled());
+    w.PBLAUNCH();
+    EXPECT_TRUE(w.isEnded());
+    EXPECT_EQ(w.endCode(), 0);
+    EXPECT_EQ(w.statusToSend(), "JOB");
+    EXPECT_EQ(w.resultsToSend(), (std::vector<std::string>{(proj_ / "IN-0001").string()}));
+    std::string status;
+    std::vector<std::string> pars;
+    cadlink::OXCDGETPARAMETERS(status, pars);
+    EXPECT_EQ(status, "JOB");
+    const std::string zv = zvCad();
+    EXPECT_NE(zv.find("Keller"), std::string::npos);
+    EXPECT_EQ(zv.find("Dach"), std::string::npos);
+}
+
+TEST_F(DwgManWindow, LaunchOnAutocadHandsEveryDrawingOver) {
+    app::setDbServerEdition(false);
+    addRows({{"IN", 1, "01"}, {"IN", 2, "01"}, {"IN", 3, "01"}});
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectRows(w, {1, 2, 3});
+    // No AutoCAD to reach: whatever the link reports is answered.
+    gui::test::setFailureHandler([](const std::string&) {});
+    w.PBLAUNCH();
+    EXPECT_EQ(w.endCode(), 0);
+    const std::string ipc = (sfs::path(cadlink::OXCDGETTEMP()) / "OXIPC.DAT").string();
+    EXPECT_EQ(profile::getString(ipc, "IPC", "STATUS", ""), "CALL_INITIAL");
+    EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PARCOUNT", ""), "6");
+    EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PAR1", ""), "_OXOPEN");
+    EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PAR2", ""), "4");
+    const std::string third = (proj_ / "IN-0003").string() + setup->CCADEXTENSION();
+    EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PAR5", ""), third);
+    EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PAR6", ""), third);
+}
+
+TEST_F(DwgManWindow, SavingBaseDataRenamesAndRefusesUnsafeNames) {
+    addRows({{"IN", 1, "01", "Keller"}, {"1P", 1, "01"}});
+    touch("Keller.DWG");
+    touch("Keller.TDB");
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {2});
+    ASSERT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0001");
+    auto& name = w.basePage()->get<gui::Edit>("SLENAME");
+    for (const char* bad : {"a/b", "a\\b", "..", "a=b", "a\nb", " "}) {
+        SCOPED_TRACE(bad);
+        name.setText(bad);
+        gui::test::queueAnswer(gui::IDOK);
+        w.basePage()->press("PBSAVE");
+        ASSERT_FALSE(gui::test::shownBoxes().empty());
+        EXPECT_EQ(gui::test::shownBoxes().back().text, "Ungültiger Dateiname oder Zeichnung z.Z. geöffnet.");
+        EXPECT_TRUE(has("Keller.DWG"));
+    }
+    EXPECT_EQ(rows()[0], "IN-0001@01=Keller");
+    w.DISPLAYDWG();
+    name.setText("Untergeschoss");
+    w.basePage()->get<gui::Edit>("SLEDESCR").setText("  UG  ");
+    w.basePage()->get<gui::Edit>("SLEBLATT").setText("2x");
+    w.basePage()->press("PBSAVE");
+    EXPECT_TRUE(has("Untergeschoss.DWG"));
+    EXPECT_TRUE(has("Untergeschoss.TDB"));
+    EXPECT_FALSE(has("Keller.DWG"));
+    EXPECT_EQ(rows()[0], "IN-0001@01=Untergeschoss");
+    EXPECT_EQ(w.currentDrawing()->_XCZVDESCR, "UG");
+    EXPECT_EQ(w.currentDrawing()->_XIBLATT, 2);
+
+    // A board drawing: the type box shows nothing and saving keeps type and number.
+    selectRows(w, {1});
+    ASSERT_EQ(w.currentDrawing()->_XCLOGICALNAME, "1P-0001");
+    EXPECT_EQ(w.basePage()->get<gui::ComboBox>("CBTYPE").currentItemNo(), 0);
+    w.basePage()->press("PBSAVE");
+    EXPECT_EQ(rows()[1], "1P-0001@01=1P-0001");
+}
+
+TEST_F(DwgManWindow, RenameGivesEarlierFilesBackWhenOneFails) {
+    touch("A.DWG");
+    touch("A.TDB");
+    touch("B.TDB");  // in the way
+    EXPECT_FALSE(RENAMEDWG((proj_ / "A").string(), (proj_ / "B").string()));
+    EXPECT_TRUE(has("A.DWG"));
+    EXPECT_TRUE(has("A.TDB"));
+    EXPECT_FALSE(has("B.DWG"));
+}
+
+TEST_F(DwgManWindow, PickerPicksOneDrawingByDoubleClick) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "02", "", "Dach"}, {"IN", 3, "02"}});
+    OXDWG first;
+    first._XCOZ = "02";
+    first._XIRECNO = 3;
+    DWGXMANPICKDIALOG pick(nullptr, false, first);
+    auto& lv = pick.get<gui::ListView>("LVDWGS");
+    EXPECT_EQ(names(lv), (std::vector<std::string>{"IN-0002", "IN-0003"}));
+    EXPECT_EQ(lv.currentItemNo(), 2);
+    EXPECT_EQ(pick.get<gui::ComboBox>("CBSEEKWHAT").itemCount(), 5);
+    // Two rows selected: a double click picks nothing.
+    lv.selectItem(1);
+    pick.DISPATCHLVS("LVDWGS");
+    pick.LISTVIEWMOUSEBUTTONDOUBLECLICK();
+    EXPECT_FALSE(pick.isEnded());
+    lv.setCurrentItemNo(1);
+    pick.DISPATCHLVS("LVDWGS");
+    pick.savePng(pngDir() + "/DWGXMANPICKDIALOG.png");
+    pick.LISTVIEWMOUSEBUTTONDOUBLECLICK();
+    EXPECT_EQ(pick._XSIRC, 0);
+    ASSERT_TRUE(pick._XODWG);
+    EXPECT_EQ(pick._XODWG->_XCLOGICALNAME, "IN-0002");
+}
+
+TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
+    EXPECT_EQ(readDrawingPreview((proj_ / "none.DWG").string()), PreviewState::Failed);
+    lang_test::writeAll(proj_ / "text.DWG", "not a drawing at all, only text");
+    EXPECT_EQ(readDrawingPreview((proj_ / "text.DWG").string()), PreviewState::Failed);
+    std::string head = "AC1018";
+    head.resize(0x20, '\0');
+    lang_test::writeAll(proj_ / "plain.DWG", head);
+    EXPECT_EQ(readDrawingPreview((proj_ / "plain.DWG").string()), PreviewState::Empty);
+    // A drawing with a PNG in its preview block.
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+    }
+    std::string file = head;
+    const std::uint32_t at = 0x40, start = at + 21 + 9;
+    file.resize(at, '\0');
+    auto put32 = [&](std::size_t pos, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) file[pos + k] = static_cast<char>(v >> (8 * k));
+    };
+    put32(0x0D, at);
+    file.append(20, '\0');
+    file.push_back(1);
+    file.push_back(6);
+    file.append(8, '\0');
+    put32(at + 22, start);
+    put32(at + 26, static_cast<std::uint32_t>(png.size()));
+    file.append(png.constData(), png.size());
+    lang_test::writeAll(proj_ / "pic.DWG", file);
+    std::vector<unsigned char> out;
+    EXPECT_EQ(readDrawingPreview((proj_ / "pic.DWG").string(), &out), PreviewState::Image);
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(png.size()));
+}
+
+TEST_F(DwgManWindow, MainWindowCommandAndCadServiceOpenTheBasicWindow) {
+    installDrawingManager();
+    EXPECT_TRUE(cadlink::dialogClassRegistered("DWGXMANDIALOG"));
+    bool basic = false;
+    gui::test::onDialog("DWGXMANDIALOG", [&](gui::Dialog& d) {
+        basic = static_cast<DWGXMANDIALOG&>(d).basicMode();
+        d.press("PBCLOSE");
+    });
+    EXPECT_TRUE(app::runMainWindowCommand("DWGMANEVENT"));
+    EXPECT_EQ(gui::test::shownDialogs(), (std::vector<std::string>{"DWGXMANDIALOG"}));
+    EXPECT_TRUE(basic);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    app::unregisterLaterDialog("DWGXMANDIALOG");
+    cadlink::unregisterDialogClass("DWGXMANDIALOG");
+}
+
+}  // namespace
+
+namespace {
+
+class DwgManCheckInOut : public DwgManWindow {
+protected:
+    void SetUp() override {
+        DwgManWindow::SetUp();
+        std::string ini = dwg_test::kDwgmanIni;
+        const auto pos = ini.find("ENABLECHECKINCHECKOUT\r\nAPPDATA5VAL=0");
+        ini.replace(ini.find("APPDATA5VAL=0", pos), 13, "APPDATA5VAL=1");
+        for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) lang_test::writeAll(md / n, ini);
+        srv_ = root / "server";
+        sfs::create_directories(srv_);
+        addRows({{"IN", 1, "01"}, {"IN", 2, "01"}});
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        for (std::uint32_t r : {1u, 2u}) {
+            t.goTo(r);
+            t.putString("EXTDWG", (srv_ / (r == 1 ? "A.DWG" : "B.DWG")).string());
+            t.commit();
+        }
+        t.close();
+        lang_test::writeAll(srv_ / "A.DWG", "server A");
+        lang_test::writeAll(srv_ / "B.DWG", "server B");
+        lang_test::writeAll(proj_ / "IN-0001.DWG", "local 1");
+        lang_test::writeAll(proj_ / "IN-0002.DWG", "local 2");
+        // The local drawings are the newer ones.
+        const auto later = sfs::last_write_time(srv_ / "A.DWG") + std::chrono::hours(1);
+        for (const char* f : {"IN-0001.DWG", "IN-0002.DWG"}) sfs::last_write_time(proj_ / f, later);
+    }
+    sfs::path srv_;
+};
+
+TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
+    DWGXMANDIALOG w(nullptr, false, true);
+    EXPECT_TRUE(w.get<gui::Button>("PBCHECKIN").isVisible());
+    selectRows(w, {1, 2});
+    EXPECT_TRUE(w.get<gui::Button>("PBCHECKIN").isEnabled());
+    std::vector<std::string> scopes;
+    gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
+        auto& lv = d.get<gui::ListView>("LVDATE");
+        for (int i = 1; i <= lv.itemCount(); ++i) scopes.push_back(lv.itemRef(i)->text("CICO_SCOPE"));
+        EXPECT_TRUE(d.get<gui::Button>("PBOK").isEnabled());
+        d.savePng(pngDir() + "/DWGXMANCHECKINCHECKOUTDIALOG.png");
+        // The second server copy goes away before it is copied.
+        sfs::remove(srv_ / "B.DWG");
+        d.press("PBOK");
+    });
+    gui::test::setFailureHandler([](const std::string&) {});
+    w.PBCHECKIN();
+    EXPECT_EQ(scopes, (std::vector<std::string>{"Local", "Local"}));
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0001.DWG"), "server A");
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0002.DWG"), "local 2");
+    EXPECT_FALSE(has("IN-0002.DWG.oxcopy"));
+    const std::string script = lang_test::readAll(fs::exchangeFolder() / "oxCheckIn.SCR");
+    EXPECT_NE(script.find("_open \"" + (proj_ / "IN-0001").string() + "\"\r\noxJ8CheckIN\r\n_save \r\n"),
+              std::string::npos);
+    EXPECT_EQ(script.find("IN-0002"), std::string::npos);
+    bool reported = false;
+    for (const auto& b : gui::test::shownBoxes())
+        reported = reported || b.text == "Diese Zeichnungen konnten nicht kopiert werden:\n" + (srv_ / "B.DWG").string();
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(w.endCode(), 0);
+}
+
+TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1, 2});
+    sfs::remove(srv_ / "B.DWG");  // a missing copy counts as in use
+    gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
+        EXPECT_FALSE(d.get<gui::Button>("PBOK").isEnabled());
+        EXPECT_EQ(d.get<gui::ListBox>("LBFILESLOCKED").itemCount(), 1);
+        d.press("PBCANCEL");
+    });
+    w.PBCHECKOUT();
+    EXPECT_FALSE(w.isEnded());
+    EXPECT_FALSE(sfs::exists(fs::exchangeFolder() / "oxCheckOut.SCR"));
+    EXPECT_EQ(lang_test::readAll(proj_ / "IN-0001.DWG"), "local 1");
+}
+
+}  // namespace
+
+// Service 787 as the CAD side calls it, through the simulator.
+#include "cadlink/tamocadole.h"
+#include "cadlink/tests/cadlink_testenv.h"
+#include "platform/automation/privatebus.h"
+#include "platform/automation/window.h"
+#include "tools/cadsim/cadsim.h"
+
+namespace {
+
+class DwgManService : public DwgManWindow {
+protected:
+    void SetUp() override {
+        DwgManWindow::SetUp();
+        ASSERT_TRUE(bus_.running()) << bus_.error();
+        cadlink_test::connectPair(bus_, "dwg", program_, cad_);
+        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "NET");
+        ole_->SETUP();
+        app::setAppObject(ole_.get());
+        ASSERT_TRUE(ole_->registerServer(program_));
+        sim_ = std::make_unique<cadsim::CadSim>(cad_);
+        ASSERT_TRUE(sim_->start());
+        ole_->_XPTRCADWINDOW = sim_->windowId();
+        cadlink::installDispatchTable(*ole_);
+        installDrawingManager();
+        addRows({{"IN", 1, "01", "", "Keller"}});
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("DWGXMANDIALOG");
+        cadlink::unregisterDialogClass("DWGXMANDIALOG");
+        sim_.reset();
+        app::setAppObject(setup.get());
+        ole_.reset();
+        DwgManWindow::TearDown();
+    }
+    // Dispatches 787 and waits until the CAD window got control back.
+    std::pair<std::string, std::vector<std::string>> serve() {
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(787);
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        std::pair<std::string, std::vector<std::string>> out;
+        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        return out;
+    }
+
+    automation::PrivateBus bus_{false};
+    automation::Bus program_, cad_;
+    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
+    std::unique_ptr<cadsim::CadSim> sim_;
+};
+
+TEST_F(DwgManService, OpensTheBasicWindowAndAnswersTerminateOrJob) {
+    bool basic = false, byCad = false;
+    gui::test::onDialog("DWGXMANDIALOG", [&](gui::Dialog& d) {
+        auto& w = static_cast<DWGXMANDIALOG&>(d);
+        basic = w.basicMode();
+        byCad = w.LCALLEDBYCAD();
+        d.press("PBCLOSE");
+    });
+    auto answer = serve();
+    EXPECT_TRUE(basic);
+    EXPECT_TRUE(byCad);
+    EXPECT_EQ(answer.first, "TERMINATE");
+
+    gui::test::onDialog("DWGXMANDIALOG", [&](gui::Dialog& d) {
+        auto& w = static_cast<DWGXMANDIALOG&>(d);
+        ASSERT_EQ(w.get<gui::ListView>("LVDWGS").currentItemNo(), 1);
+        d.press("PBLAUNCH");
+    });
+    answer = serve();
+    EXPECT_EQ(answer.first, "JOB");
+    EXPECT_EQ(answer.second, (std::vector<std::string>{(proj_ / "IN-0001").string()}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, ExplorerAndBatchPlotAreLaterDialogs) {
+    addRows({{"IN", 1, "01"}, {"IN", 2, "01"}});
+    DWGXMANDIALOG w(nullptr, false, false);
+    std::vector<std::string> plotted;
+    app::registerLaterDialog("SERIENPLOTDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        for (const auto& d : w.ADWGS()) plotted.push_back(d->_XCLOGICALNAME);
+        return app::DialogOutcome{0, {}};
+    });
+    int explorer = 0;
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        ++explorer;
+        return app::DialogOutcome{2, {}};
+    });
+    selectRows(w, {1, 2});
+    w.PBPLOT();
+    EXPECT_EQ(plotted, (std::vector<std::string>{"IN-0001", "IN-0002"}));
+    // A cancelled explorer reads the tree again and keeps the group.
+    w.PBSTRUCT();
+    EXPECT_EQ(explorer, 1);
+    EXPECT_EQ(w.currentGroup(), "01");
+    EXPECT_EQ(list(w).itemCount(), 2);
+    app::unregisterLaterDialog("SERIENPLOTDIALOG");
+    app::unregisterLaterDialog("OSYSTEMDIALOG");
+    // Without their subsystem: the notice that the step is not available.
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBPLOT();
+    EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, FailedSaveGivesTheFilesTheirNamesBack) {
+    addRows({{"IN", 1, "01", "Keller"}});
+    touch("Keller.DWG");
+    touch("Keller.TDB");
+    DWGXMANDIALOG w(nullptr, false, false);
+    ASSERT_TRUE(w.currentDrawing());
+    w.basePage()->get<gui::Edit>("SLENAME").setText("Untergeschoss");
+    // The external index is longer than its field: the row refuses it.
+    w.basePage()->get<gui::Edit>("SLEZNREIND").setText("ABCDEFGHIJKLMNOP");
+    gui::test::queueAnswer(gui::IDOK);
+    w.basePage()->press("PBSAVE");
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("ZVNREIND"), std::string::npos);
+    EXPECT_TRUE(has("Keller.DWG"));
+    EXPECT_TRUE(has("Keller.TDB"));
+    EXPECT_FALSE(has("Untergeschoss.DWG"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"IN-0001@01=Keller"}));
+    EXPECT_EQ(w.currentDrawing()->_XCPHYSICALNAME, "Keller");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, SimplePickerPreselectsTheCurrentDrawing) {
+    OXDWGS dwgs;
+    for (const char* n : {"IN-0001", "IN-0002", "IN-0003"}) {
+        auto d = std::make_shared<OXDWG>();
+        d->_XCLOGICALNAME = d->_XCPHYSICALNAME = n;
+        dwgs.ADDDWG(d);
+    }
+    OXPICKDWGDIALOG pick(nullptr, false, dwgs, *dwgs.GETDWGBYINDEX(2));
+    auto& lb = pick.get<gui::ListBox>("LBDWGS");
+    EXPECT_EQ(lb.currentItemNo(), 2);
+    pick.savePng(pngDir() + "/OXPICKDWGDIALOG.png");
+    lb.setCurrentItemNo(3);
+    pick.press("PBOK");
+    EXPECT_EQ(pick._XSIRC, 0);
+    ASSERT_TRUE(pick._XODWG);
+    EXPECT_EQ(pick._XODWG->_XCLOGICALNAME, "IN-0003");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
+    addRows({{"IN", 1, "01", "Zeta", "Bad"}, {"IN", 2, "01", "Alpha", "Dach"}, {"SO", 1, "01", "Mitte", "Keller"}});
+    DWGXMANDIALOG w(nullptr, false, true);
+    auto& lv = list(w);
+    EXPECT_EQ(lv.column(lv.columnNo("DWGS_DWGNR")).caption, "*Plan-Nr.");
+    w.LISTVIEWCOLUMNCLICK("DWGS_NAME");
+    EXPECT_EQ(names(lv, "DWGS_NAME"), (std::vector<std::string>{"Alpha", "Mitte", "Zeta"}));
+    EXPECT_EQ(lv.column(lv.columnNo("DWGS_NAME")).caption, "*Zeichnungs-Name");
+    EXPECT_EQ(lv.column(lv.columnNo("DWGS_DWGNR")).caption, "Plan-Nr.");
+    for (const char* ignored : {"DWGS_BLATT", "DWGS_VON", "DWGS_IMAGE"}) w.LISTVIEWCOLUMNCLICK(ignored);
+    EXPECT_EQ(w.SSORTMODE(), "DWGS_NAME");
+    EXPECT_EQ(names(lv, "DWGS_NAME"), (std::vector<std::string>{"Alpha", "Mitte", "Zeta"}));
+
+    // The filter lists the matches of the seek text; the text alone changes nothing.
+    w.get<gui::ComboBox>("CBSEEKWHAT").selectValue(std::to_string(DWGMAN::KSEEKTITLE));
+    w.get<gui::ComboBox>("CBSEEK").setCaption("ach");
+    EXPECT_EQ(lv.itemCount(), 3);
+    w.get<gui::Button>("CBFILTER").press();
+    EXPECT_EQ(names(lv, "DWGS_NAME"), (std::vector<std::string>{"Alpha"}));
+    w.get<gui::Button>("CBFILTER").press();
+    EXPECT_EQ(lv.itemCount(), 3);
+    // The sort column outlives the window.
+    w.CLEANUP();
+    DWGXMANDIALOG again(nullptr, false, true);
+    EXPECT_EQ(again.SSORTMODE(), "DWGS_NAME");
+}
+
+}  // namespace
