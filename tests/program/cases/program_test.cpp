@@ -254,7 +254,7 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
 TEST(Program, MainWindowCommandsKeepTheirSteps) {
     Program p("commands", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(std::string(kChooseDemo) + "box 6 Anfrage\nbox 1\n");
+    p.setScript(std::string(kChooseDemo) + "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
@@ -271,11 +271,15 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
     ASSERT_TRUE(automation::processEventsUntil([&] { return !p.opened().empty(); }, 5000));
     EXPECT_NE(p.opened().find("/OXP4.CHM"), std::string::npos) << p.opened();
 
-    // Managers of subsystems not in the build give the not-available notice.
+    // A manager of a subsystem not in the build gives the not-available
+    // notice; the drawing manager opens its window.
     const auto before = boxes(p, "noch nicht freigeschaltet").size();
     ASSERT_TRUE(cad.command("OXMEVENT"));
+    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 1) << dump(p);
     ASSERT_TRUE(cad.command("DWGMANEVENT"));
-    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 2) << dump(p);
+    EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 1) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "DWGXMANDIALOG"), 1) << dump(p);
     EXPECT_FALSE(cad.command("NOSUCHEVENT"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
