@@ -8,6 +8,7 @@
 #include "data/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "data/textutil.h"
 
 namespace tamo::data {
 
@@ -24,12 +25,6 @@ bool createIfMissing(const std::string& table, const Structure& structure) {
     CREATEDBF(table, structure);
     dbf::setAnsi(true);
     return true;
-}
-
-std::string trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
 }
 
 TenderTableChecks g_builtinTender;
