@@ -17,7 +17,10 @@ mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAG
 # TAMO_UNITY_BATCH (see tamo_unity in tamo.cmake). A name that two files of a
 # folder define alike in an anonymous namespace then fails with
 # "redefinition of ..." naming both files: give one of them a distinct name or
-# move the shared helper into one file. -DTAMO_UNITY=OFF builds file by file.
+# move the shared helper into one file. -DTAMO_UNITY_BATCH=1000 (one batch per
+# folder) shows every clash a later batch boundary could bring;
+# -DTAMO_UNITY=OFF builds file by file. Precompiled headers were measured on
+# top of the batches and saved nothing, so there are none.
 option(TAMO_UNITY "Compile the files of a folder in batches" ON)
 set(TAMO_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 
