@@ -22,7 +22,7 @@ mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAG
 # -DTAMO_UNITY=OFF builds file by file. Precompiled headers were measured on
 # top of the batches and saved nothing, so there are none.
 option(TAMO_UNITY "Compile the files of a folder in batches" ON)
-set(TAMO_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+set(TAMO_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
 
 # Linker: mold, else lld, else the compiler's default.
 option(TAMO_FAST_LINKER "Link with mold or lld when present" ON)
