@@ -12,11 +12,11 @@
 namespace tamo::app {
 
 namespace {
-WindowHandle g_mainWindow = 0;
+WindowHandle g_mainWindowHandle = 0;
 }
 
-void setMainWindowHandle(WindowHandle handle) { g_mainWindow = handle; }
-WindowHandle mainWindowHandle() { return g_mainWindow; }
+void setMainWindowHandle(WindowHandle handle) { g_mainWindowHandle = handle; }
+WindowHandle mainWindowHandle() { return g_mainWindowHandle; }
 
 WindowHandle handleOf(const QWidget* widget) {
     if (!widget) return 0;
@@ -63,7 +63,7 @@ WindowHandle OYPARENTWINDOW() {
         if (app->_XLOLEINPROCESS) return app->_XPTRACTIVEWIN;
         if (app->_XPTRDIALOG) return app->_XPTRDIALOG;
     }
-    return g_mainWindow;
+    return g_mainWindowHandle;
 }
 
 bool NOTIMPLEMENTED(WindowHandle window) {

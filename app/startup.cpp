@@ -112,7 +112,7 @@ BuiltinStartLinks g_defaultLinks;
 #else
 StartLinks g_defaultLinks;
 #endif
-StartLinks* g_links = nullptr;
+StartLinks* g_startLinks = nullptr;
 ProgramRun* g_run = nullptr;
 
 // The dialogs the project navigator opens, as the program has them.
@@ -171,7 +171,7 @@ private:
 ProgramBuildingStructure g_buildingStructure;
 #endif
 
-std::string upper(std::string s) {
+std::string upperText(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
@@ -207,8 +207,8 @@ std::string editionDateFormat(bool uk, bool us) {
 
 StartLinks::~StartLinks() = default;
 bool StartLinks::CAD_CHECKMAINDATABASES() { return data::CAD_CHECKMAINDATABASES(); }
-StartLinks& startLinks() { return g_links ? *g_links : g_defaultLinks; }
-void setStartLinks(StartLinks* links) { g_links = links; }
+StartLinks& startLinks() { return g_startLinks ? *g_startLinks : g_defaultLinks; }
+void setStartLinks(StartLinks* links) { g_startLinks = links; }
 
 std::string installationProblemText(const std::vector<std::string>& dirs) {
     std::string text =
@@ -315,7 +315,7 @@ ProgramRun::Outcome ProgramRun::start() {
     setR5nReleaseFlag(startup.GETBOOLVALUE("CAD", "R5n", false));
     setRegion(startup.GETSTRINGVALUE("LOCALIZATION", "REGION", ""));
     setDmsDatabaseDirectory(startup.GETSTRINGVALUE("VAULTKEEPER", "DBDIR", ""));
-    setUsMetricSwitch(upper(region()) == "USMETRIC");
+    setUsMetricSwitch(upperText(region()) == "USMETRIC");
     app_->SICADSYSTEM(OYSETUP::KRUNNINGONACAD);
     app_->SETUP();
     workspace_ = std::make_unique<OXDSETUP>(startupPath);

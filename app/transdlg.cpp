@@ -15,13 +15,13 @@ namespace {
 
 constexpr const char* kModeTag = "GUI_TABLE_DISPLAYMODE";
 // List-view column widths are given in characters of the dialog font.
-constexpr int kCharWidth = 6;
+constexpr int kTransCharWidth = 6;
 
 void setTranslation(bool on) {
     if (OYSETUP* app = appObject()) app->_XLTRANSLATE = on;
 }
 
-OYDEFAULTS* defaultsStore() {
+OYDEFAULTS* transDefaults() {
     OYSETUP* app = appObject();
     return app ? app->_XODEFAULTS.get() : nullptr;
 }
@@ -40,7 +40,7 @@ void SETUPGUITABLELV(gui::ListView& lv) {
                                {"TERMS_TCODE", 60, "Code"}};
     auto* oxlv = dynamic_cast<OXLV*>(&lv);
     for (const Col& c : cols) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kCharWidth, 0};
+        gui::ListViewColumn col{c.name, c.caption, c.chars * kTransCharWidth, 0};
         if (oxlv)
             oxlv->ADDCOLUMN(col);
         else
@@ -91,7 +91,7 @@ OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
     // While the dialog is open, _T must neither translate nor count hits.
     setTranslation(false);
     if (T* t = translator()) t->OPENDB();
-    if (OYDEFAULTS* store = defaultsStore())
+    if (OYDEFAULTS* store = transDefaults())
         mode_ = static_cast<int>(store->GETDEFAULT(kModeTag, Value(static_cast<int>(T::KNONHITS))).numberOr(T::KNONHITS));
     if (mode_ < T::KNONHITS || mode_ > T::KNOTTRANSLATED) mode_ = T::KNONHITS;
     const char* button = mode_ == T::KHITS ? "RBHITS"
@@ -171,7 +171,7 @@ void OYTRANSTABLEDIALOG::CLEANUP() {
     setTranslation(true);
     T* t = translator();
     if (t) t->CLOSEDB();
-    if (OYDEFAULTS* store = defaultsStore()) store->SETDEFAULT(kModeTag, Value(mode_));
+    if (OYDEFAULTS* store = transDefaults()) store->SETDEFAULT(kModeTag, Value(mode_));
     if (t) t->INITDATA();
 }
 

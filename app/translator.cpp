@@ -26,8 +26,8 @@ std::string& lastDialogClass() {
     return name;
 }
 
-std::string trim(std::string_view s) { return common::trimSpaces(s); }
-std::string rtrim(std::string_view s) { return common::rtrimSpaces(s); }
+std::string trimText(std::string_view s) { return common::trimSpaces(s); }
+std::string rtrimText(std::string_view s) { return common::rtrimSpaces(s); }
 
 std::string padTag(const std::string& category) {
     std::string tag = cp::utf8Left(category, kTagWidth);
@@ -116,7 +116,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
     std::string text = FIXASIAEAST(termtable::unmarked(textIn));
     if (common::isEmptyText(text)) return text;  // a bare marker
 
-    const std::string key = trim(category) + trim(text);
+    const std::string key = trimText(category) + trimText(text);
     std::string result;
     std::uint32_t recNo = 0;
     bool cached = false;
@@ -135,7 +135,7 @@ std::string T::TRANSLATE(const std::string& category, const std::string& textIn)
         // While a translation dialog holds the table open, use it and leave it open.
         const bool wasOpen = odb_ && odb_->isOpen();
         if (wasOpen || OPENDB()) {
-            if (SEEKTERM(category, text)) result = rtrim(odb_->getString("TFOR"));
+            if (SEEKTERM(category, text)) result = rtrimText(odb_->getString("TFOR"));
             recNo = odb_->eof() ? 0 : odb_->recNo();
             if (!wasOpen) CLOSEDB();
         }
@@ -156,10 +156,10 @@ bool T::INITDATA() {
     if (!OPENDB()) return false;
     cache_.clear();
     for (odb_->goTop(); !odb_->eof(); odb_->skip()) {
-        const std::string tag = trim(odb_->getString("TTAG"));
-        const std::string foreign = trim(odb_->getString("TFOR"));
+        const std::string tag = trimText(odb_->getString("TTAG"));
+        const std::string foreign = trimText(odb_->getString("TFOR"));
         if (tag == "_ARX" || foreign.empty()) continue;
-        cache_.push_back({tag + trim(odb_->getString("TNAT")), foreign, odb_->recNo()});
+        cache_.push_back({tag + trimText(odb_->getString("TNAT")), foreign, odb_->recNo()});
     }
     CLOSEDB();
     return true;
@@ -178,20 +178,20 @@ void T::RESETCACHE(bool all) {
 bool T::SEEKTERM(const std::string& category, const std::string& nativeIn) {
     if (!odb_ || !odb_->isOpen()) return false;
     const std::string tag = padTag(category);
-    std::string native = trim(nativeIn);
+    std::string native = trimText(nativeIn);
     // A text wider than the field is stored cut; look for it the same way,
     // so it is not appended again at every request.
     const int natPos = odb_->fieldPos("TNAT");
-    if (natPos > 0) native = trim(cp::utf8Left(native, odb_->field(natPos).length));
+    if (natPos > 0) native = trimText(cp::utf8Left(native, odb_->field(natPos).length));
     if (native.empty()) return false;  // never a term of its own
 
     odb_->seek(tag + native, true);
     while (!odb_->eof()) {
         const std::string recTag = odb_->getString("TTAG");
         const std::string recNat = odb_->getString("TNAT");
-        if (rtrim(recTag) != rtrim(tag) || recNat.rfind(native, 0) != 0) break;
-        if (trim(recNat) == native) {
-            if (trim(odb_->getString("TFOR")).empty() && odb_->LOCKREC("Unresolved Term: " + native)) {
+        if (rtrimText(recTag) != rtrimText(tag) || recNat.rfind(native, 0) != 0) break;
+        if (trimText(recNat) == native) {
+            if (trimText(odb_->getString("TFOR")).empty() && odb_->LOCKREC("Unresolved Term: " + native)) {
                 odb_->FIELDPUT(std::string("TCODE"), Value(BUILDCALLSTACKSTRING()));
                 odb_->commit();
                 odb_->unlock();
@@ -278,10 +278,10 @@ bool T::WRITECADFILE() {
     std::string text;
     const std::uint32_t keep = odb_->recNo();
     for (odb_->goTop(); !odb_->eof(); odb_->skip()) {
-        if (trim(odb_->getString("TTAG")) != "_ARX") continue;
-        const std::string foreign = rtrim(odb_->getString("TFOR"));
-        if (trim(foreign).empty()) continue;
-        text += oneLine(rtrim(odb_->getString("TNAT"))) + "\r\n";
+        if (trimText(odb_->getString("TTAG")) != "_ARX") continue;
+        const std::string foreign = rtrimText(odb_->getString("TFOR"));
+        if (trimText(foreign).empty()) continue;
+        text += oneLine(rtrimText(odb_->getString("TNAT"))) + "\r\n";
         text += oneLine(foreign) + "\r\n";
     }
     if (keep) odb_->goTo(keep);

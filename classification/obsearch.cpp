@@ -5,14 +5,9 @@
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
+#include "classification/textutil.h"
 
 namespace tamo::classification {
-
-namespace {
-
-std::string trimmed(std::string_view text) { return common::trimSpaces(text); }
-
-}  // namespace
 
 OYOBPTR OYOBS::SEEKLITERAL(std::string_view descr, std::string_view topLevelPart) const {
     const std::string wanted = trimmed(descr);

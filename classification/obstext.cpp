@@ -12,6 +12,7 @@
 #include "classification/oyobs.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
+#include "classification/textutil.h"
 
 namespace tamo::classification {
 
@@ -22,13 +23,6 @@ constexpr const char* kBadFile = "Die Austauschdatei ist fehlerhaft -> Import ab
 constexpr const char* kOzTooLong = "Die Ordnungszahlen der Austauschdatei sind zu lang für die Tabelle -> Import abgebrochen.";
 // Stands for a key the file does not hold (no value can contain it).
 constexpr const char* kMissing = "\x01";
-
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 std::string oneLine(std::string s) {
     std::replace(s.begin(), s.end(), '\r', ' ');

@@ -14,6 +14,7 @@
 #include "classification/oyobs.h"
 #include "common/usunits.h"
 #include "platform/gui/controls.h"
+#include "classification/textutil.h"
 
 namespace tamo::classification {
 
@@ -43,17 +44,6 @@ ImageListKeeper& keeperOf(gui::Control& control) {
         keeper = new ImageListKeeper(w);
     }
     return *keeper;
-}
-
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
-bool beginsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
 const tender::OZMASKE* maskOf(const OYOBS& tree) {

@@ -9,18 +9,13 @@
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "classification/textutil.h"
 
 namespace tamo::classification {
 
 namespace {
 
 constexpr std::size_t kKeyLength = 20;
-
-std::string trimmed(std::string_view text) { return common::trimSpaces(text); }
-
-bool beginsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
 
 std::string withoutExtension(const std::string& path) {
     std::string p = fs::normalizeSeparators(path);

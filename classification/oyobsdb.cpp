@@ -9,17 +9,11 @@
 
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "classification/textutil.h"
 
 namespace tamo::classification {
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 std::string pad20(std::string_view s) {
     std::string out(s.substr(0, std::min<std::size_t>(20, s.size())));
@@ -27,11 +21,7 @@ std::string pad20(std::string_view s) {
     return out;
 }
 
-bool beginsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string withoutExtension(const std::string& path) {
+std::string stripExtension(const std::string& path) {
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
@@ -68,7 +58,7 @@ void copyRecordByName(dbf::Table& from, dbf::Table& to) {
 
 OYOBSDB::OYOBSDB(const std::string& tablePath, OYOSYSTEMPTR system)
     : _XCTABLEFILE(tablePath), _XOOSYSTEM(std::move(system)) {
-    _XCMEMOFILE = withoutExtension(tablePath) + ".DBT";
+    _XCMEMOFILE = stripExtension(tablePath) + ".DBT";
     _XCINDEXFILE = itemIndexFile(tablePath);
     const fs::Path temp = fs::exchangeFolder();
     _XCEDITFILE = fs::join(temp, "KXOBEDIT.DBF").string();

@@ -5,18 +5,9 @@
 
 #include "classification/oyobs.h"
 #include "common/strings.h"
+#include "classification/textutil.h"
 
 namespace tamo::classification {
-
-namespace {
-
-std::string trimmed(std::string_view text) { return common::trimSpaces(text); }
-
-bool beginsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
 
 bool OYOBS::inWriteScope(std::string_view itemOz) const {
     if (!_XOOSYSTEM) return true;

@@ -13,7 +13,7 @@ namespace tamo::classification {
 namespace {
 
 // Column widths are given in characters of the dialog font.
-constexpr int kCharWidth = 6;
+constexpr int kListCharWidth = 6;
 
 // The image lists stay alive as long as the list view may show them.
 gui::ImageList* freshImageList(const gui::ListView& view, const std::vector<std::string>& names) {
@@ -29,7 +29,7 @@ void setColumns(gui::ListView& view, const std::vector<std::pair<std::string, st
     auto& links = classificationLinks();
     for (const auto& [name, column] : cols) view.removeColumn(name);
     for (const auto& [name, column] : cols)
-        view.addColumn({name, links.translate(column.first, "LISTVIEW_COLUMN"), column.second * kCharWidth, 0});
+        view.addColumn({name, links.translate(column.first, "LISTVIEW_COLUMN"), column.second * kListCharWidth, 0});
 }
 
 int imageOfClass(int classId) {

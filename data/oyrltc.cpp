@@ -14,6 +14,7 @@
 #include "objects/oxidoc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "data/textutil.h"
 
 namespace tamo::data {
 
@@ -25,13 +26,6 @@ constexpr const char* kUnknownHolder = "<unbekannt>";
 // Another workstation holds the table or a record only for the moment of one
 // write; wait that long quietly before asking the user.
 std::chrono::milliseconds g_quietWait{3000};
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // Cut to the field width (characters) or padded with blanks to it.
 std::string fitted(const std::string& s, int width) {
@@ -80,7 +74,7 @@ struct LockRelease {
     ~LockRelease() { db->unlock(); }
 };
 
-bool askRetry(const std::string& text) {
+bool askRetryLocked(const std::string& text) {
     return app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
 }
 
@@ -190,7 +184,7 @@ bool OYRLTC::lockTable() {
             if (db_->flock()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } while (std::chrono::steady_clock::now() < until);
-        if (!askRetry("Datenbank: " + db_->path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?")) return false;
+        if (!askRetryLocked("Datenbank: " + db_->path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?")) return false;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/gui/application.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
+#include "data/textutil.h"
 
 namespace tamo::data {
 
@@ -31,23 +32,15 @@ namespace {
 ProjectNavLinks g_defaultLinks;
 ProjectNavLinks* g_links = nullptr;
 
-constexpr const char* kNil = "TAMO_NIL";
 constexpr const char* kDbFolder = "_mvlt";
 
 std::string withSlash(std::string p) {
     if (p.empty() || p.back() != '/') p += '/';
     return p;
 }
-std::string withoutSlash(std::string p) {
+std::string withoutEndSlash(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
-}
-
-std::string trimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
 }
 
 bool isDbFolder(const std::string& name) { return fs::equalNoCase(name, kDbFolder); }
@@ -242,14 +235,14 @@ void PROJECTNAVDIALOG::REINIT(const std::string& path) {
     } else {
         // Item names are the paths as they are: names differing only in case
         // are different folders here.
-        const std::string text = withoutSlash(_CROOT) + " <" + app::_T("Projekt-Stammverzeichnis") + ">";
+        const std::string text = withoutEndSlash(_CROOT) + " <" + app::_T("Projekt-Stammverzeichnis") + ">";
         addFolderItem("", _CROOT, text, _CROOT, true);
     }
     SELECTDEFAULT(path);
 }
 
 void PROJECTNAVDIALOG::SELECTDEFAULT(const std::string& pathIn) {
-    std::string path = withoutSlash(fs::normalizeSeparators(pathIn));
+    std::string path = withoutEndSlash(fs::normalizeSeparators(pathIn));
     if (!path.empty()) {
         std::vector<std::string> levels = {"/"};
         if (path != "/")
@@ -335,7 +328,7 @@ void PROJECTNAVDIALOG::MODEDATA(bool hasData) {
 }
 
 std::string PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(const std::string& pathIn) {
-    const std::string d = withoutSlash(fs::normalizeSeparators(pathIn));
+    const std::string d = withoutEndSlash(fs::normalizeSeparators(pathIn));
     const std::string n = fs::fileNameOf(d);
     if (cp::utf8Length(n) > 5) return {};
     const std::string q = fs::folderOf(d);
@@ -376,7 +369,7 @@ void PROJECTNAVDIALOG::PBOK() {
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
             return;
     }
-    _XCPATH = withoutSlash(_CCURRENTPATH);
+    _XCPATH = withoutEndSlash(_CCURRENTPATH);
     _XCDOCPATH = _XCPATH;
     if (_SIPNMODE != 1 && databaseSeparation()) {
         _XCPATH += std::string("/") + kDbFolder;
@@ -433,14 +426,14 @@ void PROJECTNAVDIALOG::PBDEL() {
         const std::string db = _CCURRENTPATH + kDbFolder;
         if (ISDIR(db)) KILLDIR(db, true, handleOfDialog(*this), false);
     }
-    const std::string target = withoutSlash(_CCURRENTPATH);
+    const std::string target = withoutEndSlash(_CCURRENTPATH);
     if (!KILLDIR(target, true, handleOfDialog(*this), false) || ISDIR(target)) return;
     if (_OPV) _OPV->DELETEPROJECT(target);
-    REINIT(withoutSlash(parentPath));
+    REINIT(withoutEndSlash(parentPath));
 }
 
 void PROJECTNAVDIALOG::PBROOT() {
-    PROJECTNAVDIALOG nested(dialogWindow(*this), "/", withoutSlash(_CROOT), 1, {});
+    PROJECTNAVDIALOG nested(dialogWindow(*this), "/", withoutEndSlash(_CROOT), 1, {});
     nested.setCaption(app::_T("Projekt-Stammverzeichnis wählen", "DIALOG_CAPTION"));
     nested.setOwnCaption(true);
     nested.SHOW();
@@ -450,7 +443,7 @@ void PROJECTNAVDIALOG::PBROOT() {
 }
 
 void PROJECTNAVDIALOG::PBCONFIG() {
-    projectNavLinks().VERSIONDIALOG(dialogWindow(*this), withoutSlash(_CCURRENTPATH));
+    projectNavLinks().VERSIONDIALOG(dialogWindow(*this), withoutEndSlash(_CCURRENTPATH));
     MODEDATA(true);
 }
 
@@ -471,7 +464,7 @@ void PROJECTNAVDIALOG::RETURNCHILDDATA(std::any data) {
 PROJECTNAVDIRDIALOG::PROJECTNAVDIRDIALOG(QWidget* owner, bool allowDots, bool create, const std::string& pathIn)
     : PROJECTNAVDIRWIN(owner), _LNEW(create), allowDots_(allowDots) {
     setClassName("PROJECTNAVDIRDIALOG");
-    const std::string path = withoutSlash(fs::normalizeSeparators(pathIn));
+    const std::string path = withoutEndSlash(fs::normalizeSeparators(pathIn));
     if (path == "/") {
         _CBASEPATH.clear();
         _CPATH.clear();

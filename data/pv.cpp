@@ -3,17 +3,11 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "platform/fs/fs.h"
+#include "data/textutil.h"
 
 namespace tamo::data {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 const dbf::Structure& pvStructure() {
     static const dbf::Structure s = {

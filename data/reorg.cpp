@@ -8,6 +8,7 @@
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "data/textutil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,14 +18,7 @@ namespace tamo::data {
 
 namespace {
 
-std::string trimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
-std::string upperAscii(std::string s) {
+std::string upperName(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
@@ -89,7 +83,7 @@ std::string OXDBDATASET::GETINDEXFILEBYINDEX(int n) const {
 OXDBREORG::OXDBREORG(std::function<void(const std::string&)> report, const std::string& modeText,
                      std::function<void(const std::string&)> caption, ReorgDirs dirs)
     : report_(std::move(report)), dirs_(std::move(dirs)) {
-    const std::string m = upperAscii(trimBlanks(modeText));
+    const std::string m = upperName(trimBlanks(modeText));
     if (m == "PROJEKT") {
         mode_ = KMODEPROJEKTDATEN;
         if (caption) caption(T("Projektdatenbanken reorganisieren"));

@@ -7,19 +7,11 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
+#include "data/textutil.h"
 
 namespace tamo::data {
 
 namespace {
-
-constexpr const char* kNil = "TAMO_NIL";
-
-std::string trimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 QWidget* mainWindowWidget() { return app::ownWidgetOf(app::mainWindowHandle()); }
 

@@ -15,6 +15,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "data/textutil.h"
 
 namespace tamo::data {
 

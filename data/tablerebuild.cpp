@@ -23,14 +23,14 @@ bool exists(const std::string& p) {
     return stdfs::is_regular_file(p, ec);
 }
 
-void removeFile(const std::string& p) {
+void removeRegularFile(const std::string& p) {
     std::error_code ec;
     if (stdfs::is_regular_file(stdfs::symlink_status(p, ec))) stdfs::remove(p, ec);
 }
 
 // Removes a left-over file unless some process still has it open.
 void removeStale(const std::string& p) {
-    if (exists(p) && !fs::isFileInUse(p)) removeFile(p);
+    if (exists(p) && !fs::isFileInUse(p)) removeRegularFile(p);
 }
 
 bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
@@ -112,8 +112,8 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
     dbf::setAnsi(wasAnsi);
     auto discard = [&] {
         fresh.close();
-        removeFile(newTable);
-        removeFile(newMemo);
+        removeRegularFile(newTable);
+        removeRegularFile(newMemo);
     };
     if (!created) {
         discard();
@@ -177,8 +177,8 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
         return false;
     }
     syncPath(fs::folderOf(table).empty() ? std::string(".") : fs::folderOf(table), true);
-    removeFile(backup);
-    removeFile(backupMemo);
+    removeRegularFile(backup);
+    removeRegularFile(backupMemo);
     fresh.close();
     held.close();
     return true;
@@ -216,7 +216,7 @@ void recoverInterruptedRebuild(const std::string& tableIn) {
         if (!renameFile(backupMemo, memo)) return;
     } else if (!headerHasMemo(backup)) {
         // The old table had no memo file: one in place came with the new table.
-        removeFile(memo);
+        removeRegularFile(memo);
     }
     // Otherwise the old memo file never left its place.
     if (!renameFile(backup, table)) return;

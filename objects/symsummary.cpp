@@ -45,7 +45,7 @@ std::string_view applicationOf(int id) {
 }
 
 // Column widths are given in characters of the dialog font.
-constexpr int kCharWidth = 6;
+constexpr int kSummaryCharWidth = 6;
 
 // A list view does not own its image lists: they live here while it may show them.
 gui::ImageList* keepImageList(const gui::ListView& view, std::unique_ptr<gui::ImageList> list) {
@@ -133,10 +133,10 @@ bool OXIDATAIPC::GETSYMS(SymbolLibrary& library, bool mspecMode, OXIDOC* db) {
 bool OXIDATAIPC::SETUPPROPLV(gui::ListView& listView, bool legendMode) {
     auto& links = app::settingsLinks();
     const std::vector<gui::ListViewColumn> columns = {
-        {"SYM_SLD", links.translate("Symbol"), 6 * kCharWidth, 0},
-        {"SYM_TYPESHORTCUT", links.translate("CAD"), 4 * kCharWidth, 0},
-        {"SYM_DESCR", links.translate("Kurztext"), 15 * kCharWidth, 0},
-        {"SYM_TYPE", links.translate("Ausführungsart"), (legendMode ? 60 : 15) * kCharWidth, 0},
+        {"SYM_SLD", links.translate("Symbol"), 6 * kSummaryCharWidth, 0},
+        {"SYM_TYPESHORTCUT", links.translate("CAD"), 4 * kSummaryCharWidth, 0},
+        {"SYM_DESCR", links.translate("Kurztext"), 15 * kSummaryCharWidth, 0},
+        {"SYM_TYPE", links.translate("Ausführungsart"), (legendMode ? 60 : 15) * kSummaryCharWidth, 0},
         {"SYM_NR", "", 0, 0},
     };
     for (const auto& c : columns) listView.addColumn(c);

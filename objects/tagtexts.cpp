@@ -62,13 +62,13 @@ private:
     std::uint32_t rec_ = 0;
 };
 
-OXIDOC* currentDb() {
+OXIDOC* currentDocDb() {
     auto* dm = docManager();
     return dm ? dm->_XODOC : nullptr;
 }
 
 std::string ozLabelCore(const OXIOBJECT& object) {
-    OXIDOC* db = currentDb();
+    OXIDOC* db = currentDocDb();
     if (!db || !db->_XODB) return {};
     KeepPosition keep(db);
     OXIOBJECT material;
@@ -91,7 +91,7 @@ std::string ozLabelCore(const OXIOBJECT& object) {
 
 std::string heightLabel(const OXIOBJECT& object) {
     if (!on(object.GETPROPVALUE(OXI::KPROPZLABEL))) return {};
-    OXIDOC* db = currentDb();
+    OXIDOC* db = currentDocDb();
     if (!db) return {};
     std::shared_ptr<OXIOBJECTSETTINGS> settings;
     {

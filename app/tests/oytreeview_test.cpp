@@ -13,9 +13,9 @@ using tamo::gui::TreeViewItem;
 
 namespace {
 
-class Owner : public gui::Dialog {
+class TreeOwner : public gui::Dialog {
 public:
-    Owner() : gui::Dialog(nullptr, "VIEWSTESTWIN") {}
+    TreeOwner() : gui::Dialog(nullptr, "VIEWSTESTWIN") {}
 };
 
 TreeViewItem node(const std::string& name, const std::string& text = {})
@@ -50,7 +50,7 @@ class TreeTest : public views_test::ViewsTest {};
 
 TEST_F(TreeTest, EnumTv)
 {
-    Owner dlg;
+    TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
     struct Case {
@@ -74,7 +74,7 @@ TEST_F(TreeTest, EnumTv)
 
 TEST_F(TreeTest, SeekTv)
 {
-    Owner dlg;
+    TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
     tv.setText("B", "Badlampe");
@@ -95,7 +95,7 @@ TEST_F(TreeTest, SeekTv)
 
 TEST_F(TreeTest, SeekTvWithFalseStopsAtFirstPass)
 {
-    Owner dlg;
+    TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
     EXPECT_EQ(app::SEEKTV(tv, "A", "a1", false), "A1");   // first child is still tested
@@ -108,7 +108,7 @@ TEST_F(TreeTest, SeekTvEndsOnRandomTrees)
     // item and answer only matching items.
     std::mt19937 rng(7);
     for (int round = 0; round < 30; ++round) {
-        Owner dlg;
+        TreeOwner dlg;
         auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
         std::vector<std::string> all;
         for (int i = 0; i < 25; ++i) {
@@ -129,7 +129,7 @@ TEST_F(TreeTest, SeekTvEndsOnRandomTrees)
 
 TEST_F(TreeTest, HandleTableAndOzSort)
 {
-    Owner dlg;
+    TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     EXPECT_EQ(tv.__GETHANDLEFROMSYMBOL("ROOT"), app::TVI_ROOT);
     EXPECT_EQ(tv.__GETSYMBOLFROMHANDLE(app::TVI_SORT), "SORT");
@@ -154,7 +154,7 @@ TEST_F(TreeTest, HandleTableAndOzSort)
 
 TEST_F(TreeTest, SortChildrenLiteralOrdersByLabel)
 {
-    Owner dlg;
+    TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     tv.addItem("", node("P"));
     tv.addItem("P", node("X1", "Zeta"));
@@ -169,7 +169,7 @@ TEST_F(TreeTest, SortChildrenLiteralOrdersByLabel)
 
 TEST_F(TreeTest, VisibleItemsSurviveRefill)
 {
-    Owner dlg;
+    TreeOwner dlg;
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     fillSample(tv);
     tv.expand("R1");
@@ -187,7 +187,7 @@ TEST_F(TreeTest, VisibleItemsSurviveRefill)
 
 TEST_F(TreeTest, VisibleItemsStartAtTopOfWindow)
 {
-    Owner dlg;
+    TreeOwner dlg;
     dlg.show();
     auto& tv = dlg.adopt<OYTREEVIEW>("TVITEMS");
     for (int i = 0; i < 60; ++i) tv.addItem("", node("N" + std::to_string(100 + i)));

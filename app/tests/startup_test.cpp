@@ -48,7 +48,7 @@ namespace {
 
 // Records what the start and exit routines ask of the later subsystems; the
 // lock manager keeps this workstation's locks in a set.
-struct FakeLinks : app::StartLinks {
+struct FakeStartLinks : app::StartLinks {
     std::vector<std::string> calls;
     std::set<std::string>* locks = nullptr;
     bool stationName = true;
@@ -169,7 +169,7 @@ protected:
 
     automation::PrivateBus bus{false};
     stdfs::path root;
-    FakeLinks links;
+    FakeStartLinks links;
     std::vector<std::unique_ptr<ProgramRun>> runs;
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
 };

@@ -17,7 +17,7 @@ namespace gui = tamo::gui;
 
 namespace {
 
-const std::vector<Term> kTerms = {
+const std::vector<Term> kDialogTerms = {
     {"APP_PROMPT", "Projekt", "Project"},
     {"APP_PROMPT", "Zeichnung", ""},
     {"APP_PROMPT", "Leuchte", ""},
@@ -29,7 +29,7 @@ class TransDialogs : public LangEnv {
 protected:
     void SetUp() override {
         LangEnv::SetUp();
-        makeTermTable(kTerms);
+        makeTermTable(kDialogTerms);
         translatorMode(false);
         translationOn();
         setup->_XODEFAULTS = std::make_unique<OYDEFAULTS>(setup.get());

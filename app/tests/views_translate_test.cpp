@@ -34,16 +34,16 @@ protected:
     std::unique_ptr<app::T> t;
 };
 
-class Owner : public gui::Dialog {
+class ViewOwner : public gui::Dialog {
 public:
-    Owner() : gui::Dialog(nullptr, "VIEWSTESTWIN") {}
+    ViewOwner() : gui::Dialog(nullptr, "VIEWSTESTWIN") {}
 };
 
 }  // namespace
 
 TEST_F(ViewsTranslate, ColumnCaptionsUseTheirCategory)
 {
-    Owner dlg;
+    ViewOwner dlg;
     auto& lv = dlg.adopt<app::OXLV>("LVITEMS");
     lv.ADDCOLUMN({"L", "Laenge", 40, 0});
     lv.ADDCOLUMN({"B", "Breite", 40, 0});          // a term of another category only

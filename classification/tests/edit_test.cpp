@@ -11,7 +11,7 @@ using classif_test::Rec;
 using Ozs = std::vector<std::string>;
 
 // Two-digit levels; storeys at level 2; zones 98.01 and 98.02 as fixed items.
-const char* kDefinition =
+const char* kEditDefinition =
     "[OSYSTEMDEF]\r\nHowMany=1\r\n"
     "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
     "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n"
@@ -22,7 +22,7 @@ class EditTest : public ClassTest {
 protected:
     void SetUp() override {
         ClassTest::SetUp();
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("OYOS.INI", kDefinition));
+        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("OYOS.INI", kEditDefinition));
         system_ = systems_->GETOSYSTEMBYINDEX(1);
     }
     // A tree without a table holding these item OZs (described "D" + OZ).

@@ -12,7 +12,7 @@ namespace {
 using classif_test::ClassTest;
 
 // Two-digit levels, three of them; level 2 offers default macros.
-const char* kDefinition =
+const char* kMacroDefinition =
     "[OSYSTEMDEF]\r\nHowMany=1\r\n"
     "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
     "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n"
@@ -25,7 +25,7 @@ class MacroTest : public ClassTest {
 protected:
     void SetUp() override {
         ClassTest::SetUp();
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("OYOS.INI", kDefinition));
+        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("OYOS.INI", kMacroDefinition));
         system_ = systems_->GETOSYSTEMBYINDEX(1);
         tree_ = std::make_unique<OYOBS>("", system_);
         // Parent 02 "Etage" with shortcut EG;A;B, the item 0203 "Raum" below it.

@@ -15,14 +15,14 @@ namespace {
 using classif_test::Rec;
 namespace sfs = std::filesystem;
 
-const char* kDefinition =
+const char* kDbDefinition =
     "[OSYSTEMDEF]\r\nHowMany=2\r\n"
     "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Ordnungsbegriffe\r\n"
     "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n"
     "DATAOZ1=09\r\nDATADESCR1=Fix\r\n"
     "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nDescr=Andere\r\n";
 
-const std::vector<Rec> kRecords = {
+const std::vector<Rec> kDbRecords = {
     {"00101", "A", "", "", ""},        {"0010101", "B", "", "", ""},      {"001010101", "C", "", "", "d"},
     {"0010102", "D", "", "", ""},      {"001010201", "E", "", "", ""},    {"001010202", "F", "", "", ""},
     {"00102", "G", "", "", ""},        {"00201", "Fremd", "", "", ""},
@@ -37,9 +37,9 @@ protected:
         hadTemp_ = old != nullptr;
         sfs::create_directories(dir_ / "temp");
         setenv("TEMP", (dir_ / "temp").c_str(), 1);
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("OYOS.INI", kDefinition));
+        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("OYOS.INI", kDbDefinition));
         system_ = systems_->GETOSYSTEMBYINDEX(1);
-        table_ = makeTable("KXOBS.DBF", kRecords);
+        table_ = makeTable("KXOBS.DBF", kDbRecords);
     }
     void TearDown() override {
         if (hadTemp_) setenv("TEMP", oldTemp_.c_str(), 1);

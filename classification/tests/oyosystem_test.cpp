@@ -194,7 +194,7 @@ protected:
     std::unique_ptr<gui::Dialog> dlg_;
 };
 
-class FakeLinks : public ClassificationLinks {
+class FakeSystemLinks : public ClassificationLinks {
 public:
     std::string workstationName() override { return "WS1"; }
     Value getDefault(const std::string& key, const Value& def) override {
@@ -228,7 +228,7 @@ TEST_F(ListFillerTest, SystemsIntoListBox) {
 }
 
 TEST_F(ListFillerTest, FilterListShowsMarkedSystems) {
-    FakeLinks links;
+    FakeSystemLinks links;
     setClassificationLinks(&links);
     OYOSYSTEMS systems(writeFile("LV.INI",
                                  "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nDescr=Gebaeude\r\n"

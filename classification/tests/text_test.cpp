@@ -14,7 +14,7 @@ using classif_test::Rec;
 using views_fixture::ItemViews;
 using views_fixture::ViewsTest;
 
-const std::vector<Rec> kRecords = {
+const std::vector<Rec> kTextRecords = {
     {"00101", "Haus", "H;x", "", ""},  {"0010101", "EG", "", "", "7"},   {"001010101", "Raum 1", "R1", "", ""},
     {"0010102", "OG", "", "", "abc"},  {"00102", "Garage", "", "", ""}, {"0020101", "Andere", "", "", ""},
 };
@@ -48,7 +48,7 @@ TEST_F(TextTest, TextFormRoundTrip) {
 }
 
 TEST_F(TextTest, ExportImportRoundTrip) {
-    const std::string source = makeTable("OXOBS.DBF", kRecords);
+    const std::string source = makeTable("OXOBS.DBF", kTextRecords);
     OYOBS a(source, building_);
     const std::string file = path("export.ini");
     writeFile("export.ini", "[OLD]\r\nX=1\r\n");
@@ -103,7 +103,7 @@ TEST_F(TextTest, ExportImportRoundTrip) {
 }
 
 TEST_F(TextTest, ExportOfLeafAndOfMissingTop) {
-    OYOBS a(makeTable("OXOBS.DBF", kRecords), building_);
+    OYOBS a(makeTable("OXOBS.DBF", kTextRecords), building_);
     ASSERT_TRUE(EXPORTTREE(a, path("leaf.ini"), "010101"));
     app::OYINIFILE leaf(path("leaf.ini"));
     EXPECT_EQ(leaf.GETSTRINGVALUE("DATA", "HowMany"), "1");
@@ -113,7 +113,7 @@ TEST_F(TextTest, ExportOfLeafAndOfMissingTop) {
 }
 
 TEST_F(TextTest, WrongTableOrSystemIsRefused) {
-    OYOBS a(makeTable("OXOBS.DBF", kRecords), building_);
+    OYOBS a(makeTable("OXOBS.DBF", kTextRecords), building_);
     const std::string file = path("export.ini");
     EXPORTTREE(a, file, "01");
     OYOBS otherTable(makeTable("ANDERE.DBF", {}), building_);
@@ -142,7 +142,7 @@ TEST_F(TextTest, HostileExchangeFileInsertsNothing) {
         {"OZ missing", "HowMany=3\r\nOZ1=01\r\nOZ3=0102\r\n", "03"},
     };
     for (const auto& c : cases) {
-        OYOBS t(makeTable("OXOBS.DBF", kRecords), building_);
+        OYOBS t(makeTable("OXOBS.DBF", kTextRecords), building_);
         const std::string file = writeFile("bad.ini", head + c.data);
         const int before = t.IHOWMANY();
         EXPECT_FALSE(IMPORTTREE(t, file, c.target)) << c.name;
@@ -178,7 +178,7 @@ TEST_F(TextTest, OzLongerThanTheTableFieldIsRefusedNotCut) {
 }
 
 TEST_F(TextTest, MissingTextsAndNoCountImportEmptyOrNothing) {
-    OYOBS t(makeTable("OXOBS.DBF", kRecords), building_);
+    OYOBS t(makeTable("OXOBS.DBF", kTextRecords), building_);
     const std::string head = "[GENERAL]\r\nDB=OXOBS\r\nOSOZ=001\r\n[DATA]\r\n";
     ASSERT_TRUE(IMPORTTREE(t, writeFile("a.ini", head + "OZ1=05\r\n"), "05"));
     EXPECT_FALSE(t.THISOBEXISTS("05"));

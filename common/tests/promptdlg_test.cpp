@@ -35,7 +35,7 @@ protected:
     }
 };
 
-std::string pngDir()
+std::string promptPngDir()
 {
     std::filesystem::path p = std::filesystem::path(TAMO_BINARY_DIR) / "gui-png";
     std::filesystem::create_directories(p);
@@ -110,9 +110,9 @@ TEST_F(PromptTest, RendersLineAndButton)
     PROMPTDIALOG p(nullptr, "Lade ...");
     p.show();
     p.DISPLAY("Lade Symbolbibliothek in Cache-Speicher ...");
-    EXPECT_TRUE(p.savePng(pngDir() + "/PROMPTDIALOG.png"));
+    EXPECT_TRUE(p.savePng(promptPngDir() + "/PROMPTDIALOG.png"));
     p.ENABLECANCEL();
-    EXPECT_TRUE(p.savePng(pngDir() + "/PROMPTDIALOG-cancel.png"));
+    EXPECT_TRUE(p.savePng(promptPngDir() + "/PROMPTDIALOG-cancel.png"));
     QImage img = p.render();
     ASSERT_FALSE(img.isNull());
     // The message line is blue on white.

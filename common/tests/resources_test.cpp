@@ -73,7 +73,9 @@ TEST(ResourceClasses, EveryClassWithAResourceLoadsItsKindAndSize) {
         EXPECT_EQ(pm.width(), w);
         EXPECT_EQ(pm.height(), h);
         // Bitmaps carry their ground and no mask.
-        if (e.kind == RESOURCEIMAGE::Kind::Bitmap) EXPECT_EQ(pm.toImage().pixelColor(0, 0).alpha(), 255);
+        if (e.kind == RESOURCEIMAGE::Kind::Bitmap) {
+            EXPECT_EQ(pm.toImage().pixelColor(0, 0).alpha(), 255);
+        }
     }
 }
 

@@ -11,14 +11,14 @@ namespace drv = tamo::gui::test;
 namespace {
 class StationId : public ProjectsEnv {};
 
-std::string errorLine(gui::Dialog& dlg) { return dlg.control("ERRMSG")->caption(); }
+std::string stationError(gui::Dialog& dlg) { return dlg.control("ERRMSG")->caption(); }
 }  // namespace
 
 TEST_F(StationId, MissingNameProposesClient1AndWritesIt) {
     std::string proposed;
     drv::onDialog("STATIONIDDIALOG", [&](gui::Dialog& dlg) {
         proposed = dlg.get<gui::Edit>("SLESTATIONID").text();
-        EXPECT_EQ(errorLine(dlg), "");
+        EXPECT_EQ(stationError(dlg), "");
         dlg.press("PBOK");
     });
     std::string name = "unchanged";
@@ -38,7 +38,7 @@ TEST_F(StationId, BlankNameIsRefusedAndCancelLeavesTheNameUnchanged) {
         for (const char* typed : {"", "   "}) {
             dlg.get<gui::Edit>("SLESTATIONID").setText(typed);
             dlg.press("PBOK");
-            errors.push_back(errorLine(dlg));
+            errors.push_back(stationError(dlg));
             EXPECT_FALSE(dlg.isEnded());
         }
         dlg.press("PBCANCEL");
@@ -82,7 +82,7 @@ TEST_F(StationId, EditDialogTrimsAndRefusesNamesTheLockTableCannotHold) {
         EXPECT_EQ(dlg.isEnded(), c.accepted);
         EXPECT_EQ(getIni("Login", "StationID"), c.accepted ? c.stored : "ALT");
         if (!c.accepted) {
-            EXPECT_NE(errorLine(dlg), "");
+            EXPECT_NE(stationError(dlg), "");
         }
     }
 }

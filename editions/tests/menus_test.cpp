@@ -52,11 +52,18 @@ TEST_F(MenusTest, EveryMainMenuLoadsWithItsToolbarAndAccelerators) {
         EXPECT_EQ(m->item(c.aboutItem)->operation, "ABOUTEVENT");
         EXPECT_TRUE(win.isItemEnabled(c.aboutItem));
         // Every toolbar button and accelerator stands for an item of the menu.
-        if (m->toolbar())
-            for (const auto& b : m->toolbar()->buttons)
-                if (b.image) EXPECT_NE(m->item(b.id), nullptr) << b.id;
-        if (m->accelerator())
-            for (const auto& [key, id] : m->accelerator()->keys) EXPECT_NE(m->item(id), nullptr) << key;
+        if (m->toolbar()) {
+            for (const auto& b : m->toolbar()->buttons) {
+                if (b.image) {
+                    EXPECT_NE(m->item(b.id), nullptr) << b.id;
+                }
+            }
+        }
+        if (m->accelerator()) {
+            for (const auto& [key, id] : m->accelerator()->keys) {
+                EXPECT_NE(m->item(id), nullptr) << key;
+            }
+        }
     }
 }
 

@@ -60,7 +60,7 @@ struct KeyEvent {
     int key = 0;   // Windows virtual-key code (Return 13, Delete 46, PageUp 33 ...)
     int ch = 0;    // typed character (Ctrl+C = 3, Ctrl+V = 22, ',' = 44 ...) for Char
     bool ctrl = false, shift = false, alt = false;
-    std::function<void()> afterBase;
+    std::function<void()> afterBase{};
 };
 using KeyFilter = std::function<bool(KeyEvent&)>;
 

@@ -11,16 +11,16 @@ namespace tamo::gui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 // "Tabellen" + "*.dbf;*.ntx" -> "Tabellen (*.dbf *.ntx)"
 QStringList nameFilters(const FileDialogOptions& o)
 {
     QStringList out;
     for (const auto& [desc, pat] : o.filters) {
-        QString p = qs(pat);
+        QString p = qstr(pat);
         p.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << qs(desc) + QStringLiteral(" (") + p + QLatin1Char(')');
+        out << qstr(desc) + QStringLiteral(" (") + p + QLatin1Char(')');
     }
     return out;
 }
@@ -39,15 +39,15 @@ test::FileRequest request(const char* kind, const FileDialogOptions& o)
 void setup(QFileDialog& dlg, const FileDialogOptions& o)
 {
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!o.caption.empty()) dlg.setWindowTitle(qs(o.caption));
-    if (!o.initialDir.empty()) dlg.setDirectory(qs(o.initialDir));
+    if (!o.caption.empty()) dlg.setWindowTitle(qstr(o.caption));
+    if (!o.initialDir.empty()) dlg.setDirectory(qstr(o.initialDir));
     QStringList f = nameFilters(o);
     if (!f.isEmpty()) {
         dlg.setNameFilters(f);
         if (o.filterIndex >= 1 && o.filterIndex <= f.size()) dlg.selectNameFilter(f[o.filterIndex - 1]);
     }
     // A proposed name of "*.*" or a pattern is a filter, not a name.
-    if (!o.fileName.empty() && o.fileName.find_first_of("*?") == std::string::npos) dlg.selectFile(qs(o.fileName));
+    if (!o.fileName.empty() && o.fileName.find_first_of("*?") == std::string::npos) dlg.selectFile(qstr(o.fileName));
 }
 
 } // namespace
@@ -67,8 +67,8 @@ std::vector<std::string> openFileDialog(QWidget* owner, const FileDialogOptions&
         if (dlg.exec() != QDialog::Accepted) return {};
         paths.clear();
         for (const auto& f : dlg.selectedFiles()) paths.push_back(f.toStdString());
-        if (opt.createPrompt && paths.size() == 1 && !QFileInfo::exists(qs(paths[0]))) {
-            std::string name = QFileInfo(qs(paths[0])).fileName().toStdString();
+        if (opt.createPrompt && paths.size() == 1 && !QFileInfo::exists(qstr(paths[0]))) {
+            std::string name = QFileInfo(qstr(paths[0])).fileName().toStdString();
             int a = messageBox(owner,
                                name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" +
                                    ownText(kCreateFileText, "MBOX"),
@@ -89,7 +89,7 @@ std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt)
     setup(dlg, opt);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    if (!opt.defaultExt.empty()) dlg.setDefaultSuffix(qs(opt.defaultExt));
+    if (!opt.defaultExt.empty()) dlg.setDefaultSuffix(qstr(opt.defaultExt));
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !opt.overwritePrompt);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().front().toStdString();

@@ -16,8 +16,6 @@ namespace tamo::gui {
 
 namespace {
 
-std::string upper(std::string s) { return upperAscii(std::move(s)); }
-
 using Token = ResourceToken;
 
 class LineError {
@@ -112,7 +110,7 @@ FontSpec parseFontValue(const std::string& v)
     f.face = parts[0];
     f.points = parseInt(parts[1], "font size");
     if (parts.size() == 3) {
-        if (upper(parts[2]) != "BOLD") throw LineError{"unknown font style \"" + parts[2] + "\""};
+        if (upperAscii(parts[2]) != "BOLD") throw LineError{"unknown font style \"" + parts[2] + "\""};
         f.bold = true;
     }
     return f;
@@ -147,12 +145,12 @@ void parseControlFlag(ControlResource& c, const Token& t)
 {
     auto eq = t.text.find('=');
     if (eq == std::string::npos) {
-        std::string w = upper(t.text);
+        std::string w = upperAscii(t.text);
         if (!plainControlFlags().count(w)) throw LineError{"unknown flag \"" + t.text + "\""};
         c.flags.insert(w);
         return;
     }
-    std::string key = upper(t.text.substr(0, eq));
+    std::string key = upperAscii(t.text.substr(0, eq));
     std::string val = t.text.substr(eq + 1);
     if (key == "FONT") {
         c.font = parseFontValue(val);
@@ -199,7 +197,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
         try {
             auto tok = tokenize(line);
             if (tok.empty()) continue;
-            std::string head = upper(tok[0].text);
+            std::string head = upperAscii(tok[0].text);
             if (!tok[0].quoted && head == "DIALOG") {
                 if (haveDialog) throw LineError{"second DIALOG line"};
                 if (tok.size() < 7) throw LineError{"DIALOG needs name x y w h \"caption\""};
@@ -211,7 +209,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
                 if (!tok[6].quoted) throw LineError{"caption must be in double quotes"};
                 res.caption = tok[6].text;
                 for (size_t i = 7; i < tok.size(); ++i) {
-                    std::string f = upper(tok[i].text);
+                    std::string f = upperAscii(tok[i].text);
                     if (f != "MODELESS" && f != "CHILD") throw LineError{"unknown dialog flag \"" + tok[i].text + "\""};
                     res.flags.insert(f);
                 }
@@ -225,7 +223,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
                 res.font.points = toInt(tok[2], "font size");
                 res.font.bold = false;
                 if (tok.size() == 4) {
-                    if (upper(tok[3].text) != "BOLD") throw LineError{"unknown font style \"" + tok[3].text + "\""};
+                    if (upperAscii(tok[3].text) != "BOLD") throw LineError{"unknown font style \"" + tok[3].text + "\""};
                     res.font.bold = true;
                 }
                 continue;
@@ -235,7 +233,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
             ControlResource c;
             c.line = lineNo;
             c.id = toInt(tok[0], "control number");
-            auto k = kindTable().find(upper(tok[1].text));
+            auto k = kindTable().find(upperAscii(tok[1].text));
             if (k == kindTable().end()) throw LineError{"unknown control kind \"" + tok[1].text + "\""};
             c.kind = k->second;
             c.name = tok[2].text;
@@ -249,7 +247,7 @@ DialogResource parseDialogResource(const std::string& text, const std::string& f
             if (c.w < 0 || c.h < 0) throw LineError{"negative size"};
             for (size_t i = 8; i < tok.size(); ++i) parseControlFlag(c, tok[i]);
             if (!ids.insert(c.id).second && c.id != -1) throw LineError{"control number " + std::to_string(c.id) + " used twice"};
-            if (!names.insert(upper(c.name)).second) throw LineError{"control name " + c.name + " used twice"};
+            if (!names.insert(upperAscii(c.name)).second) throw LineError{"control name " + c.name + " used twice"};
             res.controls.push_back(std::move(c));
         } catch (const LineError& e) {
             throw ResourceError(fileName + ":" + std::to_string(lineNo) + ": " + e.msg);
@@ -294,7 +292,7 @@ void registerDialogResource(const DialogResource& res)
 
 QFont windowsFont(const std::string& face, int points, bool bold)
 {
-    std::string f = upper(face);
+    std::string f = upperAscii(face);
     QFont font;
     if (f == "COURIER NEW" || f == "COURIER" || f == "FIXEDSYS" || f == "LUCIDA CONSOLE") {
         font.setFamily(QStringLiteral("DejaVu Sans Mono"));

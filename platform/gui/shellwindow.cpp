@@ -25,8 +25,6 @@ namespace tamo::gui {
 
 namespace {
 
-std::string upper(std::string s) { return upperAscii(std::move(s)); }
-
 using Tok = ResourceToken;
 
 int num(const Tok& t, const std::string& what)
@@ -58,7 +56,7 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
             ++lineNo;
             auto t = tokenizeResourceLine(line);
             if (t.empty()) continue;
-            std::string head = t[0].quoted ? std::string() : upper(t[0].text);
+            std::string head = t[0].quoted ? std::string() : upperAscii(t[0].text);
             if (block == None) {
                 if (t.size() != 2) throw std::runtime_error("expected MENU, TOOLBAR or ACCELERATORS with a name");
                 if (head == "MENU") {
@@ -100,7 +98,7 @@ MenuFile parseMenuResource(const std::string& text, const std::string& fileName)
                 it.text = t[k++].text;
                 if (k < t.size() && t[k].quoted) it.statusText = t[k++].text;
                 for (; k < t.size(); ++k) {
-                    std::string w = upper(t[k].text);
+                    std::string w = upperAscii(t[k].text);
                     if (t[k].quoted) throw std::runtime_error("unexpected text \"" + t[k].text + "\"");
                     if (w == "GRAYED") it.grayed = true;
                     else if (w == "CHECKED") it.checked = true;
@@ -160,7 +158,7 @@ T findBlock(const std::string& name, std::vector<T> MenuFile::*member, const cha
 {
     for (const auto& f : allMenuFiles())
         for (const auto& b : f.*member)
-            if (upper(b.name) == upper(name)) return b;
+            if (upperAscii(b.name) == upperAscii(name)) return b;
     throw ResourceError(std::string(what) + " resource " + name + " not found");
 }
 

@@ -1,0 +1,53 @@
+# How the build is kept fast: a light build type for the tests, unity batches
+# per folder, a faster linker and the compiler cache. scripts/build-stats
+# shows what a cold build costs.
+
+# Check: the type scripts/test and CI build. Optimisation and debug
+# information cost most of the compile time; -O1 keeps the flow analysis the
+# warnings rely on. The program and the benchmarks build RelWithDebInfo.
+set(CMAKE_C_FLAGS_CHECK "-O1" CACHE STRING "C flags of the Check build type")
+set(CMAKE_CXX_FLAGS_CHECK "-O1" CACHE STRING "C++ flags of the Check build type")
+set(CMAKE_EXE_LINKER_FLAGS_CHECK "" CACHE STRING "")
+set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
+set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")
+mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAGS_CHECK
+  CMAKE_SHARED_LINKER_FLAGS_CHECK CMAKE_MODULE_LINKER_FLAGS_CHECK)
+
+# Unity builds: the files of one folder are compiled together in batches of
+# TAMO_UNITY_BATCH (see tamo_unity in tamo.cmake). A name that two files of a
+# folder define alike in an anonymous namespace then fails with
+# "redefinition of ..." naming both files: give one of them a distinct name or
+# move the shared helper into one file. -DTAMO_UNITY_BATCH=1000 (one batch per
+# folder) shows every clash a later batch boundary could bring;
+# -DTAMO_UNITY=OFF builds file by file. Precompiled headers were measured on
+# top of the batches and saved nothing, so there are none.
+option(TAMO_UNITY "Compile the files of a folder in batches" ON)
+set(TAMO_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
+
+# Linker: mold, else lld, else the compiler's default.
+option(TAMO_FAST_LINKER "Link with mold or lld when present" ON)
+if(TAMO_FAST_LINKER AND NOT CMAKE_CXX_FLAGS MATCHES "-fuse-ld=")
+  include(CheckLinkerFlag)
+  foreach(ld mold lld)
+    check_linker_flag(CXX "-fuse-ld=${ld}" TAMO_HAVE_LD_${ld})
+    if(TAMO_HAVE_LD_${ld})
+      add_link_options("-fuse-ld=${ld}")
+      message(STATUS "Linker: ${ld}")
+      break()
+    endif()
+  endforeach()
+endif()
+
+# Compiler cache. Paths are hashed relative to the source root so that
+# another clone on the same machine hits what this one filled; the
+# precompiled headers need their time stamps ignored.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(_ccache ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+    CCACHE_NOHASHDIR=1
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
+endif()
