@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "drawings/drawutil.h"
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "app/errorhandler.h"
@@ -26,21 +27,16 @@ namespace tamo::drawings {
 
 namespace {
 
+using util::cadExtension;
+using util::displayFile;
+
 namespace sfs = std::filesystem;
 
 constexpr const char* kKeyExpr = "OZ + ART + str(NR,5)";
 
 std::string tableDir() { return app::currentProjectDirectory(); }
 
-std::string cadExtension() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CCADEXTENSION() : std::string(".DWG");
-}
 
-std::string displayFile(const std::string& path) {
-    const app::CP* cp = app::pathMapping();
-    return cp ? cp->DB2DSPFILE(path) : path;
-}
 
 std::string displayDir(const std::string& path) {
     const app::CP* cp = app::pathMapping();

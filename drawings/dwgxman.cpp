@@ -27,6 +27,7 @@
 #include "common/strings.h"
 #include "data/fileutil.h"
 #include "data/oyrltc.h"
+#include "drawings/drawutil.h"
 #include "drawings/drawinglinks.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -35,6 +36,9 @@
 namespace tamo::drawings {
 
 namespace {
+
+using util::cadExtension;
+using util::displayFile;
 
 namespace sfs = std::filesystem;
 
@@ -45,17 +49,9 @@ constexpr const char* kCompanions[] = {".TDB", ".DBT", ".EX1", ".MAS", ".KLM", "
 
 bool g_previewFailed = false;
 
-std::string cadExtension() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CCADEXTENSION() : std::string(".DWG");
-}
 std::string masterDir() {
     const app::OYSETUP* s = app::appObject();
     return s ? s->CSOFT2() : std::string();
-}
-std::string displayFile(const std::string& path) {
-    const app::CP* cp = app::pathMapping();
-    return cp ? cp->DB2DSPFILE(path) : path;
 }
 app::OYDEFAULTS* defaultsStore() {
     app::OYSETUP* s = app::appObject();
@@ -101,11 +97,6 @@ std::vector<std::string> acadStartCommands() {
     const app::OYSETUP* s = app::appObject();
     if (!s || !s->LLT()) c.push_back(s && s->SIACADVER() == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
     return c;
-}
-
-bool cadHostIsAutocad() {
-    const app::OYSETUP* s = app::appObject();
-    return !s || s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD;
 }
 
 // Seek history: adds the text to the mode's list unless it holds it already

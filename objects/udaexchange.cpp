@@ -18,7 +18,7 @@ namespace tamo::objects {
 namespace {
 
 // Column widths are given in characters of the dialog font.
-constexpr int kCharWidth = 6;
+constexpr int kUdaCharWidth = 6;
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
@@ -38,8 +38,8 @@ gui::ImageList* keepRowHeightList(const gui::ListView& view) {
 
 bool UDAS::SETUPLV(gui::ListView& listView, bool wideColumns) const {
     listView.setSmallImageList(keepRowHeightList(listView));
-    listView.addColumn({"ATTRIB_NAME", "Attribut", (wideColumns ? 35 : 15) * kCharWidth, 0});
-    listView.addColumn({"ATTRIB_VALUE", "Wert", (wideColumns ? 30 : 25) * kCharWidth, 0});
+    listView.addColumn({"ATTRIB_NAME", "Attribut", (wideColumns ? 35 : 15) * kUdaCharWidth, 0});
+    listView.addColumn({"ATTRIB_VALUE", "Wert", (wideColumns ? 30 : 25) * kUdaCharWidth, 0});
     return true;
 }
 

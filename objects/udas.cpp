@@ -14,7 +14,7 @@ namespace {
 // A damaged count must not make the program read for ever.
 constexpr int kMaxEntries = 65535;
 
-std::string upper(const std::string& s) { return common::zebUpper(s); }
+std::string udaUpper(const std::string& s) { return common::zebUpper(s); }
 
 std::int16_t toInt16(int v) {
     return static_cast<std::int16_t>(std::clamp(v, static_cast<int>(INT16_MIN), static_cast<int>(INT16_MAX)));
@@ -29,7 +29,7 @@ bool sameAttributeName(const std::string& a, const std::string& b) {
     bool ascii = true;
     for (const unsigned char c : a) ascii = ascii && c < 0x80;
     for (const unsigned char c : b) ascii = ascii && c < 0x80;
-    if (!ascii) return upper(a) == upper(b);
+    if (!ascii) return udaUpper(a) == udaUpper(b);
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
@@ -43,7 +43,7 @@ bool sameAttributeName(const std::string& a, const std::string& b) {
 bool UDA::GETCOLLECTION(app::OYINIFILE& file) {
     _XACOLLECTION.clear();
     _XACOLLECTIONVAL.clear();
-    if (upper(_XCTYPE.substr(0, 10)) != "COLLECTION") {
+    if (udaUpper(_XCTYPE.substr(0, 10)) != "COLLECTION") {
         _XLCOLLECTION = false;
         return false;
     }
@@ -108,7 +108,7 @@ bool UDAS::GETDATA() {
         if (d->_XCDSPNAME.empty()) d->_XCDSPNAME = d->_XCNAME;
         d->_XCID = std::to_string(r);
         d->_XCTYPE = file.GETSTRINGVALUE(sec, key("Type"));
-        d->_XCCLASS = upper(file.GETSTRINGVALUE(sec, key("Class")));
+        d->_XCCLASS = udaUpper(file.GETSTRINGVALUE(sec, key("Class")));
         d->_XSILEN = toInt16(file.GETINTVALUE(sec, key("Len"), 0));
         d->_XSIDEC = toInt16(file.GETINTVALUE(sec, key("Dec"), 0));
         d->_XFMIN = file.GETFLOATVALUE(sec, key("Min"), 0);

@@ -1,3 +1,4 @@
+#include "symbols/symutil.h"
 #include "symbols/oxsl.h"
 
 #include <cstdio>
@@ -30,7 +31,8 @@ using classification::OYOSYSTEMS;
 
 namespace {
 
-std::string joinPath(const std::string& a, const std::string& b) { return (std::filesystem::path(a) / b).string(); }
+using util::joinPath;
+
 
 bool blank(const std::string& s) { return common::trimSpaces(s).empty(); }
 

@@ -9,6 +9,7 @@
 #include "data/dbstruct.h"
 #include "data/fileutil.h"
 #include "data/findfile.h"
+#include "symbols/symutil.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
@@ -20,19 +21,16 @@ using classification::OYOBNOTIFICATIONPTR;
 
 namespace {
 
+using util::joinPath;
+using util::upperAscii;
+
 namespace stdfs = std::filesystem;
 
-std::string joinPath(const std::string& a, const std::string& b) { return (stdfs::path(a) / b).string(); }
 
-bool startsWith(std::string_view s, std::string_view prefix) {
+bool startsWithNonEmpty(std::string_view s, std::string_view prefix) {
     return !prefix.empty() && s.substr(0, prefix.size()) == prefix;
 }
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 bool sameContent(const stdfs::path& a, const stdfs::path& b) {
     std::error_code ec;
@@ -115,10 +113,10 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
         for (_XODB->goTop(); !_XODB->eof() && !used; _XODB->skip()) {
             if (_XODB->recNo() == self || _XODB->deleted()) continue;
             const std::string oz = common::trimSpaces(_XODB->getString("OZ"));
-            if (!startsWith(oz, lib)) continue;
+            if (!startsWithNonEmpty(oz, lib)) continue;
             bool goes = false;
             for (const auto& n : notices)
-                if (n && n->_XSITYPE == OYOBNOTIFICATION::KDELETED && startsWith(oz, n->_XCOZOLD)) goes = true;
+                if (n && n->_XSITYPE == OYOBNOTIFICATION::KDELETED && startsWithNonEmpty(oz, n->_XCOZOLD)) goes = true;
             if (!goes && upperAscii(common::trimSpaces(_XODB->getString("DWG"))) == cell) used = true;
         }
         _XODB->goTo(here);
@@ -132,7 +130,7 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
             const auto& n = notices[i];
             if (!n) continue;
             const std::string oz = _XODB->getString("OZ");
-            if (!startsWith(oz, n->_XCOZOLD)) continue;
+            if (!startsWithNonEmpty(oz, n->_XCOZOLD)) continue;
             OXSLSYM symbol(*_XODB, mask_);
             const std::string rest = common::trimSpaces(oz.substr(n->_XCOZOLD.size()));
             if (n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED) {

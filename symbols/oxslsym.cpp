@@ -1,3 +1,4 @@
+#include "symbols/symutil.h"
 #include "symbols/oxslsym.h"
 
 #include <charconv>
@@ -18,6 +19,8 @@ namespace tamo::symbols {
 
 namespace {
 
+using util::joinPath;
+
 constexpr const char* kFileEndings[] = {".DWG", ".SLD", "_16.BMP", "_32.BMP", "_40.BMP"};
 constexpr const char* kPositionKeys[] = {"3DOffset_Angle", "3DOffset_Distance", "3DOffset_SizeX", "3DOffset_SizeY",
                                          "3DOffset_3DAngle"};
@@ -35,7 +38,6 @@ std::size_t utf8Length(std::string_view s) {
     return n;
 }
 
-std::string joinPath(const std::string& a, const std::string& b) { return (std::filesystem::path(a) / b).string(); }
 
 int titleWidth(const OZMASKPTR& mask) { return mask ? mask->SITITELSIZE() : 0; }
 int groupWidth(const OZMASKPTR& mask) {

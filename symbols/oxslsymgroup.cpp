@@ -1,3 +1,4 @@
+#include "symbols/symutil.h"
 #include "symbols/oxslsymgroup.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@ using common::trimSpaces;
 
 namespace {
 
-constexpr int kCharWidth = 6;
+using util::kCharWidth;
+using util::keepImageList;
+
 
 bool appendUnique(std::vector<OYOBPTR>& list, const std::vector<OYOBPTR>& items,
                   const std::function<std::string(const OYOB&)>& key) {
@@ -30,12 +33,6 @@ bool appendUnique(std::vector<OYOBPTR>& list, const std::vector<OYOBPTR>& items,
     return true;
 }
 
-gui::ImageList* keepImageList(const gui::ListView& view, std::unique_ptr<gui::ImageList> list) {
-    static std::map<const gui::ListView*, std::unique_ptr<gui::ImageList>> lists;
-    auto& slot = lists[&view];
-    slot = std::move(list);
-    return slot.get();
-}
 
 std::string none() { return app::settingsLinks().translate("<ohne>"); }
 

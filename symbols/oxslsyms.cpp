@@ -1,3 +1,4 @@
+#include "symbols/symutil.h"
 #include "symbols/oxslsyms.h"
 
 #include <algorithm>
@@ -21,28 +22,17 @@ namespace tamo::symbols {
 
 namespace {
 
-constexpr int kCharWidth = 6;
+using util::kCharWidth;
+using util::upperAscii;
+using util::joinPath;
+using util::startsWith;
+using util::keepImageList;
+using util::imageLists;
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
-std::string joinPath(const std::string& a, const std::string& b) { return (std::filesystem::path(a) / b).string(); }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// The list view keeps a pointer to its image list; the list lives here.
-std::map<const gui::ListView*, std::unique_ptr<gui::ImageList>>& imageLists() {
-    static std::map<const gui::ListView*, std::unique_ptr<gui::ImageList>> lists;
-    return lists;
-}
-gui::ImageList* keepImageList(const gui::ListView& view, std::unique_ptr<gui::ImageList> list) {
-    auto& slot = imageLists()[&view];
-    slot = std::move(list);
-    return slot.get();
-}
+
 
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace tamo::tender {
 
 namespace {
 
-constexpr const char* kNil = "TAMO_NIL";
+constexpr const char* kSettingsNil = "TAMO_NIL";
 
 bool ukEdition() {
     const app::OYSETUP* setup = app::appObject();
@@ -88,8 +88,8 @@ std::string GETKXSET() { return ukEdition() ? "PROJECT.DBF" : "KXSET.DBF"; }
 // The key is read whole: nothing a rate can hold is longer than the 40
 // characters the value was once read into.
 double KXGETUSTDEFAULT() {
-    const std::string v = profile::getString(app::_INIFILE("KX.INI"), "Vater Staat", "USt", kNil);
-    if (v != kNil) return leadingNumber(v);
+    const std::string v = profile::getString(app::_INIFILE("KX.INI"), "Vater Staat", "USt", kSettingsNil);
+    if (v != kSettingsNil) return leadingNumber(v);
     return ukEdition() ? 17.5 : 16.0;
 }
 
