@@ -54,6 +54,7 @@
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
+#include "objects/oxregiondata.h"
 #define TAMO_HAVE_PROGRAM_OBJECTS 1
 #endif
 
@@ -127,11 +128,11 @@ public:
 ProgramNavLinks g_navLinks;
 
 #ifdef TAMO_HAVE_PROGRAM_OBJECTS
-// The item trees' region test reads the region block as the document
-// manager does, so rooms and areas with an outline show it.
+// The item trees ask the item's region data whether it holds an outline,
+// so rooms and areas with one show it.
 class ProgramClassificationLinks : public classification::ClassificationLinks {
 public:
-    bool hasRegion(const std::string& dataText) override { return !objects::regionLines(dataText).empty(); }
+    bool hasRegion(const std::string& dataText) override { return objects::OXREGIONDATA(dataText).HASREGION(); }
 };
 ProgramClassificationLinks g_classificationLinks;
 

@@ -30,6 +30,9 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "classification/classlinks.h"
+#include "classification/obimages.h"
+#include "classification/obsviews.h"
+#include "classification/tests/views_fixture.h"
 #include "objects/docmanlinks.h"
 #include "platform/gui/testdriver.h"
 #include "platform/codepage/codepage.h"
@@ -597,6 +600,36 @@ TEST_F(StartupTest, ItemTreesTestRegionsAsTheDocumentManagerReadsThem) {
     EXPECT_TRUE(links.hasRegion("Raum\r\n[REGION]\r\n0,0\r\n10,0\r\n[ENDREGION]\r\n"));
     EXPECT_FALSE(links.hasRegion("Raum\r\n[REGION]\r\n  \r\n[ENDREGION]\r\n"));
     EXPECT_FALSE(links.hasRegion("Raum ohne Umriss"));
+}
+
+// With the program's own links a room whose data text holds an outline shows
+// the defined-room image in a building tree; blank outlines and an attribute
+// block alone do not count.
+TEST_F(StartupTest, BuildingTreeShowsRoomsWithAnOutlineAsDefined) {
+    startUs();
+    std::ofstream(root / "temp/BUILDING.INI", std::ios::binary) << views_fixture::kBuilding;
+    classification::OYOSYSTEMS systems((root / "temp/BUILDING.INI").string());
+    auto building = systems.GETOSYSTEMBYINDEX(1);
+    ASSERT_TRUE(building);
+    classification::OYOBS tree("", building);
+    const std::pair<const char*, const char*> items[] = {
+        {"01", ""},
+        {"0101", ""},
+        {"010101", "[UDA]\r\n3001=AREA\r\n[END_UDA]\r\n[REGION]\r\n0,0\r\n4,0\r\n[ENDREGION]\r\n"},
+        {"010102", "[REGION]\r\n  \r\n[ENDREGION]\r\n[UDA]\r\n[END_UDA]\r\n"},
+        {"010103", "[UDA]\r\n3001=AREA\r\n[END_UDA]\r\n"},
+    };
+    for (const auto& [oz, data] : items)
+        tree._XAOBLIST.push_back(std::make_shared<classification::OYOB>(building, building->_XCOZ + oz, oz, "", "",
+                                                                         false, Value(std::string(data))));
+    tree.SORTOBS();
+    views_fixture::ItemViews dlg;
+    auto& tv = dlg.adopt<app::OYTREEVIEW>("TVITEMS");
+    classification::SETUPTV(tree, tv);
+    ASSERT_TRUE(classification::OBS2TV(tree, tv, 0, {}));
+    EXPECT_EQ(tv.item("010101")->image, classification::itemimage::ROOMDEFINED);
+    EXPECT_EQ(tv.item("010102")->image, classification::itemimage::ROOM);
+    EXPECT_EQ(tv.item("010103")->image, classification::itemimage::ROOM);
 }
 
 // Outlines from the CAD side replace an item's region block and keep the rest of its data text.
