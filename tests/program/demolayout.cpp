@@ -5,8 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/appvalues.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
 #include "tools/mkmasterdata/builder.h"
 
@@ -49,6 +54,51 @@ struct Drawing {
 constexpr Drawing kDrawings[] = {{"IN", 1, "01", "Erdgeschoss Installation", "in-0001.dwg"},
                                  {"IN", 2, "01", "Obergeschoss Installation", "in-0002.dwg"},
                                  {"SO", 1, "03", "Lageplan", "so-0001.dwg"}};
+
+// Symbols of the demo library placed in the first installation drawing:
+// CAD handle and symbol OZ.
+constexpr const char* kPlacedSymbols[][2] = {
+    {"1A0", "00201010001"}, {"1A1", "00201010001"}, {"1A2", "00201010002"}, {"1A3", "00201010003"}};
+constexpr const char* kObjectDrawing = "in-0001";
+
+// The document manager's view of the installation while the layout writes.
+class LayoutLinks : public objects::DocManLinks {
+public:
+    LayoutLinks(std::string master, std::string program) : master_(std::move(master)), program_(std::move(program)) {}
+    std::string masterDataDirectory() override { return master_; }
+    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string master_, program_;
+};
+
+// The object database of the first drawing, written by the document manager.
+bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
+    LayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    bool ok = manager.OPENDOC(dir + "/" + kObjectDrawing) && manager._XODOC;
+    for (const auto& placed : kPlacedSymbols) {
+        if (!ok) break;
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, placed[0]);
+        o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, placed[1]);
+        ok = manager._XODOC->SAVEOBJECT(o);
+    }
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    if (!ok) error = std::string("cannot write the object database of ") + kObjectDrawing;
+    return ok;
+}
 
 bool writeItems(const std::string& file, const char* system, const Item* begin, const Item* end, std::string& error) {
     if (!data::CHECKKXOBS(file)) {
@@ -160,7 +210,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot create the sample project";
         return false;
     }
-    if (!writeProjectData(l.projects() + "/Demo", error)) return false;
+    if (!writeProjectData(l.projects() + "/Demo", error) || !writeObjects(l, l.projects() + "/Demo", error))
+        return false;
 
     // The start-up file the CAD side writes into the exchange folder.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",

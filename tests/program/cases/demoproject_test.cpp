@@ -1,5 +1,5 @@
 // The demo project carries data to work on: the drawing list with its
-// groups and CAD files, and the building tree.
+// groups and CAD files, the building tree and a drawing's placed symbols.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,15 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     ASSERT_EQ(building.size(), 11u);
     EXPECT_EQ(building.front(), "00101 Bürohaus");
     EXPECT_EQ(building.back(), "001010302 Büro 3");
+
+    // The first drawing's object database holds the symbols placed in it.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/in-0001.TDB", dbf::Share::Shared));
+        int symbols = 0;
+        for (t.goTop(); !t.eof(); t.skip(1)) symbols += t.getString("RECID", true) == "S";
+        EXPECT_EQ(symbols, 4);
+    }
 
     p.setScript(
         "dialog CADPNDIALOG\n"
