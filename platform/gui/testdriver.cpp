@@ -377,12 +377,15 @@ bool answerMessageBox(const std::string& text, const std::string& caption, unsig
                 answer = r.answer;
                 break;
             }
+        // The buttons as the box would label them, so a run sees their language.
+        std::string buttons;
+        for (const auto& b : messageBoxButtons(flags)) buttons += (buttons.empty() ? "" : "|") + b;
         if (answer == 0 || !offers(flags, answer)) {
-            record({"box", caption, text, "-"});
+            record({"box", caption, text, "-", buttons});
             std::fprintf(stderr, "tamocad: unanswered box \"%s\": %s\n", caption.c_str(), text.c_str());
             answer = defaultAnswer(flags);
         } else {
-            record({"box", caption, text, std::to_string(answer)});
+            record({"box", caption, text, std::to_string(answer), buttons});
         }
         s.boxes.push_back({text, caption, flags, answer});
         return true;

@@ -19,7 +19,7 @@
 // The file is read again whenever it changed, so a harness can rewrite it
 // between steps. Every dialog, box and file dialog shown is appended to
 // <script>.log as a tab-separated line ("dialog" class caption, "box" caption
-// text answer, "file" kind caption folder answer, "png" path, "control" class
+// text answer buttons ("&Ja|&Nein"), "file" kind caption folder answer, "png" path, "control" class
 // name text, "fail"
 // message); tabs and line breaks in texts are written as \t, \n, \r. A
 // dialog or box the script does not answer is cancelled and named on stderr.

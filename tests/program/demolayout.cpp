@@ -5,6 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/appvalues.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
 #include "tools/mkmasterdata/builder.h"
 
@@ -18,6 +25,131 @@ bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
+}
+
+// The sample project's data, as a user finds it: the drawing groups and the
+// drawing list with a CAD file beside every drawing (so a reorganisation
+// keeps them), and the building tree: a building, its storeys and rooms. The tables
+// get the structure the program's own checks give them.
+struct Item {
+    const char* oz;  // without the ordering system's number
+    const char* descr;
+};
+constexpr const char* kGroupSystem = "001";  // drawing groups, DWGMAN.INI
+constexpr Item kDrawingGroups[] = {
+    {"01", "Installationspläne"}, {"02", "Übersichtspläne"}, {"03", "Sonstige Pläne"}, {"04", "Fremdpläne"}};
+constexpr const char* kBuildingSystem = "001";  // building tree, OXI.INI
+constexpr Item kBuilding[] = {
+    {"01", "Bürohaus"},
+    {"0101", "Untergeschoss"}, {"010101", "Technikraum"},  {"010102", "Lager"},
+    {"0102", "Erdgeschoss"},   {"010201", "Eingangshalle"}, {"010202", "Büro 1"}, {"010203", "Büro 2"},
+    {"0103", "Obergeschoss"},  {"010301", "Besprechung"},  {"010302", "Büro 3"}};
+struct Drawing {
+    const char* kind;
+    int number;
+    const char* group;
+    const char* title;
+    const char* cadFile;
+};
+constexpr Drawing kDrawings[] = {{"IN", 1, "01", "Erdgeschoss Installation", "in-0001.dwg"},
+                                 {"IN", 2, "01", "Obergeschoss Installation", "in-0002.dwg"},
+                                 {"SO", 1, "03", "Lageplan", "so-0001.dwg"}};
+
+// Symbols of the demo library placed in the first installation drawing:
+// CAD handle and symbol OZ.
+constexpr const char* kPlacedSymbols[][2] = {
+    {"1A0", "00201010001"}, {"1A1", "00201010001"}, {"1A2", "00201010002"}, {"1A3", "00201010003"}};
+constexpr const char* kObjectDrawing = "in-0001";
+
+// The document manager's view of the installation while the layout writes.
+class LayoutLinks : public objects::DocManLinks {
+public:
+    LayoutLinks(std::string master, std::string program) : master_(std::move(master)), program_(std::move(program)) {}
+    std::string masterDataDirectory() override { return master_; }
+    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string master_, program_;
+};
+
+// The object database of the first drawing, written by the document manager.
+bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
+    LayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    bool ok = manager.OPENDOC(dir + "/" + kObjectDrawing) && manager._XODOC;
+    for (const auto& placed : kPlacedSymbols) {
+        if (!ok) break;
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, placed[0]);
+        o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, placed[1]);
+        ok = manager._XODOC->SAVEOBJECT(o);
+    }
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    if (!ok) error = std::string("cannot write the object database of ") + kObjectDrawing;
+    return ok;
+}
+
+bool writeItems(const std::string& file, const char* system, const Item* begin, const Item* end, std::string& error) {
+    if (!data::CHECKKXOBS(file)) {
+        error = "cannot create " + file;
+        return false;
+    }
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    for (const Item* i = begin; i != end; ++i) {
+        t.appendBlank();
+        t.putString("OZ", std::string(system) + i->oz);
+        t.putString("DESCR", i->descr);
+        t.commit();
+    }
+    t.close();
+    return true;
+}
+
+bool writeProjectData(const std::string& dir, std::string& error) {
+    if (!writeItems(dir + "/DWGMAN.DBF", kGroupSystem, std::begin(kDrawingGroups), std::end(kDrawingGroups), error) ||
+        !writeItems(dir + "/OXOBS.DBF", kBuildingSystem, std::begin(kBuilding), std::end(kBuilding), error))
+        return false;
+    const std::string list = dir + "/PLAN_LIS.DBF";
+    if (!data::CHECK_PLAN_LIS(dir) || data::CHECKDBFSTRUCTURE(list, data::layouts::planLisWanted()) < 0) {
+        error = "cannot create " + list;
+        return false;
+    }
+    dbf::Table t;
+    if (!t.open(list, dbf::Share::Exclusive)) {
+        error = "cannot open " + list;
+        return false;
+    }
+    for (const Drawing& d : kDrawings) {
+        t.appendBlank();
+        t.putString("ART", d.kind);
+        t.putNumber("NR", d.number);
+        t.putString("OZ", d.group);
+        t.putString("ZVDESCR", d.title);
+        t.putNumber("IST", 1);
+        t.putNumber("VON", 1);
+        t.commit();
+        if (!writeText(dir + "/" + d.cadFile, "placeholder for the CAD side\n")) {
+            error = std::string("cannot write ") + d.cadFile;
+            return false;
+        }
+    }
+    t.close();
+    return true;
 }
 
 }  // namespace
@@ -78,6 +210,8 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot create the sample project";
         return false;
     }
+    if (!writeProjectData(l.projects() + "/Demo", error) || !writeObjects(l, l.projects() + "/Demo", error))
+        return false;
 
     // The start-up file the CAD side writes into the exchange folder.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",

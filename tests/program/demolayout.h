@@ -20,9 +20,10 @@ struct Layout {
 
 // Lays out a fresh installation under `root` (removed first) with a copy of
 // `programFile`; false with the reason in `error`.
-// `edition` is the licence key the CAD side names ("US", "DE" ...).
+// `edition` is the licence key the CAD side names ("DE", "US", "UK"); the
+// German edition shows the program in its own language with every feature.
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
-            std::string& error, const std::string& edition = "US");
+            std::string& error, const std::string& edition = "DE");
 
 // Adds a further project folder beside "Demo" with its settings file.
 bool addProject(const Layout& layout, const std::string& name);

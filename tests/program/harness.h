@@ -20,7 +20,7 @@ namespace tamo::harness {
 class Program {
 public:
     // `name` names the run's folder and its pictures; `edition` the licence.
-    explicit Program(const std::string& name, const std::string& edition = "US");
+    explicit Program(const std::string& name, const std::string& edition = "DE");
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

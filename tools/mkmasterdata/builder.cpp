@@ -295,6 +295,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // reads the release's copy.
     for (const char* name : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
         if (!copyIni(src / "DWGMAN.INI", dst / name)) return false;
+    // The building tree (storeys, rooms) of the document manager, likewise.
+    for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
+        if (!copyIni(src / "OXI.INI", dst / name)) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
     return buildSymbolLibrary(src / "symbols", dst, symbolDir);

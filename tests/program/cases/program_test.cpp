@@ -70,7 +70,7 @@ const char* kChooseDemo =
     "box 6 Einrichten\n";
 
 TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
-    Program p("demo");
+    Program p("demo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(demo::addProject(p.layout(), "Second"));
     p.setScript(std::string(kChooseDemo) +
@@ -124,7 +124,7 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
 }
 
 TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
-    Program p("noscript");
+    Program p("noscript", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(p.start(false)) << p.problem();
     // The box waits for someone to answer it; the call stays open meanwhile.
@@ -148,7 +148,7 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
 
 // The navigator's ">>" opens the project version dialog for the chosen folder.
 TEST(Program, NavigatorOpensTheVersionDialog) {
-    Program p("version");
+    Program p("version", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n"
@@ -171,7 +171,7 @@ TEST(Program, NavigatorOpensTheVersionDialog) {
 
 // Service 789 says the drawing database was reorganised only when it was.
 TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
-    Program p("reorg");
+    Program p("reorg", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) + "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -197,7 +197,7 @@ TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
 // The automation interface as the CAD side sees it: assignable settings,
 // the settings object's methods and the defaults store.
 TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
-    Program p("automation");
+    Program p("automation", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
@@ -287,7 +287,7 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
 // New terms carry the call chain of the running program: the dialog a CAD
 // service opened and the routines that led there.
 TEST(Program, NewTermsCarryTheCallChainOfTheService) {
-    Program p("chain");
+    Program p("chain", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     {
         // The shipped table translates the dialog's start button: leave it
@@ -335,7 +335,7 @@ TEST(Program, NewTermsCarryTheCallChainOfTheService) {
 // In translator mode each dialog starts fresh hit statistics, and the
 // translator's own dialog shows the hits of the dialog before it.
 TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
-    Program p("hits");
+    Program p("hits", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1");
     p.setScript(std::string(kChooseDemo) +
@@ -357,12 +357,14 @@ TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
 // Room outlines the CAD side sends with service 729 land in the project's
 // building structure, in the item's region block.
 TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
-    Program p("outlines");
+    Program p("outlines", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     // A building ordering system in the master data (the copy of the 4.3 projects).
     std::ofstream(p.layout().data() + "/METADATA/OXI.INI.R4.3", std::ios::binary)
         << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
            "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n";
+    // Its own small building in place of the demo's.
+    stdfs::remove(p.layout().projects() + "/Demo/OXOBS.DBF");
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));

@@ -1,0 +1,100 @@
+// The demo project carries data to work on: the drawing list with its
+// groups and CAD files, the building tree and a drawing's placed symbols.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawings/oxdwg.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string shownText(const Program& p) {
+    std::string out = "\nshown:\n";
+    for (const auto& f : p.shown()) {
+        for (const auto& x : f) out += x + " | ";
+        out += "\n";
+    }
+    return out + "output:\n" + p.errorOutput();
+}
+
+// Logical name and group of every visible drawing, in record order.
+std::vector<std::string> drawingList(const std::string& project) {
+    std::vector<std::string> out;
+    dbf::setDeletedHidden(true);
+    dbf::Table t;
+    if (!t.open(project + "/PLAN_LIS.DBF", dbf::Share::Shared)) return {"(cannot open)"};
+    for (t.goTop(); !t.eof(); t.skip(1))
+        out.push_back(drawings::GETLOGICALDWGNAME(t) + "@" + t.getString("OZ", true));
+    return out;
+}
+
+std::vector<std::string> items(const std::string& table) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return {"(cannot open)"};
+    for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(t.getString("OZ", true) + " " + t.getString("DESCR", true));
+    return out;
+}
+
+TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
+    Program p("demoproject");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::vector<std::string> drawings = {"IN-0001@01", "IN-0002@01", "SO-0001@03"};
+    ASSERT_EQ(drawingList(demo), drawings);
+    const auto building = items(demo + "/OXOBS.DBF");
+    ASSERT_EQ(building.size(), 11u);
+    EXPECT_EQ(building.front(), "00101 Bürohaus");
+    EXPECT_EQ(building.back(), "001010302 Büro 3");
+
+    // The first drawing's object database holds the symbols placed in it.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/in-0001.TDB", dbf::Share::Shared));
+        int symbols = 0;
+        for (t.goTop(); !t.eof(); t.skip(1)) symbols += t.getString("RECID", true) == "S";
+        EXPECT_EQ(symbols, 4);
+    }
+
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "box 1\n"
+        "dialog DWGXMANDIALOG\n"
+        "  show TVSTRUCT\n"
+        "  show LVDWGS\n"
+        "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    // The project has its database: no set-up question.
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << shownText(p);
+    EXPECT_NE(cad.caption().find("[" + demo + "]"), std::string::npos) << shownText(p);
+    EXPECT_TRUE(p.shown("box").empty()) << shownText(p);
+
+    // The reorganisation keeps every drawing: each has its CAD file.
+    ASSERT_TRUE(p.service(789)) << shownText(p);
+    EXPECT_EQ(p.shown("box").size(), 1u) << shownText(p);
+    EXPECT_EQ(drawingList(demo), drawings);
+
+    // The drawing manager shows the groups and the drawings.
+    ASSERT_TRUE(cad.command("DWGMANEVENT")) << shownText(p);
+    std::string tree, list;
+    for (const auto& c : p.shown("control")) {
+        if (c.at(2) == "TVSTRUCT") tree = unescape(c.at(3));
+        if (c.at(2) == "LVDWGS") list = unescape(c.at(3));
+    }
+    for (const char* group : {"Installationspläne", "Übersichtspläne", "Sonstige Pläne", "Fremdpläne"})
+        EXPECT_NE(tree.find(group), std::string::npos) << group << " in " << tree;
+    EXPECT_NE(list.find("Erdgeschoss Installation"), std::string::npos) << list;
+    EXPECT_TRUE(p.shown("fail").empty()) << shownText(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << shownText(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness

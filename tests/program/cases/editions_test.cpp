@@ -1,0 +1,133 @@
+// What a user meets first, per edition: the demo starts German; the English
+// editions show the same dialogs and boxes in English throughout.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string dumpShown(const Program& p) {
+    std::string out = "\nshown:\n";
+    for (const auto& f : p.shown()) {
+        for (const auto& x : f) out += x + " | ";
+        out += "\n";
+    }
+    return out + "output:\n" + p.errorOutput();
+}
+
+// Chooses the sample project, on the way declining a change of its version
+// (a Yes/No box), then answers the About box and the station-name dialog,
+// logging their texts.
+const char* kScript =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBCONFIG\n"
+    "  press OCCPBOK\n"
+    "dialog VERSIONDIALOG\n"
+    "  check RB41 1\n"
+    "  press PBOK\n"
+    "  press PBCANCEL\n"
+    "box 7 version\n"
+    "box 7 Version\n"
+    "box 6 Query\n"
+    "box 6 Einrichten\n"
+    "dialog OYABOUTDIALOG\n"
+    "  show FTVERSION\n"
+    "  show FTENV\n"
+    "  show FTINI\n"
+    "  show FTBIN\n"
+    "  show FTDATA\n"
+    "  show PUSHBUTTON1\n"
+    "  press PUSHBUTTON1\n"
+    "dialog STATIONIDEDITDIALOG\n"
+    "  show FIXEDTEXT1\n"
+    "  show FIXEDTEXT2\n"
+    "  show FIXEDTEXT5\n"
+    "  show PBOK\n"
+    "  show PBCANCEL\n"
+    "  press PBCANCEL\n";
+
+struct Seen {
+    std::map<std::string, std::string> captions;  // dialog class -> caption
+    std::map<std::string, std::string> texts;     // control name -> text shown
+};
+
+Seen showDialogs(Program& p) {
+    Seen r;
+    p.setScript(kScript);
+    if (!p.start()) return r;
+    auto& cad = p.cad();
+    if (!cad.command("PROJEKTWAHLEVENT") || !cad.command("ABOUTEVENT") || !cad.command("RLTCSTATIONIDEVENT")) return r;
+    for (const auto& d : p.shown("dialog")) r.captions[d.at(1)] = d.size() > 2 ? d.at(2) : "";
+    for (const auto& c : p.shown("control")) r.texts[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    return r;
+}
+
+bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+
+TEST(Editions, DemoStartsGermanWithTheProgramsOwnTexts) {
+    Program p("edition-de");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const Seen r = showDialogs(p);
+    ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dumpShown(p);
+    ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dumpShown(p);
+    EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Arbeitsstations-Name");
+    EXPECT_TRUE(startsWith(r.texts.at("FTENV"), "Umgebung  :")) << r.texts.at("FTENV");
+    EXPECT_TRUE(startsWith(r.texts.at("FTBIN"), "Progamme  :")) << r.texts.at("FTBIN");
+    EXPECT_TRUE(startsWith(r.texts.at("FTDATA"), "Daten     :")) << r.texts.at("FTDATA");
+    EXPECT_EQ(r.texts.at("FIXEDTEXT1"), "Der Arbeitsstations-Name ist undefinert.");
+    EXPECT_EQ(r.texts.at("FIXEDTEXT5"), "Arbeitsstations-Name:");
+    EXPECT_EQ(r.texts.at("PBCANCEL"), "Abbruch");
+    bool yesNo = false;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("Projekt-Version wirklich") != std::string::npos) {
+            EXPECT_EQ(b.at(4), "&Ja|&Nein");
+            yesNo = true;
+        }
+    EXPECT_TRUE(yesNo) << dumpShown(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dumpShown(p);
+    EXPECT_GE(p.keepPictures().size(), 3u);
+    EXPECT_TRUE(p.end()) << p.problem() << dumpShown(p);
+}
+
+TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
+    for (const std::string edition : {"US", "UK"}) {
+        SCOPED_TRACE(edition);
+        Program p("edition-" + edition, edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const Seen r = showDialogs(p);
+        ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dumpShown(p);
+        ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dumpShown(p);
+        EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Workstation Name");
+        EXPECT_TRUE(startsWith(r.texts.at("FTBIN"), "Programs  :")) << r.texts.at("FTBIN");
+        EXPECT_EQ(r.texts.at("FIXEDTEXT1"), "The workstation name is not defined.");
+        EXPECT_EQ(r.texts.at("FIXEDTEXT5"), "Workstation name:");
+        EXPECT_EQ(r.texts.at("PBCANCEL"), "Cancel");
+        for (const auto& [name, text] : r.texts) {
+            EXPECT_EQ(text.find("<<untranslated>>"), std::string::npos) << name << ": " << text;
+            EXPECT_EQ(text.find("Arbeitsstation"), std::string::npos) << name << ": " << text;
+        }
+        for (const auto& [cls, caption] : r.captions) EXPECT_EQ(caption.find("<<untranslated>>"), std::string::npos) << cls;
+        // Every box shown carries English texts; the version question English buttons.
+        bool yesNo = false;
+        for (const auto& b : p.shown("box")) {
+            ASSERT_GE(b.size(), 5u) << dumpShown(p);
+            EXPECT_EQ(b.at(2).find("<<untranslated>>"), std::string::npos) << b.at(2);
+            if (b.at(2).find("Do you really want to change the project version?") == 0) {
+                EXPECT_EQ(b.at(4), "&Yes|&No") << dumpShown(p);
+                EXPECT_EQ(b.at(3), "7");
+                yesNo = true;
+            }
+        }
+        EXPECT_TRUE(yesNo) << dumpShown(p);
+        EXPECT_TRUE(p.shown("fail").empty()) << dumpShown(p);
+        EXPECT_GE(p.keepPictures().size(), 3u);
+        EXPECT_TRUE(p.end()) << p.problem() << dumpShown(p);
+    }
+}
+
+}  // namespace
+}  // namespace tamo::harness
