@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <QObject>
-#include <QWidget>
 
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
@@ -22,29 +20,6 @@ namespace {
 
 constexpr int kCharWidth = 6;
 
-// The control owns the image lists it shows: they live as long as its window.
-class ImageListKeeper : public QObject {
-public:
-    explicit ImageListKeeper(QObject* parent) : QObject(parent) {}
-    std::shared_ptr<gui::ImageList> images, states;
-};
-
-ImageListKeeper& keeperOf(gui::Control& control) {
-    QWidget* w = control.widget();
-    ImageListKeeper* keeper = nullptr;
-    if (w)
-        for (QObject* child : w->children())
-            if ((keeper = dynamic_cast<ImageListKeeper*>(child))) break;
-    if (!keeper) {
-        static ImageListKeeper* orphan = nullptr;  // a control without window: keep one for the process
-        if (!w) {
-            if (!orphan) orphan = new ImageListKeeper(nullptr);
-            return *orphan;
-        }
-        keeper = new ImageListKeeper(w);
-    }
-    return *keeper;
-}
 
 const tender::OZMASKE* maskOf(const OYOBS& tree) {
     return tree._XOOSYSTEM ? tree._XOOSYSTEM->_XOOZMASK.get() : nullptr;
@@ -93,7 +68,7 @@ OYOBPTR itemOfRow(const gui::ListViewItem& row) {
 }
 
 OYOBS& SETUPTV(OYOBS& tree, app::OYTREEVIEW& tv) {
-    auto& keeper = keeperOf(tv);
+    auto& keeper = gui::keptImageLists(tv);
     keeper.images = BUILDIMAGELIST();
     keeper.states = buildStateImageList();
     tv.setImageList(keeper.images.get());
@@ -279,7 +254,7 @@ bool UPDATETV(OYOBS& tree, app::OYTREEVIEW& tv, bool displayTexts, const OYOBPTR
 
 bool SETUPLV(OYOBS&, gui::ListView& lv, const std::string& ozCaption, const std::string& descrCaption,
              int firstWidth) {
-    auto& keeper = keeperOf(lv);
+    auto& keeper = gui::keptImageLists(lv);
     keeper.images = BUILDIMAGELIST();
     lv.setSmallImageList(keeper.images.get());
     const gui::ListViewColumn cols[] = {{"OYOBS_SYM", "", firstWidth * kCharWidth, 0},

@@ -2,8 +2,7 @@
 // rows of drawings, revisions and incoming/outgoing entries.
 #include <memory>
 
-#include <QObject>
-#include <QWidget>
+#include <QPixmap>
 
 #include "app/oxlv.h"
 #include "app/translator.h"
@@ -20,24 +19,6 @@ namespace tamo::drawings {
 namespace {
 
 constexpr int kCharWidth = 6;
-
-// The control owns the image lists it shows: they live as long as its window.
-class ImageListKeeper : public QObject {
-public:
-    explicit ImageListKeeper(QObject* parent) : QObject(parent) {}
-    std::shared_ptr<gui::ImageList> images, states;
-};
-
-ImageListKeeper& keeperOf(gui::Control& control) {
-    QWidget* w = control.widget();
-    if (!w) {
-        static ImageListKeeper orphan(nullptr);
-        return orphan;
-    }
-    for (QObject* child : w->children())
-        if (auto* k = dynamic_cast<ImageListKeeper*>(child)) return *k;
-    return *new ImageListKeeper(w);
-}
 
 template <class R>
 QPixmap pixmapOf() {
@@ -99,7 +80,7 @@ DWGMAN& DWGMAN::SETUPLV(gui::ListView& lv, bool shortForm) {
                         {"DWGS_BLATT", "Blatt", 5, true},
                         {"DWGS_VON", "Von", 5, true}});
     }
-    auto& keeper = keeperOf(lv);
+    auto& keeper = gui::keptImageLists(lv);
     keeper.images = imageList(16, 16,
                               {pixmapOf<common::BMPBUILDINGROOM>(), pixmapOf<common::_1PICON>(),
                                pixmapOf<common::_3PICON>(), pixmapOf<common::FOLDER>()});
@@ -120,7 +101,7 @@ DWGMAN& DWGMAN::SETUPINDEXLV(gui::ListView& lv) {
                     {"INDEX_CHKDATE", "Datum", 7},
                     {"INDEX_NOTE", "Bemerkung", 10},
                     {"INDEX_LINK", "DWG-Verknüpfung", 30}});
-    auto& keeper = keeperOf(lv);
+    auto& keeper = gui::keptImageLists(lv);
     keeper.images = imageList(16, 16, {pixmapOf<common::KXEMPTY>(), pixmapOf<common::KXMARK>()});
     lv.setSmallImageList(keeper.images.get());
     return *this;
@@ -136,7 +117,7 @@ DWGMAN& DWGMAN::SETUPINOUTLV(gui::ListView& lv) {
                     {"INOUT_NOTE", "Bemerkung", 10},
                     {"INOUT_LINK", "DWG-Verknüpfung", 30}});
     // No icons: the empty list only sets the row height.
-    auto& keeper = keeperOf(lv);
+    auto& keeper = gui::keptImageLists(lv);
     keeper.images = std::make_shared<gui::ImageList>(1, 16);
     lv.setSmallImageList(keeper.images.get());
     return *this;

@@ -288,6 +288,107 @@ public:
     std::string _XSSORTCOL = "DWGS_DWGNR";
 };
 
+// ---- what the manager and its picker share: the group tree over the drawing list
+
+namespace {
+
+int seekModeOf(const gui::Dialog& d) { return std::atoi(d.get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str()); }
+std::string seekTextOf(const gui::Dialog& d) { return trim(d.get<gui::ComboBox>("CBSEEK").currentText()); }
+bool filterOnOf(const gui::Dialog& d) { return d.get<gui::Button>("CBFILTER").isChecked(); }
+std::string selectedGroupOf(const gui::Dialog& d) { return d.get<app::OYTREEVIEW>("TVSTRUCT").selectedItem(); }
+
+// The drawing of a single-item selection, else none.
+OXDWGPTR singleSelection(const gui::ListView& lv, const std::vector<int>& sel) {
+    if (sel.size() != 1) return nullptr;
+    const auto* it = lv.itemRef(sel.front());
+    return it ? recordOf(*it) : nullptr;
+}
+
+template <class Dlg>
+void showSelection(Dlg& d) {
+    d.SETSELECTED();
+    d.DISPLAYDWG();
+    d.MODECONTROLS();
+}
+
+template <class Dlg>
+void showGroup(Dlg& d) {
+    d.SETCURRENTGROUP();
+    d.DISPLAYDWGS(1, true);
+    d.MODECONTROLS();
+}
+
+// Lists the group's drawings; a record number left pending by a sync wins
+// over the caller's selector.
+template <class Dlg>
+void listGroupDrawings(Dlg& d, DWGMAN& engine, const std::string& group, const std::string& sortCol, int& pending,
+                       int selector, bool byIndex) {
+    if (pending) {
+        selector = pending;
+        byIndex = false;
+        pending = 0;
+    }
+    auto& lv = d.template get<OXLVDWGXMAN>("LVDWGS");
+    engine.DWGS2LV(lv, group, byIndex ? 0 : selector, false, filterOnOf(d), seekModeOf(d), seekTextOf(d));
+    sortList(lv, sortCol);
+    if (byIndex) lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
+    else if (int sel = lv.currentItemNo()) lv.ensureVisible(sel);
+    showSelection(d);
+}
+
+// Sorts the list by a clicked column; FALSE for a column that does not sort.
+bool sortByColumn(OXLVDWGXMAN& lv, std::string& sortCol, const std::string& column) {
+    if (ignoredSortColumn(column)) return false;
+    sortCol = column;
+    lv._XSSORTCOL = column;
+    sortList(lv, sortCol);
+    return true;
+}
+
+// Brings a drawing into the list: selects its group, or lists the group
+// again when it is the selected one already. FALSE when its group is not in
+// the tree.
+template <class Dlg>
+bool syncToDrawing(Dlg& d, int& pending, const OXDWG& dwg) {
+    pending = dwg._XIRECNO;
+    auto& tv = d.template get<app::OYTREEVIEW>("TVSTRUCT");
+    const std::string oz = trim(dwg._XCOZ);
+    if (oz.empty() || !tv.hasItem(oz)) return false;
+    if (tv.selectedItem() == oz) {
+        d.DISPLAYDWGS(dwg._XIRECNO);
+    } else {
+        tv.selectItem(oz);
+        tv.ensureVisible(oz);
+        d.TREEVIEWSELECTIONCHANGED();
+    }
+    return true;
+}
+
+// Seeks onwards from the current drawing; a new text joins the mode's
+// history in the seek box.
+template <class Dlg>
+void seekDrawing(Dlg& d, DWGMAN& engine, const OXDWG* from,
+                 std::vector<std::pair<int, std::vector<std::string>>>& history) {
+    const std::string text = seekTextOf(d);
+    if (text.empty()) return;
+    const int mode = seekModeOf(d);
+    OXDWGPTR found = engine.SEEK(text, mode, from);
+    if (!found || found->_XIRECNO <= 0) {
+        app::MBOX(handle(d), "Suchbegriff nicht gefunden.", "Info", kInfo);
+        return;
+    }
+    std::vector<std::string>* texts = nullptr;
+    if (addToHistory(history, mode, text, texts)) {
+        auto& cb = d.template get<gui::ComboBox>("CBSEEK");
+        cb.clear();
+        for (const auto& t : *texts) cb.addItem(t);
+        cb.setCaption(text);
+    }
+    d.SYNC(*found);
+}
+
+}  // namespace
+
 // ---- the window ---------------------------------------------------------------------------------
 
 DWGXMANWIN::DWGXMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "DWGXMANWIN", calledByCad) {
@@ -406,49 +507,25 @@ void DWGXMANDIALOG::groupTreeToView(const std::string& selectOz) {
     TREEVIEWSELECTIONCHANGED();
 }
 
-int DWGXMANDIALOG::ISEEKMODE() const {
-    return std::atoi(get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str());
-}
-std::string DWGXMANDIALOG::CSEEK() const { return trim(get<gui::ComboBox>("CBSEEK").currentText()); }
-bool DWGXMANDIALOG::LFILTER() const { return get<gui::Button>("CBFILTER").isChecked(); }
+int DWGXMANDIALOG::ISEEKMODE() const { return seekModeOf(*this); }
+std::string DWGXMANDIALOG::CSEEK() const { return seekTextOf(*this); }
+bool DWGXMANDIALOG::LFILTER() const { return filterOnOf(*this); }
 
-void DWGXMANDIALOG::SETCURRENTGROUP() { group_ = get<app::OYTREEVIEW>("TVSTRUCT").selectedItem(); }
+void DWGXMANDIALOG::SETCURRENTGROUP() { group_ = selectedGroupOf(*this); }
 
-void DWGXMANDIALOG::TREEVIEWSELECTIONCHANGED() {
-    SETCURRENTGROUP();
-    DISPLAYDWGS(1, true);
-    MODECONTROLS();
-}
+void DWGXMANDIALOG::TREEVIEWSELECTIONCHANGED() { showGroup(*this); }
 
 void DWGXMANDIALOG::DISPLAYDWGS(int selector, bool byIndex) {
-    if (pending_) {
-        selector = pending_;
-        byIndex = false;
-        pending_ = 0;
-    }
-    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
-    engine_->DWGS2LV(lv, group_, byIndex ? 0 : selector, false, LFILTER(), ISEEKMODE(), CSEEK());
-    sortList(lv, sortCol_);
-    if (byIndex) lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
-    else if (int sel = lv.currentItemNo()) lv.ensureVisible(sel);
-    SETSELECTED();
-    DISPLAYDWG();
-    MODECONTROLS();
+    listGroupDrawings(*this, *engine_, group_, sortCol_, pending_, selector, byIndex);
 }
 
 void DWGXMANDIALOG::SETSELECTED() {
     auto& lv = get<OXLVDWGXMAN>("LVDWGS");
     selection_ = lv.selectedItems();
-    current_.reset();
-    if (selection_.size() == 1)
-        if (const auto* it = lv.itemRef(selection_.front())) current_ = recordOf(*it);
+    current_ = singleSelection(lv, selection_);
 }
 
-void DWGXMANDIALOG::DISPATCHLVS(const std::string&) {
-    SETSELECTED();
-    DISPLAYDWG();
-    MODECONTROLS();
-}
+void DWGXMANDIALOG::DISPATCHLVS(const std::string&) { showSelection(*this); }
 
 std::vector<OXDWGPTR> DWGXMANDIALOG::selectedDrawings() const {
     std::vector<OXDWGPTR> out;
@@ -487,20 +564,7 @@ void DWGXMANDIALOG::MODECONTROLS() {
     }
 }
 
-bool DWGXMANDIALOG::SYNC(const OXDWG& dwg) {
-    pending_ = dwg._XIRECNO;
-    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
-    const std::string oz = trim(dwg._XCOZ);
-    if (oz.empty() || !tv.hasItem(oz)) return false;
-    if (tv.selectedItem() == oz) {
-        DISPLAYDWGS(dwg._XIRECNO);
-    } else {
-        tv.selectItem(oz);
-        tv.ensureVisible(oz);
-        TREEVIEWSELECTIONCHANGED();
-    }
-    return true;
-}
+bool DWGXMANDIALOG::SYNC(const OXDWG& dwg) { return syncToDrawing(*this, pending_, dwg); }
 
 bool DWGXMANDIALOG::DISPLAYSORTMODE() {
     markSortColumn(get<OXLVDWGXMAN>("LVDWGS"), sortCol_);
@@ -508,12 +572,7 @@ bool DWGXMANDIALOG::DISPLAYSORTMODE() {
 }
 
 void DWGXMANDIALOG::LISTVIEWCOLUMNCLICK(const std::string& column) {
-    if (ignoredSortColumn(column)) return;
-    sortCol_ = column;
-    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
-    lv._XSSORTCOL = column;
-    sortList(lv, sortCol_);
-    DISPLAYSORTMODE();
+    if (sortByColumn(get<OXLVDWGXMAN>("LVDWGS"), sortCol_, column)) DISPLAYSORTMODE();
 }
 
 bool DWGXMANDIALOG::MARK(bool flag) {
@@ -675,24 +734,7 @@ void DWGXMANDIALOG::PBPASTE() {
     DISPLAYDWGS(firstRec);
 }
 
-void DWGXMANDIALOG::PBSEEK() {
-    const std::string text = CSEEK();
-    if (text.empty()) return;
-    const int mode = ISEEKMODE();
-    OXDWGPTR found = engine_->SEEK(text, mode, current_.get());
-    if (!found || found->_XIRECNO <= 0) {
-        app::MBOX(handle(*this), "Suchbegriff nicht gefunden.", "Info", kInfo);
-        return;
-    }
-    std::vector<std::string>* texts = nullptr;
-    if (addToHistory(seekHistory_, mode, text, texts)) {
-        auto& cb = get<gui::ComboBox>("CBSEEK");
-        cb.clear();
-        for (const auto& t : *texts) cb.addItem(t);
-        cb.setCaption(text);
-    }
-    SYNC(*found);
-}
+void DWGXMANDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seekHistory_); }
 
 void DWGXMANDIALOG::PBSTRUCT() {
     if (!tree_) return;
@@ -1133,10 +1175,7 @@ DWGXMANPICKDIALOG::DWGXMANPICKDIALOG(QWidget* owner, bool calledByCad, const OXD
     on("LVDWGS", gui::Event::ColumnClicked, [this] {
         auto& l = get<OXLVDWGXMAN>("LVDWGS");
         const int c = l.eventColumn();
-        if (c < 1 || c > l.columnCount() || ignoredSortColumn(l.column(c).name)) return;
-        sortCol_ = l.column(c).name;
-        sortList(l, sortCol_);
-        DISPLAYSORTMODE();
+        if (c >= 1 && c <= l.columnCount() && sortByColumn(l, sortCol_, l.column(c).name)) DISPLAYSORTMODE();
     });
     on("CBFILTER", gui::Event::Clicked, [this] { DISPLAYDWGS(); });
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
@@ -1148,42 +1187,22 @@ DWGXMANPICKDIALOG::DWGXMANPICKDIALOG(QWidget* owner, bool calledByCad, const OXD
 
 DWGXMANPICKDIALOG::~DWGXMANPICKDIALOG() = default;
 
-void DWGXMANPICKDIALOG::SETCURRENTGROUP() { group_ = get<app::OYTREEVIEW>("TVSTRUCT").selectedItem(); }
+void DWGXMANPICKDIALOG::SETCURRENTGROUP() { group_ = selectedGroupOf(*this); }
 
-void DWGXMANPICKDIALOG::TREEVIEWSELECTIONCHANGED() {
-    SETCURRENTGROUP();
-    DISPLAYDWGS(1, true);
-}
+void DWGXMANPICKDIALOG::TREEVIEWSELECTIONCHANGED() { showGroup(*this); }
 
 void DWGXMANPICKDIALOG::DISPLAYDWGS(int selector, bool byIndex) {
-    if (pending_) {
-        selector = pending_;
-        byIndex = false;
-        pending_ = 0;
-    }
-    auto& lv = get<OXLVDWGXMAN>("LVDWGS");
-    engine_->DWGS2LV(lv, group_, byIndex ? 0 : selector, false, get<gui::Button>("CBFILTER").isChecked(),
-                     std::atoi(get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str()),
-                     trim(get<gui::ComboBox>("CBSEEK").currentText()));
-    sortList(lv, sortCol_);
-    if (byIndex) lv.setCurrentItemNo(std::min(std::max(selector, 0), lv.itemCount()));
-    SETSELECTED();
-    DISPLAYDWG();
+    listGroupDrawings(*this, *engine_, group_, sortCol_, pending_, selector, byIndex);
 }
 
 void DWGXMANPICKDIALOG::SETSELECTED() {
     auto& lv = get<OXLVDWGXMAN>("LVDWGS");
     const auto sel = lv.selectedItems();
     selectedCount_ = static_cast<int>(sel.size());
-    current_.reset();
-    if (sel.size() == 1)
-        if (const auto* it = lv.itemRef(sel.front())) current_ = recordOf(*it);
+    current_ = singleSelection(lv, sel);
 }
 
-void DWGXMANPICKDIALOG::DISPATCHLVS(const std::string&) {
-    SETSELECTED();
-    DISPLAYDWG();
-}
+void DWGXMANPICKDIALOG::DISPATCHLVS(const std::string&) { showSelection(*this); }
 
 void DWGXMANPICKDIALOG::DISPLAYDWG() {
     auto& pv = get<gui::BitmapControl>("PREVIEW");
@@ -1219,38 +1238,9 @@ bool DWGXMANPICKDIALOG::DISPLAYSORTMODE() {
     return true;
 }
 
-bool DWGXMANPICKDIALOG::SYNC(const OXDWG& dwg) {
-    pending_ = dwg._XIRECNO;
-    auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
-    const std::string oz = trim(dwg._XCOZ);
-    if (oz.empty() || !tv.hasItem(oz)) return false;
-    if (tv.selectedItem() == oz) {
-        DISPLAYDWGS(dwg._XIRECNO);
-    } else {
-        tv.selectItem(oz);
-        tv.ensureVisible(oz);
-        TREEVIEWSELECTIONCHANGED();
-    }
-    return true;
-}
+bool DWGXMANPICKDIALOG::SYNC(const OXDWG& dwg) { return syncToDrawing(*this, pending_, dwg); }
 
-void DWGXMANPICKDIALOG::PBSEEK() {
-    const std::string text = trim(get<gui::ComboBox>("CBSEEK").currentText());
-    if (text.empty()) return;
-    const int mode = std::atoi(get<gui::ComboBox>("CBSEEKWHAT").currentValue().c_str());
-    OXDWGPTR found = engine_->SEEK(text, mode, current_.get());
-    if (!found || found->_XIRECNO <= 0) {
-        app::MBOX(handle(*this), "Suchbegriff nicht gefunden.", "Info", kInfo);
-        return;
-    }
-    std::vector<std::string>* texts = nullptr;
-    addToHistory(seekHistory_, mode, text, texts);
-    auto& cb = get<gui::ComboBox>("CBSEEK");
-    cb.clear();
-    for (const auto& t : *texts) cb.addItem(t);
-    cb.setCaption(text);
-    SYNC(*found);
-}
+void DWGXMANPICKDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seekHistory_); }
 
 void DWGXMANPICKDIALOG::PBCLOSE() { ENDDIALOG(2); }
 

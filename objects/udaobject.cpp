@@ -23,6 +23,26 @@ std::string upper(const std::string& s) { return common::zebUpper(s); }
 
 bool inRange(double id) { return id >= kFirstId && id <= kLastId; }
 
+// Walks an object's attribute lines: a line with a tag in range holds the
+// name, the line after it the value (none when the data ends there).
+template <class Visit>
+void forEachAttributeLine(const OXIOBJECT& object, Visit visit) {
+    const int count = object.IHOWMANYPROPS();
+    int i = 1;
+    while (i <= count) {
+        OXIPROP p;
+        object.GETPROPBYINDEX(i, p);
+        if (!inRange(num::val(p._XCTAG))) {
+            ++i;
+            continue;
+        }
+        OXIPROP next;
+        const bool hasNext = object.GETPROPBYINDEX(i + 1, next);
+        visit(p._XCVALUE, hasNext ? &next._XCVALUE : nullptr);
+        i += 2;
+    }
+}
+
 app::OYDEFAULTS* defaultsStore() {
     auto* setup = app::appObject();
     return setup ? setup->_XODEFAULTS.get() : nullptr;
@@ -88,25 +108,14 @@ bool UDAS::SAVE2OBJECT(OXIOBJECT& object) {
 bool UDAS::READFROMOBJECT(const OXIOBJECT& object, bool reset) {
     _XAINTATTRIBS.clear();
     if (reset) RESETVALUES();
-    const int count = object.IHOWMANYPROPS();
-    int i = 1;
-    while (i <= count) {
-        OXIPROP p;
-        object.GETPROPBYINDEX(i, p);
-        if (!inRange(num::val(p._XCTAG))) {
-            ++i;
-            continue;
-        }
-        OXIPROP next;
-        const bool hasNext = object.GETPROPBYINDEX(i + 1, next);
-        if (auto d = SEEKATT(p._XCVALUE, true)) {
-            d->_XCVALUE = hasNext ? next._XCVALUE : kUnexpectedEnd;
+    forEachAttributeLine(object, [&](const std::string& name, const std::string* value) {
+        if (auto d = SEEKATT(name, true)) {
+            d->_XCVALUE = value ? *value : kUnexpectedEnd;
             d->_XLINIT = true;
-        } else if (hasNext) {
-            _XAINTATTRIBS.push_back(std::make_shared<UDA>(p._XCVALUE, next._XCVALUE));
+        } else if (value) {
+            _XAINTATTRIBS.push_back(std::make_shared<UDA>(name, *value));
         }
-        i += 2;
-    }
+    });
     applyDefaults();
     return true;
 }
@@ -204,16 +213,7 @@ std::string UDAS::GETSETNAME() const {
 
 bool UDASRAW::READFROMOBJECT(const OXIOBJECTRAW& object, bool reset, UDAS* fallback, bool noDefaults) {
     if (reset) RESETVALUES();
-    const int count = object.IHOWMANYPROPS();
-    int i = 1;
-    while (i <= count) {
-        OXIPROP p;
-        object.GETPROPBYINDEX(i, p);
-        if (!inRange(num::val(p._XCTAG))) {
-            ++i;
-            continue;
-        }
-        const std::string& name = p._XCVALUE;
+    forEachAttributeLine(object, [&](const std::string& name, const std::string* value) {
         UDAPTR d = SEEKATT(name, true);
         if (!d) d = SEEKATTOLD(name);
         if (!d && fallback) {
@@ -223,12 +223,10 @@ bool UDASRAW::READFROMOBJECT(const OXIOBJECTRAW& object, bool reset, UDAS* fallb
             }
         }
         if (d) {
-            OXIPROP next;
-            d->_XCVALUE = object.GETPROPBYINDEX(i + 1, next) ? next._XCVALUE : kUnexpectedEnd;
+            d->_XCVALUE = value ? *value : kUnexpectedEnd;
             d->_XLINIT = true;
         }
-        i += 2;
-    }
+    });
     if (!noDefaults) applyDefaults();
     return true;
 }

@@ -43,6 +43,28 @@ struct Row {
     std::string nri, nre;
 };
 
+// Rows written straight into a project's drawing list (no engine open); the
+// index is dropped so the next open builds it anew.
+inline void writeRows(const std::string& projDir, const std::vector<Row>& rows) {
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.open(projDir + "/PLAN_LIS.DBF", tamo::dbf::Share::Exclusive));
+    for (const auto& r : rows) {
+        t.appendBlank();
+        t.putString("ART", r.art);
+        t.putNumber("NR", r.nr);
+        t.putString("OZ", r.oz);
+        t.putString("FNAME", r.fname);
+        t.putString("ZVDESCR", r.title);
+        t.putString("ZVNRI", r.nri);
+        t.putString("ZVNRE", r.nre);
+        t.putNumber("IST", 1);
+        t.putNumber("VON", 1);
+        t.commit();
+    }
+    t.close();
+    sfs::remove(projDir + "/PLAN_LIS.NTX");
+}
+
 class DwgTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,26 +122,7 @@ protected:
         return *man_;
     }
 
-    // Rows written straight into the drawing list (no engine open).
-    void addRows(const std::vector<Row>& rows) {
-        tamo::dbf::Table t;
-        ASSERT_TRUE(t.open(proj() + "/PLAN_LIS.DBF", tamo::dbf::Share::Exclusive));
-        for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("ART", r.art);
-            t.putNumber("NR", r.nr);
-            t.putString("OZ", r.oz);
-            t.putString("FNAME", r.fname);
-            t.putString("ZVDESCR", r.title);
-            t.putString("ZVNRI", r.nri);
-            t.putString("ZVNRE", r.nre);
-            t.putNumber("IST", 1);
-            t.putNumber("VON", 1);
-            t.commit();
-        }
-        t.close();
-        sfs::remove(proj() + "/PLAN_LIS.NTX");
-    }
+    void addRows(const std::vector<Row>& rows) { writeRows(proj(), rows); }
 
     // Logical name and OZ of every visible row, in record order.
     std::vector<std::string> rows() {

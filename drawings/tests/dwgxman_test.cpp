@@ -69,23 +69,7 @@ protected:
         LangEnv::TearDown();
     }
 
-    void addRows(const std::vector<Row>& rows) {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
-        for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("ART", r.art);
-            t.putNumber("NR", r.nr);
-            t.putString("OZ", r.oz);
-            t.putString("FNAME", r.fname);
-            t.putString("ZVDESCR", r.title);
-            t.putNumber("IST", 1);
-            t.putNumber("VON", 1);
-            t.commit();
-        }
-        t.close();
-        sfs::remove(proj_ / "PLAN_LIS.NTX");
-    }
+    void addRows(const std::vector<Row>& rows) { dwg_test::writeRows(proj_.string(), rows); }
     std::vector<std::string> rows() {
         std::vector<std::string> out;
         dbf::Table t;

@@ -1087,4 +1087,24 @@ void Timer::stop() { d->timer.stop(); }
 bool Timer::isRunning() const { return d->timer.isActive(); }
 int Timer::interval() const { return d->timer.interval(); }
 
+namespace {
+class ImageListKeeper : public QObject, public KeptImageLists {
+public:
+    explicit ImageListKeeper(QObject* parent) : QObject(parent) {}
+};
+} // namespace
+
+KeptImageLists& keptImageLists(Control& control)
+{
+    QWidget* w = control.widget();
+    if (!w) {
+        // A control without window: one set for the process.
+        static ImageListKeeper* orphan = new ImageListKeeper(nullptr);
+        return *orphan;
+    }
+    for (QObject* child : w->children())
+        if (auto* k = dynamic_cast<ImageListKeeper*>(child)) return *k;
+    return *new ImageListKeeper(w);
+}
+
 } // namespace tamo::gui

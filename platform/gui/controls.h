@@ -440,6 +440,13 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The image lists a control shows (controls do not own theirs), kept alive
+// as long as the control's window; one set per window.
+struct KeptImageLists {
+    std::shared_ptr<ImageList> images, states;
+};
+KeptImageLists& keptImageLists(Control& control);
+
 // Bitmap resources: ":/bitmaps/<name>.png|.bmp", then the folders added here.
 QPixmap loadBitmap(const std::string& name);
 void addBitmapFolder(const std::string& folder);
