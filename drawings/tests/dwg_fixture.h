@@ -38,9 +38,9 @@ struct Row {
     std::string art;
     int nr = 0;
     std::string oz;
-    std::string fname;
-    std::string title;
-    std::string nri, nre;
+    std::string fname{};
+    std::string title{};
+    std::string nri{}, nre{};
 };
 
 // Rows written straight into a project's drawing list (no engine open); the
