@@ -217,7 +217,9 @@ TEST_F(DwgTest, SaveAndReadBackRoundTrip) {
         EXPECT_EQ(r->_XIVON, 7);
         EXPECT_EQ(r->_XCEXTDWG, "//server/share/E01.DWG");
         EXPECT_EQ(r->_XCDWGNR, "Z-77");
-        if (w->INDEXGETCURRENT()) EXPECT_EQ(r->INDEXARRAY2MEMO(), w->INDEXARRAY2MEMO());
+        if (w->INDEXGETCURRENT()) {
+            EXPECT_EQ(r->INDEXARRAY2MEMO(), w->INDEXARRAY2MEMO());
+        }
         EXPECT_EQ(r->INOUTARRAY2MEMO(), w->INOUTARRAY2MEMO());
         ASSERT_EQ(r->_XAINDEX.size(), c.index.size());
         for (std::size_t i = 0; i < c.index.size(); ++i) {
