@@ -28,6 +28,7 @@
 #include "data/fileutil.h"
 #include "data/oyrltc.h"
 #include "drawings/drawinglinks.h"
+#include "drawings/dwghistory.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -156,12 +157,18 @@ bool ignoredSortColumn(const std::string& col) {
     return col == "DWGS_BLATT" || col == "DWGS_VON" || col == "DWGS_IMAGE";
 }
 
-std::unique_ptr<classification::OYOBS> groupTree(int system) {
+}  // namespace
+
+std::unique_ptr<classification::OYOBS> drawingGroupTree(int system) {
     classification::OYOSYSTEMS systems(masterDir() + "/DWGMAN.INI");
     auto sys = systems.GETOSYSTEMBYINDEX(system);
     if (!sys) return nullptr;
     return std::make_unique<classification::OYOBS>(app::currentProjectDirectory() + "/DWGMAN.DBF", sys);
 }
+
+namespace {
+
+std::unique_ptr<classification::OYOBS> groupTree(int system) { return drawingGroupTree(system); }
 
 // File date and time for the version comparison; FALSE when missing.
 bool fileStamp(const std::string& file, Date& date, std::string& time) {
@@ -326,13 +333,6 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
         base_->on("PBBASELINK", gui::Event::Clicked, [this] { PBBASELINK(); });
         base_->on("PBBASELINKDEL", gui::Event::Clicked, [this] { PBBASELINKDEL(); });
     }
-    on("TABINPUT", gui::Event::SelectionChanged, [this] {
-        const std::string page = get<gui::TabControl>("TABINPUT").currentPage();
-        if (page != "BASE") {
-            app::NOTIMPLEMENTED(handle(*this));
-            get<gui::TabControl>("TABINPUT").selectPage("BASE");
-        }
-    });
 
     tree_ = groupTree(1);
     engine_ = std::make_shared<DWGMAN>(tree_.get());
@@ -343,7 +343,10 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     lv.setColumnWidth("DWGS_DWGNR", 12 * baseUnits().cx);
     if (gui::ComboBox* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) engine_->SETUPTYPELB(*cb);
     if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
-    if (!basic_) partner_ = groupTree(2);
+    if (!basic_) {
+        partner_ = groupTree(2);
+        buildHistoryPages();
+    }
 
     sortCol_ = valueText(getDefault("DWGXMAN_SORTMODE", Value("DWGS_DWGNR")));
     lv._XSSORTCOL = sortCol_;
@@ -397,7 +400,9 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
 }
 
 DWGXMANDIALOG::~DWGXMANDIALOG() {
-    // The page goes before the window it sits in.
+    // The pages go before the window they sit in.
+    index_.reset();
+    inout_.reset();
     base_.reset();
 }
 
@@ -759,6 +764,7 @@ bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
                               "SLEZNRE", "SLEZNREIND", "SLESIZE", "SLESCALE"})
             setText(c, "");
         if (gui::Control* b = base_->control("PBSAVE")) b->disable();
+        historiesToView();
         return false;
     }
     OXDWG& d = *current_;
@@ -781,6 +787,7 @@ bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
         setText("SLESIZE", d._XCZVSIZE);
         setText("SLESCALE", d._XCZVSCALE);
     }
+    historiesToView();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "cadlink/exchangefile.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/dwghistory.h"
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"
 #include "platform/fs/fs.h"
@@ -713,3 +714,168 @@ TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
 }
 
 }  // namespace
+
+// ---- revision index and in/out history
+
+namespace {
+
+gui::ListView& indexList(DWGXMANDIALOG& w) { return w.indexPage()->get<gui::ListView>("LVINDEX"); }
+gui::ListView& inoutList(DWGXMANDIALOG& w) { return w.inoutPage()->get<gui::ListView>("LVINOUT"); }
+std::string errLine(gui::Dialog& d) { return d.control("ERRMSG")->caption(); }
+
+}  // namespace
+
+TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    touch("REV1.dwg");
+    touch("REV1.TXT");
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        selectRows(w, {1});
+        ASSERT_TRUE(w.currentDrawing());
+        EXPECT_EQ(indexList(w).itemCount(), 0);
+        EXPECT_TRUE(w.indexPage()->get<gui::Button>("PBINDEXNEW").isEnabled());
+        EXPECT_FALSE(w.indexPage()->get<gui::Button>("PBINDEXEDIT").isEnabled());
+        EXPECT_FALSE(w.indexPage()->get<gui::Button>("PBINDEXCAD").isEnabled());
+        w.get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+        w.savePng(pngDir() + "/DWGXMANDIALOG-index.png");
+
+        // The first entry: "0"/"Erstellt" with today's dates; the link is checked.
+        gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+            auto& dlg = static_cast<DWGXMANINDEXDIALOG&>(d);
+            EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
+            EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "Erstellt");
+            EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
+            d.get<gui::Edit>("CHKDATE").setText("");
+            d.get<gui::Edit>("SLEINDEX").setText("  ");
+            d.press("PBOK");
+            EXPECT_EQ(errLine(d), "Kein Index angegeben.");
+            d.get<gui::Edit>("SLEINDEX").setText("0");
+            d.get<gui::Edit>("SLELINK").setText((proj_ / "MISSING.DWG").string());
+            d.press("PBOK");
+            EXPECT_EQ(errLine(d), "Verknüpfte Datei nicht gefunden.");
+            d.get<gui::Edit>("SLELINK").setText((proj_ / "REV1.TXT").string());
+            d.press("PBOK");
+            EXPECT_EQ(errLine(d), "Ungültiger Dateityp.");
+            EXPECT_FALSE(d.isEnded());
+            d.savePng(pngDir() + "/DWGXMANINDEXDIALOG.png");
+            // Only the letter case differs from the CAD host's extension.
+            d.get<gui::Edit>("SLELINK").setText((proj_ / "REV1.dwg").string());
+            dlg.PBOK();
+        });
+        gui::test::queueAnswer(gui::IDYES);   // "Index aktuell setzen ?"
+        // The foreign file in the link has no preview; each look says so.
+        for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+        w.PBINDEXNEW();
+        ASSERT_GE(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Index aktuell setzen ?");
+        ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+        const auto& first = *w.currentDrawing()->_XAINDEX[0];
+        EXPECT_EQ(first._XCINDEX, "0");
+        EXPECT_TRUE(first._XLCURRENT);
+        EXPECT_TRUE(first._XDCHKDATE.isEmpty());
+        EXPECT_EQ(first._XCLINK, (proj_ / "REV1.dwg").string());
+    }
+    gui::test::reset();
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    // Read back: a second entry copies the first but not its note "Erstellt".
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectRows(w, {1});
+    ASSERT_EQ(indexList(w).itemCount(), 1);
+    EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XDCHKDATE.isEmpty());
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCNOTE, "Erstellt");
+    while (gui::test::pendingAnswers() > 0) gui::test::reset();
+    gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+        EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
+        EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "");
+        d.get<gui::Edit>("SLEINDEX").setText("A");
+        d.get<gui::Edit>("SLELINK").setText("");
+        d.press("PBOK");
+    });
+    gui::test::queueAnswer(gui::IDNO);
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    w.PBINDEXNEW();
+    ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 2u);
+    // Delete the current entry: the newest shows as current after the re-read.
+    indexList(w).setCurrentItemNo(1);
+    w.MODEINDEXCONTROLS();
+    ASSERT_EQ(indexList(w).itemRef(1)->text("INDEX_INDEX"), "0");
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDYES);
+    w.PBINDEXDEL();
+    ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCINDEX, "A");
+    EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XLCURRENT);
+    // A dialog closed without OK changes nothing.
+    gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+        d.get<gui::Edit>("SLEINDEX").setText("B");
+        d.press("PBCANCEL");
+    });
+    w.PBINDEXEDIT();
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCINDEX, "A");
+}
+
+TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/DWGMAN.DBF", dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("OZ", "00201");
+        t.putString("DESCR", "Architekt");
+        t.commit();
+    }
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectRows(w, {1});
+    auto idx = std::make_shared<OXDWGINDEX>();
+    idx->_XCINDEX = "B";
+    idx->_XCSTATUS = "Frei";
+    idx->_XCBY = "MK";
+    idx->_XDBYDATE = Date::fromYmd(2020, 1, 2);
+    w.currentDrawing()->ADDINDEX(idx);
+    w.currentDrawing()->INDEX2LV(indexList(w), 0);
+    w.MODEINDEXCONTROLS();
+    ASSERT_TRUE(w.indexPage()->get<gui::Button>("PBINDEXIN").isEnabled());
+
+    // Cancel first: nothing changes, the page stays.
+    gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) { d.press("PBCANCEL"); });
+    w.get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+    w.PBINDEXIN();
+    EXPECT_TRUE(w.currentDrawing()->_XAINOUT.empty());
+    EXPECT_EQ(w.get<gui::TabControl>("TABINPUT").currentPage(), "INDEX");
+
+    gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) {
+        EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "B");
+        EXPECT_EQ(d.get<gui::Edit>("SLESTATUS").text(), "Frei");
+        EXPECT_EQ(d.get<gui::Edit>("SLEBY").text(), "MK");
+        EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
+        EXPECT_EQ(d.get<gui::ComboBox>("CBINOUT").caption(), "Eingang");
+        auto& tv = d.get<gui::TreeView>("TVPARTNER");
+        EXPECT_EQ(tv.text(tv.selectedItem()), "<ohne>");
+        d.savePng(pngDir() + "/DWGXMANINOUTDIALOG.png");
+        d.press("PBOK");
+    });
+    w.PBINDEXIN();
+    EXPECT_EQ(w.get<gui::TabControl>("TABINPUT").currentPage(), "INOUT");
+    ASSERT_EQ(inoutList(w).itemCount(), 1);
+    const auto& io = *w.currentDrawing()->_XAINOUT.at(0);
+    EXPECT_EQ(io._XCINDEX, "B");
+    EXPECT_FALSE(io._XLOUT);
+    EXPECT_EQ(io._XCWHO, "0");
+    EXPECT_EQ(inoutList(w).itemRef(1)->text("INOUT_WHO"), "<ohne>");
+    w.savePng(pngDir() + "/DWGXMANDIALOG-inout.png");
+
+    // A partner chosen in the tree is stored by its key.
+    gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) {
+        auto& tv = d.get<gui::TreeView>("TVPARTNER");
+        std::string architect;
+        for (const auto& n : tv.visibleItems())
+            if (tv.text(n).find("Architekt") != std::string::npos) architect = n;
+        ASSERT_FALSE(architect.empty());
+        tv.selectItem(architect);
+        d.press("PBOK");
+    });
+    w.PBINOUTEDIT();
+    EXPECT_EQ(w.currentDrawing()->_XAINOUT.at(0)->_XCWHO, "01");
+    EXPECT_NE(inoutList(w).itemRef(1)->text("INOUT_WHO").find("Architekt"), std::string::npos);
+}
