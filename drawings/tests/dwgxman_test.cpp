@@ -879,3 +879,32 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
     EXPECT_EQ(w.currentDrawing()->_XAINOUT.at(0)->_XCWHO, "01");
     EXPECT_NE(inoutList(w).itemRef(1)->text("INOUT_WHO").find("Architekt"), std::string::npos);
 }
+
+TEST_F(DwgManWindow, ImportRefusesOtherTypesAndCopiesUnderAFreeName) {
+    addRows({{"IN", 1, "01", "PLAN"}});
+    touch("PLAN.DWG");
+    const sfs::path outside = root / "outside";
+    sfs::create_directories(outside);
+    lang_test::writeAll(outside / "PLAN.DWG", "dwg");
+    lang_test::writeAll(outside / "PLAN.XYZ", "x");
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectGroup(w, "01");
+
+    gui::test::queueFileAnswer({(outside / "PLAN.XYZ").string()});
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBREG();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Falscher Dateityp: *.XYZ");
+    EXPECT_EQ(rows().size(), 1u);
+
+    // The name is taken in the project: the copy gets a copy name; no index wanted.
+    gui::test::queueFileAnswer({(outside / "PLAN.DWG").string()});
+    gui::test::queueAnswer(gui::IDNO);   // "Index erstellen ?"
+    w.PBREG();
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1], "IN-0002@01=Kopie (1) von PLAN");
+    EXPECT_TRUE(has("Kopie (1) von PLAN.DWG"));
+    ASSERT_TRUE(w.currentDrawing());
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0002");
+}
