@@ -9,12 +9,15 @@
 #include <chrono>
 
 #include "app/appvalues.h"
+#include "app/oydefaults.h"
 #include "app/mainwincmds.h"
 #include "app/startup.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
+#include "cadlink/projectsync.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"
@@ -713,6 +716,88 @@ TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
     EXPECT_EQ(again.SSORTMODE(), "DWGS_NAME");
 }
 
+
+// The table check of the program, narrowed to the drawing tables.
+class DrawingTablesShell : public cadlink::CadShell {
+public:
+    bool CADCHECK_DATABASES() override {
+        const std::string dir = app::currentProjectDirectory();
+        if (!data::CHECK_PLAN_LIS(dir)) return false;
+        data::CHECKDBFSTRUCTURE(dir + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        return data::CHECKKXOBS(dir + "/DWGMAN.DBF");
+    }
+    void PNSETLASTLOGIN(const std::string& context, const std::string& directory) override {
+        logins.push_back(context + "=" + directory);
+    }
+    std::vector<std::string> logins;
+};
+
+class DgnRegService : public DwgManService {
+protected:
+    void SetUp() override {
+        DwgManService::SetUp();
+        installDrawingRegistration();
+        cadlink::setCadShell(&shell_);
+    }
+    DrawingTablesShell shell_;
+    void TearDown() override {
+        cadlink::setCadShell(nullptr);
+        cadlink::unregisterDialogClass("DGNREGDIALOG");
+        DwgManService::TearDown();
+    }
+    std::pair<std::string, std::vector<std::string>> serve786(const std::vector<std::string>& params) {
+        cadlink::OXCDPUTPARAMETERS("", params);
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(786);
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        std::pair<std::string, std::vector<std::string>> out;
+        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        return out;
+    }
+};
+
+TEST_F(DgnRegService, RefusesUncheckedParametersUnseen) {
+    const std::string folder = (root / "projects" / "NEU").string();
+    for (const auto& params : std::vector<std::vector<std::string>>{
+             {"PLAN.DGN"},
+             {"../PLAN.DGN", folder},
+             {"sub/PLAN.DGN", folder},
+             {"PLAN.DGN", "projects/NEU"},
+             {"PLAN.DGN", folder + "/../P1"}}) {
+        SCOPED_TRACE(params.size() > 1 ? params[0] + " " + params[1] : params[0]);
+        const auto answer = serve786(params);
+        EXPECT_EQ(answer.first, "CANCEL");
+    }
+    EXPECT_TRUE(gui::test::shownDialogs().empty());
+    EXPECT_FALSE(sfs::exists(root / "projects" / "NEU"));
+}
+
+TEST_F(DgnRegService, SetsUpANewFolderAndRegistersTheFile) {
+    const sfs::path folder = root / "projects" / "NEU";
+    std::string message;
+    gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+        message = d.get<gui::Edit>("MLEMSG").text();
+        d.savePng(pngDir() + "/DGNREGDIALOG.png");
+        d.press("PBOK");
+    });
+    const auto answer = serve786({"PLAN.DGN", folder.string()});
+    EXPECT_EQ(answer.first, "CANCEL");
+    EXPECT_NE(message.find("PLAN.DGN"), std::string::npos);
+    EXPECT_NE(message.find("Projektdatenbank wird eingerichtet."), std::string::npos);
+    EXPECT_TRUE(sfs::exists(folder / "PLAN_LIS.DBF"));
+    EXPECT_EQ(app::OYDEFAULTS::GETVERSIONSTRING(folder.string()), "4.3");
+    dbf::Table t;
+    ASSERT_TRUE(t.open((folder / "PLAN_LIS.DBF").string(), dbf::Share::Shared));
+    std::vector<std::string> rows;
+    for (t.goTop(); !t.eof(); t.skip(1)) rows.push_back(GETLOGICALDWGNAME(t) + "=" + GETPHYSICALDWGNAME(t));
+    EXPECT_EQ(rows, (std::vector<std::string>{"IN-0001=PLAN.DGN"}));
+    EXPECT_EQ(shell_.logins, (std::vector<std::string>{"CAD=" + folder.string()}));
+}
 }  // namespace
 
 // ---- revision index and in/out history
