@@ -33,6 +33,7 @@
 #include "data/tablechecks.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
+#include "drawings/dgnreg.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -349,6 +350,7 @@ ProgramRun::Outcome ProgramRun::start() {
     cadlink::setCadBuildingStructure(&g_buildingStructure);
 #endif
     drawings::installDrawingManager();
+    drawings::installDrawingRegistration();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -24,11 +24,13 @@
 #include "cadlink/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
+#include "common/fileopen.h"
 #include "common/strings.h"
 #include "data/fileutil.h"
 #include "data/oyrltc.h"
 #include "drawings/drawutil.h"
 #include "drawings/drawinglinks.h"
+#include "drawings/dwghistory.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -147,12 +149,18 @@ bool ignoredSortColumn(const std::string& col) {
     return col == "DWGS_BLATT" || col == "DWGS_VON" || col == "DWGS_IMAGE";
 }
 
-std::unique_ptr<classification::OYOBS> groupTree(int system) {
+}  // namespace
+
+std::unique_ptr<classification::OYOBS> drawingGroupTree(int system) {
     classification::OYOSYSTEMS systems(masterDir() + "/DWGMAN.INI");
     auto sys = systems.GETOSYSTEMBYINDEX(system);
     if (!sys) return nullptr;
     return std::make_unique<classification::OYOBS>(app::currentProjectDirectory() + "/DWGMAN.DBF", sys);
 }
+
+namespace {
+
+std::unique_ptr<classification::OYOBS> groupTree(int system) { return drawingGroupTree(system); }
 
 // File date and time for the version comparison; FALSE when missing.
 bool fileStamp(const std::string& file, Date& date, std::string& time) {
@@ -418,13 +426,6 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
         base_->on("PBBASELINK", gui::Event::Clicked, [this] { PBBASELINK(); });
         base_->on("PBBASELINKDEL", gui::Event::Clicked, [this] { PBBASELINKDEL(); });
     }
-    on("TABINPUT", gui::Event::SelectionChanged, [this] {
-        const std::string page = get<gui::TabControl>("TABINPUT").currentPage();
-        if (page != "BASE") {
-            app::NOTIMPLEMENTED(handle(*this));
-            get<gui::TabControl>("TABINPUT").selectPage("BASE");
-        }
-    });
 
     tree_ = groupTree(1);
     engine_ = std::make_shared<DWGMAN>(tree_.get());
@@ -435,7 +436,10 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     lv.setColumnWidth("DWGS_DWGNR", 12 * baseUnits().cx);
     if (gui::ComboBox* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) engine_->SETUPTYPELB(*cb);
     if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
-    if (!basic_) partner_ = groupTree(2);
+    if (!basic_) {
+        partner_ = groupTree(2);
+        buildHistoryPages();
+    }
 
     sortCol_ = valueText(getDefault("DWGXMAN_SORTMODE", Value("DWGS_DWGNR")));
     lv._XSSORTCOL = sortCol_;
@@ -489,7 +493,9 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
 }
 
 DWGXMANDIALOG::~DWGXMANDIALOG() {
-    // The page goes before the window it sits in.
+    // The pages go before the window they sit in.
+    index_.reset();
+    inout_.reset();
     base_.reset();
 }
 
@@ -766,8 +772,73 @@ void DWGXMANDIALOG::PBCV41() {
 }
 
 void DWGXMANDIALOG::PBPRINT() { app::NOTIMPLEMENTED(handle(*this)); }
-void DWGXMANDIALOG::PBREG() { app::NOTIMPLEMENTED(handle(*this)); }
 void DWGXMANDIALOG::PBCLOSE() { ENDDIALOG(2); }
+
+// "Import ...": copies a CAD file with its companions into the project under
+// a free name and registers it as a new drawing of the current group.
+void DWGXMANDIALOG::PBREG() {
+    const std::string ext = [] {
+        const app::OYSETUP* s = app::appObject();
+        return s ? s->CCADEXTENSION() : std::string(".DWG");
+    }();
+    const bool dgn = app::dbServerEdition();
+    const std::string start = valueText(getDefault("DWGXMAN_REGPATH", Value(fs::exchangeFolder().string())));
+    common::OXMFCOPENDIALOG open(handle(*this), "*" + ext);
+    open.CAPTION(app::_T(dgn ? "DGN registrieren" : "DWG registrieren"));
+    open.INITIALDIRECTORY(start);
+    open.SETFILTER({dgn ? ".DGN" : ".DWG"}, {dgn ? "DGNs" : "DWGs"}, 1);
+    open.SETSTYLE(4 | 8);
+    if (!open.SHOW()) return;
+    const std::string chosen = open.FILENAME().textOr();
+    if (trim(chosen).empty()) return;
+    std::string drive, dir, name, e;
+    data::OXSPLITPATH(chosen, drive, dir, name, e);
+    setDefault("DWGXMAN_REGPATH", Value(drive + dir));
+    if (fs::foldCase(e) != fs::foldCase(ext)) {
+        app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + e, "Fehler", kError, true);
+        return;
+    }
+    std::string type;
+    if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) type = trim(cb->currentValue());
+    if (type.empty()) type = DWGMAN::KIN;
+    const int nr = engine_->GETNEXTDWGNO(type);
+    if (nr < 0) {
+        app::MBOX(handle(*this), engine_->_XCERRMSG, "Fehler", kError);
+        return;
+    }
+    OXDWG d;
+    d._XCID = type;
+    d._XINR = nr;
+    d._XCOZ = group_;
+    d._XCPHYSICALNAME = engine_->COPYDWG(drive + dir + name, app::currentProjectDirectory() + "/" + name);
+    if (engine_->_XLENABLECHECKINCHECKOUT &&
+        app::MBOX(handle(*this), "Check-In / Check-Out link erstellen ?", "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) ==
+            gui::IDYES)
+        d._XCEXTDWG = data::GETUNCPATH(chosen);
+    d._XCLOGICALNAME = logicalDwgName(type, nr);
+    d._XCPATH = app::currentProjectDirectory();
+    d.deriveNames();
+    if (!engine_->SAVEDWG(d, true)) {
+        app::MBOX(handle(*this), engine_->_XCERRMSG, "Fehler", kError);
+        return;
+    }
+    DISPLAYDWGS(d._XIRECNO);
+    if (basic_ || !current_) return;
+    if (app::MBOX(handle(*this), "Index erstellen ?", "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) != gui::IDYES)
+        return;
+    auto entry = std::make_shared<OXDWGINDEX>();
+    entry->_XCLINK = chosen;
+    entry->_XDBYDATE = entry->_XDCHKDATE = entry->_XDDRAWNDATE = Date::today();
+    DWGXMANINDEXDIALOG dlg(window(), false, entry);
+    dlg.SHOW();
+    if (dlg._XSIRC != 0) return;
+    get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+    current_->ADDINDEX(entry);
+    current_->SORTINDEX();
+    current_->INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry->_XIINDEX);
+    MODEINDEXCONTROLS();
+    PBSAVE();
+}
 
 void DWGXMANDIALOG::SAVESETTINGS() {
     setDefault("DWGXMAN_SORTMODE", Value(sortCol_));
@@ -792,6 +863,7 @@ bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
                               "SLEZNRE", "SLEZNREIND", "SLESIZE", "SLESCALE"})
             setText(c, "");
         if (gui::Control* b = base_->control("PBSAVE")) b->disable();
+        historiesToView();
         return false;
     }
     OXDWG& d = *current_;
@@ -814,6 +886,7 @@ bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
         setText("SLESIZE", d._XCZVSIZE);
         setText("SLESCALE", d._XCZVSCALE);
     }
+    historiesToView();
     return true;
 }
 

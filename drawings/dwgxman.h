@@ -110,7 +110,33 @@ public:
     void TREEVIEWSELECTIONCHANGED();
     void LISTVIEWCOLUMNCLICK(const std::string& column);
 
+    // Revision index and in/out history (full mode).
+    cadlink::_OXBASEDIALOG* indexPage() const { return index_.get(); }
+    cadlink::_OXBASEDIALOG* inoutPage() const { return inout_.get(); }
+    std::unique_ptr<classification::OYOBS>& _XOPARTNER() { return partner_; }
+    void PBINDEXNEW();
+    void PBINDEXEDIT();
+    void PBINDEXDEL();
+    void PBINDEXCURRENT();
+    void PBINDEXIN() { CREATEINOUT(false); }
+    void PBINDEXOUT() { CREATEINOUT(true); }
+    void CREATEINOUT(bool out);
+    void PBINDEXCAD();
+    bool INDEXPREVIEW();
+    void MODEINDEXCONTROLS();
+    void PBINOUTNEW();
+    void PBINOUTEDIT();
+    void PBINOUTDEL();
+    void PBINOUTCAD();
+    bool INOUTPREVIEW();
+    void MODEINOUTCONTROLS();
+
 private:
+    void buildHistoryPages();
+    void historiesToView();
+    OXDWGINDEXPTR selectedIndex() const;
+    OXDWGINOUTPTR selectedInOut() const;
+    void openLink(const std::string& link);
     void groupTreeToView(const std::string& selectOz);
     std::vector<OXDWGPTR> selectedDrawings() const;
     int firstSelectedNo() const;
@@ -128,6 +154,8 @@ private:
     std::vector<OXDWGPTR> clipboard_;
     bool cut_ = false;
     std::unique_ptr<cadlink::_OXBASEDIALOG> base_;
+    std::unique_ptr<cadlink::_OXBASEDIALOG> index_;
+    std::unique_ptr<cadlink::_OXBASEDIALOG> inout_;
     std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
     std::vector<OXDWGPTR> plotList_;
     std::string sortCol_ = "DWGS_DWGNR";

@@ -9,12 +9,16 @@
 #include <chrono>
 
 #include "app/appvalues.h"
+#include "app/oydefaults.h"
 #include "app/mainwincmds.h"
 #include "app/startup.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
+#include "cadlink/projectsync.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/dgnreg.h"
+#include "drawings/dwghistory.h"
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"
 #include "platform/fs/fs.h"
@@ -696,4 +700,280 @@ TEST_F(DwgManWindow, ColumnClicksSortAndFilterNarrows) {
     EXPECT_EQ(again.SSORTMODE(), "DWGS_NAME");
 }
 
+
+// The table check of the program, narrowed to the drawing tables.
+class DrawingTablesShell : public cadlink::CadShell {
+public:
+    bool CADCHECK_DATABASES() override {
+        const std::string dir = app::currentProjectDirectory();
+        if (!data::CHECK_PLAN_LIS(dir)) return false;
+        data::CHECKDBFSTRUCTURE(dir + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        return data::CHECKKXOBS(dir + "/DWGMAN.DBF");
+    }
+    void PNSETLASTLOGIN(const std::string& context, const std::string& directory) override {
+        logins.push_back(context + "=" + directory);
+    }
+    std::vector<std::string> logins;
+};
+
+class DgnRegService : public DwgManService {
+protected:
+    void SetUp() override {
+        DwgManService::SetUp();
+        installDrawingRegistration();
+        cadlink::setCadShell(&shell_);
+    }
+    DrawingTablesShell shell_;
+    void TearDown() override {
+        cadlink::setCadShell(nullptr);
+        cadlink::unregisterDialogClass("DGNREGDIALOG");
+        DwgManService::TearDown();
+    }
+    std::pair<std::string, std::vector<std::string>> serve786(const std::vector<std::string>& params) {
+        cadlink::OXCDPUTPARAMETERS("", params);
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(786);
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        std::pair<std::string, std::vector<std::string>> out;
+        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        return out;
+    }
+};
+
+TEST_F(DgnRegService, RefusesUncheckedParametersUnseen) {
+    const std::string folder = (root / "projects" / "NEU").string();
+    for (const auto& params : std::vector<std::vector<std::string>>{
+             {"PLAN.DGN"},
+             {"../PLAN.DGN", folder},
+             {"sub/PLAN.DGN", folder},
+             {"PLAN.DGN", "projects/NEU"},
+             {"PLAN.DGN", folder + "/../P1"}}) {
+        SCOPED_TRACE(params.size() > 1 ? params[0] + " " + params[1] : params[0]);
+        const auto answer = serve786(params);
+        EXPECT_EQ(answer.first, "CANCEL");
+    }
+    EXPECT_TRUE(gui::test::shownDialogs().empty());
+    EXPECT_FALSE(sfs::exists(root / "projects" / "NEU"));
+}
+
+TEST_F(DgnRegService, SetsUpANewFolderAndRegistersTheFile) {
+    const sfs::path folder = root / "projects" / "NEU";
+    std::string message;
+    gui::test::onDialog("DGNREGDIALOG", [&](gui::Dialog& d) {
+        message = d.get<gui::Edit>("MLEMSG").text();
+        d.savePng(pngDir() + "/DGNREGDIALOG.png");
+        d.press("PBOK");
+    });
+    const auto answer = serve786({"PLAN.DGN", folder.string()});
+    EXPECT_EQ(answer.first, "CANCEL");
+    EXPECT_NE(message.find("PLAN.DGN"), std::string::npos);
+    EXPECT_NE(message.find("Projektdatenbank wird eingerichtet."), std::string::npos);
+    EXPECT_TRUE(sfs::exists(folder / "PLAN_LIS.DBF"));
+    EXPECT_EQ(app::OYDEFAULTS::GETVERSIONSTRING(folder.string()), "4.3");
+    dbf::Table t;
+    ASSERT_TRUE(t.open((folder / "PLAN_LIS.DBF").string(), dbf::Share::Shared));
+    std::vector<std::string> rows;
+    for (t.goTop(); !t.eof(); t.skip(1)) rows.push_back(GETLOGICALDWGNAME(t) + "=" + GETPHYSICALDWGNAME(t));
+    EXPECT_EQ(rows, (std::vector<std::string>{"IN-0001=PLAN.DGN"}));
+    EXPECT_EQ(shell_.logins, (std::vector<std::string>{"CAD=" + folder.string()}));
+}
 }  // namespace
+
+// ---- revision index and in/out history
+
+namespace {
+
+gui::ListView& indexList(DWGXMANDIALOG& w) { return w.indexPage()->get<gui::ListView>("LVINDEX"); }
+gui::ListView& inoutList(DWGXMANDIALOG& w) { return w.inoutPage()->get<gui::ListView>("LVINOUT"); }
+std::string errLine(gui::Dialog& d) { return d.control("ERRMSG")->caption(); }
+
+}  // namespace
+
+TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    touch("REV1.dwg");
+    touch("REV1.TXT");
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        selectRows(w, {1});
+        ASSERT_TRUE(w.currentDrawing());
+        EXPECT_EQ(indexList(w).itemCount(), 0);
+        EXPECT_TRUE(w.indexPage()->get<gui::Button>("PBINDEXNEW").isEnabled());
+        EXPECT_FALSE(w.indexPage()->get<gui::Button>("PBINDEXEDIT").isEnabled());
+        EXPECT_FALSE(w.indexPage()->get<gui::Button>("PBINDEXCAD").isEnabled());
+        w.get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+        w.savePng(pngDir() + "/DWGXMANDIALOG-index.png");
+
+        // The first entry: "0"/"Erstellt" with today's dates; the link is checked.
+        gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+            auto& dlg = static_cast<DWGXMANINDEXDIALOG&>(d);
+            EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
+            EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "Erstellt");
+            EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
+            d.get<gui::Edit>("CHKDATE").setText("");
+            d.get<gui::Edit>("SLEINDEX").setText("  ");
+            d.press("PBOK");
+            EXPECT_EQ(errLine(d), "Kein Index angegeben.");
+            d.get<gui::Edit>("SLEINDEX").setText("0");
+            d.get<gui::Edit>("SLELINK").setText((proj_ / "MISSING.DWG").string());
+            d.press("PBOK");
+            EXPECT_EQ(errLine(d), "Verknüpfte Datei nicht gefunden.");
+            d.get<gui::Edit>("SLELINK").setText((proj_ / "REV1.TXT").string());
+            d.press("PBOK");
+            EXPECT_EQ(errLine(d), "Ungültiger Dateityp.");
+            EXPECT_FALSE(d.isEnded());
+            d.savePng(pngDir() + "/DWGXMANINDEXDIALOG.png");
+            // Only the letter case differs from the CAD host's extension.
+            d.get<gui::Edit>("SLELINK").setText((proj_ / "REV1.dwg").string());
+            dlg.PBOK();
+        });
+        gui::test::queueAnswer(gui::IDYES);   // "Index aktuell setzen ?"
+        // The foreign file in the link has no preview; each look says so.
+        for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+        w.PBINDEXNEW();
+        ASSERT_GE(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Index aktuell setzen ?");
+        ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+        const auto& first = *w.currentDrawing()->_XAINDEX[0];
+        EXPECT_EQ(first._XCINDEX, "0");
+        EXPECT_TRUE(first._XLCURRENT);
+        EXPECT_TRUE(first._XDCHKDATE.isEmpty());
+        EXPECT_EQ(first._XCLINK, (proj_ / "REV1.dwg").string());
+    }
+    gui::test::reset();
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    // Read back: a second entry copies the first but not its note "Erstellt".
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectRows(w, {1});
+    ASSERT_EQ(indexList(w).itemCount(), 1);
+    EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XDCHKDATE.isEmpty());
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCNOTE, "Erstellt");
+    while (gui::test::pendingAnswers() > 0) gui::test::reset();
+    gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+        EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
+        EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "");
+        d.get<gui::Edit>("SLEINDEX").setText("A");
+        d.get<gui::Edit>("SLELINK").setText("");
+        d.press("PBOK");
+    });
+    gui::test::queueAnswer(gui::IDNO);
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    w.PBINDEXNEW();
+    ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 2u);
+    // Delete the current entry: the newest shows as current after the re-read.
+    indexList(w).setCurrentItemNo(1);
+    w.MODEINDEXCONTROLS();
+    ASSERT_EQ(indexList(w).itemRef(1)->text("INDEX_INDEX"), "0");
+    gui::test::reset();
+    gui::test::queueAnswer(gui::IDYES);
+    w.PBINDEXDEL();
+    ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCINDEX, "A");
+    EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XLCURRENT);
+    // A dialog closed without OK changes nothing.
+    gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+        d.get<gui::Edit>("SLEINDEX").setText("B");
+        d.press("PBCANCEL");
+    });
+    w.PBINDEXEDIT();
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCINDEX, "A");
+}
+
+TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj_.string() + "/DWGMAN.DBF", dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("OZ", "00201");
+        t.putString("DESCR", "Architekt");
+        t.commit();
+    }
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectRows(w, {1});
+    auto idx = std::make_shared<OXDWGINDEX>();
+    idx->_XCINDEX = "B";
+    idx->_XCSTATUS = "Frei";
+    idx->_XCBY = "MK";
+    idx->_XDBYDATE = Date::fromYmd(2020, 1, 2);
+    w.currentDrawing()->ADDINDEX(idx);
+    w.currentDrawing()->INDEX2LV(indexList(w), 0);
+    w.MODEINDEXCONTROLS();
+    ASSERT_TRUE(w.indexPage()->get<gui::Button>("PBINDEXIN").isEnabled());
+
+    // Cancel first: nothing changes, the page stays.
+    gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) { d.press("PBCANCEL"); });
+    w.get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+    w.PBINDEXIN();
+    EXPECT_TRUE(w.currentDrawing()->_XAINOUT.empty());
+    EXPECT_EQ(w.get<gui::TabControl>("TABINPUT").currentPage(), "INDEX");
+
+    gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) {
+        EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "B");
+        EXPECT_EQ(d.get<gui::Edit>("SLESTATUS").text(), "Frei");
+        EXPECT_EQ(d.get<gui::Edit>("SLEBY").text(), "MK");
+        EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
+        EXPECT_EQ(d.get<gui::ComboBox>("CBINOUT").caption(), "Eingang");
+        auto& tv = d.get<gui::TreeView>("TVPARTNER");
+        EXPECT_EQ(tv.text(tv.selectedItem()), "<ohne>");
+        d.savePng(pngDir() + "/DWGXMANINOUTDIALOG.png");
+        d.press("PBOK");
+    });
+    w.PBINDEXIN();
+    EXPECT_EQ(w.get<gui::TabControl>("TABINPUT").currentPage(), "INOUT");
+    ASSERT_EQ(inoutList(w).itemCount(), 1);
+    const auto& io = *w.currentDrawing()->_XAINOUT.at(0);
+    EXPECT_EQ(io._XCINDEX, "B");
+    EXPECT_FALSE(io._XLOUT);
+    EXPECT_EQ(io._XCWHO, "0");
+    EXPECT_EQ(inoutList(w).itemRef(1)->text("INOUT_WHO"), "<ohne>");
+    w.savePng(pngDir() + "/DWGXMANDIALOG-inout.png");
+
+    // A partner chosen in the tree is stored by its key.
+    gui::test::onDialog("DWGXMANINOUTDIALOG", [&](gui::Dialog& d) {
+        auto& tv = d.get<gui::TreeView>("TVPARTNER");
+        std::string architect;
+        for (const auto& n : tv.visibleItems())
+            if (tv.text(n).find("Architekt") != std::string::npos) architect = n;
+        ASSERT_FALSE(architect.empty());
+        tv.selectItem(architect);
+        d.press("PBOK");
+    });
+    w.PBINOUTEDIT();
+    EXPECT_EQ(w.currentDrawing()->_XAINOUT.at(0)->_XCWHO, "01");
+    EXPECT_NE(inoutList(w).itemRef(1)->text("INOUT_WHO").find("Architekt"), std::string::npos);
+}
+
+TEST_F(DwgManWindow, ImportRefusesOtherTypesAndCopiesUnderAFreeName) {
+    addRows({{"IN", 1, "01", "PLAN"}});
+    touch("PLAN.DWG");
+    const sfs::path outside = root / "outside";
+    sfs::create_directories(outside);
+    lang_test::writeAll(outside / "PLAN.DWG", "dwg");
+    lang_test::writeAll(outside / "PLAN.XYZ", "x");
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectGroup(w, "01");
+
+    gui::test::queueFileAnswer({(outside / "PLAN.XYZ").string()});
+    gui::test::queueAnswer(gui::IDOK);
+    w.PBREG();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Falscher Dateityp: *.XYZ");
+    EXPECT_EQ(rows().size(), 1u);
+
+    // The name is taken in the project: the copy gets a copy name; no index wanted.
+    gui::test::queueFileAnswer({(outside / "PLAN.DWG").string()});
+    gui::test::queueAnswer(gui::IDNO);   // "Index erstellen ?"
+    w.PBREG();
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1], "IN-0002@01=Kopie (1) von PLAN");
+    EXPECT_TRUE(has("Kopie (1) von PLAN.DWG"));
+    ASSERT_TRUE(w.currentDrawing());
+    EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0002");
+}
