@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "drawings/drawutil.h"
 #include "app/appvalues.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
@@ -21,10 +22,12 @@ namespace tamo::drawings {
 
 namespace {
 
+using util::trim;
+using util::handle;
+using util::cadExtension;
+
 namespace sfs = std::filesystem;
 
-std::string trim(const std::string& s) { return common::trimSpaces(s); }
-app::WindowHandle handle(const gui::Dialog& d) { return app::handleOf(d.window()); }
 
 std::string editText(gui::Dialog& d, const char* name) { return d.get<gui::Edit>(name).text(); }
 void setEdit(gui::Dialog& d, const char* name, const std::string& text) { d.get<gui::Edit>(name).setText(text); }
@@ -37,10 +40,6 @@ Date dateOf(gui::Dialog& d, const char* name) {
     return t.empty() ? Date() : ctod(t);
 }
 
-std::string cadExtension() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CCADEXTENSION() : std::string(".DWG");
-}
 
 // The browse step shared by both dialogs: start at a valid link, else in the project.
 void browseLink(cadlink::_OXBASEDIALOG& dlg, bool linkValid) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "drawings/drawutil.h"
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oxlv.h"
@@ -21,11 +22,12 @@ namespace tamo::drawings {
 
 namespace {
 
+using util::handle;
+
 constexpr unsigned kAskYes = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL;
 constexpr unsigned kAskNo = kAskYes | gui::MB_DEFBUTTON2;
 constexpr unsigned kWarn = gui::MB_ICONEXCLAMATION | gui::MB_TASKMODAL;
 
-app::WindowHandle handle(const gui::Dialog& d) { return app::handleOf(d.window()); }
 
 template <class T>
 std::shared_ptr<T> entryOf(const gui::ListView& lv, const char* column) {

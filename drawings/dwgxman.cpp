@@ -39,6 +39,9 @@ namespace tamo::drawings {
 
 namespace {
 
+using util::handle;
+using util::trim;
+
 using util::cadExtension;
 using util::displayFile;
 
@@ -66,8 +69,6 @@ Value getDefault(const std::string& tag, const Value& def) {
 void setDefault(const std::string& tag, const Value& v) {
     if (app::OYDEFAULTS* d = defaultsStore()) d->SETDEFAULT(tag, v);
 }
-app::WindowHandle handle(const gui::Dialog& d) { return app::handleOf(d.window()); }
-std::string trim(const std::string& s) { return common::trimSpaces(s); }
 std::string valueText(const Value& v) {
     if (v.isNumber()) return std::to_string(static_cast<long long>(v.number()));
     return v.textOr();

@@ -79,4 +79,22 @@ private:
 // Splits a log line's field back into its text (\t, \n, \r).
 std::string unescape(const std::string& field);
 
+// What a run showed (class, caption, text of each dialog and box) and what
+// the program wrote to stderr, for a failing check's message.
+inline std::string dump(const Program& p) {
+    std::string out = "\nshown:\n";
+    for (const auto& f : p.shown()) {
+        for (const auto& x : f) out += x + " | ";
+        out += "\n";
+    }
+    return out + "output:\n" + p.errorOutput();
+}
+
+// The classes of the dialogs shown, in order.
+inline std::vector<std::string> classes(const Program& p) {
+    std::vector<std::string> out;
+    for (const auto& d : p.shown("dialog")) out.push_back(d.at(1));
+    return out;
+}
+
 }  // namespace tamo::harness

@@ -9,21 +9,6 @@
 namespace tamo::harness {
 namespace {
 
-std::string dump(const Program& p) {
-    std::string out = "\nshown:\n";
-    for (const auto& f : p.shown()) {
-        for (const auto& x : f) out += x + " | ";
-        out += "\n";
-    }
-    return out + "output:\n" + p.errorOutput();
-}
-
-std::vector<std::string> classes(const Program& p) {
-    std::vector<std::string> out;
-    for (const auto& d : p.shown("dialog")) out.push_back(d.at(1));
-    return out;
-}
-
 TEST(ProgramDrawings, RegisterServiceSetsUpTheFolderAndRefusesUncheckedCalls) {
     Program p("dgnreg");
     ASSERT_TRUE(p.laidOut()) << p.problem();

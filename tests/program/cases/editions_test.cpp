@@ -9,15 +9,6 @@
 namespace tamo::harness {
 namespace {
 
-std::string dumpShown(const Program& p) {
-    std::string out = "\nshown:\n";
-    for (const auto& f : p.shown()) {
-        for (const auto& x : f) out += x + " | ";
-        out += "\n";
-    }
-    return out + "output:\n" + p.errorOutput();
-}
-
 // Chooses the sample project, on the way declining a change of its version
 // (a Yes/No box), then answers the About box and the station-name dialog,
 // logging their texts.
@@ -72,8 +63,8 @@ TEST(Editions, DemoStartsGermanWithTheProgramsOwnTexts) {
     Program p("edition-de");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const Seen r = showDialogs(p);
-    ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dumpShown(p);
-    ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dumpShown(p);
+    ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dump(p);
+    ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dump(p);
     EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Arbeitsstations-Name");
     EXPECT_TRUE(startsWith(r.texts.at("FTENV"), "Umgebung  :")) << r.texts.at("FTENV");
     EXPECT_TRUE(startsWith(r.texts.at("FTBIN"), "Progamme  :")) << r.texts.at("FTBIN");
@@ -87,10 +78,10 @@ TEST(Editions, DemoStartsGermanWithTheProgramsOwnTexts) {
             EXPECT_EQ(b.at(4), "&Ja|&Nein");
             yesNo = true;
         }
-    EXPECT_TRUE(yesNo) << dumpShown(p);
-    EXPECT_TRUE(p.shown("fail").empty()) << dumpShown(p);
+    EXPECT_TRUE(yesNo) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_GE(p.keepPictures().size(), 3u);
-    EXPECT_TRUE(p.end()) << p.problem() << dumpShown(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
@@ -99,8 +90,8 @@ TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
         Program p("edition-" + edition, edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
         const Seen r = showDialogs(p);
-        ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dumpShown(p);
-        ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dumpShown(p);
+        ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dump(p);
+        ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dump(p);
         EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Workstation Name");
         EXPECT_TRUE(startsWith(r.texts.at("FTBIN"), "Programs  :")) << r.texts.at("FTBIN");
         EXPECT_EQ(r.texts.at("FIXEDTEXT1"), "The workstation name is not defined.");
@@ -114,18 +105,18 @@ TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
         // Every box shown carries English texts; the version question English buttons.
         bool yesNo = false;
         for (const auto& b : p.shown("box")) {
-            ASSERT_GE(b.size(), 5u) << dumpShown(p);
+            ASSERT_GE(b.size(), 5u) << dump(p);
             EXPECT_EQ(b.at(2).find("<<untranslated>>"), std::string::npos) << b.at(2);
             if (b.at(2).find("Do you really want to change the project version?") == 0) {
-                EXPECT_EQ(b.at(4), "&Yes|&No") << dumpShown(p);
+                EXPECT_EQ(b.at(4), "&Yes|&No") << dump(p);
                 EXPECT_EQ(b.at(3), "7");
                 yesNo = true;
             }
         }
-        EXPECT_TRUE(yesNo) << dumpShown(p);
-        EXPECT_TRUE(p.shown("fail").empty()) << dumpShown(p);
+        EXPECT_TRUE(yesNo) << dump(p);
+        EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
         EXPECT_GE(p.keepPictures().size(), 3u);
-        EXPECT_TRUE(p.end()) << p.problem() << dumpShown(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     }
 }
 

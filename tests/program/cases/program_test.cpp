@@ -25,27 +25,12 @@ std::string testRead(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string dump(const Program& p) {
-    std::string out = "\nshown:\n";
-    for (const auto& f : p.shown()) {
-        for (const auto& x : f) out += x + " | ";
-        out += "\n";
-    }
-    return out + "output:\n" + p.errorOutput();
-}
-
 bool allEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
     return !menu.empty() && std::all_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
 }
 
 bool noneEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
     return !menu.empty() && std::none_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
-}
-
-std::vector<std::string> classes(const Program& p) {
-    std::vector<std::string> out;
-    for (const auto& d : p.shown("dialog")) out.push_back(d.at(1));
-    return out;
 }
 
 // The boxes shown whose text contains `text`.
