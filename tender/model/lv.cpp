@@ -1,0 +1,231 @@
+#include "tender/model/lv.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/inputcheck.h"
+#include "app/translator.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "data/oopendbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "tender/model/kxprojektangaben.h"
+
+namespace tamo::tender {
+
+namespace {
+
+constexpr int kOzWidth = 20;
+constexpr int kCodeWidth = 5;
+constexpr int kUposWidth = 3;
+
+// The price and cost fields every position table must carry.
+const dbf::Structure& priceFields() {
+    static const dbf::Structure fields = [] {
+        dbf::Structure s;
+        for (const char* name : {"EP", "EP1", "EP2", "EP3", "EP4", "KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"})
+            s.push_back({name, 'N', 10, 2});
+        return s;
+    }();
+    return fields;
+}
+
+std::string padCut(std::string_view text, std::size_t width) {
+    std::string s(text.substr(0, std::min(text.size(), width)));
+    s.resize(width, ' ');
+    return s;
+}
+
+std::string rightTrim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+bool isBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The numeric value of a sub-position text (blank counts as 0).
+long uposValue(std::string_view upos) { return std::atol(std::string(upos).c_str()); }
+
+// Characters, not bytes: display texts hold umlauts.
+int textLength(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+const char* LV::keyExpression() { return "OZ + LB_UB + UPOS"; }
+
+LV::LV(const std::string& table, const std::string& index, OZMASKE& mask, KXPROJEKTANGABEN& pa, bool outputMode,
+       bool shared)
+    : mask_(mask), step_(pa._XSILVSTEPSIZE), pa_(pa), outputMode_(outputMode) {
+    _XSIRC = 0;
+    const bool opened = shared ? openShared(table, index) : openExclusive(table, index);
+    if (!opened) {
+        db_.reset();
+        _XSIRC = -1;
+        return;
+    }
+    GETPOSDATA();
+}
+
+LV::~LV() { CLOSEDB(); }
+
+// A copy source may be another project's older table: it is only read, so
+// it gets no structure check (which would rebuild it and drop its index).
+bool LV::openShared(const std::string& table, const std::string& index) {
+    return data::OOPEN_DBF(table, index, true, db_);
+}
+
+bool LV::openExclusive(const std::string& table, const std::string& index) {
+    // The upgrade drops deleted records, so record numbers change: an index
+    // of the old numbers must not be used.
+    const int checked = data::CHECKDBFSTRUCTURE(table, priceFields());
+    // The check already offered to retry a table it could not open.
+    if (checked < 0) return false;
+    if (checked == 1 && !index.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(index), ec);
+    }
+    if (!data::OOPEN_DBF(table, "", false, db_)) return false;
+
+    const int posart2 = db_->fieldPos("POSART2");
+    const int pstatus = db_->fieldPos("PSTATUS");
+    const std::uint32_t count = db_->lastRec();
+    for (std::uint32_t rec = 1; rec <= count; ++rec) {
+        if (!db_->goTo(rec)) continue;
+        if (posart2 > 0) {
+            const std::string kind = db_->getString(posart2, true);
+            if (kind == "M" && !pa_._XLBEDARFMITGB) db_->FIELDPUT(posart2, std::string("E"));
+            else if (kind == "E" && pa_._XLBEDARFMITGB) db_->FIELDPUT(posart2, std::string("M"));
+        }
+        if (pstatus > 0 && isBlank(db_->getString(pstatus))) db_->FIELDPUT(pstatus, std::string("A"));
+    }
+    db_->commit();
+
+    if (index.empty()) return true;
+    const bool ok = fs::fileExists(index) ? db_->openIndex(fs::resolvePath(index).string(), true)
+                                          : db_->createIndex(fs::resolvePath(index).string(), keyExpression());
+    if (!ok) return false;
+    db_->goTop();
+    return true;
+}
+
+long LV::IPOSCOUNT() const { return db_ ? static_cast<long>(db_->lastRec()) : 0; }
+
+LV& LV::CLOSEDB() {
+    if (db_) {
+        data::CLOSEDB(db_.get());
+        db_.reset();
+    }
+    return *this;
+}
+
+bool LV::SEEKPOS(std::string_view oz, std::string_view code, std::string_view upos) {
+    if (!db_) return false;
+    const std::string key = padCut(oz, kOzWidth) + padCut(code, kCodeWidth) + padCut(upos, kUposWidth);
+    return db_->seek(key) && db_->found();
+}
+
+std::string LV::BUILDPOSSEEKSTRING() const {
+    if (!db_) return {};
+    return db_->getString("OZ") + db_->getString("LB_UB") + db_->getString("UPOS");
+}
+
+bool LV::isSubLine() const {
+    return uposValue(db_->getString("UPOS")) != 0 || startsWith(db_->getString("LB_UB"), "UB");
+}
+
+bool LV::SKIPUBUPOS() const {
+    if (!db_) return false;
+    if (LFORCESKIPUBUPOS && isSubLine()) return true;
+    if (!outputMode_) return false;
+    return !pa_._XLUBUPOS && isSubLine();
+}
+
+bool LV::UPOSVALID(std::string_view oz, std::string_view code, std::string_view upos) {
+    if (uposValue(upos) == 0) return true;
+    if (SEEKPOS(oz, code, "000")) return true;
+    errMsg_ = "Ungültige Unterposition, keine Hauptposition (UPos=0) vorhanden.";
+    return false;
+}
+
+bool LV::UBVALID(std::string_view oz, std::string_view code, std::string_view upos) {
+    if (isBlank(code)) return true;
+    if (startsWith(code, "LB")) {
+        if (uposValue(upos) != 0) return true;
+        if (SEEKPOS(oz, code, "000")) {
+            errMsg_ = "Leitbeschreibung zu dieser OZ bereits vorhanden.";
+            return false;
+        }
+        return true;
+    }
+    if (SEEKPOS(oz, "LB 00", "000")) return true;
+    errMsg_ = "Ungültige Unterbeschreibung, keine Leitbeschreibung vorhanden.";
+    return false;
+}
+
+std::string LV::FORMATEINHEITSPREIS(double value) const { return app::OXSTR(value, 2); }
+std::string LV::FORMATGESAMTBETRAG(double value) const { return app::OXSTR(value, 2); }
+
+bool POSHASGB(data::OXDBSERVER& db) {
+    if (db.getString("POSART2", true) == "E") return false;
+    if (db.getString("POSART1", true) == "A") return false;
+    if (startsWith(db.getString("LB_UB"), "UB")) return false;
+    return true;
+}
+
+int GETLBTYPE(std::string_view code) {
+    std::string head(code.substr(0, std::min<std::size_t>(code.size(), 8)));
+    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (head == "STLB-BAU") return 5;
+    if (code.size() >= 3 && code[2] == '.') return 3;
+    if (code.empty()) return 0;
+    switch (code[0]) {
+        case 'E': return 4;
+        case '0': return 1;
+        case '9': return 2;
+        default: return 0;
+    }
+}
+
+std::string BUILDDSPSTRING(std::string_view shortText, std::string_view longText, int maxLength) {
+    common::StringArray lines = common::MEMO2ARRAY(shortText, 35);
+    if (lines.empty() || isBlank(lines[0])) lines = common::MEMO2ARRAY(longText, 55);
+    if (lines.empty()) return {};
+    std::string result = rightTrim(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const common::StringArray words = common::GETSTRWORDSDELIMITERS(rightTrim(lines[i]), {' ', ','});
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const std::string add = (w == 0 ? "  " : " ") + words[w];
+            if (textLength(result) + textLength(add) > maxLength) return result;
+            result += add;
+        }
+    }
+    return result;
+}
+
+bool INITPSTATUSCONTROL(gui::ComboBox& control) {
+    control.addItem(app::_T("in Auftrags-LV enthalten"), "A");
+    control.addItem(app::_T("offen, noch nicht beauftragt"), "O");
+    control.addItem(app::_T("Nachtrag"), "N");
+    return true;
+}
+
+bool INITPOSARTCONTROL(gui::ComboBox& control, bool servicePositions, bool contractSection) {
+    control.clear();
+    if (servicePositions) control.addItem(app::_T("Leistungsposition"), "N");
+    if (contractSection) control.addItem(app::_T("Vertragliche Regelung"), "V");
+    else control.addItem(app::_T("Hinweistext"), "H");
+    control.setCurrentItemNo(1);
+    return true;
+}
+
+}  // namespace tamo::tender

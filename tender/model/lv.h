@@ -1,0 +1,90 @@
+#pragma once
+// The position table of one bill-of-quantities revision: opening (bringing an
+// older table up to the price and cost fields, normalising the contingency
+// mark and the status), seek by key, the checks of sub-descriptions and
+// sub-positions, the rule which lines lists leave out, and the functions on
+// positions the tendering module shares.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/tenderlink.h"
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+namespace tamo::gui {
+class ComboBox;
+}
+
+namespace tamo::tender {
+
+class OZMASKE;
+class KXPROJEKTANGABEN;
+
+class LV : public common::KXTABLEOBJECT {
+public:
+    // shared: opens the table shared and changes no file (a copy source);
+    // otherwise exclusively, bringing the table up to date first. _XSIRC is
+    // -1 when the table cannot be opened.
+    LV(const std::string& table, const std::string& index, OZMASKE& mask, KXPROJEKTANGABEN& pa, bool outputMode,
+       bool shared = false);
+    ~LV() override;
+    LV(const LV&) = delete;
+    LV& operator=(const LV&) = delete;
+
+    data::OXDBSERVER* ODB() const { return db_.get(); }
+    long IPOSCOUNT() const;
+    KXPROJEKTANGABEN& OPA() const { return pa_; }
+    OZMASKE& OOZMASKE() const { return mask_; }
+    const std::string& CERRMSG() const { return errMsg_; }
+    std::int16_t stepSize() const { return step_; }
+    bool outputMode() const { return outputMode_; }
+
+    bool SEEKPOS(std::string_view oz, std::string_view code, std::string_view upos);
+    std::string BUILDPOSSEEKSTRING() const;
+    bool UPOSVALID(std::string_view oz, std::string_view code, std::string_view upos);
+    bool UBVALID(std::string_view oz, std::string_view code, std::string_view upos);
+    bool SKIPUBUPOS() const;
+    std::string FORMATEINHEITSPREIS(double value) const;
+    std::string FORMATGESAMTBETRAG(double value) const;
+    LV& CLOSEDB();
+    LV& DESTROY() { return CLOSEDB(); }
+    bool ADDPOS() { return true; }
+    bool NEEDSORT() { return true; }
+    bool SORTPOS() { return true; }
+    LV& GETPOSDATA() { return *this; }
+
+    bool LFORCESKIPUBUPOS = false;
+
+    // The key expression of the position index.
+    static const char* keyExpression();
+
+private:
+    bool openShared(const std::string& table, const std::string& index);
+    bool openExclusive(const std::string& table, const std::string& index);
+    bool isSubLine() const;
+
+    OZMASKE& mask_;
+    std::unique_ptr<data::OXDBSERVER> db_;
+    std::string errMsg_;
+    std::int16_t step_ = 0;
+    KXPROJEKTANGABEN& pa_;
+    bool outputMode_ = false;
+};
+
+// The current record of a position table carries a total.
+bool POSHASGB(data::OXDBSERVER& db);
+// 5 STLB-Bau, 3 ZVEH, 4 master position, 1 standard-text book, 2 user's
+// standard-text book, 0 free (also empty).
+int GETLBTYPE(std::string_view code);
+// The one-line display text of a position.
+std::string BUILDDSPSTRING(std::string_view shortText, std::string_view longText, int maxLength);
+// The status choice: three items with the values "A", "O", "N".
+bool INITPSTATUSCONTROL(gui::ComboBox& control);
+// The kind choice: "N" when service positions are allowed, then "V" in a
+// contract-clause section or "H"; the first item selected.
+bool INITPOSARTCONTROL(gui::ComboBox& control, bool servicePositions, bool contractSection);
+
+}  // namespace tamo::tender

@@ -1,0 +1,289 @@
+// The position table: opening an older table exclusively and shared, the
+// prompts of a missing index or a held table, seek and the line checks, the
+// sub-line rule, the functions on positions, and price rounding.
+#include "tender/model/lv.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "data/oopendbf.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxpreis.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/ozmaske.h"
+#include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+namespace gt = tamo::gui::test;
+
+namespace {
+
+struct Row {
+    const char* oz;
+    const char* lbub;
+    const char* upos;
+    const char* posart1;
+    const char* posart2;
+    const char* pstatus;
+    double kosten;
+    bool deleted;
+};
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Positions : public tender_test::TenderEnv {
+protected:
+    std::string table() const { return in("3__KXLVPOS.DBF"); }
+    std::string index() const { return in("3__KXLVPOS.NTX"); }
+
+    // A table as created before the three further cost fields, with its index.
+    void write(const std::vector<Row>& rows) {
+        ASSERT_TRUE(CHECKKXLVPOS(table()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
+        for (const Row& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", r.oz);
+            t.putString("LB_UB", r.lbub);
+            t.putString("UPOS", r.upos);
+            t.putString("POSART1", r.posart1);
+            t.putString("POSART2", r.posart2);
+            t.putString("PSTATUS", r.pstatus);
+            t.putNumber("KOSTEN", r.kosten);
+            if (r.deleted) t.deleteRecord();
+        }
+        ASSERT_TRUE(t.createIndex(index(), LV::keyExpression()));
+        t.close();
+    }
+    std::unique_ptr<LV> open(bool shared, bool outputMode = false) {
+        return std::make_unique<LV>(table(), index(), mask, pa, outputMode, shared);
+    }
+
+    OZMASKE mask{std::string_view("11.22.3333")};
+    KXPROJEKTANGABEN pa;
+};
+
+const std::vector<Row> kOld = {
+    {"01", "", "000", "N", "M", "", 7.5, false},
+    {"02", "", "000", "N", "N", "O", 1, true},
+    {"03", "", "000", "N", "E", "N", 2, false},
+};
+
+}  // namespace
+
+TEST_F(Positions, ExclusiveOpeningAddsTheCostFieldsAndNormalises) {
+    write(kOld);
+    for (bool withTotal : {false, true}) {
+        SCOPED_TRACE(withTotal);
+        pa._XLBEDARFMITGB = withTotal;
+        auto lv = open(false);
+        ASSERT_EQ(lv->_XSIRC, 0);
+        data::OXDBSERVER& db = *lv->ODB();
+        for (const char* f : {"KOSTEN1", "KOSTEN2", "KOSTEN3"}) {
+            const int pos = db.fieldPos(f);
+            ASSERT_GT(pos, 0) << f;
+            EXPECT_EQ(db.field(pos).type, 'N');
+            EXPECT_EQ(db.field(pos).length, 10);
+            EXPECT_EQ(db.field(pos).decimals, 2);
+        }
+        EXPECT_EQ(lv->IPOSCOUNT(), 2);  // the deleted record went with the rebuild
+        ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+        EXPECT_EQ(db.getString("POSART2", true), withTotal ? "M" : "E");
+        EXPECT_EQ(db.getString("PSTATUS", true), "A");
+        EXPECT_DOUBLE_EQ(db.getNumber("KOSTEN"), 7.5);
+        ASSERT_TRUE(lv->SEEKPOS("03", "", "000"));
+        EXPECT_EQ(db.getString("POSART2", true), withTotal ? "M" : "E");
+        EXPECT_EQ(db.getString("PSTATUS", true), "N");
+        EXPECT_TRUE(gt::shownBoxes().empty());
+    }
+}
+
+TEST_F(Positions, SharedOpeningOfAnOlderTableChangesNoByte) {
+    write(kOld);
+    const std::string tableBefore = bytesOf(table()), indexBefore = bytesOf(index());
+    {
+        auto lv = open(true);
+        ASSERT_EQ(lv->_XSIRC, 0);
+        EXPECT_EQ(lv->ODB()->fieldPos("KOSTEN1"), 0);
+        ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+        EXPECT_EQ(lv->ODB()->getString("POSART2", true), "M");
+        EXPECT_EQ(lv->IPOSCOUNT(), 3);
+    }
+    EXPECT_EQ(bytesOf(table()), tableBefore);
+    EXPECT_EQ(bytesOf(index()), indexBefore);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(Positions, SharedOpeningWithoutIndexAsksAndEndsAtMinusOne) {
+    write(kOld);
+    std::filesystem::remove(index());
+    gt::queueAnswer(gui::IDNO);
+    auto lv = open(true);
+    EXPECT_EQ(lv->_XSIRC, -1);
+    EXPECT_EQ(lv->ODB(), nullptr);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("KXLVPOS.NTX"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(index()));
+    // The exclusive opening builds it.
+    auto own = open(false);
+    EXPECT_EQ(own->_XSIRC, 0);
+    EXPECT_TRUE(std::filesystem::exists(index()));
+    EXPECT_TRUE(own->SEEKPOS("03", "", "000"));
+}
+
+TEST_F(Positions, ATableHeldElsewhereGivesTheRetryPromptAndMinusOne) {
+    write(kOld);
+    dbf::Table held;
+    testsupport::HoldingChild holder([&] { return held.open(table(), dbf::Share::Exclusive) ? 'o' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'o');
+    gt::queueAnswer(gui::IDNO);
+    auto lv = open(false);
+    EXPECT_EQ(lv->_XSIRC, -1);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("Wiederholen ?"), std::string::npos);
+}
+
+TEST_F(Positions, SeekAndTheChecksOfSubLines) {
+    write({
+        {"01", "", "000", "N", "N", "A", 0, false},
+        {"01", "LB 00", "000", "N", "N", "A", 0, false},
+        {"02", "", "000", "N", "N", "A", 0, false},
+        {"1234567890123456789X", "", "000", "N", "N", "A", 0, false},
+    });
+    auto lv = open(false);
+    ASSERT_EQ(lv->_XSIRC, 0);
+    // An OZ longer than its field seeks its first 20 characters.
+    EXPECT_TRUE(lv->SEEKPOS("1234567890123456789XYZW", "", "000"));
+    EXPECT_EQ(lv->BUILDPOSSEEKSTRING(), "1234567890123456789X" + std::string(5, ' ') + "000");
+
+    const char* noMain = "Ungültige Unterposition, keine Hauptposition (UPos=0) vorhanden.";
+    const char* leadThere = "Leitbeschreibung zu dieser OZ bereits vorhanden.";
+    const char* noLead = "Ungültige Unterbeschreibung, keine Leitbeschreibung vorhanden.";
+    const struct {
+        bool ub;  // UBVALID, else UPOSVALID
+        const char *oz, *code, *upos;
+        bool valid;
+        const char* message;
+    } cases[] = {
+        {false, "05", "", "000", true, nullptr},  {false, "05", "", "", true, nullptr},
+        {false, "02", "", "001", true, nullptr},  {false, "05", "", "001", false, noMain},
+        {true, "05", "", "000", true, nullptr},   {true, "01", "LB 00", "000", false, leadThere},
+        {true, "01", "LB 00", "002", true, nullptr}, {true, "02", "LB 00", "000", true, nullptr},
+        {true, "02", "UB 03", "000", false, noLead}, {true, "01", "UB 03", "000", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ub ? "UB " : "UPOS ") + c.oz + "|" + c.code + "|" + c.upos);
+        lv.reset();
+        lv = open(false);
+        const bool valid = c.ub ? lv->UBVALID(c.oz, c.code, c.upos) : lv->UPOSVALID(c.oz, c.code, c.upos);
+        EXPECT_EQ(valid, c.valid);
+        EXPECT_EQ(lv->CERRMSG(), c.message ? c.message : "");
+    }
+}
+
+TEST_F(Positions, SubLinesAreLeftOutByForceOrInOutputModeWithoutTheSetting) {
+    write({
+        {"01", "", "000", "N", "N", "A", 0, false},
+        {"01", "", "001", "N", "N", "A", 0, false},
+        {"01", "UB 01", "000", "N", "N", "A", 0, false},
+    });
+    const struct {
+        bool outputMode, force, subSetting;
+        bool main, upos, ub;
+    } cases[] = {
+        {false, false, false, false, false, false},
+        {false, true, true, false, true, true},
+        {true, false, false, false, true, true},
+        {true, false, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outputMode) + std::to_string(c.force) + std::to_string(c.subSetting));
+        pa._XLUBUPOS = c.subSetting;
+        auto lv = open(false, c.outputMode);
+        lv->LFORCESKIPUBUPOS = c.force;
+        ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+        EXPECT_EQ(lv->SKIPUBUPOS(), c.main);
+        ASSERT_TRUE(lv->SEEKPOS("01", "", "001"));
+        EXPECT_EQ(lv->SKIPUBUPOS(), c.upos);
+        ASSERT_TRUE(lv->SEEKPOS("01", "UB 01", "000"));
+        EXPECT_EQ(lv->SKIPUBUPOS(), c.ub);
+    }
+}
+
+TEST_F(Positions, TotalsFollowKindAndCode) {
+    write({
+        {"01", "LB 00", "000", "N", "N", "A", 0, false},
+        {"01", "UB 01", "000", "N", "N", "A", 0, false},
+        {"02", "", "000", "A", "N", "A", 0, false},
+        {"03", "", "000", "N", "E", "A", 0, false},
+        {"04", "", "000", "N", "M", "A", 0, false},
+    });
+    pa._XLBEDARFMITGB = true;
+    auto lv = open(false);
+    const struct {
+        const char *oz, *code;
+        bool gb;
+    } cases[] = {{"01", "LB 00", true}, {"01", "UB 01", false}, {"02", "", false}, {"04", "", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(lv->SEEKPOS(c.oz, c.code, "000"));
+        EXPECT_EQ(POSHASGB(*lv->ODB()), c.gb) << c.oz << c.code;
+    }
+    // Reopened without totals for contingencies, "M" reads as "E": no total.
+    pa._XLBEDARFMITGB = false;
+    lv.reset();
+    lv = open(false);
+    ASSERT_TRUE(lv->SEEKPOS("04", "", "000"));
+    EXPECT_FALSE(POSHASGB(*lv->ODB()));
+}
+
+TEST(PositionFunctions, CatalogueCodeTypes) {
+    const std::pair<const char*, int> cases[] = {
+        {"stlb-bau 123", 5}, {"01.2", 3}, {"0.12", 1}, {"012345", 1}, {"", 0}, {"E123", 4}, {"9876", 2}, {"ABC  ", 0},
+    };
+    for (const auto& [code, type] : cases) EXPECT_EQ(GETLBTYPE(code), type) << code;
+}
+
+TEST(PositionFunctions, DisplayText) {
+    const struct {
+        const char *kurz, *lang;
+        const char* result;
+    } cases[] = {
+        {"", "", ""},
+        {"Kabel", "Langtext", "Kabel"},
+        {"Kabel NYM-J\r\nverlegen, befestigt", "", "Kabel NYM-J  verlegen, befestigt"},
+        {"\r\nzweite Zeile", "Der Langtext", "Der Langtext"},
+        {"Leitung\r\neins zwei drei vier fuenf sechs sieben acht neun zehn elf zwoelf dreizehn vierzehn",
+         "", "Leitung  eins zwei drei vier fuenf sechs  sieben acht neun zehn elf zwoelf"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = BUILDDSPSTRING(c.kurz, c.lang, 80);
+        EXPECT_EQ(got, c.result) << c.kurz;
+        EXPECT_LE(got.size(), 80u);
+    }
+}
+
+TEST(Prices, RoundingAndConversion) {
+    EXPECT_DOUBLE_EQ(KXROUNDPREIS(1.005), 1.01);
+    EXPECT_DOUBLE_EQ(KXROUNDPREIS(-1.005), -1.0);  // the nudge comes first
+    EXPECT_DOUBLE_EQ(KXROUNDPREIS(-2.345), -2.34);
+    KXPROJEKTANGABEN pa;
+    const struct {
+        const char *base, *cur;
+        double amount, result;
+    } cases[] = {
+        {"EUR", "EUR", 30.0, 30.0}, {"DEM", "EUR", 30.0, 15.34}, {"DEM", "EUR", 29.99, 15.33},
+        {"EUR", "DEM", 1.0, 1.96},  {"DEM", "DEM", 12.345, 12.345},
+    };
+    for (const auto& c : cases) {
+        pa._XCCURBASE = c.base;
+        pa._XCCURCUR = c.cur;
+        EXPECT_DOUBLE_EQ(KXEURO(c.amount, pa), c.result) << c.base << c.cur << c.amount;
+    }
+}
