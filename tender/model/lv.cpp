@@ -12,7 +12,12 @@
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "app/appvalues.h"
+#include "common/tenderlink.h"
+#include "tender/model/kxbieterfields.h"
+#include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 
 namespace tamo::tender {
 
@@ -41,6 +46,12 @@ std::string padCut(std::string_view text, std::size_t width) {
 
 std::string rightTrim(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+std::string allTrim(std::string s) {
+    s = rightTrim(std::move(s));
+    s.erase(0, s.find_first_not_of(' '));
     return s;
 }
 
@@ -174,6 +185,114 @@ bool LV::UBVALID(std::string_view oz, std::string_view code, std::string_view up
 
 std::string LV::FORMATEINHEITSPREIS(double value) const { return app::OXSTR(value, 2); }
 std::string LV::FORMATGESAMTBETRAG(double value) const { return app::OXSTR(value, 2); }
+
+double LV::number(const std::string& field) const {
+    if (!db_) return 0;
+    const int pos = db_->fieldPos(field);
+    return pos > 0 ? db_->getNumber(pos) : 0;
+}
+
+double LV::price(const char* own, const std::string KXBIETERFIELDS::*bidder) const {
+    return number(_XOBIETERFIELDS ? (*_XOBIETERFIELDS).*bidder : std::string(own));
+}
+
+double LV::EP() const { return price("EP", &KXBIETERFIELDS::_XCEP); }
+double LV::EP1() const { return price("EP1", &KXBIETERFIELDS::_XCEP1); }
+double LV::EP2() const { return price("EP2", &KXBIETERFIELDS::_XCEP2); }
+double LV::EP3() const { return price("EP3", &KXBIETERFIELDS::_XCEP3); }
+double LV::EP4() const { return price("EP4", &KXBIETERFIELDS::_XCEP4); }
+
+double LV::GB() const { return GB(number("MENGE")); }
+
+double LV::GB(double quantity) const {
+    if (!db_ || !POSHASGB(*db_)) return 0;
+    if (_XOBIETERFIELDS) return KXROUNDPREIS(KXEURO(number(_XOBIETERFIELDS->_XCGB), pa_));
+    return KXROUNDPREIS(KXEURO(number("EP"), pa_) * quantity);
+}
+
+double LV::CALCEP() const {
+    if (!_XOBIETERFIELDS) return 0;
+    const KXBIETERFIELDS& b = *_XOBIETERFIELDS;
+    const std::pair<bool, const std::string*> shares[] = {
+        {pa_._XLEPAN1, &b._XCEP1}, {pa_._XLEPAN2, &b._XCEP2}, {pa_._XLEPAN3, &b._XCEP3}, {pa_._XLEPAN4, &b._XCEP4}};
+    double sum = 0;
+    bool any = false;
+    for (const auto& [on, field] : shares) {
+        if (!on) continue;
+        any = true;
+        sum += number(*field);
+    }
+    return any ? KXROUNDPREIS(sum) : number(b._XCEP);
+}
+
+bool LV::SKIPPOS() const {
+    if (!_XOBIETERFIELDS || !db_) return false;
+    const int pos = db_->fieldPos(_XOBIETERFIELDS->_XCSKIP);
+    return pos > 0 && db_->getLogical(pos);
+}
+
+std::string LV::SKIPPOSDESCR() const {
+    if (!_XOBIETERFIELDS || !db_) return {};
+    const int pos = db_->fieldPos(_XOBIETERFIELDS->_XCSKIPDESCR);
+    return pos > 0 ? rightTrim(db_->getString(pos)) : std::string();
+}
+
+LV& LV::STOREBIETERTITELSUMME(const std::string& key, double amount) {
+    if (const int at = SEEKBIETERTITELSUMME(key)) titleSums_[at - 1].second = amount;
+    else titleSums_.emplace_back(key, amount);
+    return *this;
+}
+
+double LV::GETBIETERTITELSUMME(const std::string& key) const {
+    const int at = SEEKBIETERTITELSUMME(key);
+    return at ? titleSums_[at - 1].second : 0;
+}
+
+int LV::SEEKBIETERTITELSUMME(const std::string& key) const {
+    for (std::size_t i = 0; i < titleSums_.size(); ++i)
+        if (titleSums_[i].first == key) return static_cast<int>(i + 1);
+    return 0;
+}
+
+std::string LV::titleTable() const {
+    return (std::filesystem::path(app::currentProjectDirectory()) /
+            KXDBNAME(common::currentRevisionNumber(), "KXLVTITEL.DBF"))
+        .string();
+}
+
+bool LV::LOADBIETERTITELSUMMENFROMDB() {
+    if (!_XOBIETERFIELDS) return false;
+    data::OXDBSERVERPTR t;
+    if (!data::OOPEN_DBF(titleTable(), "", true, t)) return false;
+    titleSums_.clear();
+    const int gb = t->fieldPos(_XOBIETERFIELDS->_XCGB);
+    const int gbt = t->fieldPos(_XOBIETERFIELDS->_XCGBT);
+    const std::uint32_t count = t->lastRec();
+    for (std::uint32_t rec = 1; rec <= count; ++rec) {
+        if (!t->goTo(rec)) continue;
+        if (rec == 1) titleSums_.emplace_back("0", gbt > 0 ? t->getNumber(gbt) : 0);
+        titleSums_.emplace_back(allTrim(t->getString("OZ")), gb > 0 ? t->getNumber(gb) : 0);
+    }
+    data::CLOSEDB(t.get());
+    return true;
+}
+
+bool LV::SAVEBIETERTITELSUMMEN2DB() {
+    if (!_XOBIETERFIELDS) return false;
+    data::OXDBSERVERPTR t;
+    if (!data::OOPEN_DBF(titleTable(), "", false, t)) return false;
+    const int gb = t->fieldPos(_XOBIETERFIELDS->_XCGB);
+    const int gbt = t->fieldPos(_XOBIETERFIELDS->_XCGBT);
+    const std::uint32_t count = t->lastRec();
+    for (std::uint32_t rec = 1; rec <= count; ++rec) {
+        if (!t->goTo(rec)) continue;
+        if (gb > 0) t->FIELDPUT(gb, Value(GETBIETERTITELSUMME(allTrim(t->getString("OZ")))));
+        if (rec == 1 && gbt > 0) t->FIELDPUT(gbt, Value(GETBIETERTITELSUMME("0")));
+    }
+    t->commit();
+    data::CLOSEDB(t.get());
+    return true;
+}
 
 bool POSHASGB(data::OXDBSERVER& db) {
     if (db.getString("POSART2", true) == "E") return false;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/tenderlink.h"
 
@@ -22,6 +24,7 @@ namespace tamo::tender {
 
 class OZMASKE;
 class KXPROJEKTANGABEN;
+class KXBIETERFIELDS;
 
 class LV : public common::KXTABLEOBJECT {
 public:
@@ -58,6 +61,32 @@ public:
 
     bool LFORCESKIPUBUPOS = false;
 
+    // Prices of the current position: the planner's own, or with a bidder
+    // attached the bidder's columns (a column the table lacks reads 0,
+    // FALSE or empty).
+    double EP() const;
+    double EP1() const;
+    double EP2() const;
+    double EP3() const;
+    double EP4() const;
+    // The total in the billing currency; the quantity defaults to MENGE and
+    // is not used for a bidder, whose stated total counts.
+    double GB() const;
+    double GB(double quantity) const;
+    // The bidder's unit price from his shares (bidder mode only).
+    double CALCEP() const;
+    bool SKIPPOS() const;
+    std::string SKIPPOSDESCR() const;
+
+    // The bidder's stated title sums; key "0" is the whole bill.
+    LV& STOREBIETERTITELSUMME(const std::string& key, double amount);
+    double GETBIETERTITELSUMME(const std::string& key) const;
+    int SEEKBIETERTITELSUMME(const std::string& key) const;
+    bool LOADBIETERTITELSUMMENFROMDB();
+    bool SAVEBIETERTITELSUMMEN2DB();
+
+    std::shared_ptr<KXBIETERFIELDS> _XOBIETERFIELDS;
+
     // The key expression of the position index.
     static const char* keyExpression();
 
@@ -65,6 +94,11 @@ private:
     bool openShared(const std::string& table, const std::string& index);
     bool openExclusive(const std::string& table, const std::string& index);
     bool isSubLine() const;
+    double number(const std::string& field) const;
+    double price(const char* own, const std::string KXBIETERFIELDS::*bidder) const;
+    std::string titleTable() const;
+
+    std::vector<std::pair<std::string, double>> titleSums_;
 
     OZMASKE& mask_;
     std::unique_ptr<data::OXDBSERVER> db_;

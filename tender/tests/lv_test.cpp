@@ -9,6 +9,7 @@
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -286,4 +287,123 @@ TEST(Prices, RoundingAndConversion) {
         pa._XCCURCUR = c.cur;
         EXPECT_DOUBLE_EQ(KXEURO(c.amount, pa), c.result) << c.base << c.cur << c.amount;
     }
+}
+
+TEST_F(Positions, OwnTotalsInTheBillingCurrency) {
+    write({
+        {"01", "", "000", "N", "N", "A", 0, false},
+        {"02", "", "000", "N", "E", "A", 0, false},
+    });
+    const struct {
+        const char *base, *cur;
+        double ep, menge, gb;
+    } cases[] = {
+        {"EUR", "EUR", 10.0, 3, 30.0}, {"DEM", "EUR", 10.0, 3, 15.33}, {"EUR", "DEM", 1.0, 1, 1.96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + c.cur);
+        pa._XCCURBASE = c.base;
+        pa._XCCURCUR = c.cur;
+        auto lv = open(false);
+        data::OXDBSERVER& db = *lv->ODB();
+        for (const char* oz : {"01", "02"}) {
+            ASSERT_TRUE(lv->SEEKPOS(oz, "", "000"));
+            db.FIELDPUT("EP", Value(c.ep));
+            db.FIELDPUT("MENGE", Value(c.menge));
+        }
+        ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+        EXPECT_DOUBLE_EQ(lv->GB(), c.gb);
+        EXPECT_DOUBLE_EQ(lv->EP(), c.ep);
+        EXPECT_FALSE(lv->SKIPPOS());
+        ASSERT_TRUE(lv->SEEKPOS("02", "", "000"));  // no total
+        EXPECT_DOUBLE_EQ(lv->GB(), 0);
+    }
+}
+
+TEST_F(Positions, BidderColumnsAndPrices) {
+    write({{"01", "", "000", "N", "N", "A", 0, false}});
+    {
+        // Attached before its columns exist: everything reads empty.
+        auto lv = open(false);
+        lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(KXBIETERFIELDS::bidderNumberOf("03"));
+        ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+        EXPECT_DOUBLE_EQ(lv->EP(), 0);
+        EXPECT_DOUBLE_EQ(lv->GB(), 0);
+        EXPECT_FALSE(lv->SKIPPOS());
+        EXPECT_EQ(lv->SKIPPOSDESCR(), "");
+    }
+    const KXBIETERFIELDS b(KXBIETERFIELDS::bidderNumberOf("03"));
+    EXPECT_EQ(b._XIBIETERNR, 3);
+    EXPECT_EQ(b._XCEP + b._XCEP4 + b._XCGB + b._XCGBT + b._XCSKIP + b._XCSKIPDESCR, "EP_3EP4_3GB_3GBT_3SKIP_3SKIPD_3");
+    ASSERT_TRUE(std::filesystem::exists(index()));
+    EXPECT_TRUE(b.CHECKLVSTRUCTURE(table()));
+    EXPECT_FALSE(std::filesystem::exists(index()));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table()));
+        const int note = t.fieldPos("SKIPD_3");
+        ASSERT_GT(note, 0);
+        EXPECT_EQ(t.field(note).length, 20);
+        EXPECT_EQ(t.field(note).decimals, 0);
+        EXPECT_EQ(t.field(t.fieldPos("GB_3")).length, 12);
+        EXPECT_EQ(t.field(t.fieldPos("SKIP_3")).type, 'L');
+    }
+    // Names of more than ten characters: no columns.
+    const std::string before = bytesOf(table());
+    EXPECT_TRUE(KXBIETERFIELDS(10000).CHECKLVSTRUCTURE(table()));
+    EXPECT_EQ(bytesOf(table()), before);
+
+    pa._XCCURBASE = pa._XCCURCUR = "EUR";
+    auto lv = open(false);
+    lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(3);
+    ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+    data::OXDBSERVER& db = *lv->ODB();
+    db.FIELDPUT("EP_3", Value(9.0));
+    db.FIELDPUT("EP1_3", Value(1.25));
+    db.FIELDPUT("EP2_3", Value(7.0));
+    db.FIELDPUT("EP3_3", Value(2.5));
+    db.FIELDPUT("GB_3", Value(12.5));
+    db.FIELDPUT("MENGE", Value(4.0));
+    db.FIELDPUT("SKIP_3", Value(true));
+    db.FIELDPUT("SKIPD_3", Value(std::string("entfällt")));
+    EXPECT_DOUBLE_EQ(lv->EP(), 9.0);
+    EXPECT_DOUBLE_EQ(lv->GB(100), 12.5);  // the stated total, not price x quantity
+    EXPECT_DOUBLE_EQ(lv->CALCEP(), 9.0);  // no share in use
+    pa._XLEPAN1 = pa._XLEPAN3 = true;
+    EXPECT_DOUBLE_EQ(lv->CALCEP(), 3.75);
+    EXPECT_TRUE(lv->SKIPPOS());
+    EXPECT_EQ(lv->SKIPPOSDESCR(), "entfällt");
+}
+
+TEST_F(Positions, StatedTitleSums) {
+    write({{"01", "", "000", "N", "N", "A", 0, false}});
+    const std::string titles = in("3__KXLVTITEL.DBF");
+    ASSERT_TRUE(CHECKKXLVTITEL(titles));
+    const KXBIETERFIELDS b(2);
+    ASSERT_TRUE(b.CHECKLVSTRUCTSTRUCTURE(titles));
+    auto lv = open(false);
+    lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(2);
+    lv->STOREBIETERTITELSUMME("x", 1);
+    // An empty title table: the list is emptied and gets no pair "0".
+    ASSERT_TRUE(lv->LOADBIETERTITELSUMMENFROMDB());
+    EXPECT_EQ(lv->SEEKBIETERTITELSUMME("0"), 0);
+    EXPECT_EQ(lv->SEEKBIETERTITELSUMME("x"), 0);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(titles, dbf::Share::Exclusive));
+        for (const char* oz : {"01", "02"}) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", oz);
+            t.putNumber("GB_2", 5);
+            t.putNumber("GBT_2", 5);
+        }
+    }
+    lv->STOREBIETERTITELSUMME("01", 100).STOREBIETERTITELSUMME("0", 250).STOREBIETERTITELSUMME("01", 110);
+    EXPECT_EQ(lv->SEEKBIETERTITELSUMME("01"), 1);
+    ASSERT_TRUE(lv->SAVEBIETERTITELSUMMEN2DB());
+    ASSERT_TRUE(lv->LOADBIETERTITELSUMMENFROMDB());
+    EXPECT_DOUBLE_EQ(lv->GETBIETERTITELSUMME("0"), 250);
+    EXPECT_DOUBLE_EQ(lv->GETBIETERTITELSUMME("01"), 110);
+    EXPECT_EQ(lv->SEEKBIETERTITELSUMME("02"), 3);
+    EXPECT_DOUBLE_EQ(lv->GETBIETERTITELSUMME("02"), 0);  // reset: not in the list
 }
