@@ -1,5 +1,6 @@
 #include "tender/model/lv.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,8 @@
 
 #include "app/inputcheck.h"
 #include "app/translator.h"
+#include "app/oysetup.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
@@ -291,6 +294,30 @@ bool LV::SAVEBIETERTITELSUMMEN2DB() {
     }
     t->commit();
     data::CLOSEDB(t.get());
+    return true;
+}
+
+// Through OXSTR: the program-wide separator setting, not the machine's locale.
+std::string LV::FORMATMENGE(double quantity) const {
+    const app::OYSETUP* setup = app::appObject();
+    std::string text = app::OXSTR(quantity, setup ? setup->SIDECIMALS() : 2);
+    if (text.find(num::decimalSeparator()) == std::string::npos) return text;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == num::decimalSeparator()) text.pop_back();
+    return text;
+}
+
+bool LV::CHECKFILTERED() const {
+    if (_XAFILTER.empty() || !db_) return false;
+    auto holds = [this](const std::string& code) {
+        return std::find(_XAFILTER.begin(), _XAFILTER.end(), code) != _XAFILTER.end();
+    };
+    const std::string kind = db_->getString("POSART1", true);
+    const std::string mark = db_->getString("POSART2", true);
+    for (const char* k : {"N", "G", "A", "H"})
+        if (kind == k && holds(k)) return false;
+    for (const char* m : {"M", "E"})
+        if (mark == m && holds(m)) return false;
     return true;
 }
 

@@ -87,6 +87,20 @@ public:
 
     std::shared_ptr<KXBIETERFIELDS> _XOBIETERFIELDS;
 
+    // The quantity with the application's decimals, trailing zeros dropped.
+    std::string FORMATMENGE(double quantity) const;
+    // The kind filter: the current line is filtered out.
+    bool CHECKFILTERED() const;
+    LV& PUSHFILTER() {
+        savedFilter_ = _XAFILTER;
+        return *this;
+    }
+    LV& POPFILTER() {
+        _XAFILTER = savedFilter_;
+        return *this;
+    }
+    std::vector<std::string> _XAFILTER;
+
     // The key expression of the position index.
     static const char* keyExpression();
 
@@ -99,6 +113,7 @@ private:
     std::string titleTable() const;
 
     std::vector<std::pair<std::string, double>> titleSums_;
+    std::vector<std::string> savedFilter_;
 
     OZMASKE& mask_;
     std::unique_ptr<data::OXDBSERVER> db_;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/numtext.h"
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -406,4 +407,58 @@ TEST_F(Positions, StatedTitleSums) {
     EXPECT_DOUBLE_EQ(lv->GETBIETERTITELSUMME("01"), 110);
     EXPECT_EQ(lv->SEEKBIETERTITELSUMME("02"), 3);
     EXPECT_DOUBLE_EQ(lv->GETBIETERTITELSUMME("02"), 0);  // reset: not in the list
+}
+
+TEST_F(Positions, QuantityTextDropsTrailingZerosWithTheProgramsSeparator) {
+    write({});
+    auto lv = open(false);
+    const struct {
+        const char* decimals;
+        char separator;
+        double quantity;
+        const char* text;
+    } cases[] = {
+        {"3", '.', 3, "3"},         {"3", '.', 2.25, "2.25"}, {"3", '.', 12.5, "12.5"},
+        {"3", ',', 12.5, "12,5"},   {"3", ',', 100, "100"},   {"0", '.', 100, "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setIni("Rounding", "Decimals", c.decimals);
+        setup->SETUP();
+        num::setSeparators(c.separator, 0);
+        EXPECT_EQ(lv->FORMATMENGE(c.quantity), c.text);
+    }
+    num::setSeparators('.', 0);
+}
+
+TEST_F(Positions, KindFilterWithItsSavedCopy) {
+    write({
+        {"01", "", "000", "N", "N", "A", 0, false},
+        {"02", "", "000", "N", "E", "A", 0, false},
+        {"03", "", "000", "V", "N", "A", 0, false},
+        {"04", "", "000", "A", "N", "A", 0, false},
+    });
+    auto lv = open(false);
+    auto filtered = [&](const char* oz) {
+        EXPECT_TRUE(lv->SEEKPOS(oz, "", "000"));
+        return lv->CHECKFILTERED();
+    };
+    EXPECT_FALSE(filtered("03"));  // no filter
+    lv->_XAFILTER = {"E"};
+    EXPECT_TRUE(filtered("01"));
+    EXPECT_FALSE(filtered("02"));
+    EXPECT_TRUE(filtered("03"));
+    for (const char* k : {"N", "G", "A", "H", "M", "E"}) {
+        lv->_XAFILTER = {k};
+        EXPECT_TRUE(filtered("03")) << k;
+    }
+    lv->_XAFILTER = {"A"};
+    lv->PUSHFILTER();
+    lv->_XAFILTER = {"N", "G"};
+    lv->PUSHFILTER();
+    lv->_XAFILTER.clear();
+    lv->POPFILTER();
+    EXPECT_EQ(lv->_XAFILTER, (std::vector<std::string>{"N", "G"}));
+    EXPECT_FALSE(filtered("01"));
+    EXPECT_TRUE(filtered("04"));
 }
