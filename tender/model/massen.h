@@ -1,0 +1,37 @@
+#pragma once
+// The quantity records of one revision with their six orders.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+
+namespace tamo::tender {
+
+class MASSEN {
+public:
+    // Brings the table up to its item-OZ fields, opens it exclusively and
+    // creates missing index files in `directory`; _XSIRC -1 when it cannot
+    // be opened.
+    MASSEN(const std::string& table, const std::string& directory, int revision);
+    ~MASSEN();
+    MASSEN(const MASSEN&) = delete;
+    MASSEN& operator=(const MASSEN&) = delete;
+
+    data::OXDBSERVER* ODB() const { return db_.get(); }
+    MASSEN& DESTROY();
+    // The order of the index named by its file name without extension
+    // ("3__KXMAOZ"); FALSE for an unknown name.
+    bool setOrderByName(const std::string& name);
+
+    std::int16_t _XSIRC = 0;
+
+private:
+    std::unique_ptr<data::OXDBSERVER> db_;
+    std::string directory_;
+    int revision_ = 0;
+};
+
+}  // namespace tamo::tender
