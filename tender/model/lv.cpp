@@ -19,6 +19,7 @@
 #include "common/tenderlink.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
+#include "tender/model/massen.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 
@@ -318,6 +319,127 @@ bool LV::CHECKFILTERED() const {
         if (kind == k && holds(k)) return false;
     for (const char* m : {"M", "E"})
         if (mark == m && holds(m)) return false;
+    return true;
+}
+
+void LV::MASSEN(std::shared_ptr<tender::MASSEN> massen) {
+    massen_ = std::move(massen);
+    data::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
+    massenOrder_ = q ? q->order() : 0;
+    massenRecord_ = q ? q->recNo() : 0;
+}
+
+bool LV::MASSENSETORDER() {
+    if (!massen_ || !massen_->ODB()) return false;
+    std::string name = KXDBNAME(common::currentRevisionNumber(), "KXMAOZ");
+    return massen_->setOrderByName(name);
+}
+
+bool LV::MASSENRESTOREORDER() {
+    data::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
+    if (!q) return false;
+    q->setOrder(massenOrder_);
+    return q->goTo(massenRecord_);
+}
+
+// The records under a position key, found in the key order of the
+// quantity table (order 1).
+std::vector<std::uint32_t> LV::massenRecords(const std::string& key) const {
+    std::vector<std::uint32_t> recs;
+    data::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
+    if (!q || !q->seek(key) || !q->found()) return recs;
+    while (!q->eof() && q->getString("OZ") + q->getString("LB_UB") + q->getString("UPOS") == key) {
+        recs.push_back(q->recNo());
+        if (!q->skip(1)) break;
+    }
+    return recs;
+}
+
+void LV::writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,
+                        const std::optional<std::string>& code, const std::optional<std::string>& upos) {
+    data::OXDBSERVER& q = *massen_->ODB();
+    if (!q.goTo(rec)) return;
+    if (oz) q.FIELDPUT("OZ", Value(*oz));
+    if (code) q.FIELDPUT("LB_UB", Value(*code));
+    if (upos) q.FIELDPUT("UPOS", Value(*upos));
+}
+
+bool LV::DELETEMASSEN(bool noRemember) {
+    if (!db_ || !massen_ || !massen_->ODB()) return false;
+    const std::string key = BUILDPOSSEEKSTRING();
+    const std::vector<std::uint32_t> recs = massenRecords(key);
+    if (!noRemember) deleted_.push_back({key, recs});
+    data::OXDBSERVER& q = *massen_->ODB();
+    for (std::uint32_t rec : recs)
+        if (q.goTo(rec)) q.deleteRecord();
+    q.commit();
+    return !recs.empty();
+}
+
+bool LV::CHANGEMASSENOZ(const std::optional<std::string>& oz, const std::optional<std::string>& code,
+                        const std::optional<std::string>& upos) {
+    if (!db_ || !massen_ || !massen_->ODB()) return false;
+    // Numbers first: a changed key moves the record within the order.
+    const std::vector<std::uint32_t> recs = massenRecords(BUILDPOSSEEKSTRING());
+    for (std::uint32_t rec : recs) writeMassenKey(rec, oz, code, upos);
+    massen_->ODB()->commit();
+    return !recs.empty();
+}
+
+LV& LV::RESETDELETEDMASSEN() {
+    deleted_.clear();
+    return *this;
+}
+
+LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys) { return PASTEMASSEN(newKeys, deleted_); }
+
+LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups) {
+    if (!massen_ || !massen_->ODB()) return *this;
+    data::OXDBSERVER& q = *massen_->ODB();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const bool hasKey = i < newKeys.size() && newKeys[i].size() == 3;
+        for (std::uint32_t rec : groups[i].records) {
+            if (!q.goTo(rec)) continue;
+            q.recall();
+            if (hasKey) writeMassenKey(rec, newKeys[i][0], newKeys[i][1], newKeys[i][2]);
+        }
+    }
+    q.commit();
+    return *this;
+}
+
+void LV::beginRekeyRun(const std::vector<std::string>& oldKeys) {
+    rekeyRun_.clear();
+    for (const std::string& key : oldKeys) rekeyRun_[key] = massenRecords(key);
+}
+
+bool LV::rekeyInRun(const std::string& oldKey, const std::string& oz, const std::string& code,
+                    const std::string& upos) {
+    auto it = rekeyRun_.find(oldKey);
+    if (it == rekeyRun_.end() || !massen_ || !massen_->ODB()) return false;
+    for (std::uint32_t rec : it->second) writeMassenKey(rec, oz, code, upos);
+    massen_->ODB()->commit();
+    const bool any = !it->second.empty();
+    rekeyRun_.erase(it);
+    return any;
+}
+
+bool LV::MASSEN2LV(tender::MASSEN& massen, bool reset) {
+    if (!db_ || !massen.ODB()) return false;
+    const std::uint32_t count = db_->lastRec();
+    if (reset)
+        for (std::uint32_t rec = 1; rec <= count; ++rec)
+            if (db_->goTo(rec)) db_->FIELDPUT("MENGE", Value(0.0));
+    data::OXDBSERVER& q = *massen.ODB();
+    for (q.goTop(); !q.eof(); q.skip(1)) {
+        if (q.deleted()) continue;
+        if (!SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS"))) continue;
+        db_->FIELDPUT("MENGE", Value(db_->getNumber("MENGE") + q.getNumber("MENGE")));
+    }
+    if (reset)
+        for (std::uint32_t rec = 1; rec <= count; ++rec)
+            if (db_->goTo(rec) && !db_->deleted() && db_->getNumber("MENGE") == 0) db_->deleteRecord();
+    db_->commit();
     return true;
 }
 

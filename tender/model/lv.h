@@ -5,7 +5,9 @@
 // sub-positions, the rule which lines lists leave out, and the functions on
 // positions the tendering module shares.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,14 @@ namespace tamo::tender {
 class OZMASKE;
 class KXPROJEKTANGABEN;
 class KXBIETERFIELDS;
+class MASSEN;
+
+// One deleted position with the numbers of its quantity records (none for a
+// position without records), kept for a paste.
+struct DeletedMassen {
+    std::string oldKey;
+    std::vector<std::uint32_t> records;
+};
 
 class LV : public common::KXTABLEOBJECT {
 public:
@@ -101,6 +111,35 @@ public:
     }
     std::vector<std::string> _XAFILTER;
 
+    // The quantity records: linking remembers the table's order and record.
+    void MASSEN(std::shared_ptr<tender::MASSEN> massen);
+    const std::shared_ptr<tender::MASSEN>& OMASSEN() const { return massen_; }
+    bool MASSENSETORDER();
+    bool MASSENRESTOREORDER();
+    // Deletes the current position's quantity records; unless noRemember,
+    // they are kept as one group for a paste. TRUE when there were any.
+    bool DELETEMASSEN(bool noRemember = false);
+    // Gives the current position's quantity records the new key parts (an
+    // omitted part stays). TRUE when there were any.
+    bool CHANGEMASSENOZ(const std::optional<std::string>& oz = std::nullopt,
+                        const std::optional<std::string>& code = std::nullopt,
+                        const std::optional<std::string>& upos = std::nullopt);
+    LV& RESETDELETEDMASSEN();
+    // Recalls the records of group i under the i-th new key {OZ, code,
+    // sub-position}; the groups of the last deletion when none are given.
+    LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys);
+    LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups);
+    const std::vector<DeletedMassen>& deletedMassen() const { return deleted_; }
+    // Sums the quantity records into the positions' quantities (after
+    // setting them to 0 and then deleting positions left at 0 when reset).
+    bool MASSEN2LV(tender::MASSEN& massen, bool reset);
+    // A re-key run: the quantity records of every position the run will
+    // re-key are noted under their old keys first, then moved by number, so
+    // one position's new key may be another's old one.
+    void beginRekeyRun(const std::vector<std::string>& oldKeys);
+    bool rekeyInRun(const std::string& oldKey, const std::string& oz, const std::string& code,
+                    const std::string& upos);
+
     // The key expression of the position index.
     static const char* keyExpression();
 
@@ -114,6 +153,14 @@ private:
 
     std::vector<std::pair<std::string, double>> titleSums_;
     std::vector<std::string> savedFilter_;
+    std::vector<std::uint32_t> massenRecords(const std::string& key) const;
+    void writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,
+                        const std::optional<std::string>& code, const std::optional<std::string>& upos);
+    std::shared_ptr<tender::MASSEN> massen_;
+    int massenOrder_ = 0;
+    std::uint32_t massenRecord_ = 0;
+    std::vector<DeletedMassen> deleted_;
+    std::map<std::string, std::vector<std::uint32_t>> rekeyRun_;
 
     OZMASKE& mask_;
     std::unique_ptr<data::OXDBSERVER> db_;

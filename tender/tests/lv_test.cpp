@@ -14,6 +14,7 @@
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/massen.h"
 #include "tender/ozmaske.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -461,4 +462,100 @@ TEST_F(Positions, KindFilterWithItsSavedCopy) {
     EXPECT_EQ(lv->_XAFILTER, (std::vector<std::string>{"N", "G"}));
     EXPECT_FALSE(filtered("01"));
     EXPECT_TRUE(filtered("04"));
+}
+
+namespace {
+
+class PositionsWithQuantities : public Positions {
+protected:
+    std::string massenTable() const { return in("3__KXMA.DBF"); }
+    // Quantity records as {OZ, LB_UB, UPOS, MENGE}.
+    void records(const std::vector<std::tuple<const char*, const char*, const char*, double>>& rows) {
+        ASSERT_TRUE(CHECKKXMA(massenTable()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(massenTable(), dbf::Share::Exclusive));
+        for (const auto& [oz, code, upos, menge] : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", oz);
+            t.putString("LB_UB", code);
+            t.putString("UPOS", upos);
+            t.putNumber("MENGE", menge);
+        }
+    }
+    // "OZ|LB_UB|UPOS" of every live quantity record, in record order.
+    std::vector<std::string> keys(MASSEN& m) {
+        std::vector<std::string> out;
+        data::OXDBSERVER& q = *m.ODB();
+        for (std::uint32_t r = 1; r <= q.lastRec(); ++r) {
+            q.goTo(r);
+            out.push_back(q.deleted() ? "-" : q.getString("OZ", true) + "|" + q.getString("LB_UB", true) + "|" +
+                                                  q.getString("UPOS", true));
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(PositionsWithQuantities, CutAndPasteKeepsEachPositionsRecords) {
+    write({{"A", "", "000", "N", "N", "A", 0, false},
+           {"X", "", "000", "N", "N", "A", 0, false},
+           {"B", "", "000", "N", "N", "A", 0, false}});
+    records({{"A", "", "000", 1}, {"B", "", "000", 2}, {"A", "", "000", 3}});
+    auto lv = open(false);
+    auto m = std::make_shared<MASSEN>(massenTable(), project.string(), 3);
+    ASSERT_EQ(m->_XSIRC, 0);
+    m->setOrderByName("3__KXMAOB");
+    m->ODB()->goTo(2);
+    lv->MASSEN(m);
+    ASSERT_TRUE(lv->MASSENSETORDER());
+    lv->RESETDELETEDMASSEN();
+    for (const char* oz : {"A", "X", "B"}) {
+        ASSERT_TRUE(lv->SEEKPOS(oz, "", "000"));
+        EXPECT_EQ(lv->DELETEMASSEN(), std::string(oz) != "X") << oz;
+        lv->ODB()->deleteRecord();
+    }
+    EXPECT_EQ(keys(*m), (std::vector<std::string>{"-", "-", "-"}));
+    ASSERT_EQ(lv->deletedMassen().size(), 3u);
+    EXPECT_TRUE(lv->deletedMassen()[1].records.empty());
+    lv->PASTEMASSEN({{"A2", "", "000"}, {"X2", "", "000"}, {"B2", "", "000"}});
+    EXPECT_EQ(keys(*m), (std::vector<std::string>{"A2||000", "B2||000", "A2||000"}));
+    ASSERT_TRUE(lv->MASSENRESTOREORDER());
+    EXPECT_EQ(m->ODB()->order(), 3);
+    EXPECT_EQ(m->ODB()->recNo(), 2u);
+}
+
+TEST_F(PositionsWithQuantities, NewKeysForTheRecords) {
+    write({{"10", "UB 01", "002", "N", "N", "A", 0, false},
+           {"20", "", "000", "N", "N", "A", 0, false},
+           {"30", "", "000", "N", "N", "A", 5, false}});
+    records({{"10", "UB 01", "002", 1}, {"20", "", "000", 2}, {"20", "", "000", 4}, {"99", "", "000", 8}});
+    auto lv = open(false);
+    auto m = std::make_shared<MASSEN>(massenTable(), project.string(), 3);
+    lv->MASSEN(m);
+    // Only a new OZ: code and sub-position stay.
+    ASSERT_TRUE(lv->SEEKPOS("10", "UB 01", "002"));
+    EXPECT_TRUE(lv->CHANGEMASSENOZ(std::string("11")));
+    EXPECT_EQ(keys(*m)[0], "11|UB 01|002");
+    ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
+    EXPECT_FALSE(lv->CHANGEMASSENOZ(std::string("31")));
+    // A run 11 -> 20 and 20 -> 30: each position keeps its own records.
+    lv->beginRekeyRun({std::string("11") + std::string(18, ' ') + "UB 01002",
+                       std::string("20") + std::string(18, ' ') + "     000"});
+    EXPECT_TRUE(lv->rekeyInRun(std::string("11") + std::string(18, ' ') + "UB 01002", "20", "UB 01", "002"));
+    EXPECT_TRUE(lv->rekeyInRun(std::string("20") + std::string(18, ' ') + "     000", "30", "", "000"));
+    EXPECT_EQ(keys(*m), (std::vector<std::string>{"20|UB 01|002", "30||000", "30||000", "99||000"}));
+
+    // Summing without reset adds to what the positions hold.
+    ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
+    lv->ODB()->FIELDPUT("MENGE", Value(5.0));
+    ASSERT_TRUE(lv->MASSEN2LV(*m, false));
+    ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
+    EXPECT_DOUBLE_EQ(lv->ODB()->getNumber("MENGE"), 11);
+    ASSERT_TRUE(lv->MASSEN2LV(*m, true));
+    ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
+    EXPECT_DOUBLE_EQ(lv->ODB()->getNumber("MENGE"), 6);
+    ASSERT_TRUE(lv->ODB()->goTo(2));  // "20": no records left, quantity 0
+    EXPECT_EQ(lv->ODB()->getString("OZ", true), "20");
+    EXPECT_TRUE(lv->ODB()->deleted());
 }
