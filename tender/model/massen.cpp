@@ -1,5 +1,6 @@
 #include "tender/model/massen.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -77,6 +78,71 @@ MASSEN& MASSEN::DESTROY() {
         db_.reset();
     }
     return *this;
+}
+
+namespace {
+
+std::string rightTrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Appends a copy of the current record and answers its number (0 on failure).
+std::uint32_t appendCopy(data::OXDBSERVER& db) {
+    const data::RecordArray record = data::DBF2ARRAY(db);
+    if (!db.appendBlank()) return 0;
+    data::ARRAY2DBF(db, record);
+    return db.recNo();
+}
+
+}  // namespace
+
+void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
+                                    const Value&) {
+    if (!db_) return;
+    using N = classification::OYOBNOTIFICATION;
+    const int order = db_->order();
+    const std::uint32_t record = db_->recNo();
+    db_->setOrder(0);
+    std::vector<std::uint32_t> created;
+    auto isCreated = [&](std::uint32_t r) { return std::find(created.begin(), created.end(), r) != created.end(); };
+    // Copies go to the end and are visited too, but never copied again.
+    for (std::uint32_t rec = 1; rec <= db_->lastRec(); ++rec) {
+        for (const auto& notice : notices) {
+            if (!notice || !db_->goTo(rec)) continue;
+            const int pos = db_->fieldPos(notice->_XCDBFIELD);
+            if (pos == 0) continue;
+            const std::string value = rightTrimmed(db_->getString(pos));
+            const std::string& old = notice->_XCOZOLD;
+            if (value.compare(0, old.size(), old) != 0 || value.size() < old.size()) continue;
+            const std::string renamed = notice->_XCOZNEW + value.substr(old.size());
+            switch (notice->_XSITYPE) {
+                case N::KOZCHANGED: db_->FIELDPUT(pos, Value(renamed)); break;
+                case N::KDELETED: db_->deleteRecord(); break;
+                case N::KDUPLICATED:
+                    if (!isCreated(rec))
+                        if (const std::uint32_t copy = appendCopy(*db_)) {
+                            db_->FIELDPUT(pos, Value(renamed));
+                            created.push_back(copy);
+                        }
+                    break;
+                case N::KDATADUPLICATED: {
+                    std::string trimmed = value;
+                    trimmed.erase(0, trimmed.find_first_not_of(' '));
+                    if (trimmed == old && !isCreated(rec))
+                        if (const std::uint32_t copy = appendCopy(*db_)) {
+                            db_->FIELDPUT(pos, Value(notice->_XCOZNEW));
+                            created.push_back(copy);
+                        }
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+    db_->commit();
+    db_->setOrder(order);
+    db_->goTo(record);
 }
 
 bool MASSEN::setOrderByName(const std::string& name) {

@@ -87,3 +87,49 @@ TEST_F(QuantityRecords, ATableHeldElsewhereGivesTheRetryPromptAndMinusOne) {
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_NE(gt::shownBoxes()[0].text.find("Wiederholen ?"), std::string::npos);
 }
+
+TEST_F(QuantityRecords, ItemTreeNoticesKeepTheItemOzsInStep) {
+    using N = classification::OYOBNOTIFICATION;
+    const struct {
+        std::int16_t type;
+        const char* newOz;
+        std::vector<std::string> after;  // OBOZ1 per record, "-" deleted
+    } cases[] = {
+        {N::KOZCHANGED, "0201", {"020103", "0102", "0201"}},
+        {N::KDELETED, "", {"-", "0102", "-"}},
+        {N::KDUPLICATED, "0301", {"010103", "0102", "0101", "030103", "0301"}},
+        {N::KDATADUPLICATED, "0401", {"010103", "0102", "0101", "0401"}},
+        {9, "0901", {"010103", "0102", "0101"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::filesystem::remove(table());
+        for (const char* f : {"KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMABL", "KXMAPBL", "KXMAOB1"})
+            std::filesystem::remove(in("3__" + std::string(f) + ".NTX"));
+        write();
+        MASSEN m(table(), project.string(), 3);
+        ASSERT_EQ(m._XSIRC, 0);
+        data::OXDBSERVER& db = *m.ODB();
+        const char* items[] = {"010103", "0102", "0101"};
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            db.goTo(r);
+            db.FIELDPUT("OBOZ1", Value(std::string(items[r - 1])));
+        }
+        m.setOrderByName("3__KXMAOB");
+        db.goTo(2);
+        m.PROCESSOBNOTIFICATIONS({std::make_shared<N>(c.type, "0101", c.newOz, "OBOZ1")}, Value());
+        EXPECT_EQ(db.order(), 3);
+        EXPECT_EQ(db.recNo(), 2u);
+        std::vector<std::string> after;
+        for (std::uint32_t r = 1; r <= db.lastRec(); ++r) {
+            db.goTo(r);
+            after.push_back(db.deleted() ? "-" : db.getString("OBOZ1", true));
+        }
+        EXPECT_EQ(after, c.after);
+        if (c.type == N::KDUPLICATED) {  // a copy carries the whole record
+            db.goTo(4);
+            EXPECT_EQ(db.getString("OZ", true), "02");
+            EXPECT_EQ(db.getNumber("AUFM_BLATT"), 1);
+        }
+    }
+}
