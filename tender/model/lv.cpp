@@ -308,6 +308,24 @@ std::string LV::FORMATMENGE(double quantity) const {
     return text;
 }
 
+int LV::GETLVITEMIMAGEINDEX() const {
+    if (!db_) return 1;
+    if (_XOBIETERFIELDS && !SKIPPOS()) {
+        const double ep = EP();
+        if (ep == 0 || CALCEP() != ep) return 7;
+        if (POSHASGB(*db_)) {
+            const double gb = number(_XOBIETERFIELDS->_XCGB);
+            if (gb == 0 || gb != common::OYROUND(number("MENGE") * ep, 2)) return 7;
+        }
+    }
+    const std::string status = db_->getString("PSTATUS", true);
+    if (status == "O") return 6;
+    if (status == "N") return 5;
+    const bool ub = startsWith(db_->getString("LB_UB"), "UB");
+    if (uposValue(db_->getString("UPOS")) != 0) return ub ? 4 : 2;
+    return ub ? 3 : 1;
+}
+
 bool LV::CHECKFILTERED() const {
     if (_XAFILTER.empty() || !db_) return false;
     auto holds = [this](const std::string& code) {

@@ -99,6 +99,8 @@ public:
 
     // The quantity with the application's decimals, trailing zeros dropped.
     std::string FORMATMENGE(double quantity) const;
+    // The icon of the current line in the position lists, 1 to 7.
+    int GETLVITEMIMAGEINDEX() const;
     // The kind filter: the current line is filtered out.
     bool CHECKFILTERED() const;
     LV& PUSHFILTER() {

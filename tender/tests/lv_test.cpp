@@ -559,3 +559,55 @@ TEST_F(PositionsWithQuantities, NewKeysForTheRecords) {
     EXPECT_EQ(lv->ODB()->getString("OZ", true), "20");
     EXPECT_TRUE(lv->ODB()->deleted());
 }
+
+TEST_F(Positions, ListIcons) {
+    write({
+        {"01", "", "000", "N", "N", "A", 0, false},       {"01", "", "001", "N", "N", "A", 0, false},
+        {"01", "UB 01", "000", "N", "N", "A", 0, false},  {"01", "UB 01", "002", "N", "N", "A", 0, false},
+        {"02", "", "000", "N", "N", "N", 0, false},       {"02", "", "003", "N", "N", "N", 0, false},
+        {"03", "", "000", "N", "N", "O", 0, false},       {"01", "LB 00", "000", "N", "N", "A", 0, false},
+    });
+    auto lv = open(false);
+    const struct {
+        const char *oz, *code, *upos;
+        int icon;
+    } own[] = {{"01", "", "000", 1}, {"01", "", "001", 2},      {"01", "UB 01", "000", 3}, {"01", "UB 01", "002", 4},
+               {"02", "", "000", 5}, {"02", "", "003", 5},      {"03", "", "000", 6},      {"01", "LB 00", "000", 1}};
+    for (const auto& c : own) {
+        ASSERT_TRUE(lv->SEEKPOS(c.oz, c.code, c.upos));
+        EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), c.icon) << c.oz << c.code << c.upos;
+    }
+    lv.reset();
+    ASSERT_TRUE(KXBIETERFIELDS(1).CHECKLVSTRUCTURE(table()));
+    lv = open(false);
+    lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(1);
+    data::OXDBSERVER& db = *lv->ODB();
+    // Bidder prices on the main line of 01: quantity 2, unit price 3.
+    const struct {
+        double ep, gb;
+        bool skip;
+        const char* code;
+        int icon;
+    } bidder[] = {
+        {3, 6, false, "", 1},        {0, 0, false, "", 7},        {3, 0, false, "", 7},
+        {3, 5.99, false, "", 7},     {0, 0, true, "", 1},         {3, 0, false, "UB 01", 3},
+    };
+    for (const auto& c : bidder) {
+        ASSERT_TRUE(lv->SEEKPOS("01", c.code, "000"));
+        db.FIELDPUT("MENGE", Value(2.0));
+        db.FIELDPUT("EP_1", Value(c.ep));
+        db.FIELDPUT("GB_1", Value(c.gb));
+        db.FIELDPUT("SKIP_1", Value(c.skip));
+        EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), c.icon) << c.ep << " " << c.gb << c.skip << c.code;
+    }
+    // Shares that do not add up to the unit price.
+    pa._XLEPAN1 = true;
+    ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
+    db.FIELDPUT("EP_1", Value(3.0));
+    db.FIELDPUT("GB_1", Value(6.0));
+    db.FIELDPUT("SKIP_1", Value(false));
+    db.FIELDPUT("EP1_1", Value(2.0));
+    EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), 7);
+    db.FIELDPUT("EP1_1", Value(3.0));
+    EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), 1);
+}
