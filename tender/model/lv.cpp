@@ -149,6 +149,29 @@ bool LV::SEEKPOS(std::string_view oz, std::string_view code, std::string_view up
     return db_->seek(key) && db_->found();
 }
 
+std::vector<std::string> LV::GETPOSFROMLVITEM(const gui::ListViewItem* item) {
+    std::vector<std::string> key(3);
+    if (!item) return key;
+    const char* columns[] = {"LV_OZ", "LV_LBUB", "LV_UPOS"};
+    for (int i = 0; i < 3; ++i)
+        if (const std::any* v = item->columnValue(columns[i]))
+            if (const auto* text = std::any_cast<std::string>(v)) key[i] = *text;
+    return key;
+}
+
+bool LV::DELPOS(const std::vector<gui::ListViewItem>& items) {
+    RESETDELETEDMASSEN();
+    if (!db_) return true;
+    for (const gui::ListViewItem& item : items) {
+        const std::vector<std::string> key = GETPOSFROMLVITEM(&item);
+        if (!SEEKPOS(key[0], key[1], key[2])) continue;
+        DELETEMASSEN();
+        db_->deleteRecord();
+    }
+    db_->commit();
+    return true;
+}
+
 std::string LV::BUILDPOSSEEKSTRING() const {
     if (!db_) return {};
     return db_->getString("OZ") + db_->getString("LB_UB") + db_->getString("UPOS");

@@ -20,6 +20,7 @@ class OXDBSERVER;
 }
 namespace tamo::gui {
 class ComboBox;
+struct ListViewItem;
 }
 
 namespace tamo::tender {
@@ -56,6 +57,12 @@ public:
     bool outputMode() const { return outputMode_; }
 
     bool SEEKPOS(std::string_view oz, std::string_view code, std::string_view upos);
+    // Deletes the positions of the items (keys as the values of LV_OZ,
+    // LV_LBUB, LV_UPOS) with their quantity records, kept as one group per
+    // position for a paste; unknown keys are passed over. TRUE.
+    bool DELPOS(const std::vector<gui::ListViewItem>& items);
+    // The key {OZ, code, sub-position} of an item; three empty texts for none.
+    static std::vector<std::string> GETPOSFROMLVITEM(const gui::ListViewItem* item);
     std::string BUILDPOSSEEKSTRING() const;
     bool UPOSVALID(std::string_view oz, std::string_view code, std::string_view upos);
     bool UBVALID(std::string_view oz, std::string_view code, std::string_view upos);

@@ -8,6 +8,7 @@
 
 #include "common/numtext.h"
 #include "data/oopendbf.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxbieterfields.h"
@@ -509,13 +510,22 @@ TEST_F(PositionsWithQuantities, CutAndPasteKeepsEachPositionsRecords) {
     m->ODB()->goTo(2);
     lv->MASSEN(m);
     ASSERT_TRUE(lv->MASSENSETORDER());
-    lv->RESETDELETEDMASSEN();
-    for (const char* oz : {"A", "X", "B"}) {
-        ASSERT_TRUE(lv->SEEKPOS(oz, "", "000"));
-        EXPECT_EQ(lv->DELETEMASSEN(), std::string(oz) != "X") << oz;
-        lv->ODB()->deleteRecord();
+    std::vector<gui::ListViewItem> items;
+    for (const char* oz : {"A", "X", "Q", "B"}) {
+        gui::ListViewItem item;
+        item.values["LV_OZ"] = std::string(oz);
+        item.values["LV_LBUB"] = std::string();
+        item.values["LV_UPOS"] = std::string("000");
+        items.push_back(item);
     }
+    EXPECT_EQ(LV::GETPOSFROMLVITEM(&items[0]), (std::vector<std::string>{"A", "", "000"}));
+    EXPECT_EQ(LV::GETPOSFROMLVITEM(nullptr), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(lv->DELPOS(items));  // "Q" is not in the table: passed over
     EXPECT_EQ(keys(*m), (std::vector<std::string>{"-", "-", "-"}));
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+        ASSERT_TRUE(lv->ODB()->goTo(r));
+        EXPECT_TRUE(lv->ODB()->deleted());
+    }
     ASSERT_EQ(lv->deletedMassen().size(), 3u);
     EXPECT_TRUE(lv->deletedMassen()[1].records.empty());
     lv->PASTEMASSEN({{"A2", "", "000"}, {"X2", "", "000"}, {"B2", "", "000"}});
