@@ -31,6 +31,7 @@
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 #include "tender/ozmaske.h"
 
 namespace tamo::app {
@@ -368,8 +369,8 @@ bool LVBROWSEREVENT() {
     if (b.OOZMASKE->_XSIRC != 0) return false;
     b.OTITEL = engine->LVTITEL(projectFile(kxdbname(n, "KXLVTITEL.DBF")), *b.OOZMASKE);
     if (!b.OTITEL || b.OTITEL->_XSIRC != 0) return false;
-    b.OLV = engine->LV(projectFile(kxdbname(n, "KXLVPOS.DBF")), projectFile(kxdbname(n, "KXLVPOS.NTX")),
-                       *b.OOZMASKE, *b.OPA, true);
+    b.OLV = std::make_shared<tender::LV>(projectFile(kxdbname(n, "KXLVPOS.DBF")),
+                                         projectFile(kxdbname(n, "KXLVPOS.NTX")), *b.OOZMASKE, *b.OPA, true);
     if (!b.OLV || b.OLV->_XSIRC != 0) {
         b.OLV.reset();
         return false;

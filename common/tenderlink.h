@@ -1,6 +1,7 @@
 #pragma once
 // The door to the parts of the tendering engine that are not in this program
-// yet (title and position tables of a bill of quantities). The engine
+// yet (the title table of a bill of quantities; the position table is
+// tender::LV, constructed directly). The engine
 // installs its implementation with setTenderEngine; until then the callers
 // stop quietly. The project settings (tender::KXPROJEKTANGABEN, KXGETPA,
 // GETKXSET) and the revision table names (tender::KXDBNAME) are called directly.
@@ -30,8 +31,6 @@ class TenderEngine {
 public:
     virtual ~TenderEngine() = default;
     virtual std::shared_ptr<KXTABLEOBJECT> LVTITEL(const std::string& table, tender::OZMASKE& mask) = 0;
-    virtual std::shared_ptr<KXTABLEOBJECT> LV(const std::string& table, const std::string& index,
-                                              tender::OZMASKE& mask, KXPROJEKTANGABEN& pa, bool flag) = 0;
 };
 
 // The installed engine (null until one is installed; not owned).

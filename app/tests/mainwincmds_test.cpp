@@ -11,6 +11,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/ozmaske.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo::app;
 using namespace lang_test;
@@ -25,15 +26,7 @@ struct FakeEngine : common::TenderEngine {
         calls.push_back("LVTITEL " + table);
         return std::make_shared<common::KXTABLEOBJECT>();
     }
-    std::shared_ptr<common::KXTABLEOBJECT> LV(const std::string& table, const std::string& index,
-                                              tamo::tender::OZMASKE&, common::KXPROJEKTANGABEN&, bool) override {
-        calls.push_back("LV " + table + " " + index);
-        auto lv = std::make_shared<common::KXTABLEOBJECT>();
-        lv->_XSIRC = lvStatus;
-        return lv;
-    }
     std::vector<std::string> calls;
-    std::int16_t lvStatus = 0;
 };
 
 const char* kNotice = "Dieser Arbeitsschritt ist noch nicht freigeschaltet.";
@@ -61,9 +54,10 @@ protected:
         tamo::profile::clearCache();
     }
     void positions(int revision, int records) {
+        const std::string file = (project / (std::to_string(revision) + "__KXLVPOS.DBF")).string();
+        ASSERT_TRUE(tamo::tender::CHECKKXLVPOS(file));
         tamo::dbf::Table t;
-        ASSERT_TRUE(t.create((project / (std::to_string(revision) + "__KXLVPOS.DBF")).string(), {{"OZ", 'C', 20, 0}},
-                             tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
+        ASSERT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
         for (int i = 0; i < records; ++i) {
             ASSERT_TRUE(t.appendBlank());
             ASSERT_TRUE(t.commit());
@@ -154,11 +148,13 @@ TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
     EXPECT_EQ(browserObjects().OLV, nullptr);
     const std::string dir = project.string() + "/";
     EXPECT_EQ(browserMask, "1122PPPPI");
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"LVTITEL " + dir + "3__KXLVTITEL.DBF",
-                                                      "LV " + dir + "3__KXLVPOS.DBF " + dir + "3__KXLVPOS.NTX"}));
-    // A position table that fails opens no picker.
+    EXPECT_EQ(engine.calls, (std::vector<std::string>{"LVTITEL " + dir + "3__KXLVTITEL.DBF"}));
+    // The real position table was opened: its index was built.
+    EXPECT_TRUE(stdfs::exists(project / "3__KXLVPOS.NTX"));
+    // A position table that cannot be opened opens no picker.
     pickerSawObjects = false;
-    engine.lvStatus = -1;
+    stdfs::remove(project / "3__KXLVPOS.NTX");
+    stdfs::create_directory(project / "3__KXLVPOS.NTX");  // an index that cannot be written
     EXPECT_FALSE(runMainWindowCommand("LVBROWSEREVENT"));
     EXPECT_FALSE(pickerSawObjects);
     EXPECT_EQ(browserObjects().OLV, nullptr);

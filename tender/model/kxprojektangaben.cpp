@@ -26,27 +26,22 @@ bool ukEdition() {
     return setup && setup->_XLUK;
 }
 
-std::string allTrim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // The first number at the start of a text (VAL): a text that is none gives 0.
 double leadingNumber(const std::string& text) {
-    const std::string t = allTrim(text);
+    const std::string t = common::trimSpaces(text);
     return std::strtod(t.c_str(), nullptr);
 }
 
 std::string numberText(double value, int width, int decimals) {
-    return allTrim(dbf::strNumber(value, width, decimals));
+    return common::trimSpaces(dbf::strNumber(value, width, decimals));
 }
 
 std::string addressLine(const std::string& address, int n) {
     if (n < 1) return {};
     const common::StringArray lines = common::MEMO2ARRAY(address, 50);
     if (static_cast<std::size_t>(n) > lines.size()) return {};
-    return allTrim(lines[static_cast<std::size_t>(n) - 1]);
+    return common::trimSpaces(lines[static_cast<std::size_t>(n) - 1]);
 }
 
 // Fields that loading adds to older tables, in this order.
@@ -120,31 +115,31 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
         db->unlock();
     }
     for (const ProjectField& f : kProjectFields) {
-        this->*f.text = isMemo(f.field) ? db->getMemo(f.field) : allTrim(db->getString(f.field));
+        this->*f.text = isMemo(f.field) ? db->getMemo(f.field) : common::trimSpaces(db->getString(f.field));
     }
     for (int i = 0; i < 11; ++i)
         this->*kProjectFields[i].print = !db->getLogical("NP" + std::to_string(i + 1));
     _XFUST = db->getNumber("UST");
     if (_XFUST == 0) _XFUST = KXGETUSTDEFAULT();
     const std::string defaultCurrency = ukEdition() ? "GBP" : "EUR";
-    _XCCURBASE = allTrim(db->getString("CURBASE"));
+    _XCCURBASE = common::trimSpaces(db->getString("CURBASE"));
     if (_XCCURBASE.empty()) _XCCURBASE = defaultCurrency;
-    _XCCURCUR = allTrim(db->getString("CURCUR"));
+    _XCCURCUR = common::trimSpaces(db->getString("CURCUR"));
     if (_XCCURCUR.empty()) _XCCURCUR = defaultCurrency;
     _XFCUBASE = db->getNumber("CUBASE");
     _XFALBASE = db->getNumber("ALBASE");
     _XFPBBASE = db->getNumber("PBBASE");
-    _XCOZMASKE = allTrim(db->getString("OZMASKE"));
+    _XCOZMASKE = common::trimSpaces(db->getString("OZMASKE"));
     _XSILVSTEPSIZE = static_cast<std::int16_t>(db->getNumber("STEPSIZE"));
     if (_XSILVSTEPSIZE == 0) _XSILVSTEPSIZE = 1;
     _XLEPAN1 = db->getLogical("EPAN1");
     _XLEPAN2 = db->getLogical("EPAN2");
     _XLEPAN3 = db->getLogical("EPAN3");
     _XLEPAN4 = db->getLogical("EPAN4");
-    _XCBEZEPAN1 = allTrim(db->getString("BEZEPAN1"));
-    _XCBEZEPAN2 = allTrim(db->getString("BEZEPAN2"));
-    _XCBEZEPAN3 = allTrim(db->getString("BEZEPAN3"));
-    _XCBEZEPAN4 = allTrim(db->getString("BEZEPAN4"));
+    _XCBEZEPAN1 = common::trimSpaces(db->getString("BEZEPAN1"));
+    _XCBEZEPAN2 = common::trimSpaces(db->getString("BEZEPAN2"));
+    _XCBEZEPAN3 = common::trimSpaces(db->getString("BEZEPAN3"));
+    _XCBEZEPAN4 = common::trimSpaces(db->getString("BEZEPAN4"));
     _XLBEDARFMITGB = db->getLogical("BEDARFGB");
     _XLUBUPOS = db->getLogical("UBUPOS");
     _XSIAFMTYPE = static_cast<std::int16_t>(db->getNumber("AFMTYPE"));

@@ -187,7 +187,7 @@ protected:
 
 TEST_F(Reorganise, DeletesOnlyThisRevisionsIndexFilesAndPacksTheList) {
     // A folder name that a pattern matcher would read as a character class.
-    for (const stdfs::path dir : {project, projects / "p[1]"}) {
+    for (const stdfs::path& dir : {project, projects / "p[1]"}) {
         SCOPED_TRACE(dir.string());
         files(dir);
         EXPECT_TRUE(KXREORG(3, dir.string()));

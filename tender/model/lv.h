@@ -1,0 +1,195 @@
+#pragma once
+// The position table of one bill-of-quantities revision: opening (bringing an
+// older table up to the price and cost fields, normalising the contingency
+// mark and the status), seek by key, the checks of sub-descriptions and
+// sub-positions, the rule which lines lists leave out, and the functions on
+// positions the tendering module shares.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/tenderlink.h"
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+namespace tamo::gui {
+class ComboBox;
+struct ListViewItem;
+}
+
+namespace tamo::tender {
+
+class OZMASKE;
+class KXPROJEKTANGABEN;
+class KXBIETERFIELDS;
+class MASSEN;
+
+// One deleted position with the numbers of its quantity records (none for a
+// position without records), kept for a paste.
+struct DeletedMassen {
+    std::string oldKey;
+    std::vector<std::uint32_t> records;
+};
+
+class LV : public common::KXTABLEOBJECT {
+public:
+    // shared: opens the table shared and changes no file (a copy source);
+    // otherwise exclusively, bringing the table up to date first. _XSIRC is
+    // -1 when the table cannot be opened.
+    LV(const std::string& table, const std::string& index, OZMASKE& mask, KXPROJEKTANGABEN& pa, bool outputMode,
+       bool shared = false);
+    ~LV() override;
+    LV(const LV&) = delete;
+    LV& operator=(const LV&) = delete;
+
+    data::OXDBSERVER* ODB() const { return db_.get(); }
+    long IPOSCOUNT() const;
+    KXPROJEKTANGABEN& OPA() const { return pa_; }
+    OZMASKE& OOZMASKE() const { return mask_; }
+    const std::string& CERRMSG() const { return errMsg_; }
+    std::int16_t stepSize() const { return step_; }
+    bool outputMode() const { return outputMode_; }
+
+    bool SEEKPOS(std::string_view oz, std::string_view code, std::string_view upos);
+    // Deletes the positions of the items (keys as the values of LV_OZ,
+    // LV_LBUB, LV_UPOS) with their quantity records, kept as one group per
+    // position for a paste; unknown keys are passed over. TRUE.
+    bool DELPOS(const std::vector<gui::ListViewItem>& items);
+    // The key {OZ, code, sub-position} of an item; three empty texts for none.
+    static std::vector<std::string> GETPOSFROMLVITEM(const gui::ListViewItem* item);
+    std::string BUILDPOSSEEKSTRING() const;
+    bool UPOSVALID(std::string_view oz, std::string_view code, std::string_view upos);
+    bool UBVALID(std::string_view oz, std::string_view code, std::string_view upos);
+    bool SKIPUBUPOS() const;
+    std::string FORMATEINHEITSPREIS(double value) const;
+    std::string FORMATGESAMTBETRAG(double value) const;
+    LV& CLOSEDB();
+    LV& DESTROY() { return CLOSEDB(); }
+    bool ADDPOS() { return true; }
+    bool NEEDSORT() { return true; }
+    bool SORTPOS() { return true; }
+    LV& GETPOSDATA() { return *this; }
+
+    bool LFORCESKIPUBUPOS = false;
+
+    // Prices of the current position: the planner's own, or with a bidder
+    // attached the bidder's columns (a column the table lacks reads 0,
+    // FALSE or empty).
+    double EP() const;
+    double EP1() const;
+    double EP2() const;
+    double EP3() const;
+    double EP4() const;
+    // The total in the billing currency; the quantity defaults to MENGE and
+    // is not used for a bidder, whose stated total counts.
+    double GB() const;
+    double GB(double quantity) const;
+    // The bidder's unit price from his shares (bidder mode only).
+    double CALCEP() const;
+    bool SKIPPOS() const;
+    std::string SKIPPOSDESCR() const;
+
+    // The bidder's stated title sums; key "0" is the whole bill.
+    LV& STOREBIETERTITELSUMME(const std::string& key, double amount);
+    double GETBIETERTITELSUMME(const std::string& key) const;
+    int SEEKBIETERTITELSUMME(const std::string& key) const;
+    bool LOADBIETERTITELSUMMENFROMDB();
+    bool SAVEBIETERTITELSUMMEN2DB();
+
+    std::shared_ptr<KXBIETERFIELDS> _XOBIETERFIELDS;
+
+    // The quantity with the application's decimals, trailing zeros dropped.
+    std::string FORMATMENGE(double quantity) const;
+    // The icon of the current line in the position lists, 1 to 7.
+    int GETLVITEMIMAGEINDEX() const;
+    // The kind filter: the current line is filtered out.
+    bool CHECKFILTERED() const;
+    LV& PUSHFILTER() {
+        savedFilter_ = _XAFILTER;
+        return *this;
+    }
+    LV& POPFILTER() {
+        _XAFILTER = savedFilter_;
+        return *this;
+    }
+    std::vector<std::string> _XAFILTER;
+
+    // The quantity records: linking remembers the table's order and record.
+    void MASSEN(std::shared_ptr<tender::MASSEN> massen);
+    const std::shared_ptr<tender::MASSEN>& OMASSEN() const { return massen_; }
+    bool MASSENSETORDER();
+    bool MASSENRESTOREORDER();
+    // Deletes the current position's quantity records; unless noRemember,
+    // they are kept as one group for a paste. TRUE when there were any.
+    bool DELETEMASSEN(bool noRemember = false);
+    // Gives the current position's quantity records the new key parts (an
+    // omitted part stays). TRUE when there were any.
+    bool CHANGEMASSENOZ(const std::optional<std::string>& oz = std::nullopt,
+                        const std::optional<std::string>& code = std::nullopt,
+                        const std::optional<std::string>& upos = std::nullopt);
+    LV& RESETDELETEDMASSEN();
+    // Recalls the records of group i under the i-th new key {OZ, code,
+    // sub-position}; the groups of the last deletion when none are given.
+    LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys);
+    LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups);
+    const std::vector<DeletedMassen>& deletedMassen() const { return deleted_; }
+    // Sums the quantity records into the positions' quantities (after
+    // setting them to 0 and then deleting positions left at 0 when reset).
+    bool MASSEN2LV(tender::MASSEN& massen, bool reset);
+    // A re-key run: the quantity records of every position the run will
+    // re-key are noted under their old keys first, then moved by number, so
+    // one position's new key may be another's old one.
+    void beginRekeyRun(const std::vector<std::string>& oldKeys);
+    bool rekeyInRun(const std::string& oldKey, const std::string& oz, const std::string& code,
+                    const std::string& upos);
+
+    // The key expression of the position index.
+    static const char* keyExpression();
+
+private:
+    bool openShared(const std::string& table, const std::string& index);
+    bool openExclusive(const std::string& table, const std::string& index);
+    bool isSubLine() const;
+    double number(const std::string& field) const;
+    double price(const char* own, const std::string KXBIETERFIELDS::*bidder) const;
+    std::string titleTable() const;
+
+    std::vector<std::pair<std::string, double>> titleSums_;
+    std::vector<std::string> savedFilter_;
+    std::vector<std::uint32_t> massenRecords(const std::string& key) const;
+    void writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,
+                        const std::optional<std::string>& code, const std::optional<std::string>& upos);
+    std::shared_ptr<tender::MASSEN> massen_;
+    int massenOrder_ = 0;
+    std::uint32_t massenRecord_ = 0;
+    std::vector<DeletedMassen> deleted_;
+    std::map<std::string, std::vector<std::uint32_t>> rekeyRun_;
+
+    OZMASKE& mask_;
+    std::unique_ptr<data::OXDBSERVER> db_;
+    std::string errMsg_;
+    std::int16_t step_ = 0;
+    KXPROJEKTANGABEN& pa_;
+    bool outputMode_ = false;
+};
+
+// The current record of a position table carries a total.
+bool POSHASGB(data::OXDBSERVER& db);
+// 5 STLB-Bau, 3 ZVEH, 4 master position, 1 standard-text book, 2 user's
+// standard-text book, 0 free (also empty).
+int GETLBTYPE(std::string_view code);
+// The one-line display text of a position.
+std::string BUILDDSPSTRING(std::string_view shortText, std::string_view longText, int maxLength);
+// The status choice: three items with the values "A", "O", "N".
+bool INITPSTATUSCONTROL(gui::ComboBox& control);
+// The kind choice: "N" when service positions are allowed, then "V" in a
+// contract-clause section or "H"; the first item selected.
+bool INITPOSARTCONTROL(gui::ComboBox& control, bool servicePositions, bool contractSection);
+
+}  // namespace tamo::tender

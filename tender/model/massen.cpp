@@ -1,0 +1,158 @@
+#include "tender/model/massen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "data/dbstruct.h"
+#include "data/oopendbf.h"
+#include "platform/fs/fs.h"
+#include "tender/model/kxtables.h"
+
+namespace tamo::tender {
+
+namespace {
+
+struct Order {
+    const char* file;
+    const char* key;
+};
+
+const Order kOrders[] = {
+    {"KXMAOZ.NTX", "OZ + LB_UB + UPOS + OBOZ1 + str(AUFM_BLATT,4) + AUFM_ZEILE + AUFM_INDEX"},
+    {"KXMAPOZ.NTX", "OZ + LB_UB + UPOS + str(AUFM_NR,4) + OBOZ1 + str(AUFM_BLATT,4) + AUFM_ZEILE + AUFM_INDEX"},
+    {"KXMAOB.NTX", "OB1 + OB3_1 + OB3_2 + OZ + LB_UB + UPOS + str(AUFM_BLATT,4) + AUFM_ZEILE + AUFM_INDEX"},
+    {"KXMABL.NTX", "str(AUFM_BLATT,4) + OZ + LB_UB + UPOS + OBOZ1"},
+    {"KXMAPBL.NTX", "str(AUFM_BLATT,4) + AUFM_ZEILE + AUFM_INDEX + OZ + LB_UB + UPOS + OBOZ1"},
+    {"KXMAOB1.NTX", "OBOZ1 + OZ + LB_UB + UPOS + str(AUFM_BLATT,4) + AUFM_ZEILE + AUFM_INDEX"},
+};
+
+}  // namespace
+
+MASSEN::MASSEN(const std::string& table, const std::string& directory, int revision)
+    : directory_(directory), revision_(revision) {
+    auto indexPath = [&](const Order& o) {
+        return fs::resolvePath(std::filesystem::path(directory) / KXDBNAME(revision, o.file)).string();
+    };
+    const dbf::Structure wanted = {{"OBOZ1", 'C', 20, 0}, {"OBOZ2", 'C', 20, 0}, {"OBOZ3", 'C', 20, 0},
+                                   {"OBOZ4", 'C', 20, 0}, {"OBOZ5", 'C', 20, 0}, {"VISDATA", 'M', 10, 0}};
+    const int checked = data::CHECKDBFSTRUCTURE(table, wanted);
+    // The check already offered to retry a table it could not open.
+    if (checked < 0) {
+        _XSIRC = -1;
+        return;
+    }
+    // The rebuild renumbered the records: no index of the old numbers stays.
+    if (checked == 1)
+        for (const Order& o : kOrders) {
+            std::error_code ec;
+            std::filesystem::remove(indexPath(o), ec);
+        }
+    if (!data::OOPEN_DBF(table, "", false, db_)) {
+        db_.reset();
+        _XSIRC = -1;
+        return;
+    }
+    for (const Order& o : kOrders)
+        if (!fs::fileExists(indexPath(o)) && !db_->createIndex(indexPath(o), o.key)) {
+            DESTROY();
+            _XSIRC = -1;
+            return;
+        }
+    db_->closeIndexes();
+    for (const Order& o : kOrders)
+        if (!db_->openIndex(indexPath(o), true)) {
+            DESTROY();
+            _XSIRC = -1;
+            return;
+        }
+    db_->setOrder(1);
+    db_->goTop();
+}
+
+MASSEN::~MASSEN() { DESTROY(); }
+
+MASSEN& MASSEN::DESTROY() {
+    if (db_) {
+        data::CLOSEDB(db_.get());
+        db_.reset();
+    }
+    return *this;
+}
+
+namespace {
+
+std::string rightTrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Appends a copy of the current record and answers its number (0 on failure).
+std::uint32_t appendCopy(data::OXDBSERVER& db) {
+    const data::RecordArray record = data::DBF2ARRAY(db);
+    if (!db.appendBlank()) return 0;
+    data::ARRAY2DBF(db, record);
+    return db.recNo();
+}
+
+}  // namespace
+
+void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
+                                    const Value&) {
+    if (!db_) return;
+    using N = classification::OYOBNOTIFICATION;
+    const int order = db_->order();
+    const std::uint32_t record = db_->recNo();
+    db_->setOrder(0);
+    std::vector<std::uint32_t> created;
+    auto isCreated = [&](std::uint32_t r) { return std::find(created.begin(), created.end(), r) != created.end(); };
+    // Copies go to the end and are visited too, but never copied again.
+    for (std::uint32_t rec = 1; rec <= db_->lastRec(); ++rec) {
+        for (const auto& notice : notices) {
+            if (!notice || !db_->goTo(rec)) continue;
+            const int pos = db_->fieldPos(notice->_XCDBFIELD);
+            if (pos == 0) continue;
+            const std::string value = rightTrimmed(db_->getString(pos));
+            const std::string& old = notice->_XCOZOLD;
+            if (value.compare(0, old.size(), old) != 0 || value.size() < old.size()) continue;
+            const std::string renamed = notice->_XCOZNEW + value.substr(old.size());
+            switch (notice->_XSITYPE) {
+                case N::KOZCHANGED: db_->FIELDPUT(pos, Value(renamed)); break;
+                case N::KDELETED: db_->deleteRecord(); break;
+                case N::KDUPLICATED:
+                    if (!isCreated(rec))
+                        if (const std::uint32_t copy = appendCopy(*db_)) {
+                            db_->FIELDPUT(pos, Value(renamed));
+                            created.push_back(copy);
+                        }
+                    break;
+                case N::KDATADUPLICATED: {
+                    std::string trimmed = value;
+                    trimmed.erase(0, trimmed.find_first_not_of(' '));
+                    if (trimmed == old && !isCreated(rec))
+                        if (const std::uint32_t copy = appendCopy(*db_)) {
+                            db_->FIELDPUT(pos, Value(notice->_XCOZNEW));
+                            created.push_back(copy);
+                        }
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+    db_->commit();
+    db_->setOrder(order);
+    db_->goTo(record);
+}
+
+bool MASSEN::setOrderByName(const std::string& name) {
+    if (!db_) return false;
+    for (int i = 0; i < static_cast<int>(std::size(kOrders)); ++i) {
+        std::string stem = KXDBNAME(revision_, kOrders[i].file);
+        stem = stem.substr(0, stem.rfind('.'));
+        if (fs::equalNoCase(stem, name)) return db_->setOrder(i + 1);
+    }
+    return false;
+}
+
+}  // namespace tamo::tender

@@ -1,0 +1,44 @@
+#pragma once
+// The quantity records of one revision with their six orders.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "classification/oyobs.h"
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+
+namespace tamo::tender {
+
+class MASSEN : public classification::OYOBNOTIFICATIONCLIENT {
+public:
+    // Brings the table up to its item-OZ fields, opens it exclusively and
+    // creates missing index files in `directory`; _XSIRC -1 when it cannot
+    // be opened.
+    MASSEN(const std::string& table, const std::string& directory, int revision);
+    ~MASSEN() override;
+    MASSEN(const MASSEN&) = delete;
+    MASSEN& operator=(const MASSEN&) = delete;
+
+    data::OXDBSERVER* ODB() const { return db_.get(); }
+    MASSEN& DESTROY();
+    // The order of the index named by its file name without extension
+    // ("3__KXMAOZ"); FALSE for an unknown name.
+    bool setOrderByName(const std::string& name);
+
+    // Keeps the item OZs of the records in step with a changed item tree:
+    // renamed, deleted, duplicated items and copies of one item.
+    void PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
+                                const Value& argument) override;
+
+    std::int16_t _XSIRC = 0;
+
+private:
+    std::unique_ptr<data::OXDBSERVER> db_;
+    std::string directory_;
+    int revision_ = 0;
+};
+
+}  // namespace tamo::tender

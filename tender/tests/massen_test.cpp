@@ -1,0 +1,135 @@
+// The quantity-record table: its item-OZ fields, the six orders (also by
+// name), missing index files, and a table held elsewhere.
+#include "tender/model/massen.h"
+
+#include "data/oopendbf.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+namespace gt = tamo::gui::test;
+
+namespace {
+
+class QuantityRecords : public tender_test::TenderEnv {
+protected:
+    std::string table() const { return in("3__KXMA.DBF"); }
+    void write() {
+        ASSERT_TRUE(CHECKKXMA(table()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
+        const struct {
+            const char* oz;
+            int blatt;
+            const char* ob1;
+        } rows[] = {{"02", 1, "B"}, {"01", 2, "C"}, {"03", 3, "A"}};
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", r.oz);
+            t.putNumber("AUFM_BLATT", r.blatt);
+            t.putString("OB1", r.ob1);
+        }
+    }
+    std::string firstOz(data::OXDBSERVER& db) {
+        db.goTop();
+        return db.getString("OZ", true);
+    }
+};
+
+}  // namespace
+
+TEST_F(QuantityRecords, OpeningAddsFieldsAndBuildsTheSixOrders) {
+    write();
+    MASSEN m(table(), project.string(), 3);
+    ASSERT_EQ(m._XSIRC, 0);
+    data::OXDBSERVER& db = *m.ODB();
+    for (const char* f : {"OBOZ1", "OBOZ5", "VISDATA"}) EXPECT_GT(db.fieldPos(f), 0) << f;
+    EXPECT_EQ(db.indexCount(), 6);
+    for (const char* f : {"KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMABL", "KXMAPBL", "KXMAOB1"})
+        EXPECT_TRUE(std::filesystem::exists(in("3__" + std::string(f) + ".NTX"))) << f;
+    EXPECT_EQ(db.order(), 1);
+    EXPECT_EQ(firstOz(db), "01");
+    ASSERT_TRUE(m.setOrderByName("3__KXMAOB"));
+    EXPECT_EQ(db.order(), 3);
+    EXPECT_EQ(firstOz(db), "03");
+    ASSERT_TRUE(m.setOrderByName("3__kxmabl"));
+    EXPECT_EQ(firstOz(db), "02");
+    EXPECT_FALSE(m.setOrderByName("2__KXMAOZ"));
+    EXPECT_EQ(db.order(), 4);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(QuantityRecords, AMissingIndexIsCreatedOnTheNextOpening) {
+    write();
+    { MASSEN m(table(), project.string(), 3); }
+    std::filesystem::remove(in("3__KXMAPBL.NTX"));
+    MASSEN m(table(), project.string(), 3);
+    ASSERT_EQ(m._XSIRC, 0);
+    EXPECT_TRUE(std::filesystem::exists(in("3__KXMAPBL.NTX")));
+    ASSERT_TRUE(m.setOrderByName("3__KXMAPBL"));
+    EXPECT_EQ(firstOz(*m.ODB()), "02");
+}
+
+TEST_F(QuantityRecords, ATableHeldElsewhereGivesTheRetryPromptAndMinusOne) {
+    write();
+    { MASSEN m(table(), project.string(), 3); }
+    dbf::Table held;
+    testsupport::HoldingChild holder([&] { return held.open(table(), dbf::Share::Exclusive) ? 'o' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'o');
+    gt::queueAnswer(gui::IDNO);
+    MASSEN m(table(), project.string(), 3);
+    EXPECT_EQ(m._XSIRC, -1);
+    EXPECT_EQ(m.ODB(), nullptr);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("Wiederholen ?"), std::string::npos);
+}
+
+TEST_F(QuantityRecords, ItemTreeNoticesKeepTheItemOzsInStep) {
+    using N = classification::OYOBNOTIFICATION;
+    const struct {
+        std::int16_t type;
+        const char* newOz;
+        std::vector<std::string> after;  // OBOZ1 per record, "-" deleted
+    } cases[] = {
+        {N::KOZCHANGED, "0201", {"020103", "0102", "0201"}},
+        {N::KDELETED, "", {"-", "0102", "-"}},
+        {N::KDUPLICATED, "0301", {"010103", "0102", "0101", "030103", "0301"}},
+        {N::KDATADUPLICATED, "0401", {"010103", "0102", "0101", "0401"}},
+        {9, "0901", {"010103", "0102", "0101"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::filesystem::remove(table());
+        for (const char* f : {"KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMABL", "KXMAPBL", "KXMAOB1"})
+            std::filesystem::remove(in("3__" + std::string(f) + ".NTX"));
+        write();
+        MASSEN m(table(), project.string(), 3);
+        ASSERT_EQ(m._XSIRC, 0);
+        data::OXDBSERVER& db = *m.ODB();
+        const char* items[] = {"010103", "0102", "0101"};
+        for (std::uint32_t r = 1; r <= 3; ++r) {
+            db.goTo(r);
+            db.FIELDPUT("OBOZ1", Value(std::string(items[r - 1])));
+        }
+        m.setOrderByName("3__KXMAOB");
+        db.goTo(2);
+        m.PROCESSOBNOTIFICATIONS({std::make_shared<N>(c.type, "0101", c.newOz, "OBOZ1")}, Value());
+        EXPECT_EQ(db.order(), 3);
+        EXPECT_EQ(db.recNo(), 2u);
+        std::vector<std::string> after;
+        for (std::uint32_t r = 1; r <= db.lastRec(); ++r) {
+            db.goTo(r);
+            after.push_back(db.deleted() ? "-" : db.getString("OBOZ1", true));
+        }
+        EXPECT_EQ(after, c.after);
+        if (c.type == N::KDUPLICATED) {  // a copy carries the whole record
+            db.goTo(4);
+            EXPECT_EQ(db.getString("OZ", true), "02");
+            EXPECT_EQ(db.getNumber("AUFM_BLATT"), 1);
+        }
+    }
+}
