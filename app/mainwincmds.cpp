@@ -168,9 +168,9 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         };
         t["VAEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(true), Value(true)}); };
         t["CMLINKSEVENT"] = [] {
-            // The explorer edits the riser tree (_XOOBS of the client) through the client's call-backs.
+            // The explorer edits the riser tree (_XOOBS of the client) through the client's
+            // call-backs; a client with status -1 has no tree to edit.
             auto links = std::make_shared<cables::OXCMLINKS>();
-            if (!links->_XOOBS) return true;
             return show("OSYSTEMDIALOG", {Value(links), Value(), Value("MODECMLINKDIALOG"),
                                           Value("CHECKCMLINKDIALOG"), Value("EXTRACMLINKDIALOG")});
         };
