@@ -15,6 +15,13 @@ namespace tamo::cables {
 
 class OXCMCABLE;
 using OXCMCABLEPTR = std::shared_ptr<OXCMCABLE>;
+struct OXCMSYMBOL;
+using OXCMSYMBOLPTR = std::shared_ptr<OXCMSYMBOL>;
+struct OXCMTR;
+using OXCMTRPTR = std::shared_ptr<OXCMTR>;
+
+// How the seek of an end symbol in the current drawing database ended.
+enum class OXCMSEEK { FOUND, NOTFOUND, NOLIBRARY };
 
 class OXCM {
 public:
@@ -25,6 +32,11 @@ public:
     // Cables of a line read from the table, not connected.
     virtual std::vector<OXCMCABLEPTR> CABLE2ARRAY(const std::string& system, const std::string& line, bool allDrawings);
     virtual bool STORECABLE(OXCMCABLE& cable);
+    // The end symbol with that CAD handle in the current drawing database
+    // (a symbol, else an external CAD object) with its library symbol.
+    virtual OXCMSEEK SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol);
+    // The raceway segment with that CAD handle, its length in drawing units; none when missing.
+    virtual OXCMTRPTR SEEKTR(const std::string& handle);
     // Drawing units to metres and back (the current drawing's settings).
     virtual double SYSTEMTOMETRIC(double value) const { return value / 1000.0; }
     virtual double METRICTOSYSTEM(double value) const { return value * 1000.0; }

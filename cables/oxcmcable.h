@@ -80,7 +80,19 @@ public:
     std::string ADDCABLE2MEMO() const;
     std::string ADDCABLE2STRING(bool padded = false, bool countOnly = false) const;
 
+    // Connection, route points and lengths.
+    OXCMCABLE& CONNECT(bool quick = false);
+    bool CHECKCONNECT(bool quick);
+    bool CONNECTFROM();
+    bool CONNECTTO();
+    bool CONNECTTR();
     bool CHECKLINKS();
+    std::vector<common::OXGPOINT3D> GETPOINTS(bool noTransition = false);
+    bool ADDPOINTS(const common::OXGPOINT3D& a, const common::OXGPOINT3D& b, std::vector<common::OXGPOINT3D>& target,
+                   bool noVertical = false) const;
+    common::OXGPOINT3D GETCONNECTIONPOINT(bool toSide, const common::OXGPOINT3D& reference) const;
+    OXCMCABLE& GETLENGTH();
+    std::vector<OXCMTRPTR> GETVIRTUALTROBJECTS();
 
     std::int16_t _XSIRC = 0;
     std::string _XCDWG, _XCSYSNR, _XCLINENR, _XCKNR, _XCSORTNR, _XCKABELART, _XCKABELDIM, _XCVA;
@@ -110,9 +122,13 @@ public:
     std::vector<OXCMADDCABLE> _XAADDCABLE;
     std::int16_t _XSICONNECT = 0;
 
+    const std::vector<common::OXGPOINT3D>& pointsFrom() const { return _XAPOINTSP1; }
+    const std::vector<common::OXGPOINT3D>& pointsTo() const { return _XAPOINTSP2; }
+
 private:
+    bool connectEnd(bool from);
+    double sumPairs(const std::vector<common::OXGPOINT3D>& points, std::size_t count) const;
     std::vector<common::OXGPOINT3D> _XAPOINTSP1, _XAPOINTSP2;
-    friend class OXCMCONNECT;
 };
 
 }  // namespace tamo::cables
