@@ -8,6 +8,7 @@
 #include "app/oysetup.h"
 #include "app/startup.h"
 #include "app/transdlg.h"
+#include "cables/oxcmlinks.h"
 #include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadcom.h"
@@ -167,7 +168,13 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)});
         };
         t["VAEVENT"] = [] { return show("KMSETTINGSDIALOG", {Value(false), Value(true), Value(true)}); };
-        t["CMLINKSEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("CMLINKS")}); };
+        t["CMLINKSEVENT"] = [] {
+            // The explorer edits the riser tree (_XOOBS of the client) through the client's
+            // call-backs; a client with status -1 has no tree to edit.
+            auto links = std::make_shared<cables::OXCMLINKS>();
+            return show("OSYSTEMDIALOG", {Value(links), Value(), Value("MODECMLINKDIALOG"),
+                                          Value("CHECKCMLINKDIALOG"), Value("EXTRACMLINKDIALOG")});
+        };
         t["SYMMANEVENT"] = [] { return show("SYMMANDIALOG"); };
         t["AOKEVENT"] = [] { return orderingSystemEvent("OXAOK.INI", "AOK.DBF"); };
         t["OXADREVENT"] = [] { return orderingSystemEvent("OXADR.INI", "ADR.DBF"); };

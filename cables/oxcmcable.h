@@ -1,0 +1,134 @@
+#pragma once
+// One cable of the cable manager: a row of "CMDATA.DBF" in memory, its
+// memo text forms, derived dimension texts, display number and name.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cables/oxcm.h"
+#include "common/geometry.h"
+
+namespace tamo::classification {
+class OYOBS;
+}
+namespace tamo::dbf {
+class Table;
+}
+namespace tamo::symbols {
+class OXSLSYM;
+}
+
+namespace tamo::cables {
+
+struct OXCMADDCABLE {
+    std::int16_t _XSIRC = 0;
+    std::string _XCKABELART;
+    std::string _XCKABELDIM;
+    std::int16_t _XSIANZAHL = 0;
+
+    std::string GETDIMENSION() const;
+    std::string ASSTRING(bool padded = false, bool countOnly = false) const;
+};
+
+// An end symbol: the drawing object's handle, position and transition, and
+// its library symbol.
+struct OXCMSYMBOL {
+    std::string _XCHANDLE;
+    std::string _XCCOORD3D;   // three comma-separated world coordinates
+    std::string _XCLINK;      // drawing-transition property
+    std::shared_ptr<symbols::OXSLSYM> _XOSLSYM;
+};
+using OXCMSYMBOLPTR = std::shared_ptr<OXCMSYMBOL>;
+
+// One raceway segment of a cable's route.
+struct OXCMTR {
+    std::string _XCHANDLE;
+    std::string _XCVA;
+    std::string _XCNAME;
+    double _XFLENGTH = 0.0;   // metres
+    common::OXGPOINT3D _XOSTART, _XOEND;
+    double _XFV1 = 0.0, _XFV2 = 0.0;
+    std::string _XCVAV{};
+};
+using OXCMTRPTR = std::shared_ptr<OXCMTR>;
+
+class OXCMCABLE {
+public:
+    OXCMCABLE(OXCMPTR engine = nullptr, std::shared_ptr<classification::OYOBS> structure = nullptr);
+
+    OXCMCABLE& READFROMDB(dbf::Table& table);
+    OXCMCABLE& CLONE(const OXCMCABLE& source);
+    bool ISEQUALTO(const OXCMCABLE& other) const;
+    bool ISLINKFROM() const { return !_XCLINKFT.empty(); }
+    bool ISLINKTO() const { return !_XCLINKTF.empty(); }
+
+    std::string GETDIMENSION() const;
+    bool GET3P() const;
+    std::string GETUSWIRESIZE() const;
+    double GETCONDUCTORSIZE() const;
+    std::string BUILDKNRSUFFIX() const;
+    std::string BUILDNAME() const { return BUILDNAME(_XCKNR); }
+    std::string BUILDNAME(const std::string& number) const;
+    std::string BUILDLEITUNGIDSTRING() const;
+    bool SETCNAME();
+
+    bool MEMO2LINEINFO(const std::string& memo);
+    std::string LINEINFO2MEMO() const;
+    bool MEMO2ADDCABLE(const std::string& memo);
+    std::string ADDCABLE2MEMO() const;
+    std::string ADDCABLE2STRING(bool padded = false, bool countOnly = false) const;
+
+    // Connection, route points and lengths.
+    OXCMCABLE& CONNECT(bool quick = false);
+    bool CHECKCONNECT(bool quick);
+    bool CONNECTFROM();
+    bool CONNECTTO();
+    bool CONNECTTR();
+    bool CHECKLINKS();
+    std::vector<common::OXGPOINT3D> GETPOINTS(bool noTransition = false);
+    bool ADDPOINTS(const common::OXGPOINT3D& a, const common::OXGPOINT3D& b, std::vector<common::OXGPOINT3D>& target,
+                   bool noVertical = false) const;
+    common::OXGPOINT3D GETCONNECTIONPOINT(bool toSide, const common::OXGPOINT3D& reference) const;
+    OXCMCABLE& GETLENGTH();
+    std::vector<OXCMTRPTR> GETVIRTUALTROBJECTS();
+
+    std::int16_t _XSIRC = 0;
+    std::string _XCDWG, _XCSYSNR, _XCLINENR, _XCKNR, _XCSORTNR, _XCKABELART, _XCKABELDIM, _XCVA;
+    std::string _XCOZ, _XCLBUB, _XCUPOS;
+    std::vector<std::string> _XATRHANDLES;
+    std::vector<OXCMTRPTR> _XATROBJECTS;
+    std::shared_ptr<classification::OYOBS> _XOOBS;
+    OXCMPTR _XOCM;
+    std::string _XCHFROM, _XCHTO;
+    std::string _XCLINKFF, _XCLINKFT, _XCLINKTF, _XCLINKTT;
+    OXCMSYMBOLPTR _XOSYMBOLFROM, _XOSYMBOLTO;
+    std::string _XCHFROMSTATUS, _XCHTOSTATUS;
+    bool _XLLENGTHP = false, _XLLENGTHT = false, _XLLENGTHG = false;
+    double _XFLENGTH = 0.0, _XFLENGTHP1 = 0.0, _XFLENGTHP2 = 0.0, _XFLENGTHP = 0.0, _XFLENGTHT = 0.0,
+           _XFLENGTHG = 0.0;
+    bool _XLLENGTHV = false;
+    double _XFLENGTHV = 0.0;
+    OXCMCABLEPTR _XOLINKEDCABLE;
+    double _XFLINKEDLENGTH = 0.0;
+    double _XFLINKEDCONVAL = 0.0;
+    std::int32_t _XILINKEDHOWMANY = 0;
+    // An entry without a value is none; it is written as an empty field.
+    std::vector<std::optional<double>> _XALINKEDADR;
+    std::string _XCKNAME;
+    std::int32_t _XIRECNO = 0;
+    std::int16_t _XSIANZAHL = 0;
+    std::vector<OXCMADDCABLE> _XAADDCABLE;
+    std::int16_t _XSICONNECT = 0;
+
+    const std::vector<common::OXGPOINT3D>& pointsFrom() const { return _XAPOINTSP1; }
+    const std::vector<common::OXGPOINT3D>& pointsTo() const { return _XAPOINTSP2; }
+
+private:
+    bool connectEnd(bool from);
+    double sumPairs(const std::vector<common::OXGPOINT3D>& points, std::size_t count) const;
+    std::vector<common::OXGPOINT3D> _XAPOINTSP1, _XAPOINTSP2;
+};
+
+}  // namespace tamo::cables

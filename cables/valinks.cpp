@@ -1,0 +1,40 @@
+#include "cables/valinks.h"
+
+#include <utility>
+
+namespace tamo::cables {
+
+VAS::~VAS() = default;
+
+std::string VAS::GETVADESCR(std::string_view code) const {
+    if (auto va = GETVA(code)) return va->_XCDESCR;
+    return "ohne Verlegungsart";
+}
+
+namespace {
+
+// Without the cable-route subsystem there are no methods: an empty list.
+class EMPTYVAS : public VAS {
+public:
+    VAPTR GETVA(std::string_view) const override { return nullptr; }
+};
+
+VALINKS builtIn() {
+    VALINKS l;
+    l.openVAS = [](const std::string&, bool) -> VASPTR { return std::make_shared<EMPTYVAS>(); };
+    l.pick = [](QWidget*, bool, const VASPTR&, const std::string&) { return VAPICKRESULT{}; };
+    return l;
+}
+
+VALINKS& slot() {
+    static VALINKS links = builtIn();
+    return links;
+}
+
+}  // namespace
+
+VALINKS& valinks() { return slot(); }
+void setValinks(VALINKS links) { slot() = std::move(links); }
+void resetValinks() { slot() = builtIn(); }
+
+}  // namespace tamo::cables

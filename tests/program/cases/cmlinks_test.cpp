@@ -1,0 +1,45 @@
+// The riser matrix command of the running program: it builds the riser
+// structure from the ordering system of the master data and hands it to the
+// explorer, which this build does not hold yet.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+size_t notAvailable(const Program& p) {
+    size_t n = 0;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) ++n;
+    return n;
+}
+
+TEST(ProgramRisers, SteigetrassenBuildsTheRiserStructureForTheExplorer) {
+    Program p("risers", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    std::ofstream(p.layout().data() + "/METADATA/OXI.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
+           "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
+           "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
+           "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
+           "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+
+    // The menu item reaches the explorer with the riser structure; the
+    // explorer is a later subsystem and gives its notice.
+    const auto before = notAvailable(p);
+    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    EXPECT_EQ(notAvailable(p), before + 1) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
