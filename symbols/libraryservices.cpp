@@ -1,0 +1,13 @@
+// The CAD services of the library tools: the overview file (a routine) and
+// the update-set import (a dialog class).
+#include "cadlink/dispatchtable.h"
+#include "symbols/oxsldoc.h"
+#include "symbols/symlinks.h"
+
+namespace tamo::symbols {
+
+void installLibraryServices() {
+    cadlink::registerRoutine("OXSLDOC", [](cadlink::TAMOCADCOM&) { OXSLDOC(); });
+}
+
+}  // namespace tamo::symbols
