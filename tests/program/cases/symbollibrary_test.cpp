@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/dbf/dbf.h"
 #include "symbols/tests/libfixture.h"
 #include "tests/program/harness.h"
 
@@ -43,6 +44,54 @@ TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
         EXPECT_EQ(text.find("G;Standard", 1), std::string::npos) << text;
     }
     EXPECT_TRUE(p.end()) << p.problem();
+}
+
+std::string dump(const Program& p) {
+    std::string out = "\nshown:\n";
+    for (const auto& f : p.shown()) {
+        for (const auto& x : f) out += x + " | ";
+        out += "\n";
+    }
+    return out + "output:\n" + p.errorOutput();
+}
+
+TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
+    Program p("symupdate");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    installLibrary(p);
+    // The set: the same library, its library 004 imported as 012.
+    const std::string set = p.layout().root + "/SET";
+    stdfs::create_directories(set);
+    {
+        struct Builder : symbols::testing::LibraryTest {
+            void TestBody() override {}
+            using LibraryTest::buildLibrary;
+        } builder;
+        builder.buildLibrary(set);
+    }
+    std::ofstream(set + "/LIB.UPD", std::ios::binary)
+        << "[LIB]\r\nDescr=Eigene\r\nInLIB=004\r\nOutLib=012\r\nDone=0\r\n";
+    p.setScript("dialog SYMUPDATEDIALOG\n"
+                "  press PBCANCEL\n"
+                "dialog SYMUPDATEDIALOG\n"
+                "  set SLEFILE " + set + "/LIB.UPD\n"
+                "  press PBOK\n"
+                "box 1 Symbol-Update\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    const std::string updText = readAll(set + "/LIB.UPD");
+    EXPECT_NE(updText.find("Done=1"), std::string::npos) << updText << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    bool found = false;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/OXSL.DBF", dbf::Share::Shared, std::nullopt, true));
+        for (t.goTop(); !t.eof(); t.skip(1)) found = found || t.getString("OZ", true) == "01201010001";
+    }
+    EXPECT_TRUE(found) << dump(p);
 }
 
 }  // namespace
