@@ -22,6 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -59,7 +60,35 @@ void errorBox(QWidget* owner, const std::string& text, const std::string& captio
     app::MBOX(app::handleOf(owner), text, caption, gui::MB_ICONERROR | gui::MB_TASKMODAL);
 }
 
+ResourceMergeStep& mergeStep() {
+    static ResourceMergeStep step;
+    return step;
+}
+
+void openingMarks(QWidget*, std::vector<classification::OYOBPTR>& items) {
+    for (auto& item : items) item->_XUCARGO = Value(item->_XUCARGO.isNil());
+}
+
+std::vector<std::string> memoLines(const Value& data) {
+    std::vector<std::string> out;
+    const std::string text = data.isText() ? data.text() : std::string();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        out.push_back(common::trimSpaces(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+void addOnce(std::vector<std::string>& list, const std::string& entry) {
+    if (!entry.empty() && std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+}
+
 }  // namespace
+
+void setResourceMergeStep(ResourceMergeStep step) { mergeStep() = std::move(step); }
 
 bool OXSLUPDATELIB::READFROMFILE(const std::string& path) {
     _XCFILE = path;
@@ -177,6 +206,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         }
     }
 
+    bool wholeTree = false;
     if (std::atoi(set._XCOUTLIB.c_str()) > 0) {
         set._XCOUTLIB = common::trimSpaces(set._XCOUTLIB);
         if (libTree->SEEKOB(set._XCOUTLIB)) {
@@ -201,6 +231,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
             return false;
         }
         set._XCOUTLIB = pick._XCITEM;
+        wholeTree = true;
     }
     const std::string outOz = set._XCOUTLIB;
 
@@ -241,6 +272,93 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
 
     // The library is loaded afresh for every later user.
     if (auto* dm = objects::docManager()) dm->GETSLOBJECT();
+    OXSL* lib = documentLibrary();
+    if (!lib) {
+        // Symbols and groups are in; the resources cannot be merged without
+        // the library, so the set stays pending and says why.
+        errorBox(owner, app::_T("Symbolbibliothek kann nicht geladen werden."), "Fehler");
+        return false;
+    }
+
+    // The layers, types, applications, tags and system layers the library uses.
+    std::vector<std::string> wanted;
+    const auto lines = memoLines(setLib->_XUDATA);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == "[ATTDEF]") {
+            if (i + 3 < lines.size()) addOnce(wanted, "002" + lines[i + 3]);
+            i += 5;
+        } else if (lines[i] == "[LAYER]") {
+            std::size_t j = i + 2;
+            for (; j < lines.size() && lines[j] != "[ENDLAYER]"; ++j) addOnce(wanted, "002" + lines[j]);
+            i = j;
+        }
+    }
+    if (lib->_XOOBS)
+        for (const auto& item : lib->_XOOBS->_XAOBLIST)
+            if (item->_XCOZ.rfind(outOz, 0) == 0 && item->_XCOZ != outOz)
+                for (const auto& line : memoLines(item->_XUDATA)) addOnce(wanted, line);
+    if (wholeTree) {
+        data::OXDBSERVERPTR tree;
+        if (data::OOPEN_DBF(joinPath(setDir, "OXSLGR.DBF"), "", true, tree, true)) {
+            for (tree->goTop(); !tree->eof(); tree->skip(1)) {
+                const std::string oz = tree->getString("OZ", true);
+                const std::string sys = oz.substr(0, 3);
+                if (sys == "004" || sys == "005" || sys == "006") addOnce(wanted, oz);
+            }
+            data::CLOSEDB(tree.get());
+        }
+    }
+    std::sort(wanted.begin(), wanted.end());
+
+    std::vector<classification::OYOBPTR> chosen;
+    std::string currentSys = system->_XCOZ;
+    std::unique_ptr<OYOBS> setSys, libSys;
+    auto append = [&](const classification::OYOBPTR& item) {
+        item->_XUCARGO = Value();
+        if (auto counterpart = libSys->SEEKOB(item->_XCOZ)) item->_XUCARGO = Value(counterpart->_XCDESCR);
+        chosen.push_back(item);
+    };
+    for (const auto& entry : wanted) {
+        if (entry.size() <= 3) continue;
+        const std::string sysOz = entry.substr(0, 3);
+        if (sysOz != currentSys || !setSys) {
+            const auto sys = systems.GETOSYSTEMBYOZ(sysOz);
+            if (!sys) continue;
+            currentSys = sysOz;
+            setSys = std::make_unique<OYOBS>(joinPath(setDir, "OXSLGR.DBF"), sys);
+            libSys = std::make_unique<OYOBS>(joinPath(libDir, "OXSLGR.DBF"), sys);
+        }
+        auto item = setSys->SEEKOB(entry.substr(3));
+        if (!item) continue;
+        const auto sys = systems.GETOSYSTEMBYOZ(sysOz);
+        const int width1 = sys && sys->_XOOZMASK ? sys->_XOOZMASK->levelWidth(1) : 0;
+        if (width1 > 0 && static_cast<int>(item->_XCOZ.size()) > width1) {
+            const std::string top = item->_XCOZ.substr(0, width1);
+            const bool listed = std::any_of(chosen.begin(), chosen.end(), [&](const auto& c) { return c->_XCOZ == top; });
+            if (!listed)
+                if (auto parent = setSys->SEEKOB(top)) append(parent);
+        }
+        append(item);
+    }
+
+    (mergeStep() ? mergeStep() : ResourceMergeStep(openingMarks))(owner, chosen);
+
+    for (const auto& item : chosen) {
+        if (!item->_XUCARGO.isLogical() || !item->_XUCARGO.logical()) continue;
+        OYOBSPTR tree;
+        const std::string sysOz = item->_XCOSOZ;
+        if (sysOz == "002") tree = lib->_XOLAYERS;
+        else if (sysOz == "003") tree = lib->_XOTYPES;
+        else if (sysOz == "004") tree = lib->_XOAPPS;
+        else if (sysOz == "005") tree = lib->_XOATTS;
+        else if (sysOz == "006") tree = lib->_XOSYSTEMLAYERS;
+        if (!tree) continue;
+        item->_XUCARGO = Value();
+        if (auto existing = tree->SEEKOB(item->_XCOZ)) tree->CHANGEOB(*existing, *item);
+        else tree->INSERTOB(item, false, false);
+    }
+    for (const auto& tree : {lib->_XOLAYERS, lib->_XOTYPES, lib->_XOAPPS, lib->_XOATTS, lib->_XOSYSTEMLAYERS})
+        if (tree) tree->SAVE2DB();
 
     set._XLDONE = true;
     set.SAVE2FILE();

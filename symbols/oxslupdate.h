@@ -8,9 +8,20 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "classification/oyob.h"
+
 class QWidget;
 
 namespace tamo::symbols {
+
+// The choice of the dependent resources to copy: each item's cargo holds the
+// text of the library's counterpart (nothing when the library lacks it) and
+// comes back as a logical, true for "copy or overwrite". The built-in keeps what the library has and copies
+// what it lacks; the symbol manager's dialog plugs in here.
+using ResourceMergeStep = std::function<void(QWidget* owner, std::vector<classification::OYOBPTR>& items)>;
+void setResourceMergeStep(ResourceMergeStep step);
 
 class OXSLUPDATELIB {
 public:
