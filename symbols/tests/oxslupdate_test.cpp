@@ -147,6 +147,21 @@ TEST_F(UpdateSet, CraftedSetsAreRefusedWithNothingChangedButTheBackups) {
     }
 }
 
+TEST_F(UpdateSet, CheckFilesSkipsDoneSetsAndSetFileTakesThem) {
+    const std::string import = settings_.symbols + "/Import";
+    testsupport::writeAll(import + "/A.UPD", "[LIB]\r\nInLIB=005\r\n");  // no Done: counts as done
+    testsupport::writeAll(import + "/B.UPD", "[LIB]\r\nInLIB=006\r\nDone=0\r\n");
+    testsupport::writeAll(import + "/C.TXT", "[LIB]\r\nDone=0\r\n");
+    OXSLUPDATE update(nullptr);
+    update.CHECKFILES();
+    ASSERT_EQ(update.IHOWMANY(), 1);
+    EXPECT_EQ(update._XASETS[0]->_XCINLIB, "006");
+    update.SETFILE(import + "/A.UPD");
+    ASSERT_EQ(update.IHOWMANY(), 1);
+    EXPECT_TRUE(update._XASETS[0]->_XLDONE);
+    EXPECT_EQ(update._XASETS[0]->_XCINLIB, "005");
+}
+
 TEST_F(UpdateSet, PathOfTheSetMustStayInTheImportFolder) {
     OXSLUPDATELIB set;
     set._XCPATH = "../../etc";
