@@ -54,7 +54,13 @@ bool staysInside(const std::string& path) {
     return true;
 }
 
-std::string importFolder() { return joinPath(symbolSettings().symbolFileDirectory(), "Import"); }
+// Below the installation's symbol-library folder, which the symbol folder
+// setting may redirect elsewhere.
+std::string importFolder() {
+    const auto* setup = app::appObject();
+    const std::string root = setup ? setup->CILIB() : symbolSettings().symbolFileDirectory();
+    return joinPath(root, "Import");
+}
 
 void errorBox(QWidget* owner, const std::string& text, const std::string& caption) {
     app::MBOX(app::handleOf(owner), text, caption, gui::MB_ICONERROR | gui::MB_TASKMODAL);
