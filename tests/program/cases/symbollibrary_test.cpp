@@ -94,5 +94,22 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
     EXPECT_TRUE(found) << dump(p);
 }
 
+TEST(SymbolLibrary, Service797WithAnUnwritableSymbolFolderAnswersCancel) {
+    Program p("symupdatero");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // A regular file in place of the symbol folder: nothing can be written
+    // below it, not even by root.
+    const std::string symbols = p.layout().data() + "/SYMLIBS";
+    stdfs::remove_all(symbols);
+    std::ofstream(symbols) << "x";
+    p.setScript("box 1 \n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_TRUE(p.shown("dialog").empty()) << dump(p);
+    EXPECT_EQ(p.shown("box").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
