@@ -81,7 +81,9 @@ std::vector<std::string> memoLines(const Value& data) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = text.find('\n', start);
-        out.push_back(common::trimSpaces(text.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        out.push_back(common::trimSpaces(line));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -317,12 +319,14 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     std::sort(wanted.begin(), wanted.end());
 
     std::vector<classification::OYOBPTR> chosen;
+    std::vector<std::string> chosenSystems;  // system OZ of each element
     std::string currentSys = system->_XCOZ;
     std::unique_ptr<OYOBS> setSys, libSys;
     auto append = [&](const classification::OYOBPTR& item) {
         item->_XUCARGO = Value();
         if (auto counterpart = libSys->SEEKOB(item->_XCOZ)) item->_XUCARGO = Value(counterpart->_XCDESCR);
         chosen.push_back(item);
+        chosenSystems.push_back(currentSys);
     };
     for (const auto& entry : wanted) {
         if (entry.size() <= 3) continue;
@@ -349,10 +353,11 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
 
     (mergeStep() ? mergeStep() : ResourceMergeStep(openingMarks))(owner, chosen);
 
-    for (const auto& item : chosen) {
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const auto& item = chosen[i];
         if (!item->_XUCARGO.isLogical() || !item->_XUCARGO.logical()) continue;
         OYOBSPTR tree;
-        const std::string sysOz = item->_XCOSOZ;
+        const std::string& sysOz = chosenSystems[i];
         if (sysOz == "002") tree = lib->_XOLAYERS;
         else if (sysOz == "003") tree = lib->_XOTYPES;
         else if (sysOz == "004") tree = lib->_XOAPPS;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/dbf/dbf.h"
 #include "symbols/tests/libfixture.h"
@@ -92,6 +93,47 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
         for (t.goTop(); !t.eof(); t.skip(1)) found = found || t.getString("OZ", true) == "01201010001";
     }
     EXPECT_TRUE(found) << dump(p);
+}
+
+// Layers: one the library has (kept as it is) and one it lacks (copied).
+TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
+    Program p("symupdatelayers");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    installLibrary(p);
+    const std::string set = p.layout().root + "/SET";
+    stdfs::create_directories(set);
+    struct Builder : symbols::testing::LibraryTest {
+        void TestBody() override {}
+        using LibraryTest::buildLibrary;
+        using LibraryTest::buildTrees;
+    } builder;
+    builder.buildLibrary(set);
+    auto rows = symbols::testing::fixtureRows("oxslgr.tsv");
+    for (auto& r : rows) {
+        if (r[0] == "001002") r[4] = "[LAYER]\r\n001\r\n002001001\r\n001009\r\n[ENDLAYER]\r\n";
+        if (r[0] == "002001001") r[1] = "GEAENDERT";
+    }
+    rows.push_back({"002001009", "NEU-LAYER", "", "", ""});
+    builder.buildTrees(set + "/OXSLGR.DBF", rows);
+    std::ofstream(set + "/LIB.UPD", std::ios::binary) << "[LIB]\r\nDescr=Elektro\r\nInLIB=002\r\nOutLib=012\r\nDone=0\r\n";
+    p.setScript("dialog SYMUPDATEDIALOG\n"
+                "  set SLEFILE " + set + "/LIB.UPD\n"
+                "  press PBOK\n"
+                "box 1 Symbol-Update\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_NE(readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
+    std::map<std::string, std::string> items;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/OXSLGR.DBF", dbf::Share::Shared, std::nullopt, true));
+        for (t.goTop(); !t.eof(); t.skip(1)) items[t.getString("OZ", true)] = t.getString("DESCR", true);
+    }
+    EXPECT_EQ(items["002001009"], "NEU-LAYER") << dump(p);
+    EXPECT_EQ(items["002001001"], "E-LICHT-SYM");
+    EXPECT_EQ(items.count("001012"), 1u);
 }
 
 TEST(SymbolLibrary, Service797WithAnUnwritableSymbolFolderAnswersCancel) {
