@@ -14,6 +14,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
+#include "common/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/fileutil.h"
@@ -188,6 +189,9 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         data::CLOSEDB(target.get());
     };
 
+    auto prompt = std::make_unique<common::PROMPTDIALOG>(owner, "Kopiere Daten");
+    prompt->show();
+    prompt->DISPLAY("Prüfe Daten ...");
     classification::OYOSYSTEMS systems(joinPath(libDir, "OXSL.INI"));
     const auto system = systems.GETOSYSTEMBYINDEX(1);
     if (!system) {
@@ -244,6 +248,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     const std::string outOz = set._XCOUTLIB;
 
     // From here on the import runs to its end.
+    prompt->DISPLAY(app::_T("Kopiere Bibliothek:") + " " + setLib->_XCDESCR + "...", true);
     const std::string symDir = joinPath(symbolSettings().symbolFileDirectory(), outOz);
     std::error_code ec;
     stdfs::create_directories(symDir, ec);
@@ -275,6 +280,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     libTree->MERGEOBS(setTree, libOz, false, true, outOz);
     libTree->SAVE2DB();
     libTree->_XLNOMACROS = false;
+    prompt.reset();
     closeTables();
     data::DELETE_IF_EXIST(joinPath(libDir, "OXSL.IX1"));
 
