@@ -70,6 +70,7 @@ public:
 void installSymbolDialogs() {
     static PickLayerLinks links;
     setSymbolDialogLinks(&links);
+    installLibraryServices();
 }
 
 }  // namespace tamo::symbols

@@ -73,5 +73,7 @@ void setSymbolDialogLinks(SymbolDialogLinks* links);  // nullptr: the built-in o
 
 // Installs the symbol dialogs of this folder in the program's wiring.
 void installSymbolDialogs();
+// The CAD services of the library's update sets and overview file.
+void installLibraryServices();
 
 }  // namespace tamo::symbols

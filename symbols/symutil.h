@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::symbols::util {
@@ -22,6 +23,12 @@ inline std::string upperAscii(std::string s) {
 
 inline std::string joinPath(const std::string& a, const std::string& b) {
     return (std::filesystem::path(a) / b).string();
+}
+
+// A name in a folder by the file layer's rules (a backslash from outside is
+// a separator too).
+inline std::string joinFolder(const std::string& folder, const std::string& name) {
+    return fs::join(folder, name).string();
 }
 
 inline bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

@@ -1,0 +1,129 @@
+#include "symbols/symutil.h"
+#include "symbols/convertoldlib.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oysetup.h"
+#include "common/iconconvert.h"
+#include "common/strings.h"
+#include "data/fileutil.h"
+#include "data/findfile.h"
+#include "data/oopendbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
+#include "symbols/symlinks.h"
+
+namespace tamo::symbols {
+
+namespace {
+
+using util::joinFolder;
+
+struct GroupRow {
+    const char* id;
+    const char* oz;
+    int count = 0;
+};
+
+// The last row ("S1") also takes every code the table does not know.
+std::vector<GroupRow> groupTable() {
+    return {{"V", "0020101"},  {"L", "0020102"},  {"I", "0020103"},  {"FD", "0020104"}, {"FS", "0020105"},
+            {"FT", "0020106"}, {"FB", "0020107"}, {"FE", "0020108"}, {"FA", "0020109"}, {"FL", "0020110"},
+            {"FF", "0020111"}, {"B", "0020113"},  {"S1", "0020114"}};
+}
+
+std::string upperTrim(std::string s) {
+    s = common::trimSpaces(s);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+GroupRow& rowOf(std::vector<GroupRow>& rows, const std::string& oldId) {
+    const std::string id = upperTrim(oldId);
+    for (auto& r : rows)
+        if (id == r.id) return r;
+    return rows.back();
+}
+
+
+}  // namespace
+
+std::string oldLibraryGroup(const std::string& oldId) {
+    auto rows = groupTable();
+    return rowOf(rows, oldId).oz;
+}
+
+std::string oldSymbolName(const std::string& symbolNumber) {
+    return "I" + common::LEAD0(std::atol(common::trimSpaces(symbolNumber).c_str()), 3);
+}
+
+bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
+    const app::WindowHandle handle = app::handleOf(owner);
+    const std::string iniFile = joinFolder(app::iniDirectory(), app::appObject() ? app::appObject()->COLDINIFILE()
+                                                                                 : std::string("OXF.INI"));
+    const std::string inDir = common::trimSpaces(profile::getString(iniFile, "tamoCAD path", "IN", ""));
+    const std::string sldDir = common::trimSpaces(profile::getString(iniFile, "tamoCAD path", "IN_SLD", ""));
+    if (inDir.empty()) {
+        app::MBOX(handle, "Kann Symbolverzeichnis 'IN' nicht ermitteln.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    if (sldDir.empty()) {
+        app::MBOX(handle, "Kann Symbolverzeichnis 'IN_SLD' nicht ermitteln.", "Fehler", gui::MB_ICONERROR);
+        return false;
+    }
+    data::OXDBSERVERPTR icons;
+    if (!data::OOPEN_DBF(joinFolder(sldDir, "ICONS.DBF"), "", true, icons)) return false;
+
+    // Library 002 is emptied before any old symbol is looked at.
+    const int ozPos = symbols.fieldPos("OZ");
+    symbols.goTop();
+    while (!symbols.eof()) {
+        if (symbols.getString(ozPos).rfind("002", 0) == 0) symbols.deleteRecord();
+        symbols.skip(1);
+    }
+    symbols.pack();
+
+    auto rows = groupTable();
+    common::CONVERTICONDIALOG canvas(owner);
+    canvas.show();
+    const std::string target = joinFolder(symbolSettings().symbolFileDirectory(), "002");
+    std::error_code ec;
+    std::filesystem::create_directories(target, ec);
+
+    for (icons->goTop(); !icons->eof(); icons->skip(1)) {
+        const std::string name = oldSymbolName(icons->getString("SYMBOL"));
+        const std::string dwg = joinFolder(inDir, name + ".DWG");
+        const std::string sld = joinFolder(sldDir, name + ".SLD");
+        if (!data::FINDFILE(dwg) || !data::FINDFILE(sld)) continue;
+        const std::string oldId = upperTrim(icons->getString("ID"));
+        GroupRow& row = rowOf(rows, oldId);
+        data::COPYFILE32(fs::resolvePath(dwg).string(), joinFolder(target, name + ".DWG"), false);
+        data::COPYFILE32(fs::resolvePath(sld).string(), joinFolder(target, name + ".SLD"), false);
+        canvas.CONVERTIMAGE(joinFolder(target, name));
+        ++row.count;
+        int insMode = 1;
+        if (oldId == "V") insMode = 3;
+        else if (upperTrim(icons->getString("INSMODE")) == "V") insMode = 2;
+        symbols.appendBlank();
+        symbols.putString("OZ", std::string(row.oz) + common::LEAD0(row.count, 4));
+        symbols.putString("DESCR", icons->getString("DESCR", true));
+        symbols.putString("DWG", name);
+        symbols.putNumber("INSMODE", insMode);
+        for (const char* f : {"SX", "SY", "LX", "LY", "VX", "VY"}) symbols.putString(f, "1");
+        symbols.commit();
+    }
+    canvas.hide();
+    data::CLOSEDB(icons.get());
+    return true;
+}
+
+}  // namespace tamo::symbols

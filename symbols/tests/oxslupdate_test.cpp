@@ -1,0 +1,196 @@
+// Importing a library update set: numbers, symbol records, files, groups,
+// backups and the set file; and the sets that must be refused untouched.
+#include "platform/gui/dialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
+#include "symbols/oxslupdate.h"
+#include "symbols/tests/libfixture.h"
+
+namespace tamo::symbols::testing {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class UpdateSet : public LibraryTest {
+public:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        set_ = folder_.file("SET");
+        stdfs::create_directories(set_);
+        buildTrees(set_ + "/OXSLGR.DBF", {{"001005", "Importiert", "", "", "[LAYER]\n001\n001001\n[ENDLAYER]\n"},
+                                          {"00100501", "Gruppe", "", "", ""},
+                                          {"0010050101", "Untergruppe", "", "", ""},
+                                          {"001006", "Andere", "", "", ""}});
+        symbolsOf(set_, {{"00501010001", "S1", "SY;00501010002"},
+                         {"00501010002", "S2", "sy;00401010001"},
+                         {"00601010001", "S3", ""}});
+        for (const char* f : {"S1.DWG", "S1_40.BMP", "S2.SLD", "S3.DWG", "vltCells.cel"})
+            testsupport::writeAll(stdfs::path(set_) / f, f);
+        upd_ = set_ + "/LIB.UPD";
+        ini("Descr", "Neue Leuchten");
+        ini("InLIB", "005");
+        ini("OutLib", "012");
+        ini("Done", "0");
+    }
+
+    void symbolsOf(const std::string& dir, const std::vector<std::vector<std::string>>& rows) {
+        data::OXDBSERVER t;
+        ASSERT_TRUE(t.create(dir + "/OXSL.DBF", OXSLSYMS::newTableStructure()));
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("OZ", r[0]);
+            t.putString("DWG", r[1]);
+            t.putString("VIS", r[2]);
+            t.putString("DESCR", "Symbol " + r[1]);
+            ASSERT_TRUE(t.commit());
+        }
+        t.close();
+    }
+    void ini(const std::string& key, const std::string& value) { profile::writeString(upd_, "LIB", key, value); }
+
+    bool import() {
+        OXSLUPDATE update(nullptr);
+        update.SETFILE(upd_);
+        return update.IMPORTLIB(*update._XASETS.at(0), set_);
+    }
+
+    // OZ and VIS of every record of the library's symbol table.
+    std::vector<std::string> library() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(table()));
+        for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(t.getString("OZ", true) + "|" + t.getString("VIS", true));
+        return out;
+    }
+    std::vector<std::string> groups() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(settings_.master + "/OXSLGR.DBF"));
+        for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(t.getString("OZ", true));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    bool backup(int n) const {
+        for (const char* f : {"OXSL.DBF", "OXSLGR.DBF"})
+            if (!stdfs::exists(settings_.master + "/" + f + ".UPDSAVE" + std::to_string(n))) return false;
+        return true;
+    }
+
+    std::string set_, upd_;
+};
+
+TEST_F(UpdateSet, ImportsLibrary005AsLibrary012) {
+    const auto before = library();
+    gui::test::queueAnswer(gui::IDOK);  // the notice
+    // Without a document manager the resources cannot be merged: the set
+    // stays pending, with symbols and groups imported.
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(import());
+    EXPECT_EQ(profile::getString(upd_, "LIB", "Done", ""), "0");
+    ini("Done", "1");
+    auto after = library();
+    ASSERT_EQ(after.size(), before.size() + 2);
+    EXPECT_EQ(after[before.size()], "01201010001|SY;01201010002");
+    EXPECT_EQ(after[before.size() + 1], "01201010002|sy;00401010001");
+    EXPECT_TRUE(exists("012", "S1.DWG"));
+    EXPECT_TRUE(exists("012", "S1_40.BMP"));
+    EXPECT_TRUE(exists("012", "S2.SLD"));
+    EXPECT_TRUE(exists("012", "vltCells.cel"));
+    EXPECT_FALSE(exists("012", "S3.DWG"));
+    const auto g = groups();
+    for (const char* oz : {"001012", "00101201", "0010120101"})
+        EXPECT_NE(std::find(g.begin(), g.end(), oz), g.end()) << oz;
+    EXPECT_EQ(std::find(g.begin(), g.end(), "001006"), g.end());
+    EXPECT_TRUE(backup(1));
+    EXPECT_EQ(profile::getString(upd_, "LIB", "OutLib", ""), "012");
+
+    // A second import of the same number stops; the backups count on.
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(import());
+    EXPECT_TRUE(backup(2));
+    EXPECT_EQ(library(), after);
+}
+
+TEST_F(UpdateSet, CraftedSetsAreRefusedWithNothingChangedButTheBackups) {
+    struct Case {
+        const char* what;
+        std::function<void(UpdateSet&)> spoil;
+    };
+    const Case cases[] = {
+        {"OutLib of four digits", [](UpdateSet& t) { t.ini("OutLib", "0012"); }},
+        {"OutLib with a path", [](UpdateSet& t) { t.ini("OutLib", "12/../.."); }},
+        {"InLIB missing from the tree", [](UpdateSet& t) { t.ini("InLIB", "007"); }},
+        {"symbol name steps up", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", "../../evil", ""}}); }},
+        {"symbol name with a backslash", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", "a\\b", ""}}); }},
+        {"symbol name a dot", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", ".", ""}}); }},
+        {"empty symbol name", [](UpdateSet& t) { t.symbolsOf(t.set_, {{"00501010001", "", ""}}); }},
+    };
+    const auto before = library();
+    const auto groupsBefore = groups();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.spoil(*this);
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::queueAnswer(gui::IDOK);
+        gui::test::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(import());
+        EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
+        EXPECT_TRUE(backup(++n));
+        EXPECT_EQ(library(), before);
+        EXPECT_EQ(groups(), groupsBefore);
+        EXPECT_FALSE(stdfs::exists(settings_.symbols + "/012"));
+        EXPECT_EQ(profile::getString(upd_, "LIB", "Done", ""), "0");
+    }
+}
+
+TEST_F(UpdateSet, CheckFilesSkipsDoneSetsAndSetFileTakesThem) {
+    const std::string import = settings_.symbols + "/Import";
+    testsupport::writeAll(import + "/A.UPD", "[LIB]\r\nInLIB=005\r\n");  // no Done: counts as done
+    testsupport::writeAll(import + "/B.UPD", "[LIB]\r\nInLIB=006\r\nDone=0\r\n");
+    testsupport::writeAll(import + "/C.TXT", "[LIB]\r\nDone=0\r\n");
+    OXSLUPDATE update(nullptr);
+    update.CHECKFILES();
+    ASSERT_EQ(update.IHOWMANY(), 1);
+    EXPECT_EQ(update._XASETS[0]->_XCINLIB, "006");
+    update.SETFILE(import + "/A.UPD");
+    ASSERT_EQ(update.IHOWMANY(), 1);
+    EXPECT_TRUE(update._XASETS[0]->_XLDONE);
+    EXPECT_EQ(update._XASETS[0]->_XCINLIB, "005");
+}
+
+TEST_F(UpdateSet, PathOfTheSetMustStayInTheImportFolder) {
+    OXSLUPDATELIB set;
+    set._XCPATH = "../../etc";
+    EXPECT_FALSE(OXSLUPDATE::checkSet(set, "").empty());
+    set._XCPATH = "/etc";
+    EXPECT_FALSE(OXSLUPDATE::checkSet(set, "").empty());
+    set._XCPATH = "Sets\\Neu";
+    EXPECT_TRUE(OXSLUPDATE::checkSet(set, "").empty());
+    for (const char* out : {"", "0", "000", "abc", "012"}) {
+        set._XCOUTLIB = out;
+        EXPECT_TRUE(OXSLUPDATE::checkSet(set, "").empty()) << out;
+    }
+}
+
+TEST_F(UpdateSet, CancelledPickListChangesNothingButTheBackups) {
+    ini("OutLib", "");
+    const auto before = library();
+    gui::test::queueAnswer(gui::IDOK);
+    std::string caption;
+    gui::test::onDialog("PICKCOLLECTIONDIALOG", [&caption](gui::Dialog& d) {
+        caption = d.caption();
+        d.pressEscape();
+    });
+    EXPECT_FALSE(import());
+    EXPECT_EQ(library(), before);
+    EXPECT_NE(caption.find("Importieren als Bibliothek"), std::string::npos) << caption;
+    EXPECT_TRUE(backup(1));
+    EXPECT_EQ(profile::getString(upd_, "LIB", "Done", ""), "0");
+}
+
+}  // namespace
+}  // namespace tamo::symbols::testing

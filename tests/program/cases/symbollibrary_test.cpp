@@ -1,0 +1,148 @@
+// The symbol library's services for the CAD side in the running program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/dbf/dbf.h"
+#include "symbols/tests/libfixture.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The fixture library of the symbol tests as the installation's library.
+void installLibrary(const Program& p) {
+    struct Builder : symbols::testing::LibraryTest {
+        void TestBody() override {}
+        using LibraryTest::buildLibrary;
+    } builder;
+    builder.buildLibrary(p.layout().data() + "/METADATA");
+}
+
+TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
+    Program p("doclib");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    installLibrary(p);
+    p.allowFile("doclib");
+    ASSERT_TRUE(p.start()) << p.problem();
+    const std::string file = p.layout().temp() + "/doclib/DOCLIB.DAT";
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(p.service(738)) << p.errorOutput();
+        const std::string text = readAll(file);
+        // Twice gives the same file: it is replaced, never appended to.
+        EXPECT_EQ(text.rfind("G;Standard\r\nG;Elektro\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find("D;Deckenleuchte\r\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("G;Standard", 1), std::string::npos) << text;
+    }
+    EXPECT_TRUE(p.end()) << p.problem();
+}
+
+TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
+    Program p("symupdate");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    installLibrary(p);
+    // The set: the same library, its library 004 imported as 012.
+    const std::string set = p.layout().root + "/SET";
+    stdfs::create_directories(set);
+    {
+        struct Builder : symbols::testing::LibraryTest {
+            void TestBody() override {}
+            using LibraryTest::buildLibrary;
+        } builder;
+        builder.buildLibrary(set);
+    }
+    std::ofstream(set + "/LIB.UPD", std::ios::binary)
+        << "[LIB]\r\nDescr=Eigene\r\nInLIB=004\r\nOutLib=012\r\nDone=0\r\n";
+    p.setScript("dialog SYMUPDATEDIALOG\n"
+                "  press PBCANCEL\n"
+                "dialog SYMUPDATEDIALOG\n"
+                "  set SLEFILE " + set + "/LIB.UPD\n"
+                "  press PBOK\n"
+                "box 1 Symbol-Update\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    const std::string updText = readAll(set + "/LIB.UPD");
+    EXPECT_NE(updText.find("Done=1"), std::string::npos) << updText << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    bool found = false;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/OXSL.DBF", dbf::Share::Shared, std::nullopt, true));
+        for (t.goTop(); !t.eof(); t.skip(1)) found = found || t.getString("OZ", true) == "01201010001";
+    }
+    EXPECT_TRUE(found) << dump(p);
+}
+
+// Layers: one the library has (kept as it is) and one it lacks (copied).
+TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
+    Program p("symupdatelayers");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    installLibrary(p);
+    const std::string set = p.layout().root + "/SET";
+    stdfs::create_directories(set);
+    struct Builder : symbols::testing::LibraryTest {
+        void TestBody() override {}
+        using LibraryTest::buildLibrary;
+        using LibraryTest::buildTrees;
+    } builder;
+    builder.buildLibrary(set);
+    auto rows = symbols::testing::fixtureRows("oxslgr.tsv");
+    for (auto& r : rows) {
+        if (r[0] == "001002") r[4] = "[LAYER]\r\n001\r\n002001001\r\n001009\r\n[ENDLAYER]\r\n";
+        if (r[0] == "002001001") r[1] = "GEAENDERT";
+    }
+    rows.push_back({"002001009", "NEU-LAYER", "", "", ""});
+    builder.buildTrees(set + "/OXSLGR.DBF", rows);
+    std::ofstream(set + "/LIB.UPD", std::ios::binary) << "[LIB]\r\nDescr=Elektro\r\nInLIB=002\r\nOutLib=012\r\nDone=0\r\n";
+    p.setScript("dialog SYMUPDATEDIALOG\n"
+                "  set SLEFILE " + set + "/LIB.UPD\n"
+                "  press PBOK\n"
+                "box 1 Symbol-Update\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_NE(readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
+    std::map<std::string, std::string> items;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/OXSLGR.DBF", dbf::Share::Shared, std::nullopt, true));
+        for (t.goTop(); !t.eof(); t.skip(1)) items[t.getString("OZ", true)] = t.getString("DESCR", true);
+    }
+    EXPECT_EQ(items["002001009"], "NEU-LAYER") << dump(p);
+    EXPECT_EQ(items["002001001"], "E-LICHT-SYM");
+    EXPECT_EQ(items.count("001012"), 1u);
+}
+
+TEST(SymbolLibrary, Service797WithAnUnwritableSymbolFolderAnswersCancel) {
+    Program p("symupdatero");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // A regular file in place of the symbol folder: nothing can be written
+    // below it, not even by root.
+    const std::string symbols = p.layout().data() + "/SYMLIBS";
+    stdfs::remove_all(symbols);
+    std::ofstream(symbols) << "x";
+    p.setScript("box 1 \n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.service(797)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_TRUE(p.shown("dialog").empty()) << dump(p);
+    EXPECT_EQ(p.shown("box").size(), 1u) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
