@@ -19,6 +19,11 @@ class Table;
 namespace tamo::symbols {
 class OXSLSYM;
 }
+namespace tamo::objects {
+class OXIOBJECT;
+class OXIOBJECTSETTINGS;
+struct SymbolRecord;
+}
 
 namespace tamo::cables {
 
@@ -39,6 +44,11 @@ struct OXCMSYMBOL {
     std::string _XCCOORD3D;   // three comma-separated world coordinates
     std::string _XCLINK;      // drawing-transition property
     std::shared_ptr<symbols::OXSLSYM> _XOSLSYM;
+    std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};   // the placed symbol's drawing object
+    std::shared_ptr<objects::SymbolRecord> _XOSYM{};    // its row of the library's symbol table
+
+    // Keeps the object, its world position and transition, and looks up its library symbol.
+    static std::shared_ptr<OXCMSYMBOL> INIT(std::shared_ptr<objects::OXIOBJECT> object);
 };
 using OXCMSYMBOLPTR = std::shared_ptr<OXCMSYMBOL>;
 
@@ -51,6 +61,14 @@ struct OXCMTR {
     common::OXGPOINT3D _XOSTART, _XOEND;
     double _XFV1 = 0.0, _XFV2 = 0.0;
     std::string _XCVAV{};
+    std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};
+
+    // A segment read from a route object; the vertical lengths become metres
+    // through the drawing's settings (kept as they are without settings).
+    static std::shared_ptr<OXCMTR> INIT(std::shared_ptr<objects::OXIOBJECT> route,
+                                        const objects::OXIOBJECTSETTINGS* settings);
+    common::OXGPOINT3D GETSTARTPOINT() const;
+    common::OXGPOINT3D GETENDPOINT() const;
 };
 using OXCMTRPTR = std::shared_ptr<OXCMTR>;
 

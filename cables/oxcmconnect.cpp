@@ -7,17 +7,100 @@
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "symbols/docmanlibrary.h"
+#include "symbols/oxslsyms.h"
 
 namespace tamo::cables {
 
 using common::OXGPOINT3D;
 
-OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string&, OXCMSYMBOLPTR& symbol) {
-    symbol = nullptr;
-    return OXCMSEEK::NOTFOUND;
+namespace {
+
+using objects::OXI;
+
+// The object of that type and CAD handle in the current drawing database, read; nullptr when missing.
+std::shared_ptr<objects::OXIOBJECT> seekInCurrentDrawing(std::string_view type, const std::string& handle) {
+    auto* manager = objects::docManager();
+    objects::OXIDOC* doc = manager ? manager->_XODOC : nullptr;
+    if (!doc) return nullptr;
+    auto object = std::make_shared<objects::OXIOBJECT>();
+    object->SETUPOBJECT(type).SETUPPROPS();
+    object->SETPROPVALUE(OXI::KPROPCADHANDLE, handle);
+    if (!doc->SEEKOBJECT(*object)) return nullptr;
+    object->READFROMDB(*doc);
+    return object;
 }
 
-OXCMTRPTR OXCM::SEEKTR(const std::string&) { return nullptr; }
+}  // namespace
+
+std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(std::shared_ptr<objects::OXIOBJECT> object) {
+    auto s = std::make_shared<OXCMSYMBOL>();
+    if (!object) return s;
+    s->_XOOBJECT = object;
+    s->_XCHANDLE = object->GETPROPVALUE(OXI::KPROPCADHANDLE);
+    s->_XCCOORD3D = object->GETPROPVALUE(OXI::KPROPCADCOORD3D);
+    s->_XCLINK = object->GETPROPVALUE(OXI::KPROPCMLINK);
+    auto* manager = objects::docManager();
+    objects::SymbolLibrary* library = manager ? manager->GETSLOBJECT() : nullptr;
+    if (!library) return s;
+    const std::string oz = object->GETPROPVALUE(OXI::KPROPSYMOZ);
+    s->_XOSYM = library->GETSYM(oz);
+    // The full library symbol (its user fields) when the library is the program's own.
+    if (auto* own = dynamic_cast<symbols::DocManSymbolLibrary*>(library); own && s->_XOSYM && own->library()._XOSYMS)
+        s->_XOSLSYM = own->library()._XOSYMS->GETSYM(oz);
+    return s;
+}
+
+std::shared_ptr<OXCMTR> OXCMTR::INIT(std::shared_ptr<objects::OXIOBJECT> route,
+                                     const objects::OXIOBJECTSETTINGS* settings) {
+    auto t = std::make_shared<OXCMTR>();
+    if (!route) return t;
+    t->_XOOBJECT = route;
+    auto number = [&route](int id) { return num::val(route->GETPROPVALUE(id)); };
+    auto metres = [settings](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : v; };
+    t->_XFLENGTH = number(OXI::KPROPCADLENGTH);
+    t->_XCVA = route->GETPROPVALUE(OXI::KPROPVA);
+    t->_XCHANDLE = route->GETPROPVALUE(OXI::KPROPCADHANDLE);
+    t->_XCNAME = route->GETPROPVALUE(OXI::KPROPTRNAME);
+    t->_XFV1 = metres(number(OXI::KPROPTRLENGTHV1));
+    t->_XFV2 = metres(number(OXI::KPROPTRLENGTHV2));
+    t->_XCVAV = route->GETPROPVALUE(OXI::KPROPTRVAV);
+    t->_XOSTART = t->GETSTARTPOINT();
+    t->_XOEND = t->GETENDPOINT();
+    return t;
+}
+
+OXGPOINT3D OXCMTR::GETSTARTPOINT() const {
+    OXGPOINT3D p;
+    if (_XOOBJECT) p.FROMSTRING(_XOOBJECT->GETPROPVALUE(OXI::KPROPCADCOORD1));
+    return p;
+}
+
+OXGPOINT3D OXCMTR::GETENDPOINT() const {
+    OXGPOINT3D p;
+    if (_XOOBJECT) p.FROMSTRING(_XOOBJECT->GETPROPVALUE(OXI::KPROPCADCOORD2));
+    return p;
+}
+
+OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol) {
+    symbol = nullptr;
+    auto object = seekInCurrentDrawing(OXI::KOBJECTTYPESYM, handle);
+    if (!object) object = seekInCurrentDrawing(OXI::KOBJECTTYPEEXTOBJ, handle);
+    if (!object) return OXCMSEEK::NOTFOUND;
+    symbol = OXCMSYMBOL::INIT(object);
+    return symbol->_XOSYM ? OXCMSEEK::FOUND : OXCMSEEK::NOLIBRARY;
+}
+
+OXCMTRPTR OXCM::SEEKTR(const std::string& handle) {
+    auto route = seekInCurrentDrawing(OXI::KOBJECTTYPETR, handle);
+    if (!route) return nullptr;
+    auto* manager = objects::docManager();
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings =
+        manager && manager->_XODOC ? manager->_XODOC->GETSETTINGSOBJECT() : nullptr;
+    return OXCMTR::INIT(route, settings.get());
+}
 
 OXCMCABLE& OXCMCABLE::CONNECT(bool quick) {
     const std::string linkff = _XCLINKFF;

@@ -1,0 +1,187 @@
+// End symbols and raceway segments sought in a real object database of the
+// current drawing, written through the document manager.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "cables/oxcmcable.h"
+#include "cablefixture.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+
+using namespace cables_test;
+using tamo::cables::OXCM;
+using tamo::cables::OXCMCABLE;
+using tamo::cables::OXCMSEEK;
+using tamo::cables::OXCMSYMBOLPTR;
+using tamo::objects::OXI;
+
+namespace {
+
+// A symbol library that knows the symbol numbers it was given.
+class Library : public tamo::objects::SymbolLibrary {
+public:
+    tamo::objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    tamo::objects::SymbolRecordPtr GETSYM(std::string_view oz) override {
+        if (oz != "00101") return nullptr;
+        auto r = std::make_shared<tamo::objects::SymbolRecord>();
+        r->_XCOZ = std::string(oz);
+        return r;
+    }
+    tamo::classification::OYOBS* types() override { return nullptr; }
+    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+        return {};
+    }
+};
+
+class Links : public tamo::objects::DocManLinks {
+public:
+    explicit Links(std::string dir) : dir_(std::move(dir)) {}
+    std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
+        if (!withLibrary) return nullptr;
+        return std::make_unique<Library>();
+    }
+    std::string masterDataDirectory() override { return dir_; }
+    std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+    bool withLibrary = true;
+
+private:
+    std::string dir_;
+};
+
+using Props = std::map<int, std::string>;
+
+}  // namespace
+
+class DrawingDb : public CableTest {
+protected:
+    void SetUp() override {
+        CableTest::SetUp();
+        links = std::make_unique<Links>(dir_.string());
+        tamo::objects::setDocManLinks(links.get());
+        tamo::objects::installDocManager(&manager);
+        ASSERT_TRUE(manager.OPENDOC(path("EG01")));
+        ASSERT_NE(manager._XODOC, nullptr);
+        // Drawing in millimetres at 1:1.
+        save(OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+        save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "1A"},
+                                   {OXI::KPROPSYMOZ, "00101"},
+                                   {OXI::KPROPCADCOORD3D, "1000,2000,300"},
+                                   {OXI::KPROPCMLINK, "010101"}});
+        save(OXI::KOBJECTTYPEEXTOBJ, {{OXI::KPROPCADHANDLE, "2B"},
+                                      {OXI::KPROPSYMOZ, "00101"},
+                                      {OXI::KPROPCADCOORD3D, "9000,2000,300"}});
+        save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "3C"}, {OXI::KPROPSYMOZ, "99999"}});
+        save(OXI::KOBJECTTYPETR, {{OXI::KPROPCADHANDLE, "R1"},
+                                  {OXI::KPROPCADCOORD1, "1000,5000,2500"},
+                                  {OXI::KPROPCADCOORD2, "8000,5000"},
+                                  {OXI::KPROPCADLENGTH, "7000"},
+                                  {OXI::KPROPTRNAME, "T1"},
+                                  {OXI::KPROPVA, "E"},
+                                  {OXI::KPROPTRLENGTHV1, "1200"},
+                                  {OXI::KPROPTRLENGTHV2, "800"},
+                                  {OXI::KPROPTRVAV, "V"}});
+        save(OXI::KOBJECTTYPETR, {{OXI::KPROPCADHANDLE, "R2"}});
+    }
+    void TearDown() override {
+        manager.CLOSEDOCS();
+        tamo::objects::installDocManager(nullptr);
+        tamo::objects::setDocManLinks(nullptr);
+        CableTest::TearDown();
+    }
+    void save(std::string_view type, const Props& props) {
+        tamo::objects::OXIOBJECT o;
+        o.SETUPOBJECT(type).SETUPPROPS();
+        for (const auto& [id, value] : props) o.SETPROPVALUE(id, value);
+        ASSERT_TRUE(manager._XODOC->SAVEOBJECT(o)) << props.begin()->second;
+    }
+
+    std::unique_ptr<Links> links;
+    tamo::objects::OXIDOCMANAGER manager;
+    std::shared_ptr<OXCM> engine = std::make_shared<OXCM>();
+};
+
+TEST_F(DrawingDb, EndSymbolsBySymbolThenExternalObject) {
+    struct Case {
+        const char* handle;
+        OXCMSEEK result;
+        const char* coord;
+        const char* link;
+    };
+    for (auto k : {Case{"1A", OXCMSEEK::FOUND, "1000,2000,300", "010101"},
+                   Case{"2B", OXCMSEEK::FOUND, "9000,2000,300", ""},
+                   Case{"3C", OXCMSEEK::NOLIBRARY, "", ""}, Case{"9F", OXCMSEEK::NOTFOUND, "", ""}}) {
+        OXCMSYMBOLPTR s;
+        EXPECT_EQ(engine->SEEKENDSYMBOL(k.handle, s), k.result) << k.handle;
+        if (k.result == OXCMSEEK::NOTFOUND) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->_XCHANDLE, k.handle);
+        EXPECT_EQ(s->_XCCOORD3D, k.coord);
+        EXPECT_EQ(s->_XCLINK, k.link);
+        EXPECT_EQ(bool(s->_XOSYM), k.result == OXCMSEEK::FOUND);
+        ASSERT_NE(s->_XOOBJECT, nullptr);
+    }
+}
+
+TEST_F(DrawingDb, StatusTextsOnTheDrawing) {
+    struct Case {
+        const char* handle;
+        const char* status;
+        bool connected;
+    };
+    for (auto k : {Case{"", "Nicht verbunden.", false}, Case{"9F", "Symbol nicht gefunden !", false},
+                   Case{"3C", "Symbol nicht in Bibliothek !", false}, Case{"1A", "", true}}) {
+        OXCMCABLE c(engine);
+        c._XCHFROM = k.handle;
+        EXPECT_EQ(c.CONNECTFROM(), k.connected) << k.handle;
+        EXPECT_EQ(c._XCHFROMSTATUS, k.status) << k.handle;
+        EXPECT_EQ(bool(c._XOSYMBOLFROM), k.connected) << k.handle;
+    }
+}
+
+TEST_F(DrawingDb, WithoutSymbolLibraryNoEndHasALibrarySymbol) {
+    manager.CLOSESL();
+    links->withLibrary = false;
+    OXCMSYMBOLPTR s;
+    EXPECT_EQ(engine->SEEKENDSYMBOL("1A", s), OXCMSEEK::NOLIBRARY);
+}
+
+TEST_F(DrawingDb, RacewaySegmentsFromRouteObjects) {
+    auto r = engine->SEEKTR("R1");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->_XCHANDLE, "R1");
+    EXPECT_EQ(r->_XCNAME, "T1");
+    EXPECT_EQ(r->_XCVA, "E");
+    EXPECT_EQ(r->_XCVAV, "V");
+    EXPECT_DOUBLE_EQ(r->_XFLENGTH, 7000.0) << "drawing units, scaled by the cable";
+    EXPECT_DOUBLE_EQ(r->_XFV1, 1.2);
+    EXPECT_DOUBLE_EQ(r->_XFV2, 0.8);
+    EXPECT_TRUE(r->_XOSTART.POINTEQUAL(tamo::common::OXGPOINT3D(1000, 5000, 2500)));
+    EXPECT_TRUE(r->_XOEND.POINTEQUAL(tamo::common::OXGPOINT3D(8000, 5000, 0))) << "a missing coordinate is 0";
+
+    auto bare = engine->SEEKTR("R2");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->_XFLENGTH + bare->_XFV1 + bare->_XFV2, 0.0);
+    EXPECT_EQ(engine->SEEKTR("1A"), nullptr) << "a symbol is no raceway";
+}
+
+TEST_F(DrawingDb, ConnectDropsDeletedRacewaysAndMeasures) {
+    OXCMCABLE c(engine);
+    c._XCHFROM = "1A";
+    c._XCHTO = "2B";
+    c._XATRHANDLES = {"R1", "GONE", "R2"};
+    c.CONNECT();
+    EXPECT_EQ(c._XCHFROMSTATUS + c._XCHTOSTATUS, "");
+    EXPECT_EQ(c._XATRHANDLES, (std::vector<std::string>{"R1", "R2"}));
+    ASSERT_EQ(c._XATROBJECTS.size(), 2u);
+    EXPECT_EQ(c._XATROBJECTS[0]->_XCNAME, "T1");
+    EXPECT_GT(c._XFLENGTH, 7.0) << "the raceway's 7 m plus the way to and from it";
+}
