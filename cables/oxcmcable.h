@@ -47,8 +47,18 @@ struct OXCMSYMBOL {
     std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};   // the placed symbol's drawing object
     std::shared_ptr<objects::SymbolRecord> _XOSYM{};    // its row of the library's symbol table
 
+    // Carried for holders of the end; the cable record leaves them alone.
+    std::string _XCADR{};
+    std::int32_t _XIADR = 0;
+    std::int32_t _XISUBLINE = 0;
+    std::int16_t _XSIRC = 0;
+
     // Keeps the object, its world position and transition, and looks up its library symbol.
     static std::shared_ptr<OXCMSYMBOL> INIT(std::shared_ptr<objects::OXIOBJECT> object);
+    // The description of the symbol's room in that structure, empty when none.
+    std::string GETOB3DESCR(const classification::OYOBS* structure) const;
+    // The description of the symbol's type in the library's type tree, empty when none.
+    std::string GETTYPE() const;
 };
 using OXCMSYMBOLPTR = std::shared_ptr<OXCMSYMBOL>;
 

@@ -53,6 +53,23 @@ std::shared_ptr<OXCMSYMBOL> OXCMSYMBOL::INIT(std::shared_ptr<objects::OXIOBJECT>
     return s;
 }
 
+std::string OXCMSYMBOL::GETOB3DESCR(const classification::OYOBS* structure) const {
+    const std::string room = _XOOBJECT ? _XOOBJECT->GETPROPVALUE(OXI::KPROPOB3OZ) : std::string();
+    if (room.empty() || !structure) return {};
+    auto item = structure->SEEKOB(room);
+    return item ? item->_XCDESCR : std::string();
+}
+
+std::string OXCMSYMBOL::GETTYPE() const {
+    if (!_XOOBJECT) return {};
+    auto* manager = objects::docManager();
+    objects::SymbolLibrary* library = manager ? manager->GETSLOBJECT() : nullptr;
+    const classification::OYOBS* types = library ? library->types() : nullptr;
+    if (!types) return {};
+    auto item = types->SEEKOB(_XOOBJECT->GETPROPVALUE(OXI::KPROPTYPE));
+    return item ? item->_XCDESCR : std::string();
+}
+
 std::shared_ptr<OXCMTR> OXCMTR::INIT(std::shared_ptr<objects::OXIOBJECT> route,
                                      const objects::OXIOBJECTSETTINGS* settings) {
     auto t = std::make_shared<OXCMTR>();

@@ -30,7 +30,8 @@ public:
         r->_XCOZ = std::string(oz);
         return r;
     }
-    tamo::classification::OYOBS* types() override { return nullptr; }
+    tamo::classification::OYOBS* types() override { return typesTree.get(); }
+    std::shared_ptr<tamo::classification::OYOBS> typesTree;
     std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
         return {};
     }
@@ -41,7 +42,9 @@ public:
     explicit Links(std::string dir) : dir_(std::move(dir)) {}
     std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override {
         if (!withLibrary) return nullptr;
-        return std::make_unique<Library>();
+        auto library = std::make_unique<Library>();
+        library->typesTree = types;
+        return library;
     }
     std::string masterDataDirectory() override { return dir_; }
     std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
@@ -49,6 +52,7 @@ public:
     bool localSettingsFolderActive() override { return false; }
     void trace(const std::string&) override {}
     bool withLibrary = true;
+    std::shared_ptr<tamo::classification::OYOBS> types;
 
 private:
     std::string dir_;
@@ -63,6 +67,7 @@ protected:
     void SetUp() override {
         CableTest::SetUp();
         links = std::make_unique<Links>(dir_.string());
+        links->types = tree(2, {{"01", "Steckdose"}});
         tamo::objects::setDocManLinks(links.get());
         tamo::objects::installDocManager(&manager);
         ASSERT_TRUE(manager.OPENDOC(path("EG01")));
@@ -72,11 +77,16 @@ protected:
         save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "1A"},
                                    {OXI::KPROPSYMOZ, "00101"},
                                    {OXI::KPROPCADCOORD3D, "1000,2000,300"},
-                                   {OXI::KPROPCMLINK, "010101"}});
+                                   {OXI::KPROPCMLINK, "010101"},
+                                   {OXI::KPROPTYPE, "01"},
+                                   {OXI::KPROPOB3OZ, "0101"}});
         save(OXI::KOBJECTTYPEEXTOBJ, {{OXI::KPROPCADHANDLE, "2B"},
                                       {OXI::KPROPSYMOZ, "00101"},
                                       {OXI::KPROPCADCOORD3D, "9000,2000,300"}});
-        save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "3C"}, {OXI::KPROPSYMOZ, "99999"}});
+        save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "3C"},
+                                   {OXI::KPROPSYMOZ, "99999"},
+                                   {OXI::KPROPTYPE, "01"},
+                                   {OXI::KPROPOB3OZ, "0199"}});
         save(OXI::KOBJECTTYPETR, {{OXI::KPROPCADHANDLE, "R1"},
                                   {OXI::KPROPCADCOORD1, "1000,5000,2500"},
                                   {OXI::KPROPCADCOORD2, "8000,5000"},
@@ -152,6 +162,22 @@ TEST_F(DrawingDb, WithoutSymbolLibraryNoEndHasALibrarySymbol) {
     links->withLibrary = false;
     OXCMSYMBOLPTR s;
     EXPECT_EQ(engine->SEEKENDSYMBOL("1A", s), OXCMSEEK::NOLIBRARY);
+}
+
+TEST_F(DrawingDb, RoomAndTypeDescriptions) {
+    const auto building = tree(1, {{"01", "EG"}, {"0101", "Raum 1"}});
+    OXCMSYMBOLPTR placed, foreign, bare;
+    engine->SEEKENDSYMBOL("1A", placed);
+    engine->SEEKENDSYMBOL("3C", foreign);
+    engine->SEEKENDSYMBOL("2B", bare);
+    ASSERT_TRUE(placed && foreign && bare);
+    EXPECT_EQ(placed->GETOB3DESCR(building.get()), "Raum 1");
+    EXPECT_EQ(placed->GETTYPE(), "Steckdose");
+    // Not in the library: both still come from the object's own properties.
+    EXPECT_EQ(foreign->GETTYPE(), "Steckdose");
+    EXPECT_EQ(foreign->GETOB3DESCR(building.get()), "") << "a room the structure lacks";
+    EXPECT_EQ(bare->GETOB3DESCR(building.get()), "");
+    EXPECT_EQ(bare->GETTYPE(), "");
 }
 
 TEST_F(DrawingDb, RacewaySegmentsFromRouteObjects) {
