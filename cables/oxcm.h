@@ -38,8 +38,9 @@ public:
     // The raceway segment with that CAD handle, its length in drawing units; none when missing.
     virtual OXCMTRPTR SEEKTR(const std::string& handle);
     // Drawing units to metres and back (the current drawing's settings).
-    virtual double SYSTEMTOMETRIC(double value) const { return value / 1000.0; }
-    virtual double METRICTOSYSTEM(double value) const { return value * 1000.0; }
+    // Without a current drawing or its settings a unit is a millimetre.
+    virtual double SYSTEMTOMETRIC(double value) const;
+    virtual double METRICTOSYSTEM(double value) const;
 
     std::int16_t _XSIRC = 0;
     std::string _XCDWG;

@@ -101,6 +101,25 @@ OXGPOINT3D OXCMTR::GETENDPOINT() const {
     return p;
 }
 
+namespace {
+
+std::shared_ptr<objects::OXIOBJECTSETTINGS> currentSettings() {
+    auto* manager = objects::docManager();
+    return manager && manager->_XODOC ? manager->_XODOC->GETSETTINGSOBJECT() : nullptr;
+}
+
+}  // namespace
+
+double OXCM::SYSTEMTOMETRIC(double value) const {
+    auto settings = currentSettings();
+    return settings ? settings->SYSTEMTOMETRIC(value) : value / 1000.0;
+}
+
+double OXCM::METRICTOSYSTEM(double value) const {
+    auto settings = currentSettings();
+    return settings ? settings->METRICTOSYSTEM(value) : value * 1000.0;
+}
+
 OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol) {
     symbol = nullptr;
     auto object = seekInCurrentDrawing(OXI::KOBJECTTYPESYM, handle);
@@ -113,10 +132,7 @@ OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol) {
 OXCMTRPTR OXCM::SEEKTR(const std::string& handle) {
     auto route = seekInCurrentDrawing(OXI::KOBJECTTYPETR, handle);
     if (!route) return nullptr;
-    auto* manager = objects::docManager();
-    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings =
-        manager && manager->_XODOC ? manager->_XODOC->GETSETTINGSOBJECT() : nullptr;
-    return OXCMTR::INIT(route, settings.get());
+    return OXCMTR::INIT(route, currentSettings().get());
 }
 
 OXCMCABLE& OXCMCABLE::CONNECT(bool quick) {

@@ -211,3 +211,11 @@ TEST_F(DrawingDb, ConnectDropsDeletedRacewaysAndMeasures) {
     EXPECT_EQ(c._XATROBJECTS[0]->_XCNAME, "T1");
     EXPECT_GT(c._XFLENGTH, 7.0) << "the raceway's 7 m plus the way to and from it";
 }
+
+TEST_F(DrawingDb, UnitsFollowTheDrawingsScale) {
+    EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 2.5);
+    save(OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "50"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+    EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 125.0);
+    EXPECT_DOUBLE_EQ(engine->METRICTOSYSTEM(125.0), 2500);
+    EXPECT_DOUBLE_EQ(engine->SEEKTR("R1")->_XFV1, 60.0);
+}
