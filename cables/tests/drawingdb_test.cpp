@@ -83,6 +83,8 @@ protected:
         save(OXI::KOBJECTTYPEEXTOBJ, {{OXI::KPROPCADHANDLE, "2B"},
                                       {OXI::KPROPSYMOZ, "00101"},
                                       {OXI::KPROPCADCOORD3D, "9000,2000,300"}});
+        save(OXI::KOBJECTTYPESYM,
+             {{OXI::KPROPCADHANDLE, "4D"}, {OXI::KPROPSYMOZ, "00101"}, {OXI::KPROPCADCOORD3D, "4000,6000,300"}});
         save(OXI::KOBJECTTYPESYM, {{OXI::KPROPCADHANDLE, "3C"},
                                    {OXI::KPROPSYMOZ, "99999"},
                                    {OXI::KPROPTYPE, "01"},
@@ -218,4 +220,15 @@ TEST_F(DrawingDb, UnitsFollowTheDrawingsScale) {
     EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 125.0);
     EXPECT_DOUBLE_EQ(engine->METRICTOSYSTEM(125.0), 2500);
     EXPECT_DOUBLE_EQ(engine->SEEKTR("R1")->_XFV1, 60.0);
+}
+
+TEST_F(DrawingDb, PointToPointLengthsOrthoOffAndOn) {
+    for (auto [ortho, metres] : {std::pair{false, 5.0}, std::pair{true, 7.0}}) {
+        engine->_XLORTHO = ortho;
+        OXCMCABLE c(engine);
+        c._XCHFROM = "1A";
+        c._XCHTO = "4D";
+        c.CONNECT();
+        EXPECT_NEAR(c._XFLENGTH, metres, 1e-9) << ortho;
+    }
 }
