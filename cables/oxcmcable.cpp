@@ -163,6 +163,12 @@ std::string OXCMCABLE::BUILDNAME(const std::string& number) const {
     return OXCM::BUILDKNR(item->_XCDESCR, number) + BUILDKNRSUFFIX();
 }
 
+std::string OXCMCABLE::BUILDNAMEBYOBDB(dbf::Table& items, const std::string& number) const {
+    if (!items.isOpen() || !items.seek(_XCSYSNR + _XCLINENR)) return {};
+    if (!_XCKNAME.empty()) return _XCKNAME + BUILDKNRSUFFIX();
+    return OXCM::BUILDKNR(common::trimSpaces(items.getString("DESCR")), number) + BUILDKNRSUFFIX();
+}
+
 std::string OXCMCABLE::BUILDLEITUNGIDSTRING() const { return _XCSYSNR + _XCLINENR + _XCKNR; }
 
 bool OXCMCABLE::SETCNAME() {

@@ -99,6 +99,10 @@ public:
     std::string BUILDKNRSUFFIX() const;
     std::string BUILDNAME() const { return BUILDNAME(_XCKNR); }
     std::string BUILDNAME(const std::string& number) const;
+    // As BUILDNAME, with the line's description from the cabling structure's
+    // item table (seek system number + line number) instead of the tree.
+    std::string BUILDNAMEBYOBDB(dbf::Table& items) const { return BUILDNAMEBYOBDB(items, _XCKNR); }
+    std::string BUILDNAMEBYOBDB(dbf::Table& items, const std::string& number) const;
     std::string BUILDLEITUNGIDSTRING() const;
     bool SETCNAME();
 

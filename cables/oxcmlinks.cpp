@@ -166,6 +166,11 @@ bool OXCMLINKS::MODECMLINKDIALOG(classification::OBITEMDIALOG& d) {
         f.setText(*text ? _T(text) : std::string());
         f.enable(on);
     };
+    // The advanced button (installation method) only for raceways.
+    if (auto* advanced = d.OCCPBADVANCED()) {
+        advanced->show(d.ISTUFIG() == 3);
+        if (d.ISTUFIG() == 3) advanced->setText(_T("Verlegungsart ..."));
+    }
     switch (d.ISTUFIG()) {
     case 1:
         caption(d.ODCCBTEXT(), "Geschoss:", true);

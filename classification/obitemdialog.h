@@ -17,6 +17,8 @@ public:
     virtual bool enabled() const = 0;
     virtual void enable(bool on) = 0;
     virtual void setFocus() = 0;
+    // Shown or hidden (buttons a client shows only on some levels).
+    virtual void show(bool on) { (void)on; }
 };
 
 class OBITEMDIALOG {
@@ -35,6 +37,8 @@ public:
     // Count and step of the new-item dialog; nullptr in the one-item dialog.
     virtual OBDIALOGFIELD* ODCSLEHOWMANY() = 0;
     virtual OBDIALOGFIELD* ODCSLESTEPSIZE() = 0;
+    // The advanced button; nullptr where the dialog has none.
+    virtual OBDIALOGFIELD* OCCPBADVANCED() { return nullptr; }
     // The error line; the dialog translates the text.
     virtual void ERRMSG(const std::string& text) = 0;
 };

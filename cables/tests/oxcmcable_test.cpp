@@ -76,6 +76,28 @@ TEST_F(CableRecord, BuildNameFromTheLineItem) {
     EXPECT_EQ(c.BUILDNAME(), "") << "line not in the structure";
 }
 
+TEST_F(CableRecord, BuildNameFromTheStructureTable) {
+    tamo::dbf::Table items;
+    ASSERT_TRUE(items.create(path("CMSTRUCT.DBF"), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
+    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{{"00101", "  UV1 "}, {"0010101", "L1"}}) {
+        ASSERT_TRUE(items.appendBlank());
+        items.putString("OZ", oz);
+        items.putString("DESCR", descr);
+    }
+    ASSERT_TRUE(items.createIndex(path("CMSTRUCT.NTX"), "OZ"));
+    OXCMCABLE c;
+    c._XCSYSNR = "001";
+    c._XCLINENR = "01";
+    c._XCKNR = "7";
+    EXPECT_EQ(c.BUILDNAMEBYOBDB(items), "UV1-007") << "description trimmed";
+    c._XSIANZAHL = 2;
+    EXPECT_EQ(c.BUILDNAMEBYOBDB(items, "1234"), "UV1-1234/1-2");
+    c._XCKNAME = "HV-A";
+    EXPECT_EQ(c.BUILDNAMEBYOBDB(items), "HV-A/1-2");
+    c._XCSYSNR = "002";
+    EXPECT_EQ(c.BUILDNAMEBYOBDB(items), "") << "no row for system and line";
+}
+
 TEST_F(CableRecord, NameFromTheCableNumberMacro) {
     auto engine = std::make_shared<OXCM>();
     OXCMCABLE c(engine);

@@ -38,8 +38,10 @@ public:
     bool enabled() const override { return on_; }
     void enable(bool on) override { on_ = on; }
     void setFocus() override { focused_ = true; }
+    void show(bool on) override { shown_ = on; }
     std::string text_;
     bool on_ = true;
+    bool shown_ = true;
     bool focused_ = false;
 };
 
@@ -54,9 +56,10 @@ public:
     Field& ODCCBMACRO() override { return cbMacro; }
     Field* ODCSLEHOWMANY() override { return &howMany; }
     Field* ODCSLESTEPSIZE() override { return &step; }
+    Field* OCCPBADVANCED() override { return &advanced; }
     void ERRMSG(const std::string& text) override { error = text; }
     int level = 1;
-    Field descr, shortcut, macro, cbText, cbShortcut, cbMacro, howMany, step;
+    Field descr, shortcut, macro, cbText, cbShortcut, cbMacro, howMany, step, advanced;
     std::string error;
 };
 
@@ -175,9 +178,15 @@ TEST_F(Risers, ItemDialogCallbacks) {
     EXPECT_EQ(d.cbText.text_, "Geschoss:");
     EXPECT_EQ(d.cbShortcut.text_, "Höhe:");
     EXPECT_FALSE(d.cbMacro.on_);
+    EXPECT_FALSE(d.advanced.shown_);
     d.level = 3;
     l.MODECMLINKDIALOG(d);
     EXPECT_EQ(d.cbMacro.text_, "Verlegungsart Code:");
+    EXPECT_TRUE(d.advanced.shown_);
+    EXPECT_EQ(d.advanced.text_, "Verlegungsart ...");
+    d.level = 4;
+    l.MODECMLINKDIALOG(d);
+    EXPECT_FALSE(d.advanced.shown_);
     EXPECT_FALSE(d.shortcut.on_);
 
     struct Check { int level; const char* descr; const char* height; const char* error; bool ok; };
