@@ -69,7 +69,7 @@ struct OXCMTR {
     std::string _XCNAME;
     double _XFLENGTH = 0.0;   // metres
     common::OXGPOINT3D _XOSTART, _XOEND;
-    double _XFV1 = 0.0, _XFV2 = 0.0;
+    double _XFLENGTHV1 = 0.0, _XFLENGTHV2 = 0.0;
     std::string _XCVAV{};
     std::shared_ptr<objects::OXIOBJECT> _XOOBJECT{};
 

@@ -81,8 +81,8 @@ std::shared_ptr<OXCMTR> OXCMTR::INIT(std::shared_ptr<objects::OXIOBJECT> route,
     t->_XCVA = route->GETPROPVALUE(OXI::KPROPVA);
     t->_XCHANDLE = route->GETPROPVALUE(OXI::KPROPCADHANDLE);
     t->_XCNAME = route->GETPROPVALUE(OXI::KPROPTRNAME);
-    t->_XFV1 = metres(number(OXI::KPROPTRLENGTHV1));
-    t->_XFV2 = metres(number(OXI::KPROPTRLENGTHV2));
+    t->_XFLENGTHV1 = metres(number(OXI::KPROPTRLENGTHV1));
+    t->_XFLENGTHV2 = metres(number(OXI::KPROPTRLENGTHV2));
     t->_XCVAV = route->GETPROPVALUE(OXI::KPROPTRVAV);
     t->_XOSTART = t->GETSTARTPOINT();
     t->_XOEND = t->GETENDPOINT();
@@ -419,9 +419,9 @@ std::vector<OXCMTRPTR> OXCMCABLE::GETVIRTUALTROBJECTS() {
         return part;
     };
     for (const auto& r : _XATROBJECTS) {
-        if (auto p = split(r, r->_XFV1)) out.push_back(p);
+        if (auto p = split(r, r->_XFLENGTHV1)) out.push_back(p);
         out.push_back(r);
-        if (auto p = split(r, r->_XFV2)) out.push_back(p);
+        if (auto p = split(r, r->_XFLENGTHV2)) out.push_back(p);
     }
     return out;
 }

@@ -190,14 +190,14 @@ TEST_F(DrawingDb, RacewaySegmentsFromRouteObjects) {
     EXPECT_EQ(r->_XCVA, "E");
     EXPECT_EQ(r->_XCVAV, "V");
     EXPECT_DOUBLE_EQ(r->_XFLENGTH, 7000.0) << "drawing units, scaled by the cable";
-    EXPECT_DOUBLE_EQ(r->_XFV1, 1.2);
-    EXPECT_DOUBLE_EQ(r->_XFV2, 0.8);
+    EXPECT_DOUBLE_EQ(r->_XFLENGTHV1, 1.2);
+    EXPECT_DOUBLE_EQ(r->_XFLENGTHV2, 0.8);
     EXPECT_TRUE(r->_XOSTART.POINTEQUAL(tamo::common::OXGPOINT3D(1000, 5000, 2500)));
     EXPECT_TRUE(r->_XOEND.POINTEQUAL(tamo::common::OXGPOINT3D(8000, 5000, 0))) << "a missing coordinate is 0";
 
     auto bare = engine->SEEKTR("R2");
     ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(bare->_XFLENGTH + bare->_XFV1 + bare->_XFV2, 0.0);
+    EXPECT_EQ(bare->_XFLENGTH + bare->_XFLENGTHV1 + bare->_XFLENGTHV2, 0.0);
     EXPECT_EQ(engine->SEEKTR("1A"), nullptr) << "a symbol is no raceway";
 }
 
@@ -219,7 +219,7 @@ TEST_F(DrawingDb, UnitsFollowTheDrawingsScale) {
     save(OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "50"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
     EXPECT_DOUBLE_EQ(engine->SYSTEMTOMETRIC(2500), 125.0);
     EXPECT_DOUBLE_EQ(engine->METRICTOSYSTEM(125.0), 2500);
-    EXPECT_DOUBLE_EQ(engine->SEEKTR("R1")->_XFV1, 60.0);
+    EXPECT_DOUBLE_EQ(engine->SEEKTR("R1")->_XFLENGTHV1, 60.0);
 }
 
 TEST_F(DrawingDb, PointToPointLengthsOrthoOffAndOn) {
