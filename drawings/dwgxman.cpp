@@ -31,6 +31,7 @@
 #include "drawings/drawutil.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwghistory.h"
+#include "drawings/dwgsetindex.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -1360,6 +1361,7 @@ void OXPICKDWGDIALOG::PBOK() {
 // ---- registration -------------------------------------------------------------------------------
 
 void installDrawingManager() {
+    installSetIndexDialog();
     cadlink::registerDialogClass("DWGXMANDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));
     });
