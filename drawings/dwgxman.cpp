@@ -32,6 +32,7 @@
 #include "drawings/drawinglinks.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgsetindex.h"
+#include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -1362,6 +1363,7 @@ void OXPICKDWGDIALOG::PBOK() {
 
 void installDrawingManager() {
     installSetIndexDialog();
+    installCadConfDialog();
     cadlink::registerDialogClass("DWGXMANDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));
     });
