@@ -1,7 +1,11 @@
 // The title-block configuration files of the CAD side.
 #include "drawings/tests/dwg_fixture.h"
 
+#include "cadlink/exchangefile.h"
 #include "drawings/cadconf.h"
+#include "drawings/cadconfdlg.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/fs/fs.h"
 
 using namespace tamo;
@@ -78,6 +82,70 @@ TEST_F(CadConf, MissingFileIsAnEmptyActiveConfigurationAndABadBlockNameIsRefused
     EXPECT_FALSE(c.LOADFROMFILE(bad));
     ASSERT_EQ(c._XAATTS.size(), 1u);
     EXPECT_EQ(c._XAATTS[0]->_XCATT, "KEEP");
+}
+
+std::vector<std::string> listRows(DWGXMANCADCONFDIALOG& d) {
+    auto& lv = d.get<gui::ListView>("LVATTS");
+    std::vector<std::string> out;
+    for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.text(i, "ATT_NAME") + "=" + lv.text(i, "ATT_DESCR"));
+    return out;
+}
+
+TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    EXPECT_EQ(d.get<gui::Edit>("SLEBLOCK").text(), "TB");
+    EXPECT_FALSE(d.get<gui::Button>("CBINACTIVE").isChecked());
+    EXPECT_FALSE(d.get<gui::Button>("PBDEL").isEnabled());
+    // The CAD side answers the pick with the attribute's name; a cancelled pick adds nothing.
+    for (const char* att : {"E", "B", "D", "A", "C"}) {
+        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {att}));
+        d.PBADDCALLBACK();
+    }
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CANCEL", {"X"}));
+    d.PBADDCALLBACK();
+    EXPECT_EQ(listRows(d), (std::vector<std::string>{"A=<UNDEFINIERT>", "B=<UNDEFINIERT>", "C=<UNDEFINIERT>",
+                                                 "D=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
+    EXPECT_EQ(d.get<gui::ListView>("LVATTS").currentItemNo(), 3);  // the new "C"
+
+    // Rows 2 and 4 of five: three stay, row 1 is selected.
+    auto& lv = d.get<gui::ListView>("LVATTS");
+    lv.setCurrentItemNo(2);
+    lv.selectItem(4);
+    d.DISPATCHLVS("LVATTS");
+    EXPECT_TRUE(d.get<gui::Button>("PBDEL").isEnabled());
+    EXPECT_FALSE(d.get<gui::Button>("PBEDIT").isEnabled());
+    gui::test::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_EQ(listRows(d), (std::vector<std::string>{"A=<UNDEFINIERT>", "C=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+
+    d.PBOK();
+    DWGMANCADCONF back;
+    ASSERT_TRUE(back.LOADFROMFILE(d.fileOf("TB")));
+    ASSERT_EQ(back._XAATTS.size(), 3u);
+    EXPECT_EQ(back._XAATTS[2]->_XCATT, "E");
+    EXPECT_TRUE(back._XLACTIVE);
+}
+
+TEST_F(CadConf, DialogAsksBeforeReplacingAFileItCouldNotRead) {
+    write("TB.CLD", "[Block]\r\nName=A:B\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\nAtt1Val=TITEL\r\n");
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    {
+        DWGXMANCADCONFDIALOG d(nullptr, false);
+        EXPECT_TRUE(listRows(d).empty());
+        EXPECT_TRUE(d.get<gui::Button>("CBINACTIVE").isChecked());
+        gui::test::queueAnswer(gui::IDNO);
+        d.PBOK();
+        EXPECT_FALSE(d.isEnded());
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    }
+    EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("A:B"), std::string::npos);
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    gui::test::queueAnswer(gui::IDYES);
+    d.PBOK();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("Name=TB"), std::string::npos);
 }
 
 }  // namespace
