@@ -201,7 +201,7 @@ void DWGXMANCADCONFDIALOG::PBLOAD() {
     std::string drive, dir, name, ext;
     data::OXSPLITPATH(chosen, drive, dir, name, ext);
     keepConfStartFolder(drive + dir);
-    if (fs::foldCase(ext) != ".CLD") {
+    if (fs::foldCase(ext) != fs::foldCase(".CLD")) {
         app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + ext, "Fehler", kConfError, true);
         return;
     }

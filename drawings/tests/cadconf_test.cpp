@@ -148,4 +148,35 @@ TEST_F(CadConf, DialogAsksBeforeReplacingAFileItCouldNotRead) {
     EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("Name=TB"), std::string::npos);
 }
 
+TEST_F(CadConf, DialogAssignsAFieldAndCopiesAnotherBlocksFile) {
+    write("TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\n");
+    const std::string other = write("OTHER.CLD", "[Block]\r\nName=OTHER\r\nActive=0\r\n"
+                                                 "[Attribs]\r\nHowMany=1\r\nAtt1Name=Y\r\nAtt1Val=INDEX-19\r\n");
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    gui::test::onDialog("PICKARRAYDIALOG", [](gui::Dialog& p) {
+        auto& lb = p.get<gui::ListBox>("LBARRAY");
+        EXPECT_EQ(lb.currentItemNo(), 1);  // nothing assigned yet
+        lb.setCurrentItemNo(5);
+        p.press("PBOK");
+    });
+    d.PBEDIT();
+    EXPECT_EQ(listRows(d), std::vector<std::string>{"X=Titel 1"});
+
+    // A wrong extension is refused; a good file brings its block name along.
+    gui::test::queueFileAnswer({proj() + "/OTHER.XYZ"});
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBLOAD();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Falscher Dateityp: *.XYZ");
+    gui::test::queueFileAnswer({other});
+    d.PBLOAD();
+    EXPECT_EQ(d.get<gui::Edit>("SLEBLOCK").text(), "OTHER");
+    EXPECT_TRUE(d.get<gui::Button>("CBINACTIVE").isChecked());
+    EXPECT_EQ(listRows(d), std::vector<std::string>{"Y=Index (Aktuell -19)"});
+    d.PBOK();
+    EXPECT_TRUE(std::filesystem::exists(proj() + "/OTHER.CLD"));
+    EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("HowMany=1"), std::string::npos);
+}
+
 }  // namespace
