@@ -1,6 +1,7 @@
 #pragma once
 // The two entry dialogs of a drawing's histories: a revision-index entry and
 // an incoming/outgoing entry. Both change their entry only on "OK".
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@ class OYOBS;
 }
 
 namespace tamo::drawings {
+
+class DWGMAN;
 
 // The drawing-group tree of an ordering system of "DWGMAN.INI" over the
 // project's "DWGMAN.DBF"; none without a current project.
@@ -61,6 +64,55 @@ private:
     void partnersToView(const std::string& selectKey);
     std::string selectedPartner() const;
     std::unique_ptr<classification::OYOBS>* partners_;
+};
+
+// The revision-index and in/out pages of one drawing with the operations
+// behind their buttons. The drawing manager window and the set-index dialog
+// both carry them; the hooks hold what differs between the two.
+class DWGHISTORYPAGES {
+public:
+    struct Hooks {
+        std::function<void()> save;                         // after every confirmed change
+        std::function<void(const std::string&)> openLink;   // none: "> CAD" stays disabled
+        bool firstEntryDefaults = true;                     // "0"/"Erstellt" for a first entry
+    };
+    // The pages go onto the owner's "TABINPUT" as INDEX and INOUT.
+    DWGHISTORYPAGES(cadlink::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,
+                    std::unique_ptr<classification::OYOBS>& partner, Hooks hooks);
+    ~DWGHISTORYPAGES();
+
+    cadlink::_OXBASEDIALOG* indexPage() const { return index_.get(); }
+    cadlink::_OXBASEDIALOG* inoutPage() const { return inout_.get(); }
+    void toView();
+    void PBINDEXNEW();
+    void PBINDEXEDIT();
+    void PBINDEXDEL();
+    void PBINDEXCURRENT();
+    void PBINDEXIN() { CREATEINOUT(false); }
+    void PBINDEXOUT() { CREATEINOUT(true); }
+    void CREATEINOUT(bool out);
+    void PBINDEXCAD();
+    bool INDEXPREVIEW();
+    void MODEINDEXCONTROLS();
+    void PBINOUTNEW();
+    void PBINOUTEDIT();
+    void PBINOUTDEL();
+    void PBINOUTCAD();
+    bool INOUTPREVIEW();
+    void MODEINOUTCONTROLS();
+    // Shows a new entry added from outside the pages.
+    void indexAdded(const OXDWGINDEX& entry);
+
+private:
+    OXDWGINDEXPTR selectedIndex() const;
+    OXDWGINOUTPTR selectedInOut() const;
+    void save();
+    cadlink::_OXBASEDIALOG& owner_;
+    OXDWGPTR& current_;
+    std::unique_ptr<classification::OYOBS>& partner_;
+    Hooks hooks_;
+    std::unique_ptr<cadlink::_OXBASEDIALOG> index_;
+    std::unique_ptr<cadlink::_OXBASEDIALOG> inout_;
 };
 
 }  // namespace tamo::drawings

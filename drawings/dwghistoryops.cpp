@@ -1,5 +1,5 @@
-// The revision-index and in/out pages of the drawing manager window and the
-// operations behind their buttons. Every confirmed change is saved at once.
+// The revision-index and in/out pages of a drawing and the operations behind
+// their buttons. Every confirmed change is saved at once.
 #include <algorithm>
 
 #include <QDialog>
@@ -46,13 +46,15 @@ void enable(cadlink::_OXBASEDIALOG& page, const char* name, bool on) {
 
 }  // namespace
 
-void DWGXMANDIALOG::buildHistoryPages() {
-    auto& tabs = get<gui::TabControl>("TABINPUT");
-    index_ = std::make_unique<cadlink::_OXBASEDIALOG>(window(), "DWGXMANTABINDEXWIN");
+DWGHISTORYPAGES::DWGHISTORYPAGES(cadlink::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,
+                                 std::unique_ptr<classification::OYOBS>& partner, Hooks hooks)
+    : owner_(owner), current_(current), partner_(partner), hooks_(std::move(hooks)) {
+    auto& tabs = owner_.get<gui::TabControl>("TABINPUT");
+    index_ = std::make_unique<cadlink::_OXBASEDIALOG>(owner_.window(), "DWGXMANTABINDEXWIN");
     index_->setClassName("DWGXMANTABINDEXDIALOG");
     index_->adopt<app::OXLV>("LVINDEX");
     index_->TRANSLATE();
-    inout_ = std::make_unique<cadlink::_OXBASEDIALOG>(window(), "DWGXMANTABINOUTWIN");
+    inout_ = std::make_unique<cadlink::_OXBASEDIALOG>(owner_.window(), "DWGXMANTABINOUTWIN");
     inout_->setClassName("DWGXMANTABINOUTDIALOG");
     inout_->adopt<app::OXLV>("LVINOUT");
     inout_->TRANSLATE();
@@ -64,8 +66,8 @@ void DWGXMANDIALOG::buildHistoryPages() {
         lv->setGridLines(true);
         lv->setSingleSelection(true);
     }
-    engine_->SETUPINDEXLV(lvIndex);
-    engine_->SETUPINOUTLV(lvInOut);
+    engine.SETUPINDEXLV(lvIndex);
+    engine.SETUPINOUTLV(lvInOut);
     for (const char* b : {"PBSAVE"}) {
         if (gui::Control* c = index_->control(b)) c->hide();
         if (gui::Control* c = inout_->control(b)) c->hide();
@@ -85,7 +87,23 @@ void DWGXMANDIALOG::buildHistoryPages() {
     inout_->on("PBINOUTCAD", gui::Event::Clicked, [this] { PBINOUTCAD(); });
 }
 
-void DWGXMANDIALOG::historiesToView() {
+DWGHISTORYPAGES::~DWGHISTORYPAGES() {
+    index_.reset();
+    inout_.reset();
+}
+
+void DWGHISTORYPAGES::save() {
+    if (hooks_.save) hooks_.save();
+}
+
+void DWGHISTORYPAGES::indexAdded(const OXDWGINDEX& entry) {
+    owner_.get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+    current_->INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry._XIINDEX);
+    MODEINDEXCONTROLS();
+    save();
+}
+
+void DWGHISTORYPAGES::toView() {
     if (!index_ || !inout_) return;
     auto& lvIndex = index_->get<gui::ListView>("LVINDEX");
     auto& lvInOut = inout_->get<gui::ListView>("LVINOUT");
@@ -100,15 +118,15 @@ void DWGXMANDIALOG::historiesToView() {
     MODEINOUTCONTROLS();
 }
 
-OXDWGINDEXPTR DWGXMANDIALOG::selectedIndex() const {
+OXDWGINDEXPTR DWGHISTORYPAGES::selectedIndex() const {
     return index_ ? entryOf<OXDWGINDEX>(index_->get<gui::ListView>("LVINDEX"), "INDEX_INDEX") : nullptr;
 }
 
-OXDWGINOUTPTR DWGXMANDIALOG::selectedInOut() const {
+OXDWGINOUTPTR DWGHISTORYPAGES::selectedInOut() const {
     return inout_ ? entryOf<OXDWGINOUT>(inout_->get<gui::ListView>("LVINOUT"), "INOUT_INDEX") : nullptr;
 }
 
-void DWGXMANDIALOG::MODEINDEXCONTROLS() {
+void DWGHISTORYPAGES::MODEINDEXCONTROLS() {
     if (!index_) return;
     const bool shown = current_ != nullptr;
     const bool one = shown && selectedIndex() != nullptr;
@@ -116,17 +134,19 @@ void DWGXMANDIALOG::MODEINDEXCONTROLS() {
     enable(*index_, "PBINDEXNEW", shown);
     for (const char* b : {"PBINDEXEDIT", "PBINDEXDEL", "PBINDEXIN", "PBINDEXOUT", "PBINDEXCURRENT"})
         enable(*index_, b, one);
-    enable(*index_, "PBINDEXCAD", one && INDEXPREVIEW());
+    const bool preview = one && INDEXPREVIEW();
+    enable(*index_, "PBINDEXCAD", preview && hooks_.openLink);
 }
 
-void DWGXMANDIALOG::MODEINOUTCONTROLS() {
+void DWGHISTORYPAGES::MODEINOUTCONTROLS() {
     if (!inout_) return;
     const bool shown = current_ != nullptr;
     const bool one = shown && selectedInOut() != nullptr;
     enable(*inout_, "LVINOUT", shown);
     enable(*inout_, "PBINOUTNEW", shown);
     for (const char* b : {"PBINOUTEDIT", "PBINOUTDEL"}) enable(*inout_, b, one);
-    enable(*inout_, "PBINOUTCAD", one && INOUTPREVIEW());
+    const bool preview = one && INOUTPREVIEW();
+    enable(*inout_, "PBINOUTCAD", preview && hooks_.openLink);
 }
 
 namespace {
@@ -146,17 +166,17 @@ bool previewLink(const gui::Dialog& owner, const std::string& link) {
 
 }  // namespace
 
-bool DWGXMANDIALOG::INDEXPREVIEW() {
+bool DWGHISTORYPAGES::INDEXPREVIEW() {
     const auto e = selectedIndex();
-    return e && previewLink(*this, e->_XCLINK);
+    return e && previewLink(owner_, e->_XCLINK);
 }
 
-bool DWGXMANDIALOG::INOUTPREVIEW() {
+bool DWGHISTORYPAGES::INOUTPREVIEW() {
     const auto e = selectedInOut();
-    return e && previewLink(*this, e->_XCLINK);
+    return e && previewLink(owner_, e->_XCLINK);
 }
 
-void DWGXMANDIALOG::PBINDEXNEW() {
+void DWGHISTORYPAGES::PBINDEXNEW() {
     if (!current_) return;
     OXDWG& d = *current_;
     auto entry = std::make_shared<OXDWGINDEX>();
@@ -164,57 +184,59 @@ void DWGXMANDIALOG::PBINDEXNEW() {
     entry->_XSIRC = 0;
     entry->_XDBYDATE = entry->_XDDRAWNDATE = entry->_XDCHKDATE = Date::today();
     entry->_XLCURRENT = false;
-    if (!d._XAINDEX.empty()) {
+    if (!hooks_.firstEntryDefaults) {
+        // Generated drawings start without defaults; a copied note stays.
+    } else if (!d._XAINDEX.empty()) {
         if (fs::foldCase(common::trimSpaces(entry->_XCNOTE)) == fs::foldCase(app::_T("ERSTELLT")))
             entry->_XCNOTE.clear();
     } else {
         entry->_XCINDEX = "0";
         entry->_XCNOTE = app::_T("Erstellt");
     }
-    DWGXMANINDEXDIALOG dlg(window(), false, entry);
+    DWGXMANINDEXDIALOG dlg(owner_.window(), false, entry);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
     d.ADDINDEX(entry);
     d.SORTINDEX();
-    if (app::MBOX(handle(*this), "Index aktuell setzen ?", "Anfrage", kAskYes) == gui::IDYES) d.INDEXSETCURRENT(*entry);
+    if (app::MBOX(handle(owner_), "Index aktuell setzen ?", "Anfrage", kAskYes) == gui::IDYES) d.INDEXSETCURRENT(*entry);
     d.INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry->_XIINDEX);
     MODEINDEXCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::PBINDEXEDIT() {
+void DWGHISTORYPAGES::PBINDEXEDIT() {
     auto entry = selectedIndex();
     if (!current_ || !entry) return;
-    DWGXMANINDEXDIALOG dlg(window(), false, entry);
+    DWGXMANINDEXDIALOG dlg(owner_.window(), false, entry);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
     current_->SORTINDEX();
     current_->INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry->_XIINDEX);
     MODEINDEXCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::PBINDEXDEL() {
+void DWGHISTORYPAGES::PBINDEXDEL() {
     auto entry = selectedIndex();
     if (!current_ || !entry) return;
-    if (app::MBOX(handle(*this), "Wollen Sie diesen Index wirklich löschen ?", "Anfrage", kAskNo) != gui::IDYES)
+    if (app::MBOX(handle(owner_), "Wollen Sie diesen Index wirklich löschen ?", "Anfrage", kAskNo) != gui::IDYES)
         return;
     const int pos = entry->_XIINDEX;
     current_->DELINDEX(*entry);
     current_->INDEX2LV(index_->get<gui::ListView>("LVINDEX"), std::max(pos - 1, 1));
     MODEINDEXCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::PBINDEXCURRENT() {
+void DWGHISTORYPAGES::PBINDEXCURRENT() {
     auto entry = selectedIndex();
     if (!current_ || !entry) return;
     current_->INDEXSETCURRENT(*entry);
     current_->INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry->_XIINDEX);
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::CREATEINOUT(bool out) {
+void DWGHISTORYPAGES::CREATEINOUT(bool out) {
     auto from = selectedIndex();
     if (!current_ || !from) return;
     auto entry = std::make_shared<OXDWGINOUT>();
@@ -224,74 +246,64 @@ void DWGXMANDIALOG::CREATEINOUT(bool out) {
     entry->_XCLINK = from->_XCLINK;
     entry->_XDBYDATE = Date::today();
     entry->_XLOUT = out;
-    DWGXMANINOUTDIALOG dlg(window(), false, entry, &partner_);
+    DWGXMANINOUTDIALOG dlg(owner_.window(), false, entry, &partner_);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
-    get<gui::TabControl>("TABINPUT").selectPage("INOUT");
+    owner_.get<gui::TabControl>("TABINPUT").selectPage("INOUT");
     current_->ADDINOUT(entry);
     current_->SORTINOUT();
     current_->INOUT2LV(inout_->get<gui::ListView>("LVINOUT"), entry->_XIINDEX, partner_.get());
     MODEINOUTCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::PBINOUTNEW() {
+void DWGHISTORYPAGES::PBINOUTNEW() {
     if (!current_) return;
     auto entry = std::make_shared<OXDWGINOUT>();
     if (auto sel = selectedInOut()) *entry = *sel;
     entry->_XSIRC = 0;
     entry->_XDBYDATE = Date::today();
-    DWGXMANINOUTDIALOG dlg(window(), false, entry, &partner_);
+    DWGXMANINOUTDIALOG dlg(owner_.window(), false, entry, &partner_);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
     current_->ADDINOUT(entry);
     current_->SORTINOUT();
     current_->INOUT2LV(inout_->get<gui::ListView>("LVINOUT"), entry->_XIINDEX, partner_.get());
     MODEINOUTCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::PBINOUTEDIT() {
+void DWGHISTORYPAGES::PBINOUTEDIT() {
     auto entry = selectedInOut();
     if (!current_ || !entry) return;
-    DWGXMANINOUTDIALOG dlg(window(), false, entry, &partner_);
+    DWGXMANINOUTDIALOG dlg(owner_.window(), false, entry, &partner_);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
     current_->SORTINOUT();
     current_->INOUT2LV(inout_->get<gui::ListView>("LVINOUT"), entry->_XIINDEX, partner_.get());
     MODEINOUTCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::PBINOUTDEL() {
+void DWGHISTORYPAGES::PBINOUTDEL() {
     auto entry = selectedInOut();
     if (!current_ || !entry) return;
-    if (app::MBOX(handle(*this), "Wollen Sie diesen Eingang/Ausgang wirklich löschen ?", "Anfrage", kAskNo) !=
+    if (app::MBOX(handle(owner_), "Wollen Sie diesen Eingang/Ausgang wirklich löschen ?", "Anfrage", kAskNo) !=
         gui::IDYES)
         return;
     const int pos = entry->_XIINDEX;
     current_->DELINOUT(*entry);
     current_->INOUT2LV(inout_->get<gui::ListView>("LVINOUT"), std::max(pos - 1, 1), partner_.get());
     MODEINOUTCONTROLS();
-    PBSAVE();
+    save();
 }
 
-void DWGXMANDIALOG::openLink(const std::string& link) {
-    if (common::trimSpaces(link).empty()) return;
-    engine_->WRITECADFILE();
-    // The CAD side opens the linked file as the next job.
-    setStatusToSend(cadlink::kStatusJob);
-    setResultsToSend({common::trimSpaces(link)});
-    PUTPARAMETERS();
-    ENDDIALOG(0);
+void DWGHISTORYPAGES::PBINDEXCAD() {
+    if (auto e = selectedIndex(); e && hooks_.openLink) hooks_.openLink(e->_XCLINK);
 }
 
-void DWGXMANDIALOG::PBINDEXCAD() {
-    if (auto e = selectedIndex()) openLink(e->_XCLINK);
-}
-
-void DWGXMANDIALOG::PBINOUTCAD() {
-    if (auto e = selectedInOut()) openLink(e->_XCLINK);
+void DWGHISTORYPAGES::PBINOUTCAD() {
+    if (auto e = selectedInOut(); e && hooks_.openLink) hooks_.openLink(e->_XCLINK);
 }
 
 }  // namespace tamo::drawings

@@ -31,6 +31,8 @@
 #include "drawings/drawutil.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwghistory.h"
+#include "drawings/dwgsetindex.h"
+#include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -439,7 +441,10 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
     if (!basic_) {
         partner_ = groupTree(2);
-        buildHistoryPages();
+        DWGHISTORYPAGES::Hooks hooks;
+        hooks.save = [this] { PBSAVE(); };
+        hooks.openLink = [this](const std::string& link) { openLink(link); };
+        history_ = std::make_unique<DWGHISTORYPAGES>(*this, *engine_, current_, partner_, std::move(hooks));
     }
 
     sortCol_ = valueText(getDefault("DWGXMAN_SORTMODE", Value("DWGS_DWGNR")));
@@ -495,8 +500,7 @@ DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
 
 DWGXMANDIALOG::~DWGXMANDIALOG() {
     // The pages go before the window they sit in.
-    index_.reset();
-    inout_.reset();
+    history_.reset();
     base_.reset();
 }
 
@@ -833,12 +837,9 @@ void DWGXMANDIALOG::PBREG() {
     DWGXMANINDEXDIALOG dlg(window(), false, entry);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
-    get<gui::TabControl>("TABINPUT").selectPage("INDEX");
     current_->ADDINDEX(entry);
     current_->SORTINDEX();
-    current_->INDEX2LV(index_->get<gui::ListView>("LVINDEX"), entry->_XIINDEX);
-    MODEINDEXCONTROLS();
-    PBSAVE();
+    history_->indexAdded(*entry);
 }
 
 void DWGXMANDIALOG::SAVESETTINGS() {
@@ -999,6 +1000,16 @@ void DWGXMANDIALOG::PBBASELINKDEL() {
     if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNRE"))) e->setText("");
     if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNREIND"))) e->setText("");
     MODECONTROLS();
+}
+
+void DWGXMANDIALOG::openLink(const std::string& link) {
+    if (trim(link).empty()) return;
+    engine_->WRITECADFILE();
+    // The CAD side opens the linked file as the next job.
+    setStatusToSend(cadlink::kStatusJob);
+    setResultsToSend({trim(link)});
+    PUTPARAMETERS();
+    ENDDIALOG(0);
 }
 
 // ---- opening drawings in the CAD host -----------------------------------------------------------
@@ -1351,6 +1362,8 @@ void OXPICKDWGDIALOG::PBOK() {
 // ---- registration -------------------------------------------------------------------------------
 
 void installDrawingManager() {
+    installSetIndexDialog();
+    installCadConfDialog();
     cadlink::registerDialogClass("DWGXMANDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));
     });

@@ -10,6 +10,7 @@
 
 #include "cadlink/oxbasedialog.h"
 #include "common/date.h"
+#include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
 #include "drawings/oxdwgs.h"
 
@@ -111,31 +112,28 @@ public:
     void LISTVIEWCOLUMNCLICK(const std::string& column);
 
     // Revision index and in/out history (full mode).
-    cadlink::_OXBASEDIALOG* indexPage() const { return index_.get(); }
-    cadlink::_OXBASEDIALOG* inoutPage() const { return inout_.get(); }
+    cadlink::_OXBASEDIALOG* indexPage() const { return history_ ? history_->indexPage() : nullptr; }
+    cadlink::_OXBASEDIALOG* inoutPage() const { return history_ ? history_->inoutPage() : nullptr; }
     std::unique_ptr<classification::OYOBS>& _XOPARTNER() { return partner_; }
-    void PBINDEXNEW();
-    void PBINDEXEDIT();
-    void PBINDEXDEL();
-    void PBINDEXCURRENT();
+    void PBINDEXNEW() { if (history_) history_->PBINDEXNEW(); }
+    void PBINDEXEDIT() { if (history_) history_->PBINDEXEDIT(); }
+    void PBINDEXDEL() { if (history_) history_->PBINDEXDEL(); }
+    void PBINDEXCURRENT() { if (history_) history_->PBINDEXCURRENT(); }
     void PBINDEXIN() { CREATEINOUT(false); }
     void PBINDEXOUT() { CREATEINOUT(true); }
-    void CREATEINOUT(bool out);
-    void PBINDEXCAD();
-    bool INDEXPREVIEW();
-    void MODEINDEXCONTROLS();
-    void PBINOUTNEW();
-    void PBINOUTEDIT();
-    void PBINOUTDEL();
-    void PBINOUTCAD();
-    bool INOUTPREVIEW();
-    void MODEINOUTCONTROLS();
+    void CREATEINOUT(bool out) { if (history_) history_->CREATEINOUT(out); }
+    void PBINDEXCAD() { if (history_) history_->PBINDEXCAD(); }
+    bool INDEXPREVIEW() { return history_ && history_->INDEXPREVIEW(); }
+    void MODEINDEXCONTROLS() { if (history_) history_->MODEINDEXCONTROLS(); }
+    void PBINOUTNEW() { if (history_) history_->PBINOUTNEW(); }
+    void PBINOUTEDIT() { if (history_) history_->PBINOUTEDIT(); }
+    void PBINOUTDEL() { if (history_) history_->PBINOUTDEL(); }
+    void PBINOUTCAD() { if (history_) history_->PBINOUTCAD(); }
+    bool INOUTPREVIEW() { return history_ && history_->INOUTPREVIEW(); }
+    void MODEINOUTCONTROLS() { if (history_) history_->MODEINOUTCONTROLS(); }
 
 private:
-    void buildHistoryPages();
-    void historiesToView();
-    OXDWGINDEXPTR selectedIndex() const;
-    OXDWGINOUTPTR selectedInOut() const;
+    void historiesToView() { if (history_) history_->toView(); }
     void openLink(const std::string& link);
     void groupTreeToView(const std::string& selectOz);
     std::vector<OXDWGPTR> selectedDrawings() const;
@@ -154,8 +152,7 @@ private:
     std::vector<OXDWGPTR> clipboard_;
     bool cut_ = false;
     std::unique_ptr<cadlink::_OXBASEDIALOG> base_;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> index_;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> inout_;
+    std::unique_ptr<DWGHISTORYPAGES> history_;
     std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
     std::vector<OXDWGPTR> plotList_;
     std::string sortCol_ = "DWGS_DWGNR";

@@ -19,6 +19,7 @@
 #include "data/tablechecks.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
+#include "drawings/dwgsetindex.h"
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"
 #include "platform/fs/fs.h"
@@ -976,4 +977,60 @@ TEST_F(DwgManWindow, ImportRefusesOtherTypesAndCopiesUnderAFreeName) {
     EXPECT_TRUE(has("Kopie (1) von PLAN.DWG"));
     ASSERT_TRUE(w.currentDrawing());
     EXPECT_EQ(w.currentDrawing()->_XCLOGICALNAME, "IN-0002");
+}
+
+// ---- the set-index dialog of a generated drawing
+
+TEST_F(DwgManWindow, SetIndexDialogEditsThePassedRecordWithoutFirstEntryDefaults) {
+    addRows({{"IN", 1, "01", "", "Keller"}});
+    OXDWGPTR rec;
+    {
+        DWGXMANDIALOG w(nullptr, false, false);
+        selectRows(w, {1});
+        ASSERT_TRUE(w.currentDrawing());
+        rec = std::make_shared<OXDWG>(*w.currentDrawing());
+    }
+    {
+        DWGXMANSETINDEXDIALOG dlg(nullptr, false, rec);
+        ASSERT_EQ(dlg._XODWG.get(), rec.get());
+        cadlink::_OXBASEDIALOG& base = *dlg.basePage();
+        EXPECT_FALSE(base.get<gui::Edit>("SLENAME").isEnabled());
+        EXPECT_TRUE(base.get<gui::Edit>("SLEZNRE").isEnabled());
+        dlg.savePng(pngDir() + "/DWGXMANSETINDEXDIALOG.png");
+
+        // A first entry starts empty here.
+        gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+            EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "");
+            EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "");
+            d.get<gui::Edit>("SLEINDEX").setText("A");
+            d.press("PBOK");
+        });
+        gui::test::queueAnswer(gui::IDYES);  // "Index aktuell setzen ?"
+        base.get<gui::Edit>("SLEDESCR").setText("  Keller neu ");
+        dlg.history()->PBINDEXNEW();
+        ASSERT_EQ(rec->_XAINDEX.size(), 1u);
+        EXPECT_EQ(rec->_XAINDEX[0]->_XCINDEX, "A");
+        EXPECT_EQ(rec->_XCZVDESCR, "Keller neu");
+        // One entry selected: the buttons come on, "> CAD" never does.
+        EXPECT_TRUE(dlg.history()->indexPage()->get<gui::Button>("PBINDEXEDIT").isEnabled());
+        EXPECT_FALSE(dlg.history()->indexPage()->get<gui::Button>("PBINDEXCAD").isEnabled());
+
+        // A base link disables the external number; releasing keeps its values.
+        rec->_XCZVLINK = "SO-0001";
+        rec->_XCZVNRE = "X-1";
+        dlg.DISPLAYDWG();
+        EXPECT_FALSE(base.get<gui::Edit>("SLEZNRE").isEnabled());
+        dlg.PBBASELINKDEL();
+        EXPECT_TRUE(base.get<gui::Edit>("SLEZNRE").isEnabled());
+        EXPECT_EQ(base.get<gui::Edit>("SLEZNRE").text(), "X-1");
+    }
+    gui::test::reset();
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    DWGXMANDIALOG w(nullptr, false, false);
+    selectRows(w, {1});
+    ASSERT_TRUE(w.currentDrawing());
+    ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+    EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XCINDEX, "A");
+    EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XLCURRENT);
+    EXPECT_EQ(w.currentDrawing()->_XCZVDESCR, "Keller neu");
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
@@ -34,6 +36,67 @@ TEST(ProgramDrawings, RegisterServiceSetsUpTheFolderAndRefusesUncheckedCalls) {
     EXPECT_EQ(t.getString("ART", true), "IN");
     EXPECT_EQ(t.getString("FNAME", true), "PLAN.DGN");
     t.close();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramDrawings, SetIndexServiceOpensTheNamedDrawingAndWritesItsTitleBlockData) {
+    Program p("setindex");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Anfrage\nbox 6 Query\nbox 6 Einrichten\n"
+        "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n");
+    p.allowFile("ZV.CAD");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    const std::string zv = p.layout().temp() + "/ZV.CAD";
+
+    // Not in the drawing list: answered without the dialog.
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"IN-0009.DWG"}));
+    ASSERT_TRUE(p.service(746)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
+    EXPECT_EQ(classes(p).size(), 1u) << dump(p);
+    EXPECT_FALSE(std::filesystem::exists(zv));
+
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"in-0002.dwg"}));
+    ASSERT_TRUE(p.service(746)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
+    EXPECT_EQ(classes(p).back(), "DWGXMANSETINDEXDIALOG") << dump(p);
+    p.keepPictures();
+    std::ifstream in(zv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Obergeschoss Installation"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Erdgeschoss Installation"), std::string::npos) << text;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramDrawings, TitleBlockServiceWritesTheBlockFileAndRefusesABadBlockName) {
+    Program p("cadconf");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Anfrage\nbox 6 Query\nbox 6 Einrichten\n"
+        "dialog DWGXMANCADCONFDIALOG\n  check CBINACTIVE 1\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string demoDir = p.layout().projects() + "/Demo";
+
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"../TB"}));
+    ASSERT_TRUE(p.service(745)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
+    EXPECT_EQ(classes(p).size(), 1u) << dump(p);
+
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"TB"}));
+    ASSERT_TRUE(p.service(745)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL");
+    EXPECT_EQ(classes(p).back(), "DWGXMANCADCONFDIALOG") << dump(p);
+    p.keepPictures();
+    std::ifstream in(demoDir + "/TB.CLD", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Name=TB"), std::string::npos) << text;
+    EXPECT_NE(text.find("HowMany=0"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Active=1"), std::string::npos) << text;
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

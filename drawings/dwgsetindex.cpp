@@ -1,0 +1,171 @@
+#include "drawings/dwgsetindex.h"
+
+#include <cstdlib>
+
+#include "app/translator.h"
+#include "cadlink/dispatchtable.h"
+#include "cadlink/exchangefile.h"
+#include "classification/oyobs.h"
+#include "drawings/drawutil.h"
+#include "drawings/dwgman.h"
+#include "drawings/dwgxman.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::drawings {
+
+using util::trim;
+
+namespace {
+
+gui::Edit* editOf(cadlink::_OXBASEDIALOG& page, const char* name) {
+    return dynamic_cast<gui::Edit*>(page.control(name));
+}
+
+// The drawing named by the exchange file's first parameter: its file name
+// without the extension, compared trimmed and in upper case.
+OXDWGPTR drawingOfRequest(DWGMAN& engine) {
+    std::string status;
+    std::vector<std::string> params;
+    cadlink::OXCDGETPARAMETERS(status, params);
+    if (params.empty()) return nullptr;
+    std::string name = trim(params.front());
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    name = fs::foldCase(trim(name));
+    if (name.empty()) return nullptr;
+    OXDWGPTR d = engine.SEEKDWGPHYSICAL(name);
+    return d && d->_XIRECNO > 0 ? d : nullptr;
+}
+
+}  // namespace
+
+DWGXMANSETINDEXWIN::DWGXMANSETINDEXWIN(QWidget* owner, bool calledByCad)
+    : _OXBASEDIALOG(owner, "DWGXMANSETINDEXWIN", calledByCad) {}
+
+DWGXMANSETINDEXDIALOG::DWGXMANSETINDEXDIALOG(QWidget* owner, bool calledByCad, OXDWGPTR dwg)
+    : DWGXMANSETINDEXWIN(owner, calledByCad) {
+    setClassName("DWGXMANSETINDEXDIALOG");
+    auto& tabs = get<gui::TabControl>("TABINPUT");
+    base_ = std::make_unique<cadlink::_OXBASEDIALOG>(window(), "DWGXMANTABBASEWIN");
+    base_->setClassName("DWGXMANTABBASEDIALOG");
+    base_->TRANSLATE();
+    tabs.addPage("BASE", app::_T("Basisdaten"));
+    tabs.addPage("INDEX", app::_T("Indexverwaltung"));
+    tabs.addPage("INOUT", app::_T("Ein-/Ausgang"));
+    tabs.attachPage("BASE", *base_);
+    tabs.selectPage("BASE");
+
+    tree_ = drawingGroupTree(1);
+    engine_ = std::make_shared<DWGMAN>(tree_.get());
+    if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) engine_->SETUPTYPELB(*cb);
+    if (tree_) tree_->ADDNOTIFICATIONCLIENT(engine_);
+    partner_ = drawingGroupTree(2);
+
+    _XODWG = calledByCad ? drawingOfRequest(*engine_) : std::move(dwg);
+    DWGHISTORYPAGES::Hooks hooks;
+    hooks.save = [this] { PBSAVE(); };
+    hooks.firstEntryDefaults = false;
+    history_ = std::make_unique<DWGHISTORYPAGES>(*this, *engine_, _XODWG, partner_, std::move(hooks));
+
+    base_->on("PBSAVE", gui::Event::Clicked, [this] { PBSAVE(); });
+    base_->on("PBBASELINK", gui::Event::Clicked, [this] { PBBASELINK(); });
+    base_->on("PBBASELINKDEL", gui::Event::Clicked, [this] { PBBASELINKDEL(); });
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+    DISPLAYDWG();
+}
+
+DWGXMANSETINDEXDIALOG::~DWGXMANSETINDEXDIALOG() {
+    // The pages go before the window they sit in.
+    history_.reset();
+    base_.reset();
+}
+
+void DWGXMANSETINDEXDIALOG::DISPLAYDWG() {
+    if (!_XODWG) return;
+    const OXDWG& d = *_XODWG;
+    auto setText = [&](const char* name, const std::string& text) {
+        if (auto* e = editOf(*base_, name)) e->setText(text);
+    };
+    if (gui::Control* c = base_->control("SLENAME")) c->disable();
+    if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) {
+        if (!cb->selectValue(d._XCID)) cb->setCurrentItemNo(0);
+        cb->disable();
+    }
+    setText("SLENAME", d._XCPHYSICALNAME);
+    setText("SLEBLATT", std::to_string(d._XIBLATT));
+    setText("SLEVON", std::to_string(d._XIVON));
+    setText("SLEDESCR", d._XCZVDESCR);
+    setText("SLEDESCR2", d._XCZVDESCR2);
+    setText("SLEDESCR3", d._XCZVDESCR3);
+    setText("SLEZNRI", d._XCZVNRI);
+    setText("SLEZNRE", d._XCZVNRE);
+    setText("SLEZNREIND", d._XCZVNREIND);
+    setText("SLESIZE", d._XCZVSIZE);
+    setText("SLESCALE", d._XCZVSCALE);
+    const bool free = trim(d._XCZVLINK).empty();
+    for (const char* c : {"SLEZNRE", "SLEZNREIND"})
+        if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(free);
+    history_->toView();
+}
+
+void DWGXMANSETINDEXDIALOG::PBSAVE() {
+    if (!_XODWG) return;
+    OXDWG& d = *_XODWG;
+    auto text = [&](const char* name) {
+        auto* e = editOf(*base_, name);
+        return e ? trim(e->text()) : std::string();
+    };
+    d._XCZVDESCR = text("SLEDESCR");
+    d._XCZVDESCR2 = text("SLEDESCR2");
+    d._XCZVDESCR3 = text("SLEDESCR3");
+    d._XCZVNRI = text("SLEZNRI");
+    d._XCZVNRE = text("SLEZNRE");
+    d._XCZVNREIND = text("SLEZNREIND");
+    d._XCZVSIZE = text("SLESIZE");
+    d._XCZVSCALE = text("SLESCALE");
+    d._XIBLATT = std::atoi(text("SLEBLATT").c_str());
+    d._XIVON = std::atoi(text("SLEVON").c_str());
+    // The index and in/out lists are those of the record the pages show.
+    engine_->SAVEDWG(d);
+}
+
+void DWGXMANSETINDEXDIALOG::PBBASELINK() {
+    if (!_XODWG) return;
+    OXDWG first;
+    if (!trim(_XODWG->_XCZVLINK).empty())
+        if (auto l = engine_->SEEKDWGLOGICAL(trim(_XODWG->_XCZVLINK))) first = *l;
+    DWGXMANPICKDIALOG pick(window(), false, first);
+    pick.SHOW();
+    if (pick._XSIRC != 0 || !pick._XODWG) return;
+    const OXDWG& p = *pick._XODWG;
+    _XODWG->_XCZVLINK = p._XCLOGICALNAME;
+    _XODWG->_XCZVNRE = p._XCZVNRI;
+    auto idx = p.INDEXGETCURRENT();
+    _XODWG->_XCZVNREIND = idx ? idx->_XCINDEX : std::string();
+    DISPLAYDWG();
+}
+
+void DWGXMANSETINDEXDIALOG::PBBASELINKDEL() {
+    if (!_XODWG) return;
+    _XODWG->_XCZVLINK.clear();
+    DISPLAYDWG();
+}
+
+void DWGXMANSETINDEXDIALOG::PBCLOSE() { ENDDIALOG(2); }
+
+void DWGXMANSETINDEXDIALOG::CLEANUP() {
+    if (!engine_) return;
+    if (_XODWG) engine_->WRITEDWGINFO(nullptr, *_XODWG);
+    engine_->DESTROY();
+}
+
+void installSetIndexDialog() {
+    cadlink::registerDialogClass("DWGXMANSETINDEXDIALOG", [](const std::optional<Value>&) {
+        auto dlg = std::make_unique<DWGXMANSETINDEXDIALOG>(nullptr, true, nullptr);
+        // A file the drawing list does not hold is answered "CANCEL" unseen.
+        if (!dlg->_XODWG) return std::unique_ptr<cadlink::_OXBASEDIALOG>();
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::move(dlg));
+    });
+}
+
+}  // namespace tamo::drawings

@@ -1,0 +1,182 @@
+// The title-block configuration files of the CAD side.
+#include "drawings/tests/dwg_fixture.h"
+
+#include "cadlink/exchangefile.h"
+#include "drawings/cadconf.h"
+#include "drawings/cadconfdlg.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/fs/fs.h"
+
+using namespace tamo;
+using namespace tamo::drawings;
+using dwg_test::DwgTest;
+
+namespace {
+
+class CadConf : public DwgTest {
+protected:
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = proj() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST_F(CadConf, CatalogueHasTheFixedFieldsAndTwentyRevisionGroups) {
+    DWGMANCADCONF c;
+    const auto tags = c.ATAGS();
+    ASSERT_EQ(tags.size(), 206u);
+    EXPECT_EQ(tags.front(), (std::pair<std::string, std::string>{"Projektbezeichnung", "PBEZ"}));
+    EXPECT_EQ(tags[26].second, "INDEX");
+    EXPECT_EQ(c.GETDESCR("INDEX"), "Index");
+    EXPECT_EQ(c.GETDESCR("INDEX-19"), "Index (Aktuell -19)");
+    EXPECT_EQ(c.GETDESCR("INDEX-20"), "<UNDEFINIERT>");
+    EXPECT_EQ(c.GETDESCR(""), "<UNDEFINIERT>");
+}
+
+TEST_F(CadConf, FileIsReadInFileOrderAndWrittenSortedAfterAnAdd) {
+    const std::string path = write("TB.CLD",
+                                   "[Block]\r\nName=TB\r\nActive=0\r\n"
+                                   "[Attribs]\r\nHowMany=2\r\nAtt1Name=ZZ\r\nAtt1Val=TITEL\r\n"
+                                   "Att2Name=AA\r\nAtt2Val=NOPE\r\n");
+    DWGMANCADCONF c;
+    ASSERT_TRUE(c.LOADFROMFILE(path));
+    EXPECT_EQ(c._XCBLOCK, "TB");
+    EXPECT_FALSE(c._XLACTIVE);
+    ASSERT_EQ(c._XAATTS.size(), 2u);
+    EXPECT_EQ(c._XAATTS[0]->_XCATT, "ZZ");
+    EXPECT_EQ(c._XAATTS[1]->_XCDESCR, "<UNDEFINIERT>");
+
+    auto att = std::make_shared<DWGMANCADCONFATT>();
+    att->_XCATT = "MM";
+    c.ADDATT(att);
+    EXPECT_EQ(att->_XIINDEX, 2);
+    c.WRITE2FILE(path, "TB", false);
+
+    DWGMANCADCONF back;
+    ASSERT_TRUE(back.LOADFROMFILE(path));
+    EXPECT_TRUE(back._XLACTIVE);
+    std::vector<std::string> names;
+    for (const auto& a : back._XAATTS) names.push_back(a->_XCATT + "=" + a->_XCTAG);
+    EXPECT_EQ(names, (std::vector<std::string>{"AA=NOPE", "MM=", "ZZ=TITEL"}));
+    EXPECT_NE(fs::readFile(path).value_or("").find("Att3Descr=Titel 1"), std::string::npos);
+
+    // Deleting by position.
+    back.DELETEATT(*back._XAATTS[1]);
+    back.SORTATTS();
+    ASSERT_EQ(back._XAATTS.size(), 2u);
+    EXPECT_EQ(back._XAATTS[1]->_XCATT, "ZZ");
+}
+
+TEST_F(CadConf, MissingFileIsAnEmptyActiveConfigurationAndABadBlockNameIsRefused) {
+    DWGMANCADCONF c;
+    EXPECT_TRUE(c.LOADFROMFILE(proj() + "/NONE.CLD"));
+    EXPECT_TRUE(c._XLACTIVE);
+    EXPECT_TRUE(c._XAATTS.empty());
+
+    auto keep = std::make_shared<DWGMANCADCONFATT>();
+    keep->_XCATT = "KEEP";
+    c.ADDATT(keep);
+    const std::string bad = write("BAD.CLD", "[Block]\r\nName=A/B\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\n");
+    EXPECT_FALSE(c.LOADFROMFILE(bad));
+    ASSERT_EQ(c._XAATTS.size(), 1u);
+    EXPECT_EQ(c._XAATTS[0]->_XCATT, "KEEP");
+}
+
+std::vector<std::string> listRows(DWGXMANCADCONFDIALOG& d) {
+    auto& lv = d.get<gui::ListView>("LVATTS");
+    std::vector<std::string> out;
+    for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.text(i, "ATT_NAME") + "=" + lv.text(i, "ATT_DESCR"));
+    return out;
+}
+
+TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    EXPECT_EQ(d.get<gui::Edit>("SLEBLOCK").text(), "TB");
+    EXPECT_FALSE(d.get<gui::Button>("CBINACTIVE").isChecked());
+    EXPECT_FALSE(d.get<gui::Button>("PBDEL").isEnabled());
+    // The CAD side answers the pick with the attribute's name; a cancelled pick adds nothing.
+    for (const char* att : {"E", "B", "D", "A", "C"}) {
+        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {att}));
+        d.PBADDCALLBACK();
+    }
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CANCEL", {"X"}));
+    d.PBADDCALLBACK();
+    EXPECT_EQ(listRows(d), (std::vector<std::string>{"A=<UNDEFINIERT>", "B=<UNDEFINIERT>", "C=<UNDEFINIERT>",
+                                                 "D=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
+    EXPECT_EQ(d.get<gui::ListView>("LVATTS").currentItemNo(), 3);  // the new "C"
+
+    // Rows 2 and 4 of five: three stay, row 1 is selected.
+    auto& lv = d.get<gui::ListView>("LVATTS");
+    lv.setCurrentItemNo(2);
+    lv.selectItem(4);
+    d.DISPATCHLVS("LVATTS");
+    EXPECT_TRUE(d.get<gui::Button>("PBDEL").isEnabled());
+    EXPECT_FALSE(d.get<gui::Button>("PBEDIT").isEnabled());
+    gui::test::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_EQ(listRows(d), (std::vector<std::string>{"A=<UNDEFINIERT>", "C=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+
+    d.PBOK();
+    DWGMANCADCONF back;
+    ASSERT_TRUE(back.LOADFROMFILE(d.fileOf("TB")));
+    ASSERT_EQ(back._XAATTS.size(), 3u);
+    EXPECT_EQ(back._XAATTS[2]->_XCATT, "E");
+    EXPECT_TRUE(back._XLACTIVE);
+}
+
+TEST_F(CadConf, DialogAsksBeforeReplacingAFileItCouldNotRead) {
+    write("TB.CLD", "[Block]\r\nName=A:B\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\nAtt1Val=TITEL\r\n");
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    {
+        DWGXMANCADCONFDIALOG d(nullptr, false);
+        EXPECT_TRUE(listRows(d).empty());
+        EXPECT_TRUE(d.get<gui::Button>("CBINACTIVE").isChecked());
+        gui::test::queueAnswer(gui::IDNO);
+        d.PBOK();
+        EXPECT_FALSE(d.isEnded());
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    }
+    EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("A:B"), std::string::npos);
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    gui::test::queueAnswer(gui::IDYES);
+    d.PBOK();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("Name=TB"), std::string::npos);
+}
+
+TEST_F(CadConf, DialogAssignsAFieldAndCopiesAnotherBlocksFile) {
+    write("TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\n");
+    const std::string other = write("OTHER.CLD", "[Block]\r\nName=OTHER\r\nActive=0\r\n"
+                                                 "[Attribs]\r\nHowMany=1\r\nAtt1Name=Y\r\nAtt1Val=INDEX-19\r\n");
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    DWGXMANCADCONFDIALOG d(nullptr, false);
+    gui::test::onDialog("PICKARRAYDIALOG", [](gui::Dialog& p) {
+        auto& lb = p.get<gui::ListBox>("LBARRAY");
+        EXPECT_EQ(lb.currentItemNo(), 1);  // nothing assigned yet
+        lb.setCurrentItemNo(5);
+        p.press("PBOK");
+    });
+    d.PBEDIT();
+    EXPECT_EQ(listRows(d), std::vector<std::string>{"X=Titel 1"});
+
+    // A wrong extension is refused; a good file brings its block name along.
+    gui::test::queueFileAnswer({proj() + "/OTHER.XYZ"});
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBLOAD();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Falscher Dateityp: *.XYZ");
+    gui::test::queueFileAnswer({other});
+    d.PBLOAD();
+    EXPECT_EQ(d.get<gui::Edit>("SLEBLOCK").text(), "OTHER");
+    EXPECT_TRUE(d.get<gui::Button>("CBINACTIVE").isChecked());
+    EXPECT_EQ(listRows(d), std::vector<std::string>{"Y=Index (Aktuell -19)"});
+    d.PBOK();
+    EXPECT_TRUE(std::filesystem::exists(proj() + "/OTHER.CLD"));
+    EXPECT_NE(fs::readFile(proj() + "/TB.CLD").value_or("").find("HowMany=1"), std::string::npos);
+}
+
+}  // namespace
