@@ -1,5 +1,7 @@
 #include "tender/model/lv.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -347,6 +349,22 @@ int LV::GETLVITEMIMAGEINDEX() const {
 }
 
 namespace {
+// Holds a list's repainting off while it is refilled.
+class UpdatesHeld {
+public:
+    explicit UpdatesHeld(gui::ListView& list) : widget_(list.widget()) {
+        if (widget_) widget_->setUpdatesEnabled(false);
+    }
+    ~UpdatesHeld() {
+        if (widget_) widget_->setUpdatesEnabled(true);
+    }
+    UpdatesHeld(const UpdatesHeld&) = delete;
+    UpdatesHeld& operator=(const UpdatesHeld&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
 std::string rtrimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -367,7 +385,9 @@ void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fu
     const std::string upos = db_->getString("UPOS");
     item.image = GETLVITEMIMAGEINDEX();
     item.values["LV_IMAGE"] = static_cast<long>(rec);
-    item.values["LV_POSART"] = OZMASKE::BUILDPOSART(db_->getString("POSART1"), db_->getString("POSART2"));
+    const std::string marker = OZMASKE::BUILDPOSART(db_->getString("POSART1"), db_->getString("POSART2"));
+    item.values["LV_POSART"] = marker;
+    item.texts["LV_POSART"] = marker;  // the list shows the marker
     bool followUp = false;
     if (!everyLine) {
         db_->skip(-1);
@@ -464,6 +484,7 @@ int LV::SEEKPOSINLVBYREC(const gui::ListView& list) const {
 
 bool LV::TITEL2LV(const std::string& titleOz, gui::ListView& list) {
     gui::WaitCursor busy;
+    UpdatesHeld held(list);
     list.deleteAll();
     if (!db_) return false;
     auto take = [&] {

@@ -634,7 +634,7 @@ struct PositionList {
         res.kind = gui::Kind::ListView;
         res.name = "LVPOS";
         list = std::make_unique<gui::ListView>(nullptr, res, &widget);
-        for (const char* c : {"LV_IMAGE", "LV_OZ", "LV_INDEX", "LV_LBUB", "LV_UPOS", "LV_MENGE", "LV_EP", "LV_KURZTEXT"})
+        for (const char* c : {"LV_IMAGE", "LV_POSART", "LV_OZ", "LV_INDEX", "LV_LBUB", "LV_UPOS", "LV_MENGE", "LV_EP", "LV_KURZTEXT"})
             list->addColumn({c, c});
     }
     std::string text(int no, const char* column) const { return list->text(no, column); }
@@ -677,6 +677,8 @@ TEST_F(Positions, ListOfATitleWithFollowUpLines) {
     EXPECT_EQ(p.text(3, "LV_LBUB"), "UB 01");
     EXPECT_EQ(p.text(3, "LV_INDEX"), " ");
     EXPECT_EQ(p.text(1, "LV_UPOS"), " ");
+    EXPECT_EQ(p.text(1, "LV_POSART"), OZMASKE::BUILDPOSART("N", "N"));
+    EXPECT_TRUE(p.widget.updatesEnabled());
     // a note text shows neither quantity nor price
     EXPECT_FALSE(p.text(1, "LV_MENGE").empty());
     EXPECT_FALSE(p.text(1, "LV_EP").empty());
