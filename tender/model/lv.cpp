@@ -502,6 +502,45 @@ bool LV::TITEL2LV(const std::string& titleOz, gui::ListView& list) {
     return true;
 }
 
+void LV::statusToList(gui::ListView& list, const char* status, std::uint32_t selectRecord) {
+    list.deleteAll();
+    if (!db_) return;
+    const std::uint32_t current = db_->recNo();
+    int selectNo = 1;
+    for (db_->goTop(); !db_->eof(); db_->skip()) {
+        if (db_->getString("PSTATUS", true) != status) continue;
+        const std::string oz = db_->getString("OZ");
+        const std::string code = db_->getString("LB_UB");
+        const std::string upos = db_->getString("UPOS");
+        const std::string posart1 = db_->getString("POSART1");
+        const std::string posart2 = db_->getString("POSART2");
+        gui::ListViewItem item;
+        item.image = GETLVITEMIMAGEINDEX();
+        item.values["LV_IMAGE"] = static_cast<long>(db_->recNo());
+        const std::string marker = OZMASKE::BUILDPOSART(posart1, posart2);
+        item.values["LV_POSART"] = marker;
+        item.texts["LV_POSART"] = marker;
+        item.texts["LV_OZ"] = mask_.OZINTERN2PRINT(oz, code, upos, posart1, posart2);
+        item.texts["LV_NT"] = common::trimSpaces(db_->getString("PSTATDESCR"));
+        item.texts["LV_MASSEN"] = massenRecords(oz + code + upos).empty() ? app::_T("Nein") : app::_T("Ja");
+        item.texts["LV_KURZTEXT"] = rtrimmed(db_->getString("DSPSTRING"));
+        const int no = list.addItem(item);
+        if (db_->recNo() == selectRecord) selectNo = no;
+    }
+    db_->goTo(current);
+    if (list.itemCount() > 0) list.setCurrentItemNo(selectNo);
+}
+
+LV& LV::NT2LV(gui::ListView& list) {
+    statusToList(list, "N", 0);
+    return *this;
+}
+
+LV& LV::OFFEN2LV(gui::ListView& list, std::uint32_t selectRecord) {
+    statusToList(list, "O", selectRecord);
+    return *this;
+}
+
 bool LV::CHECKFILTERED() const {
     if (_XAFILTER.empty() || !db_) return false;
     auto holds = [this](const std::string& code) {

@@ -126,6 +126,11 @@ public:
     // Fills the list with the lines of the title (all lines for an empty
     // title); FALSE with an empty list when the title has no line.
     bool TITEL2LV(const std::string& titleOz, gui::ListView& list);
+    // The supplements (status "N") or open positions ("O") with their
+    // quantity-record mark; the current line stays. Needs the quantity
+    // records linked.
+    LV& NT2LV(gui::ListView& list);
+    LV& OFFEN2LV(gui::ListView& list, std::uint32_t selectRecord);
     // The kind filter: the current line is filtered out.
     bool CHECKFILTERED() const;
     LV& PUSHFILTER() {
@@ -174,6 +179,7 @@ private:
     bool openShared(const std::string& table, const std::string& index);
     bool openExclusive(const std::string& table, const std::string& index);
     bool isSubLine() const;
+    void statusToList(gui::ListView& list, const char* status, std::uint32_t selectRecord);
     double number(const std::string& field) const;
     double price(const char* own, const std::string KXBIETERFIELDS::*bidder) const;
     std::string titleTable() const;

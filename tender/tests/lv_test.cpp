@@ -735,3 +735,39 @@ TEST_F(Positions, ListOfAnEmptyTable) {
     EXPECT_EQ(p.list->itemCount(), 0);
     EXPECT_EQ(lv->SEEKPOSINLVBYREC(*p.list), 0);
 }
+
+TEST_F(PositionsWithQuantities, StatusListsMarkQuantityRecordsAndKeepTheLine) {
+    write({
+        {"01", "", "000", "N", "N", "N", 0, false},
+        {"02", "", "000", "N", "N", "O", 0, false},
+        {"03", "", "000", "N", "N", "N", 0, false},
+        {"04", "", "000", "N", "N", "O", 0, false},
+        {"05", "", "000", "N", "N", "A", 0, false},
+    });
+    records({{"03", "", "000", 1}});
+    auto lv = open(false);
+    auto m = std::make_shared<MASSEN>(massenTable(), project.string(), 3);
+    ASSERT_EQ(m->_XSIRC, 0);
+    lv->MASSEN(m);
+    ASSERT_TRUE(lv->MASSENSETORDER());
+    PositionList p;
+    for (const char* c : {"LV_NT", "LV_MASSEN"}) p.list->addColumn({c, c});
+    ASSERT_TRUE(lv->SEEKPOS("05", "", "000"));
+    const auto here = lv->ODB()->recNo();
+    lv->NT2LV(*p.list);
+    ASSERT_EQ(p.list->itemCount(), 2);
+    EXPECT_FALSE(p.text(1, "LV_OZ").empty());
+    EXPECT_EQ(p.text(1, "LV_MASSEN"), "Nein");
+    EXPECT_EQ(p.text(2, "LV_MASSEN"), "Ja");
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{1}));
+    EXPECT_EQ(lv->ODB()->recNo(), here);
+
+    ASSERT_TRUE(lv->SEEKPOS("04", "", "000"));
+    const auto fourth = lv->ODB()->recNo();
+    lv->OFFEN2LV(*p.list, fourth);
+    ASSERT_EQ(p.list->itemCount(), 2);
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{2}));
+    lv->OFFEN2LV(*p.list, 9999);  // not among them: the first
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{1}));
+    EXPECT_EQ(lv->ODB()->recNo(), fourth);
+}
