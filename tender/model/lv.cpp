@@ -1,7 +1,10 @@
 #include "tender/model/lv.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +17,7 @@
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "app/appvalues.h"
 #include "common/tenderlink.h"
@@ -342,6 +346,199 @@ int LV::GETLVITEMIMAGEINDEX() const {
     const bool ub = startsWith(db_->getString("LB_UB"), "UB");
     if (uposValue(db_->getString("UPOS")) != 0) return ub ? 4 : 2;
     return ub ? 3 : 1;
+}
+
+namespace {
+// Holds a list's repainting off while it is refilled.
+class UpdatesHeld {
+public:
+    explicit UpdatesHeld(gui::ListView& list) : widget_(list.widget()) {
+        if (widget_) widget_->setUpdatesEnabled(false);
+    }
+    ~UpdatesHeld() {
+        if (widget_) widget_->setUpdatesEnabled(true);
+    }
+    UpdatesHeld(const UpdatesHeld&) = delete;
+    UpdatesHeld& operator=(const UpdatesHeld&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
+std::string rtrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+}  // namespace
+
+gui::ListViewItem LV::BUILDLVITEM(const gui::ListView& list, bool fullOz, bool everyLine) const {
+    gui::ListViewItem item;
+    BUILDLVITEM(item, list, fullOz, everyLine);
+    return item;
+}
+
+void LV::BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fullOz, bool everyLine) const {
+    if (!db_) return;
+    const std::uint32_t rec = db_->recNo();
+    const std::string oz = db_->getString("OZ");
+    const std::string code = db_->getString("LB_UB");
+    const std::string upos = db_->getString("UPOS");
+    item.image = GETLVITEMIMAGEINDEX();
+    item.values["LV_IMAGE"] = static_cast<long>(rec);
+    const std::string marker = OZMASKE::BUILDPOSART(db_->getString("POSART1"), db_->getString("POSART2"));
+    item.values["LV_POSART"] = marker;
+    item.texts["LV_POSART"] = marker;  // the list shows the marker
+    bool followUp = false;
+    if (!everyLine) {
+        db_->skip(-1);
+        if (!db_->bof() && db_->getString("OZ") == oz) followUp = true;
+        db_->goTo(rec);
+    }
+    const std::string blank = " ";
+    if (followUp) item.texts["LV_OZ"] = blank;
+    else if (fullOz)
+        item.texts["LV_OZ"] = mask_.OZINTERN2EXTERN(mask_.EXTRACTTITELFROMOZ(oz) + mask_.EXTRACTPOSFROMOZ(oz));
+    else item.texts["LV_OZ"] = OZMASKE::POSOZINTERN2EXTERN(mask_.EXTRACTPOSFROMOZ(oz));
+    item.values["LV_OZ"] = oz;
+    const int sub = uposValue(upos);
+    const std::string trimmedCode = rtrimmed(code);
+    item.texts["LV_INDEX"] = ((isBlank(code) || trimmedCode == "LB 00") && sub == 0)
+                                 ? OZMASKE::INDEXOZINTERN2EXTERN(mask_.EXTRACTINDEXFROMOZ(oz))
+                                 : blank;
+    item.texts["LV_LBUB"] = sub == 0 ? code : blank;
+    item.values["LV_LBUB"] = code;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", sub);
+    item.texts["LV_UPOS"] = sub != 0 ? std::string(digits) : blank;
+    item.values["LV_UPOS"] = upos;
+    const std::string kind = db_->getString("POSART1", true);
+    if (kind != "H" && kind != "V") {
+        if (list.columnNo("LV_EP") > 0) item.texts["LV_EP"] = FORMATEINHEITSPREIS(EP());
+        if (list.columnNo("LV_MENGE") > 0) {
+            const app::OYSETUP* setup = app::appObject();
+            item.texts["LV_MENGE"] = app::OXSTR(number("MENGE"), setup ? setup->SIDECIMALS() : 2);
+        }
+    }
+    item.texts["LV_KURZTEXT"] = rtrimmed(db_->getString("DSPSTRING"));
+}
+
+bool LV::ADDPOS2LV(gui::ListView& list, bool sort) {
+    const int no = list.addItem(BUILDLVITEM(list));
+    list.deselectAll();
+    list.selectItem(no);
+    if (sort) {
+        list.sort([](const gui::ListViewItem& a, const gui::ListViewItem& b) {
+            const auto ka = GETPOSFROMLVITEM(&a), kb = GETPOSFROMLVITEM(&b);
+            return ka < kb ? -1 : (kb < ka ? 1 : 0);
+        });
+        if (int first = list.currentItemNo()) list.ensureVisible(first);
+    }
+    return sort;
+}
+
+bool LV::CHANGEPOSINLV(gui::ListView& list, int itemNo, bool sort, bool select) {
+    gui::ListViewItem item = BUILDLVITEM(list, false, true);
+    list.deleteItem(itemNo);
+    list.insertItem(item, itemNo);
+    if (select) list.selectItem(itemNo);
+    if (sort)
+        list.sort([](const gui::ListViewItem& a, const gui::ListViewItem& b) {
+            const auto ka = GETPOSFROMLVITEM(&a), kb = GETPOSFROMLVITEM(&b);
+            return ka < kb ? -1 : (kb < ka ? 1 : 0);
+        });
+    return sort;
+}
+
+bool LV::DELPOSINLV(const std::vector<int>& itemNos, gui::ListView& list) {
+    if (itemNos.empty()) return true;
+    std::vector<int> nos = itemNos;
+    std::sort(nos.begin(), nos.end());
+    for (auto it = nos.rbegin(); it != nos.rend(); ++it) list.deleteItem(*it);
+    if (list.itemCount() > 0) list.setCurrentItemNo(std::max(1, itemNos.front() - 1));
+    return true;
+}
+
+bool LV::SELECTLVITEMBYOZDATA(gui::ListView& list, std::string_view oz, std::string_view code,
+                              std::string_view upos) {
+    for (int no = 1; no <= list.itemCount(); ++no) {
+        const auto key = GETPOSFROMLVITEM(list.itemRef(no));
+        if (key[0] == oz && key[1] == code && key[2] == upos) {
+            list.selectItem(no);
+            list.setFocusedItem(no);
+            list.ensureVisible(no);
+        } else {
+            list.selectItem(no, false);
+        }
+    }
+    return true;
+}
+
+int LV::SEEKPOSINLVBYREC(const gui::ListView& list) const {
+    if (!db_) return 0;
+    const long rec = static_cast<long>(db_->recNo());
+    for (int no = 1; no <= list.itemCount(); ++no)
+        if (const std::any* v = list.itemRef(no)->columnValue("LV_IMAGE"))
+            if (const auto* r = std::any_cast<long>(v); r && *r == rec) return no;
+    return 0;
+}
+
+bool LV::TITEL2LV(const std::string& titleOz, gui::ListView& list) {
+    gui::WaitCursor busy;
+    UpdatesHeld held(list);
+    list.deleteAll();
+    if (!db_) return false;
+    auto take = [&] {
+        if (!SKIPUBUPOS() && !CHECKFILTERED()) list.addItem(BUILDLVITEM(list));
+    };
+    if (titleOz.empty()) {
+        for (db_->goTop(); !db_->eof(); db_->skip()) take();
+    } else {
+        db_->seek(titleOz, true);
+        if (db_->eof() || db_->getString("OZ").rfind(titleOz, 0) != 0) return false;
+        for (; !db_->eof() && db_->getString("OZ").find(titleOz) != std::string::npos; db_->skip())
+            if (mask_.EXTRACTTITELFROMOZ(db_->getString("OZ")) == titleOz) take();
+    }
+    if (list.itemCount() > 0) list.setCurrentItemNo(1);
+    return true;
+}
+
+void LV::statusToList(gui::ListView& list, const char* status, std::uint32_t selectRecord) {
+    list.deleteAll();
+    if (!db_) return;
+    const std::uint32_t current = db_->recNo();
+    int selectNo = 1;
+    for (db_->goTop(); !db_->eof(); db_->skip()) {
+        if (db_->getString("PSTATUS", true) != status) continue;
+        const std::string oz = db_->getString("OZ");
+        const std::string code = db_->getString("LB_UB");
+        const std::string upos = db_->getString("UPOS");
+        const std::string posart1 = db_->getString("POSART1");
+        const std::string posart2 = db_->getString("POSART2");
+        gui::ListViewItem item;
+        item.image = GETLVITEMIMAGEINDEX();
+        item.values["LV_IMAGE"] = static_cast<long>(db_->recNo());
+        const std::string marker = OZMASKE::BUILDPOSART(posart1, posart2);
+        item.values["LV_POSART"] = marker;
+        item.texts["LV_POSART"] = marker;
+        item.texts["LV_OZ"] = mask_.OZINTERN2PRINT(oz, code, upos, posart1, posart2);
+        item.texts["LV_NT"] = common::trimSpaces(db_->getString("PSTATDESCR"));
+        item.texts["LV_MASSEN"] = massenRecords(oz + code + upos).empty() ? app::_T("Nein") : app::_T("Ja");
+        item.texts["LV_KURZTEXT"] = rtrimmed(db_->getString("DSPSTRING"));
+        const int no = list.addItem(item);
+        if (db_->recNo() == selectRecord) selectNo = no;
+    }
+    db_->goTo(current);
+    if (list.itemCount() > 0) list.setCurrentItemNo(selectNo);
+}
+
+LV& LV::NT2LV(gui::ListView& list) {
+    statusToList(list, "N", 0);
+    return *this;
+}
+
+LV& LV::OFFEN2LV(gui::ListView& list, std::uint32_t selectRecord) {
+    statusToList(list, "O", selectRecord);
+    return *this;
 }
 
 bool LV::CHECKFILTERED() const {

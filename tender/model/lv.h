@@ -20,6 +20,7 @@ class OXDBSERVER;
 }
 namespace tamo::gui {
 class ComboBox;
+class ListView;
 struct ListViewItem;
 }
 
@@ -108,6 +109,28 @@ public:
     std::string FORMATMENGE(double quantity) const;
     // The icon of the current line in the position lists, 1 to 7.
     int GETLVITEMIMAGEINDEX() const;
+    // The list item of the current line. A line whose predecessor has the
+    // same OZ shows no position number unless everyLine is set.
+    gui::ListViewItem BUILDLVITEM(const gui::ListView& list, bool fullOz = false, bool everyLine = false) const;
+    void BUILDLVITEM(gui::ListViewItem& item, const gui::ListView& list, bool fullOz = false,
+                     bool everyLine = false) const;
+    bool ADDPOS2LV(gui::ListView& list, bool sort);
+    bool CHANGEPOSINLV(gui::ListView& list, int itemNo, bool sort, bool select = false);
+    // Deletes the items (numbers) from the last to the first, then selects
+    // the one before the first deleted.
+    bool DELPOSINLV(const std::vector<int>& itemNos, gui::ListView& list);
+    bool SELECTLVITEMBYOZDATA(gui::ListView& list, std::string_view oz, std::string_view code,
+                              std::string_view upos);
+    // The number of the current line's item; 0 when none.
+    int SEEKPOSINLVBYREC(const gui::ListView& list) const;
+    // Fills the list with the lines of the title (all lines for an empty
+    // title); FALSE with an empty list when the title has no line.
+    bool TITEL2LV(const std::string& titleOz, gui::ListView& list);
+    // The supplements (status "N") or open positions ("O") with their
+    // quantity-record mark; the current line stays. Needs the quantity
+    // records linked.
+    LV& NT2LV(gui::ListView& list);
+    LV& OFFEN2LV(gui::ListView& list, std::uint32_t selectRecord);
     // The kind filter: the current line is filtered out.
     bool CHECKFILTERED() const;
     LV& PUSHFILTER() {
@@ -156,6 +179,7 @@ private:
     bool openShared(const std::string& table, const std::string& index);
     bool openExclusive(const std::string& table, const std::string& index);
     bool isSubLine() const;
+    void statusToList(gui::ListView& list, const char* status, std::uint32_t selectRecord);
     double number(const std::string& field) const;
     double price(const char* own, const std::string KXBIETERFIELDS::*bidder) const;
     std::string titleTable() const;

@@ -3,12 +3,15 @@
 // sub-line rule, the functions on positions, and price rounding.
 #include "tender/model/lv.h"
 
+#include <QTreeWidget>
 #include <fstream>
 #include <iterator>
 
 #include "common/numtext.h"
 #include "data/oopendbf.h"
+#include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxbieterfields.h"
@@ -620,4 +623,151 @@ TEST_F(Positions, ListIcons) {
     EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), 7);
     db.FIELDPUT("EP1_1", Value(3.0));
     EXPECT_EQ(lv->GETLVITEMIMAGEINDEX(), 1);
+}
+
+namespace {
+
+// A position list with quantity and price columns, on a real list view.
+struct PositionList {
+    PositionList() {
+        gui::ensureApplication();
+        res.kind = gui::Kind::ListView;
+        res.name = "LVPOS";
+        list = std::make_unique<gui::ListView>(nullptr, res, &widget);
+        for (const char* c : {"LV_IMAGE", "LV_POSART", "LV_OZ", "LV_INDEX", "LV_LBUB", "LV_UPOS", "LV_MENGE", "LV_EP", "LV_KURZTEXT"})
+            list->addColumn({c, c});
+    }
+    std::string text(int no, const char* column) const { return list->text(no, column); }
+    // The item's key as the table holds it, without the field padding.
+    std::vector<std::string> key(int no) const {
+        auto k = LV::GETPOSFROMLVITEM(list->itemRef(no));
+        for (auto& part : k) part.erase(part.find_last_not_of(' ') + 1);
+        return k;
+    }
+    gui::ControlResource res;
+    QTreeWidget widget;
+    std::unique_ptr<gui::ListView> list;
+};
+
+const std::vector<Row> kTitled = {
+    {"01010001", "", "000", "N", "N", "A", 0, false},     {"01010001", "", "001", "N", "N", "A", 0, false},
+    {"01010001", "UB 01", "000", "N", "N", "A", 0, false}, {"01010002", "", "000", "H", "N", "A", 0, false},
+    {"01020001", "", "000", "N", "E", "A", 0, false},
+};
+
+}  // namespace
+
+TEST_F(Positions, ListOfATitleWithFollowUpLines) {
+    write(kTitled);
+    OZMASKE titled{std::string_view("11.22.PPPP")};
+    auto lv = std::make_unique<LV>(table(), index(), titled, pa, false);
+    PositionList p;
+    ASSERT_TRUE(lv->TITEL2LV("0101", *p.list));
+    ASSERT_EQ(p.list->itemCount(), 4);
+    EXPECT_EQ(p.list->currentItemNo(), 1);
+    EXPECT_NE(p.text(1, "LV_OZ"), " ");  // the first line of an OZ shows it
+    EXPECT_EQ(p.text(2, "LV_OZ"), " ");
+    EXPECT_EQ(p.text(3, "LV_OZ"), " ");
+    EXPECT_NE(p.text(4, "LV_OZ"), " ");
+    EXPECT_EQ(p.key(2), (std::vector<std::string>{"01010001", "", "001"}));
+    // sub-position: no index, no code; sub-description: code, no index
+    EXPECT_EQ(p.text(2, "LV_INDEX"), " ");
+    EXPECT_EQ(p.text(2, "LV_LBUB"), " ");
+    EXPECT_EQ(p.text(2, "LV_UPOS"), "001");
+    EXPECT_EQ(p.text(3, "LV_LBUB"), "UB 01");
+    EXPECT_EQ(p.text(3, "LV_INDEX"), " ");
+    EXPECT_EQ(p.text(1, "LV_UPOS"), " ");
+    EXPECT_EQ(p.text(1, "LV_POSART"), OZMASKE::BUILDPOSART("N", "N"));
+    EXPECT_TRUE(p.widget.updatesEnabled());
+    // a note text shows neither quantity nor price
+    EXPECT_FALSE(p.text(1, "LV_MENGE").empty());
+    EXPECT_FALSE(p.text(1, "LV_EP").empty());
+    EXPECT_TRUE(p.text(4, "LV_MENGE").empty());
+    EXPECT_TRUE(p.text(4, "LV_EP").empty());
+
+    // the every-line flag shows the number on every line; refreshing uses it
+    ASSERT_TRUE(lv->SEEKPOS("01010001", "", "001"));
+    EXPECT_NE(lv->BUILDLVITEM(*p.list, false, true).texts["LV_OZ"], " ");
+    EXPECT_EQ(lv->BUILDLVITEM(*p.list).texts["LV_OZ"], " ");
+    EXPECT_EQ(lv->SEEKPOSINLVBYREC(*p.list), 2);
+    EXPECT_FALSE(lv->CHANGEPOSINLV(*p.list, 2, false, true));
+    EXPECT_NE(p.text(2, "LV_OZ"), " ");
+    EXPECT_EQ(p.key(2), (std::vector<std::string>{"01010001", "", "001"}));
+    EXPECT_TRUE(p.list->isSelected(2));
+
+    ASSERT_TRUE(lv->SEEKPOS("01020001", "", "000"));
+    EXPECT_EQ(lv->SEEKPOSINLVBYREC(*p.list), 0);  // another title's line
+
+    const auto third = LV::GETPOSFROMLVITEM(p.list->itemRef(3));
+    EXPECT_TRUE(lv->SELECTLVITEMBYOZDATA(*p.list, third[0], third[1], third[2]));
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{3}));
+
+    EXPECT_TRUE(lv->DELPOSINLV({1}, *p.list));
+    EXPECT_EQ(p.list->itemCount(), 3);
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{1}));
+    EXPECT_TRUE(lv->DELPOSINLV({2, 3}, *p.list));
+    EXPECT_EQ(p.list->itemCount(), 1);
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{1}));
+
+    // a title without lines: FALSE and an empty list
+    EXPECT_FALSE(lv->TITEL2LV("0199", *p.list));
+    EXPECT_EQ(p.list->itemCount(), 0);
+    // all lines, then with the kind filter
+    EXPECT_TRUE(lv->TITEL2LV("", *p.list));
+    EXPECT_EQ(p.list->itemCount(), 5);
+    lv->_XAFILTER = {"E"};
+    EXPECT_TRUE(lv->TITEL2LV("", *p.list));
+    ASSERT_EQ(p.list->itemCount(), 1);
+    EXPECT_EQ(p.key(1)[0], "01020001");
+
+    // adding appends and selects the new item only
+    lv->_XAFILTER.clear();
+    ASSERT_TRUE(lv->SEEKPOS("01010002", "", "000"));
+    EXPECT_FALSE(lv->ADDPOS2LV(*p.list, false));
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{2}));
+}
+
+TEST_F(Positions, ListOfAnEmptyTable) {
+    write({});
+    auto lv = open(false);
+    PositionList p;
+    EXPECT_TRUE(lv->TITEL2LV("", *p.list));
+    EXPECT_EQ(p.list->itemCount(), 0);
+    EXPECT_EQ(lv->SEEKPOSINLVBYREC(*p.list), 0);
+}
+
+TEST_F(PositionsWithQuantities, StatusListsMarkQuantityRecordsAndKeepTheLine) {
+    write({
+        {"01", "", "000", "N", "N", "N", 0, false},
+        {"02", "", "000", "N", "N", "O", 0, false},
+        {"03", "", "000", "N", "N", "N", 0, false},
+        {"04", "", "000", "N", "N", "O", 0, false},
+        {"05", "", "000", "N", "N", "A", 0, false},
+    });
+    records({{"03", "", "000", 1}});
+    auto lv = open(false);
+    auto m = std::make_shared<MASSEN>(massenTable(), project.string(), 3);
+    ASSERT_EQ(m->_XSIRC, 0);
+    lv->MASSEN(m);
+    ASSERT_TRUE(lv->MASSENSETORDER());
+    PositionList p;
+    for (const char* c : {"LV_NT", "LV_MASSEN"}) p.list->addColumn({c, c});
+    ASSERT_TRUE(lv->SEEKPOS("05", "", "000"));
+    const auto here = lv->ODB()->recNo();
+    lv->NT2LV(*p.list);
+    ASSERT_EQ(p.list->itemCount(), 2);
+    EXPECT_FALSE(p.text(1, "LV_OZ").empty());
+    EXPECT_EQ(p.text(1, "LV_MASSEN"), "Nein");
+    EXPECT_EQ(p.text(2, "LV_MASSEN"), "Ja");
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{1}));
+    EXPECT_EQ(lv->ODB()->recNo(), here);
+
+    ASSERT_TRUE(lv->SEEKPOS("04", "", "000"));
+    const auto fourth = lv->ODB()->recNo();
+    lv->OFFEN2LV(*p.list, fourth);
+    ASSERT_EQ(p.list->itemCount(), 2);
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{2}));
+    lv->OFFEN2LV(*p.list, 9999);  // not among them: the first
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{1}));
+    EXPECT_EQ(lv->ODB()->recNo(), fourth);
 }
