@@ -130,18 +130,7 @@ void DWGXMANSETINDEXDIALOG::PBSAVE() {
 }
 
 void DWGXMANSETINDEXDIALOG::PBBASELINK() {
-    if (!_XODWG) return;
-    OXDWG first;
-    if (!trim(_XODWG->_XCZVLINK).empty())
-        if (auto l = engine_->SEEKDWGLOGICAL(trim(_XODWG->_XCZVLINK))) first = *l;
-    DWGXMANPICKDIALOG pick(window(), false, first);
-    pick.SHOW();
-    if (pick._XSIRC != 0 || !pick._XODWG) return;
-    const OXDWG& p = *pick._XODWG;
-    _XODWG->_XCZVLINK = p._XCLOGICALNAME;
-    _XODWG->_XCZVNRE = p._XCZVNRI;
-    auto idx = p.INDEXGETCURRENT();
-    _XODWG->_XCZVNREIND = idx ? idx->_XCINDEX : std::string();
+    if (!_XODWG || !engine_ || !pickBaseLink(window(), *engine_, *_XODWG)) return;
     DISPLAYDWG();
 }
 

@@ -976,19 +976,23 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     if (!noRefresh) DISPLAYDWGS(d._XIRECNO);
 }
 
-void DWGXMANDIALOG::PBBASELINK() {
-    if (!current_) return;
+bool pickBaseLink(QWidget* owner, DWGMAN& engine, OXDWG& dwg) {
     OXDWG first;
-    if (!trim(current_->_XCZVLINK).empty())
-        if (auto l = engine_->SEEKDWGLOGICAL(trim(current_->_XCZVLINK))) first = *l;
-    DWGXMANPICKDIALOG pick(window(), false, first);
+    if (!trim(dwg._XCZVLINK).empty())
+        if (auto l = engine.SEEKDWGLOGICAL(trim(dwg._XCZVLINK))) first = *l;
+    DWGXMANPICKDIALOG pick(owner, false, first);
     pick.SHOW();
-    if (pick._XSIRC != 0 || !pick._XODWG) return;
+    if (pick._XSIRC != 0 || !pick._XODWG) return false;
     const OXDWG& p = *pick._XODWG;
-    current_->_XCZVLINK = p._XCLOGICALNAME;
-    current_->_XCZVNRE = p._XCZVNRI;
+    dwg._XCZVLINK = p._XCLOGICALNAME;
+    dwg._XCZVNRE = p._XCZVNRI;
     auto idx = p.INDEXGETCURRENT();
-    current_->_XCZVNREIND = idx ? idx->_XCINDEX : std::string();
+    dwg._XCZVNREIND = idx ? idx->_XCINDEX : std::string();
+    return true;
+}
+
+void DWGXMANDIALOG::PBBASELINK() {
+    if (!current_ || !pickBaseLink(window(), *engine_, *current_)) return;
     if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNRE"))) e->setText(current_->_XCZVNRE);
     if (auto* e = dynamic_cast<gui::Edit*>(base_->control("SLEZNREIND"))) e->setText(current_->_XCZVNREIND);
     MODECONTROLS();

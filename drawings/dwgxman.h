@@ -28,6 +28,11 @@ enum class PreviewState { Image, Empty, Failed };
 // Reads the preview image a drawing file stores; Empty for a readable
 // drawing without one, Failed for a missing, unreadable or foreign file.
 PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned char>* png = nullptr);
+
+// "Z-Nr. Extern verbinden": the user picks the drawing whose internal number
+// becomes this one's external number (with its current index); false when
+// nothing was picked.
+bool pickBaseLink(QWidget* owner, DWGMAN& engine, OXDWG& dwg);
 // The program-wide flag a failing preview raises.
 bool previewFailed();
 void setPreviewFailed(bool on);
