@@ -49,6 +49,19 @@ int ITEMOZLEVELMAX(const classification::OYOSYSTEM& system, int level) {
     return max;
 }
 
+ITEMOZDEFAULT ITEMOZEDITDEFAULT(const classification::OYOSYSTEM& system, std::string_view itemOz) {
+    ITEMOZDEFAULT d;
+    d.level = ITEMOZLEVEL(system, itemOz);
+    if (d.level == 0) return d;
+    std::size_t parentLength = 0;
+    for (int k = 1; k < d.level; ++k) parentLength += static_cast<std::size_t>(system._XOOZMASK->levelWidth(k));
+    if (d.level > 1) d.baseExtern = system._XOOZMASK->TITELOZINTERN2EXTERN(itemOz.substr(0, parentLength));
+    std::string own = trimmedOz(itemOz.substr(parentLength));
+    std::size_t nonZero = own.find_first_not_of('0');
+    d.number = nonZero == std::string::npos ? std::string("0") : own.substr(nonZero);
+    return d;
+}
+
 ITEMOZRESULT CHECKITEMOZEDIT(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
                              int level, std::string_view baseExtern, std::string_view text,
                              std::string_view origOz) {

@@ -25,6 +25,16 @@ int ITEMOZLEVEL(const classification::OYOSYSTEM& system, std::string_view itemOz
 // Largest number of a level: as many nines as it is wide.
 int ITEMOZLEVELMAX(const classification::OYOSYSTEM& system, int level);
 
+// What the editor of one existing item shows: the item's level, the parents'
+// external OZ (no trailing ".", empty on level 1) and the own level's number
+// without leading zeros or blanks.
+struct ITEMOZDEFAULT {
+    int level = 0;
+    std::string baseExtern;
+    std::string number;
+};
+ITEMOZDEFAULT ITEMOZEDITDEFAULT(const classification::OYOSYSTEM& system, std::string_view itemOz);
+
 // Editor of one existing item. baseExtern is the parents' external OZ with
 // its trailing "." (empty on level 1); origOz the item's internal OZ.
 ITEMOZRESULT CHECKITEMOZEDIT(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,

@@ -17,8 +17,10 @@ protected:
         ClassTest::SetUp();
         systems_ = std::make_unique<OYOSYSTEMS>(writeFile(
             "BUILDING.INI",
-            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
-            "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n"));
+            "[OSYSTEMDEF]\r\nHowMany=2\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
+            "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n"
+            "[OSYSTEM2]\r\nOZ=002\r\nLevels=3\r\nOZMask=112233\r\nDescr=Verteiler\r\n"
+            "LEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\nLEVEL3ClassID=23\r\n"));
         table_ = makeTable("OXOBS.DBF", {{"00101", "Haus", "", "", ""},
                                          {"0010101", "EG", "", "", ""},
                                          {"0010102", "OG", "", "", ""},
@@ -75,6 +77,40 @@ TEST_F(ItemOzTest, NewItemsNeedAFreeNumberOutsideProtectedParts) {
     EXPECT_EQ(CHECKITEMOZNEW(*tree_, system(), 2, "1.", "95").message, "Diese Ordnungszahl ist schreibgeschützt.");
     EXPECT_EQ(CHECKITEMOZEDIT(*tree_, system(), 2, "1.", "1", "0101").message,
               "Diese Ordnungszahl ist schreibgeschützt.");
+}
+
+TEST_F(ItemOzTest, EditDefaultShowsOnlyTheOwnLevel) {
+    auto d = ITEMOZEDITDEFAULT(system(), "010205");
+    EXPECT_EQ(d.level, 3);
+    EXPECT_EQ(d.baseExtern, " 1. 2");
+    EXPECT_EQ(d.number, "5");
+    // The padded parent part goes back through the check unchanged.
+    auto back = CHECKITEMOZNEW(*tree_, system(), 3, d.baseExtern + ".", d.number);
+    EXPECT_TRUE(back.ok) << back.message;
+    EXPECT_EQ(back.oz, "010205");
+    auto top = ITEMOZEDITDEFAULT(system(), "01");
+    EXPECT_EQ(top.level, 1);
+    EXPECT_EQ(top.baseExtern, "");
+    EXPECT_EQ(top.number, "1");
+}
+
+TEST_F(ItemOzTest, ItemsBelowACircuitLineAreRefused) {
+    const std::string lines = makeTable("LINES.DBF", {{"00201", "UV", "", "", ""}, {"0020101", "Kabel", "", "", ""}});
+    OYOBS tree(lines, systems_->GETOSYSTEMBYINDEX(2));
+    const auto& sys = *systems_->GETOSYSTEMBYINDEX(2);
+    EXPECT_EQ(CHECKITEMOZNEW(tree, sys, 3, "1.1.", "1").message, "Übergeordneter Ordnungsbegriff ist ein Kabel.");
+    EXPECT_TRUE(CHECKITEMOZNEW(tree, sys, 2, "1.", "2").ok);
+}
+
+TEST_F(ItemOzTest, RangeFromNinetyFiveStepTwoStopsAtTheLevelMaximum) {
+    auto first = CHECKITEMOZNEW(*tree_, system(), 2, "1.", "95");
+    ASSERT_TRUE(first.ok);
+    classification::OYOB templ(systems_->GETOSYSTEMBYINDEX(1), "001" + first.oz, "Raum", "R");
+    ASSERT_TRUE(tree_->INSERTOBS(templ, 4, 2));
+    EXPECT_TRUE(tree_->THISOBEXISTS("0195"));
+    EXPECT_TRUE(tree_->THISOBEXISTS("0197"));
+    EXPECT_TRUE(tree_->THISOBEXISTS("0199"));
+    EXPECT_EQ(tree_->IHOWMANY(), 7);
 }
 
 }  // namespace
