@@ -62,6 +62,40 @@ ITEMOZDEFAULT ITEMOZEDITDEFAULT(const classification::OYOSYSTEM& system, std::st
     return d;
 }
 
+ITEMOZNEWDEFAULT ITEMOZNEWSTART(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
+                                const std::shared_ptr<classification::OYOB>& chosen, bool sameLevel) {
+    ITEMOZNEWDEFAULT d;
+    std::shared_ptr<classification::OYOB> reference;
+    if (sameLevel && chosen) {
+        const std::string oz = trimmedOz(chosen->_XCOZ);
+        int index = tree.GETOBINDEX(oz);
+        if (index != 0) reference = tree.GETOBBYINDEX(index);
+        int level = ITEMOZLEVEL(system, oz);
+        if (level > 1) {
+            std::size_t parentLength = oz.size() - static_cast<std::size_t>(system._XOOZMASK->levelWidth(level));
+            int parentIndex = tree.GETOBINDEX(oz.substr(0, parentLength));
+            if (parentIndex != 0) d.parent = tree.GETOBBYINDEX(parentIndex);
+        }
+    } else {
+        d.parent = chosen;
+        reference = tree.GETHIGHESTOB(chosen.get());
+    }
+    if (reference) {
+        const std::string refOz = trimmedOz(reference->_XCOZ);
+        int level = ITEMOZLEVEL(system, refOz);
+        std::string proposal = system._XOOZMASK->INCREASETITELLEVEL(refOz, level, 1);
+        if (proposal.empty() || ITEMOZLEVEL(system, proposal) != level) proposal = refOz;
+        d.number = ITEMOZEDITDEFAULT(system, proposal).number;
+        if (!tree._XLNOMACROS) d.macro = reference->_XCMACRO;
+    }
+    if (d.parent) {
+        const std::string parentOz = trimmedOz(d.parent->_XCOZ);
+        d.level = ITEMOZLEVEL(system, parentOz) + 1;
+        d.baseExtern = system._XOOZMASK->TITELOZINTERN2EXTERN(parentOz);
+    }
+    return d;
+}
+
 ITEMOZRESULT CHECKITEMOZEDIT(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
                              int level, std::string_view baseExtern, std::string_view text,
                              std::string_view origOz) {

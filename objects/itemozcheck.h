@@ -2,10 +2,12 @@
 // The item-number check shared by the attribute-aware item editors: the
 // number of the item's own level is checked against the level width, the
 // OZ mask and the tree, and the resulting internal OZ is handed back.
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tamo::classification {
+class OYOB;
 class OYOBS;
 class OYOSYSTEM;
 }  // namespace tamo::classification
@@ -34,6 +36,20 @@ struct ITEMOZDEFAULT {
     std::string number;
 };
 ITEMOZDEFAULT ITEMOZEDITDEFAULT(const classification::OYOSYSTEM& system, std::string_view itemOz);
+
+// What the new-item editor starts from. The chosen item is the one the
+// explorer handed over (none: below the root); sameLevel adds beside it,
+// otherwise below it. The proposal is the highest number in use plus one
+// (the highest itself when that is the level maximum), "1" without one.
+struct ITEMOZNEWDEFAULT {
+    std::shared_ptr<classification::OYOB> parent;
+    int level = 1;
+    std::string baseExtern;
+    std::string number = "1";
+    std::string macro;
+};
+ITEMOZNEWDEFAULT ITEMOZNEWSTART(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
+                                const std::shared_ptr<classification::OYOB>& chosen, bool sameLevel);
 
 // Editor of one existing item. baseExtern is the parents' external OZ with
 // its trailing "." (empty on level 1); origOz the item's internal OZ.

@@ -113,5 +113,26 @@ TEST_F(ItemOzTest, RangeFromNinetyFiveStepTwoStopsAtTheLevelMaximum) {
     EXPECT_EQ(tree_->IHOWMANY(), 7);
 }
 
+TEST_F(ItemOzTest, NewItemsStartAfterTheHighestNumber) {
+    auto below = ITEMOZNEWSTART(*tree_, system(), tree_->SEEKOB("01"), false);
+    EXPECT_EQ(below.level, 2);
+    EXPECT_EQ(below.baseExtern, " 1");
+    EXPECT_EQ(below.number, "3");
+    auto beside = ITEMOZNEWSTART(*tree_, system(), tree_->SEEKOB("0101"), true);
+    ASSERT_TRUE(beside.parent);
+    EXPECT_EQ(beside.level, 2);
+    EXPECT_EQ(beside.number, "2");
+    auto root = ITEMOZNEWSTART(*tree_, system(), nullptr, false);
+    EXPECT_FALSE(root.parent);
+    EXPECT_EQ(root.level, 1);
+    EXPECT_EQ(root.number, "3");
+    auto empty = ITEMOZNEWSTART(*tree_, system(), tree_->SEEKOB("0101"), false);
+    EXPECT_EQ(empty.level, 3);
+    EXPECT_EQ(empty.number, "1");
+    // At the level maximum the proposal stays on the highest number.
+    tree_->INSERTOB(std::make_shared<classification::OYOB>(systems_->GETOSYSTEMBYINDEX(1), "0010199"));
+    EXPECT_EQ(ITEMOZNEWSTART(*tree_, system(), tree_->SEEKOB("01"), false).number, "99");
+}
+
 }  // namespace
 }  // namespace tamo::objects
