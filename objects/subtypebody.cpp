@@ -85,4 +85,18 @@ BODYENABLING BODYENABLINGFOR(std::string_view type, bool fromSymbol) {
     return e;
 }
 
+std::string SUBTYPEDATATEXT(const std::vector<std::pair<std::string, std::string>>& attributes,
+                            std::string_view setName, const SUBTYPEBODY& body) {
+    std::string text;
+    int number = 3001;
+    auto pair = [&](std::string_view name, std::string_view value) {
+        text += std::to_string(number++) + "|" + std::string(name) + "\r\n";
+        text += std::to_string(number++) + "|" + std::string(value) + "\r\n";
+    };
+    for (const auto& [name, value] : attributes) pair(name, value);
+    pair("INT_UDASET", setName);
+    pair("INT_VIS", BODYTEXT(body));
+    return text;
+}
+
 }  // namespace tamo::objects

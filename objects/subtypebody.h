@@ -4,6 +4,8 @@
 // the editor's body fields each type lets the user change.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tamo::objects {
 
@@ -31,5 +33,11 @@ struct BODYENABLING {
     bool symbolButton = false;
 };
 BODYENABLING BODYENABLINGFOR(std::string_view type, bool fromSymbol);
+
+// The sub-type's data text: property lines "NNNN|value" CR LF, the chosen
+// set's name/value pairs from 3001/3002 on, then "INT_UDASET" with the set's
+// name and last "INT_VIS" with the body text.
+std::string SUBTYPEDATATEXT(const std::vector<std::pair<std::string, std::string>>& attributes,
+                            std::string_view setName, const SUBTYPEBODY& body);
 
 }  // namespace tamo::objects

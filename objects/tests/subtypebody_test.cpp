@@ -58,5 +58,15 @@ TEST(SubTypeBody, MissingAndEmptyPairsAndOtherTypes) {
     EXPECT_EQ(BODYTEXT(cyl), "CY;0.500;0.000;1.000;0;0.000;0.000;1");
 }
 
+TEST(SubTypeBody, DataTextEndsWithSetAndBody) {
+    auto body = READBODYTEXT("CU;1.200;0.600;2.000;2;0.000;0.000;0", true);
+    EXPECT_EQ(SUBTYPEDATATEXT({{"HERSTELLER", "Muster"}, {"TYP", ""}}, "SCHRANK", body),
+              "3001|HERSTELLER\r\n3002|Muster\r\n3003|TYP\r\n3004|\r\n"
+              "3005|INT_UDASET\r\n3006|SCHRANK\r\n3007|INT_VIS\r\n3008|CU;1.200;0.600;2.000;2;0.000;0.000;0\r\n");
+    // No set chosen: only the two closing pairs.
+    EXPECT_EQ(SUBTYPEDATATEXT({}, "", READBODYTEXT("", false)),
+              "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|LI\r\n");
+}
+
 }  // namespace
 }  // namespace tamo::objects
