@@ -83,25 +83,12 @@ DWGXMANSETINDEXDIALOG::~DWGXMANSETINDEXDIALOG() {
 void DWGXMANSETINDEXDIALOG::DISPLAYDWG() {
     if (!_XODWG) return;
     const OXDWG& d = *_XODWG;
-    auto setText = [&](const char* name, const std::string& text) {
-        if (auto* e = editOf(*base_, name)) e->setText(text);
-    };
     if (gui::Control* c = base_->control("SLENAME")) c->disable();
     if (auto* cb = dynamic_cast<gui::ComboBox*>(base_->control("CBTYPE"))) {
         if (!cb->selectValue(d._XCID)) cb->setCurrentItemNo(0);
         cb->disable();
     }
-    setText("SLENAME", d._XCPHYSICALNAME);
-    setText("SLEBLATT", std::to_string(d._XIBLATT));
-    setText("SLEVON", std::to_string(d._XIVON));
-    setText("SLEDESCR", d._XCZVDESCR);
-    setText("SLEDESCR2", d._XCZVDESCR2);
-    setText("SLEDESCR3", d._XCZVDESCR3);
-    setText("SLEZNRI", d._XCZVNRI);
-    setText("SLEZNRE", d._XCZVNRE);
-    setText("SLEZNREIND", d._XCZVNREIND);
-    setText("SLESIZE", d._XCZVSIZE);
-    setText("SLESCALE", d._XCZVSCALE);
+    showBaseFields(*base_, d, true);
     const bool free = trim(d._XCZVLINK).empty();
     for (const char* c : {"SLEZNRE", "SLEZNREIND"})
         if (gui::Control* ctl = base_->control(c)) ctl->setEnabled(free);
@@ -115,14 +102,7 @@ void DWGXMANSETINDEXDIALOG::PBSAVE() {
         auto* e = editOf(*base_, name);
         return e ? trim(e->text()) : std::string();
     };
-    d._XCZVDESCR = text("SLEDESCR");
-    d._XCZVDESCR2 = text("SLEDESCR2");
-    d._XCZVDESCR3 = text("SLEDESCR3");
-    d._XCZVNRI = text("SLEZNRI");
-    d._XCZVNRE = text("SLEZNRE");
-    d._XCZVNREIND = text("SLEZNREIND");
-    d._XCZVSIZE = text("SLESIZE");
-    d._XCZVSCALE = text("SLESCALE");
+    readBaseFields(*base_, d, true);
     d._XIBLATT = std::atoi(text("SLEBLATT").c_str());
     d._XIVON = std::atoi(text("SLEVON").c_str());
     // The index and in/out lists are those of the record the pages show.

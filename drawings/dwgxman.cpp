@@ -855,6 +855,40 @@ void DWGXMANDIALOG::CLEANUP() {
 
 // ---- base data ----------------------------------------------------------------------------------
 
+void showBaseFields(cadlink::_OXBASEDIALOG& page, const OXDWG& d, bool full) {
+    auto setText = [&](const char* name, const std::string& text) {
+        if (auto* e = dynamic_cast<gui::Edit*>(page.control(name))) e->setText(text);
+    };
+    setText("SLENAME", d._XCPHYSICALNAME);
+    setText("SLEBLATT", std::to_string(d._XIBLATT));
+    setText("SLEVON", std::to_string(d._XIVON));
+    setText("SLEDESCR", d._XCZVDESCR);
+    setText("SLEDESCR2", d._XCZVDESCR2);
+    setText("SLEDESCR3", d._XCZVDESCR3);
+    if (!full) return;
+    setText("SLEZNRI", d._XCZVNRI);
+    setText("SLEZNRE", d._XCZVNRE);
+    setText("SLEZNREIND", d._XCZVNREIND);
+    setText("SLESIZE", d._XCZVSIZE);
+    setText("SLESCALE", d._XCZVSCALE);
+}
+
+void readBaseFields(cadlink::_OXBASEDIALOG& page, OXDWG& d, bool full) {
+    auto text = [&](const char* name) {
+        auto* e = dynamic_cast<gui::Edit*>(page.control(name));
+        return e ? trim(e->text()) : std::string();
+    };
+    d._XCZVDESCR = text("SLEDESCR");
+    d._XCZVDESCR2 = text("SLEDESCR2");
+    d._XCZVDESCR3 = text("SLEDESCR3");
+    if (!full) return;
+    d._XCZVNRI = text("SLEZNRI");
+    d._XCZVNRE = text("SLEZNRE");
+    d._XCZVNREIND = text("SLEZNREIND");
+    d._XCZVSIZE = text("SLESIZE");
+    d._XCZVSCALE = text("SLESCALE");
+}
+
 bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
     auto setText = [&](const char* name, const std::string& text) {
         if (auto* e = dynamic_cast<gui::Edit*>(base_->control(name))) e->setText(text);
@@ -875,19 +909,7 @@ bool DWGXMANDIALOG::DISPLAYDWG(bool noReload) {
         // A type the box does not offer (board drawings) shows no entry.
         if (!cb->selectValue(d._XCID)) cb->setCurrentItemNo(0);
     }
-    setText("SLENAME", d._XCPHYSICALNAME);
-    setText("SLEBLATT", std::to_string(d._XIBLATT));
-    setText("SLEVON", std::to_string(d._XIVON));
-    setText("SLEDESCR", d._XCZVDESCR);
-    setText("SLEDESCR2", d._XCZVDESCR2);
-    setText("SLEDESCR3", d._XCZVDESCR3);
-    if (!basic_) {
-        setText("SLEZNRI", d._XCZVNRI);
-        setText("SLEZNRE", d._XCZVNRE);
-        setText("SLEZNREIND", d._XCZVNREIND);
-        setText("SLESIZE", d._XCZVSIZE);
-        setText("SLESCALE", d._XCZVSCALE);
-    }
+    showBaseFields(*base_, d, !basic_);
     historiesToView();
     return true;
 }
@@ -947,16 +969,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     d._XCID = newType;
     d._XINR = newNr;
     d._XCPHYSICALNAME = newName;
-    d._XCZVDESCR = text("SLEDESCR");
-    d._XCZVDESCR2 = text("SLEDESCR2");
-    d._XCZVDESCR3 = text("SLEDESCR3");
-    if (!basic_) {
-        d._XCZVNRI = text("SLEZNRI");
-        d._XCZVNRE = text("SLEZNRE");
-        d._XCZVNREIND = text("SLEZNREIND");
-        d._XCZVSIZE = text("SLESIZE");
-        d._XCZVSCALE = text("SLESCALE");
-    }
+    readBaseFields(*base_, d, !basic_);
     d._XIBLATT = leadingNumber(text("SLEBLATT"));
     d._XIVON = leadingNumber(text("SLEVON"));
     d.deriveNames();

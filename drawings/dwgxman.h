@@ -33,6 +33,13 @@ PreviewState readDrawingPreview(const std::string& file, std::vector<unsigned ch
 // becomes this one's external number (with its current index); false when
 // nothing was picked.
 bool pickBaseLink(QWidget* owner, DWGMAN& engine, OXDWG& dwg);
+
+// The base-data page's text fields shown from and read into a record: name,
+// sheet/of and the titles always, the title-block numbers, size and scale
+// when `full`. Reading takes the titles and (when `full`) the title-block
+// texts; name and sheet numbers are the caller's.
+void showBaseFields(cadlink::_OXBASEDIALOG& page, const OXDWG& d, bool full);
+void readBaseFields(cadlink::_OXBASEDIALOG& page, OXDWG& d, bool full);
 // The program-wide flag a failing preview raises.
 bool previewFailed();
 void setPreviewFailed(bool on);

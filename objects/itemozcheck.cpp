@@ -29,6 +29,14 @@ bool parentIsLine(const classification::OYOBS& tree, const classification::OYOSY
 
 std::string rangeMessage(int max) { return "Ungültiger Wert (1-" + std::to_string(max) + ")."; }
 
+// The checks both editors make on a number's place: not write-protected and
+// inside the active filter. Empty when both pass.
+std::string placeMessage(const classification::OYOBS& tree, const std::string& oz) {
+    if (tree.CHECKPROTECTED(oz)) return "Diese Ordnungszahl ist schreibgeschützt.";
+    if (!tree.CHECKACTIVE(oz)) return "Diese Ordnungszahl ist nicht im aktiven Filter.";
+    return {};
+}
+
 }  // namespace
 
 int ITEMOZLEVEL(const classification::OYOSYSTEM& system, std::string_view itemOz) {
@@ -110,14 +118,7 @@ ITEMOZRESULT CHECKITEMOZEDIT(const classification::OYOBS& tree, const classifica
         r.message = "Ungültige Ordnungszahl für OZ-Maske " + system._XOOZMASK->COZMASKE() + ".";
         return r;
     }
-    if (tree.CHECKPROTECTED(oz)) {
-        r.message = "Diese Ordnungszahl ist schreibgeschützt.";
-        return r;
-    }
-    if (!tree.CHECKACTIVE(oz)) {
-        r.message = "Diese Ordnungszahl ist nicht im aktiven Filter.";
-        return r;
-    }
+    if (r.message = placeMessage(tree, oz); !r.message.empty()) return r;
     if (tree.THISOBEXISTS(oz) && oz != origOz) {
         r.message = "Dieser Ordnungsbegriff existiert bereits.";
         return r;
@@ -150,14 +151,7 @@ ITEMOZRESULT CHECKITEMOZNEW(const classification::OYOBS& tree, const classificat
         r.message = "Ungültige Ordnungszahl für diese Hierachie-Stufe.";
         return r;
     }
-    if (tree.CHECKPROTECTED(oz)) {
-        r.message = "Diese Ordnungszahl ist schreibgeschützt.";
-        return r;
-    }
-    if (!tree.CHECKACTIVE(oz)) {
-        r.message = "Diese Ordnungszahl ist nicht im aktiven Filter.";
-        return r;
-    }
+    if (r.message = placeMessage(tree, oz); !r.message.empty()) return r;
     if (tree.THISOBEXISTS(oz)) {
         r.message = "Diese Ordnungszahl existiert bereits.";
         return r;
