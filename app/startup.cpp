@@ -46,9 +46,6 @@
 #include "platform/gui/testdriver.h"
 #include "platform/gui/testscript.h"
 
-// The lock manager, the workstation name and the document manager, when
-// their subsystems are in the build.
-#if __has_include("data/oyrltc.h") && __has_include("data/stationid.h") && __has_include("objects/oxidocmanager.h")
 #include "data/oyrltc.h"
 #include "data/stationid.h"
 #include "classification/classlinks.h"
@@ -56,8 +53,6 @@
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxregiondata.h"
-#define TAMO_HAVE_PROGRAM_OBJECTS 1
-#endif
 
 namespace tamo::app {
 
@@ -76,7 +71,6 @@ StartValues& sv() {
     return v;
 }
 
-#ifdef TAMO_HAVE_PROGRAM_OBJECTS
 class BuiltinStartLinks : public StartLinks {
 public:
     void createDocumentManager() override {
@@ -111,9 +105,6 @@ private:
     std::unique_ptr<data::OYRLTC> rltc_;
 };
 BuiltinStartLinks g_defaultLinks;
-#else
-StartLinks g_defaultLinks;
-#endif
 StartLinks* g_startLinks = nullptr;
 ProgramRun* g_run = nullptr;
 
@@ -128,7 +119,6 @@ public:
 };
 ProgramNavLinks g_navLinks;
 
-#ifdef TAMO_HAVE_PROGRAM_OBJECTS
 // The item trees ask the item's region data whether it holds an outline,
 // so rooms and areas with one show it.
 class ProgramClassificationLinks : public classification::ClassificationLinks {
@@ -171,7 +161,6 @@ private:
     }
 };
 ProgramBuildingStructure g_buildingStructure;
-#endif
 
 std::string upperText(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -240,11 +229,9 @@ ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
 
 ProgramRun::~ProgramRun() {
     if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
-#ifdef TAMO_HAVE_PROGRAM_OBJECTS
     if (g_run == this && &classification::classificationLinks() == &g_classificationLinks)
         classification::setClassificationLinks(nullptr);
     if (g_run == this && &cadlink::cadBuildingStructure() == &g_buildingStructure) cadlink::setCadBuildingStructure(nullptr);
-#endif
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
         if (exitRegistered_) TAMOCADCLEANUP();
@@ -345,10 +332,8 @@ ProgramRun::Outcome ProgramRun::start() {
     registerMainWindowCadRoutines();
     drawings::installDrawingLinks();
     data::setProjectNavLinks(&g_navLinks);
-#ifdef TAMO_HAVE_PROGRAM_OBJECTS
     classification::setClassificationLinks(&g_classificationLinks);
     cadlink::setCadBuildingStructure(&g_buildingStructure);
-#endif
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
 
