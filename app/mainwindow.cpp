@@ -18,10 +18,7 @@
 #include "common/resources.h"
 #include "data/cadpn.h"
 #include "editions/menus.h"
-#if __has_include("app/mainwincmds.h")
 #include "app/mainwincmds.h"
-#define TAMO_HAVE_MAINWINCMDS 1
-#endif
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
 
@@ -144,12 +141,10 @@ void TAMOCADWINDOW::command(int id, const std::string& operation) {
         TAMOCADENDE();
         return;
     }
-#ifdef TAMO_HAVE_MAINWINCMDS
     if (hasMainWindowCommand(operation)) {
         runMainWindowCommand(operation);
         return;
     }
-#endif
     if (operation == "ABOUTEVENT") {
         common::OYABOUTDIALOG dlg(window());
         dlg.execModal();
