@@ -1,6 +1,7 @@
 // The symbol library's services for the CAD side in the running program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,33 @@ void installLibrary(const Program& p) {
         using LibraryTest::buildLibrary;
     } builder;
     builder.buildLibrary(p.layout().data() + "/METADATA");
+}
+
+// The toolbox insertion on the demo installation's own symbol library: the
+// library object built by the document manager answers the CAD side with
+// the symbol's insertion data and its attribute block.
+TEST(SymbolLibrary, Service725AnswersTheInsertionDataOfTheDemoLibrary) {
+    Program p("toolbox");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "dialog OXSLPICKLAYERDIALOG\n"
+        "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"S=00201010001 T=001001"}));
+    ASSERT_TRUE(p.service(725)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    const auto has = [&](const std::string& v) {
+        return std::find(a.parameters.begin(), a.parameters.end(), v) != a.parameters.end();
+    };
+    EXPECT_TRUE(has("00201010001")) << dump(p);
+    EXPECT_TRUE(has("Deckenleuchte")) << dump(p);
+    EXPECT_TRUE(has("UDAs")) << "the attribute block of the type" << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
