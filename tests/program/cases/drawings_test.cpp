@@ -11,6 +11,28 @@
 namespace tamo::harness {
 namespace {
 
+// Service 731 rewrites the CAD side's drawing-name file from the demo
+// project's drawing list.
+TEST(ProgramDrawings, DrawingNameFileOfTheDemoProject) {
+    Program p("planlis");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string file = p.layout().projects() + "/Demo/PLAN_LIS.CAD";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(p.service(731)) << dump(p);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("[ID]\r\n", 0), 0u) << text << dump(p);
+    for (const char* name : {"IN-0001", "IN-0002", "SO-0001"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 TEST(ProgramDrawings, RegisterServiceSetsUpTheFolderAndRefusesUncheckedCalls) {
     Program p("dgnreg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
