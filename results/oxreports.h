@@ -1,0 +1,58 @@
+#pragma once
+// The report definitions of the electrical outputs ("OXREPS.DBF" in the
+// data-language folder of the master data). One record per report: id,
+// group, description, template workbook, the output types it serves, its
+// first data row and the column letters of each field id ("1=A;2=B;...").
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamo::results {
+
+class OYREPORT {
+public:
+    long _XIRID = 0;
+    long _XIRGROUP = 0;
+    std::string _XCRDESCR;
+    std::string _XCFNAME;          // template workbook, relative to the master-data folder
+    std::vector<long> _XAGTYPES;   // output types this definition serves
+    long _XISTARTROW = 1;
+    std::vector<std::pair<long, std::string>> columns;  // field id -> column letters
+
+    virtual ~OYREPORT() = default;
+    // The column letters of a field id, empty when the report has no column for it.
+    std::string GETCOL(long fieldId) const;
+    bool hasType(long type) const;
+};
+
+class OXREPORT : public OYREPORT {
+public:
+    // The target workbook name by report id, translated into the data language.
+    std::string XLSFILENAME() const;
+};
+
+using OXREPORTPTR = std::shared_ptr<OXREPORT>;
+
+class OXREPORTS {
+public:
+    // Reads every definition of the table (with the table layer's retry
+    // prompt); _XSIRC -1 when the table cannot be opened.
+    explicit OXREPORTS(const std::string& tablePath);
+    int _XSIRC = 0;
+    std::vector<OXREPORTPTR> reports;
+
+    // The definitions of a group whose type list holds the type, in table order.
+    std::vector<OXREPORTPTR> ofGroup(long group, long type) const;
+    OXREPORTPTR byId(long id) const;
+};
+
+// Table layout of OXREPS.DBF (also used by the master-data tool).
+struct ReportField {
+    const char* name;
+    char type;
+    int length;
+    int decimals;
+};
+const std::vector<ReportField>& reportTableLayout();
+
+}  // namespace tamo::results
