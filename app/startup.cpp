@@ -54,6 +54,8 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxregiondata.h"
 
+#include "raceways/rwlinks.h"
+
 namespace tamo::app {
 
 namespace {
@@ -336,6 +338,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cadlink::setCadBuildingStructure(&g_buildingStructure);
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
+    // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
+    raceways::installRacewayLinks();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
