@@ -1,0 +1,310 @@
+#include "raceways/rwdata.h"
+
+#include "app/oyinifile.h"
+#include "common/numtext.h"
+#include "raceways/tests/rwfixture.h"
+
+namespace tamo::raceways {
+namespace {
+
+using raceway_test::fixtureFolder;
+using raceway_test::RacewayEnv;
+namespace stdfs = std::filesystem;
+
+class Catalogue : public RacewayEnv {};
+
+TEST_F(Catalogue, ReadsTheTreeInFileOrder) {
+    RWDATA data(fixtureFolder());
+    ASSERT_EQ(data._XASYSTEMS.size(), 2u);
+    const auto& s1 = *data._XASYSTEMS[0];
+    EXPECT_EQ(s1._XCDESCR, "Kabelrinnen");
+    EXPECT_EQ(s1._XIINDEX, 1);
+    ASSERT_EQ(s1.IHOWMANYPRODUCTS(), 2);
+    const auto& p = *s1._XAPRODUCTS[0];
+    EXPECT_EQ(p._XCID, "12");
+    EXPECT_EQ(p._XIINDEX, 1);
+    EXPECT_TRUE(p._XLVARIABLESTRAIGHT);
+    EXPECT_TRUE(p._XLSLOPESTRAIGHT);
+    EXPECT_EQ(p._XIINFOLINESHAPEFLAG, 1);
+    EXPECT_TRUE(p._XLVERTBEND0);
+    EXPECT_FALSE(p._XLVERTBEND180);
+    EXPECT_TRUE(p._XLVERTTEE);
+    EXPECT_EQ(p._XICLASSID, RWDATA::KTYPETRAY);
+    ASSERT_EQ(p.IHOWMANYVARIANTS(), 3);
+    EXPECT_EQ(p._XAVARIANTS[1]->_XCID, "007");
+    EXPECT_EQ(p._XAVARIANTS[1]->_XCPRODUCTID, "12");
+    EXPECT_EQ(p._XAVARIANTS[1]->_XIINDEX, 2);
+    EXPECT_DOUBLE_EQ(p._XAVARIANTS[1]->_XFWIDTH, 0.2);
+    EXPECT_DOUBLE_EQ(p._XAVARIANTS[1]->_XFHEIGHT, 0.06);
+    ASSERT_EQ(p.IHOWMANYFITTINGS(), 6);
+    EXPECT_EQ(p._XAFITTINGS[2]->_XIINDEX, 3);
+    EXPECT_EQ(p._XAFITTINGS[2]->_XCTAG, "TEE_H");
+    EXPECT_EQ(s1._XAPRODUCTS[1]->_XIINFOLINESHAPEFLAG, 0);
+    EXPECT_EQ(s1._XAPRODUCTS[1]->_XICLASSID, RWDATA::KTYPETRUNK);
+
+    ASSERT_EQ(data._XAFITTINGDEFS.size(), 11u);
+    const auto& v = *data._XAFITTINGDEFS[4];
+    EXPECT_EQ(v._XCTAG, "VBEND_UP");
+    EXPECT_TRUE(v._XLVERTICAL);
+    EXPECT_TRUE(v._XLSLOPE);
+    EXPECT_DOUBLE_EQ(v._XFVANGLE, 45);
+    EXPECT_TRUE(data._XAFITTINGDEFS[0]->_XLCROSSINGPOINT);
+    EXPECT_TRUE(data._XAFITTINGDEFS[1]->_XLREDUCER);
+    EXPECT_TRUE(data._XAFITTINGDEFS[2]->_XLLEFTRIGHT);
+    EXPECT_TRUE(data._XAFITTINGDEFS[3]->_XLVARIABLE);
+    EXPECT_TRUE(data._XAFITTINGDEFS[5]->_XLINSERTABLE);
+    EXPECT_EQ(data._XARWGROUPS.size(), 4u);
+    EXPECT_EQ(data._XIDEFSYSTEM, 1);
+    EXPECT_EQ(data._XIDEFFITTING, 1);
+}
+
+TEST_F(Catalogue, LookupsByIdAndWidth) {
+    RWDATA data(fixtureFolder());
+    const auto& rks = *data._XASYSTEMS[0]->_XAPRODUCTS[0];
+    ASSERT_TRUE(rks.GETVARIANTBYID("07"));
+    EXPECT_EQ(rks.GETVARIANTBYID("07")->_XIINDEX, 1);
+    EXPECT_EQ(rks.GETVARIANTBYID("8")->_XIINDEX, 3);
+    EXPECT_FALSE(rks.GETVARIANTBYID("9"));
+
+    struct Case {
+        double width;
+        const char* id;
+        bool numeric;
+        int expected;
+    } cases[] = {
+        {0.2, "7", true, 2},    {0.2, "007", false, 2}, {0.2, "7", false, 0},  {0.15, "7", true, 0},
+        {0.1, "07", false, 0},  {0.1, "07", true, 1},   {0.1, "7", false, 1},  {0.3, "7", true, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rks.GETVARIANTINDEXBYWIDTH(c.width, c.id, c.numeric), c.expected)
+            << c.width << " " << c.id << " " << c.numeric;
+
+    ASSERT_TRUE(data.GETPRODUCTBYID("0030"));
+    EXPECT_EQ(data.GETPRODUCTBYID("0030")->_XCDESCR, "Kanal BK");
+    EXPECT_EQ(data.GETPRODUCTBYID("7")->_XCID, "12");
+    EXPECT_FALSE(data.GETPRODUCTBYID("99"));
+    EXPECT_EQ(data._XASYSTEMS[1]->GETPRODUCTBYID("30")->_XCID, "20");
+    EXPECT_FALSE(data._XASYSTEMS[1]->GETPRODUCTBYID("7"));
+}
+
+TEST_F(Catalogue, DefaultPositions) {
+    RWDATA data(fixtureFolder());
+    struct Case {
+        const char* variant;
+        const char* product;
+        double width;
+        const char* tag;
+        bool variable;
+        bool found;
+        int system, productPos, size, fitting;
+    } cases[] = {
+        // The tag stands at fittings 3 and 5: the last one counts, after "<ohne>".
+        {"7", "12", 0.1, "TEE_H", false, true, 2, 1, 1, 6},
+        {"7", "12", 0.1, "TEE_H", true, true, 2, 1, 1, 7},
+        {"007", "012", 0.2, "BEND_90", false, true, 2, 1, 2, 2},
+        {"7", "12", 0.1, "VAR_STRAIGHT", false, true, 2, 1, 1, 2},
+        {"8", "12", 0.3, "NONE_SUCH", false, true, 2, 1, 3, 1},
+        {"30", "20", 0.06, "INSERT_T", true, true, 3, 1, 1, 4},
+        {"30", "20", 0.06, "VAR_STRAIGHT", false, true, 3, 1, 1, 1},   // product without variable straights
+        {"7", "12", 0.15, "TEE_H", false, false, 1, 1, 1, 1},          // width mismatch
+        {"7", "13", 0.1, "TEE_H", false, false, 1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        data._XIDEFSYSTEM = data._XIDEFPRODUCT = data._XIDEFVARIANT = data._XIDEFFITTING = 9;
+        EXPECT_EQ(data.GETDEFAULTS(c.variant, c.product, c.width, c.tag, c.variable), c.found) << c.tag;
+        EXPECT_EQ(data._XIDEFSYSTEM, c.system) << c.variant << " " << c.tag;
+        EXPECT_EQ(data._XIDEFPRODUCT, c.productPos) << c.variant << " " << c.tag;
+        EXPECT_EQ(data._XIDEFVARIANT, c.size) << c.variant << " " << c.tag;
+        EXPECT_EQ(data._XIDEFFITTING, c.fitting) << c.variant << " " << c.tag;
+    }
+    // The second variant of the same id and width 0.2: position 2.
+    ASSERT_TRUE(data.GETDEFAULTS("7", "12", 0.2, "", false));
+    EXPECT_EQ(data._XIDEFVARIANT, 2);
+}
+
+TEST_F(Catalogue, SizeTextReadsBackToTheSameWidth) {
+    for (double w : {0.1, 0.2, 0.3, 100.0, 0.025, 1.0 / 3.0, 2.675, 0.0}) {
+        const std::string text = RWSIZETEXT(w);
+        EXPECT_EQ(num::val(text), w) << text;
+        EXPECT_EQ(text.find('e'), std::string::npos) << text;
+    }
+    EXPECT_EQ(RWSIZETEXT(0.1), "0.1");
+    EXPECT_EQ(RWSIZETEXT(200), "200");
+}
+
+TEST_F(Catalogue, PlaceholdersAreFreshOnEveryCall) {
+    RWDATA data(fixtureFolder());
+    const auto a = data.GETSYSTEMBYINDEX(1);
+    const auto b = data.GETSYSTEMBYINDEX(1);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->_XCDESCR, "<ohne>");
+    EXPECT_EQ(a->_XIINDEX, 0);
+    EXPECT_TRUE(a->_XAPRODUCTS.empty());
+    for (const auto& s : data._XASYSTEMS) EXPECT_NE(a, s);
+    EXPECT_EQ(data.GETSYSTEMBYINDEX(2), data._XASYSTEMS[0]);
+    EXPECT_EQ(data.GETSYSTEMBYINDEX(3), data._XASYSTEMS[1]);
+    EXPECT_EQ(data.GETSYSTEMBYINDEX(1, false), data._XASYSTEMS[0]);
+    // Outside the list: no object.
+    EXPECT_FALSE(data.GETSYSTEMBYINDEX(4));
+    EXPECT_FALSE(data.GETSYSTEMBYINDEX(0));
+    EXPECT_FALSE(data.GETSYSTEMBYINDEX(3, false));
+
+    const auto& sys1 = *data._XASYSTEMS[0];
+    EXPECT_EQ(sys1.GETPRODUCTBYINDEX(2), sys1._XAPRODUCTS[1]);
+    EXPECT_FALSE(sys1.GETPRODUCTBYINDEX(3));
+    RWSYSTEM empty;
+    const auto none = empty.GETPRODUCTBYINDEX(1);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->_XCDESCR, "<ohne>");
+    EXPECT_NE(none, empty.GETPRODUCTBYINDEX(1));
+    EXPECT_FALSE(empty.GETPRODUCTBYINDEX(1, false));
+
+    const auto& bare = *sys1._XAPRODUCTS[1];   // no variants
+    const auto v = bare.GETVARIANTBYINDEX(1);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->_XIINDEX, 0);
+    EXPECT_EQ(v->_XCDESCR, "<ohne>");
+    EXPECT_EQ(v->_XFWIDTH, 0);
+    EXPECT_EQ(v->_XFHEIGHT, 0);
+    EXPECT_NE(v, bare.GETVARIANTBYINDEX(1));
+    EXPECT_FALSE(bare.GETVARIANTBYINDEX(1, false));
+    EXPECT_EQ(bare.GETVARIANTS(), std::vector<std::string>{"<ohne>"});
+    EXPECT_EQ(sys1._XAPRODUCTS[0]->GETVARIANTS(), (std::vector<std::string>{"RKS 100", "RKS 200", "RKS 300"}));
+    EXPECT_EQ(sys1._XAPRODUCTS[0]->GETVARIANTBYINDEX(3), sys1._XAPRODUCTS[0]->_XAVARIANTS[2]);
+}
+
+TEST_F(Catalogue, AnglesAndConstants) {
+    struct Case {
+        double in, norm, vertical;
+        bool upward;
+    } cases[] = {
+        {-30, 330, -30, false}, {720, 0, 360, false},  {181, 181, -179, false}, {270, 270, -90, false},
+        {180, 180, 180, false}, {0, 0, 0, false},      {90, 90, 90, true},      {-270, 90, -270, true},
+        {-90, 270, -90, false}, {359.5, 359.5, -0.5, false}, {-360, 0, -360, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(RWDATA::NORMANGLE(c.in), c.norm) << c.in;
+        EXPECT_DOUBLE_EQ(RWDATA::NORMVERTICALANGLE(c.in), c.vertical) << c.in;
+        EXPECT_EQ(RWDATA::GETANGLEUPWARD(c.in), c.upward) << c.in;
+    }
+    // Any size of angle folds (no endless loop).
+    const double big = RWDATA::NORMANGLE(1e300);
+    EXPECT_GE(big, 0);
+    EXPECT_LT(big, 360);
+
+    EXPECT_EQ(RWDATA::KVERTAPPENDNONE, 0);
+    EXPECT_EQ(RWDATA::KVERTAPPEND0, 1);
+    EXPECT_EQ(RWDATA::KVERTAPPEND180, 2);
+    EXPECT_EQ(RWDATA::KVERTAPPENDTEE, 3);
+    EXPECT_DOUBLE_EQ(RWDATA::KVERTAPPENDLENGTH(), 0.025);   // no US edition here
+    EXPECT_EQ(RWFITTING::KLEFT, 1);
+    EXPECT_EQ(RWFITTING::KUPDOWN, 6);
+}
+
+TEST_F(Catalogue, CompatibilityGroups) {
+    RWDATA data(fixtureFolder());
+    const auto g7 = data.GETGROUPBYID(7);
+    ASSERT_TRUE(g7);
+    EXPECT_TRUE(g7->ISCOMPATIBLE(7));   // lists itself
+    EXPECT_TRUE(g7->ISCOMPATIBLE(8));
+    EXPECT_FALSE(g7->ISCOMPATIBLE(0));
+
+    const auto g30 = data.GETGROUPBYID(30);   // G2_G2 missing
+    ASSERT_TRUE(g30);
+    EXPECT_EQ(g30->_XACOMPATIBLE, (std::vector<int>{31, 0, 32}));
+    EXPECT_TRUE(g30->ISCOMPATIBLE(0));
+    EXPECT_FALSE(g30->ISCOMPATIBLE(30));   // does not list itself
+
+    const auto g40 = data.GETGROUPBYID(40);   // two groups of one id: the first
+    ASSERT_TRUE(g40);
+    EXPECT_EQ(g40, data._XARWGROUPS[2]);
+    EXPECT_TRUE(g40->ISCOMPATIBLE(41));
+    EXPECT_FALSE(g40->ISCOMPATIBLE(42));
+    EXPECT_FALSE(data.GETGROUPBYID(41));
+
+    // The reader of the hanger catalogue's groups is the same.
+    app::OYINIFILE ini(fixtureFolder() + "/RACEWAY.INI");
+    OXHANGERGROUP g;
+    g._XACOMPATIBLE = {99};
+    EXPECT_TRUE(g.READFROMINIFILE(ini, 2));
+    EXPECT_EQ(g._XIID, 30);
+    EXPECT_EQ(g._XACOMPATIBLE, (std::vector<int>{31, 0, 32}));
+    EXPECT_TRUE(g.READFROMINIFILE(ini, 9));   // missing group: id 0, nothing compatible
+    EXPECT_EQ(g._XIID, 0);
+    EXPECT_TRUE(g._XACOMPATIBLE.empty());
+}
+
+TEST_F(Catalogue, MissingFileAndLocalCacheWithoutFolderGiveAnEmptyCatalogue) {
+    const auto check = [&](RWDATA& data, const std::string& what) {
+        EXPECT_TRUE(data._XASYSTEMS.empty()) << what;
+        EXPECT_TRUE(data._XAFITTINGDEFS.empty()) << what;
+        EXPECT_TRUE(data._XARWGROUPS.empty()) << what;
+        EXPECT_EQ(data._XSIRC, 0) << what;
+        EXPECT_FALSE(data.GETPRODUCTBYID("7")) << what;
+        EXPECT_FALSE(data.GETFITTINGDEFBYTAG("BEND_90")) << what;
+        EXPECT_FALSE(data.GETGROUPBYID(7)) << what;
+        EXPECT_FALSE(data.GETDEFAULTS("7", "12", 0.1, "TEE_H")) << what;
+        EXPECT_EQ(data._XIDEFSYSTEM, 1) << what;
+        RWLIST list(combo("CBSYSTEM"));
+        data.SYSTEMS2LB(list, 2);
+        ASSERT_EQ(list.ITEMCOUNT(), 1) << what;
+        EXPECT_EQ(list.ITEMTEXT(1), "<ohne>") << what;
+        RWLIST products(combo("CBPRODUCT"));
+        data.GETSYSTEMBYINDEX(1)->PRODUCTS2LB(products);
+        EXPECT_EQ(products.ITEMCOUNT(), 1);
+        EXPECT_EQ(products.ITEMTEXT(1), "<ohne>");
+    };
+    RWDATA missing((folder_->path() / "nothing").string());
+    check(missing, "missing");
+    RWDATA noFolder{std::string()};
+    check(noFolder, "no folder");
+
+    // "LocalCache" without "LocalCacheFolder": the per-user exchange folder,
+    // which holds no copy yet; the master's own systems are not read, and
+    // nothing is written back to the master file.
+    const std::string master = masterWith("master", "LocalCache=1\r\n");
+    const std::string before = testsupport::readAll(master + "/RACEWAY.INI");
+    RWDATA cached(master);
+    check(cached, "cache");
+    EXPECT_EQ(cached.catalogueFile(), (temp_ / "RACEWAY.INI").string());
+    EXPECT_EQ(testsupport::readAll(master + "/RACEWAY.INI"), before);
+
+    // A drive path of another installation counts as no folder.
+    const std::string drive = masterWith("drive", "LocalCache=1\r\nLocalCacheFolder=C:\\\r\n");
+    EXPECT_EQ(RWDATA(drive).catalogueFile(), (temp_ / "RACEWAY.INI").string());
+}
+
+TEST_F(Catalogue, LocalCacheFolderCopyIsRead) {
+    const stdfs::path cache = folder_->path() / "cache";
+    testsupport::writeAll(cache / "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nDescr=Aus dem Cache\r\n");
+    const std::string master =
+        masterWith("master", "LocalCache=1\r\nLocalCacheFolder=" + cache.string() + "\r\n");
+    RWDATA data(master);
+    ASSERT_EQ(data._XASYSTEMS.size(), 1u);
+    EXPECT_EQ(data._XASYSTEMS[0]->_XCDESCR, "Aus dem Cache");
+
+    // The exchange folder's copy when the folder names nothing.
+    testsupport::writeAll(temp_ / "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=3\r\n");
+    const std::string other =
+        masterWith("other", "LocalCache=1\r\nLocalCacheFolder=/no/such/folder\r\n");
+    EXPECT_EQ(RWDATA(other)._XASYSTEMS.size(), 3u);
+
+    // "LocalCache" off reads the master itself.
+    EXPECT_EQ(RWDATA(masterWith("plain", "LocalCache=0\r\nLocalCacheFolder=" + cache.string() +
+                                             "\r\n"))
+                  ._XASYSTEMS.size(),
+              2u);
+}
+
+TEST_F(Catalogue, DamagedCountsStayBounded) {
+    testsupport::writeAll(folder_->path() / "big" / "RACEWAY.INI",
+                          "[GROUPS]\r\nHowMany=-4\r\n[SYSTEMS]\r\nHowMany=2000000000\r\n");
+    RWDATA data((folder_->path() / "big").string());
+    EXPECT_TRUE(data._XARWGROUPS.empty());
+    EXPECT_EQ(data._XASYSTEMS.size(), 65535u);
+    EXPECT_EQ(data._XASYSTEMS[2]->_XCDESCR, "");   // counts beyond the entries: empty objects
+}
+
+}  // namespace
+}  // namespace tamo::raceways

@@ -1,0 +1,124 @@
+#include "raceways/rwprompt.h"
+
+#include "app/oysetup.h"
+#include "common/rwpromptlink.h"
+#include "raceways/rwdata.h"
+#include "raceways/rwlinks.h"
+#include "raceways/tests/rwfixture.h"
+
+namespace tamo::raceways {
+namespace {
+
+using raceway_test::fixtureFolder;
+using raceway_test::RacewayEnv;
+namespace stdfs = std::filesystem;
+
+class Prompts : public RacewayEnv {};
+
+TEST_F(Prompts, SystemAndPartDescriptions) {
+    RWPROMPT prompt(fixtureFolder());
+    ASSERT_EQ(prompt._XAPROMPTSYSTEMS.size(), 3u);
+    ASSERT_EQ(prompt._XAPROMPTPARTS.size(), 11u);
+    struct Case {
+        int id;
+        const char* descr;
+    } systems[] = {{7, "Kabelrinne RKS"}, {30, "Kabelkanal BK"}, {8, ""}, {0, ""}};
+    for (const auto& c : systems) EXPECT_EQ(prompt.GETSYSTEMDESCRBYID(c.id), c.descr) << c.id;
+
+    struct Tag {
+        const char* tag;
+        const char* descr;
+    } parts[] = {
+        {"RED_x_200_100", "Reduzierstueck"},   // "RED_": the first five characters
+        {"RED", "Reduzierung kurz"},           // "RED" alone: whole
+        {"REDx", ""},                          // "RED" but not "RED_": whole
+        {"red_xyz_1", "Kleine Reduzierung"},
+        {"BEND_90", "Bogen 90 Grad"},
+        {"bend_90", ""},
+        {"", ""},
+    };
+    for (const auto& c : parts) EXPECT_EQ(prompt.GETPARTDESCRBYTAG(c.tag), c.descr) << c.tag;
+}
+
+TEST_F(Prompts, MissingFileGivesEmptyTexts) {
+    RWPROMPT prompt((folder_->path() / "none").string());
+    EXPECT_TRUE(prompt._XAPROMPTSYSTEMS.empty());
+    EXPECT_EQ(prompt.GETSYSTEMDESCRBYID(7), "");
+    EXPECT_EQ(prompt.GETPARTDESCRBYTAG("BEND_90"), "");
+    RWPREFS prefs((folder_->path() / "none").string());
+    EXPECT_TRUE(prefs._XAPREFDESCRS.empty());
+}
+
+TEST_F(Prompts, PromptsAndPreferencesReadTheMasterFileEvenWithLocalCache) {
+    const stdfs::path cache = folder_->path() / "cache";
+    testsupport::writeAll(cache / "RACEWAY.INI",
+                          "[PROMPT_SYSTEMS]\r\nHowMany=1\r\nS1_ID=7\r\nS1_DESCR=Cache\r\n"
+                          "[PREFERENCES]\r\nHOWMANY=1\r\n[PREFERENCE_1]\r\nDESCR=Cache\r\n");
+    const std::string master = masterWith("master", "LocalCache=1\r\nLocalCacheFolder=" + cache.string() + "\r\n");
+    EXPECT_EQ(RWDATA(master).catalogueFile(), (cache / "RACEWAY.INI").string());
+    EXPECT_EQ(RWPROMPT(master).GETSYSTEMDESCRBYID(7), "Kabelrinne RKS");
+    EXPECT_EQ(RWPREFS(master)._XAPREFDESCRS.size(), 4u);
+}
+
+TEST_F(Prompts, PreferencesFillTheCheckList) {
+    RWPREFS prefs(fixtureFolder());
+    // [PREFERENCES] counts four, three sections exist: the fourth is empty.
+    EXPECT_EQ(prefs._XAPREFDESCRS,
+              (std::vector<std::string>{"Bogen statt T-Stueck", "Kurze Geraden", "Steigbogen 45 Grad", ""}));
+    ASSERT_TRUE(prefs._XOPREFINI);
+
+    auto& lv = dialog().get<gui::ListView>("LVPREFS");
+    prefs.SETUPLV(lv);
+    ASSERT_EQ(lv.columnCount(), 1);
+    EXPECT_EQ(lv.column(1).name, "RWPREF_DESCR");
+    EXPECT_EQ(lv.column(1).caption, "Beschreibung");
+    EXPECT_EQ(lv.column(1).alignment, 0);
+    ASSERT_TRUE(gui::keptImageLists(lv).images);
+    EXPECT_EQ(gui::keptImageLists(lv).images->width(), 1);
+    EXPECT_EQ(gui::keptImageLists(lv).images->height(), 16);
+    EXPECT_EQ(gui::keptImageLists(lv).images->count(), 0);
+
+    prefs.PREFS2LV(lv, {"1", "3"});
+    ASSERT_EQ(lv.itemCount(), 4);
+    const int expected[] = {2, 1, 2, 1};
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(lv.itemRef(n)->stateImage, expected[n - 1]) << n;
+    EXPECT_EQ(lv.text(2, "RWPREF_DESCR"), "Kurze Geraden");
+    EXPECT_EQ(lv.text(4, "RWPREF_DESCR"), "");
+
+    // Not cleared first; numbers compare as their decimal texts.
+    prefs.PREFS2LV(lv, {"01", "4"});
+    ASSERT_EQ(lv.itemCount(), 8);
+    EXPECT_EQ(lv.itemRef(5)->stateImage, 1);
+    EXPECT_EQ(lv.itemRef(8)->stateImage, 2);
+}
+
+// The program's wiring hands the cable engine this reader through the
+// prompt door, on the application's master-data folder.
+TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
+    const stdfs::path data = folder_->path() / "data";
+    testsupport::writeAll(data / "METADATA" / "RACEWAY.INI",
+                          testsupport::readAll(stdfs::path(fixtureFolder()) / "RACEWAY.INI"));
+    testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
+    const std::string oldIni = app::iniDirectory(), oldPrefs = app::userPrefDirectory();
+    app::setIniDirectory(folder_->path().string());
+    app::OYSETUP setup("MVLT.INI", "LOCAL");
+    setup.CLICENSE("US");
+    setup.SETUP();
+    app::setAppObject(&setup);
+
+    common::setRwPromptMaker(nullptr);
+    EXPECT_EQ(common::makeRwPrompt()->GETSYSTEMDESCRBYID(7), "");   // the built-in door
+
+    installRacewayLinks();
+    const auto prompt = common::makeRwPrompt();
+    EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(30), "Kabelkanal BK");
+    EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_100_60"), "Reduzierstueck");
+
+    common::setRwPromptMaker(nullptr);
+    app::setAppObject(nullptr);
+    app::setIniDirectory(oldIni);
+    app::setUserPrefDirectory(oldPrefs);
+}
+
+}  // namespace
+}  // namespace tamo::raceways
