@@ -114,6 +114,12 @@ TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
     EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(30), "Kabelkanal BK");
     EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_100_60"), "Reduzierstueck");
 
+    // The US edition's vertical-continuation length.
+    setup._XLUS = false;
+    EXPECT_DOUBLE_EQ(RWDATA::KVERTAPPENDLENGTH(), 0.025);
+    setup._XLUS = true;
+    EXPECT_DOUBLE_EQ(RWDATA::KVERTAPPENDLENGTH(), 0.1);
+
     common::setRwPromptMaker(nullptr);
     app::setAppObject(nullptr);
     app::setIniDirectory(oldIni);
