@@ -172,7 +172,7 @@ RWDATA& GETRWDATAOBJECT() {
 
 double RWDATA::KVERTAPPENDLENGTH() { return app::isUsEdition() ? 0.1 : 0.025; }
 
-std::string RWSIZETEXT(double width) {
+std::string racewaySizeText(double width) {
     if (!std::isfinite(width)) return "0";
     char buf[400];
     for (int decimals = 0; decimals <= 17; ++decimals) {
@@ -184,11 +184,11 @@ std::string RWSIZETEXT(double width) {
 
 // ---------------------------------------------------------------- systems
 
-void RWDATA::SYSTEMS2LB(RWLIST& list, int position, bool withNone) const {
-    list.CLEAR();
-    if (withNone) list.ADDITEM(ohneText());
-    for (const auto& system : _XASYSTEMS) list.ADDITEM(system->_XCDESCR);
-    list.CURRENTITEMNO(listPosition(position));
+void RWDATA::SYSTEMS2LB(RacewayList& list, int position, bool withNone) const {
+    list.clear();
+    if (withNone) list.add(ohneText());
+    for (const auto& system : _XASYSTEMS) list.add(system->_XCDESCR);
+    list.setCurrentItemNo(listPosition(position));
 }
 
 RWSYSTEMPTR RWDATA::GETSYSTEMBYINDEX(int position, bool withNone) const {
@@ -272,15 +272,15 @@ bool RWDATA::GETANGLEUPWARD(double angle) {
 
 // ---------------------------------------------------------------- products
 
-void RWSYSTEM::PRODUCTS2LB(RWLIST& list, int position) const {
-    list.CLEAR();
+void RWSYSTEM::PRODUCTS2LB(RacewayList& list, int position) const {
+    list.clear();
     if (_XAPRODUCTS.empty()) {
-        list.ADDITEM(ohneText());
-        list.CURRENTITEMNO(1);
+        list.add(ohneText());
+        list.setCurrentItemNo(1);
         return;
     }
-    for (const auto& product : _XAPRODUCTS) list.ADDITEM(product->_XCDESCR);
-    list.CURRENTITEMNO(listPosition(position));
+    for (const auto& product : _XAPRODUCTS) list.add(product->_XCDESCR);
+    list.setCurrentItemNo(listPosition(position));
 }
 
 RWPRODUCTPTR RWSYSTEM::GETPRODUCTBYINDEX(int position, bool placeholder) const {
@@ -300,15 +300,15 @@ RWPRODUCTPTR RWSYSTEM::GETPRODUCTBYID(const std::string& variantId) const {
 
 // ---------------------------------------------------------------- sizes
 
-void RWPRODUCT::VARIANTS2LB(RWLIST& list, int position) const {
-    list.CLEAR();
+void RWPRODUCT::VARIANTS2LB(RacewayList& list, int position) const {
+    list.clear();
     if (_XAVARIANTS.empty()) {
-        list.ADDITEM(ohneText(), placeholderVariant());
-        list.CURRENTITEMNO(1);
+        list.add(ohneText(), placeholderVariant());
+        list.setCurrentItemNo(1);
         return;
     }
-    for (const auto& variant : _XAVARIANTS) list.ADDITEM(variant->_XCDESCR);
-    list.CURRENTITEMNO(listPosition(position));
+    for (const auto& variant : _XAVARIANTS) list.add(variant->_XCDESCR);
+    list.setCurrentItemNo(listPosition(position));
 }
 
 RWPRODUCTVARIANTPTR RWPRODUCT::GETVARIANTBYINDEX(int position, bool placeholder) const {
@@ -340,22 +340,22 @@ std::vector<std::string> RWPRODUCT::GETVARIANTS() const {
 
 // ---------------------------------------------------------------- fittings
 
-void RWPRODUCT::FITTINGS2LB(RWLIST& list, int position, bool variableStraight) const {
-    list.CLEAR();
-    list.ADDITEM(ohneText());
+void RWPRODUCT::FITTINGS2LB(RacewayList& list, int position, bool variableStraight) const {
+    list.clear();
+    list.add(ohneText());
     if (variableStraight && _XLVARIABLESTRAIGHT) {
         auto variable = std::make_shared<RWFITTING>();
         variable->_XCDESCR = app::_T("<variabel>");
         variable->_XCTAG = "VAR_STRAIGHT";
         variable->_XLVARIABLESTRAIGHT = true;
-        list.ADDITEM(variable->_XCDESCR, variable);
+        list.add(variable->_XCDESCR, variable);
     }
     if (_XAVARIANTS.empty()) {
-        list.CURRENTITEMNO(1);
+        list.setCurrentItemNo(1);
         return;
     }
-    for (const auto& fitting : _XAFITTINGS) list.ADDITEM(fitting->_XCDESCR);
-    list.CURRENTITEMNO(listPosition(position));
+    for (const auto& fitting : _XAFITTINGS) list.add(fitting->_XCDESCR);
+    list.setCurrentItemNo(listPosition(position));
 }
 
 RWFITTINGPTR RWPRODUCT::GETFITTINGBYINDEX(int position, bool listFlag) const {
@@ -372,23 +372,23 @@ int RWPRODUCT::GETFIRSTVARIABLE(const RWDATA& catalogue) const {
     return 0;
 }
 
-void RWPRODUCT::REDUCERS2LB(RWLIST& list, const RWPRODUCTVARIANT& variant) const {
-    list.CLEAR();
+void RWPRODUCT::REDUCERS2LB(RacewayList& list, const RWPRODUCTVARIANT& variant) const {
+    list.clear();
     if (_XAVARIANTS.empty()) {
-        list.ADDITEM(ohneText(), placeholderVariant());
+        list.add(ohneText(), placeholderVariant());
     } else {
         for (const auto& w : _XAVARIANTS)
-            if (w->_XCID == variant._XCID && w->_XFWIDTH != variant._XFWIDTH) list.ADDITEM(w->_XCDESCR, w->_XFWIDTH);
+            if (w->_XCID == variant._XCID && w->_XFWIDTH != variant._XFWIDTH) list.add(w->_XCDESCR, w->_XFWIDTH);
     }
-    list.CURRENTITEMNO(1);
+    list.setCurrentItemNo(1);
 }
 
 template <class Pred>
-void RWPRODUCT::definedFittings2LB(RWLIST& list, const RWDATA& catalogue, Pred take) const {
-    list.CLEAR();
-    list.ADDITEM(ohneText(), placeholderFitting());
+void RWPRODUCT::definedFittings2LB(RacewayList& list, const RWDATA& catalogue, Pred take) const {
+    list.clear();
+    list.add(ohneText(), placeholderFitting());
     if (_XAVARIANTS.empty()) {
-        list.CURRENTITEMNO(1);
+        list.setCurrentItemNo(1);
         return;
     }
     for (const auto& fitting : _XAFITTINGS) {
@@ -396,16 +396,16 @@ void RWPRODUCT::definedFittings2LB(RWLIST& list, const RWDATA& catalogue, Pred t
         auto def = catalogue.GETFITTINGDEFBYTAG(fitting->_XCTAG);
         if (!def || !take(*def)) continue;
         fitting->_XOFITTINGDEF = def;
-        list.ADDITEM(fitting->_XCDESCR, fitting);
+        list.add(fitting->_XCDESCR, fitting);
     }
-    list.CURRENTITEMNO(list.ITEMCOUNT() > 1 ? 2 : 1);
+    list.setCurrentItemNo(list.itemCount() > 1 ? 2 : 1);
 }
 
-void RWPRODUCT::INSERTABLEFITTINGS2LB(RWLIST& list, const RWDATA& catalogue) const {
+void RWPRODUCT::INSERTABLEFITTINGS2LB(RacewayList& list, const RWDATA& catalogue) const {
     definedFittings2LB(list, catalogue, [](const RWFITTINGDEF& def) { return def._XLINSERTABLE; });
 }
 
-void RWPRODUCT::PRESETFITTINGS2LB(RWLIST& list, const RWDATA& catalogue) const {
+void RWPRODUCT::PRESETFITTINGS2LB(RacewayList& list, const RWDATA& catalogue) const {
     definedFittings2LB(list, catalogue,
                        [](const RWFITTINGDEF& def) { return def._XCTAG.compare(0, 9, "JOIN_PSP_") == 0; });
 }

@@ -83,7 +83,7 @@ public:
     int IHOWMANYFITTINGS() const { return static_cast<int>(_XAFITTINGS.size()); }
 
     // Sizes.
-    void VARIANTS2LB(RWLIST& list, int position = 1) const;
+    void VARIANTS2LB(RacewayList& list, int position = 1) const;
     // With the flag and no variants a fresh "<ohne>" placeholder; otherwise
     // the variant at that position (none outside the list).
     RWPRODUCTVARIANTPTR GETVARIANTBYINDEX(int position, bool placeholder = true) const;
@@ -95,19 +95,19 @@ public:
     std::vector<std::string> GETVARIANTS() const;
 
     // Fittings.
-    void FITTINGS2LB(RWLIST& list, int position = 1, bool variableStraight = false) const;
+    void FITTINGS2LB(RacewayList& list, int position = 1, bool variableStraight = false) const;
     // With the list flag position 1 is a fresh "<ohne>" placeholder and p > 1
     // fitting p - 1; without it fitting p. None outside the list.
     RWFITTINGPTR GETFITTINGBYINDEX(int position, bool listFlag = true) const;
     // The number of the first fitting whose definition is variable; 0 when none.
     int GETFIRSTVARIABLE(const RWDATA& catalogue) const;
-    void REDUCERS2LB(RWLIST& list, const RWPRODUCTVARIANT& variant) const;
-    void INSERTABLEFITTINGS2LB(RWLIST& list, const RWDATA& catalogue) const;
-    void PRESETFITTINGS2LB(RWLIST& list, const RWDATA& catalogue) const;
+    void REDUCERS2LB(RacewayList& list, const RWPRODUCTVARIANT& variant) const;
+    void INSERTABLEFITTINGS2LB(RacewayList& list, const RWDATA& catalogue) const;
+    void PRESETFITTINGS2LB(RacewayList& list, const RWDATA& catalogue) const;
 
 private:
     template <class Pred>
-    void definedFittings2LB(RWLIST& list, const RWDATA& catalogue, Pred take) const;
+    void definedFittings2LB(RacewayList& list, const RWDATA& catalogue, Pred take) const;
 };
 using RWPRODUCTPTR = std::shared_ptr<RWPRODUCT>;
 
@@ -120,7 +120,7 @@ public:
 
     void READFROMFILE(app::OYINIFILE& ini, int n);
     int IHOWMANYPRODUCTS() const { return static_cast<int>(_XAPRODUCTS.size()); }
-    void PRODUCTS2LB(RWLIST& list, int position = 1) const;
+    void PRODUCTS2LB(RacewayList& list, int position = 1) const;
     RWPRODUCTPTR GETPRODUCTBYINDEX(int position, bool placeholder = true) const;
     // The first product with a variant of that id (compared as numbers).
     RWPRODUCTPTR GETPRODUCTBYID(const std::string& variantId) const;
@@ -159,7 +159,7 @@ public:
     // The file the catalogue was read from (the cache copy when "LocalCache" is set).
     const std::string& catalogueFile() const { return file_; }
 
-    void SYSTEMS2LB(RWLIST& list, int position = 1, bool withNone = true) const;
+    void SYSTEMS2LB(RacewayList& list, int position = 1, bool withNone = true) const;
     RWSYSTEMPTR GETSYSTEMBYINDEX(int position, bool withNone = true) const;
     RWPRODUCTPTR GETPRODUCTBYID(const std::string& variantId) const;
     RWGROUPPTR GETGROUPBYID(int id) const;
@@ -183,7 +183,7 @@ RWDATA& GETRWDATAOBJECT();
 
 // The text to store a width under "RWDEF_SIZE": the shortest decimal text
 // that reads back to the same number, so the exact comparison finds it again.
-std::string RWSIZETEXT(double width);
+std::string racewaySizeText(double width);
 
 // The file a catalogue reads for a master-data folder: its "RACEWAY.INI", or
 // with [Settings] "LocalCache" the cache folder's copy. The cache folder is

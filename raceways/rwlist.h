@@ -19,35 +19,35 @@ namespace tamo::raceways {
 class RWFITTING;
 class RWPRODUCTVARIANT;
 
-using RWLISTVALUE =
+using RacewayListValue =
     std::variant<std::monostate, std::shared_ptr<RWFITTING>, std::shared_ptr<RWPRODUCTVARIANT>, double>;
 
-class RWLIST {
+class RacewayList {
 public:
-    explicit RWLIST(gui::ComboBox& combo);
-    explicit RWLIST(gui::ListBox& list);
+    explicit RacewayList(gui::ComboBox& combo);
+    explicit RacewayList(gui::ListBox& list);
 
-    void CLEAR();
+    void clear();
     // The number of the new entry.
-    int ADDITEM(const std::string& text, RWLISTVALUE value = {});
-    int ITEMCOUNT() const;
-    std::string ITEMTEXT(int no) const;
-    int CURRENTITEMNO() const;   // 0 = none
-    void CURRENTITEMNO(int no);
+    int add(const std::string& text, RacewayListValue entry = {});
+    int itemCount() const;
+    std::string itemText(int no) const;
+    int currentItemNo() const;   // 0 = none
+    void setCurrentItemNo(int no);
 
     // An entry's value; nothing (monostate) for an entry without one or a
     // number outside the list.
-    const RWLISTVALUE& VALUE(int no) const;
-    const RWLISTVALUE& CURRENTVALUE() const { return VALUE(CURRENTITEMNO()); }
-    std::shared_ptr<RWFITTING> FITTING(int no) const;
-    std::shared_ptr<RWPRODUCTVARIANT> VARIANT(int no) const;
+    const RacewayListValue& value(int no) const;
+    const RacewayListValue& currentValue() const { return value(currentItemNo()); }
+    std::shared_ptr<RWFITTING> fitting(int no) const;
+    std::shared_ptr<RWPRODUCTVARIANT> variant(int no) const;
     // The width of a reducer-list entry; 0 for another entry.
-    double WIDTH(int no) const;
+    double width(int no) const;
 
 private:
     gui::ComboBox* combo_ = nullptr;
     gui::ListBox* list_ = nullptr;
-    std::vector<RWLISTVALUE> values_;
+    std::vector<RacewayListValue> values_;
 };
 
 }  // namespace tamo::raceways

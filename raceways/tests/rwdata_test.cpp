@@ -124,12 +124,12 @@ TEST_F(Catalogue, DefaultPositions) {
 
 TEST_F(Catalogue, SizeTextReadsBackToTheSameWidth) {
     for (double w : {0.1, 0.2, 0.3, 100.0, 0.025, 1.0 / 3.0, 2.675, 0.0}) {
-        const std::string text = RWSIZETEXT(w);
+        const std::string text = racewaySizeText(w);
         EXPECT_EQ(num::val(text), w) << text;
         EXPECT_EQ(text.find('e'), std::string::npos) << text;
     }
-    EXPECT_EQ(RWSIZETEXT(0.1), "0.1");
-    EXPECT_EQ(RWSIZETEXT(200), "200");
+    EXPECT_EQ(racewaySizeText(0.1), "0.1");
+    EXPECT_EQ(racewaySizeText(200), "200");
 }
 
 TEST_F(Catalogue, PlaceholdersAreFreshOnEveryCall) {
@@ -246,14 +246,14 @@ TEST_F(Catalogue, MissingFileAndLocalCacheWithoutFolderGiveAnEmptyCatalogue) {
         EXPECT_FALSE(data.GETGROUPBYID(7)) << what;
         EXPECT_FALSE(data.GETDEFAULTS("7", "12", 0.1, "TEE_H")) << what;
         EXPECT_EQ(data._XIDEFSYSTEM, 1) << what;
-        RWLIST list(combo("CBSYSTEM"));
+        RacewayList list(combo("CBSYSTEM"));
         data.SYSTEMS2LB(list, 2);
-        ASSERT_EQ(list.ITEMCOUNT(), 1) << what;
-        EXPECT_EQ(list.ITEMTEXT(1), "<ohne>") << what;
-        RWLIST products(combo("CBPRODUCT"));
+        ASSERT_EQ(list.itemCount(), 1) << what;
+        EXPECT_EQ(list.itemText(1), "<ohne>") << what;
+        RacewayList products(combo("CBPRODUCT"));
         data.GETSYSTEMBYINDEX(1)->PRODUCTS2LB(products);
-        EXPECT_EQ(products.ITEMCOUNT(), 1);
-        EXPECT_EQ(products.ITEMTEXT(1), "<ohne>");
+        EXPECT_EQ(products.itemCount(), 1);
+        EXPECT_EQ(products.itemText(1), "<ohne>");
     };
     RWDATA missing((folder_->path() / "nothing").string());
     check(missing, "missing");

@@ -48,15 +48,15 @@ TEST_F(DemoCatalogue, OffersWhatTheRouterAndTheInsertionDialogsNeed) {
     EXPECT_TRUE(reducer->_XLREDUCER);
     EXPECT_EQ(reducer->_XCDESCR, "Reduzierstück");
     EXPECT_GT(rks.GETFIRSTVARIABLE(data), 0);
-    RWLIST list(combo("CBFITTING"));
+    RacewayList list(combo("CBFITTING"));
     rks.INSERTABLEFITTINGS2LB(list, data);
-    EXPECT_EQ(list.ITEMCOUNT(), 2);
+    EXPECT_EQ(list.itemCount(), 2);
     rks.PRESETFITTINGS2LB(list, data);
-    ASSERT_EQ(list.ITEMCOUNT(), 2);
-    EXPECT_EQ(list.FITTING(2)->_XOFITTINGDEF->_XCTAG.rfind("JOIN_PSP_", 0), 0u);
-    RWLIST reducers(combo("CBSIZE"));
+    ASSERT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.fitting(2)->_XOFITTINGDEF->_XCTAG.rfind("JOIN_PSP_", 0), 0u);
+    RacewayList reducers(combo("CBSIZE"));
     rks.REDUCERS2LB(reducers, *rks._XAVARIANTS[1]);
-    EXPECT_EQ(reducers.ITEMCOUNT(), rks.IHOWMANYVARIANTS() - 1);
+    EXPECT_EQ(reducers.itemCount(), rks.IHOWMANYVARIANTS() - 1);
 
     // A group whose type lists itself and a second type.
     const auto group = data.GETGROUPBYID(1);
