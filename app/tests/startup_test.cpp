@@ -24,6 +24,7 @@
 #include "cadlink/tamocadole.h"
 #include "common/date.h"
 #include "common/numtext.h"
+#include "common/rwpromptlink.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/privatebus.h"
 #include "platform/gui/application.h"
@@ -649,4 +650,19 @@ TEST(RegionBlock, ReplacedOrAddedKeepingTheRest) {
         EXPECT_EQ(objects::withRegion(c.text, c.region), c.expected) << c.text;
         EXPECT_EQ(objects::regionLines(objects::withRegion(c.text, c.region)).empty(), *c.region == '\0');
     }
+}
+
+// The start routine hands the cable engine the raceway prompt texts of the
+// master data in place of the built-in empty ones.
+TEST_F(StartupTest, CableEngineGetsTheRacewayPromptTexts) {
+    common::setRwPromptMaker(nullptr);
+    std::ofstream(root / "data/METADATA/RACEWAY.INI")
+        << "[PROMPT_SYSTEMS]\r\nHowMany=1\r\nS1_ID=7\r\nS1_DESCR=Kabelrinne\r\n"
+           "[FITTINGS]\r\nHowMany=1\r\nF1_TAG=RED_x\r\nF1_DESCR=Reduzierung\r\n";
+    EXPECT_EQ(common::makeRwPrompt()->GETSYSTEMDESCRBYID(7), "");
+    startUs();
+    const auto prompt = common::makeRwPrompt();
+    EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(7), "Kabelrinne");
+    EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_200_100"), "Reduzierung");
+    common::setRwPromptMaker(nullptr);
 }
