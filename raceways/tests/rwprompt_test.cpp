@@ -114,6 +114,12 @@ TEST_F(Prompts, ProgramLinksGiveTheCableEngineTheseTexts) {
     EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(30), "Kabelkanal BK");
     EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_100_60"), "Reduzierstueck");
 
+    // The program's one catalogue: read on first use from the same folder, then kept.
+    RWDATA& catalogue = GETRWDATAOBJECT();
+    EXPECT_EQ(catalogue._XASYSTEMS.size(), 2u);
+    EXPECT_EQ(catalogue.catalogueFile(), (data / "METADATA" / "RACEWAY.INI").string());
+    EXPECT_EQ(&GETRWDATAOBJECT(), &catalogue);
+
     // The US edition's vertical-continuation length.
     setup._XLUS = false;
     EXPECT_DOUBLE_EQ(RWDATA::KVERTAPPENDLENGTH(), 0.025);
