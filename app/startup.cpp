@@ -34,6 +34,7 @@
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
+#include "results/oxmdialog.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -336,6 +337,9 @@ ProgramRun::Outcome ProgramRun::start() {
     cadlink::setCadBuildingStructure(&g_buildingStructure);
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
+
+    // Result manager: main-window command and service 785.
+    results::installResultManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
