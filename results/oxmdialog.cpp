@@ -150,7 +150,14 @@ OXMDIALOG::~OXMDIALOG() {
 const std::vector<drawings::OXDWGPTR>& OXMDIALOG::ADWGS() const { return engine_->_XODWGS.ADWGS(); }
 
 void OXMDIALOG::postShow() {
-    setTopmost(true);
+    // Changing the window flags hides a shown window: set the flag once and
+    // show the window again.
+    QDialog* w = window();
+    if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const bool shown = w->isVisible();
+        setTopmost(true);
+        if (shown) w->show();
+    }
     OXMWIN::postShow();
 }
 

@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include <QDialog>
+
 #include "app/mainwincmds.h"
 #include "app/oxlv.h"
 #include "app/startup.h"
@@ -175,6 +177,8 @@ TEST_F(OxmDialog, ClosingWritesTheDefaultListAndTheNextOpeningStartsFromIt) {
             EXPECT_EQ(d->get<app::OXLV>("LVDWGS").itemCount(), 0);
             add(*d, {"IN-0002.TDB", escape ? "A.TQF" : "IN-0001.TDB"});
             drv::onDialog("OXMDIALOG", [escape](gui::Dialog& dlg) {
+                // Shown on top of the other windows.
+                EXPECT_TRUE(dlg.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
                 if (escape)
                     dlg.pressEscape();
                 else
