@@ -43,7 +43,7 @@ void addOxmColumns(gui::ListView& lv, std::initializer_list<OxmColumn> cols) {
 }
 
 // Makes the item current alone; nothing beyond the last item.
-void makeCurrent(gui::ListView& lv, int no) {
+void oxmMakeCurrent(gui::ListView& lv, int no) {
     lv.deselectAll();
     if (no < 1 || no > lv.itemCount()) return;
     lv.setCurrentItemNo(no);
@@ -52,7 +52,7 @@ void makeCurrent(gui::ListView& lv, int no) {
 }
 
 template <class R, class F>
-bool rowsToView(gui::ListView& lv, const std::vector<std::shared_ptr<R>>& records, F cells) {
+bool oxmRowsToView(gui::ListView& lv, const std::vector<std::shared_ptr<R>>& records, F cells) {
     lv.deleteAll();
     for (const auto& r : records) {
         gui::ListViewItem item;
@@ -60,11 +60,11 @@ bool rowsToView(gui::ListView& lv, const std::vector<std::shared_ptr<R>>& record
         cells(*r, item.texts);
         lv.addItem(item);
     }
-    makeCurrent(lv, 1);
+    oxmMakeCurrent(lv, 1);
     return true;
 }
 
-std::string upperAscii(std::string s) {
+std::string oxmUpper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
@@ -72,8 +72,8 @@ std::string upperAscii(std::string s) {
 
 // The project folder test compares without regard to case, as file names on
 // the drives the projects come from do.
-bool containsProjectFolder(const std::string& path, const std::string& project) {
-    return !project.empty() && upperAscii(path).find(upperAscii(project)) != std::string::npos;
+bool oxmContainsProjectFolder(const std::string& path, const std::string& project) {
+    return !project.empty() && oxmUpper(path).find(oxmUpper(project)) != std::string::npos;
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ bool OXM::DWGS2LV(gui::ListView& lv, int itemNo) {
         item.texts["DWG_PHYSICAL"] = d->_XCMATFILE;
         lv.addItem(item);
     }
-    makeCurrent(lv, itemNo);
+    oxmMakeCurrent(lv, itemNo);
     return true;
 }
 
@@ -109,10 +109,10 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
     std::string listPath;
     bool ok = true;
     for (const std::string& path : files) {
-        if (!containsProjectFolder(path, project)) continue;
+        if (!oxmContainsProjectFolder(path, project)) continue;
         std::string drive, dir, name, ext;
         data::OXSPLITPATH(path, drive, dir, name, ext);
-        if (upperAscii(ext) == ".TQF") {
+        if (oxmUpper(ext) == ".TQF") {
             auto d = std::make_shared<drawings::OXDWG>();
             d->_XCMATFILE = path;
             d->_XCID = "TQF";
@@ -175,7 +175,7 @@ bool OXM::SETUPKABZLERRLV(gui::ListView& lv) {
 }
 
 bool OXM::KABZLERR2LV(gui::ListView& lv) {
-    return rowsToView(lv, _XAKABZLERRORS, [](const OXMKABZLERROR& r, auto& t) {
+    return oxmRowsToView(lv, _XAKABZLERRORS, [](const OXMKABZLERROR& r, auto& t) {
         t["KABZL_KNR"] = r._XCKNR;
         t["KABZL_DWG"] = r._XCDWG;
         t["KABZL_ERR"] = r._XCERR;
@@ -192,7 +192,7 @@ bool OXM::SETUPKABELERRLV(gui::ListView& lv) {
 }
 
 bool OXM::KABELERR2LV(gui::ListView& lv) {
-    return rowsToView(lv, _XAKABELERRORS, [](const OXMKABELERROR& r, auto& t) {
+    return oxmRowsToView(lv, _XAKABELERRORS, [](const OXMKABELERROR& r, auto& t) {
         t["KABEL_ART"] = r._XCKABELART;
         t["KABEL_DIM"] = r._XCKABELDIM;
         t["KABEL_VA"] = r._XCVA;
@@ -210,7 +210,7 @@ bool OXM::SETUPEIBERRLV(gui::ListView& lv) {
 }
 
 bool OXM::EIBERR2LV(gui::ListView& lv) {
-    return rowsToView(lv, _XAEIBERRORS, [](const OXMEIBERROR& r, auto& t) {
+    return oxmRowsToView(lv, _XAEIBERRORS, [](const OXMEIBERROR& r, auto& t) {
         t["EIB_SYM"] = r._XCSYM;
         t["EIB_ADR"] = r._XCADR;
         t["EIB_SPEC"] = r._XCEIBSPEC;
@@ -227,7 +227,7 @@ bool OXM::SETUPVERTERRLV(gui::ListView& lv) {
 }
 
 bool OXM::VERTERR2LV(gui::ListView& lv) {
-    return rowsToView(lv, _XAVERTERRORS, [](const OXMVERTERROR& r, auto& t) {
+    return oxmRowsToView(lv, _XAVERTERRORS, [](const OXMVERTERROR& r, auto& t) {
         t["VERT_DESCR"] = r._XCDESCR;
         t["VERT_TYPE"] = r._XCTYPE;
         t["VERT_OZ"] = r._XCOZ;
@@ -244,7 +244,7 @@ bool OXM::SETUPVSERRLV(gui::ListView& lv) {
 }
 
 bool OXM::VSERR2LV(gui::ListView& lv) {
-    return rowsToView(lv, _XAVSERRORS, [](const OXMVSERROR& r, auto& t) {
+    return oxmRowsToView(lv, _XAVSERRORS, [](const OXMVSERROR& r, auto& t) {
         t["VS_DESCR"] = r._XCDESCR;
         t["VS_TYPE"] = r._XCTYPE;
         t["VS_OZ"] = r._XCOZ;

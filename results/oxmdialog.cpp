@@ -36,12 +36,12 @@ constexpr unsigned kOxmInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
 
 app::WindowHandle oxmHandle(const gui::Dialog& d) { return app::handleOf(d.window()); }
 
-std::string projectFolder() { return app::currentProjectDirectory(); }
+std::string oxmProjectFolder() { return app::currentProjectDirectory(); }
 
-std::string projectFile(const std::string& name) { return fs::join(projectFolder(), name).string(); }
+std::string oxmProjectFile(const std::string& name) { return fs::join(oxmProjectFolder(), name).string(); }
 
 // Master-data folder, the data language's folder, "OXREPS.DBF".
-std::string reportTablePath() {
+std::string oxmReportTablePath() {
     const app::OYSETUP* s = app::appObject();
     std::string dir = s ? s->CSOFT2() : std::string();
     if (const app::OYLANGMANAGER* m = app::_LGETOBJECT()) {
@@ -52,15 +52,15 @@ std::string reportTablePath() {
 }
 
 // Buttons of the output column: caption to the left, flat.
-bool isOutputButton(int id) { return id >= 114 && id <= 134 || id == 138; }
-bool isLeftCaption(int id) { return id >= 105 && id <= 134 || id == 138; }
+bool oxmFlatButton(int id) { return (id >= 114 && id <= 134) || id == 138; }
+bool oxmLeftCaption(int id) { return (id >= 105 && id <= 134) || id == 138; }
 
-struct ErrorButton {
+struct OxmErrorButton {
     const char* name;
     const char* word;
 };
 // In the order the counters are refreshed.
-constexpr ErrorButton kErrorButtons[] = {
+constexpr OxmErrorButton kOxmErrorButtons[] = {
     {"PBERRKABZL", "Kabelzug"}, {"PBERRKABEL", "Kabel"}, {"PBERREIB", "ETS2"},
     {"PBERRVERT", "Verteiler"}, {"PBERRVS", "Sonstige"},
 };
@@ -75,8 +75,8 @@ OXMWIN::OXMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXMWin"
         const int id = c->id();
         auto* pb = qobject_cast<QPushButton*>(c->widget());
         if (!pb) continue;
-        if (isOutputButton(id)) pb->setFlat(true);
-        if (isLeftCaption(id)) pb->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
+        if (oxmFlatButton(id)) pb->setFlat(true);
+        if (oxmLeftCaption(id)) pb->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
     }
     setCaption("Ergebnis-Manager");
 }
@@ -87,7 +87,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     : OXMWIN(owner, notFromCad ? false : calledByCad) {
     setClassName("OXMDIALOG");
     // Their captions are set with the counters.
-    for (const auto& b : kErrorButtons) ADDNOTRANSLATECONTROL(get<gui::Button>(b.name));
+    for (const auto& b : kOxmErrorButtons) ADDNOTRANSLATECONTROL(get<gui::Button>(b.name));
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
 
@@ -96,7 +96,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
         _XSIRC = -1;
         return;
     }
-    reports_ = std::make_unique<OXREPORTS>(reportTablePath());
+    reports_ = std::make_unique<OXREPORTS>(oxmReportTablePath());
     if (reports_->_XSIRC == -1) {
         _XSIRC = -1;
         return;
@@ -104,7 +104,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     auto& lv = get<app::OXLV>("LVDWGS");
     lv.setGridLines(true);
     engine_->SETUPDWGLV(lv);
-    const std::string defaults = projectFile("DEFAULT.OXM");
+    const std::string defaults = oxmProjectFile("DEFAULT.OXM");
     if (data::FINDFILE(defaults)) {
         engine_->LOADOXMFILE(defaults);
         engine_->DWGS2LV(lv, 1);
@@ -206,7 +206,7 @@ void OXMDIALOG::PBADD() {
     dlg.SETFILTER({"*.TDB;*.MAS;*.TQF"}, {app::_T("tamoCAD-Massendatei")}, 1);
     dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnAllowMultiSelect |
                  common::kOfnShareAware);
-    dlg.INITIALDIRECTORY(projectFolder());
+    dlg.INITIALDIRECTORY(oxmProjectFolder());
     if (!dlg.SHOW()) return;
     std::vector<std::string> files;
     const Value& chosen = dlg.FILENAME();
@@ -234,7 +234,7 @@ void OXMDIALOG::PBDEL() {
 void OXMDIALOG::PBSAVE() {
     gui::FileDialogOptions opt;
     opt.caption = app::_T("Zeichnungsliste für Auswertungen");
-    opt.initialDir = projectFolder();
+    opt.initialDir = oxmProjectFolder();
     opt.fileName = "OUTPUT.OXM";
     opt.overwritePrompt = true;
     const std::string path = gui::saveFileDialog(window(), opt);
@@ -245,7 +245,7 @@ void OXMDIALOG::PBSAVE() {
 void OXMDIALOG::PBLOAD() {
     gui::FileDialogOptions opt;
     opt.caption = app::_T("Zeichnungsliste für Auswertungen");
-    opt.initialDir = projectFolder();
+    opt.initialDir = oxmProjectFolder();
     opt.fileName = "OUTPUT.OXM";
     opt.fileMustExist = false;
     const auto paths = gui::openFileDialog(window(), opt);
@@ -257,7 +257,7 @@ void OXMDIALOG::PBLOAD() {
 void OXMDIALOG::PBCLOSE() { ENDDIALOG(0); }
 
 void OXMDIALOG::CLEANUP() {
-    if (engine_ && reports_ && reports_->_XSIRC != -1) engine_->WRITEOXMFILE(projectFile("DEFAULT.OXM"));
+    if (engine_ && reports_ && reports_->_XSIRC != -1) engine_->WRITEOXMFILE(oxmProjectFile("DEFAULT.OXM"));
 }
 
 // ---- locks and the base bill of quantities
@@ -302,7 +302,7 @@ bool OXMDIALOG::CHECKBASELV(bool quiet) {
         if (!quiet) app::MBOX(oxmHandle(*this), "Kein Basis-LV definiert.", "Info", kOxmInfo);
         return false;
     }
-    const std::string positions = projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF"));
+    const std::string positions = oxmProjectFile(tender::KXDBNAME(r, "KXLVPOS.DBF"));
     if (!data::FINDFILE(positions)) {
         // Said even when quiet: a base that is set but gone needs the user's eye.
         app::MBOX(oxmHandle(*this), "Kann Basis-LV nicht finden.", "Info", kOxmInfo);
@@ -324,9 +324,9 @@ bool OXMDIALOG::DISPLAYERRORS() {
                                   engine_->_XAEIBERRORS.size(), engine_->_XAVERTERRORS.size(),
                                   engine_->_XAVSERRORS.size()};
     bool any = false;
-    for (std::size_t i = 0; i < std::size(kErrorButtons); ++i) {
-        auto& b = get<gui::Button>(kErrorButtons[i].name);
-        b.setCaption(app::_T(kErrorButtons[i].word) + " [" + std::to_string(counts[i]) + "]");
+    for (std::size_t i = 0; i < std::size(kOxmErrorButtons); ++i) {
+        auto& b = get<gui::Button>(kOxmErrorButtons[i].name);
+        b.setCaption(app::_T(kOxmErrorButtons[i].word) + " [" + std::to_string(counts[i]) + "]");
         b.setEnabled(counts[i] > 0);
         any = any || counts[i] > 0;
     }
