@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/oxlv.h"
 #include "cadlink/oxbasedialog.h"
 #include "drawings/oxdwg.h"
 
@@ -23,9 +24,11 @@ namespace tamo::results {
 class OXM;
 class OXREPORTS;
 
-class OXMWIN : public cadlink::_OXBASEDIALOG {
+// The drawing list reports released keys to its window (ListKeysOwner).
+class OXMWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXMWIN(QWidget* owner, bool calledByCad);
+    void DISPATCHLVS(const std::string&) override {}
 };
 
 class OXMDIALOG : public OXMWIN {

@@ -157,7 +157,12 @@ TEST_F(OxmDialog, RemovingMakesTheEntryBeforeCurrent) {
         auto& lv = d->get<app::OXLV>("LVDWGS");
         lv.deselectAll();
         if (c.select) lv.setCurrentItemNo(c.select);
-        d->DISPATCHLVS("LVDWGS");
+        // A released key in the list takes its selection.
+        gui::KeyEvent up;
+        up.type = gui::KeyEvent::KeyUp;
+        up.key = 0x10;  // Shift: moves nothing
+        lv.sendKey(up);
+        EXPECT_EQ(d->selectedItems(), c.select ? std::vector<int>{c.select} : std::vector<int>{});
         d->PBDEL();
         EXPECT_EQ(lv.itemCount(), c.select ? 4 : 5);
         // Nothing selected: the list stays as it is.
