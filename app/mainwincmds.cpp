@@ -310,6 +310,11 @@ int LVLINKGETBASELV() {
     return std::atoi(common::trimSpaces(text).c_str());
 }
 
+int LVLINKGETDBCADLV() {
+    const std::string text = profile::getString(projectFile("MVLT.INI"), "LVLINK", "DBCAD_LV", "");
+    return std::atoi(common::trimSpaces(text).c_str());
+}
+
 bool LVLINKSETBASELV(const std::string& revision, const std::string& description) {
     const std::string ini = projectFile("MVLT.INI");
     return profile::writeString(ini, "LVLINK", "BASE_LV", revision) &&

@@ -56,6 +56,8 @@ std::optional<DialogOutcome> showLaterDialog(const std::string& className, Windo
 // [LVLINK] BASE_LV of the current project's MVLT.INI (0 when none).
 int LVLINKGETBASELV();
 bool LVLINKSETBASELV(const std::string& revision, const std::string& description);
+// [LVLINK] DBCAD_LV: the revision database-CAD imports write into (0 when none).
+int LVLINKGETDBCADLV();
 
 // Checks that the base bill of quantities can be worked on and makes it the
 // current revision; otherwise the reason in a message and FALSE.

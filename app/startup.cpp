@@ -34,6 +34,7 @@
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
+#include "results/oxmdialog.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -340,6 +341,9 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
+
+    // Result manager: main-window command and service 785.
+    results::installResultManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

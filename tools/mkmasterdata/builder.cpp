@@ -1,6 +1,7 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
+#include "results/oxreports.h"
 
 namespace stdfs = std::filesystem;
 using tamo::dbf::FieldDef;
@@ -267,6 +269,27 @@ bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const st
 
 namespace tamo::masterdata {
 
+// The report definitions of the electrical outputs, in the layout the
+// report list reads.
+bool buildReports(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "oxreps.tsv", 7, rows)) return false;
+    tamo::dbf::Structure s;
+    for (const auto& f : tamo::results::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+    Table t;
+    const std::string dbf = (dst / "OXREPS.DBF").string();
+    if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
+    for (const Row& r : rows) {
+        const auto& f = r.fields;
+        if (!t.appendBlank() || !t.putNumber("RID", std::strtod(f[0].c_str(), nullptr)) || !t.putNumber("RGROUP", std::strtod(f[1].c_str(), nullptr)) ||
+            !t.putString("RDESCR", f[2]) || !t.putString("FNAME", f[3]) || !t.putString("TYPES", f[4]) ||
+            !t.putNumber("STARTROW", std::strtod(f[5].c_str(), nullptr)) || !t.putString("COLS", f[6]) || !t.commit())
+            return fail(t, dbf);
+    }
+    t.close();
+    return true;
+}
+
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
@@ -287,7 +310,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
         }
         const std::string rel = tamo::fs::normalizeSeparators(folder);
         if (!buildDataTerms(src / rel, dst / rel)) return false;
+        if (!buildReports(src, dst / rel)) return false;
     }
+    if (!buildReports(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

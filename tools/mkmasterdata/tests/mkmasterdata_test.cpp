@@ -3,6 +3,7 @@
 #include "app/datalang.h"
 #include "app/oydefaults.h"
 #include "app/tests/lang_testenv.h"
+#include "results/oxreports.h"
 
 using namespace tamo::app;
 using namespace lang_test;
@@ -142,4 +143,18 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
     lib.SAVE2OB();
     EXPECT_EQ(groups->SEEKOB("002")->_XUDATA.text(), memo);
     setSymbolSettings(nullptr);
+}
+
+// The report list of the result manager reads the shipped definitions, in
+// the master data and in every data-language folder.
+TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
+    for (const auto& table : {md / "OXREPS.DBF", md / "ENGLISH" / "OXREPS.DBF"}) {
+        SCOPED_TRACE(table.string());
+        tamo::results::OXREPORTS reports(table.string());
+        ASSERT_EQ(reports._XSIRC, 0);
+        std::vector<long> groups;
+        for (const auto& r : reports.reports) groups.push_back(r->_XIRGROUP);
+        EXPECT_EQ(groups, (std::vector<long>{1, 2, 6, 7, 9, 28, 29, 30, 44, 52, 53}));
+        EXPECT_EQ(reports.ofGroup(6, 1).front()->_XCRDESCR, "Stückliste");
+    }
 }

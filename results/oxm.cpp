@@ -1,0 +1,283 @@
+#include "results/oxm.h"
+
+#include <algorithm>
+#include <any>
+
+#include "app/appvalues.h"
+#include "app/oxlv.h"
+#include "app/oyinifile.h"
+#include "app/translator.h"
+#include "data/fileutil.h"
+#include "data/findfile.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr int kOxmCharWidth = 6;
+
+struct OxmColumn {
+    const char* name;
+    const char* caption;
+    int chars;
+    bool right = false;
+};
+
+void addOxmColumns(gui::ListView& lv, std::initializer_list<OxmColumn> cols) {
+    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
+    for (const auto& c : cols) {
+        gui::ListViewColumn col{c.name, c.caption, c.chars * kOxmCharWidth, c.right ? 1 : 0};
+        if (oxlv) {
+            oxlv->ADDCOLUMN(col);
+        } else {
+            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
+            lv.addColumn(col);
+        }
+    }
+    // No icons: the empty list of 1 x 16 only sets the row height.
+    auto& keeper = gui::keptImageLists(lv);
+    keeper.images = std::make_shared<gui::ImageList>(1, 16);
+    lv.setSmallImageList(keeper.images.get());
+}
+
+// Makes the item current alone; nothing beyond the last item.
+void oxmMakeCurrent(gui::ListView& lv, int no) {
+    lv.deselectAll();
+    if (no < 1 || no > lv.itemCount()) return;
+    lv.setCurrentItemNo(no);
+    lv.setFocusedItem(no);
+    lv.ensureVisible(no);
+}
+
+template <class R, class F>
+bool oxmRowsToView(gui::ListView& lv, const std::vector<std::shared_ptr<R>>& records, F cells) {
+    lv.deleteAll();
+    for (const auto& r : records) {
+        gui::ListViewItem item;
+        item.value = r;
+        cells(*r, item.texts);
+        lv.addItem(item);
+    }
+    oxmMakeCurrent(lv, 1);
+    return true;
+}
+
+std::string oxmUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The project folder test compares without regard to case, as file names on
+// the drives the projects come from do.
+bool oxmContainsProjectFolder(const std::string& path, const std::string& project) {
+    return !project.empty() && oxmUpper(path).find(oxmUpper(project)) != std::string::npos;
+}
+
+}  // namespace
+
+OXM::OXM() = default;
+
+// ---- drawing list
+
+bool OXM::SETUPDWGLV(gui::ListView& lv) {
+    addOxmColumns(lv, {{"DWG_LOGICAL", "Plan-Nr.", 8}, {"DWG_PHYSICAL", "Datei-Name", 60}});
+    return true;
+}
+
+bool OXM::DWGS2LV(gui::ListView& lv, int itemNo) {
+    lv.deleteAll();
+    for (const auto& d : _XODWGS.ADWGS()) {
+        gui::ListViewItem item;
+        item.values["DWG_LOGICAL"] = d;
+        item.texts["DWG_LOGICAL"] = d->_XCLOGICALNAME;
+        item.texts["DWG_PHYSICAL"] = d->_XCMATFILE;
+        lv.addItem(item);
+    }
+    oxmMakeCurrent(lv, itemNo);
+    return true;
+}
+
+bool OXM::FILES2DWGS(std::vector<std::string>& files) {
+    // Byte order keeps the paths of one folder together, so its drawing list
+    // is opened once.
+    std::sort(files.begin(), files.end());
+    const std::string project = app::currentProjectDirectory();
+    data::OXDBSERVERPTR list;
+    std::string listPath;
+    bool ok = true;
+    for (const std::string& path : files) {
+        if (!oxmContainsProjectFolder(path, project)) continue;
+        std::string drive, dir, name, ext;
+        data::OXSPLITPATH(path, drive, dir, name, ext);
+        if (oxmUpper(ext) == ".TQF") {
+            auto d = std::make_shared<drawings::OXDWG>();
+            d->_XCMATFILE = path;
+            d->_XCID = "TQF";
+            d->_XCLOGICALNAME = "TQF-Datei";
+            _XODWGS.ADDDWG(d);
+            continue;
+        }
+        const std::string wanted = drive + dir + "PLAN_LIS.DBF";
+        if (wanted != listPath || !list) {
+            data::CLOSEDB(list.get());
+            list.reset();
+            listPath = wanted;
+            if (!data::OOPEN_DBF(wanted, "", true, list)) {
+                ok = false;
+                break;
+            }
+        }
+        auto d = std::make_shared<drawings::OXDWG>(list.get(), nullptr, name, true);
+        if (d->_XSIRC == -1) continue;
+        if (_XODWGS.SEEKDWG(*d)) continue;
+        _XODWGS.ADDDWG(d);
+    }
+    data::CLOSEDB(list.get());
+    return ok;
+}
+
+bool OXM::WRITEOXMFILE(const std::string& path) {
+    // A fresh file: no key of a longer earlier list survives.
+    data::DELETE_IF_EXIST(path);
+    app::OYINIFILE ini(path);
+    const auto& dwgs = _XODWGS.ADWGS();
+    ini.SETSTRINGVALUE("Drawings", "HowMany", std::to_string(dwgs.size()));
+    for (std::size_t i = 0; i < dwgs.size(); ++i)
+        ini.SETSTRINGVALUE("Drawings", "File" + std::to_string(i + 1), dwgs[i]->_XCMATFILE);
+    return true;
+}
+
+bool OXM::LOADOXMFILE(const std::string& path) {
+    app::OYINIFILE ini(path);
+    const int n = ini.GETINTVALUE("Drawings", "HowMany", _XODWGS.IHOWMANY());
+    std::vector<std::string> files;
+    for (int i = 1; i <= n; ++i) files.push_back(ini.GETSTRINGVALUE("Drawings", "File" + std::to_string(i), ""));
+    _XODWGS = drawings::OXDWGS();
+    FILES2DWGS(files);
+    return true;
+}
+
+drawings::OXDWGPTR drawingOfItem(const gui::ListView& lv, int itemNo) {
+    if (const gui::ListViewItem* it = lv.itemRef(itemNo))
+        if (const std::any* v = it->columnValue("DWG_LOGICAL"))
+            if (auto p = std::any_cast<drawings::OXDWGPTR>(v)) return *p;
+    return nullptr;
+}
+
+// ---- incompleteness lists
+
+bool OXM::SETUPKABZLERRLV(gui::ListView& lv) {
+    addOxmColumns(lv, {{"KABZL_KNR", "Kabel/Linie", 15}, {"KABZL_DWG", "DWG", 15}, {"KABZL_ERR", "Hinweis", 40, true}});
+    return true;
+}
+
+bool OXM::KABZLERR2LV(gui::ListView& lv) {
+    return oxmRowsToView(lv, _XAKABZLERRORS, [](const OXMKABZLERROR& r, auto& t) {
+        t["KABZL_KNR"] = r._XCKNR;
+        t["KABZL_DWG"] = r._XCDWG;
+        t["KABZL_ERR"] = r._XCERR;
+    });
+}
+
+bool OXM::SETUPKABELERRLV(gui::ListView& lv) {
+    addOxmColumns(lv, {{"KABEL_ART", "Kabel", 9},
+                       {"KABEL_DIM", "Dimension", 8},
+                       {"KABEL_VA", "Verlegeart", 18},
+                       {"KABEL_OZ", "OZ", 10, true},
+                       {"KABEL_ERR", "Hinweis", 25, true}});
+    return true;
+}
+
+bool OXM::KABELERR2LV(gui::ListView& lv) {
+    return oxmRowsToView(lv, _XAKABELERRORS, [](const OXMKABELERROR& r, auto& t) {
+        t["KABEL_ART"] = r._XCKABELART;
+        t["KABEL_DIM"] = r._XCKABELDIM;
+        t["KABEL_VA"] = r._XCVA;
+        t["KABEL_OZ"] = r._XCOZ;
+        t["KABEL_ERR"] = r._XCERR;
+    });
+}
+
+bool OXM::SETUPEIBERRLV(gui::ListView& lv) {
+    addOxmColumns(lv, {{"EIB_SYM", "Symbol", 20},
+                       {"EIB_ADR", "Adresse", 10},
+                       {"EIB_SPEC", "EIB-Spezifikation", 25},
+                       {"EIB_ORT", "Einbauort", 25}});
+    return true;
+}
+
+bool OXM::EIBERR2LV(gui::ListView& lv) {
+    return oxmRowsToView(lv, _XAEIBERRORS, [](const OXMEIBERROR& r, auto& t) {
+        t["EIB_SYM"] = r._XCSYM;
+        t["EIB_ADR"] = r._XCADR;
+        t["EIB_SPEC"] = r._XCEIBSPEC;
+        t["EIB_ORT"] = r._XCORT;
+    });
+}
+
+bool OXM::SETUPVERTERRLV(gui::ListView& lv) {
+    addOxmColumns(lv, {{"VERT_DESCR", "Material", 20},
+                       {"VERT_TYPE", "Ausführung", 14},
+                       {"VERT_OZ", "OZ", 10, true},
+                       {"VERT_ERR", "Hinweis", 25, true}});
+    return true;
+}
+
+bool OXM::VERTERR2LV(gui::ListView& lv) {
+    return oxmRowsToView(lv, _XAVERTERRORS, [](const OXMVERTERROR& r, auto& t) {
+        t["VERT_DESCR"] = r._XCDESCR;
+        t["VERT_TYPE"] = r._XCTYPE;
+        t["VERT_OZ"] = r._XCOZ;
+        t["VERT_ERR"] = r._XCERR;
+    });
+}
+
+bool OXM::SETUPVSERRLV(gui::ListView& lv) {
+    addOxmColumns(lv, {{"VS_DESCR", "Material", 20},
+                       {"VS_TYPE", "Ausführung", 14},
+                       {"VS_OZ", "OZ", 10, true},
+                       {"VS_ERR", "Hinweis", 25, true}});
+    return true;
+}
+
+bool OXM::VSERR2LV(gui::ListView& lv) {
+    return oxmRowsToView(lv, _XAVSERRORS, [](const OXMVSERROR& r, auto& t) {
+        t["VS_DESCR"] = r._XCDESCR;
+        t["VS_TYPE"] = r._XCTYPE;
+        t["VS_OZ"] = r._XCOZ;
+        t["VS_ERR"] = r._XCERR;
+    });
+}
+
+// ---- intermediate tables
+
+bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fields,
+                             const std::vector<std::string>& indexFiles, data::OXDBSERVERPTR& out) {
+    out.reset();
+    if (data::FINDFILE(table)) {
+        // Held exclusively while its files go, so no reader loses it unseen.
+        data::OXDBSERVERPTR old;
+        if (!data::OOPEN_DBF(table, "", false, old)) return false;
+        const std::string base = data::FILENAMEWITHOUTEXTENSION(table);
+        for (const char* memo : {".DBT", ".FPT", ".dbt", ".fpt"}) data::DELETE_IF_EXIST(base + memo);
+        for (const auto& ix : indexFiles) data::DELETE_IF_EXIST(ix);
+        data::DELETE_IF_EXIST(table);
+        data::CLOSEDB(old.get());
+    } else {
+        for (const auto& ix : indexFiles) data::DELETE_IF_EXIST(ix);
+    }
+    // Marked as an OEM-character-set table.
+    const bool ansi = dbf::ansi();
+    dbf::setAnsi(false);
+    dbf::Table t;
+    const bool created = t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), fields);
+    t.close();
+    dbf::setAnsi(ansi);
+    if (!created) return false;
+    return data::OOPEN_DBF(table, "", false, out);
+}
+
+}  // namespace tamo::results

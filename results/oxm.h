@@ -1,0 +1,126 @@
+#pragma once
+// The result manager engine: the drawing list an evaluation reads (project
+// drawings and quantity files), its list view and ".OXM" file, and the five
+// incompleteness lists the evaluations fill.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/oopendbf.h"
+#include "drawings/oxdwgs.h"
+
+namespace tamo::gui {
+class ListView;
+}
+
+namespace tamo::results {
+
+// ---- incompleteness records
+
+class OXMKABZLERROR {
+public:
+    OXMKABZLERROR() = default;
+    OXMKABZLERROR(std::string number, std::string drawing, std::string note)
+        : _XCKNR(std::move(number)), _XCDWG(std::move(drawing)), _XCERR(std::move(note)) {}
+    std::string _XCKNR;
+    std::string _XCDWG;
+    std::string _XCERR;
+    std::int16_t _XSIRC = 0;
+};
+
+class OXMKABELERROR {
+public:
+    std::string _XCKABELART;
+    std::string _XCKABELDIM;
+    std::string _XCVA;
+    std::string _XCOZ;
+    std::string _XCERR;
+    std::int16_t _XSIRC = 0;
+};
+
+class OXMEIBERROR {
+public:
+    std::string _XCSYM;
+    std::string _XCADR;
+    std::string _XCEIBSPEC;
+    std::string _XCORT;
+    std::int16_t _XSIRC = 0;
+};
+
+class OXMVERTERROR {
+public:
+    explicit OXMVERTERROR(std::string descr = {}, std::string type = {}, std::string note = {})
+        : _XCDESCR(std::move(descr)), _XCTYPE(std::move(type)), _XCERR(std::move(note)) {}
+    virtual ~OXMVERTERROR() = default;
+    std::string _XCDESCR;
+    std::string _XCTYPE;
+    std::string _XCOZ;
+    std::string _XCERR;
+    std::int16_t _XSIRC = 0;
+};
+
+class OXMVSERROR : public OXMVERTERROR {
+public:
+    using OXMVERTERROR::OXMVERTERROR;
+};
+
+// ---- the engine
+
+class OXM {
+public:
+    static constexpr int KMATDESCRSIZE = 128;
+    static constexpr int KMATTYPESIZE = 80;
+
+    OXM();
+
+    std::int16_t _XSIRC = 0;
+    drawings::OXDWGS _XODWGS;
+    std::vector<std::shared_ptr<OXMKABZLERROR>> _XAKABZLERRORS;
+    std::vector<std::shared_ptr<OXMKABELERROR>> _XAKABELERRORS;
+    std::vector<std::shared_ptr<OXMEIBERROR>> _XAEIBERRORS;
+    std::vector<std::shared_ptr<OXMVERTERROR>> _XAVERTERRORS;
+    std::vector<std::shared_ptr<OXMVSERROR>> _XAVSERRORS;
+    // The levels of the last cable run list, sorted by their first element;
+    // unset before the first one.
+    std::optional<std::vector<std::vector<std::string>>> _XAREFERENCEDLEVELS;
+    // (external object text, generated code) pairs of the room book run.
+    std::vector<std::pair<std::string, std::string>> roomBookCodes;
+
+    // Drawing list.
+    bool SETUPDWGLV(gui::ListView& lv);
+    bool DWGS2LV(gui::ListView& lv, int itemNo = 1);
+    // Sorts `files` in place (byte order) and adds what belongs to the
+    // project; FALSE when a drawing list could not be opened (the entries
+    // added until then stay).
+    bool FILES2DWGS(std::vector<std::string>& files);
+    bool WRITEOXMFILE(const std::string& path);
+    bool LOADOXMFILE(const std::string& path);
+
+    // Incompleteness list views: columns, then rows (first row current).
+    bool SETUPKABZLERRLV(gui::ListView& lv);
+    bool KABZLERR2LV(gui::ListView& lv);
+    bool SETUPKABELERRLV(gui::ListView& lv);
+    bool KABELERR2LV(gui::ListView& lv);
+    bool SETUPEIBERRLV(gui::ListView& lv);
+    bool EIBERR2LV(gui::ListView& lv);
+    bool SETUPVERTERRLV(gui::ListView& lv);
+    bool VERTERR2LV(gui::ListView& lv);
+    bool SETUPVSERRLV(gui::ListView& lv);
+    bool VSERR2LV(gui::ListView& lv);
+};
+
+// The drawing record a drawing-list row carries (its value under DWG_LOGICAL).
+drawings::OXDWGPTR drawingOfItem(const gui::ListView& lv, int itemNo);
+
+// Deletes an intermediate table of an evaluation (with its memo and the
+// given index files) and creates it anew, marked as an OEM table, then opens
+// it exclusively into `out`. The old table is first taken exclusively, so a
+// table another workstation has open brings the open's retry prompt and
+// FALSE instead of being removed under its reader.
+bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fields,
+                             const std::vector<std::string>& indexFiles, data::OXDBSERVERPTR& out);
+
+}  // namespace tamo::results

@@ -1,0 +1,394 @@
+#include "results/oxmdialog.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "app/appvalues.h"
+#include "app/datalang.h"
+#include "app/mainwincmds.h"
+#include "app/mbox.h"
+#include "app/oxlv.h"
+#include "app/oysetup.h"
+#include "app/startup.h"
+#include "app/translator.h"
+#include "cadlink/dispatchtable.h"
+#include "common/fileopen.h"
+#include "common/tenderlink.h"
+#include "data/findfile.h"
+#include "data/oopendbf.h"
+#include "data/oyrltc.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
+#include "results/oxm.h"
+#include "results/oxreports.h"
+#include "tender/model/kxtables.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr unsigned kOxmInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
+
+app::WindowHandle oxmHandle(const gui::Dialog& d) { return app::handleOf(d.window()); }
+
+std::string oxmProjectFolder() { return app::currentProjectDirectory(); }
+
+std::string oxmProjectFile(const std::string& name) { return fs::join(oxmProjectFolder(), name).string(); }
+
+// Master-data folder, the data language's folder, "OXREPS.DBF".
+std::string oxmReportTablePath() {
+    const app::OYSETUP* s = app::appObject();
+    std::string dir = s ? s->CSOFT2() : std::string();
+    if (const app::OYLANGMANAGER* m = app::_LGETOBJECT()) {
+        const std::string sub = fs::normalizeSeparators(m->CDATAPATH());
+        if (!sub.empty()) dir = fs::join(dir, sub).string();
+    }
+    return fs::join(dir, "OXREPS.DBF").string();
+}
+
+// Buttons of the output column: caption to the left, flat.
+bool oxmFlatButton(int id) { return (id >= 114 && id <= 134) || id == 138; }
+bool oxmLeftCaption(int id) { return (id >= 105 && id <= 134) || id == 138; }
+
+struct OxmErrorButton {
+    const char* name;
+    const char* word;
+};
+// In the order the counters are refreshed.
+constexpr OxmErrorButton kOxmErrorButtons[] = {
+    {"PBERRKABZL", "Kabelzug"}, {"PBERRKABEL", "Kabel"}, {"PBERREIB", "ETS2"},
+    {"PBERRVERT", "Verteiler"}, {"PBERRVS", "Sonstige"},
+};
+
+}  // namespace
+
+// ---- layout
+
+OXMWIN::OXMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXMWin", calledByCad) {
+    adopt<app::OXLV>("LVDWGS");
+    for (const auto& c : controls()) {
+        const int id = c->id();
+        auto* pb = qobject_cast<QPushButton*>(c->widget());
+        if (!pb) continue;
+        if (oxmFlatButton(id)) pb->setFlat(true);
+        if (oxmLeftCaption(id)) pb->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
+    }
+    setCaption("Ergebnis-Manager");
+}
+
+// ---- the dialog
+
+OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
+    : OXMWIN(owner, notFromCad ? false : calledByCad) {
+    setClassName("OXMDIALOG");
+    // Their captions are set with the counters.
+    for (const auto& b : kOxmErrorButtons) ADDNOTRANSLATECONTROL(get<gui::Button>(b.name));
+    setErrorLine(control("ERRMSG"));
+    CLEARERRMSG();
+
+    engine_ = std::make_shared<OXM>();
+    if (engine_->_XSIRC == -1) {
+        _XSIRC = -1;
+        return;
+    }
+    reports_ = std::make_unique<OXREPORTS>(oxmReportTablePath());
+    if (reports_->_XSIRC == -1) {
+        _XSIRC = -1;
+        return;
+    }
+    auto& lv = get<app::OXLV>("LVDWGS");
+    lv.setGridLines(true);
+    engine_->SETUPDWGLV(lv);
+    const std::string defaults = oxmProjectFile("DEFAULT.OXM");
+    if (data::FINDFILE(defaults)) {
+        engine_->LOADOXMFILE(defaults);
+        engine_->DWGS2LV(lv, 1);
+    }
+
+    // Edition and build flags of this run.
+    const app::OYSETUP* s = app::appObject();
+    const bool uk = s && s->_XLUK;
+    const bool us = s && s->_XLUS;
+    const bool translate = s && s->_XLTRANSLATE;
+    const bool dbServer = app::dbServerEdition();
+    auto hide = [this](std::initializer_list<int> ids) {
+        for (int id : ids)
+            if (gui::Control* c = control(id)) c->hide();
+    };
+    if (uk || dbServer) hide({138, 125, 127, 129, 131, 132});
+    if (us || dbServer) hide({128, 130, 133, 106, 108, 113});
+    if (uk || translate) hide({135, 124, 105, 107});
+    if (!us && !uk) hide({120});
+    if (!us) hide({117, 118});
+
+    on("LVDWGS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVDWGS"); });
+    on("PBADD", gui::Event::Clicked, [this] { PBADD(); });
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+    on("PBSAVE", gui::Event::Clicked, [this] { PBSAVE(); });
+    on("PBLOAD", gui::Event::Clicked, [this] { PBLOAD(); });
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+    on("PBERRKABZL", gui::Event::Clicked, [this] { PBERRKABZL(); });
+    on("PBERRKABEL", gui::Event::Clicked, [this] { PBERRKABEL(); });
+    on("PBERREIB", gui::Event::Clicked, [this] { PBERREIB(); });
+    on("PBERRVERT", gui::Event::Clicked, [this] { PBERRVERT(); });
+    on("PBERRVS", gui::Event::Clicked, [this] { PBERRVS(); });
+
+    SETSELECTED();
+    MODECONTROLS();
+    DISPLAYERRORS();
+}
+
+OXMDIALOG::~OXMDIALOG() {
+    if (trans_) UNLOCKTDBS();
+}
+
+const std::vector<drawings::OXDWGPTR>& OXMDIALOG::ADWGS() const { return engine_->_XODWGS.ADWGS(); }
+
+void OXMDIALOG::postShow() {
+    // Changing the window flags hides a shown window: set the flag once and
+    // show the window again.
+    QDialog* w = window();
+    if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const bool shown = w->isVisible();
+        setTopmost(true);
+        if (shown) w->show();
+    }
+    OXMWIN::postShow();
+}
+
+void OXMDIALOG::showList(int itemNo) {
+    engine_->DWGS2LV(get<app::OXLV>("LVDWGS"), itemNo);
+    SETSELECTED();
+    MODECONTROLS();
+}
+
+void OXMDIALOG::SETSELECTED() {
+    const auto& lv = get<app::OXLV>("LVDWGS");
+    selectedItems_ = lv.selectedItems();
+    selectedDwgs_.clear();
+    for (int no : selectedItems_)
+        if (auto d = drawingOfItem(lv, no)) selectedDwgs_.push_back(d);
+}
+
+void OXMDIALOG::DISPATCHLVS(const std::string&) { SETSELECTED(); }
+
+void OXMDIALOG::MODECONTROLS() {
+    const auto& dwgs = ADWGS();
+    const std::size_t n = dwgs.size();
+    auto enable = [this](std::initializer_list<int> ids, bool on) {
+        for (int id : ids)
+            if (gui::Control* c = control(id)) c->setEnabled(on);
+    };
+    enable({122}, true);
+    enable({102, 103, 114, 124, 133}, n > 0);
+    const bool anyIn = std::any_of(dwgs.begin(), dwgs.end(), [](const auto& d) { return d->_XCID == "IN"; });
+    const bool anyTqf = std::any_of(dwgs.begin(), dwgs.end(), [](const auto& d) { return d->_XCID == "TQF"; });
+    const bool allIn = n > 0 && std::all_of(dwgs.begin(), dwgs.end(), [](const auto& d) { return d->_XCID == "IN"; });
+    enable({128}, n >= 1 && !anyIn && !anyTqf);
+    if (allIn) {
+        enable({115, 116, 117, 130, 125, 127, 121, 123, 119, 120, 131, 132}, true);
+        enable({129, 138}, false);
+    } else {
+        enable({115, 116, 117, 129, 138, 130, 121, 123, 119, 120, 131, 132, 125, 127}, false);
+    }
+}
+
+// ---- list buttons
+
+void OXMDIALOG::PBADD() {
+    common::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.TDB;*.MAS;*.TQF");
+    dlg.CAPTION(app::_T("Zeichnungen hinzufügen"));
+    dlg.SETFILTER({"*.TDB;*.MAS;*.TQF"}, {app::_T("tamoCAD-Massendatei")}, 1);
+    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnAllowMultiSelect |
+                 common::kOfnShareAware);
+    dlg.INITIALDIRECTORY(oxmProjectFolder());
+    if (!dlg.SHOW()) return;
+    std::vector<std::string> files;
+    const Value& chosen = dlg.FILENAME();
+    if (chosen.isArray()) {
+        for (const auto& v : chosen.array())
+            if (v.isText() && !v.text().empty()) files.push_back(v.text());
+    } else if (chosen.isText() && !chosen.text().empty()) {
+        files.push_back(chosen.text());
+    }
+    if (files.empty()) return;
+    engine_->FILES2DWGS(files);
+    showList(1);
+}
+
+void OXMDIALOG::PBDEL() {
+    SETSELECTED();
+    // Nothing selected: nothing to remove.
+    if (selectedDwgs_.empty()) return;
+    int n = selectedItems_.front() - 1;
+    if (n <= 0) n = 1;
+    engine_->_XODWGS.DELETEDWGS(selectedDwgs_);
+    showList(n);
+}
+
+void OXMDIALOG::PBSAVE() {
+    gui::FileDialogOptions opt;
+    opt.caption = app::_T("Zeichnungsliste für Auswertungen");
+    opt.initialDir = oxmProjectFolder();
+    opt.fileName = "OUTPUT.OXM";
+    opt.overwritePrompt = true;
+    const std::string path = gui::saveFileDialog(window(), opt);
+    if (path.empty()) return;
+    engine_->WRITEOXMFILE(path);
+}
+
+void OXMDIALOG::PBLOAD() {
+    gui::FileDialogOptions opt;
+    opt.caption = app::_T("Zeichnungsliste für Auswertungen");
+    opt.initialDir = oxmProjectFolder();
+    opt.fileName = "OUTPUT.OXM";
+    opt.fileMustExist = false;
+    const auto paths = gui::openFileDialog(window(), opt);
+    if (paths.empty() || paths.front().empty()) return;
+    engine_->LOADOXMFILE(paths.front());
+    showList(1);
+}
+
+void OXMDIALOG::PBCLOSE() { ENDDIALOG(0); }
+
+void OXMDIALOG::CLEANUP() {
+    if (engine_ && reports_ && reports_->_XSIRC != -1) engine_->WRITEOXMFILE(oxmProjectFile("DEFAULT.OXM"));
+}
+
+// ---- locks and the base bill of quantities
+
+bool OXMDIALOG::LOCKTDBS() {
+    if (trans_) UNLOCKTDBS();
+    data::OYRLTC* rltc = data::programRltc();
+    trans_ = std::make_unique<data::OYRLTCTRANS>(rltc);
+    // Not to continue while another workstation holds any of the drawings.
+    trans_->_XLDENYIFNOTCOMPLETE = true;
+    if (!rltc) return true;
+    for (const auto& d : ADWGS()) {
+        if (d->_XCID != "IN") continue;
+        data::RLTCDWG r;
+        r._XCLOGICALNAME = d->_XCLOGICALNAME;
+        r._XCPHYSICALNAME = d->_XCPHYSICALNAME;
+        r._XCPATH = d->_XCPATH;
+        r._XCDWGWITHOUTEXTENSION = d->_XCDWGWITHOUTEXTENSION;
+        r.cargo = d;
+        auto res = rltc->BUILDRESFROMDWGOBJECT(r);
+        if (!res) continue;
+        res->_XLTHISSTATIONDOESNOTLOCK = true;
+        trans_->ADDRES(res);
+    }
+    rltc->REGISTERTRANSACTION(*trans_, window());
+    return !trans_->_XLDENIED;
+}
+
+bool OXMDIALOG::UNLOCKTDBS() {
+    if (trans_) {
+        if (data::OYRLTC* rltc = trans_->_XORLTC ? trans_->_XORLTC : data::programRltc())
+            rltc->UNREGISTERTRANSACTION(*trans_);
+        trans_.reset();
+    }
+    return true;
+}
+
+bool OXMDIALOG::CHECKBASELV(bool quiet) {
+    // Revision numbers are 16-bit.
+    const auto r = static_cast<std::int16_t>(app::LVLINKGETBASELV());
+    if (r <= 0) {
+        if (!quiet) app::MBOX(oxmHandle(*this), "Kein Basis-LV definiert.", "Info", kOxmInfo);
+        return false;
+    }
+    const std::string positions = oxmProjectFile(tender::KXDBNAME(r, "KXLVPOS.DBF"));
+    if (!data::FINDFILE(positions)) {
+        // Said even when quiet: a base that is set but gone needs the user's eye.
+        app::MBOX(oxmHandle(*this), "Kann Basis-LV nicht finden.", "Info", kOxmInfo);
+        return false;
+    }
+    // A table that cannot be opened (-1) passes.
+    if (data::EMPTYDB(positions) == 0) {
+        if (!quiet) app::MBOX(oxmHandle(*this), "Basis-LV enthält keine Positionen.", "Info", kOxmInfo);
+        return false;
+    }
+    common::setCurrentRevisionNumber(r);
+    return true;
+}
+
+// ---- incompleteness lists
+
+bool OXMDIALOG::DISPLAYERRORS() {
+    const std::size_t counts[] = {engine_->_XAKABZLERRORS.size(), engine_->_XAKABELERRORS.size(),
+                                  engine_->_XAEIBERRORS.size(), engine_->_XAVERTERRORS.size(),
+                                  engine_->_XAVSERRORS.size()};
+    bool any = false;
+    for (std::size_t i = 0; i < std::size(kOxmErrorButtons); ++i) {
+        auto& b = get<gui::Button>(kOxmErrorButtons[i].name);
+        b.setCaption(app::_T(kOxmErrorButtons[i].word) + " [" + std::to_string(counts[i]) + "]");
+        b.setEnabled(counts[i] > 0);
+        any = any || counts[i] > 0;
+    }
+    if (any) ERRMSG("<< Hinweis >> Im Zuge der letzen Auswertung sind Fehler aufgetreten.");
+    return any;
+}
+
+void OXMDIALOG::openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&),
+                              bool (OXM::*fill)(gui::ListView&)) {
+    auto engine = engine_;
+    OXMERRDIALOG dlg(
+        window(), false, [engine, setup](gui::ListView& lv) { return ((*engine).*setup)(lv); },
+        [engine, fill](gui::ListView& lv) { return ((*engine).*fill)(lv); });
+    // The suffix goes on untranslated, after the caption's own translation.
+    dlg.TRANSLATE();
+    dlg.setCaption(dlg.caption() + suffix);
+    dlg.SHOW();
+}
+
+void OXMDIALOG::PBERRKABZL() { openErrorList(" Kabelzug", &OXM::SETUPKABZLERRLV, &OXM::KABZLERR2LV); }
+void OXMDIALOG::PBERRKABEL() { openErrorList(" Kabel / Rohr", &OXM::SETUPKABELERRLV, &OXM::KABELERR2LV); }
+void OXMDIALOG::PBERREIB() { openErrorList(" ETS2-Export", &OXM::SETUPEIBERRLV, &OXM::EIBERR2LV); }
+void OXMDIALOG::PBERRVERT() { openErrorList(" Verteiler", &OXM::SETUPVERTERRLV, &OXM::VERTERR2LV); }
+void OXMDIALOG::PBERRVS() { openErrorList(" Verlegesysteme", &OXM::SETUPVSERRLV, &OXM::VSERR2LV); }
+
+// ---- the list dialog
+
+OXMERRWIN::OXMERRWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxMErrWIN", calledByCad) {
+    adopt<app::OXLV>("LVERR");
+}
+
+OXMERRDIALOG::OXMERRDIALOG(QWidget* owner, bool calledByCad, const ListStep& setup, const ListStep& fill)
+    : OXMERRWIN(owner, calledByCad) {
+    setClassName("OXMERRDIALOG");
+    auto& lv = get<app::OXLV>("LVERR");
+    lv.setGridLines(true);
+    if (setup) setup(lv);
+    if (fill) fill(lv);
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+}
+
+void OXMERRDIALOG::PBCLOSE() { ENDDIALOG(0); }
+
+// ---- registration
+
+void installResultManager() {
+    // Service 785: no owner, built as not called by CAD, so the CAD window
+    // stays enabled and nothing goes back through the exchange file.
+    cadlink::registerDialogClass("OXMDIALOG", [](const std::optional<Value>&) {
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXMDIALOG>(nullptr, true, true));
+    });
+    app::registerLaterDialog("OXMDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        OXMDIALOG dlg(app::ownWidgetOf(owner), false);
+        if (dlg._XSIRC == -1) {
+            out.status = -1;
+            return out;
+        }
+        dlg.SHOW();
+        out.status = dlg.endCode() == 0 ? 0 : 2;
+        return out;
+    });
+}
+
+}  // namespace tamo::results

@@ -1,0 +1,107 @@
+#pragma once
+// The result manager window: the drawing list of its engine with the list
+// buttons, the output, link and generation buttons, the five counters of the
+// incompleteness lists, and the list dialog those open.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/oxlv.h"
+#include "cadlink/oxbasedialog.h"
+#include "drawings/oxdwg.h"
+
+namespace tamo::gui {
+class ListView;
+}
+namespace tamo::data {
+class OYRLTCTRANS;
+}
+
+namespace tamo::results {
+
+class OXM;
+class OXREPORTS;
+
+// The drawing list reports released keys to its window (ListKeysOwner).
+class OXMWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+public:
+    OXMWIN(QWidget* owner, bool calledByCad);
+    void DISPATCHLVS(const std::string&) override {}
+};
+
+class OXMDIALOG : public OXMWIN {
+public:
+    // notFromCad: opened for the CAD side without its protocol (no
+    // parameters read, nothing written back).
+    OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad = false);
+    ~OXMDIALOG() override;
+
+    void MODECONTROLS();
+    void SETSELECTED();
+    void DISPATCHLVS(const std::string& listName) override;
+
+    void PBADD();
+    void PBDEL();
+    void PBSAVE();
+    void PBLOAD();
+    void PBCLOSE();
+    void CLEANUP() override;
+
+    bool LOCKTDBS();
+    bool UNLOCKTDBS();
+    bool CHECKBASELV(bool quiet = false);
+
+    // Incompleteness counters and their list dialogs.
+    bool DISPLAYERRORS();
+    void PBERRKABZL();
+    void PBERRKABEL();
+    void PBERREIB();
+    void PBERRVERT();
+    void PBERRVS();
+
+    OXM& OM() const { return *engine_; }
+    const OXREPORTS* OREPORTS() const { return reports_.get(); }
+    const std::vector<drawings::OXDWGPTR>& ADWGS() const;
+    const std::vector<int>& selectedItems() const { return selectedItems_; }
+    const std::vector<drawings::OXDWGPTR>& selectedDrawings() const { return selectedDwgs_; }
+    const data::OYRLTCTRANS* lockTransaction() const { return trans_.get(); }
+
+    // The ordering system and schematic generator the outputs keep between runs.
+    std::any _XOCABLINGSYSTEM;
+    std::any _XODIAG;
+
+protected:
+    void postShow() override;
+
+private:
+    void showList(int itemNo);
+    void openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&), bool (OXM::*fill)(gui::ListView&));
+
+    std::shared_ptr<OXM> engine_;
+    std::unique_ptr<OXREPORTS> reports_;
+    std::vector<int> selectedItems_;
+    std::vector<drawings::OXDWGPTR> selectedDwgs_;
+    std::unique_ptr<data::OYRLTCTRANS> trans_;
+};
+
+// ---- the incompleteness list dialog
+
+class OXMERRWIN : public cadlink::_OXBASEDIALOG {
+public:
+    OXMERRWIN(QWidget* owner, bool calledByCad);
+};
+
+class OXMERRDIALOG : public OXMERRWIN {
+public:
+    using ListStep = std::function<bool(gui::ListView&)>;
+    // The source's set-up and fill steps run once on the list view.
+    OXMERRDIALOG(QWidget* owner, bool calledByCad, const ListStep& setup, const ListStep& fill);
+    void PBCLOSE();
+};
+
+// Registers the window for the main window's command and service 785.
+void installResultManager();
+
+}  // namespace tamo::results

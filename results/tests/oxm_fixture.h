@@ -1,0 +1,70 @@
+#pragma once
+// A project with a drawing list and the report table in the master data,
+// over the temporary installation of the project tests.
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "data/tablechecks.h"
+#include "data/tests/projects_testenv.h"
+#include "platform/dbf/dbf.h"
+#include "results/oxreports.h"
+
+namespace oxm_test {
+
+using projects_test::ProjectsEnv;
+using projects_test::stdfs::path;
+namespace stdfs = projects_test::stdfs;
+
+struct PlanRow {
+    std::string art;
+    int nr = 0;
+    std::string fname{};
+};
+
+class OxmEnv : public ProjectsEnv {
+protected:
+    void SetUp() override {
+        ProjectsEnv::SetUp();
+        proj = projects / "Demo";
+        stdfs::create_directories(proj);
+        tamo::app::setCurrentProjectDirectory(proj.string());
+        ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(proj.string()));
+        writePlanRows(proj, {{"IN", 1}, {"IN", 2}, {"1P", 1}, {"3P", 7}, {"IN", 3, "KELLER"}});
+        writeReports(master / "OXREPS.DBF");
+    }
+
+    static void writePlanRows(const path& dir, const std::vector<PlanRow>& rows) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open((dir / "PLAN_LIS.DBF").string(), tamo::dbf::Share::Exclusive));
+        for (const auto& r : rows) {
+            t.appendBlank();
+            t.putString("ART", r.art);
+            t.putNumber("NR", r.nr);
+            t.putString("FNAME", r.fname);
+            t.commit();
+        }
+        t.close();
+        stdfs::remove(dir / "PLAN_LIS.NTX");
+    }
+
+    static void writeReports(const path& file) {
+        tamo::dbf::Structure s;
+        for (const auto& f : tamo::results::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.create(file.string(), s));
+        t.appendBlank();
+        t.putNumber("RID", 601);
+        t.putNumber("RGROUP", 6);
+        t.putString("RDESCR", "Stückliste");
+        t.putString("TYPES", "1");
+        t.commit();
+        t.close();
+    }
+
+    std::string file(const std::string& name) const { return (proj / name).string(); }
+
+    path proj;
+};
+
+}  // namespace oxm_test
