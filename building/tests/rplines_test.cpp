@@ -59,7 +59,7 @@ TEST_F(BoundaryLines, ChainsIntoOutlines) {
         {a + b + c + "0,10,0\r\n", record("0.0000", {"0,0,0", "10,0,0", "10,10,0", "0,10,0"})},
         {"", ""},
         // A line over 120 characters drops its segment, and its rest is no line of its own.
-        {a + seg("10,0,0", "10," + std::string(120, '0') + ",0") + b + c + d,
+        {a + seg("10,0,0", "10," + std::string(116, '0') + ",0") + b + c + d,
          record("0.0000", {"0,0,0", "10,0,0", "10,10,0", "0,10,0", "0,0,0"})},
         // Exactly 120 characters are fine.
         {seg("20." + std::string(113, '0') + ",0,0", "30,0,0") + seg("30,0,0", "30,10,0") + seg("30,10,0", "20,0,0"),

@@ -45,7 +45,7 @@ std::string roomHeight(const std::string& value) {
 
 // The demo building gets zones in its ordering system: storeys and, below
 // "02", zones on the second level.
-bool addZonesToTheSystem(const demo::Layout& l) {
+bool roomsZoneLevels(const demo::Layout& l) {
     for (const char* name : {"OXI.INI", "OXI.INI.R4.3"}) {
         const std::string file = l.data() + "/METADATA/" + name;
         std::string text = roomsRead(file);
@@ -58,7 +58,7 @@ bool addZonesToTheSystem(const demo::Layout& l) {
 }
 
 // Two offices with outlines and heights, a zone around them.
-bool addRoomsAndZone(const std::string& table) {
+bool roomsAndZoneRows(const std::string& table) {
     dbf::Table t;
     if (!t.open(table, dbf::Share::Exclusive)) return false;
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
@@ -102,7 +102,7 @@ private:
     std::string master_, program_;
 };
 
-bool addDrawingSettings(const demo::Layout& l) {
+bool roomsDrawingSettings(const demo::Layout& l) {
     const std::string dir = l.projects() + "/Demo";
     RoomsLayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
@@ -127,7 +127,7 @@ bool addDrawingSettings(const demo::Layout& l) {
 }
 
 // The data text of a building item as the table holds it.
-std::string itemData(const std::string& table, const std::string& oz) {
+std::string roomsItemData(const std::string& table, const std::string& oz) {
     dbf::Table t;
     if (!t.open(table, dbf::Share::Shared, std::nullopt, true)) return {};
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
@@ -150,9 +150,9 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string table = demo + "/OXOBS.DBF";
-    ASSERT_TRUE(addZonesToTheSystem(p.layout()));
-    ASSERT_TRUE(addRoomsAndZone(table));
-    ASSERT_TRUE(addDrawingSettings(p.layout()));
+    ASSERT_TRUE(roomsZoneLevels(p.layout()));
+    ASSERT_TRUE(roomsAndZoneRows(table));
+    ASSERT_TRUE(roomsDrawingSettings(p.layout()));
     p.setScript(kRoomsScript);
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();
@@ -203,7 +203,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         const char* height;
     } areas[] = {{"001010202", "100.00", "3.00"}, {"001010203", "50.00", "2.75"}, {"0010201", "400.00", "2.50"}};
     for (const auto& a : areas) {
-        const std::string uda = building::OXREGIONDATA(itemData(table, a.oz)).GETUDA();
+        const std::string uda = building::OXREGIONDATA(roomsItemData(table, a.oz)).GETUDA();
         EXPECT_NE(uda.find("|AREA\r\n"), std::string::npos) << a.oz << "\n" << uda;
         EXPECT_NE(uda.find("|" + std::string(a.area) + "\r\n"), std::string::npos) << a.oz << "\n" << uda;
         EXPECT_NE(uda.find("|" + std::string(a.height) + "\r\n"), std::string::npos) << a.oz << "\n" << uda;
@@ -229,7 +229,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
                "[OBJECT]\r\n010203\r\nBüro 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
                "[ENDREGION]\r\n[ENDOBJECT]\r\n", cp::CodePage::CP1252));
     call(729, {});
-    const building::OXREGIONDATA stored(itemData(table, "001010203"));
+    const building::OXREGIONDATA stored(roomsItemData(table, "001010203"));
     EXPECT_EQ(stored.GETREGION(), "0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n") << stored._XCDATA;
     EXPECT_NE(stored.GETUDA().find("|2.75\r\n"), std::string::npos) << stored._XCDATA;
     // ... and the room lookup sees it at once.
