@@ -53,7 +53,8 @@
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
-#include "objects/oxregiondata.h"
+#include "building/buildingstructure.h"
+#include "building/oxregiondata.h"
 
 #include "raceways/rwlinks.h"
 
@@ -126,44 +127,9 @@ ProgramNavLinks g_navLinks;
 // so rooms and areas with one show it.
 class ProgramClassificationLinks : public classification::ClassificationLinks {
 public:
-    bool hasRegion(const std::string& dataText) override { return objects::OXREGIONDATA(dataText).HASREGION(); }
+    bool hasRegion(const std::string& dataText) override { return building::OXREGIONDATA(dataText).HASREGION(); }
 };
 ProgramClassificationLinks g_classificationLinks;
-
-// Room outlines the CAD side stores go into the building structure the
-// document manager holds; items are named by their OZ. The polygon writers
-// (region file for CAD) come with the room-matrix subsystem.
-class ProgramBuildingStructure : public cadlink::CadBuildingStructure {
-public:
-    std::string SEEKOB(const std::string& oz) override {
-        auto* t = tree();
-        auto item = t ? t->SEEKOB(oz) : nullptr;
-        return item ? item->_XCOZ : std::string();
-    }
-    std::string SEEKLITERALSOFT(const std::string& name) override {
-        auto* t = tree();
-        auto item = t ? t->SEEKLITERALSOFT(name) : nullptr;
-        return item ? item->_XCOZ : std::string();
-    }
-    void SETREGION(const std::string& oz, const std::string& region) override {
-        auto* t = tree();
-        auto item = t ? t->SEEKOB(oz) : nullptr;
-        if (!item) return;
-        item->_XUDATA = Value(objects::withRegion(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string(), region));
-    }
-    bool SAVE2DB() override {
-        auto* t = tree();
-        return t && t->SAVE2DB();
-    }
-
-private:
-    static classification::OYOBS* tree() {
-        // The whole tree: the partial one for the drawing is loaded anew on every request.
-        auto* docs = objects::docManager();
-        return docs ? docs->GETESOBS(true) : nullptr;
-    }
-};
-ProgramBuildingStructure g_buildingStructure;
 
 std::string upperText(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -234,7 +200,7 @@ ProgramRun::~ProgramRun() {
     if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
     if (g_run == this && &classification::classificationLinks() == &g_classificationLinks)
         classification::setClassificationLinks(nullptr);
-    if (g_run == this && &cadlink::cadBuildingStructure() == &g_buildingStructure) cadlink::setCadBuildingStructure(nullptr);
+    if (g_run == this) building::uninstallBuildingStructure();
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
         if (exitRegistered_) TAMOCADCLEANUP();
@@ -336,7 +302,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingLinks();
     data::setProjectNavLinks(&g_navLinks);
     classification::setClassificationLinks(&g_classificationLinks);
-    cadlink::setCadBuildingStructure(&g_buildingStructure);
+    // Rooms and zones: outlines, room polygons for the CAD side, boundary lines.
+    building::installBuildingStructure();
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.

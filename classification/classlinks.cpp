@@ -4,6 +4,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "building/oxregiondata.h"
 #include "common/progresswin.h"
 #include "objects/uda.h"
 
@@ -43,7 +44,7 @@ std::unique_ptr<ProgressWindow> ClassificationLinks::openProgress(QWidget* owner
     return std::make_unique<StandardProgress>(owner, caption, text);
 }
 
-bool ClassificationLinks::hasRegion(const std::string&) { return false; }
+bool ClassificationLinks::hasRegion(const std::string& dataText) { return building::OXREGIONDATA(dataText).HASREGION(); }
 
 Value::ObjectPtr ClassificationLinks::createAttributeSet() { return std::make_shared<objects::UDAS>(); }
 

@@ -31,7 +31,7 @@ public:
     // A shown progress window owned by the window, nullptr when there is none.
     virtual std::unique_ptr<ProgressWindow> openProgress(QWidget* owner, const std::string& caption,
                                                          const std::string& text);
-    // True when the data text holds a non-empty region section.
+    // True when the data text holds an outline with content (the room region data).
     virtual bool hasRegion(const std::string& dataText);
     // An empty user-attribute set: an unnamed attribute list.
     virtual Value::ObjectPtr createAttributeSet();

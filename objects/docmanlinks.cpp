@@ -7,9 +7,7 @@
 #include "app/oysetup.h"
 #include "app/settingslinks.h"
 #include "classification/oyobs.h"
-#include "common/geometry.h"
 #include "common/strings.h"
-#include "ox_c2.h"
 #include "symbols/docmanlibrary.h"
 
 namespace tamo::objects {
@@ -26,7 +24,6 @@ SymbolLibrary::~SymbolLibrary() = default;
 DrawingList::~DrawingList() = default;
 RoutingModel::~RoutingModel() = default;
 CableMasterData::~CableMasterData() = default;
-RoomPolygons::~RoomPolygons() = default;
 DocManLinks::~DocManLinks() = default;
 
 const ConsumerClass* ConsumerClasses::GETTYPEBYID(int id) const {
@@ -35,80 +32,7 @@ const ConsumerClass* ConsumerClasses::GETTYPEBYID(int id) const {
     return nullptr;
 }
 
-std::vector<std::string> regionLines(const classification::OYOB& item) {
-    if (!item._XUDATA.isText()) return {};
-    return regionLines(item._XUDATA.text());
-}
-
-std::vector<std::string> regionLines(const std::string& dataText) {
-    std::vector<std::string> out;
-    bool inside = false;
-    for (std::string line : common::GETSTRWORDSDELIMITERALLOWEMPTY(dataText, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string t = common::trimSpaces(line);
-        if (t == "[REGION]") {
-            inside = true;
-        } else if (t == "[ENDREGION]") {
-            break;
-        } else if (inside && !t.empty()) {
-            out.push_back(t);
-        }
-    }
-    return out;
-}
-
-std::string withRegion(const std::string& dataText, const std::string& region) {
-    // The text before "[REGION]" and after "[ENDREGION]" stays as it is.
-    const std::string block = "[REGION]\r\n" + (region.empty() ? std::string() : region + "\r\n") + "[ENDREGION]";
-    const auto b = dataText.find("[REGION]");
-    if (b == std::string::npos) {
-        const bool breakNeeded = !dataText.empty() && dataText.back() != '\n';
-        return dataText + (breakNeeded ? "\r\n" : "") + block + "\r\n";
-    }
-    const auto e = dataText.find("[ENDREGION]", b);
-    const std::string rest = e == std::string::npos ? std::string() : dataText.substr(e + 11);
-    return dataText.substr(0, b) + block + rest;
-}
-
 namespace {
-
-bool beginsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The items with an outline, in tree order; the point test is the support library's.
-class TreeRooms : public RoomPolygons {
-public:
-    TreeRooms(const classification::OYOBS* tree, const std::string& filter, bool roomFlag) {
-        if (!tree) return;
-        const std::string zones = tree->_XOOSYSTEM ? tree->_XOOSYSTEM->GETAPPDATA("ZONE_OZ") : std::string();
-        for (const auto& item : tree->_XAOBLIST) {
-            if (!item || !beginsWith(item->_XCOZ, filter)) continue;
-            // Rooms lie outside the zone sub-tree, areas inside it.
-            if (roomFlag && !zones.empty() && beginsWith(item->_XCOZ, zones)) continue;
-            auto lines = regionLines(*item);
-            std::vector<std::string> points;
-            for (const auto& l : lines) {
-                common::OXGPOINT3D p;
-                if (p.FROMSTRING(l)) points.push_back(l);
-            }
-            if (points.size() >= 3) rooms_.push_back({item, std::move(points)});
-        }
-    }
-    classification::OYOBPTR SEEKOBBYPOINT(std::string_view point) override {
-        if (common::trimSpaces(point).empty()) return nullptr;
-        const std::string p(point);
-        for (const auto& [item, points] : rooms_) {
-            std::vector<const char*> raw;
-            for (const auto& s : points) raw.push_back(s.c_str());
-            if (PointInRegion(p.c_str(), raw.data(), static_cast<std::int32_t>(raw.size())) == 1) return item;
-        }
-        return nullptr;
-    }
-
-private:
-    std::vector<std::pair<classification::OYOBPTR, std::vector<std::string>>> rooms_;
-};
 
 DocManLinks gBuiltIn;
 DocManLinks* gLinks = &gBuiltIn;
@@ -122,11 +46,6 @@ std::unique_ptr<UDAS> DocManLinks::createAttributeList(const std::string& listNa
 std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return drawingListFromFactory(); }
 std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC&) { return std::make_unique<RoutingModel>(); }
 std::unique_ptr<CableMasterData> DocManLinks::loadCableData() { return nullptr; }
-
-std::unique_ptr<RoomPolygons> DocManLinks::collectRooms(const classification::OYOBS* tree, const std::string& filter,
-                                                        bool roomFlag) {
-    return std::make_unique<TreeRooms>(tree, filter, roomFlag);
-}
 
 bool DocManLinks::ukEdition() {
     const auto* setup = app::appObject();

@@ -1,8 +1,7 @@
 #pragma once
 // What the document manager, the tag texts and the symbol summary need of
 // subsystems that come later: the symbol library, the user-defined
-// attributes, the drawing list, the cable data, the consumer classes and the
-// room polygons, plus a few program services. The real subsystems plug in
+// attributes, the drawing list, the cable data, the consumer classes, plus a few program services. The real subsystems plug in
 // through setDocManLinks(); tests use fakes.
 #include <cstdint>
 #include <functional>
@@ -123,14 +122,6 @@ struct ConsumerClasses {
     const ConsumerClass* GETTYPEBYID(int id) const;
 };
 
-// The room (or area) polygons of a building tree.
-class RoomPolygons {
-public:
-    virtual ~RoomPolygons();
-    // The first item whose outline contains the point, nullptr for none or an empty point.
-    virtual classification::OYOBPTR SEEKOBBYPOINT(std::string_view point) = 0;
-};
-
 class DocManLinks {
 public:
     virtual ~DocManLinks();
@@ -143,10 +134,6 @@ public:
     virtual std::unique_ptr<RoutingModel> createRoutingModel(OXIDOC& current);
     // nullptr stands for master data that failed to load.
     virtual std::unique_ptr<CableMasterData> loadCableData();
-    // Rooms (roomFlag) or areas with an outline of the tree; the built-in one
-    // takes the items with a region block whose OZ begins with the filter.
-    virtual std::unique_ptr<RoomPolygons> collectRooms(const classification::OYOBS* tree, const std::string& filter,
-                                                       bool roomFlag);
     // The English edition (phase markers).
     virtual bool ukEdition();
     // A project default.
@@ -171,12 +158,5 @@ void setDocManLinks(DocManLinks* links);  // nullptr: the built-in ones
 using DrawingListFactory = std::function<std::unique_ptr<DrawingList>()>;
 void setDrawingListFactory(DrawingListFactory factory);
 std::unique_ptr<DrawingList> drawingListFromFactory();
-
-// The lines of the region block of an item's data text ("[REGION]" to "[ENDREGION]").
-std::vector<std::string> regionLines(const classification::OYOB& item);
-std::vector<std::string> regionLines(const std::string& dataText);
-// The data text with its region block replaced by `region` (lines joined by
-// CR LF), or with the block added at the end when it has none.
-std::string withRegion(const std::string& dataText, const std::string& region);
 
 }  // namespace tamo::objects

@@ -6,6 +6,7 @@
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
+#include "building/oyobcadmatrix.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
@@ -273,19 +274,10 @@ bool OXIDOCMANAGER::SEEKREGION() {
     if (roomFlag) {
         if (_XODOC)
             if (auto settings = _XODOC->GETSETTINGSOBJECT()) filter = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
-    } else if (tree && tree->_XOOSYSTEM) {
-        filter = tree->_XOOSYSTEM->GETAPPDATA("ZONE_OZ");
     }
-    auto rooms = docManLinks().collectRooms(tree, filter, roomFlag);
-    classification::OYOBPTR item = rooms ? rooms->SEEKOBBYPOINT(parameters[0]) : nullptr;
-    if (!item) {
-        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCancel, {});
-        return false;
-    }
-    std::vector<std::string> answer{"VISREGION", "", item->_XCOZ, item->_XCDESCR};
-    for (auto& line : regionLines(*item)) answer.push_back(std::move(line));
-    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusJob, answer);
-    return true;
+    // Zones take their filter from the ordering system.
+    building::OYOBCADMATRIX matrix(tree, roomFlag ? filter : std::string(), roomFlag);
+    return matrix.REGION2IPC(matrix.SEEKOBBYPOINT(parameters[0]));
 }
 
 namespace {

@@ -108,6 +108,9 @@ bool UDAS::SAVE2OBJECT(OXIOBJECT& object) {
 bool UDAS::READFROMOBJECT(const OXIOBJECT& object, bool reset) {
     _XAINTATTRIBS.clear();
     if (reset) RESETVALUES();
+    // What an earlier object carried says nothing about this one: a list read
+    // over several objects gives each missing attribute its default again.
+    for (const auto& d : _XAATTRIBS) d->_XLINIT = false;
     forEachAttributeLine(object, [&](const std::string& name, const std::string* value) {
         if (auto d = SEEKATT(name, true)) {
             d->_XCVALUE = value ? *value : kUnexpectedEnd;

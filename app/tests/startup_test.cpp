@@ -633,25 +633,6 @@ TEST_F(StartupTest, BuildingTreeShowsRoomsWithAnOutlineAsDefined) {
     EXPECT_EQ(tv.item("010103")->image, classification::itemimage::ROOM);
 }
 
-// Outlines from the CAD side replace an item's region block and keep the rest of its data text.
-TEST(RegionBlock, ReplacedOrAddedKeepingTheRest) {
-    struct Case {
-        const char* text;
-        const char* region;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"A=1\r\n[REGION]\r\n0,0\r\n[ENDREGION]\r\nB=2\r\n", "5,5\r\n6,6", "A=1\r\n[REGION]\r\n5,5\r\n6,6\r\n[ENDREGION]\r\nB=2\r\n"},
-        {"A=1", "1,1", "A=1\r\n[REGION]\r\n1,1\r\n[ENDREGION]\r\n"},
-        {"", "1,1", "[REGION]\r\n1,1\r\n[ENDREGION]\r\n"},
-        {"[REGION]\r\n0,0\r\n[ENDREGION]", "", "[REGION]\r\n[ENDREGION]"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(objects::withRegion(c.text, c.region), c.expected) << c.text;
-        EXPECT_EQ(objects::regionLines(objects::withRegion(c.text, c.region)).empty(), *c.region == '\0');
-    }
-}
-
 // The start routine hands the cable engine the raceway prompt texts of the
 // master data in place of the built-in empty ones.
 TEST_F(StartupTest, CableEngineGetsTheRacewayPromptTexts) {

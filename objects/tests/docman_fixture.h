@@ -127,7 +127,7 @@ inline const char* kDefinition =
     "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=111\r\nDescr=Typen\r\n"
     "[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\nDescr=Uebergaenge\r\n";
 
-inline const char* kSquare = "[REGION]\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n[ENDREGION]";
+inline const char* kSquare = "[REGION]\r\n0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n[ENDREGION]";
 
 class DocManTest : public ::testing::Test {
 protected:
@@ -181,7 +181,7 @@ protected:
             {"00101", "Haus", ""},
             {"0010101", "EG", ""},
             {"001010101", "Raum 1", kSquare},
-            {"001010102", "Raum 2", "[REGION]\r\n20,0\r\n30,0\r\n30,10\r\n20,10\r\n[ENDREGION]"},
+            {"001010102", "Raum 2", "[REGION]\r\n0.00\r\n20,0\r\n30,0\r\n30,10\r\n20,10\r\n20,0\r\n[ENDREGION]"},
         };
         for (const auto& r : recs) {
             t.appendBlank();

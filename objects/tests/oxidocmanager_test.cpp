@@ -267,8 +267,8 @@ TEST_F(DocManager, Service704AnswersTheRoomUnderThePoint) {
         std::string status;
         std::vector<std::string> answer;
     } cases[] = {
-        {{"5,5,0", "1"}, "JOB", {"VISREGION", "", "010101", "Raum 1", "0,0", "10,0", "10,10", "0,10"}},
-        {{"25,5", "1"}, "JOB", {"VISREGION", "", "010102", "Raum 2", "20,0", "30,0", "30,10", "20,10"}},
+        {{"5,5,0", "1"}, "JOB", {"VISREGION", "", "010101", "Raum 1", "0.00", "0,0", "10,0", "10,10", "0,10", "0,0"}},
+        {{"25,5", "1"}, "JOB", {"VISREGION", "", "010102", "Raum 2", "0.00", "20,0", "30,0", "30,10", "20,10", "20,0"}},
         {{"15,5", "1"}, "CANCEL", {}},
         {{"", "1"}, "CANCEL", {}},
         {{"5,5"}, "CANCEL", {}},

@@ -299,6 +299,12 @@ TEST_F(UdaTest, ObjectRoundTrip) {
     fresh.READFROMOBJECT(empty, true);
     EXPECT_EQ(fresh.GETATTRIBVALUEBYNAME("Note"), "");
     EXPECT_EQ(fresh.GETSETNAME(), "");
+    // One list read over several objects: what the first carried does not
+    // keep the second from getting the default.
+    fresh.READFROMOBJECT(shuffled, true);
+    EXPECT_EQ(fresh.GETATTRIBVALUEBYNAME("Room_Height"), "3.1");
+    fresh.READFROMOBJECT(empty, true);
+    EXPECT_EQ(fresh.GETATTRIBVALUEBYNAME("Room_Height"), "2.50");
 
     // An unknown pair survives a rewrite after APPENDINTATTS, behind the defined ones.
     UDAS rewrite("UDA", kFixture);

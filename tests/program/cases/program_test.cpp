@@ -169,13 +169,14 @@ TEST(Program, DrawingReorganisationClaimsNothingItDidNotDo) {
     std::filesystem::remove(p.layout().data() + "/METADATA/DWGMAN.INI");
     ASSERT_TRUE(p.service(789)) << dump(p);
     EXPECT_EQ(boxes(p, "Drawing database reorganised.").size(), 1u) << dump(p);
-    // Room polygons for CAD need the room matrix, not in the build: the
-    // services answer CANCEL, never a job done.
+    // Room polygons for CAD need the drawing's settings record; without a
+    // drawing the services say so and answer CANCEL, never a job done.
     for (int service : {728, 762, 763}) {
         ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
         ASSERT_TRUE(p.service(service)) << dump(p);
         EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << service;
     }
+    EXPECT_EQ(boxes(p, "Cannot find the CAD settings.").size(), 3u) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -1,0 +1,97 @@
+#include "building/rplines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "testsupport/testsupport.h"
+
+namespace tamo::building {
+namespace {
+
+class BoundaryLines : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("TEMP", tmp_.path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("TEMP"); }
+
+    // Reads RPDATA.CAD as given, chains and writes; answers OXGM.RP.
+    std::string run(const std::string& input) {
+        testsupport::writeAll(tmp_.path() / "RPDATA.CAD", input);
+        return runOnFile();
+    }
+    std::string runOnFile() {
+        RPLINES lines;
+        EXPECT_TRUE(lines.READFROMFILE());
+        EXPECT_TRUE(lines.BUILDPOLYS(false));
+        EXPECT_TRUE(lines.SAVEPOLYS());
+        return testsupport::readAll(tmp_.path() / "OXGM.RP");
+    }
+    static std::string seg(const std::string& a, const std::string& b) { return a + "\r\n" + b + "\r\n"; }
+    static std::string record(const std::string& orientation, const std::vector<std::string>& points) {
+        std::string r = "[OBJECT]\r\n\r\n\r\n[REGION]\r\n" + orientation + "\r\n";
+        for (const auto& p : points) r += p + "\r\n";
+        return r + "[ENDREGION]\r\n[ENDOBJECT]\r\n";
+    }
+
+    testsupport::TempFolder tmp_{"rplines"};
+};
+
+TEST_F(BoundaryLines, ChainsIntoOutlines) {
+    const std::string a = seg("0,0,0", "10,0,0"), b = seg("10,0,0", "10,10,0"), c = seg("10,10,0", "0,10,0"),
+                      d = seg("0,10,0", "0,0,0");
+    struct Case {
+        std::string input;
+        std::string output;
+    } cases[] = {
+        // A shuffled square: one record, started by the first segment of the file.
+        {c + a + d + b, record("3.1416", {"10,10,0", "0,10,0", "0,0,0", "10,0,0", "10,10,0"})},
+        {a + b + c + d, record("0.0000", {"0,0,0", "10,0,0", "10,10,0", "0,10,0", "0,0,0"})},
+        // One edge reversed: open chains only; those under three segments are not written.
+        {a + b + seg("0,10,0", "10,10,0") + d, ""},
+        {d + a + b + seg("0,10,0", "10,10,0"), record("4.7124", {"0,10,0", "0,0,0", "10,0,0", "10,10,0"})},
+        // Two rooms, in the file order of their first segments.
+        {seg("20,0,0", "30,0,0") + a + seg("30,0,0", "20,10,0") + b + c + seg("20,10,0", "20,0,0") + d,
+         record("0.0000", {"20,0,0", "30,0,0", "20,10,0", "20,0,0"}) +
+             record("0.0000", {"0,0,0", "10,0,0", "10,10,0", "0,10,0", "0,0,0"})},
+        // A z difference does not connect.
+        {a + seg("10,0,1", "10,10,0") + c + d, record("1.5708", {"10,0,1", "10,10,0", "0,10,0", "0,0,0"})},
+        // A trailing start line without its end line is dropped, not ended at the origin.
+        {a + b + c + "0,10,0\r\n", record("0.0000", {"0,0,0", "10,0,0", "10,10,0", "0,10,0"})},
+        {"", ""},
+        // A line over 120 characters drops its segment, and its rest is no line of its own.
+        {a + seg("10,0,0", "10," + std::string(116, '0') + ",0") + b + c + d,
+         record("0.0000", {"0,0,0", "10,0,0", "10,10,0", "0,10,0", "0,0,0"})},
+        // Exactly 120 characters are fine.
+        {seg("20." + std::string(113, '0') + ",0,0", "30,0,0") + seg("30,0,0", "30,10,0") + seg("30,10,0", "20,0,0"),
+         record("0.0000", {"20,0,0", "30,0,0", "30,10,0", "20,0,0"})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.input), c.output) << c.input;
+}
+
+TEST_F(BoundaryLines, MissingInputGivesAnEmptyRegionFile) {
+    testsupport::writeAll(tmp_.path() / "OXGM.RP", "old");
+    EXPECT_EQ(runOnFile(), "");
+}
+
+TEST_F(BoundaryLines, StartFilterAndConnections) {
+    RPLINES lines;
+    lines.ADDLINE(std::make_shared<RPLINE>("0,10", "0,0")).ADDLINE(std::make_shared<RPLINE>("0,0", "10,0"));
+    lines.ADDLINE(std::make_shared<RPLINE>("10,0", "0,10"));
+    EXPECT_EQ(lines.SEEKCONNECTION(*lines._XALINES[0]), lines._XALINES[1]);
+    EXPECT_EQ(lines.SEEKCONNECTION(RPLINE("5,5", "7,7")), nullptr);
+    // Only a segment of angle 0 starts a chain.
+    lines.BUILDPOLYS(true);
+    ASSERT_EQ(lines._XAPOLYS.size(), 1u);
+    EXPECT_EQ(lines._XAPOLYS[0]._XALINES.size(), 3u);
+    EXPECT_EQ(lines._XAPOLYS[0]._XALINES[0], lines._XALINES[1]);
+    // Used segments connect no more.
+    EXPECT_EQ(lines.SEEKCONNECTION(*lines._XALINES[0]), nullptr);
+    // Missing coordinates are 0.
+    const RPLINE r("5", "");
+    EXPECT_EQ(r._XOSTART.ASSTRING(), "5,0,0");
+    EXPECT_EQ(r._XOEND.ASSTRING(), "0,0,0");
+    EXPECT_FALSE(r._XLUSED);
+}
+
+}  // namespace
+}  // namespace tamo::building
