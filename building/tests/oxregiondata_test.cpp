@@ -110,8 +110,12 @@ TEST(RegionData, RemovingAndReplacingBlocks) {
             case SetUda: EXPECT_TRUE(r.SETUDA(std::string("3001|AREA\r\n3002|12\r\n"))); break;
         }
         EXPECT_EQ(r._XCDATA, c.expected) << c.data;
-        if (c.op == SetRegion) EXPECT_EQ(r.GETREGION(), "0.00\r\n1,1,0\r\n1,1,0\r\n") << c.data;
-        if (c.op == SetUda) EXPECT_EQ(r.GETUDA(), "3001|AREA\r\n3002|12\r\n") << c.data;
+        if (c.op == SetRegion) {
+            EXPECT_EQ(r.GETREGION(), "0.00\r\n1,1,0\r\n1,1,0\r\n") << c.data;
+        }
+        if (c.op == SetUda) {
+            EXPECT_EQ(r.GETUDA(), "3001|AREA\r\n3002|12\r\n") << c.data;
+        }
     }
 }
 
