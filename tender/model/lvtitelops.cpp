@@ -298,7 +298,6 @@ LV& LV::INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int 
         keys.push_back(BUILDPOSSEEKSTRING());
     }
     const std::string title = titlePart(GETPOSFROMLVITEM(list.itemRef(items.front()))[0]);
-    list.deselectAll();
     const bool ownRun = !inRekeyRun_;
     if (ownRun) beginRekeyRun(keys);
     for (const Noted& n : noted) {
@@ -306,9 +305,12 @@ LV& LV::INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int 
         const std::string oz = db_->getString("OZ");
         rekeyCurrent(mask_.BUILDOZ(title, posNumber(oz) + step, mask_.EXTRACTINDEXFROMOZ(oz)));
         CHANGEPOSINLV(list, n.item, false, false);
-        list.selectItem(n.item);
     }
     if (ownRun) endRekeyRun();
+    // Selected again once all are rebuilt: replacing an item moves the
+    // list's selection to its neighbour.
+    list.deselectAll();
+    for (const Noted& n : noted) list.selectItem(n.item);
     db_->commit();
     return *this;
 }
