@@ -26,20 +26,20 @@ constexpr int kNachlCharWidth = 7;
 
 // OZs are compared as the table holds them: blank-padded to the field,
 // byte by byte.
-std::string padded(const std::string& oz) {
+std::string nachlPadded(const std::string& oz) {
     std::string s = oz;
     if (s.size() < 20) s.resize(20, ' ');
     return s;
 }
 
-bool blank(const std::string& s) { return common::trimSpaces(s).empty(); }
+bool nachlBlank(const std::string& s) { return common::trimSpaces(s).empty(); }
 
-int kindOf(const std::string& oz, const std::string& ozTo) {
-    if (!blank(ozTo)) return 1;
+int nachlKind(const std::string& oz, const std::string& ozTo) {
+    if (!nachlBlank(ozTo)) return 1;
     return common::trimSpaces(oz) == "0" ? 3 : 2;
 }
 
-const NACHLITEMVALUE* itemValue(const gui::ListViewItem& item) {
+const NACHLITEMVALUE* nachlItemValue(const gui::ListViewItem& item) {
     const std::any* v = item.columnValue("NACHL_OZ");
     return v ? std::any_cast<NACHLITEMVALUE>(v) : nullptr;
 }
@@ -47,10 +47,10 @@ const NACHLITEMVALUE* itemValue(const gui::ListViewItem& item) {
 }  // namespace
 
 int NACHLSORT(const gui::ListViewItem& a, const gui::ListViewItem& b) {
-    const NACHLITEMVALUE* va = itemValue(a);
-    const NACHLITEMVALUE* vb = itemValue(b);
-    const std::string ka = va ? padded(va->OZ) : std::string();
-    const std::string kb = vb ? padded(vb->OZ) : std::string();
+    const NACHLITEMVALUE* va = nachlItemValue(a);
+    const NACHLITEMVALUE* vb = nachlItemValue(b);
+    const std::string ka = va ? nachlPadded(va->OZ) : std::string();
+    const std::string kb = vb ? nachlPadded(vb->OZ) : std::string();
     return ka > kb ? 1 : (ka < kb ? -1 : 0);
 }
 
@@ -120,7 +120,7 @@ LVNACHL& LVNACHL::SETUPLV(gui::ListView& lv, const KXPROJEKTANGABEN& pa, bool fi
 bool LVNACHL::BUILDLVITEM(gui::ListViewItem& item) {
     if (!db_ || db_->eof()) return false;
     const NACHLENTRY e = entry();
-    const int kind = kindOf(e.OZ, e.OZBIS);
+    const int kind = nachlKind(e.OZ, e.OZBIS);
     item = {};
     if (kind == 2) {
         const TITEL* title = titles_.SEEKTITEL(e.OZ);
@@ -186,7 +186,7 @@ bool LVNACHL::DELETENACHLBYLVITEM(gui::ListView& lv) {
     if (selected.empty() || !db_) return false;
     const int no = selected.front();
     if (const gui::ListViewItem* item = lv.itemRef(no))
-        if (const NACHLITEMVALUE* v = itemValue(*item); v && db_->goTo(v->REC)) {
+        if (const NACHLITEMVALUE* v = nachlItemValue(*item); v && db_->goTo(v->REC)) {
             db_->deleteRecord();
             db_->commit();
         }
@@ -199,12 +199,12 @@ bool LVNACHL::DELETENACHLBYLVITEM(gui::ListView& lv) {
 // a position can lie in one range only.
 std::string LVNACHL::CHECKNACHLPOS(std::uint32_t editedRec, const std::string& from, const std::string& to) {
     if (!db_) return {};
-    const std::string a = padded(from), b = padded(to);
+    const std::string a = nachlPadded(from), b = nachlPadded(to);
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
         if (db_->deleted() || !ownBidder() || db_->recNo() == editedRec) continue;
         const NACHLENTRY e = entry();
-        if (kindOf(e.OZ, e.OZBIS) != 1) continue;
-        if (a <= padded(e.OZBIS) && b >= padded(e.OZ))
+        if (nachlKind(e.OZ, e.OZBIS) != 1) continue;
+        if (a <= nachlPadded(e.OZBIS) && b >= nachlPadded(e.OZ))
             return mask_.OZINTERN2EXTERN(e.OZ) + "-" + mask_.OZINTERN2EXTERN(e.OZBIS);
     }
     return {};
@@ -216,13 +216,13 @@ std::string LVNACHL::CHECKNACHL(std::uint32_t editedRec, const std::string& oz) 
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
         if (db_->deleted() || !ownBidder() || db_->recNo() == editedRec) continue;
         const NACHLENTRY e = entry();
-        if (kindOf(e.OZ, e.OZBIS) != 1 && common::trimSpaces(e.OZ) == wanted) return "Dieser Nachlass existiert bereits.";
+        if (nachlKind(e.OZ, e.OZBIS) != 1 && common::trimSpaces(e.OZ) == wanted) return "Dieser Nachlass existiert bereits.";
     }
     return {};
 }
 
 bool LVNACHL::OZBETWEEN(const std::string& oz, const std::string& from, const std::string& to) {
-    return padded(from) <= padded(oz) && padded(oz) <= padded(to);
+    return nachlPadded(from) <= nachlPadded(oz) && nachlPadded(oz) <= nachlPadded(to);
 }
 
 // A start is proposed behind the last range: the first position after it
@@ -234,8 +234,8 @@ std::string LVNACHL::NEXTPOSNACHLOZ(data::OXDBSERVER& positions) {
         for (db_->goTop(); !db_->eof(); db_->skip(1)) {
             if (db_->deleted()) continue;
             const std::string to = db_->getString("OZBIS");
-            if (blank(to)) continue;
-            if (!any || padded(to) > padded(last)) last = to;
+            if (nachlBlank(to)) continue;
+            if (!any || nachlPadded(to) > nachlPadded(last)) last = to;
             any = true;
         }
     const std::uint32_t keep = positions.recNo();
@@ -244,8 +244,8 @@ std::string LVNACHL::NEXTPOSNACHLOZ(data::OXDBSERVER& positions) {
         positions.goTop();
         if (!positions.eof()) oz = positions.getString("OZ");
     } else {
-        positions.seek(padded(last), true);
-        while (!positions.eof() && padded(positions.getString("OZ")) == padded(last)) positions.skip(1);
+        positions.seek(nachlPadded(last), true);
+        while (!positions.eof() && nachlPadded(positions.getString("OZ")) == nachlPadded(last)) positions.skip(1);
         if (!positions.eof()) oz = positions.getString("OZ");
     }
     positions.goTo(keep);
@@ -255,7 +255,7 @@ std::string LVNACHL::NEXTPOSNACHLOZ(data::OXDBSERVER& positions) {
 int LVNACHL::NACHLTYPE(std::uint32_t rec) {
     if (!db_) return 0;
     if (rec > 0) db_->goTo(rec);
-    return kindOf(db_->getString("OZ"), db_->getString("OZBIS"));
+    return nachlKind(db_->getString("OZ"), db_->getString("OZBIS"));
 }
 
 std::vector<std::uint32_t> LVNACHL::recordsWhere(bool (*test)(const std::string&, const std::string&),
@@ -344,7 +344,7 @@ LVNACHL& LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
             continue;
         }
         const NACHLENTRY e = entry();
-        switch (kindOf(e.OZ, e.OZBIS)) {
+        switch (nachlKind(e.OZ, e.OZBIS)) {
             case 1: pos_.push_back(e); break;
             case 2: titel_.push_back(e); break;
             default: gesamt_.push_back(e); break;
@@ -373,7 +373,7 @@ double LVNACHL::GETPOSNACHLFAKTOR(const std::string& oz) const {
 }
 
 namespace {
-double entryValue(const NACHLENTRY& e, bool percent, const KXPROJEKTANGABEN& pa) {
+double nachlEntryValue(const NACHLENTRY& e, bool percent, const KXPROJEKTANGABEN& pa) {
     return percent ? 1 + 0.01 * e.PROZENT : KXROUNDPREIS(KXEURO(e.NACHL, pa));
 }
 }  // namespace
@@ -382,13 +382,13 @@ double LVNACHL::GETTITELNACHLVAL(const std::string& oz, bool percent, const KXPR
     const std::string wanted = common::trimSpaces(oz);
     for (const NACHLENTRY& e : titel_)
         if (!filtered(e) && e.INPROZENT == percent && common::trimSpaces(e.OZ) == wanted)
-            return entryValue(e, percent, pa);
+            return nachlEntryValue(e, percent, pa);
     return percent ? 1 : 0;
 }
 
 double LVNACHL::GETGESAMTNACHLVAL(bool percent, const KXPROJEKTANGABEN& pa) const {
     for (const NACHLENTRY& e : gesamt_)
-        if (!filtered(e) && e.INPROZENT == percent) return entryValue(e, percent, pa);
+        if (!filtered(e) && e.INPROZENT == percent) return nachlEntryValue(e, percent, pa);
     return percent ? 1 : 0;
 }
 
@@ -435,9 +435,9 @@ std::vector<NACHLLINE> LVNACHL::GETGESAMTNACHL(TITELSUMME& sum) const {
 std::vector<NACHLLINE> LVNACHL::GETPOSNACHL(const std::string& oz, double total, TITELSUMME& range,
                                             TITELSUMME& enclosing) const {
     std::vector<NACHLLINE> lines;
-    const std::string at = padded(oz);
+    const std::string at = nachlPadded(oz);
     for (const NACHLENTRY& e : pos_) {
-        const std::string first = padded(e.OZ), last = padded(e.OZBIS);
+        const std::string first = nachlPadded(e.OZ), last = nachlPadded(e.OZBIS);
         const bool single = first == last;
         if (at == first) {
             range._XFGP = total;

@@ -25,7 +25,7 @@ bool titleStartsWith(const std::string& s, const std::string& prefix) { return s
 
 // The list's order: the OZs padded to the field width, compared byte by byte,
 // so that every title stands directly before its descendants.
-std::string sortKey(const std::string& oz) {
+std::string titelSortKey(const std::string& oz) {
     std::string k = oz;
     if (k.size() < 20) k.resize(20, ' ');
     return k;
@@ -61,7 +61,7 @@ bool LVTITEL::load(bool emptyFirst) {
 
 LVTITEL& LVTITEL::SORTTITEL() {
     std::stable_sort(titles_.begin(), titles_.end(),
-                     [](const TITEL& a, const TITEL& b) { return sortKey(a.OZ) < sortKey(b.OZ); });
+                     [](const TITEL& a, const TITEL& b) { return titelSortKey(a.OZ) < titelSortKey(b.OZ); });
     return *this;
 }
 
@@ -262,7 +262,9 @@ bool LVTITEL::TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withB
         tv.addItem("", {"V1", app::_T("Vertragliche Regelungen vor dem LV"), {}, 3, 3});
     const std::string top = withBillNode ? "0" : "";
     if (withBillNode) {
-        gui::TreeViewItem bill{"0", app::_T("LV")};
+        gui::TreeViewItem bill;
+        bill.name = "0";
+        bill.text = app::_T("LV");
         treeImages("0", bill);
         tv.addItem("", bill);
     }
@@ -272,7 +274,9 @@ bool LVTITEL::TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withB
             if (const auto* text = std::get_if<std::string>(&sel); text && *text == t.OZ)
                 sel = static_cast<int>(i + 1);
             if (mask_.THISTITELSTUFIG(t.OZ) != level) continue;
-            gui::TreeViewItem node{t.OZ, BUILDTITELSTRING(t, "  ")};
+            gui::TreeViewItem node;
+            node.name = t.OZ;
+            node.text = BUILDTITELSTRING(t, "  ");
             treeImages(t.OZ, node);
             std::string parent = level == 1 ? top : mask_.DECREASETITELLEVEL(t.OZ);
             // A title whose parent is missing from the table still shows.

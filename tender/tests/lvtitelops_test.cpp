@@ -75,7 +75,7 @@ TEST_F(TitleOperations, EdgeCases) {
         std::vector<PosRow> rows;
         std::function<void(LV&, gui::ListView&)> op;
         V keys;
-        Sums quantities;  // empty: not checked
+        Sums quantities = {};  // empty: not checked
     };
     const std::vector<Case> cases = {
         {"rename exactly 01 to 02",
@@ -148,7 +148,9 @@ TEST_F(TitleOperations, EdgeCases) {
         ASSERT_EQ(lv->_XSIRC, 0);
         c.op(*lv, *list);
         EXPECT_EQ(keys(*lv), c.keys);
-        if (!c.quantities.empty()) EXPECT_EQ(massenSums(*lv), c.quantities);
+        if (!c.quantities.empty()) {
+            EXPECT_EQ(massenSums(*lv), c.quantities);
+        }
     }
 }
 
@@ -293,6 +295,9 @@ TEST_F(TitleOperations, PurgeAndQuantityTransferWithReset) {
     quantities({{"01010010 ", 2}, {"01010010 ", 3}, {"09  0010 ", 1}});
     auto lv = openLv();
     LVTITEL t(titleTable(), mask);
+    EXPECT_TRUE(t.TITELHASMASSEN("01", *lv->OMASSEN()));
+    EXPECT_TRUE(t.TITELHASMASSEN("0101", *lv->OMASSEN()));
+    EXPECT_FALSE(t.TITELHASMASSEN("0102", *lv->OMASSEN()));
     ASSERT_TRUE(lv->MASSEN2LV(*lv->OMASSEN(), t, true));
     EXPECT_EQ(keys(*lv), (V{"01010010/000"}));
     ASSERT_TRUE(lv->SEEKPOS("01010010", "", "000"));
