@@ -33,6 +33,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
 #include "tender/ozmaske.h"
 
 namespace tamo::app {
@@ -369,18 +370,16 @@ bool LVBROWSEREVENT() {
     if (!CHECKBASELV()) return false;
     const int n = LVLINKGETBASELV();
     if (n <= 0) return false;
-    common::TenderEngine* engine = common::tenderEngine();
-    if (!engine) {
-        NOTIMPLEMENTED(mainHandle());
-        return false;
-    }
     BrowserObjects& b = browserObjects();
     b.OPA = tender::KXGETPA(mainWidget(), projectFile(tender::GETKXSET()), false, false);
     if (!b.OPA) return false;
     b.OOZMASKE = std::make_shared<tender::OZMASKE>(b.OPA->_XCOZMASKE);
     if (b.OOZMASKE->_XSIRC != 0) return false;
-    b.OTITEL = engine->LVTITEL(projectFile(kxdbname(n, "KXLVTITEL.DBF")), *b.OOZMASKE);
-    if (!b.OTITEL || b.OTITEL->_XSIRC != 0) return false;
+    b.OTITEL = std::make_shared<tender::LVTITEL>(projectFile(kxdbname(n, "KXLVTITEL.DBF")), *b.OOZMASKE);
+    if (b.OTITEL->_XSIRC != 0) {
+        b.OTITEL.reset();
+        return false;
+    }
     b.OLV = std::make_shared<tender::LV>(projectFile(kxdbname(n, "KXLVPOS.DBF")),
                                          projectFile(kxdbname(n, "KXLVPOS.NTX")), *b.OOZMASKE, *b.OPA, true);
     if (!b.OLV || b.OLV->_XSIRC != 0) {

@@ -21,6 +21,9 @@
 
 namespace tamo::tender {
 class OZMASKE;
+class KXPROJEKTANGABEN;
+class LVTITEL;
+class LV;
 }
 
 namespace tamo::app {
@@ -66,10 +69,10 @@ bool CHECKBASELV(bool skipPositionCheck = false);
 // The objects the bill-of-quantities browser hands the position picker
 // (properties of the main window).
 struct BrowserObjects {
-    std::shared_ptr<common::KXPROJEKTANGABEN> OPA;
+    std::shared_ptr<tender::KXPROJEKTANGABEN> OPA;
     std::shared_ptr<tender::OZMASKE> OOZMASKE;
-    std::shared_ptr<common::KXTABLEOBJECT> OTITEL;
-    std::shared_ptr<common::KXTABLEOBJECT> OLV;
+    std::shared_ptr<tender::LVTITEL> OTITEL;
+    std::shared_ptr<tender::LV> OLV;
 };
 BrowserObjects& browserObjects();
 

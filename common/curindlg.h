@@ -5,9 +5,14 @@
 #include <string>
 
 #include "cadlink/oxbasedialog.h"
-#include "common/tenderlink.h"
+
+namespace tamo::tender {
+class KXPROJEKTANGABEN;
+}
 
 namespace tamo::common {
+
+using tender::KXPROJEKTANGABEN;
 
 class CURINWIN : public cadlink::_OXBASEDIALOG {
 public:

@@ -10,6 +10,7 @@
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lvtitel.h"
 #include "tender/ozmaske.h"
 #include "testsupport/testsupport.h"
 
@@ -21,14 +22,6 @@ namespace common = tamo::common;
 
 namespace {
 
-struct FakeEngine : common::TenderEngine {
-    std::shared_ptr<common::KXTABLEOBJECT> LVTITEL(const std::string& table, tamo::tender::OZMASKE&) override {
-        calls.push_back("LVTITEL " + table);
-        return std::make_shared<common::KXTABLEOBJECT>();
-    }
-    std::vector<std::string> calls;
-};
-
 const char* kNotice = "Dieser Arbeitsschritt ist noch nicht freigeschaltet.";
 
 class MainWindowCommands : public LangEnv {
@@ -38,13 +31,11 @@ protected:
         project = root / "projects" / "P1";
         stdfs::create_directories(project);
         setCurrentProjectDirectory(project.string());
-        common::setTenderEngine(&engine);
         common::setCurrentRevisionNumber(0);
     }
     void TearDown() override {
         for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG"}) unregisterLaterDialog(c);
         browserObjects() = {};
-        common::setTenderEngine(nullptr);
         common::setCurrentRevisionNumber(0);
         tamo::data::setWebOpener({});
         LangEnv::TearDown();
@@ -65,7 +56,6 @@ protected:
     }
     std::string lastBox() const { return gt::shownBoxes().empty() ? std::string() : gt::shownBoxes().back().text; }
     stdfs::path project;
-    FakeEngine engine;
 };
 
 }  // namespace
@@ -123,7 +113,7 @@ TEST_F(MainWindowCommands, EmptyBaseLvOpensImportsButNotTheBrowser) {
     gt::queueAnswer(tamo::gui::IDOK);
     EXPECT_FALSE(runMainWindowCommand("LVBROWSEREVENT"));
     EXPECT_EQ(lastBox(), "Basis-LV enthält keine Positionen.");
-    EXPECT_TRUE(engine.calls.empty());
+    EXPECT_EQ(browserObjects().OTITEL, nullptr);
 }
 
 TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
@@ -135,6 +125,7 @@ TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
     tamo::tender::KXPROJEKTANGABEN stored(settings);
     stored._XCOZMASKE = "1122PPPPI";
     ASSERT_TRUE(stored.SAVE2DB(settings));
+    ASSERT_TRUE(tamo::tender::CHECKKXLVTITEL((project / "3__KXLVTITEL.DBF").string()));
     bool pickerSawObjects = false;
     std::string browserMask;
     registerLaterDialog("KXLVPICKDIALOG", [&](WindowHandle, const std::vector<Value>&) {
@@ -148,7 +139,8 @@ TEST_F(MainWindowCommands, BrowserHandsItsObjectsAndDropsThePositionTable) {
     EXPECT_EQ(browserObjects().OLV, nullptr);
     const std::string dir = project.string() + "/";
     EXPECT_EQ(browserMask, "1122PPPPI");
-    EXPECT_EQ(engine.calls, (std::vector<std::string>{"LVTITEL " + dir + "3__KXLVTITEL.DBF"}));
+    ASSERT_NE(browserObjects().OTITEL, nullptr);
+    EXPECT_EQ(browserObjects().OTITEL->tableFile(), dir + "3__KXLVTITEL.DBF");
     // The real position table was opened: its index was built.
     EXPECT_TRUE(stdfs::exists(project / "3__KXLVPOS.NTX"));
     // A position table that cannot be opened opens no picker.

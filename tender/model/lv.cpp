@@ -643,6 +643,7 @@ LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const 
 
 void LV::beginRekeyRun(const std::vector<std::string>& oldKeys) {
     rekeyRun_.clear();
+    inRekeyRun_ = true;
     for (const std::string& key : oldKeys) rekeyRun_[key] = massenRecords(key);
 }
 
@@ -657,7 +658,12 @@ bool LV::rekeyInRun(const std::string& oldKey, const std::string& oz, const std:
     return any;
 }
 
-bool LV::MASSEN2LV(tender::MASSEN& massen, bool reset) {
+void LV::endRekeyRun() {
+    rekeyRun_.clear();
+    inRekeyRun_ = false;
+}
+
+bool LV::MASSEN2LV(tender::MASSEN& massen, LVTITEL& titles, bool reset) {
     if (!db_ || !massen.ODB()) return false;
     const std::uint32_t count = db_->lastRec();
     if (reset)
@@ -673,6 +679,7 @@ bool LV::MASSEN2LV(tender::MASSEN& massen, bool reset) {
         for (std::uint32_t rec = 1; rec <= count; ++rec)
             if (db_->goTo(rec) && !db_->deleted() && db_->getNumber("MENGE") == 0) db_->deleteRecord();
     db_->commit();
+    if (reset) PURGETITEL(titles);
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/tenderlink.h"
+#include "common/value.h"
 
 namespace tamo::data {
 class OXDBSERVER;
@@ -30,6 +30,13 @@ class OZMASKE;
 class KXPROJEKTANGABEN;
 class KXBIETERFIELDS;
 class MASSEN;
+class LVTITEL;
+class LVSORT;
+
+// A position key {OZ, LB_UB, UPOS}.
+using POSKEY = std::vector<std::string>;
+// A record as {value, field name} pairs with {record number, "__RECNO"} last.
+using POSRECORD = std::vector<std::pair<Value, std::string>>;
 
 // One deleted position with the numbers of its quantity records (none for a
 // position without records), kept for a paste.
@@ -38,14 +45,14 @@ struct DeletedMassen {
     std::vector<std::uint32_t> records;
 };
 
-class LV : public common::KXTABLEOBJECT {
+class LV {
 public:
     // shared: opens the table shared and changes no file (a copy source);
     // otherwise exclusively, bringing the table up to date first. _XSIRC is
     // -1 when the table cannot be opened.
     LV(const std::string& table, const std::string& index, OZMASKE& mask, KXPROJEKTANGABEN& pa, bool outputMode,
        bool shared = false);
-    ~LV() override;
+    ~LV();
     LV(const LV&) = delete;
     LV& operator=(const LV&) = delete;
 
@@ -162,15 +169,51 @@ public:
     LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys);
     LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups);
     const std::vector<DeletedMassen>& deletedMassen() const { return deleted_; }
-    // Sums the quantity records into the positions' quantities (after
-    // setting them to 0 and then deleting positions left at 0 when reset).
-    bool MASSEN2LV(tender::MASSEN& massen, bool reset);
+    // Sums the quantity records into the positions' quantities; with reset
+    // the quantities start at 0, and positions left at 0 and the titles left
+    // without positions are removed afterwards.
+    bool MASSEN2LV(tender::MASSEN& massen, LVTITEL& titles, bool reset);
     // A re-key run: the quantity records of every position the run will
     // re-key are noted under their old keys first, then moved by number, so
     // one position's new key may be another's old one.
     void beginRekeyRun(const std::vector<std::string>& oldKeys);
     bool rekeyInRun(const std::string& oldKey, const std::string& oz, const std::string& code,
                     const std::string& upos);
+    // A run over the positions of exactly these titles; ended by endRekeyRun.
+    void beginTitleRekeyRun(const std::vector<std::string>& titles);
+    void endRekeyRun();
+
+    // The sum of a title with its sub-titles ("0" or "NONE": the whole bill)
+    // from the stored prices, each position rounded to 2 decimals.
+    double GETTITELSUMME(const std::string& key);
+
+    // Title operations.
+    bool TITELHASPOS(const std::string& title);
+    bool TITELHASPOSEXACT(const std::string& title);
+    bool TITELHASLPOS(const std::string& title);
+    std::vector<POSKEY> TITEL2ARRAY(const std::string& title);
+    std::vector<Value> TITEL2TAGARRAY(const std::string& title, const Value& tag);
+    std::vector<POSRECORD> GETTITELDATA(const std::string& title);
+    LV& DELETETITEL(const std::string& title);
+    LV& RENAMETITEL(const std::string& oldTitle, const std::string& newTitle, bool exact = false);
+    LV& RENAMETITELEXACT(const std::string& oldTitle, const std::string& newTitle);
+    LV& RENAMETITELSUBSTR(const std::string& oldTitle, const std::string& newTitle);
+    bool PURGETITEL(LVTITEL& titles);
+    bool REORDERTITEL(const std::string& title, LVSORT& sort, bool dryRun);
+    // items: the selected item numbers in list order.
+    bool OZSINCREASABLE(const gui::ListView& list, const std::vector<int>& items, int step, int lowest = 1) const;
+    LV& INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int step);
+    // The keys the pasted positions get behind the target; none (and the
+    // message in CERRMSG) when a number would pass the mask's largest.
+    std::vector<POSKEY> REARRANGEPOS(const POSKEY& target, const std::vector<POSKEY>& pasted,
+                                     const std::string& targetTitle, const std::vector<POSRECORD>& records);
+    // Renumbers from the item's position to the end of its title behind the
+    // last pasted key; writes nothing when a number would pass the largest.
+    LV& INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListView& list);
+
+    // Records renamed in the current run of exact title renamings.
+    std::vector<std::uint32_t> _XARECSDONE;
+    std::int16_t _XSIRC = 0;
 
     // The key expression of the position index.
     static const char* keyExpression();
@@ -194,6 +237,15 @@ private:
     std::uint32_t massenRecord_ = 0;
     std::vector<DeletedMassen> deleted_;
     std::map<std::string, std::vector<std::uint32_t>> rekeyRun_;
+    bool inRekeyRun_ = false;
+    // Moves the current position's quantity records (through the run when
+    // one is on) and writes its new OZ and sub-position.
+    void rekeyCurrent(const std::string& newOz, const std::optional<std::string>& newUpos = std::nullopt);
+    // The run of records whose OZ begins with the title, in key order.
+    std::vector<std::uint32_t> titleRun(const std::string& title);
+    std::string titlePart(const std::string& oz) const;
+    long long posNumber(const std::string& oz) const;
+    bool renameTitle(const std::string& oldTitle, const std::string& newTitle, int mode);
 
     OZMASKE& mask_;
     std::unique_ptr<data::OXDBSERVER> db_;

@@ -18,6 +18,7 @@
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/ozmaske.h"
 #include "tender/tests/tender_testenv.h"
@@ -562,10 +563,12 @@ TEST_F(PositionsWithQuantities, NewKeysForTheRecords) {
     // Summing without reset adds to what the positions hold.
     ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
     lv->ODB()->FIELDPUT("MENGE", Value(5.0));
-    ASSERT_TRUE(lv->MASSEN2LV(*m, false));
+    ASSERT_TRUE(CHECKKXLVTITEL(in("3__KXLVTITEL.DBF")));
+    LVTITEL titles(in("3__KXLVTITEL.DBF"), mask);
+    ASSERT_TRUE(lv->MASSEN2LV(*m, titles, false));
     ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
     EXPECT_DOUBLE_EQ(lv->ODB()->getNumber("MENGE"), 11);
-    ASSERT_TRUE(lv->MASSEN2LV(*m, true));
+    ASSERT_TRUE(lv->MASSEN2LV(*m, titles, true));
     ASSERT_TRUE(lv->SEEKPOS("30", "", "000"));
     EXPECT_DOUBLE_EQ(lv->ODB()->getNumber("MENGE"), 6);
     ASSERT_TRUE(lv->ODB()->goTo(2));  // "20": no records left, quantity 0

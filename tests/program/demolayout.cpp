@@ -212,6 +212,10 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     }
     if (!writeProjectData(l.projects() + "/Demo", error) || !writeObjects(l, l.projects() + "/Demo", error))
         return false;
+    if (!masterdata::buildDemoProject(masterDataSource, l.projects() + "/Demo")) {
+        error = "cannot write the demo project's bill of quantities";
+        return false;
+    }
 
     // The start-up file the CAD side writes into the exchange folder.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",

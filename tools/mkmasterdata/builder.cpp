@@ -23,6 +23,8 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "results/oxreports.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 
 namespace stdfs = std::filesystem;
 using tamo::dbf::FieldDef;
@@ -330,5 +332,86 @@ bool build(const std::string& source, const std::string& target, const std::stri
     return buildSymbolLibrary(src / "symbols", dst, symbolDir);
 }
 
-}  // namespace tamo::masterdata
+namespace {
 
+// A value into a field of its type.
+void putTyped(Table& t, const std::string& field, const std::string& value) {
+    const int pos = t.fieldPos(field);
+    if (pos <= 0) return;
+    if (t.field(pos).type == 'N') t.putNumber(pos, std::atof(value.c_str()));
+    else t.putString(pos, value);
+}
+
+bool openForAppend(Table& t, const stdfs::path& file) {
+    if (t.open(file.string(), tamo::dbf::Share::Exclusive)) return true;
+    return fail(t, file.string());
+}
+
+}  // namespace
+
+bool buildDemoProject(const std::string& source, const std::string& projectDir) {
+    std::vector<Row> rows;
+    if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
+    const stdfs::path dir = projectDir;
+    tender::KXCHECKDBS(projectDir);
+    int revision = 0;
+    std::string description;
+    auto revisionFile = [&](const char* name) { return dir / tender::KXDBNAME(revision, name); };
+    for (const Row& r : rows) {
+        const auto& f = r.fields;
+        Table t;
+        if (f[0] == "SETTING") {
+            if (!openForAppend(t, dir / "KXSET.DBF")) return false;
+            if (t.lastRec() == 0) t.appendBlank();
+            t.goTo(1);
+            putTyped(t, f[1], f[2]);
+        } else if (f[0] == "REVISION") {
+            revision = std::atoi(f[1].c_str());
+            description = f[2];
+            if (!openForAppend(t, dir / "KXREVS.DBF")) return false;
+            t.appendBlank();
+            t.putNumber("GTYPE", 1);
+            t.putString("DESCR", description);
+            t.putNumber("REVID", revision);
+            t.putString("CRBY", "DEMO");
+            t.close();
+            tender::CHECKKXLVTITEL(revisionFile("KXLVTITEL.DBF").string());
+            tender::CHECKKXLVPOS(revisionFile("KXLVPOS.DBF").string());
+            tender::CHECKKXNACHL(revisionFile("KXNACHL.DBF").string());
+            tender::CHECKKXMA(revisionFile("KXMA.DBF").string());
+            tender::CHECKKXOB1OB3(revisionFile("KXOB1OB3.DBF").string());
+            tender::CHECKKXOBS(revisionFile("KXOBS.DBF").string());
+            tender::CHECKOXRLDWG(revisionFile("OXRLDWG.DBF").string());
+            tender::CHECKOXRLDATA(revisionFile("OXRLDATA.DBF").string());
+        } else if (f[0] == "TITLE" && revision > 0) {
+            if (!openForAppend(t, revisionFile("KXLVTITEL.DBF"))) return false;
+            t.appendBlank();
+            t.putString("OZ", f[1]);
+            t.putString("TITELZ1", f[2]);
+            t.putString("TITELZ2", f[3]);
+        } else if (f[0] == "POSITION" && revision > 0) {
+            if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;
+            t.appendBlank();
+            t.putString("OZ", f[1]);
+            t.putString("POSART1", "N");
+            t.putString("POSART2", "N");
+            t.putString("PSTATUS", "A");
+            t.putString("UPOS", "000");
+            t.putMemo("KURZTEXT", f[2]);
+            t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80));
+            t.putString("EINHEIT", f[3]);
+            t.putNumber("MENGE", std::atof(f[4].c_str()));
+            t.putNumber("EP", std::atof(f[5].c_str()));
+        } else {
+            std::fprintf(stderr, "mkmasterdata: demo/lv.tsv:%d: unknown line or no revision yet\n", r.line);
+            return false;
+        }
+        if (t.isOpen() && !t.commit()) return fail(t, "demo bill of quantities");
+    }
+    if (revision == 0) return true;
+    const stdfs::path ini = dir / "MVLT.INI";
+    return tamo::profile::writeString(ini, "LVLINK", "BASE_LV", std::to_string(revision)) &&
+           tamo::profile::writeString(ini, "LVLINK", "BASE_LV_DESCR", description);
+}
+
+}  // namespace tamo::masterdata

@@ -12,4 +12,9 @@ namespace tamo::masterdata {
 // The symbol-file directory defaults to SYMLIBS beside the master-data directory.
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles = {});
 
+// Writes the demo project's bill of quantities (demo/lv.tsv of the source:
+// settings, a revision with its table set, titles and positions) into the
+// project folder and makes the revision its base bill of quantities.
+bool buildDemoProject(const std::string& source, const std::string& projectDir);
+
 }  // namespace tamo::masterdata

@@ -1,0 +1,104 @@
+#pragma once
+// The title table of one bill-of-quantities revision, held as a sorted list
+// in memory: inserting with missing parents, changing and deleting with the
+// sub-titles, the tree, list and list-box fillers, renumbering level by level
+// and writing the list back. The table is open only while it is read at
+// construction and while SAVE2DB writes it.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tamo::gui {
+class TreeView;
+class ListView;
+class ListBox;
+struct TreeViewItem;
+struct ListViewItem;
+}  // namespace tamo::gui
+
+namespace tamo::tender {
+
+class OZMASKE;
+class LVSORT;
+class LV;
+class LVNACHL;
+
+// One title: internal OZ and its two lines, right-trimmed.
+struct TITEL {
+    std::string OZ, Z1, Z2;
+    bool operator==(const TITEL&) const = default;
+};
+
+// Chooses the images of the bill node and the title nodes of a structure
+// tree (the editor in bidder mode).
+class TITELMODESERVER {
+public:
+    virtual ~TITELMODESERVER() = default;
+    virtual void MODETITELTVITEM(const std::string& oz, gui::TreeViewItem& item) = 0;
+};
+
+class LVTITEL {
+public:
+    // A tree selection: an index into the title list (1-based) or a title OZ
+    // ("0" the bill node).
+    using Selection = std::variant<int, std::string>;
+
+    // Loads the table (emptying it first when asked); _XSIRC -1 when it
+    // cannot be opened.
+    LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst = false);
+
+    bool SAVE2DB();
+
+    std::vector<TITEL>& ATITEL() { return titles_; }
+    const std::vector<TITEL>& ATITEL() const { return titles_; }
+    int IHOWMANY() const { return static_cast<int>(titles_.size()); }
+    OZMASKE& OOZMASKE() const { return mask_; }
+    const std::string& tableFile() const { return table_; }
+
+    bool THISTITELEXISTS(const std::string& oz) const;
+    // The title whose trimmed OZ equals the trimmed OZ; nullptr for none.
+    const TITEL* SEEKTITEL(const std::string& oz) const;
+    std::vector<TITEL> GETCHILDREN(const std::string& oz) const;
+    bool TITELCANHAVEPOS(const std::string& oz) const;
+    // Quantity records under the title (the table ordered by OZ).
+    bool TITELHASMASSEN(const std::string& oz, class MASSEN& massen) const;
+    std::string BUILDTITELSTRING(const TITEL& title, const std::string& separator) const;
+    std::string BUILDTITELSEEKSTRING(const std::string& oz) const;
+    bool ISOFFENTITEL(const std::string& oz) const;
+
+    LVTITEL& INSERTTITEL(const std::string& oz, const std::string& line1, const std::string& line2,
+                         bool withoutParents = false);
+    bool CHANGETITEL(const std::string& oldOz, const std::string& newOz, const std::string& line1,
+                     const std::string& line2, bool keepLines = false);
+    std::string DELETETITEL(const std::string& oz);
+    LVTITEL& SORTTITEL();
+    // Renumbers the titles. Without position table and discounts a dry run
+    // that only checks the limits; with them the positions and discounts of
+    // each renumbered title follow it and the list is saved.
+    bool REORDER(LVSORT& sort, LV* positions = nullptr, LVNACHL* discounts = nullptr);
+
+    bool TITEL2TV(gui::TreeView& tv, const Selection& selection, bool withBillNode = false,
+                  bool withContractClauses = false);
+    bool TVITEMCANHAVEPOS(const gui::TreeView& tv) const;
+    bool SETUPTV(gui::TreeView& tv) const;
+    bool SETUPMARKTV(gui::TreeView& tv) const;
+    bool SETUPLV(gui::ListView& lv) const;
+    gui::ListViewItem BUILDLVITEM(const TITEL& title) const;
+    bool TITEL2LV(gui::ListView& lv, const std::string& parentOz, const Selection& selection = 1);
+    bool TITEL2LISTBOX(bool onlyForPositions, gui::ListBox& box, const std::string& selectOz) const;
+
+    // Not owned; images 1 and 2 without one.
+    TITELMODESERVER* _XOMODESERVER = nullptr;
+    std::int16_t _XSIRC = 0;
+
+private:
+    bool load(bool emptyFirst);
+    void treeImages(const std::string& oz, gui::TreeViewItem& item) const;
+
+    OZMASKE& mask_;
+    std::string table_;
+    std::vector<TITEL> titles_;
+};
+
+}  // namespace tamo::tender
