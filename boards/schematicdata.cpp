@@ -9,6 +9,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
+#include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/oxbasedialog.h"
@@ -63,6 +64,8 @@ OXVSETTINGS::OXVSETTINGS(const std::string& file) : file_(file) {
         const app::OYSETUP* s = app::appObject();
         file_ = fs::join(s ? s->CSOFT2() : std::string(), "OXV.INI").string();
     }
+    // The project's own copy or the release's copy, as every settings file.
+    file_ = app::OYINIFILE(file_).CFILE();
     auto get = [&](const char* sec, const char* key) { return value(sec, key); };
     _XCRESERVEDESCR = get("Symbols", "ReserveZiel");
     _XCRESERVESYM = get("Symbols", "ReserveSym");

@@ -311,7 +311,7 @@ gui::ListViewItem UVDATA::BUILDLVITEM(const gui::ListViewItem* given) {
             }
         }
     }
-    item.values["UVDATA_SYMBOL"] = field("OBOZ1");
+    item.values["UVDATA_SYMBOL"] = trimUv(field("OBOZ1"));
     item.texts["UVDATA_PHASE"] = page ? std::string() : OXVPHASEN::GETPHASENPROMPT(trimUv(field("PHASE")));
     if (page) {
         item.texts["UVDATA_LEISTUNGINST"] = "0";
