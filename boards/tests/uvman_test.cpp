@@ -64,7 +64,9 @@ protected:
 };
 
 TEST_F(UvManWindow, OpensOnTheFirstBoardWithItsLastCircuitShown) {
+    const auto folder = stdfs::current_path();
     ASSERT_EQ(dlg()._XSIRC, 0);
+    EXPECT_EQ(stdfs::current_path(), folder);
     EXPECT_EQ(dlg().get<gui::FixedText>("FTSTRUCT").caption(), "Verteilungen:");
     auto& tv = dlg().get<app::OYTREEVIEW>("TVSTRUCT");
     EXPECT_EQ(tv.count(), 5);
