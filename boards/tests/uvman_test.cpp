@@ -323,6 +323,25 @@ TEST_F(UvManWindow, TheBusbarChoiceOffersOneLevelBelow) {
     EXPECT_EQ(text("SLESS1SS2"), "SS 2");
 }
 
+TEST_F(UvManWindow, WithoutTheBoardStructureSystemTheWindowSaysSo) {
+    writeOxvIni("");
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_EQ(dlg()._XSIRC, -1);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Verteiler-Manager ist nicht konfiguriert.");
+}
+
+TEST_F(UvManWindow, TheThreePoleModeWorksOnItsOwnTables) {
+    makeStructure({{"003", "UV 3"}}, "3P");
+    data::CREATEDBF(proj + "/UVDATA3P.DBF", data::layouts::circuitTable());
+    UVMANDIALOG three(nullptr, false, "3P");
+    ASSERT_EQ(three._XSIRC, 0);
+    EXPECT_EQ(three.CLIB(), "3P");
+    EXPECT_EQ(three.currentStructOz(), "003");
+    EXPECT_EQ(three.get<app::OXLVHK>("LVDATA").itemCount(), 0);
+    EXPECT_TRUE(three.control("PBNEW")->isEnabled());
+}
+
 TEST_F(UvManWindow, TheWindowIsNotShownWithoutSymbolData) {
     fake.symbolStatus = -1;
     EXPECT_EQ(dlg()._XSIRC, -1);
