@@ -13,6 +13,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "boards/schematicdata.h"
+#include "common/numtext.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
@@ -34,7 +35,7 @@ std::string lead0(int n, int width) {
 }
 
 // The product as the list shows it: width 7, 2 decimals, trimmed.
-std::string powerText(double v) { return trimUv(dbf::strNumber(v, 7, 2)); }
+std::string powerText(double v) { return trimUv(num::toText(v, 7, 2)); }
 
 QPixmap listImage(const common::RESOURCEIMAGE& r) { return r.pixmap().scaled(16, 16); }
 

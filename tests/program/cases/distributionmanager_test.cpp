@@ -2,6 +2,7 @@
 // "Verteiler-Manager einpolig" opens it, on the demo project's boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/program/harness.h"
@@ -42,6 +43,12 @@ TEST(ProgramDistributionManager, SinglePoleCommandOpensTheWindowOnTheDemoBoards)
     for (const char* f : {"UVDATA3P.DBF", "UVSTRUCT3P.DBF"})
         EXPECT_TRUE(std::filesystem::exists(demo + "/" + f)) << f;
     p.keepPictures();
+
+    // "Verteiler-Manager allpolig": the same window on the project's empty
+    // three-pole structure.
+    ASSERT_TRUE(p.cad().command("UVMANEVENT3P")) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "UVMANDIALOG"), 2) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
