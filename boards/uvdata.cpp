@@ -104,9 +104,19 @@ bool UVDATA::belongsTo(const std::string& padded) const {
 std::vector<std::string> UVDATA::INSERTRECORDS(const std::string& currentOz, std::string& structOz, int count,
                                                bool insertBefore) {
     structOz = FORMATSTRUCTOZ(structOz);
+    // The position has four digits.
+    auto tooMany = [&](int last) {
+        if (last <= 9999) return false;
+        app::MBOX(app::OYPARENTWINDOW(), "Eine Verteilung oder Sammelschiene hat höchstens 9999 Abgänge.", "Info",
+                  gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        return true;
+    };
     std::vector<std::string> result;
-    for (int i = 1; i <= count; ++i) result.push_back(BUILDOZ(structOz, i));
-    if (!db_ || !db_->seek(structOz) || !belongsTo(structOz)) return result;
+    if (!db_ || !db_->seek(structOz) || !belongsTo(structOz)) {
+        if (tooMany(count)) return {};
+        for (int i = 1; i <= count; ++i) result.push_back(BUILDOZ(structOz, i));
+        return result;
+    }
 
     const std::string current = trimUv(currentOz);
     std::vector<std::pair<std::uint32_t, std::string>> renumber;
@@ -125,6 +135,7 @@ std::vector<std::string> UVDATA::INSERTRECORDS(const std::string& currentOz, std
         renumber.push_back({db_->recNo(), BUILDOZ(structOz, ++n)});
         db_->skip(1);
     }
+    if (tooMany(n)) return {};
     // Every lock first: a board half renumbered would hold two circuits
     // under one OZ.
     for (const auto& [recno, oz] : renumber) {

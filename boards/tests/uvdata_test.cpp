@@ -98,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "001    0004|1|"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CircuitTable, MoreThan9999CircuitsAreRefused) {
+    std::string s = "00102";
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(uv().INSERTRECORDS("", s, 10000, false).empty());
+    EXPECT_EQ(uv().INSERTRECORDS("", s, 9999, false).size(), 9999u);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("9999"), std::string::npos);
+}
+
 TEST_F(CircuitTable, InsertedCopyIsNotLinkedToALine) {
     threeCircuits();
     std::string s = "001";
