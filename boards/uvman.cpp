@@ -19,6 +19,7 @@
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
+#include "common/winhelpers.h"
 #include "drawings/dwgxman.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -479,7 +480,7 @@ void UVMANDIALOG::TOOLTIPINIT() {
         {"PBDELVSYM2", app::_T("Symbol entfernen")},
     };
     for (const auto& [name, text] : tips)
-        if (gui::Control* c = control(name)) c->setTooltip(text);
+        if (gui::Control* c = control(name)) common::SETTOOLTIP(*c, text);
 }
 
 // ---- symbols, previews, busbar link and attributes ---------------------------------------------
