@@ -31,6 +31,7 @@
 #include "data/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
+#include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
@@ -311,6 +312,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+
+    // The distribution manager ("Verteiler-Manager", 1P and 3P).
+    boards::installDistributionManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -679,6 +679,40 @@ const std::map<std::string, Drawer>& drawers() {
              for (int y = 8; y <= 24; y += 8) k.fill(kBlue, 12, y, 14, 2);
              return k.done();
          }},
+        // Circuit states: feed-in of busbar 1, a circuit on busbar 1, a
+        // coupling from busbar 1 to busbar 2, no busbar kind known.
+        {"ICONUVMANSS1EINSP",
+         [] {
+             Canvas k(32, 32, Qt::transparent);
+             k.fill(kNavy, 2, 4, 28, 4);
+             k.fill(kRed, 15, 8, 3, 20);
+             k.poly(kRed, kRed, {{10, 14}, {16, 8}, {22, 14}});
+             return k.done();
+         }},
+        {"ICONUVMANSS1",
+         [] {
+             Canvas k(32, 32, Qt::transparent);
+             k.fill(kNavy, 2, 4, 28, 4);
+             k.fill(kBlack, 15, 8, 2, 12);
+             k.fill(kWhite, 10, 20, 12, 9);
+             k.rect(kBlack, 10, 20, 12, 9);
+             return k.done();
+         }},
+        {"ICONUVMANSS1SS2",
+         [] {
+             Canvas k(32, 32, Qt::transparent);
+             k.fill(kNavy, 2, 3, 28, 4);
+             k.fill(kBlack, 15, 7, 2, 18);
+             k.fill(kBlue, 8, 25, 22, 4);
+             return k.done();
+         }},
+        {"ICONUVMANSSERROR",
+         [] {
+             Canvas k(16, 16, kGrey);
+             k.line(kRed, 3, 3, 12, 12, 2);
+             k.line(kRed, 12, 3, 3, 12, 2);
+             return k.done();
+         }},
         {"BMPLINE", [] { return bars({kRed}); }},
         {"BMPLINE_2P", [] { return bars({kRed, kRed}); }},
         {"BMPLINE_3P", [] { return bars({kRed, kRed, kRed}); }},

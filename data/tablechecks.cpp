@@ -132,6 +132,18 @@ const Structure& cableProject() {
     }();
     return s;
 }
+// Circuit OZ: a structure OZ (20) and a 4-digit position; page OZ: board
+// part (3), page (4), slot (2).
+const Structure& circuitTable() {
+    static const Structure s = {{"OBOZ1", 'C', 24, 0},    {"OBOZ2", 'C', 9, 0},     {"OBOZ3", 'C', 20, 0},
+                                {"STRKRNR", 'N', 5, 0},   {"STRKRNRI", 'N', 6, 0},  {"OZI", 'C', 20, 0},
+                                {"FNAME", 'C', 120, 0},   {"PHASE", 'C', 6, 0},     {"KW", 'N', 9, 2},
+                                {"GLF", 'N', 5, 2},       {"FF", 'L', 1, 0},        {"GAP", 'N', 5, 0},
+                                {"SYM1", 'C', 120, 0},    {"SYM2", 'C', 120, 0},    {"AVSYM", 'M', 10, 0},
+                                {"ATTVALS", 'M', 10, 0},  {"PAGEINSERT", 'L', 1, 0}, {"PLINKFROM", 'C', 10, 0},
+                                {"PLINKTO", 'C', 10, 0},  {"SSLINKTO", 'C', 10, 0}, {"X", 'N', 10, 2}};
+    return s;
+}
 }  // namespace layouts
 
 TableCheckDirs currentTableCheckDirs() {
@@ -177,7 +189,9 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     tender::KXCHECKDBS(p);
     CHECK_PLAN_LIS(p);
     if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
-    for (const char* t : {"DWGMAN.DBF", "CMLINKS.DBF", "CMSTRUCT.DBF"}) CHECKKXOBS(in(p, t));
+    for (const char* t : {"DWGMAN.DBF", "CMLINKS.DBF", "CMSTRUCT.DBF", "UVSTRUCT1P.DBF", "UVSTRUCT3P.DBF"})
+        CHECKKXOBS(in(p, t));
+    for (const char* t : {"UVDATA1P.DBF", "UVDATA3P.DBF"}) createIfMissing(in(p, t), layouts::circuitTable());
     CHECKCMDATA(in(p, "CMDATA.DBF"));
     for (const char* t : {"ADR.DBF", "AOK.DBF", "OXHEIGHT.DBF"}) CHECKKXOBS(in(p, t));
     CHECKDBFSTRUCTURE(in(dirs.cable, "CABLE.DBF"), layouts::cableProject());

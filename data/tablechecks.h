@@ -63,6 +63,8 @@ const dbf::Structure& expdwg();
 const dbf::Structure& oxslStartup();
 const dbf::Structure& cableStartup();
 const dbf::Structure& cableProject();
+// The circuit table of a distribution board structure (UVDATA1P/UVDATA3P).
+const dbf::Structure& circuitTable();
 }  // namespace layouts
 
 }  // namespace tamo::data

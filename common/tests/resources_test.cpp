@@ -60,7 +60,7 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new Env);
 }  // namespace
 
 TEST(ResourceClasses, EveryClassWithAResourceLoadsItsKindAndSize) {
-    EXPECT_EQ(common::resourceClasses().size(), 133u);
+    EXPECT_EQ(common::resourceClasses().size(), 137u);
     for (const auto& e : common::resourceClasses()) {
         SCOPED_TRACE(e.name);
         const QPixmap pm = gui::loadBitmap(e.name);

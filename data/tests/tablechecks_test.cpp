@@ -76,7 +76,9 @@ TEST_F(ProjectCheck, EmptyProjectGetsExactlyItsTables) {
                                             "ADR.DBF",    "ADR.DBT",      "AOK.DBF",      "AOK.DBT",
                                             "OXHEIGHT.DBF", "OXHEIGHT.DBT", "KABLINK.DBF", "VERTLINK.DBF",
                                             "VSLINK.DBF", "TQFLINK.DBF", "KXREVS.DBF", "KXREVS.DBT",
-                                            "KXSET.DBF", "KXSET.DBT"};
+                                            "KXSET.DBF", "KXSET.DBT", "UVSTRUCT1P.DBF", "UVSTRUCT1P.DBT",
+                                            "UVSTRUCT3P.DBF", "UVSTRUCT3P.DBT", "UVDATA1P.DBF", "UVDATA1P.DBT",
+                                            "UVDATA3P.DBF", "UVDATA3P.DBT"};
     EXPECT_EQ(filesIn(dirs.project), expected);
     EXPECT_EQ(filesIn(dirs.eib), (std::set<std::string>{"OXETS2.DBF", "OXETS2.DBT"}));
 

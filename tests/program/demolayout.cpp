@@ -55,6 +55,24 @@ constexpr Drawing kDrawings[] = {{"IN", 1, "01", "Erdgeschoss Installation", "in
                                  {"IN", 2, "01", "Obergeschoss Installation", "in-0002.dwg"},
                                  {"SO", 1, "03", "Lageplan", "so-0001.dwg"}};
 
+// A small single-line board structure with its circuits: a board with a
+// busbar, fed by a coupling, and a second board without circuits.
+constexpr const char* kBoardSystem = "001";  // board structure, OXV.INI
+constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"}, {"00101", "SS 1 Allgemein"}, {"002", "UV-OG Obergeschoss"}};
+struct BoardCircuit {
+    const char* oz;  // circuit OZ: structure OZ padded to 7, position
+    int number;
+    const char* symbol;
+    const char* phase;
+    double kw, glf;
+    const char* link;
+};
+constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L1L2L3", 20, 0.8, ""},
+                                      {"001    0002", 2, "\\Abgang\\LS1", "L1", 1.5, 1, ""},
+                                      {"001    0003", 3, "\\Abgang\\LS1", "L2", 2, 1, ""},
+                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0, 1, "00101"},
+                                      {"00101  0001", 1, "\\Abgang\\LS1", "L3", 0.5, 1, ""}};
+
 // Symbols of the demo library placed in the first installation drawing:
 // CAD handle and symbol OZ.
 constexpr const char* kPlacedSymbols[][2] = {
@@ -122,8 +140,30 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
 
 bool writeProjectData(const std::string& dir, std::string& error) {
     if (!writeItems(dir + "/DWGMAN.DBF", kGroupSystem, std::begin(kDrawingGroups), std::end(kDrawingGroups), error) ||
-        !writeItems(dir + "/OXOBS.DBF", kBuildingSystem, std::begin(kBuilding), std::end(kBuilding), error))
+        !writeItems(dir + "/OXOBS.DBF", kBuildingSystem, std::begin(kBuilding), std::end(kBuilding), error) ||
+        !writeItems(dir + "/UVSTRUCT1P.DBF", kBoardSystem, std::begin(kBoards), std::end(kBoards), error))
         return false;
+    {
+        const std::string circuits = dir + "/UVDATA1P.DBF";
+        data::CREATEDBF(circuits, data::layouts::circuitTable());
+        dbf::Table c;
+        if (!c.open(circuits, dbf::Share::Exclusive)) {
+            error = "cannot open " + circuits;
+            return false;
+        }
+        for (const BoardCircuit& b : kCircuits) {
+            c.appendBlank();
+            c.putString("OBOZ1", b.oz);
+            c.putNumber("STRKRNR", b.number);
+            c.putString("FNAME", b.symbol);
+            c.putString("PHASE", b.phase);
+            c.putNumber("KW", b.kw);
+            c.putNumber("GLF", b.glf);
+            c.putString("OBOZ3", b.link);
+            c.commit();
+        }
+        c.close();
+    }
     const std::string list = dir + "/PLAN_LIS.DBF";
     if (!data::CHECK_PLAN_LIS(dir) || data::CHECKDBFSTRUCTURE(list, data::layouts::planLisWanted()) < 0) {
         error = "cannot create " + list;

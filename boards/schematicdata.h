@@ -1,0 +1,321 @@
+#pragma once
+// What the distribution boards take from the schematic data: phases and
+// schematic settings, attribute definitions, attribute lists and the value
+// history, the symbol master data, the automatic attribute methods with
+// their context, the symbol chooser and the attribute tab page.
+//
+// The master data, definitions, value history and the two dialogs belong to
+// the schematic-data subsystem; until it is installed (setSchematicData) the
+// built-in answers: no symbol has master data, every attribute code has the
+// placeholder definition, the value history keeps nothing, the chooser and
+// the attribute editor are "not available" and the tab page only lists the
+// attributes. Tests install fakes through the same door.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace tamo::gui {
+class ComboBox;
+class Dialog;
+}
+
+namespace tamo::boards {
+
+// ---- phases
+
+class OXVPHASEN {
+public:
+    // "L1", "L2", "L3"; "L1,L2,L3" for "L1L2L3"; else empty.
+    static std::string GETPHASENPROMPT(const std::string& phase);
+    // "L1L2L3" for more than one pole; else the phase after the previous one.
+    static std::string SWITCHPHASE(const std::string& previous, int poles);
+    // "L1L2L3" alone, or L1, L2 and L3 by the poles; selects the phase.
+    static void FILLLB(int poles, gui::ComboBox& list, const std::string& phase);
+};
+
+// ---- schematic settings ("OXV.INI" of the master data)
+
+class OXVSETTINGS {
+public:
+    static constexpr std::int16_t KKLEMMENBEZ_SIMPLE = 3;
+    static constexpr std::int16_t KSTEUERKLEMMENBEZ_TELVO = 2;
+
+    // Reads the file now; without a path, "OXV.INI" of the master data.
+    explicit OXVSETTINGS(const std::string& file = {});
+
+    std::string GETPHASENSYM(const std::string& phase) const;
+    bool MAKEPERSISTENT();
+    // Any other value of the file (section, key), empty when missing.
+    std::string value(const std::string& section, const std::string& key) const;
+    const std::string& file() const { return file_; }
+
+    std::string _XCRESERVEDESCR, _XCRESERVESYM, _XCDETAILOZ, _XCSYMCOMPONENTS;
+    std::string _XCSTDLINKSYM, _XCPAGEPREFIX;
+    bool _XLDYNAMICLINKS = false;
+    double _XFSLIDEFACTOR = 1.0;
+    int _XISLIDEOFFSET = 0;
+    std::int16_t _XSIKLEMMENBEZ = 0, _XSISTEUERKLEMMENBEZ = 0;
+    std::string _XCSTEUERKLEMMENPREFIX, _XCGROUPSEP;
+    bool _XLADJUSTPHASE = true, _XLADJUSTKLEMMEN = true, _XLADJUSTSKLEMMEN = true, _XLADJUSTBMKZ = true;
+
+private:
+    std::string file_;
+};
+
+// ---- attributes
+
+// Codes with fixed roles in the board schematics.
+namespace attcode {
+inline constexpr int KCIRCUIT = 1000;
+inline constexpr int KTARGET1 = 1001;
+inline constexpr int KCONTROLTERMINAL = 1014;
+inline constexpr int KCABLETYPE = 1015;
+inline constexpr int KCABLEDIM = 1016;
+inline constexpr int KTARGETBUSBAR = 1079;
+inline constexpr int KBUSBAR1 = 1080;
+inline constexpr int KBUSBAR2 = 1081;
+inline constexpr int KPAGEBEFORE = 1082;
+inline constexpr int KPAGEAFTER = 1083;
+inline constexpr int KPAGE = 1132;
+inline constexpr int KLASTPAGE = 1133;
+inline constexpr int KDETAIL = 1280;
+}  // namespace attcode
+
+struct OXATTDEF {
+    int code = 0;
+    std::string descr;
+    bool automatic = false;   // filled by an automatic attribute method
+    bool history = false;     // its values go to the value history
+    bool placeholder = false; // a code without definition
+};
+
+class OXATTRIB {
+public:
+    OXATTRIB(std::string tag, std::string value);
+    std::string _XCTAG;
+    int _XSIATTCODE = 0;
+    std::string _XCVALUE;
+    const OXATTDEF* _XOATTDEF = nullptr;
+};
+using OXATTRIBPTR = std::shared_ptr<OXATTRIB>;
+
+class OXATTDEFS {
+public:
+    OXATTDEFS() = default;
+    explicit OXATTDEFS(std::vector<OXATTDEF> defs) : defs_(std::move(defs)) {}
+    virtual ~OXATTDEFS() = default;
+    // Binds the definition of the attribute's code, the placeholder when none.
+    void SETATTDEF(OXATTRIB& attribute) const;
+    const std::vector<OXATTDEF>& definitions() const { return defs_; }
+    std::int16_t _XSIRC = 0;
+
+private:
+    std::vector<OXATTDEF> defs_;
+};
+
+class OXATTRIBS {
+public:
+    explicit OXATTRIBS(std::shared_ptr<const OXATTDEFS> definitions);
+    void RESET() { list_.clear(); }
+    // One attribute per code, in code order, values from the stored text; a
+    // code repeated takes the next value stored under its tag.
+    void READFROMUVDB(const std::vector<int>& codes, const std::string& stored, bool append = false,
+                      bool skipPresent = false);
+    // Per attribute: tag, CR LF, value, CR LF.
+    std::string ATTS2UVDBSTRING() const;
+    int SEEKATTRIB(int code) const;   // 1-based, 0 = none
+    std::vector<OXATTRIBPTR> SEEKATTRIBS(int code) const;
+    OXATTRIBPTR GETATTRIB(int code) const;
+    OXATTRIBPTR GETATTRIBBYINDEX(int position) const;
+    int count() const { return static_cast<int>(list_.size()); }
+    const std::vector<OXATTRIBPTR>& list() const { return list_; }
+    const OXATTDEFS* definitions() const { return defs_.get(); }
+
+private:
+    std::shared_ptr<const OXATTDEFS> defs_;
+    std::vector<OXATTRIBPTR> list_;
+};
+
+// The value history.
+class OXATTVALS {
+public:
+    virtual ~OXATTVALS() = default;
+    // False for an empty value; otherwise stores it as the latest of its code.
+    virtual bool STOREATTRIB(const OXATTRIB& attribute);
+    // Each attribute whose definition asks for it.
+    void STOREATTRIBS(const OXATTRIBS& list);
+    std::int16_t _XSIRC = 0;
+};
+
+// ---- symbol master data
+
+class OXVSYMBOLDATA {
+public:
+    std::int16_t _XSISS = 0;
+    std::int16_t _XSIPOLE = 1;
+    int _XSIGEOMSIZE = 0;
+    int _XSIGEOMDISTL1 = 0;
+    std::vector<int> _XAATTCODES;
+};
+using OXVSYMBOLDATAPTR = std::shared_ptr<OXVSYMBOLDATA>;
+
+class OXVDATA {
+public:
+    static constexpr std::int16_t KSSNONE = 0;
+    static constexpr std::int16_t KSS1 = 1;
+    static constexpr std::int16_t KSS1_2 = 2;
+    static constexpr std::int16_t KSS1EINSP = 3;
+
+    explicit OXVDATA(std::string mode) : mode_(std::move(mode)) {}
+    virtual ~OXVDATA() = default;
+    // The master data of symbol folder + symbol name, none when it has none.
+    virtual OXVSYMBOLDATAPTR GETSYMBOLDATA(const std::string& symbolPath, bool lookupOnly = false);
+    virtual void DESTROY() {}
+    const std::string& mode() const { return mode_; }
+    std::int16_t _XSIRC = 0;
+
+private:
+    std::string mode_;
+};
+
+// The parts of a symbol file name.
+class OXVSYMBOLNAME {
+public:
+    // `path` with its extension; `folder` empty: the mode's symbol folder.
+    OXVSYMBOLNAME(const std::string& mode, const std::string& path, const std::string& folder = {});
+    // Relative to the mode's folder, beginning with a backslash, no extension.
+    std::string _XCSYMBOLNAME;
+};
+
+// The symbol folder of a mode, from the defaults store.
+std::string symbolFolder(const std::string& mode);
+
+class OXVEED {
+public:
+    std::string _XCPHASE;
+    int _XISTRKRNR = 0;
+    std::string _XCSS;
+    // "|phase|number|busbar|", empty without phase or busbar.
+    std::string CTAG() const;
+};
+
+// ---- automatic attributes
+
+class OXVSETTINGS;
+
+// An object that drives the automatic attribute methods.
+class AUTOATTCLIENT {
+public:
+    virtual ~AUTOATTCLIENT() = default;
+    virtual OXATTRIBS* OATTRIBS() = 0;
+    virtual OXATTVALS* OATTVALS() = 0;
+    virtual OXVSETTINGS* OOXVSETTINGS() = 0;
+    virtual std::string AUTOATTGETLEISTUNG() { return {}; }
+    virtual std::string AUTOATTGETLEISTUNGINST() { return {}; }
+    virtual std::string AUTOATTGETSTRKRNR() { return {}; }
+    virtual std::string AUTOATTGETPHASE() { return {}; }
+    virtual std::string AUTOATTGETLEITER() { return {}; }
+    virtual std::string AUTOATTGETSS() { return {}; }
+    virtual void AUTOATTERRMSG(const std::string&) {}
+    virtual void AUTOATTCLEARERRMSG() {}
+    // The cross-reference values.
+    virtual std::string targetBusbar() { return {}; }
+    virtual std::string pageFrom() { return {}; }
+    virtual std::string pageTo() { return {}; }
+    virtual std::string page() { return {}; }
+    virtual std::string lastPage() { return {}; }
+};
+
+// A context that answers the call-backs with given values.
+class OXAUTOATTSERVER : public AUTOATTCLIENT {
+public:
+    struct Values {
+        std::string busbar, circuit, phase, power, installedPower;
+        std::string targetBusbar, pageFrom, pageTo, page, lastPage;
+    };
+    OXAUTOATTSERVER(Values values, OXATTRIBS* attribs, OXVSETTINGS* settings, OXATTVALS* history)
+        : v_(std::move(values)), attribs_(attribs), settings_(settings), history_(history) {}
+    OXATTRIBS* OATTRIBS() override { return attribs_; }
+    OXATTVALS* OATTVALS() override { return history_; }
+    OXVSETTINGS* OOXVSETTINGS() override { return settings_; }
+    std::string AUTOATTGETLEISTUNG() override { return v_.power; }
+    std::string AUTOATTGETLEISTUNGINST() override { return v_.installedPower; }
+    std::string AUTOATTGETSTRKRNR() override { return v_.circuit; }
+    std::string AUTOATTGETPHASE() override { return v_.phase; }
+    std::string AUTOATTGETSS() override { return v_.busbar; }
+    std::string targetBusbar() override { return v_.targetBusbar; }
+    std::string pageFrom() override { return v_.pageFrom; }
+    std::string pageTo() override { return v_.pageTo; }
+    std::string page() override { return v_.page; }
+    std::string lastPage() override { return v_.lastPage; }
+
+private:
+    Values v_;
+    OXATTRIBS* attribs_;
+    OXVSETTINGS* settings_;
+    OXATTVALS* history_;
+};
+
+class OXAUTOATTMETHOD {
+public:
+    virtual ~OXAUTOATTMETHOD() = default;
+    virtual bool INVOKE() = 0;
+    bool _XLINVOKE = false;
+    std::int16_t _XSIRC = 0;
+};
+
+// The cross-reference method: 1079 target busbar, 1080/1081 busbar, 1082/1083
+// the pages before and after with the page prefix, 1132 page, 1133 last page.
+class OXAUTOATTMETHODLINKS : public OXAUTOATTMETHOD {
+public:
+    explicit OXAUTOATTMETHODLINKS(AUTOATTCLIENT& client);
+    bool INVOKE() override;
+
+private:
+    AUTOATTCLIENT& client_;
+};
+
+// ---- dialogs
+
+// The attribute tab page over its owner's attribute list.
+class OXVATTEDITTABDIALOG {
+public:
+    virtual ~OXVATTEDITTABDIALOG() = default;
+    virtual gui::Dialog& page() = 0;
+    virtual void INITLV() = 0;
+    virtual void REFRESHLV() = 0;
+    virtual void EDITATTS() = 0;
+    virtual void DISABLECONTROLS() = 0;
+    virtual void ENABLECONTROLS() = 0;
+};
+
+struct SymbolChoice {
+    std::int16_t status = -1;   // -1 could not open, 0 OK, else cancelled
+    std::string symbol;         // _XCSYMBOL: path without extension
+};
+
+// ---- the door
+
+class SCHEMATICDATALINKS {
+public:
+    virtual ~SCHEMATICDATALINKS() = default;
+    virtual std::shared_ptr<OXVDATA> makeSymbolData(const std::string& mode);
+    virtual std::shared_ptr<OXATTDEFS> makeAttDefs();
+    virtual std::shared_ptr<OXATTVALS> makeAttVals();
+    // "Schaltbild einfügen".
+    virtual SymbolChoice OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
+                                      const std::string& mode);
+    virtual std::unique_ptr<OXVATTEDITTABDIALOG> makeAttEditTab(QWidget* parent, AUTOATTCLIENT& owner,
+                                                                bool calledByCad, bool showAll);
+    // The other automatic methods by class name; none when not available.
+    virtual std::unique_ptr<OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className, AUTOATTCLIENT& client);
+};
+
+SCHEMATICDATALINKS& schematicData();
+// Not owned; null puts the built-in back.
+void setSchematicData(SCHEMATICDATALINKS* links);
+
+}  // namespace tamo::boards
