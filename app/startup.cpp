@@ -51,6 +51,7 @@
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
+#include "objects/itemeditor.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxregiondata.h"
 
@@ -336,6 +337,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cadlink::setCadBuildingStructure(&g_buildingStructure);
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
+    // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
+    objects::installItemEditors();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
