@@ -57,6 +57,8 @@ public:
     classification::OYOBS& OOBS() const;
     const classification::OYOSYSTEM& system() const;
     bool newItem() const { return newItem_; }
+    gui::Edit& field(const char* name) const;
+    std::string fieldText(const char* name) const;
 
     // ---- number and designation fields
     // Level, parents' OZ and the own level's number; the new-item form also
@@ -118,8 +120,6 @@ protected:
     // The data text of the item the editor was opened with (edit: the item,
     // new: the item handed over); empty for none.
     std::string openedItemData() const;
-    gui::Edit& field(const char* name) const;
-    std::string fieldText(const char* name) const;
     // The edit form's caption: the level's description and "editieren".
     void setEditCaption();
     // Group-box captions translated once as interface texts and kept out of

@@ -58,8 +58,9 @@ SUBTYPEBODY READBODYTEXT(std::string_view value, bool present) {
 std::string BODYTEXT(const SUBTYPEBODY& b) {
     if (b.type == "SY") return "SY;" + b.symbolOz;
     if (b.type == "CU" || b.type == "CY" || b.type == "TU") {
-        const double y = b.type == "CU" ? b.y : 0.0;
-        return b.type + ";" + threeDecimals(b.x) + ";" + threeDecimals(y) + ";" + threeDecimals(b.z) + ";" +
+        // A cylinder or tube has no second size: its place holds a plain 0.
+        const std::string y = b.type == "CU" ? threeDecimals(b.y) : std::string("0");
+        return b.type + ";" + threeDecimals(b.x) + ";" + y + ";" + threeDecimals(b.z) + ";" +
                std::to_string(b.area) + ";" + threeDecimals(b.insX) + ";" + threeDecimals(b.insY) + ";" +
                (b.fromSymbol ? "1" : "0");
     }

@@ -55,7 +55,7 @@ TEST(SubTypeBody, MissingAndEmptyPairsAndOtherTypes) {
     cyl.y = 3;  // not part of a cylinder
     cyl.z = 1;
     cyl.fromSymbol = true;
-    EXPECT_EQ(BODYTEXT(cyl), "CY;0.500;0.000;1.000;0;0.000;0.000;1");
+    EXPECT_EQ(BODYTEXT(cyl), "CY;0.500;0;1.000;0;0.000;0.000;1");
 }
 
 TEST(SubTypeBody, DataTextEndsWithSetAndBody) {
