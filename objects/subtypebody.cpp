@@ -41,9 +41,13 @@ SUBTYPEBODY READBODYTEXT(std::string_view value, bool present) {
     }
     auto f = splitFields(value);
     body.type = f[0];
+    if (body.type != "CU" && body.type != "SY" && body.type != "CY" && body.type != "TU" && body.type != "LI")
+        body.type = "NO";
+    // A text with another number of fields than its type has keeps the
+    // values a new body starts with.
     if (body.type == "SY") {
-        body.symbolOz = f.size() > 1 ? f[1] : std::string();
-    } else if (body.type == "CU" || body.type == "CY" || body.type == "TU") {
+        if (f.size() == 2) body.symbolOz = f[1];
+    } else if ((body.type == "CU" || body.type == "CY" || body.type == "TU") && f.size() == 8) {
         body.x = bodyNumber(f, 1);
         body.y = bodyNumber(f, 2);
         body.z = bodyNumber(f, 3);

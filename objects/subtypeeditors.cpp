@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/usunits.h"
 #include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/subtypecheck.h"
 #include "objects/uda.h"
@@ -100,6 +101,14 @@ std::shared_ptr<UDASET> SUBTYPEEDITOR::setToShow() const {
 
 void SUBTYPEEDITOR::INITVIS() {
     _XOSYMVIS = READBODYTEXT(_XCVISDATA, visPresent);
+    // A body taken from a symbol the library no longer holds is no body.
+    if (_XOSYMVIS.type == "SY" && docManager()) {
+        SymbolLibrary* library = docManager()->GETSLOBJECT();
+        if (library && !library->GETSYM(_XOSYMVIS.symbolOz)) {
+            _XOSYMVIS.type = "NO";
+            _XOSYMVIS.symbolOz.clear();
+        }
+    }
     auto& types = get<gui::ComboBox>("CBTYPE");
     types.clear();
     for (const char* type : kBodyTypes) types.addItem(app::_T(SUBTYPEBODYTYPEDESCR(type)), type);

@@ -17,6 +17,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
 #include "objects/itemozcheck.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxregiondata.h"
 #include "objects/subtypeeditors.h"
 #include "platform/gui/controls.h"
@@ -68,9 +69,27 @@ const char* kUda =
     "[COLLECTION_MOUNTING]\r\nHowMany=3\r\nItem1=Wand\r\nItem2=Decke\r\nItem3=Pendel\r\n"
     "[UDA_SET]\r\nHowMany=2\r\nSet1Name=Lighting\r\nSet1UDAs=1,2,3\r\nSet2Name=MVLT_CIRCUIT\r\nSet2UDAs=4,5,2\r\n";
 
+// A symbol library that holds one symbol.
+class OneSymbolLibrary : public SymbolLibrary {
+public:
+    SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    SymbolRecordPtr GETSYM(std::string_view oz) override {
+        if (oz != "00201010001") return nullptr;
+        auto r = std::make_shared<SymbolRecord>();
+        r->_XCOZ = std::string(oz);
+        return r;
+    }
+    classification::OYOBS* types() override { return nullptr; }
+    std::string GETLAYER(const classification::OYOB&, const std::vector<classification::OYOBPTR>&) override {
+        return {};
+    }
+};
+
 struct EditorMasterLinks : DocManLinks {
     std::string master;
     std::string masterDataDirectory() override { return master; }
+    std::unique_ptr<SymbolLibrary> createSymbolLibrary() override { return std::make_unique<OneSymbolLibrary>(); }
 };
 
 // The explorer as far as the editors and its clients need it: its tree,
@@ -574,6 +593,29 @@ TEST_F(ItemEditorTest, NewSubTypesStartFromTheChosenOne) {
         EXPECT_EQ(dataOf(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Pendel\r\n3005|NOTE\r\n3006|\r\n"
                                  "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|TU;0.300;0;1.500;4;0.000;0.000;0\r\n");
     }
+}
+
+TEST_F(ItemEditorTest, BodyOfAMissingSymbolOpensAsNone) {
+    auto types = tree(3, "OXSLGR.DBF",
+                      {{"00301", "Leuchten", "", "", ""},
+                       {"0030101", "Da", "DA", "", "3001|INT_VIS\r\n3002|SY;00201010001\r\n"},
+                       {"0030102", "Weg", "WE", "", "3001|INT_VIS\r\n3002|SY;00201019999\r\n"}},
+                      true);
+    OXIDOCMANAGER manager;
+    installDocManager(&manager);
+    EditorFakeExplorer explorer(*types);
+    {
+        OXSUBTYPEDIALOG kept(explorer, false, types->SEEKOB("0101"));
+        EXPECT_EQ(kept.get<gui::ComboBox>("CBTYPE").currentValue(), "SY");
+        EXPECT_TRUE(kept.control("PBSYM")->isEnabled());
+        EXPECT_TRUE(kept.PBOK());
+        EXPECT_EQ(dataOf(*kept._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010001\r\n");
+    }
+    OXSUBTYPEDIALOG gone(explorer, false, types->SEEKOB("0102"));
+    EXPECT_EQ(gone.get<gui::ComboBox>("CBTYPE").currentValue(), "NO");
+    EXPECT_TRUE(gone.PBOK());
+    EXPECT_EQ(dataOf(*gone._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|NO\r\n");
+    installDocManager(nullptr);
 }
 
 // ---- circuits --------------------------------------------------------------------------------

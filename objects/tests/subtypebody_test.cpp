@@ -70,3 +70,28 @@ TEST(SubTypeBody, DataTextEndsWithSetAndBody) {
 
 }  // namespace
 }  // namespace tamo::objects
+
+namespace tamo::objects {
+namespace {
+
+TEST(SubTypeBody, FieldCountsAndUnknownTypes) {
+    struct Case {
+        const char* text;
+        const char* type;
+        double x;
+        const char* symbol;
+    };
+    for (const Case& c : {Case{"CU;1.000;2.000;3.000;1;0;0;0", "CU", 1.0, ""}, Case{"CU;1.000;2.000;3.000", "CU", 0.0, ""},
+                          Case{"TU;1;0;2;3;0;0;0;9", "TU", 0.0, ""}, Case{"SY;0010203", "SY", 0.0, "0010203"},
+                          Case{"SY;0010203;x", "SY", 0.0, ""}, Case{"RE;1;1;1;1;0;0;0", "NO", 0.0, ""},
+                          Case{"LI", "LI", 0.0, ""}}) {
+        SCOPED_TRACE(c.text);
+        const auto body = READBODYTEXT(c.text, true);
+        EXPECT_EQ(body.type, c.type);
+        EXPECT_DOUBLE_EQ(body.x, c.x);
+        EXPECT_EQ(body.symbolOz, c.symbol);
+    }
+}
+
+}  // namespace
+}  // namespace tamo::objects
