@@ -17,6 +17,10 @@
 #include "objects/subtypecheck.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
+#include "symbols/oxsl.h"
+#include "symbols/oxslsym.h"
+#include "symbols/oxslsyms.h"
+#include "symbols/oxsymvis.h"
 
 namespace tamo::objects {
 
@@ -134,9 +138,13 @@ void SUBTYPEEDITOR::MODECONTROLS() {
     auto& icon = get<common::OXICON>("ICON1");
     if (type == "CU" || type == "CY" || type == "TU") {
         const char* slide = type == "CU" ? "/OXVISRECT.SLD" : type == "CY" ? "/OXVISCYL.SLD" : "/OXVISTUBE.SLD";
-        icon.SETSLD(docManLinks().masterDataDirectory() + slide);
+        icon.SETSLD(symbols::visFolder() + slide);
+    } else if (type == "SY" && !_XCSYMBOLOZ.empty()) {
+        symbols::OXSL* library = symbols::documentLibrary();
+        symbols::OXSLSYMPTR symbol = library && library->_XOSYMS ? library->_XOSYMS->GETSYM(_XCSYMBOLOZ) : nullptr;
+        if (symbol) icon.SETSLD(symbol->CSLDFILE());
+        else icon.BLANK();
     } else {
-        // The chosen symbol's own slide is the symbol library's; without it the preview stays blank.
         icon.BLANK();
     }
     auto& box = get<gui::Button>("CBBOUNDINGBOX");
