@@ -60,6 +60,7 @@ ITEMEDITOR::ITEMEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, con
     ADDNOTRANSLATECONTROL(prompt);
     prompt.setColours(0x0000FF);
     setErrorLine(control("ERRMSG"));
+    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
     CLEARERRMSG();
     control("PBSAVE")->setTooltip(app::_T("aktuellen Attributwert speichern"));
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });

@@ -346,6 +346,7 @@ TEST_F(ItemEditorTest, AddBesideStartsFromTheNeighbour) {
         EXPECT_EQ(e.fieldText("SLEMACRO"), "Raum ($N2)");
         EXPECT_EQ(shown(e, 1), "Flur");
         EXPECT_EQ(shown(e, 2), "3.50");
+        e.savePng(pngDir() + "/OXBMNEWUDADIALOG-beside.png");
         e.field("SLEOZ").setText("3");
         e.PBOK();
     });
