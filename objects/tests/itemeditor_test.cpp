@@ -9,6 +9,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/appvalues.h"
+#include "app/mainwincmds.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/tests/class_fixture.h"
@@ -675,6 +676,49 @@ TEST_F(ItemEditorTest, MacroButtons) {
     e.savePng(pngDir() + "/OXBMUDADIALOG.png");
     OXBMNEWUDADIALOG n(explorer, false, building_->SEEKOB("0101"));
     n.savePng(pngDir() + "/OXBMNEWUDADIALOG.png");
+}
+
+// The macro editor and the symbol chooser are later dialogs: the editors hand
+// them the macro and the caret position, or the last symbol, and take back
+// what they return on OK.
+TEST_F(ItemEditorTest, InsertMacroAndChooseSymbolThroughTheLaterDialogs) {
+    std::vector<Value> macroArgs;
+    app::registerLaterDialog("OYMACRODIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        macroArgs = args;
+        const std::string macro = args.at(1).text();
+        const std::size_t at = static_cast<std::size_t>(args.at(2).numberOr(1)) - 1;
+        app::DialogOutcome out;
+        out.status = 0;
+        out.results["_XCMACRO"] = Value(macro.substr(0, at) + "($D0)" + macro.substr(at));
+        return out;
+    });
+    EditorFakeExplorer explorer(*building_);
+    OXBMUDADIALOG e(explorer, false, building_->SEEKOB("010101"));
+    e.field("SLEMACRO").setSelection(0, 0);
+    e.PBINSERTMACRO();
+    EXPECT_EQ(e.fieldText("SLEMACRO"), "($D0)Raum ($N2)") << "in front of the caret";
+    e.field("SLEMACRO").setSelection(static_cast<int>(e.fieldText("SLEMACRO").size()), 0);
+    e.PBINSERTMACRO();
+    EXPECT_EQ(e.fieldText("SLEMACRO"), "($D0)Raum ($N2)($D0)") << "at the end";
+    app::unregisterLaterDialog("OYMACRODIALOG");
+
+    auto types = tree(3, "OXSLGR.DBF", {{"00301", "Leuchten", "", "", ""}, {"0030101", "Leer", "LE", "", ""}}, true);
+    EditorFakeExplorer typeTab(*types);
+    OXSUBTYPEDIALOG s(typeTab, false, types->SEEKOB("0101"));
+    auto& type = s.get<gui::ComboBox>("CBTYPE");
+    type.selectValue("SY");
+    s.LISTBOXSELECT(type);
+    app::registerLaterDialog("OXSLPICKDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        out.status = 0;
+        out.results["_XCOZ"] = Value("00201010002");
+        return out;
+    });
+    s.PBSYM();
+    app::unregisterLaterDialog("OXSLPICKDIALOG");
+    EXPECT_EQ(s._XCSYMBOLOZ, "00201010002");
+    EXPECT_TRUE(s.PBOK());
+    EXPECT_EQ(dataOf(*s._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010002\r\n");
 }
 
 }  // namespace
