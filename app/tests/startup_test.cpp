@@ -34,6 +34,7 @@
 #include "classification/obsviews.h"
 #include "classification/tests/views_fixture.h"
 #include "objects/docmanlinks.h"
+#include "objects/itemeditor.h"
 #include "platform/gui/testdriver.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -630,6 +631,14 @@ TEST_F(StartupTest, BuildingTreeShowsRoomsWithAnOutlineAsDefined) {
     EXPECT_EQ(tv.item("010101")->image, classification::itemimage::ROOMDEFINED);
     EXPECT_EQ(tv.item("010102")->image, classification::itemimage::ROOM);
     EXPECT_EQ(tv.item("010103")->image, classification::itemimage::ROOM);
+}
+
+// Once the program runs, the explorer finds the attribute-aware item editors by class name.
+TEST_F(StartupTest, ItemEditorClassesAreInstalled) {
+    startUs();
+    for (const char* cls : {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG",
+                            "OXSUBTYPENEWDIALOG"})
+        EXPECT_TRUE(objects::itemEditorRegistered(cls)) << cls;
 }
 
 // Outlines from the CAD side replace an item's region block and keep the rest of its data text.
