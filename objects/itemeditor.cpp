@@ -403,7 +403,9 @@ void ITEMEDITOR::LISTBOXSELECT(gui::Control&) {}
 
 void ITEMEDITOR::controlEvent(gui::Control& c, gui::Event ev) {
     _OXBASEDIALOG::controlEvent(c, ev);
-    if (ev == gui::Event::DoubleClicked && c.kind() == gui::Kind::ListBox) LISTBOXCLICK(c);
+    // A mouse press is reported before the list moves its selection; the move itself follows here.
+    if (ev == gui::Event::SelectionChanged && c.name() == "LVATTS") DISPATCHLVS(c.name());
+    else if (ev == gui::Event::DoubleClicked && c.kind() == gui::Kind::ListBox) LISTBOXCLICK(c);
     else if (ev == gui::Event::SelectionChanged &&
              (c.kind() == gui::Kind::ListBox || c.kind() == gui::Kind::ComboList || c.kind() == gui::Kind::ComboBox))
         LISTBOXSELECT(c);
