@@ -564,6 +564,26 @@ TEST_F(ItemEditorTest, SubTypeBodyRulesAndChecks) {
     EXPECT_EQ(dataOf(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;0.000;0.000;0.500;1;0.000;0.000;1\r\n");
 }
 
+// A stored area the type does not offer ("Mantelfläche") leaves the first
+// choice selected, and OK writes that; "Von Symbol" refills the choices.
+TEST_F(ItemEditorTest, SubTypeInsertionPointChoices) {
+    auto types = tree(3, "OXSLGR.DBF",
+                      {{"00301", "Leuchten", "", "", ""},
+                       {"0030101", "Mantel", "MA", "", "3001|INT_VIS\r\n3002|CU;1;1;1;7;0.250;0;0\r\n"}},
+                      true);
+    EditorFakeExplorer explorer(*types);
+    OXSUBTYPEDIALOG e(explorer, false, types->SEEKOB("0101"));
+    auto& ins = e.get<gui::ComboBox>("CBINSMODE");
+    EXPECT_EQ(ins.currentText(), "oben");
+    ins.selectValue("4");
+    e.get<gui::Button>("CBBOUNDINGBOX").press();
+    EXPECT_EQ(ins.currentText(), "oben") << "refilled";
+    e.get<gui::Button>("CBBOUNDINGBOX").press();
+    EXPECT_TRUE(e.PBOK());
+    EXPECT_EQ(dataOf(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;1.000;1.000;1.000;1;0.250;0.000;0\r\n")
+        << "the offsets are kept as read";
+}
+
 TEST_F(ItemEditorTest, NewSubTypesStartFromTheChosenOne) {
     const std::string data =
         "3001|MOUNTING\r\n3002|Pendel\r\n3003|INT_UDASET\r\n3004|Lighting\r\n3005|INT_VIS\r\n3006|TU;0.300;0;1.500;4;0.000;0.000;0\r\n";
