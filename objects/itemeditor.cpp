@@ -1,4 +1,5 @@
 #include "objects/itemeditor.h"
+
 #include <QDialog>
 
 #include <any>

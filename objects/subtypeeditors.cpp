@@ -1,4 +1,5 @@
 #include "objects/subtypeeditors.h"
+
 #include <QDialog>
 
 #include <cstdlib>
