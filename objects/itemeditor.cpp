@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kRangeText = "Ungültiger Wert (1-";
 constexpr const char* kMaskText = "Ungültige Ordnungszahl für OZ-Maske";
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool editorMessageStarts(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
-std::string dataTextOf(const classification::OYOB* item) {
+std::string itemDataText(const classification::OYOB* item) {
     return item && item->_XUDATA.isText() ? item->_XUDATA.text() : std::string();
 }
 
@@ -90,7 +90,7 @@ gui::Edit& ITEMEDITOR::field(const char* name) const { return get<gui::Edit>(nam
 
 std::string ITEMEDITOR::fieldText(const char* name) const { return field(name).text(); }
 
-std::string ITEMEDITOR::openedItemData() const { return dataTextOf(newItem_ ? _XOOBPARENT.get() : _XOOBEDIT.get()); }
+std::string ITEMEDITOR::openedItemData() const { return itemDataText(newItem_ ? _XOOBPARENT.get() : _XOOBEDIT.get()); }
 
 // ---- number and designation fields -------------------------------------------------------------
 
@@ -116,7 +116,7 @@ void ITEMEDITOR::showOzMessage(const std::string& message) {
     // The two composed messages translate their fixed part only.
     for (const char* fixedText : {kRangeText, kMaskText}) {
         const std::string fixed = fixedText;
-        if (startsWith(message, fixed)) {
+        if (editorMessageStarts(message, fixed)) {
             ERRMSG(app::_T(fixed) + message.substr(fixed.size()), true);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/mainwincmds.h"

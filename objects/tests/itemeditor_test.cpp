@@ -33,7 +33,7 @@ using classification::OYOBPTR;
 using classification::OYOBS;
 using classification::OYOSYSTEMS;
 
-const char* kSystems =
+const char* kEditorSystems =
     "[OSYSTEMDEF]\r\nHowMany=3\r\n"
     "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
     "LEVEL1Descr=Gebaeude\r\nLEVEL2Descr=Geschoss\r\nLEVEL3Descr=Raum\r\n"
@@ -46,7 +46,7 @@ const char* kSystems =
     "[OSYSTEM3]\r\nOZ=003\r\nLevels=2\r\nOZMask=1122\r\nDescr=Typen\r\n"
     "LEVEL1Descr=Geraete-Gruppe\r\nLEVEL2Descr=Ausfuehrungsart\r\n";
 
-const char* kRoomUda =
+const char* kEditorRoomUda =
     "[UDA]\r\nHowMany=3\r\n"
     "Att1Name=Space_Type\r\nAtt1DspName=Raumart\r\nAtt1Type=COLLECTION_SPACETYPE\r\nAtt1Class=CLASS_VAL\r\n"
     "Att1AllowEmpty=1\r\n"
@@ -57,7 +57,7 @@ const char* kRoomUda =
     "[COLLECTION_SPACETYPE]\r\nHowMany=2\r\nItem1=Buero\r\nVal1=10.5\r\nItem2=Flur\r\nSelectTrigger=1\r\n"
     "[UDA_SET]\r\nHowMany=1\r\nSet1Name=Room\r\nSet1UDAs=1,2,3\r\n";
 
-const char* kUda =
+const char* kEditorUda =
     "[UDA]\r\nHowMany=5\r\n"
     "Att1Name=DESCRIPTION\r\nAtt1DspName=Beschreibung\r\nAtt1Type=C\r\nAtt1Len=60\r\nAtt1Class=CLASS_VAL\r\n"
     "Att1AllowEmpty=1\r\n"
@@ -71,7 +71,7 @@ const char* kUda =
     "[UDA_SET]\r\nHowMany=2\r\nSet1Name=Lighting\r\nSet1UDAs=1,2,3\r\nSet2Name=MVLT_CIRCUIT\r\nSet2UDAs=4,5,2\r\n";
 
 // A symbol library that holds one symbol.
-class OneSymbolLibrary : public SymbolLibrary {
+class EditorSymbolLibrary : public SymbolLibrary {
 public:
     SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
     SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
@@ -90,7 +90,7 @@ public:
 struct EditorMasterLinks : DocManLinks {
     std::string master;
     std::string masterDataDirectory() override { return master; }
-    std::unique_ptr<SymbolLibrary> createSymbolLibrary() override { return std::make_unique<OneSymbolLibrary>(); }
+    std::unique_ptr<SymbolLibrary> createSymbolLibrary() override { return std::make_unique<EditorSymbolLibrary>(); }
 };
 
 // The explorer as far as the editors and its clients need it: its tree,
@@ -149,14 +149,14 @@ private:
     OYOBS& tree_;
 };
 
-std::string setText(const ITEMEDITOR& e) {
+std::string shownSet(const ITEMEDITOR& e) {
     const auto& sets = e.get<gui::ListBox>("LBSETS");
     return sets.itemText(sets.currentItemNo());
 }
 
-std::string dataOf(const OYOB& item) { return item._XUDATA.isText() ? item._XUDATA.text() : std::string(); }
+std::string editorData(const OYOB& item) { return item._XUDATA.isText() ? item._XUDATA.text() : std::string(); }
 
-gui::KeyEvent keyUp(int key, bool repeat = false) {
+gui::KeyEvent editorKeyUp(int key, bool repeat = false) {
     gui::KeyEvent ev;
     ev.type = gui::KeyEvent::KeyUp;
     ev.key = key;
@@ -173,12 +173,12 @@ protected:
         setup_->_XODEFAULTS = std::make_unique<app::OYDEFAULTS>(setup_.get());
         app::setAppObject(setup_.get());
         profile::clearCache();
-        writeFile("BM_UDA.INI", kRoomUda);
-        writeFile("UDA.INI", kUda);
+        writeFile("BM_UDA.INI", kEditorRoomUda);
+        writeFile("UDA.INI", kEditorUda);
         links_.master = dir_.string();
         setDocManLinks(&links_);
         installItemEditors();
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("SYSTEMS.INI", kSystems));
+        systems_ = std::make_unique<OYOSYSTEMS>(writeFile("SYSTEMS.INI", kEditorSystems));
         building_ = tree(1, "OXOBS.DBF",
                          {{"00101", "Haus", "", "", ""},
                           {"0010101", "EG", "", "",
@@ -278,7 +278,7 @@ TEST_F(ItemEditorTest, NumberFieldOfTheEditForms) {
         EXPECT_EQ(error(e), c.message);
     }
     EXPECT_EQ(e._XOOB->_XCOZ, "010109");
-    EXPECT_EQ(dataOf(*e._XOOB), kRoomData) << "the item's data travels with it";
+    EXPECT_EQ(editorData(*e._XOOB), kRoomData) << "the item's data travels with it";
 
     building_->ADDPROTECTED("0101");
     OXBMUDADIALOG locked(explorer, false, building_->SEEKOB("010101"));
@@ -331,7 +331,7 @@ TEST_F(ItemEditorTest, NewRoomsFromTheHighestNumberAndAsARange) {
         ASSERT_TRUE(item) << oz;
         EXPECT_EQ(item->_XCSHORTCUT, "Buero");
         // The new rooms start with the storey's values; the others get their defaults.
-        EXPECT_EQ(dataOf(*item), "[UDA]\r\n3001|Space_Type\r\n3002|Buero\r\n3003|LPD_MAX\r\n3004|8.00\r\n"
+        EXPECT_EQ(editorData(*item), "[UDA]\r\n3001|Space_Type\r\n3002|Buero\r\n3003|LPD_MAX\r\n3004|8.00\r\n"
                                  "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
     }
     EXPECT_EQ(explorer.byClass.size(), 4u);
@@ -355,7 +355,7 @@ TEST_F(ItemEditorTest, AddBesideStartsFromTheNeighbour) {
     auto item = building_->SEEKOB("010103");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->_XCDESCR, "Raum 03") << "the tree expands the macro";
-    EXPECT_EQ(dataOf(*item), "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|3.50\r\n"
+    EXPECT_EQ(editorData(*item), "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|3.50\r\n"
                              "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
 }
 
@@ -375,7 +375,7 @@ TEST_F(ItemEditorTest, RoomKeepsItsOutlineAndReplacesItsAttributeBlock) {
         e.PBOK();
     });
     ASSERT_EQ(explorer.edit(building_->SEEKOB("010101")), 0);
-    EXPECT_EQ(dataOf(*building_->SEEKOB("010101")),
+    EXPECT_EQ(editorData(*building_->SEEKOB("010101")),
               "[REGION]\r\n0,0\r\n4,0\r\n4,3\r\n[ENDREGION]\r\n"
               "[UDA]\r\n3001|Space_Type\r\n3002|Buero\r\n3003|LPD_MAX\r\n3004|10.5\r\n"
               "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
@@ -390,7 +390,7 @@ TEST_F(ItemEditorTest, WithoutTheRoomSetOkKeepsTheStoredValues) {
     EXPECT_FALSE(e.control("PBSAVE")->isEnabled());
     EXPECT_FALSE(e.SAVEUDADATA()) << "nothing to store into";
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(dataOf(*e._XOOB), kRoomData);
+    EXPECT_EQ(editorData(*e._XOOB), kRoomData);
 }
 
 // ---- the panel -------------------------------------------------------------------------------
@@ -405,40 +405,40 @@ TEST_F(ItemEditorTest, PanelKeysStoreAndStep) {
     EXPECT_EQ(shown(e, 1), "-") << "an empty value";
     // Enter in the value list stores the entry and steps on.
     lb.setCurrentItemNo(lb.findText("Flur"));
-    lb.sendKey(keyUp(kVkReturn));
+    lb.sendKey(editorKeyUp(kVkReturn));
     EXPECT_EQ(shown(e, 1), "Flur");
     EXPECT_EQ(lv.currentItemNo(), 2);
     EXPECT_EQ(e.get<gui::FixedText>("FTPROMPT").caption(), "Leistungsdichte:");
     // A refused value stays out and the selection stays.
     sle.setText("2000");
-    sle.sendKey(keyUp(kVkReturn));
+    sle.sendKey(editorKeyUp(kVkReturn));
     EXPECT_EQ(lv.currentItemNo(), 2);
     EXPECT_NE(error(e), "");
     EXPECT_EQ(shown(e, 2), "-");
     sle.setText("  7.25 ");
-    sle.sendKey(keyUp(kVkReturn));
+    sle.sendKey(editorKeyUp(kVkReturn));
     EXPECT_EQ(shown(e, 2), "7.25") << "blanks are not stored";
     EXPECT_EQ(lv.currentItemNo(), 3);
     EXPECT_EQ(error(e), "");
     // Page Down on the last attribute and Page Up on the first do nothing.
-    sle.sendKey(keyUp(kVkNext));
+    sle.sendKey(editorKeyUp(kVkNext));
     EXPECT_EQ(lv.currentItemNo(), 3);
     // Typed text is dropped by stepping.
     sle.setText("9");
-    sle.sendKey(keyUp(kVkPrior));
+    sle.sendKey(editorKeyUp(kVkPrior));
     EXPECT_EQ(lv.currentItemNo(), 2);
     EXPECT_EQ(shown(e, 3), "2.50");
     // A held key: its repeated releases do nothing, the last one steps once.
-    for (int i = 0; i < 5; ++i) sle.sendKey(keyUp(kVkPrior, true));
+    for (int i = 0; i < 5; ++i) sle.sendKey(editorKeyUp(kVkPrior, true));
     EXPECT_EQ(lv.currentItemNo(), 2);
-    sle.sendKey(keyUp(kVkPrior));
+    sle.sendKey(editorKeyUp(kVkPrior));
     EXPECT_EQ(lv.currentItemNo(), 1);
-    sle.sendKey(keyUp(kVkPrior));
+    sle.sendKey(editorKeyUp(kVkPrior));
     EXPECT_EQ(lv.currentItemNo(), 1);
     // Enter on the last attribute stores and stays.
     e.SKIP(2);
     sle.setText("3");
-    sle.sendKey(keyUp(kVkReturn));
+    sle.sendKey(editorKeyUp(kVkReturn));
     EXPECT_EQ(shown(e, 3), "3");
     EXPECT_EQ(lv.currentItemNo(), 3);
     // Clicking another attribute drops pending input.
@@ -449,7 +449,7 @@ TEST_F(ItemEditorTest, PanelKeysStoreAndStep) {
     // OK writes what was stored, not what was typed.
     sle.setText("99");
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(dataOf(*e._XOOB), "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|7.25\r\n"
+    EXPECT_EQ(editorData(*e._XOOB), "[UDA]\r\n3001|Space_Type\r\n3002|Flur\r\n3003|LPD_MAX\r\n3004|7.25\r\n"
                                 "3005|Room_Height\r\n3006|3\r\n[END_UDA]\r\n");
 }
 
@@ -476,7 +476,7 @@ TEST_F(ItemEditorTest, MemoRoundTripAndTheSetListLock) {
     EXPECT_EQ(lv.currentItemNo(), 3);
     e.get<gui::Edit>("SLESHORTCUT").setText("DL");
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(dataOf(*e._XOOB), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|\r\n3005|NOTE\r\n3006|drei\\nvier\\n\r\n"
+    EXPECT_EQ(editorData(*e._XOOB), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|\r\n3005|NOTE\r\n3006|drei\\nvier\\n\r\n"
                                 "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|LI\r\n");
 }
 
@@ -505,7 +505,7 @@ TEST_F(ItemEditorTest, SubTypeCuboidOpensEnabledAndWritesItsText) {
         EXPECT_EQ(e.get<gui::ComboBox>("CBINSMODE").itemCount(), 6);
         EXPECT_EQ(e.get<gui::ComboBox>("CBINSMODE").currentText(), "unten");
         EXPECT_FALSE(e.get<gui::Button>("CBBOUNDINGBOX").isChecked());
-        EXPECT_EQ(setText(e), "Lighting");
+        EXPECT_EQ(shownSet(e), "Lighting");
         EXPECT_EQ(shown(e, 2), "Decke");
         e.savePng(pngDir() + "/OXSUBTYPEDIALOG.png");
         e.PBOK();
@@ -513,7 +513,7 @@ TEST_F(ItemEditorTest, SubTypeCuboidOpensEnabledAndWritesItsText) {
     ASSERT_EQ(explorer.edit(types->SEEKOB("0101")), 0);
     auto item = types->SEEKOB("0101");
     EXPECT_EQ(item->_XCMACRO, "36");
-    EXPECT_EQ(dataOf(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Decke\r\n3005|NOTE\r\n3006|\r\n"
+    EXPECT_EQ(editorData(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Decke\r\n3005|NOTE\r\n3006|\r\n"
                              "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|" + body + "\r\n");
 }
 
@@ -523,7 +523,7 @@ TEST_F(ItemEditorTest, SubTypeBodyRulesAndChecks) {
     OXSUBTYPEDIALOG e(explorer, false, types->SEEKOB("0101"));
     auto& type = e.get<gui::ComboBox>("CBTYPE");
     EXPECT_EQ(type.currentValue(), "LI") << "no body pair";
-    EXPECT_EQ(setText(e), "<ohne>");
+    EXPECT_EQ(shownSet(e), "<ohne>");
     EXPECT_FALSE(e.control("LVATTS")->isEnabled());
     for (const char* name : {"SLEX", "SLEY", "SLEZ", "CBINSMODE", "CBBOUNDINGBOX", "PBSYM"})
         EXPECT_FALSE(e.control(name)->isEnabled()) << name;
@@ -561,7 +561,7 @@ TEST_F(ItemEditorTest, SubTypeBodyRulesAndChecks) {
     e.LISTBOXSELECT(type);
     EXPECT_TRUE(e.PBOK());
     // Disabled sizes are written as 0; the first insertion choice after the refill.
-    EXPECT_EQ(dataOf(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;0.000;0.000;0.500;1;0.000;0.000;1\r\n");
+    EXPECT_EQ(editorData(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;0.000;0.000;0.500;1;0.000;0.000;1\r\n");
 }
 
 // A stored area the type does not offer ("Mantelfläche") leaves the first
@@ -580,7 +580,7 @@ TEST_F(ItemEditorTest, SubTypeInsertionPointChoices) {
     EXPECT_EQ(ins.currentText(), "oben") << "refilled";
     e.get<gui::Button>("CBBOUNDINGBOX").press();
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(dataOf(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;1.000;1.000;1.000;1;0.250;0.000;0\r\n")
+    EXPECT_EQ(editorData(*e._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|CU;1.000;1.000;1.000;1;0.250;0.000;0\r\n")
         << "the offsets are kept as read";
 }
 
@@ -612,7 +612,7 @@ TEST_F(ItemEditorTest, NewSubTypesStartFromTheChosenOne) {
         ASSERT_TRUE(item) << oz;
         EXPECT_EQ(item->_XCSHORTCUT, "RN");
         EXPECT_EQ(item->_XCMACRO, "beliebig");
-        EXPECT_EQ(dataOf(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Pendel\r\n3005|NOTE\r\n3006|\r\n"
+        EXPECT_EQ(editorData(*item), "3001|DESCRIPTION\r\n3002|\r\n3003|MOUNTING\r\n3004|Pendel\r\n3005|NOTE\r\n3006|\r\n"
                                  "3007|INT_UDASET\r\n3008|Lighting\r\n3009|INT_VIS\r\n3010|TU;0.300;0;1.500;4;0.000;0.000;0\r\n");
     }
 }
@@ -631,12 +631,12 @@ TEST_F(ItemEditorTest, BodyOfAMissingSymbolOpensAsNone) {
         EXPECT_EQ(kept.get<gui::ComboBox>("CBTYPE").currentValue(), "SY");
         EXPECT_TRUE(kept.control("PBSYM")->isEnabled());
         EXPECT_TRUE(kept.PBOK());
-        EXPECT_EQ(dataOf(*kept._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010001\r\n");
+        EXPECT_EQ(editorData(*kept._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010001\r\n");
     }
     OXSUBTYPEDIALOG gone(explorer, false, types->SEEKOB("0102"));
     EXPECT_EQ(gone.get<gui::ComboBox>("CBTYPE").currentValue(), "NO");
     EXPECT_TRUE(gone.PBOK());
-    EXPECT_EQ(dataOf(*gone._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|NO\r\n");
+    EXPECT_EQ(editorData(*gone._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|NO\r\n");
     installDocManager(nullptr);
 }
 
@@ -661,7 +661,7 @@ TEST_F(ItemEditorTest, CircuitWritesItsSetNameOnceAndLast) {
     EXPECT_EQ(e.fieldText("SLEMACRO"), "F($N2)");
     e.savePng(pngDir() + "/OXCIRCUITDIALOG.png");
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(dataOf(*e._XOOB), "3001|CIRCUIT_NO\r\n3002|F1\r\n3003|VOLTAGE\r\n3004|400\r\n3005|MOUNTING\r\n3006|\r\n"
+    EXPECT_EQ(editorData(*e._XOOB), "3001|CIRCUIT_NO\r\n3002|F1\r\n3003|VOLTAGE\r\n3004|400\r\n3005|MOUNTING\r\n3006|\r\n"
                                 "3007|INT_UDASET\r\n3008|MVLT_CIRCUIT\r\n");
 }
 
@@ -672,7 +672,7 @@ TEST_F(ItemEditorTest, CircuitWithoutItsSetKeepsTheDataText) {
     OXCIRCUITDIALOG e(explorer, false, circuits_->SEEKOB("0101"));
     EXPECT_FALSE(e.control("LVATTS")->isEnabled());
     EXPECT_TRUE(e.PBOK());
-    EXPECT_EQ(dataOf(*e._XOOB), kCircuitData);
+    EXPECT_EQ(editorData(*e._XOOB), kCircuitData);
 }
 
 // ---- macro buttons and screenshots -------------------------------------------------------------
@@ -738,7 +738,7 @@ TEST_F(ItemEditorTest, InsertMacroAndChooseSymbolThroughTheLaterDialogs) {
     app::unregisterLaterDialog("OXSLPICKDIALOG");
     EXPECT_EQ(s._XCSYMBOLOZ, "00201010002");
     EXPECT_TRUE(s.PBOK());
-    EXPECT_EQ(dataOf(*s._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010002\r\n");
+    EXPECT_EQ(editorData(*s._XOOB), "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|SY;00201010002\r\n");
 }
 
 }  // namespace
