@@ -24,15 +24,15 @@ namespace tamo::harness {
 namespace {
 
 // The installation's master data for the attribute lists the editor reads.
-struct InstallationLinks : objects::DocManLinks {
+struct SubTypeEditorLinks : objects::DocManLinks {
     std::string master;
     std::string masterDataDirectory() override { return master; }
 };
 
 // The type tree's explorer as far as the editor needs it.
-class TypeTreeExplorer : public objects::ITEMEXPLORER {
+class SubTypeTreeExplorer : public objects::ITEMEXPLORER {
 public:
-    explicit TypeTreeExplorer(classification::OYOBS& tree) : tree_(tree) {}
+    explicit SubTypeTreeExplorer(classification::OYOBS& tree) : tree_(tree) {}
     classification::OYOBS& OOBS() override { return tree_; }
     QWidget* explorerWindow() const override { return nullptr; }
     bool REGISTERDIALOGBYCLASS(int, const std::string&, bool) override { return false; }
@@ -52,14 +52,14 @@ TEST(ItemEditors, AnEditedSubTypeReachesTheInsertionDataOfTheRunningProgram) {
     const std::string master = p.layout().data() + "/METADATA";
     {
         gui::ensureApplication();
-        InstallationLinks links;
+        SubTypeEditorLinks links;
         links.master = master;
         objects::setDocManLinks(&links);
         objects::installItemEditors();
         classification::OYOSYSTEMS systems(master + "/OXSL.INI");
         classification::OYOBS types(master + "/OXSLGR.DBF", systems.GETOSYSTEMBYINDEX(3), false, true);
         types._XLMACROASDATA = true;
-        TypeTreeExplorer explorer(types);
+        SubTypeTreeExplorer explorer(types);
         objects::REGISTERSUBTYPEDIALOGS(explorer);
         const auto chosen = types.SEEKOB("001001");
         ASSERT_TRUE(chosen);
