@@ -5,9 +5,11 @@
 #include <any>
 #include <map>
 
+#include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "classification/macros.h"
 #include "common/error.h"
@@ -439,6 +441,11 @@ bool REGISTERSETTINGSBMUDADIALOGS(ITEMEXPLORER& explorer, bool usConventions) {
     if (!usConventions) return false;
     REGISTERBMUDADIALOGS(explorer);
     return true;
+}
+
+bool REGISTERSETTINGSBMUDADIALOGS(ITEMEXPLORER& explorer) {
+    const app::OYSETUP* settings = app::appObject();
+    return REGISTERSETTINGSBMUDADIALOGS(explorer, settings && settings->_XLUS);
 }
 
 void REGISTERSUBTYPEDIALOGS(ITEMEXPLORER& explorer) {

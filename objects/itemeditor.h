@@ -156,6 +156,8 @@ void installItemEditors();
 void REGISTERBMUDADIALOGS(ITEMEXPLORER& explorer);
 // The structure button of the drawing settings: the same, with the US conventions only.
 bool REGISTERSETTINGSBMUDADIALOGS(ITEMEXPLORER& explorer, bool usConventions);
+// The same with the running program's US-convention setting.
+bool REGISTERSETTINGSBMUDADIALOGS(ITEMEXPLORER& explorer);
 // The type tab, the symbol chooser and the symbol manager: the sub-type editors for level 2.
 void REGISTERSUBTYPEDIALOGS(ITEMEXPLORER& explorer);
 

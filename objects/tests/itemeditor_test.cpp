@@ -241,7 +241,9 @@ TEST_F(ItemEditorTest, ClientsRegisterTheEditorsTheExplorerThenOpens) {
     EditorFakeExplorer settings(*building_);
     EXPECT_FALSE(REGISTERSETTINGSBMUDADIALOGS(settings, false));
     EXPECT_EQ(settings.CHECKDIALOG(room, false, false), "");
-    EXPECT_TRUE(REGISTERSETTINGSBMUDADIALOGS(settings, true));
+    EXPECT_FALSE(REGISTERSETTINGSBMUDADIALOGS(settings)) << "the program runs without the US conventions";
+    setup_->_XLUS = true;
+    EXPECT_TRUE(REGISTERSETTINGSBMUDADIALOGS(settings));
     EXPECT_EQ(settings.CHECKDIALOG(room, false, false), "OXBMUDADIALOG");
 
     auto types = tree(3, "OXSLGR.DBF", {{"00301", "Leuchten", "", "", ""}}, true);
