@@ -383,6 +383,21 @@ TEST_F(ItemEditorTest, RoomKeepsItsOutlineAndReplacesItsAttributeBlock) {
               "3005|Room_Height\r\n3006|2.50\r\n[END_UDA]\r\n");
 }
 
+TEST_F(ItemEditorTest, CancelHandsNothingOver) {
+    EditorFakeExplorer explorer(*building_);
+    REGISTERBMUDADIALOGS(explorer);
+    gui::test::onDialog("OXBMUDADIALOG", [&](gui::Dialog& d) {
+        auto& e = dynamic_cast<OXBMUDADIALOG&>(d);
+        e.field("SLEOZ").setText("9");
+        e.get<gui::Edit>("SLEVALUE").setText("x");
+        d.press("PBCANCEL");
+    });
+    EXPECT_EQ(explorer.edit(building_->SEEKOB("010101")), 2);
+    EXPECT_TRUE(building_->SEEKOB("010101"));
+    EXPECT_FALSE(building_->SEEKOB("010109"));
+    EXPECT_EQ(editorData(*building_->SEEKOB("010101")), kRoomData);
+}
+
 TEST_F(ItemEditorTest, WithoutTheRoomSetOkKeepsTheStoredValues) {
     writeFile("BM_UDA.INI", "[UDA]\r\nHowMany=0\r\n[UDA_SET]\r\nHowMany=0\r\n");
     profile::clearCache();
