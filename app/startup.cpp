@@ -53,6 +53,7 @@
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
+#include "objects/itemeditor.h"
 #include "objects/oxidocmanager.h"
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
@@ -315,6 +316,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The distribution manager ("Verteiler-Manager", 1P and 3P).
     boards::installDistributionManager();
+    // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
+    objects::installItemEditors();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -41,9 +41,13 @@ SUBTYPEBODY READBODYTEXT(std::string_view value, bool present) {
     }
     auto f = splitFields(value);
     body.type = f[0];
+    if (body.type != "CU" && body.type != "SY" && body.type != "CY" && body.type != "TU" && body.type != "LI")
+        body.type = "NO";
+    // A text with another number of fields than its type has keeps the
+    // values a new body starts with.
     if (body.type == "SY") {
-        body.symbolOz = f.size() > 1 ? f[1] : std::string();
-    } else if (body.type == "CU" || body.type == "CY" || body.type == "TU") {
+        if (f.size() == 2) body.symbolOz = f[1];
+    } else if ((body.type == "CU" || body.type == "CY" || body.type == "TU") && f.size() == 8) {
         body.x = bodyNumber(f, 1);
         body.y = bodyNumber(f, 2);
         body.z = bodyNumber(f, 3);
@@ -58,8 +62,9 @@ SUBTYPEBODY READBODYTEXT(std::string_view value, bool present) {
 std::string BODYTEXT(const SUBTYPEBODY& b) {
     if (b.type == "SY") return "SY;" + b.symbolOz;
     if (b.type == "CU" || b.type == "CY" || b.type == "TU") {
-        const double y = b.type == "CU" ? b.y : 0.0;
-        return b.type + ";" + threeDecimals(b.x) + ";" + threeDecimals(y) + ";" + threeDecimals(b.z) + ";" +
+        // A cylinder or tube has no second size: its place holds a plain 0.
+        const std::string y = b.type == "CU" ? threeDecimals(b.y) : std::string("0");
+        return b.type + ";" + threeDecimals(b.x) + ";" + y + ";" + threeDecimals(b.z) + ";" +
                std::to_string(b.area) + ";" + threeDecimals(b.insX) + ";" + threeDecimals(b.insY) + ";" +
                (b.fromSymbol ? "1" : "0");
     }

@@ -35,6 +35,7 @@
 #include "classification/obsviews.h"
 #include "classification/tests/views_fixture.h"
 #include "objects/docmanlinks.h"
+#include "objects/itemeditor.h"
 #include "platform/gui/testdriver.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -646,4 +647,12 @@ TEST_F(StartupTest, CableEngineGetsTheRacewayPromptTexts) {
     EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(7), "Kabelrinne");
     EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_200_100"), "Reduzierung");
     common::setRwPromptMaker(nullptr);
+}
+
+// Once the program runs, the explorer finds the attribute-aware item editors by class name.
+TEST_F(StartupTest, ItemEditorClassesAreInstalled) {
+    startUs();
+    for (const char* cls : {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG",
+                            "OXSUBTYPENEWDIALOG"})
+        EXPECT_TRUE(objects::itemEditorRegistered(cls)) << cls;
 }

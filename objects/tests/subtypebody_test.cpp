@@ -55,7 +55,7 @@ TEST(SubTypeBody, MissingAndEmptyPairsAndOtherTypes) {
     cyl.y = 3;  // not part of a cylinder
     cyl.z = 1;
     cyl.fromSymbol = true;
-    EXPECT_EQ(BODYTEXT(cyl), "CY;0.500;0.000;1.000;0;0.000;0.000;1");
+    EXPECT_EQ(BODYTEXT(cyl), "CY;0.500;0;1.000;0;0.000;0.000;1");
 }
 
 TEST(SubTypeBody, DataTextEndsWithSetAndBody) {
@@ -66,6 +66,31 @@ TEST(SubTypeBody, DataTextEndsWithSetAndBody) {
     // No set chosen: only the two closing pairs.
     EXPECT_EQ(SUBTYPEDATATEXT({}, "", READBODYTEXT("", false)),
               "3001|INT_UDASET\r\n3002|\r\n3003|INT_VIS\r\n3004|LI\r\n");
+}
+
+}  // namespace
+}  // namespace tamo::objects
+
+namespace tamo::objects {
+namespace {
+
+TEST(SubTypeBody, FieldCountsAndUnknownTypes) {
+    struct Case {
+        const char* text;
+        const char* type;
+        double x;
+        const char* symbol;
+    };
+    for (const Case& c : {Case{"CU;1.000;2.000;3.000;1;0;0;0", "CU", 1.0, ""}, Case{"CU;1.000;2.000;3.000", "CU", 0.0, ""},
+                          Case{"TU;1;0;2;3;0;0;0;9", "TU", 0.0, ""}, Case{"SY;0010203", "SY", 0.0, "0010203"},
+                          Case{"SY;0010203;x", "SY", 0.0, ""}, Case{"RE;1;1;1;1;0;0;0", "NO", 0.0, ""},
+                          Case{"LI", "LI", 0.0, ""}}) {
+        SCOPED_TRACE(c.text);
+        const auto body = READBODYTEXT(c.text, true);
+        EXPECT_EQ(body.type, c.type);
+        EXPECT_DOUBLE_EQ(body.x, c.x);
+        EXPECT_EQ(body.symbolOz, c.symbol);
+    }
 }
 
 }  // namespace

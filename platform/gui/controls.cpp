@@ -103,6 +103,7 @@ public:
             k.ctrl = ke->modifiers() & Qt::ControlModifier;
             k.shift = ke->modifiers() & Qt::ShiftModifier;
             k.alt = ke->modifiers() & Qt::AltModifier;
+            k.autoRepeat = ke->isAutoRepeat();
             std::function<void()> after;
             if (ev->type() == QEvent::KeyRelease) {
                 k.type = KeyEvent::KeyUp;
@@ -282,7 +283,8 @@ void Control::sendKey(KeyEvent ev)
     int key = vkToQt(ev.key);
     QString text;
     if (ev.key == 13) text = QStringLiteral("\r");
-    QKeyEvent ke(ev.type == KeyEvent::KeyUp ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text);
+    QKeyEvent ke(ev.type == KeyEvent::KeyUp ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text,
+                 ev.autoRepeat);
     QCoreApplication::sendEvent(t, &ke);
 }
 

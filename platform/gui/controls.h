@@ -60,6 +60,8 @@ struct KeyEvent {
     int key = 0;   // Windows virtual-key code (Return 13, Delete 46, PageUp 33 ...)
     int ch = 0;    // typed character (Ctrl+C = 3, Ctrl+V = 22, ',' = 44 ...) for Char
     bool ctrl = false, shift = false, alt = false;
+    // A key held down: the keyboard's repeats (a release among them included).
+    bool autoRepeat = false;
     std::function<void()> afterBase{};
 };
 using KeyFilter = std::function<bool(KeyEvent&)>;

@@ -1,0 +1,30 @@
+#pragma once
+// The chooser "Standard-Makro wählen": the standard designation macros of a
+// level that are allowed for one item. OK or a double click keeps the chosen
+// one in _XODEFMACRO and ends with 0; "Abbruch" ends with 2.
+#include <memory>
+
+#include "cadlink/oxbasedialog.h"
+
+namespace tamo::classification {
+class OYOB;
+class OYOBDEFMACRO;
+class OYOBDEFMACROS;
+}  // namespace tamo::classification
+
+namespace tamo::objects {
+
+class OBDEFMACRODIALOG : public cadlink::_OXBASEDIALOG {
+public:
+    OBDEFMACRODIALOG(QWidget* owner, const classification::OYOBDEFMACROS& macros, const classification::OYOB& item);
+
+    void PBOK();
+    void controlEvent(gui::Control& c, gui::Event ev) override;
+
+    std::shared_ptr<classification::OYOBDEFMACRO> _XODEFMACRO;
+
+private:
+    const classification::OYOBDEFMACROS& macros_;
+};
+
+}  // namespace tamo::objects
