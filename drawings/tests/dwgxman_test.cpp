@@ -815,8 +815,9 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
             auto& dlg = static_cast<DWGXMANINDEXDIALOG&>(d);
             EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
             EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "Erstellt");
-            EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
-            d.get<gui::Edit>("CHKDATE").setText("");
+            EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(), (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
+            EXPECT_TRUE(d.get<gui::DatePicker>("CHKDATE").canBeEmptied());
+            d.get<gui::DatePicker>("CHKDATE").setDate(std::nullopt);
             d.get<gui::Edit>("SLEINDEX").setText("  ");
             d.press("PBOK");
             EXPECT_EQ(errLine(d), "Kein Index angegeben.");
@@ -845,6 +846,19 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
         EXPECT_TRUE(first._XLCURRENT);
         EXPECT_TRUE(first._XDCHKDATE.isEmpty());
         EXPECT_EQ(first._XCLINK, (proj_ / "REV1.dwg").string());
+
+        // Edited again: the empty check date shows empty and stays empty through OK.
+        gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+            EXPECT_TRUE(d.get<gui::DatePicker>("CHKDATE").isEmpty());
+            EXPECT_FALSE(d.get<gui::DatePicker>("DRAWNDATE").isEmpty());
+            d.press("PBOK");
+        });
+        for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+        indexList(w).setCurrentItemNo(1);
+        w.PBINDEXEDIT();
+        ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+        EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XDCHKDATE.isEmpty());
+        EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XDDRAWNDATE, Date::today());
     }
     gui::test::reset();
     for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
@@ -918,7 +932,7 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
         EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "B");
         EXPECT_EQ(d.get<gui::Edit>("SLESTATUS").text(), "Frei");
         EXPECT_EQ(d.get<gui::Edit>("SLEBY").text(), "MK");
-        EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
+        EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(), (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
         EXPECT_EQ(d.get<gui::ComboBox>("CBINOUT").caption(), "Eingang");
         auto& tv = d.get<gui::TreeView>("TVPARTNER");
         EXPECT_EQ(tv.text(tv.selectedItem()), "<ohne>");
