@@ -520,6 +520,8 @@ struct Workbook::Impl {
 
 Workbook::Workbook() : d(std::make_unique<Impl>()) {}
 Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 
 bool Workbook::load(const std::string& path) {
     Package pkg;

@@ -57,6 +57,8 @@ public:
     ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(Workbook&&) noexcept;
 
     // Opens a workbook file; false with error() when it is no readable workbook.
     bool load(const std::string& path);
