@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/mbox.h"
+#include "app/translator.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
@@ -63,10 +64,11 @@ OXXL::OXXL(const std::string& templatePath, const std::string& targetPath, const
     std::error_code ec;
     std::filesystem::remove(targetPath, ec);
     if (!wb_->load(templatePath)) {
+        // Two lines, each its own term.
         app::MBOX(app::OYPARENTWINDOW(),
-                  "Excel-Export wurde durch den Anwender abgebrochen\r\noder die Datei ist bereits geöffnet "
-                  "(abweichender Pfadname).",
-                  "Info", gui::MB_OK | gui::MB_ICONINFORMATION);
+                  app::_T("Excel-Export wurde durch den Anwender abgebrochen", "MBOX") + "\r\n" +
+                      app::_T("oder die Datei ist bereits geöffnet (abweichender Pfadname).", "MBOX"),
+                  app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
         _XSIRC = -1;
         return;
     }
