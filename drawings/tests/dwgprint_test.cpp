@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
@@ -67,7 +71,30 @@ OXDWGINOUTPTR inOutEntry(const std::string& index, int day, bool out, const std:
     return e;
 }
 
-class DwgPrintout : public lang_test::LangEnv {
+// A drawing file whose preview block holds the picture as PNG.
+void writeDrawingWithPicture(const sfs::path& path, const QImage& img) {
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    std::string file = "AC1018";
+    file.resize(0x40, '\0');
+    const std::uint32_t at = 0x40, start = at + 21 + 9;
+    auto put32 = [&](std::size_t pos, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) file[pos + k] = static_cast<char>(v >> (8 * k));
+    };
+    put32(0x0D, at);
+    file.append(20, '\0');
+    file.push_back(1);
+    file.push_back(6);
+    file.append(8, '\0');
+    put32(at + 22, start);
+    put32(at + 26, static_cast<std::uint32_t>(png.size()));
+    file.append(png.constData(), png.size());
+    lang_test::writeAll(path, file);
+}
+
+class DwgFullWindow : public lang_test::LangEnv {
 protected:
     void SetUp() override {
         LangEnv::SetUp();
@@ -204,13 +231,13 @@ protected:
 
 }  // namespace
 
-TEST_F(DwgPrintout, LatestIndexEntryPerDrawingSortedByNumber) {
+TEST_F(DwgFullWindow, LatestIndexEntryPerDrawingSortedByNumber) {
     setProjectDescription("Neubau Halle 3");
     addDrawings({
-        {{"IN", 1, "00101", "EG", "Erdgeschoss", "Z-002", "K-9"},
+        {{"IN", 1, "01", "EG", "Erdgeschoss", "Z-002", "K-9"},
          {indexEntry("A", 1, "erstellt"), indexEntry("B", 2), indexEntry("C", 3, "Türen", "", "PR")}},
-        {{"IN", 2, "00102", "OG", "Obergeschoss", "Z-001"}, {indexEntry("0", 4, " erstellt ")}},
-        {{"IN", 3, "00101", "KG", "", "Z-003"}},
+        {{"IN", 2, "02", "OG", "Obergeschoss", "Z-001"}, {indexEntry("0", 4, " erstellt ")}},
+        {{"IN", 3, "01", "KG", "", "Z-003"}},
     });
     DWGXMANDIALOG w(nullptr, false, false);
     ASSERT_TRUE(w.get<gui::Button>("PBPRINT").isVisible());
@@ -254,12 +281,12 @@ TEST_F(DwgPrintout, LatestIndexEntryPerDrawingSortedByNumber) {
     EXPECT_TRUE(wb.columnWidth("C"));
 }
 
-TEST_F(DwgPrintout, AllIndexEntriesGiveEachDrawingItsRows) {
+TEST_F(DwgFullWindow, AllIndexEntriesGiveEachDrawingItsRows) {
     addDrawings({
-        {{"IN", 1, "00101", "D0", "Null", "Z-1"}},
-        {{"IN", 2, "00101", "D1", "Eins", "Z-2"}, {indexEntry("A", 1)}},
-        {{"IN", 3, "00101", "D2", "Zwei", "Z-3"}, {indexEntry("A", 1), indexEntry("B", 2)}},
-        {{"IN", 4, "00101", "D3", "Drei", "Z-4"}, {indexEntry("A", 1), indexEntry("B", 2), indexEntry("C", 3)}},
+        {{"IN", 1, "01", "D0", "Null", "Z-1"}},
+        {{"IN", 2, "01", "D1", "Eins", "Z-2"}, {indexEntry("A", 1)}},
+        {{"IN", 3, "01", "D2", "Zwei", "Z-3"}, {indexEntry("A", 1), indexEntry("B", 2)}},
+        {{"IN", 4, "01", "D3", "Drei", "Z-4"}, {indexEntry("A", 1), indexEntry("B", 2), indexEntry("C", 3)}},
     });
     DWGXMANDIALOG w(nullptr, false, false);
     print(w, "Zeichnungsliste mit Historie");
@@ -276,10 +303,10 @@ TEST_F(DwgPrintout, AllIndexEntriesGiveEachDrawingItsRows) {
     EXPECT_EQ(wb.cellText("C14"), "");   // drawing data only in its first row
 }
 
-TEST_F(DwgPrintout, InOutHistoryWithDirectionAndPartner) {
+TEST_F(DwgFullWindow, InOutHistoryWithDirectionAndPartner) {
     addDrawings({
-        {{"IN", 1, "00101", "D0", "Null", "Z-1"}},
-        {{"IN", 2, "00101", "D2", "Zwei", "Z-2"},
+        {{"IN", 1, "01", "D0", "Null", "Z-1"}},
+        {{"IN", 2, "01", "D2", "Zwei", "Z-2"},
          {indexEntry("A", 1)},
          {inOutEntry("A", 1, true, "01"), inOutEntry("B", 2, false, "0")}},
     });
@@ -299,12 +326,12 @@ TEST_F(DwgPrintout, InOutHistoryWithDirectionAndPartner) {
     EXPECT_EQ(wb.cellText("P7"), "");   // no index columns in this form
 }
 
-TEST_F(DwgPrintout, SelectionMarksFilterPagesAndWindowSort) {
+TEST_F(DwgFullWindow, SelectionMarksFilterPagesAndWindowSort) {
     addDrawings({
-        {{"IN", 2, "00101", "B-NAME", "Keller", "Z-1"}, {}, {}, true},
-        {{"IN", 1, "00102", "C-NAME", "Dach", "Z-2"}, {}, {}, false},
-        {{"1P", 1, "00101", "A-NAME", "Schema", "Z-3"}, {}, {}, true, 2},
-        {{"IN", 3, "00101", "D-NAME", "Keller Ost", "Z-4"}, {}, {}, true},
+        {{"IN", 2, "01", "B-NAME", "Keller", "Z-1"}, {}, {}, true},
+        {{"IN", 1, "02", "C-NAME", "Dach", "Z-2"}, {}, {}, false},
+        {{"1P", 1, "01", "A-NAME", "Schema", "Z-3"}, {}, {}, true, 2},
+        {{"IN", 3, "01", "D-NAME", "Keller Ost", "Z-4"}, {}, {}, true},
     });
     DWGXMANDIALOG w(nullptr, false, false);
     w.ODWGMAN()->_XL1PPAGE1ONLY = true;
@@ -334,9 +361,9 @@ TEST_F(DwgPrintout, SelectionMarksFilterPagesAndWindowSort) {
     EXPECT_EQ(columnA(output("Zeichnungsliste.xlsx")), (std::vector<std::string>{"Z-1", "Z-4"}));
 }
 
-TEST_F(DwgPrintout, NoMarkedDrawingLeavesOnlyTheTemplate) {
+TEST_F(DwgFullWindow, NoMarkedDrawingLeavesOnlyTheTemplate) {
     setProjectDescription("Projekt & Partner");
-    addDrawings({{{"IN", 1, "00101", "A", "Keller", "Z-1"}}});
+    addDrawings({{{"IN", 1, "01", "A", "Keller", "Z-1"}}});
     DWGXMANDIALOG w(nullptr, false, false);
     print(w, "Ein-/Ausgang", [](gui::Dialog& d) {
         d.get<gui::Button>("RBMARKED").press();
@@ -348,8 +375,8 @@ TEST_F(DwgPrintout, NoMarkedDrawingLeavesOnlyTheTemplate) {
     EXPECT_EQ(wb.header(), "&LProjekt && Partner&R" + dtoc(Date::fromYmd(2026, 12, 24)));
 }
 
-TEST_F(DwgPrintout, OutputsOfferedAndMissingTemplateOrListHandled) {
-    addDrawings({{{"IN", 1, "00101", "A", "Keller", "Z-1"}}});
+TEST_F(DwgFullWindow, OutputsOfferedAndMissingTemplateOrListHandled) {
+    addDrawings({{{"IN", 1, "01", "A", "Keller", "Z-1"}}});
     DWGXMANDIALOG w(nullptr, false, false);
     {
         DWGXMANPRINTDIALOG dlg(w);
@@ -391,7 +418,7 @@ TEST_F(DwgPrintout, OutputsOfferedAndMissingTemplateOrListHandled) {
     EXPECT_TRUE(dlg.isEnded());
 }
 
-TEST_F(DwgPrintout, PrintOptionsStoreThePrinterAndLanguage) {
+TEST_F(DwgFullWindow, PrintOptionsStoreThePrinterAndLanguage) {
     DWGXMANDIALOG w(nullptr, false, false);
     app::OYINIFILE(setup->CINIFILE()).SETSTRINGVALUE("XLSPRINT", "Name", "Alt auf LPT2:");
     results::setPrinterSetupStep([](QWidget*, const results::PrinterChoice&) {
@@ -449,4 +476,71 @@ TEST_F(DwgPrintout, PrintOptionsStoreThePrinterAndLanguage) {
         dlg.PBOPTIONS();
     }
     EXPECT_EQ(app::OYINIFILE(setup->CINIFILE()).GETINTVALUE("XLSPRINT", "ENGLISH"), 1);
+}
+
+TEST_F(DwgFullWindow, HistoryPagesPreviewTheLinkedDrawing) {
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    writeDrawingWithPicture(proj_ / "PIC.DWG", red);
+    std::string plain = "AC1018";
+    plain.resize(0x20, '\0');
+    lang_test::writeAll(proj_ / "PLAIN.DWG", plain);
+    lang_test::writeAll(proj_ / "TEXT.DWG", "only text");
+    auto linked = [](OXDWGINDEXPTR e, const std::string& link) {
+        e->_XCLINK = link;
+        return e;
+    };
+    auto io = inOutEntry("A", 1, true, "0");
+    io->_XCLINK = (proj_ / "TEXT.DWG").string();
+    addDrawings({{{"IN", 1, "01", "D1", "Eins", "Z-1"},
+                  {linked(indexEntry("A", 1), (proj_ / "PIC.DWG").string()), indexEntry("B", 2),
+                   linked(indexEntry("C", 3), (proj_ / "PLAIN.DWG").string())},
+                  {io}}});
+    // The in/out page shows its newest entry at once: its foreign file is said so.
+    for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+    DWGXMANDIALOG w(nullptr, false, false);
+    ASSERT_TRUE(w.get<gui::TreeView>("TVSTRUCT").selectItem("01"));
+    w.TREEVIEWSELECTIONCHANGED();
+    auto& lv = w.get<gui::ListView>("LVDWGS");
+    lv.setCurrentItemNo(1);
+    w.DISPATCHLVS("LVDWGS");
+    ASSERT_TRUE(w.currentDrawing());
+    const std::size_t boxes = gui::test::shownBoxes().size();
+    ASSERT_GE(boxes, 1u);
+    EXPECT_EQ(gui::test::shownBoxes().back().text, "Keine Voransicht möglich. DWG-Datei ggf. wiederherstellen.");
+    auto& index = w.indexPage()->get<gui::ListView>("LVINDEX");
+    auto* shown = static_cast<QLabel*>(w.indexPage()->get<gui::BitmapControl>("INDEXPREVIEW").widget());
+    auto select = [&](const std::string& entry) {
+        for (int i = 1; i <= index.itemCount(); ++i)
+            if (index.itemRef(i)->text("INDEX_INDEX") == entry) index.setCurrentItemNo(i);
+        w.MODEINDEXCONTROLS();
+    };
+    auto cad = [&] { return w.indexPage()->get<gui::Button>("PBINDEXCAD").isEnabled(); };
+    select("A");
+    EXPECT_TRUE(w.INDEXPREVIEW());
+    ASSERT_FALSE(shown->pixmap().isNull());
+    const QImage pic = shown->pixmap().toImage();
+    EXPECT_EQ(pic.pixelColor(pic.width() / 2, pic.height() / 2), QColor(Qt::red));
+    EXPECT_TRUE(cad());
+    w.get<gui::TabControl>("TABINPUT").selectPage("INDEX");
+    w.savePng(printPngDir() + "/DWGXMANDIALOG-indexpreview.png");
+    // No link: the preview is emptied, "> CAD" off.
+    select("B");
+    EXPECT_TRUE(shown->pixmap().isNull());
+    EXPECT_FALSE(cad());
+    // A drawing without a stored picture: an empty frame, still openable.
+    select("C");
+    EXPECT_FALSE(shown->pixmap().isNull());
+    EXPECT_TRUE(cad());
+    // Nothing selected: empty again.
+    index.deselectAll();
+    w.MODEINDEXCONTROLS();
+    EXPECT_TRUE(shown->pixmap().isNull());
+    EXPECT_EQ(gui::test::shownBoxes().size(), boxes);
+    // A file the preview cannot read says so each time; "> CAD" stays off.
+    auto& inout = w.inoutPage()->get<gui::ListView>("LVINOUT");
+    inout.setCurrentItemNo(1);
+    w.MODEINOUTCONTROLS();
+    ASSERT_EQ(gui::test::shownBoxes().size(), boxes + 1);
+    EXPECT_FALSE(w.inoutPage()->get<gui::Button>("PBINOUTCAD").isEnabled());
 }
