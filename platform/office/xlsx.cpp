@@ -325,6 +325,13 @@ struct Workbook::Impl {
 
     // The row element, made in row order when asked.
     static pugi::xml_node rowNode(pugi::xml_node sd, long row, bool create) {
+        // Outputs are written top down: most rows go after the last one.
+        pugi::xml_node last = sd.last_child();
+        if (create && last && std::string(last.name()) == "row" && last.attribute("r").as_llong() < row) {
+            pugi::xml_node r = sd.append_child("row");
+            r.append_attribute("r").set_value(static_cast<long long>(row));
+            return r;
+        }
         pugi::xml_node before;
         for (auto r : sd.children("row")) {
             const long n = r.attribute("r").as_llong();
@@ -341,6 +348,15 @@ struct Workbook::Impl {
     }
 
     static pugi::xml_node cellNode(pugi::xml_node rowNode, int column, long row, bool create) {
+        pugi::xml_node last = rowNode.last_child();
+        int lastCol = 0;
+        long lastRow = 0;
+        if (create && last && std::string(last.name()) == "c" &&
+            splitCellRef(last.attribute("r").value(), lastCol, lastRow) && lastCol < column) {
+            pugi::xml_node c = rowNode.append_child("c");
+            c.append_attribute("r").set_value((columnLetters(column) + std::to_string(row)).c_str());
+            return c;
+        }
         pugi::xml_node before;
         for (auto c : rowNode.children("c")) {
             int col = 0;
@@ -645,6 +661,7 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
     pugi::xml_node sd = d->sheetData(ws, true);
     pugi::xml_node r = Impl::rowNode(sd, row, true);
     pugi::xml_node c = Impl::cellNode(r, col, row, true);
+    r.remove_attribute("spans");   // a hint of the template that may no longer hold
     const std::string text = xmlSafe(value);
     StyleChange ch;
     if (!format.numberFormat.empty()) ch.numberFormat = format.numberFormat;
