@@ -893,6 +893,10 @@ Package emptyWorkbook(const std::string& sheetName) {
                                    "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" "
                                    "Target=\"xl/workbook.xml\"/></Relationships>");
     pugi::xml_document wb;
+    pugi::xml_node decl = wb.append_child(pugi::node_declaration);
+    decl.append_attribute("version").set_value("1.0");
+    decl.append_attribute("encoding").set_value("UTF-8");
+    decl.append_attribute("standalone").set_value("yes");
     pugi::xml_node w = wb.append_child("workbook");
     w.append_attribute("xmlns").set_value((ns + "spreadsheetml/2006/main").c_str());
     w.append_attribute("xmlns:r").set_value(rel.c_str());
@@ -900,7 +904,7 @@ Package emptyWorkbook(const std::string& sheetName) {
     sheet.append_attribute("name").set_value(xmlSafe(sheetName).c_str());
     sheet.append_attribute("sheetId").set_value(1);
     sheet.append_attribute("r:id").set_value("rId1");
-    p.setPart("xl/workbook.xml", xml + serialize(wb));
+    p.setPart("xl/workbook.xml", serialize(wb));
     p.setPart("xl/_rels/workbook.xml.rels",
               xml + "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
                     "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"

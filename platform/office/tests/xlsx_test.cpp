@@ -101,6 +101,12 @@ TEST(OfficeWorkbook, CellsWrittenAndReadBack) {
     EXPECT_LT(sheet.find("r=\"A5\""), sheet.find("r=\"C5\""));
     EXPECT_NE(pkg.part("xl/workbook.xml")->find("fullCalcOnLoad=\"1\""), std::string::npos);
     EXPECT_EQ(pkg.names().front(), "[Content_Types].xml");
+    // Every part is one well-formed document with a single declaration.
+    for (const auto& name : pkg.names()) {
+        const std::string& part = *pkg.part(name);
+        EXPECT_EQ(part.rfind("<?xml", 0), 0u) << name;
+        EXPECT_EQ(part.find("<?xml", 1), std::string::npos) << name;
+    }
 }
 
 TEST(OfficeWorkbook, TemplateTextsFormatsAndHeadersKept) {
