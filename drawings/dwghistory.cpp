@@ -33,11 +33,15 @@ std::string editText(gui::Dialog& d, const char* name) { return d.get<gui::Edit>
 void setEdit(gui::Dialog& d, const char* name, const std::string& text) { d.get<gui::Edit>(name).setText(text); }
 // An empty date shows as an empty field and comes back empty.
 void setDate(gui::Dialog& d, const char* name, const Date& date) {
-    d.get<gui::Edit>(name).setText(date.isEmpty() ? std::string() : dtoc(date));
+    auto& p = d.get<gui::DatePicker>(name);
+    if (date.isEmpty())
+        p.setDate(std::nullopt);
+    else
+        p.setDate(gui::DateValue{date.year(), date.month(), date.day()});
 }
 Date dateOf(gui::Dialog& d, const char* name) {
-    const std::string t = trim(editText(d, name));
-    return t.empty() ? Date() : ctod(t);
+    const auto v = d.get<gui::DatePicker>(name).date();
+    return v ? Date::fromYmd(v->year, v->month, v->day) : Date();
 }
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QImage>
 
 #include "drawings/drawutil.h"
 #include "app/appvalues.h"
@@ -134,7 +135,7 @@ void DWGHISTORYPAGES::MODEINDEXCONTROLS() {
     enable(*index_, "PBINDEXNEW", shown);
     for (const char* b : {"PBINDEXEDIT", "PBINDEXDEL", "PBINDEXIN", "PBINDEXOUT", "PBINDEXCURRENT"})
         enable(*index_, b, one);
-    const bool preview = one && INDEXPREVIEW();
+    const bool preview = INDEXPREVIEW() && one;
     enable(*index_, "PBINDEXCAD", preview && hooks_.openLink);
 }
 
@@ -145,21 +146,42 @@ void DWGHISTORYPAGES::MODEINOUTCONTROLS() {
     enable(*inout_, "LVINOUT", shown);
     enable(*inout_, "PBINOUTNEW", shown);
     for (const char* b : {"PBINOUTEDIT", "PBINOUTDEL"}) enable(*inout_, b, one);
-    const bool preview = one && INOUTPREVIEW();
+    const bool preview = INOUTPREVIEW() && one;
     enable(*inout_, "PBINOUTCAD", preview && hooks_.openLink);
 }
 
 namespace {
 
-// The preview of an entry's linked drawing; TRUE when it could be shown.
-bool previewLink(const gui::Dialog& owner, const std::string& link) {
-    if (common::trimSpaces(link).empty()) return false;
+// The preview of an entry's linked drawing; TRUE when it could be shown. An
+// empty link empties the preview; a file the preview cannot read is said so
+// and leaves the preview as it was.
+bool previewLink(const gui::Dialog& owner, gui::Dialog* page, const char* control, const std::string& link) {
+    gui::BitmapControl* pv = page ? dynamic_cast<gui::BitmapControl*>(page->control(control)) : nullptr;
+    const std::string file = common::trimSpaces(link);
+    if (file.empty()) {
+        if (pv) pv->setImage(QImage());
+        return false;
+    }
     setPreviewFailed(false);
-    const PreviewState st = readDrawingPreview(common::trimSpaces(link));
+    std::vector<unsigned char> png;
+    const PreviewState st = readDrawingPreview(file, &png);
     if (st == PreviewState::Failed || previewFailed()) {
         app::MBOX(handle(owner), "Keine Voransicht möglich. DWG-Datei ggf. wiederherstellen.", "Warnung", kWarn);
         setPreviewFailed(false);
         return false;
+    }
+    if (pv) {
+        const gui::Rect r = pv->geometry();
+        QImage img;
+        if (st == PreviewState::Image) img.loadFromData(png.data(), static_cast<int>(png.size()));
+        if (img.isNull() && r.w > 1 && r.h > 1) {
+            // A readable drawing without a stored picture shows an empty frame.
+            img = QImage(r.w, r.h, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, 0, 0), img.setPixel(x, img.height() - 1, 0);
+            for (int y = 0; y < img.height(); ++y) img.setPixel(0, y, 0), img.setPixel(img.width() - 1, y, 0);
+        }
+        pv->setImage(img.isNull() || r.w <= 0 || r.h <= 0 ? img : img.scaled(r.w, r.h, Qt::KeepAspectRatio));
     }
     return true;
 }
@@ -168,12 +190,12 @@ bool previewLink(const gui::Dialog& owner, const std::string& link) {
 
 bool DWGHISTORYPAGES::INDEXPREVIEW() {
     const auto e = selectedIndex();
-    return e && previewLink(owner_, e->_XCLINK);
+    return previewLink(owner_, index_.get(), "INDEXPREVIEW", e ? e->_XCLINK : std::string());
 }
 
 bool DWGHISTORYPAGES::INOUTPREVIEW() {
     const auto e = selectedInOut();
-    return e && previewLink(owner_, e->_XCLINK);
+    return previewLink(owner_, inout_.get(), "INOUTPREVIEW", e ? e->_XCLINK : std::string());
 }
 
 void DWGHISTORYPAGES::PBINDEXNEW() {

@@ -31,7 +31,10 @@
 #include "drawings/drawutil.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwghistory.h"
+#include "drawings/dwgprint.h"
 #include "drawings/dwgsetindex.h"
+#include "app/datalang.h"
+#include "results/oxreports.h"
 #include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -776,7 +779,20 @@ void DWGXMANDIALOG::PBCV41() {
     DISPLAYDWGS();
 }
 
-void DWGXMANDIALOG::PBPRINT() { app::NOTIMPLEMENTED(handle(*this)); }
+void DWGXMANDIALOG::PBPRINT() {
+    DWGXMANPRINTDIALOG dlg(*this);
+    dlg.SHOW();
+}
+
+results::OXREPORTS& DWGXMANDIALOG::OREPORTS() {
+    if (!reports_) {
+        std::string dataPath;
+        if (app::OYDEFAULTS* d = defaultsStore())
+            if (auto* m = dynamic_cast<app::OYLANGMANAGER*>(d->_XOLANGMAN.get())) dataPath = m->CDATAPATH();
+        reports_ = std::make_unique<results::OXREPORTS>(fs::join(masterDir(), dataPath + "OXREPS.DBF").string());
+    }
+    return *reports_;
+}
 void DWGXMANDIALOG::PBCLOSE() { ENDDIALOG(2); }
 
 // "Import ...": copies a CAD file with its companions into the project under

@@ -14,6 +14,10 @@
 #include "drawings/dwgman.h"
 #include "drawings/oxdwgs.h"
 
+namespace tamo::results {
+class OXREPORTS;
+}
+
 namespace tamo::app {
 class OXLV;
 class OYTREEVIEW;
@@ -83,6 +87,9 @@ public:
     const std::string& currentGroup() const { return group_; }
     cadlink::_OXBASEDIALOG* basePage() const { return base_.get(); }
     const std::vector<OXDWGPTR>& clipboard() const { return clipboard_; }
+    // The report definitions of the outputs in the data-language folder,
+    // read on first use and kept.
+    results::OXREPORTS& OREPORTS();
 
     void SETCURRENTGROUP();
     void DISPLAYDWGS(int selector = 0, bool byIndex = false);
@@ -168,6 +175,7 @@ private:
     std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
     std::vector<OXDWGPTR> plotList_;
     std::string sortCol_ = "DWGS_DWGNR";
+    std::unique_ptr<results::OXREPORTS> reports_;
 };
 
 // ---- the drawing picker of the drawing manager

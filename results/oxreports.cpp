@@ -6,6 +6,7 @@
 #include "app/translator.h"
 #include "common/strings.h"
 #include "data/oopendbf.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::results {
 
@@ -97,6 +98,17 @@ OXREPORTPTR OXREPORTS::byId(long id) const {
     for (const auto& r : reports)
         if (r->_XIRID == id) return r;
     return nullptr;
+}
+
+void OXREPORTS::REPS2LISTBOX(long group, long type, gui::ComboBox& list) const {
+    list.clear();
+    for (const auto& r : ofGroup(group, type)) list.addItem(r->_XCRDESCR, std::to_string(r->_XIRID));
+    if (list.itemCount() > 0) list.setCurrentItemNo(1);
+}
+
+OXREPORTPTR OXREPORTS::fromListValue(const std::string& value) const {
+    if (value.empty()) return nullptr;
+    return byId(std::strtol(value.c_str(), nullptr, 10));
 }
 
 const std::vector<ReportField>& reportTableLayout() {

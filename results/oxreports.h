@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace tamo::gui {
+class ComboBox;
+}
+
 namespace tamo::results {
 
 class OYREPORT {
@@ -44,6 +48,12 @@ public:
     // The definitions of a group whose type list holds the type, in table order.
     std::vector<OXREPORTPTR> ofGroup(long group, long type) const;
     OXREPORTPTR byId(long id) const;
+    // Empties the list and adds the description of every definition of the
+    // group whose type list holds the type, in table order, each with its
+    // report id as value; the first is selected.
+    void REPS2LISTBOX(long group, long type, gui::ComboBox& list) const;
+    // The definition a list item of REPS2LISTBOX stands for.
+    OXREPORTPTR fromListValue(const std::string& value) const;
 };
 
 // Table layout of OXREPS.DBF (also used by the master-data tool).

@@ -783,6 +783,56 @@ TEST_F(DgnRegService, SetsUpANewFolderAndRegistersTheFile) {
     EXPECT_EQ(rows, (std::vector<std::string>{"IN-0001=PLAN.DGN"}));
     EXPECT_EQ(shell_.logins, (std::vector<std::string>{"CAD=" + folder.string()}));
 }
+
+class SetIndexService : public DwgManService {
+protected:
+    void SetUp() override {
+        DwgManService::SetUp();
+        addRows({{"IN", 2, "01", "", "Erdgeschoss"}, {"IN", 3, "0102", "", "Obergeschoss", "Z-3"}});
+        installSetIndexDialog();
+    }
+    void TearDown() override {
+        cadlink::unregisterDialogClass("DWGXMANSETINDEXDIALOG");
+        DwgManService::TearDown();
+    }
+    std::pair<std::string, std::vector<std::string>> serve746(const std::string& file) {
+        cadlink::OXCDPUTPARAMETERS("", {file});
+        const std::size_t from = sim_->windowRecord().size();
+        ole_->IPCDISPATCH(746);
+        automation::processEventsUntil(
+            [&] {
+                const auto& r = sim_->windowRecord();
+                return std::find(r.begin() + static_cast<long>(from), r.end(), "Raise") != r.end();
+            },
+            5000);
+        std::pair<std::string, std::vector<std::string>> out;
+        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        return out;
+    }
+};
+
+TEST_F(SetIndexService, OpensTheNamedDrawingAndRewritesItsTitleBlockFile) {
+    // A file that is not in the drawing list: answered unseen.
+    EXPECT_EQ(serve746("IN-0009.DWG").first, "CANCEL");
+    EXPECT_TRUE(gui::test::shownDialogs().empty());
+    lang_test::writeAll(sfs::path(setup->CTEMP()) / "ZV.CAD", "old");
+    std::string shown;
+    gui::test::onDialog("DWGXMANSETINDEXDIALOG", [&](gui::Dialog& d) {
+        auto& dlg = static_cast<DWGXMANSETINDEXDIALOG&>(d);
+        ASSERT_TRUE(dlg._XODWG);
+        shown = dlg._XODWG->_XCLOGICALNAME + "/" + dlg.basePage()->get<gui::Edit>("SLEDESCR").text();
+        d.press("PBCLOSE");
+    });
+    const auto answer = serve746("IN-0003.DWG");
+    EXPECT_EQ(answer.first, "CANCEL");
+    EXPECT_TRUE(answer.second.empty());
+    EXPECT_EQ(shown, "IN-0003/Obergeschoss");
+    const std::string zv = zvCad();
+    EXPECT_NE(zv.find("Obergeschoss"), std::string::npos) << zv;
+    EXPECT_NE(zv.find("Z-3"), std::string::npos) << zv;
+    EXPECT_EQ(zv.find("Erdgeschoss"), std::string::npos) << zv;
+    EXPECT_EQ(zv.find("old"), std::string::npos) << zv;
+}
 }  // namespace
 
 // ---- revision index and in/out history
@@ -815,8 +865,9 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
             auto& dlg = static_cast<DWGXMANINDEXDIALOG&>(d);
             EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "0");
             EXPECT_EQ(d.get<gui::Edit>("SLENOTE").text(), "Erstellt");
-            EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
-            d.get<gui::Edit>("CHKDATE").setText("");
+            EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(), (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
+            EXPECT_TRUE(d.get<gui::DatePicker>("CHKDATE").canBeEmptied());
+            d.get<gui::DatePicker>("CHKDATE").setDate(std::nullopt);
             d.get<gui::Edit>("SLEINDEX").setText("  ");
             d.press("PBOK");
             EXPECT_EQ(errLine(d), "Kein Index angegeben.");
@@ -845,6 +896,19 @@ TEST_F(DwgManWindow, IndexEntriesAreCheckedSavedAndMarkedCurrent) {
         EXPECT_TRUE(first._XLCURRENT);
         EXPECT_TRUE(first._XDCHKDATE.isEmpty());
         EXPECT_EQ(first._XCLINK, (proj_ / "REV1.dwg").string());
+
+        // Edited again: the empty check date shows empty and stays empty through OK.
+        gui::test::onDialog("DWGXMANINDEXDIALOG", [&](gui::Dialog& d) {
+            EXPECT_TRUE(d.get<gui::DatePicker>("CHKDATE").isEmpty());
+            EXPECT_FALSE(d.get<gui::DatePicker>("DRAWNDATE").isEmpty());
+            d.press("PBOK");
+        });
+        for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
+        indexList(w).setCurrentItemNo(1);
+        w.PBINDEXEDIT();
+        ASSERT_EQ(w.currentDrawing()->_XAINDEX.size(), 1u);
+        EXPECT_TRUE(w.currentDrawing()->_XAINDEX[0]->_XDCHKDATE.isEmpty());
+        EXPECT_EQ(w.currentDrawing()->_XAINDEX[0]->_XDDRAWNDATE, Date::today());
     }
     gui::test::reset();
     for (int i = 0; i < 10; ++i) gui::test::queueAnswer(gui::IDOK);
@@ -918,7 +982,7 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
         EXPECT_EQ(d.get<gui::Edit>("SLEINDEX").text(), "B");
         EXPECT_EQ(d.get<gui::Edit>("SLESTATUS").text(), "Frei");
         EXPECT_EQ(d.get<gui::Edit>("SLEBY").text(), "MK");
-        EXPECT_EQ(d.get<gui::Edit>("BYDATE").text(), dtoc(Date::today()));
+        EXPECT_EQ(d.get<gui::DatePicker>("BYDATE").date(), (gui::DateValue{Date::today().year(), Date::today().month(), Date::today().day()}));
         EXPECT_EQ(d.get<gui::ComboBox>("CBINOUT").caption(), "Eingang");
         auto& tv = d.get<gui::TreeView>("TVPARTNER");
         EXPECT_EQ(tv.text(tv.selectedItem()), "<ohne>");

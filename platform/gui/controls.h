@@ -424,6 +424,31 @@ public:
     void update();    // paints with the next event round
 };
 
+// A calendar date of a date picker.
+struct DateValue {
+    int year = 0, month = 0, day = 0;
+    bool operator==(const DateValue&) const = default;
+};
+
+// Date picker that may hold no date: the program can always set it empty;
+// with the SHOWNONE flag a check box in front lets the user empty it too
+// (unchecked: no date, the field shows nothing) or fill it again (today).
+// The caption is the date as "DD.MM.YYYY", empty for no date.
+class DatePicker : public Control {
+public:
+    DatePicker(Dialog* owner, const ControlResource& res, QWidget* widget);
+    std::optional<DateValue> date() const;
+    // nullopt (or an invalid date) empties the field.
+    void setDate(const std::optional<DateValue>& date);
+    bool isEmpty() const { return !date().has_value(); }
+    std::string caption() const override;
+    // "DD.MM.YYYY"; anything else empties the field.
+    void setCaption(const std::string& text) override;
+    bool canBeEmptied() const;
+};
+// Internal: the widget of a date picker.
+QWidget* makeDatePickerWidget(QWidget* parent, bool showNone);
+
 // Images addressed 1-based.
 class ImageList {
 public:

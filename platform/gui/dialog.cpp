@@ -317,6 +317,11 @@ void Dialog::build(QWidget* owner)
             ctl = std::make_unique<CustomControl>(this, c, cw);
             break;
         }
+        case Kind::DatePicker: {
+            cw = makeDatePickerWidget(w, c.has("SHOWNONE"));
+            ctl = std::make_unique<DatePicker>(this, c, cw);
+            break;
+        }
         }
         cw->setObjectName(QString::fromStdString(c.name));
         cw->setGeometry(geo);

@@ -127,7 +127,7 @@ const std::unordered_map<std::string, Kind>& kindTable()
         {"PUSHBUTTON", Kind::PushButton}, {"DEFPUSHBUTTON", Kind::DefPushButton},
         {"LISTVIEW", Kind::ListView},     {"TREEVIEW", Kind::TreeView},
         {"TABCONTROL", Kind::TabControl}, {"PROGRESSBAR", Kind::ProgressBar},
-        {"CUSTOM", Kind::Custom},
+        {"CUSTOM", Kind::Custom},         {"DATEPICKER", Kind::DatePicker},
     };
     return t;
 }
@@ -137,7 +137,7 @@ const std::set<std::string>& plainControlFlags()
     static const std::set<std::string> s = {
         "HIDDEN", "DISABLED", "READONLY", "PASSWORD", "MULTISEL", "EXTENDEDSEL", "SORT", "VSCROLL",
         "HSCROLL", "AUTOHSCROLL", "AUTOVSCROLL", "NOSORTHEADER", "WANTRETURN", "UPPERCASE", "NOTIFY",
-        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS"};
+        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS", "SHOWNONE"};
     return s;
 }
 

@@ -19,7 +19,8 @@
 //
 // Kinds: FIXEDTEXT BITMAP EDIT MLEDIT COMBOLIST COMBOBOX LISTBOX CHECKBOX
 // RADIOBUTTON GROUPBOX PUSHBUTTON DEFPUSHBUTTON LISTVIEW TREEVIEW TABCONTROL
-// PROGRESSBAR CUSTOM.
+// PROGRESSBAR CUSTOM DATEPICKER (flag SHOWNONE: a check box lets the user
+// leave the date empty).
 #include <map>
 #include <memory>
 #include <set>
@@ -41,7 +42,7 @@ public:
 enum class Kind {
     FixedText, Bitmap, Edit, MultiLineEdit, ComboList, ComboBox, ListBox, CheckBox,
     RadioButton, GroupBox, PushButton, DefPushButton, ListView, TreeView, TabControl,
-    ProgressBar, Custom
+    ProgressBar, Custom, DatePicker
 };
 const char* kindName(Kind k);
 

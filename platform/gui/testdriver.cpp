@@ -133,6 +133,10 @@ bool selectByText(Control& c, const std::string& value)
         e->setText(value);
         return true;
     }
+    if (auto* dp = dynamic_cast<DatePicker*>(&c)) {
+        dp->setCaption(value);
+        return true;
+    }
     if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
         if (!cb->selectText(value)) {
             if (!cb->isEditable()) return false;

@@ -7,7 +7,7 @@
 // The script is a text file, one instruction a line, words split by blanks,
 // "quoted" words may hold blanks (\" and \\ inside quotes):
 //   dialog <CLASS>          the actions below answer this dialog class (or resource name)
-//     set <CONTROL> <text>  edit text, combo/list/tree/list-view item by its text
+//     set <CONTROL> <text>  edit text, date ("DD.MM.YYYY", "" empty), combo/list/tree/list-view item by its text
 //     check <CONTROL> 0|1   check box / radio button
 //     press <CONTROL>       presses a button
 //     escape                ends the dialog as Escape does

@@ -1,5 +1,7 @@
 #include "tools/mkmasterdata/builder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +23,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
+#include "platform/office/xlsx.h"
 #include "results/oxreports.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 
@@ -258,6 +261,69 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
     return true;
 }
 
+// The report definitions of one language folder, when it ships any.
+bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
+    if (!stdfs::exists(src / "oxreps.tsv")) return true;
+    std::vector<Row> rows;
+    if (!readRows(src / "oxreps.tsv", 7, rows)) return false;
+    tamo::dbf::Structure s;
+    for (const auto& f : tamo::results::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+    Table t;
+    const std::string dbf = (dst / "OXREPS.DBF").string();
+    if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
+    for (const Row& r : rows) {
+        if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
+            !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
+            !t.putString("FNAME", r.fields[3]) || !t.putString("TYPES", r.fields[4]) ||
+            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.commit())
+            return fail(t, dbf);
+    }
+    t.close();
+    std::printf("%s: %zu reports\n", dbf.c_str(), rows.size());
+    return true;
+}
+
+// The Excel templates: each an empty workbook with its texts and page header.
+bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "xlsxtemplates.tsv", 4, rows)) return false;
+    std::vector<std::string> files;
+    for (const Row& r : rows)
+        if (std::find(files.begin(), files.end(), r.fields[0]) == files.end()) files.push_back(r.fields[0]);
+    for (const auto& file : files) {
+        if (!plainFolder(file) || file.find('/') != std::string::npos) {
+            std::fprintf(stderr, "mkmasterdata: template \"%s\" is not a plain file name\n", file.c_str());
+            return false;
+        }
+        tamo::office::Workbook wb;
+        wb.open(tamo::office::emptyWorkbook("Tabelle1"));
+        for (const Row& r : rows) {
+            if (r.fields[0] != file) continue;
+            if (r.fields[1] == "HEADER") {
+                wb.setHeader(r.fields[2]);
+                continue;
+            }
+            const std::string& ref = r.fields[1];
+            std::size_t i = 0;
+            while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) ++i;
+            tamo::office::CellFormat f;
+            f.bold = r.fields[3] == "1";
+            int col = 0;
+            long row = 0;
+            if (!tamo::office::splitCellRef(ref, col, row) || !wb.setCell(ref.substr(0, i), row, r.fields[2], f)) {
+                std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: bad cell \"%s\"\n", r.line, ref.c_str());
+                return false;
+            }
+        }
+        if (!wb.save((dst / file).string())) {
+            std::fprintf(stderr, "mkmasterdata: %s\n", wb.error().c_str());
+            return false;
+        }
+    }
+    std::printf("%s: %zu workbook templates\n", dst.c_str(), files.size());
+    return true;
+}
+
 bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const stdfs::path& symbolDir) {
     for (const auto& entry : stdfs::directory_iterator(src)) {
         const std::string name = entry.path().filename().string();
@@ -270,27 +336,6 @@ bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const st
 }  // namespace
 
 namespace tamo::masterdata {
-
-// The report definitions of the electrical outputs, in the layout the
-// report list reads.
-bool buildReports(const stdfs::path& src, const stdfs::path& dst) {
-    std::vector<Row> rows;
-    if (!readRows(src / "oxreps.tsv", 7, rows)) return false;
-    tamo::dbf::Structure s;
-    for (const auto& f : tamo::results::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
-    Table t;
-    const std::string dbf = (dst / "OXREPS.DBF").string();
-    if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
-    for (const Row& r : rows) {
-        const auto& f = r.fields;
-        if (!t.appendBlank() || !t.putNumber("RID", std::strtod(f[0].c_str(), nullptr)) || !t.putNumber("RGROUP", std::strtod(f[1].c_str(), nullptr)) ||
-            !t.putString("RDESCR", f[2]) || !t.putString("FNAME", f[3]) || !t.putString("TYPES", f[4]) ||
-            !t.putNumber("STARTROW", std::strtod(f[5].c_str(), nullptr)) || !t.putString("COLS", f[6]) || !t.commit())
-            return fail(t, dbf);
-    }
-    t.close();
-    return true;
-}
 
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
@@ -312,9 +357,10 @@ bool build(const std::string& source, const std::string& target, const std::stri
         }
         const std::string rel = tamo::fs::normalizeSeparators(folder);
         if (!buildDataTerms(src / rel, dst / rel)) return false;
-        if (!buildReports(src, dst / rel)) return false;
+        if (!buildReportTable(src / rel, dst / rel)) return false;
     }
-    if (!buildReports(src, dst)) return false;
+    // The report definitions of the native data language and the templates.
+    if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

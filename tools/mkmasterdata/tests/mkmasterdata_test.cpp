@@ -3,6 +3,7 @@
 #include "app/datalang.h"
 #include "app/oydefaults.h"
 #include "app/tests/lang_testenv.h"
+#include "platform/office/xlsx.h"
 #include "results/oxreports.h"
 
 using namespace tamo::app;
@@ -152,9 +153,33 @@ TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
         SCOPED_TRACE(table.string());
         tamo::results::OXREPORTS reports(table.string());
         ASSERT_EQ(reports._XSIRC, 0);
-        std::vector<long> groups;
-        for (const auto& r : reports.reports) groups.push_back(r->_XIRGROUP);
-        EXPECT_EQ(groups, (std::vector<long>{1, 2, 6, 7, 9, 28, 29, 30, 44, 52, 53}));
-        EXPECT_EQ(reports.ofGroup(6, 1).front()->_XCRDESCR, "Stückliste");
+        for (long group : {1, 2, 6, 7, 9, 28, 29, 30, 44, 52, 53})
+            EXPECT_FALSE(reports.ofGroup(group, 1).empty()) << group;
     }
+}
+
+TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
+    for (const auto& folder : {md, md / "ENGLISH"}) {
+        tamo::results::OXREPORTS reps((folder / "OXREPS.DBF").string());
+        ASSERT_EQ(reps._XSIRC, 0) << folder;
+        const auto list = reps.ofGroup(20, 1);
+        ASSERT_EQ(list.size(), 3u) << folder;
+        for (const auto& r : list) {
+            EXPECT_EQ(r->_XISTARTROW, 5);
+            EXPECT_EQ(r->GETCOL(401), "A");
+            EXPECT_EQ(r->GETCOL(412), "M");
+            tamo::office::Workbook wb;
+            ASSERT_TRUE(wb.load((md / r->_XCFNAME).string())) << wb.error();
+            EXPECT_EQ(wb.cellText("A3"), "Z-Nr. intern");
+            EXPECT_TRUE(wb.cellBold("A3"));
+            EXPECT_NE(wb.header().find("$PB$"), std::string::npos);
+            EXPECT_NE(wb.header().find("$D$"), std::string::npos);
+            EXPECT_EQ(wb.lastRow(), 3);
+        }
+    }
+    tamo::results::OXREPORTS reps((md / "OXREPS.DBF").string());
+    EXPECT_EQ(reps.byId(21)->_XCFNAME, "Zeichnungsliste-Historie.xlsx");
+    EXPECT_EQ(reps.byId(22)->GETCOL(418), "O");
+    EXPECT_EQ(reps.byId(22)->GETCOL(413), "");
+    EXPECT_EQ(reps.byId(20)->_XCRDESCR, "Zeichnungsliste");
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The drawing-list printout of the drawing manager window: the chosen output
+// written into a copy of its Excel template.
+#include "cadlink/oxbasedialog.h"
+
+namespace tamo::results {
+class OXREPORT;
+}
+
+namespace tamo::drawings {
+
+class DWGXMANDIALOG;
+
+class DWGXMANPRINTWIN : public cadlink::_OXBASEDIALOG {
+public:
+    explicit DWGXMANPRINTWIN(QWidget* owner);
+};
+
+class DWGXMANPRINTDIALOG : public DWGXMANPRINTWIN {
+public:
+    explicit DWGXMANPRINTDIALOG(DWGXMANDIALOG& owner);
+
+    // Writes the picked output and ends the dialog; nothing without an output.
+    void PBOK();
+    // Writes the workbook of a definition: latest index entry per drawing,
+    // all index entries (allIndex) or the in/out history (inOut). FALSE when
+    // the writer could not be opened.
+    bool REPZL(const results::OXREPORT& report, bool allIndex, bool inOut);
+    void PBOPTIONS();
+    void CLEANUP() override;
+
+private:
+    DWGXMANDIALOG& owner_;
+};
+
+}  // namespace tamo::drawings

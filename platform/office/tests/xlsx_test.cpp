@@ -1,0 +1,170 @@
+#include "platform/office/xlsx.h"
+
+#include <gtest/gtest.h>
+
+#include "testsupport/testsupport.h"
+
+using namespace tamo::office;
+using tamo::testsupport::TempFolder;
+using tamo::testsupport::writeAll;
+
+namespace {
+
+// A template as an office program saves it: texts in the shared strings, a
+// styled header row, a column range with its own width, a page header.
+Package excelLikeTemplate() {
+    Package p = emptyWorkbook("Liste");
+    const std::string ns = "http://schemas.openxmlformats.org/";
+    p.setPart("xl/sharedStrings.xml",
+              "<sst xmlns=\"" + ns + "spreadsheetml/2006/main\" count=\"2\" uniqueCount=\"2\">"
+              "<si><t>Zeichnungsliste</t></si><si><r><t>Z-Nr.</t></r><r><t> intern</t></r>"
+              "<rPh><t>x</t></rPh></si></sst>");
+    p.setPart("xl/_rels/workbook.xml.rels",
+              "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"" + ns + "officeDocument/2006/relationships/worksheet\" "
+              "Target=\"/xl/worksheets/sheet1.xml\"/>"
+              "<Relationship Id=\"rId2\" Type=\"" + ns + "officeDocument/2006/relationships/styles\" "
+              "Target=\"styles.xml\"/>"
+              "<Relationship Id=\"rId3\" Type=\"" + ns + "officeDocument/2006/relationships/sharedStrings\" "
+              "Target=\"sharedStrings.xml\"/></Relationships>");
+    p.setPart("xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"" + ns + "spreadsheetml/2006/main\"><cols><col min=\"1\" max=\"4\" width=\"30\" "
+              "customWidth=\"1\"/></cols><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+              "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\"><v>42</v></c></row></sheetData>"
+              "<headerFooter><oddHeader>&amp;L$PB$&amp;R$D$ $D$</oddHeader><oddFooter>$PB$</oddFooter>"
+              "</headerFooter></worksheet>");
+    return p;
+}
+
+}  // namespace
+
+TEST(OfficeColumns, LettersAndNumbers) {
+    struct Case {
+        const char* letters;
+        int number;
+    } cases[] = {{"A", 1}, {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53}, {"XFD", 16384}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(columnNumber(c.letters), c.number) << c.letters;
+        EXPECT_EQ(columnLetters(c.number), c.letters) << c.number;
+    }
+    EXPECT_EQ(columnNumber("ab"), 28);
+    for (const char* bad : {"", "A1", "XFE", "ABCD", "-"}) EXPECT_EQ(columnNumber(bad), 0) << bad;
+    int col = 0;
+    long row = 0;
+    EXPECT_TRUE(splitCellRef("AB12", col, row));
+    EXPECT_EQ(col, 28);
+    EXPECT_EQ(row, 12);
+    for (const char* bad : {"", "A", "12", "A0", "A1B", "A99999999"}) EXPECT_FALSE(splitCellRef(bad, col, row)) << bad;
+}
+
+TEST(OfficeWorkbook, CellsWrittenAndReadBack) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Tabelle1")));
+    EXPECT_EQ(wb.sheetCount(), 1);
+    EXPECT_EQ(wb.sheetName(1), "Tabelle1");
+    // Written out of order: the sheet keeps rows and cells in order.
+    ASSERT_TRUE(wb.setCell("C", 5, "rechts", {"@", false, true}));
+    ASSERT_TRUE(wb.setCell("A", 5, "fett", {"@", true, false}));
+    ASSERT_TRUE(wb.setCell("B", 2, "Zeile 1\nZeile 2", {"@", false, false}));
+    ASSERT_TRUE(wb.setCell("D", 5, "12.50", {"0.00", false, false}));
+    ASSERT_TRUE(wb.setCell("E", 5, "0012", {"@", false, false}));
+    ASSERT_TRUE(wb.setCell("F", 5, std::string("a\x01") + "b<&>\"", {}));
+    EXPECT_FALSE(wb.setCell("1", 5, "x"));
+    EXPECT_FALSE(wb.setCell("A", 0, "x"));
+    wb.setHeader("&L$PB$&R$D$");
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx"))) << wb.error();
+
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx"))) << back.error();
+    EXPECT_EQ(back.cellText("A5"), "fett");
+    EXPECT_TRUE(back.cellBold("A5"));
+    EXPECT_FALSE(back.cellRight("A5"));
+    EXPECT_EQ(back.cellText("C5"), "rechts");
+    EXPECT_TRUE(back.cellRight("C5"));
+    EXPECT_FALSE(back.cellBold("C5"));
+    EXPECT_EQ(back.cellNumberFormat("C5"), "@");
+    EXPECT_EQ(back.cellText("B2"), "Zeile 1\nZeile 2");
+    EXPECT_TRUE(back.cellWraps("B2"));
+    EXPECT_EQ(back.cellText("D5"), "12.50");
+    EXPECT_EQ(back.cellNumberFormat("D5"), "0.00");
+    EXPECT_EQ(back.cellText("E5"), "0012");   // text format keeps leading zeros
+    EXPECT_EQ(back.cellText("F5"), "ab<&>\"");
+    EXPECT_EQ(back.cellText("A1"), "");
+    EXPECT_EQ(back.lastRow(), 5);
+    EXPECT_EQ(back.header(), "&L$PB$&R$D$");
+
+    Package pkg;
+    ASSERT_TRUE(pkg.load(tmp.file("out.xlsx")));
+    const std::string sheet = *pkg.part("xl/worksheets/sheet1.xml");
+    EXPECT_LT(sheet.find("r=\"2\""), sheet.find("r=\"5\""));
+    EXPECT_LT(sheet.find("r=\"A5\""), sheet.find("r=\"C5\""));
+    EXPECT_NE(pkg.part("xl/workbook.xml")->find("fullCalcOnLoad=\"1\""), std::string::npos);
+    EXPECT_EQ(pkg.names().front(), "[Content_Types].xml");
+    // Every part is one well-formed document with a single declaration.
+    for (const auto& name : pkg.names()) {
+        const std::string& part = *pkg.part(name);
+        EXPECT_EQ(part.rfind("<?xml", 0), 0u) << name;
+        EXPECT_EQ(part.find("<?xml", 1), std::string::npos) << name;
+    }
+}
+
+TEST(OfficeWorkbook, TemplateTextsFormatsAndHeadersKept) {
+    TempFolder tmp("office");
+    ASSERT_TRUE(excelLikeTemplate().save(tmp.file("t.xlsx")));
+    Workbook wb;
+    ASSERT_TRUE(wb.load(tmp.file("t.xlsx"))) << wb.error();
+    EXPECT_EQ(wb.sheetName(1), "Liste");
+    EXPECT_EQ(wb.cellText("A1"), "Zeichnungsliste");
+    EXPECT_EQ(wb.cellText("A3"), "Z-Nr. intern");   // runs joined, phonetic text left out
+    EXPECT_EQ(wb.cellText("B3"), "42");
+    // Placeholders are filled in the headers only; "&" stays a literal.
+    EXPECT_TRUE(wb.replaceInHeaders("$PB$", "Müller & Söhne"));
+    EXPECT_TRUE(wb.replaceInHeaders("$D$", "17.12.2026"));
+    EXPECT_FALSE(wb.replaceInHeaders("$PN$", "1"));
+    EXPECT_EQ(wb.header(), "&LMüller && Söhne&R17.12.2026 17.12.2026");
+
+    // Fitting splits the template's column range around the fitted columns.
+    ASSERT_TRUE(wb.setCell("B", 5, "kurz\nund eine viel längere Zeile", {"@", true, false}));
+    wb.autoFit();
+    ASSERT_TRUE(wb.columnWidth("A"));
+    ASSERT_TRUE(wb.columnWidth("B"));
+    EXPECT_LT(*wb.columnWidth("A"), 30.0);
+    EXPECT_GT(*wb.columnWidth("B"), *wb.columnWidth("A"));
+    EXPECT_EQ(*wb.columnWidth("C"), 30.0);
+    EXPECT_EQ(*wb.columnWidth("D"), 30.0);
+    EXPECT_FALSE(wb.columnWidth("E"));
+    EXPECT_EQ(wb.rowHeight(5), 30.0);
+    EXPECT_FALSE(wb.rowHeight(3));
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+
+    Workbook back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    EXPECT_EQ(back.cellText("A1"), "Zeichnungsliste");
+    EXPECT_TRUE(back.cellBold("B5"));
+    EXPECT_TRUE(back.cellWraps("B5"));
+    Package pkg;
+    ASSERT_TRUE(pkg.load(tmp.file("out.xlsx")));
+    EXPECT_NE(pkg.part("xl/worksheets/sheet1.xml")->find("<oddFooter>$PB$</oddFooter>"), std::string::npos);
+    EXPECT_NE(pkg.part("xl/styles.xml")->find("vertical=\"top\""), std::string::npos);
+}
+
+TEST(OfficeWorkbook, UnreadableFilesAreRefused) {
+    TempFolder tmp("office");
+    Workbook wb;
+    EXPECT_FALSE(wb.load(tmp.file("missing.xlsx")));
+    EXPECT_FALSE(wb.error().empty());
+    EXPECT_FALSE(wb.setCell("A", 1, "x"));
+    EXPECT_FALSE(wb.save(tmp.file("out.xlsx")));
+    writeAll(tmp.path() / "text.xlsx", "no zip at all");
+    EXPECT_FALSE(wb.load(tmp.file("text.xlsx")));
+    Package noBook;
+    noBook.setPart("readme.txt", "x");
+    ASSERT_TRUE(noBook.save(tmp.file("nobook.xlsx")));
+    EXPECT_FALSE(wb.load(tmp.file("nobook.xlsx")));
+    EXPECT_NE(wb.error().find("no workbook"), std::string::npos);
+    // A save into a missing folder fails and leaves nothing behind.
+    ASSERT_TRUE(wb.open(emptyWorkbook("T")));
+    EXPECT_FALSE(wb.save(tmp.file("nofolder/out.xlsx")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("nofolder")));
+}
