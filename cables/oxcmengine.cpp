@@ -272,7 +272,11 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
     }
     auto& db = *_XODB;
     const std::string recordText = cmTrim(cable._XCLINENR) + cable._XCKNR;
-    if (SEEKCABLE(cable)) {
+    // A cable never stored is new: its number was given out without a lock.
+    // Continuations keep the number of the part they continue.
+    const bool continuation = cable._XOLINKEDCABLE || !cable._XCLINKFF.empty();
+    const bool isNew = cable._XIRECNO <= 0 && !continuation;
+    if (!isNew && SEEKCABLE(cable)) {
         if (!db.LOCKREC(recordText)) return false;
         writeRow(cable);
         const bool ok = db.commit();
@@ -281,9 +285,9 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
         db.setOrder(1);
         return ok;
     }
-    // A new row. Its number was given out without a lock: under the table
-    // lock, a number another row of the line holds meanwhile is replaced by
-    // a fresh one. Continuations keep the number of the part they continue.
+    // A new row. Under the table lock, a number another row of the line
+    // holds by now (another drawing, another workstation) is replaced by a
+    // fresh one.
     while (!db.flock()) {
         const std::string text = "Datenbank: " + db.path() + ":\r\nDatensatz '" + recordText +
                                  "' z.Z. gesperrt.\r\nWiederholen ?";
@@ -291,8 +295,7 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true) != gui::IDYES)
             return false;
     }
-    const bool continuation = cable._XOLINKEDCABLE || !cable._XCLINKFF.empty();
-    if (!continuation && !cmTrim(cable._XCKNR).empty()) {
+    if (isNew && !cmTrim(cable._XCKNR).empty()) {
         db.setOrder(2);
         bool taken = false;
         const std::string sys = cmTrim(cable._XCSYSNR), ln = cmTrim(cable._XCLINENR), nr = cmTrim(cable._XCKNR);
