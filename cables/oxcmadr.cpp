@@ -23,6 +23,17 @@ using cmtable::cmTrim;
 
 using objects::OXI;
 
+namespace {
+
+// A property ID as the application data holds it ("22") names the property 22.
+objects::PropKey adrPropKey(const std::string& id) {
+    const std::string t = cmTrim(id);
+    const bool numeric = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    return numeric ? objects::PropKey(static_cast<long long>(num::val(t))) : objects::PropKey(t);
+}
+
+}  // namespace
+
 OXCM& OXCM::GETLINESETTINGS(int lineType) {
     const std::string prefix = lineType == 0 ? std::string("OXCM_") : "LINETYPE" + std::to_string(lineType) + "_";
     _XIMAXCLIENTS = static_cast<std::int32_t>(num::val(appData(prefix + "MAXCLIENTS")));
@@ -36,7 +47,7 @@ OXCM& OXCM::GETLINESETTINGS(int lineType) {
 bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
     _XAADRERRORS.clear();
     if (cables.empty() || !cables.front()) return false;
-    const std::string adrProp = appData("OXCM_ADRPROP");
+    const objects::PropKey adrProp = adrPropKey(appData("OXCM_ADRPROP"));
     const auto structure = cables.front()->_XOOBS ? cables.front()->_XOOBS : _OOBS;
     if (!structure || !structure->_XOOSYSTEM) return false;
     const auto system = structure->_XOOSYSTEM;
@@ -122,23 +133,24 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
 
 bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
     _XAPARAMETER.clear();
-    const std::string lineProp = appData("OXCM_LINEPROP");
-    const std::string adrProp = appData("OXCM_ADRPROP");
+    const std::string lineId = appData("OXCM_LINEPROP");
+    const std::string adrId = appData("OXCM_ADRPROP");
+    const objects::PropKey lineProp = adrPropKey(lineId), adrProp = adrPropKey(adrId);
     objects::OXIDOCMANAGER* manager = objects::docManager();
     objects::OXIDOC* doc = manager ? manager->_XODOC : nullptr;
     if (!doc || !_OOBS) return true;
     // An empty property ID names no property: nothing is written for it.
     std::vector<objects::PropKey> props;
-    if (!lineProp.empty()) props.emplace_back(lineProp);
-    if (!adrProp.empty()) props.emplace_back(adrProp);
+    if (!lineId.empty()) props.push_back(lineProp);
+    if (!adrId.empty()) props.push_back(adrProp);
     objects::OXIDATAIPC list;
     if (all) {
         doc->_XADELPROPS = props;
         doc->ITERATEDB2DB([doc](objects::OXIOBJECT& o) { return doc->ITERATEDELPROPS(o); });
     }
     auto setProps = [&](objects::OXIOBJECT& o, const std::string& line, const std::string& adr) {
-        if (!lineProp.empty()) o.SETPROPVALUE(lineProp, line);
-        if (!adrProp.empty()) o.SETPROPVALUE(adrProp, adr);
+        if (!lineId.empty()) o.SETPROPVALUE(lineProp, line);
+        if (!adrId.empty()) o.SETPROPVALUE(adrProp, adr);
     };
     for (int i = 1; i <= _OOBS->IHOWMANY(); ++i) {
         auto item = _OOBS->GETOBBYINDEX(i);
@@ -151,9 +163,13 @@ bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
             for (const auto& symbol : {c->_XOSYMBOLFROM, c->_XOSYMBOLTO}) {
                 if (!symbol || !symbol->_XOOBJECT) continue;
                 auto& o = *symbol->_XOOBJECT;
-                if (!o.GETPROPVALUE(OXI::KPROPCMUV).empty() || !o.GETPROPVALUE(OXI::KPROPCMLINK).empty()) continue;
-                bool write = all;
                 const std::string handle = cmTrim(o.GETPROPVALUE(OXI::KPROPCADHANDLE));
+                if (!o.GETPROPVALUE(OXI::KPROPCMUV).empty() || !o.GETPROPVALUE(OXI::KPROPCMLINK).empty()) {
+                    // Boards and transitions are never written, also not as ends that went away.
+                    if (const int at = SEEKNTFY(handle)) _XANTFYCACHE[static_cast<std::size_t>(at - 1)]._XLDONE = true;
+                    continue;
+                }
+                bool write = all;
                 if (const int at = SEEKNTFY(handle)) {
                     auto& entry = _XANTFYCACHE[static_cast<std::size_t>(at - 1)];
                     if (!entry._XLDONE) {
