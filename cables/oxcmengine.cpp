@@ -68,7 +68,7 @@ std::string tooLongField(const OXCMCABLE& c, const std::string& dwg) {
 void refuseTooLong(const std::string& field, const std::string& value) {
     app::MBOX(app::OYPARENTWINDOW(),
               app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field + ": " + value,
-              "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+              app::_T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
 }  // namespace

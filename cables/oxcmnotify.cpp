@@ -34,7 +34,7 @@ void warnChangedDefinition(const std::string& system) {
     app::MBOX(app::OYPARENTWINDOW(),
               app::_T("Die Definition des aktuellen Verkabelungs-System (") + system + app::_T(") wurde geändert.") +
                   "\r\n" + app::_T("Die Daten können nicht vollständig angezeigt werden."),
-              "Info", gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+              app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
         std::string list;
         for (const auto& r : refused) list += "\r\n" + r;
         app::MBOX(app::OYPARENTWINDOW(),
-                  app::_T("Folgende Kabel wurden nicht geändert, weil sie gesperrt sind:") + list, "Info",
+                  app::_T("Folgende Kabel wurden nicht geändert, weil sie gesperrt sind:") + list, app::_T("Info"),
                   gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
     }
     return true;

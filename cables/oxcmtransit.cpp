@@ -107,7 +107,7 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
                       app::_T("Die Definition des aktuellen Verkabelungs-System (") + item->_XCOSOZ +
                           app::_T(") wurde geändert.") + "\r\n" +
                           app::_T("Die Daten können nicht vollständig angezeigt werden."),
-                      "Info", gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+                      app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
             return false;
         }
         if (!classification::OBISLINE(item.get())) continue;
@@ -133,7 +133,7 @@ bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
                               app::_T("Die Objekt-Datenbank der Zeichnung kann nicht geöffnet werden; ihre Kabel "
                                       "werden nicht aktualisiert:") +
                                   "\r\n" + dwg->_XCPHYSICALNAME,
-                              "Info", gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+                              app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
                 continue;
             }
             _XOSETTINGS = manager->_XODOC->GETSETTINGSOBJECT();
