@@ -24,6 +24,9 @@ namespace tamo::drawings {
 class OXDWG;
 class OXDWGS;
 }  // namespace tamo::drawings
+namespace tamo::gui {
+class ListView;
+}
 namespace tamo::objects {
 class OXIDOC;
 class OXIOBJECT;
@@ -110,6 +113,16 @@ public:
     std::vector<OXCMCABLEPTR> GETCONNECTEDCABLES(const std::string& handle);
     bool SETLINEPROP(objects::OXIOBJECT& object);
     bool SETLINEPROPGLOBAL(objects::OXIDOC& db);
+
+    // The same for the cable list view: its items' cables (value under KABEL_KNR) in list order.
+    bool STORESORTNR(gui::ListView& listView);
+
+    // Columns and small image lists of the cable manager's list views.
+    void SETUPCABLELV(gui::ListView& listView) const;
+    void SETUPPROPSLV(gui::ListView& listView) const;
+    void SETUPCLIENTLV(gui::ListView& listView) const;
+    void SETUPTRLV(gui::ListView& listView) const;
+    void SETUPLINKLV(gui::ListView& listView) const;
 
     // Change notices of the structure and the end-handle cache.
     void PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
