@@ -20,7 +20,8 @@ const char* kDemo =
     "  set ODCTVDIR Demo\n"
     "  press OCCPBOK\n"
     "box 6 Query\n"
-    "box 6 Einrichten\n";
+    "box 6 Einrichten\n"
+    "box 1\n";
 
 struct CableRow {
     std::string dwg, hfrom, hto, tr;
@@ -119,6 +120,17 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     EXPECT_EQ(c[0].hto, "1B0");
     EXPECT_EQ(c[1].hfrom, "1B0");
     EXPECT_EQ(c[2].hto, "1A0");
+
+    // The main window's cable command builds the engine and hands over to
+    // the explorer, a later subsystem that gives its notice.
+    auto notices = [&p] {
+        std::size_t n = 0;
+        for (const auto& b : p.shown("box")) n += b.at(2).find("noch nicht freigeschaltet") != std::string::npos;
+        return n;
+    };
+    const auto before = notices();
+    ASSERT_TRUE(cad.command("CMEVENT")) << dump(p);
+    EXPECT_EQ(notices(), before + 1) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
