@@ -225,7 +225,7 @@ bool OXCM::SETREGION(objects::OXIOBJECT& object, const std::string& propertyId) 
                 classification::OYOSYSTEM::KCLASSIDECIAREA)
             return false;
     } else {
-        const std::string oz = object.GETPROPVALUE(propertyId);
+        const std::string oz = object.GETPROPVALUE(adrPropKey(propertyId));
         if (oz.empty()) return false;
         item = _XOESOBS->SEEKOB(oz);
         if (!item) return false;

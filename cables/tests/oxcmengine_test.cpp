@@ -261,3 +261,57 @@ TEST_F(EngineTest, CablesAtASymbolAndLineMembership) {
     EXPECT_TRUE(e->SETLINEPROP(o));
     EXPECT_EQ(o.GETPROPVALUE(tamo::objects::OXI::KPROPCMLINE1), "");
 }
+
+TEST_F(EngineTest, RefusedLockInDeletionKeepsTheRow) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001"}});
+    auto e = engine();
+    std::unique_ptr<tamo::data::OXDBSERVER> held;
+    tamo::testsupport::HoldingChild child([&] {
+        held = std::make_unique<tamo::data::OXDBSERVER>();
+        if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
+        held->goTop();
+        return held->rlock() ? 'L' : 'x';
+    });
+    ASSERT_EQ(child.answer(), 'L');
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(e->DELETECABLE(cableOf(e, "0101", "0001", "0001")));
+    EXPECT_EQ(e->_XAREFUSED, (std::vector<std::string>{"01010001"}));
+    child.release();
+    EXPECT_EQ(table().size(), 1u);
+}
+
+TEST_F(EngineTest, RegionOfASymbol) {
+    std::ofstream(dir_ / "BUILDING.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\n"
+           "LEVEL1ClassID=30\r\nLEVEL2ClassID=32\r\nLEVEL3ClassID=33\r\n";
+    classification::OYOSYSTEMS systems(path("BUILDING.INI"));
+    auto system = systems.GETOSYSTEMBYINDEX(1);
+    classification::OYOBS building(std::string(), system, false, true);
+    for (const auto& [oz, descr, shortcut] : {std::tuple{"01", "Haus", "H"}, std::tuple{"0101", "Zone Nord", "ZN"},
+                                              std::tuple{"010101", "Büro", "B"}})
+        ASSERT_TRUE(building.INSERTOB(std::make_shared<classification::OYOB>(system, std::string("001") + oz, descr,
+                                                                            shortcut),
+                                      true, false));
+    auto e = engine();
+    e->_XOESOBS = &building;
+    tamo::objects::OXIOBJECT o;
+    o.SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+    EXPECT_FALSE(e->SETREGION(o));   // no room
+    o.SETPROPVALUE(tamo::objects::OXI::KPROPOB3OZ, "010101");
+    ASSERT_TRUE(e->SETREGION(o));
+    EXPECT_EQ(o.GETPROPVALUE(tamo::objects::OXI::KPROPREGION), "Zone Nord");
+    EXPECT_EQ(o.GETPROPVALUE(tamo::objects::OXI::KPROPREGION2), "ZN");
+    EXPECT_EQ(o.GETPROPVALUE(tamo::objects::OXI::KPROPREGIONOZ), "0101");
+    // A room directly below the building: its parent is no area.
+    tamo::objects::OXIOBJECT p;
+    p.SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+    p.SETPROPVALUE(tamo::objects::OXI::KPROPOB3OZ, "0101");
+    EXPECT_FALSE(e->SETREGION(p));
+    EXPECT_EQ(p.GETPROPVALUE(tamo::objects::OXI::KPROPREGION), "");
+    // The zone named by a property of its own.
+    p.SETPROPVALUE(95, "01");
+    ASSERT_TRUE(e->SETREGION(p, "95"));
+    EXPECT_EQ(p.GETPROPVALUE(tamo::objects::OXI::KPROPREGION), "Haus");
+    EXPECT_FALSE(e->SETREGION(p, "96"));
+}
