@@ -315,3 +315,29 @@ TEST_F(EngineTest, RegionOfASymbol) {
     EXPECT_EQ(p.GETPROPVALUE(tamo::objects::OXI::KPROPREGION), "Haus");
     EXPECT_FALSE(e->SETREGION(p, "96"));
 }
+
+TEST_F(EngineTest, TwoProcessesNumberNewCablesApart) {
+    auto mine = engine("IN-0001");
+    auto ours = cableOf(mine, "0101", mine->GETNEXTKABELNR("005", "0101"), "0001");
+    ASSERT_EQ(ours._XCKNR, "0001");
+    // Another workstation gives out the same number and stores its cable first.
+    tamo::testsupport::HoldingChild other([&] {
+        auto list = std::make_shared<drawings::OXDWGS>();
+        list->ADDDWG(drawing("IN-0002"));
+        auto e = OXCM::INIT({}, list, list->SEEKDWGLOGICAL("IN-0002"),
+                            tamo::cables::valinks().openVAS(dir_.string(), true));
+        if (e->_XSIRC != 0) return 'x';
+        auto theirs = cableOf(e, "0101", e->GETNEXTKABELNR("005", "0101"), "0001");
+        const bool ok = theirs._XCKNR == "0001" && e->STORECABLE(theirs);
+        e->DESTROY();
+        return ok ? 'S' : 'x';
+    });
+    ASSERT_EQ(other.answer(), 'S');
+    other.release();
+    ASSERT_TRUE(mine->STORECABLE(ours));
+    EXPECT_EQ(ours._XCKNR, "0002");
+    const auto t = table();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].dwg + " " + t[0].knr, "IN-0002 0001");
+    EXPECT_EQ(t[1].dwg + " " + t[1].knr, "IN-0001 0002");
+}
