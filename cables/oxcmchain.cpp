@@ -27,7 +27,7 @@ std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string& system, const std
     if (!_XODB) return out;
     auto& db = *_XODB;
     const std::string sys = cmTrim(system), ln = cmTrim(line);
-    auto self = shared_from_this();
+    auto self = weak_from_this().lock();
     if (allDrawings) {
         db.setOrder(2);
         if (db.seek(system + line)) {
@@ -157,7 +157,7 @@ std::string OXCM::GETNEXTKABELNR(const std::string& system, const std::string& l
 }
 
 OXCMCABLEPTR OXCM::CLONECABLE(const OXCMCABLE& source, bool withExtras) {
-    auto c = std::make_shared<OXCMCABLE>(shared_from_this(), _OOBS);
+    auto c = std::make_shared<OXCMCABLE>(weak_from_this().lock(), _OOBS);
     c->_XCDWG = source._XCDWG;
     c->_XCSYSNR = source._XCSYSNR;
     c->_XCLINENR = source._XCLINENR;
@@ -179,7 +179,7 @@ std::vector<OXCMCABLEPTR> OXCM::GETCONNECTEDCABLES(const std::string& handleIn) 
     auto& db = *_XODB;
     const std::string handle = cmTrim(handleIn);
     const std::string key = cmPad(dwg, 8) + handle;
-    auto self = shared_from_this();
+    auto self = weak_from_this().lock();
     for (const auto& [order, field, cargo] : {std::tuple{3, "HFROM", true}, std::tuple{4, "HTO", false}}) {
         db.setOrder(order);
         if (!db.seek(key)) continue;

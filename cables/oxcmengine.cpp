@@ -158,6 +158,8 @@ void OXCM::GETSETTINGS() {
 }
 
 void OXCM::DESTROY() {
+    // The cables of the last line hold the engine: let them go with it.
+    _XAC.clear();
     if (_XODB) {
         _XODB->unlock();
         data::CLOSEDB(_XODB.get());
@@ -382,7 +384,7 @@ OXCMCABLEPTR OXCM::GETFIRSTCABLE(const std::string& system, const std::string& l
     db.setOrder(2);
     OXCMCABLEPTR cable;
     if (db.seek(system + line)) {
-        cable = std::make_shared<OXCMCABLE>(shared_from_this(), _OOBS);
+        cable = std::make_shared<OXCMCABLE>(weak_from_this().lock(), _OOBS);
         cable->READFROMDB(db);
     }
     db.setOrder(1);

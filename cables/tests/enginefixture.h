@@ -64,6 +64,7 @@ protected:
         cabling(appData_);
     }
     void TearDown() override {
+        for (auto& e : engines_) e->DESTROY();
         engines_.clear();
         app::setAppObject(nullptr);
         setup_.reset();
