@@ -8,7 +8,7 @@ using namespace cables_test;
 
 namespace {
 
-struct Spec {
+struct CableDef {
     const char* name;   // cable number, used as its name
     const char* dwg;
     const char* sortnr;
@@ -22,9 +22,9 @@ struct Spec {
 
 class Chains : public EngineTest {
 protected:
-    std::vector<OXCMCABLEPTR> cables(const std::vector<Spec>& specs) {
+    std::vector<OXCMCABLEPTR> cables(const std::vector<CableDef>& defs) {
         std::vector<OXCMCABLEPTR> out;
-        for (const auto& s : specs) {
+        for (const auto& s : defs) {
             auto c = std::make_shared<OXCMCABLE>(bare, line);
             c->_XCDWG = s.dwg;
             c->_XCSYSNR = "005";
@@ -59,12 +59,12 @@ protected:
 
 TEST_F(Chains, OrderOfTheLine) {
     // a1 -> a2 (transition T1 to B) ; b1 begins at T1 ; b2 follows b1 ; a3 follows in drawing A.
-    const Spec a1{"a1", "A", "0001", "", "h1"}, a2{"a2", "A", "0002", "h1", "t1", "", "", "T1", "T9"},
+    const CableDef a1{"a1", "A", "0001", "", "h1"}, a2{"a2", "A", "0002", "h1", "t1", "", "", "T1", "T9"},
         a3{"a3", "A", "0003", "x7", "x8"}, b1{"b1", "B", "0001", "t9", "h5", "T1", "T9"},
         b2{"b2", "B", "0002", "h5", "h6"}, b1Lost{"b1", "B", "0001", "t9", "h5", "", "T9"};
     struct Case {
         const char* what;
-        std::vector<Spec> in;
+        std::vector<CableDef> in;
         std::vector<std::string> out;
         std::vector<std::string> errors;   // "name|message"
     };
