@@ -1,4 +1,5 @@
 #include "app/mainwincmds.h"
+#include "cables/oxcm.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -241,7 +242,14 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["ZUVDWGMANEVENT"] = [] { return show("DWGMANDIALOG"); };
         t["DWGLISTEVENT"] = [] { return showValid("DWGLISTDIALOG"); };
         t["ZVEVENT"] = [] { return showValid("DWGLISTDIALOG"); };
-        t["CMEVENT"] = [] { return show("OSYSTEMDIALOG", {Value("CM")}); };
+        t["CMEVENT"] = [] {
+            // The explorer works on the cable engine's structure; without an engine there is nothing to show.
+            auto engine = cables::OXCM::INIT();
+            if (engine->_XSIRC == -1) return false;
+            show("OSYSTEMDIALOG", {Value("CM")});
+            engine->DESTROY();
+            return true;
+        };
         t["ADREVENT"] = [] { return show("OSYSTEMDIALOG", {Value("ADR")}); };
         return t;
     }();

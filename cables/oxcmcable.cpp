@@ -55,18 +55,12 @@ std::vector<std::string> memoLines(const std::string& memo) { return common::MEM
 
 }  // namespace
 
-OXCM::~OXCM() = default;
-
 std::string OXCM::BUILDKNR(const std::string& text, const std::string& number) {
     const auto n = static_cast<long long>(num::val(number));
     std::string digits = std::to_string(n < 0 ? -n : n);
     if (digits.size() < 3) digits = std::string(3 - digits.size(), '0') + digits;
     return text + "-" + (n < 0 ? "-" : "") + digits;
 }
-
-std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string&, const std::string&, bool) { return {}; }
-
-bool OXCM::STORECABLE(OXCMCABLE&) { return false; }
 
 std::string OXCMADDCABLE::GETDIMENSION() const {
     return _XSIANZAHL > 1 ? intText(_XSIANZAHL) + "x" + _XCKABELDIM : _XCKABELDIM;

@@ -111,11 +111,13 @@ std::shared_ptr<objects::OXIOBJECTSETTINGS> currentSettings() {
 }  // namespace
 
 double OXCM::SYSTEMTOMETRIC(double value) const {
+    if (_XOSETTINGS) return _XOSETTINGS->SYSTEMTOMETRIC(value);
     auto settings = currentSettings();
     return settings ? settings->SYSTEMTOMETRIC(value) : value / 1000.0;
 }
 
 double OXCM::METRICTOSYSTEM(double value) const {
+    if (_XOSETTINGS) return _XOSETTINGS->METRICTOSYSTEM(value);
     auto settings = currentSettings();
     return settings ? settings->METRICTOSYSTEM(value) : value * 1000.0;
 }
@@ -132,7 +134,8 @@ OXCMSEEK OXCM::SEEKENDSYMBOL(const std::string& handle, OXCMSYMBOLPTR& symbol) {
 OXCMTRPTR OXCM::SEEKTR(const std::string& handle) {
     auto route = seekInCurrentDrawing(OXI::KOBJECTTYPETR, handle);
     if (!route) return nullptr;
-    return OXCMTR::INIT(route, currentSettings().get());
+    auto settings = _XOSETTINGS ? _XOSETTINGS : currentSettings();
+    return OXCMTR::INIT(route, settings.get());
 }
 
 OXCMCABLE& OXCMCABLE::CONNECT(bool quick) {

@@ -3,6 +3,7 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/settingslinks.h"
+#include "cables/oxcm.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "cadlink/projectsync.h"
@@ -11,6 +12,7 @@
 #include "data/oopendbf.h"
 #include "data/reorg.h"
 #include "data/tablechecks.h"
+#include "drawings/oxdwgs.h"
 #include "drawings/drawinglinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -35,6 +37,17 @@ CadBuildingStructure::~CadBuildingStructure() = default;
 CadProjectData::~CadProjectData() = default;
 bool CadProjectData::reorganiseDrawingList() { return drawings::reorganiseDrawingList(); }
 bool CadProjectData::writeCadDrawingFile(bool zuv) { return !zuv && drawings::writeCadDrawingFile(); }
+
+bool CadProjectData::cableEngineOpens() {
+    OXIDOC* doc = cadDocManager().current();
+    if (!doc) return false;
+    drawings::OXDWGS installation;
+    if (!installation.READFROMDB({"IN"}) || !installation.SEEKDWG(doc->_XCDBNAME)) return false;
+    auto engine = cables::OXCM::INIT();
+    const bool ok = engine->_XSIRC != -1;
+    engine->DESTROY();
+    return ok;
+}
 CadTakeOver::~CadTakeOver() = default;
 
 int CadTakeOver::revision() {
@@ -76,92 +89,53 @@ std::string padRight(const std::string& s, std::size_t n) {
 // The drawing name as the 8 characters of the table's DWG field hold it.
 std::string dwgField(const std::string& dwg) { return cp::utf8Left(dwg, 8); }
 
-// The project's cable table, opened for table access only while a routine needs it.
-class CableTable {
+// The project's cable engine, opened for table access only when a routine
+// first needs it and destroyed with the routine.
+class RoutineCables {
 public:
     bool open() {
-        if (db_) return true;
-        const std::string base = app::currentProjectDirectory() + "/CMDATA";
-        if (!fs::fileExists(base + ".DBF")) return false;
-        data::OXDBSERVERPTR db;
-        if (!data::OPENDBSHARED(base + ".DBF",
-                                {{base + ".IX1", "DWG + SYSNR + LINENR + KNR"},
-                                 {base + ".IX2", "SYSNR + LINENR + KNR"},
-                                 {base + ".IX3", "DWG + HFROM"},
-                                 {base + ".IX4", "DWG + HTO"}},
-                                true, db))
-            return false;
-        db_ = std::move(db);
-        return true;
+        if (engine_) return engine_->_XSIRC != -1;
+        engine_ = cables::OXCM::INIT({}, nullptr, nullptr, nullptr, nullptr, nullptr, true);
+        return engine_->_XSIRC != -1;
     }
-    ~CableTable() {
-        if (db_) {
-            db_->unlock();
-            db_->close();
-        }
+    ~RoutineCables() {
+        if (engine_) engine_->DESTROY();
     }
     // Every record (or the first only) whose drawing and handle field match
     // gets the new handle; the locks stay until release().
     void replaceHandle(int order, const char* field, const std::string& dwg, const std::string& oldHandle,
                        const std::string& newHandle, bool firstOnly) {
         if (!open()) return;
-        db_->setOrder(order);
+        auto& db = *engine_->_XODB;
+        db.setOrder(order);
         const std::string d = dwgField(dwg);
         const std::string key = padRight(d, 8) + padRight(oldHandle, 20);
         std::vector<std::uint32_t> recs;
-        if (db_->seek(key)) {
-            for (; !db_->eof(); db_->skip()) {
-                if (trimmed(db_->getString("DWG")) != trimmed(d) || trimmed(db_->getString(field)) != oldHandle) break;
-                recs.push_back(db_->recNo());
+        if (db.seek(key)) {
+            for (; !db.eof(); db.skip()) {
+                if (trimmed(db.getString("DWG")) != trimmed(d) || trimmed(db.getString(field)) != oldHandle) break;
+                recs.push_back(db.recNo());
                 if (firstOnly) break;
             }
         }
         for (auto r : recs) {
-            db_->goTo(r);
-            if (!db_->LOCKREC()) continue;
-            db_->putString(field, newHandle);
-            db_->commit();
+            db.goTo(r);
+            if (!db.LOCKREC()) continue;
+            db.putString(field, newHandle);
+            db.commit();
         }
-        db_->setOrder(1);
+        db.setOrder(1);
     }
     // Inserts the new route handle after the original in TR of every cable of the drawing.
     void DUPTR(const std::string& dwg, const std::string& oldHandle, const std::string& newHandle) {
-        if (!open()) return;
-        db_->setOrder(1);
-        const std::string d = trimmed(dwgField(dwg));
-        std::vector<std::uint32_t> recs;
-        if (db_->seek(padRight(dwgField(dwg), 8), true)) {
-            for (; !db_->eof() && trimmed(db_->getString("DWG")) == d; db_->skip()) recs.push_back(db_->recNo());
-        }
-        for (auto r : recs) {
-            db_->goTo(r);
-            const std::string tr = db_->getMemo("TR");
-            if (tr.empty() || tr.find(oldHandle) == std::string::npos) continue;
-            std::vector<std::string> lines = cp::splitLines(tr);
-            bool changed = false;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (trimmed(lines[i]) == oldHandle) {
-                    lines.insert(lines.begin() + static_cast<long>(i) + 1, newHandle);
-                    changed = true;
-                    break;
-                }
-            }
-            if (!changed || !db_->LOCKREC()) continue;
-            std::string out;
-            for (auto& l : lines) {
-                while (!l.empty() && l.back() == ' ') l.pop_back();
-                out += l + "\r\n";
-            }
-            db_->putMemo("TR", out);
-            db_->commit();
-        }
+        if (open()) engine_->DUPTR(dwgField(dwg), oldHandle, newHandle);
     }
     void release() {
-        if (db_) db_->unlock();
+        if (engine_ && engine_->_XODB) engine_->_XODB->unlock();
     }
 
 private:
-    data::OXDBSERVERPTR db_;
+    std::shared_ptr<cables::OXCM> engine_;
 };
 
 std::string prop(const OXIOBJECT& o, int id) { return o.GETPROPVALUE(id); }
@@ -194,7 +168,7 @@ bool OXNTFY() {
     const std::string dwg = doc->_XCLOGICALNAME;
     OXIDATAIPC list;
     list.GETDATA();
-    CableTable cables;
+    RoutineCables cables;
     for (const auto& obj : list._XAOBJECTS) {
         const std::string code = prop(*obj, OXI::KPROPNTFYREASON);
         const bool route = obj->_XCTYPE == OXI::KOBJECTTYPETR;
@@ -242,7 +216,7 @@ bool OXSWAPSYM() {
     const std::string dwg = doc ? doc->_XCLOGICALNAME : std::string();
     OXIDATAIPC in, out;
     in.GETDATA(false, true);
-    CableTable cables;
+    RoutineCables cables;
     for (int i = 0; i + 1 < in.IHOWMANY(); i += 2) {
         const auto& oldObj = in._XAOBJECTS[static_cast<std::size_t>(i)];
         const auto& newObj = in._XAOBJECTS[static_cast<std::size_t>(i + 1)];

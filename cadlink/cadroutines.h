@@ -92,7 +92,7 @@ public:
     // edition, which is not available here: FALSE).
     virtual bool writeCadDrawingFile(bool zuv);
     // The current drawing is an installation drawing and the cable engine opens for it.
-    virtual bool cableEngineOpens() { return false; }
+    virtual bool cableEngineOpens();
     // Service 781.
     virtual void generateFittings() {}
 };

@@ -14,6 +14,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -130,6 +131,18 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory((dir_ / "proj").string());
+        // The cable engine needs the transition system of the master data.
+        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string());
+        ole_->SETUP();
+        ASSERT_EQ(ole_->CSOFT2(), (dir_ / "data/METADATA").string());
+        stdfs::create_directories(ole_->CSOFT2());
+        for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
+            std::ofstream(stdfs::path(ole_->CSOFT2()) / name, std::ios::binary)
+            << "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
+               "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\n"
+               "OZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n";
+        ASSERT_TRUE(data::CHECKKXOBS((dir_ / "proj/CMLINKS.DBF").string()));
         ASSERT_TRUE(ole_->registerServer(program_));
         sim_ = std::make_unique<cadsim::CadSim>(cad_);
         ASSERT_TRUE(sim_->start());

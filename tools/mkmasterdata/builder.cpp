@@ -376,6 +376,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The board structure and schematic settings of the distribution manager, likewise.
     for (const char* name : {"OXV.INI", "OXV.INI.R4.3"})
         if (!copyIni(src / "OXV.INI", dst / name)) return false;
+    // The cabling systems of the cable manager, likewise.
+    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
+        if (!copyIni(src / "OXCM.INI", dst / name)) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
     return buildSymbolLibrary(src / "symbols", dst, symbolDir);

@@ -1,0 +1,225 @@
+// The cables of a line: loading, the chain from the board, sort numbers,
+// cable numbers, copies, the cables at a symbol and line membership.
+#include "cables/cmtable.h"
+#include "cables/oxcm.h"
+#include "cables/oxcmcable.h"
+
+#include <algorithm>
+
+#include "app/translator.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/oopendbf.h"
+#include "drawings/oxdwgs.h"
+#include "objects/oxidoc.h"
+#include "objects/oxiobject.h"
+
+namespace tamo::cables {
+
+using cmtable::cmPad;
+using cmtable::cmRtrim;
+using cmtable::cmTrim;
+
+using objects::OXI;
+
+std::vector<OXCMCABLEPTR> OXCM::CABLE2ARRAY(const std::string& system, const std::string& line, bool allDrawings) {
+    std::vector<OXCMCABLEPTR> out;
+    if (!_XODB) return out;
+    auto& db = *_XODB;
+    const std::string sys = cmTrim(system), ln = cmTrim(line);
+    auto self = weak_from_this().lock();
+    if (allDrawings) {
+        db.setOrder(2);
+        if (db.seek(system + line)) {
+            for (; !db.eof(); db.skip()) {
+                if (cmTrim(db.getString("SYSNR")) != sys || cmTrim(db.getString("LINENR")) != ln) break;
+                auto c = std::make_shared<OXCMCABLE>(self, _OOBS);
+                c->READFROMDB(db);
+                if (_XODWGS && _XODWGS->SEEKDWGLOGICAL(c->_XCDWG)) out.push_back(c);
+            }
+        }
+        db.setOrder(1);
+    } else {
+        const std::string dwg = currentDrawing();
+        if (!dwg.empty()) {
+            db.setOrder(1);
+            if (db.seek(cmPad(dwg, 8) + system + line)) {
+                for (; !db.eof(); db.skip()) {
+                    if (cmTrim(db.getString("DWG")) != cmTrim(dwg) || cmTrim(db.getString("SYSNR")) != sys ||
+                        cmTrim(db.getString("LINENR")) != ln)
+                        break;
+                    auto c = std::make_shared<OXCMCABLE>(self, _OOBS);
+                    c->READFROMDB(db);
+                    out.push_back(c);
+                }
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const OXCMCABLEPTR& a, const OXCMCABLEPTR& b) {
+        return cmPad(a->_XCDWG, 8) + cmPad(a->_XCSORTNR, 4) < cmPad(b->_XCDWG, 8) + cmPad(b->_XCSORTNR, 4);
+    });
+    _XAC = out;
+    return out;
+}
+
+std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cables, const std::string& lineDescr,
+                                          OXMKABZLERRORSINK* sink) const {
+    const int n = static_cast<int>(cables.size());
+    auto at = [&cables](int i) -> const OXCMCABLE& { return *cables[static_cast<std::size_t>(i - 1)]; };
+    const std::string drawing = _XODWG ? _XODWG->_XCPHYSICALNAME : _XCDWG;
+    int start = 0;
+    for (int i = 1; i <= n && !start; ++i)
+        if (at(i)._XCLINKFT.empty() && num::val(at(i)._XCSORTNR) == 1) start = i;
+    if (!start) {
+        if (sink) sink->_XAKABZLERRORS.emplace_back(lineDescr, drawing, app::_T("Kein Startkabel gefunden."));
+        return {};
+    }
+    std::vector<int> chain;
+    std::vector<bool> inChain(static_cast<std::size_t>(n) + 2, false);
+    std::vector<std::pair<std::string, int>> transits;   // transition item, next search position
+    auto add = [&](int i) {
+        chain.push_back(i);
+        inChain[static_cast<std::size_t>(i)] = true;
+    };
+    for (;;) {
+        int i = start;
+        bool added = false;
+        while (i <= n) {
+            if (inChain[static_cast<std::size_t>(i)]) {
+                ++i;
+                continue;
+            }
+            if (added && at(chain.back())._XCHTO != at(i)._XCHFROM) break;
+            add(i);
+            added = true;
+            const OXCMCABLE& c = at(i);
+            if (c._XCLINKTT.empty()) {
+                ++i;
+                if (i <= n && inChain[static_cast<std::size_t>(i)]) break;
+                continue;
+            }
+            auto entry = std::find_if(transits.begin(), transits.end(),
+                                      [&c](const auto& t) { return t.first == c._XCLINKTF; });
+            if (entry == transits.end()) {
+                transits.emplace_back(c._XCLINKTF, 1);
+                entry = transits.end() - 1;
+            }
+            int found = 0;
+            for (int j = entry->second; j <= n && !found; ++j)
+                if (at(j)._XCLINKFF == c._XCLINKTF) found = j;
+            entry->second = found ? found + 1 : 1;
+            if (!found) {
+                if (sink)
+                    sink->_XAKABZLERRORS.emplace_back(c.BUILDNAME(), drawing,
+                                                      app::_T("Keine Verbindung für Zeichnungsübergang gefunden."));
+                break;
+            }
+            if (inChain[static_cast<std::size_t>(found)]) {
+                if (sink) sink->_XAKABZLERRORS.emplace_back(c.BUILDNAME(), drawing, app::_T("Kabel in Endlos-Schleife."));
+                break;
+            }
+            add(found);
+            i = found;
+        }
+        if (!added) break;
+    }
+    std::vector<OXCMCABLEPTR> out;
+    for (int i : chain) out.push_back(cables[static_cast<std::size_t>(i - 1)]);
+    for (int i = 1; i <= n; ++i)
+        if (!inChain[static_cast<std::size_t>(i)]) out.push_back(cables[static_cast<std::size_t>(i - 1)]);
+    return out;
+}
+
+bool OXCM::STORESORTNR(const std::vector<OXCMCABLEPTR>& listed) {
+    if (!_XODB) return true;
+    auto& db = *_XODB;
+    int position = 0;
+    for (const auto& cable : listed) {
+        ++position;
+        if (!cable || !SEEKCABLE(*cable)) continue;
+        if (!db.LOCKREC(cable->BUILDNAME())) continue;
+        cable->_XCSORTNR = common::LEAD0(position, 4);
+        db.putString("SORTNR", cable->_XCSORTNR);
+        db.putString("LINKFF", cable->_XCLINKFF);
+        db.putString("LINKFT", cable->_XCLINKFT);
+        db.putString("LINKTF", cable->_XCLINKTF);
+        db.putString("LINKTT", cable->_XCLINKTT);
+        db.commit();
+    }
+    db.unlock();
+    db.setOrder(1);
+    return true;
+}
+
+std::string OXCM::GETNEXTKABELNR(const std::string& system, const std::string& line) {
+    if (!_XODB) return common::LEAD0(1, 4);
+    return common::LEAD0(highestNumber(system, line) + 1, 4);
+}
+
+OXCMCABLEPTR OXCM::CLONECABLE(const OXCMCABLE& source, bool withExtras) {
+    auto c = std::make_shared<OXCMCABLE>(weak_from_this().lock(), _OOBS);
+    c->_XCDWG = source._XCDWG;
+    c->_XCSYSNR = source._XCSYSNR;
+    c->_XCLINENR = source._XCLINENR;
+    c->_XCKNR = GETNEXTKABELNR(source._XCSYSNR, source._XCLINENR);
+    c->_XCKABELART = source._XCKABELART;
+    c->_XCKABELDIM = source._XCKABELDIM;
+    c->_XCVA = source._XCVA;
+    if (withExtras) {
+        c->_XSIANZAHL = source._XSIANZAHL;
+        c->_XAADDCABLE = source._XAADDCABLE;   // held by value: copies
+    }
+    return c;
+}
+
+std::vector<OXCMCABLEPTR> OXCM::GETCONNECTEDCABLES(const std::string& handleIn) {
+    std::vector<OXCMCABLEPTR> out;
+    const std::string dwg = currentDrawing();
+    if (!_XODB || dwg.empty()) return out;
+    auto& db = *_XODB;
+    const std::string handle = cmTrim(handleIn);
+    const std::string key = cmPad(dwg, 8) + handle;
+    auto self = weak_from_this().lock();
+    for (const auto& [order, field, cargo] : {std::tuple{3, "HFROM", true}, std::tuple{4, "HTO", false}}) {
+        db.setOrder(order);
+        if (!db.seek(key)) continue;
+        for (; !db.eof(); db.skip()) {
+            const std::string end = db.getString(field);
+            if (db.getString("DWG") + cp::utf8Left(end, cp::utf8Length(handle)) != key) break;
+            if (cmTrim(end) != handle) continue;
+            auto c = std::make_shared<OXCMCABLE>(self, _OOBS);
+            c->READFROMDB(db);
+            c->_XUCARGO = cargo;
+            out.push_back(c);
+        }
+    }
+    db.setOrder(1);
+    return out;
+}
+
+bool OXCM::SETLINEPROP(objects::OXIOBJECT& object) {
+    object.DELPROP(OXI::KPROPCMOSYSTEM1);
+    object.DELPROP(OXI::KPROPCMLINE1);
+    const std::string dwg = currentDrawing();
+    if (!_XODB || dwg.empty()) return true;
+    auto& db = *_XODB;
+    // The handle padded to its field: a shorter handle must not find a longer one.
+    const std::string key = cmPad(dwg, 8) + cmPad(cmTrim(object.GETPROPVALUE(OXI::KPROPCADHANDLE)), 20);
+    for (int order : {3, 4}) {
+        db.setOrder(order);
+        if (db.seek(key)) {
+            object.SETPROPVALUE(OXI::KPROPCMOSYSTEM1, db.getString("SYSNR"));
+            object.SETPROPVALUE(OXI::KPROPCMLINE1, db.getString("LINENR"));
+            break;
+        }
+    }
+    db.setOrder(1);
+    return true;
+}
+
+bool OXCM::SETLINEPROPGLOBAL(objects::OXIDOC& database) {
+    database.ITERATEDB([this](objects::OXIOBJECT& o) { return SETLINEPROP(o); });
+    return true;
+}
+
+}  // namespace tamo::cables

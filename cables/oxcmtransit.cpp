@@ -1,0 +1,155 @@
+// Drawing transitions: continuation rows in the current drawing, the
+// reconnection of lines over the drawings under evaluation, the levels the
+// run list visited.
+#include "cables/cmtable.h"
+#include "cables/oxcm.h"
+#include "cables/oxcmcable.h"
+
+#include <set>
+
+#include "app/mbox.h"
+#include "app/translator.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "data/oopendbf.h"
+#include "drawings/oxdwgs.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::cables {
+
+using cmtable::cmPad;
+using cmtable::cmRtrim;
+using cmtable::cmTrim;
+
+using objects::OXI;
+
+bool OXCM::SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJECT>>& transitions) {
+    const std::string dwg = currentDrawing();
+    if (!_XODB || dwg.empty()) return false;
+    auto& db = *_XODB;
+    db.setOrder(1);
+    bool changed = false;
+    for (db.goTop(); !db.eof(); db.skip()) {
+        const std::string linktt = cmTrim(db.getString("LINKTT"));
+        if (linktt.empty()) continue;
+        std::shared_ptr<objects::OXIOBJECT> match;
+        for (const auto& t : transitions)
+            if (t && cmTrim(t->GETPROPVALUE(OXI::KPROPCMLINK)) == linktt) {
+                match = t;
+                break;
+            }
+        if (!match) continue;
+        const std::string link = cmTrim(match->GETPROPVALUE(OXI::KPROPCMLINK));
+        const std::uint32_t row = db.recNo();
+        const std::string sys = db.getString("SYSNR"), line = db.getString("LINENR"), knr = db.getString("KNR");
+        const std::string linktf = db.getString("LINKTF");
+        bool exists = false;
+        const std::string numberKey = cmPad(dwg, 8) + cmPad(sys, 3) + cmPad(line, 20) + knr;
+        if (db.seek(numberKey)) {
+            for (; !db.eof(); db.skip()) {
+                if (db.getString("DWG") + db.getString("SYSNR") + db.getString("LINENR") + db.getString("KNR") !=
+                    numberKey)
+                    break;
+                if (cmTrim(db.getString("LINKFT")) == link) {
+                    exists = true;
+                    break;
+                }
+            }
+        }
+        long long last = 0;
+        const std::string lineKey = cmPad(dwg, 8) + cmPad(sys, 3) + cmPad(line, 20);
+        if (db.seek(lineKey)) {
+            for (; !db.eof(); db.skip()) {
+                if (db.getString("DWG") + db.getString("SYSNR") + db.getString("LINENR") != lineKey) break;
+                last = static_cast<long long>(num::val(db.getString("SORTNR")));
+            }
+        }
+        if (!exists) {
+            db.goTo(row);
+            const data::RecordArray source = data::DBF2ARRAY(db);
+            if (db.appendBlank() && db.LOCKREC(cmTrim(line) + knr)) {
+                data::ARRAY2DBF(db, source);
+                db.putString("HFROM", match->GETPROPVALUE(OXI::KPROPCADHANDLE));
+                db.putString("HTO", "");
+                db.putString("LINKFF", linktf);
+                db.putString("LINKFT", link);
+                db.putString("LINKTF", "");
+                db.putString("LINKTT", "");
+                db.putString("SORTNR", common::LEAD0(last + 1, 4));
+                db.putString("DWG", dwg);
+                db.commit();
+                db.unlock();
+                changed = true;
+            }
+        }
+        db.goTo(row);
+    }
+    db.setOrder(1);
+    return changed;
+}
+
+bool OXCM::REFRESHCABLEDATA(const drawings::OXDWGS& drawings) {
+    auto list = std::make_shared<drawings::OXDWGS>();
+    list->READFROMDB({"IN"});
+    _XODWGS = list;
+    if (!_OOBS) return true;
+    objects::OXIDOCMANAGER* manager = objects::docManager();
+    std::set<std::string> unreadable;
+    for (int i = 1; i <= _OOBS->IHOWMANY(); ++i) {
+        auto item = _OOBS->GETOBBYINDEX(i);
+        if (!item) continue;
+        if (!item->_XOLEVEL) {
+            app::MBOX(app::OYPARENTWINDOW(),
+                      app::_T("Die Definition des aktuellen Verkabelungs-System (") + item->_XCOSOZ +
+                          app::_T(") wurde geändert.") + "\r\n" +
+                          app::_T("Die Daten können nicht vollständig angezeigt werden."),
+                      app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+            return false;
+        }
+        if (!classification::OBISLINE(item.get())) continue;
+        const auto cables = CABLE2ARRAY(item->_XCOSOZ, item->_XCOZ, true);
+        if (cables.empty()) continue;
+        bool touched = false;
+        for (const auto& c : cables)
+            for (const auto& d : drawings.ADWGS())
+                if (fs::equalNoCase(cmTrim(c->_XCDWG), cmTrim(d->_XCLOGICALNAME))) touched = true;
+        if (!touched) continue;
+        for (const auto& c : cables) {
+            auto dwg = _XODWGS->SEEKDWGLOGICAL(c->_XCDWG);
+            if (!dwg) continue;
+            // Only against the drawing's own database: one that cannot be
+            // opened leaves its cables as they are.
+            const std::string base = dwg->_XCMATFILE.size() > 4 ? dwg->_XCMATFILE.substr(0, dwg->_XCMATFILE.size() - 4)
+                                                                 : dwg->_XCMATFILE;
+            const bool open = manager && manager->SYNC(base) && manager->_XODOC &&
+                              fs::equalNoCase(manager->_XODOC->_XCDBNAME, dwg->_XCMATFILE);
+            if (!open) {
+                if (unreadable.insert(dwg->_XCLOGICALNAME).second)
+                    app::MBOX(app::OYPARENTWINDOW(),
+                              app::_T("Die Objekt-Datenbank der Zeichnung kann nicht geöffnet werden; ihre Kabel "
+                                      "werden nicht aktualisiert:") +
+                                  "\r\n" + dwg->_XCPHYSICALNAME,
+                              app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+                continue;
+            }
+            _XOSETTINGS = manager->_XODOC->GETSETTINGSOBJECT();
+            _XODWG = dwg;
+            c->CONNECT();
+        }
+    }
+    return true;
+}
+
+bool OXCM::ADDLEVEL() {
+    const std::string name = currentDrawing();
+    for (const auto& [drawing, g2] : _XAREFERENCEDLEVELS)
+        if (drawing == name) return false;
+    _XAREFERENCEDLEVELS.emplace_back(name, _XOSETTINGS ? _XOSETTINGS->GETPROPVALUE(OXI::KPROPSETTINGSG2) : std::string());
+    return true;
+}
+
+}  // namespace tamo::cables

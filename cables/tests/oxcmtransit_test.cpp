@@ -1,0 +1,109 @@
+// Continuation rows across drawing transitions, the refresh of the lines
+// under evaluation and the levels the run list visited.
+#include "cables/tests/enginefixture.h"
+
+#include "objects/oxiobject.h"
+
+using namespace cables_test;
+using tamo::objects::OXI;
+
+namespace {
+
+std::shared_ptr<tamo::objects::OXIOBJECT> transition(const std::string& handle, const std::string& link) {
+    auto o = std::make_shared<tamo::objects::OXIOBJECT>();
+    o->SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+    o->SETPROPVALUE(OXI::KPROPCADHANDLE, handle);
+    o->SETPROPVALUE(OXI::KPROPCMLINK, link);
+    return o;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, ContinuationsAtTheTransitionsOfTheCurrentDrawing) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "T", "", "", "T1", "T2"},
+          {"IN-0001", "005", "0101", "0002", "0002", "S1", "T", "", "", "T1", "T2"},
+          {"IN-0001", "005", "0102", "0001", "0001", "S5", "U", "", "", "T3", "T9"},
+          {"IN-0002", "005", "0101", "0007", "0004", "X", "Y"}});
+    auto e = engine("IN-0002");
+    const std::vector<std::shared_ptr<tamo::objects::OXIOBJECT>> here = {transition("TX", " T2 "), transition("TZ", "T5")};
+    EXPECT_TRUE(e->SEEKLINKCONNECTIONS(here));
+    auto t = table();
+    ASSERT_EQ(t.size(), 6u);
+    // One continuation per cable number, after the sort number of the line's last row (by number) in this drawing.
+    for (std::size_t i : {4u, 5u}) {
+        EXPECT_EQ(t[i].dwg, "IN-0002");
+        EXPECT_EQ(t[i].hfrom, "TX");
+        EXPECT_EQ(t[i].hto, "");
+        EXPECT_EQ(t[i].linkff, "T1");
+        EXPECT_EQ(t[i].linkft, "T2");
+        EXPECT_EQ(t[i].linktf, "");
+        EXPECT_EQ(t[i].linktt, "");
+    }
+    EXPECT_EQ(t[4].knr, "0001");
+    EXPECT_EQ(t[4].sortnr, "0005");
+    EXPECT_EQ(t[5].knr, "0002");
+    EXPECT_EQ(t[5].sortnr, "0005");
+    // Again: they exist now.
+    EXPECT_FALSE(e->SEEKLINKCONNECTIONS(here));
+    EXPECT_EQ(table().size(), 6u);
+
+    // A line without rows in the drawing begins at 0001; no transition object: nothing.
+    auto other = engine("IN-0002");
+    EXPECT_FALSE(other->SEEKLINKCONNECTIONS({transition("TQ", "T4")}));
+    EXPECT_TRUE(other->SEEKLINKCONNECTIONS({transition("TQ", "T9")}));
+    EXPECT_EQ(table().back().sortnr, "0001");
+    EXPECT_EQ(table().back().line, "0102");
+}
+
+TEST_F(EngineTest, LevelsVisitedOnce) {
+    auto e = engine("IN-0002");
+    e->_XOSETTINGS = std::make_shared<tamo::objects::OXIOBJECTSETTINGS>();
+    e->_XOSETTINGS->SETPROPVALUE(OXI::KPROPSETTINGSG2, "OG1");
+    EXPECT_TRUE(e->ADDLEVEL());
+    EXPECT_FALSE(e->ADDLEVEL());
+    ASSERT_EQ(e->_XAREFERENCEDLEVELS.size(), 1u);
+    EXPECT_EQ(e->_XAREFERENCEDLEVELS[0], (std::pair<std::string, std::string>{"IN-0002", "OG1"}));
+}
+
+TEST_F(EngineTest, RefreshLeavesLinesOutsideTheDrawingsAndUnreadableDrawings) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"}, {"IN-0002", "005", "0102", "0001", "0001", "S3", "S4"}});
+    auto e = engine();
+    e->_XOOBS(structure({{"01", "UV1"}, {"0101", "HV1"}, {"0102", "HV2"}}));
+    // Written as the project's drawing list, so the refresh reads it.
+    ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(dir_.string()));
+    ASSERT_NE(tamo::data::CHECKDBFSTRUCTURE(path("PLAN_LIS.DBF"), tamo::data::layouts::planLisWanted()), -1);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("PLAN_LIS.DBF")));
+        for (int nr : {1, 2}) {
+            t.appendBlank();
+            t.putString("ART", "IN");
+            t.putNumber("NR", nr);
+            t.commit();
+        }
+    }
+    drawings::OXDWGS none;
+    none.ADDDWG(drawing("IN-0009"));
+    EXPECT_TRUE(e->REFRESHCABLEDATA(none));
+    EXPECT_EQ(e->_XODWGS->IHOWMANY(), 2);
+    EXPECT_EQ(e->currentDrawing(), "IN-0001");   // nothing connected
+
+    // No document manager: no drawing's database opens, the cables stay, said once per drawing.
+    drawings::OXDWGS second;
+    second.ADDDWG(drawing("in-0002"));
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(e->REFRESHCABLEDATA(second));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("IN-0002"), std::string::npos);
+    EXPECT_EQ(e->currentDrawing(), "IN-0001");
+    EXPECT_EQ(table()[1].hto, "S4");
+
+    // An item beyond the system's levels stops the refresh.
+    auto deep = structure({{"01", "UV1"}});
+    deep->_XAOBLIST.push_back(std::make_shared<classification::OYOB>(deep->_XOOSYSTEM, "0050101010101", "zu tief"));
+    e->_XOOBS(deep);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(e->REFRESHCABLEDATA(second));
+    EXPECT_NE(gui::test::shownBoxes().back().text.find("(005) wurde geändert."), std::string::npos);
+}

@@ -1,0 +1,79 @@
+// The cable manager's list views as the engine sets them up, and the chain
+// order stored from the cable list.
+#include "cables/tests/enginefixture.h"
+
+#include "platform/gui/controls.h"
+#include "platform/gui/resource.h"
+
+using namespace cables_test;
+
+namespace {
+
+std::vector<std::string> captions(const gui::ListView& lv) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= lv.columnCount(); ++i) out.push_back(lv.column(i).name + ":" + lv.column(i).caption);
+    return out;
+}
+
+class CableViews : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gui::registerDialogResource(gui::parseDialogResource(
+            "DIALOG CMVIEWSTEST 0 0 300 200 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+            "100 LISTVIEW LVCABLE \"\" 2 2 290 40\n101 LISTVIEW LVPROPS \"\" 2 44 290 40\n"
+            "102 LISTVIEW LVCLIENT \"\" 2 86 290 30\n103 LISTVIEW LVTR \"\" 2 118 290 30\n"
+            "104 LISTVIEW LVLINK \"\" 2 150 290 30\n",
+            "CMVIEWSTEST.dlg"));
+    }
+};
+
+}  // namespace
+
+TEST_F(CableViews, ColumnsAndImages) {
+    gui::Dialog dlg(nullptr, "CMVIEWSTEST");
+    OXCM e;
+    auto& cable = dlg.get<gui::ListView>("LVCABLE");
+    e.SETUPCABLELV(cable);
+    EXPECT_EQ(captions(cable), (std::vector<std::string>{"KABEL_KNR:Kabel-Nr.", "KABEL_ART:Kabel", "KABEL_DIM:Dimension",
+                                                        "KABEL_VA:Verlegeart", "KABEL_LAENGE:Länge", "KABEL_LT:T"}));
+    EXPECT_EQ(cable.column(5).alignment, 1);
+    auto& props = dlg.get<gui::ListView>("LVPROPS");
+    e.SETUPPROPSLV(props);
+    EXPECT_EQ(props.columnCount(), 4);
+    EXPECT_EQ(gui::keptImageLists(props).images->count(), 2);
+    EXPECT_EQ(gui::keptImageLists(cable).images->count(), 2);
+    auto& client = dlg.get<gui::ListView>("LVCLIENT");
+    e.SETUPCLIENTLV(client);
+    EXPECT_EQ(client.column(4).caption, "Kabelzug-Adresse");
+    auto& tr = dlg.get<gui::ListView>("LVTR");
+    e.SETUPTRLV(tr);
+    EXPECT_EQ(captions(tr), (std::vector<std::string>{"TR_PART:Bauteil", "TR_SYSTEM:Verlegesystem", "TR_LENGTH:Länge"}));
+    auto& link = dlg.get<gui::ListView>("LVLINK");
+    e.SETUPLINKLV(link);
+    EXPECT_EQ(link.column(2).caption, "Zeichnungs-Übergang <NACH>");
+}
+
+TEST_F(CableViews, SortNumbersFromTheList) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001"},
+          {"IN-0001", "005", "0101", "0002", "0002"},
+          {"IN-0001", "005", "0101", "0003", "0003"}});
+    auto e = engine();
+    e->_XOOBS(structure({{"01", "UV1"}, {"0101", "HV1"}}));
+    gui::Dialog dlg(nullptr, "CMVIEWSTEST");
+    auto& lv = dlg.get<gui::ListView>("LVCABLE");
+    e->SETUPCABLELV(lv);
+    auto cables = e->CABLE2ARRAY("005", "0101");
+    ASSERT_EQ(cables.size(), 3u);
+    for (int i : {2, 0, 1}) {
+        gui::ListViewItem item;
+        item.texts["KABEL_KNR"] = cables[static_cast<std::size_t>(i)]->_XCKNR;
+        item.values["KABEL_KNR"] = cables[static_cast<std::size_t>(i)];
+        lv.addItem(item);
+    }
+    EXPECT_TRUE(e->STORESORTNR(lv));
+    const auto t = table();
+    EXPECT_EQ(t[0].sortnr, "0002");
+    EXPECT_EQ(t[1].sortnr, "0003");
+    EXPECT_EQ(t[2].sortnr, "0001");
+}

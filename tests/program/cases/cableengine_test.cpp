@@ -1,0 +1,138 @@
+// The cable engine in the running program: the cable check of service 716,
+// and services 715 and 765 keeping the cable table in step with the drawing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+#include "tools/cadsim/cadsim.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const char* kDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "box 6 Query\n"
+    "box 6 Einrichten\n"
+    "box 1\n";
+
+struct CableRow {
+    std::string dwg, hfrom, hto, tr;
+};
+
+void writeCables(const std::string& project, const std::vector<CableRow>& rows) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
+        int nr = 0;
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("DWG", r.dwg);
+            t.putString("SYSNR", "010");
+            t.putString("LINENR", "0101");
+            t.putString("KNR", "000" + std::to_string(++nr));
+            t.putString("HFROM", r.hfrom);
+            t.putString("HTO", r.hto);
+            t.putMemo("TR", r.tr);
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    // Rows written beside the engine: its next open builds the indexes anew.
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+        stdfs::remove(project + "/" + ix);
+}
+
+std::vector<CableRow> readCables(const std::string& project) {
+    std::vector<CableRow> out;
+    dbf::Table t;
+    if (!t.open(project + "/CMDATA.DBF", dbf::Share::Shared)) return out;
+    for (t.goTop(); !t.eof(); t.skip())
+        out.push_back({t.getString("DWG", true), t.getString("HFROM", true), t.getString("HTO", true), t.getMemo("TR")});
+    return out;
+}
+
+TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
+    Program p("cableengine");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(stdfs::exists(demo + "/CMDATA.DBF")) << dump(p);
+    const cadsim::ProjectSync first{demo, "in-0001", "IN"};
+
+    // The demo's first installation drawing has no CAD settings yet: no cables there.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
+    ASSERT_TRUE(p.service(716)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+
+    // The CAD side rebuilds the drawing's database with its settings, a route and two symbols.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISettings"}, {1000, "1"}, {1003, "1"}},
+                      {{1, "oxITr"}, {2, "A1"}, {13, "A1"}},
+                      {{1, "oxISym"}, {2, "1A0"}, {13, "1A0"}, {3, "00201010001"}},
+                      {{1, "oxISym"}, {2, "1A1"}, {13, "1A1"}, {3, "00201010001"}}}));
+    p.allowFile("OXIDB.IPC");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
+    ASSERT_TRUE(p.service(718)) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
+    ASSERT_TRUE(p.service(716)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+
+    // A drawing that is no installation drawing: no cable engine for it.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "so-0001", "IN"}));
+    ASSERT_TRUE(p.service(716)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+
+    // Route copies and handle changes reach the cables of the drawing.
+    writeCables(demo, {{"IN-0001", "A1", "1A0", "A1\r\nB2\r\n"},
+                       {"IN-0001", "1A0", "1A1", ""},
+                       {"IN-0002", "A1", "1A0", "A1\r\n"}});
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "N5"}, {13, "A1"}, {500, "03"}},
+                                                           {{1, "oxITr"}, {2, "A9"}, {13, "A1"}, {500, "01"}, {501, "A1"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
+    ASSERT_TRUE(p.service(715)) << dump(p);
+    auto c = readCables(demo);
+    ASSERT_EQ(c.size(), 3u) << dump(p);
+    EXPECT_EQ(c[0].tr, "A1\r\nN5\r\nB2\r\n");
+    EXPECT_EQ(c[0].hfrom, "A9");
+    EXPECT_EQ(c[2].tr, "A1\r\n");   // another drawing's cable stays
+    EXPECT_EQ(c[2].hfrom, "A1");
+
+    // A swapped symbol: the cables at the old one now end at its replacement.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIJOB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}},
+                                                            {{1, "oxISym"}, {2, "1B0"}, {3, "00201010002"}}}));
+    p.allowFile("OXIJOB.IPC");
+    p.allowFile("OXICAD.IPC");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
+    ASSERT_TRUE(p.service(765)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    c = readCables(demo);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].hto, "1B0");
+    EXPECT_EQ(c[1].hfrom, "1B0");
+    EXPECT_EQ(c[2].hto, "1A0");
+
+    // The main window's cable command builds the engine and hands over to
+    // the explorer, a later subsystem that gives its notice.
+    auto notices = [&p] {
+        std::size_t n = 0;
+        for (const auto& b : p.shown("box")) n += b.at(2).find("noch nicht freigeschaltet") != std::string::npos;
+        return n;
+    };
+    const auto before = notices();
+    ASSERT_TRUE(cad.command("CMEVENT")) << dump(p);
+    EXPECT_EQ(notices(), before + 1) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
