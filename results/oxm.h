@@ -11,6 +11,7 @@
 
 #include "data/oopendbf.h"
 #include "drawings/oxdwgs.h"
+#include "results/oxmkabzlerror.h"
 
 namespace tamo::gui {
 class ListView;
@@ -19,17 +20,6 @@ class ListView;
 namespace tamo::results {
 
 // ---- incompleteness records
-
-class OXMKABZLERROR {
-public:
-    OXMKABZLERROR() = default;
-    OXMKABZLERROR(std::string number, std::string drawing, std::string note)
-        : _XCKNR(std::move(number)), _XCDWG(std::move(drawing)), _XCERR(std::move(note)) {}
-    std::string _XCKNR;
-    std::string _XCDWG;
-    std::string _XCERR;
-    std::int16_t _XSIRC = 0;
-};
 
 class OXMKABELERROR {
 public:

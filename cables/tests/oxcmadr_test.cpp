@@ -118,8 +118,8 @@ TEST_F(Addresses, EmptyFormatEndsTheSearch) {
     EXPECT_EQ(a->_XCADR, "");
     EXPECT_EQ(b->_XCADR, "");
     ASSERT_EQ(e->_XAADRERRORS.size(), 2u);
-    EXPECT_EQ(e->_XAADRERRORS[0]._XCNAME, "B");
-    EXPECT_EQ(e->_XAADRERRORS[1]._XCNAME, "C");
+    EXPECT_EQ(e->_XAADRERRORS[0]._XCKNR, "B");
+    EXPECT_EQ(e->_XAADRERRORS[1]._XCKNR, "C");
 }
 
 namespace {

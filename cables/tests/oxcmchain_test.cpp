@@ -90,7 +90,7 @@ TEST_F(Chains, OrderOfTheLine) {
         EXPECT_EQ(names(out), k.out) << k.what;
         std::vector<std::string> errors;
         for (const auto& e : sink._XAKABZLERRORS) {
-            errors.push_back(e._XCNAME + "|" + e._XCERR);
+            errors.push_back(e._XCKNR + "|" + e._XCERR);
             EXPECT_EQ(e._XCDWG, "IN-0001") << k.what;
         }
         EXPECT_EQ(errors, k.errors) << k.what;
