@@ -35,6 +35,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
 #include "results/oxmdialog.h"
+#include "objects/completenessdialog.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -311,6 +312,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+
+    // Completeness manager (service 723) and property list of the active object (service 719).
+    objects::installCompletenessDialogs();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
