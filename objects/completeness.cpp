@@ -1,5 +1,6 @@
 #include "objects/completeness.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -76,6 +77,16 @@ OXCHECKMAN::OXCHECKMAN() {
 }
 
 OXCHECKMAN::~OXCHECKMAN() = default;
+
+void fitCheckColumnTexts(gui::ListView& listView, const std::string& column) {
+    const int no = listView.columnNo(column);
+    if (!listView.widget() || no == 0) return;
+    const QFontMetrics fm(listView.widget()->font());
+    int need = 0;
+    for (int row = 1; row <= listView.itemCount(); ++row)
+        need = std::max(need, fm.horizontalAdvance(QString::fromStdString(listView.text(row, column))) + 14);
+    if (listView.column(no).width < need) listView.setColumnWidth(column, need);
+}
 
 void fitCheckColumnCaptions(gui::ListView& listView) {
     if (!listView.widget()) return;

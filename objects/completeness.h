@@ -70,5 +70,7 @@ private:
 
 // Widens every column of the list whose caption would be cut to the caption's width.
 void fitCheckColumnCaptions(gui::ListView& listView);
+// Widens the column to the longest text in it.
+void fitCheckColumnTexts(gui::ListView& listView, const std::string& column);
 
 }  // namespace tamo::objects

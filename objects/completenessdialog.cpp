@@ -232,6 +232,7 @@ OXPROPSDIALOG::OXPROPSDIALOG(QWidget* owner, bool calledByCad) : OXPROPSWIN(owne
         gui::ListViewItem row;
         row.texts["PROP_DESCR"] = app::_T("Kein aktives Objekt.");
         left.addItem(row);
+        fitCheckColumnTexts(left, "PROP_DESCR");
         return;
     }
     PROPS2LV(first.get(), left);
@@ -245,6 +246,8 @@ OXPROPSDIALOG::OXPROPSDIALOG(QWidget* owner, bool calledByCad) : OXPROPSWIN(owne
     SETUPPROPSLV(right);
     fitCheckColumnCaptions(right);
     PROPS2LV(stored.get(), right);
+    fitCheckColumnTexts(left, "PROP_DESCR");
+    fitCheckColumnTexts(right, "PROP_DESCR");
 }
 
 // ---- registration
