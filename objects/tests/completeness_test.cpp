@@ -472,14 +472,16 @@ TEST_F(PropertyList, ShowsTheFirstObjectAsSentAndAsStored) {
     auto stored = drawingObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{8, "0010101"}});
     ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*stored));
     writeSelection({drawingObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{4, "AB"}, {5010, "x"}}),
-                    drawingObject(OXI::KOBJECTTYPESYM, "H2", "00201010001")});
+                    drawingObject(OXI::KOBJECTTYPESYM, "H2", "00201010001"),
+                    drawingObject(OXI::KOBJECTTYPESYM, "H3", "00201010002")});
     ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"1"}));
     {
         OXPROPSDIALOG d(nullptr, true);
         const auto left = propRows(d.get<gui::ListView>("LVPROPSDWG"));
         EXPECT_NE(std::find(left.begin(), left.end(), "0002|" + GETPROPDESCR(2) + "|H1"), left.end());
         EXPECT_EQ(left.back(), "5010|tamoCAD-Attribute|x");
-        for (const auto& r : left) EXPECT_EQ(r.find("H2"), std::string::npos);
+        for (const auto& r : left) EXPECT_EQ(r.find("|H2"), std::string::npos);
+        for (const auto& r : left) EXPECT_EQ(r.find("|H3"), std::string::npos);
         const auto right = propRows(d.get<gui::ListView>("LVPROPSDB"));
         EXPECT_NE(std::find(right.begin(), right.end(), "0008|Raum-Nr|0010101"), right.end());
         EXPECT_EQ(std::find(right.begin(), right.end(), "0004|Ausführungsart|AB"), right.end());

@@ -2,6 +2,7 @@
 // opened by the CAD side's services 723 and 719.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -69,6 +70,55 @@ TEST(Completeness, Service723ChecksTheSelectionAndHandsTheIncompleteObjectOver) 
         if (tag == 2) handle = value;
     EXPECT_EQ(handle, "H1") << dump(p);
     p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// "Vis" hands the CAD side a job with the zoom flag and the objects to show;
+// a callback other than "KILL" leaves the dialog usable, and "Markieren"
+// then ends it.
+TEST(Completeness, Service723VisJobAndCallbackKeepTheDialogUsable) {
+    Program p("checkmanvis");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    std::ofstream(p.layout().data() + "/METADATA/OXAOK.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=111\r\nDescr=AKZ\r\n"
+           "APPDATACOUNT=1\r\nAPPDATA1KEY=ADR_TEXTPROP\r\nAPPDATA1VAL=82\r\n";
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kCompletenessChooseDemo) +
+                "dialog CHECKMANDIALOG\n"
+                "  set CBCHECKS \"Anlagen- und Ortskennzeichnung\"\n"
+                "  press PBCHECK\n"
+                "  press PBVIS\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "H1"}, {3, "00201010001"}},
+                                                           {{1, "oxISym"}, {2, "H2"}, {3, "00201010002"}}}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(723)) << dump(p);
+    auto a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"VIS", "0", "1"})) << dump(p);
+    auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    EXPECT_EQ(handed->size(), 2u) << dump(p);
+
+    // The CAD side has shown them and calls back: the dialog is back with its result.
+    std::filesystem::remove(p.layout().temp() + "/OXICAD.IPC");
+    p.setScript(std::string(kCompletenessChooseDemo) +
+                "dialog CHECKMANDIALOG\n"
+                "  show ERRMSG\n"
+                "  press PBOK\n");
+    auto back = p.cad().answerJob({}, "CALL_AGAIN");
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    EXPECT_EQ(a.parameters, std::vector<std::string>{"1"}) << dump(p);
+    const auto controls = completenessControls(p);
+    EXPECT_EQ(controls.count("ERRMSG") ? controls.at("ERRMSG") : "", "2 gewählt, 2 geprüft, 2 Unvollständigkeiten")
+        << dump(p);
+    handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    EXPECT_EQ(handed->size(), 2u) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
