@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/oxlv.h"
 #include "cadlink/oxbasedialog.h"
 #include "common/value.h"
 #include "objects/completeness.h"
@@ -23,9 +24,11 @@ public:
 CompletenessDefaults& completenessDefaults();
 void setCompletenessDefaults(CompletenessDefaults* store);  // nullptr: the built-in one
 
-class CHECKMANWIN : public cadlink::_OXBASEDIALOG {
+// The result list reports released keys to its window (ListKeysOwner).
+class CHECKMANWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     CHECKMANWIN(QWidget* owner, bool calledByCad);
+    void DISPATCHLVS(const std::string&) override {}
 };
 
 class CHECKMANDIALOG : public CHECKMANWIN {

@@ -350,9 +350,13 @@ TEST_F(CompletenessManager, CheckSelectsRowTwoAndTheButtonsFollowTheSelectedRows
     EXPECT_TRUE(d.get<gui::Button>("PBVIS").isEnabled());
     EXPECT_TRUE(d.get<gui::Button>("PBOK").isEnabled());
 
-    // A row without objects: both disabled.
+    // A row without objects, reached by a key: both disabled.
     lv.setCurrentItemNo(3);
-    d.DISPATCHLVS("LVPROPS");
+    gui::KeyEvent up;
+    up.type = gui::KeyEvent::KeyUp;
+    up.key = 40;  // down
+    lv.sendKey(up);
+    EXPECT_EQ(d.selectedObjects(), 0);
     EXPECT_FALSE(d.get<gui::Button>("PBVIS").isEnabled());
     EXPECT_FALSE(d.get<gui::Button>("PBOK").isEnabled());
 
