@@ -19,16 +19,16 @@ namespace tamo::objects {
 
 namespace {
 
-constexpr int kCheckCharWidth = 6;
+constexpr int kCompletenessCharWidth = 6;
 
 // Application data read as a number: text that is no number gives 0.
-long long checkAppNumber(const classification::OYOSYSTEM& system, const char* key) {
+long long completenessAppNumber(const classification::OYOSYSTEM& system, const char* key) {
     const double v = num::val(system.GETAPPDATA(key));
     if (!std::isfinite(v)) return 0;
     return static_cast<long long>(v);
 }
 
-OXCHECKPTR checkItem(std::string descr, std::string_view app, std::initializer_list<long long> props,
+OXCHECKPTR completenessCheckItem(std::string descr, std::string_view app, std::initializer_list<long long> props,
                      bool cm = false, bool link = false) {
     auto c = std::make_shared<OXCHECK>();
     c->_XCDESCR = std::move(descr);
@@ -40,40 +40,40 @@ OXCHECKPTR checkItem(std::string descr, std::string_view app, std::initializer_l
     return c;
 }
 
-std::string checkMasterFile(const char* name) { return docManLinks().masterDataDirectory() + "/" + name; }
+std::string completenessMasterFile(const char* name) { return docManLinks().masterDataDirectory() + "/" + name; }
 
 }  // namespace
 
 OXCHECKMAN::OXCHECKMAN() {
-    _XACHECKS.push_back(checkItem(app::_T("Raumzuordnung"), KAPPOB3, {KPROPOB3OZ}));
-    _XACHECKS.push_back(checkItem(app::_T("Ausführungsart"), KAPPTYPE, {KPROPTYPE}));
+    _XACHECKS.push_back(completenessCheckItem(app::_T("Raumzuordnung"), KAPPOB3, {KPROPOB3OZ}));
+    _XACHECKS.push_back(completenessCheckItem(app::_T("Ausführungsart"), KAPPTYPE, {KPROPTYPE}));
 
     // The cabling systems: the same file the cable manager reads (project
     // copy and release file through the settings-file class).
-    const classification::OYOSYSTEMS cm(checkMasterFile("OXCM.INI"));
+    const classification::OYOSYSTEMS cm(completenessMasterFile("OXCM.INI"));
     for (const auto& s : cm.AOSYSTEMS()) {
         const std::string key = s->GETAPPDATA("OXCM_APPKEY");
-        const long long line = checkAppNumber(*s, "OXCM_LINEPROP");
+        const long long line = completenessAppNumber(*s, "OXCM_LINEPROP");
         if (!key.empty() && line != 0)
-            _XACHECKS.push_back(checkItem(app::_T("Kabel-Manager") + " / " + s->_XCDESCR, key, {line}, true));
+            _XACHECKS.push_back(completenessCheckItem(app::_T("Kabel-Manager") + " / " + s->_XCDESCR, key, {line}, true));
     }
     for (const auto& s : cm.AOSYSTEMS()) {
         const std::string key = s->GETAPPDATA("OXCM_APPKEY");
-        const long long adr = checkAppNumber(*s, "OXCM_SWADRPROP");
+        const long long adr = completenessAppNumber(*s, "OXCM_SWADRPROP");
         if (!key.empty() && adr != 0)
-            _XACHECKS.push_back(checkItem(app::_T("Adresse") + " / " + s->_XCDESCR, key, {adr}));
+            _XACHECKS.push_back(completenessCheckItem(app::_T("Adresse") + " / " + s->_XCDESCR, key, {adr}));
     }
 
-    const classification::OYOSYSTEMS aok(checkMasterFile("OXAOK.INI"));
+    const classification::OYOSYSTEMS aok(completenessMasterFile("OXAOK.INI"));
     if (aok.IHOWMANY() > 0) {
-        const long long text = checkAppNumber(*aok.GETOSYSTEMBYINDEX(1), "ADR_TEXTPROP");
-        if (text != 0) _XACHECKS.push_back(checkItem(app::_T("Anlagen- und Ortskennzeichnung"), "", {text}));
+        const long long text = completenessAppNumber(*aok.GETOSYSTEMBYINDEX(1), "ADR_TEXTPROP");
+        if (text != 0) _XACHECKS.push_back(completenessCheckItem(app::_T("Anlagen- und Ortskennzeichnung"), "", {text}));
     }
 
-    _XACHECKS.push_back(checkItem(app::_T("Verteiler-Bezeichnung"), KAPPUVBEZ, {KPROPCMUV}));
-    _XACHECKS.push_back(checkItem(app::_T("Zeichnungs-Übergang"), KAPPCMLINK, {KPROPCMLINK}, false, true));
+    _XACHECKS.push_back(completenessCheckItem(app::_T("Verteiler-Bezeichnung"), KAPPUVBEZ, {KPROPCMUV}));
+    _XACHECKS.push_back(completenessCheckItem(app::_T("Zeichnungs-Übergang"), KAPPCMLINK, {KPROPCMLINK}, false, true));
     _XACHECKS.push_back(
-        checkItem(app::_T("EIB-Spezifikation"), KAPPEIBSPEC, {KPROPOB3OZ, KPROPCMADR2, KPROPEIBSPEC}));
+        completenessCheckItem(app::_T("EIB-Spezifikation"), KAPPEIBSPEC, {KPROPOB3OZ, KPROPCMADR2, KPROPEIBSPEC}));
 }
 
 OXCHECKMAN::~OXCHECKMAN() = default;
@@ -115,9 +115,9 @@ OXCHECKPTR OXCHECKMAN::CHECKOFENTRY(const std::string& value) const {
 
 OXCHECKMAN& OXCHECKMAN::SETUPLV(gui::ListView& listView) {
     const gui::ListViewColumn cols[] = {
-        {"PROPS_IMAGE", "", 2 * kCheckCharWidth, 0},
-        {"PROPS_PROP", "Eigenschaft", 25 * kCheckCharWidth, 0},
-        {"PROPS_ERRORS", "Unvollständigkeiten", 15 * kCheckCharWidth, 1},
+        {"PROPS_IMAGE", "", 2 * kCompletenessCharWidth, 0},
+        {"PROPS_PROP", "Eigenschaft", 25 * kCompletenessCharWidth, 0},
+        {"PROPS_ERRORS", "Unvollständigkeiten", 15 * kCompletenessCharWidth, 1},
     };
     auto* ox = dynamic_cast<app::OXLV*>(&listView);
     for (const auto& c : cols) {

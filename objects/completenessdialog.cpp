@@ -27,7 +27,7 @@ constexpr int kCheckManCloseTimer = 1;
 CompletenessDefaults gBuiltInCompletenessDefaults;
 CompletenessDefaults* gCompletenessDefaults = &gBuiltInCompletenessDefaults;
 
-std::shared_ptr<OXIDATAIPC> checkManRowList(const gui::ListViewItem& row) {
+std::shared_ptr<OXIDATAIPC> completenessRowList(const gui::ListViewItem& row) {
     const std::any* v = row.columnValue("PROPS_PROP");
     if (!v) return nullptr;
     if (const auto* p = std::any_cast<std::shared_ptr<OXIDATAIPC>>(v)) return *p;
@@ -142,13 +142,13 @@ void CHECKMANDIALOG::SETSELECTED() {
     selectedRows_ = get<app::OXLV>("LVPROPS").GETSELECTEDITEMS();
     selectedObjects_ = 0;
     for (const auto& row : selectedRows_)
-        if (auto list = checkManRowList(row)) selectedObjects_ += list->IHOWMANY();
+        if (auto list = completenessRowList(row)) selectedObjects_ += list->IHOWMANY();
 }
 
 bool CHECKMANDIALOG::PUTDATA() {
     OXIDATAIPC out;
     for (const auto& row : selectedRows_) {
-        const auto list = checkManRowList(row);
+        const auto list = completenessRowList(row);
         if (!list) continue;
         // An object lacking several properties goes over once.
         for (const auto& object : list->_XAOBJECTS)

@@ -19,7 +19,7 @@ namespace {
 
 const std::string kCompletenessFixtures = std::string(TAMO_SOURCE_DIR) + "/objects/tests/fixtures/completeness/";
 
-class MemoryDefaults : public CompletenessDefaults {
+class CompletenessMemoryDefaults : public CompletenessDefaults {
 public:
     Value GETDEFAULT(const std::string& key, const Value& def) override {
         auto it = values.find(key);
@@ -36,14 +36,14 @@ public:
     std::map<std::string, int> writes;
 };
 
-std::shared_ptr<SymbolGroup> groupWithApps(std::vector<std::string> apps) {
+std::shared_ptr<SymbolGroup> completenessGroup(std::vector<std::string> apps) {
     auto g = std::make_shared<SymbolGroup>();
     g->applications = std::move(apps);
     return g;
 }
 
 // An object of a type with a handle, a symbol number and further properties.
-OXIOBJECTPTR drawingObject(std::string_view type, const std::string& handle, const std::string& symOz,
+OXIOBJECTPTR completenessObject(std::string_view type, const std::string& handle, const std::string& symOz,
                            std::initializer_list<std::pair<int, std::string>> props = {}) {
     auto o = std::make_shared<OXIOBJECT>();
     o->SETUPOBJECT(type).SETUPPROPS();
@@ -53,7 +53,7 @@ OXIOBJECTPTR drawingObject(std::string_view type, const std::string& handle, con
     return o;
 }
 
-std::vector<std::string> handlesOf(const OXIDATAIPC* list) {
+std::vector<std::string> completenessHandles(const OXIDATAIPC* list) {
     std::vector<std::string> out;
     if (list)
         for (const auto& o : list->_XAOBJECTS) out.push_back(o->GETPROPVALUE(OXI::KPROPCADHANDLE));
@@ -67,7 +67,7 @@ protected:
         // Groups by symbol number: the applications each group lists.
         links_.makeLibrary = [this] {
             auto lib = std::make_unique<FakeLibrary>();
-            for (const auto& [oz, apps] : groups) lib->groups[oz] = groupWithApps(apps);
+            for (const auto& [oz, apps] : groups) lib->groups[oz] = completenessGroup(apps);
             return std::unique_ptr<SymbolLibrary>(std::move(lib));
         };
         setCompletenessDefaults(&defaults_);
@@ -112,27 +112,27 @@ protected:
         {"S002", {"002", "022"}}, {"S001", {"001"}},  {"S010", {"010"}},
         {"S023", {"023"}},        {"S022", {"022"}},
     };
-    MemoryDefaults defaults_;
+    CompletenessMemoryDefaults defaults_;
 };
 
-struct ItemRow {
+struct CompletenessItemRow {
     std::string descr, app;
     std::vector<std::string> tags;
     bool cm, link;
 };
 
-std::vector<ItemRow> itemRows(const OXCHECKMAN& m) {
-    std::vector<ItemRow> out;
+std::vector<CompletenessItemRow> completenessItemRows(const OXCHECKMAN& m) {
+    std::vector<CompletenessItemRow> out;
     for (const auto& c : m._XACHECKS) {
-        ItemRow r{c->_XCDESCR, c->_XCAPPCODE, {}, c->_XLCM, c->_XLLINK};
+        CompletenessItemRow r{c->_XCDESCR, c->_XCAPPCODE, {}, c->_XLCM, c->_XLLINK};
         for (const auto& p : c->_XAPROPS) r.tags.push_back(p->_XCTAG);
         out.push_back(r);
     }
     return out;
 }
 
-void expectItems(const OXCHECKMAN& m, const std::vector<ItemRow>& want) {
-    const auto got = itemRows(m);
+void expectCompletenessItems(const OXCHECKMAN& m, const std::vector<CompletenessItemRow>& want) {
+    const auto got = completenessItemRows(m);
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE("item " + std::to_string(i + 1));
@@ -144,7 +144,7 @@ void expectItems(const OXCHECKMAN& m, const std::vector<ItemRow>& want) {
     }
 }
 
-const std::vector<ItemRow> kFixedItems = {
+const std::vector<CompletenessItemRow> kCompletenessFixedItems = {
     {"Raumzuordnung", "002", {"0003", "0008"}, false, false},
     {"Ausführungsart", "001", {"0003", "0004"}, false, false},
     {"Verteiler-Bezeichnung", "021", {"0003", "0050"}, false, false},
@@ -157,34 +157,34 @@ TEST_F(Completeness, ItemsFollowTheFixedOrderWithTheConfiguredOnesBetween) {
     OXCHECKMAN m;
     // System 2 has a line property that is no number (0): only its address item;
     // system 3 has no application key: nothing; only the first plant system counts.
-    expectItems(m, {
-                       kFixedItems[0],
-                       kFixedItems[1],
+    expectCompletenessItems(m, {
+                       kCompletenessFixedItems[0],
+                       kCompletenessFixedItems[1],
                        {"Kabel-Manager / Beleuchtung", "010", {"0003", "0021"}, true, false},
                        {"Adresse / Beleuchtung", "010", {"0003", "0022"}, false, false},
                        {"Adresse / Sicherheit", "011", {"0003", "0024"}, false, false},
                        {"Anlagen- und Ortskennzeichnung", "", {"0003", "0082"}, false, false},
-                       kFixedItems[2],
-                       kFixedItems[3],
-                       kFixedItems[4],
+                       kCompletenessFixedItems[2],
+                       kCompletenessFixedItems[3],
+                       kCompletenessFixedItems[4],
                    });
 }
 
 TEST_F(Completeness, MissingOrEmptyDefinitionFilesLeaveTheFiveFixedItems) {
     {
         OXCHECKMAN m;
-        expectItems(m, kFixedItems);
+        expectCompletenessItems(m, kCompletenessFixedItems);
     }
     writeMasterIni("OXCM.INI", "[OSYSTEMDEF]\r\nHowMany=0\r\n");
     writeMasterIni("OXAOK.INI", "");
     {
         OXCHECKMAN m;
-        expectItems(m, kFixedItems);
+        expectCompletenessItems(m, kCompletenessFixedItems);
     }
     // A plant system without a text property adds nothing either.
     writeMasterIni("OXAOK.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=AKZ\r\n");
     OXCHECKMAN m;
-    expectItems(m, kFixedItems);
+    expectCompletenessItems(m, kCompletenessFixedItems);
 }
 
 TEST_F(Completeness, TheProjectsCopyOfTheCablingFileComesFirst) {
@@ -218,19 +218,19 @@ TEST_F(Completeness, ComboListsTheItemsAndABadSelectionTakesTheFirst) {
 TEST_F(Completeness, CheckSkipsCountsAndListsAsEachItemRequires) {
     useFixtureFiles();
     OXIDATAIPC sel;
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPETR, "R1", "S002"));
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESETTINGS, "SET", "S002"));
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "U1", "S999"));                          // unknown symbol
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "A1", "S001"));                          // group without 002
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPEEXTOBJ, "R2", "S002", {{8, "001"}}));         // complete room
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "R3", "S002"));                          // lacks room
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "T1", "S002", {{52, "X1"}}));            // transition
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "C1", "S010", {{50, "UV1"}}));           // board
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "C2", "S010"));                          // no line
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "C3", "S010", {{21, "L1"}, {82, "A"}}));  // line
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "L1", "S023", {{52, "X2"}}));            // transition
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "L2", "S023"));                          // none yet
-    sel.ADDOBJECT(drawingObject(std::string_view("oxisym"), "LC", "S002"));                   // type word case
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPETR, "R1", "S002"));
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESETTINGS, "SET", "S002"));
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "U1", "S999"));                          // unknown symbol
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "A1", "S001"));                          // group without 002
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPEEXTOBJ, "R2", "S002", {{8, "001"}}));         // complete room
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "R3", "S002"));                          // lacks room
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "T1", "S002", {{52, "X1"}}));            // transition
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C1", "S010", {{50, "UV1"}}));           // board
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C2", "S010"));                          // no line
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "C3", "S010", {{21, "L1"}, {82, "A"}}));  // line
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "L1", "S023", {{52, "X2"}}));            // transition
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "L2", "S023"));                          // none yet
+    sel.ADDOBJECT(completenessObject(std::string_view("oxisym"), "LC", "S002"));                   // type word case
 
     struct Case {
         std::size_t item;
@@ -253,7 +253,7 @@ TEST_F(Completeness, CheckSkipsCountsAndListsAsEachItemRequires) {
         EXPECT_EQ(m._XIERRORS, c.errors);
         const auto& item = *m._XACHECKS[c.item - 1];
         ASSERT_EQ(item._XALISTS.size(), c.lists.size());
-        for (std::size_t i = 0; i < c.lists.size(); ++i) EXPECT_EQ(handlesOf(item.LISTOF(i).get()), c.lists[i]) << i;
+        for (std::size_t i = 0; i < c.lists.size(); ++i) EXPECT_EQ(completenessHandles(item.LISTOF(i).get()), c.lists[i]) << i;
         // Once per object and once at the end.
         ASSERT_EQ(shown.size(), 14u);
         EXPECT_EQ(shown.front(), "13 gewählt, 0 geprüft, 0 Unvollständigkeiten");
@@ -262,28 +262,28 @@ TEST_F(Completeness, CheckSkipsCountsAndListsAsEachItemRequires) {
     // The lists hold the caller's objects, not copies.
     EXPECT_EQ(m._XACHECKS[0]->LISTOF(1)->GETOBJECTBYINDEX(1), sel.GETOBJECTBYINDEX(6));
     // Another run of one item leaves the lists of the others.
-    EXPECT_EQ(handlesOf(m._XACHECKS[0]->LISTOF(1).get()), std::vector<std::string>{"R3"});
+    EXPECT_EQ(completenessHandles(m._XACHECKS[0]->LISTOF(1).get()), std::vector<std::string>{"R3"});
 }
 
 TEST_F(Completeness, AnObjectLackingTwoPropertiesIsInBothRowsAndCountsOnce) {
     OXIDATAIPC sel;
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPETR, "R", ""));
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESETTINGS, "S", ""));
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPETR, "R", ""));
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESETTINGS, "S", ""));
     for (int i = 1; i <= 7; ++i)
-        sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "OK" + std::to_string(i), "S022",
+        sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "OK" + std::to_string(i), "S022",
                                     {{8, "R"}, {24, "A"}, {51, "E"}}));
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "E1", "S022", {{24, "A"}}));  // lacks 8 and 51
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "E2", "S022", {{8, "R"}, {51, "E"}, {24, ""}}));
-    sel.ADDOBJECT(drawingObject(OXI::KOBJECTTYPESYM, "E3", "S002", {{8, "R"}, {24, "A"}}));
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "E1", "S022", {{24, "A"}}));  // lacks 8 and 51
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "E2", "S022", {{8, "R"}, {51, "E"}, {24, ""}}));
+    sel.ADDOBJECT(completenessObject(OXI::KOBJECTTYPESYM, "E3", "S002", {{8, "R"}, {24, "A"}}));
     OXCHECKMAN m;
     OXCHECK& eib = *m._XACHECKS.back();
     ASSERT_EQ(eib._XCDESCR, "EIB-Spezifikation");
     std::string last;
     m.CHECK([&](const std::string& t) { last = t; }, sel, eib);
     EXPECT_EQ(last, "12 gewählt, 10 geprüft, 3 Unvollständigkeiten");
-    EXPECT_EQ(handlesOf(eib.LISTOF(1).get()), std::vector<std::string>{"E1"});
-    EXPECT_EQ(handlesOf(eib.LISTOF(2).get()), std::vector<std::string>{"E2"});
-    EXPECT_EQ(handlesOf(eib.LISTOF(3).get()), (std::vector<std::string>{"E1", "E3"}));
+    EXPECT_EQ(completenessHandles(eib.LISTOF(1).get()), std::vector<std::string>{"E1"});
+    EXPECT_EQ(completenessHandles(eib.LISTOF(2).get()), std::vector<std::string>{"E2"});
+    EXPECT_EQ(completenessHandles(eib.LISTOF(3).get()), (std::vector<std::string>{"E1", "E3"}));
 }
 
 TEST_F(Completeness, ManagerWithAnEmptySelectionShowsZerosAndOnlyTicks) {
@@ -315,22 +315,22 @@ TEST_F(Completeness, ManagerIsNotShownWithoutASymbolLibrary) {
     EXPECT_EQ(d.engine(), nullptr);
 }
 
-class CompletenessManager : public Completeness {
+class CompletenessManagerDialog : public Completeness {
 protected:
     void SetUp() override {
         Completeness::SetUp();
         // R3 lacks room only, E1 room and EIB data, U1 is unknown.
-        writeSelection({drawingObject(OXI::KOBJECTTYPESYM, "R2", "S002", {{8, "001"}, {24, "A"}, {51, "E"}}),
-                        drawingObject(OXI::KOBJECTTYPESYM, "R3", "S002", {{24, "A"}, {51, "E"}}),
-                        drawingObject(OXI::KOBJECTTYPESYM, "E1", "S022", {{24, "A"}}),
-                        drawingObject(OXI::KOBJECTTYPESYM, "U1", "S999")});
+        writeSelection({completenessObject(OXI::KOBJECTTYPESYM, "R2", "S002", {{8, "001"}, {24, "A"}, {51, "E"}}),
+                        completenessObject(OXI::KOBJECTTYPESYM, "R3", "S002", {{24, "A"}, {51, "E"}}),
+                        completenessObject(OXI::KOBJECTTYPESYM, "E1", "S022", {{24, "A"}}),
+                        completenessObject(OXI::KOBJECTTYPESYM, "U1", "S999")});
         ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
         // The hand-over brings tag texts up to date from the building tree.
         makeBuildingTable();
     }
 };
 
-TEST_F(CompletenessManager, CheckSelectsRowTwoAndTheButtonsFollowTheSelectedRows) {
+TEST_F(CompletenessManagerDialog, CheckSelectsRowTwoAndTheButtonsFollowTheSelectedRows) {
     defaults_.values["CHECKMAN_CHECK"] = Value("5");
     defaults_.values["CHECKMAN_ZOOM"] = Value("0");
     CHECKMANDIALOG d(nullptr, true);
@@ -369,7 +369,7 @@ TEST_F(CompletenessManager, CheckSelectsRowTwoAndTheButtonsFollowTheSelectedRows
     EXPECT_EQ(d.get<gui::FixedText>("ERRMSG").caption(), "4 gewählt, 0 geprüft, 0 Unvollständigkeiten.");
 }
 
-TEST_F(CompletenessManager, MarkHandsSharedObjectsOverOnceAndStoresBothKeys) {
+TEST_F(CompletenessManagerDialog, MarkHandsSharedObjectsOverOnceAndStoresBothKeys) {
     defaults_.values["CHECKMAN_CHECK"] = Value("5");
     CHECKMANDIALOG d(nullptr, true);
     auto& lv = d.get<gui::ListView>("LVPROPS");
@@ -392,7 +392,7 @@ TEST_F(CompletenessManager, MarkHandsSharedObjectsOverOnceAndStoresBothKeys) {
     EXPECT_EQ(defaults_.writes["CHECKMAN_CHECK"], 1);
 }
 
-TEST_F(CompletenessManager, VisHandsAJobAndOnlyAKillCallbackClosesOneSecondLater) {
+TEST_F(CompletenessManagerDialog, VisHandsAJobAndOnlyAKillCallbackClosesOneSecondLater) {
     defaults_.values["CHECKMAN_CHECK"] = Value("1");
     defaults_.values["CHECKMAN_ZOOM"] = Value("0");
     CHECKMANDIALOG d(nullptr, true);
@@ -430,7 +430,7 @@ TEST_F(CompletenessManager, VisHandsAJobAndOnlyAKillCallbackClosesOneSecondLater
     EXPECT_EQ(defaults_.values["CHECKMAN_CHECK"], Value("1"));
 }
 
-TEST_F(CompletenessManager, StoredItemBeyondTheListSelectsTheFirstAndCloseStoresTheKeys) {
+TEST_F(CompletenessManagerDialog, StoredItemBeyondTheListSelectsTheFirstAndCloseStoresTheKeys) {
     defaults_.values["CHECKMAN_CHECK"] = Value("42");
     CHECKMANDIALOG d(nullptr, true);
     EXPECT_EQ(d.get<gui::ComboBox>("CBCHECKS").currentItemNo(), 1);
@@ -441,7 +441,7 @@ TEST_F(CompletenessManager, StoredItemBeyondTheListSelectsTheFirstAndCloseStores
     EXPECT_EQ(defaults_.values["CHECKMAN_ZOOM"], Value("1"));
 }
 
-TEST_F(CompletenessManager, Screenshot) {
+TEST_F(CompletenessManagerDialog, Screenshot) {
     defaults_.values["CHECKMAN_CHECK"] = Value("5");
     CHECKMANDIALOG d(nullptr, false);
     d.TRANSLATE();
@@ -453,9 +453,9 @@ TEST_F(CompletenessManager, Screenshot) {
 
 // ---- property list
 
-class PropertyList : public Completeness {
+class ActiveObjectPropertyList : public Completeness {
 protected:
-    static std::vector<std::string> propRows(const gui::ListView& lv) {
+    static std::vector<std::string> activeObjectRows(const gui::ListView& lv) {
         std::vector<std::string> out;
         for (int no = 1; no <= lv.itemCount(); ++no)
             out.push_back(lv.text(no, "PROP_TAG") + "|" + lv.text(no, "PROP_DESCR") + "|" + lv.text(no, "PROP_VAL"));
@@ -463,30 +463,30 @@ protected:
     }
 };
 
-TEST_F(PropertyList, AnEmptyObjectFileSaysSoAndLeavesTheRightListBare) {
+TEST_F(ActiveObjectPropertyList, AnEmptyObjectFileSaysSoAndLeavesTheRightListBare) {
     writeSelection({});
     OXPROPSDIALOG d(nullptr, false);
-    EXPECT_EQ(propRows(d.get<gui::ListView>("LVPROPSDWG")), std::vector<std::string>{"|Kein aktives Objekt.|"});
+    EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDWG")), std::vector<std::string>{"|Kein aktives Objekt.|"});
     EXPECT_EQ(d.get<gui::ListView>("LVPROPSDB").columnCount(), 0);
     EXPECT_EQ(d.get<gui::ListView>("LVPROPSDB").itemCount(), 0);
 }
 
-TEST_F(PropertyList, ShowsTheFirstObjectAsSentAndAsStored) {
+TEST_F(ActiveObjectPropertyList, ShowsTheFirstObjectAsSentAndAsStored) {
     ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
-    auto stored = drawingObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{8, "0010101"}});
+    auto stored = completenessObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{8, "0010101"}});
     ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*stored));
-    writeSelection({drawingObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{4, "AB"}, {5010, "x"}}),
-                    drawingObject(OXI::KOBJECTTYPESYM, "H2", "00201010001"),
-                    drawingObject(OXI::KOBJECTTYPESYM, "H3", "00201010002")});
+    writeSelection({completenessObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{4, "AB"}, {5010, "x"}}),
+                    completenessObject(OXI::KOBJECTTYPESYM, "H2", "00201010001"),
+                    completenessObject(OXI::KOBJECTTYPESYM, "H3", "00201010002")});
     ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"1"}));
     {
         OXPROPSDIALOG d(nullptr, true);
-        const auto left = propRows(d.get<gui::ListView>("LVPROPSDWG"));
+        const auto left = activeObjectRows(d.get<gui::ListView>("LVPROPSDWG"));
         EXPECT_NE(std::find(left.begin(), left.end(), "0002|" + GETPROPDESCR(2) + "|H1"), left.end());
         EXPECT_EQ(left.back(), "5010|tamoCAD-Attribute|x");
         for (const auto& r : left) EXPECT_EQ(r.find("|H2"), std::string::npos);
         for (const auto& r : left) EXPECT_EQ(r.find("|H3"), std::string::npos);
-        const auto right = propRows(d.get<gui::ListView>("LVPROPSDB"));
+        const auto right = activeObjectRows(d.get<gui::ListView>("LVPROPSDB"));
         EXPECT_NE(std::find(right.begin(), right.end(), "0008|Raum-Nr|0010101"), right.end());
         EXPECT_EQ(std::find(right.begin(), right.end(), "0004|Ausführungsart|AB"), right.end());
         const auto dir = sfs::path(TAMO_BINARY_DIR) / "gui-png";
@@ -498,15 +498,15 @@ TEST_F(PropertyList, ShowsTheFirstObjectAsSentAndAsStored) {
     EXPECT_EQ(answer(), (std::pair<std::string, std::vector<std::string>>{"CANCEL", {}}));
 }
 
-TEST_F(PropertyList, AnObjectNotStoredOrNoDatabaseGivesTheSingleRow) {
-    writeSelection({drawingObject(OXI::KOBJECTTYPESYM, "NEW", "S1")});
+TEST_F(ActiveObjectPropertyList, AnObjectNotStoredOrNoDatabaseGivesTheSingleRow) {
+    writeSelection({completenessObject(OXI::KOBJECTTYPESYM, "NEW", "S1")});
     {
         OXPROPSDIALOG d(nullptr, false);  // no drawing open
-        EXPECT_EQ(propRows(d.get<gui::ListView>("LVPROPSDB")), std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
+        EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDB")), std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
     }
     ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
     OXPROPSDIALOG d(nullptr, false);
-    EXPECT_EQ(propRows(d.get<gui::ListView>("LVPROPSDB")), std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
+    EXPECT_EQ(activeObjectRows(d.get<gui::ListView>("LVPROPSDB")), std::vector<std::string>{"|Objekt nicht in Datenbank.|"});
     EXPECT_EQ(d.get<gui::ListView>("LVPROPSDB").columnCount(), 3);
 }
 
