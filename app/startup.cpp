@@ -36,6 +36,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
 #include "results/oxmdialog.h"
+#include "objects/completenessdialog.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -318,6 +319,8 @@ ProgramRun::Outcome ProgramRun::start() {
     boards::installDistributionManager();
     // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
     objects::installItemEditors();
+    // Completeness manager (service 723) and property list of the active object (service 719).
+    objects::installCompletenessDialogs();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
