@@ -42,6 +42,7 @@
 #include "platform/fs/fs.h"
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
+#include "tender/kxsetdlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -344,6 +345,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+
+    // Project settings dialog: the main window's project-data command, KXGETPA and service 791.
+    tender::installSettingsDialog();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
