@@ -290,6 +290,23 @@ bool buildReports(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// The stored OZ masks the project settings offer (read only by the program).
+bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "kxozm.tsv", 2, rows)) return false;
+    Table t;
+    const std::string dbf = (dst / "KXOZM.DBF").string();
+    if (!t.create(dbf, {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}, tamo::dbf::Share::Exclusive,
+                  tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    for (const Row& r : rows)
+        if (!t.appendBlank() || !t.putString("DESCR", r.fields[0]) || !t.putString("OZMASKE", r.fields[1]) ||
+            !t.commit())
+            return fail(t, dbf);
+    t.close();
+    return true;
+}
+
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
@@ -313,6 +330,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!buildReports(src, dst / rel)) return false;
     }
     if (!buildReports(src, dst)) return false;
+    if (!buildStoredMasks(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;
