@@ -299,10 +299,16 @@ bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
     if (!t.create(dbf, {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}, tamo::dbf::Share::Exclusive,
                   tamo::cp::CodePage::CP1252))
         return fail(t, dbf);
-    for (const Row& r : rows)
+    for (const Row& r : rows) {
+        // Texts too long for their field are refused, not cut.
+        if (r.fields[0].size() > 40 || r.fields[1].size() > 20) {
+            std::fprintf(stderr, "mkmasterdata: kxozm.tsv: text too long: %s\n", r.fields[0].c_str());
+            return false;
+        }
         if (!t.appendBlank() || !t.putString("DESCR", r.fields[0]) || !t.putString("OZMASKE", r.fields[1]) ||
             !t.commit())
             return fail(t, dbf);
+    }
     t.close();
     return true;
 }

@@ -131,5 +131,32 @@ TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOve
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The stored masks of the demo installation's profile folder: a click on one
+// takes it into the page, and OK stores it.
+TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
+    Program p("projectsettings-masks");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(tenderTables(demo, false));
+    p.setScript(std::string(kPickDemoProject) +
+                "dialog KXSETDIALOG\n"
+                "  press PBOZMASKE\n"
+                "  show SLEOZMASKE\n"
+                "  press PBOK\n"
+                "dialog GETOZMASKEDIALOG\n"
+                "  show LBOZMASKEN\n"
+                "  set LBOZMASKEN \"3 Titelebenen, Position 3\"\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    const auto list = controlLines(p, "LBOZMASKEN");
+    ASSERT_EQ(list.size(), 1u) << dump(p);
+    EXPECT_NE(list[0].at(3).find("REB: 2 Titelebenen, Position 4, Index"), std::string::npos) << dump(p);
+    EXPECT_EQ(controlLines(p, "SLEOZMASKE").at(0).at(3), "112233PPP") << dump(p);
+    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "OZMASKE"), "112233PPP") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
