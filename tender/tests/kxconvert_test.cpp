@@ -166,21 +166,32 @@ TEST_F(Conversion, NothingToDoForRevisionZeroOrAConvertedRevision) {
 }
 
 TEST_F(Conversion, AFailureLeavesTheRevisionToBeConvertedNextTime) {
-    oldRevision(1, {{false, 1, 0, "Keller", ""}}, {{1, -1, ""}});
-    {
-        dbf::Table held;  // open only in the child
-        testsupport::HoldingChild holder(
-            [&] { return held.open(rev(1, "KXOB1OB3.DBF"), dbf::Share::Exclusive) ? 'H' : 'x'; });
-        ASSERT_EQ(holder.answer(), 'H');
-        gt::queueAnswer(gui::IDNO);
-        EXPECT_FALSE(KXCONVERTOLDDATA(project.string(), 1));
-        ASSERT_EQ(gt::shownBoxes().size(), 1u);
-        EXPECT_NE(gt::shownBoxes()[0].text.find("KXOB1OB3.DBF"), std::string::npos);
-        for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) EXPECT_FALSE(exists(rev(1, f))) << f;
+    // The old term table, the quantity records, the work table: each held
+    // exclusively by another workstation in turn.
+    for (const std::string held : {rev(1, "KXOB1OB3.DBF"), rev(1, "KXMA.DBF"), in("CVOBS.DBF")}) {
+        SCOPED_TRACE(held);
+        stdfs::remove_all(project);
+        stdfs::create_directories(project);
+        KXCHECKDBS(project.string());
+        oldRevision(1, {{false, 1, 0, "Keller", ""}}, {{1, -1, ""}});
+        CHECKKXOB1OB3(in("CVOBS.DBF"));
+        const std::size_t boxes = gt::shownBoxes().size();
+        {
+            dbf::Table table;  // open only in the child
+            testsupport::HoldingChild holder([&] { return table.open(held, dbf::Share::Exclusive) ? 'H' : 'x'; });
+            ASSERT_EQ(holder.answer(), 'H');
+            for (int i = 0; i < 4; ++i) gt::queueAnswer(gui::IDNO);
+            EXPECT_FALSE(KXCONVERTOLDDATA(project.string(), 1));
+            ASSERT_GT(gt::shownBoxes().size(), boxes);
+            EXPECT_NE(gt::shownBoxes()[boxes].text.find(stdfs::path(held).filename().string()), std::string::npos);
+            for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) EXPECT_FALSE(exists(rev(1, f))) << f;
+        }
+        gt::reset();
+        gt::setActive(true);
+        EXPECT_TRUE(KXCONVERTOLDDATA(project.string(), 1));
+        EXPECT_EQ(items(1), (Lines{"01 ", "0101 Keller"}));
+        EXPECT_EQ(oboz1(1), (Lines{"0101"}));
     }
-    EXPECT_TRUE(KXCONVERTOLDDATA(project.string(), 1));
-    EXPECT_EQ(items(1), (Lines{"01 ", "0101 Keller"}));
-    EXPECT_EQ(oboz1(1), (Lines{"0101"}));
 }
 
 TEST_F(Conversion, ASecondEqualLevel3PairFindsTheItemToo) {
