@@ -337,13 +337,12 @@ TEST_F(SettingsDialog, CopyRefusesAFolderWithoutSettingsAndCancelChangesNothing)
     EXPECT_EQ(stored()._XCPROJEKTBEZ, "Neubau Halle 3");
 }
 
-TEST_F(SettingsDialog, KxGetPaOpensTheRegisteredDialog) {
+TEST_F(SettingsDialog, KxGetPaOpensTheDialog) {
     {
         KXPROJEKTANGABEN pa(in("KXSET.DBF"));
         pa._XCOZMASKE = "";
         ASSERT_TRUE(pa.SAVE2DB(in("KXSET.DBF")));
     }
-    installSettingsDialog();
     gt::onDialog("KXSETDIALOG", [](gui::Dialog& d) {
         auto& dlg = dynamic_cast<KXSETDIALOG&>(d);
         EXPECT_EQ(dlg.get<gui::TabControl>("TABPA").pageCount(), 2);
@@ -354,6 +353,21 @@ TEST_F(SettingsDialog, KxGetPaOpensTheRegisteredDialog) {
     auto pa = KXGETPA(nullptr, in("KXSET.DBF"), true);
     ASSERT_NE(pa, nullptr);
     EXPECT_EQ(pa->_XCOZMASKE, "1122PPPPI");
+    EXPECT_EQ(gt::shownDialogs(), std::vector<std::string>{"KXSETDIALOG"});
+}
+
+TEST_F(SettingsDialog, KxGetPaHidesTheContingencyFlagInTheUkEdition) {
+    setup->_XLUK = true;
+    CHECK_KXSET(in("PROJECT.DBF"));
+    bool hidden = false;
+    gt::onDialog("KXSETDIALOG", [&](gui::Dialog& d) {
+        hidden = !dynamic_cast<KXSETDIALOG&>(d).lvPage()->control("CBBEDARFMITGB")->isVisible();
+        d.press("PBCANCEL");
+    });
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDNO);  // asked again after Cancel
+    EXPECT_EQ(KXGETPA(nullptr, in("PROJECT.DBF"), true), nullptr);
+    EXPECT_TRUE(hidden);
     EXPECT_EQ(gt::shownDialogs(), std::vector<std::string>{"KXSETDIALOG"});
 }
 
