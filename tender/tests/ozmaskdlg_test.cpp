@@ -3,6 +3,7 @@
 #include "tender/ozmaskdlg.h"
 
 #include "app/oysetup.h"
+#include "data/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
@@ -274,4 +275,26 @@ TEST_F(OzMaskDialogs, BuiltinRevisionListReadsNumberedRowsAndFailsOnAMissingTabl
     auto missing = revisionLinks().makeRevs(nullptr, in("NONE.DBF"), project.string());
     EXPECT_EQ(missing->_XSIRC, -1);
     EXPECT_TRUE(missing->AREVS.empty());
+}
+
+TEST_F(OzMaskDialogs, BuiltinRevisionDoorHasNoGroupsChooserOrSearch) {
+    std::vector<std::vector<Value>> groups{{Value("unchanged")}};
+    EXPECT_FALSE(revisionLinks().KXMANGETGROUPS(groups));
+    EXPECT_EQ(groups.size(), 1u);
+    std::string dir = "unchanged";
+    std::vector<int> chosen;
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(revisionLinks().PNCOPYREVDIALOG(nullptr, projects.string() + "/", project.string(), 3, {"KXREVS.DBF"},
+                                              dir, chosen),
+              -1);
+    EXPECT_EQ(dir, "unchanged");
+    CHECKKXLVPOS(in("POS.DBF"));
+    data::OXDBSERVERPTR db;
+    ASSERT_TRUE(data::OOPEN_DBF(in("POS.DBF"), "", true, db));
+    std::uint32_t record = 0;
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(revisionLinks().LVSEEK(*db, nullptr, "Kabel", false, record));
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Dieser Arbeitsschritt ist noch nicht freigeschaltet.");
+    data::CLOSEDB(db.get());
 }
