@@ -77,7 +77,7 @@ const KxsetShare kKxsetShares[4] = {
     {"CBEPAN4", "SLEBEZEPAN4", &KXPROJEKTANGABEN::_XLEPAN4, &KXPROJEKTANGABEN::_XCBEZEPAN4},
 };
 
-std::string printBox(int i) { return "CBPRINT" + std::to_string(i + 1); }
+std::string kxsetPrintBox(int i) { return "CBPRINT" + std::to_string(i + 1); }
 
 }  // namespace
 
@@ -164,7 +164,7 @@ void KXSETDIALOG::POSTINIT() {
 void KXSETDIALOG::REINIT() {
     const KXPROJEKTANGABEN& pa = *opa_;
     for (const auto& f : kKxsetProjectFields) project_->control(f.edit)->setCaption(pa.*f.text);
-    for (int i = 0; i < 11; ++i) project_->get<gui::CheckBox>(printBox(i)).setChecked(pa.*kKxsetPrintFlags[i]);
+    for (int i = 0; i < 11; ++i) project_->get<gui::CheckBox>(kxsetPrintBox(i)).setChecked(pa.*kKxsetPrintFlags[i]);
     if (!lv_) return;
     lv_->get<gui::Edit>("SLEOZMASKE").setText(pa._XCOZMASKE);
     // A step of 0 is shown as 1; the table keeps what OK stores.
@@ -226,7 +226,7 @@ void KXSETDIALOG::PBOK() {
     if (!projectOnly_ && !CHECKINPUT()) return;
     KXPROJEKTANGABEN& pa = *opa_;
     for (const auto& f : kKxsetProjectFields) pa.*f.text = kxsetTrim(project_->control(f.edit)->caption());
-    for (int i = 0; i < 11; ++i) pa.*kKxsetPrintFlags[i] = project_->get<gui::CheckBox>(printBox(i)).isChecked();
+    for (int i = 0; i < 11; ++i) pa.*kKxsetPrintFlags[i] = project_->get<gui::CheckBox>(kxsetPrintBox(i)).isChecked();
     if (!projectOnly_) {
         pa._XCOZMASKE = kxsetTrim(lv_->get<gui::Edit>("SLEOZMASKE").text());
         pa._XSILVSTEPSIZE =

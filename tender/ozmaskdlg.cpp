@@ -21,7 +21,7 @@ std::string ozmTrim(std::string s) {
     return s.substr(b, e - b + 1);
 }
 
-std::string storedMasksFile() {
+std::string ozmStoredMasksFile() {
     const auto* setup = app::appObject();
     const std::string dir = setup ? setup->CPROF() : std::string(".");
     return fs::join(dir, "KXOZM.DBF").string();
@@ -31,7 +31,7 @@ std::string storedMasksFile() {
 
 bool OZMASKEN2LISTBOX(gui::ListBox& listBox, const std::string& current) {
     data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(storedMasksFile(), "", true, db)) return false;
+    if (!data::OOPEN_DBF(ozmStoredMasksFile(), "", true, db)) return false;
     int chosen = 0;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         const std::string mask = ozmTrim(db->getString("OZMASKE"));
