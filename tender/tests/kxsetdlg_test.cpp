@@ -388,3 +388,32 @@ TEST_F(SettingsDialog, Pictures) {
     filled.get<gui::TabControl>("TABPA").syncPages();
     EXPECT_TRUE(filled.savePng(kxsetPngDir() + "/KXSETDIALOG-Leistungsverzeichnis.png"));
 }
+
+TEST_F(SettingsDialog, AFailedSaveKeepsTheDialogOpenWithTheEnteredValues) {
+    dbf::Table held;  // locked only in the child
+    testsupport::HoldingChild holder(
+        [&] { return (held.open(in("KXSET.DBF"), dbf::Share::Shared) && held.goTop() && held.rlock()) ? 'L' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'L');
+    KXSETDIALOG dlg(nullptr);
+    edit(*dlg.projectPage(), "SLEPROJEKTBEZ").setText("Halle 9");
+    gt::queueAnswer(gui::IDNO);  // the record lock's retry question
+    dlg.PBOK();
+    EXPECT_FALSE(dlg.isEnded());
+    EXPECT_EQ(dlg._XOPA, nullptr);
+    EXPECT_EQ(dlg.OPA()->_XCPROJEKTBEZ, "Halle 9");
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+    holder.release();
+    dlg.PBOK();
+    EXPECT_TRUE(dlg.isEnded());
+    EXPECT_EQ(dlg._XOPA, dlg.OPA());
+    EXPECT_EQ(stored()._XCPROJEKTBEZ, "Halle 9");
+}
+
+TEST_F(SettingsDialog, ClosingHandsTheWorkingSettingsToTheCaller) {
+    gt::onDialog("KXSETDIALOG", [](gui::Dialog& d) { d.pressEscape(); });
+    KXSETDIALOG dlg(nullptr);
+    dlg.SHOW();
+    EXPECT_EQ(dlg._XSIRC, 2);
+    ASSERT_NE(dlg._XOPA, nullptr);
+    EXPECT_EQ(dlg._XOPA->_XCPROJEKTBEZ, "Neubau Halle 3");
+}
