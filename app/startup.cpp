@@ -44,6 +44,7 @@
 #include "platform/fs/fs.h"
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
+#include "tender/kxsetdlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -321,6 +322,8 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installItemEditors();
     // Completeness manager (service 723) and property list of the active object (service 719).
     objects::installCompletenessDialogs();
+    // Project settings dialog: the main window's project-data command, KXGETPA and service 791.
+    tender::installSettingsDialog();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -210,10 +210,24 @@ std::string shownText(const Control& c)
         }
     } else if (auto* tv = dynamic_cast<const TreeView*>(&c)) {
         for (const auto& name : tv->visibleItems()) add(tv->text(name));
+    } else if (auto* tc = dynamic_cast<const TabControl*>(&c)) {
+        for (int no = 1; no <= tc->pageCount(); ++no) add(tc->pageName(no));
     } else {
         out = c.caption();
     }
     return out;
+}
+
+// A control of the dialog, else of a child page hosted on one of its tab controls.
+Control* scriptedControl(Dialog& dlg, const std::string& name)
+{
+    if (Control* c = dlg.control(name)) return c;
+    for (const auto& c : dlg.controls())
+        if (auto* tabs = dynamic_cast<TabControl*>(c.get()))
+            for (int i = 1; i <= tabs->pageCount(); ++i)
+                if (Dialog* page = tabs->attachedPage(tabs->pageName(i)))
+                    if (Control* pc = page->control(name)) return pc;
+    return nullptr;
 }
 
 void runScripted(Dialog& dlg, const std::vector<Action>& actions)
@@ -223,14 +237,17 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             dlg.pressEscape();
             continue;
         }
-        Control* c = dlg.control(a.control);
+        Control* c = scriptedControl(dlg, a.control);
         if (!c) {
             fail("dialog " + dlg.className() + " has no control " + a.control);
             continue;
         }
         bool ok = true;
         if (a.verb == "show") {
-            record({"control", dlg.className(), a.control, shownText(*c)});
+            // A disabled control says so in a further field.
+            std::vector<std::string> line{"control", dlg.className(), a.control, shownText(*c)};
+            if (!c->isEnabled()) line.push_back("disabled");
+            record(line);
         } else if (a.verb == "press") {
             auto* b = dynamic_cast<Button*>(c);
             ok = b && b->isEnabled();

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
@@ -14,6 +13,7 @@
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
+#include "tender/kxsetdlg.h"
 
 namespace tamo::tender {
 
@@ -230,9 +230,7 @@ std::string KXPROJEKTANGABEN::CALBASE() const { return numberText(_XFALBASE, 6, 
 std::string KXPROJEKTANGABEN::CPBBASE() const { return numberText(_XFPBBASE, 6, 2); }
 bool KXPROJEKTANGABEN::GETEPSPLIT() const { return _XLEPAN1 || _XLEPAN2 || _XLEPAN3 || _XLEPAN4; }
 
-// The settings dialog belongs to a later subsystem: it is reached through the
-// main window's registry of later dialogs. After OK the settings are read
-// again from the table the dialog saved.
+// After OK the settings are read again from the table the dialog saved.
 std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& file, bool noKXStuff,
                                           bool acceptEmptyMask) {
     auto pa = std::make_shared<KXPROJEKTANGABEN>(file);
@@ -243,12 +241,12 @@ std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& fil
         if (app::MBOX(handle, "OZ-Maske undefinert. Projektangaben vornehmen ?", "Anfrage",
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
             return nullptr;
-        std::vector<Value> args = {Value(false)};
-        if (noKXStuff) args.push_back(Value("NOKXSTUFF"));
-        const auto outcome = app::showLaterDialog("KXSETDIALOG", handle, args);
+        KXSETDIALOG dlg(owner ? owner : app::ownWidgetOf(handle));
         // No dialog to enter the settings in: asking again could never end.
-        if (!outcome || outcome->status == -1) return nullptr;
-        if (outcome->status == 0) pa = std::make_shared<KXPROJEKTANGABEN>(file);
+        if (dlg._XSIRC == -1) return nullptr;
+        if (noKXStuff) dlg.NOKXSTUFF();
+        dlg.SHOW();
+        if (dlg._XSIRC == 0) pa = std::make_shared<KXPROJEKTANGABEN>(file);
     }
 }
 

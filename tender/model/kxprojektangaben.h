@@ -54,9 +54,9 @@ std::string GETKXSET();
 // "KX.INI" [Vater Staat] "USt", else 16 (17.5 in the UK edition).
 double KXGETUSTDEFAULT();
 // The settings of `file` with a defined OZ mask (or any mask when
-// acceptEmptyMask); asks to enter the settings while the mask is undefined.
-// Null when the table cannot be read, the user declines, or the settings
-// dialog is not available.
+// acceptEmptyMask); asks to enter them in the settings dialog while the mask
+// is undefined. Null when the table cannot be read, the user declines, or
+// the dialog cannot be built.
 std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& file, bool noKXStuff = false,
                                           bool acceptEmptyMask = false);
 

@@ -4,6 +4,8 @@
 #include "tender/model/kxprojektangaben.h"
 
 #include "app/mainwincmds.h"
+#include "platform/gui/controls.h"
+#include "tender/kxsetdlg.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
@@ -236,14 +238,18 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
     ASSERT_NE(KXGETPA(nullptr, table(), false, true), nullptr);
 
     // Yes, Cancel, the question again, Yes, OK: the settings the dialog saved.
-    std::vector<std::vector<Value>> opened;
-    app::registerLaterDialog("KXSETDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
-        opened.push_back(args);
-        if (opened.size() == 1) return app::DialogOutcome{2, {}};
-        KXPROJEKTANGABEN pa(table());
-        pa._XCOZMASKE = "1122PPPPI";
-        pa.SAVE2DB(table());
-        return app::DialogOutcome{0, {}};
+    CHECK_KXREVS(in("KXREVS.DBF"));
+    int opened = 0;
+    gt::onDialog("KXSETDIALOG", [&](gui::Dialog& d) {
+        ++opened;
+        EXPECT_EQ(d.get<gui::TabControl>("TABPA").pageCount(), 2);
+        if (opened == 1) {
+            d.press("PBCANCEL");
+            return;
+        }
+        auto& dlg = dynamic_cast<KXSETDIALOG&>(d);
+        dlg.lvPage()->get<gui::Edit>("SLEOZMASKE").setText("1122ppppi");
+        d.press("PBOK");
     });
     const std::size_t before = gt::shownBoxes().size();
     gt::queueAnswer(gui::IDYES);
@@ -252,17 +258,9 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
     ASSERT_NE(pa, nullptr);
     EXPECT_EQ(pa->_XCOZMASKE, "1122PPPPI");
     EXPECT_EQ(gt::shownBoxes().size(), before + 2);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].size(), 2u);  // project data only FALSE, NOKXSTUFF
+    EXPECT_EQ(opened, 2);
     // With a mask nothing is asked.
     EXPECT_NE(KXGETPA(nullptr, table()), nullptr);
     EXPECT_EQ(gt::shownBoxes().size(), before + 2);
 }
 
-TEST_F(Settings, GetWithoutTheSettingsDialogStopsAfterTheNotice) {
-    CHECK_KXSET(table());
-    gt::queueAnswer(gui::IDYES);
-    gt::queueAnswer(gui::IDOK);  // the step is not available
-    EXPECT_EQ(KXGETPA(nullptr, table()), nullptr);
-    EXPECT_EQ(gt::shownBoxes().size(), 2u);
-}

@@ -337,6 +337,36 @@ bool buildSymbolLibrary(const stdfs::path& src, const stdfs::path& dst, const st
 
 namespace tamo::masterdata {
 
+// Characters of a UTF-8 text (field widths count characters).
+std::size_t utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The stored OZ masks the project settings offer (read only by the program).
+bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "kxozm.tsv", 2, rows)) return false;
+    Table t;
+    const std::string dbf = (dst / "KXOZM.DBF").string();
+    if (!t.create(dbf, {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}, tamo::dbf::Share::Exclusive,
+                  tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    for (const Row& r : rows) {
+        // Texts too long for their field are refused, not cut.
+        if (utf8Length(r.fields[0]) > 40 || utf8Length(r.fields[1]) > 20) {
+            std::fprintf(stderr, "mkmasterdata: kxozm.tsv: text too long: %s\n", r.fields[0].c_str());
+            return false;
+        }
+        if (!t.appendBlank() || !t.putString("DESCR", r.fields[0]) || !t.putString("OZMASKE", r.fields[1]) ||
+            !t.commit())
+            return fail(t, dbf);
+    }
+    t.close();
+    return true;
+}
+
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
@@ -361,6 +391,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     }
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
+    if (!buildStoredMasks(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

@@ -1,0 +1,63 @@
+#pragma once
+// What the bill-of-quantities model needs of the revision subsystem: the
+// revision list of a project, the revision groups, the revision chooser and
+// the search engine over a position table. The built-in reads the revision
+// list itself and answers "not available" for the rest; the revision
+// subsystem installs its own at start-up.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/value.h"
+
+class QWidget;
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+namespace tamo::gui {
+class ComboBox;
+}
+
+namespace tamo::tender {
+
+// One revision: the 21 values of its record (GTYPE, DESCR trimmed, REVID,
+// CRBY, CRDATE, CRTIME, LABY, LADATE, LATIME, LOCKEDBY trimmed, IND, RULE,
+// AUFM_NR, UST, CU, AL, PB, RNR, DRDAT, STDMT, MMT).
+using KXREVENTRY = std::vector<Value>;
+constexpr int kRevEntrySize = 21;
+
+// The revision list of a project.
+class KXREVS {
+public:
+    virtual ~KXREVS() = default;
+    // The revision number of entry i (0-based).
+    int revisionAt(std::size_t i) const;
+    virtual void DESTROY() {}
+
+    std::int16_t _XSIRC = 0;  // -1: the list could not be opened
+    std::vector<KXREVENTRY> AREVS;
+};
+
+class RevisionLinks {
+public:
+    virtual ~RevisionLinks();
+    // The list of `revsFile` (full path); status -1 when it cannot be opened.
+    virtual std::unique_ptr<KXREVS> makeRevs(QWidget* owner, const std::string& revsFile,
+                                             const std::string& projectDir);
+    // {ID, description, group type, token, empty} per group; false, groups
+    // untouched, when the groups cannot be read.
+    virtual bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups);
+    // The revision chooser; its result code (-1: not available).
+    virtual int PNCOPYREVDIALOG(QWidget* owner, const std::string& root, const std::string& startDir, int mode,
+                                const std::vector<std::string>& files, std::string& chosenDir,
+                                std::vector<int>& chosenRevisions);
+    // One search over a position table; false when nothing (more) was found.
+    virtual bool LVSEEK(data::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
+                        std::uint32_t& record);
+};
+RevisionLinks& revisionLinks();
+void setRevisionLinks(RevisionLinks* links);  // nullptr: the built-in
+
+}  // namespace tamo::tender

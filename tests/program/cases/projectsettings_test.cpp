@@ -1,0 +1,162 @@
+// The project settings dialog in the running program: the CAD side's
+// service 791 (project page only, status back through the exchange file)
+// and the main window's project-data command (both pages; the OZ mask closed
+// while a revision holds positions).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dbf/dbf.h"
+#include "tender/model/kxtables.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const char* kPickDemoProject =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "box 6 Query\n"
+    "box 6 Einrichten\n";
+
+// The demo project's settings and revision list; with `positions`, a
+// revision 1 whose position table holds one position.
+bool tenderTables(const std::string& demo, bool positions) {
+    dbf::Table t;
+    if (!stdfs::exists(demo + "/KXSET.DBF")) {
+        if (!t.create(demo + "/KXSET.DBF", tender::layouts::kxsetCreated())) return false;
+        t.appendBlank();
+        t.putString("OZMASKE", "1122PPPPI");
+        t.putString("PBEZ", "Demo");
+        t.commit();
+        t.close();
+    }
+    if (!stdfs::exists(demo + "/KXREVS.DBF")) {
+        if (!t.create(demo + "/KXREVS.DBF", tender::layouts::kxrevsCreated())) return false;
+        t.close();
+    }
+    if (!positions) return true;
+    if (!t.open(demo + "/KXREVS.DBF", dbf::Share::Exclusive)) return false;
+    t.appendBlank();
+    t.putNumber("REVID", 1);
+    t.putString("DESCR", "Basis-LV");
+    t.commit();
+    t.close();
+    if (!t.create(demo + "/" + tender::KXDBNAME(1, "KXLVTITEL.DBF"), tender::layouts::kxlvtitel())) return false;
+    t.close();
+    if (!t.create(demo + "/" + tender::KXDBNAME(1, "KXLVPOS.DBF"), tender::layouts::kxlvpos())) return false;
+    t.appendBlank();
+    t.putString("OZ", "0101  0010          ");
+    t.putString("UPOS", "000");
+    t.commit();
+    t.close();
+    return true;
+}
+
+std::string storedField(const std::string& table, const char* field) {
+    dbf::Table t;
+    if (!t.open(table) || !t.goTop() || t.eof()) return "<none>";
+    return t.getString(field, true);
+}
+
+// The logged "show" lines of one control: its text and, when so, "disabled".
+std::vector<std::vector<std::string>> controlLines(const Program& p, const std::string& name) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 2 && c.at(2) == name) out.push_back(c);
+    return out;
+}
+bool disabled(const std::vector<std::string>& line) { return line.size() > 4 && line.at(4) == "disabled"; }
+
+TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) {
+    Program p("projectsettings-cad");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(tenderTables(demo, false));
+    p.setScript(std::string(kPickDemoProject) +
+                "dialog KXSETDIALOG\n"
+                "  show TABPA\n"
+                "  set SLEPROJEKTBEZ \"Halle 7, Umbau\"\n"
+                "  set SLENL Ulm\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(791)) << dump(p);
+    EXPECT_EQ(classes(p).back(), "KXSETDIALOG") << dump(p);
+    const auto tabs = controlLines(p, "TABPA");
+    ASSERT_EQ(tabs.size(), 1u) << dump(p);
+    EXPECT_EQ(tabs[0].at(3), "PROJEKT") << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "PBEZ"), "Halle 7, Umbau");
+    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "NL"), "Ulm");
+    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "OZMASKE"), "1122PPPPI");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOverPositions) {
+    Program p("projectsettings-main");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(tenderTables(demo, true));
+    p.setScript(std::string(kPickDemoProject) +
+                "dialog KXSETDIALOG\n"
+                "  show TABPA\n"
+                "  show SLEOZMASKE\n"
+                "  show PBOZMASKE\n"
+                "  show PBOZMASKEHELP\n"
+                "  show SLELVSTEPSIZE\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    EXPECT_EQ(classes(p).back(), "KXSETDIALOG") << dump(p);
+    ASSERT_EQ(controlLines(p, "TABPA").size(), 1u) << dump(p);
+    EXPECT_EQ(controlLines(p, "TABPA")[0].at(3), "PROJEKT|LV") << dump(p);
+    for (const char* name : {"SLEOZMASKE", "PBOZMASKE", "PBOZMASKEHELP"}) {
+        const auto lines = controlLines(p, name);
+        ASSERT_EQ(lines.size(), 1u) << name << dump(p);
+        EXPECT_TRUE(disabled(lines[0])) << name << dump(p);
+    }
+    EXPECT_EQ(controlLines(p, "SLEOZMASKE")[0].at(3), "1122PPPPI") << dump(p);
+    ASSERT_EQ(controlLines(p, "SLELVSTEPSIZE").size(), 1u);
+    EXPECT_FALSE(disabled(controlLines(p, "SLELVSTEPSIZE")[0])) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The stored masks of the demo installation's profile folder: a click on one
+// takes it into the page, and OK stores it.
+TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
+    Program p("projectsettings-masks");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(tenderTables(demo, false));
+    p.setScript(std::string(kPickDemoProject) +
+                "dialog KXSETDIALOG\n"
+                "  press PBOZMASKE\n"
+                "  show SLEOZMASKE\n"
+                "  press PBOK\n"
+                "dialog GETOZMASKEDIALOG\n"
+                "  show LBOZMASKEN\n"
+                "  set LBOZMASKEN \"3 Titelebenen, Position 3\"\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTANGABENEVENT")) << dump(p);
+    const auto list = controlLines(p, "LBOZMASKEN");
+    ASSERT_EQ(list.size(), 1u) << dump(p);
+    EXPECT_NE(list[0].at(3).find("REB: 2 Titelebenen, Position 4, Index"), std::string::npos) << dump(p);
+    EXPECT_EQ(controlLines(p, "SLEOZMASKE").at(0).at(3), "112233PPP") << dump(p);
+    EXPECT_EQ(storedField(demo + "/KXSET.DBF", "OZMASKE"), "112233PPP") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
