@@ -168,7 +168,7 @@ TEST_F(Conversion, NothingToDoForRevisionZeroOrAConvertedRevision) {
 TEST_F(Conversion, AFailureLeavesTheRevisionToBeConvertedNextTime) {
     // The old term table, the quantity records, the work table: each held
     // exclusively by another workstation in turn.
-    for (const std::string held : {rev(1, "KXOB1OB3.DBF"), rev(1, "KXMA.DBF"), in("CVOBS.DBF")}) {
+    for (const std::string& held : {rev(1, "KXOB1OB3.DBF"), rev(1, "KXMA.DBF"), in("CVOBS.DBF")}) {
         SCOPED_TRACE(held);
         stdfs::remove_all(project);
         stdfs::create_directories(project);

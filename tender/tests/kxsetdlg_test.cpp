@@ -185,7 +185,9 @@ TEST_F(SettingsDialog, InputChecksNameTheFaultSelectTheTabAndFocus) {
         EXPECT_FALSE(dlg.isEnded()) << c.name;
         EXPECT_EQ(dlg.control("ERRMSG")->caption(), c.error) << c.name;
         EXPECT_EQ(dlg.get<gui::TabControl>("TABPA").currentPage(), "LV") << c.name;
-        if (*c.focus) EXPECT_EQ(focused(dlg), c.focus) << c.name;
+        if (*c.focus) {
+            EXPECT_EQ(focused(dlg), c.focus) << c.name;
+        }
     }
     EXPECT_EQ(stored()._XCOZMASKE, before._XCOZMASKE);
     EXPECT_EQ(stored()._XLEPAN2, false);

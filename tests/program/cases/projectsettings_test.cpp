@@ -34,10 +34,13 @@ bool tenderTables(const std::string& demo, bool positions) {
         t.commit();
         t.close();
     }
-    if (!stdfs::exists(demo + "/KXREVS.DBF")) {
-        if (!t.create(demo + "/KXREVS.DBF", tender::layouts::kxrevsCreated())) return false;
-        t.close();
-    }
+    // The demo installation may ship a base revision with positions already.
+    const bool hasRevisions = stdfs::exists(demo + "/KXREVS.DBF") && t.open(demo + "/KXREVS.DBF") &&
+                              t.lastRec() > 0;
+    t.close();
+    if (positions && hasRevisions) return true;
+    if (!t.create(demo + "/KXREVS.DBF", tender::layouts::kxrevsCreated())) return false;
+    t.close();
     if (!positions) return true;
     if (!t.open(demo + "/KXREVS.DBF", dbf::Share::Exclusive)) return false;
     t.appendBlank();
