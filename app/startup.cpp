@@ -34,6 +34,7 @@
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
+#include "objects/oxprop.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -340,6 +341,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
+    // Object property dialogs (services 708, 724) and the route, line and status pages.
+    objects::installPropertyDialogs();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -1,0 +1,279 @@
+#include "objects/oxproppages.h"
+
+#include <cctype>
+#include <optional>
+
+#include "app/appvalues.h"
+#include "app/inputcheck.h"
+#include "app/translator.h"
+#include "cables/valinks.h"
+#include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "objects/oxi.h"
+
+namespace tamo::objects {
+
+namespace {
+
+// The first object's value of a property; the dialog refuses an empty list.
+std::string firstValueOf(OXPROPGLOBALDIALOG& owner, int id) {
+    OXIOBJECTPTR first = owner.ODATA().IHOWMANY() > 0 ? owner.ODATA().GETOBJECTBYINDEX(1) : nullptr;
+    return first ? first->GETPROPVALUE(id) : std::string();
+}
+
+// Sets each value on every object, stores them in the drawing and writes
+// them for the CAD side.
+bool storeOnEveryObject(OXPROPGLOBALDIALOG& owner, const std::vector<std::pair<int, std::string>>& values) {
+    OXIDATAIPC& data = owner.ODATA();
+    for (const auto& [id, value] : values) data.SETPROPVALUE(id, value);
+    data.SAVE2DB();
+    data.PUTDATA();
+    return true;
+}
+
+gui::Edit& pageEdit(OXPROPGLOBALTAB& page, const char* name) { return page.get<gui::Edit>(name); }
+
+struct ChoiceEntry {
+    const char* text;
+    const char* value;
+};
+
+void fillChoices(OXPROPGLOBALTAB& page, std::initializer_list<ChoiceEntry> entries) {
+    auto& cb = page.get<gui::ComboBox>("CBSTATUS");
+    cb.clear();
+    for (const auto& e : entries) cb.addItem(app::_T(e.text), e.value);
+}
+
+// The value of the chosen entry, or nothing when no entry is chosen.
+std::optional<std::string> chosenValue(OXPROPGLOBALTAB& page) {
+    auto& cb = page.get<gui::ComboBox>("CBSTATUS");
+    const int no = cb.currentItemNo();
+    if (no <= 0) return std::nullopt;
+    return cb.itemValue(no);
+}
+
+// An empty, zero or non-numeric value reads as 0.
+bool readsAsZero(const std::string& value) { return num::val(common::trimSpaces(value)) == 0.0; }
+
+// Sub-line: empty or a whole number 0..10, stored without blanks and leading zeros.
+std::optional<std::string> subLineValue(const std::string& typed) {
+    const std::string text = common::trimSpaces(typed);
+    if (text.empty()) return std::string("0");
+    if (!app::CHECK_INTEGER_INPUT(text, 0, 10, true)) return std::nullopt;
+    long n = 0;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) n = n * 10 + (c - '0');
+    return std::to_string(n);
+}
+
+}  // namespace
+
+// ---- route name ---------------------------------------------------------------------------------
+
+OXPROPGLOBALTABTRNAMEWIN::OXPROPGLOBALTABTRNAMEWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABTRNAMEWIN") {}
+
+OXPROPGLOBALTABTRNAMEDIALOG::OXPROPGLOBALTABTRNAMEDIALOG(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTABTRNAMEWIN(owner) {
+    setClassName("OXPROPGLOBALTABTRNAMEDIALOG");
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+}
+
+void OXPROPGLOBALTABTRNAMEDIALOG::DISPLAYDATA() {
+    pageEdit(*this, "SLETRNAME").setText(firstValueOf(owner(), OXI::KPROPTRNAME));
+}
+
+bool OXPROPGLOBALTABTRNAMEDIALOG::SAVEALL() {
+    return storeOnEveryObject(owner(), {{OXI::KPROPTRNAME, common::rtrimSpaces(pageEdit(*this, "SLETRNAME").text())}});
+}
+
+void OXPROPGLOBALTABTRNAMEDIALOG::PBDEL() { pageEdit(*this, "SLETRNAME").setText(""); }
+
+// ---- sub-line -----------------------------------------------------------------------------------
+
+OXPROPGLOBALTABSUBLINEWIN::OXPROPGLOBALTABSUBLINEWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABSUBLINEWIN") {}
+
+OXPROPGLOBALTABSUBLINEDIALOG::OXPROPGLOBALTABSUBLINEDIALOG(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTABSUBLINEWIN(owner) {
+    setClassName("OXPROPGLOBALTABSUBLINEDIALOG");
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+}
+
+void OXPROPGLOBALTABSUBLINEDIALOG::DISPLAYDATA() {
+    pageEdit(*this, "SLESUBLINE").setText(firstValueOf(owner(), OXI::KPROPOXCMSUBLINE));
+}
+
+bool OXPROPGLOBALTABSUBLINEDIALOG::SAVEALL() {
+    const auto value = subLineValue(pageEdit(*this, "SLESUBLINE").text());
+    if (!value) {
+        owner().ERRMSG("Ungültiger Wert für Sub-Linien-Index (0-10).");
+        return false;
+    }
+    return storeOnEveryObject(owner(), {{OXI::KPROPOXCMSUBLINE, *value}});
+}
+
+void OXPROPGLOBALTABSUBLINEDIALOG::PBDEL() { pageEdit(*this, "SLESUBLINE").setText(""); }
+
+// ---- external reference -------------------------------------------------------------------------
+
+OXPROPGLOBALTABEXTREFWIN::OXPROPGLOBALTABEXTREFWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABEXTREFWIN") {}
+
+OXPROPGLOBALTABEXTREFDIALOG::OXPROPGLOBALTABEXTREFDIALOG(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTABEXTREFWIN(owner) {
+    setClassName("OXPROPGLOBALTABEXTREFDIALOG");
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+}
+
+void OXPROPGLOBALTABEXTREFDIALOG::DISPLAYDATA() {
+    pageEdit(*this, "SLEEXTREF").setText(firstValueOf(owner(), OXI::KPROPCMEXTREF));
+}
+
+bool OXPROPGLOBALTABEXTREFDIALOG::SAVEALL() {
+    return storeOnEveryObject(owner(),
+                              {{OXI::KPROPCMEXTREF, common::rtrimSpaces(pageEdit(*this, "SLEEXTREF").text())}});
+}
+
+void OXPROPGLOBALTABEXTREFDIALOG::PBDEL() { pageEdit(*this, "SLEEXTREF").setText(""); }
+
+// ---- installation methods -----------------------------------------------------------------------
+
+OXPROPGLOBALTABTRVAWIN::OXPROPGLOBALTABTRVAWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABTRVAWIN") {}
+
+OXPROPGLOBALTABTRVADIALOG::OXPROPGLOBALTABTRVADIALOG(OXPROPGLOBALDIALOG& owner) : OXPROPGLOBALTABTRVAWIN(owner) {
+    setClassName("OXPROPGLOBALTABTRVADIALOG");
+}
+
+void OXPROPGLOBALTABTRVADIALOG::DISPLAYDATA() {
+    cables::VASPTR methods = cables::valinks().openVAS(app::currentProjectDirectory(), false);
+    auto& lb1 = get<gui::ListBox>("LBVA");
+    auto& lb2 = get<gui::ListBox>("LBVA2");
+    const std::string va = firstValueOf(owner(), OXI::KPROPVA);
+    const std::string vav = firstValueOf(owner(), OXI::KPROPTRVAV);
+    if (methods) {
+        methods->VAS2LB(lb1, va);
+        methods->VAS2LB(lb2, vav);
+        return;
+    }
+    // No method list at all: only the entry without installation method.
+    for (auto* lb : {&lb1, &lb2}) {
+        lb->clear();
+        lb->addItem("<" + app::_T("ohne Verlegungsart") + ">", "");
+        lb->setCurrentItemNo(1);
+    }
+}
+
+bool OXPROPGLOBALTABTRVADIALOG::SAVEALL() {
+    auto valueOf = [](gui::ListBox& lb) {
+        const int no = lb.currentItemNo();
+        return no > 0 ? lb.itemValue(no) : std::string();
+    };
+    return storeOnEveryObject(owner(), {{OXI::KPROPVA, valueOf(get<gui::ListBox>("LBVA"))},
+                                        {OXI::KPROPTRVAV, valueOf(get<gui::ListBox>("LBVA2"))}});
+}
+
+// ---- route-text freeze --------------------------------------------------------------------------
+
+OXPROPGLOBALTABTRTEXTWIN::OXPROPGLOBALTABTRTEXTWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABTRTEXTWIN") {}
+
+OXPROPGLOBALTABTRTEXTDIALOG::OXPROPGLOBALTABTRTEXTDIALOG(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTABTRTEXTWIN(owner) {
+    setClassName("OXPROPGLOBALTABTRTEXTDIALOG");
+    fillChoices(*this, {{"Position fixieren", "1"}, {"Position und Inhalt fixieren", "2"}, {"Nicht fixieren", "0"}});
+}
+
+void OXPROPGLOBALTABTRTEXTDIALOG::DISPLAYDATA() {
+    auto& cb = get<gui::ComboBox>("CBSTATUS");
+    const double n = num::val(common::trimSpaces(firstValueOf(owner(), OXI::KPROPTRTEXTFREEZE)));
+    // Any other number selects nothing.
+    if (n == 1.0) cb.setCurrentItemNo(1);
+    else if (n == 2.0) cb.setCurrentItemNo(2);
+    else if (n == 0.0) cb.setCurrentItemNo(3);
+    else cb.setCurrentItemNo(0);
+}
+
+bool OXPROPGLOBALTABTRTEXTDIALOG::SAVEALL() {
+    // Without a chosen entry the stored value stays as it is.
+    const auto value = chosenValue(*this);
+    if (!value) return storeOnEveryObject(owner(), {});
+    return storeOnEveryObject(owner(), {{OXI::KPROPTRTEXTFREEZE, *value}});
+}
+
+// ---- circuit-line freeze ------------------------------------------------------------------------
+
+OXPROPGLOBALTABCLINEFREEZEWIN::OXPROPGLOBALTABCLINEFREEZEWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABCLINEFREEZEWIN") {}
+
+OXPROPGLOBALTABCLINEFREEZEDIALOG::OXPROPGLOBALTABCLINEFREEZEDIALOG(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTABCLINEFREEZEWIN(owner) {
+    setClassName("OXPROPGLOBALTABCLINEFREEZEDIALOG");
+    fillChoices(*this, {{"Auto", "0"}, {"Fixiert", "1"}});
+}
+
+void OXPROPGLOBALTABCLINEFREEZEDIALOG::DISPLAYDATA() {
+    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(readsAsZero(firstValueOf(owner(), OXI::KPROPCLINEFREEZE)) ? 1 : 2);
+}
+
+bool OXPROPGLOBALTABCLINEFREEZEDIALOG::SAVEALL() {
+    const auto value = chosenValue(*this);
+    if (!value) return storeOnEveryObject(owner(), {});
+    return storeOnEveryObject(owner(), {{OXI::KPROPCLINEFREEZE, *value}});
+}
+
+// ---- symbol status ------------------------------------------------------------------------------
+
+OXPROPGLOBALTABSTATUSWIN::OXPROPGLOBALTABSTATUSWIN(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABSTATUSWIN") {}
+
+OXPROPGLOBALTABSTATUSDIALOG::OXPROPGLOBALTABSTATUSDIALOG(OXPROPGLOBALDIALOG& owner)
+    : OXPROPGLOBALTABSTATUSWIN(owner) {
+    setClassName("OXPROPGLOBALTABSTATUSDIALOG");
+    fillChoices(*this, {{"Aktiv", "0"}, {"InAktiv", "1"}});
+}
+
+void OXPROPGLOBALTABSTATUSDIALOG::DISPLAYDATA() {
+    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(readsAsZero(firstValueOf(owner(), OXI::KPROPSTATUS)) ? 1 : 2);
+}
+
+bool OXPROPGLOBALTABSTATUSDIALOG::SAVEALL() {
+    const auto value = chosenValue(*this);
+    if (!value) return storeOnEveryObject(owner(), {});
+    return storeOnEveryObject(owner(), {{OXI::KPROPSTATUS, *value}});
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+namespace {
+
+template <class Page>
+PropPageClass pageClass() {
+    return [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> { return std::make_unique<Page>(owner); };
+}
+
+}  // namespace
+
+void registerRouteLinePages() {
+    registerPropPage(OXI::KPROPTRNAME, pageClass<OXPROPGLOBALTABTRNAMEDIALOG>());
+    registerPropPage(OXI::KPROPOXCMSUBLINE, pageClass<OXPROPGLOBALTABSUBLINEDIALOG>());
+    registerPropPage(OXI::KPROPCMEXTREF, pageClass<OXPROPGLOBALTABEXTREFDIALOG>());
+    registerPropPage(OXI::KPROPVA, pageClass<OXPROPGLOBALTABTRVADIALOG>());
+    registerPropPage(OXI::KPROPTRTEXTFREEZE, pageClass<OXPROPGLOBALTABTRTEXTDIALOG>());
+    registerPropPage(OXI::KPROPCLINEFREEZE, pageClass<OXPROPGLOBALTABCLINEFREEZEDIALOG>());
+    registerPropPage(OXI::KPROPSTATUS, pageClass<OXPROPGLOBALTABSTATUSDIALOG>());
+}
+
+void installPropertyDialogs() {
+    cadlink::registerDialogClass("OXPROPDIALOG", [](const std::optional<Value>&) {
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPDIALOG>(nullptr, true));
+    });
+    cadlink::registerDialogClass("OXPROPGLOBALDIALOG", [](const std::optional<Value>&) {
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true));
+    });
+    registerRouteLinePages();
+}
+
+}  // namespace tamo::objects
