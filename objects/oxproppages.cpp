@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/appvalues.h"
-#include "app/inputcheck.h"
 #include "app/translator.h"
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
@@ -56,14 +55,20 @@ std::optional<std::string> chosenValue(OXPROPGLOBALTAB& page) {
 // An empty, zero or non-numeric value reads as 0.
 bool readsAsZero(const std::string& value) { return num::val(common::trimSpaces(value)) == 0.0; }
 
-// Sub-line: empty or a whole number 0..10, stored without blanks and leading zeros.
+// Sub-line: empty or a whole number 0..10, stored without blanks and leading
+// zeros. The sign counts: -3 is refused like 11.
 std::optional<std::string> subLineValue(const std::string& typed) {
     const std::string text = common::trimSpaces(typed);
     if (text.empty()) return std::string("0");
-    if (!app::CHECK_INTEGER_INPUT(text, 0, 10, true)) return std::nullopt;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
     long n = 0;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) n = n * 10 + (c - '0');
+    for (; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+        n = n * 10 + (text[i] - '0');
+        if (n > 10) return std::nullopt;
+    }
+    if (text[0] == '-' && n != 0) return std::nullopt;
     return std::to_string(n);
 }
 
