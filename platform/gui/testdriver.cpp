@@ -212,6 +212,20 @@ std::string shownText(const Control& c)
     return out;
 }
 
+// A control of the dialog, else of a page attached to one of its tab controls.
+Control* scriptControl(Dialog& dlg, const std::string& name)
+{
+    if (Control* c = dlg.control(name)) return c;
+    for (const auto& c : dlg.controls()) {
+        auto* tabs = dynamic_cast<TabControl*>(c.get());
+        if (!tabs) continue;
+        for (int no = 1; no <= tabs->pageCount(); ++no)
+            if (Dialog* page = tabs->attachedPage(tabs->pageName(no)))
+                if (Control* found = page->control(name)) return found;
+    }
+    return nullptr;
+}
+
 void runScripted(Dialog& dlg, const std::vector<Action>& actions)
 {
     for (const auto& a : actions) {
@@ -219,7 +233,7 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             dlg.pressEscape();
             continue;
         }
-        Control* c = dlg.control(a.control);
+        Control* c = scriptControl(dlg, a.control);
         if (!c) {
             fail("dialog " + dlg.className() + " has no control " + a.control);
             continue;
