@@ -21,19 +21,19 @@ namespace tamo::objects {
 
 namespace {
 
-std::map<std::string, PropTabClass>& propTabClasses() {
+std::map<std::string, PropTabClass>& oxpropTabClasses() {
     static std::map<std::string, PropTabClass> m;
     return m;
 }
-std::map<int, PropPageClass>& propPageClasses() {
+std::map<int, PropPageClass>& oxpropPageClasses() {
     static std::map<int, PropPageClass> m;
     return m;
 }
 
 // Yellow on red, so that a message on a busy page is seen.
-void styleFrameErrorLine(gui::Control& line) { line.setColours(0xFFFF00, 0xFF0000); }
+void oxpropErrorLineStyle(gui::Control& line) { line.setColours(0xFFFF00, 0xFF0000); }
 
-SymbolRecordPtr entryOfRow(const gui::ListView& lv, int no) {
+SymbolRecordPtr oxpropEntryOfRow(const gui::ListView& lv, int no) {
     const gui::ListViewItem* row = lv.itemRef(no);
     if (!row) return nullptr;
     const std::any* v = row->columnValue("SYM_NR");
@@ -44,10 +44,10 @@ SymbolRecordPtr entryOfRow(const gui::ListView& lv, int no) {
 
 }  // namespace
 
-void registerPropTab(const std::string& code, PropTabClass tabClass) { propTabClasses()[code] = std::move(tabClass); }
-void unregisterPropTab(const std::string& code) { propTabClasses().erase(code); }
-void registerPropPage(int propertyId, PropPageClass pageClass) { propPageClasses()[propertyId] = std::move(pageClass); }
-void unregisterPropPage(int propertyId) { propPageClasses().erase(propertyId); }
+void registerPropTab(const std::string& code, PropTabClass tabClass) { oxpropTabClasses()[code] = std::move(tabClass); }
+void unregisterPropTab(const std::string& code) { oxpropTabClasses().erase(code); }
+void registerPropPage(int propertyId, PropPageClass pageClass) { oxpropPageClasses()[propertyId] = std::move(pageClass); }
+void unregisterPropPage(int propertyId) { oxpropPageClasses().erase(propertyId); }
 
 const std::vector<std::string>& propTabCodes() {
     static const std::vector<std::string> codes = {
@@ -105,7 +105,7 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
     // The caption carries the application item; it is built below.
     setOwnCaption(true);
     gui::Control& line = get<gui::FixedText>("ERRMSG");
-    styleFrameErrorLine(line);
+    oxpropErrorLineStyle(line);
     setErrorLine(&line);
     CLEARERRMSG();
 
@@ -203,8 +203,8 @@ void OXPROPDIALOG::SETUPTAB() {
     const auto& codes = propTabCodes();
     auto it = std::find(codes.begin(), codes.end(), code_);
     if (it == codes.end()) return;
-    auto cls = propTabClasses().find(*it);
-    if (cls == propTabClasses().end() || !cls->second) return;
+    auto cls = oxpropTabClasses().find(*it);
+    if (cls == oxpropTabClasses().end() || !cls->second) return;
     tab_ = cls->second(*this);
     if (!tab_) return;
     tab_->TRANSLATE();
@@ -215,7 +215,7 @@ void OXPROPDIALOG::SETUPTAB() {
 
 SymbolRecordPtr OXPROPDIALOG::firstSelectedEntry() const {
     const std::vector<int> rows = LVSYM.selectedItems();
-    return rows.empty() ? nullptr : entryOfRow(LVSYM, rows.front());
+    return rows.empty() ? nullptr : oxpropEntryOfRow(LVSYM, rows.front());
 }
 
 void OXPROPDIALOG::DISPLAYDATA() {
@@ -248,7 +248,7 @@ void OXPROPDIALOG::REFRESH() {
 std::vector<SymbolRecordPtr> OXPROPDIALOG::ASYMS() const {
     std::vector<SymbolRecordPtr> out;
     for (int no = 1; no <= LVSYM.itemCount(); ++no)
-        if (SymbolRecordPtr e = entryOfRow(LVSYM, no)) out.push_back(e);
+        if (SymbolRecordPtr e = oxpropEntryOfRow(LVSYM, no)) out.push_back(e);
     return out;
 }
 
@@ -285,7 +285,7 @@ OXPROPGLOBALWIN::OXPROPGLOBALWIN(QWidget* owner, bool calledByCad)
 OXPROPGLOBALDIALOG::OXPROPGLOBALDIALOG(QWidget* owner, bool calledByCad) : OXPROPGLOBALWIN(owner, calledByCad) {
     setClassName("OXPROPGLOBALDIALOG");
     gui::Control& line = get<gui::FixedText>("ERRMSG");
-    styleFrameErrorLine(line);
+    oxpropErrorLineStyle(line);
     setErrorLine(&line);
     CLEARERRMSG();
     // Fewer than two parameters name no property; a missing, unreadable or
@@ -309,8 +309,8 @@ void OXPROPGLOBALDIALOG::SETUPTAB() {
     const int id = leadingNumber(receivedParameters().at(1));
     const auto& ids = propPageIds();
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) return;
-    auto cls = propPageClasses().find(id);
-    if (cls == propPageClasses().end() || !cls->second) return;
+    auto cls = oxpropPageClasses().find(id);
+    if (cls == oxpropPageClasses().end() || !cls->second) return;
     page_ = cls->second(*this);
     if (!page_) return;
     page_->TRANSLATE();

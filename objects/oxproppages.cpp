@@ -16,14 +16,14 @@ namespace tamo::objects {
 namespace {
 
 // The first object's value of a property; the dialog refuses an empty list.
-std::string firstValueOf(OXPROPGLOBALDIALOG& owner, int id) {
+std::string routeLineFirstValue(OXPROPGLOBALDIALOG& owner, int id) {
     OXIOBJECTPTR first = owner.ODATA().IHOWMANY() > 0 ? owner.ODATA().GETOBJECTBYINDEX(1) : nullptr;
     return first ? first->GETPROPVALUE(id) : std::string();
 }
 
 // Sets each value on every object, stores them in the drawing and writes
 // them for the CAD side.
-bool storeOnEveryObject(OXPROPGLOBALDIALOG& owner, const std::vector<std::pair<int, std::string>>& values) {
+bool routeLineStoreAll(OXPROPGLOBALDIALOG& owner, const std::vector<std::pair<int, std::string>>& values) {
     OXIDATAIPC& data = owner.ODATA();
     for (const auto& [id, value] : values) data.SETPROPVALUE(id, value);
     data.SAVE2DB();
@@ -31,21 +31,21 @@ bool storeOnEveryObject(OXPROPGLOBALDIALOG& owner, const std::vector<std::pair<i
     return true;
 }
 
-gui::Edit& pageEdit(OXPROPGLOBALTAB& page, const char* name) { return page.get<gui::Edit>(name); }
+gui::Edit& routeLineEdit(OXPROPGLOBALTAB& page, const char* name) { return page.get<gui::Edit>(name); }
 
-struct ChoiceEntry {
+struct RouteLineChoice {
     const char* text;
     const char* value;
 };
 
-void fillChoices(OXPROPGLOBALTAB& page, std::initializer_list<ChoiceEntry> entries) {
+void routeLineFillChoices(OXPROPGLOBALTAB& page, std::initializer_list<RouteLineChoice> entries) {
     auto& cb = page.get<gui::ComboBox>("CBSTATUS");
     cb.clear();
     for (const auto& e : entries) cb.addItem(app::_T(e.text), e.value);
 }
 
 // The value of the chosen entry, or nothing when no entry is chosen.
-std::optional<std::string> chosenValue(OXPROPGLOBALTAB& page) {
+std::optional<std::string> routeLineChosenValue(OXPROPGLOBALTAB& page) {
     auto& cb = page.get<gui::ComboBox>("CBSTATUS");
     const int no = cb.currentItemNo();
     if (no <= 0) return std::nullopt;
@@ -53,11 +53,11 @@ std::optional<std::string> chosenValue(OXPROPGLOBALTAB& page) {
 }
 
 // An empty, zero or non-numeric value reads as 0.
-bool readsAsZero(const std::string& value) { return num::val(common::trimSpaces(value)) == 0.0; }
+bool routeLineReadsAsZero(const std::string& value) { return num::val(common::trimSpaces(value)) == 0.0; }
 
 // Sub-line: empty or a whole number 0..10, stored without blanks and leading
 // zeros. The sign counts: -3 is refused like 11.
-std::optional<std::string> subLineValue(const std::string& typed) {
+std::optional<std::string> routeLineSubLineValue(const std::string& typed) {
     const std::string text = common::trimSpaces(typed);
     if (text.empty()) return std::string("0");
     std::size_t i = text[0] == '-' ? 1 : 0;
@@ -86,14 +86,14 @@ OXPROPGLOBALTABTRNAMEDIALOG::OXPROPGLOBALTABTRNAMEDIALOG(OXPROPGLOBALDIALOG& own
 }
 
 void OXPROPGLOBALTABTRNAMEDIALOG::DISPLAYDATA() {
-    pageEdit(*this, "SLETRNAME").setText(firstValueOf(owner(), OXI::KPROPTRNAME));
+    routeLineEdit(*this, "SLETRNAME").setText(routeLineFirstValue(owner(), OXI::KPROPTRNAME));
 }
 
 bool OXPROPGLOBALTABTRNAMEDIALOG::SAVEALL() {
-    return storeOnEveryObject(owner(), {{OXI::KPROPTRNAME, common::rtrimSpaces(pageEdit(*this, "SLETRNAME").text())}});
+    return routeLineStoreAll(owner(), {{OXI::KPROPTRNAME, common::rtrimSpaces(routeLineEdit(*this, "SLETRNAME").text())}});
 }
 
-void OXPROPGLOBALTABTRNAMEDIALOG::PBDEL() { pageEdit(*this, "SLETRNAME").setText(""); }
+void OXPROPGLOBALTABTRNAMEDIALOG::PBDEL() { routeLineEdit(*this, "SLETRNAME").setText(""); }
 
 // ---- sub-line -----------------------------------------------------------------------------------
 
@@ -107,19 +107,19 @@ OXPROPGLOBALTABSUBLINEDIALOG::OXPROPGLOBALTABSUBLINEDIALOG(OXPROPGLOBALDIALOG& o
 }
 
 void OXPROPGLOBALTABSUBLINEDIALOG::DISPLAYDATA() {
-    pageEdit(*this, "SLESUBLINE").setText(firstValueOf(owner(), OXI::KPROPOXCMSUBLINE));
+    routeLineEdit(*this, "SLESUBLINE").setText(routeLineFirstValue(owner(), OXI::KPROPOXCMSUBLINE));
 }
 
 bool OXPROPGLOBALTABSUBLINEDIALOG::SAVEALL() {
-    const auto value = subLineValue(pageEdit(*this, "SLESUBLINE").text());
+    const auto value = routeLineSubLineValue(routeLineEdit(*this, "SLESUBLINE").text());
     if (!value) {
         owner().ERRMSG("Ungültiger Wert für Sub-Linien-Index (0-10).");
         return false;
     }
-    return storeOnEveryObject(owner(), {{OXI::KPROPOXCMSUBLINE, *value}});
+    return routeLineStoreAll(owner(), {{OXI::KPROPOXCMSUBLINE, *value}});
 }
 
-void OXPROPGLOBALTABSUBLINEDIALOG::PBDEL() { pageEdit(*this, "SLESUBLINE").setText(""); }
+void OXPROPGLOBALTABSUBLINEDIALOG::PBDEL() { routeLineEdit(*this, "SLESUBLINE").setText(""); }
 
 // ---- external reference -------------------------------------------------------------------------
 
@@ -133,15 +133,15 @@ OXPROPGLOBALTABEXTREFDIALOG::OXPROPGLOBALTABEXTREFDIALOG(OXPROPGLOBALDIALOG& own
 }
 
 void OXPROPGLOBALTABEXTREFDIALOG::DISPLAYDATA() {
-    pageEdit(*this, "SLEEXTREF").setText(firstValueOf(owner(), OXI::KPROPCMEXTREF));
+    routeLineEdit(*this, "SLEEXTREF").setText(routeLineFirstValue(owner(), OXI::KPROPCMEXTREF));
 }
 
 bool OXPROPGLOBALTABEXTREFDIALOG::SAVEALL() {
-    return storeOnEveryObject(owner(),
-                              {{OXI::KPROPCMEXTREF, common::rtrimSpaces(pageEdit(*this, "SLEEXTREF").text())}});
+    return routeLineStoreAll(owner(),
+                              {{OXI::KPROPCMEXTREF, common::rtrimSpaces(routeLineEdit(*this, "SLEEXTREF").text())}});
 }
 
-void OXPROPGLOBALTABEXTREFDIALOG::PBDEL() { pageEdit(*this, "SLEEXTREF").setText(""); }
+void OXPROPGLOBALTABEXTREFDIALOG::PBDEL() { routeLineEdit(*this, "SLEEXTREF").setText(""); }
 
 // ---- installation methods -----------------------------------------------------------------------
 
@@ -156,8 +156,8 @@ void OXPROPGLOBALTABTRVADIALOG::DISPLAYDATA() {
     cables::VASPTR methods = cables::valinks().openVAS(app::currentProjectDirectory(), false);
     auto& lb1 = get<gui::ListBox>("LBVA");
     auto& lb2 = get<gui::ListBox>("LBVA2");
-    const std::string va = firstValueOf(owner(), OXI::KPROPVA);
-    const std::string vav = firstValueOf(owner(), OXI::KPROPTRVAV);
+    const std::string va = routeLineFirstValue(owner(), OXI::KPROPVA);
+    const std::string vav = routeLineFirstValue(owner(), OXI::KPROPTRVAV);
     if (methods) {
         methods->VAS2LB(lb1, va);
         methods->VAS2LB(lb2, vav);
@@ -176,7 +176,7 @@ bool OXPROPGLOBALTABTRVADIALOG::SAVEALL() {
         const int no = lb.currentItemNo();
         return no > 0 ? lb.itemValue(no) : std::string();
     };
-    return storeOnEveryObject(owner(), {{OXI::KPROPVA, valueOf(get<gui::ListBox>("LBVA"))},
+    return routeLineStoreAll(owner(), {{OXI::KPROPVA, valueOf(get<gui::ListBox>("LBVA"))},
                                         {OXI::KPROPTRVAV, valueOf(get<gui::ListBox>("LBVA2"))}});
 }
 
@@ -188,12 +188,12 @@ OXPROPGLOBALTABTRTEXTWIN::OXPROPGLOBALTABTRTEXTWIN(OXPROPGLOBALDIALOG& owner)
 OXPROPGLOBALTABTRTEXTDIALOG::OXPROPGLOBALTABTRTEXTDIALOG(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTABTRTEXTWIN(owner) {
     setClassName("OXPROPGLOBALTABTRTEXTDIALOG");
-    fillChoices(*this, {{"Position fixieren", "1"}, {"Position und Inhalt fixieren", "2"}, {"Nicht fixieren", "0"}});
+    routeLineFillChoices(*this, {{"Position fixieren", "1"}, {"Position und Inhalt fixieren", "2"}, {"Nicht fixieren", "0"}});
 }
 
 void OXPROPGLOBALTABTRTEXTDIALOG::DISPLAYDATA() {
     auto& cb = get<gui::ComboBox>("CBSTATUS");
-    const double n = num::val(common::trimSpaces(firstValueOf(owner(), OXI::KPROPTRTEXTFREEZE)));
+    const double n = num::val(common::trimSpaces(routeLineFirstValue(owner(), OXI::KPROPTRTEXTFREEZE)));
     // Any other number selects nothing.
     if (n == 1.0) cb.setCurrentItemNo(1);
     else if (n == 2.0) cb.setCurrentItemNo(2);
@@ -203,9 +203,9 @@ void OXPROPGLOBALTABTRTEXTDIALOG::DISPLAYDATA() {
 
 bool OXPROPGLOBALTABTRTEXTDIALOG::SAVEALL() {
     // Without a chosen entry the stored value stays as it is.
-    const auto value = chosenValue(*this);
-    if (!value) return storeOnEveryObject(owner(), {});
-    return storeOnEveryObject(owner(), {{OXI::KPROPTRTEXTFREEZE, *value}});
+    const auto value = routeLineChosenValue(*this);
+    if (!value) return routeLineStoreAll(owner(), {});
+    return routeLineStoreAll(owner(), {{OXI::KPROPTRTEXTFREEZE, *value}});
 }
 
 // ---- circuit-line freeze ------------------------------------------------------------------------
@@ -216,17 +216,17 @@ OXPROPGLOBALTABCLINEFREEZEWIN::OXPROPGLOBALTABCLINEFREEZEWIN(OXPROPGLOBALDIALOG&
 OXPROPGLOBALTABCLINEFREEZEDIALOG::OXPROPGLOBALTABCLINEFREEZEDIALOG(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTABCLINEFREEZEWIN(owner) {
     setClassName("OXPROPGLOBALTABCLINEFREEZEDIALOG");
-    fillChoices(*this, {{"Auto", "0"}, {"Fixiert", "1"}});
+    routeLineFillChoices(*this, {{"Auto", "0"}, {"Fixiert", "1"}});
 }
 
 void OXPROPGLOBALTABCLINEFREEZEDIALOG::DISPLAYDATA() {
-    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(readsAsZero(firstValueOf(owner(), OXI::KPROPCLINEFREEZE)) ? 1 : 2);
+    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(routeLineReadsAsZero(routeLineFirstValue(owner(), OXI::KPROPCLINEFREEZE)) ? 1 : 2);
 }
 
 bool OXPROPGLOBALTABCLINEFREEZEDIALOG::SAVEALL() {
-    const auto value = chosenValue(*this);
-    if (!value) return storeOnEveryObject(owner(), {});
-    return storeOnEveryObject(owner(), {{OXI::KPROPCLINEFREEZE, *value}});
+    const auto value = routeLineChosenValue(*this);
+    if (!value) return routeLineStoreAll(owner(), {});
+    return routeLineStoreAll(owner(), {{OXI::KPROPCLINEFREEZE, *value}});
 }
 
 // ---- symbol status ------------------------------------------------------------------------------
@@ -237,17 +237,17 @@ OXPROPGLOBALTABSTATUSWIN::OXPROPGLOBALTABSTATUSWIN(OXPROPGLOBALDIALOG& owner)
 OXPROPGLOBALTABSTATUSDIALOG::OXPROPGLOBALTABSTATUSDIALOG(OXPROPGLOBALDIALOG& owner)
     : OXPROPGLOBALTABSTATUSWIN(owner) {
     setClassName("OXPROPGLOBALTABSTATUSDIALOG");
-    fillChoices(*this, {{"Aktiv", "0"}, {"InAktiv", "1"}});
+    routeLineFillChoices(*this, {{"Aktiv", "0"}, {"InAktiv", "1"}});
 }
 
 void OXPROPGLOBALTABSTATUSDIALOG::DISPLAYDATA() {
-    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(readsAsZero(firstValueOf(owner(), OXI::KPROPSTATUS)) ? 1 : 2);
+    get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(routeLineReadsAsZero(routeLineFirstValue(owner(), OXI::KPROPSTATUS)) ? 1 : 2);
 }
 
 bool OXPROPGLOBALTABSTATUSDIALOG::SAVEALL() {
-    const auto value = chosenValue(*this);
-    if (!value) return storeOnEveryObject(owner(), {});
-    return storeOnEveryObject(owner(), {{OXI::KPROPSTATUS, *value}});
+    const auto value = routeLineChosenValue(*this);
+    if (!value) return routeLineStoreAll(owner(), {});
+    return routeLineStoreAll(owner(), {{OXI::KPROPSTATUS, *value}});
 }
 
 // ---- registration -------------------------------------------------------------------------------
@@ -255,20 +255,20 @@ bool OXPROPGLOBALTABSTATUSDIALOG::SAVEALL() {
 namespace {
 
 template <class Page>
-PropPageClass pageClass() {
+PropPageClass routeLinePageClass() {
     return [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> { return std::make_unique<Page>(owner); };
 }
 
 }  // namespace
 
 void registerRouteLinePages() {
-    registerPropPage(OXI::KPROPTRNAME, pageClass<OXPROPGLOBALTABTRNAMEDIALOG>());
-    registerPropPage(OXI::KPROPOXCMSUBLINE, pageClass<OXPROPGLOBALTABSUBLINEDIALOG>());
-    registerPropPage(OXI::KPROPCMEXTREF, pageClass<OXPROPGLOBALTABEXTREFDIALOG>());
-    registerPropPage(OXI::KPROPVA, pageClass<OXPROPGLOBALTABTRVADIALOG>());
-    registerPropPage(OXI::KPROPTRTEXTFREEZE, pageClass<OXPROPGLOBALTABTRTEXTDIALOG>());
-    registerPropPage(OXI::KPROPCLINEFREEZE, pageClass<OXPROPGLOBALTABCLINEFREEZEDIALOG>());
-    registerPropPage(OXI::KPROPSTATUS, pageClass<OXPROPGLOBALTABSTATUSDIALOG>());
+    registerPropPage(OXI::KPROPTRNAME, routeLinePageClass<OXPROPGLOBALTABTRNAMEDIALOG>());
+    registerPropPage(OXI::KPROPOXCMSUBLINE, routeLinePageClass<OXPROPGLOBALTABSUBLINEDIALOG>());
+    registerPropPage(OXI::KPROPCMEXTREF, routeLinePageClass<OXPROPGLOBALTABEXTREFDIALOG>());
+    registerPropPage(OXI::KPROPVA, routeLinePageClass<OXPROPGLOBALTABTRVADIALOG>());
+    registerPropPage(OXI::KPROPTRTEXTFREEZE, routeLinePageClass<OXPROPGLOBALTABTRTEXTDIALOG>());
+    registerPropPage(OXI::KPROPCLINEFREEZE, routeLinePageClass<OXPROPGLOBALTABCLINEFREEZEDIALOG>());
+    registerPropPage(OXI::KPROPSTATUS, routeLinePageClass<OXPROPGLOBALTABSTATUSDIALOG>());
 }
 
 void installPropertyDialogs() {

@@ -24,53 +24,53 @@ using namespace docman_test;
 namespace {
 
 namespace gt = gui::test;
-using Objects = std::vector<cadsim::ObjectProperties>;
-using List = std::vector<std::string>;
+using OxpropObjects = std::vector<cadsim::ObjectProperties>;
+using OxpropList = std::vector<std::string>;
 
-const std::string kSym(OXI::KOBJECTTYPESYM);
-const std::string kRoute(OXI::KOBJECTTYPETR);
+const std::string kOxpropSym(OXI::KOBJECTTYPESYM);
+const std::string kOxpropRoute(OXI::KOBJECTTYPETR);
 
-class PropLibrary : public FakeLibrary {
+class OxpropLibrary : public FakeLibrary {
 public:
     OYOBS* applications() override { return apps.get(); }
     std::unique_ptr<OYOBS> apps;
 };
 
 // What the recording tab was asked, and what it answers.
-struct TabLog {
-    List calls;
+struct OxpropTabLog {
+    OxpropList calls;
     bool saveAnswer = true;
-    List results;
+    OxpropList results;
     std::string edit;  // a property value the tab sets on every entry before OK
 };
-TabLog g_log;
+OxpropTabLog g_oxpropLog;
 
-std::string entryName(const OXPROPDIALOG& d) {
+std::string oxpropEntryName(const OXPROPDIALOG& d) {
     SymbolRecordPtr e = d.OCURRENTSYM();
     return e ? e->_XCOZ + "/" + (e->_XUCARGO ? e->_XUCARGO->GETPROPVALUE(OXI::KPROPTYPE) : "") : "-";
 }
 
-class RecordingTab : public OXPROPTAB {
+class OxpropRecordingTab : public OXPROPTAB {
 public:
-    explicit RecordingTab(OXPROPDIALOG& owner) : OXPROPTAB(owner, "OXPROPTESTTABWIN") {}
+    explicit OxpropRecordingTab(OXPROPDIALOG& owner) : OXPROPTAB(owner, "OXPROPTESTTABWIN") {}
     bool SAVEDATA() override {
-        g_log.calls.push_back("SAVEDATA " + entryName(owner()));
-        return g_log.saveAnswer;
+        g_oxpropLog.calls.push_back("SAVEDATA " + oxpropEntryName(owner()));
+        return g_oxpropLog.saveAnswer;
     }
-    void DISPLAYDATA() override { g_log.calls.push_back("DISPLAYDATA " + entryName(owner())); }
-    void BLANKDATA() override { g_log.calls.push_back("BLANKDATA"); }
+    void DISPLAYDATA() override { g_oxpropLog.calls.push_back("DISPLAYDATA " + oxpropEntryName(owner())); }
+    void BLANKDATA() override { g_oxpropLog.calls.push_back("BLANKDATA"); }
     void SAVEALL() override {
-        g_log.calls.push_back("SAVEALL");
+        g_oxpropLog.calls.push_back("SAVEALL");
         OXIDATAIPC& data = owner().ODATA();
         data.STORESYMPROPS({OXI::KPROPCMLINK});
         data.SAVE2DB();
         data.PUTDATA();
     }
-    List ARESULTS() const override { return g_log.results; }
-    void CLEANUP() override { g_log.calls.push_back("CLEANUP"); }
+    OxpropList ARESULTS() const override { return g_oxpropLog.results; }
+    void CLEANUP() override { g_oxpropLog.calls.push_back("CLEANUP"); }
 };
 
-void registerTestTabResource() {
+void oxpropTestTabResource() {
     gui::registerDialogResource(gui::parseDialogResource(
         "DIALOG OXPROPTESTTABWIN 0 0 286 270 \"\" CHILD\n"
         "FONT \"MS Sans Serif\" 8\n"
@@ -82,8 +82,8 @@ class PropFrames : public DocManTest {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
-        registerTestTabResource();
-        g_log = TabLog{};
+        oxpropTestTabResource();
+        g_oxpropLog = OxpropTabLog{};
         ASSERT_TRUE(bus_.running()) << bus_.error();
         static int n = 0;
         ++n;
@@ -108,7 +108,7 @@ protected:
         installPropertyDialogs();
         links_.makeLibrary = [this] { return makeLibrary(); };
         for (const auto& code : propTabCodes())
-            registerPropTab(code, [](OXPROPDIALOG& d) { return std::make_unique<RecordingTab>(d); });
+            registerPropTab(code, [](OXPROPDIALOG& d) { return std::make_unique<OxpropRecordingTab>(d); });
         makeBuildingTable();
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
     }
@@ -123,7 +123,7 @@ protected:
 
     std::unique_ptr<SymbolLibrary> makeLibrary() {
         if (noLibrary) return nullptr;
-        auto lib = std::make_unique<PropLibrary>();
+        auto lib = std::make_unique<OxpropLibrary>();
         lib->_XSIRC = libraryStatus;
         lib->symbols["S1"] = symbolRecord("S1", "Leuchte");
         lib->symbols["S2"] = symbolRecord("S2", "Schalter");
@@ -139,13 +139,13 @@ protected:
     }
 
     // Three symbol objects of two symbol/type pairs.
-    static Objects threeSymbols() {
-        return {{{1, kSym}, {2, "A1"}, {3, "S1"}, {4, "T1"}},
-                {{1, kSym}, {2, "A2"}, {3, "S2"}, {4, "T1"}},
-                {{1, kSym}, {2, "A3"}, {3, "S1"}, {4, "T1"}}};
+    static OxpropObjects threeSymbols() {
+        return {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {4, "T1"}},
+                {{1, kOxpropSym}, {2, "A2"}, {3, "S2"}, {4, "T1"}},
+                {{1, kOxpropSym}, {2, "A3"}, {3, "S1"}, {4, "T1"}}};
     }
 
-    void request708(const std::string& code, const Objects& objects = threeSymbols()) {
+    void request708(const std::string& code, const OxpropObjects& objects = threeSymbols()) {
         ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {code}));
         ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
     }
@@ -154,8 +154,8 @@ protected:
     bool answerFileExists() const { return sfs::exists(dir_ / "OXICAD.IPC"); }
 
     // Records of the drawing database with the property, as handle=value.
-    List stored(int id) {
-        List out;
+    OxpropList stored(int id) {
+        OxpropList out;
         OXIDOC* db = dm_._XODOC;
         for (db->_XODB->goTop(); !db->_XODB->eof(); db->_XODB->skip()) {
             OXIOBJECT o;
@@ -197,45 +197,45 @@ TEST_F(PropFrames, ObjectPropertiesFollowTheSelectionAndAnswerJob) {
         EXPECT_EQ(d.TABPROP.attachedPage("PROP"), d.tab());
         ASSERT_EQ(d.LVSYM.itemCount(), 2);
         EXPECT_EQ(d.LVSYM.currentItemNo(), 1);
-        EXPECT_EQ(entryName(d), "S1/T1");
+        EXPECT_EQ(oxpropEntryName(d), "S1/T1");
         EXPECT_NE(d.OCMLINKS(), nullptr);
         ASSERT_NE(d.OCURRENTSYMGROUP(), nullptr);
         EXPECT_EQ(d.OCURRENTSYMGROUP()->_XCOZ, "GS1");
-        EXPECT_EQ(g_log.calls, (List{"SAVEDATA -", "DISPLAYDATA S1/T1"}));
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA -", "DISPLAYDATA S1/T1"}));
         savePicture(d, "oxPropWIN.png");
 
         // A click on row 2: the list's own handling first, then the frame.
-        g_log.calls.clear();
+        g_oxpropLog.calls.clear();
         d.LVSYM.setCurrentItemNo(2);
         d.LVSYM.notify(gui::Event::MouseDown);
-        EXPECT_EQ(g_log.calls, (List{"SAVEDATA S1/T1", "DISPLAYDATA S2/T1"}));
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA S1/T1", "DISPLAYDATA S2/T1"}));
         EXPECT_EQ(d.OCURRENTSYMGROUP()->_XCOZ, "GS2");
 
         // The arrow key up, then down again: each move saves before it shows.
         d.LVSYM.setFocus();
-        g_log.calls.clear();
+        g_oxpropLog.calls.clear();
         d.LVSYM.sendKey({gui::KeyEvent::KeyDown, 38});
         d.LVSYM.sendKey({gui::KeyEvent::KeyUp, 38});
         EXPECT_EQ(d.LVSYM.currentItemNo(), 1);
-        ASSERT_FALSE(g_log.calls.empty());
-        EXPECT_EQ(g_log.calls.front(), "SAVEDATA S2/T1");
-        EXPECT_EQ(g_log.calls.back(), "DISPLAYDATA S1/T1");
-        g_log.calls.clear();
+        ASSERT_FALSE(g_oxpropLog.calls.empty());
+        EXPECT_EQ(g_oxpropLog.calls.front(), "SAVEDATA S2/T1");
+        EXPECT_EQ(g_oxpropLog.calls.back(), "DISPLAYDATA S1/T1");
+        g_oxpropLog.calls.clear();
         d.LVSYM.sendKey({gui::KeyEvent::KeyDown, 40});
         d.LVSYM.sendKey({gui::KeyEvent::KeyUp, 40});
         EXPECT_EQ(d.LVSYM.currentItemNo(), 2);
-        ASSERT_FALSE(g_log.calls.empty());
-        EXPECT_EQ(g_log.calls.front(), "SAVEDATA S1/T1");
-        const auto shown = std::find_if(g_log.calls.begin(), g_log.calls.end(),
+        ASSERT_FALSE(g_oxpropLog.calls.empty());
+        EXPECT_EQ(g_oxpropLog.calls.front(), "SAVEDATA S1/T1");
+        const auto shown = std::find_if(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(),
                                         [](const std::string& c) { return c.rfind("DISPLAYDATA", 0) == 0; });
-        ASSERT_NE(shown, g_log.calls.end());
+        ASSERT_NE(shown, g_oxpropLog.calls.end());
         EXPECT_EQ(*shown, "DISPLAYDATA S2/T1");
 
         // A click that leaves no row blanks the tab.
-        g_log.calls.clear();
+        g_oxpropLog.calls.clear();
         d.LVSYM.deselectAll();
         d.LVSYM.notify(gui::Event::MouseDown);
-        EXPECT_EQ(g_log.calls, (List{"SAVEDATA S2/T1", "BLANKDATA"}));
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA S2/T1", "BLANKDATA"}));
 
         // Whatever the tab does, copy and paste stay disabled.
         d.ENABLEOK();
@@ -251,36 +251,36 @@ TEST_F(PropFrames, ObjectPropertiesFollowTheSelectionAndAnswerJob) {
         d.LVSYM.notify(gui::Event::MouseDown);
         EXPECT_EQ(d.ASYMS().size(), 2u);
         EXPECT_TRUE(d.SETPROPGLOBAL(OXI::KPROPCMLINK, "00401"));
-        g_log.calls.clear();
+        g_oxpropLog.calls.clear();
         d.press("PBOK");
     });
     ASSERT_TRUE(call(708));
     ASSERT_TRUE(seen);
-    EXPECT_EQ(g_log.calls, (List{"SAVEDATA S1/T1", "SAVEALL", "CLEANUP"}));
+    EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA S1/T1", "SAVEALL", "CLEANUP"}));
     const auto a = sim_->readAnswer();
     EXPECT_EQ(a.status, "JOB");
     EXPECT_TRUE(a.parameters.empty());
-    EXPECT_EQ(stored(OXI::KPROPCMLINK), (List{"A1=00401", "A2=00401", "A3=00401"}));
+    EXPECT_EQ(stored(OXI::KPROPCMLINK), (OxpropList{"A1=00401", "A2=00401", "A3=00401"}));
     EXPECT_TRUE(sim_->window().enabled());
 }
 
 TEST_F(PropFrames, ResultsOfTheTypeTabAndARefusedSaveKeepTheDialogOpen) {
     request708("001");
-    g_log.results = {"DG", "A1", "Typ"};
+    g_oxpropLog.results = {"DG", "A1", "Typ"};
     gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
         EXPECT_EQ(dlg.caption(), "Objekt-Eigenschaft <Ausführungsart>");
-        g_log.saveAnswer = false;
+        g_oxpropLog.saveAnswer = false;
         dlg.press("PBOK");
         EXPECT_FALSE(dlg.isEnded());
-        EXPECT_EQ(std::count(g_log.calls.begin(), g_log.calls.end(), "SAVEALL"), 0);
-        g_log.saveAnswer = true;
+        EXPECT_EQ(std::count(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(), "SAVEALL"), 0);
+        g_oxpropLog.saveAnswer = true;
         dlg.press("PBOK");
         EXPECT_TRUE(dlg.isEnded());
     });
     ASSERT_TRUE(call(708));
     const auto a = sim_->readAnswer();
     EXPECT_EQ(a.status, "JOB");
-    EXPECT_EQ(a.parameters, g_log.results);
+    EXPECT_EQ(a.parameters, g_oxpropLog.results);
 }
 
 TEST_F(PropFrames, CancelStoresNothing) {
@@ -292,7 +292,7 @@ TEST_F(PropFrames, CancelStoresNothing) {
     });
     ASSERT_TRUE(call(708));
     EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
-    EXPECT_EQ(std::count(g_log.calls.begin(), g_log.calls.end(), "SAVEALL"), 0);
+    EXPECT_EQ(std::count(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(), "SAVEALL"), 0);
     EXPECT_FALSE(answerFileExists());
     EXPECT_TRUE(stored(OXI::KPROPCMLINK).empty());
 }
@@ -302,7 +302,7 @@ TEST_F(PropFrames, AnEmptySelectionOpensBlank) {
     gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
         auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
         EXPECT_EQ(d.LVSYM.itemCount(), 0);
-        EXPECT_EQ(g_log.calls, (List{"SAVEDATA -", "BLANKDATA"}));
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA -", "BLANKDATA"}));
         d.press("PBCANCEL");
     });
     ASSERT_TRUE(call(708));
@@ -319,7 +319,7 @@ TEST_F(PropFrames, SymbolTextAndSymbolReplacementItems) {
         d.press("PBCANCEL");
     });
     ASSERT_TRUE(call(708));
-    EXPECT_EQ(gt::shownDialogs(), List{"OXPROPDIALOG"});
+    EXPECT_EQ(gt::shownDialogs(), OxpropList{"OXPROPDIALOG"});
 
     // "031" borrows item "001" under its own title; the item keeps its own.
     request708("031");
@@ -329,11 +329,11 @@ TEST_F(PropFrames, SymbolTextAndSymbolReplacementItems) {
         // Symbol replacement works on material specifications.
         ASSERT_FALSE(d.ASYMS().empty());
         EXPECT_EQ(d.ASYMS().front()->_XUCARGO->_XCTYPE, OXI::KOBJECTTYPEMSPEC);
-        g_log.results = {"R1"};
+        g_oxpropLog.results = {"R1"};
         d.press("PBOK");
     });
     ASSERT_TRUE(call(708));
-    EXPECT_EQ(sim_->readAnswer().parameters, List{"R1"});
+    EXPECT_EQ(sim_->readAnswer().parameters, OxpropList{"R1"});
     request708("001");
     gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
         EXPECT_EQ(dlg.caption(), "Objekt-Eigenschaft <Ausführungsart>");
@@ -379,7 +379,7 @@ TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
         libraryStatus = 0;
         apps = {{"001", "Ausführungsart"}, {"003", "Materialspezifikation"}, {"021", "UV-Bezeichnung"},
                 {"022", "EIB-Gerät"},      {"023", "Zeichnungsübergang"},    {"031", "Symbol"}};
-        registerPropTab("021", [](OXPROPDIALOG& d) { return std::make_unique<RecordingTab>(d); });
+        registerPropTab("021", [](OXPROPDIALOG& d) { return std::make_unique<OxpropRecordingTab>(d); });
         cables::resetValinks();
         dm_.RESETSL();
         gt::reset();
@@ -391,17 +391,42 @@ TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
         EXPECT_TRUE(gt::shownDialogs().empty());
         const auto a = sim_->readAnswer();
         EXPECT_EQ(a.status, "CALL_INITIAL");
-        EXPECT_EQ(a.parameters, List{c.code});
+        EXPECT_EQ(a.parameters, OxpropList{c.code});
         EXPECT_TRUE(sim_->window().enabled());
         EXPECT_FALSE(answerFileExists());
     }
 }
 
+TEST_F(PropFrames, ACallerInTheProgramHandsCodeAndObjects) {
+    // No exchange file: the passed list is used as it is.
+    sfs::remove(dir_ / "OXIDB.IPC");
+    auto data = std::make_shared<OXIDATAIPC>();
+    data->ADDOBJECT(symbol("B1", "S2", "T1")).ADDOBJECT(symbol("B2", "S1", "T1"));
+    OXPROPDIALOG d(nullptr, false, std::string("023"), data);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_TRUE(d._XLDBCAD);
+    EXPECT_EQ(&d.ODATA(), data.get());
+    ASSERT_EQ(d.ASYMS().size(), 2u);
+    EXPECT_EQ(d.ASYMS()[0]->_XCOZ, "S1");  // entries in list order
+    EXPECT_TRUE(d.SETPROPGLOBAL(OXI::KPROPCMLINK, "00402"));
+    for (const auto& e : d.ASYMS()) EXPECT_EQ(e->_XUCARGO->GETPROPVALUE(OXI::KPROPCMLINK), "00402");
+
+    // REFRESH follows the selection without asking the tab to save or show.
+    g_oxpropLog.calls.clear();
+    d.LVSYM.setCurrentItemNo(2);
+    d.REFRESH();
+    EXPECT_EQ(oxpropEntryName(d), "S2/T1");
+    EXPECT_TRUE(g_oxpropLog.calls.empty());
+    d.LVSYM.deselectAll();
+    d.REFRESH();
+    EXPECT_EQ(g_oxpropLog.calls, OxpropList{"BLANKDATA"});
+}
+
 // ---- service 724 ---------------------------------------------------------------------------------
 
-Objects twoRoutes() {
-    return {{{1, kRoute}, {2, "R1"}, {100, "Trasse A"}, {102, "1"}},
-            {{1, kRoute}, {2, "R2"}, {100, "Trasse B"}, {102, "1"}}};
+OxpropObjects oxpropTwoRoutes() {
+    return {{{1, kOxpropRoute}, {2, "R1"}, {100, "Trasse A"}, {102, "1"}},
+            {{1, kOxpropRoute}, {2, "R2"}, {100, "Trasse B"}, {102, "1"}}};
 }
 
 TEST_F(PropFrames, RouteNameOnEveryRoute) {
@@ -409,7 +434,7 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
         SCOPED_TRACE(id);
         sfs::remove(dir_ / "OXICAD.IPC");
         ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"Trassen-Name", id}));
-        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", twoRoutes()));
+        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", oxpropTwoRoutes()));
         gt::onDialog("OXPROPGLOBALDIALOG", [&](gui::Dialog& dlg) {
             auto& d = dynamic_cast<OXPROPGLOBALDIALOG&>(dlg);
             EXPECT_EQ(d.TABPROP.pageCount(), 1);
@@ -428,7 +453,7 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
         const auto a = sim_->readAnswer();
         EXPECT_EQ(a.status, "JOB");
         EXPECT_TRUE(a.parameters.empty());
-        EXPECT_EQ(stored(OXI::KPROPTRNAME), (List{"R1=  K1", "R2=  K1"}));
+        EXPECT_EQ(stored(OXI::KPROPTRNAME), (OxpropList{"R1=  K1", "R2=  K1"}));
         auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
         ASSERT_TRUE(written.has_value());
         ASSERT_EQ(written->size(), 2u);
@@ -437,7 +462,7 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
     }
     // "Löschen" and OK: an empty name on both, the answer file as kept.
     ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"Trassen-Name", "100"}));
-    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", twoRoutes()));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", oxpropTwoRoutes()));
     gt::onDialog("OXPROPGLOBALDIALOG", [&](gui::Dialog& dlg) {
         auto& d = dynamic_cast<OXPROPGLOBALDIALOG&>(dlg);
         d.page()->press("PBDEL");
@@ -446,7 +471,7 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
     });
     ASSERT_TRUE(call(724));
     EXPECT_EQ(sim_->readAnswer().status, "JOB");
-    EXPECT_EQ(stored(OXI::KPROPTRNAME), (List{"R1=", "R2="}));
+    EXPECT_EQ(stored(OXI::KPROPTRNAME), (OxpropList{"R1=", "R2="}));
     std::ifstream golden(sfs::path(TAMO_FIXTURES_DIR) / "OXICAD_ROUTENAME.IPC", std::ios::binary);
     std::ifstream written(dir_ / "OXICAD.IPC", std::ios::binary);
     const std::string want((std::istreambuf_iterator<char>(golden)), {});
@@ -458,14 +483,14 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
 TEST_F(PropFrames, SinglePropertyRefusals) {
     struct Case {
         const char* what;
-        List parameters;
-        Objects objects;
+        OxpropList parameters;
+        OxpropObjects objects;
     } cases[] = {
-        {"no page for 999", {"T", "999"}, twoRoutes()},
-        {"no digits", {"T", "abc"}, twoRoutes()},
-        {"one parameter", {"T"}, twoRoutes()},
+        {"no page for 999", {"T", "999"}, oxpropTwoRoutes()},
+        {"no digits", {"T", "abc"}, oxpropTwoRoutes()},
+        {"one parameter", {"T"}, oxpropTwoRoutes()},
         {"no objects", {"T", "100"}, {}},
-        {"a page of another subsystem", {"T", "53"}, twoRoutes()},
+        {"a page of another subsystem", {"T", "53"}, oxpropTwoRoutes()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -489,7 +514,7 @@ TEST_F(PropFrames, SinglePropertyRefusals) {
 class PropPages : public PropFrames {
 protected:
     // Builds the single-property dialog for one property on the objects.
-    std::unique_ptr<OXPROPGLOBALDIALOG> open(int id, const Objects& objects) {
+    std::unique_ptr<OXPROPGLOBALDIALOG> open(int id, const OxpropObjects& objects) {
         EXPECT_TRUE(sim_->writeRequest("CALL_INITIAL", {"Seite", std::to_string(id)}));
         EXPECT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
         auto d = std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true);
@@ -498,8 +523,8 @@ protected:
         return d;
     }
     // The values of the property in the answer file, per object.
-    static List answered(int id) {
-        List out;
+    static OxpropList answered(int id) {
+        OxpropList out;
         auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
         if (!written) return out;
         for (const auto& o : *written) {
@@ -510,10 +535,10 @@ protected:
         }
         return out;
     }
-    static Objects symbolWith(int id, const std::string& value) {
-        cadsim::ObjectProperties o = {{1, kSym}, {2, "A1"}, {3, "S1"}};
+    static OxpropObjects symbolWith(int id, const std::string& value) {
+        cadsim::ObjectProperties o = {{1, kOxpropSym}, {2, "A1"}, {3, "S1"}};
         if (value != "<none>") o.push_back({id, value});
-        return {o, {{1, kSym}, {2, "A2"}, {3, "S1"}, {id, "9"}}};
+        return {o, {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {id, "9"}}};
     }
 };
 
@@ -533,7 +558,7 @@ TEST_F(PropPages, SubLineInput) {
         if (c.stored) {
             EXPECT_TRUE(d->isEnded());
             EXPECT_EQ(d->statusToSend(), "JOB");
-            EXPECT_EQ(answered(OXI::KPROPOXCMSUBLINE), (List{c.stored, c.stored}));
+            EXPECT_EQ(answered(OXI::KPROPOXCMSUBLINE), (OxpropList{c.stored, c.stored}));
             continue;
         }
         EXPECT_FALSE(d->isEnded());
@@ -545,7 +570,7 @@ TEST_F(PropPages, SubLineInput) {
         d->PBOK();
         EXPECT_TRUE(d->isEnded());
         EXPECT_EQ(d->statusToSend(), "JOB");
-        EXPECT_EQ(answered(OXI::KPROPOXCMSUBLINE), (List{"5", "5"}));
+        EXPECT_EQ(answered(OXI::KPROPOXCMSUBLINE), (OxpropList{"5", "5"}));
     }
 }
 
@@ -555,10 +580,10 @@ TEST_F(PropPages, ExternalReferenceKeepsLeadingBlanks) {
     EXPECT_EQ(sle.text(), "X-1");
     sle.setText(" V 2  ");
     d->PBOK();
-    EXPECT_EQ(answered(OXI::KPROPCMEXTREF), (List{" V 2", " V 2"}));
+    EXPECT_EQ(answered(OXI::KPROPCMEXTREF), (OxpropList{" V 2", " V 2"}));
 }
 
-class Methods : public cables::VAS {
+class OxpropMethods : public cables::VAS {
 public:
     cables::VAPTR GETVA(std::string_view code) const override {
         for (const auto& m : all)
@@ -572,7 +597,7 @@ public:
 
 TEST_F(PropPages, InstallationMethods) {
     cables::VALINKS v = cables::valinks();
-    v.openVAS = [](const std::string&, bool) { return cables::VASPTR(std::make_shared<Methods>()); };
+    v.openVAS = [](const std::string&, bool) { return cables::VASPTR(std::make_shared<OxpropMethods>()); };
     cables::setValinks(v);
     struct Case {
         const char* va;
@@ -581,7 +606,7 @@ TEST_F(PropPages, InstallationMethods) {
     } cases[] = {{"E2", " E1 ", 3, 2}, {"E9", "", 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.va);
-        Objects routes = {{{1, kRoute}, {2, "R1"}, {101, c.va}, {107, c.vav}}, {{1, kRoute}, {2, "R2"}, {101, "E1"}}};
+        OxpropObjects routes = {{{1, kOxpropRoute}, {2, "R1"}, {101, c.va}, {107, c.vav}}, {{1, kOxpropRoute}, {2, "R2"}, {101, "E1"}}};
         auto d = open(OXI::KPROPVA, routes);
         auto& lb1 = d->page()->get<gui::ListBox>("LBVA");
         auto& lb2 = d->page()->get<gui::ListBox>("LBVA2");
@@ -592,8 +617,8 @@ TEST_F(PropPages, InstallationMethods) {
         EXPECT_EQ(lb1.currentItemNo(), c.shown1);
         EXPECT_EQ(lb2.currentItemNo(), c.shown2);
         d->PBOK();
-        EXPECT_EQ(answered(OXI::KPROPVA), (List{lb1.itemValue(c.shown1), lb1.itemValue(c.shown1)}));
-        EXPECT_EQ(answered(OXI::KPROPTRVAV), (List{lb2.itemValue(c.shown2), lb2.itemValue(c.shown2)}));
+        EXPECT_EQ(answered(OXI::KPROPVA), (OxpropList{lb1.itemValue(c.shown1), lb1.itemValue(c.shown1)}));
+        EXPECT_EQ(answered(OXI::KPROPTRVAV), (OxpropList{lb2.itemValue(c.shown2), lb2.itemValue(c.shown2)}));
     }
 }
 
@@ -621,7 +646,7 @@ TEST_F(PropPages, ChoicePages) {
         if (c.choose) EXPECT_TRUE(cb.selectText(c.choose));
         d->PBOK();
         EXPECT_TRUE(d->isEnded());
-        EXPECT_EQ(answered(c.id), (List{c.stored, c.stored}));
+        EXPECT_EQ(answered(c.id), (OxpropList{c.stored, c.stored}));
     }
 }
 
@@ -630,11 +655,11 @@ TEST_F(PropPages, AnUnknownTextFreezeIsKeptUnlessChosen) {
     EXPECT_EQ(d->page()->get<gui::ComboBox>("CBSTATUS").currentItemNo(), 0);
     d->PBOK();
     EXPECT_EQ(d->statusToSend(), "JOB");
-    EXPECT_EQ(answered(OXI::KPROPTRTEXTFREEZE), (List{"5", "9"}));
+    EXPECT_EQ(answered(OXI::KPROPTRTEXTFREEZE), (OxpropList{"5", "9"}));
 }
 
 TEST_F(PropPages, CallStatusAndCleanUpReachThePage) {
-    auto d = open(OXI::KPROPTRNAME, twoRoutes());
+    auto d = open(OXI::KPROPTRNAME, oxpropTwoRoutes());
     EXPECT_EQ(d->CCALLSTATUS(), "CALL_INITIAL");
     d->DISABLEOK();
     EXPECT_FALSE(d->get<gui::Button>("PBOK").isEnabled());
