@@ -4,6 +4,7 @@
 // played by cadsim on a private bus.
 #include <QDialog>
 #include <QImage>
+#include <QTabWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,7 @@ TEST_F(PropFrames, ObjectPropertiesFollowTheSelectionAndAnswerJob) {
         EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Zeichnungsübergang>");
         EXPECT_EQ(d.TABPROP.pageCount(), 1);
         EXPECT_EQ(d.TABPROP.currentPage(), "PROP");
+        EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Zeichnungsübergang");
         EXPECT_EQ(d.TABPROP.attachedPage("PROP"), d.tab());
         ASSERT_EQ(d.LVSYM.itemCount(), 2);
         EXPECT_EQ(d.LVSYM.currentItemNo(), 1);
@@ -326,6 +328,7 @@ TEST_F(PropFrames, SymbolTextAndSymbolReplacementItems) {
     gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
         auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
         EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Symbole ersetzen>");
+        EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Symbole ersetzen");
         // Symbol replacement works on material specifications.
         ASSERT_FALSE(d.ASYMS().empty());
         EXPECT_EQ(d.ASYMS().front()->_XUCARGO->_XCTYPE, OXI::KOBJECTTYPEMSPEC);
@@ -439,6 +442,7 @@ TEST_F(PropFrames, RouteNameOnEveryRoute) {
             auto& d = dynamic_cast<OXPROPGLOBALDIALOG&>(dlg);
             EXPECT_EQ(d.TABPROP.pageCount(), 1);
             EXPECT_EQ(d.TABPROP.pageName(1), "PROP");
+            EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Trassen-Name");
             // The title is parameter 1 as received, not translated.
             auto* page = d.page();
             ASSERT_NE(page, nullptr);
