@@ -92,6 +92,7 @@ protected:
         cad_ = automation::Bus::connect(bus_.address(), "propcad" + std::to_string(n));
         ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
         app::setAppObject(ole_.get());
+        oldIniDir_ = app::iniDirectory();
         app::setIniDirectory(dir_.string());
         // The installation's master data: the ordering systems of the transitions.
         sfs::create_directories(dir_ / "METADATA");
@@ -119,6 +120,7 @@ protected:
         sim_.reset();
         app::setAppObject(nullptr);
         ole_.reset();
+        app::setIniDirectory(oldIniDir_);
         DocManTest::TearDown();
     }
 
@@ -173,6 +175,7 @@ protected:
         EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / name).string())));
     }
 
+    std::string oldIniDir_;
     bool noLibrary = false;
     std::int16_t libraryStatus = 0;
     std::vector<std::pair<std::string, std::string>> apps = {
