@@ -20,6 +20,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/startup.h"
+#include "cadlink/dispatchtable.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
 #include "common/date.h"
@@ -665,4 +666,13 @@ TEST_F(StartupTest, CableEngineGetsTheRacewayPromptTexts) {
     EXPECT_EQ(prompt->GETSYSTEMDESCRBYID(7), "Kabelrinne");
     EXPECT_EQ(prompt->GETPARTDESCRBYTAG("RED_x_200_100"), "Reduzierung");
     common::setRwPromptMaker(nullptr);
+}
+
+// The start routine registers the two object property frames with the CAD dispatch.
+TEST_F(StartupTest, PropertyFramesAreRegistered) {
+    cadlink::unregisterDialogClass("OXPROPDIALOG");
+    cadlink::unregisterDialogClass("OXPROPGLOBALDIALOG");
+    startUs();
+    EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPDIALOG"));
+    EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPGLOBALDIALOG"));
 }
