@@ -570,6 +570,7 @@ TEST_F(PropPages, SubLineInput) {
         }
         EXPECT_FALSE(d->isEnded());
         EXPECT_EQ(d->get<gui::FixedText>("ERRMSG").caption(), "Ungültiger Wert für Sub-Linien-Index (0-10).");
+        savePicture(*d, "OXPROPGLOBALTABSUBLINEWIN.png");
         EXPECT_TRUE(d->get<gui::FixedText>("ERRMSG").isVisible());
         EXPECT_FALSE(answerFileExists());
         // Corrected, the second OK stores and answers.
@@ -622,6 +623,7 @@ TEST_F(PropPages, InstallationMethods) {
         EXPECT_EQ(lb1.itemValue(1), "");
         EXPECT_EQ(lb1.itemText(3), "Kabelkanal");
         EXPECT_EQ(lb1.currentItemNo(), c.shown1);
+        savePicture(*d, "OXPROPGLOBALTABTRVAWIN.png");
         EXPECT_EQ(lb2.currentItemNo(), c.shown2);
         d->PBOK();
         EXPECT_EQ(answered(OXI::KPROPVA), (OxpropList{lb1.itemValue(c.shown1), lb1.itemValue(c.shown1)}));
@@ -650,6 +652,7 @@ TEST_F(PropPages, ChoicePages) {
         auto d = open(c.id, symbolWith(c.id, c.storedBefore));
         auto& cb = d->page()->get<gui::ComboBox>("CBSTATUS");
         EXPECT_EQ(cb.currentText(), c.shown);
+        savePicture(*d, d->page()->resourceName() + ".png");
         if (c.choose) EXPECT_TRUE(cb.selectText(c.choose));
         d->PBOK();
         EXPECT_TRUE(d->isEnded());
