@@ -302,6 +302,20 @@ TEST_F(PropFrames, CancelStoresNothing) {
     EXPECT_TRUE(stored(OXI::KPROPCMLINK).empty());
 }
 
+TEST_F(PropFrames, JobCancelCleansUpTheOpenFrame) {
+    request708("023");
+    // The frame stays open: the handler leaves its modal state without ending it.
+    gt::onDialog("OXPROPDIALOG", [](gui::Dialog& d) { d.leaveModal(); });
+    auto open = sim_->service(708);
+    open.wait(2000);
+    g_oxpropLog.calls.clear();
+    auto cancel = sim_->cancelJob();
+    ASSERT_TRUE(cancel.wait(10000));
+    EXPECT_EQ(g_oxpropLog.calls, OxpropList{"CLEANUP"});
+    EXPECT_EQ(std::count(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(), "SAVEALL"), 0);
+    EXPECT_FALSE(answerFileExists());
+}
+
 TEST_F(PropFrames, AnEmptySelectionOpensBlank) {
     request708("023", {});
     gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
