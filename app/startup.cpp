@@ -37,6 +37,7 @@
 #include "drawings/dgnreg.h"
 #include "results/oxmdialog.h"
 #include "objects/completenessdialog.h"
+#include "objects/oxprop.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
 #include "platform/automation/server.h"
@@ -312,6 +313,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
+    // Object property dialogs (services 708, 724) and the route, line and status pages.
+    objects::installPropertyDialogs();
 
     // Result manager: main-window command and service 785.
     results::installResultManager();

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "app/translator.h"
+#include "common/strings.h"
+#include "platform/gui/controls.h"
+
 namespace tamo::cables {
 
 VAS::~VAS() = default;
@@ -9,6 +13,20 @@ VAS::~VAS() = default;
 std::string VAS::GETVADESCR(std::string_view code) const {
     if (auto va = GETVA(code)) return va->_XCDESCR;
     return "ohne Verlegungsart";
+}
+
+bool VAS::VAS2LB(gui::ListBox& listBox, std::string_view code) const {
+    listBox.clear();
+    listBox.addItem("<" + app::_T("ohne Verlegungsart") + ">", "");
+    const std::string wanted = common::trimSpaces(code);
+    int selection = 1;
+    for (const auto& va : methods()) {
+        if (!va) continue;
+        const int no = listBox.addItem(va->_XCDESCR, va->_XCCODE);
+        if (selection == 1 && !wanted.empty() && common::trimSpaces(va->_XCCODE) == wanted) selection = no;
+    }
+    listBox.setCurrentItemNo(selection);
+    return true;
 }
 
 namespace {

@@ -9,7 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 class QWidget;
+
+namespace tamo::gui {
+class ListBox;
+}
 
 namespace tamo::cables {
 
@@ -28,6 +34,12 @@ public:
     virtual VAPTR GETVA(std::string_view code) const = 0;
     // The method's description, "ohne Verlegungsart" for an unknown code.
     virtual std::string GETVADESCR(std::string_view code) const;
+    // Every method, in code order.
+    virtual std::vector<VAPTR> methods() const { return {}; }
+    // Fills the list: "<ohne Verlegungsart>" with the empty code, then every
+    // method (description shown, code as value); selects the method of the
+    // code (blanks around either ignored), else the first entry.
+    bool VAS2LB(gui::ListBox& listBox, std::string_view code) const;
     std::int16_t _XSIRC = 0;
 };
 using VASPTR = std::shared_ptr<VAS>;

@@ -78,6 +78,8 @@ public:
     virtual SymbolRecordPtr GETSYM(std::string_view symbolOz) = 0;
     // The tree of symbol types (_XOTYPES), nullptr when there is none.
     virtual classification::OYOBS* types() = 0;
+    // The application tree (_XOAPPS), nullptr when there is none.
+    virtual classification::OYOBS* applications() { return nullptr; }
     virtual std::string GETLAYER(const classification::OYOB& tag,
                                  const std::vector<classification::OYOBPTR>& groupLayers) = 0;
     // The bitmap resource shown for symbols without a picture.

@@ -47,6 +47,7 @@ public:
                          KPROPADRTEXT9 = 79;
     static constexpr int KPROPADRTEXT(int n) { return 70 + n; }
     static constexpr int KPROPECCMSUBLINE = 80;
+    static constexpr int KPROPOXCMSUBLINE = KPROPECCMSUBLINE;
     static constexpr int KPROPPSPEC = 81;
     static constexpr int KPROPAOK = 82;
     static constexpr int KPROPPMATT1 = 83, KPROPPMATT2 = 84, KPROPPMATT3 = 85, KPROPPMATT4 = 86;

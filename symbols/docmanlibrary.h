@@ -22,6 +22,7 @@ public:
     objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view symbolOz, bool useCache = false) override;
     objects::SymbolRecordPtr GETSYM(std::string_view symbolOz) override;
     classification::OYOBS* types() override;
+    classification::OYOBS* applications() override { return library_->_XOAPPS.get(); }
     std::string GETLAYER(const classification::OYOB& tag, const std::vector<classification::OYOBPTR>& groupLayers) override;
     bool ADDDGDATA(const objects::OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) override;
 

@@ -20,6 +20,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/startup.h"
+#include "cadlink/dispatchtable.h"
 #include "cadlink/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
 #include "common/date.h"
@@ -655,4 +656,13 @@ TEST_F(StartupTest, ItemEditorClassesAreInstalled) {
     for (const char* cls : {"OXBMUDADIALOG", "OXBMNEWUDADIALOG", "OXCIRCUITDIALOG", "OXSUBTYPEDIALOG",
                             "OXSUBTYPENEWDIALOG"})
         EXPECT_TRUE(objects::itemEditorRegistered(cls)) << cls;
+}
+
+// The start routine registers the two object property frames with the CAD dispatch.
+TEST_F(StartupTest, PropertyFramesAreRegistered) {
+    cadlink::unregisterDialogClass("OXPROPDIALOG");
+    cadlink::unregisterDialogClass("OXPROPGLOBALDIALOG");
+    startUs();
+    EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPDIALOG"));
+    EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPGLOBALDIALOG"));
 }

@@ -78,6 +78,8 @@ constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L
 constexpr const char* kPlacedSymbols[][2] = {
     {"1A0", "00201010001"}, {"1A1", "00201010001"}, {"1A2", "00201010002"}, {"1A3", "00201010003"}};
 constexpr const char* kObjectDrawing = "in-0001";
+// Two cable routes of the same drawing: CAD handle and route name.
+constexpr const char* kPlacedRoutes[][2] = {{"2B0", "Trasse Flur"}, {"2B1", "Trasse Halle"}};
 
 // The document manager's view of the installation while the layout writes.
 class LayoutLinks : public objects::DocManLinks {
@@ -108,6 +110,15 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
         o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
         o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, placed[0]);
         o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, placed[1]);
+        ok = manager._XODOC->SAVEOBJECT(o);
+    }
+    for (const auto& route : kPlacedRoutes) {
+        if (!ok) break;
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(objects::OXI::KOBJECTTYPETR).SETUPPROPS();
+        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, route[0]);
+        o.SETPROPVALUE(objects::OXI::KPROPTRNAME, route[1]);
+        o.SETPROPVALUE(objects::OXI::KPROPTRVSTYPE, "1");
         ok = manager._XODOC->SAVEOBJECT(o);
     }
     manager.CLOSEDOCS();

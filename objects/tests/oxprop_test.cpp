@@ -1,0 +1,701 @@
+// The two property frames of the CAD side: the object property dialog
+// (service 708) with a recording tab, and the single-property dialog
+// (service 724) with the route, line and status pages. The CAD side is
+// played by cadsim on a private bus.
+#include <QDialog>
+#include <QImage>
+#include <QTabWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cables/valinks.h"
+#include "cadlink/dispatchtable.h"
+#include "cadlink/tamocadole.h"
+#include "objects/oxprop.h"
+#include "objects/oxproppages.h"
+#include "objects/tests/docman_fixture.h"
+#include "platform/automation/privatebus.h"
+#include "platform/gui/resource.h"
+#include "platform/profile/profile.h"
+#include "tools/cadsim/cadsim.h"
+
+using namespace docman_test;
+
+namespace {
+
+namespace gt = gui::test;
+using OxpropObjects = std::vector<cadsim::ObjectProperties>;
+using OxpropList = std::vector<std::string>;
+
+const std::string kOxpropSym(OXI::KOBJECTTYPESYM);
+const std::string kOxpropRoute(OXI::KOBJECTTYPETR);
+
+class OxpropLibrary : public FakeLibrary {
+public:
+    OYOBS* applications() override { return apps.get(); }
+    std::unique_ptr<OYOBS> apps;
+};
+
+// What the recording tab was asked, and what it answers.
+struct OxpropTabLog {
+    OxpropList calls;
+    bool saveAnswer = true;
+    OxpropList results;
+    std::string edit;  // a property value the tab sets on every entry before OK
+};
+OxpropTabLog g_oxpropLog;
+
+std::string oxpropEntryName(const OXPROPDIALOG& d) {
+    SymbolRecordPtr e = d.OCURRENTSYM();
+    return e ? e->_XCOZ + "/" + (e->_XUCARGO ? e->_XUCARGO->GETPROPVALUE(OXI::KPROPTYPE) : "") : "-";
+}
+
+class OxpropRecordingTab : public OXPROPTAB {
+public:
+    explicit OxpropRecordingTab(OXPROPDIALOG& owner) : OXPROPTAB(owner, "OXPROPTESTTABWIN") {}
+    bool SAVEDATA() override {
+        g_oxpropLog.calls.push_back("SAVEDATA " + oxpropEntryName(owner()));
+        return g_oxpropLog.saveAnswer;
+    }
+    void DISPLAYDATA() override { g_oxpropLog.calls.push_back("DISPLAYDATA " + oxpropEntryName(owner())); }
+    void BLANKDATA() override { g_oxpropLog.calls.push_back("BLANKDATA"); }
+    void SAVEALL() override {
+        g_oxpropLog.calls.push_back("SAVEALL");
+        OXIDATAIPC& data = owner().ODATA();
+        data.STORESYMPROPS({OXI::KPROPCMLINK});
+        data.SAVE2DB();
+        data.PUTDATA();
+    }
+    OxpropList ARESULTS() const override { return g_oxpropLog.results; }
+    void CLEANUP() override { g_oxpropLog.calls.push_back("CLEANUP"); }
+};
+
+void oxpropTestTabResource() {
+    gui::registerDialogResource(gui::parseDialogResource(
+        "DIALOG OXPROPTESTTABWIN 0 0 286 270 \"\" CHILD\n"
+        "FONT \"MS Sans Serif\" 8\n"
+        "100 FIXEDTEXT FTTEST \"Seite\" 8 8 100 8\n",
+        "OXPROPTESTTABWIN.dlg"));
+}
+
+class PropFrames : public DocManTest {
+protected:
+    void SetUp() override {
+        DocManTest::SetUp();
+        oxpropTestTabResource();
+        g_oxpropLog = OxpropTabLog{};
+        ASSERT_TRUE(bus_.running()) << bus_.error();
+        static int n = 0;
+        ++n;
+        program_ = automation::Bus::connect(bus_.address(), "propprogram" + std::to_string(n));
+        cad_ = automation::Bus::connect(bus_.address(), "propcad" + std::to_string(n));
+        ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
+        app::setAppObject(ole_.get());
+        oldIniDir_ = app::iniDirectory();
+        app::setIniDirectory(dir_.string());
+        // The installation's master data: the ordering systems of the transitions.
+        sfs::create_directories(dir_ / "METADATA");
+        for (const std::string name :
+             {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
+            std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
+        profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string());
+        ole_->SETUP();
+        ASSERT_TRUE(data::CHECKKXOBS(project() + "/CMLINKS.DBF"));
+        ASSERT_TRUE(ole_->registerServer(program_));
+        sim_ = std::make_unique<cadsim::CadSim>(cad_);
+        ASSERT_TRUE(sim_->start());
+        ole_->_XPTRCADWINDOW = sim_->windowId();
+        cadlink::installDispatchTable(*ole_);
+        installPropertyDialogs();
+        links_.makeLibrary = [this] { return makeLibrary(); };
+        for (const auto& code : propTabCodes())
+            registerPropTab(code, [](OXPROPDIALOG& d) { return std::make_unique<OxpropRecordingTab>(d); });
+        makeBuildingTable();
+        ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
+    }
+    void TearDown() override {
+        for (const auto& code : propTabCodes()) unregisterPropTab(code);
+        cables::resetValinks();
+        sim_.reset();
+        app::setAppObject(nullptr);
+        ole_.reset();
+        app::setIniDirectory(oldIniDir_);
+        DocManTest::TearDown();
+    }
+
+    std::unique_ptr<SymbolLibrary> makeLibrary() {
+        if (noLibrary) return nullptr;
+        auto lib = std::make_unique<OxpropLibrary>();
+        lib->_XSIRC = libraryStatus;
+        lib->symbols["S1"] = symbolRecord("S1", "Leuchte");
+        lib->symbols["S2"] = symbolRecord("S2", "Schalter");
+        for (const char* oz : {"S1", "S2"}) {
+            auto g = std::make_shared<SymbolGroup>();
+            g->_XCOZ = std::string("G") + oz;
+            lib->groups[oz] = g;
+        }
+        lib->apps = std::make_unique<OYOBS>("", system(2));
+        for (const auto& [code, descr] : apps)
+            lib->apps->_XAOBLIST.push_back(std::make_shared<OYOB>(system(2), "002" + code, descr));
+        return lib;
+    }
+
+    // Three symbol objects of two symbol/type pairs.
+    static OxpropObjects threeSymbols() {
+        return {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {4, "T1"}},
+                {{1, kOxpropSym}, {2, "A2"}, {3, "S2"}, {4, "T1"}},
+                {{1, kOxpropSym}, {2, "A3"}, {3, "S1"}, {4, "T1"}}};
+    }
+
+    void request708(const std::string& code, const OxpropObjects& objects = threeSymbols()) {
+        ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {code}));
+        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
+    }
+    bool call(int service) { return sim_->serviceAndWait(service, 10000); }
+    std::string exchange(const char* name) const { return (dir_ / name).string(); }
+    bool answerFileExists() const { return sfs::exists(dir_ / "OXICAD.IPC"); }
+
+    // Records of the drawing database with the property, as handle=value.
+    OxpropList stored(int id) {
+        OxpropList out;
+        OXIDOC* db = dm_._XODOC;
+        for (db->_XODB->goTop(); !db->_XODB->eof(); db->_XODB->skip()) {
+            OXIOBJECT o;
+            o.READFROMDB(*db);
+            if (o.SEEKPROP(OXI::CVTAG(id)) != 0)
+                out.push_back(o.GETPROPVALUE(OXI::KPROPCADHANDLE) + "=" + o.GETPROPVALUE(id));
+        }
+        return out;
+    }
+
+    void savePicture(gui::Dialog& d, const std::string& name) {
+        const sfs::path png = sfs::path(TAMO_BINARY_DIR) / "gui-png";
+        sfs::create_directories(png);
+        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString((png / name).string())));
+    }
+
+    std::string oldIniDir_;
+    bool noLibrary = false;
+    std::int16_t libraryStatus = 0;
+    std::vector<std::pair<std::string, std::string>> apps = {
+        {"001", "Ausführungsart"}, {"003", "Materialspezifikation"}, {"021", "UV-Bezeichnung"},
+        {"022", "EIB-Gerät"},      {"023", "Zeichnungsübergang"},    {"031", "Symbol"}};
+    automation::PrivateBus bus_{false};
+    automation::Bus program_, cad_;
+    std::unique_ptr<cadlink::TAMOCADOLE> ole_;
+    std::unique_ptr<cadsim::CadSim> sim_;
+};
+
+// ---- service 708 ---------------------------------------------------------------------------------
+
+TEST_F(PropFrames, ObjectPropertiesFollowTheSelectionAndAnswerJob) {
+    request708("023");
+    bool seen = false;
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        seen = true;
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Zeichnungsübergang>");
+        EXPECT_EQ(d.TABPROP.pageCount(), 1);
+        EXPECT_EQ(d.TABPROP.currentPage(), "PROP");
+        EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Zeichnungsübergang");
+        EXPECT_EQ(d.TABPROP.attachedPage("PROP"), d.tab());
+        ASSERT_EQ(d.LVSYM.itemCount(), 2);
+        EXPECT_EQ(d.LVSYM.currentItemNo(), 1);
+        EXPECT_EQ(oxpropEntryName(d), "S1/T1");
+        EXPECT_NE(d.OCMLINKS(), nullptr);
+        ASSERT_NE(d.OCURRENTSYMGROUP(), nullptr);
+        EXPECT_EQ(d.OCURRENTSYMGROUP()->_XCOZ, "GS1");
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA -", "DISPLAYDATA S1/T1"}));
+        savePicture(d, "oxPropWIN.png");
+
+        // A click on row 2: the list's own handling first, then the frame.
+        g_oxpropLog.calls.clear();
+        d.LVSYM.setCurrentItemNo(2);
+        d.LVSYM.notify(gui::Event::MouseDown);
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA S1/T1", "DISPLAYDATA S2/T1"}));
+        EXPECT_EQ(d.OCURRENTSYMGROUP()->_XCOZ, "GS2");
+
+        // The arrow key up, then down again: each move saves before it shows.
+        d.LVSYM.setFocus();
+        g_oxpropLog.calls.clear();
+        d.LVSYM.sendKey({gui::KeyEvent::KeyDown, 38});
+        d.LVSYM.sendKey({gui::KeyEvent::KeyUp, 38});
+        EXPECT_EQ(d.LVSYM.currentItemNo(), 1);
+        ASSERT_FALSE(g_oxpropLog.calls.empty());
+        EXPECT_EQ(g_oxpropLog.calls.front(), "SAVEDATA S2/T1");
+        EXPECT_EQ(g_oxpropLog.calls.back(), "DISPLAYDATA S1/T1");
+        g_oxpropLog.calls.clear();
+        d.LVSYM.sendKey({gui::KeyEvent::KeyDown, 40});
+        d.LVSYM.sendKey({gui::KeyEvent::KeyUp, 40});
+        EXPECT_EQ(d.LVSYM.currentItemNo(), 2);
+        ASSERT_FALSE(g_oxpropLog.calls.empty());
+        EXPECT_EQ(g_oxpropLog.calls.front(), "SAVEDATA S1/T1");
+        const auto shown = std::find_if(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(),
+                                        [](const std::string& c) { return c.rfind("DISPLAYDATA", 0) == 0; });
+        ASSERT_NE(shown, g_oxpropLog.calls.end());
+        EXPECT_EQ(*shown, "DISPLAYDATA S2/T1");
+
+        // A click that leaves no row blanks the tab.
+        g_oxpropLog.calls.clear();
+        d.LVSYM.deselectAll();
+        d.LVSYM.notify(gui::Event::MouseDown);
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA S2/T1", "BLANKDATA"}));
+
+        // Whatever the tab does, copy and paste stay disabled.
+        d.ENABLEOK();
+        d.DISABLEOK();
+        EXPECT_FALSE(d.get<gui::Button>("PBOK").isEnabled());
+        d.ENABLEOK();
+        EXPECT_FALSE(d.get<gui::Button>("PBCOPY").isEnabled());
+        EXPECT_FALSE(d.get<gui::Button>("PBPASTE").isEnabled());
+        EXPECT_EQ(d.get<gui::Button>("PBCOPY").caption(), "&Kopieren");
+        EXPECT_EQ(d.get<gui::Button>("PBPASTE").caption(), "&Einfügen");
+
+        d.LVSYM.setCurrentItemNo(1);
+        d.LVSYM.notify(gui::Event::MouseDown);
+        EXPECT_EQ(d.ASYMS().size(), 2u);
+        EXPECT_TRUE(d.SETPROPGLOBAL(OXI::KPROPCMLINK, "00401"));
+        g_oxpropLog.calls.clear();
+        d.press("PBOK");
+    });
+    ASSERT_TRUE(call(708));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA S1/T1", "SAVEALL", "CLEANUP"}));
+    const auto a = sim_->readAnswer();
+    EXPECT_EQ(a.status, "JOB");
+    EXPECT_TRUE(a.parameters.empty());
+    EXPECT_EQ(stored(OXI::KPROPCMLINK), (OxpropList{"A1=00401", "A2=00401", "A3=00401"}));
+    EXPECT_TRUE(sim_->window().enabled());
+}
+
+TEST_F(PropFrames, ResultsOfTheTypeTabAndARefusedSaveKeepTheDialogOpen) {
+    request708("001");
+    g_oxpropLog.results = {"DG", "A1", "Typ"};
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        EXPECT_EQ(dlg.caption(), "Objekt-Eigenschaft <Ausführungsart>");
+        g_oxpropLog.saveAnswer = false;
+        dlg.press("PBOK");
+        EXPECT_FALSE(dlg.isEnded());
+        EXPECT_EQ(std::count(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(), "SAVEALL"), 0);
+        g_oxpropLog.saveAnswer = true;
+        dlg.press("PBOK");
+        EXPECT_TRUE(dlg.isEnded());
+    });
+    ASSERT_TRUE(call(708));
+    const auto a = sim_->readAnswer();
+    EXPECT_EQ(a.status, "JOB");
+    EXPECT_EQ(a.parameters, g_oxpropLog.results);
+}
+
+TEST_F(PropFrames, CancelStoresNothing) {
+    request708("023");
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        d.SETPROPGLOBAL(OXI::KPROPCMLINK, "00401");
+        d.press("PBCANCEL");
+    });
+    ASSERT_TRUE(call(708));
+    EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+    EXPECT_EQ(std::count(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(), "SAVEALL"), 0);
+    EXPECT_FALSE(answerFileExists());
+    EXPECT_TRUE(stored(OXI::KPROPCMLINK).empty());
+}
+
+TEST_F(PropFrames, JobCancelCleansUpTheOpenFrame) {
+    request708("023");
+    // The frame stays open: the handler leaves its modal state without ending it.
+    gt::onDialog("OXPROPDIALOG", [](gui::Dialog& d) { d.leaveModal(); });
+    auto open = sim_->service(708);
+    open.wait(2000);
+    g_oxpropLog.calls.clear();
+    auto cancel = sim_->cancelJob();
+    ASSERT_TRUE(cancel.wait(10000));
+    EXPECT_EQ(g_oxpropLog.calls, OxpropList{"CLEANUP"});
+    EXPECT_EQ(std::count(g_oxpropLog.calls.begin(), g_oxpropLog.calls.end(), "SAVEALL"), 0);
+    EXPECT_FALSE(answerFileExists());
+}
+
+TEST_F(PropFrames, AnEmptySelectionOpensBlank) {
+    request708("023", {});
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        EXPECT_EQ(d.LVSYM.itemCount(), 0);
+        EXPECT_EQ(g_oxpropLog.calls, (OxpropList{"SAVEDATA -", "BLANKDATA"}));
+        d.press("PBCANCEL");
+    });
+    ASSERT_TRUE(call(708));
+    EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+}
+
+TEST_F(PropFrames, SymbolTextAndSymbolReplacementItems) {
+    // "027" needs no item of its own.
+    request708("027");
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Individueller Text>");
+        EXPECT_EQ(d.applicationItem()->_XCOZ, "027");
+        d.press("PBCANCEL");
+    });
+    ASSERT_TRUE(call(708));
+    EXPECT_EQ(gt::shownDialogs(), OxpropList{"OXPROPDIALOG"});
+
+    // "031" borrows item "001" under its own title; the item keeps its own.
+    request708("031");
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
+        EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Symbole ersetzen>");
+        EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Symbole ersetzen");
+        // Symbol replacement works on material specifications.
+        ASSERT_FALSE(d.ASYMS().empty());
+        EXPECT_EQ(d.ASYMS().front()->_XUCARGO->_XCTYPE, OXI::KOBJECTTYPEMSPEC);
+        g_oxpropLog.results = {"R1"};
+        d.press("PBOK");
+    });
+    ASSERT_TRUE(call(708));
+    EXPECT_EQ(sim_->readAnswer().parameters, OxpropList{"R1"});
+    request708("001");
+    gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+        EXPECT_EQ(dlg.caption(), "Objekt-Eigenschaft <Ausführungsart>");
+        dlg.press("PBCANCEL");
+    });
+    ASSERT_TRUE(call(708));
+}
+
+TEST_F(PropFrames, RefusalsShowNothingAndAnswerNothing) {
+    struct Case {
+        const char* what;
+        std::string code;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"no symbol library", "023", [this] { noLibrary = true; }},
+        {"library status", "023", [this] { libraryStatus = -1; }},
+        {"no application item", "021", [this] { apps.erase(apps.begin() + 2); }},
+        {"031 without item 001", "031", [this] { apps.erase(apps.begin()); }},
+        {"022 without product data", "022", [] {}},
+        {"023 without cable links", "023",
+         [] {
+             cables::VALINKS v = cables::valinks();
+             v.openVAS = [](const std::string&, bool) {
+                 struct Broken : cables::VAS {
+                     cables::VAPTR GETVA(std::string_view) const override { return nullptr; }
+                 };
+                 auto b = std::make_shared<Broken>();
+                 b->_XSIRC = -1;
+                 return cables::VASPTR(b);
+             };
+             cables::setValinks(v);
+         }},
+        {"code without tab class", "021", [] { unregisterPropTab("021"); }},
+        {"code of no tab", "024", [this] { apps.push_back({"024", "Präfix"}); }},
+        {"missing exchange file", "023", [this] { sfs::remove(dir_ / "OXIDB.IPC"); }},
+        {"cut-off exchange file", "023",
+         [this] { std::ofstream(dir_ / "OXIDB.IPC", std::ios::binary) << "[OBJECT]\r\n0001|oxISym\r\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        noLibrary = false;
+        libraryStatus = 0;
+        apps = {{"001", "Ausführungsart"}, {"003", "Materialspezifikation"}, {"021", "UV-Bezeichnung"},
+                {"022", "EIB-Gerät"},      {"023", "Zeichnungsübergang"},    {"031", "Symbol"}};
+        registerPropTab("021", [](OXPROPDIALOG& d) { return std::make_unique<OxpropRecordingTab>(d); });
+        cables::resetValinks();
+        dm_.RESETSL();
+        gt::reset();
+        gt::setActive(true);
+        request708(c.code);
+        c.arrange();
+        dm_.RESETSL();
+        ASSERT_TRUE(call(708));
+        EXPECT_TRUE(gt::shownDialogs().empty());
+        const auto a = sim_->readAnswer();
+        EXPECT_EQ(a.status, "CALL_INITIAL");
+        EXPECT_EQ(a.parameters, OxpropList{c.code});
+        EXPECT_TRUE(sim_->window().enabled());
+        EXPECT_FALSE(answerFileExists());
+    }
+}
+
+TEST_F(PropFrames, ACallerInTheProgramHandsCodeAndObjects) {
+    // No exchange file: the passed list is used as it is.
+    sfs::remove(dir_ / "OXIDB.IPC");
+    auto data = std::make_shared<OXIDATAIPC>();
+    data->ADDOBJECT(symbol("B1", "S2", "T1")).ADDOBJECT(symbol("B2", "S1", "T1"));
+    OXPROPDIALOG d(nullptr, false, std::string("023"), data);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_TRUE(d._XLDBCAD);
+    EXPECT_EQ(&d.ODATA(), data.get());
+    ASSERT_EQ(d.ASYMS().size(), 2u);
+    EXPECT_EQ(d.ASYMS()[0]->_XCOZ, "S1");  // entries in list order
+    EXPECT_TRUE(d.SETPROPGLOBAL(OXI::KPROPCMLINK, "00402"));
+    for (const auto& e : d.ASYMS()) EXPECT_EQ(e->_XUCARGO->GETPROPVALUE(OXI::KPROPCMLINK), "00402");
+
+    // REFRESH follows the selection without asking the tab to save or show.
+    g_oxpropLog.calls.clear();
+    d.LVSYM.setCurrentItemNo(2);
+    d.REFRESH();
+    EXPECT_EQ(oxpropEntryName(d), "S2/T1");
+    EXPECT_TRUE(g_oxpropLog.calls.empty());
+    d.LVSYM.deselectAll();
+    d.REFRESH();
+    EXPECT_EQ(g_oxpropLog.calls, OxpropList{"BLANKDATA"});
+}
+
+// ---- service 724 ---------------------------------------------------------------------------------
+
+OxpropObjects oxpropTwoRoutes() {
+    return {{{1, kOxpropRoute}, {2, "R1"}, {100, "Trasse A"}, {102, "1"}},
+            {{1, kOxpropRoute}, {2, "R2"}, {100, "Trasse B"}, {102, "1"}}};
+}
+
+TEST_F(PropFrames, RouteNameOnEveryRoute) {
+    for (const std::string id : {"100", "0100"}) {
+        SCOPED_TRACE(id);
+        sfs::remove(dir_ / "OXICAD.IPC");
+        ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"Trassen-Name", id}));
+        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", oxpropTwoRoutes()));
+        gt::onDialog("OXPROPGLOBALDIALOG", [&](gui::Dialog& dlg) {
+            auto& d = dynamic_cast<OXPROPGLOBALDIALOG&>(dlg);
+            EXPECT_EQ(d.TABPROP.pageCount(), 1);
+            EXPECT_EQ(d.TABPROP.pageName(1), "PROP");
+            EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Trassen-Name");
+            // The title is parameter 1 as received, not translated.
+            auto* page = d.page();
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->className(), "OXPROPGLOBALTABTRNAMEDIALOG");
+            auto& sle = page->get<gui::Edit>("SLETRNAME");
+            EXPECT_EQ(sle.text(), "Trasse A");
+            sle.setText("  K1  ");
+            if (id == "100") savePicture(d, "oxPropGlobalWIN.png");
+            d.press("PBOK");
+        });
+        ASSERT_TRUE(call(724));
+        const auto a = sim_->readAnswer();
+        EXPECT_EQ(a.status, "JOB");
+        EXPECT_TRUE(a.parameters.empty());
+        EXPECT_EQ(stored(OXI::KPROPTRNAME), (OxpropList{"R1=  K1", "R2=  K1"}));
+        auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+        ASSERT_TRUE(written.has_value());
+        ASSERT_EQ(written->size(), 2u);
+        for (const auto& o : *written)
+            EXPECT_NE(std::find(o.begin(), o.end(), std::pair<int, std::string>{100, "  K1"}), o.end());
+    }
+    // "Löschen" and OK: an empty name on both, the answer file as kept.
+    ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", {"Trassen-Name", "100"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", oxpropTwoRoutes()));
+    gt::onDialog("OXPROPGLOBALDIALOG", [&](gui::Dialog& dlg) {
+        auto& d = dynamic_cast<OXPROPGLOBALDIALOG&>(dlg);
+        d.page()->press("PBDEL");
+        EXPECT_EQ(d.page()->get<gui::Edit>("SLETRNAME").text(), "");
+        d.press("PBOK");
+    });
+    ASSERT_TRUE(call(724));
+    EXPECT_EQ(sim_->readAnswer().status, "JOB");
+    EXPECT_EQ(stored(OXI::KPROPTRNAME), (OxpropList{"R1=", "R2="}));
+    std::ifstream golden(sfs::path(TAMO_FIXTURES_DIR) / "OXICAD_ROUTENAME.IPC", std::ios::binary);
+    std::ifstream written(dir_ / "OXICAD.IPC", std::ios::binary);
+    const std::string want((std::istreambuf_iterator<char>(golden)), {});
+    const std::string got((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(PropFrames, SinglePropertyRefusals) {
+    struct Case {
+        const char* what;
+        OxpropList parameters;
+        OxpropObjects objects;
+    } cases[] = {
+        {"no page for 999", {"T", "999"}, oxpropTwoRoutes()},
+        {"no digits", {"T", "abc"}, oxpropTwoRoutes()},
+        {"one parameter", {"T"}, oxpropTwoRoutes()},
+        {"no objects", {"T", "100"}, {}},
+        {"a page of another subsystem", {"T", "53"}, oxpropTwoRoutes()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gt::reset();
+        gt::setActive(true);
+        ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", c.parameters));
+        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", c.objects));
+        ASSERT_TRUE(call(724));
+        EXPECT_TRUE(gt::shownDialogs().empty());
+        const auto a = sim_->readAnswer();
+        EXPECT_EQ(a.status, "CALL_INITIAL");
+        EXPECT_EQ(a.parameters, c.parameters);
+        EXPECT_TRUE(sim_->window().enabled());
+    }
+    EXPECT_FALSE(answerFileExists());
+    EXPECT_TRUE(stored(OXI::KPROPTRNAME).empty());
+}
+
+// ---- the pages, one OK each ----------------------------------------------------------------------
+
+class PropPages : public PropFrames {
+protected:
+    // Builds the single-property dialog for one property on the objects.
+    std::unique_ptr<OXPROPGLOBALDIALOG> open(int id, const OxpropObjects& objects) {
+        EXPECT_TRUE(sim_->writeRequest("CALL_INITIAL", {"Seite", std::to_string(id)}));
+        EXPECT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", objects));
+        auto d = std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true);
+        EXPECT_NE(d->_XSIRC, -1);
+        EXPECT_NE(d->page(), nullptr);
+        return d;
+    }
+    // The values of the property in the answer file, per object.
+    static OxpropList answered(int id) {
+        OxpropList out;
+        auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+        if (!written) return out;
+        for (const auto& o : *written) {
+            std::string v = "<none>";
+            for (const auto& [tag, value] : o)
+                if (tag == id) v = value;
+            out.push_back(v);
+        }
+        return out;
+    }
+    static OxpropObjects symbolWith(int id, const std::string& value) {
+        cadsim::ObjectProperties o = {{1, kOxpropSym}, {2, "A1"}, {3, "S1"}};
+        if (value != "<none>") o.push_back({id, value});
+        return {o, {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {id, "9"}}};
+    }
+};
+
+TEST_F(PropPages, SubLineInput) {
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: refused
+    } cases[] = {{"07", "7"}, {"", "0"}, {" 10 ", "10"}, {"0", "0"}, {"11", nullptr}, {"-3", nullptr}, {"A", nullptr}, {"1 0", nullptr}, {"-", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sfs::remove(dir_ / "OXICAD.IPC");
+        auto d = open(OXI::KPROPOXCMSUBLINE, symbolWith(OXI::KPROPOXCMSUBLINE, "3"));
+        auto& sle = d->page()->get<gui::Edit>("SLESUBLINE");
+        EXPECT_EQ(sle.text(), "3");
+        sle.setText(c.typed);
+        d->PBOK();
+        if (c.stored) {
+            EXPECT_TRUE(d->isEnded());
+            EXPECT_EQ(d->statusToSend(), "JOB");
+            EXPECT_EQ(answered(OXI::KPROPOXCMSUBLINE), (OxpropList{c.stored, c.stored}));
+            continue;
+        }
+        EXPECT_FALSE(d->isEnded());
+        EXPECT_EQ(d->get<gui::FixedText>("ERRMSG").caption(), "Ungültiger Wert für Sub-Linien-Index (0-10).");
+        savePicture(*d, "OXPROPGLOBALTABSUBLINEWIN.png");
+        EXPECT_TRUE(d->get<gui::FixedText>("ERRMSG").isVisible());
+        EXPECT_FALSE(answerFileExists());
+        // Corrected, the second OK stores and answers.
+        sle.setText("5");
+        d->PBOK();
+        EXPECT_TRUE(d->isEnded());
+        EXPECT_EQ(d->statusToSend(), "JOB");
+        EXPECT_EQ(answered(OXI::KPROPOXCMSUBLINE), (OxpropList{"5", "5"}));
+    }
+}
+
+TEST_F(PropPages, ExternalReferenceKeepsLeadingBlanks) {
+    auto d = open(OXI::KPROPCMEXTREF, symbolWith(OXI::KPROPCMEXTREF, "X-1"));
+    auto& sle = d->page()->get<gui::Edit>("SLEEXTREF");
+    EXPECT_EQ(sle.text(), "X-1");
+    sle.setText(" V 2  ");
+    d->PBOK();
+    EXPECT_EQ(answered(OXI::KPROPCMEXTREF), (OxpropList{" V 2", " V 2"}));
+}
+
+class OxpropMethods : public cables::VAS {
+public:
+    cables::VAPTR GETVA(std::string_view code) const override {
+        for (const auto& m : all)
+            if (m->_XCCODE == code) return m;
+        return nullptr;
+    }
+    std::vector<cables::VAPTR> methods() const override { return all; }
+    std::vector<cables::VAPTR> all = {std::make_shared<cables::VA>(cables::VA{"E1", "Unterputz"}),
+                                      std::make_shared<cables::VA>(cables::VA{"E2", "Kabelkanal"})};
+};
+
+TEST_F(PropPages, InstallationMethods) {
+    cables::VALINKS v = cables::valinks();
+    v.openVAS = [](const std::string&, bool) { return cables::VASPTR(std::make_shared<OxpropMethods>()); };
+    cables::setValinks(v);
+    struct Case {
+        const char* va;
+        const char* vav;
+        int shown1, shown2;
+    } cases[] = {{"E2", " E1 ", 3, 2}, {"E9", "", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.va);
+        OxpropObjects routes = {{{1, kOxpropRoute}, {2, "R1"}, {101, c.va}, {107, c.vav}}, {{1, kOxpropRoute}, {2, "R2"}, {101, "E1"}}};
+        auto d = open(OXI::KPROPVA, routes);
+        auto& lb1 = d->page()->get<gui::ListBox>("LBVA");
+        auto& lb2 = d->page()->get<gui::ListBox>("LBVA2");
+        ASSERT_EQ(lb1.itemCount(), 3);
+        EXPECT_EQ(lb1.itemText(1), "<ohne Verlegungsart>");
+        EXPECT_EQ(lb1.itemValue(1), "");
+        EXPECT_EQ(lb1.itemText(3), "Kabelkanal");
+        EXPECT_EQ(lb1.currentItemNo(), c.shown1);
+        savePicture(*d, "OXPROPGLOBALTABTRVAWIN.png");
+        EXPECT_EQ(lb2.currentItemNo(), c.shown2);
+        d->PBOK();
+        EXPECT_EQ(answered(OXI::KPROPVA), (OxpropList{lb1.itemValue(c.shown1), lb1.itemValue(c.shown1)}));
+        EXPECT_EQ(answered(OXI::KPROPTRVAV), (OxpropList{lb2.itemValue(c.shown2), lb2.itemValue(c.shown2)}));
+    }
+}
+
+TEST_F(PropPages, ChoicePages) {
+    struct Case {
+        int id;
+        const char* storedBefore;  // "<none>": the first object lacks it
+        const char* shown;         // "": no entry
+        const char* choose;        // nullptr: leave as shown
+        const char* stored;        // in both objects after OK
+    } cases[] = {
+        {OXI::KPROPSTATUS, "<none>", "Aktiv", nullptr, "0"},
+        {OXI::KPROPSTATUS, "1", "InAktiv", "Aktiv", "0"},
+        {OXI::KPROPCLINEFREEZE, "", "Auto", nullptr, "0"},
+        {OXI::KPROPCLINEFREEZE, "4", "Fixiert", nullptr, "1"},
+        {OXI::KPROPTRTEXTFREEZE, "2", "Position und Inhalt fixieren", "Nicht fixieren", "0"},
+        {OXI::KPROPTRTEXTFREEZE, "1", "Position fixieren", nullptr, "1"},
+        {OXI::KPROPTRTEXTFREEZE, "", "Nicht fixieren", nullptr, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.storedBefore);
+        auto d = open(c.id, symbolWith(c.id, c.storedBefore));
+        auto& cb = d->page()->get<gui::ComboBox>("CBSTATUS");
+        EXPECT_EQ(cb.currentText(), c.shown);
+        savePicture(*d, d->page()->resourceName() + ".png");
+        if (c.choose) EXPECT_TRUE(cb.selectText(c.choose));
+        d->PBOK();
+        EXPECT_TRUE(d->isEnded());
+        EXPECT_EQ(answered(c.id), (OxpropList{c.stored, c.stored}));
+    }
+}
+
+TEST_F(PropPages, AnUnknownTextFreezeIsKeptUnlessChosen) {
+    auto d = open(OXI::KPROPTRTEXTFREEZE, symbolWith(OXI::KPROPTRTEXTFREEZE, "5"));
+    EXPECT_EQ(d->page()->get<gui::ComboBox>("CBSTATUS").currentItemNo(), 0);
+    d->PBOK();
+    EXPECT_EQ(d->statusToSend(), "JOB");
+    EXPECT_EQ(answered(OXI::KPROPTRTEXTFREEZE), (OxpropList{"5", "9"}));
+}
+
+TEST_F(PropPages, CallStatusAndCleanUpReachThePage) {
+    auto d = open(OXI::KPROPTRNAME, oxpropTwoRoutes());
+    EXPECT_EQ(d->CCALLSTATUS(), "CALL_INITIAL");
+    d->DISABLEOK();
+    EXPECT_FALSE(d->get<gui::Button>("PBOK").isEnabled());
+}
+
+TEST(PropIds, LeadingDigits) {
+    EXPECT_EQ(leadingNumber("100"), 100);
+    EXPECT_EQ(leadingNumber("0100"), 100);
+    EXPECT_EQ(leadingNumber("101x"), 101);
+    EXPECT_EQ(leadingNumber("abc"), 0);
+    EXPECT_EQ(leadingNumber(""), 0);
+    EXPECT_EQ(leadingNumber("99999999999999999999"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "results/resultlinks.h"
+
+#include "app/appvalues.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::results {
+
+namespace {
+
+std::string inFolder(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+OXEIBSPECS::OXEIBSPECS() {
+    const app::OYSETUP* setup = app::appObject();
+    const std::string master = setup ? setup->CSOFT2() : std::string();
+    std::string dir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGET_EIB() : std::string();
+    if (dir.empty()) dir = master;
+    const std::string table = inFolder(dir, "OXETS2.DBF");
+    // A missing table is a refusal, not a retry prompt.
+    if (!fs::fileExists(table)) {
+        _XSIRC = -1;
+        return;
+    }
+    classification::OYOSYSTEMS systems(inFolder(master, "OXI.INI"));
+    auto system = systems.GETOSYSTEMBYINDEX(3);
+    if (!system) {
+        _XSIRC = -1;
+        return;
+    }
+    _XOEIBOBS = std::make_shared<classification::OYOBS>(table, system);
+    if (_XOEIBOBS->_XSIRC == -1) _XSIRC = -1;
+}
+
+OXEIBSPECS::~OXEIBSPECS() = default;
+
+}  // namespace tamo::results

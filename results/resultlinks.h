@@ -1,0 +1,26 @@
+#pragma once
+// The building-bus product data as the property dialogs reach it: the
+// product tree over "OXETS2.DBF". This is the plain form the result
+// manager's outputs build on; it opens the tree and nothing more.
+#include <cstdint>
+#include <memory>
+
+namespace tamo::classification {
+class OYOBS;
+}
+
+namespace tamo::results {
+
+class OXEIBSPECS {
+public:
+    // Opens "OXETS2.DBF" of the building-bus data folder as the item tree of
+    // ordering system 3 of "OXI.INI"; _XSIRC -1 when it cannot be loaded.
+    OXEIBSPECS();
+    ~OXEIBSPECS();
+
+    std::int16_t _XSIRC = 0;
+    // Levels: manufacturer, product, description, application.
+    std::shared_ptr<classification::OYOBS> _XOEIBOBS;
+};
+
+}  // namespace tamo::results

@@ -1,0 +1,91 @@
+// The single-property dialog of the running program: the CAD side names the
+// route-name page for two routes of the demo project's first drawing, the
+// script types a new name, and both routes get it in the answer file and in
+// the drawing's object database.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
+    Program p("propglobal");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "dialog OXPROPGLOBALDIALOG\n"
+        "  show SLETRNAME\n"
+        "  set SLETRNAME \"Trasse Neu  \"\n"
+        "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The CAD side names its current drawing with every call.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Trassen-Name", "100"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {100, "Trasse Flur"}, {102, "1"}},
+                      {{1, "oxITr"}, {2, "2B1"}, {100, "Trasse Halle"}, {102, "1"}}}));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    ASSERT_TRUE(p.service(724)) << dump(p);
+
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPGLOBALDIALOG"})) << dump(p);
+    // The page showed the first route's name.
+    const auto controls = p.shown("control");
+    ASSERT_EQ(controls.size(), 1u) << dump(p);
+    EXPECT_EQ(controls[0].at(3), "Trasse Flur") << dump(p);
+    const auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_TRUE(answer.parameters.empty());
+    const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(written.has_value()) << dump(p);
+    std::map<std::string, std::string> names;
+    for (const auto& o : *written) {
+        std::string handle, name;
+        for (const auto& [tag, value] : o) {
+            if (tag == 2) handle = value;
+            if (tag == 100) name = value;
+        }
+        names[handle] = name;
+    }
+    EXPECT_EQ(names, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}})) << dump(p);
+    EXPECT_EQ(p.shown("png").size(), 2u) << dump(p);
+
+    // Service 708: no application-code tab is built into this program yet,
+    // so every code is refused: no window, no answer, the CAD window enabled.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(p.service(708)) << dump(p);
+    EXPECT_EQ(classes(p).size(), 2u) << dump(p);
+    const auto refused = cad.readAnswer();
+    EXPECT_EQ(refused.status, "CALL_INITIAL") << dump(p);
+    EXPECT_EQ(refused.parameters, std::vector<std::string>{"023"});
+    EXPECT_TRUE(cad.window().enabled());
+    p.keepPictures();
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // The drawing's object database holds the new name on both routes.
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/in-0001.TDB", dbf::Share::Shared));
+    std::map<std::string, std::string> stored;
+    // The route's properties are the record's memo, one "tag|value" a line.
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        if (t.getString("RECID", true) != "T") continue;
+        const std::string props = t.getMemo("DATA");
+        const auto at = props.find("0100|");
+        stored[t.getString("SEEK1", true)] =
+            at == std::string::npos ? "<none>" : props.substr(at + 5, props.find('\r', at) - at - 5);
+    }
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}})) << p.errorOutput();
+}
+
+}  // namespace
+}  // namespace tamo::harness
