@@ -53,6 +53,7 @@
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
+#include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
 
@@ -311,6 +312,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+
+    // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
+    objects::installDrawingTagDialogs();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -137,7 +137,7 @@ const std::set<std::string>& plainControlFlags()
     static const std::set<std::string> s = {
         "HIDDEN", "DISABLED", "READONLY", "PASSWORD", "MULTISEL", "EXTENDEDSEL", "SORT", "VSCROLL",
         "HSCROLL", "AUTOHSCROLL", "AUTOVSCROLL", "NOSORTHEADER", "WANTRETURN", "UPPERCASE", "NOTIFY",
-        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS"};
+        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS", "CHECKBOXES"};
     return s;
 }
 
