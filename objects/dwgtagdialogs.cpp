@@ -25,6 +25,7 @@
 
 #include <QDialog>
 
+#include <algorithm>
 #include <any>
 
 namespace tamo::objects {
@@ -158,11 +159,13 @@ OXATTRIBONOFFDIALOG::~OXATTRIBONOFFDIALOG() = default;
 
 void OXATTRIBONOFFDIALOG::POSTINIT() {
     auto& lv = get<app::OXLV>("LVATTS");
-    lv.ADDCOLUMN({"ATT_ONOFF", "sichtbar", 8 * kDwgTagCharWidth, 0});
-    lv.ADDCOLUMN({"ATT_NAME", "Attribut", 15 * kDwgTagCharWidth, 0});
-    lv.ADDCOLUMN({"ATT_HEIGHT", "Text-Höhe", 8 * kDwgTagCharWidth, 1});
-    lv.ADDCOLUMN({"ATT_FIXED", "Fixe Position", 10 * kDwgTagCharWidth, 1});
-    lv.ADDCOLUMN({"ATT_DESCR", "Funktion", 25 * kDwgTagCharWidth, 0});
+    // Widths in characters; the narrow ones get room for their caption and the box.
+    const auto width = [](int chars, int minimum) { return std::max(chars * kDwgTagCharWidth, minimum); };
+    lv.ADDCOLUMN({"ATT_ONOFF", "sichtbar", width(8, 60), 0});
+    lv.ADDCOLUMN({"ATT_NAME", "Attribut", width(15, 0), 0});
+    lv.ADDCOLUMN({"ATT_HEIGHT", "Text-Höhe", width(8, 66), 1});
+    lv.ADDCOLUMN({"ATT_FIXED", "Fixe Position", width(10, 84), 1});
+    lv.ADDCOLUMN({"ATT_DESCR", "Funktion", width(25, 0), 0});
     lv.setGridLines(true);
     lv.setCheckBoxes(true);
     rowHeight_ = std::make_unique<app::OXIMAGELIST>(0, 1, 16);
