@@ -65,6 +65,10 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
         "  set LVATTS RAUM\n"
         "  check LVATTS 0\n"
         "  press PBFIXON\n"
+        "  press PBHEIGHT\n"
+        "  press PBOK\n"
+        "dialog OXATTRIBSIZEDIALOG\n"
+        "  press PBDEFAULT\n"
         "  press PBOK\n"
         "dialog OXATTALIGNDIALOG\n"
         "  press PBOK\n"
@@ -80,7 +84,8 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     ASSERT_TRUE(open.wait(10000)) << dump(p);
     ASSERT_TRUE(open.result() == automation::Value(true)) << dump(p);
 
-    // 713: the list, a row made invisible and fixed, OK.
+    // 713: the list, a row made invisible, fixed and given the drawing's
+    // standard text height through the height dialog, OK.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(713)) << dump(p);
     auto a = cad.readAnswer();
@@ -93,7 +98,7 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     EXPECT_EQ(tagCaseRead(p.layout().temp() + "/OXATTRIB.CAD"),
               "1\r\n1\r\n1\r\n"
               "LEUCHTE\r\n" + tagCasePad("0") + "\r\n2.50\r\n2\r\n"
-              "RAUM\r\n" + tagCasePad("9") + "\r\n1.00\r\n1\r\n"
+              "RAUM\r\n" + tagCasePad("9") + "\r\n2.50\r\n1\r\n"
               "OX_3DPOS\r\n" + tagCasePad("0") + "\r\n1000.00\r\n2\r\n"
               "TYP\r\n" + tagCasePad("0") + "\r\n2.50\r\n2\r\n"
               "LEUCHTE\r\n" + tagCasePad("4") + "\r\n2.50\r\n2\r\n")
@@ -120,7 +125,7 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
     EXPECT_EQ(field, "alt") << dump(p);
 
     const auto shown = classes(p);
-    for (const char* cls : {"OXATTRIBONOFFDIALOG", "OXATTALIGNDIALOG", "OXATTUSERDIALOG"})
+    for (const char* cls : {"OXATTRIBONOFFDIALOG", "OXATTRIBSIZEDIALOG", "OXATTALIGNDIALOG", "OXATTUSERDIALOG"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), cls), shown.end()) << cls << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
