@@ -20,12 +20,12 @@ namespace gt = tamo::gui::test;
 
 namespace {
 
-std::string readText(const sfs::path& file) {
+std::string dwgTagReadText(const sfs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+std::string dwgTagPad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 
 // ---- the list on its own
 
@@ -204,18 +204,18 @@ protected:
     std::string oldIni_, oldPrefs_;
 };
 
-const std::string kLongName = "N234567890123456789012345678901234567890X";  // 41 characters
+const std::string kDwgTagLongName = "N234567890123456789012345678901234567890X";  // 41 characters
 
 TEST_F(DwgTagDialogs, VisibilityGoldenAnswerFile) {
     storeSettings();
     writeTagFile({"A", "1", "2.5", "0",  //
                   "a", "8", "0", "1",    //
                   "A", "3", "1.0", "1",  // the same name again, other flags
-                  kLongName, "0", "1000", "0"});
+                  kDwgTagLongName, "0", "1000", "0"});
     OXATTRIBONOFFDIALOG dlg(nullptr, false);
     ASSERT_EQ(dlg._XSIRC, 2);
     auto& lv = dlg.get<app::OXLV>("LVATTS");
-    const std::string cut = kLongName.substr(0, 40);
+    const std::string cut = kDwgTagLongName.substr(0, 40);
     EXPECT_EQ(rows(lv), (std::vector<std::string>{"[ ]A;2.50;(aus);", "[x]" + cut + ";1000.00;(aus);",
                                                   "[x]a;0.00;(ein);"}));
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
@@ -236,11 +236,11 @@ TEST_F(DwgTagDialogs, VisibilityGoldenAnswerFile) {
     EXPECT_TRUE(dlg.resultsToSend().empty());
 
     const std::string expected = "1\r\n1\r\n1\r\n"
-                                 "A\r\n" + pad40("0") + "\r\n2.50\r\n0\r\n"
-                                 "a\r\n" + pad40("9") + "\r\n0.00\r\n2\r\n"
-                                 "A\r\n" + pad40("2") + "\r\n2.50\r\n0\r\n" +
-                                 cut + "\r\n" + pad40("0") + "\r\n1000.00\r\n2\r\n";
-    EXPECT_EQ(readText(answerFile()), expected);
+                                 "A\r\n" + dwgTagPad40("0") + "\r\n2.50\r\n0\r\n"
+                                 "a\r\n" + dwgTagPad40("9") + "\r\n0.00\r\n2\r\n"
+                                 "A\r\n" + dwgTagPad40("2") + "\r\n2.50\r\n0\r\n" +
+                                 cut + "\r\n" + dwgTagPad40("0") + "\r\n1000.00\r\n2\r\n";
+    EXPECT_EQ(dwgTagReadText(answerFile()), expected);
     EXPECT_FALSE(sfs::exists(workTable()));
     for (const char* key : {"ATTPROPS_SAVE_ONOFF", "ATTPROPS_SAVE_HEIGHT", "ATTPROPS_SAVE_FIX"}) {
         const Value v = stored(key);
@@ -268,7 +268,7 @@ TEST_F(DwgTagDialogs, VisibilityEnablingAndStoredBoxes) {
         EXPECT_TRUE(dlg.control("PBOK")->isEnabled());
         dlg.press("PBOK");
         ASSERT_TRUE(dlg.isEnded());
-        EXPECT_EQ(readText(answerFile()), "0\r\n1\r\n0\r\n");
+        EXPECT_EQ(dwgTagReadText(answerFile()), "0\r\n1\r\n0\r\n");
     }
     // The boxes come back as stored.
     writeTagFile({"T", "0", "1", "0", "U", "0"});  // a last block of two lines is no tag
@@ -283,7 +283,7 @@ TEST_F(DwgTagDialogs, VisibilityEnablingAndStoredBoxes) {
     again.DISPATCHLVS("LVATTS");
     EXPECT_FALSE(again.control("PBFIXON")->isEnabled());
     again.press("PBOK");
-    EXPECT_EQ(readText(answerFile()), "0\r\n1\r\n0\r\nT\r\n" + pad40("0") + "\r\n1.00\r\n2\r\n");
+    EXPECT_EQ(dwgTagReadText(answerFile()), "0\r\n1\r\n0\r\nT\r\n" + dwgTagPad40("0") + "\r\n1.00\r\n2\r\n");
 }
 
 TEST_F(DwgTagDialogs, VisibilityHeightThroughTheHeightDialog) {
@@ -474,7 +474,7 @@ TEST_F(DwgTagDialogs, UserTagLineBreaksStayInsideTheirLine) {
     dlg.get<gui::Edit>("SLETAG3").setText("x\r\n[OBJECT]");
     EXPECT_EQ(dlg.userTagValues()[2], "x\r\n[OBJECT]") << "the typed text stays as it is";
     dlg.press("PBOK");
-    const std::string text = readText(dir_ / "OXICAD.IPC");
+    const std::string text = dwgTagReadText(dir_ / "OXICAD.IPC");
     EXPECT_NE(text.find("\r\n5085|x  [OBJECT]\r\n"), std::string::npos) << text;
     const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(written);
