@@ -125,6 +125,22 @@ TEST(DwgTagList, DescriptionsComeFromTheLibrarysTagTree) {
     EXPECT_EQ(OXACADATTS::libraryRecord(nullptr, "001"), nullptr);
 }
 
+// A value with line breaks stays one property line of the object file; the
+// object itself keeps the value as given.
+TEST(DwgTagList, ObjectFileWritesLineBreaksInValuesAsBlanks) {
+    OXIOBJECT o;
+    o.SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+    o.SETPROPVALUE(OXI::KPROPCADHANDLE, "1F");
+    o.SETPROPVALUE(5085, "x\r\n[END]\r\n[OBJECT]\n0002|2A\rz");
+    const std::string block = o.IPCBLOCK();
+    EXPECT_NE(block.find("\r\n5085|x  [END]  [OBJECT] 0002|2A z\r\n"), std::string::npos) << block;
+    std::vector<OXIOBJECTPTR> read;
+    EXPECT_EQ(OXIDATAIPC::PARSE(block, read), IpcReadState::Ok);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->GETPROPVALUE(OXI::KPROPCADHANDLE), "1F");
+    EXPECT_EQ(o.GETPROPVALUE(5085), "x\r\n[END]\r\n[OBJECT]\n0002|2A\rz");
+}
+
 // ---- the dialogs against a drawing
 
 class DwgTagDialogs : public DocManTest {
