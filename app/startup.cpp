@@ -58,6 +58,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
 #include "objects/oxidocmanager.h"
+#include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
 
@@ -327,6 +328,8 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installCompletenessDialogs();
     // Project settings dialog: the main window's project-data command, KXGETPA and service 791.
     tender::installSettingsDialog();
+    // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
+    objects::installDrawingTagDialogs();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -182,7 +182,18 @@ bool OXIOBJECT::READFROMOBJECTDATA(std::string_view text, std::string_view drawi
     return true;
 }
 
-std::string OXIOBJECT::IPCBLOCK() const { return "[OBJECT]\r\n" + CPROPS() + "[END]\r\n"; }
+std::string OXIOBJECT::IPCBLOCK() const {
+    // One property a line: a line break inside a value would end the line
+    // and let the rest read as lines (even objects) of their own.
+    std::string block = "[OBJECT]\r\n";
+    for (const auto& p : _XAPROPS) {
+        std::string line = p->ASSTRING();
+        for (char& c : line)
+            if (c == '\r' || c == '\n') c = ' ';
+        block += line + "\r\n";
+    }
+    return block + "[END]\r\n";
+}
 
 bool OXIOBJECT::ISBASEPROP(int id) {
     switch (id) {

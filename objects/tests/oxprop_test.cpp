@@ -96,7 +96,7 @@ protected:
         app::setIniDirectory(dir_.string());
         // The installation's master data: the ordering systems of the transitions.
         sfs::create_directories(dir_ / "METADATA");
-        for (const std::string name :
+        for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
         profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string());
@@ -667,7 +667,9 @@ TEST_F(PropPages, ChoicePages) {
         auto& cb = d->page()->get<gui::ComboBox>("CBSTATUS");
         EXPECT_EQ(cb.currentText(), c.shown);
         savePicture(*d, d->page()->resourceName() + ".png");
-        if (c.choose) EXPECT_TRUE(cb.selectText(c.choose));
+        if (c.choose) {
+            EXPECT_TRUE(cb.selectText(c.choose));
+        }
         d->PBOK();
         EXPECT_TRUE(d->isEnded());
         EXPECT_EQ(answered(c.id), (OxpropList{c.stored, c.stored}));

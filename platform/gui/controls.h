@@ -318,6 +318,14 @@ public:
     void setSmallImageList(ImageList* list);   // not owned
     void setStateImageList(ImageList* list);
     void setGridLines(bool on);
+    // A check box in the first column of every row (resource flag CHECKBOXES):
+    // state image 2 is checked, any other unchecked; the user's toggle sets 2
+    // or 1 and arrives as Event::Clicked.
+    void setCheckBoxes(bool on);
+    bool hasCheckBoxes() const;
+    bool isChecked(int no) const;
+    // Toggles a row's box as the user's click does (also for tests).
+    bool setCheckedByUser(int no, bool on);
     int eventColumn() const { return eventColumn_; }   // column of the last ColumnClicked, 1-based
 
 private:

@@ -92,6 +92,7 @@ struct ListView::Impl {
     ImageList* state = nullptr;
     int quiet = 0;
     bool single = false;
+    bool checks = false;
 
     LvRow* row(int no) const
     {
@@ -100,6 +101,8 @@ struct ListView::Impl {
     }
     void apply(LvRow* r)
     {
+        // Our own changes are no user toggles of a box.
+        ++quiet;
         for (size_t i = 0; i < cols.size(); ++i) {
             std::string t = r->data.text(cols[i].name);
             if (t.empty()) {
@@ -111,7 +114,14 @@ struct ListView::Impl {
             if (r->data.disabled) r->setForeground(static_cast<int>(i), QBrush(Qt::gray));
             else r->setData(static_cast<int>(i), Qt::ForegroundRole, QVariant());
         }
-        r->setIcon(0, composeIcon(small, r->data.image, state, r->data.stateImage));
+        if (checks) {
+            r->setFlags(r->flags() | Qt::ItemIsUserCheckable);
+            r->setCheckState(0, r->data.stateImage == 2 ? Qt::Checked : Qt::Unchecked);
+            r->setIcon(0, composeIcon(small, r->data.image, nullptr, 0));
+        } else {
+            r->setIcon(0, composeIcon(small, r->data.image, state, r->data.stateImage));
+        }
+        --quiet;
     }
     void applyStates(LvRow* r)
     {
@@ -140,6 +150,16 @@ ListView::ListView(Dialog* owner, const ControlResource& res, QWidget* widget)
         if (!d->quiet) notify(Event::SelectionChanged);
     });
     QObject::connect(tw, &QTreeWidget::itemDoubleClicked, context(), [this] { notify(Event::DoubleClicked); });
+    d->checks = res.has("CHECKBOXES");
+    // A box the user toggled: its state image follows.
+    QObject::connect(tw, &QTreeWidget::itemChanged, context(), [this](QTreeWidgetItem* it, int col) {
+        if (d->quiet || !d->checks || col != 0 || it->type() != QTreeWidgetItem::UserType + 1) return;
+        auto* r = static_cast<LvRow*>(it);
+        const int want = it->checkState(0) == Qt::Checked ? 2 : 1;
+        if (r->data.stateImage == want) return;
+        r->data.stateImage = want;
+        notify(Event::Clicked);
+    });
     QObject::connect(tw->header(), &QHeaderView::sectionClicked, context(), [this](int i) {
         eventColumn_ = i + 1;
         notify(Event::ColumnClicked);
@@ -409,6 +429,37 @@ void ListView::setStateImageList(ImageList* list)
     int h = std::max(list ? list->height() : 0, d->small ? d->small->height() : 0);
     if (w) d->tw->setIconSize(QSize(w, h));
     for (int i = 0; i < itemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
+}
+
+void ListView::setCheckBoxes(bool on)
+{
+    d->checks = on;
+    for (int i = 0; i < itemCount(); ++i) {
+        auto* r = static_cast<LvRow*>(d->tw->topLevelItem(i));
+        if (!on) {
+            ++d->quiet;
+            r->setData(0, Qt::CheckStateRole, QVariant());
+            --d->quiet;
+        }
+        d->apply(r);
+    }
+}
+
+bool ListView::hasCheckBoxes() const { return d->checks; }
+
+bool ListView::isChecked(int no) const
+{
+    const LvRow* r = d->row(no);
+    return r && r->data.stateImage == 2;
+}
+
+bool ListView::setCheckedByUser(int no, bool on)
+{
+    LvRow* r = d->row(no);
+    if (!r || !d->checks) return false;
+    // Through the widget, so the change arrives as the user's would.
+    r->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    return true;
 }
 
 void ListView::setGridLines(bool on)

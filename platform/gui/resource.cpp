@@ -137,7 +137,8 @@ const std::set<std::string>& plainControlFlags()
     static const std::set<std::string> s = {
         "HIDDEN", "DISABLED", "READONLY", "PASSWORD", "MULTISEL", "EXTENDEDSEL", "SORT", "VSCROLL",
         "HSCROLL", "AUTOHSCROLL", "AUTOVSCROLL", "NOSORTHEADER", "WANTRETURN", "UPPERCASE", "NOTIFY",
-        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS", "SHOWNONE"};
+        "SINGLESEL", "RIGHT", "CENTER", "BORDER", "NOBORDER", "GRIDLINES", "LINES", "BUTTONS", "SHOWNONE",
+        "CHECKBOXES"};
     return s;
 }
 

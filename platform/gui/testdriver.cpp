@@ -254,8 +254,11 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             if (ok) b->press();
         } else if (a.verb == "check") {
             auto* b = dynamic_cast<Button*>(c);
-            ok = b != nullptr;
-            if (ok && b->isChecked() != (a.value == "1")) b->press();
+            auto* lv = dynamic_cast<ListView*>(c);
+            ok = b != nullptr || (lv && lv->hasCheckBoxes() && lv->currentItemNo() > 0);
+            if (b && b->isChecked() != (a.value == "1")) b->press();
+            // A list view with check boxes: the box of its current row.
+            if (ok && lv) ok = lv->setCheckedByUser(lv->currentItemNo(), a.value == "1");
         } else if (a.verb == "set") {
             ok = selectByText(*c, a.value);
         } else {

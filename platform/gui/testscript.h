@@ -8,7 +8,8 @@
 // "quoted" words may hold blanks (\" and \\ inside quotes):
 //   dialog <CLASS>          the actions below answer this dialog class (or resource name)
 //     set <CONTROL> <text>  edit text, date ("DD.MM.YYYY", "" empty), combo/list/tree/list-view item by its text
-//     check <CONTROL> 0|1   check box / radio button
+//     check <CONTROL> 0|1   check box / radio button; the current row's box of a
+//                           list view with check boxes
 //     press <CONTROL>       presses a button
 //     escape                ends the dialog as Escape does
 //     show <CONTROL>        logs what the control shows ("control" class name text;

@@ -44,7 +44,7 @@ protected:
             "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
             "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
             "[OSYSTEM3]\r\nOZ=003\r\nLevels=4\r\nOZMask=1111222333444\r\nDescr=EIB\r\n";
-        for (const std::string name :
+        for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             testsupport::writeAll(master_ / name, systems);
     }

@@ -1,6 +1,7 @@
 #include "platform/gui/dialog.h"
 #include "gui_test_util.h"
 
+#include <QTreeWidget>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -572,4 +573,47 @@ TEST_F(GuiTest, ErrorsOfDialogCodeGoToTheErrorHandlerOutsideTests)
     EXPECT_EQ(seen, "Fehler im Dialog");
     // Under the test driver the error reaches the test.
     EXPECT_THROW(dlg.press("PBOK"), std::runtime_error);
+}
+
+TEST_F(GuiTest, ListViewCheckBoxesFollowTheStateImage)
+{
+    DialogResource res = parseDialogResource(
+        "DIALOG CHECKLVWIN 0 0 120 60 \"Checks\"\n"
+        "1 LISTVIEW LVCHECK \"\" 2 2 116 56 CHECKBOXES\n",
+        "CHECKLVWIN.dlg");
+    Dialog dlg(nullptr, std::make_shared<const DialogResource>(res));
+    auto& lv = dlg.get<ListView>("LVCHECK");
+    EXPECT_TRUE(lv.hasCheckBoxes());
+    lv.addColumn({"NAME", "Name", 80, 0});
+    int clicks = 0;
+    dlg.on("LVCHECK", Event::Clicked, [&] { ++clicks; });
+    for (int state : {2, 1, 0}) {
+        ListViewItem it;
+        it.texts["NAME"] = "Zeile " + std::to_string(state);
+        it.stateImage = state;
+        lv.addItem(it);
+    }
+    // Filling the list is no toggle.
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(lv.isChecked(1));
+    EXPECT_FALSE(lv.isChecked(2));
+    EXPECT_FALSE(lv.isChecked(3));
+    auto* tw = static_cast<QTreeWidget*>(lv.widget());
+    EXPECT_EQ(tw->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(tw->topLevelItem(1)->checkState(0), Qt::Unchecked);
+
+    // The user's toggle sets the state image 2 or 1 and tells the owner.
+    tw->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(lv.itemRef(2)->stateImage, 2);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(lv.setCheckedByUser(1, false));
+    EXPECT_EQ(lv.itemRef(1)->stateImage, 1);
+    EXPECT_EQ(clicks, 2);
+    // A text change of the program keeps the box.
+    lv.setText(2, "NAME", "neu");
+    EXPECT_TRUE(lv.isChecked(2));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(lv.setCheckedByUser(9, true));
+    lv.setCheckBoxes(false);
+    EXPECT_FALSE(lv.setCheckedByUser(1, true));
 }
