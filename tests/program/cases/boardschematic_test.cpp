@@ -102,5 +102,33 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+TEST(ProgramBoardSchematic, PageInsertionAndLabellingFromTheWindowButtons) {
+    Program p("boardpages");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kDemo) + "file " + demo + "/in-0002.dwg\n" +
+                "box 6 EINF_\nbox 1 Voransicht\n"
+                "dialog UVMANPAGESETUPDIALOG\n  press PBOK\n"
+                "dialog UVMANDIALOG\n  press PBINSDWG\n  show LVDATA\n  press PBFRAME\n  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
+    // The copy asked for, made, and the displayed circuit became the page insertion.
+    bool asked = false;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("EINF_") != std::string::npos) asked = true;
+    EXPECT_TRUE(asked) << dump(p);
+    EXPECT_TRUE(stdfs::exists(demo + "/EINF_in-0002.dwg")) << dump(p);
+    EXPECT_NE(controlShown(p, "LVDATA").find("EINF_in-0002"), std::string::npos) << dump(p);
+    const auto shown = classes(p);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "UVMANPAGESETUPDIALOG"), shown.end()) << dump(p);
+    bool captioned = false;
+    for (const auto& d : p.shown("dialog"))
+        if (d.at(1) == "UVMANPAGESETUPDIALOG" && d.at(2) == "Rahmen/Schriftfeld beschriften") captioned = true;
+    EXPECT_TRUE(captioned) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
