@@ -184,6 +184,24 @@ TEST_F(UvGen, ABoardWithoutCircuitsSaysSo) {
     EXPECT_EQ(errorLine(), "Aktuelle Verteilung enthält keine Abgänge.");
 }
 
+TEST_F(UvGen, CircuitsNamingOneDetailMakeOneDetailPage) {
+    writeOxvIni(std::string(kSystem) + kSymbols + "DetailOZ=99\r\nSymDetails=Details\r\n");
+    fake.symbols["\\Abgang\\LD"] = {tamo::boards::OXVDATA::KSS1, 1, {1000, 1280}, 40, 0};
+    addCircuits({{"001", 1, 1, "\\Abgang\\LD", "", 0, 1, "", "", false, 0, "", "1000\r\n\r\n1280\r\nD1\r\n"},
+                 {"001", 2, 2, "\\Abgang\\LD", "", 0, 1, "", "", false, 0, "", "1000\r\n\r\n1280\r\nD1 \r\n"},
+                 {"001", 3, 3, "\\Abgang\\LD", "", 0, 1, "", "", false, 0, "", "1000\r\n\r\n1280\r\nD2\r\n"},
+                 // A detail entry of an earlier run goes.
+                 {"00199", 7, 0, "Details\\Alt"}});
+    ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+    const auto rows = records("OBOZ1,FNAME,OBOZ2");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], "00199  0001|Details\\D1|001000301");
+    EXPECT_EQ(rows[4], "00199  0002|Details\\D2|001000302");
+    // The details structure was made below the board.
+    ASSERT_TRUE(dlg().structure()->SEEKOB("00199"));
+    EXPECT_EQ(dlg().structure()->SEEKOB("00199")->_XCDESCR, "Details");
+}
+
 // ---- the job file -------------------------------------------------------------------------------
 
 class UvGenJob : public UvGen {
@@ -359,6 +377,16 @@ TEST_F(UvGenPlanList, AnotherBoardsRowsBeginningAlikeAreNotReused) {
     EXPECT_EQ(rows[0], "1P-7|UV 1_1P_Legende|0/0|02");
     EXPECT_EQ(rows[1], "1P-8|UV 1_1P X_1P_0001|0/0|02");
     EXPECT_EQ(rows[2], "1P-9|UV 1_1P_0001|1/3|0201");
+}
+
+TEST_F(UvGenPlanList, DecliningTheStartKeepsTheJobFileAndWritesNoEntries) {
+    gui::test::queueAnswer(gui::IDNO);
+    dlg().PBCAD();
+    ASSERT_FALSE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(gui::test::shownBoxes().back().text, "CAD-Generierung starten ?");
+    EXPECT_TRUE(stdfs::exists(proj + "/GENJOB.TQX"));
+    EXPECT_TRUE(plan().empty());
+    EXPECT_EQ(errorLine(), "Übergebe Verteilerpläne an CAD ...");
 }
 
 // ---- the CAD host start -------------------------------------------------------------------------
