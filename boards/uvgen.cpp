@@ -579,7 +579,13 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     first->_XIVON = n;
     first->_XCDATE = today;
     data::DELETE_IF_EXIST(zv);
-    if (saved(*first, firstNew)) {
+    if (!saved(*first, firstNew)) {
+        // A name too long for the list, or a locked row: nothing is written.
+        if (!engine._XCERRMSG.empty()) ERRMSG(engine._XCERRMSG, true);
+        else ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
+        return false;
+    }
+    {
         app::OYINIFILE ini(zv);
         engine.WRITEDWGINFO(&ini, *first);
     }
@@ -597,6 +603,7 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     app::OYINIFILE ini(zv);
     engine.WRITEDWGINFO(&ini, *first);
     kept_ = first;
+    bool failed = false;
     for (int j = 2; j <= n; ++j) {
         const bool isNew = !existing[static_cast<std::size_t>(j)];
         auto e = isNew ? std::make_shared<drawings::OXDWG>() : existing[static_cast<std::size_t>(j)];
@@ -614,13 +621,20 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
         e->_XCZVSCALE = first->_XCZVSCALE;
         e->_XAINDEX = first->_XAINDEX;
         e->_XAINOUT = first->_XAINOUT;
-        if (!saved(*e, isNew)) continue;
+        if (!saved(*e, isNew)) {
+            failed = true;
+            continue;
+        }
         engine.WRITEDWGINFO(&ini, *e, true);
         kept_ = e;
     }
     engine.WRITECADFILE();
     engine.DESTROY();
     if (kept_) kept_->_XCPATH = app::currentProjectDirectory();
+    if (failed) {
+        ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
+        return false;
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "data/fileutil.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
@@ -153,7 +154,13 @@ void UVMANDIALOG::PBPAGEINSERT() {
         name = "EINF_" + name;
     }
     data::OXDBSERVER* db = uvdata_->_XODB();
-    if (!uvdata_->SEEKOZ(dataOz_) || !db->LOCKREC(common::trimSpaces(dataOz_))) return;
+    if (!uvdata_->SEEKOZ(dataOz_)) return;
+    // A name longer than the field is refused, never cut.
+    if (const int pos = db->fieldPos("FNAME"); pos && static_cast<int>(cp::utf8Length(name)) > db->field(pos).length) {
+        ERRMSG("Fehler: Der Zeichnungsname ist zu lang.");
+        return;
+    }
+    if (!db->LOCKREC(common::trimSpaces(dataOz_))) return;
     db->putLogical("PAGEINSERT", true);
     db->putString("FNAME", name);
     db->commit();
