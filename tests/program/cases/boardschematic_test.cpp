@@ -68,13 +68,14 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     EXPECT_NE(job.find("**DRAWING\r\nUV-EG Erdgeschoss_1P_0002\r\n"), std::string::npos) << job;
     EXPECT_NE(job.find("**BLOCK\r\n\\Abgang\\LS1\r\n**INSERT\r\n"), std::string::npos) << job;
 
-    // The CAD side received the generation drawing and the page drawings.
-    const std::string ipc = readBytes(exchange);
-    EXPECT_NE(ipc.find("STATUS=CALL_INITIAL\r\n"), std::string::npos) << ipc;
-    EXPECT_NE(ipc.find("PAR1=OXGEN\r\n"), std::string::npos) << ipc;
-    EXPECT_NE(ipc.find("/VGEN.DWG\r\n"), std::string::npos) << ipc;
-    EXPECT_NE(ipc.find("PAR3=" + demo + "/UV-EG Erdgeschoss_1P_0001\r\n"), std::string::npos) << ipc;
-    EXPECT_NE(ipc.find("PAR4=" + demo + "/UV-EG Erdgeschoss_1P_0002\r\n"), std::string::npos) << ipc;
+    // The CAD side reads the generation drawing and the page drawings.
+    const auto ipc = p.cad().readAnswer();
+    EXPECT_EQ(ipc.status, "CALL_INITIAL") << readBytes(exchange);
+    ASSERT_EQ(ipc.parameters.size(), 4u) << readBytes(exchange);
+    EXPECT_EQ(ipc.parameters[0], "OXGEN");
+    EXPECT_EQ(ipc.parameters[1], demo + "/VGEN.DWG");
+    EXPECT_EQ(ipc.parameters[2], demo + "/UV-EG Erdgeschoss_1P_0001");
+    EXPECT_EQ(ipc.parameters[3], demo + "/UV-EG Erdgeschoss_1P_0002");
     // AutoCAD not running: it is started with the script that runs the generation.
     const std::string script = readBytes(p.layout().temp() + "/OXSTART.SCR");
     EXPECT_NE(script.find("oxMDIGen\r\n"), std::string::npos) << script;
