@@ -240,6 +240,21 @@ TEST_F(UvGenJob, GoldenJobFileOfASmallBoard) {
               fake.history->stored.end());
 }
 
+TEST_F(UvGenJob, WithoutFrontPageAndTitleBlockTheFirstCircuitPageIsPageOne) {
+    std::string symbols = kSymbols;
+    symbols.erase(symbols.find("SymSchriftfeld"), std::string("SymSchriftfeld=\\Rahmen\\SF1\r\n").size());
+    writeOxvIni(std::string(kSystem) + symbols);
+    ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+    std::vector<std::string> pages;
+    std::string base;
+    ASSERT_TRUE(dlg().WRITEJOBFILE(pages, base));
+    const std::string text = job();
+    EXPECT_EQ(text.rfind("**REQUEST\r\n1P\r\n**DRAWING\r\nUV 1_1P_0001\r\n**BLOCK\r\n\\Rahmen\\Rahmen1\r\n", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find("SF1"), std::string::npos) << text;
+    EXPECT_EQ(pages.size(), 3u);
+}
+
 TEST_F(UvGenJob, OnlyThisBoardsOldPageFilesAreDeleted) {
     const std::vector<std::string> gone = {"UV 1_1P_0001.DWG", "uv 1_1p_0007.dwg"};
     const std::vector<std::string> kept = {"UV 1_1P_Legende.DWG", "UV 1_1P_00012.DWG", "UV 1_1P X_1P_0001.DWG",
