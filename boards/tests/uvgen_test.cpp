@@ -363,6 +363,11 @@ TEST_F(UvGenPlanList, AFirstRunCreatesThePagesAndASecondReusesThem) {
     ASSERT_TRUE(dlg().keptDrawing());
     EXPECT_EQ(dlg().keptDrawing()->_XCPHYSICALNAME, "UV 1_1P_0003");
     EXPECT_EQ(gui::test::shownDialogs(), std::vector<std::string>{"DWGXMANSETINDEXDIALOG"});
+    // The title-block data of every page for the CAD side.
+    const std::string zv = fs::readFile(app::appObject()->CTEMP() + "/ZV.CAD").value_or("<missing>");
+    for (const char* section : {"[1P-0002]", "[1P-0003]", "[1P-0004]"})
+        EXPECT_NE(zv.find(section), std::string::npos) << section << "\n" << zv;
+    EXPECT_EQ(zv.find("[1P-0001]"), std::string::npos) << zv;
 
     ASSERT_TRUE(run()) << errorLine();
     EXPECT_EQ(plan(), first);
