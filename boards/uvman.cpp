@@ -824,6 +824,7 @@ std::string UVMANDIALOG::AUTOATTGETSS() { return structItem_ ? structItem_->_XCD
 // ---- registration -------------------------------------------------------------------------------
 
 void installDistributionManager() {
+    installSchematicOutput();
     app::registerLaterDialog("UVMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const std::string mode = args.empty() ? std::string("3P") : args.front().textOr();
         app::DialogOutcome out;

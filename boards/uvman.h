@@ -13,8 +13,13 @@
 #include "app/oxlv.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
+#include "cadlink/acadlink.h"
 #include "cadlink/oxbasedialog.h"
 #include "classification/oyobs.h"
+
+namespace tamo::drawings {
+class OXDWG;
+}
 
 namespace tamo::boards {
 
@@ -104,6 +109,23 @@ public:
     std::string DYNAMICLINK(std::optional<std::string> oz = std::nullopt);
     std::optional<bool> DYNAMICLINKDESCR(const std::string& oz, OXATTRIBS& list);
 
+    // Schematic output: preparation and page layout, the job file, the
+    // drawing-list entries of the pages and the start in the CAD host.
+    bool PBGEN();
+    void PBCAD();
+    // Writes GENJOB.TQX; the page drawings' paths and the page base name come back.
+    bool WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base);
+    // FALSE only when the mode's drawing numbers do not reach for the new pages.
+    bool WRITEPLANLIS(const std::string& base);
+    // The board's name for its page drawings: description or OZ, "_", mode.
+    std::string PAGEBASENAME() const;
+    // The drawing entry the last WRITEPLANLIS handed over for the lock.
+    const std::shared_ptr<drawings::OXDWG>& keptDrawing() const { return kept_; }
+
+    // Page insertion and the labelling of front page, frame and title block.
+    void PBPAGEINSERT();
+    void PBPAGESETUP();
+
     // List keys and buttons of the list commands.
     void PBCOPY() override { runCommand("PBCOPY"); }
     void PBPASTE() override { runCommand("PBPASTE"); }
@@ -161,9 +183,23 @@ private:
     std::vector<data::RecordArray> clipboard_;
     std::string lastPage_;
     bool saveRefused_ = false;
+    std::shared_ptr<drawings::OXDWG> kept_;
 };
 
 // Registers the window as the main window's "UVMANDIALOG".
 void installDistributionManager();
+// The handlers of the schematic-output buttons.
+void installSchematicOutput();
+
+// The start of the schematic generation in the CAD host.
+// AutoCAD's start script lines for the generation.
+std::vector<std::string> schematicStartLines(int acadVersion, bool lightEdition);
+// The generation command AutoCAD receives by DDE.
+std::string vgenAcadCommand(int acadVersion);
+// Prepares VGEN, hands over the page drawings and starts the generation;
+// FALSE when AutoCAD is running and the CAD-side module cannot be loaded.
+bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths);
+// Sends the generation command; `name` is the mode or "SO".
+bool START_VGEN(cadlink::CadNotice* notice, const std::string& name);
 
 }  // namespace tamo::boards

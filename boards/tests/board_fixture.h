@@ -59,6 +59,8 @@ struct FakeSymbol {
     std::int16_t kind;
     std::int16_t poles;
     std::vector<int> codes;
+    int size = 0;     // width in millimetres
+    int distL1 = 0;   // distance to the L1 phase symbol
 };
 
 class FakeSymbolData : public tamo::boards::OXVDATA {
@@ -74,6 +76,8 @@ public:
             d->_XSISS = s.kind;
             d->_XSIPOLE = s.poles;
             d->_XAATTCODES = s.codes;
+            d->_XSIGEOMSIZE = s.size;
+            d->_XSIGEOMDISTL1 = s.distL1;
             return d;
         }
         return nullptr;
@@ -94,8 +98,37 @@ public:
     std::vector<std::string> stored;
 };
 
+// The defaults method: every empty attribute takes the stored default of its tag.
+class FakeDefaults : public tamo::boards::OXAUTOATTMETHOD {
+public:
+    FakeDefaults(tamo::boards::AUTOATTCLIENT& client, const std::map<std::string, std::string>& values)
+        : client_(client), values_(values) {
+        _XLINVOKE = true;
+    }
+    bool INVOKE() override {
+        auto* list = client_.OATTRIBS();
+        if (!list) return false;
+        for (const auto& a : list->list())
+            if (a->_XCVALUE.empty())
+                if (auto it = values_.find(a->_XCTAG); it != values_.end()) a->_XCVALUE = it->second;
+        return true;
+    }
+
+private:
+    tamo::boards::AUTOATTCLIENT& client_;
+    const std::map<std::string, std::string>& values_;
+};
+
 class FakeSchematicData : public tamo::boards::SCHEMATICDATALINKS {
 public:
+    std::unique_ptr<tamo::boards::OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className,
+                                                                   tamo::boards::AUTOATTCLIENT& client) override {
+        methods.push_back(className);
+        if (className == "OXAUTOATTMETHODDEFAULTS") return std::make_unique<FakeDefaults>(client, defaults);
+        return SCHEMATICDATALINKS::makeAutoAttMethod(className, client);
+    }
+    std::map<std::string, std::string> defaults;
+    std::vector<std::string> methods;
     std::shared_ptr<tamo::boards::OXVDATA> makeSymbolData(const std::string& mode) override {
         auto d = std::make_shared<FakeSymbolData>(mode, symbols);
         d->_XSIRC = symbolStatus;

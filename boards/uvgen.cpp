@@ -1,0 +1,725 @@
+// Schematic output of the distribution manager: the page layout of a board
+// ("CAD vorbereiten ..."), the job file GENJOB.TQX, the drawing-list entries
+// of the page drawings and the start of the generation in the CAD host
+// ("> CAD").
+#include "boards/uvman.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/apphelpers.h"
+#include "app/appvalues.h"
+#include "app/inputcheck.h"
+#include "app/mbox.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "app/oytreeview.h"
+#include "app/oxlv.h"
+#include "cadlink/exchangefile.h"
+#include "classification/obsviews.h"
+#include "classification/oyosystem.h"
+#include "common/date.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/fileutil.h"
+#include "data/oyrltc.h"
+#include "drawings/drawinglinks.h"
+#include "drawings/dwgman.h"
+#include "drawings/dwgsetindex.h"
+#include "drawings/oxdwg.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "tender/ozmaske.h"
+
+namespace tamo::boards {
+
+namespace {
+
+std::string genTrim(const std::string& s) { return common::trimSpaces(s); }
+
+std::string genCadExt() {
+    const app::OYSETUP* s = app::appObject();
+    return s ? s->CCADEXTENSION() : std::string(".DWG");
+}
+
+std::string digits(long long value, int width) {
+    std::string t = std::to_string(value);
+    if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<std::size_t>(width) - t.size(), '0');
+    return t;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Symbol folder + name: names begin with a backslash.
+std::string genInFolder(const std::string& folder, const std::string& name) {
+    if (!name.empty() && (name.front() == '\\' || name.front() == '/')) return folder + name;
+    return folder + "\\" + name;
+}
+
+// The block name of a symbol for look-ups: after its last backslash, upper case.
+std::string blockName(const std::string& symbol) {
+    const auto at = symbol.find_last_of("\\/");
+    return upper(at == std::string::npos ? symbol : symbol.substr(at + 1));
+}
+
+int settingNumber(const OXVSETTINGS& s, const char* section, const char* key) {
+    return static_cast<int>(app::OXVAL(genTrim(s.value(section, key))));
+}
+
+// The page drawings of a board: base + "_" + four digits + the drawing extension.
+bool isPageFile(const std::string& file, const std::string& base, const std::string& ext) {
+    if (file.size() != base.size() + 5 + ext.size()) return false;
+    if (upper(file.substr(0, base.size())) != upper(base) || file[base.size()] != '_') return false;
+    for (std::size_t i = base.size() + 1; i < base.size() + 5; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(file[i]))) return false;
+    return upper(file.substr(base.size() + 5)) == upper(ext);
+}
+
+bool isPageName(const std::string& name, const std::string& base) {
+    if (name.size() != base.size() + 5 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '_')
+        return false;
+    return std::all_of(name.begin() + static_cast<long>(base.size()) + 1, name.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Runs an automatic attribute method when it can run.
+void runMethod(const std::string& className, AUTOATTCLIENT& context) {
+    auto m = schematicData().makeAutoAttMethod(className, context);
+    if (m && m->_XSIRC == 0) m->INVOKE();
+}
+
+}  // namespace
+
+// ---- page base name -----------------------------------------------------------------------------
+
+std::string UVMANDIALOG::PAGEBASENAME() const {
+    const auto* mask = system_ ? system_->_XOOZMASK.get() : nullptr;
+    const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
+    const auto board = obs_ ? obs_->SEEKOB(b) : nullptr;
+    std::string name = board ? genTrim(board->_XCDESCR) : std::string();
+    if (name.empty()) name = genTrim(b);
+    return app::MAKEVALIDFILENAME(name + "_" + mode_);
+}
+
+// ---- preparation and page layout ----------------------------------------------------------------
+
+bool UVMANDIALOG::PBGEN() {
+    if (!SAVEREC()) return false;
+    ERRMSG("Bereite Verteilung zur Ausgabe vor ...");
+    OXATTRIBS list(attdefs_);
+    data::OXDBSERVER* db = uvdata_->_XODB();
+    const auto* mask = system_->_XOOZMASK.get();
+    const OXVSETTINGS& set = *settings_;
+    const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
+    const std::string detailOz = genTrim(set._XCDETAILOZ);
+    const std::string d = detailOz.empty() ? std::string() : uvdata_->FORMATSTRUCTOZ(b + detailOz);
+    const int minX = settingNumber(set, "Symbols", "INSMINX");
+    const int maxX = settingNumber(set, "Symbols", "INSMAXX");
+    const std::string detailFolder = genTrim(set.value("Symbols", "SymDetails"));
+    const bool frontPage = !genTrim(set.value("FrontPage", "Sym")).empty();
+    const int levels = mask ? mask->STUFIG() : 1;
+
+    auto beginsWith = [&](const std::string& prefix) {
+        if (db->eof() || prefix.empty()) return false;
+        return db->getString("OBOZ1").compare(0, prefix.size(), prefix) == 0;
+    };
+    // The board's records in circuit OZ order.
+    auto boardRecords = [&] {
+        std::vector<std::uint32_t> recs;
+        db->setOrder(1);
+        if (!b.empty() && db->seek(b))
+            for (; beginsWith(b); db->skip(1)) recs.push_back(db->recNo());
+        return recs;
+    };
+
+    std::vector<std::string> details;
+    if (!d.empty()) {
+        std::vector<std::uint32_t> old;
+        db->setOrder(1);
+        if (db->seek(genTrim(d)))
+            for (; beginsWith(d); db->skip(1)) old.push_back(db->recNo());
+        for (auto r : old) {
+            db->goTo(r);
+            if (db->DELETEWITHLOCK()) db->commit();
+            db->unlock();
+        }
+    }
+    if (boardRecords().empty()) {
+        ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
+        return false;
+    }
+
+    bool treeChanged = false;
+    int terminal = 1;
+    std::string prevPhase;
+    int page = frontPage ? 2 : 1;
+    auto structOf = [&] { return genTrim(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1"))); };
+    auto levelOf = [&](const std::string& s) { return mask ? mask->THISTITELSTUFIG(s) : 1; };
+    auto fail = [&](const std::string& s, const std::string& oboz1, const char* message, const char* focus) {
+        GOTOREC(s, oboz1);
+        ERRMSG(message);
+        if (focus)
+            if (gui::Control* c = control(focus)) c->setFocus();
+        return false;
+    };
+    // A key longer than its four page digits is refused, never cut.
+    auto pageFits = [&] {
+        if (page <= 9999) return true;
+        ERRMSG("Fehler: Mehr als 9999 Seiten.");
+        return false;
+    };
+
+    for (int level = 1; level <= 5; ++level) {
+        const auto recs = boardRecords();
+        int slot = 1;
+        int x = minX;
+        std::string prevStruct;
+        prevPhase.clear();
+        bool placed = false;
+        for (std::size_t i = 0; i < recs.size(); ++i) {
+            db->goTo(recs[i]);
+            const std::string s = structOf();
+            if (levelOf(s) != level) continue;
+            const std::string oboz1 = db->getString("OBOZ1");
+            const std::string fname = genTrim(db->getString("FNAME"));
+            if (fname.empty()) return fail(s, oboz1, "Fehler: Kein Schaltbild.", nullptr);
+
+            if (db->getLogical("PAGEINSERT")) {
+                if (placed) ++page;
+                slot = 1;
+                x = minX;
+                if (!pageFits()) return false;
+                if (db->LOCKREC(genTrim(oboz1))) {
+                    db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2));
+                    db->commit();
+                    db->unlock();
+                }
+                // The circuits that follow on the inserted page's structure go
+                // to the page after it, also when the insertion opens its level.
+                if (i + 1 < recs.size()) {
+                    db->goTo(recs[i + 1]);
+                    if (!db->getLogical("PAGEINSERT") && structOf() == s) ++page;
+                }
+                placed = true;
+                prevStruct = s;
+                continue;
+            }
+
+            const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
+            const int size = sym ? sym->_XSIGEOMSIZE : 0;
+            const int poles = sym ? sym->_XSIPOLE : 1;
+            if (sym && sym->_XSISS == OXVDATA::KSS1_2 && level < levels && genTrim(db->getString("OBOZ3")).empty())
+                return fail(s, oboz1, "Fehler: Fehlender Querverweis.", "SLESS1SS2");
+
+            if (x + size > maxX || (s != prevStruct && !prevStruct.empty()) || slot > 99) {
+                ++page;
+                slot = 1;
+                x = minX;
+            }
+            if (s != prevStruct) {
+                prevPhase.clear();
+                if (set._XSISTEUERKLEMMENBEZ == OXVSETTINGS::KSTEUERKLEMMENBEZ_TELVO) terminal = 1;
+            }
+            prevStruct = s;
+            if (!pageFits()) return false;
+            DYNAMICLINK();
+            db->goTo(recs[i]);
+            if (!db->LOCKREC(genTrim(oboz1))) continue;
+            if (set._XLADJUSTPHASE) db->putString("PHASE", OXVPHASEN::SWITCHPHASE(prevPhase, poles));
+            db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2));
+            db->putNumber("X", x);
+
+            auto item = obs_->SEEKOB(s);
+            if (!item && !d.empty() && s == genTrim(d)) {
+                const std::string top = mask ? mask->GETTITELOZPARTS(d, 1, 2) : d;
+                auto group = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + genTrim(top), "Details");
+                item = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + s);
+                obs_->INSERTOB(group);
+                obs_->INSERTOB(item);
+                treeChanged = true;
+            }
+            const std::string number = std::to_string(static_cast<long long>(db->getNumber("STRKRNR")));
+            std::string label = number;
+            if (set._XSIKLEMMENBEZ == OXVSETTINGS::KKLEMMENBEZ_SIMPLE) {
+                const std::string name = item ? (level == 1 ? item->_XCSHORTCUT : item->_XCDESCR) : std::string();
+                label = genTrim(name) + set._XCGROUPSEP + number;
+            }
+            list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, db->getMemo("ATTVALS"));
+            const double kw = db->getNumber("KW");
+            OXAUTOATTSERVER::Values values;
+            values.busbar = item ? genTrim(item->_XCSHORTCUT) : std::string();
+            values.circuit = label;
+            values.phase = genTrim(db->getString("PHASE"));
+            values.power = genTrim(num::toText(kw, 7, 2));
+            values.installedPower = genTrim(num::toText(kw * db->getNumber("GLF"), 7, 2));
+            OXAUTOATTSERVER context(values, &list, settings_.get(), attvals_.get());
+            runMethod("OXAUTOATTMETHODLEISTUNG", context);
+            runMethod("OXAUTOATTMETHODKLEMMEN", context);
+            if (set._XLADJUSTBMKZ) runMethod("OXAUTOATTMETHODBMKZ", context);
+            runMethod("OXAUTOATTMETHODLQINTERN", context);
+            if (set._XLADJUSTSKLEMMEN)
+                for (auto& a : list.SEEKATTRIBS(attcode::KCONTROLTERMINAL))
+                    a->_XCVALUE = set._XCSTEUERKLEMMENPREFIX + std::to_string(terminal++);
+            db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
+            const bool pageBreak = db->getLogical("FF");
+            const int gap = static_cast<int>(db->getNumber("GAP"));
+            prevPhase = genTrim(db->getString("PHASE"));
+            db->commit();
+            db->unlock();
+
+            if (!d.empty())
+                for (const auto& a : list.SEEKATTRIBS(attcode::KDETAIL)) {
+                    const std::string v = genTrim(a->_XCVALUE);
+                    if (v.empty() || std::find(details.begin(), details.end(), v) != details.end()) continue;
+                    details.push_back(v);
+                    if (db->appendBlank()) {
+                        db->putString("FNAME", detailFolder + "\\" + v);
+                        db->putString("OBOZ1", d + digits(static_cast<long long>(details.size()), 4));
+                        db->commit();
+                        db->unlock();
+                    }
+                }
+            db->goTo(recs[i]);
+            placed = true;
+
+            ++slot;
+            x += size;
+            if (pageBreak) {
+                ++page;
+                slot = 1;
+                x = minX;
+            }
+            x += gap;
+            if (x > maxX) {
+                ++page;
+                slot = 1;
+                x = minX + gap;
+            }
+        }
+        if (placed) ++page;
+    }
+
+    if (treeChanged) {
+        obs_->SAVE2DB();
+        treeRefill = true;
+        auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
+        classification::OBS2TV(*obs_, tv, structItem_ ? classification::TvSelection(structItem_)
+                                                       : classification::TvSelection());
+        treeRefill = false;
+    }
+    db->setOrder(1);
+    if (!GENLINKS()) return false;
+    uvdata_->DATA2LV(structOz_, get<app::OXLVHK>("LVDATA"));
+    structOz_ = genTrim(structOz_);
+    SETCURRENTDATAOZ();
+    DISPLAYDATA();
+    MODECONTROLS();
+    ERRMSG("Verteilung zur Ausgabe vorbereitet.");
+    return true;
+}
+
+// ---- the job file -------------------------------------------------------------------------------
+
+bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base) {
+    ERRMSG("Übergebe Verteilerpläne an CAD ...");
+    const OXVSETTINGS& set = *settings_;
+    auto sv = [&](const char* section, const char* key) { return genTrim(set.value(section, key)); };
+    const std::string frame = sv("Symbols", "SymRahmen"), titleBlock = sv("Symbols", "SymSchriftfeld");
+    const std::string frameBlock = blockName(frame), titleBlockName = blockName(titleBlock);
+    const std::string layerFrame = sv("Symbols", "LayerRahmen"), layerSym = sv("Symbols", "LayerSym"),
+                      layerComp = sv("Symbols", "LayerComponent"), layerTitle = sv("Symbols", "LayerSchriftfeld");
+    const std::string insY = std::to_string(settingNumber(set, "Symbols", "INSY"));
+    const int offset = settingNumber(set, "Symbols", "VSymOffset");
+    const std::string front = sv("FrontPage", "Sym"), frontText = sv("FrontPage", "TextSym");
+    OXATTRIBS list(attdefs_);
+
+    std::string out;
+    auto line = [&](const std::string& t) { out += t + "\r\n"; };
+    auto insert = [&](const std::string& block, long long x, const std::string& y, const std::string& key,
+                      const std::string& layer) {
+        line("**BLOCK");
+        line(block);
+        line("**INSERT");
+        line(std::to_string(x));
+        line(y);
+        line(key);
+        line(layer);
+    };
+    auto writeAttribs = [&](const std::string& text) {
+        if (text.empty()) return false;
+        line("**TEXT");
+        std::vector<std::string> parts;
+        for (std::size_t at = 0;;) {
+            const auto e = text.find("\r\n", at);
+            parts.push_back(text.substr(at, e == std::string::npos ? std::string::npos : e - at));
+            if (e == std::string::npos) break;
+            at = e + 2;
+        }
+        if (!parts.empty() && parts.back().empty() && text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            parts.pop_back();
+        for (std::size_t k = 1; k < parts.size(); k += 2) line(parts[k]);
+        line("**ENDTEXT");
+        return true;
+    };
+
+    line("**REQUEST");
+    line(mode_);
+    data::OXDBSERVER* db = uvdata_->_XODB();
+    db->setOrder(2);
+    const auto* mask = system_->_XOOZMASK.get();
+    const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
+    const std::string detailOz = genTrim(set._XCDETAILOZ);
+    const std::string d = detailOz.empty() ? std::string() : genTrim(uvdata_->FORMATSTRUCTOZ(b + detailOz));
+    const auto board = obs_->SEEKOB(b);
+    const std::string boardData = board ? board->_XUDATA.textOr() : std::string();
+
+    base = PAGEBASENAME();
+    const std::string docDir = app::GCDOC();
+    {
+        // Only this board's page drawings: another board's name may begin alike.
+        std::error_code ec;
+        const std::string ext = genCadExt();
+        for (const auto& e : std::filesystem::directory_iterator(fs::resolvePath(docDir), ec)) {
+            const std::string name = e.path().filename().string();
+            if (isPageFile(name, base, ext)) std::filesystem::remove(e.path(), ec);
+        }
+    }
+    pagePaths.clear();
+
+    // Frame, title block and front page values of one page.
+    auto pageValues = [&](const std::string& symbol, const std::string& busbar, const std::string& from,
+                          const std::string& to, const std::string& pageNo) {
+        const auto sym = symbol.empty() ? nullptr : oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, symbol));
+        list.READFROMUVDB(sym ? sym->_XAATTCODES : std::vector<int>{}, boardData, false, true);
+        OXAUTOATTSERVER::Values v;
+        v.busbar = busbar;
+        v.pageFrom = from;
+        v.pageTo = to;
+        v.page = pageNo;
+        v.lastPage = lastPage_;
+        OXAUTOATTSERVER context(v, &list, settings_.get(), attvals_.get());
+        OXAUTOATTMETHODLINKS links(context);
+        if (links._XSIRC == 0) links.INVOKE();
+        return list.ATTS2UVDBSTRING();
+    };
+
+    if (!front.empty()) {
+        const std::string name = base + "_0001";
+        line("**DRAWING");
+        line(name);
+        pagePaths.push_back(docDir + "/" + name);
+        insert(front, settingNumber(set, "FrontPage", "InsX"), std::to_string(settingNumber(set, "FrontPage", "InsY")),
+               "", layerFrame);
+        line("**ZOOM");
+        writeAttribs(pageValues(front, "", "", "", "1"));
+        if (!frontText.empty())
+            insert(frontText, settingNumber(set, "FrontPage", "TextInsX"),
+                   std::to_string(settingNumber(set, "FrontPage", "TextInsY")), "", layerFrame);
+    }
+
+    std::string previousPage;
+    bool first = true;
+    if (!b.empty() && db->seek(b)) {
+        for (; !db->eof() && db->getString("OBOZ2").compare(0, b.size(), b) == 0; db->skip(1)) {
+            const std::string key = db->getString("OBOZ2");
+            const bool inserted = db->getLogical("PAGEINSERT");
+            if (first || key.substr(0, 7) != previousPage) {
+                first = false;
+                previousPage = key.substr(0, 7);
+                const std::string pageNo = UVDATA::EXTRACTPAGEFROMOBOZ3(key);
+                const std::string s = genTrim(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+                const std::string name = base + "_" + key.substr(3, 4);
+                line("**DRAWING");
+                line(name);
+                pagePaths.push_back(docDir + "/" + name);
+                if (inserted) {
+                    line("**PAGEINSERT");
+                    line(app::currentProjectDirectory() + "/" + genTrim(db->getString("FNAME")));
+                    line("**SEEKBLOCK");
+                    line(frameBlock);
+                } else if (!d.empty() && s == d) {
+                    insert(sv("Symbols", "RahmenDetail"), settingNumber(set, "Symbols", "RahmenDetailInsX"),
+                           std::to_string(settingNumber(set, "Symbols", "RahmenDetailInsY")), "", layerFrame);
+                } else {
+                    insert(frame, settingNumber(set, "Symbols", "InsRahmenX"),
+                           std::to_string(settingNumber(set, "Symbols", "InsRahmenY")), "", layerFrame);
+                }
+                line("**ZOOM");
+                const auto item = obs_->SEEKOB(s);
+                const std::string busbar = item ? item->_XCSHORTCUT : std::string();
+                for (int code : {attcode::KBUSBAR1, attcode::KBUSBAR2}) {
+                    OXATTRIB a(std::to_string(code), busbar);
+                    a._XSIATTCODE = code;
+                    attdefs_->SETATTDEF(a);
+                    attvals_->STOREATTRIB(a);
+                }
+                const std::string from = genTrim(db->getString("PLINKFROM")), to = genTrim(db->getString("PLINKTO"));
+                writeAttribs(pageValues(frame, busbar, from, to, pageNo));
+                if (!titleBlock.empty()) {
+                    if (inserted) {
+                        line("**SEEKBLOCK");
+                        line(titleBlockName);
+                    } else {
+                        insert(titleBlock, settingNumber(set, "Symbols", "InsSchriftfeldX"),
+                               std::to_string(settingNumber(set, "Symbols", "InsSchriftfeldY")), "", layerTitle);
+                    }
+                    writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
+                }
+            }
+            if (inserted) continue;
+
+            const long long x = static_cast<long long>(db->getNumber("X"));
+            const std::string fname = genTrim(db->getString("FNAME"));
+            const std::string s = genTrim(uvdata_->EXTRACTSTRUCTFROMOZ(db->getString("OBOZ1")));
+            const auto item = obs_->SEEKOB(s);
+            OXVEED eed;
+            eed._XCPHASE = genTrim(db->getString("PHASE"));
+            eed._XISTRKRNR = static_cast<int>(db->getNumber("STRKRNR"));
+            eed._XCSS = item ? item->_XCSHORTCUT : std::string();
+            insert(fname, x, insY, eed.CTAG(), layerSym);
+            writeAttribs(db->getMemo("ATTVALS"));
+            const std::string phaseSym = set.GETPHASENSYM(eed._XCPHASE);
+            if (!phaseSym.empty()) {
+                const auto sym = oxvdata_->GETSYMBOLDATA(genInFolder(libPath_, fname));
+                insert(phaseSym, x + (sym ? sym->_XSIGEOMDISTL1 : 0), insY, "", layerSym);
+            }
+            const std::string sym1 = genTrim(db->getString("SYM1")), sym2 = genTrim(db->getString("SYM2"));
+            if (!sym1.empty()) insert(sym1, x, insY, "", layerComp);
+            if (!sym2.empty()) insert(sym2, x + offset, insY, "", layerComp);
+            const std::string further = db->getMemo("AVSYM");
+            int k = 0;
+            for (std::size_t at = 0; at < further.size();) {
+                auto e = further.find("\r\n", at);
+                const std::string one = further.substr(at, e == std::string::npos ? std::string::npos : e - at);
+                ++k;
+                if (!genTrim(one).empty()) insert(genTrim(one), x + static_cast<long long>(offset) * (k + 1), insY, "", layerComp);
+                if (e == std::string::npos) break;
+                at = e + 2;
+            }
+        }
+    }
+    db->setOrder(1);
+    const std::string file = app::currentProjectDirectory() + "/GENJOB.TQX";
+    if (!fs::writeFileAtomic(file, cp::fromUtf8(out, cp::CodePage::CP1252))) {
+        ERRMSG(app::_T("Datei kann nicht geschrieben werden:") + " GENJOB.TQX");
+        return false;
+    }
+    return true;
+}
+
+// ---- drawing-list entries -----------------------------------------------------------------------
+
+bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
+    kept_.reset();
+    auto tree = drawings::openDrawingGroupTree();
+    drawings::DWGMAN engine(tree.get());
+    data::OXDBSERVER* db = engine.ODB();
+    const int n = std::max(1, static_cast<int>(app::OXVAL(lastPage_)));
+    // Existing entries of this board by page: FNAME is exactly base + "_" + four digits.
+    std::vector<drawings::OXDWGPTR> existing(static_cast<std::size_t>(n) + 1);
+    if (db) {
+        db->setOrder(1);
+        for (db->goTop(); !db->eof(); db->skip(1)) {
+            const std::string name = genTrim(db->getString("FNAME"));
+            if (!isPageName(name, base)) continue;
+            const int page = std::atoi(name.substr(base.size() + 1).c_str());
+            if (page >= 1 && page <= n && !existing[static_cast<std::size_t>(page)])
+                existing[static_cast<std::size_t>(page)] = std::make_shared<drawings::OXDWG>(db);
+        }
+    }
+    // Enough free numbers for the new pages, checked before anything is written.
+    const int missing = static_cast<int>(std::count(existing.begin() + 1, existing.end(), nullptr));
+    if (missing > 0) {
+        const int next = engine.GETNEXTDWGNO(mode_);
+        if (next == -1 || next + missing - 1 > drawings::DWGMAN::KMAXDWG) {
+            ERRMSG(engine._XCERRMSG.empty() ? std::string("Maximale Anzahl Zeichungen pro Gruppe überschritten")
+                                            : engine._XCERRMSG);
+            return false;
+        }
+    }
+    const std::string group = mode_ == drawings::DWGMAN::K1P ? engine._XC1PGROUP : engine._XC3PGROUP;
+    std::string sub = group;
+    if (tree) {
+        const auto* mask = tree->_XOOSYSTEM ? tree->_XOOSYSTEM->_XOOZMASK.get() : nullptr;
+        const int level = (mask && !group.empty() ? mask->THISTITELSTUFIG(group) : 0) + 1;
+        const auto cut = base.find_last_of('_');
+        const std::string made = tree->INSERTLITERAL(group, base.substr(0, cut), level, "");
+        if (!made.empty()) sub = made;
+        tree->SAVE2DB();
+    }
+    const std::string today = dtoc(Date::today());
+    auto prepare = [&](int page, drawings::OXDWG& e, bool isNew) {
+        e._XCID = mode_;
+        if (isNew) e._XINR = engine.GETNEXTDWGNO(mode_);
+        e._XCPHYSICALNAME = base + "_" + digits(page, 4);
+        e._XCOZ = sub;
+        e._XCPATH = app::currentProjectDirectory();
+    };
+    auto saved = [&](drawings::OXDWG& e, bool isNew) {
+        if (!engine.SAVEDWG(e, isNew)) return false;
+        e._XCLOGICALNAME = drawings::logicalDwgName(e._XCID, e._XINR);
+        e.deriveNames();
+        e._XCDATE = today;
+        return true;
+    };
+
+    const app::OYSETUP* s = app::appObject();
+    const std::string zv = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
+    const bool firstNew = !existing[1];
+    auto first = firstNew ? std::make_shared<drawings::OXDWG>() : existing[1];
+    prepare(1, *first, firstNew);
+    first->_XIBLATT = 1;
+    first->_XIVON = n;
+    first->_XCDATE = today;
+    data::DELETE_IF_EXIST(zv);
+    if (!saved(*first, firstNew)) {
+        // A name too long for the list, or a locked row: nothing is written.
+        if (!engine._XCERRMSG.empty()) ERRMSG(engine._XCERRMSG, true);
+        else ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
+        return false;
+    }
+    {
+        app::OYINIFILE ini(zv);
+        engine.WRITEDWGINFO(&ini, *first);
+    }
+    {
+        drawings::DWGXMANSETINDEXDIALOG dlg(window(), false, first);
+        dlg.SHOW();
+    }
+    engine.RELOADDWG(*first);
+    if (db && first->_XIRECNO > 0 && db->goTo(static_cast<std::uint32_t>(first->_XIRECNO))) {
+        first->_XIBLATT = static_cast<int>(db->getNumber("IST"));
+        first->_XIVON = static_cast<int>(db->getNumber("VON"));
+    }
+    // The dialog rewrote ZV.CAD with its own drawing: the file is built anew.
+    data::DELETE_IF_EXIST(zv);
+    app::OYINIFILE ini(zv);
+    engine.WRITEDWGINFO(&ini, *first);
+    kept_ = first;
+    bool failed = false;
+    for (int j = 2; j <= n; ++j) {
+        const bool isNew = !existing[static_cast<std::size_t>(j)];
+        auto e = isNew ? std::make_shared<drawings::OXDWG>() : existing[static_cast<std::size_t>(j)];
+        prepare(j, *e, isNew);
+        e->_XIBLATT = first->_XIBLATT + (j - 1);
+        e->_XIVON = first->_XIVON;
+        e->_XCDATE = today;
+        e->_XCZVDESCR = first->_XCZVDESCR;
+        e->_XCZVDESCR2 = first->_XCZVDESCR2;
+        e->_XCZVDESCR3 = first->_XCZVDESCR3;
+        e->_XCZVNRI = first->_XCZVNRI;
+        e->_XCZVNRE = first->_XCZVNRE;
+        e->_XCZVNREIND = first->_XCZVNREIND;
+        e->_XCZVSIZE = first->_XCZVSIZE;
+        e->_XCZVSCALE = first->_XCZVSCALE;
+        e->_XAINDEX = first->_XAINDEX;
+        e->_XAINOUT = first->_XAINOUT;
+        if (!saved(*e, isNew)) {
+            failed = true;
+            continue;
+        }
+        engine.WRITEDWGINFO(&ini, *e, true);
+        kept_ = e;
+    }
+    engine.WRITECADFILE();
+    engine.DESTROY();
+    if (kept_) kept_->_XCPATH = app::currentProjectDirectory();
+    if (failed) {
+        ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
+        return false;
+    }
+    return true;
+}
+
+// ---- "> CAD" ------------------------------------------------------------------------------------
+
+void UVMANDIALOG::PBCAD() {
+    if (!PBGEN()) return;
+    std::vector<std::string> pages;
+    std::string base;
+    if (!WRITEJOBFILE(pages, base)) return;
+    if (app::MBOX(app::handleOf(window()), "CAD-Generierung starten ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+        return;
+    if (!WRITEPLANLIS(base)) return;
+    if (kept_) {
+        if (data::OYRLTC* rltc = data::programRltc()) {
+            data::OYRLTCTRANS trans(rltc);
+            trans._XLDENYIFNOTCOMPLETE = true;
+            trans._XLLOCK = true;
+            trans.ADDRES(rltc->BUILDRESFROMDWGOBJECT(drawings::RLTCDWGOF(kept_),
+                                                     data::OYRLTC::KFILELOCKNONPERSISTENT, false,
+                                                     "Verteiler-Manager", true));
+            rltc->REGISTERTRANSACTION(trans, window());
+            if (trans._XLDENIED) return;
+        }
+    }
+    const app::OYSETUP* s = app::appObject();
+    if (s && s->SICADSYSTEM() == app::OYSETUP::KRUNNINGONACAD && !startSchematicGeneration(mode_, pages)) return;
+    CLEARERRMSG();
+}
+
+// ---- the start in the CAD host ------------------------------------------------------------------
+
+std::vector<std::string> schematicStartLines(int acadVersion, bool lightEdition) {
+    std::vector<std::string> lines;
+    if (!lightEdition) lines.push_back(acadVersion == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
+    lines.push_back("oxMDIGen");
+    return lines;
+}
+
+std::string vgenAcadCommand(int acadVersion) {
+    return acadVersion == app::OYSETUP::KAUTOCADR2K || acadVersion == 16 ? "[^3^3oxMDIGen^13]" : "[^3^3oxGen^13]";
+}
+
+bool startSchematicGeneration(const std::string& mode, const std::vector<std::string>& pagePaths) {
+    const app::OYSETUP* s = app::appObject();
+    const std::string ext = genCadExt();
+    const std::string gen = app::GCDOC() + "/VGEN" + ext;
+    data::DELETE_IF_EXIST(gen);
+    // A missing prototype leaves the generation drawing missing; the start goes on.
+    if (s) data::COPYFILE32(s->CPROTO() + "/PROTAMO" + ext, gen, false);
+    std::vector<std::string> pars = {"OXGEN", gen};
+    pars.insert(pars.end(), pagePaths.begin(), pagePaths.end());
+    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, pars);
+    const auto lines = schematicStartLines(s ? s->SIACADVER() : 0, s && s->LLT());
+    auto link = cadlink::cadHostLink();
+    if (link.LAUNCHAUTOCAD(nullptr, lines, false)) return true;
+    if (!link.LOAD_ADS_APP(nullptr)) return false;
+    return START_VGEN(nullptr, mode);
+}
+
+bool START_VGEN(cadlink::CadNotice* notice, const std::string& name) {
+    const app::OYSETUP* s = app::appObject();
+    const int system = s ? s->SICADSYSTEM() : 0;
+    auto link = cadlink::cadHostLink();
+    if (system == app::OYSETUP::KRUNNINGONACAD) {
+        link.CALL_ACAD(vgenAcadCommand(s->SIACADVER()), notice);
+        link.FOCUSACAD();
+        return true;
+    }
+    if (system == app::OYSETUP::KRUNNINGONFCAD) {
+        if (!link.CALL_FCAD("AUTO_" + name, notice, true)) return false;
+        link.FOCUSFCAD();
+        return true;
+    }
+    return true;
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void installSchematicOutput() {
+    UVMANDIALOG::setCommand("PBCADPREP", [](UVMANDIALOG& w) { w.PBGEN(); });
+    UVMANDIALOG::setCommand("PBCAD", [](UVMANDIALOG& w) { w.PBCAD(); });
+    UVMANDIALOG::setCommand("PBINSDWG", [](UVMANDIALOG& w) { w.PBPAGEINSERT(); });
+    UVMANDIALOG::setCommand("PBFRAME", [](UVMANDIALOG& w) { w.PBPAGESETUP(); });
+}
+
+}  // namespace tamo::boards
