@@ -441,7 +441,9 @@ protected:
         gui::test::onDialog("UVMANPAGESETUPDIALOG", [&](gui::Dialog& d) {
             auto& page = dynamic_cast<UVMANPAGESETUPDIALOG&>(d);
             for (const auto& a : page.OATTRIBS()->list()) rows.push_back(a->_XCTAG + "=" + a->_XCVALUE);
-            if (picture) EXPECT_TRUE(d.savePng(genPngDir() + "/UVMANPAGESETUPDIALOG.png"));
+            if (picture) {
+                EXPECT_TRUE(d.savePng(genPngDir() + "/UVMANPAGESETUPDIALOG.png"));
+            }
             d.press(button);
         });
         dlg().PBPAGESETUP();

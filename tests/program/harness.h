@@ -79,6 +79,15 @@ private:
 // Splits a log line's field back into its text (\t, \n, \r).
 std::string unescape(const std::string& field);
 
+// Answers the project navigator with the demo project and the questions a
+// first opening of it asks.
+inline constexpr const char* kChooseDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "box 6 Query\n"
+    "box 6 Einrichten\n";
+
 // What a run showed (class, caption, text of each dialog and box) and what
 // the program wrote to stderr, for a failing check's message.
 inline std::string dump(const Program& p) {

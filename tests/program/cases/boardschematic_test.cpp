@@ -29,7 +29,7 @@ std::string controlShown(const Program& p, const std::string& name) {
     return last;
 }
 
-const char* kDemo =
+const char* kBoardDemo =
     "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
     "box 6 Einrichten\n";
 
@@ -38,7 +38,7 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.allowFile("ZV.CAD");
     p.allowFile("OXSTART.SCR");
-    p.setScript(std::string(kDemo) +
+    p.setScript(std::string(kBoardDemo) +
                 "box 6 CAD-Generierung\n"
                 "box 6 Anfrage\nbox 6 Query\n"
                 "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n"
@@ -82,7 +82,7 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     EXPECT_NE(script.find("(load \"ox4r2k"), std::string::npos) << script;
 
     // The drawing manager lists the pages in the board's sub-group.
-    p.setScript(std::string(kDemo) +
+    p.setScript(std::string(kBoardDemo) +
                 "dialog DWGXMANDIALOG\n  set TVSTRUCT \"UV-EG Erdgeschoss\"\n  show TVSTRUCT\n  show LVDWGS\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.cad().command("DWGMANEVENT")) << dump(p);
@@ -93,7 +93,7 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
     EXPECT_NE(list.find("1P-0002"), std::string::npos) << list << dump(p);
 
     // The set-index service knows a page drawing now and opens its dialog.
-    p.setScript(std::string(kDemo) + "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n");
+    p.setScript(std::string(kBoardDemo) + "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n");
     const std::size_t before = classes(p).size();
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"UV-EG Erdgeschoss_1P_0002.DWG"}));
     ASSERT_TRUE(p.service(746)) << dump(p);
@@ -107,7 +107,7 @@ TEST(ProgramBoardSchematic, PageInsertionAndLabellingFromTheWindowButtons) {
     Program p("boardpages");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string(kDemo) + "file " + demo + "/in-0002.dwg\n" +
+    p.setScript(std::string(kBoardDemo) + "file " + demo + "/in-0002.dwg\n" +
                 "box 6 EINF_\nbox 1 Voransicht\n"
                 "dialog UVMANPAGESETUPDIALOG\n  press PBOK\n"
                 "dialog UVMANDIALOG\n  press PBINSDWG\n  show LVDATA\n  press PBFRAME\n  press PBCLOSE\n");

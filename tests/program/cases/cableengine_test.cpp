@@ -15,13 +15,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-const char* kDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "box 6 Query\n"
-    "box 6 Einrichten\n"
-    "box 1\n";
+const std::string kCableDemo = std::string(kChooseDemo) + "box 1\n";
 
 struct CableRow {
     std::string dwg, hfrom, hto, tr;
@@ -61,7 +55,7 @@ std::vector<CableRow> readCables(const std::string& project) {
 TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     Program p("cableengine");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(kDemo);
+    p.setScript(kCableDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);

@@ -47,13 +47,6 @@ std::string appName(Program& p) {
     return automation::toText(c.result());
 }
 
-const char* kChooseDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "box 6 Query\n"   // set up the project database
-    "box 6 Einrichten\n";
-
 TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     Program p("demo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();

@@ -15,13 +15,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-const char* kPickDemoProject =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "box 6 Query\n"
-    "box 6 Einrichten\n";
-
 // The demo project's settings and revision list; with `positions`, a
 // revision 1 whose position table holds one position.
 bool tenderTables(const std::string& demo, bool positions) {
@@ -79,7 +72,7 @@ TEST(ProgramProjectSettings, CadServiceOpensTheProjectPageAndWritesTheSettings) 
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(tenderTables(demo, false));
-    p.setScript(std::string(kPickDemoProject) +
+    p.setScript(std::string(kChooseDemo) +
                 "dialog KXSETDIALOG\n"
                 "  show TABPA\n"
                 "  set SLEPROJEKTBEZ \"Halle 7, Umbau\"\n"
@@ -107,7 +100,7 @@ TEST(ProgramProjectSettings, MainWindowCommandOpensBothPagesWithTheMaskClosedOve
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(tenderTables(demo, true));
-    p.setScript(std::string(kPickDemoProject) +
+    p.setScript(std::string(kChooseDemo) +
                 "dialog KXSETDIALOG\n"
                 "  show TABPA\n"
                 "  show SLEOZMASKE\n"
@@ -141,7 +134,7 @@ TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(tenderTables(demo, false));
-    p.setScript(std::string(kPickDemoProject) +
+    p.setScript(std::string(kChooseDemo) +
                 "dialog KXSETDIALOG\n"
                 "  press PBOZMASKE\n"
                 "  show SLEOZMASKE\n"

@@ -19,13 +19,6 @@ std::string readText(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-const char* kPickDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "box 6 Query\n"
-    "box 6 Einrichten\n";
-
 bool disabledCad(const Program& p, std::size_t from) {
     const auto& r = const_cast<Program&>(p).cad().windowRecord();
     return std::find(r.begin() + static_cast<long>(from), r.end(), "Disable") != r.end();
@@ -36,7 +29,7 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string def = demo + "/DEFAULT.OXM";
-    p.setScript(std::string(kPickDemo) + "file " + demo + "/IN-0001.TDB\n" +
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
                 "  show LVDWGS\n"
@@ -67,7 +60,7 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     EXPECT_NE(list.find("File1=" + demo + "/IN-0001.TDB"), std::string::npos) << list;
 
     // The main window's command: the same window, starting from the list.
-    p.setScript(std::string(kPickDemo) + "dialog OXMDIALOG\n  show LVDWGS\n  escape\n");
+    p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show LVDWGS\n  escape\n");
     ASSERT_TRUE(p.cad().command("OXMEVENT")) << dump(p);
     const auto shown = classes(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OXMDIALOG"), 2) << dump(p);
@@ -86,7 +79,7 @@ TEST(ProgramResultManager, MissingReportTableNotifiesTheCadSide) {
     for (const auto& e : stdfs::recursive_directory_iterator(p.layout().data()))
         if (e.path().filename() == "OXREPS.DBF") stdfs::remove(e.path());
     // Ahead of the project choice's "Query" answer, which would match too.
-    p.setScript(std::string("box 7 OXREPS.DBF\n") + kPickDemo);
+    p.setScript(std::string("box 7 OXREPS.DBF\n") + kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
@@ -103,7 +96,7 @@ TEST(ProgramResultManager, MissingReportTableNotifiesTheCadSide) {
 TEST(ProgramResultManager, UsEditionWindow) {
     Program p("resultmanager-us", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(std::string(kPickDemo) + "dialog OXMDIALOG\n  show PBERRVS\n  press PBCLOSE\n");
+    p.setScript(std::string(kChooseDemo) + "dialog OXMDIALOG\n  show PBERRVS\n  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("OXMEVENT")) << dump(p);
