@@ -12,6 +12,11 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "cadlink/exchangefile.h"
+#include "objects/oxi.h"
+#include "objects/oxidataipc.h"
+#include "objects/oxiobject.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 
@@ -60,6 +65,7 @@ protected:
         setup_->CLICENSE("US");
         setup_->SETUP();
         setup_->_XLUS = false;
+        setup_->_XLUK = false;
         app::setAppObject(setup_.get());
         app::setCurrentProjectDirectory(project_.string());
         setRacewayDefaults(&defaults_);
@@ -275,8 +281,105 @@ TEST(VsHalfWidth, WrittenWholeWithTheDecimals) {
     EXPECT_EQ(racewayHalfWidth(123456789, 5), "61728394.50000");
 }
 
+// ---- 2D raceway specification
+//
+// The dialog works on the program's one catalogue, read on first use from
+// the application's master-data folder: the fixture catalogue here.
+
+class VsSpecification : public VsDialogs {
+protected:
+    static objects::OXIOBJECTPTR route(const std::string& handle, std::initializer_list<std::pair<int, std::string>> props) {
+        auto o = std::make_shared<objects::OXIOBJECT>();
+        o->SETUPOBJECT("oxITr").SETUPPROPS();
+        o->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
+        for (const auto& [id, value] : props) o->SETPROPVALUE(id, value);
+        return o;
+    }
+    static void sendRoutes(const std::vector<objects::OXIOBJECTPTR>& routes) {
+        std::string text;
+        for (const auto& o : routes) text += o->IPCBLOCK();
+        ASSERT_TRUE(fs::writeFileAtomic(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB),
+                                        cp::fromUtf8(text, cp::CodePage::CP1252)));
+    }
+    static std::vector<objects::OXIOBJECTPTR> handedBack() {
+        std::vector<objects::OXIOBJECTPTR> out;
+        const auto bytes = fs::readFile(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD));
+        if (bytes) objects::OXIDATAIPC::PARSE(cp::toUtf8(*bytes, cp::CodePage::CP1252), out);
+        return out;
+    }
+    static std::vector<std::string> six(const objects::OXIOBJECT& o) {
+        std::vector<std::string> out;
+        for (int id : {102, 432, 103, 104, 440, 339}) out.push_back(o.GETPROPVALUE(id));
+        return out;
+    }
+};
+
+TEST_F(VsSpecification, PreselectsFromTheFirstRouteAndOkWritesTheSameSixValuesOnEveryRoute) {
+    sendRoutes({route("A1", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}, {440, "TEE_H"}}),
+                route("A2", {{102, "30"}, {432, "20"}, {103, "0.03"}, {104, "0.03"}, {339, "1"}})});
+    VSTR2DEDITDIALOG d(nullptr, false);
+    ASSERT_EQ(d._XSIRC, 2);
+    EXPECT_EQ(selected(d, "CBSYSTEMS"), "Kabelrinnen");
+    EXPECT_EQ(selected(d, "CBPRODUCTS"), "Rinne RKS");
+    EXPECT_EQ(selected(d, "CBVARIANTS"), "RKS 100");
+    EXPECT_EQ(selected(d, "CBFITTINGS"), "T-Stueck zweites");
+    EXPECT_EQ(selected(d, "CBBOX"), "<ohne>");
+    // Outside the UK edition the box controls are hidden.
+    EXPECT_FALSE(d.get<gui::ComboBox>("CBBOX").isVisible());
+    EXPECT_FALSE(d.control("GROUPBOX")->isVisible());
+    png(d, "VSTR2DEDITDIALOG");
+    d.PBOK();
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d.statusToSend(), "JOB");
+    EXPECT_TRUE(d.resultsToSend().empty());
+    const auto back = handedBack();
+    ASSERT_EQ(back.size(), 2u);
+    const std::vector<std::string> want = {"7", "12", "0.05000", "0.05000", "TEE_H", "0"};
+    EXPECT_EQ(six(*back[0]), want);
+    EXPECT_EQ(six(*back[1]), want);
+}
+
+TEST_F(VsSpecification, TheUkEditionShowsTheBoxAndWritesTheChosenOne) {
+    setup_->_XLUK = true;
+    sendRoutes({route("A1", {{339, "2"}})});
+    VSTR2DEDITDIALOG d(nullptr, false);
+    EXPECT_TRUE(d.get<gui::ComboBox>("CBBOX").isVisible());
+    EXPECT_EQ(selected(d, "CBBOX"), "Abzweigdose");
+    // Nothing of the catalogue matches: the first rows.
+    EXPECT_EQ(selected(d, "CBSYSTEMS"), "<ohne>");
+    png(d, "VSTR2DEDITDIALOG-UK");
+    choose(d, "CBBOX", 2);
+    d.PBOK();
+    const auto back = handedBack();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(six(*back[0]), (std::vector<std::string>{"", "", "0.00000", "0.00000", "", "1"}));
+    setup_->_XLUK = false;
+}
+
+TEST_F(VsSpecification, CancelWritesNothing) {
+    sendRoutes({route("A1", {{102, "7"}})});
+    VSTR2DEDITDIALOG d(nullptr, false);
+    gui::test::onDialog("VSTR2DEDITDIALOG", [](gui::Dialog& dlg) { dlg.press("PBCANCEL"); });
+    d.SHOW();
+    EXPECT_EQ(d._XSIRC, 2);
+    EXPECT_EQ(d.statusToSend(), "CANCEL");
+    EXPECT_FALSE(stdfs::exists(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD)));
+}
+
+TEST_F(VsSpecification, TheDefaultsButtonOpensTheDefaultsDialogModally) {
+    sendRoutes({route("A1", {})});
+    VSTR2DEDITDIALOG d(nullptr, false);
+    gui::test::onDialog("CSSDEFAULTDIALOG", [](gui::Dialog& dlg) { dlg.press("PBOK"); });
+    d.PBDEFAULTS();
+    EXPECT_EQ(gui::test::shownDialogs(), std::vector<std::string>{"CSSDEFAULTDIALOG"});
+    EXPECT_FALSE(d.isGone());
+    EXPECT_EQ(d.statusToSend(), "CANCEL");
+    EXPECT_TRUE(stdfs::exists(project_ / "CSSGEN.INI"));
+}
+
 // No route from the CAD side: not shown, nothing answered.
-TEST_F(VsDialogs, SpecificationWithoutRoutesIsNotShown) {
+TEST_F(VsSpecification, WithoutRoutesIsNotShown) {
+    sendRoutes({});
     VSTR2DEDITDIALOG d(nullptr, false);
     EXPECT_EQ(d._XSIRC, -1);
 }
