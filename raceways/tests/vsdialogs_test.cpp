@@ -356,6 +356,20 @@ TEST_F(VsSpecification, TheUkEditionShowsTheBoxAndWritesTheChosenOne) {
     setup_->_XLUK = false;
 }
 
+TEST_F(VsSpecification, OutsideTheUkEditionThePreselectedBoxIsWritten) {
+    for (const auto& [sent, written] : std::vector<std::pair<std::string, std::string>>{{"2", "2"}, {"5", "0"}}) {
+        SCOPED_TRACE(sent);
+        sendRoutes({route("A1", {{339, sent}}), route("A2", {{339, "1"}})});
+        VSTR2DEDITDIALOG d(nullptr, false);
+        EXPECT_FALSE(d.get<gui::ComboBox>("CBBOX").isVisible());
+        d.PBOK();
+        const auto back = handedBack();
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0]->GETPROPVALUE(339), written);
+        EXPECT_EQ(back[1]->GETPROPVALUE(339), written);
+    }
+}
+
 TEST_F(VsSpecification, CancelWritesNothing) {
     sendRoutes({route("A1", {{102, "7"}})});
     VSTR2DEDITDIALOG d(nullptr, false);
