@@ -6,7 +6,6 @@
 #include "app/oyinifile.h"
 #include "platform/profile/profile.h"
 #include "raceways/tests/rwfixture.h"
-#include "results/boxlinks.h"
 #include "raceways/rwlinks.h"
 
 namespace tamo::raceways {
@@ -230,19 +229,14 @@ TEST_F(VsTypes, SavingIntoAProjectWithoutTheFileCopiesTheMastersFirst) {
     EXPECT_FALSE(noProject.SAVEPRODUCTDEFAULTS());
 }
 
-TEST_F(VsTypes, BoxDoorAnswersNothingUntilTheCatalogueIsInstalled) {
-    results::setBoxesMaker(nullptr);
-    EXPECT_FALSE(results::makeBoxes()->GETBOXBYID(1).has_value());
-    // The installed door is the real box list (the program's own is read
-    // from the application's master-data folder).
-    installRacewayLinks();
-    results::setBoxesMaker([this] { return makeRacewayBoxes(master_.string()); });
-    const auto box = results::makeBoxes()->GETBOXBYID(2);
+TEST_F(VsTypes, RacewayBoxesAnswerByIdBehindTheDoor) {
+    const auto boxes = makeRacewayBoxes(master_.string());
+    const auto box = boxes->GETBOXBYID(2);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->id, 2);
     EXPECT_EQ(box->descr, "Abzweigdose");
-    EXPECT_FALSE(results::makeBoxes()->GETBOXBYID(3).has_value());
-    results::setBoxesMaker(nullptr);
+    EXPECT_FALSE(boxes->GETBOXBYID(3).has_value());
+    EXPECT_FALSE(boxes->GETBOXBYID(0).has_value());
 }
 
 }  // namespace

@@ -17,7 +17,11 @@
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "cadlink/dispatchtable.h"
+#include "common/rwpromptlink.h"
 #include "raceways/racewaydialogs.h"
+#include "raceways/rwlinks.h"
+#include "results/boxlinks.h"
 #include "raceways/tests/rwfixture.h"
 
 namespace tamo::raceways {
@@ -270,6 +274,22 @@ TEST_F(VsDialogs, InstallationLineCancelAndEnter) {
     EXPECT_EQ(d._XSIRC, 0);
     ASSERT_FALSE(d.resultsToSend().empty());
     EXPECT_EQ(d.resultsToSend()[0], "1");
+}
+
+// The start-up wiring puts the real box list behind the quantity
+// evaluation's door, read from the application's master-data folder, and
+// registers the three dialogs for the CAD side.
+TEST_F(VsDialogs, StartUpWiringInstallsTheBoxesAndTheDialogs) {
+    results::setBoxesMaker(nullptr);
+    EXPECT_FALSE(results::makeBoxes()->GETBOXBYID(1).has_value());
+    installRacewayLinks();
+    const auto box = results::makeBoxes()->GETBOXBYID(1);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->descr, "Geraetedose");
+    for (const char* cls : {"CSSDEFAULTDIALOG", "ILCREATEDIALOG", "VSTR2DEDITDIALOG"})
+        EXPECT_TRUE(cadlink::dialogClassRegistered(cls)) << cls;
+    results::setBoxesMaker(nullptr);
+    common::setRwPromptMaker(nullptr);
 }
 
 TEST(VsHalfWidth, WrittenWholeWithTheDecimals) {
