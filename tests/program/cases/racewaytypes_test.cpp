@@ -105,6 +105,27 @@ TEST(ProgramRacewayTypes, Service782WritesTheProjectsDefaultProducts) {
     ASSERT_TRUE(p.service(782)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
     EXPECT_EQ(racewayFile(demo + "/CSSGEN.INI"), before);
+
+    // A default that is none of the type's sub-types: the first one shows and
+    // is stored once the user leaves the type; a type never selected keeps
+    // the value read.
+    {
+        std::ofstream out(demo + "/CSSGEN.INI", std::ios::binary | std::ios::trunc);
+        out << "[DEFAULTS]\r\n001=001\r\n002=009\r\n003=007\r\n";
+    }
+    p.setScript(std::string(kRacewayChooseDemo) +
+                "dialog CSSDEFAULTDIALOG\n"
+                "  set LBTYPE Kabelkanal\n"
+                "  show LBSUBTYPE\n"
+                "  set LBTYPE Kabelrinne\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(782)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_EQ(racewayDefault(demo, "002"), "001");
+    EXPECT_EQ(racewayDefault(demo, "0002"), "0001");
+    EXPECT_EQ(racewayDefault(demo, "003"), "007");
+    EXPECT_EQ(racewayDefault(demo, "0003"), "0007");
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
