@@ -404,6 +404,12 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXI.INI", dst / name)) return false;
     // The raceway catalogue.
     if (!copyIni(src / "RACEWAY.INI", dst / "RACEWAY.INI")) return false;
+    // Raceway system types (the settings class reads the release's copy),
+    // trunking sizes and boxes, and the fitting generator's settings.
+    for (const char* name : {"OXVS.INI", "OXVS.INI.R4.3"})
+        if (!copyIni(src / "OXVS.INI", dst / name)) return false;
+    for (const char* name : {"OXTRUNKING.INI", "CSSGEN.INI"})
+        if (!copyIni(src / name, dst / name)) return false;
     // The board structure and schematic settings of the distribution manager, likewise.
     for (const char* name : {"OXV.INI", "OXV.INI.R4.3"})
         if (!copyIni(src / "OXV.INI", dst / name)) return false;
