@@ -306,8 +306,15 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
 
     // The drawing's database, once the program has let go of it.
     const std::string golden = "1;0001;150.00000;150.00000;TEE_1;0";
-    EXPECT_EQ(racewayRecords(demo + "/in-0001.TDB"),
-              (std::map<std::string, std::string>{{"R1", golden}, {"R2", golden}}));
+    // Only the two selected routes change; the demo's own routes keep theirs.
+    const auto records = racewayRecords(demo + "/in-0001.TDB");
+    EXPECT_EQ(records.at("R1"), golden);
+    EXPECT_EQ(records.at("R2"), golden);
+    for (const auto& [name, record] : records) {
+        if (name != "R1" && name != "R2") {
+            EXPECT_NE(record, golden) << name;
+        }
+    }
 }
 
 }  // namespace
