@@ -12,6 +12,7 @@
 
 #include "cables/oxcm.h"
 #include "cables/valinks.h"
+#include "cables/vgenrecs.h"
 
 namespace tamo::data {
 class OXDBSERVER;
@@ -25,7 +26,8 @@ class LV;
 }  // namespace tamo::tender
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
-}
+class SymbolLibrary;
+}  // namespace tamo::objects
 
 namespace tamo::cables {
 
@@ -90,6 +92,15 @@ public:
     // The riser route list into the open riser route table.
     bool KABLINKS(data::OXDBSERVER& target);
 
+    // The circuits of the selected boards (first-level items) from the cables
+    // of their lines that touch the drawings; the board-line items met are
+    // collected with their cargo. FALSE when a drawing cannot be opened.
+    bool VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
+              const std::vector<classification::OYOBPTR>& boards, std::vector<classification::OYOBPTR>& boardLines,
+              bool deleteEmpty);
+
+    // The symbol library of the document manager.
+    virtual objects::SymbolLibrary* symbolLibrary();
     // Opening a drawing's object database for the connect pass.
     enum class OPENED { OK, LOCKED, NOSETTINGS };
     virtual OPENED openDrawing(const drawings::OXDWG& dwg, std::shared_ptr<objects::OXIOBJECTSETTINGS>& settings,

@@ -410,3 +410,136 @@ TEST_F(Kabzl, RiserRoutesThreeSectionsWithTwoAdditionalCablesGiveNineRows) {
     EXPECT_EQ(r[0][4], "OG3");
     EXPECT_EQ(r[8][3], "EG");
 }
+
+// ---- board generation
+
+namespace {
+
+class VgenLibrary : public tamo::objects::SymbolLibrary {
+public:
+    tamo::objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    tamo::objects::SymbolRecordPtr GETSYM(std::string_view) override { return nullptr; }
+    tamo::classification::OYOBS* types() override { return typesTree.get(); }
+    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+        return {};
+    }
+    std::shared_ptr<tamo::classification::OYOBS> typesTree;
+};
+
+class VgenRun : public KabzlRun {
+public:
+    using KabzlRun::KabzlRun;
+    tamo::objects::SymbolLibrary* symbolLibrary() override { return &library; }
+    VgenLibrary library;
+};
+
+}  // namespace
+
+class Vgen : public Kabzl {
+protected:
+    void SetUp() override {
+        Kabzl::SetUp();
+        rooms = tree(2, {{"01", "Flur"}, {"02", "Büro"}});
+        engine->_XOESOBS = rooms.get();
+        auto types = std::make_shared<tamo::cables::OXVGTYPES>();
+        types->_XATYPES = {{1, 1, "Licht"}, {2, 5, "Steckdose"}};
+        tamo::cables::setVgenLinks({[types] { return types; }, [] { return std::string("Reserve"); }});
+        selected = {obs->SEEKOB("01")};
+    }
+    void TearDown() override {
+        tamo::cables::resetVgenLinks();
+        Kabzl::TearDown();
+    }
+    // An end symbol with those properties and a library symbol of that load and class.
+    tamo::cables::OXCMSYMBOLPTR end(const std::map<int, std::string>& props, double libraryLoad = 0.0,
+                                    int consumerClass = 0) {
+        auto s = std::make_shared<tamo::cables::OXCMSYMBOL>();
+        s->_XOOBJECT = std::make_shared<tamo::objects::OXIOBJECT>();
+        s->_XOOBJECT->SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+        for (const auto& [id, v] : props) s->_XOOBJECT->SETPROPVALUE(id, v);
+        s->_XOSYM = std::make_shared<tamo::objects::SymbolRecord>();
+        s->_XOSYM->_XFCONVAL = libraryLoad;
+        s->_XOSYM->_XSIVGTYPE = static_cast<std::int16_t>(consumerClass);
+        return s;
+    }
+    std::shared_ptr<classification::OYOBS> rooms;
+    std::vector<classification::OYOBPTR> selected, boardLines;
+    tamo::cables::OXVGRECS records;
+};
+
+TEST_F(Vgen, SpareCircuitForALineWithoutCablesOrItsDeletion) {
+    cable("0101", "0001", "0001", "S", "D");
+    VgenRun run(*engine, oxm);
+    ASSERT_TRUE(run.VGEN(evaluated, records, selected, boardLines, false));
+    ASSERT_EQ(records.IHOWMANY(), 2);
+    const auto& spare = *records._XARECS[1];
+    EXPECT_EQ(spare._XICIRCUIT, 2);
+    EXPECT_EQ(spare._XCKABELART, "");
+    EXPECT_EQ(spare._XASUBLINES[0]._XAOB3, std::vector<std::string>{"Reserve"});
+    EXPECT_EQ(spare._XOBOARD, obs->SEEKOB("01"));
+
+    // Marked for deletion: no circuit, and the line leaves the structure.
+    tamo::cables::OXVGRECS again;
+    ASSERT_TRUE(run.VGEN(evaluated, again, selected, boardLines, true));
+    ASSERT_EQ(again.IHOWMANY(), 1);
+    EXPECT_EQ(obs->SEEKOB("0102"), nullptr);
+    EXPECT_NE(obs->SEEKOB("0101"), nullptr);
+}
+
+TEST_F(Vgen, LoadsRoomsAndClassesOfTheChain) {
+    // Board -> D1 (sub-line 2, own load) -> D2 (sub-line 2, type load) -> D3 (library load) -> transition.
+    auto c1 = cable("0101", "0001", "0001", "S", "D1");
+    auto c2 = cable("0101", "0002", "0002", "D1", "D2");
+    auto c3 = cable("0101", "0003", "0003", "D2", "D3");
+    auto c4 = cable("0101", "0004", "0004", "D3", "T");
+    c2->_XCKABELDIM = "5x2,5";
+    const auto d1 = end({{OXI::KPROPCONVAL, "100"}, {OXI::KPROPECCMSUBLINE, "2"}, {OXI::KPROPOB3OZ, "01"},
+                         {OXI::KPROPTYPE, "07"}}, 0.0, 1);
+    const auto d2 = end({{OXI::KPROPCONVAL, "0"}, {OXI::KPROPECCMSUBLINE, "2"}, {OXI::KPROPOB3OZ, "01"},
+                         {OXI::KPROPTYPE, "07"}}, 0.0, 2);
+    const auto d3 = end({{OXI::KPROPTYPE, "08"}, {OXI::KPROPOB3OZ, "02"}}, 40.0, 1);
+    const auto t = end({{OXI::KPROPCMLINK, "T1"}, {OXI::KPROPCONVAL, "5"}}, 0.0, 2);
+    c1->_XOSYMBOLFROM = end({{OXI::KPROPCMUV, "UV1"}, {OXI::KPROPCONVAL, "999"}});
+    c1->_XOSYMBOLTO = d1;
+    c2->_XOSYMBOLFROM = d1;   // reached again: counted once
+    c2->_XOSYMBOLTO = d2;
+    c3->_XOSYMBOLFROM = d2;
+    c3->_XOSYMBOLTO = d3;
+    c4->_XOSYMBOLFROM = d3;
+    c4->_XOSYMBOLTO = t;
+    VgenRun run(*engine, oxm);
+    run.library.typesTree = tree(2, {{"07", "Leuchte", "", "60"}, {"08", "Dose"}});
+    ASSERT_TRUE(run.VGEN(evaluated, records, selected, boardLines, false));
+    ASSERT_EQ(records.IHOWMANY(), 2);
+    const auto& r = *records._XARECS[0];
+    EXPECT_EQ(r._XICIRCUIT, 1);
+    EXPECT_EQ(r._XCKABELART, "NYM");
+    EXPECT_EQ(r._XCKABELDIM, "3x1,5");
+    EXPECT_DOUBLE_EQ(r._XFWATT, 100 + 60 + 40 + 5);   // own, type item, library symbol, transition
+    // Sub-line 2: the first cable reaching each device, the room once, the class of greater priority.
+    EXPECT_EQ(r._XASUBLINES[1]._XCKABELDIM, "3x1,5");
+    EXPECT_EQ(r._XASUBLINES[1]._XAOB3, std::vector<std::string>{"Flur"});
+    EXPECT_EQ(r._XASUBLINES[1]._XSIVGTYPE, 2);
+    EXPECT_EQ(r._XASUBLINES[0]._XAOB3, std::vector<std::string>{"Büro"});
+    EXPECT_EQ(r._XASUBLINES[0]._XCKABELDIM, "3x1,5");
+    EXPECT_EQ(r._XASUBLINES[0]._XSIVGTYPE, 1);
+    EXPECT_TRUE(oxm._XAKABZLERRORS.empty());
+}
+
+TEST_F(Vgen, LockedDrawingStopsWithItsMessage) {
+    cable("0101", "0001", "0001", "S", "D");
+    cable("0102", "0001", "0001", "S", "D");
+    engine->_XODWGS = std::make_shared<tamo::drawings::OXDWGS>();
+    engine->_XODWGS->ADDDWG(drawing("IN-0001"));
+    VgenRun run(*engine, oxm);
+    run.answer = KABZLRUN::OPENED::LOCKED;
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(run.VGEN(evaluated, records, selected, boardLines, true));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Die Zeichnung \r\nIN-0001\r\nwird z.Z. bearbeitet und kann daher nicht "
+                                               "ausgewertet werden.");
+    EXPECT_EQ(run.closed, 1);
+    EXPECT_EQ(records.IHOWMANY(), 0);
+}
