@@ -99,6 +99,8 @@ public:
               const std::vector<classification::OYOBPTR>& boards, std::vector<classification::OYOBPTR>& boardLines,
               bool deleteEmpty);
 
+    OXCM& engine() const { return cm_; }
+
     // The symbol library of the document manager.
     virtual objects::SymbolLibrary* symbolLibrary();
     // Opening a drawing's object database for the connect pass.

@@ -12,6 +12,7 @@
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
 #include "results/oxkltables.h"
+#include "results/oxmcables.h"
 #include "results/oxm.h"
 #include "tender/ozmaske.h"
 
@@ -542,4 +543,49 @@ TEST_F(Vgen, LockedDrawingStopsWithItsMessage) {
                                                "ausgewertet werden.");
     EXPECT_EQ(run.closed, 1);
     EXPECT_EQ(records.IHOWMANY(), 0);
+}
+
+// ---- the result manager's calls
+
+TEST_F(Kabzl, ResultManagerCreatesTheTablesAndKeepsTheLevelsSorted) {
+    example();
+    auto second = cable("0102", "0001", "0001", "S", "T");
+    second->_XCDWG = "IN-0002";
+    second->_XFLENGTH = 4.0;
+    evaluated.ADDDWG(drawing("IN-0002"));
+    KabzlRun run(*engine, oxm);
+    run.in->ADDDWG(drawing("IN-0002")).ADDDWG(drawing("IN-0001"));
+    // Left from an earlier run: the tables are created anew.
+    kl->appendBlank();
+    kl->commit();
+    kl.reset();
+    tamo::data::OXDBSERVERPTR table;
+    ASSERT_TRUE(tamo::results::OXMKABZL(oxm, run, evaluated, {}, table, dir_.string()));
+    ASSERT_TRUE(table);
+    // Both cables connected in their drawings (here without CAD files), the old row gone.
+    EXPECT_EQ(run.opened, (std::vector<std::string>{"IN-0001", "IN-0002"}));
+    table->goTop();
+    EXPECT_FALSE(cmTrimForTest(table->getString("KNR")).empty());
+    ASSERT_TRUE(oxm._XAREFERENCEDLEVELS.has_value());
+    ASSERT_EQ(oxm._XAREFERENCEDLEVELS->size(), 2u);
+    EXPECT_EQ((*oxm._XAREFERENCEDLEVELS)[0][0], "IN-0001");
+    EXPECT_EQ((*oxm._XAREFERENCEDLEVELS)[1][0], "IN-0002");
+    table.reset();
+
+    // The riser routes: a drawing another workstation holds stops them too.
+    oxl.reset();
+    second->_XCLINKTF = "010101";
+    second->_XCLINKTT = "020101";
+    engine->_XOLINKS = risers();
+    engine->_XODWGS = run.in;
+    ASSERT_TRUE(tamo::results::OXMKABLINKS(run, table, dir_.string()));
+    EXPECT_EQ(table->lastRec(), 1u);
+    table.reset();
+    run.answer = KABZLRUN::OPENED::LOCKED;
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(tamo::results::OXMKABLINKS(run, table, dir_.string()));
+    EXPECT_EQ(table->lastRec(), 0u);
+    EXPECT_FALSE(gui::test::shownBoxes().empty());
 }
