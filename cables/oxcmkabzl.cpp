@@ -222,13 +222,14 @@ std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) 
     return out;
 }
 
-void KABZLRUN::writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
+void KABZLRUN::writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups) {
     t.putString("DIST", board_);
     if (splitUv_) t.putString("LEVEL2", level2_);
     t.putString("LINENR", line._XCDESCR);
     t.putString("LINEOZ", line._XCOZ);
-    t.putMemo("GROUPS", kabzlCrlf(kabzlLinks().groups ? kabzlLinks().groups(line._XCSHORTCUT)
-                                                       : std::vector<std::string>()));
+    if (groups)
+        t.putMemo("GROUPS", kabzlCrlf(kabzlLinks().groups ? kabzlLinks().groups(line._XCSHORTCUT)
+                                                           : std::vector<std::string>()));
     t.putString("KID", c.BUILDLEITUNGIDSTRING());
     t.putString("KNR", c.BUILDNAME());
     const std::string type = cmPad(app::_L(c._XCKABELART), 50) + " ";
@@ -300,10 +301,8 @@ void KABZLRUN::linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, co
     if (kind == ROWKIND::SECTION && !(firstTime > 0.0)) return;
     t.putString("ROHROZ", dsp(found._XCOZ2, found._XCLBUB2, found._XCUPOS2));
     if (kind == ROWKIND::SECTION) t.putNumber("ROHRL", firstTime);
-    if (args_.lv && args_.lv->ODB()) {
-        auto* db = args_.lv->ODB();
-        if (db->seek(found._XCOZ2 + found._XCLBUB2 + found._XCUPOS2)) t.putString("ROHR", db->getString("DSPSTRING", true));
-    }
+    if (args_.lv && args_.lv->SEEKPOS(cmTrim(found._XCOZ2), cmTrim(found._XCLBUB2), cmTrim(found._XCUPOS2)))
+        t.putString("ROHR", args_.lv->ODB()->getString("DSPSTRING", true));
 }
 
 void KABZLRUN::writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
@@ -320,7 +319,7 @@ void KABZLRUN::writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classif
         if (!open || (args_.linkMode && s._XCVA != lastVa)) {
             if (open) t.commit();
             t.appendBlank();
-            writeCommon(t, c, line);
+            writeCommon(t, c, line, false);
             t.putString("VONADR", s._XCFROMLEVEL);
             t.putString("VONORT", s._XCFROMSCHACHT);
             t.putString("VONSYM", s._XCFROMTRASSE);

@@ -124,7 +124,7 @@ protected:
     // message of a drawing that cannot be evaluated.
     bool connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawings::OXDWGS& in, bool withLevels);
     std::vector<SECTION> sections(OXCMCABLE& cable, bool split);
-    void writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
+    void writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
     void writeEnd(data::OXDBSERVER& t, OXCMCABLE& c, bool from);
     void writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
     enum class ROWKIND { SINGLE, SECTION, TRANSITION };

@@ -14,6 +14,9 @@
 #include "results/oxkltables.h"
 #include "results/oxmcables.h"
 #include "results/oxm.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
 #include "tender/ozmaske.h"
 
 using namespace cables_test;
@@ -71,7 +74,7 @@ struct KlOut {
     double laenge;
     std::string va, tr, knr, oz, rohroz;
     double rohrl;
-    std::string vonadr, nachadr, dwg, linedescr;
+    std::string vonadr, nachadr, dwg, linedescr, rohr;
 };
 
 std::shared_ptr<tamo::cables::OXCMTR> segment(const std::string& handle, const std::string& va, double length,
@@ -139,7 +142,7 @@ protected:
                            kl->getString("VA", true), kl->getMemo("TR"), kl->getString("KNR", true),
                            kl->getString("OZ", true), kl->getString("ROHROZ", true), kl->getNumber("ROHRL"),
                            kl->getString("VONADR", true), kl->getString("NACHADR", true), kl->getString("DWG", true),
-                           kl->getString("LINEDESCR", true)});
+                           kl->getString("LINEDESCR", true), kl->getString("ROHR", true)});
         return out;
     }
     bool kabzl(KabzlRun& run, const KABZLRUN::Args& args = {}) { return run.KABZL(*kl, evaluated, args); }
@@ -268,7 +271,24 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     const tamo::tender::OZMASKE mask{std::string_view("1122PPPP")};
     auto links = std::make_shared<tamo::cables::KABELLINKLIST>();
     links->_XOVAS = engine->_XOVAS;
-    tamo::cables::OXMKABELLINK nym{"NYM", "3x1,5", "E", "01020003", "LB", "7", "01020004", "", "0"};
+    tamo::cables::OXMKABELLINK nym{"NYM", "3x1,5", "E", "01020003", "LB", "7", "01020004", "", "000"};
+    // The position table with the conduit position.
+    const std::string positions = path("3__KXLVPOS.DBF");
+    ASSERT_TRUE(tamo::tender::CHECKKXLVPOS(positions));
+    {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(positions, tamo::dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        t.putString("OZ", "01020004");
+        t.putString("UPOS", "000");
+        t.putString("DSPSTRING", "Rohr M20");
+        ASSERT_TRUE(t.commit());
+        ASSERT_TRUE(t.createIndex(path("3__KXLVPOS.NTX"), tamo::tender::LV::keyExpression()));
+    }
+    tamo::tender::OZMASKE lvMask{std::string_view("11.22.3333")};
+    tamo::tender::KXPROJEKTANGABEN pa;
+    tamo::tender::LV lv(positions, path("3__KXLVPOS.NTX"), lvMask, pa, true, true);
+    ASSERT_EQ(lv._XSIRC, 0);
     tamo::cables::OXMKABELLINK free{"NYM", "3x1,5", "A", "01020005", "", "0", "", "", ""};
     links->_XALINKS = {nym, free};
     tamo::cables::setKabzlLinks({[links] { return links; }, [](const std::string&) {
@@ -292,6 +312,7 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     KABZLRUN::Args args;
     args.linkMode = true;
     args.mask = &mask;
+    args.lv = &lv;
     ASSERT_TRUE(kabzl(run, args));
     const auto r = rowsOf();
     // Two cables of three sections each (no summary rows), three single rows.
@@ -301,8 +322,9 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     EXPECT_NE(cable1.find(", LB, 007"), std::string::npos) << cable1;
     EXPECT_EQ(r[0].oz, free1);
     EXPECT_EQ(r[1].oz, cable1);
-    EXPECT_EQ(r[1].rohroz, mask.OZINTERN2DSP("01020004", "", "0"));
+    EXPECT_EQ(r[1].rohroz, mask.OZINTERN2DSP("01020004", "", "000"));
     EXPECT_DOUBLE_EQ(r[1].rohrl, 8.0);
+    EXPECT_EQ(r[1].rohr, "Rohr M20");
     EXPECT_EQ(r[2].oz, free1);
     EXPECT_EQ(r[2].rohroz, "");
     for (const auto& row : r) EXPECT_FALSE(row.bold);
@@ -310,6 +332,7 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
     EXPECT_EQ(r[4].oz, cable1);
     EXPECT_EQ(r[4].rohroz, "");
     EXPECT_DOUBLE_EQ(r[4].rohrl, 0.0);
+    EXPECT_EQ(r[4].rohr, "");
     // Not found: the rows are written with empty OZ; one error per type, dimension and method.
     EXPECT_EQ(r[6].oz, "");
     EXPECT_DOUBLE_EQ(r[6].laenge, 2.0);
