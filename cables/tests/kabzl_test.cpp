@@ -612,3 +612,73 @@ TEST_F(Kabzl, ResultManagerCreatesTheTablesAndKeepsTheLevelsSorted) {
     EXPECT_EQ(table->lastRec(), 0u);
     EXPECT_FALSE(gui::test::shownBoxes().empty());
 }
+
+TEST_F(Kabzl, EndFieldsSoftwareAddressAndDeviceType) {
+    cabling({{"OXCM_SWADRPROP", "83"}, {"OXCM_LISTTYPE", "1"}});
+    obs = structure({{"01", "UV1"}, {"0101", "HV1"}});
+    engine->_XOOBS(obs);
+    auto rooms = tree(2, {{"01", "Flur"}});
+    engine->_XOESOBS = rooms.get();
+    auto c = cable("0101", "0001", "0001", "S", "D");
+    c->_XFLENGTH = 2.0;
+    auto symbol = [](const std::map<int, std::string>& props, const std::string& descr, int vgType) {
+        auto s = std::make_shared<tamo::cables::OXCMSYMBOL>();
+        s->_XOOBJECT = std::make_shared<tamo::objects::OXIOBJECT>();
+        s->_XOOBJECT->SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+        for (const auto& [id, v] : props) s->_XOOBJECT->SETPROPVALUE(id, v);
+        s->_XOSYM = std::make_shared<tamo::objects::SymbolRecord>();
+        s->_XOSYM->_XCDESCR = descr;
+        s->_XOSYM->_XSIVGTYPE = static_cast<std::int16_t>(vgType);
+        return s;
+    };
+    c->_XOSYMBOLFROM = symbol({{OXI::KPROPCADHANDLE, "1A"}, {OXI::KPROPCMUV, "UV1"}, {83, "1.1.1"}}, "Verteiler", 0);
+    c->_XOSYMBOLTO = symbol({{OXI::KPROPCADHANDLE, "2B"}, {OXI::KPROPOB3OZ, "01"}, {83, "2.2.2"},
+                             {OXI::KPROPINDDEVICETYPE, "0"}},
+                            "Steckdose", 4);
+    KabzlRun run(*engine, oxm);
+    ASSERT_TRUE(kabzl(run));
+    kl->goTop();
+    EXPECT_EQ(kl->getString("VONSWADR", true), "-----") << "a board shows no software address";
+    EXPECT_EQ(kl->getString("NACHSWADR", true), "2.2.2");
+    EXPECT_EQ(kl->getString("VONSYM", true), "Verteiler") << "no type description: not extended";
+    EXPECT_EQ(kl->getString("NACHORT", true), "Flur");
+    EXPECT_EQ(kl->getString("NACHADR", true), c->_XOSYMBOLTO->_XCADR) << "as the address adjustment left it";
+    EXPECT_DOUBLE_EQ(kl->getNumber("NACHTYPE"), 4.0);
+    EXPECT_NE(kl->getMemo("NACHOBJ").find("2B"), std::string::npos);
+
+    // With the force flag the board's own value is read.
+    kl->zap();
+    KABZLRUN::Args force;
+    force.forceSwAdr = true;
+    ASSERT_TRUE(kabzl(run, force));
+    kl->goTop();
+    EXPECT_EQ(kl->getString("VONSWADR", true), "1.1.1");
+}
+
+TEST_F(Kabzl, IncompleteListKeepsToTheEvaluatedDrawings) {
+    // Chain: 0001 on IN-0001 -> 0002 on IN-0002 -> 0003 on IN-0001, each continuing through a transition.
+    auto a = cable("0101", "0001", "0001", "S", "T");
+    auto b = cable("0101", "0002", "0002", "T", "U");
+    auto d = cable("0101", "0003", "0003", "U", "V");
+    b->_XCDWG = "IN-0002";
+    for (auto& c : {a, b, d}) {
+        c->_XFLENGTH = 1.0;
+        c->_XCLINKTF = "010101";
+        c->_XCLINKTT = "020101";
+    }
+    engine->_XOLINKS = risers();
+    KabzlRun run(*engine, oxm);
+    KABZLRUN::Args part;
+    part.complete = false;
+    ASSERT_TRUE(kabzl(run, part));
+    std::vector<std::pair<std::string, double>> got;
+    for (const auto& r : rowsOf()) got.emplace_back(r.knr, r.laenge);
+    // 0001 gets its row but no transition (the next cable lies elsewhere); 0002 none; 0003 is the last.
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_DOUBLE_EQ(got[0].second, 1.0);
+    EXPECT_DOUBLE_EQ(got[1].second, 1.0);
+    // Complete: every cable with its transition row.
+    kl->zap();
+    ASSERT_TRUE(kabzl(run));
+    EXPECT_EQ(rowsOf().size(), 6u);
+}
