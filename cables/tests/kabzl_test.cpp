@@ -682,3 +682,30 @@ TEST_F(Kabzl, IncompleteListKeepsToTheEvaluatedDrawings) {
     ASSERT_TRUE(kabzl(run));
     EXPECT_EQ(rowsOf().size(), 6u);
 }
+
+TEST_F(Kabzl, SectionSplitByDirectionInPlan) {
+    auto placed = [](const std::string& handle, const std::string& from, const std::string& to) {
+        auto r = segment(handle, "E", 2.0, handle);
+        r->_XOOBJECT = std::make_shared<tamo::objects::OXIOBJECT>();
+        r->_XOOBJECT->SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
+        r->_XOOBJECT->SETPROPVALUE(OXI::KPROPCADCOORD1, from);
+        r->_XOOBJECT->SETPROPVALUE(OXI::KPROPCADCOORD2, to);
+        return r;
+    };
+    auto c = cable("0101", "0001", "0001", "S", "D");
+    // East, then back west (same line: no split), then north (split).
+    c->_XATROBJECTS = {placed("H1", "0,0,0", "10,0,0"), placed("H2", "10,0,0", "0,0,0"),
+                       placed("H3", "0,0,0", "0,10,0")};
+    KabzlRun run(*engine, oxm);
+    KABZLRUN::Args split;
+    split.sectionSplit = true;
+    ASSERT_TRUE(kabzl(run, split));
+    auto r = rowsOf();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_DOUBLE_EQ(r[0].laenge, 4.0);
+    EXPECT_EQ(r[0].tr, "H1\r\nH2\r\n");
+    EXPECT_DOUBLE_EQ(r[1].laenge, 2.0);
+    kl->zap();
+    ASSERT_TRUE(kabzl(run));
+    EXPECT_EQ(rowsOf().size(), 2u);
+}
