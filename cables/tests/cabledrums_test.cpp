@@ -22,7 +22,7 @@ struct KlRow {
     std::string addkab{}, addkabAnz{};
 };
 
-std::string drumText(const std::string& type, const std::string& dim) {
+std::string drumCableText(const std::string& type, const std::string& dim) {
     return type + std::string(50 - type.size(), ' ') + " " + dim;
 }
 
@@ -47,7 +47,7 @@ protected:
         for (const auto& r : rows) {
             ASSERT_TRUE(kl->appendBlank());
             kl->putString("KNR", r.knr);
-            kl->putString("KABELT", drumText(r.type, r.dim));
+            kl->putString("KABELT", drumCableText(r.type, r.dim));
             kl->putLogical("KUM", r.kum);
             kl->putNumber("LAENGE", r.length);
             kl->putNumber("ANZAHL", r.count);
@@ -125,7 +125,7 @@ TEST_F(DrumTest, UnknownDimensionIsOnNoDrumAndListedApart) {
 }
 
 TEST_F(DrumTest, OneCableOverItsRowsWithParallelAndAdditionalCables) {
-    const std::string add = drumText("NYM", "5x2,5") + "\r\n" + drumText("NYY", "4x16") + "\r\n";
+    const std::string add = drumCableText("NYM", "5x2,5") + "\r\n" + drumCableText("NYY", "4x16") + "\r\n";
     write({{"K1", 30, false, "NYM", "3x1,5", 2, add, "1\r\n2\r\n"},
            {"K1", 20, false, "NYM", "3x1,5", 2, add, "1\r\n2\r\n"},
            {"K1", 50, true, "NYM", "3x1,5", 2, add, "1\r\n2\r\n"},
@@ -139,7 +139,7 @@ TEST_F(DrumTest, OneCableOverItsRowsWithParallelAndAdditionalCables) {
     ASSERT_EQ(drums.IDRUMS(), 2);
     EXPECT_EQ(drums.GETDRUMBYINDEX(1)->ICABLES(), 2);
     EXPECT_DOUBLE_EQ(drums.GETDRUMBYINDEX(1)->FLENGTH(), 100.0);   // section rows not counted
-    EXPECT_EQ(drums.GETDRUMBYINDEX(2)->CCABLEDIM(), drumText("NYM", "5x2,5"));
+    EXPECT_EQ(drums.GETDRUMBYINDEX(2)->CCABLEDIM(), drumCableText("NYM", "5x2,5"));
     EXPECT_EQ(drums.GETDRUMBYINDEX(2)->GETCABLEBYINDEX(1)->_XCDIST, "UV1");
     EXPECT_EQ(drums._XAUNKNOWNCABLES.size(), 2u);
     kl->skip();

@@ -77,7 +77,7 @@ struct KlOut {
     std::string vonadr, nachadr, dwg, linedescr, rohr;
 };
 
-std::shared_ptr<tamo::cables::OXCMTR> segment(const std::string& handle, const std::string& va, double length,
+std::shared_ptr<tamo::cables::OXCMTR> kabzlSegment(const std::string& handle, const std::string& va, double length,
                                               const std::string& name) {
     auto r = std::make_shared<OXCMTR>();
     r->_XCHANDLE = handle;
@@ -132,7 +132,7 @@ protected:
         auto c = cable("0101", knr, sortnr, "S" + knr, "D" + knr);
         c->_XFLENGTHP1 = 1.234;
         c->_XFLENGTHP2 = 0.5;
-        c->_XATROBJECTS = {segment("H1", "E", 5.0, "R1"), segment("H2", "E", 3.004, "R2")};
+        c->_XATROBJECTS = {kabzlSegment("H1", "E", 5.0, "R1"), kabzlSegment("H2", "E", 3.004, "R2")};
         return c;
     }
     std::vector<KlOut> rowsOf() {
@@ -685,7 +685,7 @@ TEST_F(Kabzl, IncompleteListKeepsToTheEvaluatedDrawings) {
 
 TEST_F(Kabzl, SectionSplitByDirectionInPlan) {
     auto placed = [](const std::string& handle, const std::string& from, const std::string& to) {
-        auto r = segment(handle, "E", 2.0, handle);
+        auto r = kabzlSegment(handle, "E", 2.0, handle);
         r->_XOOBJECT = std::make_shared<tamo::objects::OXIOBJECT>();
         r->_XOOBJECT->SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
         r->_XOOBJECT->SETPROPVALUE(OXI::KPROPCADCOORD1, from);
@@ -708,4 +708,42 @@ TEST_F(Kabzl, SectionSplitByDirectionInPlan) {
     kl->zap();
     ASSERT_TRUE(kabzl(run));
     EXPECT_EQ(rowsOf().size(), 2u);
+}
+
+TEST_F(Vgen, SubLineBeyondTheRecordAddsItsLoadOnly) {
+    auto c1 = cable("0101", "0001", "0001", "S", "D1");
+    c1->_XOSYMBOLFROM = end({{OXI::KPROPCMUV, "UV1"}});
+    c1->_XOSYMBOLTO = end({{OXI::KPROPCONVAL, "30"}, {OXI::KPROPECCMSUBLINE, "12"}, {OXI::KPROPOB3OZ, "01"}}, 0.0, 2);
+    VgenRun run(*engine, oxm);
+    ASSERT_TRUE(run.VGEN(evaluated, records, selected, boardLines, true));
+    ASSERT_EQ(records.IHOWMANY(), 1);
+    const auto& r = *records._XARECS[0];
+    EXPECT_DOUBLE_EQ(r._XFWATT, 30.0);
+    for (const auto& s : r._XASUBLINES) {
+        EXPECT_TRUE(s._XAOB3.empty());
+        EXPECT_TRUE(s._XCKABELART.empty());
+        EXPECT_EQ(s._XSIVGTYPE, 0);
+    }
+}
+
+TEST(CircuitRecord, ClassesByPriorityAndRoomsOnce) {
+    auto types = std::make_shared<tamo::cables::OXVGTYPES>();
+    types->_XATYPES = {{1, 3, "Licht"}, {2, 5, "Steckdose"}};
+    tamo::cables::OXVGREC r(types, nullptr, nullptr, "NYM", "5x2,5", 3, "0103");
+    EXPECT_TRUE(r.GET3P());
+    EXPECT_TRUE(r.SETTYPE(2));
+    EXPECT_TRUE(r.SETTYPE(1));   // lower priority: kept
+    EXPECT_EQ(r._XASUBLINES[0]._XSIVGTYPE, 2);
+    EXPECT_TRUE(r.SETTYPE(9));   // unknown: ignored
+    EXPECT_EQ(r._XASUBLINES[0]._XSIVGTYPE, 2);
+    EXPECT_FALSE(r.SETTYPE(1, 0));
+    EXPECT_FALSE(r.ADDOB3("Flur", 11));
+    EXPECT_TRUE(r.ADDOB3("Flur", 3));
+    EXPECT_TRUE(r.ADDOB3("Flur", 3));
+    EXPECT_TRUE(r.ADDOB3("", 3, true));
+    EXPECT_EQ(r._XASUBLINES[2]._XAOB3, std::vector<std::string>{"Flur"});
+    EXPECT_TRUE(r.ADDOB3("", 3));
+    EXPECT_EQ(r._XASUBLINES[2]._XAOB3.size(), 2u);
+    tamo::cables::OXVGREC single(types, nullptr, nullptr, "NYM", "3x1,5", 1, "0101");
+    EXPECT_FALSE(single.GET3P());
 }
