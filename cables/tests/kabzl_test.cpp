@@ -747,3 +747,19 @@ TEST(CircuitRecord, ClassesByPriorityAndRoomsOnce) {
     tamo::cables::OXVGREC single(types, nullptr, nullptr, "NYM", "3x1,5", 1, "0101");
     EXPECT_FALSE(single.GET3P());
 }
+
+TEST_F(Kabzl, ChangedSystemDefinitionIsToldOncePerRun) {
+    example();
+    auto other = cable("0102", "0001", "0001", "S", "T");
+    other->_XFLENGTH = 1.0;
+    obs->SEEKOB("0101")->_XOLEVEL = nullptr;
+    obs->SEEKOB("0102")->_XOLEVEL = nullptr;
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    KabzlRun run(*engine, oxm);
+    ASSERT_TRUE(kabzl(run));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Die Definition des aktuellen Verkabelungs-System (005) wurde geändert."
+                                               "\r\nDie Daten können nicht vollständig angezeigt werden.");
+    EXPECT_TRUE(rowsOf().empty());
+}
