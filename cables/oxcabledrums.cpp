@@ -1,7 +1,9 @@
 // Cable drum allocation over the rows of a cable run list.
 #include "cables/oxcabledrums.h"
 
+#include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/translator.h"
 #include "cables/cmtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -9,6 +11,7 @@
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
 
 namespace tamo::cables {
 
@@ -133,6 +136,16 @@ bool OXCABLEDRUMS::ADDCABLE(const OXCABLEDRUMCABLEPTR& cable) {
         return false;
     }
     return drum->ADDCABLE(cable);
+}
+
+int OXCABLEDRUMS::REPORTUNKNOWNCABLES() const {
+    if (_XAUNKNOWNCABLES.empty()) return 0;
+    std::string text = app::_T("Für diese Kabel fehlt die Dimension in den Kabelstammdaten; sie liegen auf keiner Trommel:");
+    for (const auto& c : _XAUNKNOWNCABLES)
+        text += "\r\n" + c->_XCCABLENO + "  " + GETKABELSTRINGNAME(c->_XCCABLESTRING) + " " +
+                GETKABELSTRINGDIM(c->_XCCABLESTRING);
+    app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+    return static_cast<int>(_XAUNKNOWNCABLES.size());
 }
 
 OXCABLEDRUMPTR OXCABLEDRUMS::SEEKFREEDRUM(const std::string& cableText, double length) const {

@@ -82,6 +82,10 @@ public:
     OXCABLEDRUMPTR GETDRUMBYINDEX(int n) const;
     OXCABLEDRUMCABLEPTR GETBADCABLEBYINDEX(int n) const;
 
+    // Tells the user which cables were left out for an unknown dimension
+    // (cable number and text each); returns their number.
+    int REPORTUNKNOWNCABLES() const;
+
     int IDRUMS() const { return static_cast<int>(_XADRUMS.size()); }
     int IBADCABLES() const { return static_cast<int>(_XABADCABLES.size()); }
 

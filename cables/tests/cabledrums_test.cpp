@@ -122,6 +122,13 @@ TEST_F(DrumTest, UnknownDimensionIsOnNoDrumAndListedApart) {
     EXPECT_EQ(drums.IBADCABLES(), 1);
     EXPECT_EQ(drums.GETBADCABLEBYINDEX(1)->_XCCABLENO, "K2");
     EXPECT_EQ(drums.IDRUMS(), 1);
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_EQ(drums.REPORTUNKNOWNCABLES(), 1);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("\r\nK1  NYY 4x16"), std::string::npos);
+    EXPECT_EQ(OXCABLEDRUMS().REPORTUNKNOWNCABLES(), 0);
+    EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
 }
 
 TEST_F(DrumTest, OneCableOverItsRowsWithParallelAndAdditionalCables) {
