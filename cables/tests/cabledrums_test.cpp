@@ -160,3 +160,23 @@ TEST(CableText, TypeAndDimensionOfACableText) {
     EXPECT_EQ(tamo::cables::GETKABELSTRINGDIM(text), "3x1,5");
     EXPECT_EQ(tamo::cables::GETKABELSTRINGDIM("short"), "");
 }
+
+TEST_F(DrumTest, EndCodesFromTheStoredDrawingObjects) {
+    auto props = [](const std::map<int, std::string>& values) {
+        tamo::objects::OXIOBJECT o;
+        o.SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        for (const auto& [id, v] : values) o.SETPROPVALUE(id, v);
+        return o.CPROPS();
+    };
+    using tamo::objects::OXI;
+    write({{"K1", 10}});
+    kl->goTop();
+    kl->putMemo("VONOBJ", props({{OXI::KPROPUVTYPE, "2"}, {OXI::KPROPCMUV, " UV-2 "}, {OXI::KPROPAOK, "=X"}}));
+    kl->putMemo("NACHOBJ", props({{OXI::KPROPCMUV, "UV-9"}, {OXI::KPROPAOK, "=A1+R12"}}));
+    ASSERT_TRUE(kl->commit());
+    auto drums = allocate();
+    ASSERT_EQ(drums.IDRUMS(), 1);
+    const auto cable = drums.GETDRUMBYINDEX(1)->GETCABLEBYINDEX(1);
+    EXPECT_EQ(cable->_XCFROMLOCCODE, "UV-2");      // a sub-board: its designation
+    EXPECT_EQ(cable->_XCTOLOCCODE, "=A1+R12");     // no board class: plant and location
+}
