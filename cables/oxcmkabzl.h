@@ -1,0 +1,145 @@
+#pragma once
+// The cable evaluations of the result manager: the cable run list (with or
+// without links to bill-of-quantities positions) and the riser route list.
+// One run is a KABZLRUN over an engine whose cabling structure is set; the
+// drawing access is virtual so that a run can be driven without CAD files.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cables/oxcm.h"
+#include "cables/valinks.h"
+#include "cables/vgenrecs.h"
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+namespace tamo::results {
+class OXM;
+}
+namespace tamo::tender {
+class OZMASKE;
+class LV;
+}  // namespace tamo::tender
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+class SymbolLibrary;
+}  // namespace tamo::objects
+
+namespace tamo::cables {
+
+class OXCMCABLE;
+struct OXCMLINKCABLE;
+
+// One link of a cable type, dimension and installation method to the cable
+// position (1) and the conduit position (2) of the bill of quantities.
+struct OXMKABELLINK {
+    std::string _XCKABELART, _XCKABELDIM, _XCVA;
+    std::string _XCOZ1, _XCLBUB1, _XCUPOS1;
+    std::string _XCOZ2, _XCLBUB2, _XCUPOS2;
+    // Type, dimension and method of the cable; the positions empty.
+    void READFROMCABLEOBJECT(const OXCMCABLE& cable);
+};
+
+// The project's cable links ("KABLINK.DBF") with the project's installation
+// methods. The result manager's own list replaces the built-in reader.
+class KABELLINKLIST {
+public:
+    virtual ~KABELLINKLIST() = default;
+    // 1-based index of the first link with the same trimmed method, type and dimension; 0 for none.
+    virtual int SEEKLINK(const OXMKABELLINK& link) const;
+    virtual OXMKABELLINK GETLINKBYINDEX(int n) const;
+    std::vector<OXMKABELLINK> _XALINKS;
+    VASPTR _XOVAS;
+};
+
+// What the evaluations use of later subsystems; the built-ins read the link
+// table of the project folder directly and know no customer groups.
+struct KABZLLINKS {
+    std::function<std::shared_ptr<KABELLINKLIST>()> cableLinks;
+    // The customer groups named by a line's shortcut.
+    std::function<std::vector<std::string>(const std::string& shortcut)> groups;
+};
+KABZLLINKS& kabzlLinks();
+void setKabzlLinks(KABZLLINKS links);
+void resetKabzlLinks();
+
+// The built-in link list: the rows of the project's "KABLINK.DBF" (none
+// when it cannot be read) and the project's installation methods.
+std::shared_ptr<KABELLINKLIST> readKabelLinks(const std::string& folder = {});
+
+class KABZLRUN {
+public:
+    KABZLRUN(OXCM& engine, results::OXM& oxm);
+    virtual ~KABZLRUN() = default;
+
+    struct Args {
+        const tender::OZMASKE* mask = nullptr;   // link mode
+        tender::LV* lv = nullptr;                // link mode
+        bool linkMode = false;
+        bool sectionSplit = false;
+        bool complete = true;
+        std::vector<std::string> excludedLines;
+        bool forceSwAdr = false;
+        bool keepSameSymbol = false;
+    };
+    // The cable run list into the open run-list table; FALSE after a drawing
+    // that could not be opened or has no settings object.
+    bool KABZL(data::OXDBSERVER& target, const drawings::OXDWGS& drawings, const Args& args);
+    // The riser route list into the open riser route table.
+    bool KABLINKS(data::OXDBSERVER& target);
+
+    // The circuits of the selected boards (first-level items) from the cables
+    // of their lines that touch the drawings; the board-line items met are
+    // collected with their cargo. FALSE when a drawing cannot be opened.
+    bool VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
+              const std::vector<classification::OYOBPTR>& boards, std::vector<classification::OYOBPTR>& boardLines,
+              bool deleteEmpty);
+
+    OXCM& engine() const { return cm_; }
+
+    // The symbol library of the document manager.
+    virtual objects::SymbolLibrary* symbolLibrary();
+    // Opening a drawing's object database for the connect pass.
+    enum class OPENED { OK, LOCKED, NOSETTINGS };
+    virtual OPENED openDrawing(const drawings::OXDWG& dwg, std::shared_ptr<objects::OXIOBJECTSETTINGS>& settings,
+                               std::string& dbName);
+    virtual void closeDocs();
+    // The installation drawings of the project.
+    virtual std::shared_ptr<drawings::OXDWGS> inDrawings();
+
+    // Sections of the last cable with raceway segments (code, length,
+    // first-time length, raceway names).
+    struct SECTION {
+        std::string va;
+        double length = 0.0, firstTime = 0.0;
+        std::string names;
+    };
+
+protected:
+    // Connects the cables of a line in their drawings; FALSE after the
+    // message of a drawing that cannot be evaluated.
+    bool connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawings::OXDWGS& in, bool withLevels);
+    std::vector<SECTION> sections(OXCMCABLE& cable, bool split);
+    void writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
+    void writeEnd(data::OXDBSERVER& t, OXCMCABLE& c, bool from);
+    void writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
+    enum class ROWKIND { SINGLE, SECTION, TRANSITION };
+    void linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
+    double round(double v) const;
+
+    OXCM& cm_;
+    results::OXM& oxm_;
+    Args args_;
+    std::shared_ptr<KABELLINKLIST> links_;
+    std::set<std::string> counted_;   // drawing + raceway handle
+    std::string board_, level2_;
+    bool splitUv_ = false;
+    int listType_ = 0;
+    std::string zoneProp_;
+};
+
+}  // namespace tamo::cables

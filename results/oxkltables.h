@@ -1,0 +1,20 @@
+#pragma once
+// The intermediate tables of the cable evaluations: the cable run list
+// "OXKL.DBF" (with memo file) and the riser route list "OXL.DBF", both
+// created empty in the project folder before an evaluation fills them.
+#include <string>
+
+#include "data/oopendbf.h"
+#include "platform/dbf/dbf.h"
+
+namespace tamo::results {
+
+const dbf::Structure& oxklLayout();
+const dbf::Structure& oxlLayout();
+
+// Creates the table anew in the folder (default: the current project's) and
+// opens it exclusively into `out`; FALSE when the old one cannot be replaced.
+bool CREATEOXKL(data::OXDBSERVERPTR& out, const std::string& folder = {});
+bool CREATEOXL(data::OXDBSERVERPTR& out, const std::string& folder = {});
+
+}  // namespace tamo::results
