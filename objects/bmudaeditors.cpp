@@ -61,27 +61,13 @@ bool BMUDAEDITOR::PBOK() {
 
 OXBMUDADIALOG::OXBMUDADIALOG(ITEMEXPLORER& owner, bool calledByCad, std::shared_ptr<classification::OYOB> item)
     : BMUDAEDITOR(owner, "oxBMUDAWIN", "OXBMUDADIALOG", calledByCad, false) {
-    _XOOBEDIT = std::move(item);
-    if (!_XOOBEDIT) throw Error("OXBMUDADIALOG: no item to edit");
-    openPanel();
-    setEditCaption();
-    fillFieldsFromItem();
-    translateCaptions({"CBTEXT", "CBSHORTCUT", "CBMACRO"});
-    SETDEFAULT();
-    CHECKOZ();
+    openForEdit(std::move(item), "OXBMUDADIALOG");
 }
 
 OXBMNEWUDADIALOG::OXBMNEWUDADIALOG(ITEMEXPLORER& owner, bool calledByCad, std::shared_ptr<classification::OYOB> item,
                                    bool sameLevel)
     : BMUDAEDITOR(owner, "oxBMNewUDAWIN", "OXBMNEWUDADIALOG", calledByCad, true) {
-    _XOOBPARENT = std::move(item);
-    openPanel();
-    translateCaptions({"CBTEXT", "CBSHORTCUT", "CBMACRO"});
-    SETDEFAULT(sameLevel && _XOOBPARENT);
-    field("SLEHOWMANY").setText("1");
-    field("SLESTEPSIZE").setText("1");
-    if (sameLevel) field("SLEDESCR").setFocus();
-    CHECKOZ();
+    openForNew(std::move(item), sameLevel);
 }
 
 }  // namespace tamo::objects

@@ -17,7 +17,7 @@ protected:
     BMUDAEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
                 bool calledByCad, bool newItem);
     // Attribute list, sets, values and the panel (both forms alike).
-    void openPanel();
+    void openPanel() override;
     std::shared_ptr<UDASET> setToShow() const override;
     bool fillsNextOnTrigger() const override { return true; }
 };

@@ -207,6 +207,28 @@ void ITEMEDITOR::PBINSERTMACRO() {
     if (it != outcome->results.end() && it->second.isText()) field("SLEMACRO").setText(it->second.text());
 }
 
+void ITEMEDITOR::openForEdit(std::shared_ptr<classification::OYOB> item, const char* className) {
+    _XOOBEDIT = std::move(item);
+    if (!_XOOBEDIT) throw Error(std::string(className) + ": no item to edit");
+    openPanel();
+    setEditCaption();
+    fillFieldsFromItem();
+    translateCaptions({"CBTEXT", "CBSHORTCUT", "CBMACRO"});
+    SETDEFAULT();
+    CHECKOZ();
+}
+
+void ITEMEDITOR::openForNew(std::shared_ptr<classification::OYOB> parent, bool sameLevel) {
+    _XOOBPARENT = std::move(parent);
+    openPanel();
+    translateCaptions({"CBTEXT", "CBSHORTCUT", "CBMACRO"});
+    SETDEFAULT(sameLevel && _XOOBPARENT);
+    field("SLEHOWMANY").setText("1");
+    field("SLESTEPSIZE").setText("1");
+    if (sameLevel) field("SLEDESCR").setFocus();
+    CHECKOZ();
+}
+
 void ITEMEDITOR::setEditCaption() {
     const int level = ITEMOZLEVEL(system(), _XOOBEDIT ? _XOOBEDIT->_XCOZ : std::string());
     const auto* l = system().GETLEVEL(level);

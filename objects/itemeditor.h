@@ -122,6 +122,12 @@ protected:
     std::string openedItemData() const;
     // The edit form's caption: the level's description and "editieren".
     void setEditCaption();
+    // The attribute list, sets, values and panel of an editor with a panel.
+    virtual void openPanel() {}
+    // The opening steps the edit and new-item forms of the room and
+    // sub-type editors share: item, panel, fields, number default and check.
+    void openForEdit(std::shared_ptr<classification::OYOB> item, const char* className);
+    void openForNew(std::shared_ptr<classification::OYOB> parent, bool sameLevel);
     // Group-box captions translated once as interface texts and kept out of
     // the dialog's own translation pass.
     void translateCaptions(std::initializer_list<const char*> names);

@@ -256,28 +256,14 @@ void SUBTYPEEDITOR::controlEvent(gui::Control& c, gui::Event ev) {
 
 OXSUBTYPEDIALOG::OXSUBTYPEDIALOG(ITEMEXPLORER& owner, bool calledByCad, std::shared_ptr<classification::OYOB> item)
     : SUBTYPEEDITOR(owner, "oxSubTypeWin", "OXSUBTYPEDIALOG", calledByCad, false) {
-    _XOOBEDIT = std::move(item);
-    if (!_XOOBEDIT) throw Error("OXSUBTYPEDIALOG: no item to edit");
-    openPanel();
-    setEditCaption();
-    fillFieldsFromItem();
-    translateCaptions({"CBTEXT", "CBSHORTCUT", "CBMACRO"});
-    SETDEFAULT();
-    CHECKOZ();
+    openForEdit(std::move(item), "OXSUBTYPEDIALOG");
     INITVIS();
 }
 
 OXSUBTYPENEWDIALOG::OXSUBTYPENEWDIALOG(ITEMEXPLORER& owner, bool calledByCad,
                                        std::shared_ptr<classification::OYOB> item, bool sameLevel)
     : SUBTYPEEDITOR(owner, "oxSubTypeNewWin", "OXSUBTYPENEWDIALOG", calledByCad, true) {
-    _XOOBPARENT = std::move(item);
-    openPanel();
-    translateCaptions({"CBTEXT", "CBSHORTCUT", "CBMACRO"});
-    SETDEFAULT(sameLevel && _XOOBPARENT);
-    field("SLEHOWMANY").setText("1");
-    field("SLESTEPSIZE").setText("1");
-    if (sameLevel) field("SLEDESCR").setFocus();
-    CHECKOZ();
+    openForNew(std::move(item), sameLevel);
     INITVIS();
 }
 

@@ -32,7 +32,7 @@ public:
 protected:
     SUBTYPEEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
                   bool calledByCad, bool newItem);
-    void openPanel();
+    void openPanel() override;
     std::shared_ptr<UDASET> setToShow() const override;
 };
 
