@@ -48,6 +48,19 @@ struct DialogOutcome {
     std::map<std::string, Value> results;
 };
 using LaterDialog = std::function<DialogOutcome(WindowHandle owner, const std::vector<Value>& args)>;
+// The outcome of a constructed window: -1 (not shown) when it found itself
+// not valid, else shown modally: 0 after OK, 2 otherwise.
+template <class D>
+DialogOutcome showWindowOutcome(D& dlg) {
+    DialogOutcome out;
+    if (dlg._XSIRC == -1) {
+        out.status = -1;
+        return out;
+    }
+    dlg.SHOW();
+    out.status = dlg.endCode() == 0 ? 0 : 2;
+    return out;
+}
 void registerLaterDialog(const std::string& className, LaterDialog dialog);
 void unregisterLaterDialog(const std::string& className);
 // Shows the dialog; without its subsystem, NOTIMPLEMENTED(owner) and nothing.

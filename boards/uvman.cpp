@@ -827,15 +827,8 @@ void installDistributionManager() {
     installSchematicOutput();
     app::registerLaterDialog("UVMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const std::string mode = args.empty() ? std::string("3P") : args.front().textOr();
-        app::DialogOutcome out;
         UVMANDIALOG dlg(app::ownWidgetOf(owner), false, mode == "1P" ? "1P" : "3P");
-        if (dlg._XSIRC == -1) {
-            out.status = -1;
-            return out;
-        }
-        dlg.SHOW();
-        out.status = dlg.endCode() == 0 ? 0 : 2;
-        return out;
+        return app::showWindowOutcome(dlg);
     });
 }
 

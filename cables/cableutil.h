@@ -15,4 +15,16 @@ inline double readNumber(std::string text) {
     return num::val(text);
 }
 
+// A length or sum as short decimal text without blanks: no trailing zeros.
+inline std::string shortDecimalText(double value) {
+    std::string s = num::toText(value, 6);
+    const char sep = num::decimalSeparator();
+    if (s.find(sep) != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == sep) s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
 }  // namespace tamo::cables::util

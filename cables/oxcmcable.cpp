@@ -35,17 +35,7 @@ std::string upper(std::string s) {
 // A number read with the program's decimal separator.
 using util::readNumber;
 
-// A number as short decimal text without blanks: no trailing zeros.
-std::string decimalText(double value) {
-    std::string s = num::toText(value, 6);
-    const char sep = num::decimalSeparator();
-    if (s.find(sep) != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == sep) s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
-}
+using util::shortDecimalText;
 
 std::string intText(long long value) { return std::to_string(value); }
 
@@ -229,9 +219,9 @@ std::string OXCMCABLE::LINEINFO2MEMO() const {
     std::string adr;
     for (std::size_t i = 0; i < _XALINKEDADR.size(); ++i) {
         if (i) adr += ";";
-        if (_XALINKEDADR[i]) adr += decimalText(*_XALINKEDADR[i]);
+        if (_XALINKEDADR[i]) adr += shortDecimalText(*_XALINKEDADR[i]);
     }
-    return decimalText(_XFLINKEDLENGTH) + "\r\n" + decimalText(_XFLINKEDCONVAL) + "\r\n" + intText(_XILINKEDHOWMANY) +
+    return shortDecimalText(_XFLINKEDLENGTH) + "\r\n" + shortDecimalText(_XFLINKEDCONVAL) + "\r\n" + intText(_XILINKEDHOWMANY) +
            "\r\n" + adr + "\r\n";
 }
 

@@ -39,17 +39,7 @@ bool appendCopyOfCurrent(data::OXDBSERVER& db) {
 
 namespace {
 
-// A length or sum as short decimal text without blanks.
-std::string engineNumberText(double value) {
-    std::string s = num::toText(value, 6);
-    const char sep = num::decimalSeparator();
-    if (s.find(sep) != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == sep) s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
-}
+using util::shortDecimalText;
 
 // The first field whose value does not fit its width, empty when all fit.
 std::string tooLongField(const OXCMCABLE& c, const std::string& dwg) {
@@ -239,10 +229,10 @@ void OXCM::writeRow(OXCMCABLE& c) {
     for (const auto& t : c._XATROBJECTS) {
         if (!t) continue;
         va += t->_XCVA + "\r\n";
-        menge += engineNumberText(t->_XFLENGTH) + "\r\n";
+        menge += shortDecimalText(t->_XFLENGTH) + "\r\n";
         name += cmTrim(t->_XCNAME) + "\r\n";
         vav += t->_XCVAV + "\r\n";
-        mengev += engineNumberText(t->_XFLENGTHV1 + t->_XFLENGTHV2) + "\r\n";
+        mengev += shortDecimalText(t->_XFLENGTHV1 + t->_XFLENGTHV2) + "\r\n";
     }
     db.putMemo("TR_VA", va);
     db.putMemo("TR_MENGE", menge);

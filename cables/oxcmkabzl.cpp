@@ -145,6 +145,15 @@ std::shared_ptr<drawings::OXDWGS> KABZLRUN::inDrawings() {
     return list;
 }
 
+void KABZLRUN::warnChangedDefinition(const std::string& systemOz, bool& warned) const {
+    if (!warned)
+        app::MBOX(app::OYPARENTWINDOW(),
+                  "Die Definition des aktuellen Verkabelungs-System (" + systemOz + ") wurde geändert." +
+                      "\r\nDie Daten können nicht vollständig angezeigt werden.",
+                  "Info", gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
+    warned = true;
+}
+
 double KABZLRUN::round(double v) const {
     const auto* setup = app::appObject();
     return setup ? setup->ROUND(v) : std::round(v * 100.0) / 100.0;
@@ -370,12 +379,7 @@ bool KABZLRUN::KABZL(data::OXDBSERVER& t, const drawings::OXDWGS& drawings, cons
             if (auto l = obs->SEEKOB(mask->GETTITELOZPARTS(item->_XCOZ, 1, 2))) level2_ = l->_XCDESCR;
         }
         if (!item->_XOLEVEL) {
-            if (!warned)
-                app::MBOX(app::OYPARENTWINDOW(),
-                          "Die Definition des aktuellen Verkabelungs-System (" + item->_XCOSOZ + ") wurde geändert." +
-                              "\r\nDie Daten können nicht vollständig angezeigt werden.",
-                          "Info", gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
-            warned = true;
+            warnChangedDefinition(item->_XCOSOZ, warned);
             continue;
         }
         if (!classification::OBISLINE(item.get())) continue;

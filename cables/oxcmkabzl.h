@@ -130,6 +130,9 @@ protected:
     enum class ROWKIND { SINGLE, SECTION, TRANSITION };
     void linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
     double round(double v) const;
+    // Once per run: the cabling system's definition changed since the item
+    // was made, so it cannot be placed.
+    void warnChangedDefinition(const std::string& systemOz, bool& warned) const;
 
     OXCM& cm_;
     results::OXM& oxm_;

@@ -63,12 +63,7 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
             continue;
         if (!item->_XOLEVEL) {
             // The definition changed since the item was made: it cannot be placed.
-            if (!warned)
-                app::MBOX(app::OYPARENTWINDOW(),
-                          "Die Definition des aktuellen Verkabelungs-System (" + item->_XCOSOZ + ") wurde geändert." +
-                              "\r\nDie Daten können nicht vollständig angezeigt werden.",
-                          "Info", gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
-            warned = true;
+            warnChangedDefinition(item->_XCOSOZ, warned);
             continue;
         }
         auto board = obs->SEEKOB(boardOz);

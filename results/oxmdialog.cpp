@@ -379,15 +379,8 @@ void installResultManager() {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXMDIALOG>(nullptr, true, true));
     });
     app::registerLaterDialog("OXMDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
-        app::DialogOutcome out;
         OXMDIALOG dlg(app::ownWidgetOf(owner), false);
-        if (dlg._XSIRC == -1) {
-            out.status = -1;
-            return out;
-        }
-        dlg.SHOW();
-        out.status = dlg.endCode() == 0 ? 0 : 2;
-        return out;
+        return app::showWindowOutcome(dlg);
     });
 }
 
