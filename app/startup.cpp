@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "classification/osystemlater.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -321,6 +322,9 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installItemEditors();
     // Completeness manager (service 723) and property list of the active object (service 719).
     objects::installCompletenessDialogs();
+
+    // The classification explorer in place of the notice of its later dialog.
+    classification::installClassificationExplorer();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
