@@ -269,6 +269,13 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             // The explorer works on the cable engine's structure; without an engine there is nothing to show.
             auto engine = cables::OXCM::INIT();
             if (engine->_XSIRC == -1) return false;
+            // Without a structure of its own the engine gets the project's cabling systems.
+            if (!engine->_XOOBS()) {
+                const OYSETUP* app = appObject();
+                classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), "OXCM.INI").string());
+                if (auto system = systems.GETOSYSTEMBYINDEX(1))
+                    engine->_XOOBS(std::make_shared<classification::OYOBS>(projectFile("CMSTRUCT.DBF"), system));
+            }
             auto request = std::make_shared<classification::OSYSTEMREQUEST>();
             request->owned = engine->_XOOBS();
             show("OSYSTEMDIALOG", {Value(request)});
