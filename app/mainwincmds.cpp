@@ -84,6 +84,7 @@ bool orderingSystemEvent(const char* settingsFile, const char* table) {
     // The first system's items from the table in the project folder.
     auto request = std::make_shared<classification::OSYSTEMREQUEST>();
     request->owned = std::make_shared<classification::OYOBS>(projectFile(table), systems.GETOSYSTEMBYINDEX(1), false);
+    request->deliverNotices = true;
     showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
     return true;
 }
@@ -96,6 +97,7 @@ bool buildingTreeEvent(bool buildingManager) {
     if (!tree) return false;
     auto request = std::make_shared<classification::OSYSTEMREQUEST>();
     request->tree = tree;
+    request->deliverNotices = true;
     if (buildingManager) {
         request->exportImport = true;
         request->buildingType = true;
@@ -278,6 +280,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             }
             auto request = std::make_shared<classification::OSYSTEMREQUEST>();
             request->owned = engine->_XOOBS();
+            request->deliverNotices = true;
             show("OSYSTEMDIALOG", {Value(request)});
             engine->DESTROY();
             return true;

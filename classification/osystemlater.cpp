@@ -36,7 +36,7 @@ app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& re
         outcome.status = -1;
         return outcome;
     }
-    tree->CLEARNOTIFICATIONS();
+    if (request.deliverNotices) tree->CLEARNOTIFICATIONS();
     OSYSTEMDIALOG explorer(app::ownWidgetOf(owner), *tree, request.start, request.client, request.exportImport,
                            request.buildingType, request.pastePrefix);
     if (request.prepare) request.prepare(explorer);
@@ -44,7 +44,7 @@ app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& re
     outcome.status = explorer._XSIRC;
     if (explorer._XSIRC == 0) {
         outcome.results["OZ"] = Value(explorer._XOOB ? explorer._XOOB->_XCOZ : std::string());
-        tree->PROCESSNOTIFICATIONS();
+        if (request.deliverNotices) tree->PROCESSNOTIFICATIONS();
     }
     return outcome;
 }

@@ -23,15 +23,17 @@ struct OSYSTEMREQUEST : public tamo::Object {
     bool exportImport = false;
     bool buildingType = false;
     int pastePrefix = 0;
+    // Clear the tree's pending notices before and deliver them after OK here
+    // (callers that deliver them themselves leave it off).
+    bool deliverNotices = false;
     // Registrations and DISABLENEW before the explorer is shown.
     std::function<void(OSYSTEMDIALOG&)> prepare;
 
     OYOBS* TREE() const { return owned ? owned.get() : tree; }
 };
 
-// Shows the explorer for the request: pending notices cleared before, and
-// after OK delivered to the tree's notification clients. Results: "OZ", the
-// item OZ selected at OK (empty for none).
+// Shows the explorer for the request (status -1 without a tree). Results:
+// "OZ", the item OZ selected at OK (empty for none).
 app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& request);
 // The registry's entry: a request, or {OXCMLINKS, start, mode, check, extra}.
 app::DialogOutcome OSYSTEMLATERDIALOG(app::WindowHandle owner, const std::vector<Value>& args);

@@ -858,13 +858,24 @@ TEST_F(ExplorerTest, BuildingConfigurationThroughTheRegistry) {
         EXPECT_TRUE(ex.control("PBIMPORT")->isVisible());
         EXPECT_EQ(ex.CHECKDIALOG(ex.OOBS().SEEKOB("010101"), false), "OXBMUDADIALOG");
         EXPECT_EQ(ex.CHECKDIALOG(ex.OOBS().SEEKOB("0101"), true), "OXBMNEWUDADIALOG");
+        ex.savePng(pngPath("OSYSTEMDIALOG-building.png"));
+        // A room is edited with the room editor of the building structure.
+        selectTree(ex, "010101");
+        ex.PBEDIT();
         selectTree(ex, "0102");
         ex.PBOK();
+    });
+    tamo::objects::installItemEditors();
+    int roomEditors = 0;
+    drv::onDialog("OXBMUDADIALOG", [&](tamo::gui::Dialog& d) {
+        ++roomEditors;
+        d.pressEscape();
     });
     const auto outcome = cl::OSYSTEMLATERDIALOG(0, {tamo::Value(request)});
     EXPECT_TRUE(seen);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.results.at("OZ").textOr(), "0102");
+    EXPECT_EQ(roomEditors, 1);
     // A caller without tree: not shown.
     EXPECT_EQ(cl::OSYSTEMLATERDIALOG(0, {tamo::Value("OB3")}).status, -1);
 }
