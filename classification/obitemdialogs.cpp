@@ -28,7 +28,7 @@ bool itemMessageStarts(const std::string& s, const std::string& prefix) {
 }
 
 // The level value without leading zeros or blanks (03 becomes 3).
-std::string plainNumber(const std::string& text) {
+std::string obItemPlainNumber(const std::string& text) {
     const std::string t = common::trimSpaces(text);
     std::size_t nz = t.find_first_not_of('0');
     if (t.empty()) return t;
@@ -38,7 +38,7 @@ std::string plainNumber(const std::string& text) {
     return t.substr(nz);
 }
 
-int classIdOfLevel(const OYOSYSTEM& sys, int level, const std::string& itemOz) {
+int obItemClassIdOfLevel(const OYOSYSTEM& sys, int level, const std::string& itemOz) {
     const OYOSYSTEMLEVEL* l = sys.GETLEVEL(level);
     if (!l || !sys._XOOZMASK) return 0;
     const int w1 = sys._XOOZMASK->levelWidth(1);
@@ -256,7 +256,7 @@ void OBNEWWIN::SETDEFAULT(bool add) {
     parent_ = d.parent;
     level_ = d.level;
     baseExtern_ = d.baseExtern;
-    control("SLEOZ")->setCaption(plainNumber(d.number));
+    control("SLEOZ")->setCaption(obItemPlainNumber(d.number));
     if (!d.macro.empty()) control("SLEMACRO")->setCaption(d.macro);
     markInfo();
 }
@@ -299,7 +299,7 @@ OBEDITWIN::OBEDITWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool imperial)
     const OYOSYSTEM& sys = *tree()._XOOSYSTEM;
     level_ = objects::ITEMOZLEVEL(sys, edited_->_XCOZ);
     control("CBLINETYPE")->hide();
-    const int classId = classIdOfLevel(sys, level_, edited_->_XCOZ);
+    const int classId = obItemClassIdOfLevel(sys, level_, edited_->_XCOZ);
     boardLine_ = classId == OYOSYSTEM::KCLASSIDUVLINE;
     auto& busbar = get<gui::CheckBox>("CBUV");
     if (!boardLine_) {
@@ -349,7 +349,7 @@ void OBEDITWIN::SETDEFAULT() {
     const auto d = objects::ITEMOZEDITDEFAULT(*tree()._XOOSYSTEM, edited_->_XCOZ);
     level_ = d.level;
     baseExtern_ = d.baseExtern;
-    control("SLEOZ")->setCaption(plainNumber(d.number));
+    control("SLEOZ")->setCaption(obItemPlainNumber(d.number));
     markInfo();
 }
 

@@ -493,7 +493,9 @@ TEST_F(ExplorerTest, BusbarBoxOfBoardLines) {
     }
     {
         cl::OBEDITWIN d(owner, t->SEEKOB("0101"));
+        const int modes = owner.modeCalls;
         d.get<tamo::gui::CheckBox>("CBUV").press();
+        EXPECT_EQ(owner.modeCalls, modes + 1);  // the client sees every change of the box
         EXPECT_TRUE(d.PBOK());
         EXPECT_EQ(d._XOOB->_XUDATA.textOr(), "1");
     }
