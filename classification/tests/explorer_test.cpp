@@ -7,9 +7,11 @@
 #include <functional>
 #include <map>
 
+#include "app/appvalues.h"
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "class_fixture.h"
+#include "cadlink/tamocadcom.h"
 #include "classification/classlinks.h"
 #include "classification/obitemdialogs.h"
 #include "classification/osystemdialog.h"
@@ -171,6 +173,29 @@ TEST_F(ExplorerTest, BuildingTypeKeepsExportForReadOnlyItems) {
     cl::OSYSTEMDIALOG plain(nullptr, *t);
     EXPECT_FALSE(plain.control("PBEXPORT")->isVisible());
     EXPECT_FALSE(plain.control("PBIMPORT")->isVisible());
+}
+
+TEST_F(ExplorerTest, ExcelIsHiddenWhileACadDialogIsInProgress) {
+    auto t = tree(building_, kHouse);
+    const char* oldTemp = std::getenv("TEMP");
+    const std::string keptTemp = oldTemp ? oldTemp : "";
+    ::setenv("TEMP", dir_.c_str(), 1);
+    auto cad = std::make_unique<tamo::cadlink::TAMOCADCOM>("MVLT.INI", "LOCAL");
+    tamo::app::setAppObject(cad.get());
+    cad->_XLOLEINPROCESS = true;
+    {
+        cl::OSYSTEMDIALOG ex(nullptr, *t);
+        EXPECT_FALSE(ex.control("PBXL")->isVisible());
+    }
+    cad->_XLOLEINPROCESS = false;
+    {
+        cl::OSYSTEMDIALOG ex(nullptr, *t);
+        EXPECT_TRUE(ex.control("PBXL")->isVisible());
+    }
+    tamo::app::setAppObject(nullptr);
+    cad.reset();
+    if (oldTemp) ::setenv("TEMP", keptTemp.c_str(), 1);
+    else ::unsetenv("TEMP");
 }
 
 TEST_F(ExplorerTest, EmptyTreeShowsOnlyTheRoot) {
