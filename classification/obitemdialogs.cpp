@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <any>
+#include <map>
+
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/oxlv.h"
@@ -120,44 +123,39 @@ void OBITEMWIN::markInfo() {
         }
         return;
     }
-    // Groups per fixed top-level item: keep the group of the entered top-level value.
-    const std::string level = (level_ < 10 ? "0" : "") + std::to_string(level_);
+    // Groups per fixed top-level item: each row carries its level and the
+    // top-level value of its group; only the group of the entered value stays.
     const std::string internal =
         sys._XOOZMASK->TITELOZEXTERN2INTERN(CBASEOZEXTERN() + common::trimSpaces(textOf("SLEOZ")));
-    const int w1 = sys._XOOZMASK->levelWidth(1);
-    const std::string top = internal.size() >= static_cast<std::size_t>(w1) ? internal.substr(0, w1) : std::string();
-    int groupStart = 0, found = 0, last = 0;
-    std::vector<std::pair<int, int>> groups;  // first and last row of each group
+    const std::string top = internal.empty() ? std::string() : sys._XOOZMASK->GETTITELOZPARTS(internal, 1, 1);
+    auto rowLevel = [&lv](int no) {
+        const gui::ListViewItem* r = lv.itemRef(no);
+        auto it = r ? r->values.find("LEVEL_NR") : std::map<std::string, std::any>::const_iterator();
+        const int* v = r && it != r->values.end() ? std::any_cast<int>(&it->second) : nullptr;
+        return v ? *v : 0;
+    };
+    auto rowGroup = [&lv](int no) {
+        const gui::ListViewItem* r = lv.itemRef(no);
+        auto it = r ? r->values.find("LEVEL_DESCR") : std::map<std::string, std::any>::const_iterator();
+        const std::string* v = r && it != r->values.end() ? std::any_cast<std::string>(&it->second) : nullptr;
+        return v ? *v : std::string();
+    };
+    int inGroup = 0, last = 0;
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        const std::string nr = lv.text(no, "LEVEL_NR");
-        if (nr == "00") {
-            if (groupStart) groups.emplace_back(groupStart, no - 1);
-            groupStart = no;
-        }
-        if (nr == level) last = no;
+        if (rowLevel(no) != level_) continue;
+        last = no;
+        if (!inGroup && !top.empty() && rowGroup(no) == top) inGroup = no;
     }
-    if (groupStart) groups.emplace_back(groupStart, lv.itemCount());
     if (last == 0) return;
-    const int topNo = std::atoi(top.c_str());
-    std::pair<int, int> keep{0, 0};
-    if (topNo >= 1 && topNo <= static_cast<int>(groups.size())) keep = groups[static_cast<std::size_t>(topNo - 1)];
-    for (int no = keep.first; keep.first && no <= keep.second; ++no)
-        if (lv.text(no, "LEVEL_NR") == level) found = no;
-    if (!found) found = last;
-    if (keep.first) {
-        for (int no = lv.itemCount(); no >= 1; --no) {
-            if (no >= keep.first && no <= keep.second) continue;
-            if (no < found) --found;
-            lv.deleteItem(no);
-        }
-        // Separators inside the kept group (empty rows) go as well.
-        for (int no = lv.itemCount(); no >= 1; --no)
-            if (lv.text(no, "LEVEL_NR").empty() && lv.text(no, "LEVEL_DESCR").empty()) {
-                if (no < found) --found;
-                lv.deleteItem(no);
-            }
+    const int current = inGroup ? inGroup : last;
+    const std::string keep = rowGroup(current);
+    int marked = current;
+    for (int no = lv.itemCount(); no >= 1; --no) {
+        if (rowLevel(no) != 0 && rowGroup(no) == keep) continue;
+        if (no < marked) --marked;
+        lv.deleteItem(no);
     }
-    lv.setCurrentItemNo(found);
+    lv.setCurrentItemNo(marked);
 }
 
 void OBITEMWIN::showOzMessage(const std::string& message) {

@@ -33,7 +33,7 @@ using cl::OYOBPTR;
 using cl::OYOBS;
 
 const char* kExplorerSystems =
-    "[OSYSTEMDEF]\r\nHowMany=3\r\n"
+    "[OSYSTEMDEF]\r\nHowMany=4\r\n"
     "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
     "LEVEL1Descr=Gebaeude\r\nLEVEL2Descr=Geschoss\r\nLEVEL3Descr=Raum\r\n"
     "LEVEL1ClassID=30\r\nLEVEL2ClassID=31\r\nLEVEL3ClassID=33\r\n"
@@ -42,7 +42,10 @@ const char* kExplorerSystems =
     "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nDescr=Verteiler\r\n"
     "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Abgang\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=25\r\n"
     "[OSYSTEM3]\r\nOZ=003\r\nLevels=2\r\nOZMask=1122\r\nDescr=Kabel\r\n"
-    "LEVEL1Descr=Leitung\r\nLEVEL2Descr=Ader\r\nLEVEL1ClassID=22\r\nLEVEL2ClassID=0\r\n";
+    "LEVEL1Descr=Leitung\r\nLEVEL2Descr=Ader\r\nLEVEL1ClassID=22\r\nLEVEL2ClassID=0\r\n"
+    "[OSYSTEM4]\r\nOZ=004\r\nLevels=2\r\nOZMask=1122\r\nDescr=Anlagen\r\n"
+    "LEVEL1Descr=Anlage\r\nLEVEL2Descr=Teil\r\n"
+    "DATAOZ1=01\r\nDATADESCR1=Heizung\r\nDATAOZ2=02\r\nDATADESCR2=Lueftung\r\n";
 
 struct It {
     std::string oz, descr, macro = {}, data = {};
@@ -375,6 +378,19 @@ TEST_F(ExplorerTest, CreationProposesTheNextNumber) {
         EXPECT_EQ(d.textOf("SLEOZ"), "1");
         EXPECT_EQ(d.textOf("SLEMACRO"), "");
     }
+}
+
+TEST_F(ExplorerTest, InfoListKeepsTheGroupOfTheTopLevelItem) {
+    auto plants = systems_->GETOSYSTEMBYINDEX(4);
+    ASSERT_TRUE(plants && plants->HASDATAOZS());
+    auto t = tree(plants, {{"01", "Heizung"}, {"02", "Lueftung"}, {"0201", "Zuluft"}});
+    FakeOwner owner(*t);
+    cl::OBNEWWIN d(owner, t->SEEKOB("02"));
+    auto& lv = d.get<tamo::app::OXLV>("LVINFO");
+    ASSERT_EQ(lv.itemCount(), 2);  // the group of 02: its head and its level-2 row
+    EXPECT_EQ(lv.text(1, "LEVEL_DESCR"), "Lueftung");
+    EXPECT_EQ(lv.currentItemNo(), 2);
+    EXPECT_EQ(lv.text(2, "LEVEL_NR"), "02");
 }
 
 TEST_F(ExplorerTest, CreationChecksNumberCountAndStep) {
