@@ -13,7 +13,10 @@
 #include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadcom.h"
+#include "classification/osystemlater.h"
+#include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "objects/itemeditor.h"
 #include "common/aboutdlg.h"
 #include "common/strings.h"
 #include "common/trace.h"
@@ -78,7 +81,29 @@ bool orderingSystemEvent(const char* settingsFile, const char* table) {
              gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
         return true;
     }
-    showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(settingsFile), Value(table)});
+    // The first system's items from the table in the project folder.
+    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+    request->owned = std::make_shared<classification::OYOBS>(projectFile(table), systems.GETOSYSTEMBYINDEX(1), false);
+    request->deliverNotices = true;
+    showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
+    return true;
+}
+
+// The document manager's building tree in the explorer; the building manager
+// also gets export, import, the building file type and the room and area editors.
+bool buildingTreeEvent(bool buildingManager) {
+    auto* docs = objects::docManager();
+    classification::OYOBS* tree = docs ? docs->GETESOBS(true, mainWidget(), buildingManager) : nullptr;
+    if (!tree) return false;
+    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+    request->tree = tree;
+    request->deliverNotices = true;
+    if (buildingManager) {
+        request->exportImport = true;
+        request->buildingType = true;
+        request->prepare = [](classification::OSYSTEMDIALOG& explorer) { objects::REGISTERBMUDADIALOGS(explorer); };
+    }
+    showLaterDialog("OSYSTEMDIALOG", mainHandle(), {Value(request)});
     return true;
 }
 
@@ -165,7 +190,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             return true;
         };
         t["CLASHEVENT"] = [] { return show("OXCLASHDIALOG"); };
-        t["OB3EVENT"] = [] { return show("OSYSTEMDIALOG", {Value("OB3")}); };
+        t["OB3EVENT"] = [] { return buildingTreeEvent(true); };
         t["KABELSTAMMEVENT"] = [] {
             return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)});
         };
@@ -246,11 +271,21 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
             // The explorer works on the cable engine's structure; without an engine there is nothing to show.
             auto engine = cables::OXCM::INIT();
             if (engine->_XSIRC == -1) return false;
-            show("OSYSTEMDIALOG", {Value("CM")});
+            // Without a structure of its own the engine gets the project's cabling systems.
+            if (!engine->_XOOBS()) {
+                const OYSETUP* app = appObject();
+                classification::OYOSYSTEMS systems(fs::join(app ? app->CSOFT2() : std::string(), "OXCM.INI").string());
+                if (auto system = systems.GETOSYSTEMBYINDEX(1))
+                    engine->_XOOBS(std::make_shared<classification::OYOBS>(projectFile("CMSTRUCT.DBF"), system));
+            }
+            auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+            request->owned = engine->_XOOBS();
+            request->deliverNotices = true;
+            show("OSYSTEMDIALOG", {Value(request)});
             engine->DESTROY();
             return true;
         };
-        t["ADREVENT"] = [] { return show("OSYSTEMDIALOG", {Value("ADR")}); };
+        t["ADREVENT"] = [] { return buildingTreeEvent(false); };
         return t;
     }();
     return table;

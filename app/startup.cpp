@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "classification/osystemlater.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -330,6 +331,9 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installSettingsDialog();
     // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
     objects::installDrawingTagDialogs();
+
+    // The classification explorer in place of the notice of its later dialog.
+    classification::installClassificationExplorer();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

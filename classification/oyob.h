@@ -59,6 +59,8 @@ public:
     bool _XLREADONLY = false;
     bool _XLREADONLYALLOWCOPY = false;
     bool _XLREADONLYSAVE = false;
+    // A read-only item the explorer may still edit.
+    bool _XLREADONLYALLOWEDIT = false;
     Value _XUCARGO;
     std::vector<std::string> _XASUBCODES;
 };

@@ -135,6 +135,8 @@ public:
     bool _XLPARTIALLOAD = false;
     bool _XLNOMACROS = false;
     bool _XLMACROASDATA = false;
+    // The explorer asks before saving renumbered or deleted items.
+    bool _XLWARNINGONCHANGES = true;
     std::int16_t _XSIRC = 0;
     std::string _XCERRMSG;
     bool _XLDONOTCOPYDATA = false;

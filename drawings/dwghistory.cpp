@@ -1,5 +1,7 @@
 #include "drawings/dwghistory.h"
 
+#include "classification/osystemlater.h"
+
 #include <filesystem>
 
 #include <QDialog>
@@ -245,7 +247,11 @@ void DWGXMANINOUTDIALOG::PBSTRUCT() {
     classification::OYOBS* tree = partners_ ? partners_->get() : nullptr;
     if (tree) tree->CLEARNOTIFICATIONS();
     const std::string before = selectedPartner();
-    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", handle(*this), {Value("DWGMAN"), Value(before)});
+    if (!tree) return;
+    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+    request->tree = tree;
+    request->start = tree->SEEKOB(before);
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", handle(*this), {Value(request)});
     if (!outcome) return;
     if (outcome->status != 0) {
         // Cancelled: the explorer may have changed the tree; read it again.

@@ -1,5 +1,7 @@
 #include "drawings/dwgxman.h"
 
+#include "classification/osystemlater.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -753,7 +755,10 @@ void DWGXMANDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seek
 void DWGXMANDIALOG::PBSTRUCT() {
     if (!tree_) return;
     tree_->CLEARNOTIFICATIONS();
-    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", handle(*this), {Value("DWGMAN"), Value(group_)});
+    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+    request->tree = tree_.get();
+    request->start = tree_->SEEKOB(group_);
+    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", handle(*this), {Value(request)});
     if (!outcome) return;
     if (outcome->status != 0) {
         tree_ = groupTree(1);

@@ -2,6 +2,8 @@
 // and services 715 and 765 keeping the cable table in step with the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,16 +117,19 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     EXPECT_EQ(c[1].hfrom, "1B0");
     EXPECT_EQ(c[2].hto, "1A0");
 
-    // The main window's cable command builds the engine and hands over to
-    // the explorer, a later subsystem that gives its notice.
+    // The main window's cable command builds the engine and opens the
+    // explorer on its cabling systems.
     auto notices = [&p] {
         std::size_t n = 0;
         for (const auto& b : p.shown("box")) n += b.at(2).find("noch nicht freigeschaltet") != std::string::npos;
         return n;
     };
     const auto before = notices();
+    p.setScript(std::string(kDemo) + "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(cad.command("CMEVENT")) << dump(p);
-    EXPECT_EQ(notices(), before + 1) << dump(p);
+    EXPECT_EQ(notices(), before) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

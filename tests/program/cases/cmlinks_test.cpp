@@ -1,8 +1,9 @@
 // The riser matrix command of the running program: it builds the riser
 // structure from the ordering system of the master data and hands it to the
-// explorer, which this build does not hold yet.
+// explorer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/program/harness.h"
@@ -28,16 +29,18 @@ TEST(ProgramRisers, SteigetrassenBuildsTheRiserStructureForTheExplorer) {
            "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n");
+        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+        "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
 
-    // The menu item reaches the explorer with the riser structure; the
-    // explorer is a later subsystem and gives its notice.
+    // The menu item opens the explorer on the riser structure.
     const auto before = notAvailable(p);
     ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
-    EXPECT_EQ(notAvailable(p), before + 1) << dump(p);
+    EXPECT_EQ(notAvailable(p), before) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

@@ -1,0 +1,101 @@
+// The classification explorer in the running program: the building manager
+// of the main window opens it on the project's building structure, and an
+// item created there is in the structure's table when it opens again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+const char* kExplorerChooseDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n";
+
+std::vector<std::string> explorerTableTexts(const std::string& file) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Shared, std::nullopt, true)) return out;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        if (!t.deleted()) out.push_back(t.getString("OZ", true) + " " + t.getString("DESCR", true));
+    }
+    return out;
+}
+
+TEST(ProgramExplorer, BuildingManagerAddsAnItemThatIsStored) {
+    Program p("explorer", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // New below the selected building: the next storey number, then OK.
+    p.setScript(std::string(kExplorerChooseDemo) +
+                "dialog OSYSTEMDIALOG\n"
+                "  show TVOSYSTEM\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog OBNEWDIALOG\n"
+                "  show SLEOZ\n"
+                "  set SLEDESCR Dachgeschoss\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OSYSTEMDIALOG"), 1) << dump(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OBNEWDIALOG"), 1) << dump(p);
+    const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
+    const auto texts = explorerTableTexts(table);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "0010104 Dachgeschoss"), texts.end()) << dump(p);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "001010302 Büro 3"), texts.end()) << dump(p);
+
+    // Opened again: the new storey is listed below the building.
+    p.setScript(std::string(kExplorerChooseDemo) +
+                "dialog OSYSTEMDIALOG\n"
+                "  show LVOBS\n"
+                "  escape\n");
+    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    const auto lists = p.shown("control");
+    ASSERT_FALSE(lists.empty()) << dump(p);
+    EXPECT_NE(lists.back().at(3).find("Dachgeschoss"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The riser matrix: the riser structure's call-backs shape and check the
+// creation dialog, and the new storey lands in the riser table.
+TEST(ProgramExplorer, RiserStoreyThroughTheStructuresCallBacks) {
+    Program p("explorer-risers", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    std::ofstream(p.layout().data() + "/METADATA/OXI.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
+           "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
+           "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
+           "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
+           "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
+    // The first OK is refused by the structure's check (no storey), the second passes.
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+        "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBOK\n"
+        "dialog OBNEWDIALOG\n  show CBTEXT\n  press PBOK\n  show ERRMSG\n"
+        "  set SLEDESCR Erdgeschoss\n  set SLESHORTCUT 3.5\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    const auto shown = p.shown("control");
+    ASSERT_EQ(shown.size(), 2u) << dump(p);
+    EXPECT_NE(shown[0].at(3).find("Geschoss:"), std::string::npos) << dump(p);
+    EXPECT_NE(shown[1].at(3).find("Kein Geschoss angegeben."), std::string::npos) << dump(p);
+    const auto texts = explorerTableTexts(p.layout().projects() + "/Demo/CMLINKS.DBF");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "00401 Erdgeschoss"), texts.end()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
