@@ -125,7 +125,7 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
         return n;
     };
     const auto before = notices();
-    p.setScript(std::string(kDemo) + "dialog OSYSTEMDIALOG\n  escape\n");
+    p.setScript(kCableDemo + "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(cad.command("CMEVENT")) << dump(p);
     EXPECT_EQ(notices(), before) << dump(p);
     const auto shownClasses = classes(p);
