@@ -60,6 +60,7 @@
 #include "building/oxregiondata.h"
 
 #include "raceways/rwlinks.h"
+#include "cables/cablecataloguelinks.h"
 
 namespace tamo::app {
 
@@ -311,6 +312,9 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
+
+    // Cable catalogue and raceway router: the document manager's caches.
+    cables::installCableCatalogueLinks();
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
