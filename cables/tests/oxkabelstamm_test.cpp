@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "cables/oxkabelstamm.h"
-#include "cables/tests/cablefixture.h"
+#include "cables/tests/enginefixture.h"
 #include "data/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
