@@ -11,6 +11,11 @@
 namespace tamo::data {
 class OXDBSERVER;
 }
+namespace tamo::gui {
+class ListBox;
+class ListView;
+struct ListViewItem;
+}
 
 namespace tamo::cables {
 
@@ -18,6 +23,8 @@ class OXKABELDIM {
 public:
     // Copies the current row; without a table all values stay 0.
     static std::shared_ptr<OXKABELDIM> INIT(data::OXDBSERVER* table = nullptr);
+    // The dimension's row; `self` (this dimension) becomes the value under KABEL_DIM.
+    gui::ListViewItem BUILDLVITEM(const std::shared_ptr<OXKABELDIM>& self = nullptr) const;
 
     std::int16_t _XSIRC = 0;
     std::string _XCKABEL_DIM;
@@ -43,6 +50,10 @@ public:
     // none; with add a missing dimension is created (and 0 answered).
     int SEEKKABELDIM(const std::string& text, bool add = false);
     void SORTDIMS();
+    void KABELDIM2LV(gui::ListView& listView, const std::string& select = {}) const;
+    void KABELDIM2LB(gui::ListBox& listBox, const std::string& select = {}) const;
+    // The type's row; `self` (this type) becomes the value under KABEL_NR.
+    gui::ListViewItem BUILDLVITEM(const std::shared_ptr<OXKABELART>& self = nullptr) const;
 
     std::int16_t _XSIRC = 0;
     std::int32_t _XIKABEL_NR = -1;
@@ -73,6 +84,11 @@ public:
     bool CHANGEKABELART(std::int32_t number, std::int32_t newNumber, const std::string& newName);
     std::int32_t GETNEXTKABELNR() const;
     void SORTKABEL();
+    void KABELART2LV(gui::ListView& listView, std::int32_t select = 0) const;
+    // List box values are the positions in the type list (from 1).
+    void KABELART2LB(gui::ListBox& listBox, const std::string& select = {}) const;
+    static void SETUPARTLV(gui::ListView& listView);
+    static void SETUPDIMLV(gui::ListView& listView);
     void DESTROY() {}
 
     const std::string& tablePath() const { return table_; }

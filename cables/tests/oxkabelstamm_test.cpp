@@ -8,7 +8,10 @@
 #include "cables/tests/enginefixture.h"
 #include "data/tablerebuild.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 
 namespace cables_test {
 namespace {
@@ -217,6 +220,44 @@ TEST_F(KabelStamm, DimensionEditing) {
     EXPECT_FALSE(m.CHANGEKABELART(42, 1, "x"));
     EXPECT_EQ(m.SEEKKABELART(8), 3);
     EXPECT_EQ(m.SEEKKABELART(42), 0);
+}
+
+TEST_F(KabelStamm, ListsOfTypesAndDimensions) {
+    gui::registerDialogResource(gui::parseDialogResource(
+        "DIALOG KMLISTTEST 0 0 300 160 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 LISTVIEW LVART \"\" 2 2 290 40\n101 LISTVIEW LVDIM \"\" 2 44 290 40\n"
+        "102 LISTBOX LBART \"\" 2 86 290 30\n",
+        "KMLISTTEST.dlg"));
+    gui::Dialog dlg(nullptr, "KMLISTTEST");
+    OXKABELSTAMM m(threeTypes());
+    m.INIT();
+    auto& types = dlg.get<gui::ListView>("LVART");
+    OXKABELSTAMM::SETUPARTLV(types);
+    ASSERT_EQ(types.columnCount(), 2);
+    EXPECT_EQ(types.column(2).caption, "Kabel-Art");
+    m.KABELART2LV(types, 3);
+    EXPECT_EQ(types.currentItemNo(), 1);
+    EXPECT_EQ(types.text(1, "KABEL_NR"), "003");
+    EXPECT_EQ(types.text(2, "KABEL_ART"), "NYM-J");
+    m.KABELART2LV(types, 42);  // no type has it: the last row
+    EXPECT_EQ(types.currentItemNo(), 3);
+
+    auto& dims = dlg.get<gui::ListView>("LVDIM");
+    OXKABELSTAMM::SETUPDIMLV(dims);
+    EXPECT_EQ(dims.columnCount(), 4);  // metric, not the English edition: no fill factor
+    m._XAKABELARTEN[1]->KABELDIM2LV(dims, " 3x10 ");
+    EXPECT_EQ(dims.currentItemNo(), 2);
+    EXPECT_EQ(dims.text(2, "MM"), "11.5");
+    EXPECT_EQ(dims.text(2, "KG"), "0");
+    const auto* value = dims.itemRef(2)->columnValue("KABEL_DIM");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(std::any_cast<tamo::cables::OXKABELDIMPTR>(*value), m._XAKABELARTEN[1]->_XAKABELDIMS[1]);
+
+    auto& names = dlg.get<gui::ListBox>("LBART");
+    m.KABELART2LB(names, "NYY");
+    EXPECT_EQ(names.currentItemNo(), 3);
+    m.KABELART2LB(names, "");
+    EXPECT_EQ(names.currentItemNo(), 1);
 }
 
 }  // namespace
