@@ -75,3 +75,36 @@ TEST_F(LineFilter, TwoWorkstationsKeepSeparateFilters) {
 
 }  // namespace
 }  // namespace cables_test
+
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/resource.h"
+
+namespace cables_test {
+namespace {
+
+TEST_F(LineFilter, MarksAndTakesOverTheListBoxItems) {
+    station("PC12");
+    gui::registerDialogResource(gui::parseDialogResource(
+        "DIALOG OBFILTERTEST 0 0 200 120 \"Filter\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 LISTBOX LBLINES \"\" 2 2 190 100 MULTISEL\n",
+        "OBFILTERTEST.dlg"));
+    gui::Dialog dlg(nullptr, "OBFILTERTEST");
+    auto& lb = dlg.get<gui::ListBox>("LBLINES");
+    for (int i = 1; i <= 8; ++i) lb.addItem("Leitung " + std::to_string(i), "00501" + std::to_string(i));
+    OBFILTER f = filter();
+    lb.setCaret(1);
+    f.OZS2LB(lb);  // nothing filtered: nothing selected, the caret stays
+    EXPECT_EQ(lb.selectedCount(), 0);
+    EXPECT_EQ(lb.caret(), 1);
+    f._XAOZS = {"005016", "005013"};
+    f.OZS2LB(lb);
+    EXPECT_EQ(lb.selectedItems(), (std::vector<int>{3, 6}));
+    EXPECT_EQ(lb.caret(), 3);
+    lb.selectItem(8, true);
+    f.LB2OZS(lb);
+    EXPECT_EQ(f._XAOZS, (std::vector<std::string>{"005013", "005016", "005018"}));
+}
+
+}  // namespace
+}  // namespace cables_test

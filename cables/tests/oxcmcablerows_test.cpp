@@ -3,6 +3,9 @@
 
 #include "cables/oxcmcable.h"
 #include "cables/tests/cablefixture.h"
+#include <QImage>
+
+#include "objects/docmanlinks.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/resource.h"
@@ -120,6 +123,45 @@ TEST_F(CableRows, RacewayRowsAndTheRowSelected) {
     c._XCLINKFF = "0040101";
     c.LINKS2LV(links, true);
     EXPECT_EQ(links.itemCount(), 0);
+}
+
+TEST_F(CableRows, EndSymbolRows) {
+    gui::registerDialogResource(gui::parseDialogResource(
+        "DIALOG CMCLIENTTEST 0 0 300 80 \"Kabel\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 LISTVIEW LVCLIENT \"\" 2 2 290 60\n",
+        "CMCLIENTTEST.dlg"));
+    gui::Dialog dlg(nullptr, "CMCLIENTTEST");
+    auto& lv = dlg.get<gui::ListView>("LVCLIENT");
+    for (const char* c : {"CLIENT_SLD", "CLIENT_DESCR", "CLIENT_OB3", "CLIENT_ADR", "CLIENT_ID"}) lv.addColumn({c, c, 60, 0});
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path("S2.BMP")), "BMP"));
+    auto symbol = [this](const std::string& descr, const std::string& bitmap) {
+        auto s = std::make_shared<OXCMSYMBOL>();
+        s->_XOSYM = std::make_shared<tamo::objects::SymbolRecord>();
+        s->_XOSYM->_XCDESCR = descr;
+        s->_XOSYM->CBMP40FILE = bitmap.empty() ? std::string() : path(bitmap);
+        s->_XCADR = "A-" + descr;
+        return s;
+    };
+    OXCMCABLE c = fixedName();
+    c._XOSYMBOLFROM = symbol("Steckdose", "MISSING.BMP");
+    c._XOSYMBOLTO = symbol("Leuchte", "S2.BMP");
+    c.CLIENTS2LV(lv);
+    ASSERT_EQ(lv.itemCount(), 2);
+    EXPECT_EQ(lv.itemRef(1)->image, 0);  // no bitmap file: no picture
+    EXPECT_EQ(lv.itemRef(2)->image, 2);
+    EXPECT_EQ(lv.text(1, "CLIENT_DESCR"), "Steckdose");
+    EXPECT_EQ(lv.text(2, "CLIENT_ADR"), "A-Leuchte");
+    EXPECT_EQ(lv.text(1, "CLIENT_ID"), "VON");
+    EXPECT_EQ(lv.text(2, "CLIENT_ID"), "NACH");
+    // An end without a symbol shows its status; the selection is kept.
+    lv.selectItem(2, true);
+    c._XOSYMBOLTO = nullptr;
+    c._XCHTOSTATUS = "Nicht verbunden.";
+    c.CLIENTS2LV(lv);
+    EXPECT_EQ(lv.text(2, "CLIENT_DESCR"), "Nicht verbunden.");
+    EXPECT_TRUE(lv.isSelected(2));
 }
 
 }  // namespace
