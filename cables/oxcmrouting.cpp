@@ -146,7 +146,8 @@ int OXCMROUTING::SEEKCOORD(const std::vector<OXGPOINT3D>& coords, double x, doub
 RoutingNode OXCMROUTING::nodeFor(double x, double y, double z) {
     // The same answer as SEEKCOORD over the coordinate list, through cells of
     // the tolerance's size: the smallest matching node number wins.
-    const double cell = tolerance_ > 0 ? tolerance_ : 1.0;
+    // Cells a little wider than the tolerance: a match is never more than one cell away.
+    const double cell = tolerance_ > 0 ? tolerance_ + 1e-6 : 1.0;
     const double rx = round2(x), ry = round2(y), rz = round2(z);
     const long long cx = static_cast<long long>(std::floor(rx / cell));
     const long long cy = static_cast<long long>(std::floor(ry / cell));
