@@ -5,7 +5,10 @@
 #include "cables/tests/cablefixture.h"
 #include <QImage>
 
+#include "cables/oxcm.h"
 #include "objects/docmanlinks.h"
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/resource.h"
@@ -114,8 +117,23 @@ TEST_F(CableRows, RacewayRowsAndTheRowSelected) {
     EXPECT_EQ(lv.currentItemNo(), 3);
     EXPECT_EQ(lv.text(2, "TR_LENGTH"), "2.25");
     EXPECT_EQ(lv.text(2, "TR_PART"), "");  // no drawing object: the length only
+    // A segment with its drawing object: system and fitting through the engine's raceway texts.
+    struct Prompt : tamo::common::RWPROMPT {
+        std::string GETSYSTEMDESCRBYID(int id) const override { return "System " + std::to_string(id); }
+        std::string GETPARTDESCRBYTAG(const std::string& tag) const override { return "Teil " + tag; }
+    };
+    auto engine = std::make_shared<tamo::cables::OXCM>();
+    engine->_XORWPROMPT = std::make_unique<Prompt>();
+    c._XOCM = engine;
+    auto object = std::make_shared<tamo::objects::OXIOBJECT>();
+    object->SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPETR).SETUPPROPS();
+    object->SETPROPVALUE(tamo::objects::OXI::KPROPTRVSTYPE, "7");
+    object->SETPROPVALUE(tamo::objects::OXI::KPROPTRVSFITTING, "BEND_90");
+    c._XATROBJECTS[0]->_XOOBJECT = object;
     select = 2;
     c.TR2LV(lv, select);
+    EXPECT_EQ(lv.text(1, "TR_SYSTEM"), "System 7");
+    EXPECT_EQ(lv.text(1, "TR_PART"), "Teil BEND_90");
     EXPECT_EQ(lv.currentItemNo(), 2);
     EXPECT_EQ(lv.itemCount(), 3);
     // No transition in the riser tree: the transition list stays empty.
