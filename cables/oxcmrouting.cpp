@@ -50,7 +50,7 @@ std::string routingTrimmedNumber(double v) {
     return s;
 }
 
-double round2(double v) { return num::roundHalfAway(v, 2); }
+double routingRound2(double v) { return num::roundHalfAway(v, 2); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ bool OXCMROUTING::BUILDKNOTENUNDKANTEN() {
     clearGraph();
     std::map<std::pair<double, double>, RoutingNode> seen;
     auto node = [&](const OXGPOINT3D& p) {
-        const auto key = std::make_pair(round2(p._XFX), round2(p._XFY));
+        const auto key = std::make_pair(routingRound2(p._XFX), routingRound2(p._XFY));
         auto [it, fresh] = seen.emplace(key, 0);
         if (fresh) {
             it->second = static_cast<RoutingNode>(++nodes_);
@@ -133,7 +133,7 @@ void OXCMROUTING::clearGraph() {
 long long OXCMROUTING::cellKey(long long cx, long long cy) const { return cx * 73856093LL ^ cy * 19349663LL; }
 
 int OXCMROUTING::SEEKCOORD(const std::vector<OXGPOINT3D>& coords, double x, double y, double z) const {
-    x = round2(x), y = round2(y), z = round2(z);
+    x = routingRound2(x), y = routingRound2(y), z = routingRound2(z);
     for (std::size_t i = 0; i < coords.size(); ++i) {
         const double dx = x - coords[i]._XFX, dy = y - coords[i]._XFY;
         if (std::sqrt(dx * dx + dy * dy) <= tolerance_ + kRoutingSlack &&
@@ -148,7 +148,7 @@ RoutingNode OXCMROUTING::nodeFor(double x, double y, double z) {
     // the tolerance's size: the smallest matching node number wins.
     // Cells a little wider than the tolerance: a match is never more than one cell away.
     const double cell = tolerance_ > 0 ? tolerance_ + 1e-6 : 1.0;
-    const double rx = round2(x), ry = round2(y), rz = round2(z);
+    const double rx = routingRound2(x), ry = routingRound2(y), rz = routingRound2(z);
     const long long cx = static_cast<long long>(std::floor(rx / cell));
     const long long cy = static_cast<long long>(std::floor(ry / cell));
     RoutingNode best = 0;

@@ -13,15 +13,15 @@ namespace {
 
 using tamo::cables::OXCMROUTING;
 using tamo::common::OXGPOINT3D;
-using Handles = std::vector<std::string>;
+using RouteHandles = std::vector<std::string>;
 
-struct Seg {
+struct RouteSeg {
     const char* handle;
     double length;
     OXGPOINT3D a, b;
 };
 
-class Routing : public CableTest {
+class RacewayRouting : public CableTest {
 protected:
     void SetUp() override {
         CableTest::SetUp();
@@ -35,7 +35,7 @@ protected:
         app::setAppObject(oldApp_);
         CableTest::TearDown();
     }
-    static void build(OXCMROUTING& r, const std::vector<Seg>& segs) {
+    static void build(OXCMROUTING& r, const std::vector<RouteSeg>& segs) {
         for (const auto& s : segs) r.ADDSEGMENT(s.handle, s.length, s.a, s.b);
     }
     void setting(const char* key, const char* value) {
@@ -45,12 +45,12 @@ protected:
         return app::OYINIFILE("MVLT.INI").GETDATA("tamoCAD Settings", key, Value("none")).textOr();
     }
     // A start segment, a short and a long way round to the target.
-    static std::vector<Seg> loop() {
+    static std::vector<RouteSeg> loop() {
         return {{"A", 1, {0, 0, 0}, {1, 0, 0}}, {"B", 1, {1, 0, 0}, {2, 0, 0}}, {"C", 1, {2, 0, 0}, {3, 0, 0}},
                 {"D", 5, {1, 0, 0}, {1, 1, 0}}, {"E", 5, {1, 1, 0}, {2, 0, 0}}};
     }
     // Branches at the start segment's far end and again one step before the target.
-    static std::vector<Seg> branches() {
+    static std::vector<RouteSeg> branches() {
         return {{"S", 1, {0, 0, 0}, {1, 0, 0}},  {"X1", 1, {1, 0, 0}, {2, 0, 0}}, {"X2", 1, {1, 0, 0}, {1, 1, 0}},
                 {"Y", 1, {2, 0, 0}, {3, 0, 0}},  {"T", 1, {3, 0, 0}, {4, 0, 0}},  {"X3", 1, {2, 0, 0}, {2, 1, 0}},
                 {"X4", 1, {1, 1, 0}, {0, 2, 0}}, {"X5", 1, {1, 1, 0}, {2, 2, 0}}};
@@ -60,16 +60,16 @@ protected:
     app::OYSETUP* oldApp_ = nullptr;
 };
 
-TEST_F(Routing, ShortestOfTheFoundRoutesWithTargetAppended) {
+TEST_F(RacewayRouting, ShortestOfTheFoundRoutesWithTargetAppended) {
     OXCMROUTING r;
     build(r, loop());
     EXPECT_EQ(r.nodeCount(), 5u);
     ASSERT_TRUE(r.FINDWAY("A", "C", {}));
-    EXPECT_EQ(r.ARESULT(), (Handles{"A", "B", "C"}));
+    EXPECT_EQ(r.ARESULT(), (RouteHandles{"A", "B", "C"}));
     EXPECT_EQ(r.hits().size(), 2u);
     // Avoiding B leaves the long way; the start and target in the avoid list are ignored.
     ASSERT_TRUE(r.FINDWAY("A", "C", {"A", "B", "C"}));
-    EXPECT_EQ(r.ARESULT(), (Handles{"A", "D", "E", "C"}));
+    EXPECT_EQ(r.ARESULT(), (RouteHandles{"A", "D", "E", "C"}));
     // Avoiding both ways: nothing left.
     EXPECT_FALSE(r.FINDWAY("A", "C", {"B", "E"}));
     // The missing limits were written with their defaults.
@@ -77,19 +77,19 @@ TEST_F(Routing, ShortestOfTheFoundRoutesWithTargetAppended) {
     EXPECT_EQ(settingText("TRM_MAXTRIES"), "100");
 }
 
-TEST_F(Routing, UnknownHandleGivesFalseAndKeepsTheLastResult) {
+TEST_F(RacewayRouting, UnknownHandleGivesFalseAndKeepsTheLastResult) {
     OXCMROUTING r;
     build(r, loop());
     ASSERT_TRUE(r.FINDWAY("A", "C", {}));
     EXPECT_FALSE(r.FINDWAY("A", "Q", {}));
     EXPECT_FALSE(r.FINDWAY("Q", "C", {}));
     EXPECT_FALSE(r.FINDWAY("A", "C", {"Q"}));
-    EXPECT_EQ(r.ARESULT(), (Handles{"A", "B", "C"}));
+    EXPECT_EQ(r.ARESULT(), (RouteHandles{"A", "B", "C"}));
     OXCMROUTING empty;
     EXPECT_FALSE(empty.FINDWAY("A", "C", {}));
 }
 
-TEST_F(Routing, NodeToleranceBoundary) {
+TEST_F(RacewayRouting, NodeToleranceBoundary) {
     struct Case {
         OXGPOINT3D point;
         bool joins;
@@ -108,7 +108,7 @@ TEST_F(Routing, NodeToleranceBoundary) {
     EXPECT_EQ(r.edges()[1]._XSIKNOTENVON, 1);
 }
 
-TEST_F(Routing, SearchLimits) {
+TEST_F(RacewayRouting, SearchLimits) {
     struct Case {
         const char* hits;
         const char* tries;
@@ -125,11 +125,11 @@ TEST_F(Routing, SearchLimits) {
         EXPECT_EQ(r.hits().size(), static_cast<std::size_t>(c.hitCount));
         EXPECT_NE(r.statisticsText().find("Gegangene Wege: " + std::to_string(c.tried) + "\r\n"), std::string::npos)
             << r.statisticsText();
-        if (c.found) EXPECT_EQ(r.ARESULT(), (Handles{"S", "X1", "Y", "T"}));
+        if (c.found) EXPECT_EQ(r.ARESULT(), (RouteHandles{"S", "X1", "Y", "T"}));
     }
 }
 
-TEST_F(Routing, StatisticsBoxWhenSwitchedOn) {
+TEST_F(RacewayRouting, StatisticsBoxWhenSwitchedOn) {
     setting("TRM_INFO", "1");
     OXCMROUTING r;
     build(r, branches());
@@ -147,20 +147,20 @@ TEST_F(Routing, StatisticsBoxWhenSwitchedOn) {
     EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
 }
 
-TEST_F(Routing, StartTouchingTheTargetAndDeadEnds) {
+TEST_F(RacewayRouting, StartTouchingTheTargetAndDeadEnds) {
     // The start segment's first end node is an end node of the target:
     // the shortest first step wins and is framed by start and target.
     OXCMROUTING r;
     build(r, {{"S", 1, {1, 0, 0}, {0, 0, 0}}, {"T", 1, {1, 0, 0}, {1, 5, 0}}, {"short", 0.5, {1, 0, 0}, {2, 0, 0}}});
     ASSERT_TRUE(r.FINDWAY("S", "T", {}));
-    EXPECT_EQ(r.ARESULT(), (Handles{"S", "short", "T"}));
+    EXPECT_EQ(r.ARESULT(), (RouteHandles{"S", "short", "T"}));
     // Segments at different heights over the same plan point do not meet.
     OXCMROUTING high;
     build(high, {{"S", 1, {0, 0, 0}, {1, 0, 0}}, {"T", 1, {1, 0, 3}, {2, 0, 3}}});
     EXPECT_FALSE(high.FINDWAY("S", "T", {}));
 }
 
-TEST_F(Routing, MatrixHelpers) {
+TEST_F(RacewayRouting, MatrixHelpers) {
     OXCMROUTING r;
     build(r, loop());
     r.BUILDADJAZENZMATRIX();

@@ -14,7 +14,7 @@ using tamo::cables::OXCMSYMBOL;
 using tamo::cables::OXCMTR;
 using tamo::cables::OXCMTRGEN;
 using tamo::cables::OXCMVIS;
-using Strings = std::vector<std::string>;
+using VisStrings = std::vector<std::string>;
 
 class Highlight : public CableTest {
 protected:
@@ -47,7 +47,7 @@ protected:
 TEST_F(Highlight, SegmentsByMode) {
     struct Case {
         int mode;
-        Strings handles;
+        VisStrings handles;
     } cases[] = {{OXCMVIS::KADDMODEALL, {"1A", "2B", "3C", "4D"}},
                  {OXCMVIS::KADDMODETR, {"1A", "2B", "3C"}},
                  {OXCMVIS::KADDMODETRV, {"1A", "2B", "4D"}},
@@ -70,7 +70,7 @@ TEST_F(Highlight, SameCableTwiceAddsHandlesOncePointsTwice) {
     const std::size_t once = vis._XAROUTEPOINTS.size();
     ASSERT_GT(once, 0u);
     vis.ADDCABLE(c);
-    EXPECT_EQ(vis._XACLIENTS, (Strings{"1A"}));
+    EXPECT_EQ(vis._XACLIENTS, (VisStrings{"1A"}));
     EXPECT_EQ(vis._XAROUTEPOINTS.size(), 2 * once);
     // Without a drawing transition the link mode adds no point.
     OXCMVIS link(engine_);
@@ -91,9 +91,9 @@ TEST_F(Highlight, ParameterListOfTheHighlightJob) {
     EXPECT_FALSE(vis.ADDCLIENT("1A"));
     vis._XAROUTEPOINTS = {"0,0,0", "1,0,0", "1,0,0", "2,0,0"};
     // Flag, count, two handles, four points: eight strings.
-    EXPECT_EQ(vis.BUILDIPCDATA(false), (Strings{"0", "2", "1A", "2B", "0,0,0", "1,0,0", "1,0,0", "2,0,0"}));
+    EXPECT_EQ(vis.BUILDIPCDATA(false), (VisStrings{"0", "2", "1A", "2B", "0,0,0", "1,0,0", "1,0,0", "2,0,0"}));
     EXPECT_EQ(vis.BUILDIPCDATA(true, true),
-              (Strings{"1", "2", "1A", "2B", "4", "0,0,0", "1,0,0", "1,0,0", "2,0,0"}));
+              (VisStrings{"1", "2", "1A", "2B", "4", "0,0,0", "1,0,0", "1,0,0", "2,0,0"}));
     vis.REINIT();
     EXPECT_TRUE(vis._XACLIENTS.empty());
     EXPECT_TRUE(vis._XAROUTEPOINTS.empty());
@@ -113,7 +113,7 @@ TEST_F(Highlight, SegmentGenerator) {
     OXCMTRGEN gen(engine_);
     OXCMCABLE none = cable();
     gen.ADDCABLE(none);
-    EXPECT_EQ(gen.APARAMETERS(), (Strings{"0", "E"}));
+    EXPECT_EQ(gen.APARAMETERS(), (VisStrings{"0", "E"}));
     OXCMCABLE run(engine_, nullptr);
     run._XCVA = "K";
     run._XOSYMBOLFROM = at("0,0,0");

@@ -34,7 +34,7 @@ const dbf::Structure& stammStructure() {
     return s;
 }
 
-std::string fileBytes(const std::string& p) {
+std::string stammFileBytes(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -151,7 +151,7 @@ protected:
 
 TEST_F(KabelStamm, SaveFailingPartWayLeavesTheTableByteIdentical) {
     const std::string p = threeTypes();
-    const std::string before = fileBytes(p);
+    const std::string before = stammFileBytes(p);
     FailingStamm m(p);
     m.INIT();
     m._XAKABELARTEN.front()->SEEKKABELDIM("2x1", true);
@@ -159,20 +159,20 @@ TEST_F(KabelStamm, SaveFailingPartWayLeavesTheTableByteIdentical) {
     EXPECT_FALSE(m.SAVE2DB());
     EXPECT_EQ(m._XSIRC, -1);
     EXPECT_EQ(m.calls, 2);
-    EXPECT_EQ(fileBytes(p), before);
+    EXPECT_EQ(stammFileBytes(p), before);
     EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildNewName(p)));
     EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildBackupName(p)));
 }
 
 TEST_F(KabelStamm, ValueTooLongForItsFieldIsRefusedNotCut) {
     const std::string p = threeTypes();
-    const std::string before = fileBytes(p);
+    const std::string before = stammFileBytes(p);
     OXKABELSTAMM m(p);
     m.INIT();
     m._XAKABELARTEN.front()->SEEKKABELDIM(std::string(30, '9') + "x1", true);
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(m.SAVE2DB());
-    EXPECT_EQ(fileBytes(p), before);
+    EXPECT_EQ(stammFileBytes(p), before);
     ASSERT_FALSE(gui::test::shownBoxes().empty());
     EXPECT_NE(gui::test::shownBoxes().back().text.find("H07"), std::string::npos);
 }
