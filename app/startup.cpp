@@ -64,6 +64,7 @@
 #include "building/oxregiondata.h"
 
 #include "raceways/rwlinks.h"
+#include "cables/cablecataloguelinks.h"
 
 namespace tamo::app {
 
@@ -317,6 +318,9 @@ ProgramRun::Outcome ProgramRun::start() {
     raceways::installRacewayLinks();
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
+
+    // Cable catalogue and raceway router: the document manager's caches.
+    cables::installCableCatalogueLinks();
 
     // Result manager: main-window command and service 785.
     results::installResultManager();

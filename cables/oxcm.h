@@ -100,6 +100,9 @@ public:
     // Inserts the new raceway handle after the old one in the drawing's cables;
     // the caller releases the locks. FALSE when a row to change was refused.
     bool DUPTR(const std::string& drawing, const std::string& oldHandle, const std::string& newHandle);
+    // Copies the cables of the source line and its sub-lines from a drawing
+    // the user picks into the current drawing, filed under the target line.
+    bool COPYDATA(std::uintptr_t owner, const classification::OYOB& target, const classification::OYOB& source);
 
     // Chains and numbers.
     virtual std::vector<OXCMCABLEPTR> CABLE2ARRAY(const std::string& system, const std::string& line,

@@ -16,6 +16,10 @@ class OYOBS;
 namespace tamo::dbf {
 class Table;
 }
+namespace tamo::gui {
+struct ListViewItem;
+class ListView;
+}
 namespace tamo::symbols {
 class OXSLSYM;
 }
@@ -125,6 +129,19 @@ public:
     common::OXGPOINT3D GETCONNECTIONPOINT(bool toSide, const common::OXGPOINT3D& reference) const;
     OXCMCABLE& GETLENGTH();
     std::vector<OXCMTRPTR> GETVIRTUALTROBJECTS();
+
+    // Rows of the cable manager's lists.
+    // The cable list's row; `self` (this record as its holders share it) becomes
+    // the number column's value, else a copy of the record does.
+    gui::ListViewItem BUILDLVITEM(const OXCMCABLEPTR& self = nullptr) const;
+    gui::ListViewItem& BUILDLVITEM(gui::ListViewItem& item, const OXCMCABLEPTR& self = nullptr) const;
+    OXCMCABLE& CLIENTS2LV(gui::ListView& listView);
+    bool TR2LV(gui::ListView& listView, int& select) const;
+    bool TR2LV(gui::ListView& listView) const {
+        int select = 0;
+        return TR2LV(listView, select);
+    }
+    OXCMCABLE& LINKS2LV(gui::ListView& listView, bool fromEnd);
 
     std::int16_t _XSIRC = 0;
     std::string _XCDWG, _XCSYSNR, _XCLINENR, _XCKNR, _XCSORTNR, _XCKABELART, _XCKABELDIM, _XCVA;

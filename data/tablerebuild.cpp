@@ -93,7 +93,12 @@ void copyRowByName(OXDBSERVER& from, OXDBSERVER& to) {
     }
 }
 
-bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy) {
+namespace {
+
+// Builds the new table beside the held one with `fill` (which counts the
+// rows it committed) and swaps it in.
+bool rebuildTableWithFill(OXDBSERVER& held, const dbf::Structure& structure,
+                 const std::function<bool(OXDBSERVER& fresh, std::uint32_t& committed)>& fill) {
     const std::string table = held.path();
     const std::string oldMemo = held.memoPath();
     const std::string newTable = rebuildNewName(table);
@@ -124,23 +129,7 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
     std::uint32_t copied = 0;
     bool good = true;
     try {
-        held.setOrder(0);
-        held.goTop();
-        while (!held.eof()) {
-            if (!held.deleted()) {
-                if (!fresh.appendBlank()) {
-                    good = false;
-                    break;
-                }
-                copy(held, fresh);
-                if (!fresh.commit()) {
-                    good = false;
-                    break;
-                }
-                ++copied;
-            }
-            if (!held.skip(1)) break;
-        }
+        good = fill(fresh, copied);
         if (brokenStatus(held)) throw Error(held.lastError(), "data", "rebuild", 0, table);
         if (brokenStatus(fresh)) throw Error(fresh.lastError(), "data", "rebuild", 0, newTable);
         good = good && fresh.flush() && fresh.lastRec() == copied;
@@ -182,6 +171,36 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
     fresh.close();
     held.close();
     return true;
+}
+
+}  // namespace
+
+bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy) {
+    return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& copied) {
+        held.setOrder(0);
+        held.goTop();
+        while (!held.eof()) {
+            if (!held.deleted()) {
+                if (!fresh.appendBlank()) return false;
+                copy(held, fresh);
+                if (!fresh.commit()) return false;
+                ++copied;
+            }
+            if (!held.skip(1)) break;
+        }
+        return true;
+    });
+}
+
+bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
+                          const RowWriter& write) {
+    return rebuildTableWithFill(held, structure, [&](OXDBSERVER& fresh, std::uint32_t& written) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (!fresh.appendBlank() || !write(i, fresh) || !fresh.commit()) return false;
+            ++written;
+        }
+        return true;
+    });
 }
 
 void recoverInterruptedRebuild(const std::string& tableIn) {

@@ -44,8 +44,27 @@ std::unique_ptr<UDAS> DocManLinks::createAttributeList(const std::string& listNa
     return std::make_unique<UDAS>(listName);
 }
 std::unique_ptr<DrawingList> DocManLinks::createDrawingList() { return drawingListFromFactory(); }
-std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC&) { return std::make_unique<RoutingModel>(); }
-std::unique_ptr<CableMasterData> DocManLinks::loadCableData() { return nullptr; }
+namespace {
+RoutingModelFactory& routingModelFactory() {
+    static RoutingModelFactory f;
+    return f;
+}
+CableDataFactory& cableDataFactory() {
+    static CableDataFactory f;
+    return f;
+}
+}  // namespace
+
+void setRoutingModelFactory(RoutingModelFactory factory) { routingModelFactory() = std::move(factory); }
+void setCableDataFactory(CableDataFactory factory) { cableDataFactory() = std::move(factory); }
+
+std::unique_ptr<RoutingModel> DocManLinks::createRoutingModel(OXIDOC& current) {
+    if (routingModelFactory()) return routingModelFactory()(current);
+    return std::make_unique<RoutingModel>();
+}
+std::unique_ptr<CableMasterData> DocManLinks::loadCableData() {
+    return cableDataFactory() ? cableDataFactory()() : nullptr;
+}
 
 bool DocManLinks::ukEdition() {
     const auto* setup = app::appObject();

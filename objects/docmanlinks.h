@@ -161,4 +161,12 @@ using DrawingListFactory = std::function<std::unique_ptr<DrawingList>()>;
 void setDrawingListFactory(DrawingListFactory factory);
 std::unique_ptr<DrawingList> drawingListFromFactory();
 
+// What the built-in createRoutingModel and loadCableData answer: the cable
+// subsystem installs its router and catalogue at start-up; without them an
+// empty model and no catalogue.
+using RoutingModelFactory = std::function<std::unique_ptr<RoutingModel>(OXIDOC&)>;
+using CableDataFactory = std::function<std::unique_ptr<CableMasterData>()>;
+void setRoutingModelFactory(RoutingModelFactory factory);
+void setCableDataFactory(CableDataFactory factory);
+
 }  // namespace tamo::objects

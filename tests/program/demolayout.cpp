@@ -249,6 +249,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         return false;
     }
     for (const char* name : {"CABLE"}) {
+        if (stdfs::exists(l.data() + "/METADATA/" + name + ".DBF")) continue;  // shipped with the master data
         dbf::Table t;
         if (!t.create(l.data() + "/METADATA/" + name + ".DBF", {{"NAME", 'C', 20, 0}})) {
             error = std::string("cannot create ") + name + ".DBF";

@@ -283,6 +283,37 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// The cable master data: types with their dimensions, one row per pair.
+bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
+    if (!stdfs::exists(src / "cable.tsv")) return true;
+    std::vector<Row> rows;
+    if (!readRows(src / "cable.tsv", 11, rows)) return false;
+    const tamo::dbf::Structure s = {{"KABEL_NR", 'N', 5, 0},  {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
+                                    {"MM", 'N', 6, 3},        {"KG", 'N', 8, 1},         {"KWHJEM", 'N', 8, 3},
+                                    {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1},
+                                    {"SIZEPROT", 'N', 5, 1},  {"DRUM_MAX", 'N', 4, 0}};
+    Table t;
+    const std::string dbf = (dst / "CABLE.DBF").string();
+    if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
+    const char* numeric[] = {"KABEL_NR", nullptr, nullptr, "MM", "KG", "KWHJEM", "FILLFACT", nullptr, "SIZECOND",
+                             "SIZEPROT", "DRUM_MAX"};
+    for (const Row& r : rows) {
+        if (!t.appendBlank()) return fail(t, dbf);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const bool ok = numeric[i] ? t.putNumber(s[i].name, std::stod(r.fields[i]))
+                                       : t.putString(s[i].name, r.fields[i]);
+            if (!ok) {
+                std::fprintf(stderr, "mkmasterdata: cable.tsv:%d: %s does not fit\n", r.line, s[i].name.c_str());
+                return false;
+            }
+        }
+        if (!t.commit()) return fail(t, dbf);
+    }
+    t.close();
+    std::printf("%s: %zu cable dimensions\n", dbf.c_str(), rows.size());
+    return true;
+}
+
 // The Excel templates: each an empty workbook with its texts and page header.
 bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
     std::vector<Row> rows;
@@ -392,6 +423,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     if (!buildStoredMasks(src, dst)) return false;
+    if (!buildCableTable(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

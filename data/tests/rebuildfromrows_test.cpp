@@ -1,0 +1,68 @@
+// Replacing a table's whole content with rows from memory.
+#include <fstream>
+#include <iterator>
+
+#include "data/oopendbf.h"
+#include "data/tablerebuild.h"
+#include "data/tests/tabletest.h"
+
+namespace {
+
+using namespace tamo;
+
+class RowsRebuild : public tabletest::TempDirTest {
+protected:
+    std::string makeTable() {
+        const std::string t = path("NAMES.DBF");
+        dbf::Table table;
+        EXPECT_TRUE(table.create(t, {{"NAME", 'C', 10, 0}, {"NR", 'N', 3, 0}}, dbf::Share::Exclusive));
+        for (const char* n : {"alt1", "alt2"}) {
+            table.appendBlank();
+            table.putString("NAME", n);
+            table.commit();
+        }
+        return t;
+    }
+    static std::string bytes(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static std::vector<std::string> names(const std::string& p) {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(p));
+        std::vector<std::string> out;
+        for (t.goTop(); !t.eof(); t.skip()) out.push_back(t.getString("NAME", true));
+        return out;
+    }
+};
+
+TEST_F(RowsRebuild, EveryRowWrittenReplacesTheTable) {
+    const std::string t = makeTable();
+    data::OXDBSERVER held;
+    ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
+    const std::vector<std::string> rows = {"neu1", "neu2", "neu3"};
+    EXPECT_TRUE(data::rebuildTableFromRows(held, held.structure(), rows.size(), [&](std::size_t i, data::OXDBSERVER& to) {
+        return to.putString("NAME", rows[i]) && to.putNumber("NR", static_cast<double>(i));
+    }));
+    EXPECT_FALSE(held.isOpen());
+    EXPECT_EQ(names(t), rows);
+    EXPECT_FALSE(has("NAMES~new.DBF"));
+    EXPECT_FALSE(has("NAMES~old.DBF"));
+}
+
+TEST_F(RowsRebuild, FailingRowLeavesTheTableAsItWas) {
+    const std::string t = makeTable();
+    const std::string before = bytes(t);
+    data::OXDBSERVER held;
+    ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
+    EXPECT_FALSE(data::rebuildTableFromRows(held, held.structure(), 3,
+                                            [](std::size_t i, data::OXDBSERVER& to) { return i < 1 && to.putString("NAME", "x"); }));
+    EXPECT_EQ(bytes(t), before);
+    EXPECT_FALSE(has("NAMES~new.DBF"));
+    // No rows at all: an empty table.
+    ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
+    EXPECT_TRUE(data::rebuildTableFromRows(held, held.structure(), 0, [](std::size_t, data::OXDBSERVER&) { return true; }));
+    EXPECT_TRUE(names(t).empty());
+}
+
+}  // namespace
