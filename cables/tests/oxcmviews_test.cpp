@@ -3,6 +3,7 @@
 #include "cables/tests/enginefixture.h"
 
 #include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/resource.h"
 
 using namespace cables_test;
