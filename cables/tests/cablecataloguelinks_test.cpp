@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cables/cablecataloguelinks.h"
+#include "cables/oxcabledrums.h"
 #include "cables/oxcmrouting.h"
 #include "cables/oxkabelstamm.h"
 #include "cables/tests/enginefixture.h"
@@ -27,6 +28,7 @@ protected:
         tamo::objects::installDocManager(nullptr);
         tamo::objects::setRoutingModelFactory(nullptr);
         tamo::objects::setCableDataFactory(nullptr);
+        tamo::cables::resetCableDrumData();
         EngineTest::TearDown();
     }
     void raceway(const std::string& handle, const std::string& from, const std::string& to, const std::string& length) {
@@ -84,6 +86,11 @@ TEST_F(CatalogueLinks, CatalogueLoadedFromTheCableDirectory) {
     ASSERT_TRUE(dim);
     EXPECT_DOUBLE_EQ(dim->_XFMAXDRUMSIZE, 500);
     EXPECT_EQ(manager_.OCABLEMETADATA(), catalogue);  // kept until reset
+    // The drums read their maximum length from the same catalogue.
+    const auto& drums = tamo::cables::cableDrumData();
+    ASSERT_TRUE(drums.drumSize);
+    EXPECT_EQ(drums.drumSize("NYM-J", "3x1,5"), std::optional<double>(500));
+    EXPECT_EQ(drums.drumSize("NYM-J", "5x2,5"), std::nullopt);
     manager_.RESETCABLEDATA();
     EXPECT_NE(manager_.OCABLEMETADATA(), nullptr);
 }

@@ -125,7 +125,9 @@ TEST_F(RacewayRouting, SearchLimits) {
         EXPECT_EQ(r.hits().size(), static_cast<std::size_t>(c.hitCount));
         EXPECT_NE(r.statisticsText().find("Gegangene Wege: " + std::to_string(c.tried) + "\r\n"), std::string::npos)
             << r.statisticsText();
-        if (c.found) EXPECT_EQ(r.ARESULT(), (RouteHandles{"S", "X1", "Y", "T"}));
+        if (c.found) {
+            EXPECT_EQ(r.ARESULT(), (RouteHandles{"S", "X1", "Y", "T"}));
+        }
     }
 }
 
