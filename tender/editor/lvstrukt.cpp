@@ -177,12 +177,13 @@ void LVSTRUKTDIALOG::PBDEL() {
     UPDATELISTVIEW();
 }
 
-void LVSTRUKTDIALOG::refreshAfterMove(const std::string& treeOz, const std::vector<int>& rows) {
+// rows by value: the refill resets the selection it was taken from.
+void LVSTRUKTDIALOG::refreshAfterMove(const std::string& treeOz, std::vector<int> rows) {
     refillTree(treeOz.empty() ? std::string("0") : treeOz);
     UPDATELISTVIEW();
     auto& lv = get<gui::ListView>("LVTITEL");
     lv.deselectAll();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) lv.selectItem(*it);
+    for (int row : rows) lv.selectItem(row);
     SETSELECTED();
     MODECONTROLS();
 }

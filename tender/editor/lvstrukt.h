@@ -82,7 +82,7 @@ private:
     // queued paste or rename.
     bool holdsPositions(const std::string& oz);
     void refillTree(const std::string& select);
-    void refreshAfterMove(const std::string& treeOz, const std::vector<int>& rows);
+    void refreshAfterMove(const std::string& treeOz, std::vector<int> rows);
     void shift(int step);
     void selectLastRow();
 

@@ -47,6 +47,13 @@ std::string fileBytes(const std::string& path) {
     return s.str();
 }
 
+// A position key as the tests' key lists give it.
+std::string key(const std::string& title, const std::string& number) {
+    std::string t = title;
+    t.resize(4, ' ');
+    return t + number + "/000";
+}
+
 // A position OZ of the mask 1122PPPPI: title levels, number, blank index.
 std::string posOz(const std::string& title, const std::string& number) {
     std::string t = title;
@@ -81,6 +88,7 @@ protected:
         }
     }
     void openAll() {
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
         lv_ = openLv();
         ASSERT_EQ(lv_->_XSIRC, 0);
         titel_ = std::make_unique<LVTITEL>(titleTable(), mask);
@@ -393,6 +401,280 @@ TEST_F(CopySource, OptionsDialogRemembersTheChoices) {
     EXPECT_TRUE(third._XLCOPYMENGE);
     EXPECT_FALSE(third._XLCOPYPREISE);
     EXPECT_FALSE(third._XLCOPYKOSTEN);
+}
+
+// ---- structure dialog
+
+TEST_F(Structure, ControlsFollowTheSelection) {
+    titles({"01", "0101", "0102", "0104", "02"});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    EXPECT_EQ(d.GETCURRENTOZ(), "0");
+    EXPECT_FALSE(enabled(d, "PBEDIT"));
+    EXPECT_FALSE(enabled(d, "PBDEL"));
+    EXPECT_TRUE(enabled(d, "PBCOPYPROJECT"));
+    EXPECT_EQ(listOzs(d).size(), 2u);
+    selectTree(d, "0101");
+    EXPECT_TRUE(enabled(d, "PBEDIT"));
+    EXPECT_FALSE(enabled(d, "PBCOPYPROJECT"));  // the mask's last title level
+    selectTree(d, "01");
+    EXPECT_TRUE(enabled(d, "PBCOPYPROJECT"));
+    struct Case {
+        std::vector<int> rows;
+        bool others, sort;
+    } cases[] = {{{1}, true, false}, {{1, 2}, true, true}, {{2, 3}, true, true}, {{1, 3}, true, false}, {{}, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        selectRows(d, c.rows);
+        EXPECT_EQ(enabled(d, "PBOBSORT"), c.sort);
+        for (const char* b : {"PBOBDEL", "PBOBPLUS", "PBOBMINUS"}) EXPECT_EQ(enabled(d, b), c.others) << b;
+    }
+}
+
+TEST_F(Structure, ShiftAndRenumber) {
+    titles({"01", "02", "03"});
+    openAll();
+    {
+        LVSTRUKTDIALOG d(*this, *titel_, "");
+        selectRows(d, {1, 2});
+        d.PBOBPLUS();  // 03 is taken: nothing moves
+        EXPECT_EQ(titleOzs(), (V{"01", "02", "03"}));
+        EXPECT_TRUE(d._XAEVENTS.empty());
+        selectRows(d, {2, 3});
+        d.PBOBMINUS();
+        EXPECT_EQ(titleOzs(), (V{"01", "02", "03"}));
+        titel_->DELETETITEL("03");
+        d.UPDATELISTVIEW();
+        selectRows(d, {1, 2});
+        d.PBOBPLUS();
+        EXPECT_EQ(titleOzs(), (V{"02", "03"}));
+        EXPECT_EQ(queue(d), (V{"REN 02>03", "REN 01>02"}));
+        EXPECT_EQ(d._XASELITEMS, (std::vector<int>{1, 2}));
+    }
+    titel_->ATITEL() = {{"03", "", ""}, {"05", "", ""}, {"0501", "", ""}, {"09", "", ""}, {"0901", "", ""}};
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    selectRows(d, {1, 2, 3});
+    ASSERT_TRUE(enabled(d, "PBOBSORT"));
+    d.PBOBSORT();
+    EXPECT_EQ(titleOzs(), (V{"03", "04", "0401", "05", "0501"}));
+    EXPECT_EQ(queue(d), (V{"REN 05>04", "REN 09>05"}));
+}
+
+TEST_F(Structure, RenamesFoldOnlyWhenLast) {
+    titles({"01", "02"});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    d.ADDRENAMEEVENT("01", "05");
+    d.ADDRENAMEEVENT("05", "07");
+    EXPECT_EQ(queue(d), (V{"REN 01>07"}));
+    d.ADDRENAMEEVENT("07", "01");
+    EXPECT_TRUE(d._XAEVENTS.empty());
+    // A swap through a spare number replays step by step.
+    d.ADDRENAMEEVENT("01", "05");
+    d.ADDRENAMEEVENT("02", "01");
+    d.ADDRENAMEEVENT("05", "02");
+    EXPECT_EQ(queue(d), (V{"REN 01>05", "REN 02>01", "REN 05>02"}));
+}
+
+TEST_F(Structure, DeleteQueuesPositionsBeforeDiscounts) {
+    titles({"01", "0101", "02", "03"});
+    positions({{posOz("0101", "0010")}});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "01");
+    gt::queueAnswer(gui::IDNO);
+    d.PBDEL();
+    EXPECT_TRUE(d._XAEVENTS.empty());
+    EXPECT_EQ(titleOzs().size(), 4u);
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_EQ(gt::shownBoxes().back().text, "Dieser Titel enthält Positionen, wirklich löschen ?");
+    EXPECT_EQ(queue(d), (V{"DELPOS 01", "DELNACHL 01"}));
+    EXPECT_EQ(titleOzs(), (V{"02", "03"}));
+    selectTree(d, "0");
+    selectRows(d, {1, 2});
+    gt::queueAnswer(gui::IDYES);
+    d.PBOBDEL();  // no positions: no second question
+    EXPECT_EQ(queue(d), (V{"DELPOS 01", "DELNACHL 01", "DELNACHL 03", "DELNACHL 02"}));
+    EXPECT_TRUE(titleOzs().empty());
+    EXPECT_EQ(gt::pendingAnswers(), 0);
+}
+
+TEST_F(Structure, OkReplaysTheQueueInOrder) {
+    titles({"01", "0101", "02"});
+    positions({{posOz("0101", "0010"), "000", "N", "", 5}, {posOz("0101", "0020"), "000", "N", "", 6},
+               {posOz("02", "0010"), "000", "N", "", 7}});
+    quantities({{posOz("0101", "0010"), 2}, {posOz("0101", "0010"), 3}, {posOz("0101", "0020"), 6},
+                {posOz("02", "0010"), 7}});
+    discounts({"01", "0101", "02"});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    editTo(d, "01", "5");
+    editTo(d, "02", "1");
+    editTo(d, "05", "2");
+    EXPECT_EQ(queue(d), (V{"REN 01>05", "REN 02>01", "REN 05>02"}));
+    d.PBOK();
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d._XOTITEL, titel_.get());
+    EXPECT_EQ(storedTitles(), (V{"01", "02", "0201"}));
+    EXPECT_EQ(keys(*lv_), (V{key("01", "0010"), key("0201", "0010"),
+                             key("0201", "0020")}));
+    const std::map<std::string, double> sums = massenSums(*lv_);
+    EXPECT_EQ(sums, (std::map<std::string, double>{{key("01", "0010"), 7},
+                                                    {key("0201", "0010"), 5},
+                                                    {key("0201", "0020"), 6}}));
+    EXPECT_EQ(nachlOzs(), (V{"02", "0201", "01"}));
+}
+
+TEST_F(Structure, CancelLeavesEveryTable) {
+    titles({"01", "0101", "02"});
+    positions({{posOz("0101", "0010"), "000", "N", "", 5}});
+    quantities({{posOz("0101", "0010"), 5}});
+    discounts({"01", "0101"});
+    openAll();
+    const V files = {titleTable(), posTable(), maTable(), nachlTable()};
+    V before;
+    for (const auto& f : files) before.push_back(fileBytes(f));
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    editTo(d, "01", "4");
+    selectTree(d, "02");
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_FALSE(d._XAEVENTS.empty());
+    d.PBCANCEL();
+    EXPECT_EQ(d._XSIRC, 2);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(fileBytes(files[i]) == before[i]) << files[i];
+}
+
+TEST_F(Structure, AHeldTitleTableKeepsTheDialogOpen) {
+    titles({"01", "02"});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    editTo(d, "02", "3");
+    dbf::Table held;  // open only in the child
+    testsupport::HoldingChild holder([&] { return held.open(titleTable(), dbf::Share::Shared) ? 'L' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'L');
+    gt::queueAnswer(gui::IDNO);  // the open's retry question
+    d.PBOK();
+    EXPECT_FALSE(d.isEnded());
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(titleOzs(), (V{"01", "03"}));
+    EXPECT_EQ(queue(d), (V{"REN 02>03"}));
+    holder.release();
+    d.PBOK();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(storedTitles(), (V{"01", "03"}));
+}
+
+// The revision chooser answers the source project's revision 1.
+class ChooserLinks : public RevisionLinks {
+public:
+    std::string dir;
+    int PNCOPYREVDIALOG(QWidget*, const std::string&, const std::string&, int, const std::vector<std::string>& files,
+                        std::string& chosenDir, std::vector<int>& chosenRevisions) override {
+        files_ = files;
+        chosenDir = dir;
+        chosenRevisions = {1};
+        return 0;
+    }
+    std::vector<std::string> files_;
+};
+
+class CopyTitles : public CopySource {
+protected:
+    void SetUp() override {
+        CopySource::SetUp();
+        links.dir = sourceProject("1122PPPPI");
+        setRevisionLinks(&links);
+        titles({"01", "02", "03", "04"});
+        openAll();
+    }
+    void TearDown() override {
+        setRevisionLinks(nullptr);
+        CopySource::TearDown();
+    }
+    // Copies the source titles 02 (with 0201), 03 and 04 with their positions.
+    void copy(LVSTRUKTDIALOG& d) {
+        gt::onDialog("LVSTRUKTPICKMULTIPLEDIALOG", [](gui::Dialog& g) {
+            auto& pick = static_cast<LVSTRUKTPICKMULTIPLEDIALOG&>(g);
+            auto& tv = pick.get<gui::TreeView>("TVTITEL");
+            for (const char* oz : {"02", "03", "04"}) {
+                tv.selectItem(oz);
+                tv.notify(gui::Event::SelectionChanged);
+                pick.PBMARK();
+            }
+            pick.get<gui::Button>("CBCOPYPOS").setChecked(true);
+            pick.PBOK();
+        });
+        gt::onDialog("LVCOPYOPTIONSDIALOG", [](gui::Dialog& g) { static_cast<LVCOPYOPTIONSDIALOG&>(g).PBOK(); });
+        d.PBCOPYPROJECT();
+    }
+    ChooserLinks links;
+};
+
+TEST_F(CopyTitles, PasteNumbersBehindTheLastTitle) {
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    copy(d);
+    EXPECT_EQ(links.files_, (V{"KXREVS.DBF"}));
+    EXPECT_EQ(titleOzs(), (V{"01", "02", "03", "04", "05", "0501", "06", "07"}));
+    EXPECT_EQ(titel_->SEEKTITEL("0501")->Z1, "Quelle 0201");
+    EXPECT_EQ(queue(d), (V{"PASTEDATA 02>05", "PASTEDATA 0201>0501", "PASTEDATA 03>06", "PASTEDATA 04>07"}));
+    EXPECT_EQ(d._XAEVENTS[1].records.size(), 2u);
+    EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("LVSTRUKT_COPYPROJECT", Value("")).textOr(), links.dir);
+    d.PBOK();
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_EQ(keys(*lv_), (V{key("0501", "0010"), key("0501", "0020")}));
+    ASSERT_TRUE(lv_->SEEKPOS(posOz("0501", "0010"), "", "000"));
+    EXPECT_EQ(lv_->ODB()->getNumber("MENGE"), 7);
+    EXPECT_EQ(data::GETARRAYFIELDVAL(data::DBF2ARRAY(*lv_->ODB()), "KURZTEXT").textOr(), "Kabel");
+}
+
+TEST_F(CopyTitles, DeletingAPastedTitleTakesItsPositions) {
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    copy(d);
+    selectTree(d, "05");
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);  // it holds the pasted positions
+    d.PBDEL();
+    EXPECT_EQ(queue(d).back(), "DELNACHL 05");
+    EXPECT_EQ(queue(d)[queue(d).size() - 2], "DELPOS 05");
+    d.PBOK();
+    EXPECT_EQ(storedTitles(), (V{"01", "02", "03", "04", "06", "07"}));
+    EXPECT_TRUE(keys(*lv_).empty());
+}
+
+TEST_F(CopyTitles, Pictures) {
+    titel_->ATITEL()[0].Z1 = "Kabel und Leitungen";
+    titel_->ATITEL()[1].Z1 = "Verteiler";
+    LVSTRUKTDIALOG d(*this, *titel_, "02");
+    d.TRANSLATE();
+    d.show();
+    EXPECT_TRUE(d.savePng(struktPngDir() + "/LVSTRUKTDIALOG.png"));
+    LVSTRUKTEDITDIALOG edit(d, "02", "Verteiler", "Unterverteilungen", false);
+    edit.TRANSLATE();
+    edit.ERRMSG("Diese OZ-Änderung ist nicht möglich.");
+    edit.show();
+    EXPECT_TRUE(edit.savePng(struktPngDir() + "/LVSTRUKTEDITDIALOG.png"));
+    LVSERVER source(links.dir, 1);
+    LVSTRUKTPICKDIALOG pick(nullptr, false, *source.OTITEL(), "0201");
+    pick.TRANSLATE();
+    pick.show();
+    EXPECT_TRUE(pick.savePng(struktPngDir() + "/LVSTRUKTPICKDIALOG.png"));
+    LVSTRUKTPICKMULTIPLEDIALOG multi(nullptr, false, *source.OTITEL(), 1);
+    auto& tv = multi.get<gui::TreeView>("TVTITEL");
+    tv.ensureVisible("0201");
+    tv.selectItem("0201");
+    tv.notify(gui::Event::SelectionChanged);
+    multi.PBMARK();
+    multi.TRANSLATE();
+    multi.show();
+    EXPECT_TRUE(multi.savePng(struktPngDir() + "/LVSTRUKTPICKMULTIPLEDIALOG.png"));
+    LVCOPYOPTIONSDIALOG options(nullptr);
+    options.TRANSLATE();
+    options.show();
+    EXPECT_TRUE(options.savePng(struktPngDir() + "/LVCOPYOPTIONSDIALOG.png"));
+    source.DESTROY();
 }
 
 }  // namespace
