@@ -56,6 +56,8 @@ LVSTRUKTDIALOG::LVSTRUKTDIALOG(LVEDITOROWNER& owner, LVTITEL& titles, const std:
     on("LVTITEL", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVTITEL"); });
     const bool known = !currentOz.empty() && titles_.THISTITELEXISTS(currentOz);
     refillTree(known ? currentOz : "0");
+    // The first titles show from the start.
+    get<gui::TreeView>("TVTITEL").expand("0");
     UPDATELISTVIEW();
     GETCOPYGROUPS();
     _XSTABPAGE = editordefaults::get("LVSTRUKT_COPYPROJECT_TAB", Value("")).textOr();

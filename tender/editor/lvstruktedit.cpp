@@ -116,6 +116,13 @@ LVSTRUKTPICKMULTIPLEDIALOG::LVSTRUKTPICKMULTIPLEDIALOG(QWidget* owner, bool call
     auto& tv = adopt<app::OYTREEVIEW>("TVTITEL");
     titles_.SETUPMARKTV(tv);
     titles_.TITEL2TV(tv, 1);
+    // The buttons are too small for their texts: the bitmap shows, the text
+    // is the tooltip.
+    for (const char* name : {"PBMARK", "PBUNMARK"}) {
+        gui::Control* b = control(name);
+        b->setTooltip(translateText(b->caption(), "PUSHBUTTON"));
+        b->setCaption("");
+    }
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBMARK", gui::Event::Clicked, [this] { PBMARK(); });
     on("PBUNMARK", gui::Event::Clicked, [this] { PBUNMARK(); });

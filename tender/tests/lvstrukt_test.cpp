@@ -647,7 +647,8 @@ TEST_F(CopyTitles, DeletingAPastedTitleTakesItsPositions) {
 TEST_F(CopyTitles, Pictures) {
     titel_->ATITEL()[0].Z1 = "Kabel und Leitungen";
     titel_->ATITEL()[1].Z1 = "Verteiler";
-    LVSTRUKTDIALOG d(*this, *titel_, "02");
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    selectRows(d, {1, 2});
     d.TRANSLATE();
     d.show();
     EXPECT_TRUE(d.savePng(struktPngDir() + "/LVSTRUKTDIALOG.png"));
