@@ -527,6 +527,26 @@ TEST_F(Structure, OkReplaysTheQueueInOrder) {
     EXPECT_EQ(nachlOzs(), (V{"02", "0201", "01"}));
 }
 
+// A rename queued after a delete of its target must not run before it.
+TEST_F(Structure, ARenameIntoADeletedNumberKeepsItsPositions) {
+    titles({"01", "02"});
+    positions({{posOz("01", "0010"), "000", "N", "", 4}, {posOz("02", "0010"), "000", "N", "", 9}});
+    quantities({{posOz("01", "0010"), 4}, {posOz("02", "0010"), 9}});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    editTo(d, "01", "5");
+    selectTree(d, "02");
+    gt::queueAnswer(gui::IDYES);
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    editTo(d, "05", "2");
+    EXPECT_EQ(queue(d), (V{"REN 01>05", "DELPOS 02", "DELNACHL 02", "REN 05>02"}));
+    d.PBOK();
+    EXPECT_EQ(storedTitles(), (V{"02"}));
+    EXPECT_EQ(keys(*lv_), (V{key("02", "0010")}));
+    EXPECT_EQ(massenSums(*lv_), (std::map<std::string, double>{{key("02", "0010"), 4}}));
+}
+
 TEST_F(Structure, CancelLeavesEveryTable) {
     titles({"01", "0101", "02"});
     positions({{posOz("0101", "0010"), "000", "N", "", 5}});
@@ -542,8 +562,10 @@ TEST_F(Structure, CancelLeavesEveryTable) {
     gt::queueAnswer(gui::IDYES);
     d.PBDEL();
     EXPECT_FALSE(d._XAEVENTS.empty());
+    d._XIITEM = 3;
     d.PBCANCEL();
     EXPECT_EQ(d._XSIRC, 2);
+    EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("LVSTRUKT_COPYPROJECT_ITEM", Value(0)).numberOr(), 3);
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(fileBytes(files[i]) == before[i]) << files[i];
 }
 
@@ -588,6 +610,8 @@ protected:
         links.dir = sourceProject("1122PPPPI");
         setRevisionLinks(&links);
         titles({"01", "02", "03", "04"});
+        positions({{posOz("04", "0010"), "000", "N", "", 3}});
+        quantities({{posOz("04", "0010"), 3}});
         openAll();
     }
     void TearDown() override {
@@ -624,7 +648,7 @@ TEST_F(CopyTitles, PasteNumbersBehindTheLastTitle) {
     EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("LVSTRUKT_COPYPROJECT", Value("")).textOr(), links.dir);
     d.PBOK();
     ASSERT_TRUE(d.isEnded());
-    EXPECT_EQ(keys(*lv_), (V{key("0501", "0010"), key("0501", "0020")}));
+    EXPECT_EQ(keys(*lv_), (V{key("04", "0010"), key("0501", "0010"), key("0501", "0020")}));
     ASSERT_TRUE(lv_->SEEKPOS(posOz("0501", "0010"), "", "000"));
     EXPECT_EQ(lv_->ODB()->getNumber("MENGE"), 7);
     EXPECT_EQ(data::GETARRAYFIELDVAL(data::DBF2ARRAY(*lv_->ODB()), "KURZTEXT").textOr(), "Kabel");
@@ -641,7 +665,8 @@ TEST_F(CopyTitles, DeletingAPastedTitleTakesItsPositions) {
     EXPECT_EQ(queue(d)[queue(d).size() - 2], "DELPOS 05");
     d.PBOK();
     EXPECT_EQ(storedTitles(), (V{"01", "02", "03", "04", "06", "07"}));
-    EXPECT_TRUE(keys(*lv_).empty());
+    EXPECT_EQ(keys(*lv_), (V{key("04", "0010")}));
+    EXPECT_EQ(massenSums(*lv_), (std::map<std::string, double>{{key("04", "0010"), 3}}));
 }
 
 TEST_F(CopyTitles, Pictures) {
