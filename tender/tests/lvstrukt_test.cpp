@@ -40,7 +40,7 @@ std::string struktPngDir() {
     return p.string();
 }
 
-std::string fileBytes(const std::string& path) {
+std::string struktFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -48,14 +48,14 @@ std::string fileBytes(const std::string& path) {
 }
 
 // A position key as the tests' key lists give it.
-std::string key(const std::string& title, const std::string& number) {
+std::string struktKey(const std::string& title, const std::string& number) {
     std::string t = title;
     t.resize(4, ' ');
     return t + number + "/000";
 }
 
 // A position OZ of the mask 1122PPPPI: title levels, number, blank index.
-std::string posOz(const std::string& title, const std::string& number) {
+std::string struktPosOz(const std::string& title, const std::string& number) {
     std::string t = title;
     t.resize(4, ' ');
     return t + number + " ";
@@ -161,7 +161,7 @@ protected:
 
 TEST_F(Structure, TitleEditChecks) {
     titles({"01", "02", "03", "05", "0501"});
-    positions({{posOz("01", "0010")}, {posOz("02", "0010"), "000", "H"}, {posOz("0501", "0010")}});
+    positions({{struktPosOz("01", "0010")}, {struktPosOz("02", "0010"), "000", "H"}, {struktPosOz("0501", "0010")}});
     openAll();
     const std::string invalid = "Ungültige Ordnungszahl für OZ-Maske 1122PPPPI.";
     struct Case {
@@ -332,7 +332,7 @@ protected:
 TEST_F(CopySource, PathModeAndClearing) {
     const std::string dir = sourceProject("1122PPPPI");
     const std::string posFile = (stdfs::path(dir) / "1__KXLVPOS.DBF").string();
-    const std::string before = fileBytes(posFile);
+    const std::string before = struktFileBytes(posFile);
     {
         LVSERVER server(dir, 1);
         ASSERT_EQ(server._XSIRC, 0);
@@ -355,7 +355,7 @@ TEST_F(CopySource, PathModeAndClearing) {
         EXPECT_EQ(data::GETARRAYFIELDVAL(kept[0], "EP").numberOr(), 7);
         server.DESTROY();
     }
-    EXPECT_EQ(fileBytes(posFile), before);
+    EXPECT_EQ(struktFileBytes(posFile), before);
 
     // The English edition keeps the settings in its own table.
     setup->_XLUK = true;
@@ -478,7 +478,7 @@ TEST_F(Structure, RenamesFoldOnlyWhenLast) {
 
 TEST_F(Structure, DeleteQueuesPositionsBeforeDiscounts) {
     titles({"01", "0101", "02", "03"});
-    positions({{posOz("0101", "0010")}});
+    positions({{struktPosOz("0101", "0010")}});
     openAll();
     LVSTRUKTDIALOG d(*this, *titel_, "01");
     gt::queueAnswer(gui::IDNO);
@@ -502,10 +502,10 @@ TEST_F(Structure, DeleteQueuesPositionsBeforeDiscounts) {
 
 TEST_F(Structure, OkReplaysTheQueueInOrder) {
     titles({"01", "0101", "02"});
-    positions({{posOz("0101", "0010"), "000", "N", "", 5}, {posOz("0101", "0020"), "000", "N", "", 6},
-               {posOz("02", "0010"), "000", "N", "", 7}});
-    quantities({{posOz("0101", "0010"), 2}, {posOz("0101", "0010"), 3}, {posOz("0101", "0020"), 6},
-                {posOz("02", "0010"), 7}});
+    positions({{struktPosOz("0101", "0010"), "000", "N", "", 5}, {struktPosOz("0101", "0020"), "000", "N", "", 6},
+               {struktPosOz("02", "0010"), "000", "N", "", 7}});
+    quantities({{struktPosOz("0101", "0010"), 2}, {struktPosOz("0101", "0010"), 3}, {struktPosOz("0101", "0020"), 6},
+                {struktPosOz("02", "0010"), 7}});
     discounts({"01", "0101", "02"});
     openAll();
     LVSTRUKTDIALOG d(*this, *titel_, "");
@@ -518,20 +518,20 @@ TEST_F(Structure, OkReplaysTheQueueInOrder) {
     EXPECT_EQ(d._XSIRC, 0);
     EXPECT_EQ(d._XOTITEL, titel_.get());
     EXPECT_EQ(storedTitles(), (V{"01", "02", "0201"}));
-    EXPECT_EQ(keys(*lv_), (V{key("01", "0010"), key("0201", "0010"),
-                             key("0201", "0020")}));
+    EXPECT_EQ(keys(*lv_), (V{struktKey("01", "0010"), struktKey("0201", "0010"),
+                             struktKey("0201", "0020")}));
     const std::map<std::string, double> sums = massenSums(*lv_);
-    EXPECT_EQ(sums, (std::map<std::string, double>{{key("01", "0010"), 7},
-                                                    {key("0201", "0010"), 5},
-                                                    {key("0201", "0020"), 6}}));
+    EXPECT_EQ(sums, (std::map<std::string, double>{{struktKey("01", "0010"), 7},
+                                                    {struktKey("0201", "0010"), 5},
+                                                    {struktKey("0201", "0020"), 6}}));
     EXPECT_EQ(nachlOzs(), (V{"02", "0201", "01"}));
 }
 
 // A rename queued after a delete of its target must not run before it.
 TEST_F(Structure, ARenameIntoADeletedNumberKeepsItsPositions) {
     titles({"01", "02"});
-    positions({{posOz("01", "0010"), "000", "N", "", 4}, {posOz("02", "0010"), "000", "N", "", 9}});
-    quantities({{posOz("01", "0010"), 4}, {posOz("02", "0010"), 9}});
+    positions({{struktPosOz("01", "0010"), "000", "N", "", 4}, {struktPosOz("02", "0010"), "000", "N", "", 9}});
+    quantities({{struktPosOz("01", "0010"), 4}, {struktPosOz("02", "0010"), 9}});
     openAll();
     LVSTRUKTDIALOG d(*this, *titel_, "");
     editTo(d, "01", "5");
@@ -543,19 +543,19 @@ TEST_F(Structure, ARenameIntoADeletedNumberKeepsItsPositions) {
     EXPECT_EQ(queue(d), (V{"REN 01>05", "DELPOS 02", "DELNACHL 02", "REN 05>02"}));
     d.PBOK();
     EXPECT_EQ(storedTitles(), (V{"02"}));
-    EXPECT_EQ(keys(*lv_), (V{key("02", "0010")}));
-    EXPECT_EQ(massenSums(*lv_), (std::map<std::string, double>{{key("02", "0010"), 4}}));
+    EXPECT_EQ(keys(*lv_), (V{struktKey("02", "0010")}));
+    EXPECT_EQ(massenSums(*lv_), (std::map<std::string, double>{{struktKey("02", "0010"), 4}}));
 }
 
 TEST_F(Structure, CancelLeavesEveryTable) {
     titles({"01", "0101", "02"});
-    positions({{posOz("0101", "0010"), "000", "N", "", 5}});
-    quantities({{posOz("0101", "0010"), 5}});
+    positions({{struktPosOz("0101", "0010"), "000", "N", "", 5}});
+    quantities({{struktPosOz("0101", "0010"), 5}});
     discounts({"01", "0101"});
     openAll();
     const V files = {titleTable(), posTable(), maTable(), nachlTable()};
     V before;
-    for (const auto& f : files) before.push_back(fileBytes(f));
+    for (const auto& f : files) before.push_back(struktFileBytes(f));
     LVSTRUKTDIALOG d(*this, *titel_, "");
     editTo(d, "01", "4");
     selectTree(d, "02");
@@ -566,7 +566,7 @@ TEST_F(Structure, CancelLeavesEveryTable) {
     d.PBCANCEL();
     EXPECT_EQ(d._XSIRC, 2);
     EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("LVSTRUKT_COPYPROJECT_ITEM", Value(0)).numberOr(), 3);
-    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(fileBytes(files[i]) == before[i]) << files[i];
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(struktFileBytes(files[i]) == before[i]) << files[i];
 }
 
 TEST_F(Structure, AHeldTitleTableKeepsTheDialogOpen) {
@@ -610,8 +610,8 @@ protected:
         links.dir = sourceProject("1122PPPPI");
         setRevisionLinks(&links);
         titles({"01", "02", "03", "04"});
-        positions({{posOz("04", "0010"), "000", "N", "", 3}});
-        quantities({{posOz("04", "0010"), 3}});
+        positions({{struktPosOz("04", "0010"), "000", "N", "", 3}});
+        quantities({{struktPosOz("04", "0010"), 3}});
         openAll();
     }
     void TearDown() override {
@@ -648,8 +648,8 @@ TEST_F(CopyTitles, PasteNumbersBehindTheLastTitle) {
     EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("LVSTRUKT_COPYPROJECT", Value("")).textOr(), links.dir);
     d.PBOK();
     ASSERT_TRUE(d.isEnded());
-    EXPECT_EQ(keys(*lv_), (V{key("04", "0010"), key("0501", "0010"), key("0501", "0020")}));
-    ASSERT_TRUE(lv_->SEEKPOS(posOz("0501", "0010"), "", "000"));
+    EXPECT_EQ(keys(*lv_), (V{struktKey("04", "0010"), struktKey("0501", "0010"), struktKey("0501", "0020")}));
+    ASSERT_TRUE(lv_->SEEKPOS(struktPosOz("0501", "0010"), "", "000"));
     EXPECT_EQ(lv_->ODB()->getNumber("MENGE"), 7);
     EXPECT_EQ(data::GETARRAYFIELDVAL(data::DBF2ARRAY(*lv_->ODB()), "KURZTEXT").textOr(), "Kabel");
 }
@@ -665,8 +665,8 @@ TEST_F(CopyTitles, DeletingAPastedTitleTakesItsPositions) {
     EXPECT_EQ(queue(d)[queue(d).size() - 2], "DELPOS 05");
     d.PBOK();
     EXPECT_EQ(storedTitles(), (V{"01", "02", "03", "04", "06", "07"}));
-    EXPECT_EQ(keys(*lv_), (V{key("04", "0010")}));
-    EXPECT_EQ(massenSums(*lv_), (std::map<std::string, double>{{key("04", "0010"), 3}}));
+    EXPECT_EQ(keys(*lv_), (V{struktKey("04", "0010")}));
+    EXPECT_EQ(massenSums(*lv_), (std::map<std::string, double>{{struktKey("04", "0010"), 3}}));
 }
 
 TEST_F(CopyTitles, Pictures) {
