@@ -460,6 +460,33 @@ TEST_F(Structure, ShiftAndRenumber) {
     EXPECT_EQ(queue(d), (V{"REN 05>04", "REN 09>05"}));
 }
 
+TEST_F(Structure, NewTitlesAndPastesBelowATitle) {
+    titles({"01", "0101", "0198", "02"});
+    openAll();
+    LVSTRUKTDIALOG d(*this, *titel_, "");
+    gt::onDialog("LVSTRUKTEDITDIALOG", [](gui::Dialog& e) {
+        e.get<gui::Edit>("SLEOZ").setText("6.1");
+        static_cast<LVSTRUKTEDITDIALOG&>(e).PBOK();
+    });
+    d.PBNEW();
+    EXPECT_EQ(titleOzs(), (V{"01", "0101", "0198", "02", "06", "0601"}));  // with its parent
+    EXPECT_EQ(d.GETCURRENTOZ(), "0601");
+    EXPECT_TRUE(d._XAEVENTS.empty());
+
+    ASSERT_TRUE(CHECKKXLVTITEL(in("5__KXLVTITEL.DBF")));
+    LVTITEL source(in("5__KXLVTITEL.DBF"), mask);
+    source.ATITEL() = {{"0301", "a", ""}, {"0302", "b", ""}, {"0303", "c", ""}};
+    selectTree(d, "01");
+    selectRows(d, {2});
+    d.PASTEDATA({"0301", "0302", "0303"}, source, nullptr);  // 99 is the last number
+    EXPECT_EQ(titleOzs(), (V{"01", "0101", "0198", "0199", "02", "06", "0601"}));
+    EXPECT_EQ(titel_->SEEKTITEL("0199")->Z1, "a");
+    selectTree(d, "02");  // no sub-titles: starts at 01
+    d.PASTEDATA({"0302"}, source, nullptr);
+    EXPECT_EQ(titel_->SEEKTITEL("0201")->Z1, "b");
+    EXPECT_TRUE(d._XAEVENTS.empty());  // without a server no positions
+}
+
 TEST_F(Structure, RenamesFoldOnlyWhenLast) {
     titles({"01", "02"});
     openAll();
