@@ -14,7 +14,7 @@ namespace tamo::building {
 namespace {
 
 // Column widths of the property lists in characters of the dialog font.
-constexpr int kClaCharWidth = 6;
+constexpr int kClaCharWidth = 7;
 
 std::string claFlag(bool on) { return on ? "1" : "0"; }
 
@@ -103,7 +103,7 @@ bool CLA::SAVE2FILE(const std::string& file) const {
         ini.SETSTRINGVALUE("RT", "Substring_From", std::to_string(_XSIRTSUBSTRINGFROM));
         ini.SETSTRINGVALUE("RT", "Substring_Bytes", std::to_string(_XSIRTSUBSTRINGBYTES));
     }
-    if (!sfs::exists(part, ec)) return false;
+    if (!sfs::is_regular_file(part, ec)) return false;
     sfs::rename(part, target, ec);
     if (ec) {
         sfs::remove(part, ec);
