@@ -78,8 +78,11 @@ void takeoverColours(const demo::Layout& l) {
            "Color6XLS=13\r\nColor7Descr=Blau\r\nColor7CAD=5\r\nColor7XLS=5\r\n";
 }
 
-TEST(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
-    Program p("roomtakeover");
+// Both services are there in every edition.
+class ProgramRoomTakeover : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
+    Program p(std::string("roomtakeover-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(takeoverDrawing(p.layout()));
@@ -158,6 +161,8 @@ TEST(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     EXPECT_TRUE(stdfs::exists(p.layout().temp() + "/OXGM.RP"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRoomTakeover, ::testing::Values("DE", "US", "UK"));
 
 }  // namespace
 }  // namespace tamo::harness
