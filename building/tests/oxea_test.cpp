@@ -13,6 +13,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
+#include <QDialog>
+
 namespace tamo::building {
 namespace {
 
@@ -370,6 +372,25 @@ TEST_F(OxeaTest, DialogChecksColouredRowsOnly) {
     // All rows "<ohne>".
     for (int k = 1; k <= 6; ++k) setRow(k, "", 1);
     EXPECT_TRUE(dlg.CHECKINPUT());
+}
+
+// Shown, the dialog puts the focus on the refused edit and stays open.
+TEST_F(OxeaTest, DialogFocusesTheRefusedValue) {
+    storeSettings();
+    OXEADIALOG dlg(nullptr, false);
+    bool focused = false, open = false;
+    gt::onDialog("OXEADIALOG", [&](gui::Dialog& d) {
+        d.get<gui::Edit>("SLELOAD4").setCaption("-1");
+        d.press("PBOK");
+        focused = d.window()->focusWidget() == d.get<gui::Edit>("SLELOAD4").widget();
+        open = !d.isEnded();
+        d.press("PBCANCEL");
+    });
+    dlg.SHOW();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(dlg.statusToSend(), "CANCEL");
+    EXPECT_FALSE(sfs::exists(datFile()));
 }
 
 TEST_F(OxeaTest, DialogOkStoresRunsAndAnswers) {
