@@ -62,6 +62,7 @@
 #include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
+#include "building/oxeadialogs.h"
 
 #include "raceways/rwlinks.h"
 #include "cables/cablecataloguelinks.h"
@@ -312,6 +313,10 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::setClassificationLinks(&g_classificationLinks);
     // Rooms and zones: outlines, room polygons for the CAD side, boundary lines.
     building::installBuildingStructure();
+
+    // Room takeover configuration (service 737) and load map (service 817).
+    building::installRoomDialogs();
+
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.

@@ -204,6 +204,23 @@ QImage logo(int w, int h, QColor ground, QColor ink, const QString& text, int px
     k.text(ink, text, QRect(0, 0, w, h), px);
     return k.done();
 }
+// The banner of the two pick buttons of the room takeover: a room outline
+// with its label and the pointer that picks it.
+QImage pickBanner() {
+    Canvas k(149, 31, QColor(236, 242, 250));
+    k.rect(kNavy, 0, 0, 149, 31);
+    k.pen(kBlue, 2);
+    k.p.drawRect(8, 6, 70, 19);
+    k.fill(QColor(255, 255, 210), 24, 11, 38, 9);
+    k.rect(kDark, 24, 11, 38, 9);
+    k.line(kBlack, 28, 15, 57, 15);
+    k.p.setRenderHint(QPainter::Antialiasing);
+    k.poly(kWhite, kBlack, {{96, 5}, {96, 24}, {101, 19}, {105, 27}, {108, 26}, {104, 18}, {111, 18}});
+    k.pen(kRed, 2);
+    k.p.drawArc(88, 0, 18, 12, 200 * 16, 140 * 16);
+    k.text(kNavy, QStringLiteral("RP"), QRect(114, 0, 34, 31), 12);
+    return k.done();
+}
 QImage badge(bool faded) {
     Canvas k(48, 48, kWhite);
     const QColor c = faded ? QColor(200, 200, 210) : QColor(30, 40, 90);
@@ -800,6 +817,7 @@ const std::map<std::string, Drawer>& drawers() {
         {"BMP_EDSA", [] { return logo(340, 125, kWhite, kNavy, QStringLiteral("EDSA"), 48); }},
         {"BMP_LUXOMA", [] { return logo(167, 217, kWhite, QColor(230, 140, 0), QStringLiteral("Luxoma"), 30); }},
         {"BMP_TYSOFT", [] { return logo(496, 308, kWhite, kGreen.darker(130), QStringLiteral("tamoSystem"), 56); }},
+        {"BMP_KLA", [] { return pickBanner(); }},
     };
     return m;
 }

@@ -210,7 +210,7 @@ void Control::setEnabled(bool on) { widget_->setEnabled(on); }
 bool Control::isEnabled() const { return widget_->isEnabled(); }
 void Control::setFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 bool Control::hasFocus() const { return widget_->hasFocus(); }
-void Control::setFont(const FontSpec& f) { widget_->setFont(windowsFont(f.face, f.points, f.bold)); }
+void Control::setFont(const FontSpec& f) { widget_->setFont(windowsFont(f.face, f.points, f.bold, f.italic)); }
 
 void Control::setColours(Colour text, std::optional<Colour> background)
 {

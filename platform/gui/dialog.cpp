@@ -325,7 +325,7 @@ void Dialog::build(QWidget* owner)
         }
         cw->setObjectName(QString::fromStdString(c.name));
         cw->setGeometry(geo);
-        if (!c.font.face.empty()) cw->setFont(windowsFont(c.font.face, c.font.points, c.font.bold));
+        if (!c.font.face.empty()) cw->setFont(windowsFont(c.font.face, c.font.points, c.font.bold, c.font.italic));
         if (c.has("HIDDEN")) cw->hide();
         if (c.has("DISABLED")) cw->setEnabled(false);
         controls_.push_back(std::move(ctl));

@@ -33,6 +33,8 @@ test::FileRequest request(const char* kind, const FileDialogOptions& o)
     r.initialDir = o.initialDir;
     r.fileName = o.fileName;
     r.filters = o.filters;
+    r.overwritePrompt = o.overwritePrompt;
+    r.createPrompt = o.createPrompt;
     return r;
 }
 
@@ -85,14 +87,26 @@ std::string saveFileDialog(QWidget* owner, const FileDialogOptions& opt)
     std::vector<std::string> paths;
     if (test::answerFileDialog(request("save", opt), paths)) return paths.empty() ? std::string() : paths.front();
     ensureApplication();
-    QFileDialog dlg(owner);
-    setup(dlg, opt);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    if (!opt.defaultExt.empty()) dlg.setDefaultSuffix(qstr(opt.defaultExt));
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !opt.overwritePrompt);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    return dlg.selectedFiles().front().toStdString();
+    for (;;) {
+        QFileDialog dlg(owner);
+        setup(dlg, opt);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (!opt.defaultExt.empty()) dlg.setDefaultSuffix(qstr(opt.defaultExt));
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !opt.overwritePrompt);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+        std::string path = dlg.selectedFiles().front().toStdString();
+        if (opt.createPrompt && !QFileInfo::exists(qstr(path))) {
+            std::string name = QFileInfo(qstr(path)).fileName().toStdString();
+            int a = messageBox(owner,
+                               name + "\n" + ownText(kFileMissingText, "MBOX") + "\n" +
+                                   ownText(kCreateFileText, "MBOX"),
+                               opt.caption.empty() ? ownText(kSaveCaption, "MBOX") : opt.caption,
+                               MB_YESNO | MB_ICONEXCLAMATION);
+            if (a != IDYES) continue;
+        }
+        return path;
+    }
 }
 
 std::string folderDialog(QWidget* owner, const std::string& caption, const std::string& startDir)

@@ -19,7 +19,7 @@ struct FileDialogOptions {
     std::string fileName;           // proposed name
     bool multiSelect = false;       // open only
     bool overwritePrompt = true;    // save: ask before replacing an existing file
-    bool createPrompt = false;      // open: ask before naming a file that does not exist
+    bool createPrompt = false;      // open and save: ask before naming a file that does not exist
     bool fileMustExist = true;      // open
     std::string defaultExt;         // save: appended when the name has none (without the dot)
 };

@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, std::string>> ownTexts()
     std::vector<std::pair<std::string, std::string>> out;
     for (unsigned set : {MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL})
         for (const auto& b : buttonsFor(set)) out.emplace_back("PUSHBUTTON", b.text);
-    for (const char* t : {kFileMissingText, kCreateFileText, kOpenCaption}) out.emplace_back("MBOX", t);
+    for (const char* t : {kFileMissingText, kCreateFileText, kOpenCaption, kSaveCaption}) out.emplace_back("MBOX", t);
     return out;
 }
 

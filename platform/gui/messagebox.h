@@ -67,6 +67,7 @@ std::vector<std::pair<std::string, std::string>> ownTexts();
 inline constexpr const char* kFileMissingText = "Die Datei existiert nicht.";
 inline constexpr const char* kCreateFileText = "Soll sie erstellt werden?";
 inline constexpr const char* kOpenCaption = "Öffnen";
+inline constexpr const char* kSaveCaption = "Speichern unter";
 // The texts of the buttons a box with these flags shows, in order.
 std::vector<std::string> messageBoxButtons(unsigned flags);
 

@@ -105,13 +105,15 @@ int parseInt(const std::string& s, const char* what)
 FontSpec parseFontValue(const std::string& v)
 {
     auto parts = splitComma(v);
-    if (parts.size() < 2 || parts.size() > 3) throw LineError{"FONT= needs \"face\",points[,BOLD]"};
+    if (parts.size() < 2 || parts.size() > 4) throw LineError{"FONT= needs \"face\",points[,BOLD][,ITALIC]"};
     FontSpec f;
     f.face = parts[0];
     f.points = parseInt(parts[1], "font size");
-    if (parts.size() == 3) {
-        if (upperAscii(parts[2]) != "BOLD") throw LineError{"unknown font style \"" + parts[2] + "\""};
-        f.bold = true;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const std::string style = upperAscii(parts[i]);
+        if (style == "BOLD") f.bold = true;
+        else if (style == "ITALIC") f.italic = true;
+        else throw LineError{"unknown font style \"" + parts[i] + "\""};
     }
     return f;
 }
@@ -291,7 +293,7 @@ void registerDialogResource(const DialogResource& res)
     g_cache[res.name] = std::make_shared<const DialogResource>(res);
 }
 
-QFont windowsFont(const std::string& face, int points, bool bold)
+QFont windowsFont(const std::string& face, int points, bool bold, bool italic)
 {
     std::string f = upperAscii(face);
     QFont font;
@@ -306,6 +308,7 @@ QFont windowsFont(const std::string& face, int points, bool bold)
     // Windows: lfHeight = -MulDiv(points, 96, 72)
     font.setPixelSize((points * 96 + 36) / 72);
     font.setBold(bold);
+    font.setItalic(italic);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;

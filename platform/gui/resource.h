@@ -8,7 +8,7 @@
 //
 // Positions and sizes are dialog units. Texts are UTF-8 in double quotes;
 // \" and \\ escape a quote and a backslash. Flags are words or WORD=value:
-//   FONT="face",points[,BOLD]   own font of the control
+//   FONT="face",points[,BOLD][,ITALIC]   own font of the control
 //   BITMAP=name                 bitmap of a bitmap control or bitmap button
 //   GROUP=name                  radio group of a radio button
 //   TABSTOPS=n,n,...            tab stops of a list box (dialog units)
@@ -50,6 +50,7 @@ struct FontSpec {
     std::string face;   // empty: the dialog's font
     int points = 0;
     bool bold = false;
+    bool italic = false;
 };
 
 struct ControlResource {
@@ -93,7 +94,7 @@ void registerDialogResource(const DialogResource& res);
 // ("MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg" and unknown faces)
 // become DejaVu Sans Condensed, "Courier New" DejaVu Sans Mono, with the
 // pixel size Windows gives the point size at 96 dpi.
-QFont windowsFont(const std::string& face, int points, bool bold = false);
+QFont windowsFont(const std::string& face, int points, bool bold = false, bool italic = false);
 
 // Dialog base units of a font: average character width and height in pixels.
 struct BaseUnits {

@@ -54,6 +54,7 @@ struct FileRequest {
     std::string kind;      // "open", "save", "folder"
     std::string caption, initialDir, fileName;
     std::vector<std::pair<std::string, std::string>> filters;
+    bool overwritePrompt = false, createPrompt = false;  // the prompts the dialog was asked to give
 };
 const std::vector<FileRequest>& fileRequests();
 

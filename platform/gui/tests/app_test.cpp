@@ -123,6 +123,9 @@ TEST_F(GuiTest, FileDialogsAnswerFromTheQueueAndRecordTheRequest)
     EXPECT_EQ(test::fileRequests()[0].kind, "open");
     EXPECT_EQ(test::fileRequests()[0].filters.size(), 2u);
     EXPECT_EQ(test::fileRequests()[2].fileName, "neu.xlsx");
+    // The prompts asked for travel with the request.
+    EXPECT_TRUE(test::fileRequests()[2].overwritePrompt);
+    EXPECT_FALSE(test::fileRequests()[2].createPrompt);
     EXPECT_EQ(test::fileRequests()[3].kind, "folder");
     EXPECT_THROW(saveFileDialog(nullptr, s), test::TestDriverFailure);
 }

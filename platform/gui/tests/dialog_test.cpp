@@ -395,6 +395,25 @@ TEST_F(GuiTest, FlagsAndEscapesParse)
     EXPECT_EQ(r.controls[2].line, 5);
 }
 
+TEST_F(GuiTest, ItalicFontFlag)
+{
+    auto r = parseDialogResource(
+        "DIALOG T 1 2 100 50 \"T\"\n"
+        "10 PUSHBUTTON PBX \"x\" 1 1 20 10 FONT=\"MS Sans Serif\",8,BOLD,ITALIC\n"
+        "11 PUSHBUTTON PBY \"y\" 1 12 20 10 FONT=\"MS Sans Serif\",8,ITALIC\n",
+        "T.dlg");
+    ASSERT_EQ(r.controls.size(), 2u);
+    EXPECT_TRUE(r.controls[0].font.bold);
+    EXPECT_TRUE(r.controls[0].font.italic);
+    EXPECT_FALSE(r.controls[1].font.bold);
+    EXPECT_TRUE(r.controls[1].font.italic);
+    EXPECT_TRUE(windowsFont("MS Sans Serif", 8, true, true).italic());
+    EXPECT_THROW(parseDialogResource("DIALOG T 1 2 100 50 \"T\"\n"
+                                     "10 PUSHBUTTON PBX \"x\" 1 1 20 10 FONT=\"MS Sans Serif\",8,SLANTED\n",
+                                     "T.dlg"),
+                 ResourceError);
+}
+
 TEST_F(GuiTest, MissingResourceAndControlGiveClearErrors)
 {
     try {

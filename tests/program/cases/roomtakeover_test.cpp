@@ -1,0 +1,168 @@
+// Room takeover configuration (737) and load map (817) as the CAD side
+// reaches them on the demo project: the picks in CAD with their callbacks,
+// the answer with "DEFAULT.CLA", and the load map run with "OXEA.DAT".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/appvalues.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string takeoverRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class TakeoverLayoutLinks : public objects::DocManLinks {
+public:
+    TakeoverLayoutLinks(std::string master, std::string program)
+        : master_(std::move(master)), program_(std::move(program)) {}
+    std::string masterDataDirectory() override { return master_; }
+    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string master_, program_;
+};
+
+// The first installation drawing gets its settings record and one device in
+// a room of the demo building.
+bool takeoverDrawing(const demo::Layout& l) {
+    const std::string dir = l.projects() + "/Demo";
+    TakeoverLayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
+    if (ok) {
+        objects::OXIOBJECT settings;
+        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
+        objects::OXIOBJECT socket;
+        socket.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        socket.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "4F");
+        socket.SETPROPVALUE(objects::OXI::KPROPOB3OZ, "010202");
+        socket.SETPROPVALUE(objects::OXI::KPROPCONVAL, "250");
+        ok = manager._XODOC->SAVEOBJECT(settings) && manager._XODOC->SAVEOBJECT(socket);
+    }
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    return ok;
+}
+
+void takeoverColours(const demo::Layout& l) {
+    std::ofstream(l.data() + "/METADATA/oxEA.INI", std::ios::binary)
+        << "[Colors]\r\nHowMany=7\r\n"
+           "Color1Descr=Gruen\r\nColor1CAD=3\r\nColor1XLS=10\r\nColor2Descr=Gelb\r\nColor2CAD=2\r\nColor2XLS=6\r\n"
+           "Color3Descr=Orange\r\nColor3CAD=30\r\nColor3XLS=46\r\nColor4Descr=Rot\r\nColor4CAD=1\r\nColor4XLS=3\r\n"
+           "Color5Descr=Magenta\r\nColor5CAD=6\r\nColor5XLS=7\r\nColor6Descr=Violett\r\nColor6CAD=200\r\n"
+           "Color6XLS=13\r\nColor7Descr=Blau\r\nColor7CAD=5\r\nColor7XLS=5\r\n";
+}
+
+// Both services are there in every edition.
+class ProgramRoomTakeover : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
+    Program p(std::string("roomtakeover-") + GetParam(), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(takeoverDrawing(p.layout()));
+    takeoverColours(p.layout());
+    p.allowFile("OXGM.RP");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog CLADIALOG\n"
+                "  press PBPICKRP\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+
+    // 737: "> klick & lern" of the boundary hands the CAD side "PICKRP".
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(737)) << dump(p);
+    auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"PICKRP", "0"})) << dump(p);
+
+    // The CAD side answers the pick through 5555; the label is picked next.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog CLADIALOG\n"
+                "  show SLERPTYPE\n"
+                "  press PBPICKRT\n");
+    auto back = cad.answerJob({"LWPOLYLINE", "A-ROOM"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"PICKRT", "0"})) << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog CLADIALOG\n"
+                "  show SLERTTYPE\n"
+                "  press PBOK\n");
+    back = cad.answerJob({"TEXT", "A-TEXT", "2.5"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"LWPOLYLINE", "1", "A-ROOM", "TEXT", "1", "A-TEXT", "1",
+                                                           "2.5", "0", "", "0", "0", "0"}))
+        << dump(p);
+    const std::string cla = takeoverRead(demo + "/DEFAULT.CLA");
+    EXPECT_EQ(cla.find("[RP]\r\nType=LWPOLYLINE\r\nProps=1\r\nProp1_Code=8\r\nProp1_Value=A-ROOM\r\n"), 0u) << cla;
+    std::vector<std::string> shownTypes;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shownTypes.push_back(c.at(2) + "=" + c.at(3));
+    EXPECT_EQ(shownTypes, (std::vector<std::string>{"SLERPTYPE=LWPOLYLINE", "SLERTTYPE=TEXT"})) << dump(p);
+
+    // 817 with the first-opening defaults: the run answers "JOB".
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXEADIALOG\n"
+                "  show SLELOAD7\n"
+                "  show CB1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(817)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_TRUE(answer.parameters.empty()) << dump(p);
+    // Lighting only is on at first: the socket counts for no room.
+    const std::string dat = takeoverRead(demo + "/OXEA.DAT");
+    EXPECT_EQ(dat.find("[Mode]\r\nLoadPerArea=1\r\n[Devices]\r\nHowMany=0\r\n"), 0u) << dat;
+    EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),
+              std::string::npos)
+        << dat;
+    EXPECT_NE(dat.find("Level6_Color=200\r\nLevel6_Load=10.00\r\nDevices=1\r\nDevices_Load=10000.00\r\nDevices_Color=5\r\n"),
+              std::string::npos)
+        << dat;
+    std::vector<std::string> shownRows;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && (c.at(2) == "SLELOAD7" || c.at(2) == "CB1")) shownRows.push_back(c.at(2) + "=" + c.at(3));
+    ASSERT_EQ(shownRows.size(), 2u) << dump(p);
+    EXPECT_EQ(shownRows[0], "SLELOAD7=10000");
+    EXPECT_EQ(shownRows[1].rfind("CB1=", 0), 0u);
+    EXPECT_TRUE(stdfs::exists(p.layout().temp() + "/OXGM.RP"));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRoomTakeover, ::testing::Values("DE", "US", "UK"));
+
+}  // namespace
+}  // namespace tamo::harness
