@@ -62,6 +62,7 @@
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
 
+#include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
 
 namespace tamo::app {
@@ -109,6 +110,8 @@ public:
         std::string name;
         return data::GETSTATIONID(name);
     }
+    // The exit routine destroys the program-wide fitting generator when one was created.
+    void destroyFittingGenerator() override { raceways::DESTROYRWENGINEOBJECT(); }
 
 private:
     std::unique_ptr<objects::OXIDOCMANAGER> doc_;
@@ -314,6 +317,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
+    // Fitting generator: service 781 runs the program-wide engine.
+    raceways::installFittingGenerator();
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 
