@@ -148,7 +148,7 @@ bool OXTRDBGEN::SETDBNAME() {
 }
 
 OXTRDBGEN& OXTRDBGEN::CHECKDBS() {
-    if (data::FINDFILE(_XCDBDEVICES)) return *this;
+    if (folders_.masterData.empty() || data::FINDFILE(_XCDBDEVICES)) return *this;
     // The full field list the device search reads (and TYPE, which the
     // device database generator writes), so a created table opens with its
     // three indexes.
@@ -182,6 +182,12 @@ std::vector<IndexSpecPair> OXTRDBGEN::indexSpecs() const {
 
 bool OXTRDBGEN::OPENDBS() {
     data::OXDBSERVERPTR db;
+    // No master-data folder (no application): nothing to open, and no table
+    // is created in the working directory.
+    if (folders_.masterData.empty()) {
+        _XSIRC = -1;
+        return false;
+    }
     if (!data::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db)) {
         _XSIRC = -1;
         return false;
