@@ -5,6 +5,7 @@
 
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/startup.h"
 #include "cadlink/cadroutines.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
@@ -446,9 +447,11 @@ TEST_F(Generator, ProgramWideEngineThroughService781AndTheExitRoutine) {
     EXPECT_TRUE(stdfs::exists(project_ / "CSSGEN.INI"));
     cadlink::cadProjectData().generateFittings();
     EXPECT_EQ(&GETRWENGINEOBJECT(), first);
-    DESTROYRWENGINEOBJECT();
+    // The exit routine's link destroys it; a second exit finds none and creates none.
+    app::setStartLinks(nullptr);
+    app::startLinks().destroyFittingGenerator();
     EXPECT_FALSE(rwEngineCreated());
-    DESTROYRWENGINEOBJECT();   // nothing left to destroy, none created
+    app::startLinks().destroyFittingGenerator();
     EXPECT_FALSE(rwEngineCreated());
 
     cadlink::setCadProjectData(nullptr);
