@@ -121,6 +121,16 @@ TEST_F(Generator, CreatedTableReadsBackWithAllFieldsAndIndexes) {
               "OZC DESCRC DRAWINGM CONNECTSN STRUCTUREM METRICSM DRAWING_2DM DEV_GROUPN PROPSM IDSTRINGC ILINESM "
               "PROD_CODEC UNITC QUANTN ATTRIBSM TYPEC ");
     EXPECT_EQ(t.field(1).length, 20);
+    // The same read straight from the file's header, without the table engine.
+    const std::string bytes = testsupport::readAll(master_ / "RACEWAY.DBF");
+    std::string raw;
+    for (std::size_t at = 32; at + 32 <= bytes.size() && bytes[at] != '\x0d'; at += 32)
+        raw += std::string(bytes.c_str() + at) + bytes[at + 11] + std::to_string(static_cast<unsigned char>(bytes[at + 16])) + " ";
+    EXPECT_EQ(raw,
+              "OZC20 DESCRC50 DRAWINGM10 CONNECTSN2 STRUCTUREM10 METRICSM10 DRAWING_2DM10 DEV_GROUPN2 PROPSM10 "
+              "IDSTRINGC40 ILINESM10 PROD_CODEC40 UNITC10 QUANTN12 ATTRIBSM10 TYPEC40 ");
+    EXPECT_EQ(bytes.at(0) & 0x80, 0x80);   // with its memo file
+    EXPECT_TRUE(stdfs::exists(master_ / "RACEWAY.DBT"));
     EXPECT_EQ(t.codePage(), dbf::CodePage::CP850);
     for (const char* ix : {"RACEWAY.IX1", "RACEWAY.IX2", "RACEWAY.IX3"}) EXPECT_TRUE(stdfs::exists(master_ / ix)) << ix;
 }
@@ -207,6 +217,19 @@ TEST_F(Generator, BuildOzsNumbersNewRecordsAndTheIndexesFollow) {
         EXPECT_TRUE(db.seek(key + " 1 2")) << ozs[k];
         EXPECT_EQ(db.recNo(), k + 1);
     }
+}
+
+// Three digits hold 999 records of a kind: the next one keeps its short OZ.
+TEST_F(Generator, BuildOzsStopsAKindAt999) {
+    masterIni("LocalCache=0\r\n");
+    table(master_, {"02000001999", "02000001", "03000001"});
+    OXTRDBGEN engine(folders());
+    ASSERT_TRUE(engine.OPENDBEXCLUSIVE());
+    dbf::Table t;
+    ASSERT_TRUE(t.open((master_ / "RACEWAY.DBF").string(), dbf::Share::Shared));
+    std::vector<std::string> ozs;
+    for (t.goTop(); !t.eof(); t.skip()) ozs.push_back(t.getString("OZ", true));
+    EXPECT_EQ(ozs, (std::vector<std::string>{"02000001999", "02000001", "03000001001"}));
 }
 
 TEST_F(Generator, ConvertToFeetKeepsTheSlopeAndSnapsWidths) {
