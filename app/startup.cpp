@@ -64,6 +64,7 @@
 #include "building/oxregiondata.h"
 #include "building/oxeadialogs.h"
 
+#include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
 #include "cables/cablecataloguelinks.h"
 
@@ -112,6 +113,8 @@ public:
         std::string name;
         return data::GETSTATIONID(name);
     }
+    // The exit routine destroys the program-wide fitting generator when one was created.
+    void destroyFittingGenerator() override { raceways::DESTROYRWENGINEOBJECT(); }
 
 private:
     std::unique_ptr<objects::OXIDOCMANAGER> doc_;
@@ -321,6 +324,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
+    // Fitting generator: service 781 runs the program-wide engine.
+    raceways::installFittingGenerator();
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 

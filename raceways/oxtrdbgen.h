@@ -1,0 +1,351 @@
+#pragma once
+// The cable-support fitting generator: the engine with its device table
+// "RACEWAY.DBF" (master data or local cache), the route graph the CAD side
+// writes into "CSSGEN.CAD", the generator settings "CSSGEN.INI" with their
+// rules, the routing preferences of "RACEWAY.INI" and the numbering of the
+// generated parts. One engine serves the program (GETRWENGINEOBJECT).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/geometry.h"
+#include "raceways/rwfitting.h"
+
+namespace tamo::app {
+class OYINIFILE;
+}
+namespace tamo::data {
+class OXDBSERVER;
+}
+
+namespace tamo::raceways {
+
+class OXTRDBGEN;
+using IndexSpecPair = std::pair<std::string, std::string>;
+
+// One connector of a device: angle, width, height, offset and slope.
+class OXTRNODECONNECTOR {
+public:
+    double _XFANGLE = 0.0;
+    std::string _XCANGLE;
+    double _XFWIDTH = 0.0;
+    double _XFHEIGHT = 0.0;
+    double _XFOFFSET = 0.0;
+    double _XFSLOPE = 0.0;
+
+    bool CLONE(const OXTRNODECONNECTOR& other);
+};
+
+class OXTRDEVICEATTIB {
+public:
+    static constexpr int KATTRIBBUSWAYSLOTS = 1;
+    int _XITAG = 0;
+    std::string _XCVALUE;
+};
+
+// One generated part, or the unknown device of a node.
+class OXTRDEVICE {
+public:
+    static constexpr int KTYPE3DNODE = 1;
+    static constexpr int KTYPE3DEDGE = 2;
+    static constexpr int KTYPE2DNODE = 3;
+    static constexpr int KTYPE2DEDGE = 4;
+
+    std::string _XCDESCR;
+    std::string _XCDRAWING;
+    std::vector<OXTRNODECONNECTOR> _XACONNECTORS;
+    std::string _XCINSPOINT;
+    std::string _XCINSPOINTCAD;
+    double _XFINSERTANGLE = 0.0;
+    int _XIRECNO = 0;
+    int _XITYPE = 0;
+    int _XIMODEL = 0;
+    std::string _XCIDSTRING;
+    int _XINODEID = 0;
+    std::vector<int> _XAEDGES;
+    std::string _XCCUTPOINT;
+    std::string _XCIFCCLASS;
+    std::string _XCPARTID;
+    std::string _XCHANDLE;
+    std::string _XCPRODUCTCODE;
+    std::string _XCOFFSET;
+    std::string _XCUNIT;
+    bool _XLNOINFOLINES = false;
+    double _XFQUANTITY = 0.0;
+    double _XFWIDTH = 0.0;
+    double _XFLENGTH = 0.0;
+    double _XFHEIGHT = 0.0;
+    double _XFSLOPE = 0.0;
+    bool _XLFLIP = false;
+    std::string _XCCONTINUEPOINT;
+    int _XICADTYPE = 0;
+    std::string _XC2DDRAWING;
+    std::string _XC2DINSERTPOINT;
+    double _XF2DINSERTANGLE = 0.0;
+    double _XF2DINSERTFACTOR = 0.0;
+    bool _XL2DSTRAIGHT = false;
+    std::string _XC2DPOINT1;
+    std::string _XC2DPOINT2;
+    double _XF2DWIDTH = 0.0;
+    std::vector<OXTRDEVICEATTIB> _XAATTRIBS;
+    std::vector<std::shared_ptr<OXTRINFOLINE>> _XAINFOLINES;
+    int _XIMODELIN = 0;
+    std::string _XCDEVICEIN;
+    double _XFOFFSET1IN = 0.0;
+    double _XFOFFSET2IN = 0.0;
+};
+using OXTRDEVICEPTR = std::shared_ptr<OXTRDEVICE>;
+
+// One run of the route graph seen from a node, oriented away from it.
+class OXTREDGE {
+public:
+    int _XIINDEX = 0;
+    int _XITYPE = 0;
+    int _XIMODEL = 0;
+    int _XIMODELIN = 0;
+    std::string _XCHANDLE;
+    std::string _XCFITTINGHANDLE;
+    std::string _XCPOINTFROM;
+    std::string _XCPOINTTO;
+    common::OXGPOINT3D _XOPOINTFROM;
+    common::OXGPOINT3D _XOPOINTTO;
+    double _XFOFFSET1 = 0.0;
+    double _XFOFFSET2 = 0.0;
+    double _XFANGLE = 0.0;
+    double _XFANGLECAD = 0.0;
+    double _XFLENGTH = 0.0;
+    double _XFSLOPE = 0.0;
+    std::string _XCDEVICE;
+    std::string _XCIDSTRING;
+    bool _XLINVERTEDDIRECTION = false;
+    bool _XLREFERENCEEDGE = false;
+    double _XFROUTINGANGLE = 0.0;
+
+    double _FWIDTH() const { return _XFOFFSET1 + _XFOFFSET2; }
+    bool CALCLENGTH();
+};
+
+// One edge row of the route graph, as read.
+struct OXTREDGEROW {
+    int index = 0;
+    int type = 0;
+    std::string from, to;
+    double offset1 = 0.0, offset2 = 0.0;
+    std::string handle = "0";
+    int model = 0;
+    std::string device, tag, fittingHandle;
+    bool reference = false;
+    double routingAngle = 0.0;
+};
+
+// One node row: number, working point, edge list text, point as read.
+struct OXTRNODEROW {
+    int id = 0;
+    std::string point;
+    std::string edges;
+    std::string pointCad;
+};
+
+// Edge number and the (up to) two nodes that name it.
+struct OXTREDGEMAPROW {
+    int edge = 0;
+    int first = 0;
+    int second = 0;
+};
+
+struct OXTRFITTINGHANDLEROW {
+    std::string handle;
+    std::vector<int> edges;
+    std::string p1, p2;
+};
+
+// One node of the route graph with its runs, as a run step sees it.
+class OXTRNODE {
+public:
+    OXTRNODE();
+
+    common::OXGPOINT3D _XOINSPOINT;
+    std::string _XCINSPOINT;
+    common::OXGPOINT3D _XOINSPOINTCAD;
+    std::string _XCINSPOINTCAD;
+    std::vector<OXTREDGE> _XAEDGES;
+    std::vector<OXTRNODECONNECTOR> _XACONNECTORS;
+    OXTRDEVICEPTR _XODEVICE;
+    int _XIID = 0;
+    bool _XLHASSLOPE = false;
+    std::string _XCDEFAULTDEVICE;
+    std::string _XCIDSTRING;
+    int _XITYPE = 0;
+    int _XIMODEL = 0;
+    std::string _XCOZ;
+    double _XFROTATION = 0.0;
+
+    int IHOWMANYEDGES() const { return static_cast<int>(_XAEDGES.size()); }
+    bool ADDEDGE(const OXTREDGEROW& row);
+    bool CALCSLOPEANGLE(OXTREDGE& edge) const;
+    bool ISSTRAIGHT() const { return _XAEDGES.size() == 2; }
+};
+
+// The rules of "CSSGEN.INI": per system type and product.
+class OXTRDBGENRULES {
+public:
+    explicit OXTRDBGENRULES(std::shared_ptr<app::OYINIFILE> ini) : _XOINIFILE(std::move(ini)) {}
+    std::string GETRULEVALUE(const std::string& key, const std::string& def, int type, int model) const;
+    template <class T>
+    std::string GETRULEVALUE(const std::string& key, const std::string& def, const T& object) const {
+        return GETRULEVALUE(key, def, object._XITYPE, object._XIMODEL);
+    }
+
+    std::shared_ptr<app::OYINIFILE> _XOINIFILE;
+};
+
+// The active routing preferences: {system type, kind, value} rows.
+class OXTRPREFERENCES {
+public:
+    struct Row {
+        int type = 0;
+        std::string kind;
+        std::string value;
+    };
+    // Opens "RACEWAY.INI" of that master-data folder and loads the active ones.
+    explicit OXTRPREFERENCES(const std::string& masterDataFolder);
+
+    bool GETDATA();
+    static std::string BUILDSEARCHSTRING(const std::string& tag);
+    std::string GETIDSTRING(int type, const std::string& tag) const;
+
+    std::shared_ptr<app::OYINIFILE> _XOINIFILE;
+    std::vector<Row> _XAPREFERENCES;
+};
+
+// Where an engine finds its files; taken from the program at creation.
+struct RwEngineFolders {
+    std::string masterData;    // "RACEWAY.INI", "RACEWAY.DBF", "CSSGEN.INI"
+    std::string project;       // the project's "CSSGEN.INI" and "CGEN.CAD"
+    std::string temp;          // "CSSGEN.CAD"
+    std::string cableSupport;  // "VLTCELLS.CEL"
+    bool us = false;
+    static RwEngineFolders fromProgram();
+};
+
+class OXTRDBGEN {
+public:
+    static constexpr int KDEVICEGROUPCOMMON = 1;
+    static constexpr int KDEVICEGROUPTRAYS = 2;
+    static constexpr int KDEVICEGROUPHINGES = 3;
+    static constexpr int KDEVICEORDEROZ = 1;
+    static constexpr int KDEVICEORDERCONNECTS = 2;
+    static constexpr int KDEVICEORDEROZIDSTRING = 3;
+    static constexpr int KGEMMODENEW = 0;
+    static constexpr int KGEMMODEREGEN = 1;
+    static constexpr int KGEMMODELEVELCHANGEFROMBUILDER = 2;
+
+    OXTRDBGEN();
+    explicit OXTRDBGEN(RwEngineFolders folders);
+    ~OXTRDBGEN();
+    OXTRDBGEN(const OXTRDBGEN&) = delete;
+    OXTRDBGEN& operator=(const OXTRDBGEN&) = delete;
+
+    std::int16_t _XSIRC = 0;
+    std::unique_ptr<data::OXDBSERVER> _XODBDEVICES;
+    std::shared_ptr<app::OYINIFILE> _XOINIFILE;
+    std::vector<OXTRNODEROW> _XANODEROWS;
+    std::vector<OXTREDGEROW> _XAEDGEROWS;
+    std::vector<OXTRDEVICEPTR> _XARESULT;
+    std::vector<std::vector<std::string>> _XARESULTDATA;
+    std::string _XCDBDEVICES;
+    int _XIUNITFACTOR = 1;
+    double _XFINSERTANGLE = 0.0;
+    std::vector<int> _XAEDGESPROCESSED;
+    std::vector<OXTREDGEMAPROW> _XAEDGEMAP;
+    double _XFSCALEFACTOR = 0.0833333;
+    std::unique_ptr<OXTRDBGENRULES> _XORULES;
+    bool _XL2D = false;
+    std::vector<OXTRFITTINGHANDLEROW> _XAFITTINGHANDLES;
+    int _XIGENMODE = 0;
+    double _XFGENANGLE = 0.0;
+    std::unique_ptr<OXTRPREFERENCES> _XOPREFERENCES;
+
+    // ---- engine
+    bool SETDBNAME();
+    OXTRDBGEN& CHECKDBS();
+    bool OPENDBS();
+    OXTRDBGEN& CLOSEDBS();
+    bool OPENDBEXCLUSIVE();
+    static std::string INDEXFILE(const std::string& table, int order);
+    void DESTROY();
+    OXTRDBGEN& SET2D() { _XL2D = true; return *this; }
+    OXTRDBGEN& SET3D() { _XL2D = false; return *this; }
+    std::string GETDRAWINGNAME(data::OXDBSERVER& record) const;
+    OXTRDBGEN& SETFACTORINCH() { _XIUNITFACTOR = 1; return *this; }
+    OXTRDBGEN& SETFACTORMILLIMETER() { _XIUNITFACTOR = 1000; return *this; }
+    double SIZE(double number) const { return _XIUNITFACTOR == 1000 ? number * 0.001 : number; }
+    double FSCALEFACTOR() const { return _XFSCALEFACTOR; }
+    const std::string& CDBDEVICES() const { return _XCDBDEVICES; }
+    OXTRDBGEN& REFRESHPREFERENCES();
+    bool GENDATA();
+    bool GENFITTINGDATA(const RWFITTING& fitting);
+    OXTRDBGEN& CONVERT2FEET();
+
+    // ---- route graph
+    bool IMPORTCADDATA();
+    bool IMPORTEDGES(app::OYINIFILE& file);
+    bool IMPORTNODES(app::OYINIFILE& file);
+    int INODES() const { return static_cast<int>(_XANODEROWS.size()); }
+    int IEDGES() const { return static_cast<int>(_XAEDGEROWS.size()); }
+    const OXTRNODEROW& GETNODEBYINDEX(int i) const { return _XANODEROWS.at(i - 1); }
+    const OXTREDGEROW& GETEDGEBYINDEX(int i) const { return _XAEDGEROWS.at(i - 1); }
+    // FALSE for a node none of whose edge numbers names an edge row: the
+    // runs skip such a node.
+    bool GETNODEDATABYINDEX(int i, OXTRNODE& node);
+    bool GETEDGEDATABYINDEX(int i, OXTREDGE& edge) const;
+    bool ADDNODETOEDGEMAP(int edge, int node);
+    bool BUILDEDGEMAP(const OXTRNODE& node);
+    // {first node, second node}; empty when the edge has no row.
+    std::vector<int> GETEDGENODES(int edge) const;
+    bool DELETENODEFROMEDGEMAP(int node);
+    bool REPLACEEDGE(int oldEdge, int newEdge);
+    static std::string FORMATIDSTRING(const std::string& id) { return id; }
+    // Plan direction in radians for a vertical run of the node.
+    static double GETALTERNATIVEANGLE(const OXTRNODE& node, const OXTREDGE& edge, bool quarterTurnOff = false);
+
+    // ---- numbering
+    static std::string BUILDTYPESTRING(int number);
+    static std::string BUILDMODELSTRING(int number);
+    std::string BUILDOZ(int type, int model) const;
+    template <class T>
+    std::string GETOZ(const T& element) const {
+        return BUILDOZ(element._XITYPE, element._XIMODEL);
+    }
+    template <class T>
+    static bool SPLITOZ(const std::string& oz, T& element) {
+        element._XITYPE = ozPart(oz, 0);
+        element._XIMODEL = ozPart(oz, 4);
+        return true;
+    }
+    bool BUILDOZS();
+    static std::string ARRAY2STRING(const std::vector<std::string>& list);
+
+    const RwEngineFolders& folders() const { return folders_; }
+
+private:
+    void INIT();
+    static int ozPart(const std::string& oz, std::size_t from);
+    std::vector<IndexSpecPair> indexSpecs() const;
+    bool rebuildIndexes(data::OXDBSERVER& table);
+
+    RwEngineFolders folders_;
+};
+
+// The program's one engine: created on the first call, then the same one.
+OXTRDBGEN& GETRWENGINEOBJECT();
+// The exit routine's part: DESTROY of the engine when one was created.
+void DESTROYRWENGINEOBJECT();
+bool rwEngineCreated();
+
+// Service 781 runs the program-wide engine.
+void installFittingGenerator();
+
+}  // namespace tamo::raceways

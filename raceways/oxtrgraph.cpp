@@ -1,0 +1,300 @@
+// The route graph of the fitting generator: the file "CSSGEN.CAD" read into
+// rows, the edge map, and the node objects built from the rows.
+#include <algorithm>
+#include <cmath>
+
+#include "app/oyinifile.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/fileutil.h"
+#include "platform/fs/fs.h"
+#include "raceways/oxtrdbgen.h"
+
+namespace tamo::raceways {
+
+namespace {
+
+int graphInt(const std::string& text) {
+    const double v = num::val(common::trimSpaces(text));
+    return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
+}
+
+common::OXGPOINT3D graphPoint(const std::string& text) {
+    common::OXGPOINT3D p;
+    p.FROMSTRING(text);
+    return p;
+}
+
+}  // namespace
+
+bool OXTRNODECONNECTOR::CLONE(const OXTRNODECONNECTOR& other) {
+    *this = other;
+    return true;
+}
+
+bool OXTREDGE::CALCLENGTH() {
+    _XFLENGTH = common::OXGDISTANCE3D(_XOPOINTFROM, _XOPOINTTO);
+    return true;
+}
+
+OXTRNODE::OXTRNODE() : _XODEVICE(std::make_shared<OXTRDEVICE>()) {}
+
+bool OXTRNODE::CALCSLOPEANGLE(OXTREDGE& edge) const {
+    edge._XFSLOPE = common::OXGGRAD(common::OXGANGLE3D(_XOINSPOINTCAD, edge._XOPOINTTO));
+    return true;
+}
+
+bool OXTRNODE::ADDEDGE(const OXTREDGEROW& row) {
+    OXTREDGE edge;
+    edge._XIINDEX = row.index;
+    edge._XITYPE = row.type;
+    if (graphPoint(row.from).POINTEQUAL(_XOINSPOINTCAD)) {
+        edge._XCPOINTFROM = row.from;
+        edge._XCPOINTTO = row.to;
+    } else {
+        edge._XLINVERTEDDIRECTION = true;
+        edge._XCPOINTFROM = row.to;
+        edge._XCPOINTTO = row.from;
+    }
+    edge._XOPOINTFROM = graphPoint(edge._XCPOINTFROM);
+    edge._XOPOINTTO = graphPoint(edge._XCPOINTTO);
+    if (_XCDEFAULTDEVICE.empty() && !row.device.empty()) _XCDEFAULTDEVICE = row.device;
+    if (_XCIDSTRING.empty() && !row.tag.empty()) _XCIDSTRING = row.tag;
+    double angle = common::OXGGRAD(common::OXGANGLE2D(edge._XOPOINTFROM, edge._XOPOINTTO));
+    if (angle < 0) angle += 360.0;
+    if (angle >= 360.0) angle -= 360.0;
+    edge._XFANGLE = angle;
+    edge._XFANGLECAD = angle;
+    edge.CALCLENGTH();
+    edge._XFSLOPE = 0;
+    if (edge._XOPOINTFROM._XFZ != edge._XOPOINTTO._XFZ) {
+        _XLHASSLOPE = true;
+        CALCSLOPEANGLE(edge);
+    }
+    edge._XFOFFSET1 = row.offset1;
+    edge._XFOFFSET2 = row.offset2;
+    edge._XCHANDLE = row.handle;
+    edge._XIMODEL = row.model;
+    edge._XIMODELIN = row.model;
+    std::string tag = common::trimSpaces(row.tag);
+    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (tag.rfind("STRAIGHT", 0) == 0) edge._XCIDSTRING = row.tag;
+    edge._XFROUTINGANGLE = row.routingAngle;
+    _XAEDGES.push_back(std::move(edge));
+    return true;
+}
+
+bool OXTRDBGEN::IMPORTCADDATA() {
+    _XANODEROWS.clear();
+    _XAEDGEROWS.clear();
+    std::string file = fs::join(fs::resolvePath(folders_.temp), "CSSGEN.CAD").string();
+    if (folders_.temp.empty() || !data::FINDFILE(file))
+        file = folders_.project.empty() ? std::string()
+                                        : fs::join(fs::resolvePath(folders_.project), "CGEN.CAD").string();
+    if (file.empty() || !data::FINDFILE(file)) {
+        // No graph: an empty run.
+        _XAEDGEMAP.clear();
+        _XAFITTINGHANDLES.clear();
+        _XIGENMODE = 0;
+        _XFGENANGLE = 0;
+        return true;
+    }
+    app::OYINIFILE ini(file);
+    _XIGENMODE = ini.GETINTVALUE("GENERAL", "GENMODE", 0);
+    _XFGENANGLE = ini.GETFLOATVALUE("GENERAL", "Angle", 0);
+    IMPORTEDGES(ini);
+    IMPORTNODES(ini);
+    return true;
+}
+
+bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
+    _XAFITTINGHANDLES.clear();
+    const int n = file.GETINTVALUE("EDGES", "HOWMANY", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string s = "EDGE_" + std::to_string(i);
+        OXTREDGEROW row;
+        row.index = file.GETINTVALUE(s, "INDEX", 0);
+        row.type = file.GETINTVALUE(s, "TYPE", 0);
+        row.from = file.GETSTRINGVALUE(s, "FROM");
+        row.to = file.GETSTRINGVALUE(s, "TO");
+        row.offset1 = file.GETFLOATVALUE(s, "OFFSET1", 0) * _XIUNITFACTOR;
+        row.offset2 = file.GETFLOATVALUE(s, "OFFSET2", 0) * _XIUNITFACTOR;
+        row.handle = file.GETSTRINGVALUE(s, "HANDLE", "0");
+        row.model = file.GETINTVALUE(s, "MODEL", 0);
+        row.routingAngle = file.GETFLOATVALUE(s, "ROUTINGANGLE", 0);
+        row.device = file.GETSTRINGVALUE(s, "DEVICE");
+        row.tag = file.GETSTRINGVALUE(s, "TAG");
+        row.fittingHandle = file.GETSTRINGVALUE(s, "FITTINGHANDLE");
+        if (!row.fittingHandle.empty()) {
+            const std::string p1 = file.GETSTRINGVALUE("FITTINGS", row.fittingHandle + "_P1");
+            const std::string p2 = file.GETSTRINGVALUE("FITTINGS", row.fittingHandle + "_P2");
+            // Full texts only: a cut point never counts as the same point.
+            row.reference = (row.from == p1 && row.to == p2) || (row.from == p2 && row.to == p1);
+            auto it = std::find_if(_XAFITTINGHANDLES.begin(), _XAFITTINGHANDLES.end(),
+                                   [&](const OXTRFITTINGHANDLEROW& r) { return r.handle == row.fittingHandle; });
+            if (it != _XAFITTINGHANDLES.end())
+                it->edges.push_back(row.index);
+            else
+                _XAFITTINGHANDLES.push_back({row.fittingHandle, {row.index}, p1, p2});
+        }
+        _XAEDGEROWS.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
+    _XAEDGEMAP.clear();
+    const int m = file.GETINTVALUE("NODES", "HOWMANY", 0);
+    for (int k = 1; k <= m; ++k) {
+        const std::string s = "NODE_" + std::to_string(k);
+        const std::string point = file.GETSTRINGVALUE(s, "COORDINATE");
+        const int count = file.GETINTVALUE(s, "HOWMANY", 0);
+        std::vector<int> edges;
+        for (int j = 1; j <= count; ++j) edges.push_back(graphInt(file.GETSTRINGVALUE(s, "EDGE_" + std::to_string(j), "0")));
+        // Two or more numbers all alike: the CAD side's loop on one run.
+        if (edges.size() >= 2 && std::all_of(edges.begin(), edges.end(), [&](int e) { return e == edges.front(); }))
+            continue;
+        std::vector<std::string> list;
+        for (int e : edges) {
+            list.push_back(std::to_string(e));
+            ADDNODETOEDGEMAP(e, k);
+        }
+        std::string text;
+        for (const auto& e : list) text += (text.empty() ? "" : ",") + e;
+        _XANODEROWS.push_back({k, point, text, point});
+    }
+    return true;
+}
+
+bool OXTRDBGEN::GETNODEDATABYINDEX(int i, OXTRNODE& node) {
+    if (i < 1 || i > INODES()) return false;
+    const OXTRNODEROW& row = _XANODEROWS[i - 1];
+    node._XIID = row.id;
+    node._XCINSPOINT = row.point;
+    node._XOINSPOINT = graphPoint(row.point);
+    node._XCINSPOINTCAD = row.pointCad;
+    node._XOINSPOINTCAD = graphPoint(row.pointCad);
+    for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',')) {
+        const int number = graphInt(piece);
+        auto it = std::find_if(_XAEDGEROWS.begin(), _XAEDGEROWS.end(),
+                               [&](const OXTREDGEROW& r) { return r.index == number; });
+        if (it != _XAEDGEROWS.end()) node.ADDEDGE(*it);
+    }
+    if (node._XAEDGES.empty()) return false;
+    for (OXTREDGE& edge : node._XAEDGES) {
+        if (edge._XOPOINTFROM._XFX == edge._XOPOINTTO._XFX && edge._XOPOINTFROM._XFY == edge._XOPOINTTO._XFY) {
+            double deg = common::OXGGRAD(GETALTERNATIVEANGLE(node, edge));
+            deg = std::remainder(deg, 360.0);
+            if (deg <= -180.0) deg += 360.0;
+            edge._XFANGLE = deg;
+            edge._XFANGLECAD = deg;
+        }
+    }
+    std::stable_sort(node._XAEDGES.begin(), node._XAEDGES.end(),
+                     [](const OXTREDGE& a, const OXTREDGE& b) { return a._XFANGLECAD < b._XFANGLECAD; });
+    const double first = node._XAEDGES.front()._XFANGLE;
+    for (OXTREDGE& edge : node._XAEDGES) edge._XFANGLE -= first;
+    const OXTREDGE& run = node._XAEDGES.front();
+    OXTRDEVICE& device = *node._XODEVICE;
+    device._XCHANDLE = run._XCHANDLE;
+    device._XITYPE = run._XITYPE;
+    device._XIMODELIN = run._XIMODELIN;
+    device._XCIDSTRING = run._XCIDSTRING;
+    device._XCDEVICEIN = run._XCDEVICE;
+    device._XFOFFSET1IN = run._XFOFFSET1;
+    device._XFOFFSET2IN = run._XFOFFSET2;
+    const std::string code = !node._XCDEFAULTDEVICE.empty() ? node._XCDEFAULTDEVICE : GETOZ(run);
+    SPLITOZ(code, node);
+    node._XCOZ = BUILDOZ(node._XITYPE, node._XIMODEL);
+    return true;
+}
+
+bool OXTRDBGEN::GETEDGEDATABYINDEX(int i, OXTREDGE& edge) const {
+    const OXTREDGEROW& row = _XAEDGEROWS.at(i - 1);
+    edge._XIINDEX = row.index;
+    edge._XITYPE = row.type;
+    edge._XCPOINTFROM = row.from;
+    edge._XCPOINTTO = row.to;
+    edge._XFOFFSET1 = row.offset1;
+    edge._XFOFFSET2 = row.offset2;
+    edge._XCHANDLE = row.handle;
+    edge._XIMODEL = row.model;
+    edge._XCDEVICE = row.device;
+    edge._XCIDSTRING = row.tag;
+    edge._XCFITTINGHANDLE = row.fittingHandle;
+    edge._XLREFERENCEEDGE = row.reference;
+    return true;
+}
+
+bool OXTRDBGEN::ADDNODETOEDGEMAP(int edge, int node) {
+    for (auto& row : _XAEDGEMAP)
+        if (row.edge == edge) {
+            row.second = node;
+            return true;
+        }
+    _XAEDGEMAP.push_back({edge, node, 0});
+    return true;
+}
+
+bool OXTRDBGEN::BUILDEDGEMAP(const OXTRNODE& node) {
+    for (const auto& e : node._XAEDGES) ADDNODETOEDGEMAP(e._XIINDEX, node._XIID);
+    return true;
+}
+
+std::vector<int> OXTRDBGEN::GETEDGENODES(int edge) const {
+    for (const auto& row : _XAEDGEMAP)
+        if (row.edge == edge) return {row.first, row.second};
+    return {};
+}
+
+bool OXTRDBGEN::DELETENODEFROMEDGEMAP(int node) {
+    auto names = [&](const OXTREDGEMAPROW& r) { return r.first == node || r.second == node; };
+    auto a = std::find_if(_XAEDGEMAP.begin(), _XAEDGEMAP.end(), names);
+    if (a == _XAEDGEMAP.end()) return true;
+    auto b = std::find_if(std::next(a), _XAEDGEMAP.end(), names);
+    if (b == _XAEDGEMAP.end()) return true;
+    if (a->second == node) std::swap(a, b);
+    auto other = [&](const OXTREDGEMAPROW& r) { return r.first == node ? r.second : r.first; };
+    const int v = other(*a);
+    const int u = other(*b);
+    auto replace = [&](OXTREDGEMAPROW& r, int by) {
+        if (r.first == node)
+            r.first = by;
+        else if (r.second == node)
+            r.second = by;
+    };
+    replace(*b, v);
+    replace(*a, u);
+    REPLACEEDGE(a->edge, b->edge);
+    _XAEDGEMAP.erase(a);
+    return true;
+}
+
+bool OXTRDBGEN::REPLACEEDGE(int oldEdge, int newEdge) {
+    for (auto& row : _XANODEROWS) {
+        auto pieces = common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',');
+        bool changed = false;
+        for (auto& p : pieces)
+            if (graphInt(p) == oldEdge) {
+                p = std::to_string(newEdge);
+                changed = true;
+            }
+        if (!changed) continue;
+        std::string text;
+        for (std::size_t k = 0; k < pieces.size(); ++k) text += (k ? "," : "") + pieces[k];
+        row.edges = text;
+    }
+    return true;
+}
+
+double OXTRDBGEN::GETALTERNATIVEANGLE(const OXTRNODE& node, const OXTREDGE& edge, bool quarterTurnOff) {
+    for (const OXTREDGE& other : node._XAEDGES) {
+        if (other._XIINDEX == edge._XIINDEX) continue;
+        if (other._XOPOINTFROM.POINTEQUAL(other._XOPOINTTO)) continue;
+        const double turn = node._XAEDGES.size() == 3 && !quarterTurnOff ? 90.0 : 180.0;
+        return common::OXGANGLE2D(other._XOPOINTFROM, other._XOPOINTTO) + common::OXGRAD(turn);
+    }
+    return 0.0;
+}
+
+}  // namespace tamo::raceways

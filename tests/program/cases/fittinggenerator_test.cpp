@@ -1,0 +1,59 @@
+// The fitting generator in the running program: service 781 creates the
+// program-wide engine on the demo installation (its device table in the
+// master data, the project's generator settings) and runs it; a second call
+// runs the same engine; the program then ends cleanly with it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const char* kGeneratorChooseDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "dialog OXSLPICKLAYERDIALOG\n"
+    "  press PBOK\n";
+
+TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
+    Program p("fittinggenerator");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string master = p.layout().data() + "/METADATA";
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_FALSE(stdfs::exists(master + "/RACEWAY.DBF"));
+    ASSERT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
+    p.setScript(kGeneratorChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+
+    ASSERT_TRUE(p.service(781)) << dump(p);
+    // The engine created its device table with the three indexes and gave
+    // the project its copy of the generator settings.
+    ASSERT_TRUE(stdfs::exists(master + "/RACEWAY.DBF")) << dump(p);
+    for (const char* ix : {"/RACEWAY.IX1", "/RACEWAY.IX2", "/RACEWAY.IX3"})
+        EXPECT_TRUE(stdfs::exists(master + ix)) << ix;
+    dbf::Table table;
+    ASSERT_TRUE(table.open(master + "/RACEWAY.DBF", dbf::Share::Shared));
+    EXPECT_GT(table.fieldPos("DEV_GROUP"), 0);
+    EXPECT_GT(table.fieldPos("IDSTRING"), 0);
+    table.close();
+    ASSERT_TRUE(stdfs::exists(demo + "/CSSGEN.INI")) << dump(p);
+
+    // A second call runs the same engine: a new one would copy the settings again.
+    stdfs::remove(demo + "/CSSGEN.INI");
+    ASSERT_TRUE(p.service(781)) << dump(p);
+    EXPECT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
+
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
