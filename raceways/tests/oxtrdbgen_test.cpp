@@ -185,7 +185,7 @@ TEST_F(Generator, RefreshCutShortBeforeTheIniIsDoneAgain) {
 
 TEST_F(Generator, CacheFolderKeyMissingOrNotADirectoryGivesTheUserFolder) {
     table(master_, {"02000001001"});
-    for (const std::string key : {std::string(), std::string("LocalCacheFolder=Z:\\VLT\\CACHE\r\n")}) {
+    for (const std::string& key : {std::string(), std::string("LocalCacheFolder=Z:\\VLT\\CACHE\r\n")}) {
         SCOPED_TRACE(key);
         masterIni("LocalCache=1\r\nLocalCacheVersion=1\r\n", key);
         const std::string before = testsupport::readAll(master_ / "RACEWAY.INI");
