@@ -59,19 +59,14 @@ classification::TvFillOptions pages2WithOhne() {
 // nothing, so that saving keeps the stored value until the user chooses.
 bool pages2SelectStored(app::OYTREEVIEW& tv, const std::string& oz) {
     const std::string name = oz.empty() ? std::string(classification::kNoItemKey) : oz;
-    if (!tv.hasItem(name)) return false;
+    if (!tv.hasItem(name)) {
+        tv.selectItem("");
+        return false;
+    }
     tv.selectItem(name);
     tv.ensureVisible(name);
     return true;
 }
-
-// The explorer's argument: the tree and the page's mode rule.
-class SubAdrExplorerClient : public tamo::Object {
-public:
-    std::string className() const override { return "OXPROPGLOBALTABSUBADRDIALOG"; }
-    std::shared_ptr<classification::OYOBS> tree;
-    classification::OBDIALOGCLIENT client;
-};
 
 }  // namespace
 
@@ -95,7 +90,9 @@ void OXPROPGLOBALTABSUBADRDIALOG::DISPLAYDATA() {
     shown_ = false;
     OXIOBJECTPTR object = first();
     const app::OYSETUP* setup = app::appObject();
-    const std::string libDir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGETILIB_DB() : std::string();
+    std::string libDir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGETILIB_DB() : std::string();
+    // Without defaults the library database lies in the master data.
+    if (libDir.empty() && setup) libDir = setup->CSOFT2();
     classification::OYOSYSTEMS systems(libDir.empty() || libDir.back() == '/' ? libDir + "OXSL.INI" : libDir + "/OXSL.INI");
     tree_ = std::make_shared<classification::OYOBS>("", systems.GETOSYSTEMBYINDEX(7));
     OXIDOCMANAGER* dm = docManager();
@@ -171,9 +168,9 @@ bool OXPROPGLOBALTABSUBADRDIALOG::WRITEATTRIBS() {
 void OXPROPGLOBALTABSUBADRDIALOG::PBSTRUCT() {
     if (!tree_) return;
     classification::OYOBPTR start = pages2SelectedItem(tree_.get(), ODCTVEA);
-    auto client = std::make_shared<SubAdrExplorerClient>();
-    client->tree = tree_;
-    client->client.mode = [this](classification::OBITEMDIALOG& d) { return OSYSTEMCALLBACKMODE(d); };
+    auto client = std::make_shared<OXSUBADREXPLORERCLIENT>();
+    client->_XOOBS = tree_;
+    client->callbacks.mode = [this](classification::OBITEMDIALOG& d) { return OSYSTEMCALLBACKMODE(d); };
     const auto outcome =
         app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()),
                              {Value(client), Value(start ? start->_XCOZ : std::string()),
@@ -252,6 +249,7 @@ bool OXPROPTABCMLINKDIALOG::SAVEDATA() {
     // A stored link the tree no longer has stays until the user chooses.
     const std::string stored = entry->_XUCARGO->GETPROPVALUE(OXI::KPROPCMLINK);
     if (ODCTVLINKS.selectedItem().empty() && !stored.empty()) return true;
+    SETSELECTED();
     entry->_XUCARGO->SETPROPVALUE(OXI::KPROPCMLINK, GETLINK());
     return true;
 }
@@ -279,7 +277,7 @@ void OXPROPTABCMLINKDIALOG::PBLINKDEF() {
         chosen = tree_->SEEKOB(it->second.text());
     if (tree_) {
         if (chosen) classification::OBS2TV(*tree_, ODCTVLINKS, chosen, pages2WithOhne());
-        else classification::OBS2TV(*tree_, ODCTVLINKS, 1, pages2WithOhne());
+        else classification::OBS2TV(*tree_, ODCTVLINKS, 0, pages2WithOhne());
     }
     SETSELECTED();
 }
@@ -347,6 +345,7 @@ bool OXPROPTABEIBSPECDIALOG::SAVEDATA() {
     if (!entry->_XUCARGO) return true;
     const std::string stored = entry->_XUCARGO->GETPROPVALUE(OXI::KPROPEIBSPEC);
     if (ODCTVEIBSPECS.selectedItem().empty() && !stored.empty()) return true;
+    SETSELECTED();
     entry->_XUCARGO->SETPROPVALUE(OXI::KPROPEIBSPEC, GETEIBSPEC());
     return true;
 }
@@ -366,7 +365,7 @@ void OXPROPTABEIBSPECDIALOG::MODECONTROLS() {
 void OXPROPTABEIBSPECDIALOG::refill(const classification::OYOBPTR& select) {
     if (!tree_) return;
     if (select) classification::OBS2TV(*tree_, ODCTVEIBSPECS, select, pages2WithOhne());
-    else classification::OBS2TV(*tree_, ODCTVEIBSPECS, 1, pages2WithOhne());
+    else classification::OBS2TV(*tree_, ODCTVEIBSPECS, 0, pages2WithOhne());
     SETSELECTED();
     MODECONTROLS();
 }
@@ -380,7 +379,8 @@ void OXPROPTABEIBSPECDIALOG::PBCOPY() {
 void OXPROPTABEIBSPECDIALOG::PBPASTE() {
     if (copied_.empty()) return;
     // A copied OZ that names no entry changes nothing.
-    if (!pages2SelectStored(ODCTVEIBSPECS, copied_.front())) return;
+    if (!ODCTVEIBSPECS.hasItem(copied_.front())) return;
+    pages2SelectStored(ODCTVEIBSPECS, copied_.front());
     SETSELECTED();
     MODECONTROLS();
 }

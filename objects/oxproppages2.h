@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/oytreeview.h"
+#include "classification/obitemdialog.h"
 #include "classification/oyob.h"
 #include "common/value.h"
 #include "objects/oxprop.h"
@@ -22,6 +23,15 @@ class OBITEMDIALOG;
 namespace tamo::objects {
 
 // ---- sub-addresses (property 201) -----------------------------------------------------------------
+
+// The explorer's client for the sub-address tree: the tree it edits and the
+// page's mode rule, called by the item dialog when it opens an item.
+class OXSUBADREXPLORERCLIENT : public tamo::Object {
+public:
+    std::string className() const override { return "OXSUBADREXPLORERCLIENT"; }
+    std::shared_ptr<classification::OYOBS> _XOOBS;
+    classification::OBDIALOGCLIENT callbacks;
+};
 
 class OXPROPGLOBALTABSUBADRWIN : public OXPROPGLOBALTAB {
 public:
