@@ -119,6 +119,8 @@ void OXPROPGLOBALTABSUBADRDIALOG::DISPLAYDATA() {
         classification::TvFillOptions o;
         o.rootEntry = true;
         classification::OBS2TV(*tree_, ODCTVEA, 0, o);
+        const auto shown = ODCTVEA.visibleItems();
+        if (!shown.empty()) ODCTVEA.expand(shown.front());
     } else {
         lock("Symbol ist nicht für Unteradressen (E/A) konfiguriert. -> Symbol-Manager");
     }
