@@ -529,6 +529,9 @@ void registerSubsystemPropertyPages() {
     registerPropPage(OXI::KPROPSUBADR1, [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> {
         return std::make_unique<OXPROPGLOBALTABSUBADRDIALOG>(owner);
     });
+    registerPropPage(OXI::KPROP3DSYMVIS, [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> {
+        return std::make_unique<OXPROPGLOBALTAB3DVISDIALOG>(owner);
+    });
     registerPropTab(std::string(OXI::KAPPCMLINK), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
         return std::make_unique<OXPROPTABCMLINKDIALOG>(owner);
     });

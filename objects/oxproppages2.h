@@ -157,3 +157,37 @@ bool eibImportEdl(classification::OYOBS& tree, cadlink::_OXBASEDIALOG& owner, co
 void registerSubsystemPropertyPages();
 
 }  // namespace tamo::objects
+
+namespace tamo::symbols {
+class OXSYMVIS;
+}
+
+namespace tamo::objects {
+
+// ---- 3D body and clearances (property 95) ---------------------------------------------------------
+
+class OXPROPGLOBALTAB3DVISWIN : public OXPROPGLOBALTAB {
+public:
+    explicit OXPROPGLOBALTAB3DVISWIN(OXPROPGLOBALDIALOG& owner);
+};
+
+class OXPROPGLOBALTAB3DVISDIALOG : public OXPROPGLOBALTAB3DVISWIN {
+public:
+    explicit OXPROPGLOBALTAB3DVISDIALOG(OXPROPGLOBALDIALOG& owner);
+    ~OXPROPGLOBALTAB3DVISDIALOG() override;
+
+    void DISPLAYDATA() override;
+    bool SAVEALL() override;
+    bool CHECKINPUT();
+    void MODECONTROLS();
+    bool MODECLEARANCE();
+    void PBSYM();
+
+    const std::string& symbolOz() const { return symbolOz_; }
+
+private:
+    std::unique_ptr<symbols::OXSYMVIS> body_;
+    std::string symbolOz_;
+};
+
+}  // namespace tamo::objects
