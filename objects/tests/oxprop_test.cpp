@@ -17,6 +17,7 @@
 #include "objects/oxprop.h"
 #include "objects/oxproppages.h"
 #include "objects/oxproppages2.h"
+#include "objects/proplinks.h"
 #include "app/mainwincmds.h"
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
@@ -1103,6 +1104,170 @@ TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
     tab->press("PBIMPORT");
     EXPECT_EQ(tab->get<gui::FixedText>("ERRMSG").caption(), "Kann Datei " + missing + " nicht öffnen.");
     EXPECT_EQ(tab->ODCTVEIBSPECS.count(), 1);
+}
+
+
+// ---- 3D body and clearances ------------------------------------------------------------------------
+
+class BodyPage : public SubsystemPages {
+protected:
+    void SetUp() override {
+        SubsystemPages::SetUp();
+        PROPLINKS l;
+        l.vis3dNew = [this](const std::vector<OXIOBJECTPTR>& objects) {
+            for (const auto& o : objects) handedTo3d.push_back(o->GETPROPVALUE(OXI::KPROPCADHANDLE));
+            return true;
+        };
+        setPropLinks(l);
+    }
+    void TearDown() override {
+        resetPropLinks();
+        app::unregisterLaterDialog("OXSLPICKDIALOG");
+        SubsystemPages::TearDown();
+    }
+    static OxpropObjects bodyObjects(std::vector<std::pair<int, std::string>> props) {
+        cadsim::ObjectProperties o = {{1, kOxpropSym}, {2, "A1"}, {3, "S1"}};
+        o.insert(o.end(), props.begin(), props.end());
+        return {o, {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {95, "NO"}, {441, "1;0;0;0;1;1;1"}, {496, "3D"}}};
+    }
+    static void chooseType(OXPROPGLOBALTAB& page, const char* type) {
+        auto& cb = page.get<gui::ComboBox>("CBTYPE");
+        cb.selectValue(type);
+        cb.notify(gui::Event::SelectionChanged);
+    }
+    static void tick(OXPROPGLOBALTAB& page, const char* box, bool on) {
+        page.get<gui::Button>(box).setChecked(on);
+        page.get<gui::Button>(box).notify(gui::Event::Clicked);
+    }
+    static bool enabled(OXPROPGLOBALTAB& page, const char* name) { return page.control(name)->isEnabled(); }
+    OxpropList handedTo3d;
+};
+
+TEST_F(BodyPage, WithoutBodyTheLibrarySymbolsBodyIsKept) {
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{442, "1;0;0;0;2;2;2"}, {496, "3d"}}));
+    auto* page = d->page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->get<gui::ComboBox>("CBTYPE").currentValue(), "LI");
+    EXPECT_EQ(page->get<gui::ComboBox>("CBTYPE").currentText(), "<Symbol-Manager>");
+    // 441 empty, 442 set: no local definition.
+    EXPECT_FALSE(page->get<gui::Button>("CBCLEARLOCAL").isChecked());
+    EXPECT_FALSE(enabled(*page, "CBCLEAR2"));
+    EXPECT_FALSE(page->get<gui::Button>("CB2DELEVATION").isChecked());
+    for (const char* f : {"SLEX", "SLEY", "SLEZ", "CBINSMODE", "CBBOUNDINGBOX", "PBSYM"}) EXPECT_FALSE(enabled(*page, f)) << f;
+    savePicture(*d, "OXPROPGLOBALTAB3DVISWIN.png");
+    d->PBOK();
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPCLEARANCE2), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPELEVATION), (OxpropList{"", ""}));
+    EXPECT_EQ(handedTo3d, (OxpropList{"A1", "A2"}));
+}
+
+TEST_F(BodyPage, SizeAndDeltaChecks) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"SLEX", "0.001", nullptr},
+        {"SLEX", "99.999", nullptr},
+        {"SLEX", "0", "Ungüliger Wert (0.001 - 99.999)"},
+        {"SLEZ", "", "Ungüliger Wert (0.001 - 99.999)"},
+        {"SLEZ", "100", "Ungüliger Wert (0.001 - 99.999)"},
+        {"SLEC1DELTAX", "-99.999", nullptr},
+        {"SLEC1DELTAY", "", nullptr},
+        {"SLEC1DELTAZ", "-100", "Ungüliger Wert (-99.999 - 99.999)"},
+        {"SLEC1SIZEX1", "", "Ungüliger Wert (0.001 - 99.999)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.typed);
+        sfs::remove(dir_ / "OXICAD.IPC");
+        auto d = open(OXI::KPROP3DSYMVIS,
+                      bodyObjects({{95, "CU;1.000;2.000;3.000;1;0.000;0.000;0"},
+                                   {441, "1;0;0;0;1;1;1"}, {442, "1;0;0;0;1;1;1"}}));
+        auto* page = d->page();
+        ASSERT_TRUE(enabled(*page, "SLEC1SIZEX1"));
+        page->get<gui::Edit>(c.field).setText(c.typed);
+        d->PBOK();
+        if (c.message) {
+            EXPECT_FALSE(d->isEnded());
+            EXPECT_EQ(page->get<gui::FixedText>("ERRMSG").caption(), c.message);
+            EXPECT_FALSE(answerFileExists());
+        } else {
+            EXPECT_TRUE(d->isEnded());
+            ASSERT_EQ(answered(OXI::KPROPCLEARANCE1).size(), 2u);
+            if (std::string(c.field) == "SLEC1DELTAY")
+                EXPECT_EQ(answered(OXI::KPROPCLEARANCE1)[0], "1;0.000;0.000;0.000;1.000;1.000;1.000");
+        }
+    }
+}
+
+TEST_F(BodyPage, TypesFacesAndFromSymbol) {
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;12.345;2.000;3.000;5;0.500;0.250;0"},
+                                                  {441, "1;0;0;0;1;1;1"}, {496, "3D"}}));
+    auto* page = d->page();
+    auto& faces = page->get<gui::ComboBox>("CBINSMODE");
+    EXPECT_EQ(page->get<gui::Edit>("SLEX").text(), "12.345");
+    EXPECT_EQ(faces.itemCount(), 6);
+    EXPECT_EQ(faces.currentValue(), "5");
+    EXPECT_TRUE(page->get<gui::Button>("CB2DELEVATION").isChecked());
+    EXPECT_TRUE(page->get<gui::Button>("CBCLEARLOCAL").isChecked());
+    // "Von Symbol" on a cuboid: X and Y off, Z on.
+    tick(*page, "CBBOUNDINGBOX", true);
+    EXPECT_FALSE(enabled(*page, "SLEX"));
+    EXPECT_FALSE(enabled(*page, "SLEY"));
+    EXPECT_TRUE(enabled(*page, "SLEZ"));
+    EXPECT_EQ(faces.currentValue(), "1");
+    // On a cylinder only the diameter; two faces, the first selected.
+    chooseType(*page, "CY");
+    EXPECT_EQ(page->get<gui::FixedText>("FTX").caption(), "2r [m]:");
+    EXPECT_FALSE(enabled(*page, "SLEX"));
+    EXPECT_FALSE(enabled(*page, "SLEY"));
+    EXPECT_TRUE(enabled(*page, "SLEZ"));
+    EXPECT_EQ(faces.itemCount(), 2);
+    EXPECT_EQ(faces.currentValue(), "1");
+    chooseType(*page, "CU");
+    tick(*page, "CBBOUNDINGBOX", false);
+    faces.selectValue("4");
+    // Unticking the local definition clears both boxes.
+    tick(*page, "CBCLEARLOCAL", false);
+    EXPECT_FALSE(page->get<gui::Button>("CBCLEAR1").isChecked());
+    EXPECT_FALSE(enabled(*page, "CBCLEAR1"));
+    EXPECT_FALSE(enabled(*page, "SLEC1DELTAX"));
+    d->PBOK();
+    // The insertion point is written back as read; 12.345 stays whole.
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS)[0], "CU;12.345;2.000;3.000;4;0.500;0.250;0");
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS)[1], "CU;12.345;2.000;3.000;4;0.500;0.250;0");
+    EXPECT_EQ(answered(OXI::KPROPCLEARANCE1), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPCLEARANCE2), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPELEVATION), (OxpropList{"3D", "3D"}));
+}
+
+TEST_F(BodyPage, SymbolBodyThroughTheChooser) {
+    int shown = 0;
+    app::DialogOutcome answer{2, {}};
+    app::registerLaterDialog("OXSLPICKDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
+        ++shown;
+        EXPECT_EQ(a.size(), 5u);
+        return answer;
+    });
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;1.000;2.000;3.000;3;0.000;0.000;1"}}));
+    auto* page = dynamic_cast<OXPROPGLOBALTAB3DVISDIALOG*>(d->page());
+    ASSERT_NE(page, nullptr);
+    chooseType(*page, "SY");
+    EXPECT_TRUE(enabled(*page, "PBSYM"));
+    d->PBOK();
+    EXPECT_EQ(page->get<gui::FixedText>("ERRMSG").caption(), "Es wurde keine Symbol gewählt.");
+    EXPECT_FALSE(d->isEnded());
+    answer = {0, {{"_XCOZ", Value("S2")}}};
+    page->press("PBSYM");
+    EXPECT_EQ(page->symbolOz(), "S2");
+    // A cancelled chooser keeps the symbol.
+    answer = {2, {}};
+    page->press("PBSYM");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(page->symbolOz(), "S2");
+    d->PBOK();
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"SY;S2", "SY;S2"}));
 }
 
 }  // namespace
