@@ -1,7 +1,9 @@
-// The cable-link tab of the running program: the CAD side opens the object
-// property dialog with the application code "023" for two drawing-transition
-// symbols of the demo drawing, the script picks the raceway of the riser
-// structure, and the answer file carries its OZ in 52 and its text in 50.
+// Property pages of the running program that lean on other subsystems: the
+// CAD side opens the object property dialog with the application code "023"
+// for two drawing-transition symbols of the demo drawing, the script picks
+// the raceway of the riser structure, and the answer file carries its OZ in
+// 52 and its text in 50; then the single-property dialog with 95 (3D body)
+// and with 201 (sub-addresses of a symbol that has none).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,8 +45,8 @@ void cableLinkRiserLevels(const std::string& metadata) {
     }
 }
 
-TEST(CableLinkTab, Service708StoresTheChosenRacewayOnTheDemoSymbols) {
-    Program p("cablelinktab");
+TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
+    Program p("subsystempages");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string metadata = p.layout().data() + "/METADATA";
@@ -73,6 +75,12 @@ TEST(CableLinkTab, Service708StoresTheChosenRacewayOnTheDemoSymbols) {
                 "dialog OXPROPDIALOG\n"
                 "  set TVLINKS \"Trasse Nord\"\n"
                 "  show TVLINKS\n"
+                "  press PBOK\n"
+                "dialog OXPROPGLOBALDIALOG\n"
+                "  set CBTYPE Quader\n"
+                "  set SLEX 12.345\n"
+                "  set SLEY 1\n"
+                "  set SLEZ 2\n"
                 "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -96,6 +104,32 @@ TEST(CableLinkTab, Service708StoresTheChosenRacewayOnTheDemoSymbols) {
         EXPECT_EQ(props[52], "010101") << dump(p);
         EXPECT_NE(props[50].find("Trasse Nord"), std::string::npos) << props[50] << dump(p);
     }
+
+    // Service 724 with 95: the 3D body page writes a cuboid on both symbols.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"3D-Körper", "95"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(p.service(724)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    const auto bodies = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(bodies.has_value()) << dump(p);
+    for (const auto& o : *bodies) {
+        std::map<int, std::string> props(o.begin(), o.end());
+        EXPECT_EQ(props[95].rfind("CU;12.345;", 0), 0u) << props[95] << dump(p);
+    }
+    // Service 724 with 201: the demo symbol has no sub-addresses, the page
+    // says so and OK is disabled; the script's Cancel ends the dialog.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXPROPGLOBALDIALOG\n"
+                "  show PBOK\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Unteradressen", "201"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(p.service(724)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    const auto ok = p.shown("control");
+    ASSERT_FALSE(ok.empty()) << dump(p);
+    EXPECT_EQ(ok.back().back(), "disabled") << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
