@@ -1270,4 +1270,18 @@ TEST_F(BodyPage, SymbolBodyThroughTheChooser) {
     EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"SY;S2", "SY;S2"}));
 }
 
+
+TEST_F(BodyPage, FeetAndInchesInTheUsEdition) {
+    ole_->_XLUS = true;
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;10.000;2.000;3.000;1;0.000;0.000;0"}}));
+    auto* page = d->page();
+    // Feet and inches as the converter writes them.
+    EXPECT_EQ(page->get<gui::Edit>("SLEX").text(), "10:0");
+    page->get<gui::Edit>("SLEX").setText("5:6");
+    d->PBOK();
+    ole_->_XLUS = false;
+    ASSERT_TRUE(d->isEnded()) << page->get<gui::FixedText>("ERRMSG").caption();
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS)[0], "CU;5.500;2.000;3.000;1;0.000;0.000;0");
+}
+
 }  // namespace
