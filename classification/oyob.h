@@ -58,6 +58,8 @@ public:
     std::string _XCDISPLAYSTRING;
     bool _XLREADONLY = false;
     bool _XLREADONLYALLOWCOPY = false;
+    // Read-only, yet the explorer may edit its texts (sub-address targets).
+    bool _XLREADONLYALLOWEDIT = false;
     bool _XLREADONLYSAVE = false;
     Value _XUCARGO;
     std::vector<std::string> _XASUBCODES;

@@ -112,6 +112,7 @@ void OXPROPGLOBALTABSUBADRDIALOG::DISPLAYDATA() {
     for (const auto& item : tree_->_XAOBLIST) {
         item->_XLREADONLY = true;
         item->_XLREADONLYALLOWCOPY = false;
+        item->_XLREADONLYALLOWEDIT = true;
         item->_XLREADONLYSAVE = false;
     }
     GETOBJECTDATA();

@@ -852,6 +852,12 @@ TEST_F(SubsystemPages, ThreeSubAddressesReplaceWhatWasStored) {
     auto* page = dynamic_cast<OXPROPGLOBALTABSUBADRDIALOG*>(d->page());
     ASSERT_NE(page, nullptr);
     const auto items = page->tree();
+    // Only the target may change in the explorer.
+    for (const auto& item : items->_XAOBLIST) {
+        EXPECT_TRUE(item->_XLREADONLY);
+        EXPECT_TRUE(item->_XLREADONLYALLOWEDIT);
+        EXPECT_FALSE(item->_XLREADONLYALLOWCOPY);
+    }
     EXPECT_EQ(items->GETOBBYINDEX(1)->_XCSHORTCUT, "a|b");
     EXPECT_EQ(items->GETOBBYINDEX(2)->_XCSHORTCUT, "");  // "99" is no sub-address of the symbol
     items->GETOBBYINDEX(2)->_XCSHORTCUT = "Licht";
@@ -1104,6 +1110,18 @@ TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
     tab->press("PBIMPORT");
     EXPECT_EQ(tab->get<gui::FixedText>("ERRMSG").caption(), "Kann Datei " + missing + " nicht öffnen.");
     EXPECT_EQ(tab->ODCTVEIBSPECS.count(), 1);
+    // A line longer than 255 characters stays one line, in cp1252.
+    const std::string longText(300, 'x');
+    const sfs::path edl = dir_ / "LANG.EDL";
+    std::ofstream(edl, std::ios::binary) << "1.1.1\tGer\xe4t\t7\tSchalten\t" << longText << "\r\n";
+    gt::queueFileAnswer({edl.string()});
+    tab->press("PBIMPORT");
+    auto tree = d.OEIBSPECS()->_XOEIBOBS;
+    ASSERT_EQ(tree->IHOWMANY(), 4);
+    EXPECT_EQ(tree->GETOBBYINDEX(1)->_XCOZ, "0007");
+    EXPECT_EQ(tree->GETOBBYINDEX(2)->_XCDESCR, "Gerät");
+    EXPECT_EQ(tree->GETOBBYINDEX(3)->_XCDESCR, longText);
+    EXPECT_EQ(tab->get<gui::FixedText>("ERRMSG").caption(), "");
 }
 
 
