@@ -39,6 +39,10 @@ public:
     virtual OBDIALOGFIELD* ODCSLESTEPSIZE() = 0;
     // The advanced button; nullptr where the dialog has none.
     virtual OBDIALOGFIELD* OCCPBADVANCED() { return nullptr; }
+    // The item number field and the macro test button; nullptr where a
+    // dialog does not offer them to its clients.
+    virtual OBDIALOGFIELD* ODCSLEOZ() { return nullptr; }
+    virtual OBDIALOGFIELD* OCCPBTEST() { return nullptr; }
     // The error line; the dialog translates the text.
     virtual void ERRMSG(const std::string& text) = 0;
 };

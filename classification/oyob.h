@@ -58,6 +58,8 @@ public:
     std::string _XCDISPLAYSTRING;
     bool _XLREADONLY = false;
     bool _XLREADONLYALLOWCOPY = false;
+    // Read-only, yet the explorer may edit its texts (sub-address targets).
+    bool _XLREADONLYALLOWEDIT = false;
     bool _XLREADONLYSAVE = false;
     // A read-only item the explorer may still edit.
     bool _XLREADONLYALLOWEDIT = false;

@@ -38,6 +38,7 @@ struct SymbolRecord {
     OXIOBJECTPTR _XUCARGO;            // free for the caller (summary representative)
     std::string CBMP40FILE;
     std::string _XCNR;  // the symbol's number within its group
+    std::string _XCEA;  // the sub-address (E/A) items, four lines each
 };
 using SymbolRecordPtr = std::shared_ptr<SymbolRecord>;
 

@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxproppages2.h"
 
 namespace tamo::objects {
 
@@ -279,6 +280,7 @@ void installPropertyDialogs() {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true));
     });
     registerRouteLinePages();
+    registerSubsystemPropertyPages();
 }
 
 }  // namespace tamo::objects

@@ -53,6 +53,7 @@ objects::SymbolRecordPtr DocManSymbolLibrary::GETSYM(std::string_view symbolOz) 
     out->_XSIVGTYPE = sym->_XSIVGTYPE;
     out->CBMP40FILE = sym->CBMP40FILE();
     out->_XCNR = OXSLSYM::numberText(sym->_XSINR);
+    out->_XCEA = sym->_XCEA;
     return out;
 }
 

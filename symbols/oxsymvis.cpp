@@ -6,6 +6,8 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "common/strings.h"
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
 
@@ -76,6 +78,39 @@ bool OXSYMVIS::READFROMDATASTRING(const std::string& text, bool libraryFlag) {
         if (!lib || !lib->_XOSYMS || !lib->_XOSYMS->GETSYM(_XCSYMOZ)) _XCTYPE = KTYPENONE;
     }
     return true;
+}
+
+bool OXSYMVIS::READFROMOBJECT(const objects::OXIOBJECT& object, bool skipClearances) {
+    const std::string body = object.GETPROPVALUE(objects::OXI::KPROP3DSYMVIS);
+    if (body.empty()) _XCTYPE = KTYPELIB;
+    else READFROMDATASTRING(body, true);
+    if (skipClearances) return true;
+    const std::string c1 = object.GETPROPVALUE(objects::OXI::KPROPCLEARANCE1);
+    _XACLEARANCE[0] = READCLEARANCE(c1);
+    _XACLEARANCE[1] = READCLEARANCE(object.GETPROPVALUE(objects::OXI::KPROPCLEARANCE2));
+    _XLCLEARLOCAL = !c1.empty();
+    return true;
+}
+
+OXSYMVISCLEARANCE OXSYMVIS::READCLEARANCE(const std::string& text) {
+    OXSYMVISCLEARANCE c;
+    const auto f = common::GETSTRWORDSDELIMITERALLOWEMPTY(text, ';');
+    if (f.size() != 7) return c;
+    const auto num = [&](std::size_t i) { return std::atof(f[i].c_str()); };
+    c.on = common::trimSpaces(f[0]) == "1";
+    c.dx = num(1);
+    c.dy = num(2);
+    c.dz = num(3);
+    c.sx = num(4);
+    c.sy = num(5);
+    c.sz = num(6);
+    return c;
+}
+
+std::string OXSYMVIS::BUILDCLEARANCESTRING(int box) const {
+    const OXSYMVISCLEARANCE& c = _XACLEARANCE[box == 2 ? 1 : 0];
+    return std::string(c.on ? "1" : "0") + ";" + fixed(c.dx, 3) + ";" + fixed(c.dy, 3) + ";" + fixed(c.dz, 3) + ";" +
+           fixed(c.sx, 3) + ";" + fixed(c.sy, 3) + ";" + fixed(c.sz, 3);
 }
 
 bool OXSYMVIS::APPENDIPCDATA(std::vector<std::string>& list) const {

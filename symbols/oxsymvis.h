@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+namespace tamo::objects {
+class OXIOBJECT;
+}
+
 namespace tamo::symbols {
+
+// A reserved clearance box: on/off, offset and size.
+struct OXSYMVISCLEARANCE {
+    bool on = false;
+    double dx = 0, dy = 0, dz = 0, sx = 0, sy = 0, sz = 0;
+};
 
 class OXSYMVIS {
 public:
@@ -22,6 +32,14 @@ public:
 
     std::string BUILDDATASTRING(bool libraryFlag = false) const;
     bool READFROMDATASTRING(const std::string& text, bool libraryFlag = false);
+    // Body from property 95 (empty: the library symbol's body, "LI"); unless
+    // skipped, the clearance boxes from 441 and 442, local exactly when 441
+    // holds text.
+    bool READFROMOBJECT(const objects::OXIOBJECT& object, bool skipClearances = false);
+    // Box 1 or 2 as seven ";"-separated parts: "1"/"0", the deltas, the sizes.
+    std::string BUILDCLEARANCESTRING(int box) const;
+    // A clearance text that has not seven parts gives a box that is off.
+    static OXSYMVISCLEARANCE READCLEARANCE(const std::string& text);
     // "3DSYMBOL" and the body's entries.
     bool APPENDIPCDATA(std::vector<std::string>& list) const;
 
@@ -31,6 +49,8 @@ public:
     double _XFINSX = 0, _XFINSY = 0;
     std::int16_t _XSIINSAREA = 0;
     bool _XLBOUNDINGBOX = false;
+    bool _XLCLEARLOCAL = false;
+    OXSYMVISCLEARANCE _XACLEARANCE[2];
 
 private:
     bool use3d_;

@@ -9,11 +9,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cables/oxcmlinks.h"
+#include "results/resultlinks.h"
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "objects/oxprop.h"
 #include "objects/oxproppages.h"
+#include "objects/oxproppages2.h"
+#include "objects/proplinks.h"
+#include "app/mainwincmds.h"
+#include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/automation/privatebus.h"
 #include "platform/gui/resource.h"
@@ -698,6 +704,602 @@ TEST(PropIds, LeadingDigits) {
     EXPECT_EQ(leadingNumber("abc"), 0);
     EXPECT_EQ(leadingNumber(""), 0);
     EXPECT_EQ(leadingNumber("99999999999999999999"), 0);
+}
+
+
+
+// ---- sub-addresses, cable links and bus devices ----------------------------------------------------
+
+// Ordering systems of the master data with the bus-device tree (3) and the
+// riser structure (4); OXSL.INI with the sub-address system (7).
+const char* kPages2Definition =
+    "[OSYSTEMDEF]\r\nHowMany=4\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
+    "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=111\r\nDescr=Tags\r\n"
+    "[OSYSTEM3]\r\nOZ=003\r\nLevels=4\r\nOZMask=1111223344\r\nDescr=EIB\r\n"
+    "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Uebergaenge\r\n";
+const char* kPages2SlDefinition =
+    "[OSYSTEMDEF]\r\nHowMany=7\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
+    "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
+    "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
+    "[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\nDescr=D\r\n"
+    "[OSYSTEM5]\r\nOZ=005\r\nLevels=1\r\nOZMask=11\r\nDescr=E\r\n"
+    "[OSYSTEM6]\r\nOZ=006\r\nLevels=1\r\nOZMask=11\r\nDescr=F\r\n"
+    "[OSYSTEM7]\r\nOZ=007\r\nLevels=1\r\nOZMask=11\r\nDescr=Unteradressen\r\n";
+
+// One control of the fake item dialog.
+class Pages2Field : public classification::OBDIALOGFIELD {
+public:
+    std::string text() const override { return text_; }
+    void setText(const std::string& t) override { text_ = t; }
+    bool enabled() const override { return on_; }
+    void enable(bool on) override { on_ = on; }
+    void setFocus() override {}
+    std::string text_;
+    bool on_ = true;
+};
+class Pages2ItemDialog : public classification::OBEDITDIALOG {
+public:
+    int ISTUFIG() const override { return 1; }
+    classification::OBDIALOGFIELD& ODCSLEDESCR() override { return descr; }
+    classification::OBDIALOGFIELD& ODCSLESHORTCUT() override { return shortcut; }
+    classification::OBDIALOGFIELD& ODCSLEMACRO() override { return macro; }
+    classification::OBDIALOGFIELD& ODCCBTEXT() override { return cbText; }
+    classification::OBDIALOGFIELD& ODCCBSHORTCUT() override { return cbShortcut; }
+    classification::OBDIALOGFIELD& ODCCBMACRO() override { return cbMacro; }
+    classification::OBDIALOGFIELD* ODCSLEOZ() override { return &oz; }
+    classification::OBDIALOGFIELD* OCCPBTEST() override { return &test; }
+    void ERRMSG(const std::string&) override {}
+    Pages2Field descr, shortcut, macro, cbText, cbShortcut, cbMacro, oz, test;
+};
+
+// A click on an entry: the selection and its event.
+void pages2Pick(gui::TreeView& tv, const std::string& name) {
+    tv.selectItem(name);
+    tv.notify(gui::Event::SelectionChanged);
+}
+
+int pages2LevelOf(const OYOB& item) { return item.levelNumber(); }
+
+class SubsystemPages : public PropPages {
+protected:
+    void SetUp() override {
+        PropPages::SetUp();
+        for (const auto& code : propTabCodes()) unregisterPropTab(code);
+        registerSubsystemPropertyPages();
+        std::ofstream(dir_ / "METADATA" / "OXI.INI", std::ios::binary) << kPages2Definition;
+        std::ofstream(dir_ / "METADATA" / ("OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())),
+                      std::ios::binary)
+            << kPages2Definition;
+        writeMasterIni("OXI.INI", kPages2Definition);
+        for (const std::string& name :
+             {std::string("OXSL.INI"), "OXSL.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
+            std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kPages2SlDefinition;
+        // The riser structure: a storey with a shaft and two raceways.
+        ASSERT_TRUE(data::CHECKKXOBS(project() + "/CMLINKS.DBF"));
+        {
+            classification::OYOSYSTEMS systems((dir_ / "METADATA" / "OXI.INI").string());
+            OYOBS links(project() + "/CMLINKS.DBF", systems.GETOSYSTEMBYINDEX(4));
+            for (auto [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+                     {"00401", "EG"}, {"0040101", "Schacht 1"}, {"004010101", "Trasse A"}, {"004010102", "Trasse B"}})
+                links.INSERTOB(std::make_shared<OYOB>(systems.GETOSYSTEMBYINDEX(4), oz, descr));
+            ASSERT_TRUE(links.SAVE2DB());
+        }
+        ASSERT_TRUE(data::CHECKKXOBS((dir_ / "METADATA" / "OXETS2.DBF").string()));
+        links_.makeLibrary = [this] {
+            auto lib = makeLibrary();
+            auto* l = static_cast<OxpropLibrary*>(lib.get());
+            l->symbols["S1"]._XCEA = ea;
+            return lib;
+        };
+        dm_.RESETSL();
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("OSYSTEMDIALOG");
+        PropPages::TearDown();
+    }
+    static std::string eaItems(int n) {
+        std::string out;
+        for (int i = 1; i <= n; ++i) {
+            const std::string oz = (i < 10 ? "0" : "") + std::to_string(i);
+            out += oz + "\r\nE/A " + std::to_string(i) + "\r\n\r\n\r\n";
+        }
+        return out;
+    }
+    // The property values of the first answered object in the range, as id=value.
+    static OxpropList answeredRange(int from, int to, std::size_t object = 0) {
+        OxpropList out;
+        auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+        if (!written || written->size() <= object) return out;
+        for (const auto& [tag, value] : (*written)[object])
+            if (tag >= from && tag <= to) out.push_back(std::to_string(tag) + "=" + value);
+        return out;
+    }
+    std::string ea = eaItems(3);
+};
+
+TEST_F(SubsystemPages, TwelveSubAddressesStoreTheFirstTen) {
+    ea = eaItems(12);
+    dm_.RESETSL();
+    auto d = open(OXI::KPROPSUBADR1, {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}}});
+    auto* page = dynamic_cast<OXPROPGLOBALTABSUBADRDIALOG*>(d->page());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->tree()->IHOWMANY(), 12);
+    EXPECT_EQ(page->ODCTVEA.count(), 13);  // the root entry and all twelve
+    EXPECT_TRUE(page->get<gui::Button>("PBSTRUCT").isEnabled());
+    for (int n = 1; n <= 12; ++n) page->tree()->GETOBBYINDEX(n)->_XCSHORTCUT = "Z" + std::to_string(n);
+    savePicture(*page, "oxPropGlobalTabsubAdrWIN.png");
+    d->PBOK();
+    const OxpropList subs = answeredRange(201, 264);
+    ASSERT_EQ(subs.size(), 10u);
+    EXPECT_EQ(subs.front(), "201=01|Z1");
+    EXPECT_EQ(subs.back(), "210=10|Z10");
+    const OxpropList attrs = answeredRange(5124, 5200);
+    ASSERT_EQ(attrs.size(), 30u);
+    EXPECT_EQ(attrs[0], "5124=Z1");
+    EXPECT_EQ(attrs[1], "5125=OX_SUBADR1");
+    EXPECT_EQ(attrs[2], "5126=0");
+    EXPECT_EQ(attrs[29], "5153=0");
+    EXPECT_EQ(attrs[28], "5152=OX_SUBADR10");
+}
+
+TEST_F(SubsystemPages, ThreeSubAddressesReplaceWhatWasStored) {
+    // A target with "|", a stale 204 and a second object that stays as it is.
+    auto d = open(OXI::KPROPSUBADR1, {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {201, "01|a|b"}, {202, "99|weg"},
+                                       {204, "04|alt"}, {5140, "alt"}},
+                                      {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {201, "01|x"}}});
+    auto* page = dynamic_cast<OXPROPGLOBALTABSUBADRDIALOG*>(d->page());
+    ASSERT_NE(page, nullptr);
+    const auto items = page->tree();
+    // Only the target may change in the explorer.
+    for (const auto& item : items->_XAOBLIST) {
+        EXPECT_TRUE(item->_XLREADONLY);
+        EXPECT_TRUE(item->_XLREADONLYALLOWEDIT);
+        EXPECT_FALSE(item->_XLREADONLYALLOWCOPY);
+    }
+    EXPECT_EQ(items->GETOBBYINDEX(1)->_XCSHORTCUT, "a|b");
+    EXPECT_EQ(items->GETOBBYINDEX(2)->_XCSHORTCUT, "");  // "99" is no sub-address of the symbol
+    items->GETOBBYINDEX(2)->_XCSHORTCUT = "Licht";
+    d->PBOK();
+    EXPECT_EQ(answeredRange(201, 264), (OxpropList{"201=01|a|b", "202=02|Licht", "203=03|"}));
+    EXPECT_EQ(answeredRange(5124, 5200), (OxpropList{"5124=a|b", "5125=OX_SUBADR1", "5126=0", "5127=Licht",
+                                                     "5128=OX_SUBADR2", "5129=0", "5130=", "5131=OX_SUBADR3",
+                                                     "5132=0"}));
+    // Only the first object changed; both were written.
+    EXPECT_EQ(answeredRange(201, 264, 1), OxpropList{"201=01|x"});
+    EXPECT_TRUE(answeredRange(5124, 5200, 1).empty());
+    EXPECT_EQ(stored(OXI::KPROPSUBADR1), (OxpropList{"A1=01|a|b", "A2=01|x"}));
+}
+
+TEST_F(SubsystemPages, SubAddressesThroughTheExplorer) {
+    std::vector<Value> args;
+    std::function<app::DialogOutcome()> explorer;
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
+        args = a;
+        return explorer();
+    });
+    auto d = open(OXI::KPROPSUBADR1, {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {202, "02|Alt"}}});
+    auto* page = dynamic_cast<OXPROPGLOBALTABSUBADRDIALOG*>(d->page());
+    ASSERT_NE(page, nullptr);
+
+    // Cancelled after editing: the object's targets come back.
+    explorer = [&] {
+        auto client = args.at(0).objectAs<OXSUBADREXPLORERCLIENT>();
+        EXPECT_EQ(client->_XOOBS, page->tree());
+        Pages2ItemDialog item;
+        EXPECT_TRUE(client->callbacks.INVOKEMODEMETHOD(item));
+        EXPECT_FALSE(item.descr.enabled());
+        EXPECT_FALSE(item.macro.enabled());
+        EXPECT_FALSE(item.oz.enabled());
+        EXPECT_FALSE(item.test.enabled());
+        EXPECT_TRUE(item.shortcut.enabled());
+        EXPECT_EQ(item.cbShortcut.text(), "Unteradresse / Ziel:");
+        client->_XOOBS->GETOBBYINDEX(2)->_XCSHORTCUT = "Neu";
+        return app::DialogOutcome{2, {}};
+    };
+    page->press("PBSTRUCT");
+    ASSERT_EQ(args.size(), 6u);
+    EXPECT_EQ(args[5].text(), "DISABLENEW");
+    EXPECT_EQ(page->tree()->GETOBBYINDEX(2)->_XCSHORTCUT, "Alt");
+
+    // OK: the targets go into the object at once, the third entry selected.
+    explorer = [&] {
+        args.at(0).objectAs<OXSUBADREXPLORERCLIENT>()->_XOOBS->GETOBBYINDEX(3)->_XCSHORTCUT = "Z3";
+        return app::DialogOutcome{0, {{"_XOOB", Value("03")}}};
+    };
+    page->ODCTVEA.selectItem("02");
+    page->press("PBSTRUCT");
+    EXPECT_EQ(args[1].text(), "02");
+    EXPECT_EQ(page->ODCTVEA.selectedItem(), "03");
+    EXPECT_EQ(d->ODATA().GETOBJECTBYINDEX(1)->GETPROPVALUE(203), "03|Z3");
+    // Dialog cancelled: nothing reaches the drawing or the CAD side.
+    d->PBCANCEL();
+    EXPECT_FALSE(answerFileExists());
+    EXPECT_TRUE(stored(OXI::KPROPSUBADR1).empty());
+}
+
+TEST_F(SubsystemPages, SubAddressPageLockedWithoutSymbolOrItems) {
+    struct Case {
+        const char* symbol;
+        std::string ea;
+        const char* message;
+    } cases[] = {{"S9", eaItems(3), "Symbol nicht in aktueller Bibliothek."},
+                 {"S1", "", "Symbol ist nicht für Unteradressen (E/A) konfiguriert. -> Symbol-Manager"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ea = c.ea;
+        dm_.RESETSL();
+        auto d = open(OXI::KPROPSUBADR1, {{{1, kOxpropSym}, {2, "A1"}, {3, c.symbol}}});
+        auto* page = d->page();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->get<gui::FixedText>("ERRMSG").caption(), c.message);
+        EXPECT_FALSE(page->get<gui::Button>("PBSTRUCT").isEnabled());
+        EXPECT_FALSE(d->get<gui::Button>("PBOK").isEnabled());
+    }
+}
+
+TEST_F(SubsystemPages, CableLinkPerSymbolEntry) {
+    request708("023", {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {4, "T1"}},
+                       {{1, kOxpropSym}, {2, "A2"}, {3, "S2"}, {4, "T1"}, {52, "010102"}},
+                       {{1, kOxpropSym}, {2, "A3"}, {3, "S1"}, {4, "T1"}, {52, "010102"}}});
+    OXPROPDIALOG d(nullptr, true);
+    ASSERT_NE(d._XSIRC, -1);
+    auto* tab = dynamic_cast<OXPROPTABCMLINKDIALOG*>(d.tab());
+    ASSERT_NE(tab, nullptr);
+    // The first entry (S1, from A1) has no link.
+    EXPECT_EQ(tab->ODCTVLINKS.selectedItem(), "0");
+    EXPECT_EQ(tab->ODCTVLINKS.text("0"), "<ohne>");
+    EXPECT_EQ(tab->GETLINK(), "");
+    pages2Pick(tab->ODCTVLINKS, "010101");
+    EXPECT_EQ(tab->GETLINK(), "010101");
+    savePicture(d, "OXPROPTABCMLINKWIN.png");
+    // To the second entry: it shows its own link; a storey gives no link.
+    d.LVSYM.setCurrentItemNo(2);
+    d.LVSYM.notify(gui::Event::MouseDown);
+    EXPECT_EQ(tab->ODCTVLINKS.selectedItem(), "010102");
+    pages2Pick(tab->ODCTVLINKS, "01");
+    EXPECT_EQ(tab->GETLINK(), "");
+    d.LVSYM.setCurrentItemNo(1);
+    d.LVSYM.notify(gui::Event::MouseDown);
+    EXPECT_EQ(tab->ODCTVLINKS.selectedItem(), "010101");
+    d.PBOK();
+    EXPECT_EQ(stored(OXI::KPROPCMLINK), (OxpropList{"A1=010101", "A2=", "A3=010101"}));
+    // The answer carries the raceway's display text in 50.
+    const OxpropList uv = answered(OXI::KPROPCMUV);
+    ASSERT_EQ(uv.size(), 3u);
+    EXPECT_NE(uv[0], "<none>");
+    EXPECT_NE(uv[0].find("Trasse A"), std::string::npos) << uv[0];
+}
+
+TEST_F(SubsystemPages, CableLinkExplorerAndUnknownLink) {
+    std::function<app::DialogOutcome(const std::vector<Value>&)> explorer;
+    app::registerLaterDialog("OSYSTEMDIALOG",
+                             [&](app::WindowHandle, const std::vector<Value>& a) { return explorer(a); });
+    // A stored link the tree does not have stays until the user chooses.
+    request708("023", {{{1, kOxpropSym}, {2, "A1"}, {3, "S1"}, {4, "T1"}, {52, "0199"}}});
+    OXPROPDIALOG d(nullptr, true);
+    auto* tab = dynamic_cast<OXPROPTABCMLINKDIALOG*>(d.tab());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->ODCTVLINKS.selectedItem(), "");
+
+    // Cancelled: the structure is read again, the view stays.
+    explorer = [&](const std::vector<Value>& a) {
+        EXPECT_EQ(a.at(2).text(), "MODECMLINKDIALOG");
+        auto links = a.at(0).objectAs<cables::OXCMLINKS>();
+        links->_XOOBS->INSERTOB(std::make_shared<OYOB>(links->_XOOBS->_XOOSYSTEM, "00402", "OG"));
+        return app::DialogOutcome{2, {}};
+    };
+    const int before = tab->ODCTVLINKS.count();
+    tab->press("PBLINKDEF");
+    EXPECT_EQ(tab->ODCTVLINKS.count(), before);
+    EXPECT_FALSE(tab->links()->_XOOBS->SEEKOB("02"));
+    // OK without current item: "<ohne>".
+    explorer = [&](const std::vector<Value>&) { return app::DialogOutcome{0, {}}; };
+    tab->press("PBLINKDEF");
+    EXPECT_EQ(tab->ODCTVLINKS.selectedItem(), "0");
+    EXPECT_EQ(tab->GETLINK(), "");
+    d.PBOK();
+    EXPECT_EQ(stored(OXI::KPROPCMLINK), OxpropList{"A1="});
+}
+
+TEST_F(SubsystemPages, BusDeviceImportRenameDeleteCopyPaste) {
+    // An ETS2 list: header lines, three devices of two makers, a trailing tab and a short line.
+    const sfs::path edl = dir_ / "import" / "GERAETE.EDL";
+    sfs::create_directories(edl.parent_path());
+    std::ofstream(edl, std::ios::binary)
+        << "ETS2 Export\r\nNr\tProdukt\tHersteller\tApplikation\tText\r\n"
+        << "1.1.1\tSchalter 2f\t83\tSchalten\tTaster\r\n"
+        << "1.1.2\tSchalter 2f\t0083\tDimmen\tTaster\t\r\n"
+        << "1.1.3\tAktor\t2\tSchalten\tAktor 4f\r\n"
+        << "1.1.4\tKurz\t2\r\n";
+    request708("022", threeSymbols());
+    OXPROPDIALOG d(nullptr, true);
+    ASSERT_NE(d._XSIRC, -1);
+    auto* tab = dynamic_cast<OXPROPTABEIBSPECDIALOG*>(d.tab());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->ODCTVEIBSPECS.count(), 1);  // "<ohne>"
+    EXPECT_FALSE(tab->get<gui::Button>("PBPASTE").isEnabled());
+    EXPECT_FALSE(tab->get<gui::Button>("PBMAN").isEnabled());
+    EXPECT_FALSE(tab->get<gui::Button>("PBDEL").isEnabled());
+
+    // The file dialog cancelled: no change.
+    gt::queueFileAnswer({});
+    tab->press("PBIMPORT");
+    ASSERT_EQ(gt::fileRequests().size(), 1u);
+    EXPECT_EQ(gt::fileRequests()[0].initialDir, "C:\\");
+    ASSERT_FALSE(gt::fileRequests()[0].filters.empty());
+    EXPECT_EQ(gt::fileRequests()[0].filters[0].second, "*.EDL");
+    EXPECT_EQ(eibImportPath(), "C:\\");
+    // Imported: two makers, the tree refilled, the folder stored.
+    gt::queueFileAnswer({edl.string()});
+    tab->press("PBIMPORT");
+    EXPECT_EQ(eibImportPath(), edl.parent_path().string() + "/");
+    auto tree = d.OEIBSPECS()->_XOEIBOBS;
+    ASSERT_TRUE(tree->SEEKOB("0083"));
+    ASSERT_TRUE(tree->SEEKOB("0002"));
+    // Makers, products, descriptions, applications; the trailing tab gives
+    // the dimmer an empty description of its own.
+    EXPECT_EQ(tree->IHOWMANY(), 2 + 2 + 3 + 3);
+    EXPECT_EQ(tab->ODCTVEIBSPECS.count(), 1 + 10);
+    const OYOBPTR dimmer = tree->SEEKLITERAL("Dimmen");
+    ASSERT_TRUE(dimmer);
+    EXPECT_EQ(tree->GETOBBYINDEX(tree->GETOBINDEX(dimmer->_XCOZ) - 1)->_XCDESCR, "");
+    EXPECT_EQ(pages2LevelOf(*dimmer), 4);
+
+    // Copy the application on entry 1, paste on entry 2.
+    pages2Pick(tab->ODCTVEIBSPECS, dimmer->_XCOZ);
+    EXPECT_TRUE(tab->get<gui::Button>("PBDEL").isEnabled());
+    EXPECT_FALSE(tab->get<gui::Button>("PBMAN").isEnabled());
+    tab->press("PBCOPY");
+    EXPECT_TRUE(tab->get<gui::Button>("PBPASTE").isEnabled());
+    d.LVSYM.setCurrentItemNo(2);
+    d.LVSYM.notify(gui::Event::MouseDown);
+    EXPECT_EQ(tab->ODCTVEIBSPECS.selectedItem(), "0");
+    tab->press("PBPASTE");
+    EXPECT_EQ(tab->GETEIBSPEC(), dimmer->_XCOZ);
+    savePicture(d, "OXPROPTABEIBSPECWIN.png");
+
+    // Rename maker 0083 to an empty text.
+    pages2Pick(tab->ODCTVEIBSPECS, "0083");
+    EXPECT_TRUE(tab->get<gui::Button>("PBMAN").isEnabled());
+    gt::onDialog("OXPROPTABEIBSPECMANDIALOG", [&](gui::Dialog& m) {
+        EXPECT_EQ(m.get<gui::Edit>("SLEMAN").text(), "83");
+        savePicture(m, "OXPROPTABEIBSPECMANWIN.png");
+        m.get<gui::Edit>("SLEMAN").setText("  ");
+        m.press("PBOK");
+    });
+    tab->press("PBMAN");
+    EXPECT_EQ(tree->SEEKOB("0083")->_XCDESCR, "");
+    // Delete maker 0083 with its sub-tree: No keeps it, Yes removes it.
+    gt::queueAnswer(gui::IDNO);
+    tab->press("PBDEL");
+    EXPECT_TRUE(tree->SEEKOB("0083"));
+    gt::queueAnswer(gui::IDYES);
+    tab->press("PBDEL");
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().back().text, "Wollen Sie diese Daten wirklich löschen ?");
+    EXPECT_FALSE(tree->SEEKOB("0083"));
+    EXPECT_EQ(tree->IHOWMANY(), 4);
+    EXPECT_EQ(tab->selectedItem()->_XCOZ, tree->GETOBBYINDEX(4)->_XCOZ);
+    // Stored in the table at once.
+    EXPECT_EQ(OYOBS(tree->_XCTABLEFILE, tree->_XOOSYSTEM).IHOWMANY(), 4);
+    // The last maker: only "<ohne>" stays.
+    pages2Pick(tab->ODCTVEIBSPECS, "0002");
+    gt::queueAnswer(gui::IDYES);
+    tab->press("PBDEL");
+    EXPECT_EQ(tab->ODCTVEIBSPECS.count(), 1);
+    EXPECT_EQ(tab->ODCTVEIBSPECS.selectedItem(), "0");
+
+    // Paste of an application deleted since changes nothing.
+    tab->press("PBPASTE");
+    EXPECT_EQ(tab->ODCTVEIBSPECS.selectedItem(), "0");
+    // Entry 1 keeps the application deleted since; entry 2 stores none.
+    d.PBOK();
+    EXPECT_EQ(stored(OXI::KPROPEIBSPEC),
+              (OxpropList{"A1=" + dimmer->_XCOZ, "A2=", "A3=" + dimmer->_XCOZ}));
+}
+
+TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
+    request708("022", threeSymbols());
+    OXPROPDIALOG d(nullptr, true);
+    auto* tab = dynamic_cast<OXPROPTABEIBSPECDIALOG*>(d.tab());
+    ASSERT_NE(tab, nullptr);
+    const std::string missing = (dir_ / "FEHLT.EDL").string();
+    gt::queueFileAnswer({missing});
+    tab->press("PBIMPORT");
+    EXPECT_EQ(tab->get<gui::FixedText>("ERRMSG").caption(), "Kann Datei " + missing + " nicht öffnen.");
+    EXPECT_EQ(tab->ODCTVEIBSPECS.count(), 1);
+    // A line longer than 255 characters stays one line, in cp1252.
+    const std::string longText(300, 'x');
+    const sfs::path edl = dir_ / "LANG.EDL";
+    std::ofstream(edl, std::ios::binary) << "1.1.1\tGer\xe4t\t7\tSchalten\t" << longText << "\r\n";
+    gt::queueFileAnswer({edl.string()});
+    tab->press("PBIMPORT");
+    auto tree = d.OEIBSPECS()->_XOEIBOBS;
+    ASSERT_EQ(tree->IHOWMANY(), 4);
+    EXPECT_EQ(tree->GETOBBYINDEX(1)->_XCOZ, "0007");
+    EXPECT_EQ(tree->GETOBBYINDEX(2)->_XCDESCR, "Gerät");
+    EXPECT_EQ(tree->GETOBBYINDEX(3)->_XCDESCR, longText);
+    EXPECT_EQ(tab->get<gui::FixedText>("ERRMSG").caption(), "");
+}
+
+
+// ---- 3D body and clearances ------------------------------------------------------------------------
+
+class BodyPage : public SubsystemPages {
+protected:
+    void SetUp() override {
+        SubsystemPages::SetUp();
+        PROPLINKS l;
+        l.vis3dNew = [this](const std::vector<OXIOBJECTPTR>& objects) {
+            for (const auto& o : objects) handedTo3d.push_back(o->GETPROPVALUE(OXI::KPROPCADHANDLE));
+            return true;
+        };
+        setPropLinks(l);
+    }
+    void TearDown() override {
+        resetPropLinks();
+        app::unregisterLaterDialog("OXSLPICKDIALOG");
+        SubsystemPages::TearDown();
+    }
+    static OxpropObjects bodyObjects(std::vector<std::pair<int, std::string>> props) {
+        cadsim::ObjectProperties o = {{1, kOxpropSym}, {2, "A1"}, {3, "S1"}};
+        o.insert(o.end(), props.begin(), props.end());
+        return {o, {{1, kOxpropSym}, {2, "A2"}, {3, "S1"}, {95, "NO"}, {441, "1;0;0;0;1;1;1"}, {496, "3D"}}};
+    }
+    static void chooseType(OXPROPGLOBALTAB& page, const char* type) {
+        auto& cb = page.get<gui::ComboBox>("CBTYPE");
+        cb.selectValue(type);
+        cb.notify(gui::Event::SelectionChanged);
+    }
+    static void tick(OXPROPGLOBALTAB& page, const char* box, bool on) {
+        page.get<gui::Button>(box).setChecked(on);
+        page.get<gui::Button>(box).notify(gui::Event::Clicked);
+    }
+    static bool enabled(OXPROPGLOBALTAB& page, const char* name) { return page.control(name)->isEnabled(); }
+    OxpropList handedTo3d;
+};
+
+TEST_F(BodyPage, WithoutBodyTheLibrarySymbolsBodyIsKept) {
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{442, "1;0;0;0;2;2;2"}, {496, "3d"}}));
+    auto* page = d->page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->get<gui::ComboBox>("CBTYPE").currentValue(), "LI");
+    EXPECT_EQ(page->get<gui::ComboBox>("CBTYPE").currentText(), "<Symbol-Manager>");
+    // 441 empty, 442 set: no local definition.
+    EXPECT_FALSE(page->get<gui::Button>("CBCLEARLOCAL").isChecked());
+    EXPECT_FALSE(enabled(*page, "CBCLEAR2"));
+    EXPECT_FALSE(page->get<gui::Button>("CB2DELEVATION").isChecked());
+    for (const char* f : {"SLEX", "SLEY", "SLEZ", "CBINSMODE", "CBBOUNDINGBOX", "PBSYM"}) EXPECT_FALSE(enabled(*page, f)) << f;
+    savePicture(*d, "OXPROPGLOBALTAB3DVISWIN.png");
+    d->PBOK();
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPCLEARANCE2), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPELEVATION), (OxpropList{"", ""}));
+    EXPECT_EQ(handedTo3d, (OxpropList{"A1", "A2"}));
+}
+
+TEST_F(BodyPage, SizeAndDeltaChecks) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* message;  // nullptr: accepted
+    } cases[] = {
+        {"SLEX", "0.001", nullptr},
+        {"SLEX", "99.999", nullptr},
+        {"SLEX", "0", "Ungüliger Wert (0.001 - 99.999)"},
+        {"SLEZ", "", "Ungüliger Wert (0.001 - 99.999)"},
+        {"SLEZ", "100", "Ungüliger Wert (0.001 - 99.999)"},
+        {"SLEC1DELTAX", "-99.999", nullptr},
+        {"SLEC1DELTAY", "", nullptr},
+        {"SLEC1DELTAZ", "-100", "Ungüliger Wert (-99.999 - 99.999)"},
+        {"SLEC1SIZEX1", "", "Ungüliger Wert (0.001 - 99.999)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.typed);
+        sfs::remove(dir_ / "OXICAD.IPC");
+        auto d = open(OXI::KPROP3DSYMVIS,
+                      bodyObjects({{95, "CU;1.000;2.000;3.000;1;0.000;0.000;0"},
+                                   {441, "1;0;0;0;1;1;1"}, {442, "1;0;0;0;1;1;1"}}));
+        auto* page = d->page();
+        ASSERT_TRUE(enabled(*page, "SLEC1SIZEX1"));
+        page->get<gui::Edit>(c.field).setText(c.typed);
+        d->PBOK();
+        if (c.message) {
+            EXPECT_FALSE(d->isEnded());
+            EXPECT_EQ(page->get<gui::FixedText>("ERRMSG").caption(), c.message);
+            EXPECT_FALSE(answerFileExists());
+        } else {
+            EXPECT_TRUE(d->isEnded());
+            ASSERT_EQ(answered(OXI::KPROPCLEARANCE1).size(), 2u);
+            if (std::string(c.field) == "SLEC1DELTAY")
+                EXPECT_EQ(answered(OXI::KPROPCLEARANCE1)[0], "1;0.000;0.000;0.000;1.000;1.000;1.000");
+        }
+    }
+}
+
+TEST_F(BodyPage, TypesFacesAndFromSymbol) {
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;12.345;2.000;3.000;5;0.500;0.250;0"},
+                                                  {441, "1;0;0;0;1;1;1"}, {496, "3D"}}));
+    auto* page = d->page();
+    auto& faces = page->get<gui::ComboBox>("CBINSMODE");
+    EXPECT_EQ(page->get<gui::Edit>("SLEX").text(), "12.345");
+    EXPECT_EQ(faces.itemCount(), 6);
+    EXPECT_EQ(faces.currentValue(), "5");
+    EXPECT_TRUE(page->get<gui::Button>("CB2DELEVATION").isChecked());
+    EXPECT_TRUE(page->get<gui::Button>("CBCLEARLOCAL").isChecked());
+    // "Von Symbol" on a cuboid: X and Y off, Z on.
+    tick(*page, "CBBOUNDINGBOX", true);
+    EXPECT_FALSE(enabled(*page, "SLEX"));
+    EXPECT_FALSE(enabled(*page, "SLEY"));
+    EXPECT_TRUE(enabled(*page, "SLEZ"));
+    EXPECT_EQ(faces.currentValue(), "1");
+    // On a cylinder only the diameter; two faces, the first selected.
+    chooseType(*page, "CY");
+    EXPECT_EQ(page->get<gui::FixedText>("FTX").caption(), "2r [m]:");
+    EXPECT_FALSE(enabled(*page, "SLEX"));
+    EXPECT_FALSE(enabled(*page, "SLEY"));
+    EXPECT_TRUE(enabled(*page, "SLEZ"));
+    EXPECT_EQ(faces.itemCount(), 2);
+    EXPECT_EQ(faces.currentValue(), "1");
+    chooseType(*page, "CU");
+    tick(*page, "CBBOUNDINGBOX", false);
+    faces.selectValue("4");
+    // Unticking the local definition clears both boxes.
+    tick(*page, "CBCLEARLOCAL", false);
+    EXPECT_FALSE(page->get<gui::Button>("CBCLEAR1").isChecked());
+    EXPECT_FALSE(enabled(*page, "CBCLEAR1"));
+    EXPECT_FALSE(enabled(*page, "SLEC1DELTAX"));
+    d->PBOK();
+    // The insertion point is written back as read; 12.345 stays whole.
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS)[0], "CU;12.345;2.000;3.000;4;0.500;0.250;0");
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS)[1], "CU;12.345;2.000;3.000;4;0.500;0.250;0");
+    EXPECT_EQ(answered(OXI::KPROPCLEARANCE1), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPCLEARANCE2), (OxpropList{"", ""}));
+    EXPECT_EQ(answered(OXI::KPROPELEVATION), (OxpropList{"3D", "3D"}));
+}
+
+TEST_F(BodyPage, SymbolBodyThroughTheChooser) {
+    int shown = 0;
+    app::DialogOutcome answer{2, {}};
+    app::registerLaterDialog("OXSLPICKDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
+        ++shown;
+        EXPECT_EQ(a.size(), 5u);
+        return answer;
+    });
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;1.000;2.000;3.000;3;0.000;0.000;1"}}));
+    auto* page = dynamic_cast<OXPROPGLOBALTAB3DVISDIALOG*>(d->page());
+    ASSERT_NE(page, nullptr);
+    chooseType(*page, "SY");
+    EXPECT_TRUE(enabled(*page, "PBSYM"));
+    d->PBOK();
+    EXPECT_EQ(page->get<gui::FixedText>("ERRMSG").caption(), "Es wurde keine Symbol gewählt.");
+    EXPECT_FALSE(d->isEnded());
+    answer = {0, {{"_XCOZ", Value("S2")}}};
+    page->press("PBSYM");
+    EXPECT_EQ(page->symbolOz(), "S2");
+    // A cancelled chooser keeps the symbol.
+    answer = {2, {}};
+    page->press("PBSYM");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(page->symbolOz(), "S2");
+    d->PBOK();
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS), (OxpropList{"SY;S2", "SY;S2"}));
+}
+
+
+TEST_F(BodyPage, FeetAndInchesInTheUsEdition) {
+    ole_->_XLUS = true;
+    auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;10.000;2.000;3.000;1;0.000;0.000;0"}}));
+    auto* page = d->page();
+    // Feet and inches as the converter writes them.
+    EXPECT_EQ(page->get<gui::Edit>("SLEX").text(), "10:0");
+    page->get<gui::Edit>("SLEX").setText("5:6");
+    d->PBOK();
+    ole_->_XLUS = false;
+    ASSERT_TRUE(d->isEnded()) << page->get<gui::FixedText>("ERRMSG").caption();
+    EXPECT_EQ(answered(OXI::KPROP3DSYMVIS)[0], "CU;5.500;2.000;3.000;1;0.000;0.000;0");
 }
 
 }  // namespace

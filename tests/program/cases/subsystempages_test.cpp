@@ -1,0 +1,139 @@
+// Property pages of the running program that lean on other subsystems: the
+// CAD side opens the object property dialog with the application code "023"
+// for two drawing-transition symbols of the demo drawing, the script picks
+// the raceway of the riser structure, and the answer file carries its OZ in
+// 52 and its text in 50; then the single-property dialog with 95 (3D body)
+// and with 201 (sub-addresses of a symbol that has none).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "classification/oyob.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "data/tablechecks.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace cltfs = std::filesystem;
+
+// The riser structure needs three levels: storey, shaft, raceway.
+void cableLinkRiserLevels(const std::string& metadata) {
+    for (const auto& entry : cltfs::directory_iterator(metadata)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("OXI.INI", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        std::string text = all.str();
+        const auto at = text.find("[OSYSTEM4]");
+        if (at == std::string::npos) continue;
+        const auto end = text.find("\n[", at + 1);
+        std::string section = text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"Levels=1", "Levels=3"},
+                                                                                       {"OZMask=11", "OZMask=112233"}}) {
+            const auto p = section.find(from);
+            if (p != std::string::npos && section.compare(p, to.size(), to) != 0) section.replace(p, from.size(), to);
+        }
+        text.replace(at, section.size(), section);
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
+    }
+}
+
+TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
+    Program p("subsystempages");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string metadata = p.layout().data() + "/METADATA";
+    // The demo data lack the application "023" and a riser structure.
+    cableLinkRiserLevels(metadata);
+    {
+        classification::OYOSYSTEMS sl(metadata + "/OXSL.INI");
+        classification::OYOBS apps(metadata + "/OXSLGR.DBF", sl.GETOSYSTEMBYINDEX(4));
+        ASSERT_NE(apps._XSIRC, -1);
+        if (!apps.SEEKOB("004023")) {
+            ASSERT_TRUE(apps.INSERTOB(std::make_shared<classification::OYOB>(sl.GETOSYSTEMBYINDEX(4), "004023",
+                                                                              "Zeichnungsübergang")));
+            ASSERT_TRUE(apps.SAVE2DB());
+        }
+        ASSERT_TRUE(data::CHECKKXOBS(demo + "/CMLINKS.DBF"));
+        classification::OYOSYSTEMS oxi(metadata + "/OXI.INI");
+        auto system = oxi.GETOSYSTEMBYINDEX(4);
+        ASSERT_NE(system, nullptr);
+        classification::OYOBS links(demo + "/CMLINKS.DBF", system);
+        for (const auto& [oz, descr, shortcut] : std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"00401", "EG", "0.0"}, {"0040101", "Schacht 1", ""}, {"004010101", "Trasse Nord", "E"}})
+            links.INSERTOB(std::make_shared<classification::OYOB>(system, oz, descr, shortcut));
+        ASSERT_TRUE(links.SAVE2DB());
+    }
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXPROPDIALOG\n"
+                "  set TVLINKS \"Trasse Nord\"\n"
+                "  show TVLINKS\n"
+                "  press PBOK\n"
+                "dialog OXPROPGLOBALDIALOG\n"
+                "  set CBTYPE Quader\n"
+                "  set SLEX 12.345\n"
+                "  set SLEY 1\n"
+                "  set SLEZ 2\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    ASSERT_TRUE(p.service(708)) << dump(p);
+
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
+    const auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_TRUE(answer.parameters.empty());
+    const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(written.has_value()) << dump(p);
+    ASSERT_EQ(written->size(), 2u) << dump(p);
+    for (const auto& o : *written) {
+        std::map<int, std::string> props(o.begin(), o.end());
+        EXPECT_EQ(props[52], "010101") << dump(p);
+        EXPECT_NE(props[50].find("Trasse Nord"), std::string::npos) << props[50] << dump(p);
+    }
+
+    // Service 724 with 95: the 3D body page writes a cuboid on both symbols.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"3D-Körper", "95"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}, {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(p.service(724)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    const auto bodies = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(bodies.has_value()) << dump(p);
+    for (const auto& o : *bodies) {
+        std::map<int, std::string> props(o.begin(), o.end());
+        EXPECT_EQ(props[95].rfind("CU;12.345;", 0), 0u) << props[95] << dump(p);
+    }
+    // Service 724 with 201: the demo symbol has no sub-addresses, the page
+    // says so and OK is disabled; the script's Cancel ends the dialog.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXPROPGLOBALDIALOG\n"
+                "  show PBOK\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Unteradressen", "201"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
+    ASSERT_TRUE(p.service(724)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    const auto ok = p.shown("control");
+    ASSERT_FALSE(ok.empty()) << dump(p);
+    EXPECT_EQ(ok.back().back(), "disabled") << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
