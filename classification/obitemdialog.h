@@ -4,7 +4,10 @@
 // The clients' mode and check rules work on this interface; the explorer's
 // dialogs implement it, and tests use a small fake.
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "common/value.h"
 
 namespace tamo::classification {
 
@@ -67,6 +70,17 @@ struct OBDIALOGCLIENT {
 
     bool INVOKEMODEMETHOD(OBITEMDIALOG& dialog) const { return mode ? mode(dialog) : true; }
     bool INVOKECHECKMETHOD(OBITEMDIALOG& dialog) const { return check ? check(dialog) : true; }
+};
+
+class OYOBS;
+
+// A window that hands the explorer its own tree and its call-backs (through
+// the later-dialog registry under "OSYSTEMDIALOG").
+class OBEXPLORERCLIENT : public tamo::Object {
+public:
+    std::string className() const override { return "OBEXPLORERCLIENT"; }
+    std::shared_ptr<OYOBS> _XOOBS;
+    OBDIALOGCLIENT callbacks;
 };
 
 }  // namespace tamo::classification

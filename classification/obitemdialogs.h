@@ -118,6 +118,8 @@ public:
     OBDIALOGFIELD* ODCSLEHOWMANY() override { return &fieldOf("SLEHOWMANY"); }
     OBDIALOGFIELD* ODCSLESTEPSIZE() override { return &fieldOf("SLESTEPSIZE"); }
     OBDIALOGFIELD* OCCPBADVANCED() override { return &fieldOf("PBADVANCED"); }
+    OBDIALOGFIELD* ODCSLEOZ() override { return &fieldOf("SLEOZ"); }
+    OBDIALOGFIELD* OCCPBTEST() override { return &fieldOf("PBTESTMACRO"); }
     void ERRMSG(const std::string& text) override { _OXBASEDIALOG::ERRMSG(text); }
 
     void SETDEFAULT(bool add);
@@ -150,7 +152,8 @@ public:
     OBDIALOGFIELD& ODCCBSHORTCUT() override { return fieldOf("CBSHORTCUT"); }
     OBDIALOGFIELD& ODCCBMACRO() override { return fieldOf("CBMACRO"); }
     OBDIALOGFIELD* OCCPBADVANCED() override { return &fieldOf("PBADVANCED"); }
-    OBDIALOGFIELD& ODCSLEOZ() { return fieldOf("SLEOZ"); }
+    OBDIALOGFIELD* ODCSLEOZ() override { return &fieldOf("SLEOZ"); }
+    OBDIALOGFIELD* OCCPBTEST() override { return &fieldOf("PBTESTMACRO"); }
     void ERRMSG(const std::string& text) override { _OXBASEDIALOG::ERRMSG(text); }
 
     void SETDEFAULT();

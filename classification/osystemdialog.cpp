@@ -426,7 +426,7 @@ bool OSYSTEMDIALOG::PBOBSORT() {
 }
 
 bool OSYSTEMDIALOG::OSYSTEMCALLBACKMODEMACRO(OBITEMDIALOG& dialog) {
-    if (auto* edit = dynamic_cast<OBEDITWIN*>(&dialog)) edit->ODCSLEOZ().enable(false);
+    if (auto* edit = dynamic_cast<OBEDITWIN*>(&dialog)) edit->ODCSLEOZ()->enable(false);
     dialog.ODCSLEDESCR().enable(false);
     dialog.ODCCBSHORTCUT().enable(false);
     dialog.ODCSLESHORTCUT().enable(false);

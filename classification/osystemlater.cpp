@@ -43,7 +43,9 @@ app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& re
     explorer.SHOW();
     outcome.status = explorer._XSIRC;
     if (explorer._XSIRC == 0) {
-        outcome.results["OZ"] = Value(explorer._XOOB ? explorer._XOOB->_XCOZ : std::string());
+        const std::string oz = explorer._XOOB ? explorer._XOOB->_XCOZ : std::string();
+        outcome.results["OZ"] = Value(oz);
+        outcome.results["_XOOB"] = Value(oz);
         if (request.deliverNotices) tree->PROCESSNOTIFICATIONS();
     }
     return outcome;
@@ -56,6 +58,21 @@ app::DialogOutcome OSYSTEMLATERDIALOG(app::WindowHandle owner, const std::vector
             OSYSTEMREQUEST request;
             request.owned = links->_XOOBS;
             request.client = riserClient(links, args, app::ownWidgetOf(owner));
+            return SHOWOSYSTEMDIALOG(owner, request);
+        }
+        // A window's own tree with its call-backs: {client, start OZ, mode,
+        // check, extra, ...}; "DISABLENEW" anywhere after it.
+        if (auto client = args[0].objectAs<OBEXPLORERCLIENT>()) {
+            OSYSTEMREQUEST request;
+            request.owned = client->_XOOBS;
+            request.client.mode = client->callbacks.mode;
+            request.client.check = client->callbacks.check;
+            if (request.owned && args.size() > 1 && !args[1].textOr().empty())
+                request.start = request.owned->SEEKOB(args[1].textOr());
+            bool disableNew = false;
+            for (std::size_t i = 1; i < args.size(); ++i)
+                if (args[i].isText() && args[i].text() == "DISABLENEW") disableNew = true;
+            if (disableNew) request.prepare = [](OSYSTEMDIALOG& d) { d.DISABLENEW(); };
             return SHOWOSYSTEMDIALOG(owner, request);
         }
     }

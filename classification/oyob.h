@@ -61,8 +61,6 @@ public:
     // Read-only, yet the explorer may edit its texts (sub-address targets).
     bool _XLREADONLYALLOWEDIT = false;
     bool _XLREADONLYSAVE = false;
-    // A read-only item the explorer may still edit.
-    bool _XLREADONLYALLOWEDIT = false;
     Value _XUCARGO;
     std::vector<std::string> _XASUBCODES;
 };

@@ -26,11 +26,9 @@ namespace tamo::objects {
 
 // The explorer's client for the sub-address tree: the tree it edits and the
 // page's mode rule, called by the item dialog when it opens an item.
-class OXSUBADREXPLORERCLIENT : public tamo::Object {
+class OXSUBADREXPLORERCLIENT : public classification::OBEXPLORERCLIENT {
 public:
     std::string className() const override { return "OXSUBADREXPLORERCLIENT"; }
-    std::shared_ptr<classification::OYOBS> _XOOBS;
-    classification::OBDIALOGCLIENT callbacks;
 };
 
 class OXPROPGLOBALTABSUBADRWIN : public OXPROPGLOBALTAB {

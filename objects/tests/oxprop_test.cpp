@@ -1213,8 +1213,9 @@ TEST_F(BodyPage, SizeAndDeltaChecks) {
         } else {
             EXPECT_TRUE(d->isEnded());
             ASSERT_EQ(answered(OXI::KPROPCLEARANCE1).size(), 2u);
-            if (std::string(c.field) == "SLEC1DELTAY")
+            if (std::string(c.field) == "SLEC1DELTAY") {
                 EXPECT_EQ(answered(OXI::KPROPCLEARANCE1)[0], "1;0.000;0.000;0.000;1.000;1.000;1.000");
+            }
         }
     }
 }
