@@ -138,8 +138,24 @@ public:
     std::string AUTOATTGETLEISTUNG() override;
     std::string AUTOATTGETLEISTUNGINST() override;
     std::string AUTOATTGETSS() override;
+    std::string AUTOATTGETLEITER() override;
     void AUTOATTERRMSG(const std::string& text) override { ERRMSG(text, true); }
     void AUTOATTCLEARERRMSG() override { CLEARERRMSG(); }
+
+    // Circuit list commands: new, clipboard, delete and the circuit numbers.
+    void CMDNEW();
+    void CMDCOPY();
+    void CMDCUT();
+    void CMDPASTE();
+    void CMDDEL(bool noQuestion = false);
+    void PBSTRKRPLUS();
+    void PBSTRKRMINUS();
+    void PBSTRKRSORT();
+    // "Automatische Beschriftung" and its dispatcher for one method.
+    void PBAUTO();
+    bool INVOKEAUTOMETHOD(OXAUTOATTMETHOD* method);
+    // "Konfigurieren ...".
+    void PBCFG();
 
     // The buttons whose work lies elsewhere, by control name; without a
     // handler a button says the step is not available.
@@ -148,6 +164,7 @@ public:
 
 private:
     void runCommand(const std::string& buttonName);
+    void renumberSelected(const std::function<int(int index, int number)>& next);
     void fillStructureTree();
     int listItemOf(const std::string& circuitOz) const;
     CircuitValues displayedValues() const;
@@ -190,6 +207,8 @@ private:
 void installDistributionManager();
 // The handlers of the schematic-output buttons.
 void installSchematicOutput();
+// The handlers of the list commands, automatic labelling and configuration.
+void installWindowCommands();
 
 // The start of the schematic generation in the CAD host.
 // AutoCAD's start script lines for the generation.
