@@ -6,7 +6,11 @@
 #include "app/oxlv.h"
 #include "app/translator.h"
 #include "boards/uvman.h"
+#include "boards/uv2cm.h"
+#include "boards/uvmanback.h"
 #include "boards/uvmancfg.h"
+#include "classification/oyosystem.h"
+#include "tender/ozmaske.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -162,6 +166,26 @@ void UVMANDIALOG::PBCFG() {
     dlg.SHOW();
 }
 
+// ---- transfer to the cable manager --------------------------------------------------------------
+
+void UVMANDIALOG::PBBACK() {
+    if (!PBGEN()) return;
+    UV2CM engine(*uvdata_);
+    if (engine._XSIRC == -1) return;
+    const auto* mask = system_ ? system_->_XOOZMASK.get() : nullptr;
+    const std::string board = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
+    if (!engine.GETRECS(this, board)) return;
+    if (engine._XARECS.empty()) {
+        ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
+        return;
+    }
+    {
+        UVMANBACKDIALOG dlg(window(), false, engine);
+        dlg.SHOW();
+    }
+    engine.DESTROY();
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 void installWindowCommands() {
@@ -175,6 +199,7 @@ void installWindowCommands() {
     UVMANDIALOG::setCommand("PBSTRKRSORT", [](UVMANDIALOG& w) { w.PBSTRKRSORT(); });
     UVMANDIALOG::setCommand("PBAUTOATT", [](UVMANDIALOG& w) { w.PBAUTO(); });
     UVMANDIALOG::setCommand("PBCONFIG", [](UVMANDIALOG& w) { w.PBCFG(); });
+    UVMANDIALOG::setCommand("PBCM", [](UVMANDIALOG& w) { w.PBBACK(); });
 }
 
 }  // namespace tamo::boards

@@ -156,6 +156,8 @@ public:
     bool INVOKEAUTOMETHOD(OXAUTOATTMETHOD* method);
     // "Konfigurieren ...".
     void PBCFG();
+    // "> Kabel-Manager": the reconciliation with the cable manager.
+    void PBBACK();
 
     // The buttons whose work lies elsewhere, by control name; without a
     // handler a button says the step is not available.
