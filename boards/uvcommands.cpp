@@ -200,6 +200,7 @@ void installWindowCommands() {
     UVMANDIALOG::setCommand("PBAUTOATT", [](UVMANDIALOG& w) { w.PBAUTO(); });
     UVMANDIALOG::setCommand("PBCONFIG", [](UVMANDIALOG& w) { w.PBCFG(); });
     UVMANDIALOG::setCommand("PBCM", [](UVMANDIALOG& w) { w.PBBACK(); });
+    UVMANDIALOG::setCommand("PBCOPYPROJECT", [](UVMANDIALOG& w) { w.PBCOPYPROJECT(); });
 }
 
 }  // namespace tamo::boards

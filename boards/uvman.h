@@ -158,6 +158,8 @@ public:
     void PBCFG();
     // "> Kabel-Manager": the reconciliation with the cable manager.
     void PBBACK();
+    // "Kopieren ...": a board of this or another project as a new or replaced board.
+    void PBCOPYPROJECT();
 
     // The buttons whose work lies elsewhere, by control name; without a
     // handler a button says the step is not available.
