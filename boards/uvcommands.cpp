@@ -201,6 +201,7 @@ void installWindowCommands() {
     UVMANDIALOG::setCommand("PBCONFIG", [](UVMANDIALOG& w) { w.PBCFG(); });
     UVMANDIALOG::setCommand("PBCM", [](UVMANDIALOG& w) { w.PBBACK(); });
     UVMANDIALOG::setCommand("PBCOPYPROJECT", [](UVMANDIALOG& w) { w.PBCOPYPROJECT(); });
+    UVMANDIALOG::setCommand("PBSTRUCT", [](UVMANDIALOG& w) { w.PBSTRUCT(); });
 }
 
 }  // namespace tamo::boards

@@ -131,7 +131,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     }
     obs_->SORTOBS();
     obs_->SAVE2DB();
-    obs_ = std::make_unique<classification::OYOBS>(fs::join(own, structureTable(mode_)).string(), system_);
+    obs_ = std::make_shared<classification::OYOBS>(fs::join(own, structureTable(mode_)).string(), system_);
     obs_->ADDNOTIFICATIONCLIENT(uvdata_);
 
     // The circuits, without their link to the cable manager.

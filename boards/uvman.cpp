@@ -149,7 +149,7 @@ UVMANDIALOG::UVMANDIALOG(QWidget* owner, bool calledByCad, const std::string& mo
         return;
     }
     get<gui::FixedText>("FTSTRUCT").setCaption(system_->_XCDESCR + ":");
-    obs_ = std::make_unique<classification::OYOBS>(
+    obs_ = std::make_shared<classification::OYOBS>(
         fs::join(app::currentProjectDirectory(), "UVSTRUCT" + mode_ + ".DBF").string(), system_);
 
     uvdata_ = std::make_shared<UVDATA>(system_->_XOOZMASK.get(), oxvdata_.get(), mode_, libPath_);

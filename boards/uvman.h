@@ -15,6 +15,7 @@
 #include "boards/uvdata.h"
 #include "cadlink/acadlink.h"
 #include "cadlink/oxbasedialog.h"
+#include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 
 namespace tamo::drawings {
@@ -160,6 +161,8 @@ public:
     void PBBACK();
     // "Kopieren ...": a board of this or another project as a new or replaced board.
     void PBCOPYPROJECT();
+    // "OB1/OB3": the explorer on the boards and busbars, then the circuits follow.
+    void PBSTRUCT();
 
     // The buttons whose work lies elsewhere, by control name; without a
     // handler a button says the step is not available.
@@ -184,7 +187,7 @@ private:
     std::unique_ptr<OXATTRIBS> attribs_;
     std::unique_ptr<OXVATTEDITTABDIALOG> attPage_;
     classification::OYOSYSTEMPTR system_;
-    std::unique_ptr<classification::OYOBS> obs_;
+    std::shared_ptr<classification::OYOBS> obs_;
     std::shared_ptr<UVDATA> uvdata_;
 
     std::string structOz_;
@@ -205,6 +208,20 @@ private:
     std::string lastPage_;
     bool saveRefused_ = false;
     std::shared_ptr<drawings::OXDWG> kept_;
+};
+
+// The window as the explorer's client: the board structure and the rules of
+// its item dialogs.
+class UVSTRUCTCLIENT : public tamo::Object {
+public:
+    explicit UVSTRUCTCLIENT(std::shared_ptr<classification::OYOBS> tree) : _XOOBS(std::move(tree)) {}
+    std::string className() const override { return "UVMANDIALOG"; }
+    // Captions of the item dialog's text and shortcut boxes for boards and busbars.
+    static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
+    // A board needs a designation.
+    static bool CHECKSTRUCTDIALOG(classification::OBITEMDIALOG& dialog);
+    classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, CHECKSTRUCTDIALOG}; }
+    std::shared_ptr<classification::OYOBS> _XOOBS;
 };
 
 // Registers the window as the main window's "UVMANDIALOG".
