@@ -1,5 +1,7 @@
 #include "boards/uvmanback.h"
 
+#include "boards/uvman.h"
+
 #include <any>
 
 #include "app/mainwincmds.h"
@@ -14,6 +16,11 @@
 #include "tender/ozmaske.h"
 
 namespace tamo::boards {
+
+bool OXCMOBSERVER::OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog) {
+    // The same terms as the board structure's item dialogs.
+    return UVSTRUCTCLIENT::OSYSTEMCALLBACKMODE(dialog);
+}
 
 UVMANBACKWIN::UVMANBACKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "UVManBackWIN", calledByCad) {
     adopt<app::OXLV>("LVBACK");
@@ -109,12 +116,14 @@ void UVMANBACKDIALOG::PBSTRUCT() {
     auto& lb = get<gui::ListBox>("LBUV");
     const int no = lb.currentItemNo();
     const auto start = no > 0 && obs ? classification::itemOfListBoxEntry(*obs, lb, no) : nullptr;
-    // The explorer works on the structure's table with a cable-manager
-    // observer as its client; the structure is read anew afterwards.
+    // The explorer edits the structure (_XOOBS of its client) with a
+    // cable-manager observer as client; the dialog reads it anew afterwards.
+    auto observer = std::make_shared<OXCMOBSERVER>();
+    observer->_XOOBS = obs;
     const auto outcome = app::showLaterDialog(
         "OSYSTEMDIALOG", app::handleOf(window()),
-        {Value("CMSTRUCT"), Value(start ? common::trimSpaces(start->_XCOZ) : std::string()), Value("OXCMOBSERVER"),
-         Value("OSYSTEMCALLBACKMODE")});
+        {Value(observer), Value(start ? common::trimSpaces(start->_XCOZ) : std::string()), Value("OSYSTEMCALLBACKMODE"),
+         Value(), Value(), Value(false)});
     if (outcome && outcome->status == 0) {
         if (obs) obs->PROCESSNOTIFICATIONS();
         auto it = outcome->results.find("_XOOB");

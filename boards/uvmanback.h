@@ -3,8 +3,21 @@
 // chosen cabling-system item, and the transfer.
 #include "boards/uv2cm.h"
 #include "cadlink/oxbasedialog.h"
+#include "classification/obitemdialog.h"
+#include "common/value.h"
 
 namespace tamo::boards {
+
+// The explorer's client on a cabling structure: the item dialogs name
+// distribution boards on the first level and circuits or lines below.
+class OXCMOBSERVER : public tamo::Object {
+public:
+    std::string className() const override { return "OXCMOBSERVER"; }
+    static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
+    classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, {}}; }
+    std::shared_ptr<classification::OYOBS> _XOOBS;
+    std::int16_t _XSIRC = 0;
+};
 
 class UVMANBACKWIN : public cadlink::_OXBASEDIALOG {
 public:

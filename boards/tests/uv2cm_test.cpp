@@ -274,8 +274,10 @@ TEST_F(Uv2Cm, TheStructureButtonOpensTheExplorerAndMovesTheTarget) {
     UVMANBACKDIALOG dlg(nullptr, false, e);
     std::vector<std::vector<Value>> calls;
     int status = 2;
+    bool sameTree = false;
     app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
         calls.push_back(a);
+        if (auto o = a.at(0).objectAs<OXCMOBSERVER>()) sameTree = o->_XOOBS == e.cablingStructure();
         app::DialogOutcome out;
         out.status = static_cast<std::int16_t>(status);
         out.results["_XOOB"] = Value(std::string("002"));
@@ -287,8 +289,11 @@ TEST_F(Uv2Cm, TheStructureButtonOpensTheExplorerAndMovesTheTarget) {
     dlg.press("PBSTRUCT");
     app::unregisterLaterDialog("OSYSTEMDIALOG");
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0][0].textOr(), "CMSTRUCT");
+    auto observer = calls[0][0].objectAs<OXCMOBSERVER>();
+    ASSERT_NE(observer, nullptr);
+    EXPECT_TRUE(sameTree);
     EXPECT_EQ(calls[0][1].textOr(), "001");
+    EXPECT_EQ(calls[0][2].textOr(), "OSYSTEMCALLBACKMODE");
     EXPECT_EQ(e._XCUVTARGET, "002");
     EXPECT_EQ(dlg.get<gui::ListBox>("LBUV").currentItemNo(), 2);
 }
