@@ -213,6 +213,32 @@ TEST_F(Uv2Cm, ADuplicateRefusesTheTransferAndChangesNothing) {
     EXPECT_EQ(plan(e), planned);
 }
 
+TEST_F(Uv2Cm, AStructureThatCannotBeSavedLeavesLinksAndCablesAlone) {
+    addCircuits({{"001", 1, 8, "\\Abgang\\LS1"},
+                 {"001", 2, 6, "\\Abgang\\LS1", "L1", 0, 1, "", "", false, 5, "001005"}});
+    cables({"001005"});
+    auto t = table();
+    UV2CM e(*t);
+    ASSERT_TRUE(e.GETRECS(nullptr, "001"));
+    compare(e);
+    const auto planned = plan(e);
+    const auto circuits = records("OBOZ1,STRKRNRI,OZI");
+    {
+        // Another workstation holds the structure's table.
+        dbf::Table holder;
+        ASSERT_TRUE(holder.open(proj + "/CMSTRUCT.DBF", dbf::Share::Exclusive));
+        gui::test::setFailureHandler([](const std::string&) {});
+        for (int i = 0; i < 5; ++i) gui::test::queueAnswer(gui::IDCANCEL);
+        EXPECT_FALSE(e.PROCESS());
+    }
+    EXPECT_EQ(e._XCERRMSG.rfind("Fehler beim Speichern der Struktur", 0), 0u) << e._XCERRMSG;
+    EXPECT_EQ(records("OBOZ1,STRKRNRI,OZI"), circuits);
+    EXPECT_EQ(cableLines(), std::vector<std::string>{"001005"});
+    EXPECT_EQ(cmItems(), (std::vector<std::string>{"001001", "001001001", "001001005", "001002"}));
+    compare(e);
+    EXPECT_EQ(plan(e), planned);
+}
+
 TEST_F(Uv2Cm, WithoutCablingSystemOrCircuitsNothingIsCollected) {
     auto t = table();
     {
