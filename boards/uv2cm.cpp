@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <any>
+#include <cstdlib>
 #include <map>
 
 #include "app/appvalues.h"
@@ -48,6 +49,22 @@ const char* actionText(int code) {
         case UV2CMREC::KACTIONBADLINK: return "Fehlerhafter Verweis auf I-Stromkreis";
         default: return nullptr;
     }
+}
+
+// The internal OZ of `prefix` followed by the dotted parts of `rest`, each on
+// the next level of the mask.
+std::string appendDottedParts(const tender::OZMASKE& mask, const std::string& prefix, const std::string& rest) {
+    std::string out = prefix;
+    int level = mask.THISTITELSTUFIG(prefix);
+    std::size_t at = 0;
+    while (at <= rest.size()) {
+        std::size_t dot = rest.find('.', at);
+        if (dot == std::string::npos) dot = rest.size();
+        const std::string part = common::trimSpaces(rest.substr(at, dot - at));
+        if (!part.empty()) out += mask.FORMATOZPART(std::atoll(part.c_str()), ++level);
+        at = dot + 1;
+    }
+    return out;
 }
 
 std::string masterDataDir() {
@@ -224,27 +241,21 @@ UV2CM& UV2CM::SETUPLV(gui::ListView& lv) {
 }
 
 std::string UV2CM::groupBase(const std::string& structOz) const {
+    // The dotted board-structure OZ without the board level and its point.
     const auto* mask = boardSystem_->_XOOZMASK.get();
     const std::string dotted = mask->TITELOZINTERN2EXTERN(structOz);
     const std::size_t n = std::to_string(mask->GETMAXTITELLEVELVAL(1)).size();
-    return _XCUVTARGET + "." + (dotted.size() > n + 1 ? dotted.substr(n + 1) : std::string());
+    return dotted.size() > n + 1 ? dotted.substr(n + 1) : std::string();
 }
 
 void UV2CM::BUILDTARGETOZS() {
     const auto* cmMask = cablingMask();
     const auto* mask = boardSystem_ ? boardSystem_->_XOOZMASK.get() : nullptr;
     const bool dynamic = settings_->_XLDYNAMICLINKS;
-    // The target in dotted form, so that the whole OZ converts at once.
-    const std::string target = cmMask ? cmMask->TITELOZINTERN2EXTERN(_XCUVTARGET) : _XCUVTARGET;
     for (auto& r : _XARECS) {
-        std::string base = target;
-        if (dynamic && mask && mask->THISTITELSTUFIG(r->_XCOZ) >= 2) {
-            const std::string dotted = mask->TITELOZINTERN2EXTERN(r->_XCOZ);
-            const std::size_t n = std::to_string(mask->GETMAXTITELLEVELVAL(1)).size();
-            base = target + "." + (dotted.size() > n + 1 ? dotted.substr(n + 1) : std::string());
-        }
-        const std::string ext = base + "." + noBlanks(std::to_string(r->_XISTRKRNR));
-        r->_XCTARGETOZ = cmMask ? cmMask->TITELOZEXTERN2INTERN(ext) : ext;
+        std::string rest = noBlanks(std::to_string(r->_XISTRKRNR));
+        if (dynamic && mask && mask->THISTITELSTUFIG(r->_XCOZ) >= 2) rest = groupBase(r->_XCOZ) + "." + rest;
+        r->_XCTARGETOZ = cmMask ? appendDottedParts(*cmMask, _XCUVTARGET, rest) : _XCUVTARGET + rest;
         r->_XCTARGETOZI = r->_XCOZI.empty() || beginsWithCm(r->_XCOZI, _XCUVTARGET) ? r->_XCOZI : std::string();
     }
 }
@@ -383,8 +394,7 @@ bool UV2CM::PROCESS() {
             const std::string oz = trimCm(it->_XCOZ);
             if (!beginsWithCm(oz, boardOz_) || mask->THISTITELSTUFIG(oz) == 1) continue;
             if (!detail.empty() && beginsWithCm(oz, detail)) continue;
-            const std::string group = cmMask->TITELOZEXTERN2INTERN(
-                cmMask->TITELOZINTERN2EXTERN(_XCUVTARGET) + groupBase(oz).substr(_XCUVTARGET.size()));
+            const std::string group = appendDottedParts(*cmMask, _XCUVTARGET, groupBase(oz));
             if (obs.THISOBEXISTS(group))
                 return fail(app::_T("Fehler beim Übertragen der Struktur") + "\r\n" + app::_T("Ordnungsbegriff: ") +
                             cmMask->TITELOZINTERN2EXTERN(group));

@@ -9,6 +9,7 @@
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "boards/uv2cm.h"
+#include "classification/oyob.h"
 #include "boards/uvman.h"
 #include "boards/uvmanback.h"
 #include "common/strings.h"
@@ -237,6 +238,38 @@ TEST_F(Uv2Cm, AStructureThatCannotBeSavedLeavesLinksAndCablesAlone) {
     EXPECT_EQ(cmItems(), (std::vector<std::string>{"001001", "001001001", "001001005", "001002"}));
     compare(e);
     EXPECT_EQ(plan(e), planned);
+}
+
+TEST_F(Uv2Cm, WithDynamicLinksABusbarsCircuitsGoBelowItsGroup) {
+    std::string ini = board_test::kOxvIni;
+    ini.replace(ini.find("Dynamic=0"), 9, "Dynamic=1");
+    writeOxvIni(ini);
+    for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"})
+        lang_test::writeAll(md / n, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nDescr=Starkstrom\r\n"
+                                    "Levels=3\r\nOZMask=11122233\r\n");
+    cmStructure({{"001", "UV Keller"}});
+    addCircuits({{"001", 1, 7, "\\Abgang\\LS1"}, {"00101", 1, 5, "\\Abgang\\LS1"}});
+    auto t = table();
+    UV2CM e(*t);
+    ASSERT_TRUE(e.GETRECS(nullptr, "001"));
+    // No circuit is linked yet: no target is proposed, the user picks one.
+    EXPECT_EQ(e._XCUVTARGET, "");
+    e._XCUVTARGET = "001";
+    compare(e);
+    ASSERT_EQ(e._XARECS.size(), 2u);
+    EXPECT_EQ(e._XARECS[0]->_XCTARGETOZ, "001007");
+    EXPECT_EQ(e._XARECS[1]->_XCTARGETOZ, "00100105");
+    EXPECT_EQ(plan(e), (std::vector<std::string>{"7|0|7|1", "5|0|5|1"}));
+    ASSERT_TRUE(e.PROCESS()) << e._XCERRMSG;
+    // The busbar's group carries its shortcut and is no line.
+    // Every busbar of the board gets its group.
+    EXPECT_EQ(cmItems(), (std::vector<std::string>{"001001", "001001001", "00100100101", "00100100105", "001001002",
+                                                   "001001007"}));
+    classification::OYOBS tree(proj + "/CMSTRUCT.DBF", e.cablingSystem());
+    const auto group = tree.SEEKOB("001001");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->_XCSHORTCUT, "S1");
+    EXPECT_FALSE(classification::OBISLINE(group.get()));
 }
 
 TEST_F(Uv2Cm, WithoutCablingSystemOrCircuitsNothingIsCollected) {
