@@ -146,6 +146,8 @@ UV2CM::UV2CM(UVDATA& circuits) : uvdata_(circuits) {
 UV2CM::~UV2CM() { DESTROY(); }
 
 void UV2CM::DESTROY() {
+    // The structure and the cable engine hold each other.
+    if (obs_) obs_->_XACLIENTS.clear();
     if (cm_) cm_->DESTROY();
     cm_.reset();
     if (symbols_) symbols_->DESTROY();
@@ -171,6 +173,7 @@ bool UV2CM::GETRECS(cadlink::_OXBASEDIALOG* owner, const std::string& boardOz) {
     boardOz_ = trimCm(boardOz);
     const std::string detail = settings_->_XCDETAILOZ.empty() ? std::string() : detailPrefix();
     data::OXDBSERVER* db = uvdata_._XODB();
+    if (db) db->setOrder(1);
     if (!db || !uvdata_.SEEKOZ(boardOz_)) {
         if (owner) owner->ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
         return false;
