@@ -275,10 +275,10 @@ TEST_F(Uv2Cm, WithDynamicLinksABusbarsCircuitsGoBelowItsGroup) {
 TEST_F(Uv2Cm, WithoutCablingSystemOrCircuitsNothingIsCollected) {
     auto t = table();
     {
+        // The board has no circuits.
         UV2CM e(*t);
-        UVMANDIALOG* none = nullptr;
-        (void)none;
         EXPECT_FALSE(e.GETRECS(nullptr, "001"));
+        EXPECT_TRUE(e._XARECS.empty());
     }
     for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"}) stdfs::remove(md / n);
     gui::test::queueAnswer(gui::IDOK);
@@ -304,6 +304,14 @@ TEST_F(Uv2Cm, TheDialogComparesTransfersAndShowsTheFailure) {
     ASSERT_EQ(lv.itemCount(), 2);
     EXPECT_TRUE(dlg.control("PBOK")->isEnabled());
     EXPECT_FALSE(dlg.control("PBACTION")->isVisible());
+    // One row chosen: its record is current; two rows: none.
+    ASSERT_NE(dlg.currentRecord(), nullptr);
+    EXPECT_EQ(dlg.currentRecord()->_XISTRKRNR, 1);
+    EXPECT_TRUE(dlg.control("PBACTION")->isEnabled());
+    lv.selectItem(2);
+    dlg.DISPATCHLVS("LVBACK");
+    EXPECT_EQ(dlg.currentRecord(), nullptr);
+    EXPECT_FALSE(dlg.control("PBACTION")->isEnabled());
     EXPECT_TRUE(dlg.savePng(backPngDir() + "/UVMANBACKDIALOG.png"));
     gui::test::queueAnswer(gui::IDOK);
     dlg.press("PBOK");
