@@ -149,7 +149,7 @@ UVMANDIALOG::UVMANDIALOG(QWidget* owner, bool calledByCad, const std::string& mo
         return;
     }
     get<gui::FixedText>("FTSTRUCT").setCaption(system_->_XCDESCR + ":");
-    obs_ = std::make_unique<classification::OYOBS>(
+    obs_ = std::make_shared<classification::OYOBS>(
         fs::join(app::currentProjectDirectory(), "UVSTRUCT" + mode_ + ".DBF").string(), system_);
 
     uvdata_ = std::make_shared<UVDATA>(system_->_XOOZMASK.get(), oxvdata_.get(), mode_, libPath_);
@@ -811,7 +811,13 @@ std::optional<bool> UVMANDIALOG::DYNAMICLINKDESCR(const std::string& oz, OXATTRI
 
 // ---- automatic attributes -----------------------------------------------------------------------
 
-std::string UVMANDIALOG::AUTOATTGETSTRKRNR() { return trimUm(get<gui::Edit>("SLESTRKRNR").text()); }
+std::string UVMANDIALOG::AUTOATTGETSTRKRNR() {
+    if (!CHECKINPUT()) return {};
+    const std::string number = trimUm(get<gui::Edit>("SLESTRKRNR").text());
+    if (settings_ && settings_->_XSIKLEMMENBEZ == OXVSETTINGS::KKLEMMENBEZ_SIMPLE)
+        return (structItem_ ? structItem_->_XCSHORTCUT : std::string()) + settings_->_XCGROUPSEP + number;
+    return number;
+}
 std::string UVMANDIALOG::AUTOATTGETPHASE() { return get<gui::ComboBox>("CBPHASE").currentValue(); }
 std::string UVMANDIALOG::AUTOATTGETLEISTUNG() { return trimUm(get<gui::Edit>("SLEKW").text()); }
 std::string UVMANDIALOG::AUTOATTGETLEISTUNGINST() {
@@ -819,12 +825,13 @@ std::string UVMANDIALOG::AUTOATTGETLEISTUNGINST() {
     const double glf = app::OXVAL(trimUm(get<gui::Edit>("SLEGLF").text()));
     return fixed(kw * glf, 7, 2);
 }
-std::string UVMANDIALOG::AUTOATTGETSS() { return structItem_ ? structItem_->_XCDESCR : std::string(); }
+std::string UVMANDIALOG::AUTOATTGETSS() { return structItem_ ? structItem_->_XCSHORTCUT : std::string(); }
 
 // ---- registration -------------------------------------------------------------------------------
 
 void installDistributionManager() {
     installSchematicOutput();
+    installWindowCommands();
     app::registerLaterDialog("UVMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const std::string mode = args.empty() ? std::string("3P") : args.front().textOr();
         UVMANDIALOG dlg(app::ownWidgetOf(owner), false, mode == "1P" ? "1P" : "3P");

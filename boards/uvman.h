@@ -15,6 +15,7 @@
 #include "boards/uvdata.h"
 #include "cadlink/acadlink.h"
 #include "cadlink/oxbasedialog.h"
+#include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 
 namespace tamo::drawings {
@@ -138,8 +139,30 @@ public:
     std::string AUTOATTGETLEISTUNG() override;
     std::string AUTOATTGETLEISTUNGINST() override;
     std::string AUTOATTGETSS() override;
+    std::string AUTOATTGETLEITER() override;
     void AUTOATTERRMSG(const std::string& text) override { ERRMSG(text, true); }
     void AUTOATTCLEARERRMSG() override { CLEARERRMSG(); }
+
+    // Circuit list commands: new, clipboard, delete and the circuit numbers.
+    void CMDNEW();
+    void CMDCOPY();
+    void CMDCUT();
+    void CMDPASTE();
+    void CMDDEL(bool noQuestion = false);
+    void PBSTRKRPLUS();
+    void PBSTRKRMINUS();
+    void PBSTRKRSORT();
+    // "Automatische Beschriftung" and its dispatcher for one method.
+    void PBAUTO();
+    bool INVOKEAUTOMETHOD(OXAUTOATTMETHOD* method);
+    // "Konfigurieren ...".
+    void PBCFG();
+    // "> Kabel-Manager": the reconciliation with the cable manager.
+    void PBBACK();
+    // "Kopieren ...": a board of this or another project as a new or replaced board.
+    void PBCOPYPROJECT();
+    // "OB1/OB3": the explorer on the boards and busbars, then the circuits follow.
+    void PBSTRUCT();
 
     // The buttons whose work lies elsewhere, by control name; without a
     // handler a button says the step is not available.
@@ -148,6 +171,7 @@ public:
 
 private:
     void runCommand(const std::string& buttonName);
+    void renumberSelected(const std::function<int(int index, int number)>& next);
     void fillStructureTree();
     int listItemOf(const std::string& circuitOz) const;
     CircuitValues displayedValues() const;
@@ -163,7 +187,7 @@ private:
     std::unique_ptr<OXATTRIBS> attribs_;
     std::unique_ptr<OXVATTEDITTABDIALOG> attPage_;
     classification::OYOSYSTEMPTR system_;
-    std::unique_ptr<classification::OYOBS> obs_;
+    std::shared_ptr<classification::OYOBS> obs_;
     std::shared_ptr<UVDATA> uvdata_;
 
     std::string structOz_;
@@ -186,10 +210,26 @@ private:
     std::shared_ptr<drawings::OXDWG> kept_;
 };
 
+// The window as the explorer's client: the board structure and the rules of
+// its item dialogs.
+class UVSTRUCTCLIENT : public tamo::Object {
+public:
+    explicit UVSTRUCTCLIENT(std::shared_ptr<classification::OYOBS> tree) : _XOOBS(std::move(tree)) {}
+    std::string className() const override { return "UVMANDIALOG"; }
+    // Captions of the item dialog's text and shortcut boxes for boards and busbars.
+    static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
+    // A board needs a designation.
+    static bool CHECKSTRUCTDIALOG(classification::OBITEMDIALOG& dialog);
+    classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, CHECKSTRUCTDIALOG}; }
+    std::shared_ptr<classification::OYOBS> _XOOBS;
+};
+
 // Registers the window as the main window's "UVMANDIALOG".
 void installDistributionManager();
 // The handlers of the schematic-output buttons.
 void installSchematicOutput();
+// The handlers of the list commands, automatic labelling and configuration.
+void installWindowCommands();
 
 // The start of the schematic generation in the CAD host.
 // AutoCAD's start script lines for the generation.

@@ -1,0 +1,34 @@
+#include "boards/uvmancfg.h"
+
+#include "boards/uvman.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::boards {
+
+UVMANCFGWIN::UVMANCFGWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "UVManCFGWin", calledByCad) {}
+
+UVMANCFGDIALOG::UVMANCFGDIALOG(UVMANDIALOG& owner, bool calledByCad)
+    : UVMANCFGWIN(owner.window(), calledByCad), owner_(owner) {
+    setClassName("UVMANCFGDIALOG");
+    if (const OXVSETTINGS* s = owner_.OOXVSETTINGS()) {
+        get<gui::Button>("CBADJUSTPHASE").setChecked(s->_XLADJUSTPHASE);
+        get<gui::Button>("CBADJUSTBMKZ").setChecked(s->_XLADJUSTBMKZ);
+        get<gui::Button>("CBADJUSTKLEMMEN").setChecked(s->_XLADJUSTKLEMMEN);
+        get<gui::Button>("CBADJUSTSKLEMMEN").setChecked(s->_XLADJUSTSKLEMMEN);
+    }
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
+}
+
+void UVMANCFGDIALOG::PBOK() {
+    if (OXVSETTINGS* s = owner_.OOXVSETTINGS()) {
+        s->_XLADJUSTPHASE = get<gui::Button>("CBADJUSTPHASE").isChecked();
+        s->_XLADJUSTKLEMMEN = get<gui::Button>("CBADJUSTKLEMMEN").isChecked();
+        s->_XLADJUSTSKLEMMEN = get<gui::Button>("CBADJUSTSKLEMMEN").isChecked();
+        s->_XLADJUSTBMKZ = get<gui::Button>("CBADJUSTBMKZ").isChecked();
+        s->MAKEPERSISTENT();
+    }
+    ENDDIALOG(0);
+}
+
+}  // namespace tamo::boards

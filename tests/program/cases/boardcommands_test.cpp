@@ -1,0 +1,153 @@
+// The commands of the distribution manager in the real program, opened as
+// the menu choice "Verteiler-Manager einpolig" opens it on the demo boards:
+// the circuit list commands, automatic labelling, the configuration and
+// "> Kabel-Manager" with the transfer into the power-cabling structure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::vector<std::string> controlsShown(const Program& p, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() >= 4 && c[2] == name) out.push_back(unescape(c[3]));
+    return out;
+}
+
+// The power cabling: system 001 of the cable manager's systems, one
+// distribution point in the demo project.
+void addPowerCabling(const Program& p, const std::string& demo) {
+    const std::string ini = p.layout().data() + "/METADATA/OXCM.INI";
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("HowMany=1");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 9, "HowMany=2");
+    text += "\r\n[OSYSTEM2]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=111222\r\n"
+            "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
+    for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"}) std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
+    dbf::Table t;
+    ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
+    t.appendBlank();
+    t.putString("OZ", "001001");
+    t.putString("DESCR", "UV Keller");
+    t.commit();
+}
+
+std::vector<std::string> itemsOf(const std::string& file) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Shared)) return {"<not readable>"};
+    for (t.goTop(); !t.eof(); t.skip(1))
+        if (!t.deleted()) out.push_back(t.getString("OZ", true));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButtons) {
+    Program p("boardcommands");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    addPowerCabling(p, demo);
+    // Without symbol master data every circuit becomes a line: the busbar's
+    // circuit 1 is renumbered out of the way of the board's first.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/UVDATA1P.DBF", dbf::Share::Exclusive));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            if (t.getString("OBOZ1", true) == "00101  0001") {
+                t.putNumber("STRKRNR", 9);
+                t.commit();
+            }
+    }
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Einrichten\nbox 6 Anfrage\nbox 6 Query\n"
+        "dialog DWGXMANSETINDEXDIALOG\n  press PBCLOSE\n"
+        "dialog UVMANCFGDIALOG\n  check CBADJUSTPHASE 0\n  press PBOK\n"
+        "dialog UVMANBACKDIALOG\n  show LBUV\n  show LVBACK\n  press PBOK\n  show LVBACK\n  press PBCANCEL\n"
+        "dialog UVMANDIALOG\n"
+        "  show LVDATA\n  press PBCOPY\n  press PBPASTE\n  show LVDATA\n  press PBSTRKRPLUS\n  show SLESTRKRNR\n"
+        "  press PBAUTOATT\n  press PBCONFIG\n  press PBCM\n  show ERRMSG\n  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
+    const auto shown = classes(p);
+    for (const char* c : {"UVMANDIALOG", "UVMANCFGDIALOG", "UVMANBACKDIALOG"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), c), shown.end()) << c << dump(p);
+    for (const auto& b : p.shown("box"))
+        EXPECT_EQ(b.at(2).find("nicht freigeschaltet"), std::string::npos) << dump(p);
+
+    // Copy and paste: one circuit more in the list.
+    const auto lists = controlsShown(p, "LVDATA");
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_EQ(std::count(lists[1].begin(), lists[1].end(), '|'), std::count(lists[0].begin(), lists[0].end(), '|') + 1)
+        << lists[0] << "\n" << lists[1];
+    // The pasted copy of circuit 4 is current; "Strkr +" makes it 5.
+    EXPECT_EQ(controlsShown(p, "SLESTRKRNR"), std::vector<std::string>{"5"}) << dump(p);
+
+    // The configuration wrote its keys.
+    std::string oxv = p.layout().data() + "/METADATA/OXV.INI.R4.3";
+    if (stdfs::exists(demo + "/OXV.INI.R4.3")) oxv = demo + "/OXV.INI.R4.3";
+    EXPECT_EQ(profile::getString(oxv, "Attribs", "AdjustPhase", "?"), "0") << oxv;
+    EXPECT_EQ(profile::getString(oxv, "Attribs", "AdjustBMKZ", "?"), "1") << oxv;
+
+    // The reconciliation offered the distribution point and the transfer
+    // added the board's lines below it.
+    const auto target = controlsShown(p, "LBUV");
+    ASSERT_FALSE(target.empty()) << dump(p);
+    EXPECT_NE(target[0].find("UV Keller"), std::string::npos) << target[0];
+    const auto rows = controlsShown(p, "LVBACK");
+    ASSERT_EQ(rows.size(), 2u) << dump(p);
+    EXPECT_EQ(rows[0], ";1;0;;1;;automatisch hinzufügen|;2;0;;2;;automatisch hinzufügen|"
+                       ";3;0;;3;;automatisch hinzufügen|;4;0;;4;;automatisch hinzufügen|"
+                       ";5;0;;5;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
+    EXPECT_EQ(rows[1], ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|"
+                       ";4;4;x;4;x;keine Aktion|;5;5;x;5;x;keine Aktion|;9;9;x;9;x;keine Aktion");
+    EXPECT_EQ(itemsOf(demo + "/CMSTRUCT.DBF"),
+              (std::vector<std::string>{"001001", "001001001", "001001002", "001001003", "001001004", "001001005",
+                                        "001001009"}));
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// "Kopieren ..." chooses the source project in the navigator; the item
+// chooser and the explorer ("OB1/OB3") belong to the classification
+// explorer and say so until it is installed.
+TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplorer) {
+    Program p("boardcopy");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Einrichten\nbox 1 freigeschaltet\n"
+        "dialog PROJECTNAVDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "dialog UVMANDIALOG\n  press PBCOPYPROJECT\n  press PBSTRUCT\n  show TVSTRUCT\n  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
+    const auto shown = classes(p);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "CADPNDIALOG") +
+                  std::count(shown.begin(), shown.end(), "PROJECTNAVDIALOG"),
+              2)
+        << dump(p);
+    int notAvailable = 0;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("freigeschaltet") != std::string::npos) ++notAvailable;
+    EXPECT_EQ(notAvailable, 2) << dump(p);
+    // Nothing changed: the demo boards as before.
+    EXPECT_EQ(controlsShown(p, "TVSTRUCT"), std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss"}) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
