@@ -212,16 +212,18 @@ private:
 
 // The window as the explorer's client: the board structure and the rules of
 // its item dialogs.
-class UVSTRUCTCLIENT : public tamo::Object {
+class UVSTRUCTCLIENT : public classification::OBEXPLORERCLIENT {
 public:
-    explicit UVSTRUCTCLIENT(std::shared_ptr<classification::OYOBS> tree) : _XOOBS(std::move(tree)) {}
+    explicit UVSTRUCTCLIENT(std::shared_ptr<classification::OYOBS> tree) {
+        _XOOBS = std::move(tree);
+        callbacks = client();
+    }
     std::string className() const override { return "UVMANDIALOG"; }
     // Captions of the item dialog's text and shortcut boxes for boards and busbars.
     static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
     // A board needs a designation.
     static bool CHECKSTRUCTDIALOG(classification::OBITEMDIALOG& dialog);
     classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, CHECKSTRUCTDIALOG}; }
-    std::shared_ptr<classification::OYOBS> _XOOBS;
 };
 
 // Registers the window as the main window's "UVMANDIALOG".

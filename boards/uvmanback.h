@@ -10,12 +10,12 @@ namespace tamo::boards {
 
 // The explorer's client on a cabling structure: the item dialogs name
 // distribution boards on the first level and circuits or lines below.
-class OXCMOBSERVER : public tamo::Object {
+class OXCMOBSERVER : public classification::OBEXPLORERCLIENT {
 public:
+    OXCMOBSERVER() { callbacks = client(); }
     std::string className() const override { return "OXCMOBSERVER"; }
     static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
     classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, {}}; }
-    std::shared_ptr<classification::OYOBS> _XOOBS;
     std::int16_t _XSIRC = 0;
 };
 

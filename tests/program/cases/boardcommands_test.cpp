@@ -121,9 +121,9 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// "Kopieren ..." chooses the source project in the navigator; the item
-// chooser and the explorer ("OB1/OB3") belong to the classification
-// explorer and say so until it is installed.
+// "Kopieren ..." chooses the source project in the navigator (the item
+// chooser after it says it is not available yet); "OB1/OB3" opens the
+// explorer on the board structure.
 TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplorer) {
     Program p("boardcopy");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -131,7 +131,8 @@ TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplore
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
         "box 6 Einrichten\nbox 1 freigeschaltet\n"
         "dialog PROJECTNAVDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-        "dialog UVMANDIALOG\n  press PBCOPYPROJECT\n  press PBSTRUCT\n  show TVSTRUCT\n  press PBCLOSE\n");
+        "dialog UVMANDIALOG\n  press PBCOPYPROJECT\n  press PBSTRUCT\n  show TVSTRUCT\n  press PBCLOSE\n"
+        "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("UVMANEVENT1P")) << dump(p);
@@ -143,7 +144,8 @@ TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplore
     int notAvailable = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("freigeschaltet") != std::string::npos) ++notAvailable;
-    EXPECT_EQ(notAvailable, 2) << dump(p);
+    EXPECT_EQ(notAvailable, 1) << dump(p);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     // Nothing changed: the demo boards as before.
     EXPECT_EQ(controlsShown(p, "TVSTRUCT"), std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss"}) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
