@@ -31,6 +31,7 @@
 #include "data/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
+#include "boards/oxvgtypes.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -322,6 +323,10 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The distribution manager ("Verteiler-Manager", 1P and 3P).
     boards::installDistributionManager();
+
+    // Consumer classes of "OXV.INI": board generation and connected loads.
+    boards::installConsumerClasses();
+
     // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
     objects::installItemEditors();
     // Completeness manager (service 723) and property list of the active object (service 719).
