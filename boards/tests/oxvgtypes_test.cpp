@@ -91,7 +91,7 @@ TEST_F(ConsumerClasses, SavingAfterDeletingClassTwoRenumbers) {
     OYINIFILE f((md / "OXV.INI").string());
     EXPECT_EQ(f.GETINTVALUE("UVGEN", "Types"), 3);
     EXPECT_EQ(f.GETSTRINGVALUE("UVGEN", "Type2_Name"), "Motoren");
-    EXPECT_EQ(f.GETSTRINGVALUE("UVGEN", "Type2_Symbol_1P"), "\\\\V\\\\MOT");
+    EXPECT_EQ(f.GETSTRINGVALUE("UVGEN", "Type2_Symbol_1P"), "\\V\\MOT");
     EXPECT_EQ(f.GETINTVALUE("UVGEN", "Type2_Schutz"), 2);
     EXPECT_EQ(f.GETSTRINGVALUE("UVGEN", "Type3_Name"), "Heizung");
     EXPECT_EQ(f.GETSTRINGVALUE("UVGEN", "Type1_Lum"), "1");
@@ -122,7 +122,7 @@ TEST_F(ConsumerClasses, ProtectiveDevicesWithTheirPresets) {
     ASSERT_EQ(d.devices.size(), 2u);
     auto ls = d.GETDEVICEBYID(1);
     ASSERT_TRUE(ls);
-    EXPECT_EQ(ls->_XCSYMBOL1P3P, "\\\\Abgang\\\\LS3");
+    EXPECT_EQ(ls->_XCSYMBOL1P3P, "\\Abgang\\LS3");
     EXPECT_EQ(ls->_XAKEYS1P, std::vector<std::string>{"1015"});
     EXPECT_EQ(ls->_XAVALS1P, std::vector<std::string>{"NYM-J"});
     EXPECT_TRUE(ls->_XAKEYS3P.empty());
