@@ -1,4 +1,5 @@
 #include "boards/oxvgtypes.h"
+#include "boards/oxvgdialogs.h"
 
 #include <algorithm>
 
@@ -226,6 +227,7 @@ void installConsumerClasses() {
     };
     cables::setVgenLinks(std::move(links));
     objects::setConsumerClassesLoader([] { return consumerClassesOf(OXVGTYPES()); });
+    installConsumerClassDialogs();
 }
 
 }  // namespace tamo::boards
