@@ -31,6 +31,7 @@
 #include "data/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
+#include "boards/distgen.h"
 #include "boards/oxvgtypes.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
@@ -326,6 +327,7 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Consumer classes of "OXV.INI": board generation and connected loads.
     boards::installConsumerClasses();
+    boards::installBoardGeneration();
 
     // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
     objects::installItemEditors();

@@ -7,11 +7,18 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
+#include "app/mainwincmds.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "boards/boardgen.h"
+#include "cables/oxcm.h"
+#include "cables/oxcmkabzl.h"
+#include "drawings/oxdwgs.h"
+#include "objects/oxidocmanager.h"
+#include "results/oxm.h"
+#include "results/oxmdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
@@ -208,7 +215,7 @@ void UVMANGENDIALOG::PBGEN() {
     if (!item || !cm_) return;
     std::vector<classification::OYOBPTR> busbars;
     cables::OXVGRECS records;
-    if (!owner_.VGEN(*cm_, records, {item}, busbars, get<gui::Button>("CBDEL").isChecked())) return;
+    if (!owner_.VGEN(cm_, records, {item}, busbars, get<gui::Button>("CBDEL").isChecked())) return;
     owner_.CLEARERRMSG();
     window()->hide();
     owner_.DISPLAYERRORS();
@@ -284,6 +291,50 @@ bool UVMANGENOPEN(UVGENOWNER& owner, const std::string& mode) {
     owner.UNLOCKTRANSACTION();
     if (semaphore) semaphore->RELEASE();
     return true;
+}
+
+// ---- the result manager window as owner ----------------------------------------------------------
+
+QWidget* OXMGENOWNER::ownerWindow() { return window_.window(); }
+
+bool OXMGENOWNER::VGEN(const std::shared_ptr<classification::OYOBS>& cmStructure, cables::OXVGRECS& records,
+                       const std::vector<classification::OYOBPTR>& chosen,
+                       std::vector<classification::OYOBPTR>& busbars, bool deleteEmpty) {
+    auto engine = cables::OXCM::INIT();
+    if (!engine || engine->_XSIRC == -1) return false;
+    engine->_XOOBS(cmStructure);
+    if (auto* dm = objects::docManager()) engine->_XOESOBS = dm->GETESOBS();
+    drawings::OXDWGS drawings;
+    for (const auto& d : window_.ADWGS()) drawings.ADDDWG(d);
+    bool ok = false;
+    {
+        cables::KABZLRUN run(*engine, window_.OM());
+        ok = run.VGEN(drawings, records, chosen, busbars, deleteEmpty);
+    }
+    engine->DESTROY();
+    return ok;
+}
+
+void OXMGENOWNER::ERRMSG(const std::string& text) { window_.ERRMSG(text); }
+void OXMGENOWNER::CLEARERRMSG() { window_.CLEARERRMSG(); }
+void OXMGENOWNER::DISPLAYERRORS() { window_.DISPLAYERRORS(); }
+bool OXMGENOWNER::LOCKTRANSACTION() { return window_.LOCKTDBS(); }
+void OXMGENOWNER::UNLOCKTRANSACTION() { window_.UNLOCKTDBS(); }
+
+void installBoardGeneration() {
+    app::registerLaterDialog("UVMANGENDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        app::DialogOutcome out;
+        auto* window = dynamic_cast<results::OXMDIALOG*>(gui::Dialog::fromWindow(app::ownWidgetOf(owner)));
+        if (!window) {
+            // Only the result manager window can run the evaluation.
+            out.status = -1;
+            return out;
+        }
+        OXMGENOWNER genOwner(*window);
+        const std::string mode = args.empty() ? std::string("3P") : args.front().textOr();
+        out.status = UVMANGENOPEN(genOwner, mode) ? 0 : 2;
+        return out;
+    });
 }
 
 }  // namespace tamo::boards

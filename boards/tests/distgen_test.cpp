@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include "app/mainwincmds.h"
 #include "app/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/distgen.h"
@@ -37,7 +38,7 @@ std::string distGenPngDir() {
 class FakeGenOwner : public UVGENOWNER {
 public:
     QWidget* ownerWindow() override { return nullptr; }
-    bool VGEN(classification::OYOBS&, tamo::cables::OXVGRECS& records, const std::vector<classification::OYOBPTR>& chosen,
+    bool VGEN(const std::shared_ptr<classification::OYOBS>&, tamo::cables::OXVGRECS& records, const std::vector<classification::OYOBPTR>& chosen,
               std::vector<classification::OYOBPTR>&, bool deleteEmpty) override {
         deleteFlags.push_back(deleteEmpty);
         if (!answer) return false;
@@ -214,6 +215,19 @@ TEST_F(DistGen, TwoProcessesStartAtOnceAndOneGetsTheMessage) {
     EXPECT_TRUE(UVMANGENOPEN(owner, "1P"));
     EXPECT_EQ(semaphoreValue(), "");
     for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DistGen, TheRegisteredOpenerNeedsTheResultManagerWindow) {
+    installBoardGeneration();
+    const auto out = tamo::app::showLaterDialog("UVMANGENDIALOG", 0, {tamo::Value(std::string("1P"))});
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->status, -1);
+    EXPECT_TRUE(gui::test::shownDialogs().empty());
+    tamo::app::unregisterLaterDialog("UVMANGENDIALOG");
 }
 
 }  // namespace
