@@ -62,7 +62,9 @@ TEST_F(ClassDialogs, PropertyChecksPriorityNameAndFactors) {
     OXVGDIALOG dlg(nullptr, false, 2);
     std::vector<std::string> errors;
     bool hiddenFactor2 = false;
+    std::string caption;
     gui::test::onDialog("OXVGPROPDIALOG", [&](gui::Dialog& d) {
+        caption = d.caption();
         hiddenFactor2 = !d.control("SLEFACTOR2")->isVisible() && d.control("SLEFACTOR1")->isVisible();
         d.savePng(classDlgPngDir() + "/OXVGPROPDIALOG.png");
         set(d, "SLEPRIO", "-1");
@@ -85,6 +87,7 @@ TEST_F(ClassDialogs, PropertyChecksPriorityNameAndFactors) {
     EXPECT_EQ(errors[1], "Verbraucher-Klasse bereits definiert.");
     EXPECT_EQ(errors[2], "Ungueltiger Wert. (0-100000)");
     EXPECT_TRUE(hiddenFactor2);
+    EXPECT_EQ(caption, "Verbraucher-Klasse Editieren");
     EXPECT_EQ(dlg.OVGTYPES().types()[1]->_XCDESCR, "Pumpen");
     EXPECT_EQ(dlg.OVGTYPES().types()[1]->_XSIPRIO, 30);
     EXPECT_EQ(dlg.get<gui::ListBox>("LBTYPES").itemText(2), "Pumpen");
