@@ -133,3 +133,20 @@ TEST_F(ClassDialogs, DeletingTheOnlyEntryDisablesEditAndDelete) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassDialogs, ChoiceListStartsWithNone) {
+    OXVGDIALOG dlg(nullptr, false);
+    auto& lb = dlg.get<gui::ListBox>("LBTYPES");
+    OXVGTYPES().TYPES2LB(lb);
+    ASSERT_EQ(lb.itemCount(), 5);
+    EXPECT_EQ(lb.itemText(1), "<ohne>");
+    EXPECT_EQ(lb.itemValue(1), "0");
+    EXPECT_EQ(lb.itemValue(4), "3");
+    writeOxvIni(board_test::kOxvIni);
+    OXVGTYPES().TYPES2LB(lb);
+    EXPECT_EQ(lb.itemCount(), 1);
+}
+
+}  // namespace
