@@ -1,5 +1,6 @@
 #include "boards/oxvgtypes.h"
 #include "boards/oxvgdialogs.h"
+#include "boards/schematicdata.h"
 
 #include <algorithm>
 
@@ -225,6 +226,8 @@ void installConsumerClasses() {
         for (const auto& t : own.types()) out->_XATYPES.push_back({t->_XSIID, t->_XSIPRIO, t->_XCDESCR});
         return out;
     };
+    // The spare text from the master-data "OXV.INI", as the schematic settings read it.
+    links.reserveText = [] { return OXVSETTINGS()._XCRESERVEDESCR; };
     cables::setVgenLinks(std::move(links));
     objects::setConsumerClassesLoader([] { return consumerClassesOf(OXVGTYPES()); });
     installConsumerClassDialogs();

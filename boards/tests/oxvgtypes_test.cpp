@@ -143,6 +143,9 @@ TEST_F(ConsumerClasses, LuminaireByDeviceTypeBeforeTheSymbol) {
 
 TEST_F(ConsumerClasses, ConnectedLoadTakesTheFactorsOfTheInstalledClasses) {
     installConsumerClasses();
+    const auto viaDoor = tamo::cables::vgenLinks().types();
+    ASSERT_EQ(viaDoor->_XATYPES.size(), 4u);
+    EXPECT_EQ(viaDoor->GETTYPE(2)->_XSIPRIO, 20);
     tamo::objects::OXIOBJECT o;
     o.SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
     o.SETPROPVALUE(tamo::objects::OXI::KPROPCONVAL, "100");
