@@ -32,6 +32,8 @@
 #include "data/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
+#include "boards/distgen.h"
+#include "boards/oxvgtypes.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -337,6 +339,11 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The distribution manager ("Verteiler-Manager", 1P and 3P).
     boards::installDistributionManager();
+
+    // Consumer classes of "OXV.INI": board generation and connected loads.
+    boards::installConsumerClasses();
+    boards::installBoardGeneration();
+
     // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
     objects::installItemEditors();
     // Completeness manager (service 723) and property list of the active object (service 719).

@@ -1,6 +1,7 @@
 #include "cables/vgenrecs.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/oyinifile.h"
 #include "cables/cmtable.h"
@@ -42,11 +43,13 @@ OXVGREC::OXVGREC(OXVGTYPESPTR types, classification::OYOBPTR board, classificati
       _XCKABELART(std::move(cableType)),
       _XCKABELDIM(std::move(cableDim)),
       _XCOZ(std::move(itemOz)),
-      _XICIRCUIT(circuitNo) {}
+      _XICIRCUIT(circuitNo) {
+    SET1P3P();
+}
 
 bool OXVGREC::ADDOB3(const std::string& room, int subLine, bool skipEmpty) {
     if (!vgenSubLineOk(subLine)) return false;
-    if (skipEmpty && room.empty()) return true;
+    if (skipEmpty && room.empty()) return false;
     auto& rooms = _XASUBLINES[static_cast<std::size_t>(subLine - 1)]._XAOB3;
     if (std::find(rooms.begin(), rooms.end(), room) == rooms.end()) rooms.push_back(room);
     return true;
@@ -63,17 +66,36 @@ bool OXVGREC::ADDACABLE(int subLine, const OXCMCABLE& cable) {
 bool OXVGREC::SETTYPE(int classId, int subLine) {
     if (!vgenSubLineOk(subLine)) return false;
     const OXVGTYPE* type = _XOTYPES ? _XOTYPES->GETTYPE(classId) : nullptr;
-    if (!type) return true;
+    if (!type) return false;
     auto& s = _XASUBLINES[static_cast<std::size_t>(subLine - 1)];
     const OXVGTYPE* old = s._XSIVGTYPE && _XOTYPES ? _XOTYPES->GETTYPE(s._XSIVGTYPE) : nullptr;
-    if (!old || type->_XSIPRIO > old->_XSIPRIO) s._XSIVGTYPE = type->_XSIID;
+    if (old && old->_XSIPRIO >= type->_XSIPRIO) return false;
+    s._XSIVGTYPE = type->_XSIID;
     return true;
 }
 
-bool OXVGREC::GET3P() const {
-    const std::string dim = cmtable::cmTrim(_XCKABELDIM);
-    const auto x = dim.find_first_of("xX");
-    return x != std::string::npos && num::val(dim.substr(0, x)) >= 5;
+bool OXVGREC::SET1P3P() {
+    std::string dim = _XCKABELDIM;
+    for (auto& c : dim) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&dim](const char* t) { return dim.find(t) != std::string::npos; };
+    _XL3P = has("5X") || has("4X") || (has("3X") && has("/"));
+    return _XL3P;
+}
+
+std::string OXVGREC::GETAKABELART(int subLine) const {
+    return vgenSubLineOk(subLine) ? _XASUBLINES[static_cast<std::size_t>(subLine - 1)]._XCKABELART : std::string();
+}
+
+std::string OXVGREC::GETAKABELDIM(int subLine) const {
+    return vgenSubLineOk(subLine) ? _XASUBLINES[static_cast<std::size_t>(subLine - 1)]._XCKABELDIM : std::string();
+}
+
+std::string OXVGREC::GETAOB3(int subLine, int roomIndex, const std::string& reserveText) const {
+    if (!vgenSubLineOk(subLine)) return {};
+    const auto& s = _XASUBLINES[static_cast<std::size_t>(subLine - 1)];
+    if (s._XCKABELART.empty() && roomIndex == 1) return reserveText;
+    if (roomIndex < 1 || roomIndex > static_cast<int>(s._XAOB3.size())) return {};
+    return s._XAOB3[static_cast<std::size_t>(roomIndex - 1)];
 }
 
 }  // namespace tamo::cables

@@ -46,9 +46,20 @@ public:
     // FALSE for a sub-line outside 1 to KMAXSUBLINES.
     bool ADDOB3(const std::string& room, int subLine = 1, bool skipEmpty = false);
     bool ADDACABLE(int subLine, const OXCMCABLE& cable);
+    // FALSE for an unknown class or one that does not win on priority.
     bool SETTYPE(int classId, int subLine = 1);
-    // Three-phase when the dimension has five or more conductors.
-    bool GET3P() const;
+    // Three-phase: the upper-cased dimension holds "5X" or "4X", or "3X"
+    // together with "/". Sets _XL3P.
+    bool SET1P3P();
+    bool GET3P() const { return _XL3P; }
+    // Empty for a sub-line outside 1 to KMAXSUBLINES.
+    std::string GETAKABELART(int subLine) const;
+    std::string GETAKABELDIM(int subLine) const;
+    // Room index of a sub-line; a sub-line without cable type gives the
+    // reserve text for room 1.
+    std::string GETAOB3(int subLine, int roomIndex, const std::string& reserveText) const;
+    // A spare circuit: sub-line 1 has no cable type.
+    bool isReserve() const { return _XASUBLINES[0]._XCKABELART.empty(); }
 
     OXVGTYPESPTR _XOTYPES;
     classification::OYOBPTR _XOBOARD, _XOLINE;
@@ -56,7 +67,13 @@ public:
     int _XICIRCUIT = 0;
     double _XFWATT = 0.0;
     int _XISS = 0;
+    bool _XL3P = false;
     std::array<SUBLINE, KMAXSUBLINES> _XASUBLINES;
+    // Set when the records are prepared for a schematic mode.
+    std::string _XCSYM, _XCSYMBOL;
+    std::vector<int> _XAKEYS;
+    std::vector<std::string> _XAVALS;
+    std::array<std::string, KMAXSUBLINES> _XAAVSYM;
 };
 using OXVGRECPTR = std::shared_ptr<OXVGREC>;
 

@@ -32,4 +32,25 @@ double GETLOAD(const OXIOBJECT& object, SymbolLibrary* library, const SymbolReco
     return load;
 }
 
+namespace {
+ConsumerClassesLoader& consumerClassesSlot() {
+    static ConsumerClassesLoader loader;
+    return loader;
+}
+}  // namespace
+
+void setConsumerClassesLoader(ConsumerClassesLoader loader) { consumerClassesSlot() = std::move(loader); }
+
+ConsumerClasses loadConsumerClasses() {
+    return consumerClassesSlot() ? consumerClassesSlot()() : ConsumerClasses{};
+}
+
+double GETLOAD(const OXIOBJECT& object, SymbolLibrary* library, const SymbolRecord* symbol,
+               const ConsumerClass*& consumerClass, bool applyFactors) {
+    // The caller gets a pointer into the classes, so they must outlive the call.
+    thread_local ConsumerClasses classes;
+    classes = loadConsumerClasses();
+    return GETLOAD(object, library, symbol, classes, consumerClass, applyFactors);
+}
+
 }  // namespace tamo::objects

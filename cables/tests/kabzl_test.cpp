@@ -732,15 +732,15 @@ TEST(CircuitRecord, ClassesByPriorityAndRoomsOnce) {
     tamo::cables::OXVGREC r(types, nullptr, nullptr, "NYM", "5x2,5", 3, "0103");
     EXPECT_TRUE(r.GET3P());
     EXPECT_TRUE(r.SETTYPE(2));
-    EXPECT_TRUE(r.SETTYPE(1));   // lower priority: kept
+    EXPECT_FALSE(r.SETTYPE(1));  // lower priority: kept
     EXPECT_EQ(r._XASUBLINES[0]._XSIVGTYPE, 2);
-    EXPECT_TRUE(r.SETTYPE(9));   // unknown: ignored
+    EXPECT_FALSE(r.SETTYPE(9));  // unknown: ignored
     EXPECT_EQ(r._XASUBLINES[0]._XSIVGTYPE, 2);
     EXPECT_FALSE(r.SETTYPE(1, 0));
     EXPECT_FALSE(r.ADDOB3("Flur", 11));
     EXPECT_TRUE(r.ADDOB3("Flur", 3));
     EXPECT_TRUE(r.ADDOB3("Flur", 3));
-    EXPECT_TRUE(r.ADDOB3("", 3, true));
+    EXPECT_FALSE(r.ADDOB3("", 3, true));
     EXPECT_EQ(r._XASUBLINES[2]._XAOB3, std::vector<std::string>{"Flur"});
     EXPECT_TRUE(r.ADDOB3("", 3));
     EXPECT_EQ(r._XASUBLINES[2]._XAOB3.size(), 2u);
