@@ -3,6 +3,8 @@
 
 #include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/appvalues.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "cables/cmtable.h"
 #include "cables/oxcmcable.h"
@@ -35,7 +37,10 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
                     const std::vector<classification::OYOBPTR>& boards,
                     std::vector<classification::OYOBPTR>& boardLines, bool deleteEmpty) {
     objects::SymbolLibrary* library = symbolLibrary();
-    const bool noEmptyOb3 = app::OYINIFILE("OXV.INI").GETBOOLVALUE("UVGEN", "NoEmptyOB3", false);
+    // "OXV.INI" of the master data (or the project's copy), as the board settings read it.
+    const app::OYSETUP* setup = app::appObject();
+    const bool noEmptyOb3 = app::OYINIFILE(fs::join(setup ? setup->CSOFT2() : std::string(), "OXV.INI").string())
+                                .GETBOOLVALUE("UVGEN", "NoEmptyOB3", false);
     oxm_._XAKABELERRORS.clear();
     const auto types = vgenLinks().types ? vgenLinks().types() : std::make_shared<OXVGTYPES>();
     const std::string reserve = vgenLinks().reserveText ? vgenLinks().reserveText() : std::string();
