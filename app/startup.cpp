@@ -63,6 +63,7 @@
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
 #include "building/oxeadialogs.h"
+#include "building/roomoutlinedialogs.h"
 
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
@@ -319,6 +320,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Room takeover configuration (service 737) and load map (service 817).
     building::installRoomDialogs();
+
+    // Room outline save, import and pick (services 705, 736, 732).
+    building::installRoomManagerDialogs();
 
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
