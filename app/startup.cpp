@@ -321,7 +321,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // Room takeover configuration (service 737) and load map (service 817).
     building::installRoomDialogs();
 
-    // Room outline save, import and pick (services 705, 736, 732).
+    // Room manager (service 4) and the room outline save, import and pick dialogs (705, 736, 732).
     building::installRoomManagerDialogs();
 
     drawings::installDrawingManager();

@@ -7,6 +7,7 @@
 #include "app/oytreeview.h"
 #include "app/translator.h"
 #include "building/oxregiondata.h"
+#include "building/roommanager.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
@@ -247,6 +248,7 @@ void OB3MANIMPORTDIALOG::PBOK() {
 // ---------------------------------------------------------------- registration
 
 void installRoomManagerDialogs() {
+    installRoomManager();
     cadlink::registerDialogClass("OB3MANSAVEREGIONDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OB3MANSAVEREGIONDIALOG>(nullptr, true));
     });
@@ -259,6 +261,7 @@ void installRoomManagerDialogs() {
 }
 
 void uninstallRoomManagerDialogs() {
+    uninstallRoomManager();
     for (const char* name : {"OB3MANSAVEREGIONDIALOG", "OB3MANIMPORTDIALOG", "OB3MANPICKDIALOG"})
         cadlink::unregisterDialogClass(name);
 }

@@ -2,11 +2,15 @@
 // building: enabling by class, the overwrite question, answers, the import
 // of the region file.
 #include "building/roomoutlinedialogs.h"
+#include "building/roommanager.h"
+
+#include <deque>
 
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "building/oxregiondata.h"
 #include "cadlink/exchangefile.h"
+#include "common/strings.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
@@ -55,6 +59,13 @@ protected:
         writeMasterIni("BM_UDA.INI", kRoomUda);
         makeRooms();
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
+        // The room manager shows itself again when the CAD side calls back.
+        gt::onDialog("BMDIALOG", [this](gui::Dialog& d) {
+            ASSERT_FALSE(steps_.empty());
+            auto step = steps_.front();
+            steps_.pop_front();
+            step(static_cast<BMDIALOG&>(d));
+        });
     }
     void TearDown() override {
         app::setAppObject(nullptr);
@@ -84,11 +95,11 @@ protected:
         }
         t.close();
     }
-    void storeSettings(const std::string& link = "01") {
+    void storeSettings(const std::string& link = "01", const std::string& automatic = "1") {
         OXIOBJECT settings;
         settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
         settings.SETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ, link);
-        settings.SETPROPVALUE(OXI::KPROPSETTINGSOB3AUTO, "1");
+        settings.SETPROPVALUE(OXI::KPROPSETTINGSOB3AUTO, automatic);
         ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(settings));
     }
     // The table's state of an item.
@@ -103,6 +114,22 @@ protected:
         ASSERT_TRUE(d.tv().selectItem(oz)) << oz;
         d.TREEVIEWSELECTIONCHANGED();
     }
+    static void select(BMDIALOG& d, const std::string& oz) {
+        ASSERT_TRUE(d.tv().selectItem(oz)) << oz;
+        d.TREEVIEWSELECTIONCHANGED();
+    }
+    static std::string answerStatus() {
+        std::string status;
+        std::vector<std::string> p;
+        cadlink::OXCDGETPARAMETERS(status, p);
+        return status;
+    }
+    static std::vector<std::string> answerParameters() {
+        std::string status;
+        std::vector<std::string> p;
+        cadlink::OXCDGETPARAMETERS(status, p);
+        return p;
+    }
     static bool okEnabled(OB3MANSAVEREGIONDIALOG& d) { return d.control("PBOK")->isEnabled(); }
     void savePng(gui::Dialog& d, const std::string& name) {
         const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
@@ -112,6 +139,7 @@ protected:
 
     std::unique_ptr<app::OYSETUP> setup_;
     std::unique_ptr<OYOBS> stored_;
+    std::deque<std::function<void(BMDIALOG&)>> steps_;
     std::string oldIni_, oldPrefs_;
 };
 
@@ -266,6 +294,224 @@ TEST_F(RoomOutlineTest, NoSettingsRecordShowsNoDialog) {
         EXPECT_EQ(d->_XSIRC, -1) << which;
         EXPECT_EQ(gt::shownBoxes().size(), 1u) << which;
     }
+}
+
+// ---------------------------------------------------------------- room manager
+
+// Enabled buttons of the room manager, in a fixed order.
+std::string enabledButtons(BMDIALOG& d) {
+    std::string out;
+    for (const char* n : {"PBVIS", "PBCADREGION", "PBDEL", "PBPOLY", "PBLABEL1", "PBLABEL2"})
+        if (d.control(n)->isEnabled()) out += std::string(out.empty() ? "" : " ") + n;
+    return out;
+}
+
+TEST_F(RoomOutlineTest, RoomManagerEnabling) {
+    struct Case {
+        const char* name;
+        std::string link, automatic, oz, enabled;
+        int attributes;
+    };
+    const std::vector<Case> cases = {
+        {"building", "01", "1", "01", "", 0},
+        {"storey", "01", "1", "0101", "", 0},
+        {"room with outline", "01", "1", "010101", "PBVIS PBCADREGION PBDEL PBPOLY PBLABEL1 PBLABEL2", 2},
+        {"room without data", "01", "1", "010102", "PBCADREGION PBPOLY PBLABEL1 PBLABEL2", 2},
+        {"room-automatic off", "01", "0", "010101", "PBPOLY PBLABEL1 PBLABEL2", 2},
+        {"empty building link", "", "1", "010101", "PBVIS PBCADREGION PBDEL PBPOLY PBLABEL1 PBLABEL2", 2},
+        {"zone root", "01", "1", "02", "", 0},
+    };
+    for (const auto& c : cases) {
+        if (auto settings = dm_._XODOC->GETSETTINGSOBJECT()) {
+            settings->SETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ, c.link);
+            settings->SETPROPVALUE(OXI::KPROPSETTINGSOB3AUTO, c.automatic);
+            ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*settings));
+        } else {
+            storeSettings(c.link, c.automatic);
+        }
+        BMDIALOG d(nullptr, true);
+        ASSERT_EQ(d._XSIRC, 2) << c.name;
+        select(d, c.oz);
+        EXPECT_EQ(enabledButtons(d), c.enabled) << c.name;
+        const auto& lv = d.get<gui::ListView>("LVATTS");
+        EXPECT_EQ(lv.itemCount(), c.attributes) << c.name;
+        EXPECT_EQ(lv.isEnabled(), c.attributes > 0) << c.name;
+    }
+}
+
+// The CAD side calls back: the room manager shows itself again and each
+// step of the test must hand the next job or close it.
+TEST_F(RoomOutlineTest, RoomManagerCapturesAnOutline) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    EXPECT_EQ(d.caption(), "Gebaeude");
+    select(d, "010102");
+    d.PBPOLY();
+    EXPECT_EQ(answerStatus(), "JOB");
+    EXPECT_EQ(answerParameters(), (std::vector<std::string>{"GETPOLY", "0"}));
+    steps_ = {
+        [&](BMDIALOG& d) {
+            // Another status changes nothing but the status.
+            EXPECT_EQ(d.statusToSend(), "CANCEL");
+            EXPECT_EQ(data(stored("010102")), "");
+            d.PBCADREGION();
+        },
+        [&](BMDIALOG& d) {
+            EXPECT_EQ(d.statusToSend(), "CANCEL");
+            EXPECT_EQ(OXREGIONDATA(data(stored("010102"))).GETREGION(),
+                      "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
+            EXPECT_EQ(stored("010101")->_XCDESCR, "Raum 1");
+            EXPECT_EQ(enabledButtons(d), "PBVIS PBCADREGION PBDEL PBPOLY PBLABEL1 PBLABEL2");
+            savePng(d, "OB3MANWIN");
+            d.PBCLOSE();
+        },
+    };
+    cadlink::OXCDPUTPARAMETERS("CANCEL", kSquare);
+    d.CADCALLBACK();
+    EXPECT_EQ(answerParameters(), (std::vector<std::string>{"GETREGION", "0"}));
+    cadlink::OXCDPUTPARAMETERS("JOB", kSquare);
+    d.CADCALLBACK();
+    EXPECT_TRUE(steps_.empty());
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_EQ(d.statusToSend(), "TERMINATE");
+}
+
+TEST_F(RoomOutlineTest, RoomManagerShowsAnOutlineAndClosesOnKill) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010101");
+    d.PBVIS();
+    EXPECT_EQ(answerParameters(), (std::vector<std::string>{"VISREGION", "0", "010101", "Raum 1", "0.00", "0,0", "4,0",
+                                                            "4,5", "0,5", "0,0"}));
+    steps_ = {[&](BMDIALOG& d) {
+        EXPECT_TRUE(d.closeTimerRunning());
+        EXPECT_FALSE(d.isEnded());
+        d.timer(1);
+    }};
+    cadlink::OXCDPUTPARAMETERS("KILL", {});
+    d.CADCALLBACK();
+    EXPECT_TRUE(steps_.empty());
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d.statusToSend(), "TERMINATE");
+}
+
+TEST_F(RoomOutlineTest, RoomManagerEscapeAnswersTheCurrentStatus) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    d.cancelRequested();
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_EQ(d._XSIRC, 2);
+    EXPECT_EQ(d.statusToSend(), "CANCEL");
+}
+
+TEST_F(RoomOutlineTest, RoomManagerDeletesAnOutlineAfterAsking) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010101");
+    gt::queueAnswer(gui::IDNO);
+    d.PBDEL();
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Wollen Sie die Abmessungen dieses Raumes wirklich löschen ?");
+    EXPECT_NE(gt::shownBoxes()[0].flags & gui::MB_DEFBUTTON2, 0u);
+    EXPECT_EQ(data(stored("010101")), kOldOutline);
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_FALSE(OXREGIONDATA(data(stored("010101"))).HASREGION());
+    EXPECT_EQ(enabledButtons(d), "PBCADREGION PBPOLY PBLABEL1 PBLABEL2");
+}
+
+TEST_F(RoomOutlineTest, RoomManagerTextsFromCad) {
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010103");
+    d.current()->CDESCR("");
+    d.current()->_XCMACRO = "Raum ($N2)";
+    d.PBLABEL1();
+    EXPECT_EQ(answerParameters(), (std::vector<std::string>{"GETLABEL", "0"}));
+    steps_ = {
+        [&](BMDIALOG& d) {
+            // No description: set without asking; the macro goes with the stored text.
+            EXPECT_TRUE(gt::shownBoxes().empty());
+            EXPECT_EQ(stored("010103")->_XCDESCR, "Buero");
+            EXPECT_EQ(stored("010103")->_XCMACRO, "");
+            gt::queueAnswer(gui::IDNO);
+            d.PBLABEL1();
+        },
+        [&](BMDIALOG& d) {
+            ASSERT_EQ(gt::shownBoxes().size(), 1u);
+            EXPECT_EQ(gt::shownBoxes()[0].text, "Bestehenden Text überschreiben ?");
+            EXPECT_EQ(stored("010103")->_XCDESCR, "Buero Nord");
+            gt::onDialog("OB3MANMTEXTDIALOG", [](gui::Dialog& dlg) { dlg.press("PBOK"); });
+            d.PBLABEL2();
+        },
+        [&](BMDIALOG& d) {
+            EXPECT_EQ(stored("010103")->_XCSHORTCUT, "a b c");
+            d.PBCLOSE();
+        },
+    };
+    cadlink::OXCDPUTPARAMETERS("JOB", {"Buero"});
+    d.CADCALLBACK();
+    cadlink::OXCDPUTPARAMETERS("JOB", {"Nord"});
+    d.CADCALLBACK();
+    cadlink::OXCDPUTPARAMETERS("JOB", {"a", "b", "c"});
+    d.CADCALLBACK();
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_TRUE(d.isEnded());
+}
+
+// An empty label leaves the item as it was, its designation macro included,
+// also for a later save of the whole tree.
+TEST_F(RoomOutlineTest, RoomManagerEmptyLabelKeepsTheMacro) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project() + "/OXOBS.DBF", dbf::Share::Exclusive));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (common::trimSpaces(t.getString("OZ")) == "001010101") {
+                t.putString("MACRO", "Raum ($N2)");
+                t.commit();
+            }
+    }
+    storeSettings();
+    BMDIALOG d(nullptr, true);
+    select(d, "010101");
+    ASSERT_EQ(d.current()->_XCMACRO, "Raum ($N2)");
+    const auto unchanged = [&](BMDIALOG& d) {
+        EXPECT_EQ(d.current()->_XCMACRO, "Raum ($N2)");
+        EXPECT_EQ(d.current()->_XCDESCR, "Raum 1");
+    };
+    steps_ = {
+        [&](BMDIALOG& d) {
+            unchanged(d);
+            gt::onDialog("OB3MANMTEXTDIALOG", [](gui::Dialog& dlg) { dlg.press("PBCANCEL"); });
+            d.PBLABEL1();
+        },
+        [&](BMDIALOG& d) {
+            unchanged(d);
+            gt::queueAnswer(gui::IDYES);
+            d.PBDEL();  // saves the whole tree
+            d.PBCLOSE();
+        },
+    };
+    gt::onDialog("OB3MANMTEXTDIALOG", [](gui::Dialog& dlg) {
+        dlg.press("PBUNMARKALL");
+        dlg.press("PBOK");
+    });
+    d.PBLABEL1();
+    cadlink::OXCDPUTPARAMETERS("JOB", {"a", "b"});
+    d.CADCALLBACK();
+    cadlink::OXCDPUTPARAMETERS("JOB", {"a", "b"});
+    d.CADCALLBACK();
+    EXPECT_TRUE(steps_.empty());
+    EXPECT_EQ(stored("010101")->_XCMACRO, "Raum ($N2)");
+    EXPECT_EQ(stored("010101")->_XCDESCR, "Raum 1");
+}
+
+TEST_F(RoomOutlineTest, RoomManagerWithoutSettingsIsNotShown) {
+    gt::queueAnswer(gui::IDOK);
+    BMDIALOG d(nullptr, true);
+    EXPECT_EQ(d._XSIRC, -1);
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
 }
 
 }  // namespace
