@@ -98,6 +98,25 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     const std::string data = roomManagerItemData(demo + "/OXOBS.DBF", "001010102");
     EXPECT_NE(data.find("[REGION]\r\n0.00\r\n0,0,0\r\n5000,0,0\r\n"), std::string::npos) << data;
 
+    // "OB1/OB3": the explorer on the room, whose editor is the room attribute
+    // editor; OK of the explorer refills the tree, "OK" ends with "TERMINATE".
+    p.setScript(std::string(kChooseDemo) +
+                "dialog BMDIALOG\n"
+                "  set TVOBS Lager\n"
+                "  press PBSTRUCT\n"
+                "  show TVOBS\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBEDIT\n"
+                "  press PBOK\n"
+                "dialog OXBMUDADIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(4)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    EXPECT_FALSE(p.shown("control").empty()) << dump(p);
+
     // 732: the room picked answers its OZ and description.
     p.setScript(std::string(kChooseDemo) +
                 "dialog OB3MANPICKDIALOG\n"
@@ -122,7 +141,7 @@ TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
     std::vector<std::string> classes;
     for (const auto& d : dialogs)
         if (d.size() > 1) classes.push_back(d.at(1));
-    for (const char* cls : {"BMDIALOG", "OB3MANPICKDIALOG", "OB3MANSAVEREGIONDIALOG", "OB3MANIMPORTDIALOG"})
+    for (const char* cls : {"BMDIALOG", "OSYSTEMDIALOG", "OXBMUDADIALOG", "OB3MANPICKDIALOG", "OB3MANSAVEREGIONDIALOG", "OB3MANIMPORTDIALOG"})
         EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
