@@ -65,6 +65,7 @@
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
 #include "building/oxeadialogs.h"
+#include "building/roomoutlinedialogs.h"
 
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
@@ -321,6 +322,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Room takeover configuration (service 737) and load map (service 817).
     building::installRoomDialogs();
+
+    // Room manager (service 4) and the room outline save, import and pick dialogs (705, 736, 732).
+    building::installRoomManagerDialogs();
 
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();

@@ -1,0 +1,152 @@
+// The room manager (4) and the outline save, pick and import dialogs (705,
+// 732, 736) as the CAD side reaches them on the demo project: an outline
+// captured for a room through a CAD job, then that room picked.
+#include <gtest/gtest.h>
+
+#include "app/appvalues.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+class RoomManagerLayoutLinks : public objects::DocManLinks {
+public:
+    RoomManagerLayoutLinks(std::string master, std::string program)
+        : master_(std::move(master)), program_(std::move(program)) {}
+    std::string masterDataDirectory() override { return master_; }
+    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string master_, program_;
+};
+
+// The first installation drawing belongs to building 01 with room automatic on.
+bool roomManagerDrawing(const demo::Layout& l) {
+    const std::string dir = l.projects() + "/Demo";
+    RoomManagerLayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
+    if (ok) {
+        objects::OXIOBJECT settings;
+        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3AUTO, "1");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
+        ok = manager._XODOC->SAVEOBJECT(settings);
+    }
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    return ok;
+}
+
+std::string roomManagerItemData(const std::string& table, const std::string& oz) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared, std::nullopt, true)) return {};
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        if (t.getString("OZ", true) == oz) return t.getMemo("DATA");
+    }
+    return {};
+}
+
+class ProgramRoomManager : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramRoomManager, OutlineCapturedThenRoomPicked) {
+    Program p(std::string("roommanager-") + GetParam(), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(roomManagerDrawing(p.layout()));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog BMDIALOG\n"
+                "  set TVOBS Lager\n"
+                "  press PBCADREGION\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+
+    // 4: "> Raumabmessungen definieren" on a room hands the CAD side "GETREGION".
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(4)) << dump(p);
+    auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"GETREGION", "0"})) << dump(p);
+
+    // The CAD side answers with a square; "OK" ends with "TERMINATE".
+    p.setScript(std::string(kChooseDemo) +
+                "dialog BMDIALOG\n"
+                "  press PBCLOSE\n");
+    auto back = cad.answerJob({"0.00", "0,0,0", "5000,0,0", "5000,5000,0", "0,5000,0", "0,0,0"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    const std::string data = roomManagerItemData(demo + "/OXOBS.DBF", "001010102");
+    EXPECT_NE(data.find("[REGION]\r\n0.00\r\n0,0,0\r\n5000,0,0\r\n"), std::string::npos) << data;
+
+    // "OB1/OB3": the explorer on the room, whose editor is the room attribute
+    // editor; OK of the explorer refills the tree, "OK" ends with "TERMINATE".
+    p.setScript(std::string(kChooseDemo) +
+                "dialog BMDIALOG\n"
+                "  set TVOBS Lager\n"
+                "  press PBSTRUCT\n"
+                "  show TVOBS\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBEDIT\n"
+                "  press PBOK\n"
+                "dialog OXBMUDADIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(4)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    EXPECT_FALSE(p.shown("control").empty()) << dump(p);
+
+    // 732: the room picked answers its OZ and description.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OB3MANPICKDIALOG\n"
+                "  set TVOBS Lager\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(732)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"010102", "Lager"})) << dump(p);
+
+    // 705 and 736 open; Escape answers "CANCEL".
+    for (const auto& [service, cls] : {std::pair<int, const char*>{705, "OB3MANSAVEREGIONDIALOG"},
+                                       std::pair<int, const char*>{736, "OB3MANIMPORTDIALOG"}}) {
+        p.setScript(std::string(kChooseDemo) + "dialog " + cls + "\n  escape\n");
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+        ASSERT_TRUE(p.service(service)) << service << dump(p);
+        answer = cad.readAnswer();
+        EXPECT_EQ(answer.status, "CANCEL") << service << dump(p);
+    }
+    const auto dialogs = p.shown("dialog");
+    std::vector<std::string> classes;
+    for (const auto& d : dialogs)
+        if (d.size() > 1) classes.push_back(d.at(1));
+    for (const char* cls : {"BMDIALOG", "OSYSTEMDIALOG", "OXBMUDADIALOG", "OB3MANPICKDIALOG", "OB3MANSAVEREGIONDIALOG", "OB3MANIMPORTDIALOG"})
+        EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramRoomManager, ::testing::Values("DE", "US", "UK"));
+
+}  // namespace
+}  // namespace tamo::harness
