@@ -246,3 +246,16 @@ bool OXMKABELLINKS::SAVE2DB(const std::string& file) const {
 }
 
 }  // namespace tamo::results
+
+namespace tamo::results {
+
+void installCableLinks() {
+    auto links = cables::kabzlLinks();
+    // The evaluations read the stored links only, in key order.
+    links.cableLinks = []() -> std::shared_ptr<cables::KABELLINKLIST> {
+        return std::make_shared<OXMKABELLINKS>(std::string(), nullptr, true);
+    };
+    cables::setKabzlLinks(std::move(links));
+}
+
+}  // namespace tamo::results

@@ -80,4 +80,7 @@ private:
     std::shared_ptr<KABLINKOWNER> owner_ = std::make_shared<KABLINKOWNER>();
 };
 
+// Puts the link list in place of the evaluations' built-in reader.
+void installCableLinks();
+
 }  // namespace tamo::results
