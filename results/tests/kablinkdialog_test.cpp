@@ -5,6 +5,8 @@
 
 #include "app/mainwincmds.h"
 #include "app/oxlv.h"
+#include "app/startup.h"
+#include "results/oxmdialog.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
@@ -156,4 +158,15 @@ TEST_F(KabLinkDialog, Picture) {
     const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/OXMKABLINKDIALOG.png";
     projects_test::stdfs::create_directories(projects_test::stdfs::path(png).parent_path());
     EXPECT_TRUE(d.savePng(png));
+}
+
+TEST_F(KabLinkDialog, ResultManagerButtonWithoutBaseOpensNothing) {
+    app::setDbServerEdition(true);
+    projects_test::stdfs::remove(pf("CMEXPORT.DBF"));
+    OXMDIALOG d(nullptr, false);
+    kld::queueAnswer(gui::IDOK);
+    d.PBLINKKABEL();
+    ASSERT_FALSE(kld::shownBoxes().empty());
+    EXPECT_EQ(kld::shownBoxes().back().text, "Kein Basis-LV definiert.");
+    EXPECT_FALSE(projects_test::stdfs::exists(pf("CMEXPORT.DBF")));
 }
