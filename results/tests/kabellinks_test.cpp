@@ -160,7 +160,11 @@ TEST_F(KabelLinks, OldNarrowTableIsWidenedByTheProjectCheck) {
                                 {"OZ1", 'C', 20, 0},       {"LB_UB1", 'C', 5, 0},     {"UPOS1", 'C', 3, 0},
                                 {"OZ2", 'C', 20, 0},       {"LB_UB2", 'C', 5, 0},     {"UPOS2", 'C', 3, 0}};
     links({{"NYM", "3x1,5", "A", "0101"}}, narrow);
-    ASSERT_NE(data::CHECKDBFSTRUCTURE(pf("KABLINK.DBF"), {{"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}}), -1);
+    data::TableCheckDirs dirs{master.string(), proj.string(), (proj / "cable").string(), (proj / "eib").string(),
+                              false};
+    // Only the link table matters here: the missing cable master data are declined.
+    for (int i = 0; i < 8; ++i) klt::queueAnswer(gui::IDNO);
+    ASSERT_TRUE(data::CADCHECK_DATABASES(dirs));
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(pf("KABLINK.DBF"), dbf::Share::Shared));
