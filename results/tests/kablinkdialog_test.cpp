@@ -7,6 +7,8 @@
 #include "app/oxlv.h"
 #include "app/startup.h"
 #include "results/oxmdialog.h"
+#include "data/projnav.h"
+#include "data/tablechecks.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
@@ -169,4 +171,59 @@ TEST_F(KabLinkDialog, ResultManagerButtonWithoutBaseOpensNothing) {
     ASSERT_FALSE(kld::shownBoxes().empty());
     EXPECT_EQ(kld::shownBoxes().back().text, "Kein Basis-LV definiert.");
     EXPECT_FALSE(projects_test::stdfs::exists(pf("CMEXPORT.DBF")));
+}
+
+TEST_F(KabLinkDialog, CopyFromAnotherProjectMergesAndCancelKeepsTheTable) {
+    exportTypes({"NYM", "NYY"});
+    {
+        OXMKABELLINKS here(pf("KABLINK.DBF"), nullptr, true);
+        auto l = here.newLink();
+        l->_XCKABELART = "NYM";
+        l->_XCKABELDIM = "3x1,5";
+        l->_XCVA = "A";
+        l->_XCOZ1 = "0101";
+        l->_XCOZ2 = "0202";
+        ASSERT_TRUE(here.ADDLINK(l));
+        ASSERT_TRUE(here.SAVE2DB());
+    }
+    const auto other = projects / "Other";
+    projects_test::stdfs::create_directories(other);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create((other / "KABLINK.DBF").string(), data::layouts::kablink()));
+        const std::vector<std::vector<std::string>> rows{{"NYM", "3x1,5", "A", "", "0909"}, {"J-Y", "2x2x0,8", "E", "0707", ""}};
+        for (const auto& r : rows) {
+            t.appendBlank();
+            t.putString("KABEL_ART", r[0]);
+            t.putString("KABEL_DIM", r[1]);
+            t.putString("VA", r[2]);
+            t.putString("OZ1", r[3]);
+            t.putString("OZ2", r[4]);
+            t.commit();
+        }
+    }
+    int mode = 0;
+    kld::onDialog("PROJECTNAVDIALOG", [&](gui::Dialog& dlg) {
+        auto& nav = dynamic_cast<data::PROJECTNAVDIALOG&>(dlg);
+        mode = nav.mode();
+        nav._XCPATH = other.string();
+        nav.ENDDIALOG(0);
+    });
+    OXMKABLINKDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    d.PBCOPYPROJECT();
+    kld::removeDialogHandler("PROJECTNAVDIALOG");
+    EXPECT_EQ(mode, 3);
+    auto& lv = d.get<app::OXLV>("LVLINKS");
+    ASSERT_EQ(lv.itemCount(), 3);
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 3; ++i)
+        rows.push_back(lv.item(i)->text("KAB_ART") + ":" + (lv.item(i)->text("KAB_OZKAB").empty() ? "-" : "cable") +
+                       ":" + (lv.item(i)->text("KAB_OZROHR").empty() ? "-" : "conduit"));
+    // The missing link is added; the other project's empty cable position clears the one here.
+    EXPECT_EQ(rows, (std::vector<std::string>{"J-Y:cable:-", "NYM:-:conduit", "NYY:-:-"}));
+    d.PBCANCEL();
+    OXMKABELLINKS stored(pf("KABLINK.DBF"), nullptr, true);
+    ASSERT_EQ(stored.IHOWMANY(), 1);
+    EXPECT_EQ(stored.link(1)->_XCOZ1.substr(0, 4), "0101");
 }
