@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "results/oxmdialog.h"
 #include "data/projnav.h"
+#include "platform/profile/profile.h"
 #include "data/tablechecks.h"
 #include "common/tenderlink.h"
 #include "platform/gui/controls.h"
@@ -226,4 +227,31 @@ TEST_F(KabLinkDialog, CopyFromAnotherProjectMergesAndCancelKeepsTheTable) {
     OXMKABELLINKS stored(pf("KABLINK.DBF"), nullptr, true);
     ASSERT_EQ(stored.IHOWMANY(), 1);
     EXPECT_EQ(stored.link(1)->_XCOZ1.substr(0, 4), "0101");
+}
+
+TEST_F(KabLinkDialog, ResultManagerButtonOpensNothingWhenTheCollectionFails) {
+    app::setDbServerEdition(true);
+    testsupport::writeAll(proj / "MVLT.INI", "[LVLINK]\r\nBASE_LV=3\r\n");
+    profile::clearCache();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(pf("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("OZ", "0101000100");
+        t.commit();
+    }
+    int shown = 0;
+    kld::onDialog("OXMKABLINKDIALOG", [&](gui::Dialog& dlg) {
+        ++shown;
+        dlg.endDialog(2);
+    });
+    OXMDIALOG d(nullptr, false);
+    // The base passes; the cable table cannot be opened, so nothing opens.
+    projects_test::stdfs::remove(pf("CMDATA.DBF"));
+    projects_test::stdfs::create_directories(proj / "CMDATA.DBF");
+    for (int i = 0; i < 8; ++i) kld::queueAnswer(gui::IDNO);
+    d.PBLINKKABEL();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(common::currentRevisionNumber(), 3);
+    kld::removeDialogHandler("OXMKABLINKDIALOG");
 }
