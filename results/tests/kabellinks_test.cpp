@@ -210,3 +210,24 @@ TEST_F(KabelLinks, RowsShowMethodAndMissingPositions) {
     EXPECT_EQ(row.text("KAB_OZROHR"), "");
     EXPECT_EQ(row.text("KAB_KTROHR"), "");
 }
+
+TEST_F(KabelLinks, EvaluationsReadTheStoredLinksThroughTheInstalledList) {
+    links({{"NYM", "3x1,5", "A", "0101"}, {"NYM", "3x1,5", "A", "0202"}});
+    exportRows({{"NYY", "5x2,5", "E"}});
+    installCableLinks();
+    const auto list = cables::kabzlLinks().cableLinks();
+    cables::resetKabzlLinks();
+    ASSERT_TRUE(list);
+    // Stored links only, the first of a key.
+    ASSERT_TRUE(dynamic_cast<OXMKABELLINKS*>(list.get()));
+    cables::OXMKABELLINK key;
+    key._XCKABELART = "NYM";
+    key._XCKABELDIM = "3x1,5";
+    key._XCVA = "A";
+    ASSERT_EQ(list->SEEKLINK(key), 1);
+    EXPECT_EQ(list->GETLINKBYINDEX(1)._XCOZ1.substr(0, 4), "0101");
+    key._XCKABELART = "NYY";
+    key._XCKABELDIM = "5x2,5";
+    key._XCVA = "E";
+    EXPECT_EQ(list->SEEKLINK(key), 0);
+}
