@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/oxlv.h"
 #include "cadlink/oxbasedialog.h"
 #include "results/oxmkabellinks.h"
 
@@ -17,9 +18,11 @@ class LVTITEL;
 
 namespace tamo::results {
 
-class OXMKABLINKWIN : public cadlink::_OXBASEDIALOG {
+// The list reports mouse presses (base dialog) and released keys (ListKeysOwner).
+class OXMKABLINKWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXMKABLINKWIN(QWidget* owner, bool calledByCad);
+    void DISPATCHLVS(const std::string&) override {}
 };
 
 class OXMKABLINKDIALOG : public OXMKABLINKWIN, public KABLINKPOSSOURCE {
