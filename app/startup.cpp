@@ -39,6 +39,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
 #include "results/oxmdialog.h"
+#include "results/oxmkabellinks.h"
 #include "objects/completenessdialog.h"
 #include "objects/oxprop.h"
 #include "ox_c2.h"
@@ -340,6 +341,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Result manager: main-window command and service 785.
     results::installResultManager();
+    // Cable links: the evaluations look cables up in the result manager's link list.
+    results::installCableLinks();
 
     // The distribution manager ("Verteiler-Manager", 1P and 3P).
     boards::installDistributionManager();

@@ -83,8 +83,11 @@ const Structure& cmdataWanted() {
                                 {"ZUSKAB", 'M', 10, 0},   {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}};
     return s;
 }
+// The cable type and dimension as wide as the cable export's, so longer
+// types keep their links; older 12/12 tables are widened by the project
+// check and still read as they are where that cannot run.
 const Structure& kablink() {
-    static const Structure s = {{"KABEL_ART", 'C', 12, 0}, {"KABEL_DIM", 'C', 12, 0}, {"VA", 'C', 3, 0},
+    static const Structure s = {{"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}, {"VA", 'C', 3, 0},
                                 {"OZ1", 'C', 20, 0},       {"LB_UB1", 'C', 5, 0},     {"UPOS1", 'C', 3, 0},
                                 {"OZ2", 'C', 20, 0},       {"LB_UB2", 'C', 5, 0},     {"UPOS2", 'C', 3, 0}};
     return s;
@@ -200,6 +203,8 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     tender::CHECK_KXSET(fs::join(p, tender::GETKXSET()).string());
     CMDATAFIXDWGFIELD(p);
     CHECKKABLINK(in(p, "KABLINK.DBF"));
+    // The only width check of these fields: it also narrows what it lists.
+    CHECKDBFSTRUCTURE(in(p, "KABLINK.DBF"), {{"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0}});
     CHECKVERTLINK(in(p, "VERTLINK.DBF"));
     CHECKVSLINK(in(p, "VSLINK.DBF"));
     CHECKVSLINK(in(p, "TQFLINK.DBF"));

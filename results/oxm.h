@@ -100,6 +100,10 @@ public:
     bool VERTERR2LV(gui::ListView& lv);
     bool SETUPVSERRLV(gui::ListView& lv);
     bool VSERR2LV(gui::ListView& lv);
+
+    // The project's cable export "CMEXPORT.DBF", from every cable or only
+    // those of the drawing list, with or without highlight data.
+    bool GETCABLEDATA(bool allDrawings = false, bool highlight = false);
 };
 
 // The drawing record a drawing-list row carries (its value under DWG_LOGICAL).

@@ -25,6 +25,7 @@
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 #include "results/oxm.h"
+#include "results/oxmkablinkdialog.h"
 #include "results/oxreports.h"
 #include "tender/model/kxtables.h"
 
@@ -137,6 +138,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBERREIB", gui::Event::Clicked, [this] { PBERREIB(); });
     on("PBERRVERT", gui::Event::Clicked, [this] { PBERRVERT(); });
     on("PBERRVS", gui::Event::Clicked, [this] { PBERRVS(); });
+    on("PBLINKKABEL", gui::Event::Clicked, [this] { PBLINKKABEL(); });
 
     SETSELECTED();
     MODECONTROLS();
@@ -351,6 +353,15 @@ void OXMDIALOG::PBERRKABEL() { openErrorList(" Kabel / Rohr", &OXM::SETUPKABELER
 void OXMDIALOG::PBERREIB() { openErrorList(" ETS2-Export", &OXM::SETUPEIBERRLV, &OXM::EIBERR2LV); }
 void OXMDIALOG::PBERRVERT() { openErrorList(" Verteiler", &OXM::SETUPVERTERRLV, &OXM::VERTERR2LV); }
 void OXMDIALOG::PBERRVS() { openErrorList(" Verlegesysteme", &OXM::SETUPVSERRLV, &OXM::VSERR2LV); }
+
+// ---- links
+
+void OXMDIALOG::PBLINKKABEL() {
+    if (!CHECKBASELV()) return;
+    if (!engine_->GETCABLEDATA(true)) return;
+    OXMKABLINKDIALOG dlg(window());
+    if (dlg._XSIRC != -1) dlg.SHOW();
+}
 
 // ---- the list dialog
 

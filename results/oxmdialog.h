@@ -60,6 +60,8 @@ public:
     void PBERREIB();
     void PBERRVERT();
     void PBERRVS();
+    // The cable links of the base bill of quantities over a fresh cable export.
+    void PBLINKKABEL();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }

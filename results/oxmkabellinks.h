@@ -1,0 +1,86 @@
+#pragma once
+// The project's cable links ("KABLINK.DBF"): cable type, dimension and
+// installation method tied to a cable and a conduit position of the base
+// bill of quantities; loaded with the cable types of the cable export.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cables/oxcmkabzl.h"
+#include "data/oopendbf.h"
+
+namespace tamo::gui {
+class ListView;
+struct ListViewItem;
+}  // namespace tamo::gui
+namespace tamo::tender {
+class OZMASKE;
+class LV;
+}  // namespace tamo::tender
+
+namespace tamo::results {
+
+// What the list-view rows need: the OZ mask and the position table of the
+// base bill of quantities (the link dialog).
+class KABLINKPOSSOURCE {
+public:
+    virtual ~KABLINKPOSSOURCE() = default;
+    virtual const tender::OZMASKE* OOZMASKE() const = 0;
+    virtual tender::LV* OLV() const = 0;
+};
+
+// What a link keeps of the list that created it: a merged link goes on
+// naming its methods and positions through it after that list is gone.
+struct KABLINKOWNER {
+    KABLINKPOSSOURCE* _XOLVSERVER = nullptr;
+    cables::VASPTR _XOVAS;
+};
+
+class OXMKABELLINK : public cables::OXMKABELLINK {
+public:
+    explicit OXMKABELLINK(std::shared_ptr<KABLINKOWNER> owner) : _XOKABELLINKS(std::move(owner)) {}
+    std::shared_ptr<KABLINKOWNER> _XOKABELLINKS;
+    // The widths of the fields the key was read from (the sort pads by them).
+    int artWidth = 12, dimWidth = 12, vaWidth = 3;
+
+    void READFROMLINKDB(const dbf::Table& t);
+    void READFROMDATADB(const dbf::Table& t);
+    void READFROMCABLEOBJECT(const cables::OXCMCABLE& cable);
+    void SAVE2LINKDB(dbf::Table& t) const;
+    gui::ListViewItem BUILDLVITEM() const;
+    void BUILDLVITEM(gui::ListViewItem& row) const;
+};
+using OXMKABELLINKPTR = std::shared_ptr<OXMKABELLINK>;
+
+class OXMKABELLINKS : public cables::KABELLINKLIST {
+public:
+    // file: default the project's "KABLINK.DBF"; without export: the stored
+    // links only. _XSIRC -1 when the methods, the table or the export
+    // cannot be loaded.
+    explicit OXMKABELLINKS(const std::string& file = {}, KABLINKPOSSOURCE* source = nullptr, bool withoutExport = false);
+
+    std::int16_t _XSIRC = 0;
+    KABLINKPOSSOURCE* _XOLVSERVER = nullptr;
+    std::vector<OXMKABELLINKPTR> links;
+
+    int IHOWMANY() const { return static_cast<int>(links.size()); }
+    bool ADDLINK(const OXMKABELLINKPTR& link);
+    int SEEKLINK(const cables::OXMKABELLINK& key) const override;
+    cables::OXMKABELLINK GETLINKBYINDEX(int n) const override;
+    OXMKABELLINKPTR link(int n) const;
+    OXMKABELLINKS& SORTLINKS();
+    void MERGELINKS(const OXMKABELLINKS& other);
+    void SETUPLV(gui::ListView& lv) const;
+    void LINKS2LV(gui::ListView& lv) const;
+    bool SAVE2DB(const std::string& file = {}) const;
+    OXMKABELLINKPTR newLink() const { return std::make_shared<OXMKABELLINK>(owner_); }
+
+private:
+    std::shared_ptr<KABLINKOWNER> owner_ = std::make_shared<KABLINKOWNER>();
+};
+
+// Puts the link list in place of the evaluations' built-in reader.
+void installCableLinks();
+
+}  // namespace tamo::results

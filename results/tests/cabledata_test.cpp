@@ -1,0 +1,201 @@
+// The cable export over a prepared cable table: row kinds and order, the
+// vertical and riser portions, factors, the drawing-list filter and the
+// US-metric conversion, read back with a reader of its own.
+#include "cables/tests/enginefixture.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "app/appvalues.h"
+#include "platform/gui/testdriver.h"
+#include "cables/oxcmlinks.h"
+#include "results/oxm.h"
+#include "results/oxmcabledata.h"
+
+using namespace cables_test;
+
+namespace {
+
+struct ExportRow {
+    std::string dist, line, knr, knrdsp, art, dim, va;
+    double menge = 0.0;
+};
+
+std::string cdtTrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+}
+
+// Straight from the bytes: header, field descriptors, fixed-width records.
+std::vector<ExportRow> readExport(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 32) return {};
+    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(b[at])) | std::size_t(std::uint8_t(b[at + 1])) << 8; };
+    const std::size_t count = std::size_t(std::uint8_t(b[4])) | std::size_t(std::uint8_t(b[5])) << 8;
+    const std::size_t header = u16(8), width = u16(10);
+    std::map<std::string, std::pair<std::size_t, std::size_t>> fields;
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0d'; at += 32) {
+        const std::string name(b.c_str() + at);
+        const std::size_t len = std::uint8_t(b[at + 16]);
+        fields[name] = {offset, len};
+        offset += len;
+    }
+    std::vector<ExportRow> out;
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::size_t at = header + r * width;
+        if (b[at] == '*') continue;
+        auto f = [&](const char* n) {
+            const auto [o, l] = fields.at(n);
+            return cdtTrim(b.substr(at + o, l));
+        };
+        out.push_back({f("DIST"), f("LINENR"), f("KNR"), f("KNRDSP"), f("KABEL_ART"), f("KABEL_DIM"), f("VA"),
+                       std::stod(f("MENGE"))});
+    }
+    return out;
+}
+
+struct CableRow {
+    std::string dwg, sys, line, knr, art, dim, va;
+    int anzahl = 1;
+    double menge = 0.0;
+    std::string tr{}, trVa{}, trLen{}, trVav{}, trLenV{}, linkTf{}, linkTt{}, zuskab{};
+};
+
+}  // namespace
+
+class CableData : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        obs = structure({{"01", "UV1"}, {"0101", "HV1", "L1;X"}});
+        oxm._XODWGS.ADDDWG(drawing("IN-0001"));
+    }
+    void TearDown() override {
+        app::setUsMetricSwitch(false);
+        EngineTest::TearDown();
+    }
+    void cables(const std::vector<CableRow>& list) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(path("CMDATA.DBF")));
+        for (const auto& r : list) {
+            ASSERT_TRUE(t.appendBlank());
+            t.putString("DWG", r.dwg);
+            t.putString("SYSNR", r.sys);
+            t.putString("LINENR", r.line);
+            t.putString("KNR", r.knr);
+            t.putString("KABEL_ART", r.art);
+            t.putString("KABEL_DIM", r.dim);
+            t.putString("VA", r.va);
+            t.putNumber("ANZAHL", r.anzahl);
+            t.putNumber("MENGE", r.menge);
+            t.putMemo("TR", r.tr);
+            t.putMemo("TR_VA", r.trVa);
+            t.putMemo("TR_MENGE", r.trLen);
+            t.putMemo("TR_VAV", r.trVav);
+            t.putMemo("TR_MENGEV", r.trLenV);
+            t.putString("LINKTF", r.linkTf);
+            t.putString("LINKTT", r.linkTt);
+            t.putMemo("ZUSKAB", r.zuskab);
+            ASSERT_TRUE(t.commit());
+        }
+        t.close();
+        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) sfs::remove(dir_ / ix);
+    }
+    std::vector<ExportRow> collect(bool all = true) {
+        auto e = engine();
+        e->_XOLINKS = std::make_shared<tamo::cables::OXCMLINKS>(
+            tree(4, {{"01", "EG", "3.0"}, {"0101", "S1-EG"}, {"010101", "T1-EG", "", "E1"},
+                     {"02", "OG1", "3.5"}, {"0201", "S1-OG1"}, {"020101", "T1-OG1", "", "E2"}}),
+            e->_XOVAS);
+        EXPECT_TRUE(tamo::results::COLLECTCABLEDATA(oxm, e, {obs}, all, false, dir_.string()));
+        return readExport(path("CMEXPORT.DBF"));
+    }
+    std::shared_ptr<classification::OYOBS> obs;
+    tamo::results::OXM oxm;
+};
+
+TEST_F(CableData, RowKindsAndOrder) {
+    cables({{"IN-0001", "005", "0101", "002", "NYM", "3x1,5", "A", 0, 4.0,
+             "H1\r\nH2\r\n", "E\r\nE\r\n", "5.000\r\n6.000\r\n", "E1\r\n\r\n", "0.000\r\n2.000\r\n", "", "",
+             "[BEGINCABLE]\r\nJ-Y\r\n2x2x0,8\r\n3\r\n[END]\r\n"},
+            {"IN-0001", "005", "0101", "001", "NYY", "5x2,5", "A", 1, 2.5}});
+    const auto r = collect();
+    ASSERT_EQ(r.size(), 11u);
+    // Cable 001 first (key order), no raceways: one connection row.
+    EXPECT_EQ(r[0].knr, "001");
+    EXPECT_EQ(r[0].art, "NYY");
+    EXPECT_DOUBLE_EQ(r[0].menge, 2.5);
+    EXPECT_EQ(r[0].dist, "UV1");
+    EXPECT_EQ(r[0].line, "L1 | HV1");
+    EXPECT_EQ(r[0].knrdsp, "L1 | HV1-001");
+    // Cable 002, ANZAHL 0 counts 1: connection, raceway 1 (vertical 0 keeps the
+    // full row), vertical 1, raceway 2 (empty VAV keeps the full row), vertical 2 without VA.
+    const std::vector<std::pair<std::string, double>> main{{"A", 4.0}, {"E", 5.0}, {"E1", 0.0}, {"E", 6.0}, {"", 2.0}};
+    for (std::size_t i = 0; i < main.size(); ++i) {
+        EXPECT_EQ(r[1 + i].art, "NYM") << i;
+        EXPECT_EQ(r[1 + i].va, main[i].first) << i;
+        EXPECT_DOUBLE_EQ(r[1 + i].menge, main[i].second) << i;
+    }
+    // The additional cable with count 3 triples every row.
+    for (std::size_t i = 0; i < main.size(); ++i) {
+        EXPECT_EQ(r[6 + i].art, "J-Y") << i;
+        EXPECT_EQ(r[6 + i].dim, "2x2x0,8") << i;
+        EXPECT_DOUBLE_EQ(r[6 + i].menge, main[i].second * 3) << i;
+    }
+}
+
+TEST_F(CableData, VerticalPartReducesItsRaceway) {
+    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 2, 1.0, "H1\r\n", "E\r\n", "5.000\r\n",
+             "E1\r\n", "1.500\r\n"}});
+    const auto r = collect();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_DOUBLE_EQ(r[0].menge, 2.0);
+    EXPECT_DOUBLE_EQ(r[1].menge, 7.0);
+    EXPECT_EQ(r[2].va, "E1");
+    EXPECT_DOUBLE_EQ(r[2].menge, 3.0);
+}
+
+TEST_F(CableData, RisersAreSubtractedAndUsMetricComesLast) {
+    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 1.0, "", "", "", "", "", "010101", "020101"}});
+    auto r = collect();
+    ASSERT_GE(r.size(), 2u);
+    double risers = 0.0;
+    for (std::size_t i = 1; i < r.size(); ++i) risers += r[i].menge;
+    EXPECT_GT(risers, 1.0);
+    EXPECT_NEAR(r[0].menge, 1.0 - risers, 1e-9);
+    EXPECT_LT(r[0].menge, 0.0);
+
+    setup_->_XLUS = true;
+    app::setUsMetricSwitch(true);
+    const auto us = collect();
+    ASSERT_EQ(us.size(), r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(us[i].menge, r[i].menge * 0.3048, 0.006) << i;
+}
+
+TEST_F(CableData, DrawingListAndSystemFilter) {
+    cables({{"IN-0002", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 1.0},
+            {"IN-0001", "007", "0101", "002", "NYM", "3x1,5", "A", 1, 1.0}});
+    // The unknown system is skipped even with every drawing.
+    EXPECT_EQ(collect(true).size(), 1u);
+    oxm._XODWGS = tamo::drawings::OXDWGS();
+    EXPECT_TRUE(collect(false).empty());
+    EXPECT_TRUE(sfs::exists(dir_ / "CMEXPORT.DBF"));
+}
+
+TEST_F(CableData, NoEngineLeavesTheOldExport) {
+    std::ofstream(dir_ / "CMEXPORT.DBF", std::ios::binary) << "old";
+    sfs::remove(dir_ / "CMDATA.DBF");
+    sfs::create_directories(dir_ / "CMDATA.DBF");  // not a table: the engine cannot open it
+    tamo::gui::test::setActive(true);
+    for (int i = 0; i < 8; ++i) tamo::gui::test::queueAnswer(tamo::gui::IDNO);
+    EXPECT_FALSE(oxm.GETCABLEDATA(true));
+    tamo::gui::test::reset();
+    std::ifstream in(dir_ / "CMEXPORT.DBF", std::ios::binary);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "old");
+}
