@@ -10,6 +10,7 @@
 #include "app/translator.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/oyobs.h"
+#include "classification/osystempick.h"
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -81,6 +82,7 @@ OSYSTEMDIALOG::OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, OSYSTEM
     on("PBOBSORT", gui::Event::Clicked, [this] { PBOBSORT(); });
     on("PBMACRO", gui::Event::Clicked, [this] { PBMACRO(); });
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
     TREEVIEWSELECTIONCHANGED();
 }
 
@@ -470,6 +472,12 @@ void OSYSTEMDIALOG::PBMACRO() {
 }
 
 // ---- OK ------------------------------------------------------------------------------------------
+
+bool OSYSTEMDIALOG::PBSEEK() {
+    if (!SEEKINTREEDIALOG(*this, tv())) return false;
+    TREEVIEWSELECTIONCHANGED();
+    return true;
+}
 
 bool OSYSTEMDIALOG::PBOK() {
     if (tree_._XLWARNINGONCHANGES && changed_) {

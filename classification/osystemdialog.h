@@ -71,6 +71,7 @@ public:
     bool PBOBMINUS();
     bool PBOBSORT();
     void PBMACRO();
+    bool PBSEEK();
     bool PBOK();
     bool OSYSTEMCALLBACKMODEMACRO(OBITEMDIALOG& dialog);
     void CLEANUP() override;

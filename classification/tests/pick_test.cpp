@@ -1,0 +1,228 @@
+// The item and system pickers and the search they share with the explorer:
+// what may be picked, what comes back, where the search stops.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/mainwincmds.h"
+#include "app/oytreeview.h"
+#include "class_fixture.h"
+#include "classification/osystemdialog.h"
+#include "classification/osystempick.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/strings.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+
+namespace {
+
+namespace cl = tamo::classification;
+namespace drv = tamo::gui::test;
+using cl::OYOB;
+using cl::OYOBS;
+using tamo::Value;
+
+const char* kPickSystems =
+    "[OSYSTEMDEF]\r\nHowMany=2\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
+    "LEVEL1Descr=Gebaeude\r\nLEVEL2Descr=Geschoss\r\nLEVEL3Descr=Raum\r\n"
+    "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nDescr=Verteiler\r\n"
+    "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Abgang\r\n";
+
+const std::vector<std::pair<std::string, std::string>> kPickHouse = {
+    {"01", "Haus 1"}, {"0101", "EG"},     {"010101", "Raum og"}, {"010102", "Flur"}, {"0102", "OG"},
+    {"02", "Haus 2"}, {"0201", "EG 2"},   {"020101", "Bad"},     {"03", "Haus 3"}, {"0301", "Keller"}};
+
+class PickTest : public classif_test::ClassTest {
+protected:
+    void SetUp() override {
+        ClassTest::SetUp();
+        systems_ = std::make_shared<cl::OYOSYSTEMS>(writeFile("PICK.INI", kPickSystems));
+        building_ = systems_->GETOSYSTEMBYINDEX(1);
+        tree_ = std::make_unique<OYOBS>("", building_);
+        for (const auto& [oz, descr] : kPickHouse)
+            tree_->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, building_->_XCOZ + oz, descr, "", "", false,
+                                                              Value(std::string())));
+        tree_->SORTOBS();
+    }
+    static bool okEnabled(const tamo::gui::Dialog& d) { return d.control("PBOK")->isEnabled(); }
+    static void select(cl::OSYSTEMPICKDIALOG& d, const std::string& oz) {
+        d.tv().selectItem(oz);
+        d.TREEVIEWSELECTIONCHANGED();
+    }
+    static std::string pngPath(const std::string& name) {
+        const auto dir = std::filesystem::current_path() / "png";
+        std::filesystem::create_directories(dir);
+        return (dir / name).string();
+    }
+    std::shared_ptr<cl::OYOSYSTEMS> systems_;
+    cl::OYOSYSTEMPTR building_;
+    std::unique_ptr<OYOBS> tree_;
+};
+
+// ---- single picker --------------------------------------------------------------------------------
+
+TEST_F(PickTest, ALevelOneItemCannotBePickedWhenOnlyLevelTwoIsAllowed) {
+    cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, tree_->SEEKOB("01"), {2}, "");
+    EXPECT_EQ(d.tv().selectedItem(), "01");
+    EXPECT_FALSE(okEnabled(d));
+    d.TREEVIEWMOUSEBUTTONDOUBLECLICK();
+    EXPECT_FALSE(d.PBOK());
+    EXPECT_TRUE(d._XCOB.empty());
+    EXPECT_NE(d._XSIRC, 0);
+    select(d, "0102");
+    EXPECT_TRUE(okEnabled(d));
+}
+
+TEST_F(PickTest, TheExcludedPrefixBlocksTheItemAndItsSubTreeButNotItsSiblings) {
+    struct Case {
+        std::string oz;
+        bool pickable;
+    };
+    cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, nullptr, {2, 3}, "", {}, false, "0101");
+    for (const Case& c : std::vector<Case>{{"0101", false}, {"010101", false}, {"0102", true}, {"0201", true},
+                                           {"020101", true}, {"01", false}}) {
+        select(d, c.oz);
+        EXPECT_EQ(okEnabled(d), c.pickable) << c.oz;
+    }
+}
+
+TEST_F(PickTest, TheRequiredPrefixLimitsTheChoiceAndOkGivesTheOz) {
+    cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, nullptr, {2}, " 02 ");
+    EXPECT_EQ(d.tv().selectedItem(), "01");  // no start: the first item
+    select(d, "0101");
+    EXPECT_FALSE(okEnabled(d));
+    select(d, "0201");
+    ASSERT_TRUE(okEnabled(d));
+    EXPECT_TRUE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d._XCOB, "0201");
+    ASSERT_TRUE(d._XOOB);
+    EXPECT_EQ(d._XOOB->_XCDESCR, "EG 2");
+}
+
+TEST_F(PickTest, TheCaptionIsTheSystemsAndACallersCaptionShowsAsGiven) {
+    cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, nullptr, {1}, "");
+    EXPECT_EQ(d.caption(), "Gebaeude");
+    d.setCaption("Sammelschiene wählen");
+    d.TRANSLATE();
+    EXPECT_EQ(d.caption(), "Sammelschiene wählen");
+}
+
+TEST_F(PickTest, TheRegistryEntryShowsThePickerAndReturnsTheOz) {
+    cl::installClassificationPickers();
+    drv::onDialog("OSYSTEMPICKDIALOG", [](tamo::gui::Dialog& d) {
+        auto& p = dynamic_cast<cl::OSYSTEMPICKDIALOG&>(d);
+        EXPECT_EQ(p.caption(), "Sammelschiene wählen");
+        EXPECT_EQ(p.tv().selectedItem(), "0101");
+        p.tv().selectItem("010102");
+        p.TREEVIEWSELECTIONCHANGED();
+        p.PBOK();
+    });
+    auto ref = std::make_shared<cl::OYOBSREF>();
+    ref->tree = tree_.get();
+    const auto out = tamo::app::showLaterDialog(
+        "OSYSTEMPICKDIALOG", 0,
+        {Value(ref), Value("0101"), Value(Value::Array{Value(3)}), Value("01"), Value("Sammelschiene wählen")});
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 0);
+    EXPECT_EQ(out->results.at("_XCOB").textOr(), "010102");
+    // No tree: nothing to show.
+    const auto none = tamo::app::showLaterDialog("OSYSTEMPICKDIALOG", 0, {Value("UVSTRUCT")});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, -1);
+    tamo::app::unregisterLaterDialog("OSYSTEMPICKDIALOG");
+    tamo::app::unregisterLaterDialog("OSYSTEMPICKSYSTEMDIALOG");
+}
+
+// ---- search ---------------------------------------------------------------------------------------
+
+TEST_F(PickTest, TheSearchWalksDownThenOnAndStopsAtTheEnd) {
+    struct Case {
+        std::string from, text, hit;  // empty hit: "Ende des Suchbereichs."
+    };
+    const std::vector<Case> cases = {
+        {"01", "og", "010101"},     // lower case finds the descendant before the sibling "OG"
+        {"010101", "og", "0102"},   // the start entry is never the hit
+        {"0101", "HAUS", "02"},     // upper case finds "Haus 2"
+        {"020101", "kell", ""},      // last child of a last child: nothing after the grandparent
+        {"0301", "haus", ""},       // the last entry
+    };
+    for (const auto& c : cases) {
+        drv::reset();
+        cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, nullptr, {1, 2, 3}, "");
+        d.tv().ensureVisible(c.from);
+        select(d, c.from);
+        d.control("SLESEEK")->setCaption(" " + c.text + " ");
+        if (c.hit.empty()) drv::queueAnswer(tamo::gui::IDOK);
+        EXPECT_EQ(d.PBSEEK(), !c.hit.empty()) << c.from << " " << c.text;
+        EXPECT_EQ(d.control("SLESEEK")->caption(), c.text);
+        if (c.hit.empty()) {
+            ASSERT_EQ(drv::shownBoxes().size(), 1u) << c.from;
+            EXPECT_EQ(drv::shownBoxes()[0].text, "Ende des Suchbereichs.");
+            EXPECT_TRUE(drv::shownBoxes()[0].flags & tamo::gui::MB_ICONSTOP);
+            EXPECT_EQ(d.tv().selectedItem(), c.from);
+        } else {
+            EXPECT_EQ(d.tv().selectedItem(), c.hit) << c.from << " " << c.text;
+            EXPECT_TRUE(drv::shownBoxes().empty());
+        }
+    }
+}
+
+TEST_F(PickTest, TheSearchFindsPartOfAnOzThroughTheDisplayText) {
+    cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, tree_->SEEKOB("01"), {1, 2, 3}, "", {}, true);
+    const std::string shown = d.tv().text("0201");
+    ASSERT_NE(shown.find("EG 2"), std::string::npos);
+    const std::string part = shown.substr(0, shown.find("EG 2"));
+    ASSERT_FALSE(tamo::common::trimSpaces(part).empty()) << shown;
+    select(d, "0102");
+    d.control("SLESEEK")->setCaption(tamo::common::trimSpaces(part));
+    EXPECT_TRUE(d.PBSEEK());
+    EXPECT_EQ(d.tv().selectedItem(), "0201");
+}
+
+TEST_F(PickTest, TheExplorersFindButtonSearchesItsTree) {
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0101"));
+    ex.control("SLESEEK")->setCaption("keller");
+    static_cast<tamo::gui::Button*>(ex.control("PBSEEK"))->press();
+    EXPECT_EQ(ex.tv().selectedItem(), "0301");
+    ASSERT_TRUE(ex.selectedTreeItem());
+    EXPECT_EQ(ex.selectedTreeItem()->_XCDESCR, "Keller");
+}
+
+// ---- system picker --------------------------------------------------------------------------------
+
+TEST_F(PickTest, TheSystemPickerGivesTheSystemAndItsPosition) {
+    cl::OSYSTEMPICKSYSTEMDIALOG d(nullptr, false, *systems_, 2);
+    EXPECT_TRUE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d._XSIOSYSTEM, 2);
+    ASSERT_TRUE(d._XOOSYSTEM);
+    EXPECT_EQ(d._XOOSYSTEM->_XCDESCR, "Verteiler");
+}
+
+TEST_F(PickTest, AStoredPositionBeyondTheListGivesNoSystem) {
+    cl::OSYSTEMPICKSYSTEMDIALOG d(nullptr, false, *systems_, 7);
+    EXPECT_TRUE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d._XSIOSYSTEM, 0);
+    EXPECT_FALSE(d._XOOSYSTEM);
+}
+
+TEST_F(PickTest, Screenshots) {
+    {
+        cl::OSYSTEMPICKDIALOG d(nullptr, *tree_, tree_->SEEKOB("0101"), {2}, "");
+        d.setCaption("Sammelschiene wählen");
+        d.TRANSLATE();
+        d.savePng(pngPath("OSYSTEMPICKDIALOG.png"));
+    }
+    {
+        cl::OSYSTEMPICKSYSTEMDIALOG d(nullptr, false, *systems_, 1);
+        d.TRANSLATE();
+        d.savePng(pngPath("OSYSTEMPICKSYSTEMDIALOG.png"));
+    }
+}
+
+}  // namespace
