@@ -6,6 +6,7 @@
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
+#include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -111,6 +112,149 @@ void OSYSTEMPICKDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     if (c.name() != "TVOSYSTEM") return;
     if (ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
     else if (ev == gui::Event::DoubleClicked) TREEVIEWMOUSEBUTTONDOUBLECLICK();
+}
+
+// ---- multiple picker ----------------------------------------------------------------------------
+
+OSYSTEMPICKMULTIPLEDIALOG::OSYSTEMPICKMULTIPLEDIALOG(QWidget* owner, const std::string& caption, OYOBS& tree,
+                                                     const LevelOrItem& level, OYOBPTR select,
+                                                     const std::vector<OYOBPTR>& marks, bool displayTexts,
+                                                     std::vector<std::string> branches)
+    : _OXBASEDIALOG(owner, "OSystemPickMultipleWIN"), tree_(tree) {
+    setClassName("OSYSTEMPICKMULTIPLEDIALOG");
+    auto& treeView = adopt<app::OYTREEVIEW>("TVOSYSTEM");
+    SETUPTV(tree_, treeView);
+    TvFillOptions options;
+    options.displayTexts = displayTexts;
+    options.ozFilter = std::move(branches);
+    std::string shownCaption = caption;
+    if (const auto* item = std::get_if<OYOBPTR>(&level); item && *item) {
+        const OYOB& ob = **item;
+        level_ = pickLevelOf(tree_, ob);
+        source_ = common::trimSpaces(ob._XCOZ);
+        const auto* levelDef = tree_._XOOSYSTEM ? tree_._XOOSYSTEM->GETLEVEL(level_) : nullptr;
+        shownCaption += " <" + (levelDef ? levelDef->_XCDESCR : std::string()) + ": " + ob._XCDESCR + ">";
+        OBS2TV(tree_, treeView, TvSelection(*item), options);
+    } else {
+        if (const int* n = std::get_if<int>(&level)) level_ = *n;
+        if (select) OBS2TV(tree_, treeView, TvSelection(select), options);
+        else OBS2TV(tree_, treeView, TvSelection(1), options);
+    }
+    // The image buttons show their bitmap only.
+    for (const char* name : {"PBSEEK", "PBMARK", "PBUNMARK"}) control(name)->setCaption("");
+    control("PBMARK")->setTooltip(app::_T("Markierung setzen"));
+    control("PBUNMARK")->setTooltip(app::_T("Markierung entfernen"));
+    for (const auto& mark : marks) {
+        if (!mark) continue;
+        const std::string key = common::trimSpaces(mark->_XCOZ);
+        auto entry = treeView.item(key);
+        if (!entry) continue;
+        entry->image = entry->selectedImage = itemimage::KXOLMARK;
+        treeView.setItem(key, *entry);
+        treeView.ensureVisible(key);
+    }
+    setCaption(shownCaption);
+    setOwnCaption(true);
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
+    on("PBMARK", gui::Event::Clicked, [this] { PBMARK(); });
+    on("PBUNMARK", gui::Event::Clicked, [this] { PBUNMARK(); });
+    MODECONTROLS();
+}
+
+app::OYTREEVIEW& OSYSTEMPICKMULTIPLEDIALOG::tv() const { return get<app::OYTREEVIEW>("TVOSYSTEM"); }
+
+void OSYSTEMPICKMULTIPLEDIALOG::MODECONTROLS() {
+    const std::string key = tv().selectedItem();
+    const OYOBPTR item = key.empty() ? nullptr : tree_.SEEKOB(key);
+    const bool markable = item && pickLevelOf(tree_, *item) == level_;
+    control("PBOK")->setEnabled(!key.empty());
+    control("PBMARK")->setEnabled(markable);
+    control("PBUNMARK")->setEnabled(markable);
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::ISMARKED(const std::string& entry) const {
+    const auto* ref = tv().itemRef(entry);
+    return ref && ref->image == itemimage::KXOLMARK;
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::PBMARK() {
+    if (!control("PBMARK")->isEnabled()) return false;
+    const std::string key = tv().selectedItem();
+    auto entry = tv().item(key);
+    if (!entry || !CHECKMARKOK(key)) return false;
+    entry->image = entry->selectedImage = itemimage::KXOLMARK;
+    return tv().setItem(key, *entry);
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::PBUNMARK() {
+    if (!control("PBUNMARK")->isEnabled()) return false;
+    const std::string key = tv().selectedItem();
+    auto entry = tv().item(key);
+    if (!entry) return false;
+    entry->image = itemimage::NAV1;
+    entry->selectedImage = itemimage::NAV2;
+    return tv().setItem(key, *entry);
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::TOGGLEMARK() {
+    return ISMARKED(tv().selectedItem()) ? PBUNMARK() : PBMARK();
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::PROCESSRESULT(const std::vector<std::string>& entries) {
+    _XAOBS.clear();
+    for (const auto& key : entries)
+        if (ISMARKED(key))
+            if (auto item = tree_.SEEKOB(key)) _XAOBS.push_back(item);
+    return true;
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::PBOK() {
+    std::vector<std::string> entries;
+    const auto roots = tv().children("");
+    if (!roots.empty()) {
+        std::vector<gui::TreeViewItem> items;
+        app::ENUMTV(tv(), roots.front(), true, items);
+        for (const auto& it : items) entries.push_back(it.name);
+    }
+    if (!PROCESSRESULT(entries)) return false;
+    const std::string key = tv().selectedItem();
+    _XOOB = key.empty() ? nullptr : tree_.SEEKOB(key);
+    _XSIRC = 0;
+    ENDDIALOG(0);
+    return true;
+}
+
+bool OSYSTEMPICKMULTIPLEDIALOG::PBSEEK() {
+    const bool found = SEEKINTREEDIALOG(*this, tv());
+    MODECONTROLS();
+    return found;
+}
+
+void OSYSTEMPICKMULTIPLEDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
+    _OXBASEDIALOG::controlEvent(c, ev);
+    if (c.name() != "TVOSYSTEM") return;
+    if (ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
+    else if (ev == gui::Event::DoubleClicked) TREEVIEWMOUSEBUTTONDOUBLECLICK();
+}
+
+bool OSYSTEMDUPDATADIALOG::CHECKMARKOK(const std::string& entry) {
+    if (entry != source_) return true;
+    return app::MBOX(app::handleOf(window()),
+                     app::_T("Dies ist der zu kopierende Ordnungsbegriff.") + "\n" +
+                         app::_T("Markierung trotzdem vornehmen ?"),
+                     app::_T("Anfrage"),
+                     gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) == gui::IDYES;
+}
+
+// The queued notices are delivered by whoever owns the tree.
+bool OSYSTEMDUPDATADIALOG::PROCESSRESULT(const std::vector<std::string>& entries) {
+    const std::string field = tree_._XOOSYSTEM ? tree_._XOOSYSTEM->_XCDBFIELD : std::string();
+    for (const auto& key : entries)
+        if (ISMARKED(key))
+            tree_.ADDNOTIFICATION(
+                std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KDATADUPLICATED, source_, key, field));
+    return true;
 }
 
 // ---- system picker ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "app/mainwincmds.h"
 #include "cadlink/oxbasedialog.h"
+#include "classification/obsviews.h"
 #include "classification/oyob.h"
 
 namespace tamo::app {
@@ -49,6 +50,47 @@ private:
     std::vector<int> levels_;
     std::string prefix_;
     std::string excluded_;
+};
+
+// Any number of items of one level, chosen by marking them (image 3).
+class OSYSTEMPICKMULTIPLEDIALOG : public cadlink::_OXBASEDIALOG {
+public:
+    // level: a level number, or an item whose level is markable, whose OZ is the
+    // source and which is selected at start.
+    OSYSTEMPICKMULTIPLEDIALOG(QWidget* owner, const std::string& caption, OYOBS& tree, const LevelOrItem& level,
+                              OYOBPTR select = nullptr, const std::vector<OYOBPTR>& marks = {},
+                              bool displayTexts = false, std::vector<std::string> branches = {});
+
+    void MODECONTROLS();
+    void TREEVIEWSELECTIONCHANGED() { MODECONTROLS(); }
+    void TREEVIEWMOUSEBUTTONDOUBLECLICK() { TOGGLEMARK(); }
+    bool PBMARK();
+    bool PBUNMARK();
+    bool TOGGLEMARK();
+    virtual bool CHECKMARKOK(const std::string& entry) { return true; }
+    virtual bool PROCESSRESULT(const std::vector<std::string>& entries);
+    bool PBOK();
+    bool PBSEEK();
+    bool ISMARKED(const std::string& entry) const;
+    app::OYTREEVIEW& tv() const;
+
+    std::vector<OYOBPTR> _XAOBS;
+    OYOBPTR _XOOB;
+
+    void controlEvent(gui::Control& c, gui::Event ev) override;
+
+protected:
+    OYOBS& tree_;
+    int level_ = 0;
+    std::string source_;
+};
+
+// The variant whose marks become notices copying the source item's data.
+class OSYSTEMDUPDATADIALOG : public OSYSTEMPICKMULTIPLEDIALOG {
+public:
+    using OSYSTEMPICKMULTIPLEDIALOG::OSYSTEMPICKMULTIPLEDIALOG;
+    bool CHECKMARKOK(const std::string& entry) override;
+    bool PROCESSRESULT(const std::vector<std::string>& entries) override;
 };
 
 // "Ordnungssystem wählen": one ordering system of a definition file.

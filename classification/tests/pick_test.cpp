@@ -192,6 +192,84 @@ TEST_F(PickTest, TheExplorersFindButtonSearchesItsTree) {
     EXPECT_EQ(ex.selectedTreeItem()->_XCDESCR, "Keller");
 }
 
+// ---- multiple picker ------------------------------------------------------------------------------
+
+TEST_F(PickTest, OnlyItemsOfTheMarkableLevelCanBeMarkedAndMarksComeBackInTreeOrder) {
+    cl::OSYSTEMPICKMULTIPLEDIALOG d(nullptr, "Ausführungsarten wählen", *tree_, cl::LevelOrItem(2), nullptr,
+                                    {tree_->SEEKOB("010101"), tree_->SEEKOB("0201")});
+    EXPECT_EQ(d.caption(), "Ausführungsarten wählen");
+    EXPECT_EQ(d.tv().selectedItem(), "01");
+    auto pick = [&](const std::string& oz) {
+        d.tv().selectItem(oz);
+        d.TREEVIEWSELECTIONCHANGED();
+    };
+    EXPECT_FALSE(d.control("PBMARK")->isEnabled());
+    EXPECT_FALSE(d.PBMARK());
+    // A level-3 item from the mark list stays marked.
+    pick("010101");
+    EXPECT_TRUE(d.ISMARKED("010101"));
+    EXPECT_FALSE(d.PBUNMARK());
+    EXPECT_TRUE(d.ISMARKED("010101"));
+    pick("0102");
+    EXPECT_TRUE(d.PBMARK());
+    pick("0101");
+    d.TREEVIEWMOUSEBUTTONDOUBLECLICK();  // toggles: marks
+    EXPECT_TRUE(d.ISMARKED("0101"));
+    pick("0201");
+    d.TREEVIEWMOUSEBUTTONDOUBLECLICK();  // toggles: unmarks
+    EXPECT_FALSE(d.ISMARKED("0201"));
+    pick("0102");
+    EXPECT_TRUE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 0);
+    std::vector<std::string> got;
+    for (const auto& ob : d._XAOBS) got.push_back(ob->_XCOZ);
+    EXPECT_EQ(got, (std::vector<std::string>{"0101", "010101", "0102"}));
+    ASSERT_TRUE(d._XOOB);
+    EXPECT_EQ(d._XOOB->_XCOZ, "0102");
+}
+
+TEST_F(PickTest, OkWithoutMarksGivesAnEmptyArray) {
+    cl::OSYSTEMPICKMULTIPLEDIALOG d(nullptr, "X", *tree_, cl::LevelOrItem(1));
+    EXPECT_TRUE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_TRUE(d._XAOBS.empty());
+}
+
+TEST_F(PickTest, AnItemAsLevelArgumentNamesItInTheCaptionAndIsSelected) {
+    cl::OSYSTEMPICKMULTIPLEDIALOG d(nullptr, "Wählen", *tree_, cl::LevelOrItem(tree_->SEEKOB("0201")));
+    EXPECT_EQ(d.caption(), "Wählen <Geschoss: EG 2>");
+    d.TRANSLATE();
+    EXPECT_EQ(d.caption(), "Wählen <Geschoss: EG 2>");
+    EXPECT_EQ(d.tv().selectedItem(), "0201");
+    EXPECT_TRUE(d.control("PBMARK")->isEnabled());
+}
+
+TEST_F(PickTest, TheDuplicateDataPickerAsksForTheSourceAndQueuesOneNoticePerMark) {
+    tree_->CLEARNOTIFICATIONS();
+    cl::OSYSTEMDUPDATADIALOG d(nullptr, "Duplizieren", *tree_, cl::LevelOrItem(tree_->SEEKOB("0101")));
+    drv::queueAnswer(tamo::gui::IDNO);
+    EXPECT_FALSE(d.PBMARK());
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Dies ist der zu kopierende Ordnungsbegriff.\nMarkierung trotzdem vornehmen ?");
+    EXPECT_EQ(drv::shownBoxes()[0].caption.find("Anfrage") != std::string::npos, true);
+    EXPECT_FALSE(d.ISMARKED("0101"));
+    drv::queueAnswer(tamo::gui::IDYES);
+    EXPECT_TRUE(d.PBMARK());
+    d.tv().selectItem("0201");
+    d.TREEVIEWSELECTIONCHANGED();
+    EXPECT_TRUE(d.PBMARK());
+    EXPECT_EQ(drv::shownBoxes().size(), 2u);  // no question for other items
+    EXPECT_TRUE(d.PBOK());
+    EXPECT_TRUE(d._XAOBS.empty());
+    const auto& notices = tree_->ANOTIFICATIONS();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0]->_XSITYPE, 4);
+    EXPECT_EQ(notices[0]->_XCOZOLD, "0101");
+    EXPECT_EQ(notices[0]->_XCOZNEW, "0101");
+    EXPECT_EQ(notices[1]->_XCOZNEW, "0201");
+    EXPECT_EQ(notices[1]->_XCDBFIELD, building_->_XCDBFIELD);
+}
+
 // ---- system picker --------------------------------------------------------------------------------
 
 TEST_F(PickTest, TheSystemPickerGivesTheSystemAndItsPosition) {
@@ -217,6 +295,12 @@ TEST_F(PickTest, Screenshots) {
         d.setCaption("Sammelschiene wählen");
         d.TRANSLATE();
         d.savePng(pngPath("OSYSTEMPICKDIALOG.png"));
+    }
+    {
+        cl::OSYSTEMPICKMULTIPLEDIALOG d(nullptr, "Ausführungsarten wählen", *tree_, cl::LevelOrItem(2), nullptr,
+                                        {tree_->SEEKOB("0102")});
+        d.TRANSLATE();
+        d.savePng(pngPath("OSYSTEMPICKMULTIPLEDIALOG.png"));
     }
     {
         cl::OSYSTEMPICKSYSTEMDIALOG d(nullptr, false, *systems_, 1);
