@@ -257,6 +257,36 @@ bool OSYSTEMDUPDATADIALOG::PROCESSRESULT(const std::vector<std::string>& entries
     return true;
 }
 
+// ---- level picker and level info ---------------------------------------------------------------
+
+OSYSTEMPICKLEVELDIALOG::OSYSTEMPICKLEVELDIALOG(QWidget* owner, bool calledByCad, OYOBS& tree, const LevelOrItem& level,
+                                               bool withOz, bool withNone)
+    : _OXBASEDIALOG(owner, "OSystemPickLevelWIN", calledByCad), tree_(tree) {
+    setClassName("OSYSTEMPICKLEVELDIALOG");
+    LEVEL2LB(tree_, get<gui::ListBox>("LBOBS"), level, withOz, withNone);
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+}
+
+bool OSYSTEMPICKLEVELDIALOG::PBOK() {
+    const auto& lb = get<gui::ListBox>("LBOBS");
+    const int no = lb.currentItemNo();
+    _XOOB = no >= 1 ? itemOfListBoxEntry(tree_, lb, no) : nullptr;
+    _XSIRC = 0;
+    ENDDIALOG(0);
+    return true;
+}
+
+void OSYSTEMPICKLEVELDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
+    _OXBASEDIALOG::controlEvent(c, ev);
+    if (c.name() == "LBOBS" && ev == gui::Event::DoubleClicked) LISTBOXCLICK();
+}
+
+OSYSTEMINFODIALOG::OSYSTEMINFODIALOG(QWidget* owner, bool calledByCad, OYOSYSTEM& system)
+    : _OXBASEDIALOG(owner, "OSystemInfoWIN", calledByCad) {
+    setClassName("OSYSTEMINFODIALOG");
+    system.LEVELINFO2LV(get<gui::ListView>("LVINFO"));
+}
+
 // ---- system picker ------------------------------------------------------------------------------
 
 OSYSTEMPICKSYSTEMDIALOG::OSYSTEMPICKSYSTEMDIALOG(QWidget* owner, bool calledByCad, OYOSYSTEMS& systems,

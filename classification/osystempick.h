@@ -93,6 +93,28 @@ public:
     bool PROCESSRESULT(const std::vector<std::string>& entries) override;
 };
 
+// One item of one level from a plain list, with "<ohne>" for none on demand.
+class OSYSTEMPICKLEVELDIALOG : public cadlink::_OXBASEDIALOG {
+public:
+    OSYSTEMPICKLEVELDIALOG(QWidget* owner, bool calledByCad, OYOBS& tree, const LevelOrItem& level, bool withOz = false,
+                           bool withNone = false);
+    bool PBOK();
+    void LISTBOXCLICK() { PBOK(); }
+
+    OYOBPTR _XOOB;
+
+    void controlEvent(gui::Control& c, gui::Event ev) override;
+
+private:
+    OYOBS& tree_;
+};
+
+// "Info": the levels of an ordering system, read-only.
+class OSYSTEMINFODIALOG : public cadlink::_OXBASEDIALOG {
+public:
+    OSYSTEMINFODIALOG(QWidget* owner, bool calledByCad, OYOSYSTEM& system);
+};
+
 // "Ordnungssystem wählen": one ordering system of a definition file.
 class OSYSTEMPICKSYSTEMDIALOG : public cadlink::_OXBASEDIALOG {
 public:

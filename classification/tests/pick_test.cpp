@@ -270,6 +270,39 @@ TEST_F(PickTest, TheDuplicateDataPickerAsksForTheSourceAndQueuesOneNoticePerMark
     EXPECT_EQ(notices[1]->_XCDBFIELD, building_->_XCDBFIELD);
 }
 
+// ---- level picker and level info ----------------------------------------------------------------
+
+TEST_F(PickTest, TheLevelPickerOffersOhneForNoneAndTakesADoubleClickAsOk) {
+    {
+        cl::OSYSTEMPICKLEVELDIALOG d(nullptr, false, *tree_, cl::LevelOrItem(1), false, true);
+        auto& lb = d.get<tamo::gui::ListBox>("LBOBS");
+        ASSERT_EQ(lb.itemCount(), 4);
+        EXPECT_EQ(lb.itemText(1), "<ohne>");
+        lb.setCurrentItemNo(1);
+        EXPECT_TRUE(d.PBOK());
+        EXPECT_EQ(d._XSIRC, 0);
+        EXPECT_FALSE(d._XOOB);
+    }
+    {
+        cl::OSYSTEMPICKLEVELDIALOG d(nullptr, false, *tree_, cl::LevelOrItem(tree_->SEEKOB("0201")));
+        auto& lb = d.get<tamo::gui::ListBox>("LBOBS");
+        EXPECT_EQ(lb.itemText(lb.currentItemNo()), "EG 2");
+        d.LISTBOXCLICK();
+        EXPECT_EQ(d._XSIRC, 0);
+        ASSERT_TRUE(d._XOOB);
+        EXPECT_EQ(d._XOOB->_XCOZ, "0201");
+    }
+}
+
+TEST_F(PickTest, TheLevelInfoListsOneRowPerLevelAndOkCloses) {
+    cl::OSYSTEMINFODIALOG d(nullptr, false, *building_);
+    EXPECT_EQ(d.get<tamo::gui::ListView>("LVINFO").itemCount(), 3);
+    static_cast<tamo::gui::Button*>(d.control("PBCANCEL"))->press();
+    EXPECT_EQ(d._XSIRC, 2);
+    cl::OSYSTEMINFODIALOG one(nullptr, false, *systems_->GETOSYSTEMBYINDEX(2));
+    EXPECT_EQ(one.get<tamo::gui::ListView>("LVINFO").itemCount(), 2);
+}
+
 // ---- system picker --------------------------------------------------------------------------------
 
 TEST_F(PickTest, TheSystemPickerGivesTheSystemAndItsPosition) {
@@ -301,6 +334,16 @@ TEST_F(PickTest, Screenshots) {
                                         {tree_->SEEKOB("0102")});
         d.TRANSLATE();
         d.savePng(pngPath("OSYSTEMPICKMULTIPLEDIALOG.png"));
+    }
+    {
+        cl::OSYSTEMPICKLEVELDIALOG d(nullptr, false, *tree_, cl::LevelOrItem(2), true, true);
+        d.TRANSLATE();
+        d.savePng(pngPath("OSYSTEMPICKLEVELDIALOG.png"));
+    }
+    {
+        cl::OSYSTEMINFODIALOG d(nullptr, false, *building_);
+        d.TRANSLATE();
+        d.savePng(pngPath("OSYSTEMINFODIALOG.png"));
     }
     {
         cl::OSYSTEMPICKSYSTEMDIALOG d(nullptr, false, *systems_, 1);
