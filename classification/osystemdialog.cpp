@@ -10,11 +10,13 @@
 #include "app/translator.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/oyobs.h"
+#include "classification/obstext.h"
 #include "classification/osystempick.h"
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 
 namespace tamo::classification {
@@ -83,6 +85,8 @@ OSYSTEMDIALOG::OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, OSYSTEM
     on("PBMACRO", gui::Event::Clicked, [this] { PBMACRO(); });
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
+    on("PBEXPORT", gui::Event::Clicked, [this] { PBEXPORT(); });
+    on("PBIMPORT", gui::Event::Clicked, [this] { PBIMPORT(); });
     TREEVIEWSELECTIONCHANGED();
 }
 
@@ -475,6 +479,55 @@ void OSYSTEMDIALOG::PBMACRO() {
 
 bool OSYSTEMDIALOG::PBSEEK() {
     if (!SEEKINTREEDIALOG(*this, tv())) return false;
+    TREEVIEWSELECTIONCHANGED();
+    return true;
+}
+
+gui::FileDialogOptions OSYSTEMDIALOG::exchangeFileOptions() const {
+    const std::string ext = buildingType_ ? ".BM" : ".KEYS";
+    gui::FileDialogOptions options;
+    options.filters = {{"*" + ext, "*" + ext}};
+    options.fileName = "EXPORT" + ext;
+    const auto* setup = app::appObject();
+    options.initialDir = setup ? setup->CSOFT2() : std::string();
+    return options;
+}
+
+bool OSYSTEMDIALOG::PBEXPORT() {
+    const OYOBPTR item = selectedTreeItem();
+    if (!item) return false;
+    auto options = exchangeFileOptions();
+    options.overwritePrompt = true;
+    options.createPrompt = true;
+    const std::string file = gui::saveFileDialog(window(), options);
+    if (file.empty()) return false;
+    return EXPORTTREE(tree_, file, explorerTrim(item->_XCOZ));
+}
+
+bool OSYSTEMDIALOG::PBIMPORT() {
+    auto options = exchangeFileOptions();
+    const auto files = gui::openFileDialog(window(), options);
+    if (files.empty() || files.front().empty()) return false;
+    const std::string& file = files.front();
+    const std::string first = IMPORTTREECHECKFILE(tree_, file);
+    if (first.empty()) {
+        app::MBOX(app::handleOf(window()), tree_._XCERRMSG, "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    std::string target = first;
+    if (!buildingType_) {
+        OSYSTEMPASTEDIALOG dialog(*this, first);
+        dialog.SHOW();
+        if (dialog._XSIRC != 0) return false;
+        target = dialog._XCOZ;
+    }
+    if (!IMPORTTREE(tree_, file, target, buildingType_)) {
+        app::MBOX(app::handleOf(window()), tree_._XCERRMSG, "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    refreshTree(tree_.SEEKOB(target), false, false);
     TREEVIEWSELECTIONCHANGED();
     return true;
 }

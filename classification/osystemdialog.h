@@ -22,6 +22,10 @@ class OYTREEVIEW;
 class OXLV;
 }  // namespace tamo::app
 
+namespace tamo::gui {
+struct FileDialogOptions;
+}
+
 namespace tamo::classification {
 
 class OYOBS;
@@ -72,6 +76,8 @@ public:
     bool PBOBSORT();
     void PBMACRO();
     bool PBSEEK();
+    bool PBEXPORT();
+    bool PBIMPORT();
     bool PBOK();
     bool OSYSTEMCALLBACKMODEMACRO(OBITEMDIALOG& dialog);
     void CLEANUP() override;
@@ -99,6 +105,7 @@ private:
         bool forNew;
         bool byClass;
     };
+    gui::FileDialogOptions exchangeFileOptions() const;
     void PUSHDATASERVER();
     void POPDATASERVER();
     // Applies the tree's pending changes and selects the item (none: the first entry).

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/mainwincmds.h"
 #include "app/oytreeview.h"
 #include "class_fixture.h"
+#include "classification/obstext.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
@@ -301,6 +304,93 @@ TEST_F(PickTest, TheLevelInfoListsOneRowPerLevelAndOkCloses) {
     EXPECT_EQ(d._XSIRC, 2);
     cl::OSYSTEMINFODIALOG one(nullptr, false, *systems_->GETOSYSTEMBYINDEX(2));
     EXPECT_EQ(one.get<tamo::gui::ListView>("LVINFO").itemCount(), 2);
+}
+
+// ---- the explorer's export and import ------------------------------------------------------------
+
+TEST_F(PickTest, ExportProposesTheFileByTypeAndWritesTheSubTree) {
+    for (const bool building : {false, true}) {
+        drv::reset();
+        cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0101"), {}, true, building);
+        const std::string file = dir_.string() + (building ? "/EXPORT.BM" : "/EXPORT.KEYS");
+        drv::queueFileAnswer({file});
+        ASSERT_TRUE(ex.PBEXPORT());
+        ASSERT_EQ(drv::fileRequests().size(), 1u);
+        const auto& req = drv::fileRequests()[0];
+        EXPECT_EQ(req.kind, "save");
+        EXPECT_EQ(req.fileName, building ? "EXPORT.BM" : "EXPORT.KEYS");
+        ASSERT_EQ(req.filters.size(), 1u);
+        EXPECT_EQ(req.filters[0].second, building ? "*.BM" : "*.KEYS");
+        EXPECT_TRUE(req.overwritePrompt);
+        EXPECT_FALSE(ex.changed());
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::ifstream goldenIn(std::string(TAMO_SOURCE_DIR) + "/classification/tests/fixtures/export0101.KEYS", std::ios::binary);
+        const std::string golden((std::istreambuf_iterator<char>(goldenIn)), {});
+        EXPECT_EQ(text, golden);
+    }
+    // Cancelled: nothing written.
+    drv::reset();
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0101"), {}, true);
+    drv::queueFileAnswer({});
+    EXPECT_FALSE(ex.PBEXPORT());
+}
+
+TEST_F(PickTest, ImportAtAFreeOzAddsACopyWithoutNotices) {
+    const std::string file = dir_.string() + "/EXPORT.KEYS";
+    ASSERT_TRUE(cl::EXPORTTREE(*tree_, file, "0101"));
+    tree_->CLEARNOTIFICATIONS();
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0101"), {}, true);
+    std::string proposed;
+    const std::string free = building_->_XOOZMASK->TITELOZINTERN2EXTERN("0303");
+    drv::onDialog("OSYSTEMPASTEDIALOG", [&](tamo::gui::Dialog& d) {
+        proposed = d.control("SLEOZ")->caption();
+        d.control("SLEOZ")->setCaption(free);
+        static_cast<tamo::gui::Button*>(d.control("PBOK"))->press();
+    });
+    drv::queueFileAnswer({file});
+    ASSERT_TRUE(ex.PBIMPORT());
+    EXPECT_EQ(proposed, building_->_XOOZMASK->TITELOZINTERN2EXTERN("0102"));
+    ASSERT_TRUE(tree_->SEEKOB("0303"));
+    EXPECT_EQ(tree_->SEEKOB("0303")->_XCDESCR, "EG");
+    ASSERT_TRUE(tree_->SEEKOB("030301"));
+    EXPECT_EQ(tree_->SEEKOB("030302")->_XCDESCR, "Flur");
+    EXPECT_EQ(tree_->SEEKOB("0101")->_XCDESCR, "EG");
+    EXPECT_TRUE(tree_->ANOTIFICATIONS().empty());
+    EXPECT_EQ(ex.tv().selectedItem(), "0303");
+    EXPECT_FALSE(ex.changed());
+}
+
+TEST_F(PickTest, AFileOfAnotherSystemIsRefusedAndChangesNothing) {
+    auto boards = systems_->GETOSYSTEMBYINDEX(2);
+    OYOBS other("", boards);
+    other._XAOBLIST.push_back(std::make_shared<OYOB>(boards, boards->_XCOZ + "01", "UV 1", "", "", false, Value("")));
+    const std::string file = dir_.string() + "/OTHER.KEYS";
+    ASSERT_TRUE(cl::EXPORTTREE(other, file, "01"));
+    const std::size_t before = tree_->_XAOBLIST.size();
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0101"), {}, true);
+    drv::queueFileAnswer({file});
+    drv::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(ex.PBIMPORT());
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_EQ(drv::shownBoxes()[0].text, "Falsches Ursprungs-Ordnungssystem -> Import abgebrochen.");
+    EXPECT_EQ(tree_->_XAOBLIST.size(), before);
+    EXPECT_TRUE(drv::shownDialogs().empty());
+}
+
+TEST_F(PickTest, ABuildingStructureImportBringsItemsBackAtTheirOwnOzsWithoutData) {
+    tree_->SEEKOB("010102")->_XUDATA = Value(std::string("5"));
+    const std::string file = dir_.string() + "/EXPORT.BM";
+    ASSERT_TRUE(cl::EXPORTTREE(*tree_, file, "0101"));
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0101"), {}, true, true);
+    tree_->DELETEOB("010102");
+    drv::queueFileAnswer({file});
+    ASSERT_TRUE(ex.PBIMPORT());
+    EXPECT_TRUE(drv::shownDialogs().empty());  // no paste dialog
+    ASSERT_TRUE(tree_->SEEKOB("010102"));
+    EXPECT_EQ(tree_->SEEKOB("010102")->_XCDESCR, "Flur");
+    EXPECT_TRUE(tree_->SEEKOB("010102")->_XUDATA.textOr().empty());
+    EXPECT_EQ(tree_->SEEKOB("010101")->_XCDESCR, "Raum og");
 }
 
 // ---- system picker --------------------------------------------------------------------------------
