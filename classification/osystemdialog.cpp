@@ -12,6 +12,7 @@
 #include "classification/oyobs.h"
 #include "classification/obstext.h"
 #include "classification/osystempick.h"
+#include "classification/xlpeek.h"
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
@@ -87,6 +88,7 @@ OSYSTEMDIALOG::OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, OSYSTEM
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
     on("PBEXPORT", gui::Event::Clicked, [this] { PBEXPORT(); });
     on("PBIMPORT", gui::Event::Clicked, [this] { PBIMPORT(); });
+    on("PBXL", gui::Event::Clicked, [this] { PBXL(); });
     TREEVIEWSELECTIONCHANGED();
 }
 
@@ -529,6 +531,25 @@ bool OSYSTEMDIALOG::PBIMPORT() {
     }
     refreshTree(tree_.SEEKOB(target), false, false);
     TREEVIEWSELECTIONCHANGED();
+    return true;
+}
+
+bool OSYSTEMDIALOG::PBXL() {
+    const OYOBPTR item = selectedTreeItem();
+    if (!item) return false;
+    _XOOB = item;
+    XLPEEKDIALOG dialog(*this);
+    dialog.SHOW();
+    if (dialog._XSIRC != 0 || dialog._XADATA.empty()) return false;
+    std::size_t first = 0;
+    if (dialog._XLOVERWRITE) {
+        tree_.CHANGEOB(*_XOOB, *dialog._XADATA.front());
+        first = 1;
+    }
+    for (std::size_t k = first; k < dialog._XADATA.size(); ++k) tree_.INSERTOB(dialog._XADATA[k], true);
+    refreshTree(tree_.SEEKOB(explorerTrim(dialog._XADATA.back()->_XCOZ)), true, false);
+    TREEVIEWSELECTIONCHANGED();
+    MODECONTROLS();
     return true;
 }
 

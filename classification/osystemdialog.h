@@ -78,6 +78,7 @@ public:
     bool PBSEEK();
     bool PBEXPORT();
     bool PBIMPORT();
+    bool PBXL();
     bool PBOK();
     bool OSYSTEMCALLBACKMODEMACRO(OBITEMDIALOG& dialog);
     void CLEANUP() override;

@@ -13,7 +13,10 @@
 #include "classification/osystemdialog.h"
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
+#include "classification/oxxlpeek.h"
 #include "classification/oyosystem.h"
+#include "classification/xlpeek.h"
+#include "platform/gui/clipboard.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -391,6 +394,109 @@ TEST_F(PickTest, ABuildingStructureImportBringsItemsBackAtTheirOwnOzsWithoutData
     EXPECT_EQ(tree_->SEEKOB("010102")->_XCDESCR, "Flur");
     EXPECT_TRUE(tree_->SEEKOB("010102")->_XUDATA.textOr().empty());
     EXPECT_EQ(tree_->SEEKOB("010101")->_XCDESCR, "Raum og");
+}
+
+// ---- spreadsheet rows -----------------------------------------------------------------------------
+
+TEST(ClipboardRows, CellsRowsAndQuotes) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        std::string text;
+        Rows rows;
+    };
+    const std::vector<Case> cases = {
+        {"A\t\tB\r\n\tX\r\n", {{"A", "", "B"}, {"", "X"}}},
+        {"A\t\tB\n\tX", {{"A", "", "B"}, {"", "X"}}},
+        {"a\n\nb\n", {{"a"}, {""}, {"b"}}},
+        {"\"x\ty\nz \"\"q\"\"\"\tw\n", {{"x\ty\nz \"q\"", "w"}}},
+        {"5\" Rohr\n", {{"5\" Rohr"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cl::TABROWS(c.text), c.rows) << c.text;
+    EXPECT_EQ(cl::ROWTEXT({"A", "", "B"}), "A B");
+    EXPECT_EQ(cl::ROWTEXT({"", "X"}), " X");
+    EXPECT_EQ(cl::ROWTEXT({"", ""}), "");
+}
+
+class XlPeekTest : public PickTest {
+protected:
+    void SetUp() override {
+        PickTest::SetUp();
+        // Level 2 of Haus 1: 0101, 0102 and a far one for the range end.
+        tree_->_XAOBLIST.push_back(std::make_shared<OYOB>(building_, building_->_XCOZ + "0195", "Technik", "", "",
+                                                          false, Value(std::string())));
+        tree_->SORTOBS();
+    }
+    void TearDown() override {
+        tamo::gui::setClipboardTextForTest(std::nullopt);
+        PickTest::TearDown();
+    }
+    // The OZs read for the current item, the step and the overwrite box.
+    std::vector<std::string> read(const std::string& current, const std::string& step, bool overwrite,
+                                  const std::string& clip = "r1\nr2\nr3\n", std::string* error = nullptr) {
+        tamo::gui::setClipboardTextForTest(clip);
+        cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB(current));
+        ex._XOOB = tree_->SEEKOB(current);
+        cl::XLPEEKDIALOG d(ex);
+        EXPECT_FALSE(d.control("PBIMPORT")->isEnabled());
+        d.control("SLESTEPSIZE")->setCaption(step);
+        static_cast<tamo::gui::Button*>(d.control("CBOVERWRITE"))->setChecked(overwrite);
+        d.PBGETDATA();
+        if (error) *error = d.control("ERRMSG")->caption();
+        std::vector<std::string> out;
+        for (const auto& ob : d._XADATA) out.push_back(ob->_XCOZ);
+        EXPECT_EQ(d.control("PBIMPORT")->isEnabled(), !out.empty());
+        return out;
+    }
+};
+
+TEST_F(XlPeekTest, RowsAreNumberedAfterTheCurrentItem) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(read("0102", "1", false), (V{"0103", "0104", "0105"}));
+    EXPECT_EQ(read("0102", "10", false), (V{"0112", "0122", "0132"}));
+    EXPECT_EQ(read("0102", "1", true), (V{"0102", "0103", "0104"}));
+    EXPECT_EQ(read("0101", "1", false), V{});                     // 0102 exists: nothing
+    EXPECT_EQ(read("0101", "1", true), (V{"0101"}));             // an existing second OZ keeps only the first
+    EXPECT_EQ(read("0195", "2", false, "a\nb\nc\nd\n"), (V{"0197", "0199"}));
+}
+
+TEST_F(XlPeekTest, AStepOutsideOneToHundredIsRefused) {
+    for (const std::string step : {"0", "101", "zehn", "-5", ""}) {
+        std::string error;
+        EXPECT_TRUE(read("0102", step, false, "r1\n", &error).empty()) << step;
+        EXPECT_EQ(error, "Ungültiger Wert für Schrittweite (1-100).") << step;
+    }
+}
+
+TEST_F(XlPeekTest, AnEmptyClipboardIsNoSelection) {
+    EXPECT_TRUE(read("0102", "1", false, "").empty());
+}
+
+TEST_F(XlPeekTest, TheExplorerReplacesTheCurrentDescriptionAndInsertsTheOthers) {
+    tamo::gui::setClipboardTextForTest("Neu A\tx\r\nNeu B\r\nNeu C\r\n");
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0102"));
+    drv::onDialog("XLPEEKDIALOG", [](tamo::gui::Dialog& d) {
+        static_cast<tamo::gui::Button*>(d.control("CBOVERWRITE"))->setChecked(true);
+        static_cast<tamo::gui::Button*>(d.control("PBGETDATA"))->press();
+        static_cast<tamo::gui::Button*>(d.control("PBIMPORT"))->press();
+    });
+    ASSERT_TRUE(ex.PBXL());
+    EXPECT_EQ(tree_->SEEKOB("0102")->_XCDESCR, "Neu A x");
+    ASSERT_TRUE(tree_->SEEKOB("0103"));
+    EXPECT_EQ(tree_->SEEKOB("0103")->_XCDESCR, "Neu B");
+    EXPECT_EQ(tree_->SEEKOB("0104")->_XCDESCR, "Neu C");
+    EXPECT_EQ(ex.tv().selectedItem(), "0104");
+    EXPECT_TRUE(ex.tv().hasItem("0103"));
+}
+
+TEST_F(XlPeekTest, Screenshot) {
+    tamo::gui::setClipboardTextForTest("Verteiler Nord\nVerteiler Süd\n");
+    cl::OSYSTEMDIALOG ex(nullptr, *tree_, tree_->SEEKOB("0102"));
+    ex._XOOB = tree_->SEEKOB("0102");
+    cl::XLPEEKDIALOG d(ex);
+    d.PBGETDATA();
+    d.TRANSLATE();
+    d.savePng(pngPath("XLPEEKDIALOG.png"));
 }
 
 // ---- system picker --------------------------------------------------------------------------------
