@@ -66,5 +66,37 @@ TEST(ProgramExplorerExchange, ExportDeleteAndImportBringTheSubTreeBack) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// "< Excel": three tab-separated rows on the clipboard become three items
+// after the selected one.
+TEST(ProgramExplorerExchange, SpreadsheetRowsFromTheClipboardBecomeItems) {
+    Program p("explorer-excel", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string table = p.layout().projects() + "/Demo/OXOBS.DBF";
+    const auto before = exchangeTableTexts(table);
+    p.setScript(std::string(kExchangeChooseDemo) +
+                "clipboard \"Haus Nord\\\\tA\\\\r\\\\nHaus Mitte\\\\r\\\\nHaus Süd\\\\r\\\\n\"\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  press PBXL\n"
+                "  press PBOK\n"
+                "dialog XLPEEKDIALOG\n"
+                "  press PBGETDATA\n"
+                "  show LVDATA\n"
+                "  press PBIMPORT\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("OB3EVENT")) << dump(p);
+    const auto lists = p.shown("control");
+    ASSERT_EQ(lists.size(), 1u) << dump(p);
+    EXPECT_NE(lists[0].at(3).find("Haus Nord A"), std::string::npos) << dump(p);
+    const auto after = exchangeTableTexts(table);
+    EXPECT_EQ(after.size(), before.size() + 3) << dump(p);
+    for (const char* descr : {"Haus Nord A", "Haus Mitte", "Haus Süd"})
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                [&](const std::string& row) { return row.find(descr) != std::string::npos; }))
+            << descr << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
