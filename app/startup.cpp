@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "classification/osystemlater.h"
+#include "classification/osystempick.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -362,6 +363,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();
+
+    // The item and system pickers in place of the notices of their later dialogs.
+    classification::installClassificationPickers();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -15,6 +15,7 @@
 #include "app/oytreeview.h"
 #include "app/translator.h"
 #include "classification/obsviews.h"
+#include "classification/osystempick.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
@@ -677,9 +678,11 @@ void UVMANDIALOG::PBPICKSS1SS2() {
         return;
     }
     const std::string start = obs_->SEEKOB(busbarLink_) && !busbarLink_.empty() ? busbarLink_ : structOz_;
+    auto boardTree = std::make_shared<classification::OYOBSREF>();
+    boardTree->tree = obs_.get();
     const auto outcome = app::showLaterDialog(
         "OSYSTEMPICKDIALOG", app::handleOf(window()),
-        {Value(std::string("UVSTRUCT") + mode_), Value(start), Value(Value::Array{Value(level + 1)}), Value(structOz_),
+        {Value(boardTree), Value(start), Value(Value::Array{Value(level + 1)}), Value(structOz_),
          Value(app::_T("Sammelschiene wählen"))});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCOB");

@@ -10,10 +10,14 @@
 #include "app/translator.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/oyobs.h"
+#include "classification/obstext.h"
+#include "classification/osystempick.h"
+#include "classification/xlpeek.h"
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
 
 namespace tamo::classification {
@@ -81,6 +85,10 @@ OSYSTEMDIALOG::OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, OSYSTEM
     on("PBOBSORT", gui::Event::Clicked, [this] { PBOBSORT(); });
     on("PBMACRO", gui::Event::Clicked, [this] { PBMACRO(); });
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
+    on("PBEXPORT", gui::Event::Clicked, [this] { PBEXPORT(); });
+    on("PBIMPORT", gui::Event::Clicked, [this] { PBIMPORT(); });
+    on("PBXL", gui::Event::Clicked, [this] { PBXL(); });
     TREEVIEWSELECTIONCHANGED();
 }
 
@@ -470,6 +478,80 @@ void OSYSTEMDIALOG::PBMACRO() {
 }
 
 // ---- OK ------------------------------------------------------------------------------------------
+
+bool OSYSTEMDIALOG::PBSEEK() {
+    if (!SEEKINTREEDIALOG(*this, tv())) return false;
+    TREEVIEWSELECTIONCHANGED();
+    return true;
+}
+
+gui::FileDialogOptions OSYSTEMDIALOG::exchangeFileOptions() const {
+    const std::string ext = buildingType_ ? ".BM" : ".KEYS";
+    gui::FileDialogOptions options;
+    options.filters = {{"*" + ext, "*" + ext}};
+    options.fileName = "EXPORT" + ext;
+    const auto* setup = app::appObject();
+    options.initialDir = setup ? setup->CSOFT2() : std::string();
+    return options;
+}
+
+bool OSYSTEMDIALOG::PBEXPORT() {
+    const OYOBPTR item = selectedTreeItem();
+    if (!item) return false;
+    auto options = exchangeFileOptions();
+    options.overwritePrompt = true;
+    options.createPrompt = true;
+    const std::string file = gui::saveFileDialog(window(), options);
+    if (file.empty()) return false;
+    return EXPORTTREE(tree_, file, explorerTrim(item->_XCOZ));
+}
+
+bool OSYSTEMDIALOG::PBIMPORT() {
+    auto options = exchangeFileOptions();
+    const auto files = gui::openFileDialog(window(), options);
+    if (files.empty() || files.front().empty()) return false;
+    const std::string& file = files.front();
+    const std::string first = IMPORTTREECHECKFILE(tree_, file);
+    if (first.empty()) {
+        app::MBOX(app::handleOf(window()), tree_._XCERRMSG, "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    std::string target = first;
+    if (!buildingType_) {
+        OSYSTEMPASTEDIALOG dialog(*this, first);
+        dialog.SHOW();
+        if (dialog._XSIRC != 0) return false;
+        target = dialog._XCOZ;
+    }
+    if (!IMPORTTREE(tree_, file, target, buildingType_)) {
+        app::MBOX(app::handleOf(window()), tree_._XCERRMSG, "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    refreshTree(tree_.SEEKOB(target), false, false);
+    TREEVIEWSELECTIONCHANGED();
+    return true;
+}
+
+bool OSYSTEMDIALOG::PBXL() {
+    const OYOBPTR item = selectedTreeItem();
+    if (!item) return false;
+    _XOOB = item;
+    XLPEEKDIALOG dialog(*this);
+    dialog.SHOW();
+    if (dialog._XSIRC != 0 || dialog._XADATA.empty()) return false;
+    std::size_t first = 0;
+    if (dialog._XLOVERWRITE) {
+        tree_.CHANGEOB(*_XOOB, *dialog._XADATA.front());
+        first = 1;
+    }
+    for (std::size_t k = first; k < dialog._XADATA.size(); ++k) tree_.INSERTOB(dialog._XADATA[k], true);
+    refreshTree(tree_.SEEKOB(explorerTrim(dialog._XADATA.back()->_XCOZ)), true, false);
+    TREEVIEWSELECTIONCHANGED();
+    MODECONTROLS();
+    return true;
+}
 
 bool OSYSTEMDIALOG::PBOK() {
     if (tree_._XLWARNINGONCHANGES && changed_) {

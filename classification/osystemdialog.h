@@ -22,6 +22,10 @@ class OYTREEVIEW;
 class OXLV;
 }  // namespace tamo::app
 
+namespace tamo::gui {
+struct FileDialogOptions;
+}
+
 namespace tamo::classification {
 
 class OYOBS;
@@ -71,6 +75,10 @@ public:
     bool PBOBMINUS();
     bool PBOBSORT();
     void PBMACRO();
+    bool PBSEEK();
+    bool PBEXPORT();
+    bool PBIMPORT();
+    bool PBXL();
     bool PBOK();
     bool OSYSTEMCALLBACKMODEMACRO(OBITEMDIALOG& dialog);
     void CLEANUP() override;
@@ -98,6 +106,7 @@ private:
         bool forNew;
         bool byClass;
     };
+    gui::FileDialogOptions exchangeFileOptions() const;
     void PUSHDATASERVER();
     void POPDATASERVER();
     // Applies the tree's pending changes and selects the item (none: the first entry).

@@ -98,7 +98,7 @@ bool OYOSYSTEM::LEVELINFO2LV(gui::ListView& listView, int levelLimit) {
     listView.deleteAll();
     listView.setSmallImageList(images);
     setColumns(listView,
-               {{"LEVEL_SYMBOL", {"Symbol", 6}}, {"LEVEL_DESCR", {"Bezeichnung", 25}}, {"LEVEL_NR", {"Stufe", 6}}});
+               {{"LEVEL_SYMBOL", {"Symbol", 7}}, {"LEVEL_DESCR", {"Bezeichnung", 25}}, {"LEVEL_NR", {"Stufe", 6}}});
     const auto& mask = *_XOOZMASK;
     const int levels = static_cast<int>(_ALEVELS.size());
 

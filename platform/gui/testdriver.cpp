@@ -1,4 +1,6 @@
 #include "platform/gui/testdriver.h"
+
+#include "platform/gui/clipboard.h"
 #include "platform/gui/testscript.h"
 
 #include "platform/gui/application.h"
@@ -106,6 +108,21 @@ bool loadScript()
             current.clear();
         } else if (w[0] == "file" && w.size() >= 2) {
             s.files.push_back(w[1]);
+            current.clear();
+        } else if (w[0] == "clipboard" && w.size() >= 2) {
+            // \t, \n and \r in the text stand for tab, LF and CR.
+            std::string text;
+            for (std::size_t i = 0; i < w[1].size(); ++i) {
+                const char c = w[1][i];
+                const char n = i + 1 < w[1].size() ? w[1][i + 1] : '\0';
+                if (c == '\\' && (n == 't' || n == 'n' || n == 'r')) {
+                    text += n == 't' ? '\t' : n == 'n' ? '\n' : '\r';
+                    ++i;
+                } else {
+                    text += c;
+                }
+            }
+            setClipboardTextForTest(text);
             current.clear();
         } else if (!current.empty()) {
             s.dialogs[current].push_back({w[0], w.size() >= 2 ? w[1] : std::string(), w.size() >= 3 ? w[2] : std::string()});

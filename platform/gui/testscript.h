@@ -18,6 +18,7 @@
 //   box <answer> [text]     answers a box whose caption or text contains `text` (any box without);
 //                           answer 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No
 //   file <path>|-           answers the next file dialog (- cancels)
+//   clipboard <text>        the clipboard's text from now on (\t \n \r for tab, LF, CR)
 // The file is read again whenever it changed, so a harness can rewrite it
 // between steps. Every dialog, box and file dialog shown is appended to
 // <script>.log as a tab-separated line ("dialog" class caption, "box" caption
