@@ -1,6 +1,7 @@
 // "Kopieren ..." of the distribution manager: a board with its busbars and
 // circuits from this or another project, as a new board behind the highest
 // one or in place of a chosen board.
+#include "classification/osystempick.h"
 #include <memory>
 
 #include "app/appvalues.h"
@@ -31,9 +32,11 @@ std::string copyTrim(const std::string& s) { return common::trimSpaces(s); }
 
 std::string structureTable(const std::string& mode) { return mode == "1P" ? "UVSTRUCT1P.DBF" : "UVSTRUCT3P.DBF"; }
 
-// A board picked in the item chooser; empty when cancelled.
-std::string pickBoard(app::WindowHandle owner, const std::string& table, const std::string& caption) {
-    std::vector<Value> args = {Value(table), Value(), Value(Value::Array{Value(1)}), Value(std::string())};
+// A board of the tree picked in the item chooser; empty when cancelled.
+std::string pickBoard(app::WindowHandle owner, classification::OYOBS* tree, const std::string& caption) {
+    auto ref = std::make_shared<classification::OYOBSREF>();
+    ref->tree = tree;
+    std::vector<Value> args = {Value(ref), Value(), Value(Value::Array{Value(1)}), Value(std::string())};
     if (!caption.empty()) args.push_back(Value(caption));
     const auto outcome = app::showLaterDialog("OSYSTEMPICKDIALOG", owner, args);
     if (!outcome || outcome->status != 0) return {};
@@ -80,7 +83,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
         srcData = otherData.get();
     }
 
-    const std::string source = pickBoard(app::handleOf(window()), srcTable, {});
+    const std::string source = pickBoard(app::handleOf(window()), srcObs, {});
     if (source.empty()) return;
     const std::string sourceBoard = mask->GETTITELOZPARTS(source, 1, 1);
 
@@ -93,8 +96,7 @@ void UVMANDIALOG::PBCOPYPROJECT() {
         target = mask->INCREASETITELLEVEL(mask->GETTITELOZPARTS(copyTrim(last->_XCOZ), 1, 1), 1, 1);
     } else {
         const std::string picked =
-            pickBoard(app::handleOf(window()), fs::join(own, structureTable(mode_)).string(),
-                      app::_T("Zu überschreibende Verteilung wählen"));
+            pickBoard(app::handleOf(window()), obs_.get(), app::_T("Zu überschreibende Verteilung wählen"));
         if (picked.empty()) return;
         target = mask->GETTITELOZPARTS(picked, 1, 1);
         if (sameProject && target == sourceBoard) {

@@ -1,5 +1,6 @@
 // "Kopieren ...": a board from another project or from this one, as a new
 // board or in place of a chosen one.
+#include "classification/osystempick.h"
 #include "boards/tests/board_fixture.h"
 
 #include "app/mainwincmds.h"
@@ -26,7 +27,10 @@ protected:
         addCircuits({{"001", 1, 1, "\\Abgang\\LS1", "L1", 1, 1, "", "", false, 1, "001001"},
                      {"00101", 1, 2, "\\Abgang\\LS1"}});
         app::registerLaterDialog("OSYSTEMPICKDIALOG", [this](app::WindowHandle, const std::vector<Value>& a) {
-            picks.push_back(a.at(0).textOr() + "|" + (a.size() > 4 ? a[4].textOr() : std::string()));
+            // The tree it chooses from, named by its table.
+            const auto ref = a.at(0).objectAs<classification::OYOBSREF>();
+            const std::string table = ref && ref->TREE() ? ref->TREE()->_XCTABLEFILE : std::string();
+            picks.push_back(table + "|" + (a.size() > 4 ? a[4].textOr() : std::string()));
             app::DialogOutcome out;
             if (answers.empty()) return out;
             out.status = 0;

@@ -121,16 +121,17 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// "Kopieren ..." chooses the source project in the navigator (the item
-// chooser after it says it is not available yet); "OB1/OB3" opens the
-// explorer on the board structure.
+// "Kopieren ..." chooses the source project in the navigator and then the
+// board in the item chooser; "OB1/OB3" opens the explorer on the board
+// structure.
 TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplorer) {
     Program p("boardcopy");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
-        "box 6 Einrichten\nbox 1 freigeschaltet\n"
+        "box 6 Einrichten\n"
         "dialog PROJECTNAVDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "dialog OSYSTEMPICKDIALOG\n  escape\n"
         "dialog UVMANDIALOG\n  press PBCOPYPROJECT\n  press PBSTRUCT\n  show TVSTRUCT\n  press PBCLOSE\n"
         "dialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -144,7 +145,8 @@ TEST(ProgramBoardCommands, CopyAndStructureButtonsReachTheNavigatorAndTheExplore
     int notAvailable = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("freigeschaltet") != std::string::npos) ++notAvailable;
-    EXPECT_EQ(notAvailable, 1) << dump(p);
+    EXPECT_EQ(notAvailable, 0) << dump(p);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMPICKDIALOG"), 1) << dump(p);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "OSYSTEMDIALOG"), 1) << dump(p);
     // Nothing changed: the demo boards as before.
     EXPECT_EQ(controlsShown(p, "TVSTRUCT"), std::vector<std::string>{"UV-EG Erdgeschoss|UV-OG Obergeschoss"}) << dump(p);
