@@ -63,6 +63,7 @@
 #include "building/buildingstructure.h"
 #include "building/oxregiondata.h"
 #include "building/oxeadialogs.h"
+#include "building/firedetectordialog.h"
 
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
@@ -319,6 +320,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Room takeover configuration (service 737) and load map (service 817).
     building::installRoomDialogs();
+
+    // Fire-detector demand (service 25).
+    building::installFireDetectorDialogs();
 
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();
