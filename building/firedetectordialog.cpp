@@ -33,6 +33,8 @@ namespace tamo::building {
 
 namespace {
 
+std::string vdsbNum(double v, int decimals) { return common::trimSpaces(num::str(v, 7, decimals)); }
+
 app::OYDEFAULTS* vdsbDefaults() {
     auto* setup = app::appObject();
     return setup ? setup->_XODEFAULTS.get() : nullptr;
@@ -58,11 +60,18 @@ double vdsbDefaultNumber(const std::string& key, double def) {
     return def;
 }
 
+// Stored as a number here and as text by other detector dialogs.
+std::string vdsbHeightDefault() {
+    auto* store = vdsbDefaults();
+    const Value v = store ? store->GETDEFAULT("VDSB_HEIGHT", Value(std::string("0.0"))) : Value(std::string("0.0"));
+    if (v.isNumber()) return vdsbNum(v.number(), 2);
+    return v.isText() ? v.text() : std::string("0.0");
+}
+
 void vdsbStore(const std::string& key, const Value& value) {
     if (auto* store = vdsbDefaults()) store->SETDEFAULT(key, value);
 }
 
-std::string vdsbNum(double v, int decimals) { return common::trimSpaces(num::str(v, 7, decimals)); }
 
 const char* const kVdsbResultFields[] = {"SLEMELDERAREAMAX", "SLEREDUCE", "SLEMELDERAREA", "SLEMELDERDIST",
                                          "SLERESULT"};
@@ -112,8 +121,7 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     kinds.setCurrentItemNo(kind);
     get<gui::Edit>("SLEX").setCaption(vdsbNum(x, 2));
     get<gui::Edit>("SLEY").setCaption(vdsbNum(y, 2));
-    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? vdsbDefault("VDSB_HEIGHT", "0.0")
-                                                          : common::usUnits().STR2IMP(height));
+    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? vdsbHeightDefault() : common::usUnits().STR2IMP(height));
     check(vdsbDefault("VDSB_NEIGUNG", "1") == "1" ? "RBLT20" : "RBGT20");
     const std::string mode = vdsbDefault("VDSB_BETRIEB", "1");
     check(mode == "1" ? "RBMODENORMAL" : mode == "2" ? "RBMODE22" : "RBMODELOESCH");
