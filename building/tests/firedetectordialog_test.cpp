@@ -54,7 +54,10 @@ protected:
         };
         installBuildingStructure();
         symbols::installSymbolDialogs();
-        makeRoom();
+        writeMasterIni("BM_UDA.INI",
+                       "[UDA]\r\nHowMany=1\r\nAtt1Name=Room_Height\r\nAtt1Default=2.50\r\n"
+                       "[UDA_SET]\r\nHowMany=1\r\nSet1Name=ROOM\r\nSet1UDAs=1\r\n");
+        makeRoom("3.00");
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
         OXIOBJECT settings;
         settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
@@ -74,21 +77,28 @@ protected:
         DocManTest::TearDown();
     }
 
-    void makeRoom() {
+    void makeRoom(const std::string& height = "") {
         const std::string file = project() + "/OXOBS.DBF";
         ASSERT_TRUE(data::CHECKKXOBS(file));
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
         t.appendBlank();
+        t.putString("OZ", "001010102");
+        t.putString("DESCR", "Ohne Hoehe");
+        t.putMemo("DATA", "[UDA]\r\n3001|Room_Height\r\n3002|0.00\r\n[END_UDA]");
+        t.commit();
+        t.appendBlank();
         t.putString("OZ", "001010101");
         t.putString("DESCR", "Flur");
-        t.putMemo("DATA", "[REGION]\r\n0.00\r\n0,0\r\n2500,0\r\n2500,8000\r\n0,8000\r\n0,0\r\n[ENDREGION]");
+        std::string data = "[REGION]\r\n0.00\r\n0,0\r\n2500,0\r\n2500,8000\r\n0,8000\r\n0,0\r\n[ENDREGION]";
+        if (!height.empty()) data += "\r\n[UDA]\r\n3001|Room_Height\r\n3002|" + height + "\r\n[END_UDA]";
+        t.putMemo("DATA", data);
         t.commit();
         t.close();
     }
 
     // A request for a room of x by y metres (outline in millimetres).
-    void request(const std::string& status, double x, double y, const std::string& oz = "001010101") {
+    void request(const std::string& status, double x, double y, const std::string& oz = "010101") {
         std::vector<std::string> p = {std::to_string(x), std::to_string(y), oz};
         const double w = x * 1000, h = y * 1000;
         for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
@@ -134,7 +144,7 @@ TEST_F(FireDetectorDialogTest, MethodChoiceOnWideRoomsAndRepeatedCalls) {
 }
 
 TEST_F(FireDetectorDialogTest, HeightCheck) {
-    request("CALL_INITIAL", 2.5, 8);
+    request("CALL_INITIAL", 2.5, 8, "010199");
     VDSBDIALOG dlg(nullptr, true);
     // The default height computes nothing and shows nothing.
     EXPECT_EQ(text(dlg, "SLEHEIGHT"), "0.0");
@@ -229,6 +239,69 @@ TEST_F(FireDetectorDialogTest, NoSymbolLibraryIsNotShown) {
     request("CALL_INITIAL", 2.5, 8);
     VDSBDIALOG dlg(nullptr, true);
     EXPECT_EQ(dlg._XSIRC, -1);
+}
+
+TEST_F(FireDetectorDialogTest, RoomHeightFromTheRoomAttributes) {
+    store("VDSB_HEIGHT", Value(2.2));
+    request("CALL_INITIAL", 2.5, 8);
+    VDSBDIALOG dlg(nullptr, true);
+    EXPECT_EQ(text(dlg, "SLEHEIGHT"), "3.00");
+    EXPECT_EQ(text(dlg, "SLERESULT"), "1");
+    // A height of 0.00 and a request without room number take the default
+    // (the opening above stored the room's height as the default).
+    store("VDSB_HEIGHT", Value(2.2));
+    request("CALL_INITIAL", 2.5, 8, "010102");
+    VDSBDIALOG zero(nullptr, true);
+    EXPECT_EQ(text(zero, "SLEHEIGHT"), "2.20");
+    store("VDSB_HEIGHT", Value(2.2));
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"2.5", "8"}));
+    VDSBDIALOG two(nullptr, true);
+    EXPECT_EQ(two.GETROOMHEIGHT(), "");
+    EXPECT_EQ(text(two, "SLEHEIGHT"), "2.20");
+}
+
+TEST_F(FireDetectorDialogTest, PointFormHandOffAndRoomSizeQuestion) {
+    store("VDSB_SYM", Value(std::string("00201010001")));
+    store("VDSB_CALCMODE", Value(1.0));
+    request("CALL_INITIAL", 4, 8);
+    VDSBDIALOG dlg(nullptr, true);
+    ASSERT_FALSE(text(dlg, "SLERESULT").empty());
+    const auto points = dlg.engine()._XARESULTS;
+    ASSERT_GE(points.size(), 5u);
+    EXPECT_EQ(points[0], "0");
+    EXPECT_EQ(points.size(), 4 + std::stoul(points[3]));
+    gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) {
+        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(1);
+        d.press("PBOK");
+    });
+    dlg.press("PBOK");
+    EXPECT_EQ(dlg.statusToSend(), "TERMINATE");
+    const auto& r = dlg.resultsToSend();
+    ASSERT_GT(r.size(), points.size());
+    EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + static_cast<long>(points.size())), points);
+
+    // A corridor question for a wide room answered No keeps the results.
+    request("CALL_AGAIN", 4, 8);
+    VDSBDIALOG again(nullptr, true);
+    const std::string before = text(again, "SLERESULT");
+    ASSERT_FALSE(before.empty());
+    again.get<gui::Button>("RBSMALL").setChecked(true);
+    gt::queueAnswer(gui::IDNO);
+    again.CALC();
+    EXPECT_EQ(text(again, "SLERESULT"), before);
+}
+
+TEST_F(FireDetectorDialogTest, CancelledLayerChoiceAnswersCancel) {
+    store("VDSB_SYM", Value(std::string("00201010001")));
+    store("VDSB_HEIGHT", Value(3.0));
+    request("CALL_INITIAL", 2.5, 8);
+    VDSBDIALOG dlg(nullptr, true);
+    gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    dlg.press("PBOK");
+    ASSERT_TRUE(dlg.isEnded());
+    EXPECT_EQ(dlg.statusToSend(), "CANCEL");
+    EXPECT_TRUE(dlg.resultsToSend().empty());
+    EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("VDSB_SYM", Value()).text(), "00201010001");
 }
 
 }  // namespace
