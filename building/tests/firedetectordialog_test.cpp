@@ -304,5 +304,60 @@ TEST_F(FireDetectorDialogTest, CancelledLayerChoiceAnswersCancel) {
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("VDSB_SYM", Value()).text(), "00201010001");
 }
 
+TEST_F(FireDetectorDialogTest, PreviewWithoutPreviewLayerAnswersCancel) {
+    store("VDSB_SYM", Value(std::string("00201010001")));
+    store("VDSB_HEIGHT", Value(3.0));
+    request("CALL_INITIAL", 2.5, 8, "010199");
+    VDSBDIALOG dlg(nullptr, true);
+    dlg.get<gui::Button>("RBMODE22").press();
+    gt::queueAnswer(gui::IDOK);
+    dlg.press("PBCADPREVIEW");
+    ASSERT_TRUE(dlg.isEnded());
+    EXPECT_EQ(dlg.statusToSend(), "CANCEL");
+    EXPECT_TRUE(dlg.resultsToSend().empty());
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().back().text, "tamoCAD-Layer nicht konfiguriert: E__VORANSICHT");
+    // The settings were saved all the same.
+    EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("VDSB_BETRIEB", Value()).text(), "2");
+}
+
+TEST_F(FireDetectorDialogTest, ChosenSymbolEnablesTheHandOff) {
+    store("VDSB_HEIGHT", Value(3.0));
+    request("CALL_INITIAL", 2.5, 8, "010199");
+    VDSBDIALOG dlg(nullptr, true);
+    EXPECT_FALSE(dlg.symbol());
+    EXPECT_FALSE(dlg.get<gui::Button>("PBCADPREVIEW").isEnabled());
+    app::registerLaterDialog("OXSLPICKDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        out.status = 0;
+        out.results["_XCOZ"] = Value(std::string("00201010002"));
+        return out;
+    });
+    dlg.PBSYM();
+    ASSERT_TRUE(dlg.symbol());
+    EXPECT_EQ(text(dlg, "SLEDESCR"), "Lichtband");
+    EXPECT_TRUE(dlg.get<gui::Button>("PBCADPREVIEW").isEnabled());
+    EXPECT_TRUE(dlg.get<gui::Button>("PBOK").isEnabled());
+}
+
+TEST_F(FireDetectorDialogTest, NoDrawingSettingsIsNotShown) {
+    dm_.CLOSEDOCS();
+    ASSERT_TRUE(dm_.OPENDOC(drawing("OG01")));
+    request("CALL_INITIAL", 2.5, 8);
+    gt::queueAnswer(gui::IDOK);
+    VDSBDIALOG dlg(nullptr, true);
+    EXPECT_EQ(dlg._XSIRC, -1);
+}
+
+TEST_F(FireDetectorDialogTest, StoredDetectorOutsideTheListSelectsTheFirst) {
+    for (const char* stored : {"0", "5", "3"}) {
+        SCOPED_TRACE(stored);
+        store("VDSB_MELDER", Value(std::string(stored)));
+        request("CALL_INITIAL", 2.5, 8);
+        VDSBDIALOG dlg(nullptr, true);
+        EXPECT_EQ(dlg.get<gui::ComboBox>("LBMELDER").currentItemNo(), std::string(stored) == "3" ? 3 : 1);
+    }
+}
+
 }  // namespace
 }  // namespace tamo::building
