@@ -68,6 +68,7 @@
 #include "building/oxregiondata.h"
 #include "building/oxeadialogs.h"
 #include "building/roomoutlinedialogs.h"
+#include "building/firedetectordialog.h"
 
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
@@ -327,6 +328,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Room manager (service 4) and the room outline save, import and pick dialogs (705, 736, 732).
     building::installRoomManagerDialogs();
+    // Fire-detector demand (service 25).
+    building::installFireDetectorDialogs();
 
     drawings::installDrawingManager();
     drawings::installDrawingRegistration();

@@ -112,4 +112,11 @@ double val(std::string_view text) {
     return negative ? -v : v;
 }
 
+namespace {
+int g_numDefaultDecimals = 2;
+}
+
+int defaultDecimals() { return g_numDefaultDecimals; }
+void setDefaultDecimals(int decimals) { g_numDefaultDecimals = decimals < 0 ? 0 : decimals; }
+
 }  // namespace tamo::num

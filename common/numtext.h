@@ -30,4 +30,9 @@ std::string str(double value, int width = 10, int decimals = 0);
 // one "." up to the first other character; a text without a leading number gives 0.
 double val(std::string_view text);
 
+// The program-wide number of decimals for number-to-text conversions that
+// name none; 2 at start, dialogs may change it while they are open.
+int defaultDecimals();
+void setDefaultDecimals(int decimals);
+
 }  // namespace tamo::num

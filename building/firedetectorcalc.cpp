@@ -1,0 +1,557 @@
+#include "building/firedetectorcalc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "objects/oxiobject.h"
+
+namespace tamo::building {
+
+namespace {
+
+// Integer part plus one when the rest exceeds the tolerance (drawing units).
+long fdcParts(double length, double side) {
+    if (!(side > 0.0) || !(length > 0.0)) return 0;
+    const double whole = std::floor(length / side);
+    const double rest = length - whole * side;
+    return static_cast<long>(whole) + (rest > 0.1 ? 1 : 0);
+}
+
+long fdcCeil(double quotient) {
+    if (!(quotient > 0.0)) return 0;
+    return static_cast<long>(std::ceil(quotient));
+}
+
+std::string fdcNumText(double value) {
+    std::string s = num::str(value, 40, num::defaultDecimals());
+    return common::trimSpaces(s);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- position check
+
+void BMACHECKPOSITION::INIT(const std::vector<OXGPOINT3D>& region, long linesX, long linesY, double areaX,
+                            double areaY, double minWallDistance, long minInsertPoints, double roomX,
+                            double roomY) {
+    _XAREGION = region;
+    _XILINESX = linesX;
+    _XILINESY = linesY;
+    _XFAREAX = areaX;
+    _XFAREAY = areaY;
+    _XFMINWALLDISTANCE = minWallDistance;
+    _XIMININSERTPOINTS = minInsertPoints;
+    _XFROOMDIMX = roomX;
+    _XFROOMDIMY = roomY;
+    _XLCHANGEAREA = false;
+}
+
+bool BMACHECKPOSITION::CALC() {
+    // An outline needs three distinct corners to enclose anything.
+    std::vector<OXGPOINT3D> distinct;
+    for (const auto& p : _XAREGION) {
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const OXGPOINT3D& q) { return q.POINTEQUAL(p); }))
+            distinct.push_back(p);
+    }
+    if (distinct.size() < 3) return false;
+    if (!POINTSTOWALLS() || !GETMAXROOMEXT()) return false;
+    if (!(_XFEXTENTX > 0.0) || !(_XFEXTENTY > 0.0) || _XILINESX < 1 || _XILINESY < 1) return false;
+    if (!CALCHLINESMAXROOMEXT() || !CALCHLINES() || !CALCNEWBMAINSERTPOINTS()) return false;
+    if (static_cast<long>(_XAINSERTPOINTS.size()) < _XIMININSERTPOINTS) {
+        if (_XAINSERTPOINTS.empty()) return false;  // nothing to spread over the room
+        if (!SETMINITEMS()) return false;
+    }
+    if (_XAINSERTPOINTS.empty()) return false;
+    return CHECKWALLDISTANCE();
+}
+
+bool BMACHECKPOSITION::POINTSTOWALLS() {
+    _XAWAENDE.clear();
+    for (std::size_t i = 0; i + 1 < _XAREGION.size(); ++i) _XAWAENDE.emplace_back(_XAREGION[i], _XAREGION[i + 1]);
+    return true;
+}
+
+bool BMACHECKPOSITION::GETMAXROOMEXT() {
+    if (_XAREGION.empty()) return false;
+    double minX = _XAREGION[0].X(), maxX = minX, minY = _XAREGION[0].Y(), maxY = minY;
+    for (const auto& p : _XAREGION) {
+        minX = std::min(minX, p.X());
+        maxX = std::max(maxX, p.X());
+        minY = std::min(minY, p.Y());
+        maxY = std::max(maxY, p.Y());
+    }
+    _XMINROOMEXT = OXGPOINT3D(minX, minY);
+    _XMAXROOMEXT = OXGPOINT3D(maxX, maxY);
+    _XFEXTENTX = maxX - minX;
+    _XFEXTENTY = maxY - minY;
+    return true;
+}
+
+bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
+    _XAHLINESX.clear();
+    _XAHLINESY.clear();
+    const double stepY = _XFEXTENTY / static_cast<double>(_XILINESX);
+    for (long k = 0; k < _XILINESX; ++k) {
+        const double y = _XMINROOMEXT.Y() + stepY / 2.0 + static_cast<double>(k) * stepY;
+        _XAHLINESX.emplace_back(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
+    }
+    const double stepX = _XFEXTENTX / static_cast<double>(_XILINESY);
+    for (long k = 0; k < _XILINESY; ++k) {
+        const double x = _XMINROOMEXT.X() + stepX / 2.0 + static_cast<double>(k) * stepX;
+        _XAHLINESY.emplace_back(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
+    }
+    return true;
+}
+
+std::vector<double> BMACHECKPOSITION::crossingsX(double y) const {
+    const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
+    std::vector<double> xs;
+    for (const auto& wall : _XAWAENDE)
+        if (auto p = line.INTERS(wall)) xs.push_back(p->X());
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+std::vector<double> BMACHECKPOSITION::crossingsY(double x) const {
+    const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
+    std::vector<double> ys;
+    for (const auto& wall : _XAWAENDE)
+        if (auto p = line.INTERS(wall)) ys.push_back(p->Y());
+    std::sort(ys.begin(), ys.end());
+    return ys;
+}
+
+bool BMACHECKPOSITION::CALCHLINES() {
+    _XALINESX.clear();
+    _XALINESY.clear();
+    for (const auto& h : _XAHLINESX) {
+        const double y = h._XOP1.Y();
+        const auto xs = crossingsX(y);
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+            _XALINESX.emplace_back(OXGPOINT3D(xs[i], y), OXGPOINT3D(xs[i + 1], y));
+    }
+    for (const auto& v : _XAHLINESY) {
+        const double x = v._XOP1.X();
+        const auto ys = crossingsY(x);
+        for (std::size_t i = 0; i + 1 < ys.size(); i += 2)
+            _XALINESY.emplace_back(OXGPOINT3D(x, ys[i]), OXGPOINT3D(x, ys[i + 1]));
+    }
+    return true;
+}
+
+bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
+    double q = _XFAREAX, r = _XFAREAY;
+    if ((_XFEXTENTX > _XFEXTENTY && _XFROOMDIMX < _XFROOMDIMY) ||
+        (_XFEXTENTY > _XFEXTENTX && _XFROOMDIMX > _XFROOMDIMY)) {
+        _XLCHANGEAREA = true;
+        q = _XFAREAY;
+        r = _XFAREAX;
+    }
+    _XABMINSERTPOINTS.clear();
+    for (const auto& run : _XALINESX) {
+        const double len = run._XOP2.X() - run._XOP1.X();
+        const long j = fdcParts(len, q);
+        if (j < 1) continue;  // a run too short for one field gets no candidate
+        const double part = len / static_cast<double>(j);
+        for (long k = 0; k < j; ++k) {
+            OXGPOINT3D c(run._XOP1.X() + part / 2.0 + static_cast<double>(k) * part, run._XOP1.Y());
+            c._XUCARGO = tamo::Value(false);
+            _XABMINSERTPOINTS.push_back(c);
+        }
+    }
+    _XAINSERTPOINTS.clear();
+    const double half = q / 2.0;
+    for (std::size_t ci = 0; ci < _XABMINSERTPOINTS.size(); ++ci) {
+        if (_XABMINSERTPOINTS[ci]._XUCARGO.isLogical() && _XABMINSERTPOINTS[ci]._XUCARGO.logical()) continue;
+        const OXGPOINT3D cand = _XABMINSERTPOINTS[ci];
+        const auto ys = crossingsY(cand.X());
+        double yLo = 0.0, yHi = 0.0;
+        const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cand.Y(); });
+        if (above == ys.end()) {
+            yLo = _XMINROOMEXT.Y();
+            yHi = _XMAXROOMEXT.Y();
+        } else {
+            if (above == ys.begin()) continue;  // no wall below: not inside the room
+            yLo = *(above - 1);
+            yHi = *above;
+        }
+        const double v = yHi - yLo;
+        const long m = fdcParts(v, r);
+        if (m < 1) continue;
+        const double part = v / static_cast<double>(m);
+        for (long k = 0; k < m; ++k)
+            _XAINSERTPOINTS.emplace_back(cand.X(), yLo + part / 2.0 + static_cast<double>(k) * part);
+        for (auto& other : _XABMINSERTPOINTS) {
+            if (std::fabs(other.X() - cand.X()) <= half && other.Y() >= yLo && other.Y() <= yHi)
+                other._XUCARGO = tamo::Value(true);
+        }
+    }
+    return true;
+}
+
+bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
+    // A point with no wall beyond it takes the box edge on that side.
+    const auto xs = crossingsX(point.Y());
+    double x1 = _XMINROOMEXT.X(), x2 = _XMAXROOMEXT.X();
+    auto right = std::find_if(xs.begin(), xs.end(), [&](double x) { return x > point.X(); });
+    if (right != xs.end()) {
+        x2 = *right;
+        if (right != xs.begin()) x1 = *(right - 1);
+    }
+    _XOAXISX = OXGLINE(OXGPOINT3D(x1, point.Y()), OXGPOINT3D(x2, point.Y()));
+    const auto ys = crossingsY(point.X());
+    double y1 = _XMINROOMEXT.Y(), y2 = _XMAXROOMEXT.Y();
+    auto up = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > point.Y(); });
+    if (up != ys.end()) {
+        y2 = *up;
+        if (up != ys.begin()) y1 = *(up - 1);
+    }
+    _XOAXISY = OXGLINE(OXGPOINT3D(point.X(), y1), OXGPOINT3D(point.X(), y2));
+    return true;
+}
+
+bool BMACHECKPOSITION::SETMINITEMS() {
+    if (_XAINSERTPOINTS.empty() || _XIMININSERTPOINTS < 1) return false;
+    GETAXISTOWALL(_XAINSERTPOINTS.front());
+    const double lenX = _XOAXISX._XOP2.X() - _XOAXISX._XOP1.X();
+    const double lenY = _XOAXISY._XOP2.Y() - _XOAXISY._XOP1.Y();
+    const long n = _XIMININSERTPOINTS;
+    _XAINSERTPOINTS.clear();
+    if (lenX > lenY) {
+        const double s = lenX / static_cast<double>(n);
+        for (long k = 0; k < n; ++k)
+            _XAINSERTPOINTS.emplace_back(_XOAXISX._XOP1.X() + s / 2.0 + static_cast<double>(k) * s, _XOAXISX._XOP1.Y());
+    } else {
+        const double s = lenY / static_cast<double>(n);
+        for (long k = 0; k < n; ++k)
+            _XAINSERTPOINTS.emplace_back(_XOAXISY._XOP1.X(), _XOAXISY._XOP1.Y() + s / 2.0 + static_cast<double>(k) * s);
+    }
+    return true;
+}
+
+namespace {
+// Shift that keeps `d` to both walls of the interval [lo, hi] around `at`.
+double fdcWallShift(const std::vector<double>& cross, double at, double d) {
+    for (std::size_t k = 0; k + 1 < cross.size(); ++k) {
+        if (cross[k] <= at && at <= cross[k + 1]) {
+            const double w = at - cross[k], e = cross[k + 1] - at;
+            if (w + e <= 2.0 * d) return 0.0;
+            if (w < d) return d - w;
+            if (e < d) return -(d - e);
+            return 0.0;
+        }
+    }
+    return 0.0;
+}
+}  // namespace
+
+bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
+    const double d = _XFMINWALLDISTANCE;
+    for (auto& p : _XAINSERTPOINTS) {
+        const double h = fdcWallShift(crossingsX(p.Y()), p.X(), d);
+        if (h != 0.0) p = OXGPOINT3D(p.X() + h, p.Y());
+    }
+    for (auto& p : _XAINSERTPOINTS) {
+        const double h = fdcWallShift(crossingsY(p.X()), p.Y(), d);
+        if (h != 0.0) p = OXGPOINT3D(p.X(), p.Y() + h);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- tables
+
+void BMACALCAREA::INIT(short type, double areaMin, double areaMax, double zMin, double zMax, double below,
+                       double above) {
+    _XSIITEMTYPE = type;
+    _XFAREAMIN = areaMin;
+    _XFAREAMAX = areaMax;
+    _XFZMIN = zMin;
+    _XFZMAX = zMax;
+    _XFAREABELOW20 = below;
+    _XFAREAABOVE20 = above;
+}
+
+void BMACALCDISTANCE::INIT(short itemClass, double area, double below, double above) {
+    _XSIITEMCLASS = itemClass;
+    _XFAREA = area;
+    _XFDISTANCEBELOW20 = below;
+    _XFDISTANCEABOVE20 = above;
+}
+
+const std::vector<BMADETECTORKIND>& bmaDetectorKinds() {
+    static const std::vector<BMADETECTORKIND> kinds = {
+        {"Rauchmelder DIN EN 54-7", 1, 1},
+        {"Wärmemelder DIN EN 54-5 Kl. 1", 2, 2},
+        {"Wärmemelder DIN EN 54-5 Kl. 2", 3, 2},
+        {"Wärmemelder DIN EN 54-5 Kl. 3", 4, 2},
+    };
+    return kinds;
+}
+
+// ---------------------------------------------------------------- calculation
+
+bool BMACALC::fail(const std::string& message) {
+    _XSIRC = -1;
+    _XCERRMSG = message;
+    return false;
+}
+
+double BMACALC::toSystem(double metres) const {
+    return _XOSETTINGS ? _XOSETTINGS->METRICTOSYSTEM(metres) : metres * 1000.0;
+}
+
+double BMACALC::toMetric2(double area) const {
+    return _XOSETTINGS ? _XOSETTINGS->SYSTEMTOMETRIC2(area) : area / 1000000.0;
+}
+
+void BMACALC::INIT() { BUILDDISTANCES(); }
+
+bool BMACALC::GETRPFROMPARAMETERS(const std::vector<std::string>& parameters) {
+    _XAROOMPOINTS.clear();
+    for (std::size_t i = 3; i < parameters.size(); ++i) {
+        OXGPOINT3D p;
+        p.FROMSTRING(parameters[i]);
+        _XAROOMPOINTS.push_back(p);
+    }
+    if (_XAROOMPOINTS.size() > 1 && !_XAROOMPOINTS.back().POINTEQUAL(_XAROOMPOINTS.front()))
+        _XAROOMPOINTS.push_back(_XAROOMPOINTS.front());
+    return true;
+}
+
+bool BMACALC::ISEDVZONE1() const {
+    return _XSIITEMCLASS == KCLASSSMOKE && (_XLEDV_R || _XLEDV_ZB || _XLEDV_ZD);
+}
+
+bool BMACALC::CALCROOMAREA() {
+    _XFROOMAREA = common::OXGAREA(_XAROOMPOINTS);
+    _XFROOMAREAM = toMetric2(_XFROOMAREA);
+    return true;
+}
+
+void BMACALC::BUILDAREAS() {
+    _XAAREAS.clear();
+    auto add = [this](short t, double a0, double a1, double z0, double z1, double b, double o) {
+        BMACALCAREA row;
+        row.INIT(t, a0, a1, z0, z1, b, o);
+        _XAAREAS.push_back(row);
+    };
+    add(1, 0, 80, 0, 12, 80, 80);
+    add(1, 80, 100000, 0, 6, 60, 90);
+    add(1, 80, 100000, 6, 12, 80, 110);
+    if (!_XLVDS) add(1, 80, 100000, 12, 16, 120, 150);
+    add(2, 0, 30, 0, 7.5, 30, 30);
+    add(3, 0, 30, 0, 6, 30, 30);
+    add(4, 0, 30, 0, 4.5, 30, 30);
+    add(2, 30, 100000, 0, 7.5, 20, 40);
+    add(3, 30, 100000, 0, 6, 20, 40);
+    add(4, 30, 100000, 0, 4.5, 20, 40);
+}
+
+void BMACALC::BUILDDISTANCES() {
+    static const double rows[][4] = {
+        {1, 12.5, 2.5, 0}, {1, 17.5, 3.0, 0}, {1, 20, 3.3, 0},   {1, 28, 3.8, 0},   {1, 25, 3.6, 0},
+        {1, 60, 5.7, 7.1}, {1, 80, 6.6, 8.2}, {1, 90, 7.0, 8.7}, {1, 110, 7.7, 9.6}, {1, 120, 8.1, 10.0},
+        {1, 150, 0, 11.2}, {1, 30, 4.1, 5.0}, {1, 40, 4.7, 5.8}, {1, 45, 5.0, 6.0}, {1, 55, 5.4, 7.3},
+        {1, 60, 5.7, 7.1}, {1, 75, 6.4, 8.0}, {1, 42, 4.8, 5.9}, {1, 56, 5.5, 6.8}, {1, 63, 5.9, 7.4},
+        {1, 77, 6.4, 8.1}, {1, 84, 6.8, 8.5}, {1, 105, 7.6, 9.3}, {2, 20, 3.5, 4.4}, {2, 30, 4.4, 5.7},
+        {2, 40, 0, 6.5},   {2, 10, 2.5, 3.3}, {2, 15, 3.1, 4.0}, {2, 20, 3.5, 4.4},
+    };
+    _XADISTANCES.clear();
+    for (const auto& r : rows) {
+        BMACALCDISTANCE row;
+        row.INIT(static_cast<short>(r[0]), r[1], r[2], r[3]);
+        _XADISTANCES.push_back(row);
+    }
+}
+
+bool BMACALC::GETAREA() {
+    BUILDAREAS();
+    if (ISEDVZONE1()) {
+        if (_XLEDV_ZD) _XFAREA = 40;
+        else if (_XLEDV_R) _XFAREA = 25;
+        else if (_XLEDV_ZB) _XFAREA = 40;
+        else return fail("Undefinierte EDV-Zone");
+        return true;
+    }
+    for (const auto& row : _XAAREAS) {
+        if (row._XSIITEMTYPE == _XSIITEMTYPE && row._XFAREAMIN <= _XFROOMAREAM && _XFROOMAREAM <= row._XFAREAMAX &&
+            row._XFZMIN <= _XFROOMZ && _XFROOMZ <= row._XFZMAX) {
+            _XFAREA = _XLROOFBELOW20 ? row._XFAREABELOW20 : row._XFAREAABOVE20;
+            return true;
+        }
+    }
+    return fail("Melder für diese Raumparameter nicht definiert");
+}
+
+bool BMACALC::GETREDUCTION() {
+    double r = 0.0;
+    if (_XSIITEMCLASS == KCLASSSMOKE) {
+        if (_XLMODE22) r = 30;
+        if (_XLMODETRIGGER) r = 50;
+    } else {
+        if (_XLMODE22 || _XLMODETRIGGER) r = 50;
+    }
+    _XFREDUCTION = r;
+    _XFAREAREDUCED = _XFAREA - _XFAREA * r / 100.0;
+    return true;
+}
+
+bool BMACALC::GETMAXDISTANCE() {
+    const double wanted = common::OYROUND(_XFAREAREDUCED, 2);
+    for (const auto& row : _XADISTANCES) {
+        if (row._XSIITEMCLASS == _XSIITEMCLASS && common::OYROUND(row._XFAREA, 2) == wanted) {
+            _XFMAXDISTANCE = (_XLROOFBELOW20 || ISEDVZONE1()) ? row._XFDISTANCEBELOW20 : row._XFDISTANCEABOVE20;
+            _XFMINSIZE = 0.5;
+            const double diag = 2.0 * _XFMAXDISTANCE;
+            _XFMAXSIZE = std::sqrt(std::max(0.0, diag * diag - _XFMINSIZE * _XFMINSIZE));
+            return true;
+        }
+    }
+    return fail("Maximaler Melderabstand D konnte nicht ermittelt werden.");
+}
+
+bool BMACALC::CALCITEMS() {
+    const double s = std::sqrt(std::max(0.0, _XFAREAREDUCED));
+    _XIITEMSX = s > 0.0 ? fdcCeil(_XFROOMX / s) : 0;
+    _XIITEMSY = s > 0.0 ? fdcCeil(_XFROOMY / s) : 0;
+    if ((_XLMODE22 || _XLMODETRIGGER) && _XIITEMSX * _XIITEMSY == 1) {
+        if (_XFROOMX < _XFROOMY) ++_XIITEMSY;
+        else ++_XIITEMSX;
+    }
+    _XFSIZEX = _XFSIZEY = s;
+    return OPTIMIZE();
+}
+
+double BMACALC::OTHERSIDE(double side) const {
+    const double diag = 2.0 * _XFMAXDISTANCE;
+    double f = std::min(side > 0.0 ? _XFAREAREDUCED / side : _XFMAXSIZE,
+                        std::sqrt(std::max(0.0, diag * diag - side * side)));
+    f = std::max(f, _XFMINSIZE);
+    return std::min(f, _XFMAXSIZE);
+}
+
+bool BMACALC::OPTIMIZE() {
+    const double a = std::min(_XFROOMX, _XFROOMY), b = std::max(_XFROOMX, _XFROOMY);
+    struct Cand {
+        long count, i, j;
+        double d, f;
+    };
+    bool have = false;
+    Cand best{};
+    // Equal counts keep the first candidate generated (the largest side).
+    for (int k = 0;; ++k) {
+        const double d = _XFMAXSIZE - 0.5 * k;
+        if (d < _XFMINSIZE - 1e-9 || !(d > 0.0)) break;
+        const double f = OTHERSIDE(d);
+        const long i = fdcCeil(a / d), j = fdcCeil(b / f);
+        const Cand c{i * j, i, j, d, f};
+        if (!have || c.count < best.count) {
+            best = c;
+            have = true;
+        }
+    }
+    if (have) {
+        if (_XFROOMX < _XFROOMY) {
+            _XIITEMSXOPTIMIZED = best.i;
+            _XIITEMSYOPTIMIZED = best.j;
+            _XFSIZEXOPTIMIZED = best.d;
+            _XFSIZEYOPTIMIZED = best.f;
+        } else {
+            _XIITEMSXOPTIMIZED = best.j;
+            _XIITEMSYOPTIMIZED = best.i;
+            _XFSIZEXOPTIMIZED = best.f;
+            _XFSIZEYOPTIMIZED = best.d;
+        }
+    }
+    if (!have || _XIITEMSXOPTIMIZED * _XIITEMSYOPTIMIZED > _XIITEMSX * _XIITEMSY) {
+        _XIITEMSXOPTIMIZED = _XIITEMSX;
+        _XIITEMSYOPTIMIZED = _XIITEMSY;
+        _XFSIZEXOPTIMIZED = _XFSIZEX;
+        _XFSIZEYOPTIMIZED = _XFSIZEY;
+    }
+    if ((_XLMODE22 || _XLMODETRIGGER) && _XIITEMSXOPTIMIZED * _XIITEMSYOPTIMIZED == 1) {
+        if (_XFROOMX != _XFROOMY) _XIITEMSYOPTIMIZED = 2;
+        else _XIITEMSXOPTIMIZED = 2;
+    }
+    return true;
+}
+
+bool BMACALC::CALCITEMSSMALL() {
+    double s = 0.0;
+    if (_XSIITEMCLASS == KCLASSSMOKE) {
+        s = 15;
+        if (_XLMODE22) s = 11;
+        if (_XLMODETRIGGER) s = 7.5;
+    } else {
+        s = 10;
+        if (_XLMODE22) s = 5;
+    }
+    _XFMAXDISTANCE = s;
+    const bool alongY = _XFROOMX < _XFROOMY;
+    if (alongY) {
+        _XIITEMSXSMALL = 1;
+        _XIITEMSYSMALL = fdcCeil(_XFROOMY / s);
+    } else {
+        _XIITEMSYSMALL = 1;
+        _XIITEMSXSMALL = fdcCeil(_XFROOMX / s);
+    }
+    if ((_XLMODE22 || _XLMODETRIGGER) && _XIITEMSXSMALL * _XIITEMSYSMALL == 1) {
+        if (alongY) ++_XIITEMSYSMALL;
+        else ++_XIITEMSXSMALL;
+    }
+    if (_XFROOMX >= 1.0 && _XFROOMY >= 1.0) {
+        const long n = alongY ? _XIITEMSYSMALL : _XIITEMSXSMALL;
+        const double len = alongY ? _XFROOMY : _XFROOMX;
+        double spacing = s;
+        if (n > 1) {
+            const double rest = len - static_cast<double>(n - 1) * s;
+            // Keep half a metre to each end wall.
+            if (rest < 1.0) spacing = s - (1.0 - rest) / static_cast<double>(n - 1);
+        }
+        if (alongY) {
+            _XFSIZEXSMALL = spacing;
+            _XFSIZEYSMALL = _XFROOMX;
+        } else {
+            _XFSIZEXSMALL = _XFROOMY;
+            _XFSIZEYSMALL = spacing;
+        }
+    }
+    return true;
+}
+
+bool BMACALC::CALC(bool corridor, bool optimised) {
+    CALCROOMAREA();
+    if (corridor) return CALCITEMSSMALL();
+    if (!GETAREA() || !GETREDUCTION() || !GETMAXDISTANCE() || !CALCITEMS()) return false;
+    const long minItems = (_XLMODE22 || _XLMODETRIGGER) ? 2 : 1;
+    BMACHECKPOSITION check;
+    if (optimised)
+        check.INIT(_XAROOMPOINTS, _XIITEMSXOPTIMIZED, _XIITEMSYOPTIMIZED, toSystem(_XFSIZEXOPTIMIZED),
+                   toSystem(_XFSIZEYOPTIMIZED), toSystem(1.0), minItems, _XFROOMX, _XFROOMY);
+    else
+        check.INIT(_XAROOMPOINTS, 4 * _XIITEMSY, 4 * _XIITEMSX, toSystem(_XFSIZEY), toSystem(_XFSIZEX), toSystem(1.0),
+                   minItems, _XFROOMX, _XFROOMY);
+    // Outlines the check cannot process, or a grid that places nothing.
+    if (!check.CALC()) return fail("Keine Melderposition im Raum ermittelt.");
+    _XARESULTS.clear();
+    _XARESULTS.push_back("0");
+    if (optimised) {
+        const bool turned = check._XLCHANGEAREA;
+        _XARESULTS.push_back(fdcNumText(turned ? _XFSIZEYOPTIMIZED : _XFSIZEXOPTIMIZED));
+        _XARESULTS.push_back(fdcNumText(turned ? _XFSIZEXOPTIMIZED : _XFSIZEYOPTIMIZED));
+    } else {
+        _XARESULTS.push_back(fdcNumText(_XFSIZEX));
+        _XARESULTS.push_back(fdcNumText(_XFSIZEY));
+    }
+    _XARESULTS.push_back(std::to_string(check._XAINSERTPOINTS.size()));
+    const double z = toSystem(_XFROOMZ);
+    for (auto p : check._XAINSERTPOINTS) {
+        p.Z(z);
+        _XARESULTS.push_back(p.ASSTRING());
+    }
+    return true;
+}
+
+}  // namespace tamo::building

@@ -1,0 +1,139 @@
+#pragma once
+// Automatic fire-detector demand of one room: monitoring area, detector
+// spacing, square / optimised / corridor counting, and the position check
+// that lays the grid into the real room outline. Lengths are metres except
+// the outline and the result points, which are drawing units.
+#include <string>
+#include <vector>
+
+#include "common/geometry.h"
+
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+}
+
+namespace tamo::building {
+
+using common::OXGLINE;
+using common::OXGPOINT3D;
+
+// Detector grid laid into a room outline (drawing units throughout).
+class BMACHECKPOSITION {
+public:
+    std::vector<OXGPOINT3D> _XAREGION;
+    long _XILINESX = 0;
+    long _XILINESY = 0;
+    double _XFAREAX = 0.0;
+    double _XFAREAY = 0.0;
+    double _XFMINWALLDISTANCE = 0.0;
+    long _XIMININSERTPOINTS = 0;
+    std::vector<OXGPOINT3D> _XAINSERTPOINTS;
+    bool _XLCHANGEAREA = false;
+    OXGPOINT3D _XMINROOMEXT;
+    OXGPOINT3D _XMAXROOMEXT;
+    double _XFEXTENTX = 0.0;
+    double _XFEXTENTY = 0.0;
+    double _XFROOMDIMX = 0.0;
+    double _XFROOMDIMY = 0.0;
+    std::vector<OXGLINE> _XAHLINESX;
+    std::vector<OXGLINE> _XAHLINESY;
+    std::vector<OXGLINE> _XAWAENDE;
+    std::vector<OXGLINE> _XALINESX;
+    std::vector<OXGLINE> _XALINESY;
+    std::vector<OXGPOINT3D> _XABMINSERTPOINTS;
+    OXGLINE _XOAXISX{OXGPOINT3D(), OXGPOINT3D()};
+    OXGLINE _XOAXISY{OXGPOINT3D(), OXGPOINT3D()};
+
+    void INIT(const std::vector<OXGPOINT3D>& region, long linesX, long linesY, double areaX, double areaY,
+              double minWallDistance, long minInsertPoints, double roomX, double roomY);
+    // False for an outline the steps cannot process (fewer than three
+    // distinct points, no extent) or when no point at all can be placed.
+    bool CALC();
+
+    bool POINTSTOWALLS();
+    bool GETMAXROOMEXT();
+    bool CALCHLINESMAXROOMEXT();
+    bool CALCHLINES();
+    bool CALCNEWBMAINSERTPOINTS();
+    bool SETMINITEMS();
+    bool GETAXISTOWALL(const OXGPOINT3D& point);
+    bool CHECKWALLDISTANCE();
+
+private:
+    std::vector<double> crossingsX(double y) const;
+    std::vector<double> crossingsY(double x) const;
+};
+
+struct BMACALCAREA {
+    short _XSIRC = 0;
+    short _XSIITEMTYPE = 0;
+    double _XFAREAMIN = 0.0, _XFAREAMAX = 0.0, _XFZMIN = 0.0, _XFZMAX = 0.0;
+    double _XFAREABELOW20 = 0.0, _XFAREAABOVE20 = 0.0;
+    void INIT(short type, double areaMin, double areaMax, double zMin, double zMax, double below, double above);
+};
+
+struct BMACALCDISTANCE {
+    short _XSIRC = 0;
+    short _XSIITEMCLASS = 0;
+    double _XFAREA = 0.0, _XFDISTANCEBELOW20 = 0.0, _XFDISTANCEABOVE20 = 0.0;
+    void INIT(short itemClass, double area, double below, double above);
+};
+
+// One detector kind of the chooser.
+struct BMADETECTORKIND {
+    const char* text;
+    short itemType;
+    short itemClass;
+};
+const std::vector<BMADETECTORKIND>& bmaDetectorKinds();
+
+class BMACALC {
+public:
+    static constexpr short KCLASSSMOKE = 1;
+    static constexpr short KCLASSTHERMO = 2;
+
+    short _XSIRC = 0;
+    std::string _XCERRMSG;
+    double _XFROOMX = 0.0, _XFROOMY = 0.0, _XFROOMZ = 0.0;
+    short _XSIITEMTYPE = 0, _XSIITEMCLASS = 0;
+    bool _XLROOFBELOW20 = false, _XLMODE22 = false, _XLMODETRIGGER = false, _XLVDS = false;
+    double _XFROOMAREA = 0.0, _XFROOMAREAM = 0.0;
+    double _XFAREA = 0.0, _XFREDUCTION = 0.0, _XFAREAREDUCED = 0.0;
+    double _XFMAXDISTANCE = 0.0, _XFMAXSIZE = 0.0, _XFMINSIZE = 0.0;
+    long _XIITEMSX = 0, _XIITEMSY = 0;
+    double _XFSIZEX = 0.0, _XFSIZEY = 0.0;
+    long _XIITEMSXOPTIMIZED = 0, _XIITEMSYOPTIMIZED = 0;
+    double _XFSIZEXOPTIMIZED = 0.0, _XFSIZEYOPTIMIZED = 0.0;
+    long _XIITEMSXSMALL = 0, _XIITEMSYSMALL = 0;
+    double _XFSIZEXSMALL = 0.0, _XFSIZEYSMALL = 0.0;
+    std::string _XCROOMOZ;
+    std::vector<std::string> _XARESULTS;
+    const objects::OXIOBJECTSETTINGS* _XOSETTINGS = nullptr;
+    std::vector<BMACALCAREA> _XAAREAS;
+    std::vector<BMACALCDISTANCE> _XADISTANCES;
+    std::vector<OXGPOINT3D> _XAROOMPOINTS;
+    bool _XLEDV_ZD = false, _XLEDV_R = false, _XLEDV_ZB = false;
+
+    void INIT();
+    bool GETRPFROMPARAMETERS(const std::vector<std::string>& parameters);
+    bool ISEDVZONE1() const;
+    bool CALCROOMAREA();
+    void BUILDAREAS();
+    void BUILDDISTANCES();
+    bool GETAREA();
+    bool GETREDUCTION();
+    bool GETMAXDISTANCE();
+    bool CALCITEMS();
+    bool OPTIMIZE();
+    double OTHERSIDE(double side) const;
+    bool CALCITEMSSMALL();
+    bool CALC(bool corridor, bool optimised);
+
+private:
+    bool fail(const std::string& message);
+    // Drawing settings conversions; without settings a millimetre drawing at 1:1.
+    double toSystem(double metres) const;
+    double toMetric2(double area) const;
+};
+
+}  // namespace tamo::building

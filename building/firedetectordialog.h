@@ -1,0 +1,83 @@
+#pragma once
+// The detector demand dialog of the CAD side (service 25): reads one room
+// from the request, recalculates after every change and hands the detector
+// layout back as preview ("JOB") or for insertion ("TERMINATE").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "building/firedetectorcalc.h"
+#include "cadlink/oxbasedialog.h"
+
+namespace tamo::common {
+class OXICON;
+}
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+}
+namespace tamo::symbols {
+class OXSL;
+class OXSLSYM;
+}
+
+namespace tamo::gui {
+class ComboBox;
+}
+
+namespace tamo::building {
+
+// Fills a list with the four detector kinds, value "type,class".
+void ITEMS2LB(gui::ComboBox& list);
+
+class VDSBWIN : public cadlink::_OXBASEDIALOG {
+public:
+    VDSBWIN(QWidget* owner, bool calledByCad);
+
+protected:
+    common::OXICON* OXICON1 = nullptr;
+};
+
+class VDSBDIALOG : public VDSBWIN {
+public:
+    VDSBDIALOG(QWidget* owner, bool calledByCad);
+
+    bool CHECKINPUT(int mode);
+    void CALC();
+    void BLANKRESULTS();
+    void MODECONTROLS();
+    void MODEMELDER();
+    bool PBCALC();
+    void SAVESETTINGS();
+    // Hand-off shared by the detector dialogs.
+    void CAD(bool preview);
+    bool GETLAYER(bool preview);
+    void PBCADPREVIEW();
+    void PBOK();
+    void CANCEL();
+    void PBSYM();
+    void DISPLAYSYM();
+    std::string GETROOMHEIGHT() const;
+    void PBLEVEL();
+
+    BMACALC& engine() { return calc_; }
+    const std::shared_ptr<symbols::OXSLSYM>& symbol() const { return sym_; }
+
+private:
+    void BUTTONCLICK();
+    void heightLeft();
+    bool checkField(const std::string& name, const std::string& message, int mode, int fieldMode);
+    bool checked(const char* name) const;
+    void check(const char* name);
+
+    BMACALC calc_;
+    symbols::OXSL* library_ = nullptr;
+    std::shared_ptr<symbols::OXSLSYM> sym_;
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
+    std::string layer_, colour_;
+};
+
+// Registers the dialog of service 25.
+void installFireDetectorDialogs();
+void uninstallFireDetectorDialogs();
+
+}  // namespace tamo::building

@@ -1,0 +1,301 @@
+#include "building/firedetectorcalc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+
+namespace tamo::building {
+namespace {
+
+std::vector<OXGPOINT3D> fdtRect(double w, double h) {
+    return {OXGPOINT3D(0, 0), OXGPOINT3D(w, 0), OXGPOINT3D(w, h), OXGPOINT3D(0, h), OXGPOINT3D(0, 0)};
+}
+
+// A square outline (millimetres) whose area is the given m².
+std::vector<std::string> fdtSquareParams(double areaM2) {
+    const double side = std::sqrt(areaM2) * 1000.0;
+    std::vector<std::string> p = {"", "", ""};
+    for (const auto& pt : {OXGPOINT3D(0, 0), OXGPOINT3D(side, 0), OXGPOINT3D(side, side), OXGPOINT3D(0, side)})
+        p.push_back(pt.ASSTRING());
+    return p;
+}
+
+struct AreaCase {
+    const char* name;
+    double areaM2, z;
+    short type, cls;
+    bool below20, mode22, trigger, vds, edvR, edvZB, edvZD;
+    bool ok;
+    double area, reduction, reduced, distance;
+    const char* error;
+};
+
+TEST(FireDetectorCalc, AreaReductionAndDistanceTable) {
+    const AreaCase cases[] = {
+        {"80 m2 at 6 m row 1", 80, 6, 1, 1, true, false, false, false, false, false, false, true, 80, 0, 80, 6.6, ""},
+        {"80.01 m2 row 2 flat", 80.01, 6, 1, 1, true, false, false, false, false, false, false, true, 60, 0, 60, 5.7, ""},
+        {"80.01 m2 row 2 steep", 80.01, 6, 1, 1, false, false, false, false, false, false, false, true, 90, 0, 90, 8.7, ""},
+        {"200 m2 14 m DIN flat", 200, 14, 1, 1, true, false, false, false, false, false, false, true, 120, 0, 120, 8.1, ""},
+        {"200 m2 14 m DIN steep", 200, 14, 1, 1, false, false, false, false, false, false, false, true, 150, 0, 150, 11.2, ""},
+        {"200 m2 14 m VdS", 200, 14, 1, 1, true, false, false, true, false, false, false, false, 0, 0, 0, 0,
+         "Melder für diese Raumparameter nicht definiert"},
+        {"300 m2 14 m dependency", 300, 14, 1, 1, false, true, false, false, false, false, false, true, 150, 30, 105, 9.3, ""},
+        {"EDP room trigger flat", 300, 3, 1, 1, true, false, true, false, true, false, false, true, 25, 50, 12.5, 2.5, ""},
+        {"EDP room trigger steep", 300, 3, 1, 1, false, false, true, false, true, false, false, true, 25, 50, 12.5, 2.5, ""},
+        {"heat with EDP flags", 20, 3, 2, 2, true, false, false, false, true, true, true, true, 30, 0, 30, 4.4, ""},
+        {"heat class 3 above 4.5 m", 20, 5, 4, 2, true, false, false, false, false, false, false, false, 0, 0, 0, 0,
+         "Melder für diese Raumparameter nicht definiert"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BMACALC calc;
+        calc.INIT();
+        calc.GETRPFROMPARAMETERS(fdtSquareParams(c.areaM2));
+        calc._XFROOMZ = c.z;
+        calc._XSIITEMTYPE = c.type;
+        calc._XSIITEMCLASS = c.cls;
+        calc._XLROOFBELOW20 = c.below20;
+        calc._XLMODE22 = c.mode22;
+        calc._XLMODETRIGGER = c.trigger;
+        calc._XLVDS = c.vds;
+        calc._XLEDV_R = c.edvR;
+        calc._XLEDV_ZB = c.edvZB;
+        calc._XLEDV_ZD = c.edvZD;
+        calc.CALCROOMAREA();
+        const bool ok = calc.GETAREA() && calc.GETREDUCTION() && calc.GETMAXDISTANCE();
+        EXPECT_EQ(ok, c.ok);
+        if (ok) {
+            EXPECT_DOUBLE_EQ(calc._XFAREA, c.area);
+            EXPECT_DOUBLE_EQ(calc._XFREDUCTION, c.reduction);
+            EXPECT_DOUBLE_EQ(calc._XFAREAREDUCED, c.reduced);
+            EXPECT_DOUBLE_EQ(calc._XFMAXDISTANCE, c.distance);
+        } else if (*c.error) {
+            EXPECT_EQ(calc._XCERRMSG, c.error);
+            EXPECT_EQ(calc._XSIRC, -1);
+        }
+    }
+}
+
+TEST(FireDetectorCalc, LongestSideAndMissingSpacingRow) {
+    BMACALC calc;
+    calc.INIT();
+    calc._XSIITEMCLASS = 1;
+    calc._XFAREAREDUCED = 105;
+    ASSERT_TRUE(calc.GETMAXDISTANCE());
+    EXPECT_DOUBLE_EQ(calc._XFMAXSIZE, std::sqrt(18.6 * 18.6 - 0.25));
+    calc._XFAREAREDUCED = 33;
+    EXPECT_FALSE(calc.GETMAXDISTANCE());
+    EXPECT_EQ(calc._XCERRMSG, "Maximaler Melderabstand D konnte nicht ermittelt werden.");
+    EXPECT_EQ(calc._XSIRC, -1);
+}
+
+TEST(FireDetectorCalc, NoOutlineTakesFirstBand) {
+    BMACALC calc;
+    calc.INIT();
+    calc._XSIITEMTYPE = 1;
+    calc._XSIITEMCLASS = 1;
+    calc._XFROOMZ = 3;
+    calc._XLROOFBELOW20 = true;
+    calc.CALCROOMAREA();
+    EXPECT_DOUBLE_EQ(calc._XFROOMAREAM, 0.0);
+    ASSERT_TRUE(calc.GETAREA());
+    EXPECT_DOUBLE_EQ(calc._XFAREA, 80);
+}
+
+BMACALC fdtRoom(double x, double y) {
+    BMACALC calc;
+    calc.INIT();
+    std::vector<std::string> p = {"", "", ""};
+    for (const auto& pt : fdtRect(x * 1000, y * 1000)) p.push_back(pt.ASSTRING());
+    calc.GETRPFROMPARAMETERS(p);
+    calc._XFROOMX = x;
+    calc._XFROOMY = y;
+    calc._XFROOMZ = 3;
+    calc._XSIITEMTYPE = 1;
+    calc._XSIITEMCLASS = 1;
+    calc._XLROOFBELOW20 = true;
+    return calc;
+}
+
+TEST(FireDetectorCalc, DependencyInSmallRoomGivesTwoInEveryMode) {
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised);
+        BMACALC calc = fdtRoom(3, 4);
+        calc._XLMODE22 = true;
+        ASSERT_TRUE(calc.CALC(false, optimised)) << calc._XCERRMSG;
+        EXPECT_EQ(calc._XIITEMSX * calc._XIITEMSY, 2);
+        EXPECT_EQ(calc._XIITEMSXOPTIMIZED * calc._XIITEMSYOPTIMIZED, 2);
+        ASSERT_GE(calc._XARESULTS.size(), 4u);
+        EXPECT_EQ(calc._XARESULTS[3], "2");
+        EXPECT_EQ(calc._XARESULTS.size(), 6u);
+    }
+    BMACALC corridor = fdtRoom(2, 2.5);
+    corridor._XLMODE22 = true;
+    ASSERT_TRUE(corridor.CALC(true, false));
+    EXPECT_EQ(corridor._XIITEMSXSMALL * corridor._XIITEMSYSMALL, 2);
+}
+
+TEST(FireDetectorCalc, CorridorRule) {
+    BMACALC calc = fdtRoom(25, 2);
+    ASSERT_TRUE(calc.CALC(true, false));
+    EXPECT_EQ(calc._XIITEMSXSMALL, 2);
+    EXPECT_EQ(calc._XIITEMSYSMALL, 1);
+    EXPECT_DOUBLE_EQ(calc._XFMAXDISTANCE, 15);
+    EXPECT_DOUBLE_EQ(calc._XFSIZEYSMALL, 15);
+    EXPECT_DOUBLE_EQ(calc._XFSIZEXSMALL, 2);
+    EXPECT_TRUE(calc._XARESULTS.empty());
+
+    BMACALC heat = fdtRoom(25, 2);
+    heat._XSIITEMCLASS = 2;
+    heat._XLMODETRIGGER = true;
+    ASSERT_TRUE(heat.CALC(true, false));
+    EXPECT_DOUBLE_EQ(heat._XFMAXDISTANCE, 10);
+
+    BMACALC shortRest = fdtRoom(2, 15.5);  // rest 0.5 m along Y
+    ASSERT_TRUE(shortRest.CALC(true, false));
+    EXPECT_EQ(shortRest._XIITEMSYSMALL, 2);
+    EXPECT_DOUBLE_EQ(shortRest._XFSIZEXSMALL, 14.5);
+    EXPECT_DOUBLE_EQ(shortRest._XFSIZEYSMALL, 2);
+}
+
+TEST(FireDetectorCalc, SquareGridResultsInDrawingUnits) {
+    num::setDefaultDecimals(2);
+    BMACALC calc = fdtRoom(12, 8);  // 96 m2 -> A 60, side 7.746
+    ASSERT_TRUE(calc.CALC(false, false)) << calc._XCERRMSG;
+    EXPECT_EQ(calc._XIITEMSX, 2);
+    EXPECT_EQ(calc._XIITEMSY, 2);
+    ASSERT_EQ(calc._XARESULTS.size(), 8u);
+    EXPECT_EQ(calc._XARESULTS[0], "0");
+    EXPECT_EQ(calc._XARESULTS[1], "7.75");
+    EXPECT_EQ(calc._XARESULTS[2], "7.75");
+    EXPECT_EQ(calc._XARESULTS[3], "4");
+    OXGPOINT3D p;
+    ASSERT_TRUE(p.FROMSTRING(calc._XARESULTS[4]));
+    EXPECT_DOUBLE_EQ(p.X(), 3000);
+    EXPECT_DOUBLE_EQ(p.Y(), 2000);
+    EXPECT_DOUBLE_EQ(p.Z(), 3000);
+}
+
+TEST(FireDetectorCalc, TurnedGridSwapsResultSides) {
+    num::setDefaultDecimals(2);
+    // Typed 10 x 4 while the outline stands upright: the check turns the grid.
+    BMACALC calc = fdtRoom(10, 4);
+    std::vector<std::string> p = {"", "", ""};
+    for (const auto& pt : fdtRect(4000, 10000)) p.push_back(pt.ASSTRING());
+    calc.GETRPFROMPARAMETERS(p);
+    ASSERT_TRUE(calc.CALC(false, true)) << calc._XCERRMSG;
+    ASSERT_NE(calc._XFSIZEXOPTIMIZED, calc._XFSIZEYOPTIMIZED);
+    EXPECT_EQ(calc._XARESULTS[1], common::trimSpaces(num::str(calc._XFSIZEYOPTIMIZED, 20, 2)));
+    EXPECT_EQ(calc._XARESULTS[2], common::trimSpaces(num::str(calc._XFSIZEXOPTIMIZED, 20, 2)));
+}
+
+TEST(FireDetectorCalc, DegenerateOutlineFailsWithMessage) {
+    BMACALC calc = fdtRoom(12, 8);
+    calc.GETRPFROMPARAMETERS({"", "", "", "0,0,0", "1000,0,0"});
+    EXPECT_FALSE(calc.CALC(false, false));
+    EXPECT_EQ(calc._XCERRMSG, "Keine Melderposition im Raum ermittelt.");
+}
+
+// ---------------------------------------------------------------- position check
+
+std::vector<OXGPOINT3D> fdtRun(BMACHECKPOSITION& check, const std::vector<OXGPOINT3D>& region, long lx, long ly,
+                               double ax, double ay, long minPoints, double rx, double ry, double wall = 1000) {
+    check.INIT(region, lx, ly, ax, ay, wall, minPoints, rx, ry);
+    EXPECT_TRUE(check.CALC());
+    return check._XAINSERTPOINTS;
+}
+
+TEST(FireDetectorPosition, RectangleColumns) {
+    BMACHECKPOSITION check;
+    auto pts = fdtRun(check, fdtRect(12000, 8000), 8, 8, 7483, 7483, 1, 12, 8);
+    ASSERT_EQ(pts.size(), 4u);
+    EXPECT_DOUBLE_EQ(pts[0].X(), 3000);
+    EXPECT_DOUBLE_EQ(pts[0].Y(), 2000);
+    EXPECT_DOUBLE_EQ(pts[1].X(), 3000);
+    EXPECT_DOUBLE_EQ(pts[1].Y(), 6000);
+    EXPECT_DOUBLE_EQ(pts[2].X(), 9000);
+    EXPECT_DOUBLE_EQ(pts[3].Y(), 6000);
+    EXPECT_FALSE(check._XLCHANGEAREA);
+
+    BMACHECKPOSITION wide;
+    pts = fdtRun(wide, fdtRect(12000, 8000), 8, 8, 12000, 7483, 1, 12, 8);
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_DOUBLE_EQ(pts[0].X(), 6000);
+    EXPECT_DOUBLE_EQ(pts[1].X(), 6000);
+}
+
+TEST(FireDetectorPosition, RunRestTolerance) {
+    for (auto [len, parts] : {std::pair{15000.05, 2u}, std::pair{15000.2, 3u}}) {
+        SCOPED_TRACE(len);
+        BMACHECKPOSITION check;
+        auto pts = fdtRun(check, fdtRect(len, 3000), 1, 1, 7500, 100000, 1, 15, 3, 0);
+        EXPECT_EQ(pts.size(), parts);
+    }
+}
+
+TEST(FireDetectorPosition, LShapeArmGetsOwnColumns) {
+    // Wide part 12000 x 4000 at the bottom, arm 4000 wide up to 12000 on the left.
+    const std::vector<OXGPOINT3D> ell = {OXGPOINT3D(0, 0),        OXGPOINT3D(12000, 0),   OXGPOINT3D(12000, 4000),
+                                         OXGPOINT3D(4000, 4000),  OXGPOINT3D(4000, 12000), OXGPOINT3D(0, 12000),
+                                         OXGPOINT3D(0, 0)};
+    BMACHECKPOSITION check;
+    auto pts = fdtRun(check, ell, 6, 6, 4000, 4000, 1, 12, 12, 0);
+    // Columns in the wide part at x 2000, 6000, 10000; the left column runs up the arm.
+    int armPoints = 0, lowPoints = 0;
+    for (const auto& p : pts) {
+        EXPECT_TRUE(p.Y() < 4000 || p.X() <= 4000) << p.ASSTRING();
+        if (p.Y() > 4000) ++armPoints;
+        else ++lowPoints;
+    }
+    EXPECT_EQ(lowPoints, 3);
+    EXPECT_EQ(armPoints, 2);
+    EXPECT_EQ(pts.size(), 5u);
+}
+
+TEST(FireDetectorPosition, SinglePointBecomesTwo) {
+    BMACHECKPOSITION check;
+    auto pts = fdtRun(check, fdtRect(8000, 4000), 1, 1, 100000, 100000, 2, 8, 4, 0);
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_DOUBLE_EQ(pts[0].X(), 2000);
+    EXPECT_DOUBLE_EQ(pts[1].X(), 6000);
+    EXPECT_DOUBLE_EQ(pts[0].Y(), 2000);
+}
+
+TEST(FireDetectorPosition, WallDistanceShifts) {
+    BMACHECKPOSITION check;
+    check.INIT(fdtRect(5000, 5000), 1, 1, 1, 1, 1000, 0, 5, 5);
+    ASSERT_TRUE(check.POINTSTOWALLS() && check.GETMAXROOMEXT());
+    check._XAINSERTPOINTS = {OXGPOINT3D(400, 2500), OXGPOINT3D(4600, 2500), OXGPOINT3D(2500, 400)};
+    ASSERT_TRUE(check.CHECKWALLDISTANCE());
+    EXPECT_DOUBLE_EQ(check._XAINSERTPOINTS[0].X(), 1000);
+    EXPECT_DOUBLE_EQ(check._XAINSERTPOINTS[1].X(), 4000);
+    EXPECT_DOUBLE_EQ(check._XAINSERTPOINTS[2].Y(), 1000);
+
+    BMACHECKPOSITION narrow;
+    narrow.INIT(fdtRect(2000, 2000), 1, 1, 1, 1, 1000, 0, 2, 2);
+    ASSERT_TRUE(narrow.POINTSTOWALLS() && narrow.GETMAXROOMEXT());
+    narrow._XAINSERTPOINTS = {OXGPOINT3D(400, 300)};
+    ASSERT_TRUE(narrow.CHECKWALLDISTANCE());
+    EXPECT_DOUBLE_EQ(narrow._XAINSERTPOINTS[0].X(), 400);
+    EXPECT_DOUBLE_EQ(narrow._XAINSERTPOINTS[0].Y(), 300);
+}
+
+TEST(FireDetectorPosition, DegenerateOutlinesFail) {
+    const std::vector<std::vector<OXGPOINT3D>> bad = {
+        {},
+        {OXGPOINT3D(0, 0)},
+        {OXGPOINT3D(0, 0), OXGPOINT3D(1000, 0), OXGPOINT3D(0, 0)},
+        {OXGPOINT3D(0, 0), OXGPOINT3D(1000, 0), OXGPOINT3D(2000, 0), OXGPOINT3D(0, 0)},
+    };
+    for (const auto& region : bad) {
+        BMACHECKPOSITION check;
+        check.INIT(region, 2, 2, 1000, 1000, 100, 1, 1, 1);
+        EXPECT_FALSE(check.CALC());
+    }
+}
+
+}  // namespace
+}  // namespace tamo::building

@@ -1,0 +1,129 @@
+// The detector demand dialog (service 25) on the demo building: a narrow
+// room with outline and height, the detector symbol named in the project's
+// defaults, OK hands the count form and the symbol's insertion data back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/appvalues.h"
+#include "building/oxregiondata.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string fdcRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string fdcOutline(double w, double h) {
+    building::OXREGIONDATA r;
+    const auto p = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
+    r.SETREGION(std::vector<std::string>{"0.00", p(0, 0), p(w, 0), p(w, h), p(0, h), p(0, 0)});
+    return r._XCDATA;
+}
+
+// "Büro 1" becomes a corridor of 2.50 by 8.00 m, 3.00 m high.
+bool fdcCorridorRoom(const std::string& table) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Exclusive)) return false;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        if (t.getString("OZ", true) != "001010202") continue;
+        t.putMemo("DATA", fdcOutline(2500, 8000) + "[UDA]\r\n3001|Room_Height\r\n3002|3.00\r\n[END_UDA]\r\n");
+        return t.commit();
+    }
+    return false;
+}
+
+class FdcLayoutLinks : public objects::DocManLinks {
+public:
+    FdcLayoutLinks(std::string master, std::string program) : master_(std::move(master)), program_(std::move(program)) {}
+    std::string masterDataDirectory() override { return master_; }
+    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string master_, program_;
+};
+
+// The first installation drawing at the scale 1:1.
+bool fdcDrawingSettings(const demo::Layout& l) {
+    const std::string dir = l.projects() + "/Demo";
+    FdcLayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
+    if (ok) {
+        objects::OXIOBJECT settings;
+        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
+        ok = manager._XODOC->SAVEOBJECT(settings);
+    }
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    return ok;
+}
+
+// "VDSB_SYM" in the project's defaults, after what the file holds.
+bool fdcDefaultSymbol(const std::string& projectDir) {
+    const std::string file = projectDir + "/OXDEFAULTS.INI";
+    const int n = profile::getInt(file, "General", "HowMany", 0) + 1;
+    const std::string k = std::to_string(n);
+    return profile::writeString(file, "Defaults", "DEFKEY" + k, "VDSB_SYM") &&
+           profile::writeString(file, "Defaults", "DEFTYPE" + k, "STRING") &&
+           profile::writeString(file, "Defaults", "DEFVAL" + k, "00201010001") &&
+           profile::writeString(file, "General", "HowMany", std::to_string(n));
+}
+
+TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
+    Program p("firedetectors");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(fdcCorridorRoom(demo + "/OXOBS.DBF"));
+    ASSERT_TRUE(fdcDrawingSettings(p.layout()));
+    ASSERT_TRUE(fdcDefaultSymbol(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog VDSBDIALOG\n"
+                "  press PBOK\n"
+                "dialog OXSLPICKLAYERDIALOG\n"
+                "  press PBOK\n");
+    p.allowFile("VDSB.CAD");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    const auto p3 = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
+    ASSERT_TRUE(p.cad().writeRequest(
+        "CALL_INITIAL", {"2.50", "8.00", "010202", p3(0, 0), p3(2500, 0), p3(2500, 8000), p3(0, 8000)}, drawing));
+    ASSERT_TRUE(p.service(25)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    ASSERT_GT(a.parameters.size(), 8u) << dump(p);
+    EXPECT_EQ(std::vector<std::string>(a.parameters.begin(), a.parameters.begin() + 8),
+              (std::vector<std::string>{"1", "1", "1", "2", "2", "0", "1", "3.00"}));
+    EXPECT_NE(std::find(a.parameters.begin(), a.parameters.end(), "00201010001"), a.parameters.end()) << dump(p);
+    EXPECT_EQ(fdcRead(demo + "/VDSB.CAD"), "CANCEL\r\n");
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
