@@ -158,7 +158,9 @@ TEST_F(FireDetectorDialogTest, HeightCheck) {
         SCOPED_TRACE(c.input);
         dlg.get<gui::Edit>("SLEHEIGHT").setCaption(c.input);
         EXPECT_EQ(dlg.CHECKINPUT(3), c.ok);
-        if (!c.ok) EXPECT_NE(dlg.get<gui::Control>("ERRMSG").caption().find("Ungültiger Wert für Höhe"), std::string::npos);
+        if (!c.ok) {
+            EXPECT_NE(dlg.get<gui::Control>("ERRMSG").caption().find("Ungültiger Wert für Höhe"), std::string::npos);
+        }
     }
     dlg.get<gui::Edit>("SLEHEIGHT").setCaption("3");
     ASSERT_TRUE(dlg.CHECKINPUT(3));
