@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/appvalues.h"
+#include "building/buildutil.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
@@ -35,24 +36,11 @@ namespace {
 
 std::string vdsbNum(double v, int decimals) { return common::trimSpaces(num::str(v, 7, decimals)); }
 
-app::OYDEFAULTS* vdsbDefaults() {
-    auto* setup = app::appObject();
-    return setup ? setup->_XODEFAULTS.get() : nullptr;
-}
-
-// A stored default as text, whatever form it was stored in.
-std::string vdsbDefault(const std::string& key, const std::string& def) {
-    auto* store = vdsbDefaults();
-    if (!store) return def;
-    const Value v = store->GETDEFAULT(key, Value(def));
-    if (v.isText()) return v.text();
-    if (v.isNumber()) return common::trimSpaces(num::toText(v.number(), 0));
-    if (v.isLogical()) return v.logical() ? "1" : "0";
-    return def;
-}
+using util::defaultsStore;
+using util::defaultText;
 
 double vdsbDefaultNumber(const std::string& key, double def) {
-    auto* store = vdsbDefaults();
+    auto* store = defaultsStore();
     if (!store) return def;
     const Value v = store->GETDEFAULT(key, Value(def));
     if (v.isNumber()) return v.number();
@@ -62,14 +50,14 @@ double vdsbDefaultNumber(const std::string& key, double def) {
 
 // Stored as a number here and as text by other detector dialogs.
 std::string vdsbHeightDefault() {
-    auto* store = vdsbDefaults();
+    auto* store = defaultsStore();
     const Value v = store ? store->GETDEFAULT("VDSB_HEIGHT", Value(std::string("0.0"))) : Value(std::string("0.0"));
     if (v.isNumber()) return vdsbNum(v.number(), 2);
     return v.isText() ? v.text() : std::string("0.0");
 }
 
 void vdsbStore(const std::string& key, const Value& value) {
-    if (auto* store = vdsbDefaults()) store->SETDEFAULT(key, value);
+    if (auto* store = defaultsStore()) store->SETDEFAULT(key, value);
 }
 
 
@@ -116,16 +104,16 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     auto& kinds = get<gui::ComboBox>("LBMELDER");
     ITEMS2LB(kinds);
     // A stored type outside the list selects the first entry.
-    int kind = static_cast<int>(num::val(vdsbDefault("VDSB_MELDER", "1")));
+    int kind = static_cast<int>(num::val(defaultText("VDSB_MELDER", "1")));
     if (kind < 1 || kind > static_cast<int>(bmaDetectorKinds().size())) kind = 1;
     kinds.setCurrentItemNo(kind);
     get<gui::Edit>("SLEX").setCaption(vdsbNum(x, 2));
     get<gui::Edit>("SLEY").setCaption(vdsbNum(y, 2));
     get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? vdsbHeightDefault() : common::usUnits().STR2IMP(height));
-    check(vdsbDefault("VDSB_NEIGUNG", "1") == "1" ? "RBLT20" : "RBGT20");
-    const std::string mode = vdsbDefault("VDSB_BETRIEB", "1");
+    check(defaultText("VDSB_NEIGUNG", "1") == "1" ? "RBLT20" : "RBGT20");
+    const std::string mode = defaultText("VDSB_BETRIEB", "1");
     check(mode == "1" ? "RBMODENORMAL" : mode == "2" ? "RBMODE22" : "RBMODELOESCH");
-    const std::string edv = vdsbDefault("VDSB_EDV", "1");
+    const std::string edv = defaultText("VDSB_EDV", "1");
     check(edv == "1" ? "RBEDV_NONE" : edv == "2" ? "RBEDV_ZD" : edv == "3" ? "RBEDV_R" : "RBEDV_ZB");
     check(vdsbDefaultNumber("VDSB_VDS", 1) != 0 ? "RBVDS" : "RBDIN");
     if ((x <= 3.0 || y <= 3.0) && receivedStatus() == "CALL_INITIAL") {
@@ -142,11 +130,11 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     }
     if (CHECKINPUT(0)) CALC();
     CLEARERRMSG();
-    const std::string symOz = vdsbDefault("VDSB_SYM", "");
+    const std::string symOz = defaultText("VDSB_SYM", "");
     if (library_->_XOSYMS && !symOz.empty()) {
         sym_ = library_->_XOSYMS->GETSYM(symOz);
         if (sym_) {
-            sym_->_XCTYPEOZ = vdsbDefault("VDSB_SYM_TYPEOZ", "0");
+            sym_->_XCTYPEOZ = defaultText("VDSB_SYM_TYPEOZ", "0");
             sym_->SETTYPEATTTRIBS(library_);
         }
     }

@@ -1,6 +1,7 @@
 #include "building/oxeadialogs.h"
 
 #include "app/appvalues.h"
+#include "building/buildutil.h"
 #include "app/inputcheck.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
@@ -20,24 +21,11 @@ namespace {
 
 constexpr double kOxeaMaxLoad = 10000000;
 
-app::OYDEFAULTS* oxeaDefaults() {
-    auto* setup = app::appObject();
-    return setup ? setup->_XODEFAULTS.get() : nullptr;
-}
-
-// A stored default as text, whatever form it was stored in.
-std::string oxeaDefault(const std::string& key, const std::string& def) {
-    auto* store = oxeaDefaults();
-    if (!store) return def;
-    const Value v = store->GETDEFAULT(key, Value(def));
-    if (v.isText()) return v.text();
-    if (v.isNumber()) return common::trimSpaces(num::toText(v.number(), 0));
-    if (v.isLogical()) return v.logical() ? "1" : "0";
-    return def;
-}
+using util::defaultsStore;
+using util::defaultText;
 
 void oxeaStore(const std::string& key, const std::string& text) {
-    if (auto* store = oxeaDefaults()) store->SETDEFAULT(key, Value(text));
+    if (auto* store = defaultsStore()) store->SETDEFAULT(key, Value(text));
 }
 
 const char* const kOxeaColorDefaults[] = {"2", "3", "4", "5", "6", "7", "8"};
@@ -52,12 +40,12 @@ std::string oxeaKey(const char* what, int k) { return std::string("OXEA_") + wha
 void OxeaLevelRows::fill(int rows) {
     for (int k = 1; k <= rows; ++k) {
         auto& box = dlg_.get<gui::ComboBox>("CB" + std::to_string(k));
-        int item = static_cast<int>(num::val(oxeaDefault(oxeaKey("COLOR", k), kOxeaColorDefaults[k - 1])));
+        int item = static_cast<int>(num::val(defaultText(oxeaKey("COLOR", k), kOxeaColorDefaults[k - 1])));
         // An item beyond the colour list (entries removed from the file) counts as no colour.
         if (item < 1 || item > static_cast<int>(map_._XACOLORLIST.size())) item = 1;
         map_.COLORS2LB(box, item);
         dlg_.get<gui::Edit>("SLELOAD" + std::to_string(k))
-            .setCaption(oxeaDefault(oxeaKey("LOAD", k), kOxeaLoadDefaults[k - 1]));
+            .setCaption(defaultText(oxeaKey("LOAD", k), kOxeaLoadDefaults[k - 1]));
     }
 }
 
@@ -123,10 +111,10 @@ OXEADIALOG::OXEADIALOG(QWidget* owner, bool calledByCad) : OXEAWIN(owner, called
         for (const auto& zone : building->GETZONES()) type.addItem(zone, "OB_Z" + std::to_string(++n));
     }
     type.setCurrentItemNo(1);
-    const bool perArea = cadlink::OXCDSTR2LOGIC(oxeaDefault("OXEA_LOADPERAREA", "1"));
+    const bool perArea = cadlink::OXCDSTR2LOGIC(defaultText("OXEA_LOADPERAREA", "1"));
     get<gui::Button>(perArea ? "RBLOADAREA" : "RBLOAD").setChecked(true);
-    get<gui::Button>("CBLIGHTING").setChecked(cadlink::OXCDSTR2LOGIC(oxeaDefault("OXEA_LIGHTING", "1")));
-    get<gui::Button>("CBLEGEND").setChecked(cadlink::OXCDSTR2LOGIC(oxeaDefault("OXEA_LEGEND", "1")));
+    get<gui::Button>("CBLIGHTING").setChecked(cadlink::OXCDSTR2LOGIC(defaultText("OXEA_LIGHTING", "1")));
+    get<gui::Button>("CBLEGEND").setChecked(cadlink::OXCDSTR2LOGIC(defaultText("OXEA_LEGEND", "1")));
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
 
