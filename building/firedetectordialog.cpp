@@ -390,7 +390,15 @@ void VDSBDIALOG::DISPLAYSYM() {
         return;
     }
     if (OXICON1) OXICON1->SETSLD(sym_->CSLDFILE());
-    descr.setCaption(sym_->_XCDESCR);
+    // The description, then " | " and the short text of the symbol's type when it has one.
+    std::string text = sym_->_XCDESCR;
+    if (sym_->_XCTYPEOZ.empty()) sym_->GETTYPEOZ();
+    const auto type = library_ && library_->_XOTYPES && !sym_->_XCTYPEOZ.empty()
+                          ? library_->_XOTYPES->SEEKOB(sym_->_XCTYPEOZ)
+                          : nullptr;
+    const std::string shortText = type ? common::rtrimSpaces(type->_XCSHORTCUT) : std::string();
+    if (!shortText.empty()) text += " | " + shortText;
+    descr.setCaption(text);
 }
 
 std::string VDSBDIALOG::GETROOMHEIGHT() const {

@@ -198,7 +198,8 @@ TEST_F(FireDetectorDialogTest, SymbolChoiceAndOkHandOff) {
     store("VDSB_SYM_TYPEOZ", Value(std::string("001001")));
     VDSBDIALOG dlg(nullptr, true);
     ASSERT_TRUE(dlg.symbol());
-    EXPECT_EQ(text(dlg, "SLEDESCR"), "Deckenleuchte");
+    // The description, then the short text of the symbol's type.
+    EXPECT_EQ(text(dlg, "SLEDESCR"), "Deckenleuchte | AB");
     EXPECT_TRUE(dlg.get<gui::Button>("PBOK").isEnabled());
     // The chooser cancelled: the type is stored all the same.
     app::registerLaterDialog("OXSLPICKDIALOG", [](app::WindowHandle, const std::vector<Value>& args) {
