@@ -47,6 +47,7 @@
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
+#include "tender/editor/lvdialog.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -348,6 +349,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();
+
+    // Bill-of-quantities editor: the main window's command in place of its notice.
+    tender::installEditorDialog();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -1,0 +1,303 @@
+// The editor window on a fixture revision: opening and refusals, the tree and
+// the list, which commands are enabled for which selection, the remembered
+// position, the structure dialog reached from it.
+#include "tender/editor/lvdialog.h"
+
+#include <QDialog>
+
+#include "app/controlhelpers.h"
+#include "app/oysetup.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "data/oopendbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/editor/editordefaults.h"
+#include "tender/editor/lvstrukt.h"
+#include "tender/model/lvnachl.h"
+#include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+using tender_test::MaRow;
+using tender_test::PosRow;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string editorPngDir() {
+    const stdfs::path p = stdfs::path(TAMO_BINARY_DIR) / "gui-png";
+    stdfs::create_directories(p);
+    return p.string();
+}
+
+// Mask 1122PPPPI: title OZ of two levels, four-digit number, index.
+std::string edPos(const std::string& title, const std::string& number) {
+    std::string t = title;
+    t.resize(4, ' ');
+    return t + number + " ";
+}
+
+class Editor : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        gui::ensureApplication();
+        common::setCurrentRevisionDescription("Basis");
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        settings("1122PPPPI");
+        ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        ASSERT_TRUE(CHECKKXMA(maTable()));
+        ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+    }
+    void TearDown() override {
+        gt::reset();
+        common::setCurrentRevisionDescription("");
+        RevisionEnv::TearDown();
+    }
+    void settings(const std::string& mask) {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = mask;
+        p._XCCURBASE = "EUR";
+        p._XSILVSTEPSIZE = 10;
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    // Two titles 01 (with 0101) and 02, positions 10, 20, 30 under 0101, 10 under 02.
+    void fixture() {
+        titles({"01", "0101", "02"});
+        positions({{edPos("0101", "0010"), "000", "N", "", 2, 5},
+                   {edPos("0101", "0020"), "000", "N", "", 3, 7},
+                   {edPos("0101", "0030"), "000", "N", "", 1, 1},
+                   {edPos("0101", "0040"), "000", "N", "", 1, 1},
+                   {edPos("02", "0010"), "000", "N", "", 4, 2}});
+    }
+    static V treeItems(LVDIALOG& d) {
+        auto& tv = d.get<gui::TreeView>("TVTITEL");
+        V out;
+        for (const std::string& top : tv.children("")) out.push_back(top);
+        return out;
+    }
+    static void selectRows(LVDIALOG& d, const std::vector<int>& rows) {
+        auto& lv = d.get<gui::ListView>("LVPOS");
+        lv.deselectAll();
+        for (int r : rows) lv.selectItem(r);
+        d.DISPATCHLVS("LVPOS");
+    }
+    static void selectTree(LVDIALOG& d, const std::string& oz) {
+        ASSERT_TRUE(d.get<gui::TreeView>("TVTITEL").selectItem(oz));
+        d.DISPLAYTITEL();
+    }
+    static bool on(LVDIALOG& d, const char* name) { return d.control(name)->isEnabled(); }
+};
+
+TEST_F(Editor, OpensWithTreeColumnsAndPositions) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_EQ(d.caption(), "RE-Zerizivud <Basis>");
+    const V top = treeItems(d);
+    EXPECT_NE(std::find(top.begin(), top.end(), "V1"), top.end());
+    EXPECT_NE(std::find(top.begin(), top.end(), "V2"), top.end());
+    auto& lv = d.get<gui::ListView>("LVPOS");
+    ASSERT_EQ(lv.columnCount(), 9);
+    EXPECT_EQ(lv.column(8).caption, "EP [EUR]");
+    EXPECT_EQ(lv.column(3).caption, "Position");
+    selectTree(d, "0101");
+    EXPECT_EQ(lv.itemCount(), 4);
+    EXPECT_TRUE(d.titleHoldsPositions);
+    selectRows(d, {});
+    // Nothing selected: copy, cut, delete and sorting off; renumbering and print on.
+    EXPECT_FALSE(on(d, "PBCOPY"));
+    EXPECT_FALSE(on(d, "PBDEL"));
+    EXPECT_FALSE(on(d, "PBSORT"));
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    EXPECT_TRUE(on(d, "PBSORTLV"));
+    EXPECT_TRUE(on(d, "PBPRINT"));
+    EXPECT_EQ(d.COZ(), "");
+    EXPECT_EQ(d.ILVREC(), 0u);
+    auto& tabs = d.get<gui::TabControl>("TABINPUT");
+    EXPECT_EQ(tabs.pageCount(), 4);
+    EXPECT_EQ(tabs.currentPage(), "TABEDIT");
+    EXPECT_TRUE(d.savePng(editorPngDir() + "/LVDIALOG.png"));
+    // The larger layout with the same controls.
+    LVWIN large(nullptr, "LVWIN_1");
+    for (const char* c : {"TVTITEL", "LVPOS", "TABINPUT", "PBEND", "PBSORTLV", "CBSEEK", "ERRMSG"})
+        EXPECT_NE(large.control(c), nullptr) << c;
+    EXPECT_TRUE(large.savePng(editorPngDir() + "/LVWIN_1.png"));
+}
+
+TEST_F(Editor, SelectionEnablesCommands) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    selectTree(d, "0101");
+    struct Case {
+        std::vector<int> rows;
+        bool sort, copy;
+    } cases[] = {{{2, 3}, true, true}, {{2, 4}, false, true}, {{2}, false, true}, {{}, false, false},
+                 {{1, 2, 3, 4}, true, true}};
+    for (const Case& c : cases) {
+        selectRows(d, c.rows);
+        d.MODECONTROLS();
+        EXPECT_EQ(on(d, "PBSORT"), c.sort) << c.rows.size();
+        EXPECT_EQ(on(d, "PBCOPY"), c.copy);
+        EXPECT_EQ(on(d, "PBCUT"), c.copy);
+        EXPECT_EQ(on(d, "PBDEL"), c.copy);
+    }
+    // A list event keeping the selection count leaves the other commands as they were.
+    selectRows(d, {2, 3});
+    selectRows(d, {2, 4});
+    EXPECT_TRUE(on(d, "PBSORT"));
+    selectRows(d, {2});
+    EXPECT_FALSE(on(d, "PBSORT"));
+    EXPECT_EQ(common::rtrimSpaces(d.COZ()), common::rtrimSpaces(edPos("0101", "0020")));
+    EXPECT_EQ(d.ILVREC(), 2u);
+    EXPECT_EQ(d.CTITEL(), "0101");
+    // A title with sub-titles holds no positions.
+    selectTree(d, "01");
+    EXPECT_FALSE(d.titleHoldsPositions);
+    selectTree(d, "V1");
+    EXPECT_TRUE(d.LVR());
+    EXPECT_FALSE(d.titleHoldsPositions);
+}
+
+TEST_F(Editor, PasteNeedsFittingClipboard) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    selectTree(d, "0101");
+    selectRows(d, {1});
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    d.clipboardKeys = {{edPos("0101", "0010"), "", "000"}};
+    d.MODECONTROLS();
+    EXPECT_TRUE(on(d, "PBPASTE"));
+    // Position lines only where positions may stand.
+    selectTree(d, "01");
+    d.MODECONTROLS();
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    selectTree(d, "V1");
+    d.MODECONTROLS();
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    // Two selected items: no paste.
+    selectTree(d, "0101");
+    selectRows(d, {1, 2});
+    EXPECT_FALSE(on(d, "PBPASTE"));
+}
+
+TEST_F(Editor, EmptyRevision) {
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_EQ(treeItems(d), (V{"V1", "V2"}));
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 0);
+    EXPECT_FALSE(on(d, "PBSORTLV"));
+    EXPECT_TRUE(on(d, "PBPRINT"));
+    EXPECT_FALSE(on(d, "PBCOPY"));
+    EXPECT_FALSE(on(d, "PBCUT"));
+    EXPECT_FALSE(on(d, "PBDEL"));
+}
+
+TEST_F(Editor, RefusalsCloseEverything) {
+    fixture();
+    {
+        // The position table held by another process.
+        dbf::Table other;
+        ASSERT_TRUE(other.open(posTable(), dbf::Share::Exclusive));
+        gt::queueAnswer(gui::IDNO);
+        LVDIALOG d(nullptr);
+        EXPECT_EQ(d._XSIRC, -1);
+    }
+    {
+        // The discount page that cannot be built.
+        struct BadLinks : EditorLinks {
+            std::unique_ptr<LVNACHLPAGE> makeDiscountPage(LVDIALOG&) override {
+                struct Bad : LVNACHLPAGE {
+                    int status() const override { return -1; }
+                };
+                return std::make_unique<Bad>();
+            }
+        } links;
+        setEditorLinks(&links);
+        {
+            LVDIALOG d(nullptr);
+            EXPECT_EQ(d._XSIRC, -1);
+        }
+        setEditorLinks(nullptr);
+    }
+    // Every table is free again.
+    dbf::Table t;
+    EXPECT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+    t.close();
+    EXPECT_TRUE(t.open(maTable(), dbf::Share::Exclusive));
+}
+
+TEST_F(Editor, RemembersLastPosition) {
+    fixture();
+    {
+        LVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        selectTree(d, "02");
+        selectRows(d, {1});
+        EXPECT_EQ(d.ILVREC(), 5u);
+        d.CLEANUP();
+    }
+    EXPECT_EQ(editordefaults::get("LVNAV_3_LASTREC", Value(0)).numberOr(0), 5);
+    {
+        LVDIALOG d(nullptr);
+        EXPECT_EQ(d.CTITEL(), "02");
+        EXPECT_EQ(d.ILVREC(), 5u);
+    }
+    // A vanished record selects nothing.
+    editordefaults::set("LVNAV_3_LASTREC", Value(99));
+    LVDIALOG d(nullptr);
+    EXPECT_EQ(d.ILVREC(), 0u);
+    EXPECT_FALSE(d.SYNC2DB(99));
+}
+
+TEST_F(Editor, SkipMovesSelection) {
+    fixture();
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {2});
+    EXPECT_TRUE(d.SKIP(1));
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{3}));
+    EXPECT_TRUE(d.SKIP(5));
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{3}));
+    EXPECT_EQ(d.SEEKPOSINLVBYREC(4), 4);
+    EXPECT_EQ(d.SEEKPOSINLVBYREC(5), 0);
+}
+
+TEST_F(Editor, StructureCancelReloadsTitles) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    gt::onDialog("LVSTRUKTDIALOG", [](gui::Dialog& s) {
+        static_cast<LVSTRUKTDIALOG&>(s).OTITEL().INSERTTITEL("03", "Neu", "");
+        s.endDialog(2);
+    });
+    d.PBSTRUCT();
+    EXPECT_FALSE(d.OTITEL().THISTITELEXISTS("03"));
+    EXPECT_EQ(LVTITEL(titleTable(), mask).IHOWMANY(), 3);
+}
+
+TEST(EditorSort, PosSortComparesKeyText) {
+    auto item = [](const char* oz, const char* code, const char* upos) {
+        gui::ListViewItem i;
+        i.values["LV_OZ"] = std::string(oz);
+        i.values["LV_LBUB"] = std::string(code);
+        i.values["LV_UPOS"] = std::string(upos);
+        return i;
+    };
+    EXPECT_EQ(LVLV::POSSORT(item("0101", "", "000"), item("0101", "", "001")), -1);
+    EXPECT_EQ(LVLV::POSSORT(item("0102", "", "000"), item("0101", "", "001")), 1);
+    EXPECT_EQ(LVLV::POSSORT(item("0101", "U", "000"), item("0101", "U", "000")), 0);
+}
+
+}  // namespace
