@@ -15,6 +15,7 @@
 #include "common/winhelpers.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -161,6 +162,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
 
     on("PBEND", gui::Event::Clicked, [this] { PBEND(); });
     on("PBSTRUCT", gui::Event::Clicked, [this] { PBSTRUCT(); });
+    on("PBSORTLV", gui::Event::Clicked, [this] { PBSORTLV(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] {
         if (!filling_) DISPLAYTITEL();
     });
@@ -257,11 +259,11 @@ void LVDIALOG::POSTINIT() {
     MODETABS();
 }
 
-void LVDIALOG::fillTree() {
+void LVDIALOG::fillTree(const LVTITEL::Selection& select) {
     app::OYSETUP* app = app::appObject();
     const bool uk = app && app->_XLUK;
     filling_ = true;
-    titel_->TITEL2TV(get<gui::TreeView>("TVTITEL"), LVTITEL::Selection(1), false, !uk);
+    titel_->TITEL2TV(get<gui::TreeView>("TVTITEL"), select, false, !uk);
     filling_ = false;
     DISPLAYTITEL();
 }
@@ -501,14 +503,24 @@ void LVDIALOG::PBSTRUCT() {
     LVSTRUKTDIALOG dlg(*this, *titel_, CTITEL());
     dlg.SHOW();
     if (dlg.endCode() == 0) {
-        fillTree();
-        if (gui::ListView* nl = nachlPage_->ODCLVNACHL()) nachl_->NACHL2LV(*nl);
+        fillTree(dlg._XCOZ.empty() ? LVTITEL::Selection(1) : LVTITEL::Selection(dlg._XCOZ));
         nachlPage_->REINIT();
+        MODECONTROLS();
     } else {
-        // The titles go back to what the table holds.
-        titel_ = std::make_shared<LVTITEL>(titel_->tableFile(), *mask_);
-        fillTree();
+        // Drop what the dialog changed in memory; the discounts keep their
+        // reference to this title table, so it is reloaded in place.
+        titel_->ATITEL() = LVTITEL(titel_->tableFile(), *mask_).ATITEL();
     }
+}
+
+void LVDIALOG::PBSORTLV() {
+    if (!control("PBSORTLV")->isEnabled() || !control("PBSORTLV")->isVisible()) return;
+    LVSORTDIALOG dlg(*this, *pa_);
+    dlg.SHOW();
+    if (dlg.endCode() != 0) return;
+    fillTree(LVTITEL::Selection(1));
+    nachlPage_->REINIT();
+    MODECONTROLS();
 }
 
 // ---- start-up registration

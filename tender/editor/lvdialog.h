@@ -96,6 +96,7 @@ public:
 
     void PBEND() { ENDDIALOG(0); }
     void PBSTRUCT();
+    void PBSORTLV();
     // Clipboard commands: later.
     void PBCOPY() override {}
     void PBPASTE() override {}
@@ -124,7 +125,7 @@ public:
 
 private:
     bool openStandalone();
-    void fillTree();
+    void fillTree(const LVTITEL::Selection& select = LVTITEL::Selection(1));
     std::vector<int> selected() const;
 
     LVTABLEOWNER* tableOwner_ = nullptr;

@@ -4,6 +4,9 @@
 #include "tender/editor/lvdialog.h"
 
 #include <QDialog>
+#include <QWidget>
+#include <fstream>
+#include <sstream>
 
 #include "app/controlhelpers.h"
 #include "app/oysetup.h"
@@ -15,6 +18,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
 #include "tender/model/lvnachl.h"
 #include "tender/tests/positions_testenv.h"
@@ -285,6 +289,97 @@ TEST_F(Editor, StructureCancelReloadsTitles) {
     d.PBSTRUCT();
     EXPECT_FALSE(d.OTITEL().THISTITELEXISTS("03"));
     EXPECT_EQ(LVTITEL(titleTable(), mask).IHOWMANY(), 3);
+}
+
+// ---- renumbering dialog
+
+std::string edBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+}
+
+TEST_F(Editor, RenumberingDialogRowsAndChecks) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    KXPROJEKTANGABEN p;
+    p._XSILVSTEPSIZE = 10;
+    LVSORTDIALOG s(d, p);
+    for (const char* c : {"CBLEVEL1", "CBLEVEL2", "CBLEVEL5"}) EXPECT_TRUE(s.control(c)->isVisible()) << c;
+    for (const char* c : {"CBLEVEL3", "SLESTART3", "CBLEVEL4", "SLESTEP4"}) EXPECT_FALSE(s.control(c)->isVisible()) << c;
+    EXPECT_EQ(s.get<gui::Edit>("SLESTART5").text(), "10");
+    EXPECT_EQ(s.get<gui::Edit>("SLESTEP5").text(), "10");
+    EXPECT_EQ(s.get<gui::Edit>("SLESTART1").text(), "1");
+    EXPECT_FALSE(s.control("PBOK")->isEnabled());
+    EXPECT_FALSE(s.control("SLESTART1")->isEnabled());
+    s.get<gui::CheckBox>("CBLEVEL1").press();
+    EXPECT_TRUE(s.control("PBOK")->isEnabled());
+    EXPECT_TRUE(s.control("SLESTART1")->isEnabled());
+    for (const char* bad : {"0", "", "100", "-1", "1x"}) {
+        s.get<gui::Edit>("SLESTART1").setText(bad);
+        EXPECT_FALSE(s.CHECKINPUT()) << bad;
+        EXPECT_EQ(s.control("ERRMSG")->caption(), "Ungültiger Startwert (1-99).") << bad;
+        EXPECT_EQ(s.window()->focusWidget(), s.control("SLESTART1")->widget()) << bad;
+    }
+    s.get<gui::Edit>("SLESTART1").setText("99");
+    s.get<gui::Edit>("SLESTEP1").setText("0");
+    EXPECT_FALSE(s.CHECKINPUT());
+    EXPECT_EQ(s.control("ERRMSG")->caption(), "Ungültige Schrittweite (1-99).");
+    EXPECT_EQ(s.window()->focusWidget(), s.control("SLESTEP1")->widget());
+    s.get<gui::Edit>("SLESTEP1").setText("1");
+    EXPECT_TRUE(s.CHECKINPUT());
+    EXPECT_EQ(s.control("ERRMSG")->caption(), "");
+    EXPECT_TRUE(s.savePng(editorPngDir() + "/LVSORTDIALOG.png"));
+}
+
+TEST_F(Editor, RenumberingTrialFailureChangesNothing) {
+    fixture();
+    quantities({{edPos("0101", "0010"), 2}, {edPos("0101", "0020"), 3}});
+    const V files{posTable(), titleTable(), maTable(), in("3__KXNACHL.DBF")};
+    std::vector<std::string> before;
+    {
+        LVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        for (const auto& f : files) before.push_back(edBytes(f));
+        KXPROJEKTANGABEN p;
+        LVSORTDIALOG s(d, p);
+        s.get<gui::CheckBox>("CBLEVEL1").press();
+        s.get<gui::CheckBox>("CBLEVEL5").press();
+        s.get<gui::Edit>("SLESTART5").setText("9990");
+        s.get<gui::Edit>("SLESTEP5").setText("10");
+        s.PBOK();
+        EXPECT_FALSE(s.isEnded());
+        EXPECT_NE(s.control("ERRMSG")->caption(), "");
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(edBytes(files[i]), before[i]) << files[i];
+    }
+}
+
+TEST_F(Editor, RenumberingRenumbersTitlesAndPositions) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}, {edPos("02", "0010"), 4}});
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    gt::onDialog("LVSORTDIALOG", [](gui::Dialog& g) {
+        auto& s = static_cast<LVSORTDIALOG&>(g);
+        s.get<gui::CheckBox>("CBLEVEL1").press();
+        s.get<gui::Edit>("SLESTART1").setText("5");
+        s.get<gui::Edit>("SLESTEP1").setText("5");
+        s.get<gui::CheckBox>("CBLEVEL5").press();
+        s.get<gui::Edit>("SLESTART5").setText("1");
+        s.get<gui::Edit>("SLESTEP5").setText("1");
+        s.PBOK();
+    });
+    d.PBSORTLV();
+    V ozs;
+    for (const TITEL& t : d.OTITEL().ATITEL()) ozs.push_back(t.OZ);
+    EXPECT_EQ(ozs, (V{"05", "0501", "10"}));
+    EXPECT_EQ(keys(d.OLV()), (V{"05010001/000", "05010002/000", "05010003/000", "05010004/000", "10  0001/000"}));
+    const auto sums = massenSums(d.OLV());
+    EXPECT_EQ(sums.at("05010002/000"), 3);
+    EXPECT_EQ(sums.at("10  0001/000"), 4);
+    EXPECT_EQ(d.CTITEL(), "05");
 }
 
 TEST(EditorSort, PosSortComparesKeyText) {
