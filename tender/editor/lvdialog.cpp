@@ -14,6 +14,7 @@
 #include "common/tenderlink.h"
 #include "common/winhelpers.h"
 #include "platform/gui/controls.h"
+#include "platform/profile/profile.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
@@ -110,7 +111,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     common::SETTOOLTIP(*control("CBSEEK"), app::_T("Geben Sie hier einen Suchbegriff oder eine Ordnungszahl ein, zum Finden [Alt-F]"));
     common::SETTOOLTIP(*control("PBSEEK"), app::_T("Finden [Alt-F]"));
 
-    setCaption(caption() + " <" + common::currentRevisionDescription() + ">");
+    setCaption(caption() + " <" + revisionDescription() + ">");
 
     auto& list = get<gui::ListView>("LVPOS");
     if (mask_->STUFIG() == 0) {
@@ -171,6 +172,14 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
 }
 
 LVDIALOG::~LVDIALOG() = default;
+
+std::string LVDIALOG::revisionDescription() const {
+    if (!common::currentRevisionDescription().empty() || !revs_) return common::currentRevisionDescription();
+    // Opened without a choice in this run: the revision list knows it.
+    for (std::size_t i = 0; i < revs_->AREVS.size(); ++i)
+        if (revs_->revisionAt(i) == revision_ && revs_->AREVS[i].size() > 1) return revs_->AREVS[i][1].textOr();
+    return {};
+}
 
 QWidget* LVDIALOG::ownerWindow() { return window(); }
 
@@ -528,13 +537,18 @@ void LVDIALOG::PBSORTLV() {
 void installEditorDialog() {
     app::registerLaterDialog("LVDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         app::DialogOutcome out;
-        if (common::currentRevisionNumber() <= 0) common::setCurrentRevisionNumber(app::LVLINKGETBASELV());
+        // The main window's command opens the project's base bill of quantities.
+        if (const int base = app::LVLINKGETBASELV(); base > 0 && base != common::currentRevisionNumber()) {
+            common::setCurrentRevisionNumber(base);
+            common::setCurrentRevisionDescription(profile::getString(
+                lvdlgFile(app::currentProjectDirectory(), "MVLT.INI"), "LVLINK", "BASE_LV_DESCR", ""));
+        }
         LVDIALOG dlg(app::ownWidgetOf(owner));
         if (dlg._XSIRC == -1) {
             out.status = -1;
             return out;
         }
-        if (!args.empty() && args[0].isText()) dlg.setCaption(args[0].text() + " <" + common::currentRevisionDescription() + ">");
+        if (!args.empty() && args[0].isText()) dlg.setCaption(args[0].text() + " <" + dlg.revisionDescription() + ">");
         dlg.SHOW();
         out.status = dlg.endCode() == 0 ? 0 : 2;
         return out;

@@ -115,6 +115,7 @@ public:
     LVTABPAGE* newPage() const { return new_.get(); }
     LVNACHLPAGE* discountPage() const { return nachlPage_.get(); }
     int revision() const { return revision_; }
+    std::string revisionDescription() const;
 
     std::string _XCLASTSTLBCODE, _XCLASTOXMATCODE, _XCLASTZVEHCODE;
     std::string _XSTABPAGE;
