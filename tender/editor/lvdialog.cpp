@@ -5,6 +5,10 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
+#include "common/strings.h"
+#include "data/dbstruct.h"
+#include "platform/gui/messagebox.h"
 #include "app/controlhelpers.h"
 #include "app/mainwincmds.h"
 #include "app/oysetup.h"
@@ -164,6 +168,12 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     on("PBEND", gui::Event::Clicked, [this] { PBEND(); });
     on("PBSTRUCT", gui::Event::Clicked, [this] { PBSTRUCT(); });
     on("PBSORTLV", gui::Event::Clicked, [this] { PBSORTLV(); });
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+    on("PBCOPY", gui::Event::Clicked, [this] { PBCOPY(); });
+    on("PBCUT", gui::Event::Clicked, [this] { PBCUT(); });
+    on("PBPASTE", gui::Event::Clicked, [this] { PBPASTE(); });
+    on("PBOZPLUS", gui::Event::Clicked, [this] { PBOZPLUS(); });
+    on("PBOZMINUS", gui::Event::Clicked, [this] { PBOZMINUS(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] {
         if (!filling_) DISPLAYTITEL();
     });
@@ -312,13 +322,15 @@ bool LVDIALOG::LVR() const {
 }
 
 bool LVDIALOG::CLIPBOARDCONTAINSLPOS() const {
-    for (const POSKEY& k : clipboardKeys)
-        if (k.size() > 0 && !k[0].empty() && k[0].front() != 'V') return true;
+    for (const POSRECORD& r : clipboardRecords) {
+        const std::string kind = common::trimSpaces(data::GETARRAYFIELDVAL(r, "POSART1").textOr());
+        if (kind != "H" && kind != "V") return true;
+    }
     return false;
 }
 bool LVDIALOG::CLIPBOARDCONTAINSVR() const {
-    for (const POSKEY& k : clipboardKeys)
-        if (!k.empty() && !k[0].empty() && k[0].front() == 'V') return true;
+    for (const POSRECORD& r : clipboardRecords)
+        if (common::trimSpaces(data::GETARRAYFIELDVAL(r, "POSART1").textOr()) == "V") return true;
     return false;
 }
 
@@ -352,10 +364,14 @@ void LVDIALOG::MODECONTROLS() {
 
 void LVDIALOG::MODEPLUSMINUS(const std::vector<int>& sel) {
     const auto& list = get<gui::ListView>("LVPOS");
-    const int step = lv_->stepSize() > 0 ? lv_->stepSize() : 1;
-    const bool any = !sel.empty();
-    control("PBOZPLUS")->setEnabled(any && lv_->OZSINCREASABLE(list, sel, step));
-    control("PBOZMINUS")->setEnabled(any && lv_->OZSINCREASABLE(list, sel, -step));
+    const int step = pa_->_XSILVSTEPSIZE;
+    if (sel.empty()) {
+        control("PBOZPLUS")->disable();
+        control("PBOZMINUS")->disable();
+        return;
+    }
+    control("PBOZMINUS")->setEnabled(lv_->OZSINCREASABLE(list, sel, -step, titleHoldsPositions ? 1 : 0));
+    control("PBOZPLUS")->setEnabled(lv_->OZSINCREASABLE(list, sel, step));
 }
 
 void LVDIALOG::MODETABS() {
@@ -506,6 +522,121 @@ void LVDIALOG::CLEANUP() {
 }
 
 // ---- commands
+
+bool LVDIALOG::usable(const char* name) {
+    gui::Control* c = control(name);
+    return c && c->isEnabled() && c->isVisible();
+}
+
+void LVDIALOG::ADDPOS() {
+    lv_->ADDPOS2LV(get<gui::ListView>("LVPOS"), true);
+    MODECONTROLS();
+}
+
+void LVDIALOG::CHANGEPOS(bool sort) {
+    auto& list = get<gui::ListView>("LVPOS");
+    const int no = list.currentItemNo();
+    if (no > 0) lv_->CHANGEPOSINLV(list, no, sort, true);
+    RESELECTLVPOS();
+    MODECONTROLS();
+}
+
+void LVDIALOG::RESELECTLVPOS() {
+    auto& list = get<gui::ListView>("LVPOS");
+    if (const int no = list.currentItemNo(); no > 0) list.ensureVisible(no);
+}
+
+void LVDIALOG::PBDEL(bool noQuestion) {
+    if (!usable("PBDEL")) return;
+    auto& list = get<gui::ListView>("LVPOS");
+    if (!noQuestion &&
+        app::MBOX(app::handleOf(window()), "Wollen Sie diese Positionen wirklich löschen ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL) != gui::IDYES) {
+        list.setFocus();
+        return;
+    }
+    list.setFocus();
+    const std::vector<int> sel = selected();
+    std::vector<gui::ListViewItem> items;
+    for (int no : sel)
+        if (auto i = list.item(no)) items.push_back(*i);
+    lv_->DELPOS(items);
+    lv_->DELPOSINLV(sel, list);
+    MODECONTROLS();
+    DISPLAYDATA();
+}
+
+void LVDIALOG::LVITEMS2CLIPBOARD() {
+    clipboardKeys.clear();
+    clipboardRecords.clear();
+    auto& list = get<gui::ListView>("LVPOS");
+    for (int no : selected()) {
+        const auto item = list.item(no);
+        if (!item) continue;
+        POSKEY key = LV::GETPOSFROMLVITEM(&*item);
+        clipboardKeys.push_back(key);
+        if (lv_->SEEKPOS(key[0], key[1], key[2])) clipboardRecords.push_back(data::DBF2ARRAY(*lv_->ODB()));
+        else clipboardRecords.emplace_back();
+    }
+}
+
+void LVDIALOG::PBCOPY() {
+    if (!usable("PBCOPY")) return;
+    cutFlag = false;
+    cutGroups.clear();
+    LVITEMS2CLIPBOARD();
+    MODECONTROLS();
+}
+
+void LVDIALOG::PBCUT() {
+    if (!usable("PBCUT")) return;
+    cutFlag = true;
+    LVITEMS2CLIPBOARD();
+    PBDEL(true);
+    cutGroups = lv_->deletedMassen();
+    MODECONTROLS();
+}
+
+void LVDIALOG::PBPASTE() {
+    if (!usable("PBPASTE")) return;
+    auto& list = get<gui::ListView>("LVPOS");
+    const int first = list.currentItemNo();
+    const bool before = get<gui::CheckBox>("CBINSERTBEFORE").isChecked();
+    POSKEY anchor{"", "", ""};
+    const int anchorNo = before ? first - 1 : first;
+    if (anchorNo >= 1)
+        if (auto i = list.item(anchorNo)) anchor = LV::GETPOSFROMLVITEM(&*i);
+    const std::vector<POSKEY> keys = lv_->REARRANGEPOS(anchor, clipboardKeys, CTITEL(), clipboardRecords);
+    if (keys.size() != clipboardRecords.size() || keys.empty()) {
+        ERRMSG(lv_->CERRMSG(), true);
+        return;
+    }
+    if (first > 0) {
+        const int move = before ? first : first + 1;
+        if (move <= list.itemCount()) lv_->INCREASEPOSINDBANDARRAY(move, keys.back(), list);
+    }
+    data::OXDBSERVER& db = *lv_->ODB();
+    for (std::size_t i = 0; i < clipboardRecords.size(); ++i) {
+        if (!db.appendBlank()) break;
+        data::ARRAY2DBF(db, clipboardRecords[i]);
+        db.putString("OZ", keys[i][0]);
+        db.putString("LB_UB", keys[i][1]);
+        db.putString("UPOS", keys[i][2]);
+        if (LVR()) db.putString("POSART1", "V");
+        lv_->ADDPOS2LV(list, false);
+    }
+    if (cutFlag) lv_->PASTEMASSEN(keys, cutGroups);
+    list.sort(LVLV::POSSORT);
+    RESELECTLVPOS();
+    MODECONTROLS();
+    DISPLAYDATA();
+}
+
+void LVDIALOG::plusMinus(int sign) {
+    if (!usable(sign > 0 ? "PBOZPLUS" : "PBOZMINUS")) return;
+    lv_->INCREASEPOSDATA(get<gui::ListView>("LVPOS"), selected(), sign * pa_->_XSILVSTEPSIZE);
+    MODECONTROLS();
+}
 
 void LVDIALOG::PBSTRUCT() {
     if (!control("PBSTRUCT")->isEnabled()) return;

@@ -97,11 +97,17 @@ public:
     void PBEND() { ENDDIALOG(0); }
     void PBSTRUCT();
     void PBSORTLV();
-    // Clipboard commands: later.
-    void PBCOPY() override {}
-    void PBPASTE() override {}
-    void PBCUT() override {}
-    void PBDEL() override {}
+    void ADDPOS();
+    void CHANGEPOS(bool sort);
+    void RESELECTLVPOS();
+    void PBCOPY() override;
+    void PBPASTE() override;
+    void PBCUT() override;
+    void PBDEL() override { PBDEL(false); }
+    void PBDEL(bool noQuestion);
+    void LVITEMS2CLIPBOARD();
+    void PBOZPLUS() { plusMinus(1); }
+    void PBOZMINUS() { plusMinus(-1); }
     bool CLIPBOARDCONTAINSLPOS() const;
     bool CLIPBOARDCONTAINSVR() const;
 
@@ -109,6 +115,8 @@ public:
     std::vector<POSKEY> clipboardKeys;
     std::vector<POSRECORD> clipboardRecords;
     bool cutFlag = false;
+    // The quantity-record groups of the cut's deletion: a paste recalls exactly these.
+    std::vector<DeletedMassen> cutGroups;
 
     bool ownerMode() const { return tableOwner_ != nullptr; }
     LVTABPAGE* changePage() const { return change_.get(); }
@@ -126,6 +134,8 @@ public:
 
 private:
     bool openStandalone();
+    void plusMinus(int sign);
+    bool usable(const char* name);
     void fillTree(const LVTITEL::Selection& select = LVTITEL::Selection(1));
     std::vector<int> selected() const;
 

@@ -12,6 +12,7 @@
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
+#include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -180,8 +181,7 @@ TEST_F(Editor, PasteNeedsFittingClipboard) {
     selectTree(d, "0101");
     selectRows(d, {1});
     EXPECT_FALSE(on(d, "PBPASTE"));
-    d.clipboardKeys = {{edPos("0101", "0010"), "", "000"}};
-    d.MODECONTROLS();
+    d.PBCOPY();
     EXPECT_TRUE(on(d, "PBPASTE"));
     // Position lines only where positions may stand.
     selectTree(d, "01");
@@ -289,6 +289,96 @@ TEST_F(Editor, StructureCancelReloadsTitles) {
     d.PBSTRUCT();
     EXPECT_FALSE(d.OTITEL().THISTITELEXISTS("03"));
     EXPECT_EQ(LVTITEL(titleTable(), mask).IHOWMANY(), 3);
+}
+
+// ---- commands
+
+TEST_F(Editor, DeleteAsksFirst) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {2});
+    gt::queueAnswer(gui::IDNO);
+    d.PBDEL();
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 4);
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_NE(gt::shownBoxes().back().text.find("Wollen Sie diese Positionen wirklich löschen ?"), std::string::npos);
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 3);
+    EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010030/000", "01010040/000", "02  0010/000"}));
+    EXPECT_TRUE(massenSums(d.OLV()).empty());
+}
+
+TEST_F(Editor, CutAndPasteMovesQuantitiesCopyDoesNot) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}, {edPos("0101", "0030"), 5}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    // Cut 20, delete 30 in between, paste behind 10 in title 02.
+    selectRows(d, {2});
+    d.PBCUT();
+    EXPECT_TRUE(d.cutFlag);
+    ASSERT_EQ(d.clipboardKeys.size(), 1u);
+    selectRows(d, {2});
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    selectTree(d, "02");
+    selectRows(d, {1});
+    ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
+    d.PBPASTE();
+    EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010040/000", "02  0010/000", "02  0020/000"}));
+    auto sums = massenSums(d.OLV());
+    EXPECT_EQ(sums.size(), 1u);
+    EXPECT_EQ(sums["02  0020/000"], 3);
+    // Copy and paste: a new position without quantities.
+    selectRows(d, {1});
+    d.PBCOPY();
+    EXPECT_FALSE(d.cutFlag);
+    selectRows(d, {2});
+    d.PBPASTE();
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 3);
+    sums = massenSums(d.OLV());
+    EXPECT_EQ(sums.size(), 1u);
+}
+
+TEST_F(Editor, PasteOnContractClausesMakesClauses) {
+    fixture();
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {1});
+    d.PBCOPY();
+    selectTree(d, "V1");
+    d.MODECONTROLS();
+    // A position line does not go onto a clause node.
+    EXPECT_FALSE(d.control("PBPASTE")->isEnabled());
+    d.clipboardRecords[0] = [&] {
+        POSRECORD r = d.clipboardRecords[0];
+        data::SETARRAYFIELDVAL(r, "POSART1", Value("H"));
+        return r;
+    }();
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
+    d.PBPASTE();
+    data::OXDBSERVER& db = *d.OLV().ODB();
+    ASSERT_TRUE(db.goTo(db.lastRec()));
+    EXPECT_EQ(db.getString("POSART1", true), "V");
+}
+
+TEST_F(Editor, PlusKeepsQuantitiesApart) {
+    fixture();
+    quantities({{edPos("0101", "0030"), 2}, {edPos("0101", "0040"), 3}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {3, 4});
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBOZPLUS")->isEnabled());
+    d.PBOZPLUS();
+    auto sums = massenSums(d.OLV());
+    EXPECT_EQ(sums["01010040/000"], 2);
+    EXPECT_EQ(sums["01010050/000"], 3);
+    EXPECT_EQ(sums.size(), 2u);
 }
 
 // ---- renumbering dialog
