@@ -1,6 +1,9 @@
 #include "tender/editor/lvdialog.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <QDialog>
 
@@ -172,6 +175,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     on("PBCOPY", gui::Event::Clicked, [this] { PBCOPY(); });
     on("PBCUT", gui::Event::Clicked, [this] { PBCUT(); });
     on("PBPASTE", gui::Event::Clicked, [this] { PBPASTE(); });
+    on("PBSORT", gui::Event::Clicked, [this] { PBSORT(); });
     on("PBOZPLUS", gui::Event::Clicked, [this] { PBOZPLUS(); });
     on("PBOZMINUS", gui::Event::Clicked, [this] { PBOZMINUS(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] {
@@ -630,6 +634,76 @@ void LVDIALOG::PBPASTE() {
     RESELECTLVPOS();
     MODECONTROLS();
     DISPLAYDATA();
+}
+
+void LVDIALOG::PBSORT() {
+    if (!usable("PBSORT")) return;
+    auto& list = get<gui::ListView>("LVPOS");
+    const std::vector<int> sel = selected();
+    if (sel.size() < 2) return;
+    data::OXDBSERVER& db = *lv_->ODB();
+    std::vector<std::uint32_t> recs;
+    for (int no : sel) {
+        const gui::ListViewItem* item = list.itemRef(no);
+        auto it = item ? item->values.find("LV_IMAGE") : decltype(item->values.end()){};
+        if (!item || it == item->values.end()) return;
+        recs.push_back(lvdlgRecord(it->second));
+    }
+    if (!db.goTo(recs.front())) return;
+    const std::string firstOz = db.getString("OZ");
+    long long n = std::atoll(mask_->EXTRACTPOSFROMOZ(firstOz).c_str());
+    long long s = std::max<long long>(std::atoll(common::trimSpaces(db.getString("UPOS")).c_str()) + 1, 500);
+    const int step = pa_->_XSILVSTEPSIZE;
+    struct Change {
+        std::uint32_t rec;
+        std::string oldKey, oz, code, upos;
+    };
+    std::vector<Change> changes;
+    // Every new number is checked before anything is written.
+    for (std::size_t i = 1; i < recs.size(); ++i) {
+        if (!db.goTo(recs[i])) return;
+        const std::string kind = common::trimSpaces(db.getString("POSART1"));
+        const std::string code = db.getString("LB_UB");
+        const std::string oz = db.getString("OZ");
+        std::string upos = db.getString("UPOS");
+        const bool line = kind != "H" && kind != "V";
+        if (line && common::trimSpaces(code).rfind("UB", 0) != 0 && std::atoll(common::trimSpaces(upos).c_str()) <= 0)
+            n += step;
+        if (line) s = 500;
+        if (n > mask_->GETMAXPOSVAL() || (!line && s > 999)) {
+            ERRMSG(app::_T("Maximale Positions-Nr. überschritten."), true);
+            return;
+        }
+        if (!line) upos = common::LEAD0(s++, 3);
+        changes.push_back({recs[i], lv_->BUILDPOSSEEKSTRING(),
+                           mask_->BUILDOZ(mask_->EXTRACTTITELFROMOZ(oz), n, mask_->EXTRACTINDEXFROMOZ(oz)), code, upos});
+    }
+    std::set<std::string> newKeys;
+    for (const Change& c : changes) {
+        const bool twice = !newKeys.insert(c.oz + "|" + c.code + "|" + c.upos).second;
+        const bool taken = lv_->SEEKPOS(c.oz, c.code, c.upos) &&
+                           std::find(recs.begin(), recs.end(), db.recNo()) == recs.end();
+        if (twice || taken) {
+            ERRMSG(app::_T("Positions-Nr. bereits vergeben."), true);
+            return;
+        }
+    }
+    std::vector<std::string> oldKeys;
+    for (const Change& c : changes) oldKeys.push_back(c.oldKey);
+    lv_->beginRekeyRun(oldKeys);
+    for (const Change& c : changes) {
+        lv_->rekeyInRun(c.oldKey, c.oz, c.code, c.upos);
+        db.goTo(c.rec);
+        db.FIELDPUT("OZ", Value(c.oz));
+        db.FIELDPUT("UPOS", Value(c.upos));
+    }
+    lv_->endRekeyRun();
+    CLEARERRMSG();
+    DISPLAYTITEL();
+    list.deselectAll();
+    for (int no : sel) list.selectItem(no);
+    DISPLAYDATA();
+    MODECONTROLS();
 }
 
 void LVDIALOG::plusMinus(int sign) {

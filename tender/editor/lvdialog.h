@@ -106,6 +106,7 @@ public:
     void PBDEL() override { PBDEL(false); }
     void PBDEL(bool noQuestion);
     void LVITEMS2CLIPBOARD();
+    void PBSORT();
     void PBOZPLUS() { plusMinus(1); }
     void PBOZMINUS() { plusMinus(-1); }
     bool CLIPBOARDCONTAINSLPOS() const;

@@ -381,6 +381,46 @@ TEST_F(Editor, PlusKeepsQuantitiesApart) {
     EXPECT_EQ(sums.size(), 2u);
 }
 
+TEST_F(Editor, SortNumbersBlockAndNotes) {
+    titles({"01", "0101", "02"});
+    positions({{edPos("02", "0004")}, {edPos("02", "0006"), "000", "H"}, {edPos("02", "0009")}});
+    quantities({{edPos("02", "0009"), 7}});
+    KXPROJEKTANGABEN p(in(GETKXSET()));
+    p._XSILVSTEPSIZE = 1;
+    ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    LVDIALOG d(nullptr);
+    selectTree(d, "02");
+    selectRows(d, {1, 2, 3});
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBSORT")->isEnabled());
+    d.PBSORT();
+    EXPECT_EQ(keys(d.OLV()), (V{"02  0004/000", "02  0004/500", "02  0005/000"}));
+    EXPECT_EQ(massenSums(d.OLV())["02  0005/000"], 7);
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Editor, SortRefusesOverflowAndCollision) {
+    titles({"01", "0101", "02"});
+    positions({{edPos("02", "0010")}, {edPos("02", "0020")}, {edPos("02", "0030")}, {edPos("02", "9990")},
+               {edPos("02", "9995")}});
+    KXPROJEKTANGABEN p(in(GETKXSET()));
+    p._XSILVSTEPSIZE = 20;
+    ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    LVDIALOG d(nullptr);
+    selectTree(d, "02");
+    const V before = keys(d.OLV());
+    selectRows(d, {1, 2});
+    d.MODECONTROLS();
+    d.PBSORT();
+    EXPECT_EQ(d.control("ERRMSG")->caption(), "Positions-Nr. bereits vergeben.");
+    EXPECT_EQ(keys(d.OLV()), before);
+    selectRows(d, {4, 5});
+    d.MODECONTROLS();
+    d.PBSORT();
+    EXPECT_EQ(d.control("ERRMSG")->caption(), "Maximale Positions-Nr. überschritten.");
+    EXPECT_EQ(keys(d.OLV()), before);
+}
+
 // ---- renumbering dialog
 
 std::string edBytes(const std::string& path) {
