@@ -176,6 +176,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     on("PBCUT", gui::Event::Clicked, [this] { PBCUT(); });
     on("PBPASTE", gui::Event::Clicked, [this] { PBPASTE(); });
     on("PBSORT", gui::Event::Clicked, [this] { PBSORT(); });
+    on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
     on("PBOZPLUS", gui::Event::Clicked, [this] { PBOZPLUS(); });
     on("PBOZMINUS", gui::Event::Clicked, [this] { PBOZMINUS(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] {
@@ -704,6 +705,19 @@ void LVDIALOG::PBSORT() {
     for (int no : sel) list.selectItem(no);
     DISPLAYDATA();
     MODECONTROLS();
+}
+
+void LVDIALOG::PBSEEK() {
+    if (!usable("PBSEEK")) return;
+    auto& combo = get<gui::ComboBox>("CBSEEK");
+    const std::string text = combo.currentText();
+    std::string oz = mask_->OZEXTERN2INTERN(text);
+    if (common::trimSpaces(oz).empty()) oz = mask_->TITELOZEXTERN2INTERN(text);
+    oz = common::rtrimSpaces(oz);
+    const bool byOz = !common::trimSpaces(oz).empty();
+    std::uint32_t rec = 0;
+    if (revisionLinks().LVSEEK(*lv_->ODB(), &combo, byOz ? oz : text, byOz, rec) && rec > 0) SYNC2DB(rec);
+    control("SEEKMSG")->hide();
 }
 
 void LVDIALOG::plusMinus(int sign) {

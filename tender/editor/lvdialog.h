@@ -107,6 +107,7 @@ public:
     void PBDEL(bool noQuestion);
     void LVITEMS2CLIPBOARD();
     void PBSORT();
+    void PBSEEK();
     void PBOZPLUS() { plusMinus(1); }
     void PBOZMINUS() { plusMinus(-1); }
     bool CLIPBOARDCONTAINSLPOS() const;

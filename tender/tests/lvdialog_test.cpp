@@ -22,6 +22,7 @@
 #include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
 #include "tender/model/lvnachl.h"
+#include "tender/revisionlinks.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -419,6 +420,42 @@ TEST_F(Editor, SortRefusesOverflowAndCollision) {
     d.PBSORT();
     EXPECT_EQ(d.control("ERRMSG")->caption(), "Maximale Positions-Nr. überschritten.");
     EXPECT_EQ(keys(d.OLV()), before);
+}
+
+TEST_F(Editor, SeekByOzOrText) {
+    fixture();
+    struct FakeSeek : RevisionLinks {
+        std::vector<std::pair<std::string, bool>> calls;
+        bool LVSEEK(data::OXDBSERVER& table, gui::ComboBox*, const std::string& text, bool byOz,
+                    std::uint32_t& record) override {
+            calls.emplace_back(text, byOz);
+            // By OZ: the first record whose OZ begins with it; by text: record 5.
+            for (std::uint32_t r = 1; r <= table.lastRec(); ++r)
+                if (table.goTo(r) && (byOz ? table.getString("OZ").rfind(text, 0) == 0 : r == 5)) {
+                    record = r;
+                    return true;
+                }
+            return false;
+        }
+    } fake;
+    setRevisionLinks(&fake);
+    {
+        LVDIALOG d(nullptr);
+        d.get<gui::ComboBox>("CBSEEK").setCaption("01.01.0030");
+        d.PBSEEK();
+        ASSERT_EQ(fake.calls.size(), 1u);
+        EXPECT_TRUE(fake.calls[0].second);
+        EXPECT_EQ(d.CTITEL(), "0101");
+        EXPECT_EQ(d.ILVREC(), 3u);
+        d.get<gui::ComboBox>("CBSEEK").setCaption("Leuchte");
+        d.PBSEEK();
+        ASSERT_EQ(fake.calls.size(), 2u);
+        EXPECT_EQ(fake.calls[1], (std::pair<std::string, bool>{"Leuchte", false}));
+        EXPECT_EQ(d.CTITEL(), "02");
+        EXPECT_EQ(d.ILVREC(), 5u);
+        EXPECT_FALSE(d.control("SEEKMSG")->isVisible());
+    }
+    setRevisionLinks(nullptr);
 }
 
 // ---- renumbering dialog
