@@ -177,6 +177,8 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     on("PBPASTE", gui::Event::Clicked, [this] { PBPASTE(); });
     on("PBSORT", gui::Event::Clicked, [this] { PBSORT(); });
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
+    on("PBPRINT", gui::Event::Clicked, [this] { PBPRINT(); });
+    on("PBPRINTW", gui::Event::Clicked, [this] { PBPRINTW(); });
     on("PBOZPLUS", gui::Event::Clicked, [this] { PBOZPLUS(); });
     on("PBOZMINUS", gui::Event::Clicked, [this] { PBOZMINUS(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] {
@@ -718,6 +720,19 @@ void LVDIALOG::PBSEEK() {
     std::uint32_t rec = 0;
     if (revisionLinks().LVSEEK(*lv_->ODB(), &combo, byOz ? oz : text, byOz, rec) && rec > 0) SYNC2DB(rec);
     control("SEEKMSG")->hide();
+}
+
+// Output reads the table files: what the editor holds goes to disk first.
+void LVDIALOG::PBPRINT() {
+    if (!usable("PBPRINT")) return;
+    data::COMMITALLTABLES();
+    app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()), {Value(2)});
+}
+
+void LVDIALOG::PBPRINTW() {
+    if (!usable("PBPRINTW")) return;
+    data::COMMITALLTABLES();
+    app::showLaterDialog("LVPDIALOG", app::handleOf(window()), {});
 }
 
 void LVDIALOG::plusMinus(int sign) {

@@ -108,6 +108,8 @@ public:
     void LVITEMS2CLIPBOARD();
     void PBSORT();
     void PBSEEK();
+    void PBPRINT();
+    void PBPRINTW();
     void PBOZPLUS() { plusMinus(1); }
     void PBOZMINUS() { plusMinus(-1); }
     bool CLIPBOARDCONTAINSLPOS() const;

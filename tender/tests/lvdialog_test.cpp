@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/controlhelpers.h"
+#include "app/mainwincmds.h"
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -456,6 +457,33 @@ TEST_F(Editor, SeekByOzOrText) {
         EXPECT_FALSE(d.control("SEEKMSG")->isVisible());
     }
     setRevisionLinks(nullptr);
+}
+
+TEST_F(Editor, PrintCommitsTablesAndPassesGroupTwo) {
+    fixture();
+    std::vector<Value> got;
+    std::uint32_t countOnDisk = 0;
+    const std::string pos = posTable();
+    app::registerLaterDialog("KXREPORTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        got = args;
+        std::ifstream in(pos, std::ios::binary);
+        unsigned char h[8] = {};
+        in.read(reinterpret_cast<char*>(h), 8);
+        countOnDisk = h[4] | (h[5] << 8);
+        return app::DialogOutcome{};
+    });
+    {
+        LVDIALOG d(nullptr);
+        selectTree(d, "0101");
+        selectRows(d, {1});
+        d.PBCOPY();
+        d.PBPASTE();
+        d.PBPRINT();
+    }
+    app::unregisterLaterDialog("KXREPORTDIALOG");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].numberOr(0), 2);
+    EXPECT_EQ(countOnDisk, 6u);
 }
 
 // ---- renumbering dialog
