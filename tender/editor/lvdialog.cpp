@@ -161,6 +161,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         control("PBPRINT")->hide();
         control("PBPRINTW")->hide();
     }
+    GETCOPYGROUPS();
     // The search shows its message over the combo box only while it searches.
     control("SEEKMSG")->hide();
     _XCMERGEOZMASKE = mask_->COZMASKE();
@@ -733,6 +734,11 @@ void LVDIALOG::PBPRINTW() {
     if (!usable("PBPRINTW")) return;
     data::COMMITALLTABLES();
     app::showLaterDialog("LVPDIALOG", app::handleOf(window()), {});
+}
+
+void LVDIALOG::GETCOPYGROUPS() {
+    std::vector<std::vector<Value>> groups;
+    if (revisionLinks().KXMANGETGROUPS(groups)) copyGroups_ = std::move(groups);
 }
 
 void LVDIALOG::plusMinus(int sign) {

@@ -109,6 +109,9 @@ public:
     void PBSORT();
     void PBSEEK();
     void PBPRINT();
+    // The revision groups the revision chooser offers.
+    void GETCOPYGROUPS();
+    const std::vector<std::vector<Value>>& ACOPYGROUPS() const { return copyGroups_; }
     void PBPRINTW();
     void PBOZPLUS() { plusMinus(1); }
     void PBOZMINUS() { plusMinus(-1); }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<LVNTPAGE> ntPage_;
     std::unique_ptr<gui::ImageList> posImages_, treeImages_;
     bool filling_ = false;
+    std::vector<std::vector<Value>> copyGroups_;
 };
 
 // Start-up: registers the editor as the later dialog "LVDIALOG".
