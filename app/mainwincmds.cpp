@@ -405,6 +405,8 @@ bool LVBASELVEVENT() {
         LVLINKSETBASELV(std::to_string(revision),
                         descr != outcome->results.end() && descr->second.isText() ? descr->second.text() : "");
         common::setCurrentRevisionNumber(revision);
+        common::setCurrentRevisionDescription(
+            descr != outcome->results.end() && descr->second.isText() ? descr->second.text() : "");
     }
     return true;
 }

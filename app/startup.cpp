@@ -51,6 +51,7 @@
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
+#include "tender/editor/lvdialog.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -369,6 +370,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The item and system pickers in place of the notices of their later dialogs.
     classification::installClassificationPickers();
+    // Bill-of-quantities editor: the main window's command in place of its notice.
+    tender::installEditorDialog();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

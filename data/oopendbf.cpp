@@ -1,5 +1,8 @@
 #include "data/oopendbf.h"
 
+#include <mutex>
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -85,6 +88,44 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
 
 // Raised with the cause in words and the engine's text behind it, so that the
 // error log names what is damaged.
+namespace {
+
+std::mutex& openHandlesMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<OXDBSERVER*>& openHandles() {
+    static std::set<OXDBSERVER*> handles;
+    return handles;
+}
+
+}  // namespace
+
+OXDBSERVER::OXDBSERVER() {
+    std::lock_guard<std::mutex> g(openHandlesMutex());
+    openHandles().insert(this);
+}
+OXDBSERVER::~OXDBSERVER() {
+    std::lock_guard<std::mutex> g(openHandlesMutex());
+    openHandles().erase(this);
+}
+OXDBSERVER::OXDBSERVER(OXDBSERVER&& other) noexcept : dbf::Table(std::move(other)) {
+    std::lock_guard<std::mutex> g(openHandlesMutex());
+    openHandles().insert(this);
+}
+OXDBSERVER& OXDBSERVER::operator=(OXDBSERVER&& other) noexcept {
+    dbf::Table::operator=(std::move(other));
+    return *this;
+}
+
+bool COMMITALLTABLES() {
+    std::lock_guard<std::mutex> g(openHandlesMutex());
+    bool ok = true;
+    for (OXDBSERVER* t : openHandles())
+        if (t->isOpen() && !t->flush()) ok = false;
+    return ok;
+}
+
 void OXDBSERVER::raiseIfBroken(const char* operation) const {
     if (status() == dbf::Status::Damaged || status() == dbf::Status::IoError) {
         const std::string why = causeText(cause(), lastError());

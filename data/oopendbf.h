@@ -19,7 +19,12 @@ using FieldRef = std::variant<std::string, int>;
 
 class OXDBSERVER : public dbf::Table {
 public:
-    OXDBSERVER() = default;
+    // Every handle stands in a program-wide list, so that COMMITALLTABLES
+    // reaches the open ones.
+    OXDBSERVER();
+    ~OXDBSERVER();
+    OXDBSERVER(OXDBSERVER&& other) noexcept;
+    OXDBSERVER& operator=(OXDBSERVER&& other) noexcept;
 
     // Appends a record when asked, locks the current record once (no prompt)
     // and writes the pairs in order; false and nothing written when the lock fails.
@@ -60,6 +65,10 @@ private:
 };
 
 using OXDBSERVERPTR = std::unique_ptr<OXDBSERVER>;
+
+// Writes every open table handle of the program to disk (before output that
+// reads the files). False when one of them could not be written.
+bool COMMITALLTABLES();
 
 // Why the last OOPEN_DBF or OPENDBSHARED gave up (cause None after success).
 struct OpenFailure {

@@ -365,3 +365,27 @@ TEST_F(TableLayer, RecordsAfterTheCountAreReported) {
     ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
     EXPECT_EQ(drv::shownBoxes().size(), 1u);
 }
+
+namespace {
+
+std::uint32_t headerCount(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[8] = {};
+    in.read(reinterpret_cast<char*>(h), 8);
+    return h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
+}
+
+TEST_F(TableLayer, CommitAllTablesWritesEveryOpenHandle) {
+    OXDBSERVER a;
+    ASSERT_TRUE(a.open(table, dbf::Share::Exclusive));
+    const std::uint32_t before = headerCount(table);
+    ASSERT_TRUE(a.appendBlank());
+    a.putString("NAME", "neu");
+    // A moved handle stays reachable; a closed one is passed over.
+    OXDBSERVER b = std::move(a);
+    OXDBSERVER closed;
+    EXPECT_TRUE(COMMITALLTABLES());
+    EXPECT_EQ(headerCount(table), before + 1);
+}
+
+}  // namespace

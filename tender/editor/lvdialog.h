@@ -1,0 +1,170 @@
+#pragma once
+// The editor window of one revision's bill of quantities ("RE-Zerizivud"):
+// the title tree, the positions of the selected title, the tab pages below
+// and the row of commands. Opens the revision's tables itself (standalone),
+// works on an owner's tables, or enters one bidder's prices.
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cadlink/oxbasedialog.h"
+#include "app/oxlv.h"
+#include "common/hotkeyctl.h"
+#include "common/value.h"
+#include "tender/editor/editorlinks.h"
+#include "tender/editor/lvowner.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+
+namespace tamo::tender {
+
+class KXPROJEKTANGABEN;
+class KXREVS;
+class LVNACHL;
+class MASSEN;
+class OZMASKE;
+
+class LVWIN : public cadlink::_OXBASEDIALOG {
+public:
+    LVWIN(QWidget* owner, const std::string& resource) : _OXBASEDIALOG(owner, resource) {}
+};
+
+// The position list: orders its items by OZ, LB/UB code and sub-position.
+class LVLV : public common::LISTVIEWHK {
+public:
+    using common::LISTVIEWHK::LISTVIEWHK;
+    static int POSSORT(const gui::ListViewItem& a, const gui::ListViewItem& b);
+};
+
+// What an owner hands over in owner mode (its tables stay its own).
+class LVTABLEOWNER {
+public:
+    virtual ~LVTABLEOWNER() = default;
+    virtual QWidget* ownerWindow() = 0;
+    virtual std::shared_ptr<KXREVS> OREVS() = 0;
+    virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
+    virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
+    virtual std::shared_ptr<LVTITEL> OTITEL() = 0;
+    virtual std::shared_ptr<LV> OLV() = 0;
+    virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
+    virtual std::shared_ptr<tender::MASSEN> OMASSEN() = 0;
+    // Selection take-over: the owner's tree selection and selected item numbers.
+    virtual std::string OTVTITEL() { return {}; }
+    virtual std::vector<int> OLVPOS() { return {}; }
+};
+
+class LVDIALOG : public LVWIN, public LVEDITOROWNER, public app::ListKeysOwner, public app::ClipboardButtonsOwner {
+public:
+    // Standalone (owner null) or on the owner's tables.
+    explicit LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner = nullptr, bool newPosition = false,
+                      bool takeSelection = true);
+    ~LVDIALOG() override;
+
+    // LVEDITOROWNER
+    QWidget* ownerWindow() override;
+    LV& OLV() override { return *lv_; }
+    LVNACHL& ONACHL() override { return *nachl_; }
+    OZMASKE& OOZMASKE() override { return *mask_; }
+    LVTITEL& OTITEL() override { return *titel_; }
+    KXPROJEKTANGABEN& OPA() { return *pa_; }
+
+    // Accessors.
+    std::optional<gui::ListViewItem> OLVITEM() const;
+    std::string COZ() const;
+    std::string CLBUB() const;
+    std::string CUPOS() const;
+    std::uint32_t ILVREC() const;
+    std::string CTITEL() const;
+    bool LVR() const;  // a contract-clause node is selected
+
+    void POSTINIT();
+    void MODECONTROLS();
+    void MODETABS();
+    void MODEEDIT();
+    void MODEPLUSMINUS(const std::vector<int>& selected);
+    void DISPLAYDATA();
+    void DISPLAYTITEL();
+    void DISPATCHLVS(const std::string& listName) override;
+    void DOUBLECLICK();
+    void TABSELECT();
+    bool SKIP(int step, gui::Control* edit = nullptr);
+    void REFRESHLV();
+    bool SYNC2DB(std::uint32_t record);
+    int SEEKPOSINLVBYREC(std::uint32_t record) const;
+    void CLEANUP() override;
+
+    void PBEND() { ENDDIALOG(0); }
+    void PBSTRUCT();
+    void PBSORTLV();
+    void ADDPOS();
+    void CHANGEPOS(bool sort);
+    void RESELECTLVPOS();
+    void PBCOPY() override;
+    void PBPASTE() override;
+    void PBCUT() override;
+    void PBDEL() override { PBDEL(false); }
+    void PBDEL(bool noQuestion);
+    void LVITEMS2CLIPBOARD();
+    void PBSORT();
+    void PBSEEK();
+    void PBPRINT();
+    // The revision groups the revision chooser offers.
+    void GETCOPYGROUPS();
+    const std::vector<std::vector<Value>>& ACOPYGROUPS() const { return copyGroups_; }
+    void PBPRINTW();
+    void PBOZPLUS() { plusMinus(1); }
+    void PBOZMINUS() { plusMinus(-1); }
+    bool CLIPBOARDCONTAINSLPOS() const;
+    bool CLIPBOARDCONTAINSVR() const;
+
+    // The editor's own clipboard {keys, records} and whether cutting filled it.
+    std::vector<POSKEY> clipboardKeys;
+    std::vector<POSRECORD> clipboardRecords;
+    bool cutFlag = false;
+    // The quantity-record groups of the cut's deletion: a paste recalls exactly these.
+    std::vector<DeletedMassen> cutGroups;
+
+    bool ownerMode() const { return tableOwner_ != nullptr; }
+    LVTABPAGE* changePage() const { return change_.get(); }
+    LVTABPAGE* newPage() const { return new_.get(); }
+    LVNACHLPAGE* discountPage() const { return nachlPage_.get(); }
+    int revision() const { return revision_; }
+    std::string revisionDescription() const;
+
+    std::string _XCLASTSTLBCODE, _XCLASTOXMATCODE, _XCLASTZVEHCODE;
+    std::string _XSTABPAGE;
+    int _XIITEM = 1;
+    std::string _XCMERGEOZMASKE;
+    bool titleHoldsPositions = false;
+    int rememberedSelCount = -1;
+
+private:
+    bool openStandalone();
+    void plusMinus(int sign);
+    bool usable(const char* name);
+    void fillTree(const LVTITEL::Selection& select = LVTITEL::Selection(1));
+    std::vector<int> selected() const;
+
+    LVTABLEOWNER* tableOwner_ = nullptr;
+    int revision_ = 0;
+    std::string projectDir_;
+    std::shared_ptr<KXREVS> revs_;
+    std::shared_ptr<KXPROJEKTANGABEN> pa_;
+    std::shared_ptr<OZMASKE> mask_;
+    std::shared_ptr<LVTITEL> titel_;
+    std::shared_ptr<LVNACHL> nachl_;
+    std::shared_ptr<LV> lv_;
+    std::shared_ptr<tender::MASSEN> massen_;
+    std::unique_ptr<LVTABPAGE> change_, new_;
+    std::unique_ptr<LVNACHLPAGE> nachlPage_;
+    std::unique_ptr<LVNTPAGE> ntPage_;
+    std::unique_ptr<gui::ImageList> posImages_, treeImages_;
+    bool filling_ = false;
+    std::vector<std::vector<Value>> copyGroups_;
+};
+
+// Start-up: registers the editor as the later dialog "LVDIALOG".
+void installEditorDialog();
+
+}  // namespace tamo::tender

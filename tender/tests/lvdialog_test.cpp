@@ -1,0 +1,593 @@
+// The editor window on a fixture revision: opening and refusals, the tree and
+// the list, which commands are enabled for which selection, the remembered
+// position, the structure dialog reached from it.
+#include "tender/editor/lvdialog.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <fstream>
+#include <sstream>
+
+#include "app/controlhelpers.h"
+#include "app/mainwincmds.h"
+#include "app/oysetup.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "data/dbstruct.h"
+#include "data/oopendbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/editor/editordefaults.h"
+#include "tender/editor/lvsortdlg.h"
+#include "tender/editor/lvstrukt.h"
+#include "tender/model/lvnachl.h"
+#include "tender/revisionlinks.h"
+#include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+using tender_test::MaRow;
+using tender_test::PosRow;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string editorPngDir() {
+    const stdfs::path p = stdfs::path(TAMO_BINARY_DIR) / "gui-png";
+    stdfs::create_directories(p);
+    return p.string();
+}
+
+// Mask 1122PPPPI: title OZ of two levels, four-digit number, index.
+std::string edPos(const std::string& title, const std::string& number) {
+    std::string t = title;
+    t.resize(4, ' ');
+    return t + number + " ";
+}
+
+class Editor : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        gui::ensureApplication();
+        common::setCurrentRevisionDescription("Basis");
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        settings("1122PPPPI");
+        ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        ASSERT_TRUE(CHECKKXMA(maTable()));
+        ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+    }
+    void TearDown() override {
+        gt::reset();
+        common::setCurrentRevisionDescription("");
+        RevisionEnv::TearDown();
+    }
+    void settings(const std::string& mask) {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = mask;
+        p._XCCURBASE = "EUR";
+        p._XSILVSTEPSIZE = 10;
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    // Two titles 01 (with 0101) and 02, positions 10, 20, 30 under 0101, 10 under 02.
+    void fixture() {
+        titles({"01", "0101", "02"});
+        positions({{edPos("0101", "0010"), "000", "N", "", 2, 5},
+                   {edPos("0101", "0020"), "000", "N", "", 3, 7},
+                   {edPos("0101", "0030"), "000", "N", "", 1, 1},
+                   {edPos("0101", "0040"), "000", "N", "", 1, 1},
+                   {edPos("02", "0010"), "000", "N", "", 4, 2}});
+    }
+    static V treeItems(LVDIALOG& d) {
+        auto& tv = d.get<gui::TreeView>("TVTITEL");
+        V out;
+        for (const std::string& top : tv.children("")) out.push_back(top);
+        return out;
+    }
+    static void selectRows(LVDIALOG& d, const std::vector<int>& rows) {
+        auto& lv = d.get<gui::ListView>("LVPOS");
+        lv.deselectAll();
+        for (int r : rows) lv.selectItem(r);
+        d.DISPATCHLVS("LVPOS");
+    }
+    static void selectTree(LVDIALOG& d, const std::string& oz) {
+        ASSERT_TRUE(d.get<gui::TreeView>("TVTITEL").selectItem(oz));
+        d.DISPLAYTITEL();
+    }
+    static bool on(LVDIALOG& d, const char* name) { return d.control(name)->isEnabled(); }
+};
+
+TEST_F(Editor, OpensWithTreeColumnsAndPositions) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_EQ(d.caption(), "RE-Zerizivud <Basis>");
+    const V top = treeItems(d);
+    EXPECT_NE(std::find(top.begin(), top.end(), "V1"), top.end());
+    EXPECT_NE(std::find(top.begin(), top.end(), "V2"), top.end());
+    auto& lv = d.get<gui::ListView>("LVPOS");
+    ASSERT_EQ(lv.columnCount(), 9);
+    EXPECT_EQ(lv.column(8).caption, "EP [EUR]");
+    EXPECT_EQ(lv.column(3).caption, "Position");
+    selectTree(d, "0101");
+    EXPECT_EQ(lv.itemCount(), 4);
+    EXPECT_TRUE(d.titleHoldsPositions);
+    selectRows(d, {});
+    // Nothing selected: copy, cut, delete and sorting off; renumbering and print on.
+    EXPECT_FALSE(on(d, "PBCOPY"));
+    EXPECT_FALSE(on(d, "PBDEL"));
+    EXPECT_FALSE(on(d, "PBSORT"));
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    EXPECT_TRUE(on(d, "PBSORTLV"));
+    EXPECT_TRUE(on(d, "PBPRINT"));
+    EXPECT_EQ(d.COZ(), "");
+    EXPECT_EQ(d.ILVREC(), 0u);
+    auto& tabs = d.get<gui::TabControl>("TABINPUT");
+    EXPECT_EQ(tabs.pageCount(), 4);
+    EXPECT_EQ(tabs.currentPage(), "TABEDIT");
+    EXPECT_TRUE(d.savePng(editorPngDir() + "/LVDIALOG.png"));
+    // The larger layout with the same controls.
+    LVWIN large(nullptr, "LVWIN_1");
+    for (const char* c : {"TVTITEL", "LVPOS", "TABINPUT", "PBEND", "PBSORTLV", "CBSEEK", "ERRMSG"})
+        EXPECT_NE(large.control(c), nullptr) << c;
+    EXPECT_TRUE(large.savePng(editorPngDir() + "/LVWIN_1.png"));
+}
+
+TEST_F(Editor, SelectionEnablesCommands) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    selectTree(d, "0101");
+    struct Case {
+        std::vector<int> rows;
+        bool sort, copy;
+    } cases[] = {{{2, 3}, true, true}, {{2, 4}, false, true}, {{2}, false, true}, {{}, false, false},
+                 {{1, 2, 3, 4}, true, true}};
+    for (const Case& c : cases) {
+        selectRows(d, c.rows);
+        d.MODECONTROLS();
+        EXPECT_EQ(on(d, "PBSORT"), c.sort) << c.rows.size();
+        EXPECT_EQ(on(d, "PBCOPY"), c.copy);
+        EXPECT_EQ(on(d, "PBCUT"), c.copy);
+        EXPECT_EQ(on(d, "PBDEL"), c.copy);
+    }
+    // A list event keeping the selection count leaves the other commands as they were.
+    selectRows(d, {2, 3});
+    selectRows(d, {2, 4});
+    EXPECT_TRUE(on(d, "PBSORT"));
+    selectRows(d, {2});
+    EXPECT_FALSE(on(d, "PBSORT"));
+    EXPECT_EQ(common::rtrimSpaces(d.COZ()), common::rtrimSpaces(edPos("0101", "0020")));
+    EXPECT_EQ(d.ILVREC(), 2u);
+    EXPECT_EQ(d.CTITEL(), "0101");
+    // A title with sub-titles holds no positions.
+    selectTree(d, "01");
+    EXPECT_FALSE(d.titleHoldsPositions);
+    selectTree(d, "V1");
+    EXPECT_TRUE(d.LVR());
+    EXPECT_FALSE(d.titleHoldsPositions);
+}
+
+TEST_F(Editor, PasteNeedsFittingClipboard) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    selectTree(d, "0101");
+    selectRows(d, {1});
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    d.PBCOPY();
+    EXPECT_TRUE(on(d, "PBPASTE"));
+    // Position lines only where positions may stand.
+    selectTree(d, "01");
+    d.MODECONTROLS();
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    selectTree(d, "V1");
+    d.MODECONTROLS();
+    EXPECT_FALSE(on(d, "PBPASTE"));
+    // Two selected items: no paste.
+    selectTree(d, "0101");
+    selectRows(d, {1, 2});
+    EXPECT_FALSE(on(d, "PBPASTE"));
+}
+
+TEST_F(Editor, EmptyRevision) {
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_EQ(treeItems(d), (V{"V1", "V2"}));
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 0);
+    EXPECT_FALSE(on(d, "PBSORTLV"));
+    EXPECT_TRUE(on(d, "PBPRINT"));
+    EXPECT_FALSE(on(d, "PBCOPY"));
+    EXPECT_FALSE(on(d, "PBCUT"));
+    EXPECT_FALSE(on(d, "PBDEL"));
+}
+
+TEST_F(Editor, RefusalsCloseEverything) {
+    fixture();
+    {
+        // The position table held by another process.
+        dbf::Table other;
+        ASSERT_TRUE(other.open(posTable(), dbf::Share::Exclusive));
+        gt::queueAnswer(gui::IDNO);
+        LVDIALOG d(nullptr);
+        EXPECT_EQ(d._XSIRC, -1);
+    }
+    {
+        // The discount page that cannot be built.
+        struct BadLinks : EditorLinks {
+            std::unique_ptr<LVNACHLPAGE> makeDiscountPage(LVDIALOG&) override {
+                struct Bad : LVNACHLPAGE {
+                    int status() const override { return -1; }
+                };
+                return std::make_unique<Bad>();
+            }
+        } links;
+        setEditorLinks(&links);
+        {
+            LVDIALOG d(nullptr);
+            EXPECT_EQ(d._XSIRC, -1);
+        }
+        setEditorLinks(nullptr);
+    }
+    // Every table is free again.
+    dbf::Table t;
+    EXPECT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+    t.close();
+    EXPECT_TRUE(t.open(maTable(), dbf::Share::Exclusive));
+}
+
+TEST_F(Editor, RemembersLastPosition) {
+    fixture();
+    {
+        LVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        selectTree(d, "02");
+        selectRows(d, {1});
+        EXPECT_EQ(d.ILVREC(), 5u);
+        d.CLEANUP();
+    }
+    EXPECT_EQ(editordefaults::get("LVNAV_3_LASTREC", Value(0)).numberOr(0), 5);
+    {
+        LVDIALOG d(nullptr);
+        EXPECT_EQ(d.CTITEL(), "02");
+        EXPECT_EQ(d.ILVREC(), 5u);
+    }
+    // A vanished record selects nothing.
+    editordefaults::set("LVNAV_3_LASTREC", Value(99));
+    LVDIALOG d(nullptr);
+    EXPECT_EQ(d.ILVREC(), 0u);
+    EXPECT_FALSE(d.SYNC2DB(99));
+}
+
+TEST_F(Editor, SkipMovesSelection) {
+    fixture();
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {2});
+    EXPECT_TRUE(d.SKIP(1));
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{3}));
+    EXPECT_TRUE(d.SKIP(5));
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{3}));
+    EXPECT_EQ(d.SEEKPOSINLVBYREC(4), 4);
+    EXPECT_EQ(d.SEEKPOSINLVBYREC(5), 0);
+}
+
+TEST_F(Editor, StructureCancelReloadsTitles) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    gt::onDialog("LVSTRUKTDIALOG", [](gui::Dialog& s) {
+        static_cast<LVSTRUKTDIALOG&>(s).OTITEL().INSERTTITEL("03", "Neu", "");
+        s.endDialog(2);
+    });
+    d.PBSTRUCT();
+    EXPECT_FALSE(d.OTITEL().THISTITELEXISTS("03"));
+    EXPECT_EQ(LVTITEL(titleTable(), mask).IHOWMANY(), 3);
+}
+
+// ---- commands
+
+TEST_F(Editor, DeleteAsksFirst) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {2});
+    gt::queueAnswer(gui::IDNO);
+    d.PBDEL();
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 4);
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_NE(gt::shownBoxes().back().text.find("Wollen Sie diese Positionen wirklich löschen ?"), std::string::npos);
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 3);
+    EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010030/000", "01010040/000", "02  0010/000"}));
+    EXPECT_TRUE(massenSums(d.OLV()).empty());
+}
+
+TEST_F(Editor, CutAndPasteMovesQuantitiesCopyDoesNot) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}, {edPos("0101", "0030"), 5}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    // Cut 20, delete 30 in between, paste behind 10 in title 02.
+    selectRows(d, {2});
+    d.PBCUT();
+    EXPECT_TRUE(d.cutFlag);
+    ASSERT_EQ(d.clipboardKeys.size(), 1u);
+    selectRows(d, {2});
+    gt::queueAnswer(gui::IDYES);
+    d.PBDEL();
+    selectTree(d, "02");
+    selectRows(d, {1});
+    ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
+    d.PBPASTE();
+    EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010040/000", "02  0010/000", "02  0020/000"}));
+    auto sums = massenSums(d.OLV());
+    EXPECT_EQ(sums.size(), 1u);
+    EXPECT_EQ(sums["02  0020/000"], 3);
+    // Copy and paste: a new position without quantities.
+    selectRows(d, {1});
+    d.PBCOPY();
+    EXPECT_FALSE(d.cutFlag);
+    selectRows(d, {2});
+    d.PBPASTE();
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), 3);
+    sums = massenSums(d.OLV());
+    EXPECT_EQ(sums.size(), 1u);
+}
+
+TEST_F(Editor, PasteOnContractClausesMakesClauses) {
+    fixture();
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {1});
+    d.PBCOPY();
+    selectTree(d, "V1");
+    d.MODECONTROLS();
+    // A position line does not go onto a clause node.
+    EXPECT_FALSE(d.control("PBPASTE")->isEnabled());
+    d.clipboardRecords[0] = [&] {
+        POSRECORD r = d.clipboardRecords[0];
+        data::SETARRAYFIELDVAL(r, "POSART1", Value("H"));
+        return r;
+    }();
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
+    d.PBPASTE();
+    data::OXDBSERVER& db = *d.OLV().ODB();
+    ASSERT_TRUE(db.goTo(db.lastRec()));
+    EXPECT_EQ(db.getString("POSART1", true), "V");
+}
+
+TEST_F(Editor, PlusKeepsQuantitiesApart) {
+    fixture();
+    quantities({{edPos("0101", "0030"), 2}, {edPos("0101", "0040"), 3}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {3, 4});
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBOZPLUS")->isEnabled());
+    d.PBOZPLUS();
+    auto sums = massenSums(d.OLV());
+    EXPECT_EQ(sums["01010040/000"], 2);
+    EXPECT_EQ(sums["01010050/000"], 3);
+    EXPECT_EQ(sums.size(), 2u);
+}
+
+TEST_F(Editor, SortNumbersBlockAndNotes) {
+    titles({"01", "0101", "02"});
+    positions({{edPos("02", "0004")}, {edPos("02", "0006"), "000", "H"}, {edPos("02", "0009")}});
+    quantities({{edPos("02", "0009"), 7}});
+    KXPROJEKTANGABEN p(in(GETKXSET()));
+    p._XSILVSTEPSIZE = 1;
+    ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    LVDIALOG d(nullptr);
+    selectTree(d, "02");
+    selectRows(d, {1, 2, 3});
+    d.MODECONTROLS();
+    ASSERT_TRUE(d.control("PBSORT")->isEnabled());
+    d.PBSORT();
+    EXPECT_EQ(keys(d.OLV()), (V{"02  0004/000", "02  0004/500", "02  0005/000"}));
+    EXPECT_EQ(massenSums(d.OLV())["02  0005/000"], 7);
+    EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Editor, SortRefusesOverflowAndCollision) {
+    titles({"01", "0101", "02"});
+    positions({{edPos("02", "0010")}, {edPos("02", "0020")}, {edPos("02", "0030")}, {edPos("02", "9990")},
+               {edPos("02", "9995")}});
+    KXPROJEKTANGABEN p(in(GETKXSET()));
+    p._XSILVSTEPSIZE = 20;
+    ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    LVDIALOG d(nullptr);
+    selectTree(d, "02");
+    const V before = keys(d.OLV());
+    selectRows(d, {1, 2});
+    d.MODECONTROLS();
+    d.PBSORT();
+    EXPECT_EQ(d.control("ERRMSG")->caption(), "Positions-Nr. bereits vergeben.");
+    EXPECT_EQ(keys(d.OLV()), before);
+    selectRows(d, {4, 5});
+    d.MODECONTROLS();
+    d.PBSORT();
+    EXPECT_EQ(d.control("ERRMSG")->caption(), "Maximale Positions-Nr. überschritten.");
+    EXPECT_EQ(keys(d.OLV()), before);
+}
+
+TEST_F(Editor, SeekByOzOrText) {
+    fixture();
+    struct FakeSeek : RevisionLinks {
+        std::vector<std::pair<std::string, bool>> calls;
+        bool LVSEEK(data::OXDBSERVER& table, gui::ComboBox*, const std::string& text, bool byOz,
+                    std::uint32_t& record) override {
+            calls.emplace_back(text, byOz);
+            // By OZ: the first record whose OZ begins with it; by text: record 5.
+            for (std::uint32_t r = 1; r <= table.lastRec(); ++r)
+                if (table.goTo(r) && (byOz ? table.getString("OZ").rfind(text, 0) == 0 : r == 5)) {
+                    record = r;
+                    return true;
+                }
+            return false;
+        }
+    } fake;
+    setRevisionLinks(&fake);
+    {
+        LVDIALOG d(nullptr);
+        d.get<gui::ComboBox>("CBSEEK").setCaption("01.01.0030");
+        d.PBSEEK();
+        ASSERT_EQ(fake.calls.size(), 1u);
+        EXPECT_TRUE(fake.calls[0].second);
+        EXPECT_EQ(d.CTITEL(), "0101");
+        EXPECT_EQ(d.ILVREC(), 3u);
+        d.get<gui::ComboBox>("CBSEEK").setCaption("Leuchte");
+        d.PBSEEK();
+        ASSERT_EQ(fake.calls.size(), 2u);
+        EXPECT_EQ(fake.calls[1], (std::pair<std::string, bool>{"Leuchte", false}));
+        EXPECT_EQ(d.CTITEL(), "02");
+        EXPECT_EQ(d.ILVREC(), 5u);
+        EXPECT_FALSE(d.control("SEEKMSG")->isVisible());
+    }
+    setRevisionLinks(nullptr);
+}
+
+TEST_F(Editor, PrintCommitsTablesAndPassesGroupTwo) {
+    fixture();
+    std::vector<Value> got;
+    std::uint32_t countOnDisk = 0;
+    const std::string pos = posTable();
+    app::registerLaterDialog("KXREPORTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        got = args;
+        std::ifstream in(pos, std::ios::binary);
+        unsigned char h[8] = {};
+        in.read(reinterpret_cast<char*>(h), 8);
+        countOnDisk = h[4] | (h[5] << 8);
+        return app::DialogOutcome{};
+    });
+    {
+        LVDIALOG d(nullptr);
+        selectTree(d, "0101");
+        selectRows(d, {1});
+        d.PBCOPY();
+        d.PBPASTE();
+        d.PBPRINT();
+    }
+    app::unregisterLaterDialog("KXREPORTDIALOG");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].numberOr(0), 2);
+    EXPECT_EQ(countOnDisk, 6u);
+}
+
+// ---- renumbering dialog
+
+std::string edBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+}
+
+TEST_F(Editor, RenumberingDialogRowsAndChecks) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    KXPROJEKTANGABEN p;
+    p._XSILVSTEPSIZE = 10;
+    LVSORTDIALOG s(d, p);
+    for (const char* c : {"CBLEVEL1", "CBLEVEL2", "CBLEVEL5"}) EXPECT_TRUE(s.control(c)->isVisible()) << c;
+    for (const char* c : {"CBLEVEL3", "SLESTART3", "CBLEVEL4", "SLESTEP4"}) EXPECT_FALSE(s.control(c)->isVisible()) << c;
+    EXPECT_EQ(s.get<gui::Edit>("SLESTART5").text(), "10");
+    EXPECT_EQ(s.get<gui::Edit>("SLESTEP5").text(), "10");
+    EXPECT_EQ(s.get<gui::Edit>("SLESTART1").text(), "1");
+    EXPECT_FALSE(s.control("PBOK")->isEnabled());
+    EXPECT_FALSE(s.control("SLESTART1")->isEnabled());
+    s.get<gui::CheckBox>("CBLEVEL1").press();
+    EXPECT_TRUE(s.control("PBOK")->isEnabled());
+    EXPECT_TRUE(s.control("SLESTART1")->isEnabled());
+    for (const char* bad : {"0", "", "100", "-1", "1x"}) {
+        s.get<gui::Edit>("SLESTART1").setText(bad);
+        EXPECT_FALSE(s.CHECKINPUT()) << bad;
+        EXPECT_EQ(s.control("ERRMSG")->caption(), "Ungültiger Startwert (1-99).") << bad;
+        EXPECT_EQ(s.window()->focusWidget(), s.control("SLESTART1")->widget()) << bad;
+    }
+    s.get<gui::Edit>("SLESTART1").setText("99");
+    s.get<gui::Edit>("SLESTEP1").setText("0");
+    EXPECT_FALSE(s.CHECKINPUT());
+    EXPECT_EQ(s.control("ERRMSG")->caption(), "Ungültige Schrittweite (1-99).");
+    EXPECT_EQ(s.window()->focusWidget(), s.control("SLESTEP1")->widget());
+    s.get<gui::Edit>("SLESTEP1").setText("1");
+    EXPECT_TRUE(s.CHECKINPUT());
+    EXPECT_EQ(s.control("ERRMSG")->caption(), "");
+    EXPECT_TRUE(s.savePng(editorPngDir() + "/LVSORTDIALOG.png"));
+}
+
+TEST_F(Editor, RenumberingTrialFailureChangesNothing) {
+    fixture();
+    quantities({{edPos("0101", "0010"), 2}, {edPos("0101", "0020"), 3}});
+    const V files{posTable(), titleTable(), maTable(), in("3__KXNACHL.DBF")};
+    std::vector<std::string> before;
+    {
+        LVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        for (const auto& f : files) before.push_back(edBytes(f));
+        KXPROJEKTANGABEN p;
+        LVSORTDIALOG s(d, p);
+        s.get<gui::CheckBox>("CBLEVEL1").press();
+        s.get<gui::CheckBox>("CBLEVEL5").press();
+        s.get<gui::Edit>("SLESTART5").setText("9990");
+        s.get<gui::Edit>("SLESTEP5").setText("10");
+        s.PBOK();
+        EXPECT_FALSE(s.isEnded());
+        EXPECT_NE(s.control("ERRMSG")->caption(), "");
+        for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(edBytes(files[i]), before[i]) << files[i];
+    }
+}
+
+TEST_F(Editor, RenumberingRenumbersTitlesAndPositions) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}, {edPos("02", "0010"), 4}});
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    gt::onDialog("LVSORTDIALOG", [](gui::Dialog& g) {
+        auto& s = static_cast<LVSORTDIALOG&>(g);
+        s.get<gui::CheckBox>("CBLEVEL1").press();
+        s.get<gui::Edit>("SLESTART1").setText("5");
+        s.get<gui::Edit>("SLESTEP1").setText("5");
+        s.get<gui::CheckBox>("CBLEVEL5").press();
+        s.get<gui::Edit>("SLESTART5").setText("1");
+        s.get<gui::Edit>("SLESTEP5").setText("1");
+        s.PBOK();
+    });
+    d.PBSORTLV();
+    V ozs;
+    for (const TITEL& t : d.OTITEL().ATITEL()) ozs.push_back(t.OZ);
+    EXPECT_EQ(ozs, (V{"05", "0501", "10"}));
+    EXPECT_EQ(keys(d.OLV()), (V{"05010001/000", "05010002/000", "05010003/000", "05010004/000", "10  0001/000"}));
+    const auto sums = massenSums(d.OLV());
+    EXPECT_EQ(sums.at("05010002/000"), 3);
+    EXPECT_EQ(sums.at("10  0001/000"), 4);
+    EXPECT_EQ(d.CTITEL(), "05");
+}
+
+TEST(EditorSort, PosSortComparesKeyText) {
+    auto item = [](const char* oz, const char* code, const char* upos) {
+        gui::ListViewItem i;
+        i.values["LV_OZ"] = std::string(oz);
+        i.values["LV_LBUB"] = std::string(code);
+        i.values["LV_UPOS"] = std::string(upos);
+        return i;
+    };
+    EXPECT_EQ(LVLV::POSSORT(item("0101", "", "000"), item("0101", "", "001")), -1);
+    EXPECT_EQ(LVLV::POSSORT(item("0102", "", "000"), item("0101", "", "001")), 1);
+    EXPECT_EQ(LVLV::POSSORT(item("0101", "U", "000"), item("0101", "U", "000")), 0);
+}
+
+}  // namespace
