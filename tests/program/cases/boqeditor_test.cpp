@@ -51,8 +51,11 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
     const auto cls = classes(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "LVDIALOG"), cls.end()) << dump(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "LVSTRUKTDIALOG"), cls.end()) << dump(p);
-    for (const auto& d : p.shown("dialog"))
-        if (d.at(1) == "LVDIALOG") EXPECT_EQ(d.at(2).rfind("Kalkumax RE-Zerizivud <", 0), 0u) << dump(p);
+    for (const auto& d : p.shown("dialog")) {
+        if (d.at(1) == "LVDIALOG") {
+            EXPECT_EQ(d.at(2).rfind("Kalkumax RE-Zerizivud <", 0), 0u) << dump(p);
+        }
+    }
     const auto tree = boqControl(p, "TVTITEL");
     ASSERT_EQ(tree.size(), 1u) << dump(p);
     EXPECT_NE(tree[0].at(3), "") << dump(p);
