@@ -16,6 +16,7 @@
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -46,43 +47,8 @@ bool fdcCorridorRoom(const std::string& table) {
     return false;
 }
 
-class FdcLayoutLinks : public objects::DocManLinks {
-public:
-    FdcLayoutLinks(std::string master, std::string program) : master_(std::move(master)), program_(std::move(program)) {}
-    std::string masterDataDirectory() override { return master_; }
-    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
-    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
-    bool localSettingsFolderActive() override { return false; }
-    void trace(const std::string&) override {}
-
-private:
-    std::string master_, program_;
-};
-
 // The first installation drawing at the scale 1:1.
-bool fdcDrawingSettings(const demo::Layout& l) {
-    const std::string dir = l.projects() + "/Demo";
-    FdcLayoutLinks links(l.data() + "/METADATA", l.program());
-    objects::OXIDOCMANAGER manager;
-    const std::string before = app::currentProjectDirectory();
-    app::setCurrentProjectDirectory(dir);
-    objects::setDocManLinks(&links);
-    objects::installDocManager(&manager);
-    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
-    if (ok) {
-        objects::OXIOBJECT settings;
-        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
-        ok = manager._XODOC->SAVEOBJECT(settings);
-    }
-    manager.CLOSEDOCS();
-    objects::installDocManager(nullptr);
-    objects::setDocManLinks(nullptr);
-    app::setCurrentProjectDirectory(before);
-    return ok;
-}
+bool fdcDrawingSettings(const demo::Layout& l) { return saveIntoDemoDrawing(l, {demoDrawingSettings()}); }
 
 // "VDSB_SYM" in the project's defaults, after what the file holds.
 bool fdcDefaultSymbol(const std::string& projectDir) {

@@ -9,60 +9,18 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-class RoomManagerLayoutLinks : public objects::DocManLinks {
-public:
-    RoomManagerLayoutLinks(std::string master, std::string program)
-        : master_(std::move(master)), program_(std::move(program)) {}
-    std::string masterDataDirectory() override { return master_; }
-    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
-    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
-    bool localSettingsFolderActive() override { return false; }
-    void trace(const std::string&) override {}
-
-private:
-    std::string master_, program_;
-};
-
 // The first installation drawing belongs to building 01 with room automatic on.
 bool roomManagerDrawing(const demo::Layout& l) {
-    const std::string dir = l.projects() + "/Demo";
-    RoomManagerLayoutLinks links(l.data() + "/METADATA", l.program());
-    objects::OXIDOCMANAGER manager;
-    const std::string before = app::currentProjectDirectory();
-    app::setCurrentProjectDirectory(dir);
-    objects::setDocManLinks(&links);
-    objects::installDocManager(&manager);
-    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
-    if (ok) {
-        objects::OXIOBJECT settings;
-        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3AUTO, "1");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
-        ok = manager._XODOC->SAVEOBJECT(settings);
-    }
-    manager.CLOSEDOCS();
-    objects::installDocManager(nullptr);
-    objects::setDocManLinks(nullptr);
-    app::setCurrentProjectDirectory(before);
-    return ok;
+    return saveIntoDemoDrawing(l, {demoDrawingSettings({{objects::OXI::KPROPSETTINGSOB3AUTO, "1"}})});
 }
 
-std::string roomManagerItemData(const std::string& table, const std::string& oz) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Shared, std::nullopt, true)) return {};
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        t.goTo(r);
-        if (t.getString("OZ", true) == oz) return t.getMemo("DATA");
-    }
-    return {};
-}
+std::string roomManagerItemData(const std::string& table, const std::string& oz) { return itemDataOf(table, oz); }
 
 class ProgramRoomManager : public ::testing::TestWithParam<const char*> {};
 

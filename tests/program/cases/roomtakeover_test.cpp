@@ -12,6 +12,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,49 +25,15 @@ std::string takeoverRead(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class TakeoverLayoutLinks : public objects::DocManLinks {
-public:
-    TakeoverLayoutLinks(std::string master, std::string program)
-        : master_(std::move(master)), program_(std::move(program)) {}
-    std::string masterDataDirectory() override { return master_; }
-    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
-    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
-    bool localSettingsFolderActive() override { return false; }
-    void trace(const std::string&) override {}
-
-private:
-    std::string master_, program_;
-};
-
 // The first installation drawing gets its settings record and one device in
 // a room of the demo building.
 bool takeoverDrawing(const demo::Layout& l) {
-    const std::string dir = l.projects() + "/Demo";
-    TakeoverLayoutLinks links(l.data() + "/METADATA", l.program());
-    objects::OXIDOCMANAGER manager;
-    const std::string before = app::currentProjectDirectory();
-    app::setCurrentProjectDirectory(dir);
-    objects::setDocManLinks(&links);
-    objects::installDocManager(&manager);
-    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
-    if (ok) {
-        objects::OXIOBJECT settings;
-        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
-        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
-        objects::OXIOBJECT socket;
-        socket.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
-        socket.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "4F");
-        socket.SETPROPVALUE(objects::OXI::KPROPOB3OZ, "010202");
-        socket.SETPROPVALUE(objects::OXI::KPROPCONVAL, "250");
-        ok = manager._XODOC->SAVEOBJECT(settings) && manager._XODOC->SAVEOBJECT(socket);
-    }
-    manager.CLOSEDOCS();
-    objects::installDocManager(nullptr);
-    objects::setDocManLinks(nullptr);
-    app::setCurrentProjectDirectory(before);
-    return ok;
+    objects::OXIOBJECT socket;
+    socket.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+    socket.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "4F");
+    socket.SETPROPVALUE(objects::OXI::KPROPOB3OZ, "010202");
+    socket.SETPROPVALUE(objects::OXI::KPROPCONVAL, "250");
+    return saveIntoDemoDrawing(l, {demoDrawingSettings(), socket});
 }
 
 void takeoverColours(const demo::Layout& l) {

@@ -1,0 +1,76 @@
+#pragma once
+// Preparing the demo project's first installation drawing before the program
+// starts: objects saved into its drawing database through the document
+// manager, outside the program, as the CAD side would have left them.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxi.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/demolayout.h"
+
+namespace tamo::harness {
+
+class DemoLayoutLinks : public objects::DocManLinks {
+public:
+    DemoLayoutLinks(std::string master, std::string program)
+        : master_(std::move(master)), program_(std::move(program)) {}
+    std::string masterDataDirectory() override { return master_; }
+    std::string mainSettingsFile() override { return program_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return app::currentProjectDirectory() + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string master_, program_;
+};
+
+// The drawing's settings record: building "01" at the scale 1:1, with any
+// further properties.
+inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, std::string>>& extra = {}) {
+    objects::OXIOBJECT settings;
+    settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
+    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
+    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
+    for (const auto& [id, value] : extra) settings.SETPROPVALUE(id, value);
+    return settings;
+}
+
+// Saves the objects into the demo project's drawing "in-0001".
+inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIOBJECT> objects) {
+    const std::string dir = l.projects() + "/Demo";
+    DemoLayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
+    for (auto& o : objects)
+        if (ok) ok = manager._XODOC->SAVEOBJECT(o);
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    return ok;
+}
+
+// The data text of an item of a building table as the table holds it.
+inline std::string itemDataOf(const std::string& table, const std::string& oz) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared, std::nullopt, true)) return {};
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        if (t.getString("OZ", true) == oz) return t.getMemo("DATA");
+    }
+    return {};
+}
+
+}  // namespace tamo::harness
