@@ -10,6 +10,11 @@
 #include "app/appvalues.h"
 #include "platform/gui/testdriver.h"
 #include "cables/oxcmlinks.h"
+#include "cables/oxcmvis.h"
+#include "data/tablechecks.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
 
@@ -198,4 +203,109 @@ TEST_F(CableData, NoEngineLeavesTheOldExport) {
     std::string s;
     in >> s;
     EXPECT_EQ(s, "old");
+}
+
+namespace {
+
+// A library that knows no symbol: the highlight needs only the drawing's settings.
+class CdtLibrary : public tamo::objects::SymbolLibrary {
+public:
+    tamo::objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    tamo::objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    tamo::objects::SymbolRecordPtr GETSYM(std::string_view) override { return nullptr; }
+    tamo::classification::OYOBS* types() override { return nullptr; }
+    std::string GETLAYER(const tamo::classification::OYOB&, const std::vector<tamo::classification::OYOBPTR>&) override {
+        return {};
+    }
+};
+
+class CdtLinks : public tamo::objects::DocManLinks {
+public:
+    explicit CdtLinks(std::string dir) : dir_(std::move(dir)) {}
+    std::unique_ptr<tamo::objects::SymbolLibrary> createSymbolLibrary() override { return std::make_unique<CdtLibrary>(); }
+    std::string masterDataDirectory() override { return dir_; }
+    std::string mainSettingsFile() override { return dir_ + "/MVLT.INI"; }
+    std::string projectSettingsFile() override { return dir_ + "/MVLT.INI"; }
+    bool localSettingsFolderActive() override { return false; }
+    void trace(const std::string&) override {}
+
+private:
+    std::string dir_;
+};
+
+}  // namespace
+
+// Highlight blocks: the project's drawing list holds IN-0001 only, whose
+// drawing database carries its settings.
+class CableDataHighlight : public CableData {
+protected:
+    void SetUp() override {
+        CableData::SetUp();
+        ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(dir_.string()));
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(path("PLAN_LIS.DBF"), dbf::Share::Exclusive));
+            t.appendBlank();
+            t.putString("ART", "IN");
+            t.putNumber("NR", 1);
+            t.commit();
+            t.close();
+            sfs::remove(dir_ / "PLAN_LIS.NTX");
+        }
+        links = std::make_unique<CdtLinks>(dir_.string());
+        tamo::objects::setDocManLinks(links.get());
+        tamo::objects::installDocManager(&manager);
+        ASSERT_TRUE(manager.OPENDOC(path("IN-0001")));
+        tamo::objects::OXIOBJECT o;
+        o.SETUPOBJECT(tamo::objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        o.SETPROPVALUE(tamo::objects::OXI::KPROPSETTINGSSCALE, "1");
+        o.SETPROPVALUE(tamo::objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
+        ASSERT_TRUE(manager._XODOC->SAVEOBJECT(o));
+    }
+    void TearDown() override {
+        for (auto& e : engines_) e->DESTROY();
+        engines_.clear();
+        manager.CLOSEDOCS();
+        tamo::objects::installDocManager(nullptr);
+        tamo::objects::setDocManLinks(nullptr);
+        CableData::TearDown();
+    }
+    std::vector<std::string> visData() {
+        dbf::Table t;
+        std::vector<std::string> out;
+        EXPECT_TRUE(t.open(path("CMEXPORT.DBF")));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) out.push_back(t.getMemo("VISDATA"));
+        return out;
+    }
+    std::unique_ptr<CdtLinks> links;
+    tamo::objects::OXIDOCMANAGER manager;
+};
+
+TEST_F(CableDataHighlight, BlocksPerRowAndNoneForAMissingDrawing) {
+    cables({{"IN-0001", "005", "0101", "001", "NYM", "3x1,5", "A", 1, 4.0, "H1\r\n", "E\r\n", "5.000\r\n", "E1\r\n",
+             "2.000\r\n"},
+            {"IN-0002", "005", "0101", "002", "NYY", "5x2,5", "A", 1, 2.5}});
+    auto e = engine();
+    ASSERT_TRUE(tamo::results::COLLECTCABLEDATA(oxm, e, {obs}, true, true, dir_.string()));
+    const auto rows = readExport(path("CMEXPORT.DBF"));
+    const auto vis = visData();
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(vis.size(), 4u);
+    // Connection (mode automatic), raceway, vertical part: one block each,
+    // naming the drawing and the cable, closed by the end marker.
+    const std::vector<std::string> modes{std::to_string(tamo::cables::OXCMVIS::KADDMODEAUTO),
+                                         std::to_string(tamo::cables::OXCMVIS::KADDMODETR),
+                                         std::to_string(tamo::cables::OXCMVIS::KADDMODETRV)};
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        EXPECT_EQ(rows[i].knr, "001") << i;
+        EXPECT_EQ(vis[i].rfind("[CABLE]\r\nIN-0001\r\n0050101 ", 0), 0u) << vis[i];
+        EXPECT_NE(vis[i].find(" 001"), std::string::npos) << vis[i];
+        EXPECT_NE(vis[i].find("\r\n" + modes[i] + "\r\n"), std::string::npos) << i << vis[i];
+        EXPECT_EQ(vis[i].find("[CABLE]", 1), std::string::npos) << i;
+        EXPECT_EQ(vis[i].size() - vis[i].rfind("[ENDOBJECT]\r\n"), 13u) << i;
+    }
+    // IN-0002 is not in the project's drawing list: its row has no block.
+    EXPECT_EQ(rows[3].knr, "002");
+    EXPECT_EQ(vis[3], "");
 }
