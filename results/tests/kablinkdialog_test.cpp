@@ -255,3 +255,44 @@ TEST_F(KabLinkDialog, ResultManagerButtonOpensNothingWhenTheCollectionFails) {
     EXPECT_EQ(common::currentRevisionNumber(), 3);
     kld::removeDialogHandler("OXMKABLINKDIALOG");
 }
+
+TEST_F(KabLinkDialog, ResultManagerButtonDoesNotShowADialogThatFailedToOpen) {
+    app::setDbServerEdition(true);
+    testsupport::writeAll(proj / "MVLT.INI", "[LVLINK]\r\nBASE_LV=3\r\n");
+    profile::clearCache();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(pf("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("OZ", "0101000100");
+        t.commit();
+    }
+    // An empty cable table and raceway links: the collection runs.
+    ASSERT_TRUE(data::CHECKCMDATA(pf("CMDATA.DBF")));
+    ASSERT_TRUE(data::CHECKKXOBS(pf("CMLINKS.DBF")));
+    for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
+        testsupport::writeAll(master / name,
+                              "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
+                              "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\n"
+                              "Levels=1\r\nOZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=1\r\nOZMask=11\r\n");
+    projects_test::stdfs::remove(pf("CMEXPORT.DBF"));
+    int shown = 0;
+    kld::onDialog("OXMKABLINKDIALOG", [&](gui::Dialog& dlg) {
+        ++shown;
+        dlg.endDialog(2);
+    });
+    OXMDIALOG d(nullptr, false);
+    // The collection succeeds; the base position table is then held by a
+    // second process, so the link dialog's own opening fails (-1).
+    testsupport::HoldingChild holder(
+        [&] { return g_kabLinkDlgHeld.open(pf("3__KXLVPOS.DBF"), dbf::Share::Shared) ? 'o' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'o');
+    for (int i = 0; i < 8; ++i) kld::queueAnswer(gui::IDNO);
+    d.PBLINKKABEL();
+    holder.release();
+    kld::removeDialogHandler("OXMKABLINKDIALOG");
+    EXPECT_TRUE(projects_test::stdfs::exists(pf("CMEXPORT.DBF")));
+    EXPECT_EQ(shown, 0);
+    // The refusal was told: the table's prompt was shown.
+    EXPECT_FALSE(kld::shownBoxes().empty());
+}
