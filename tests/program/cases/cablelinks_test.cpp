@@ -42,6 +42,27 @@ void writeLinkCables(const std::string& project) {
         stdfs::remove(project + "/" + ix);
 }
 
+// A link table of the older width (12/12) with a link of NYM-J to the
+// base revision's first position.
+void writeOldLinkTable(const std::string& project) {
+    dbf::Table t;
+    ASSERT_TRUE(t.create(project + "/KABLINK.DBF",
+                         {{"KABEL_ART", 'C', 12, 0}, {"KABEL_DIM", 'C', 12, 0}, {"VA", 'C', 3, 0},
+                          {"OZ1", 'C', 20, 0}, {"LB_UB1", 'C', 5, 0}, {"UPOS1", 'C', 3, 0},
+                          {"OZ2", 'C', 20, 0}, {"LB_UB2", 'C', 5, 0}, {"UPOS2", 'C', 3, 0}}));
+    ASSERT_TRUE(t.appendBlank());
+    t.putString("KABEL_ART", "NYM-J");
+    t.putString("KABEL_DIM", "3x1,5");
+    t.putString("OZ1", "01  0010 ");
+    t.putString("UPOS1", "000");
+    ASSERT_TRUE(t.commit());
+}
+
+bool cadDisabledSince(const Program& p, std::size_t from) {
+    const auto& r = const_cast<Program&>(p).cad().windowRecord();
+    return std::find(r.begin() + static_cast<long>(from), r.end(), "Disable") != r.end();
+}
+
 std::vector<std::string> exportTypes(const std::string& project) {
     std::vector<std::string> out;
     dbf::Table t;
@@ -64,19 +85,28 @@ TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
                 "  press PBKABEL\n"
                 "  press PBOK\n"
                 "box 1\n");
+    writeOldLinkTable(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The project check has made the cable table.
     writeLinkCables(demo);
+    const std::size_t from = p.cad().windowRecord().size();
     ASSERT_TRUE(p.service(785)) << dump(p);
     const auto shown = classes(p);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "OXMKABLINKDIALOG"), shown.end()) << dump(p);
+    EXPECT_FALSE(cadDisabledSince(p, from)) << dump(p);
     // The export holds the demo cables, one connection row each.
     EXPECT_EQ(exportTypes(demo), (std::vector<std::string>{"NYM-J", "NHXH-J FE180/E30"})) << dump(p);
-    bool listed = false;
+    // The stored link shows the short text of the base revision's position:
+    // the dialog opened on the base revision.
+    bool listed = false, base = false;
     for (const auto& c : p.shown("control"))
-        if (c.at(2) == "LVLINKS" && c.at(3).find("NHXH-J FE180/E30") != std::string::npos) listed = true;
+        if (c.at(2) == "LVLINKS") {
+            if (c.at(3).find("NHXH-J FE180/E30") != std::string::npos) listed = true;
+            if (c.at(3).find("Einbauleuchte LED 1x20W") != std::string::npos) base = true;
+        }
     EXPECT_TRUE(listed) << dump(p);
+    EXPECT_TRUE(base) << dump(p);
     // The picker's entry was reached (its notice while it is not in the program).
     bool notice = false;
     for (const auto& b : p.shown("box"))
@@ -88,6 +118,11 @@ TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
     ASSERT_TRUE(t.open(demo + "/KABLINK.DBF", dbf::Share::Shared));
     EXPECT_EQ(t.field(1).length, 50);
     EXPECT_EQ(t.field(2).length, 25);
+    // The older table was widened with its row: the stored link is kept.
+    bool kept = false;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (t.getString("KABEL_ART", true) == "NYM-J" && t.getString("OZ1", true) == "01  0010") kept = true;
+    EXPECT_TRUE(kept);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
