@@ -1,5 +1,7 @@
 #include "boards/uv2cm.h"
 
+#include "boards/uvman.h"
+
 #include <QPixmap>
 #include <algorithm>
 #include <any>
@@ -71,10 +73,6 @@ std::string masterDataDir() {
     const app::OYSETUP* s = app::appObject();
     return s ? s->CSOFT2() : std::string();
 }
-std::string profileFolder() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CPROF() : std::string();
-}
 
 }  // namespace
 
@@ -133,8 +131,7 @@ UV2CM::UV2CM(UVDATA& circuits) : uvdata_(circuits) {
         return;
     }
     attribs_ = std::make_unique<OXATTRIBS>(attdefs_);
-    classification::OYOSYSTEMS systems(fs::join(profileFolder(), "OXV.INI").string());
-    boardSystem_ = systems.GETOSYSTEMBYINDEX(1);
+    boardSystem_ = BOARDSYSTEM();
     if (!boardSystem_) {
         _XSIRC = -1;
         return;

@@ -141,8 +141,7 @@ UVMANDIALOG::UVMANDIALOG(QWidget* owner, bool calledByCad, const std::string& mo
     }
     attribs_ = std::make_unique<OXATTRIBS>(attdefs_);
 
-    classification::OYOSYSTEMS systems(fs::join(profileDir(), "OXV.INI").string());
-    system_ = systems.GETOSYSTEMBYINDEX(1);
+    system_ = BOARDSYSTEM();
     if (!system_) {
         // Without the board structure's ordering system there is nothing to show.
         app::MBOX(app::OYPARENTWINDOW(), "Verteiler-Manager ist nicht konfiguriert.", "Info", kUvInfo);
@@ -831,6 +830,11 @@ std::string UVMANDIALOG::AUTOATTGETLEISTUNGINST() {
 std::string UVMANDIALOG::AUTOATTGETSS() { return structItem_ ? structItem_->_XCSHORTCUT : std::string(); }
 
 // ---- registration -------------------------------------------------------------------------------
+
+classification::OYOSYSTEMPTR BOARDSYSTEM() {
+    classification::OYOSYSTEMS systems(fs::join(profileDir(), "OXV.INI").string());
+    return systems.GETOSYSTEMBYINDEX(1);
+}
 
 void installDistributionManager() {
     installSchematicOutput();

@@ -226,6 +226,10 @@ public:
     classification::OBDIALOGCLIENT client() const { return {OSYSTEMCALLBACKMODE, CHECKSTRUCTDIALOG}; }
 };
 
+// The board structure's ordering system: system 1 of "OXV.INI" in the
+// profile folder; none when it is not configured.
+classification::OYOSYSTEMPTR BOARDSYSTEM();
+
 // Registers the window as the main window's "UVMANDIALOG".
 void installDistributionManager();
 // The handlers of the schematic-output buttons.
