@@ -9,6 +9,7 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "objects/uda.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 
@@ -155,9 +156,8 @@ void OXVGPROPDIALOG::MODEFACTORS() {
 
 bool OXVGPROPDIALOG::CHECKINPUT() {
     auto& prio = get<gui::Edit>("SLEPRIO");
-    // The common check ignores the sign; a priority counts it.
-    const std::string p = common::trimSpaces(prio.text());
-    if (!app::CHECK_INTEGER_INPUT(p, 1, 1000, false) || num::val(p) < 1) {
+    // The sign of a priority counts.
+    if (!objects::CHECK_INTEGER_INPUTPM(prio.text(), 1, 1000, false)) {
         ERRMSG("Ungueltiger Wert");
         prio.setFocus();
         return false;
