@@ -295,7 +295,7 @@ void OXPROPTABCMLINKDIALOG::SAVEALL() {
 // ---- bus devices ------------------------------------------------------------------------------------
 
 OXPROPTABEIBSPECWIN::OXPROPTABEIBSPECWIN(OXPROPDIALOG& owner)
-    : OXPROPTAB(owner, "OXPROPTABEIBSPECWIN"), ODCTVEIBSPECS(adopt<app::OYTREEVIEW>("TVEIBSPECS")) {
+    : OXPROPTAB(owner, "OXPROPTABEIBDEVWIN"), ODCTVEIBSPECS(adopt<app::OYTREEVIEW>("TVEIBSPECS")) {
     get<gui::Button>("PBCOPY").setTooltip(app::_T("Kopieren in die Zwischenablage"));
     get<gui::Button>("PBPASTE").setTooltip(app::_T("Einfügen aus der Zwischenablage"));
 }
@@ -432,7 +432,7 @@ void OXPROPTABEIBSPECDIALOG::SAVEALL() {
 }
 
 OXPROPTABEIBSPECMANWIN::OXPROPTABEIBSPECMANWIN(QWidget* owner, bool calledByCad)
-    : _OXBASEDIALOG(owner, "OXPROPTABEIBSPECMANWIN", calledByCad) {}
+    : _OXBASEDIALOG(owner, "OXPROPTABEIBDEVMANWIN", calledByCad) {}
 
 OXPROPTABEIBSPECMANDIALOG::OXPROPTABEIBSPECMANDIALOG(QWidget* owner, bool calledByCad,
                                                      classification::OYOBPTR manufacturer)

@@ -239,7 +239,7 @@ void ILCREATEDIALOG::step(const std::string& mode) {
     ENDDIALOG(0);
 }
 
-// ---------------------------------------------------------------- 2D raceway specification
+// ---------------------------------------------------------------- 2D raceway properties
 
 VSTR2DEDITWIN::VSTR2DEDITWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "VSTR2DEditWIN", calledByCad) {}
 

@@ -95,7 +95,7 @@ private:
     std::unique_ptr<VsList> boxList_;
 };
 
-// ---- 2D raceway specification
+// ---- 2D raceway properties
 
 class VSTR2DEDITWIN : public cadlink::_OXBASEDIALOG {
 public:

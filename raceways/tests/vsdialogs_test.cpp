@@ -301,12 +301,12 @@ TEST(VsHalfWidth, WrittenWholeWithTheDecimals) {
     EXPECT_EQ(racewayHalfWidth(123456789, 5), "61728394.50000");
 }
 
-// ---- 2D raceway specification
+// ---- 2D raceway properties
 //
 // The dialog works on the program's one catalogue, read on first use from
 // the application's master-data folder: the fixture catalogue here.
 
-class VsSpecification : public VsDialogs {
+class VsRouteProperties : public VsDialogs {
 protected:
     static objects::OXIOBJECTPTR route(const std::string& handle, std::initializer_list<std::pair<int, std::string>> props) {
         auto o = std::make_shared<objects::OXIOBJECT>();
@@ -334,7 +334,7 @@ protected:
     }
 };
 
-TEST_F(VsSpecification, PreselectsFromTheFirstRouteAndOkWritesTheSameSixValuesOnEveryRoute) {
+TEST_F(VsRouteProperties, PreselectsFromTheFirstRouteAndOkWritesTheSameSixValuesOnEveryRoute) {
     sendRoutes({route("A1", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}, {440, "TEE_H"}}),
                 route("A2", {{102, "30"}, {432, "20"}, {103, "0.03"}, {104, "0.03"}, {339, "1"}})});
     VSTR2DEDITDIALOG d(nullptr, false);
@@ -359,7 +359,7 @@ TEST_F(VsSpecification, PreselectsFromTheFirstRouteAndOkWritesTheSameSixValuesOn
     EXPECT_EQ(six(*back[1]), want);
 }
 
-TEST_F(VsSpecification, TheUkEditionShowsTheBoxAndWritesTheChosenOne) {
+TEST_F(VsRouteProperties, TheUkEditionShowsTheBoxAndWritesTheChosenOne) {
     setup_->_XLUK = true;
     sendRoutes({route("A1", {{339, "2"}})});
     VSTR2DEDITDIALOG d(nullptr, false);
@@ -376,7 +376,7 @@ TEST_F(VsSpecification, TheUkEditionShowsTheBoxAndWritesTheChosenOne) {
     setup_->_XLUK = false;
 }
 
-TEST_F(VsSpecification, OutsideTheUkEditionThePreselectedBoxIsWritten) {
+TEST_F(VsRouteProperties, OutsideTheUkEditionThePreselectedBoxIsWritten) {
     for (const auto& [sent, written] : std::vector<std::pair<std::string, std::string>>{{"2", "2"}, {"5", "0"}}) {
         SCOPED_TRACE(sent);
         sendRoutes({route("A1", {{339, sent}}), route("A2", {{339, "1"}})});
@@ -390,7 +390,7 @@ TEST_F(VsSpecification, OutsideTheUkEditionThePreselectedBoxIsWritten) {
     }
 }
 
-TEST_F(VsSpecification, CancelWritesNothing) {
+TEST_F(VsRouteProperties, CancelWritesNothing) {
     sendRoutes({route("A1", {{102, "7"}})});
     VSTR2DEDITDIALOG d(nullptr, false);
     gui::test::onDialog("VSTR2DEDITDIALOG", [](gui::Dialog& dlg) { dlg.press("PBCANCEL"); });
@@ -400,7 +400,7 @@ TEST_F(VsSpecification, CancelWritesNothing) {
     EXPECT_FALSE(stdfs::exists(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD)));
 }
 
-TEST_F(VsSpecification, TheDefaultsButtonOpensTheDefaultsDialogModally) {
+TEST_F(VsRouteProperties, TheDefaultsButtonOpensTheDefaultsDialogModally) {
     sendRoutes({route("A1", {})});
     VSTR2DEDITDIALOG d(nullptr, false);
     gui::test::onDialog("CSSDEFAULTDIALOG", [](gui::Dialog& dlg) { dlg.press("PBOK"); });
@@ -412,7 +412,7 @@ TEST_F(VsSpecification, TheDefaultsButtonOpensTheDefaultsDialogModally) {
 }
 
 // No route from the CAD side: not shown, nothing answered.
-TEST_F(VsSpecification, WithoutRoutesIsNotShown) {
+TEST_F(VsRouteProperties, WithoutRoutesIsNotShown) {
     sendRoutes({});
     VSTR2DEDITDIALOG d(nullptr, false);
     EXPECT_EQ(d._XSIRC, -1);
