@@ -342,6 +342,7 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Raceway part properties: service 798 and its routing preferences.
     raceways::installRacewayPartDialogs();
+
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 
