@@ -72,6 +72,7 @@
 #include "building/firedetectordialog.h"
 
 #include "raceways/oxtrdbgen.h"
+#include "raceways/rwpartdialogs.h"
 #include "raceways/rwlinks.h"
 #include "cables/cablecataloguelinks.h"
 
@@ -338,6 +339,10 @@ ProgramRun::Outcome ProgramRun::start() {
     raceways::installRacewayLinks();
     // Fitting generator: service 781 runs the program-wide engine.
     raceways::installFittingGenerator();
+
+    // Raceway part properties: service 798 and its routing preferences.
+    raceways::installRacewayPartDialogs();
+
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 
