@@ -1,0 +1,50 @@
+#include "platform/xml/xml.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(Xml, BuildsAndSavesWithoutDeclarationOrIndentation) {
+    tamo::xml::Document doc;
+    tamo::xml::Element root = doc.createRoot("Root");
+    tamo::xml::Element a = root.append("A");
+    a.setText("x < y & z");
+    a.setAttribute("X", "1");
+    a.setAttribute("X", "2");  // replaces
+    a.setAttribute("Y", "3");
+    root.append("B");
+    EXPECT_EQ(doc.text(), "<Root><A X=\"2\" Y=\"3\">x &lt; y &amp; z</A><B/></Root>");
+    EXPECT_TRUE(root.remove(root.selectFirst("./B")));
+    const auto file = std::filesystem::temp_directory_path() / "tamo_xml_test.xml";
+    ASSERT_TRUE(doc.save(file));
+    tamo::xml::Document back;
+    ASSERT_TRUE(back.load(file));
+    EXPECT_EQ(back.root().selectFirst("./A").text(), "x < y & z");
+    EXPECT_EQ(back.root().select("./B").size(), 0u);
+    std::filesystem::remove(file);
+}
+
+TEST(Xml, SelectsByXPathInDocumentOrder) {
+    tamo::xml::Document doc;
+    ASSERT_TRUE(doc.loadText("<R><Room><ID>1</ID></Room><Zone/><Room><ID>2</ID></Room><Room/></R>"));
+    const auto rooms = doc.root().select("./Room");
+    ASSERT_EQ(rooms.size(), 3u);
+    EXPECT_EQ(rooms[1].selectFirst("./ID").text(), "2");
+    EXPECT_FALSE(rooms[2].selectFirst("./ID").valid());
+    EXPECT_EQ(rooms[2].selectFirst("./ID").text(), "");
+    EXPECT_TRUE(doc.root().select("./[[").empty());  // invalid expression
+    EXPECT_TRUE(doc.root().select("count(./Room)").empty());  // no node set
+}
+
+TEST(Xml, RefusesMissingAndMalformedFiles) {
+    tamo::xml::Document doc;
+    EXPECT_FALSE(doc.load("/nonexistent/file.xml"));
+    EXPECT_FALSE(doc.loadText("<a><b></a>"));
+    EXPECT_FALSE(doc.root().valid());
+    EXPECT_FALSE(doc.root().append("x").valid());
+}
+
+}  // namespace
