@@ -72,11 +72,18 @@ std::vector<std::string> stklCollection(app::OYINIFILE& ini, const char* section
     return out;
 }
 
+// A value with a line break would shift the block's lines for its readers.
+std::string stklBlockLine(std::string value) {
+    for (char& c : value)
+        if (c == '\r' || c == '\n') c = ' ';
+    return value + "\r\n";
+}
+
 std::string stklHandleBlock(const std::string& drawing, const objects::OXIOBJECT& o) {
     std::string type = o.GETPROPVALUE(OXI::KPROPOBJECTTYPE);
     if (type.empty()) type = o._XCTYPE;
-    return "[HANDLE]\r\n" + drawing + "\r\n" + type + "\r\n" + o.GETPROPVALUE(OXI::KPROPCADHANDLE) +
-           "\r\n[ENDOBJECT]\r\n";
+    return "[HANDLE]\r\n" + stklBlockLine(drawing) + stklBlockLine(type) +
+           stklBlockLine(o.GETPROPVALUE(OXI::KPROPCADHANDLE)) + "[ENDOBJECT]\r\n";
 }
 
 // What one object of a drawing database adds.

@@ -16,12 +16,14 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "data/oopendbf.h"
+#include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "results/boxlinks.h"
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
@@ -35,6 +37,8 @@ using objects::OXI;
 namespace drv = tamo::gui::test;
 
 namespace {
+
+std::unique_ptr<data::OYRLTC> g_bomChildRltc;
 
 // ---- fakes
 
@@ -503,6 +507,24 @@ TEST_F(Bom, NeitherSymbolsNorLayingSystemsOpensNothing) {
     EXPECT_TRUE(mem.rows.empty());
 }
 
+TEST_F(Bom, DrawingWithoutSettingsCountsNoLengthsOrAreas) {
+    drawingFixture();
+    {
+        objects::OXIDOC doc(file("IN-0002"));
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1A"}, {3, "00101"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1E"}, {3, "00199"}, {8, "010101"}});
+        save(doc, OXI::KOBJECTTYPETR3D, {{2, "6A"}, {341, "Rinne 3D"}, {431, "2"}});
+        doc.DESTROY();
+    }
+    openTable();
+    OXM oxm;
+    drv::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(oxm.INFILE2STKL(bomEntry("IN", file("IN-0002.TDB")), *table, true, true));
+    ASSERT_EQ(drv::shownBoxes().size(), 1u);
+    EXPECT_NE(drv::shownBoxes()[0].text.find("CAD-Voreinstellungen"), std::string::npos);
+    EXPECT_EQ(rows(), (std::vector<BomRow>{{"0001", "00101", "", "", 1}, {"0003", "Rinne 3D", "", "", 2}}));
+}
+
 // ---- the evaluation
 
 class BomRun : public Bom {
@@ -696,6 +718,50 @@ TEST_F(BomButton, FailingStepsEndSilentlyWithoutALock) {
     dlg->PBSTKL(true);
     EXPECT_EQ(reports, 0);
     EXPECT_EQ(dlg->lockTransaction(), nullptr);
+}
+
+TEST_F(BomButton, RefusedLockEndsSilently) {
+    setIni("RLTC", "IsActive", "1");
+    setIni("Login", "StationID", "A");
+    const stdfs::path iniB = root / "iniB";
+    testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
+    profile::clearCache();
+    data::OYRLTC::setLockPatience(200);
+    { data::OYRLTC first(master.string()); }
+    testsupport::writeAll(file("IN-0001.DWG"), "dwg");
+    data::OYRLTC a(master.string());
+    ASSERT_TRUE(a.LINIT());
+    data::setProgramRltc(&a);
+    auto in = std::make_shared<drawings::OXDWG>(bomEntry("IN", file("IN-0001.TDB")));
+    in->_XCLOGICALNAME = "IN-0001";
+    in->_XCPHYSICALNAME = "IN-0001";
+    in->_XCPATH = proj.string();
+    in->_XCDWGWITHOUTEXTENSION = file("IN-0001");
+    dlg->OM()._XODWGS.ADDDWG(in);
+
+    testsupport::HoldingChild other([&] {
+        app::setIniDirectory(iniB.string());
+        profile::clearCache();
+        g_bomChildRltc = std::make_unique<data::OYRLTC>(master.string());
+        data::RLTCDWG r;
+        r._XCLOGICALNAME = "IN-0001";
+        r._XCPHYSICALNAME = "IN-0001";
+        r._XCPATH = proj.string();
+        r._XCDWGWITHOUTEXTENSION = file("IN-0001");
+        auto res = g_bomChildRltc->BUILDRESFROMDWGOBJECT(r, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
+        return g_bomChildRltc->LOCKRES(*res) ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.answer(), 'y');
+    drv::onDialog("TRANSMANDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    dlg->PBSTKL();
+    EXPECT_EQ(drv::shownDialogs(), std::vector<std::string>{"TRANSMANDIALOG"});
+    EXPECT_TRUE(drv::shownBoxes().empty());
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(dlg->lockTransaction(), nullptr);
+    EXPECT_FALSE(stdfs::exists(proj / "OXSTKL.DBF"));
+    other.release();
+    data::setProgramRltc(nullptr);
+    data::OYRLTC::setLockPatience(3000);
 }
 
 }  // namespace
