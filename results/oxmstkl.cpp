@@ -219,7 +219,10 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::OXIDOC* doc = nullptr;
     std::unique_ptr<objects::OXIDOC> own;
-    if (dm && dm->_XODOC && stklUpper(dm->_XODOC->_XCDBNAME) == stklUpper(entry._XCMATFILE)) {
+    auto samePath = [](const std::string& a, const std::string& b) {
+        return stklUpper(fs::normalizeSeparators(a)) == stklUpper(fs::normalizeSeparators(b));
+    };
+    if (dm && dm->_XODOC && samePath(dm->_XODOC->_XCDBNAME, entry._XCMATFILE)) {
         doc = dm->_XODOC;
     } else {
         own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(entry._XCMATFILE));

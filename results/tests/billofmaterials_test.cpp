@@ -84,10 +84,23 @@ public:
     std::shared_ptr<classification::OYOBS> typeTree;
 };
 
+// Terminals by the cable of attribute 20: "Klemme" of the cable's last word.
+class BomTerminals : public boards::OXVMATKL {
+public:
+    BomTerminals() { _XSICABLEATT = 20; }
+    bool SETMATDESCR(const boards::OXATTRIB&, const std::string& cable, std::string& material,
+                     std::string& design) const override {
+        material = "Klemme";
+        design = cable.substr(cable.rfind(' ') + 1);
+        return true;
+    }
+};
+
 class BomSchematic : public boards::SCHEMATICDATALINKS {
 public:
+    std::shared_ptr<boards::OXVMATKL> makeTerminalRules() override { return std::make_shared<BomTerminals>(); }
     std::shared_ptr<boards::OXATTDEFS> makeAttDefs() override {
-        boards::OXATTDEF schuetz, klemme, other;
+        boards::OXATTDEF schuetz, klemme, other, terminal;
         schuetz.code = 10;
         schuetz._XLMATERIAL = true;
         schuetz._XCMATDESCR = "Schütz";
@@ -97,7 +110,11 @@ public:
         klemme._XCMATDESCR = "Reihenklemme";
         klemme._XSIMATMETHOD = 3;
         other.code = 12;
-        auto defs = std::make_shared<boards::OXATTDEFS>(std::vector<boards::OXATTDEF>{schuetz, klemme, other});
+        terminal.code = 13;
+        terminal._XLMATERIAL = true;
+        terminal._XSIMATMETHOD = 2;
+        auto defs =
+            std::make_shared<boards::OXATTDEFS>(std::vector<boards::OXATTDEF>{schuetz, klemme, other, terminal});
         if (failing) defs->_XSIRC = -1;
         return defs;
     }
@@ -408,8 +425,9 @@ TEST_F(Bom, MassFilesThroughTheSchematicData) {
     BomSchematic schematic;
     boards::setSchematicData(&schematic);
     write("3P-0007.MAS",
-          "#\r\nSYM1\r\n10,20\r\nEED\r\n#10\r\nK1\r\n#11\r\n2.5\r\n#12\r\nX\r\n**END\r\n"
-          "#\r\nSYM2\r\n0,0\r\n\r\n#10\r\nK1\r\n**END\r\n");
+          "#\r\nSYM1\r\n10,20\r\nEED\r\n#10\r\nK1\r\n#11\r\n2.5\r\n#12\r\nX\r\n#13\r\n\r\n"
+          "#20\r\nNYM-J 3x1,5\r\n**END\r\n"
+          "#\r\nSYM2\r\n0,0\r\n\r\n#10\r\nK1\r\n#13\r\n\r\n**END\r\n");
     write("EMPTY.MAS", "");
     openTable();
     OXM oxm;
@@ -418,7 +436,10 @@ TEST_F(Bom, MassFilesThroughTheSchematicData) {
     EXPECT_FALSE(oxm.MASFILE2STKL(bomEntry("3P", file("MISSING.MAS")), *table));
     schematic.failing = true;
     EXPECT_FALSE(oxm.MASFILE2STKL(bomEntry("3P", file("3P-0007.MAS")), *table));
-    const std::vector<BomRow> want = {{"0004", "Schütz", "", "K1", 2}, {"0004", "Reihenklemme", "", "2.5", 3}};
+    // The second record has no cable: no terminal.
+    const std::vector<BomRow> want = {{"0004", "Schütz", "", "K1", 2},
+                                      {"0004", "Reihenklemme", "", "2.5", 3},
+                                      {"0004", "Klemme", "", "3x1,5", 1}};
     EXPECT_EQ(rows(), want);
 }
 
