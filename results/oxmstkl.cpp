@@ -105,6 +105,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
     cables::VASPTR methods = cables::valinks().openVAS ? cables::valinks().openVAS(project, false) : nullptr;
     if (!methods || methods->_XSIRC == -1) return false;
 
+    // The stale index that goes with the table is its own "OXSTKL.IX1".
     const std::string tablePath = stklProjectFile("OXSTKL.DBF");
     data::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {stklProjectFile("OXSTKL.IX1")}, t)) return false;
@@ -162,6 +163,8 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
 bool OXM::TQF2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table) {
     std::ifstream in(fs::resolvePath(fs::normalizeSeparators(entry._XCMATFILE)), std::ios::binary);
     if (!in) return false;
+    // A line longer than 120 characters is cut; the next one starts after
+    // its line end. The quantity is read with "." as the decimal point.
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
