@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <istream>
 
 #include <QDialog>
 
@@ -112,7 +113,12 @@ OXATTRIB::OXATTRIB(std::string tag, std::string value)
     : _XCTAG(std::move(tag)), _XSIATTCODE(static_cast<int>(std::atoi(_XCTAG.c_str()))), _XCVALUE(std::move(value)) {}
 
 void OXATTDEFS::SETATTDEF(OXATTRIB& attribute) const {
-    static const OXATTDEF placeholder{0, "?", false, false, true};
+    static const OXATTDEF placeholder = [] {
+        OXATTDEF d;
+        d.descr = "?";
+        d.placeholder = true;
+        return d;
+    }();
     for (const auto& d : defs_)
         if (d.code == attribute._XSIATTCODE) {
             attribute._XOATTDEF = &d;
@@ -122,6 +128,76 @@ void OXATTDEFS::SETATTDEF(OXATTRIB& attribute) const {
 }
 
 OXATTRIBS::OXATTRIBS(std::shared_ptr<const OXATTDEFS> definitions) : defs_(std::move(definitions)) {}
+
+namespace {
+
+// One line of a mass file: at most 120 characters, CR LF or LF ended.
+bool masLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 120) line.resize(120);
+    return true;
+}
+
+}  // namespace
+
+bool OXATTRIBS::READFROMMASFILE(std::istream& file, const OXVSETTINGS&) {
+    list_.clear();
+    CSYMBOL.clear();
+    CCOORD.clear();
+    CEED.clear();
+    if (!file || file.peek() == std::char_traits<char>::eof()) return false;
+    std::string line;
+    masLine(file, line);  // the record's first line carries nothing read here
+    if (masLine(file, line)) CSYMBOL = trimmedText(line);
+    if (masLine(file, line)) CCOORD = trimmedText(line);
+    if (masLine(file, line)) CEED = trimmedText(line);
+    bool more = masLine(file, line);
+    while (more && line != "**END") {
+        std::string value;
+        masLine(file, value);
+        auto a = std::make_shared<OXATTRIB>(line.size() > 1 ? line.substr(1) : std::string(), value);
+        if (defs_) defs_->SETATTDEF(*a);
+        list_.push_back(std::move(a));
+        more = masLine(file, line);
+    }
+    return true;
+}
+
+bool OXATTRIBS::WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int materialWidth) const {
+    auto add = [&](std::string material, const std::string& design, double quantity) {
+        if (static_cast<int>(material.size()) > materialWidth) material.resize(static_cast<std::size_t>(materialWidth));
+        table.SEEK(table.KEY("0004", material, "", design));
+        if (!table.FOUND()) {
+            table.APPEND();
+            table.PUTTEXT("SORTNR", "0004");
+            table.PUTTEXT("MATERIAL", material);
+            table.PUTTEXT("AUSF", design);
+        }
+        table.PUTNUM("MENGE", table.GETNUM("MENGE") + quantity);
+    };
+    std::string cable, controlCable;
+    for (const auto& a : list_) {
+        if (cable.empty() && terminals._XSICABLEATT != 0 && a->_XSIATTCODE == terminals._XSICABLEATT)
+            cable = a->_XCVALUE;
+        if (controlCable.empty() && terminals._XSISCABLEATT != 0 && a->_XSIATTCODE == terminals._XSISCABLEATT)
+            controlCable = a->_XCVALUE;
+        const OXATTDEF* d = a->_XOATTDEF;
+        if (d && d->_XLMATERIAL && (d->_XSIMATMETHOD == 1 || d->_XSIMATMETHOD == 3))
+            add(d->_XCMATDESCR, a->_XCVALUE, d->_XSIMATMETHOD == 3 ? 3.0 : 1.0);
+    }
+    for (const auto& a : list_) {
+        const OXATTDEF* d = a->_XOATTDEF;
+        if (!d || !d->_XLMATERIAL) continue;
+        std::string source = d->_XSIMATMETHOD == 2 ? cable : std::string();
+        if (terminals._XSISKLATT != 0 && a->_XSIATTCODE == terminals._XSISKLATT) source = controlCable;
+        std::string material, design;
+        if (!source.empty() && terminals.SETMATDESCR(*a, source, material, design)) add(material, design, 1.0);
+    }
+    return true;
+}
+
+bool OXVMATKL::SETMATDESCR(const OXATTRIB&, const std::string&, std::string&, std::string&) const { return false; }
 
 void OXATTRIBS::READFROMUVDB(const std::vector<int>& codes, const std::string& stored, bool append, bool skipPresent) {
     if (!append) list_.clear();
@@ -317,6 +393,7 @@ std::shared_ptr<OXVDATA> SCHEMATICDATALINKS::makeSymbolData(const std::string& m
 }
 std::shared_ptr<OXATTDEFS> SCHEMATICDATALINKS::makeAttDefs() { return std::make_shared<OXATTDEFS>(); }
 std::shared_ptr<OXATTVALS> SCHEMATICDATALINKS::makeAttVals() { return std::make_shared<OXATTVALS>(); }
+std::shared_ptr<OXVMATKL> SCHEMATICDATALINKS::makeTerminalRules() { return std::make_shared<OXVMATKL>(); }
 
 SymbolChoice SCHEMATICDATALINKS::OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
                                               const std::string& mode) {

@@ -11,6 +11,7 @@
 // the attribute editor are "not available" and the tab page only lists the
 // attributes. Tests install fakes through the same door.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,10 @@ struct OXATTDEF {
     bool automatic = false;   // filled by an automatic attribute method
     bool history = false;     // its values go to the value history
     bool placeholder = false; // a code without definition
+    // Bill of materials: method 1 or 3 counts the value as design, 2 is a terminal.
+    bool _XLMATERIAL = false;
+    std::string _XCMATDESCR;
+    std::int16_t _XSIMATMETHOD = 0;
 };
 
 class OXATTRIB {
@@ -116,6 +121,34 @@ private:
     std::vector<OXATTDEF> defs_;
 };
 
+// A bill-of-materials table as the material writers fill it: rows found by
+// the key of sort number, material, product code and design, quantities in MENGE.
+class STKLTABLE {
+public:
+    virtual ~STKLTABLE() = default;
+    virtual std::string KEY(const std::string& sortNr, const std::string& material, const std::string& pcode,
+                            const std::string& design) const = 0;
+    virtual bool SEEK(const std::string& key) = 0;
+    virtual bool FOUND() const = 0;
+    virtual bool APPEND() = 0;
+    virtual std::string GETTEXT(const std::string& field) = 0;
+    virtual bool PUTTEXT(const std::string& field, const std::string& value) = 0;
+    virtual double GETNUM(const std::string& field) = 0;
+    virtual bool PUTNUM(const std::string& field, double value) = 0;
+};
+
+// The terminal material rules: which attributes carry the cable and the
+// control cable, and the terminal a cable needs. The built-in knows no sizes.
+class OXVMATKL {
+public:
+    virtual ~OXVMATKL() = default;
+    // The material and design of the terminal for the cable text; false when none.
+    virtual bool SETMATDESCR(const OXATTRIB& attribute, const std::string& cable, std::string& material,
+                             std::string& design) const;
+    std::int16_t _XSIRC = 0;
+    std::int16_t _XSICABLEATT = 0, _XSISCABLEATT = 0, _XSISKLATT = 0;
+};
+
 class OXATTRIBS {
 public:
     explicit OXATTRIBS(std::shared_ptr<const OXATTDEFS> definitions);
@@ -133,6 +166,11 @@ public:
     int count() const { return static_cast<int>(list_.size()); }
     const std::vector<OXATTRIBPTR>& list() const { return list_; }
     const OXATTDEFS* definitions() const { return defs_.get(); }
+    // The next record of a schematic drawing's mass file; false at its end.
+    bool READFROMMASFILE(std::istream& file, const OXVSETTINGS& settings);
+    // Adds the record's materials and terminals under sort number "0004".
+    bool WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int materialWidth) const;
+    std::string CSYMBOL, CCOORD, CEED;
 
 private:
     std::shared_ptr<const OXATTDEFS> defs_;
@@ -305,6 +343,7 @@ public:
     virtual std::shared_ptr<OXVDATA> makeSymbolData(const std::string& mode);
     virtual std::shared_ptr<OXATTDEFS> makeAttDefs();
     virtual std::shared_ptr<OXATTVALS> makeAttVals();
+    virtual std::shared_ptr<OXVMATKL> makeTerminalRules();
     // "Schaltbild einfügen".
     virtual SymbolChoice OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
                                       const std::string& mode);

@@ -3,6 +3,7 @@
 // drawings and quantity files), its list view and ".OXM" file, and the five
 // incompleteness lists the evaluations fill.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@
 
 namespace tamo::gui {
 class ListView;
+}
+namespace tamo::boards {
+class STKLTABLE;
 }
 
 namespace tamo::results {
@@ -104,6 +108,22 @@ public:
     // The project's cable export "CMEXPORT.DBF", from every cable or only
     // those of the drawing list, with or without highlight data.
     bool GETCABLEDATA(bool allDrawings = false, bool highlight = false);
+
+    // ---- bill of materials
+
+    // Progress for the caller's error line: a text to show, empty to clear.
+    using Progress = std::function<void(const std::string&)>;
+    // Builds "OXSTKL.DBF" of the project folder from the drawing list (and
+    // the cable export with cables); FALSE when the installation methods,
+    // the table or the cable export could not be opened.
+    bool STKL(const Progress& progress, bool symbols, bool cables, bool layingSystems, bool singleLine,
+              bool tqf = false, bool luminairesOnly = false);
+    // The readers of the drawing-list entries; each adds to `table` and
+    // answers FALSE when its file (or what it needs) could not be opened.
+    bool INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bool symbols, bool layingSystems,
+                     bool handles = false, bool buildingOz = false, bool luminairesOnly = false);
+    bool MASFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table);
+    bool TQF2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table);
 };
 
 // The drawing record a drawing-list row carries (its value under DWG_LOGICAL).

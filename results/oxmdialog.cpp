@@ -139,6 +139,8 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBERRVERT", gui::Event::Clicked, [this] { PBERRVERT(); });
     on("PBERRVS", gui::Event::Clicked, [this] { PBERRVS(); });
     on("PBLINKKABEL", gui::Event::Clicked, [this] { PBLINKKABEL(); });
+    on("PBSTKL", gui::Event::Clicked, [this] { PBSTKL(); });
+    on("PBLUMSCHEDULE", gui::Event::Clicked, [this] { PBLUMSCHEDULE(); });
 
     SETSELECTED();
     MODECONTROLS();
@@ -362,6 +364,44 @@ void OXMDIALOG::PBLINKKABEL() {
     OXMKABLINKDIALOG dlg(window());
     if (dlg._XSIRC != -1) dlg.SHOW();
 }
+
+// ---- outputs
+
+void OXMDIALOG::PBSTKL(bool luminairesOnly) {
+    // Every step that fails reports for itself; the handler ends silently and
+    // leaves no lock behind.
+    if (!LOCKTDBS()) {
+        UNLOCKTDBS();
+        return;
+    }
+    bool withCables = false;
+    if (!luminairesOnly)
+        withCables = app::MBOX(oxmHandle(*this), "Kabelmassen mit auswerten ?", "Anfrage",
+                               gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
+    if (withCables) {
+        ERRMSG("Ermittle Kabeldaten ...");
+        if (!engine_->GETCABLEDATA()) {
+            UNLOCKTDBS();
+            return;
+        }
+    }
+    const OXM::Progress progress = [this](const std::string& text) {
+        if (text.empty()) CLEARERRMSG();
+        else ERRMSG(text, true);
+    };
+    const bool built = luminairesOnly ? engine_->STKL(progress, true, false, false, false, false, true)
+                                      : engine_->STKL(progress, true, withCables, true, true, true, false);
+    if (!built) {
+        UNLOCKTDBS();
+        return;
+    }
+    // The lock holds while the report dialog reads the drawings' table.
+    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(6)});
+    UNLOCKTDBS();
+    if (outcome && outcome->status == 0) ENDDIALOG(0);
+}
+
+void OXMDIALOG::PBLUMSCHEDULE() { PBSTKL(true); }
 
 // ---- the list dialog
 

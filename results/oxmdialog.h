@@ -62,6 +62,9 @@ public:
     void PBERRVS();
     // The cable links of the base bill of quantities over a fresh cable export.
     void PBLINKKABEL();
+    // Bill of materials (luminaires only: the luminaire schedule), report group 6.
+    void PBSTKL(bool luminairesOnly = false);
+    void PBLUMSCHEDULE();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }

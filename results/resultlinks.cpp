@@ -5,6 +5,8 @@
 #include "app/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/strings.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::results {
@@ -40,5 +42,23 @@ OXEIBSPECS::OXEIBSPECS() {
 }
 
 OXEIBSPECS::~OXEIBSPECS() = default;
+
+namespace {
+
+CableStringFormatter& cableFormatterSlot() {
+    static CableStringFormatter f;
+    return f;
+}
+
+}  // namespace
+
+std::string FORMATKABELSTRING(const std::string& text) {
+    if (const auto& f = cableFormatterSlot()) return f(text);
+    const std::string type = cp::utf8Left(text, 50);
+    const std::string dim = text.substr(type.size());
+    return common::trimSpaces(type) + " " + common::trimSpaces(dim);
+}
+
+void setCableStringFormatter(CableStringFormatter formatter) { cableFormatterSlot() = std::move(formatter); }
 
 }  // namespace tamo::results

@@ -3,7 +3,9 @@
 // product tree over "OXETS2.DBF". This is the plain form the result
 // manager's outputs build on; it opens the tree and nothing more.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace tamo::classification {
 class OYOBS;
@@ -22,5 +24,13 @@ public:
     // Levels: manufacturer, product, description, application.
     std::shared_ptr<classification::OYOBS> _XOEIBOBS;
 };
+
+// The cable text of the output lists: the trimmed type of the first 50
+// characters, a blank and the trimmed dimension after them. The output lists
+// may install their own; the built-in does just this.
+using CableStringFormatter = std::function<std::string(const std::string&)>;
+std::string FORMATKABELSTRING(const std::string& text);
+// nullptr restores the built-in.
+void setCableStringFormatter(CableStringFormatter formatter);
 
 }  // namespace tamo::results

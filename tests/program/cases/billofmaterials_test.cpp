@@ -1,0 +1,113 @@
+// The bill of materials in the running program: the result manager's
+// "Stückliste ..." on the demo project asks about cable quantities, builds
+// OXSTKL.DBF from the installation drawing and the cable export, and shows
+// the report dialog's notice while the output lists are not in the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A 3D raceway part and an inactive symbol, as their record texts read.
+constexpr const char* kBomRacewayPart = "0002|7A1\r\n0341|Kabelrinne 60x200\r\n0431|2.5\r\n";
+constexpr const char* kBomInactiveSymbol = "0002|7A2\r\n0003|00201010003\r\n0055|1\r\n";
+
+bool bomDrawing(const demo::Layout& l) {
+    objects::OXIOBJECT part, inactive;
+    part.SETUPOBJECT(objects::OXI::KOBJECTTYPETR3D);
+    part.READFROMOBJECTDATA(kBomRacewayPart);
+    inactive.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
+    inactive.READFROMOBJECTDATA(kBomInactiveSymbol);
+    return saveIntoDemoDrawing(l, {demoDrawingSettings(), part, inactive});
+}
+
+// One cable of the demo's line 0101 in IN-0001.
+void bomCable(const std::string& project) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        t.putString("DWG", "IN-0001");
+        t.putString("SYSNR", "010");
+        t.putString("LINENR", "0101");
+        t.putString("KNR", "001");
+        t.putString("KABEL_ART", "NYM-J");
+        t.putString("KABEL_DIM", "3x1,5");
+        t.putNumber("ANZAHL", 1);
+        t.putNumber("MENGE", 4.5);
+        ASSERT_TRUE(t.commit());
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+        stdfs::remove(project + "/" + ix);
+}
+
+TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
+    Program p("billofmaterials", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(bomDrawing(p.layout()));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string("box 6 Kabelmassen\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBSTKL\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    bomCable(demo);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    const std::size_t from = p.cad().windowRecord().size();
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    // The question, then the report dialog's notice in its place.
+    std::vector<std::string> boxes;
+    for (const auto& b : p.shown("box")) boxes.push_back(b.at(2));
+    const auto question = std::find_if(boxes.begin(), boxes.end(),
+                                       [](const auto& t) { return t.find("Kabelmassen mit auswerten ?") == 0; });
+    const auto notice = std::find_if(boxes.begin(), boxes.end(), [](const auto& t) {
+        return t.find("noch nicht freigeschaltet") != std::string::npos;
+    });
+    ASSERT_NE(question, boxes.end()) << dump(p);
+    ASSERT_NE(notice, boxes.end()) << dump(p);
+    EXPECT_LT(question - boxes.begin(), notice - boxes.begin()) << dump(p);
+
+    // The window stayed open after the notice: its list was shown again.
+    bool listed = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;
+    EXPECT_TRUE(listed) << dump(p);
+    const auto& r = p.cad().windowRecord();
+    EXPECT_EQ(std::find(r.begin() + static_cast<long>(from), r.end(), "Disable"), r.end()) << dump(p);
+
+    std::map<std::string, double> got;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/OXSTKL.DBF", dbf::Share::Shared));
+    for (t.goTop(); !t.eof(); t.skip())
+        got[t.getString("SORTNR", true) + " " + t.getString("MATERIAL", true) + " / " + t.getString("AUSF", true)] +=
+            t.getNumber("MENGE");
+    const std::map<std::string, double> want = {
+        {"0001 00201010001 / ", 2},
+        {"0001 00201010002 / ", 1},
+        {"0001 00201010003 / ", 1},
+        {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 4.5},
+        {"0003 Kabelrinne 60x200 / ", 2.5},
+    };
+    EXPECT_EQ(got, want) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
