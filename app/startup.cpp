@@ -73,6 +73,7 @@
 
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwlinks.h"
+#include "raceways/installmethoddialogs.h"
 #include "cables/cablecataloguelinks.h"
 
 namespace tamo::app {
@@ -338,6 +339,9 @@ ProgramRun::Outcome ProgramRun::start() {
     raceways::installRacewayLinks();
     // Fitting generator: service 781 runs the program-wide engine.
     raceways::installFittingGenerator();
+    // Installation methods in place of the cable manager's empty list, their
+    // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).
+    raceways::installInstallationMethods();
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 

@@ -1,0 +1,123 @@
+// Installation methods and the route view dialogs in the running program:
+// the demo project's methods, the 3D route profile (service 515) and the 2D
+// generation mode of raceway systems (service 764) opened by the CAD side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+const std::string kMethodsChooseDemo = std::string(kChooseDemo) +
+                                       "dialog OXSLPICKLAYERDIALOG\n"
+                                       "  press PBOK\n";
+
+TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
+    Program p("installationmethods-demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    dbf::Table t;
+    ASSERT_TRUE(t.open(p.layout().projects() + "/Demo/ITYPES.DBF", dbf::Share::Shared));
+    std::vector<std::string> codes;
+    for (t.goTop(); !t.eof(); t.skip()) codes.push_back(t.getString("VACODE", true));
+    EXPECT_EQ(codes, (std::vector<std::string>{"AP", "UP", "DE"}));
+}
+
+// Service 515: the first opening answers the stored defaults; what OK
+// answered opens the next time; Abbruch answers "CANCEL".
+TEST(ProgramInstallationMethods, Service515AnswersTheRouteProfile) {
+    Program p("routeprofile");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  show SLEWIDTH\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"0.400", "0.100", "R", "C", "B"})) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  set SLEWIDTH abc\n"
+                "  check RBU 1\n"
+                "  check RBLEFT 1\n"
+                "  check RBTOP 1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    const std::vector<std::string> typed = {"abc", "0.100", "U", "L", "T"};
+    EXPECT_EQ(a.parameters, typed) << dump(p);
+
+    // Opened again on what was stored.
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.parameters, typed) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "CANCEL") << dump(p);
+    EXPECT_TRUE(a.parameters.empty()) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 764: the first opening of the German edition answers mode 1; a
+// mode chosen is answered and opens the next time.
+TEST(ProgramInstallationMethods, Service764AnswersTheGenerationMode) {
+    Program p("generationmode");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kMethodsChooseDemo +
+                "dialog CSSGEN2DDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(764)) << dump(p);
+    auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"1"})) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog CSSGEN2DDIALOG\n"
+                "  check RB2DSIMPLEBMP 1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(764)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"4"})) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog CSSGEN2DDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(764)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"4"})) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
