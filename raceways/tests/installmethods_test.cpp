@@ -58,6 +58,20 @@ TEST_F(InstallMethods, MissingTableIsCreatedOemMarkedAndTheListBoxShowsOnlyNoMet
     EXPECT_EQ(lb.currentItemNo(), 1);
 }
 
+TEST_F(InstallMethods, DamagedTableGivesStatusMinusOneAndAnEmptyList) {
+    testsupport::writeAll(stdfs::path(table()), std::string("not a table at all"));
+    for (int i = 0; i < 2; ++i) gui::test::queueAnswer(gui::IDNO);
+    VAS vas(project_.string(), true);
+    EXPECT_EQ(vas._XSIRC, -1);
+    EXPECT_EQ(vas.IHOWMANYVAS(), 0);
+    EXPECT_FALSE(vas.isOpen());
+    vas.SAVE2DB();   // nothing open: nothing written
+    EXPECT_EQ(testsupport::readAll(stdfs::path(table())), "not a table at all");
+    // Only the table layer's retry prompts, declined.
+    ASSERT_FALSE(gui::test::shownBoxes().empty());
+    for (const auto& b : gui::test::shownBoxes()) EXPECT_NE(b.text.find("Wiederholen"), std::string::npos) << b.text;
+}
+
 TEST_F(InstallMethods, TwoFieldTableGainsTheHeightFields) {
     {
         dbf::Table t;
