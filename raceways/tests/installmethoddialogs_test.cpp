@@ -164,7 +164,7 @@ TEST_F(MethodDialogs, CeilingButtonTakesTheStandardHeightAndCancelLeavesTheList)
     EXPECT_EQ(vas_->methods(), before);
 }
 
-TEST_F(MethodDialogs, MethodDialogIsReachedByNameWithItsParentAndMethod) {
+TEST_F(MethodDialogs, MethodDialogByNameAndPickDialogThroughTheCableManagersDoor) {
     const cables::VALINKS before = cables::valinks();
     installInstallationMethods();
     gui::test::onDialog("VAPROPDIALOG", [](gui::Dialog& dlg) {
@@ -174,6 +174,15 @@ TEST_F(MethodDialogs, MethodDialogIsReachedByNameWithItsParentAndMethod) {
     const auto out = app::showLaterDialog(
         "VAPROPDIALOG", 0, {Value(std::static_pointer_cast<cables::VASOWNER>(owner_)), Value(false),
                             Value(std::make_shared<cables::VAOBJECT>(vas_->GETVA("AP")))});
+    // The cable links' pick through the door: the dialog with the list and code given.
+    gui::test::onDialog("VAPICKDIALOG", [](gui::Dialog& dlg) {
+        EXPECT_EQ(dlg.get<gui::ListBox>("LBVAS").currentItemNo(), 2);
+        dlg.get<gui::ListBox>("LBVAS").setCurrentItemNo(3);
+        dlg.press("PBOK");
+    });
+    const cables::VAPICKRESULT picked = cables::valinks().pick(nullptr, false, vas_, "AP");
+    gui::test::onDialog("VAPICKDIALOG", [](gui::Dialog& dlg) { dlg.press("PBCANCEL"); });
+    const cables::VAPICKRESULT cancelled = cables::valinks().pick(nullptr, false, vas_, "AP");
     cables::setValinks(before);
     app::unregisterLaterDialog("VAPROPDIALOG");
     cadlink::unregisterDialogClass("TR3DDIALOG");
@@ -184,6 +193,10 @@ TEST_F(MethodDialogs, MethodDialogIsReachedByNameWithItsParentAndMethod) {
     ASSERT_TRUE(va && va->_XOVA);
     EXPECT_EQ(va->_XOVA->_XCCODE, "AP ");
     EXPECT_EQ(common::trimSpaces(va->_XOVA->_XCDESCR), "Aufputz neu");
+    EXPECT_EQ(picked._XSIRC, 0);
+    EXPECT_EQ(picked._XCVACODE, "UP ");
+    EXPECT_EQ(cancelled._XSIRC, 2);
+    EXPECT_EQ(cancelled._XCVACODE, "");
 }
 
 // ---- 3D route profile
