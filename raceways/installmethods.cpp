@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/mbox.h"
+#include "app/oxlv.h"
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -267,8 +268,16 @@ bool VAS::SETUPLV(gui::ListView& listView) {
         int alignment;
     };
     for (const Column& c : {Column{"VACODE", "Code", 6, 0}, Column{"VADESCR", "Kurztext", 22, 0},
-                            Column{"VAHEIGHT", "Inst.-Höhe", 10, 1}})
-        listView.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kCharWidth, c.alignment});
+                            Column{"VAHEIGHT", "Inst.-Höhe", 10, 1}}) {
+        gui::ListViewColumn col{c.name, c.caption, c.chars * kCharWidth, c.alignment};
+        // The program's list view translates its captions itself.
+        if (auto* oxlv = dynamic_cast<app::OXLV*>(&listView)) {
+            oxlv->ADDCOLUMN(col);
+        } else {
+            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
+            listView.addColumn(col);
+        }
+    }
     return true;
 }
 

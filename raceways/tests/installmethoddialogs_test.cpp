@@ -96,7 +96,9 @@ TEST_F(MethodDialogs, PropertyDialogCreatesAndEditsMethods) {
     EXPECT_EQ(create.caption(), "Verlegeart anlegen");
     EXPECT_FALSE(create.get<gui::Edit>("SLEHEIGHT").isEnabled());
     EXPECT_FALSE(create.get<gui::Button>("PBLEVEL").isEnabled());
+    // The fields hold no more than the method keeps.
     type(create, "SLECODE", "DECKE");
+    EXPECT_EQ(create.get<gui::Edit>("SLECODE").text(), "DEC");
     type(create, "SLEDESCR", "  Decke  ");
     create.get<gui::Button>("CBHEIGHT").press();   // ticking enables the height row at once
     EXPECT_TRUE(create.get<gui::Edit>("SLEHEIGHT").isEnabled());

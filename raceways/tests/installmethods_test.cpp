@@ -213,6 +213,19 @@ TEST_F(InstallMethods, EditingTheListAndWritingItBack) {
     EXPECT_TRUE(records().empty());
 }
 
+TEST_F(InstallMethods, HeightTooWideForItsFieldIsReportedNotCut) {
+    writeTable({{"UP", "Unterputz"}});
+    VAS vas(project_.string(), true);
+    vas.EDITVA(*vas.GETVA("UP"), std::make_shared<VA>("UP", "Unterputz", true, -150.0));
+    vas.ADDVA(std::make_shared<VA>("TI", "Tief", true, -999.99));
+    gui::test::queueAnswer(gui::IDOK);
+    vas.SAVE2DB();
+    EXPECT_EQ(vas.unsaved(), (std::vector<std::string>{"UP", "TI"}));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("UP, TI"), std::string::npos);
+    EXPECT_EQ(records(), (std::vector<std::string>{"UP|Unterputz|F|0.00"}));
+}
+
 TEST_F(InstallMethods, TwoRecordsOfOneCodeKeepBoth) {
     writeTable({{"UP", "Eins"}, {"UP", "Zwei"}});
     VAS vas(project_.string(), true);
