@@ -3,6 +3,9 @@
 // generation mode of raceway systems (service 764) opened by the CAD side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,45 @@ TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
     std::vector<std::string> codes;
     for (t.goTop(); !t.eof(); t.skip()) codes.push_back(t.getString("VACODE", true));
     EXPECT_EQ(codes, (std::vector<std::string>{"AP", "UP", "DE"}));
+}
+
+// The riser links' installation method: a raceway item's advanced button
+// opens the pick dialog on the demo project's methods and takes the code
+// and description picked.
+TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
+    Program p("riserlinksmethod", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // A riser structure of floors, shafts and raceways (the release's copy is the one read).
+    for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
+        std::ofstream(p.layout().data() + "/METADATA/" + name, std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
+           "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
+           "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
+           "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
+           "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
+    const std::string ceiling = "Deckenmontage" + std::string(22, ' ');
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+        "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBNEW\n  press PBNEW\n  press PBEDIT\n  escape\n"
+        "dialog OBNEWDIALOG\n  set SLEDESCR Eins\n  press PBOK\n"
+        "dialog OBEDITDIALOG\n  press PBADVANCED\n  show SLEMACRO\n  show SLESHORTCUT\n  press PBOK\n"
+        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS \"" + ceiling + "\"\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "VAPICKDIALOG"), 1) << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["LBVAS"], "<ohne Verlegungsart>|Aufputz" + std::string(28, ' ') + "|" + ceiling + "|Unterputz" +
+                                  std::string(26, ' '))
+        << dump(p);
+    EXPECT_EQ(shown["SLEMACRO"], "DE ") << dump(p);
+    EXPECT_EQ(shown["SLESHORTCUT"], ceiling) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 // Service 515: the first opening answers the stored defaults; what OK
