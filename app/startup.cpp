@@ -74,6 +74,7 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwlinks.h"
+#include "raceways/installmethoddialogs.h"
 #include "cables/cablecataloguelinks.h"
 
 namespace tamo::app {
@@ -343,6 +344,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // Raceway part properties: service 798 and its routing preferences.
     raceways::installRacewayPartDialogs();
 
+    // Installation methods in place of the cable manager's empty list, their
+    // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).
+    raceways::installInstallationMethods();
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 

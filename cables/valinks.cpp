@@ -10,9 +10,19 @@ namespace tamo::cables {
 
 VAS::~VAS() = default;
 
-std::string VAS::GETVADESCR(std::string_view code) const {
+std::string VAS::GETVADESCR(std::string_view code, bool) const {
     if (auto va = GETVA(code)) return va->_XCDESCR;
     return "ohne Verlegungsart";
+}
+
+int VAS::SEEKVA(std::string_view code) const {
+    const std::string wanted = common::trimSpaces(code);
+    int no = 0;
+    for (const auto& va : methods()) {
+        ++no;
+        if (va && common::trimSpaces(va->_XCCODE) == wanted) return no;
+    }
+    return 0;
 }
 
 bool VAS::VAS2LB(gui::ListBox& listBox, std::string_view code) const {
@@ -23,7 +33,8 @@ bool VAS::VAS2LB(gui::ListBox& listBox, std::string_view code) const {
     for (const auto& va : methods()) {
         if (!va) continue;
         const int no = listBox.addItem(va->_XCDESCR, va->_XCCODE);
-        if (selection == 1 && !wanted.empty() && common::trimSpaces(va->_XCCODE) == wanted) selection = no;
+        // Of two methods of one code the later is selected.
+        if (!wanted.empty() && common::trimSpaces(va->_XCCODE) == wanted) selection = no;
     }
     listBox.setCurrentItemNo(selection);
     return true;

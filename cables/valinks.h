@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "common/value.h"
+
 class QWidget;
 
 namespace tamo::gui {
@@ -32,13 +34,18 @@ public:
     virtual ~VAS();
     // The method with that code, or none.
     virtual VAPTR GETVA(std::string_view code) const = 0;
-    // The method's description, "ohne Verlegungsart" for an unknown code.
-    virtual std::string GETVADESCR(std::string_view code) const;
+    // The method's description, "ohne Verlegungsart" for an unknown code
+    // (in the data language on request).
+    virtual std::string GETVADESCR(std::string_view code, bool inDataLanguage = false) const;
     // Every method, in code order.
     virtual std::vector<VAPTR> methods() const { return {}; }
+    // 1-based position of the first method whose code, trimmed, equals the
+    // code trimmed; 0 when none.
+    virtual int SEEKVA(std::string_view code) const;
     // Fills the list: "<ohne Verlegungsart>" with the empty code, then every
     // method (description shown, code as value); selects the method of the
-    // code (blanks around either ignored), else the first entry.
+    // code (blanks around either ignored; of two methods of one code the
+    // later), else the first entry.
     bool VAS2LB(gui::ListBox& listBox, std::string_view code) const;
     std::int16_t _XSIRC = 0;
 };
@@ -49,6 +56,18 @@ using VASPTR = std::shared_ptr<VAS>;
 struct VAPICKRESULT {
     std::int16_t _XSIRC = 2;
     std::string _XCVACODE;
+};
+
+// What travels through the later-dialog registry to the method dialog: the
+// parent that answers the list whose codes must stay unique, and a method.
+class VASOWNER : public tamo::Object {
+public:
+    virtual VASPTR OVAS() const = 0;
+};
+class VAOBJECT : public tamo::Object {
+public:
+    explicit VAOBJECT(VAPTR va) : _XOVA(std::move(va)) {}
+    VAPTR _XOVA;
 };
 
 struct VALINKS {

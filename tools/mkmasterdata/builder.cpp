@@ -470,7 +470,37 @@ bool openForAppend(Table& t, const stdfs::path& file) {
 
 }  // namespace
 
+namespace {
+
+// The demo project's installation methods: an OEM-marked table as the
+// program creates it.
+bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& dir) {
+    std::vector<Row> rows;
+    if (!readRows(source / "demo" / "itypes.tsv", 4, rows)) return false;
+    Table t;
+    const std::string dbf = (dir / "ITYPES.DBF").string();
+    if (!t.create(dbf, {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}, {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}},
+                  tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP850))
+        return fail(t, dbf);
+    for (const Row& r : rows) {
+        // Texts too long for their field are refused, not cut.
+        if (utf8Length(r.fields[0]) > 3 || utf8Length(r.fields[1]) > 35) {
+            std::fprintf(stderr, "mkmasterdata: demo/itypes.tsv:%d: text too long\n", r.line);
+            return false;
+        }
+        if (!t.appendBlank() || !t.putString("VACODE", r.fields[0]) || !t.putString("VADESCR", r.fields[1]) ||
+            !t.putLogical("USEHEIGHT", r.fields[2] == "T") || !t.putNumber("HEIGHT", std::atof(r.fields[3].c_str())) ||
+            !t.commit())
+            return fail(t, dbf);
+    }
+    t.close();
+    return true;
+}
+
+}  // namespace
+
 bool buildDemoProject(const std::string& source, const std::string& projectDir) {
+    if (!buildDemoInstallationMethods(source, projectDir)) return false;
     std::vector<Row> rows;
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
     const stdfs::path dir = projectDir;

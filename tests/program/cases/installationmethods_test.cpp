@@ -1,0 +1,165 @@
+// Installation methods and the route view dialogs in the running program:
+// the demo project's methods, the 3D route profile (service 515) and the 2D
+// generation mode of raceway systems (service 764) opened by the CAD side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+const std::string kMethodsChooseDemo = std::string(kChooseDemo) +
+                                       "dialog OXSLPICKLAYERDIALOG\n"
+                                       "  press PBOK\n";
+
+TEST(ProgramInstallationMethods, DemoProjectHasThreeMethods) {
+    Program p("installationmethods-demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    dbf::Table t;
+    ASSERT_TRUE(t.open(p.layout().projects() + "/Demo/ITYPES.DBF", dbf::Share::Shared));
+    std::vector<std::string> codes;
+    for (t.goTop(); !t.eof(); t.skip()) codes.push_back(t.getString("VACODE", true));
+    EXPECT_EQ(codes, (std::vector<std::string>{"AP", "UP", "DE"}));
+}
+
+// The riser links' installation method: a raceway item's advanced button
+// opens the pick dialog on the demo project's methods and takes the code
+// and description picked.
+TEST(ProgramInstallationMethods, RiserLinksPickTheMethodOfARaceway) {
+    Program p("riserlinksmethod", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    // A riser structure of floors, shafts and raceways (the release's copy is the one read).
+    for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
+        std::ofstream(p.layout().data() + "/METADATA/" + name, std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=4\r\n"
+           "[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\nDescr=A\r\n"
+           "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\nDescr=B\r\n"
+           "[OSYSTEM3]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\nDescr=C\r\n"
+           "[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\nDescr=Steigetrassen\r\n";
+    const std::string ceiling = "Deckenmontage" + std::string(22, ' ');
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Query\nbox 6 Einrichten\nbox 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n"
+        "dialog OSYSTEMDIALOG\n  press PBNEW\n  press PBNEW\n  press PBNEW\n  press PBEDIT\n  escape\n"
+        "dialog OBNEWDIALOG\n  set SLEDESCR Eins\n  press PBOK\n"
+        "dialog OBEDITDIALOG\n  press PBADVANCED\n  show SLEMACRO\n  show SLESHORTCUT\n  press PBOK\n"
+        "dialog VAPICKDIALOG\n  show LBVAS\n  set LBVAS \"" + ceiling + "\"\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.command("CMLINKSEVENT")) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "VAPICKDIALOG"), 1) << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["LBVAS"], "<ohne Verlegungsart>|Aufputz" + std::string(28, ' ') + "|" + ceiling + "|Unterputz" +
+                                  std::string(26, ' '))
+        << dump(p);
+    EXPECT_EQ(shown["SLEMACRO"], "DE ") << dump(p);
+    EXPECT_EQ(shown["SLESHORTCUT"], ceiling) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 515: the first opening answers the stored defaults; what OK
+// answered opens the next time; Abbruch answers "CANCEL".
+TEST(ProgramInstallationMethods, Service515AnswersTheRouteProfile) {
+    Program p("routeprofile");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  show SLEWIDTH\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"0.400", "0.100", "R", "C", "B"})) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  set SLEWIDTH abc\n"
+                "  check RBU 1\n"
+                "  check RBLEFT 1\n"
+                "  check RBTOP 1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    const std::vector<std::string> typed = {"abc", "0.100", "U", "L", "T"};
+    EXPECT_EQ(a.parameters, typed) << dump(p);
+
+    // Opened again on what was stored.
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.parameters, typed) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog TR3DDIALOG\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(515)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "CANCEL") << dump(p);
+    EXPECT_TRUE(a.parameters.empty()) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 764: the first opening of the German edition answers mode 1; a
+// mode chosen is answered and opens the next time.
+TEST(ProgramInstallationMethods, Service764AnswersTheGenerationMode) {
+    Program p("generationmode");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kMethodsChooseDemo +
+                "dialog CSSGEN2DDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(764)) << dump(p);
+    auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"1"})) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog CSSGEN2DDIALOG\n"
+                "  check RB2DSIMPLEBMP 1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(764)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"4"})) << dump(p);
+
+    p.setScript(kMethodsChooseDemo +
+                "dialog CSSGEN2DDIALOG\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(764)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"4"})) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
