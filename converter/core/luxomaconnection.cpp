@@ -1,0 +1,113 @@
+#include "converter/core/luxomaconnection.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "converter/core/fileops.h"
+#include "converter/core/scregistry.h"
+#include "platform/fs/fs.h"
+
+namespace vlt {
+
+cMain::cMain(Wait wait) : wait_(std::move(wait)) {
+    if (!wait_) wait_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+// No drive letters here: the per-user home folder stands for "c:\".
+std::string cMain::DefaultInstallFolder() {
+    const char* home = std::getenv("HOME");
+    std::string folder = home && *home ? home : "";
+    if (folder.empty())
+        if (const passwd* pw = ::getpwuid(::geteuid())) folder = pw->pw_dir;
+    return folder + "/Program Files/Luxoma 2.0";
+}
+
+std::string cMain::GetLuxomaExePath() {
+    sclass_Registry reg;
+    reg.RegKeyPrefix = "Software\\Brightmoor\\Luxoma\\2.0";
+    const RegVariant v = reg.RegSettingGet("", "", "", "InstallPath", DefaultInstallFolder());
+    std::string folder;
+    if (const auto* s = std::get_if<std::string>(&v)) folder = *s;
+    else if (const auto* n = std::get_if<std::int32_t>(&v)) folder = std::to_string(*n);
+    else if (const auto* b = std::get_if<std::vector<std::uint8_t>>(&v)) folder.assign(b->begin(), b->end());
+    else folder = DefaultInstallFolder();
+    if (folder.empty()) return {};
+    return AddBackslash(folder) + "Program\\LuxomaMain.exe";
+}
+
+std::vector<std::uint8_t> cMain::TextToBytes(const std::string& text, int length) {
+    if (length < 0) length = static_cast<int>(text.size());
+    if (length == 0) return {32};
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(length), 32);
+    for (std::size_t i = 0; i < text.size() && i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(text[i]);
+    return out;
+}
+
+std::unique_ptr<scFileMapping> cMain::Connect(bool keepOpen) {
+    auto block = std::make_unique<scFileMapping>();
+    // A block whose creator has ended is left over from a Luxoma that is gone.
+    auto opened = [&] { return block->OpenFileMapping(kBlockName, false) && block->CreatorAlive(); };
+    if (!opened()) {
+        block->CloseFileMapping();
+        const std::string exe = GetLuxomaExePath();
+        if (!FileExists(exe))
+            throw VLTError{2, "Lunit", "The system cannot find the file specified.\r\n" + exe};
+        // Started with an argument list, no shell; the converter does not wait for it.
+        luxoma_ = tamo::process::Process();
+        const int rc = luxoma_.start(tamo::fs::resolvePath(tamo::fs::normalizeSeparators(exe)).string(), {"/t"});
+        if (rc != 0) throw VLTError{rc, "Lunit", std::string("Luxoma could not be started.\r\n") + exe};
+        bool open = false;
+        for (int attempt = 1; attempt <= 10 && !open; ++attempt) {
+            wait_(3000);
+            open = opened();
+        }
+        if (!open) {
+            block->CloseFileMapping();
+            throw VLTError{kConnectTimeout, "Lunit", "Unable to connect to file mapping - operation timed out."};
+        }
+    }
+    if (keepOpen) return block;
+    block->CloseFileMapping();
+    return nullptr;
+}
+
+bool cMain::SendCommand(std::int32_t code, const std::string& text, bool slowPolling) {
+    std::unique_ptr<scFileMapping> block = Connect(true);
+    block->WriteLong(code, 0);
+    block->WriteLong(1, 4);
+    if (!text.empty()) block->WriteString(text, 8);
+    std::int32_t status = 1;
+    while (status == 1) {
+        wait_(slowPolling ? 1000 : 100);
+        status = block->ReadLong(4);
+        // Luxoma gone while the command is pending: nobody will end it.
+        if (status == 1 && !block->CreatorAlive()) {
+            status = block->ReadLong(4);
+            if (status == 1) status = 0;
+        }
+    }
+    block->CloseFileMapping();
+    return status == 2;
+}
+
+bool cMain::ImportVLT(const std::string& path) { return SendCommand(kImport, path, true); }
+
+bool cMain::OpenLuxoma() {
+    try {
+        Connect(false);
+        return true;
+    } catch (const VLTError& e) {
+        lastError_ = "Error " + std::to_string(e.number) + " Source: " + e.source + "\r\n" + e.description;
+    } catch (const std::exception& e) {
+        lastError_ = std::string("Error 0 Source: LuxomaVLT\r\n") + e.what();
+    }
+    return false;
+}
+
+bool cMain::CloseLuxoma() { return SendCommand(kClose, "", false); }
+
+}  // namespace vlt
