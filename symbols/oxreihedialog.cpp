@@ -33,8 +33,8 @@ OXROWSDIALOG::OXROWSDIALOG(QWidget* owner, bool calledByCad, bool fixedStart, co
 
     setOwnCaption(true);
     const bool startFixed = fixedStart_ || setup_.lengthMode;
-    setCaption(translateText(caption(), "DIALOG_CAPTION") +
-               (startFixed ? app::_T(" / fester Startpunkt") : app::_T(" / zentriert")));
+    setCaption(translateText(caption(), "DIALOG_CAPTION") + " / " +
+               (startFixed ? app::_T("fester Startpunkt") : app::_T("zentriert")));
 
     // A recall after the picked height brings it in PAR3; without it the
     // stored height stays.
