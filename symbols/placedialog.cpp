@@ -23,12 +23,14 @@ namespace tamo::symbols {
 
 OXPLACEDIALOG::OXPLACEDIALOG(QWidget* owner, const std::string& resourceName, bool calledByCad, PlacementForm form)
     : _OXBASEDIALOG(owner, resourceName, calledByCad), form_(form) {
-    adopt<common::OXICON>("OXICON1");
+    if (control("OXICON1")) adopt<common::OXICON>("OXICON1");
     on("PBSYM", gui::Event::Clicked, [this] { PBSYM(); });
     on("PBLEVEL", gui::Event::Clicked, [this] { PBLEVEL(); });
     on("PBHEIGHT", gui::Event::Clicked, [this] { PBHEIGHT(); });
     on("PBPREVIEW", gui::Event::Clicked, [this] { PBPREVIEW(); });
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBCAD", gui::Event::Clicked, [this] { PBCAD(); });
+    on("PBCADPREVIEW", gui::Event::Clicked, [this] { PBCADPREVIEW(); });
 }
 
 OXPLACEDIALOG::~OXPLACEDIALOG() = default;
@@ -190,6 +192,34 @@ void OXPLACEDIALOG::PBPREVIEW() {
 
 void OXPLACEDIALOG::PBOK() {
     if (CONSTRUCT(false)) ENDDIALOG(0);
+}
+
+bool OXPLACEDIALOG::CAD(bool preview) {
+    if (!GETLAYER(preview)) return false;
+    std::vector<std::string> list = CADVALUES();
+    // Insertion data that came out empty (a cancelled size dialog) hand over nothing.
+    if (!appendSymbolData(list, preview)) {
+        setStatusToSend("CANCEL");
+        setResultsToSend({});
+        return false;
+    }
+    setStatusToSend(preview ? "JOB" : "TERMINATE");
+    setResultsToSend(std::move(list));
+    return true;
+}
+
+void OXPLACEDIALOG::PBCAD() {
+    if (!CHECKINPUT()) return;
+    CAD(false);
+    SAVESETTINGS();
+    ENDDIALOG(0);
+}
+
+void OXPLACEDIALOG::PBCADPREVIEW() {
+    if (!CHECKINPUT()) return;
+    CAD(true);
+    SAVESETTINGS();
+    ENDDIALOG(0);
 }
 
 void OXPLACEDIALOG::MODECONTROLS() {

@@ -54,10 +54,20 @@ public:
     bool CONSTRUCT(bool preview);
     void PBPREVIEW();
     void PBOK();
+    // The hand-over of the dialogs whose list CAD builds: the dialog's own
+    // values (CADVALUES), then the symbol's data. False, with nothing set,
+    // when there is no layer.
+    bool CAD(bool preview);
+    // Check, CAD, settings, end: also when CAD failed (the status to send
+    // then stays "CANCEL").
+    virtual void PBCAD();
+    void PBCADPREVIEW();
 
     virtual bool CHECKINPUT() { return true; }
     // Stores the inputs; with results also builds the result list.
     virtual void SAVESETTINGS(bool results = false, bool preview = false) {}
+    // The values CAD sends before the symbol's data.
+    virtual std::vector<std::string> CADVALUES() { return {}; }
     virtual void MODECONTROLS();
 
     // The pressed button of a radio group counted from 1: GETSYMMODE answers

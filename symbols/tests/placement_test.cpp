@@ -612,6 +612,70 @@ TEST_F(Placement, RoomHeightSentByTheCadSide) {
     }
 }
 
+// A placement dialog of the frame's CAD form, on the rows layout.
+class CadFormDialog : public OXPLACEDIALOG {
+public:
+    CadFormDialog() : OXPLACEDIALOG(nullptr, "oxReiheWIN", true, PlacementForm{}) {
+        if (!OPENFRAME()) return;
+        SETSTARTSYMBOL(PAR(1), false);
+        FINISHINIT();
+    }
+    std::vector<std::string> CADVALUES() override { return {"v1", "v2"}; }
+    void SAVESETTINGS(bool, bool) override { ++saved; }
+    int saved = 0;
+};
+
+TEST_F(Placement, CadFormHandsOverAndEndsAlsoWithoutLayer) {
+    library();
+    drawing();
+    struct Case {
+        std::string symbol;
+        bool layerConfirmed, preview;
+        std::string status;
+        std::size_t layerAt;
+        std::string layer;
+    } cases[] = {
+        {"00201010001", true, false, "TERMINATE", 4, "E-LICHT-SYM"},
+        {"00201010001", false, false, "CANCEL", 0, ""},
+        {"00201020001", true, true, "JOB", 4, "E-LICHT-2"},
+    };
+    for (const auto& c : cases) {
+        pickFirstLayer(c.layerConfirmed);
+        sim_->writeRequest("CALL_INITIAL", {c.symbol});
+        CadFormDialog d;
+        ASSERT_NE(d._XSIRC, -1);
+        c.preview ? d.PBCADPREVIEW() : d.PBCAD();
+        EXPECT_TRUE(d.isEnded()) << c.status;
+        EXPECT_EQ(d.saved, 1);
+        EXPECT_EQ(d.statusToSend(), c.status);
+        if (c.layerAt == 0) {
+            EXPECT_TRUE(d.resultsToSend().empty());
+            continue;
+        }
+        ASSERT_GT(d.resultsToSend().size(), c.layerAt);
+        EXPECT_EQ(d.resultsToSend()[0], "v1");
+        EXPECT_EQ(d.resultsToSend()[c.layerAt], c.layer);
+    }
+}
+
+TEST_F(Placement, RadioGroupNumbers) {
+    library();
+    drawing();
+    sim_->writeRequest("CALL_INITIAL", {"00201010001"});
+    CadFormDialog d;
+    const std::vector<std::string> group{"RBANGLE0", "RBANGLE90", "RBANGLE180", "RBANGLE270"};
+    for (const auto& b : group) d.get<gui::Button>(b).setChecked(false);
+    EXPECT_EQ(d.GETSYMMODE(group), -1);
+    EXPECT_EQ(d.GETROOMMODE(group), 4);
+    d.get<gui::Button>("RBANGLE180").setChecked(true);
+    EXPECT_EQ(d.GETSYMMODE(group), 3);
+    EXPECT_EQ(d.GETROOMMODE(group), 3);
+    d.get<gui::Button>("RBANGLE180").setChecked(false);
+    d.get<gui::Button>("RBANGLE270").setChecked(true);
+    EXPECT_EQ(d.GETSYMMODE(group), 4);
+    EXPECT_EQ(d.GETROOMMODE(group), 4);
+}
+
 // ---- the standard heights list
 
 class HeightsList : public Placement {
