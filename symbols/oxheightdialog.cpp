@@ -122,7 +122,6 @@ void OXHEIGHTDIALOG::DISPLAYDATA(const std::string& startOz) {
     row.texts["OYOBS_SHORTCUT"] = common::usUnits().STR2IMP(shown, std::nullopt, std::nullopt, true);
     row.texts["OYOBS_DESCR"] = app::_T("Decke");
     lv.addItem(row);
-    if (lv.itemCount() == 1) lv.setCurrentItemNo(1);
 }
 
 void OXHEIGHTDIALOG::SETSELECTED() { selected_ = get<app::OXLV>("LVHEIGHT").selectedItems(); }
