@@ -72,6 +72,7 @@ TEST(PlacementRows, HeightFromTheStandardListAndTheHandOverInDecimalFeet) {
               (std::vector<std::string>{"0", "1", "0", "1", "0.000000", "4.500000"}))
         << dump(p);
     EXPECT_EQ(a.parameters[12], "00201010001") << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
