@@ -104,7 +104,7 @@ protected:
     bool checked(const std::string& name) const;
     static std::string lengthShown(const std::string& stored);
     static std::string lengthStored(const std::string& shown);
-    // The hand-over list's symbol part: insertion, 3D and attribute data on
+    // The symbol's entries of the hand-over list: insertion, 3D and attribute data on
     // the preview or the insertion layer; false when the insertion data came
     // out empty.
     bool appendSymbolData(std::vector<std::string>& list, bool preview);
