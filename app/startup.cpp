@@ -48,6 +48,7 @@
 #include "platform/automation/server.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
@@ -319,6 +320,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // service routines, and the main-window commands the CAD side reaches.
     cadlink::installCadLink(*app_);
     symbols::installSymbolDialogs();
+    // Symbol placement in rows (services 722, 721) and the standard heights list.
+    symbols::installPlacementDialogs();
     registerMainWindowCadRoutines();
     drawings::installDrawingLinks();
     data::setProjectNavLinks(&g_navLinks);
