@@ -365,15 +365,15 @@ TEST_F(ConnectedLoad, TheListFollowsUpdateAndTheClassChoiceOnly) {
     auto d = open(200, twoSymbols({{200, "100"}, {436, "1"}}));
     auto& page = *d->page();
     savePicture(*d, "oxPropGlobalTabConValWIN.png");
-    typeInto(page, "SLECONVAL", "10");
+    typeInto(page, "SLECONVAL", "12.5");
     EXPECT_EQ(rows(page).back(), "Effektiver Wert||72.000");
     page.press("PBUPDATE");
-    EXPECT_EQ(rows(page)[1], "Anschlusswert|individuell|10.000");
-    EXPECT_EQ(rows(page).back(), "Effektiver Wert||7.200");
+    EXPECT_EQ(rows(page)[1], "Anschlusswert|individuell|12.500");
+    EXPECT_EQ(rows(page).back(), "Effektiver Wert||9.000");
     list(page).setCurrentItemNo(3);
     list(page).notify(gui::Event::SelectionChanged);
     EXPECT_EQ(rows(page)[0], "Verbraucherklasse|individuell|Steckdosen");
-    EXPECT_EQ(rows(page).back(), "Effektiver Wert||10.000");
+    EXPECT_EQ(rows(page).back(), "Effektiver Wert||12.500");
 }
 
 TEST_F(ConnectedLoad, TheConsumerClassDialogReloadsOnOkOnly) {
@@ -633,7 +633,7 @@ protected:
 
 TEST_F(LabelStatus, SymbolsShowTheLastVisitedSymbolAndTextsTheirOwnList) {
     auto d = open(401, {symbol("A", "0", "1", "1"), symbol("B", "2", "0", "2"), text("C", "1"),
-                        symbol("D", "0", "0", "0"), {{1, std::string("oxITr")}, {2, "E"}, {349, "0"}}});
+                        symbol("D", "0", "0", "0"), {{1, std::string("oxITr")}, {2, "E"}, {349, "1"}}});
     auto& page = *d->page();
     EXPECT_EQ(shown(page, "CBSTATUS"), "Fix");
     EXPECT_EQ(shown(page, "CBSTATUS2"), "Auto");
@@ -649,7 +649,8 @@ TEST_F(LabelStatus, SymbolsShowTheLastVisitedSymbolAndTextsTheirOwnList) {
     EXPECT_EQ(answered(401), (VpList{"1", "1", "<none>", "1", "<none>"}));
     EXPECT_EQ(answered(408), (VpList{"1", "1", "<none>", "1", "<none>"}));
     EXPECT_EQ(answered(498), (VpList{"2", "2", "<none>", "2", "<none>"}));
-    EXPECT_EQ(answered(349), (VpList{"<none>", "<none>", "0", "<none>", "0"}));
+    // A route counts as another object for the display but is not written.
+    EXPECT_EQ(answered(349), (VpList{"<none>", "<none>", "0", "<none>", "1"}));
     EXPECT_EQ(stored(401), (VpList{"A=1", "B=1", "D=1"}));
 }
 
