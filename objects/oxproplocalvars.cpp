@@ -14,6 +14,7 @@
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxpropvaluepages.h"
+#include "objects/uda.h"
 
 namespace tamo::objects {
 
@@ -132,14 +133,15 @@ bool OXPROPGLOBALTABVARLOCALDIALOG::CHECKINPUT(int n) {
             macro.setFocus();
             return false;
         }
+        // The signed check: a negative counter or step is out of range, not its absolute value.
         auto& counter = get<gui::Edit>(c.counter);
-        if (!app::CHECK_INTEGER_INPUT(counter.text(), 1, 999999, false)) {
+        if (!CHECK_INTEGER_INPUTPM(counter.text(), 1, 999999, false)) {
             owner().ERRMSG("Ungültiger Wert für Zähler (1-999999).");
             counter.setFocus();
             return false;
         }
         auto& step = get<gui::Edit>(c.step);
-        if (!app::CHECK_INTEGER_INPUT(step.text(), 1, 100000, false)) {
+        if (!CHECK_INTEGER_INPUTPM(step.text(), 1, 100000, false)) {
             owner().ERRMSG("Ungültiger Wert für Zähler (1-100000).");
             step.setFocus();
             return false;

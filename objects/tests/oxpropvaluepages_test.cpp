@@ -541,8 +541,10 @@ TEST_F(LocalVariables, MacroCounterAndStepChecks) {
         {"($N0)", "0", "1", "Ungültiger Wert für Zähler (1-999999).", "SLEC2"},
         {"($N0)", "1000000", "1", "Ungültiger Wert für Zähler (1-999999).", "SLEC2"},
         {"($N0)", "", "1", "Ungültiger Wert für Zähler (1-999999).", "SLEC2"},
+        {"($N0)", "-5", "1", "Ungültiger Wert für Zähler (1-999999).", "SLEC2"},
         {"($N0)", "1", "0", "Ungültiger Wert für Zähler (1-100000).", "SLES2"},
         {"($N0)", "1", "100001", "Ungültiger Wert für Zähler (1-100000).", "SLES2"},
+        {"($N0)", "1", "-2", "Ungültiger Wert für Zähler (1-100000).", "SLES2"},
         {"($N0)", "999999", "100000", nullptr, nullptr},
     };
     for (const auto& c : cases) {
