@@ -43,7 +43,7 @@ std::string valuePageNumberText(const std::string& typed) {
     const std::string text = common::trimSpaces(typed);
     const double value = app::OXVAL(text);
     int decimals = 0;
-    const auto sep = text.find_first_of(std::string(".") + num::decimalSeparator());
+    const auto sep = text.find(num::decimalSeparator());
     if (sep != std::string::npos)
         for (std::size_t i = sep + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++decimals;
     char buffer[400];
