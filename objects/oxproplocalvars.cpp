@@ -45,10 +45,11 @@ app::OYDEFAULTS* localVarDefaults() {
 
 std::string localVarKey(const char* what, int n) { return std::string("LOCALVAR_") + what + std::to_string(n); }
 
-// A remembered value as text, whatever form it was stored in.
+// A remembered value as text, whatever form it was stored in. Only asked
+// when present, so that a cancelled page leaves the store as it was.
 std::string localVarDefault(const std::string& key, const std::string& def) {
     auto* store = localVarDefaults();
-    if (!store) return def;
+    if (!store || store->SEEKDEFAULT(key) <= 0) return def;
     const Value v = store->GETDEFAULT(key, Value(def));
     if (v.isText()) return v.text();
     if (v.isNumber()) return app::OYINIFILE::numberText(v.number());

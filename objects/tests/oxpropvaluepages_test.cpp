@@ -609,6 +609,7 @@ TEST_F(LocalVariables, CancelStoresNoDefault) {
     EXPECT_EQ(defaultOf("LOCALVAR_M1"), "A($N0)");
     EXPECT_EQ(defaultOf("LOCALVAR_C1"), "5");
     EXPECT_EQ(defaultOf("LOCALVAR_S1"), "2");
+    EXPECT_EQ(defaults().SEEKDEFAULT("LOCALVAR_M2"), 0);
     EXPECT_FALSE(answerFileExists());
 }
 
