@@ -22,8 +22,8 @@ namespace {
 // Pixels per character of the columns: room for "Verbraucherklasse" in the 13 of the first two.
 constexpr int kConValCharWidth = 9;
 
-// Three decimals. A number of 1,000,000 or more is shown in full: the column
-// widens rather than cutting digits.
+// Three decimals in a field of ten. A number of 1,000,000 or more does not
+// fit the field and is shown in full with its three decimals, never cut.
 std::string conValNumber(double value) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%10.3f", value);
