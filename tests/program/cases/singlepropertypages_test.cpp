@@ -3,6 +3,7 @@
 // "CALL_INITIAL" (the script ticks the macro "($N0)" with counter 5 and
 // step 2), then with "CALL_AGAIN": the second answer carries the advanced
 // counter 7 in L1 of every symbol, and the drawing's database holds it too.
+// The other value pages open from their property IDs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,43 @@ TEST(SinglePropertyPages, LocalVariableCounterAdvancesOnTheRepeatedCall) {
         stored[handle] = at == std::string::npos ? "<none>" : props.substr(at + 5, props.find('\r', at) - at - 5);
     }
     EXPECT_EQ(stored, seven) << p.errorOutput();
+}
+
+// Every other value page opens from its property ID in the running program;
+// Escape leaves the objects as they were and answers "CANCEL".
+TEST(SinglePropertyPages, EveryValuePageOpensFromItsPropertyId) {
+    Program p("singlepropertypagesall");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    const std::vector<std::pair<std::string, std::string>> pages = {
+        {"53", "FTPREFIX"}, {"330", "CBZLABEL"},   {"334", "CBOZLABEL"},  {"200", "PBTYPES"},
+        {"320", "SLEDELTAZ"}, {"401", "CBTAGSTYLE"}, {"393", "SLERADIUS"}};
+    for (const auto& [id, control] : pages) {
+        SCOPED_TRACE(id);
+        p.setScript("dialog OXPROPGLOBALDIALOG\n  show " + control + "\n  escape\n");
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Seite", id}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "3B0"}, {3, "00201010001"}}}));
+        ASSERT_TRUE(p.service(724)) << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    }
+    std::vector<std::string> shown;
+    for (const auto& c : p.shown("control")) shown.push_back(c.at(2));
+    EXPECT_EQ(shown, (std::vector<std::string>{"FTPREFIX", "CBZLABEL", "CBOZLABEL", "PBTYPES", "SLEDELTAZ",
+                                               "CBTAGSTYLE", "SLERADIUS"}))
+        << dump(p);
+    EXPECT_EQ(classes(p).size(), pages.size() + 1) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 }  // namespace
