@@ -163,8 +163,11 @@ objects::ConsumerClasses consumerClassesOf(const OXVGTYPES& types) {
     out._XLFACTOR1 = types._XLFACTOR1;
     out._XLFACTOR2 = types._XLFACTOR2;
     out._XLFACTOR3 = types._XLFACTOR3;
+    out._XCFACTOR1 = types._XCFACTOR1;
+    out._XCFACTOR2 = types._XCFACTOR2;
+    out._XCFACTOR3 = types._XCFACTOR3;
     for (const auto& t : types.types())
-        out.classes.push_back({t->_XSIID, t->_XFFACTOR1, t->_XFFACTOR2, t->_XFFACTOR3});
+        out.classes.push_back({t->_XSIID, t->_XFFACTOR1, t->_XFFACTOR2, t->_XFFACTOR3, t->_XCDESCR});
     return out;
 }
 

@@ -115,11 +115,14 @@ struct ConsumerClass {
     double _XFFACTOR1 = 1.0;
     double _XFFACTOR2 = 1.0;
     double _XFFACTOR3 = 1.0;
+    std::string _XCDESCR;
 };
 struct ConsumerClasses {
     bool _XLFACTOR1 = false;
     bool _XLFACTOR2 = false;
     bool _XLFACTOR3 = false;
+    // What the three factors stand for.
+    std::string _XCFACTOR1, _XCFACTOR2, _XCFACTOR3;
     std::vector<ConsumerClass> classes;
     // The first class with that ID, nullptr when none.
     const ConsumerClass* GETTYPEBYID(int id) const;

@@ -159,8 +159,8 @@ private:
     std::unique_ptr<OXPROPGLOBALTAB> page_;
 };
 
-// Registers both frames with the CAD dispatch and the seven route, line and
-// status pages with the single-property dialog.
+// Registers both frames with the CAD dispatch and the pages of the
+// single-property dialog by their property IDs.
 void installPropertyDialogs();
 
 }  // namespace tamo::objects

@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxproppages2.h"
+#include "objects/oxpropvaluepages.h"
 
 namespace tamo::objects {
 
@@ -280,6 +281,7 @@ void installPropertyDialogs() {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true));
     });
     registerRouteLinePages();
+    registerValuePages();
     registerSubsystemPropertyPages();
 }
 

@@ -159,6 +159,12 @@ TEST_F(ConsumerClasses, ConnectedLoadTakesTheFactorsOfTheInstalledClasses) {
     // Class 1: factor 1 = 0.5 enabled, factor 2 = 2 is not.
     EXPECT_DOUBLE_EQ(tamo::objects::GETLOAD(o, nullptr, nullptr, found, true), 50.0);
     EXPECT_DOUBLE_EQ(tamo::objects::GETLOAD(o, nullptr, nullptr, found, false), 100.0);
+    // The property pages show the classes and factors by their names.
+    const auto loaded = tamo::objects::loadConsumerClasses();
+    ASSERT_EQ(loaded.classes.size(), 4u);
+    EXPECT_EQ(loaded.classes[2]._XCDESCR, "Motoren");
+    EXPECT_EQ(loaded._XCFACTOR1, "Gleichzeitigkeit");
+    EXPECT_EQ(loaded._XCFACTOR3, "Anlauf");
     tamo::objects::setConsumerClassesLoader({});
     tamo::cables::resetVgenLinks();
 }

@@ -517,8 +517,9 @@ TEST_F(PropFrames, SinglePropertyRefusals) {
         {"no digits", {"T", "abc"}, oxpropTwoRoutes()},
         {"one parameter", {"T"}, oxpropTwoRoutes()},
         {"no objects", {"T", "100"}, {}},
-        {"a page of another subsystem", {"T", "53"}, oxpropTwoRoutes()},
+        {"a listed ID whose page is not registered", {"T", "393"}, oxpropTwoRoutes()},
     };
+    unregisterPropPage(OXI::KPROPRADIUS);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gt::reset();

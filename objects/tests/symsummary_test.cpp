@@ -279,7 +279,7 @@ TEST_F(SymSummary, ConnectedLoad) {
     ConsumerClasses classes;
     classes._XLFACTOR1 = true;
     classes._XLFACTOR3 = true;
-    classes.classes = {{3, 0.8, 0.5, 0.9}, {5, 0.5, 0.5, 0.5}, {3, 0.1, 0.1, 0.1}};
+    classes.classes = {{3, 0.8, 0.5, 0.9, ""}, {5, 0.5, 0.5, 0.5, ""}, {3, 0.1, 0.1, 0.1, ""}};
 
     struct Case {
         std::string conval, type, devType;
