@@ -205,6 +205,11 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         if (!filling_) DISPLAYTITEL();
     });
     on("LVPOS", gui::Event::DoubleClicked, [this] { DOUBLECLICK(); });
+    // The press of a click arrives before the list has moved its selection:
+    // the pages follow the selection itself (click, keyboard or program).
+    on("LVPOS", gui::Event::SelectionChanged, [this] {
+        if (!filling_) DISPATCHLVS("LVPOS");
+    });
     on("TABINPUT", gui::Event::SelectionChanged, [this] { TABSELECT(); });
 }
 
