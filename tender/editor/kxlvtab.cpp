@@ -795,6 +795,8 @@ bool KXLVTABDIALOG::GETLVPOS() {
     auto& unit = get<gui::ComboBox>("CBEINHEIT");
     if (kind == 5) {
         const auto& pos = owner_.ODBD()._XOPOS;
+        // Without a current catalogue position there is no text to take: the
+        // code counts as not found and the boxes keep their texts.
         if (!pos) {
             owner_.ERRMSG(notFound, true);
             return false;

@@ -374,6 +374,7 @@ TEST_F(PositionTab, EntryKeyRules) {
     fixture();
     positions({{tabOz("0101", "0050"), "000", "N", "LB 00", 1, 1}});
     LVDIALOG d(nullptr);
+    d.window()->show();
     selectTree(d, "0101");
     selectRow(d, 1);
     auto& t = entry(d);
@@ -399,6 +400,8 @@ TEST_F(PositionTab, EntryKeyRules) {
         t.MODECONTROLS();
         EXPECT_FALSE(t.SAVE()) << c.pos;
         EXPECT_EQ(errLine(d), c.message) << c.pos;
+        QWidget* w = t.control(c.focus)->widget();
+        EXPECT_EQ(w->window()->focusWidget(), w) << c.pos;
     }
 }
 
