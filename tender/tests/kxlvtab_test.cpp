@@ -283,6 +283,7 @@ TEST_F(PositionTab, DisplayShowsFieldsAndUnusedShareStaysOff) {
     settings("1122PPPPI", true, false);
     fixture();
     poke(2, {{"CUZAHL", Value(1.5)}, {"PSTATUS", Value("X")}, {"KURZTEXT", Value("Leuchte")}});
+    testsupport::writeAll(master / "ZAZA.INI", "[ME]\r\nHowMany=2\r\nItem1=St\r\nItem2=lfm\r\n");
     LVDIALOG d(nullptr);
     selectTree(d, "0101");
     selectRow(d, 2);
@@ -292,6 +293,11 @@ TEST_F(PositionTab, DisplayShowsFieldsAndUnusedShareStaysOff) {
     EXPECT_EQ(text(t, "SLEMENGE"), "12.5");
     EXPECT_EQ(text(t, "SLEEP"), "7.00");
     EXPECT_EQ(text(t, "MLEKURZTEXT"), "Leuchte");
+    // The units of the settings file, in their order; any other may be typed.
+    auto& units = t.get<gui::ComboBox>("CBEINHEIT");
+    ASSERT_EQ(units.itemCount(), 2);
+    EXPECT_EQ(units.itemText(1), "St");
+    EXPECT_EQ(units.itemText(2), "lfm");
     // Metal figures are hidden in this edition but filled and written back.
     EXPECT_FALSE(t.control("SLECU")->isVisible());
     EXPECT_EQ(text(t, "SLECU"), "1.50");
