@@ -720,6 +720,8 @@ bool KXLVTABDIALOG::ALLOWEDIT(QWidget* ownerWindow) {
 }
 
 void KXLVTABDIALOG::EDITFOCUSCHANGE() {
+    // The focus also leaves when the editor closes: nothing is fetched then.
+    if (!gui::Dialog::window()->isVisible() || owner_.isEnded()) return;
     if (!tabTrim(field("SLEMATCODE")).empty()) (void)GETLVPOS();
 }
 
