@@ -371,9 +371,17 @@ TEST_F(PositionTab, EntryKeepsTheLargestNumber) {
     LVDIALOG d(nullptr);
     selectTree(d, "01");
     auto& t = entry(d);
-    set(t, "SLEPOS", "99");
-    ASSERT_TRUE(t.SAVE()) << errLine(d);
-    EXPECT_EQ(text(t, "SLEPOS"), "99");
+    // Step 10; past the mask's largest number the field keeps its number.
+    const std::pair<const char*, const char*> cases[] = {{"10", "20"}, {"99", "99"}};
+    int added = 0;
+    for (const auto& [typed, shown] : cases) {
+        set(t, "SLEPOS", typed);
+        ASSERT_TRUE(t.SAVE()) << errLine(d);
+        ++added;
+        EXPECT_EQ(text(t, "SLEPOS"), shown) << typed;
+        EXPECT_EQ(d.get<gui::ListView>("LVPOS").itemCount(), added);
+        EXPECT_EQ(d.OLV().ODB()->getString("OZ", true), std::string("01") + typed) << typed;
+    }
 }
 
 TEST_F(PositionTab, EntryKeyRules) {
