@@ -53,6 +53,7 @@
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
 #include "tender/editor/lvdialog.h"
+#include "tender/editor/kxlvtab.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -384,6 +385,8 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
+    // Its position pages in place of the built-in empty ones.
+    tender::installPositionTab();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

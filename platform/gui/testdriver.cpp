@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -192,6 +193,18 @@ bool selectByText(Control& c, const std::string& value)
         }
         return false;
     }
+    if (auto* tc = dynamic_cast<TabControl*>(&c)) {
+        // A tab by its name or its caption, chosen as a click on it does.
+        for (int no = 1; no <= tc->pageCount(); ++no) {
+            const std::string name = tc->pageName(no);
+            if (name != value && static_cast<QTabWidget*>(c.widget())->tabText(no - 1).remove('&').toStdString() != value)
+                continue;
+            tc->selectPage(name);
+            c.notify(Event::SelectionChanged);
+            return true;
+        }
+        return false;
+    }
     if (auto* lv = dynamic_cast<ListView*>(&c)) {
         for (int no = 1; no <= lv->itemCount(); ++no) {
             const ListViewItem* it = lv->itemRef(no);
@@ -235,10 +248,15 @@ std::string shownText(const Control& c)
     return out;
 }
 
-// A control of the dialog, else of a child page hosted on one of its tab controls.
+// A control of the dialog, else of a child page hosted on one of its tab
+// controls: the current page first, as pages may share control names.
 Control* scriptedControl(Dialog& dlg, const std::string& name)
 {
     if (Control* c = dlg.control(name)) return c;
+    for (const auto& c : dlg.controls())
+        if (auto* tabs = dynamic_cast<TabControl*>(c.get()))
+            if (Dialog* page = tabs->attachedPage(tabs->currentPage()))
+                if (Control* pc = page->control(name)) return pc;
     for (const auto& c : dlg.controls())
         if (auto* tabs = dynamic_cast<TabControl*>(c.get()))
             for (int i = 1; i <= tabs->pageCount(); ++i)

@@ -66,6 +66,24 @@ constexpr int kLvdlgCharPx = 7;
 EditorLinks& editorLinks() { return g_editorLinks ? *g_editorLinks : g_builtinEditorLinks; }
 void setEditorLinks(EditorLinks* links) { g_editorLinks = links; }
 
+namespace {
+int g_lvwinScreenWidth = 0;
+}
+
+LVWIN::LVWIN(QWidget* owner, const std::string& resource) : _OXBASEDIALOG(owner, resource) {
+    auto& list = get<gui::ListView>("LVPOS");
+    list.setGridLines(true);
+    // The error line and the search message stand out from the dialog face.
+    control("ERRMSG")->setColours(0xFF0000);
+    control("SEEKMSG")->setColours(0x000080, 0xFFFFE0);
+}
+
+std::string LVWIN::RESOURCEFOR(int screenWidth) { return app::isLargeScreenWidth(screenWidth) ? "LVWIN_1" : "LVWIN"; }
+void LVWIN::setLayoutScreenWidth(int width) { g_lvwinScreenWidth = width; }
+std::string LVWIN::CHOOSERESOURCE() {
+    return g_lvwinScreenWidth > 0 ? RESOURCEFOR(g_lvwinScreenWidth) : (app::OYLARGESCREEN() ? "LVWIN_1" : "LVWIN");
+}
+
 int LVLV::POSSORT(const gui::ListViewItem& a, const gui::ListViewItem& b) {
     const std::string ka = lvdlgValue(a, "LV_OZ") + lvdlgValue(a, "LV_LBUB") + lvdlgValue(a, "LV_UPOS");
     const std::string kb = lvdlgValue(b, "LV_OZ") + lvdlgValue(b, "LV_LBUB") + lvdlgValue(b, "LV_UPOS");
@@ -73,7 +91,7 @@ int LVLV::POSSORT(const gui::ListViewItem& a, const gui::ListViewItem& b) {
 }
 
 LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, bool takeSelection)
-    : LVWIN(owner, app::OYLARGESCREEN() ? "LVWIN_1" : "LVWIN"), tableOwner_(tableOwner) {
+    : LVWIN(owner, CHOOSERESOURCE()), tableOwner_(tableOwner) {
     setClassName("LVDIALOG");
     _XSIRC = -1;
     revision_ = common::currentRevisionNumber();
@@ -94,6 +112,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         return;
     }
     lv_->MASSENSETORDER();
+    openCatalogues();
     adopt<app::OYTREEVIEW>("TVTITEL");
     adopt<LVLV>("LVPOS");
     _XSIRC = 2;
@@ -186,6 +205,11 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         if (!filling_) DISPLAYTITEL();
     });
     on("LVPOS", gui::Event::DoubleClicked, [this] { DOUBLECLICK(); });
+    // The press of a click arrives before the list has moved its selection:
+    // the pages follow the selection itself (click, keyboard or program).
+    on("LVPOS", gui::Event::SelectionChanged, [this] {
+        if (!filling_) DISPATCHLVS("LVPOS");
+    });
     on("TABINPUT", gui::Event::SelectionChanged, [this] { TABSELECT(); });
 }
 
@@ -223,6 +247,26 @@ bool LVDIALOG::openStandalone() {
     if (massen_->_XSIRC != 0) return false;
     lv_->MASSEN(massen_);
     return true;
+}
+
+// The catalogue tables are master data, opened shared for reading; a missing
+// one leaves its source without data.
+DBD& LVDIALOG::ODBD() {
+    if (!dbd_) dbd_ = textSourceLinks().makeDbd();
+    return *dbd_;
+}
+
+void LVDIALOG::openCatalogues() {
+    app::OYSETUP* s = app::appObject();
+    if (!s) return;
+    const std::string dir = s->CSOFT2();
+    data::OXDBSERVERPTR db;
+    if (ZVEHINSTALLED() &&
+        data::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db))
+        zvehDb_ = std::move(db);
+    if (std::filesystem::exists(lvdlgFile(dir, "OXMAT.DBF")) &&
+        data::OPENDBSHARED(lvdlgFile(dir, "OXMAT.DBF"), {{lvdlgFile(dir, "OXMAT.NTX"), "MATCODE"}}, false, db))
+        matDb_ = std::move(db);
 }
 
 void LVDIALOG::POSTINIT() {

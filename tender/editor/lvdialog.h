@@ -16,6 +16,7 @@
 #include "tender/editor/lvowner.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
+#include "tender/textsourcelinks.h"
 
 namespace tamo::tender {
 
@@ -27,7 +28,12 @@ class OZMASKE;
 
 class LVWIN : public cadlink::_OXBASEDIALOG {
 public:
-    LVWIN(QWidget* owner, const std::string& resource) : _OXBASEDIALOG(owner, resource) {}
+    LVWIN(QWidget* owner, const std::string& resource);
+    // The layout for a screen of that width: the large one above 1000 pixels.
+    static std::string RESOURCEFOR(int screenWidth);
+    // The screen width the layout choice uses in place of the real one (0: the real one).
+    static void setLayoutScreenWidth(int width);
+    static std::string CHOOSERESOURCE();
 };
 
 // The position list: orders its items by OZ, LB/UB code and sub-position.
@@ -68,6 +74,11 @@ public:
     OZMASKE& OOZMASKE() override { return *mask_; }
     LVTITEL& OTITEL() override { return *titel_; }
     KXPROJEKTANGABEN& OPA() { return *pa_; }
+    // The catalogue tables of the text sources; null when not there.
+    data::OXDBSERVER* OZVEHDB() const { return zvehDb_.get(); }
+    data::OXDBSERVER* OOXMATDB() const { return matDb_.get(); }
+    // The binding of the outside catalogue text library.
+    DBD& ODBD();
 
     // Accessors.
     std::optional<gui::ListViewItem> OLVITEM() const;
@@ -162,6 +173,9 @@ private:
     std::unique_ptr<gui::ImageList> posImages_, treeImages_;
     bool filling_ = false;
     std::vector<std::vector<Value>> copyGroups_;
+    void openCatalogues();
+    std::unique_ptr<data::OXDBSERVER> zvehDb_, matDb_;
+    std::unique_ptr<DBD> dbd_;
 };
 
 // Start-up: registers the editor as the later dialog "LVDIALOG".

@@ -1,5 +1,7 @@
 #include "tender/model/kxpreis.h"
 
+#include <cmath>
+
 #include "common/strings.h"
 #include "tender/model/kxprojektangaben.h"
 
@@ -15,6 +17,19 @@ double KXEURO(double amount, const KXPROJEKTANGABEN& pa) {
     if (pa._XCCURBASE == pa._XCCURCUR) return amount;
     if (pa._XCCURBASE == "DEM") return KXROUNDPREIS(amount / kDemPerEuro);
     return KXROUNDPREIS(amount * kDemPerEuro);
+}
+
+double KXEUROCUR2BASECUR(double amount, const KXPROJEKTANGABEN& pa, const std::string& currency) {
+    if (pa._XCCURBASE == currency) return amount;
+    if (pa._XCCURBASE == "EUR") return KXROUNDPREIS(amount / kDemPerEuro);
+    return KXROUNDPREIS(amount * kDemPerEuro);
+}
+
+bool KXMINUTES2MINH(double minutes, long& hours, double& rest) {
+    hours = static_cast<long>(minutes / 60.0);
+    rest = std::fmod(minutes, 60.0);
+    if (rest < 0) rest += 60.0;
+    return true;
 }
 
 }  // namespace tamo::tender

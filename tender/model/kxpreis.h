@@ -1,6 +1,8 @@
 #pragma once
 // Price rounding and the currency conversion of the bill-of-quantities
 // reports and prices.
+#include <string>
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
@@ -12,5 +14,11 @@ double KXROUNDPREIS(double amount);
 // currency: unchanged when both codes are equal, else through the fixed
 // DEM/EUR rate, rounded.
 double KXEURO(double amount, const KXPROJEKTANGABEN& pa);
+// The amount in the given currency converted into the settings' base
+// currency: unchanged when the codes are equal, else through the fixed rate
+// (divided when the base is EUR), rounded.
+double KXEUROCUR2BASECUR(double amount, const KXPROJEKTANGABEN& pa, const std::string& currency);
+// Minutes split into whole hours and the remaining minutes (modulo 60).
+bool KXMINUTES2MINH(double minutes, long& hours, double& rest);
 
 }  // namespace tamo::tender

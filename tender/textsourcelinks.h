@@ -1,0 +1,124 @@
+#pragma once
+// The text sources of bill-of-quantities positions as the editor uses them:
+// the position data of a code, text supplements and their memo, the ZVEH
+// catalogue (texts, time and price, options) and the outside catalogue text
+// library. The standard text books and the outside library come later; until
+// then their built-ins find nothing and the library is not usable.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/strings.h"
+
+namespace tamo::data {
+class OXDBSERVER;
+}
+
+namespace tamo::tender {
+
+// One position as a source delivers it: code, unit, the supplement number of
+// every short-text line, the short-text lines, the same for the long text.
+struct POSDATA {
+    std::string code;
+    std::string unit;
+    common::StringArray ktKeys, kt, ltKeys, lt;
+};
+
+// A text supplement: its display line and its record (number, text part,
+// leading text, lines).
+struct TEXTSUPPLEMENT {
+    std::string display;
+    std::string key;     // 3 characters
+    std::string kind;    // "KT" short text, anything else long text
+    std::string prefix;
+    common::StringArray lines;
+};
+using TEXTSUPPLEMENTS = std::vector<TEXTSUPPLEMENT>;
+
+// The supplement written into a copy of the position data at the first line
+// of its number; with check, only where the line holds the first line.
+POSDATA TE2POSDATA(const POSDATA& data, const std::string& kind, const std::string& key, const std::string& prefix,
+                   const common::StringArray& lines, bool check = false);
+// The memo text of a supplement list (lines of 60 characters with CR LF).
+std::string TE2MEMO(const TEXTSUPPLEMENTS& list);
+// Writes the list's memo into the field of the current record.
+bool TE2DBF(data::OXDBSERVER& db, const TEXTSUPPLEMENTS& list, const std::string& field);
+// The supplement list of a memo; a block without its end line ends the memo.
+TEXTSUPPLEMENTS DBF2TE(const std::string& memo);
+
+// ---- ZVEH catalogue
+
+// ZVEH2.DBF exists in the master-data directory.
+bool ZVEHINSTALLED();
+// Texts of a ZVEH code from the catalogue (or of a master-position code from
+// the material table); FALSE when a master position is not found.
+bool GETZVEHPOSDATA(data::OXDBSERVER* zveh, data::OXDBSERVER* material, const std::string& code, POSDATA& out);
+// Assembly time (minutes) and material price of a code; FALSE, and both
+// left as they were, when the code is not in the catalogue.
+bool GETZVEHPREISDATA(const std::string& code, data::OXDBSERVER& zveh, double& minutes, double& price);
+
+class ZVEHOPTIONS {
+public:
+    ZVEHOPTIONS() { LOADFROMDEFAULTS(); }
+    void LOADFROMDEFAULTS();
+    void SAVE2DEFAULTS() const;
+
+    short _XSIRC = 0;
+    std::string _XCCUR = "EUR";
+    double _XFBASEVAL = 30.09;
+    double _XFFACTMAT = 1.0;
+    double _XFFACTTIME = 1.0;
+    bool _XLTEXTWITHDATA = true;
+};
+
+// FALSE exactly while the catalogue dialog is open for a price choice (it
+// then offers the ZVEH catalogue only).
+bool ZVEHALLOWSTAMMPOS();
+void setZvehAllowStammpos(bool on);
+
+// ---- outside catalogue text library
+
+// One catalogue position; the built-in keeps the tagged text as read.
+class DBDPOS {
+public:
+    virtual ~DBDPOS() = default;
+    virtual bool TAG2DATA(const std::string& tagged) {
+        tagged_ = tagged;
+        return true;
+    }
+    virtual std::string DATA2TAG() const { return tagged_; }
+    std::string _XCKENNUNG;
+    std::string unit;
+    std::string shortText;
+    common::StringArray longText;
+
+private:
+    std::string tagged_;
+};
+
+// The binding to the library with its current position.
+class DBD {
+public:
+    virtual ~DBD() = default;
+    virtual bool usable() const { return false; }
+    // A new position chosen by the user; FALSE changes nothing.
+    virtual bool NEWPOS(void* /*owner*/) { return false; }
+    std::shared_ptr<DBDPOS> _XOPOS;
+};
+
+class TextSourceLinks {
+public:
+    virtual ~TextSourceLinks() = default;
+    // The position data of a standard-text code from its open text book.
+    virtual bool GETSTLBPOSDATA(data::OXDBSERVER& /*book*/, const std::string& /*code*/, POSDATA& /*out*/) {
+        return false;
+    }
+    virtual std::shared_ptr<DBDPOS> makeDbdPos() { return std::make_shared<DBDPOS>(); }
+    virtual std::unique_ptr<DBD> makeDbd() { return std::make_unique<DBD>(); }
+};
+
+// The installed links; nullptr restores the built-in.
+TextSourceLinks& textSourceLinks();
+void setTextSourceLinks(TextSourceLinks* links);
+
+}  // namespace tamo::tender

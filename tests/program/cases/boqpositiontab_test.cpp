@@ -1,0 +1,75 @@
+// The position page of the bill-of-quantities editor in the running program:
+// the main window's command opens the editor on the demo project's base
+// revision; a position changed on "Ändern" and one entered on "Erfassen" are
+// in the position table when the editor is opened again and after the end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::vector<std::string> tabShown(const Program& p, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == name) out.push_back(c.at(3));
+    return out;
+}
+
+TEST(ProgramBoqPositionTab, EntryAndChangeReachTheTable) {
+    Program p("boqpositiontab");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  show SLEPOS\n"
+                "  set MLEKURZTEXT \"Notleuchte mit Piktogramm, geändert\"\n"
+                "  press PBSAVE\n"
+                "  set TABINPUT Erfassen\n"
+                "  set SLEPOS 30\n"
+                "  set MLEKURZTEXT \"Fluchtwegleuchte\"\n"
+                "  set SLEMENGE 2\n"
+                "  press PBSAVE\n"
+                "  show SLEPOS\n"
+                "  press PBEND\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    const auto pos = tabShown(p, "SLEPOS");
+    ASSERT_EQ(pos.size(), 2u) << dump(p);
+    EXPECT_EQ(pos[0], "20") << dump(p);
+    EXPECT_EQ(pos[1], "40") << dump(p);  // the entry page moved on by the step
+    // Opened again: both positions are in the list.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  show LVPOS\n"
+                "  press PBEND\n");
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    const auto lists = tabShown(p, "LVPOS");
+    ASSERT_FALSE(lists.empty()) << dump(p);
+    EXPECT_NE(lists.back().find("Notleuchte mit Piktogramm, geändert"), std::string::npos) << dump(p);
+    EXPECT_NE(lists.back().find("Fluchtwegleuchte"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    if (std::getenv("BOQ_DUMP")) std::cerr << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    // In the table itself after the end.
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive));
+    std::string texts;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+        if (t.goTo(r) && !t.deleted()) texts += t.getString("OZ", true) + "=" + t.getMemo("KURZTEXT") + "|";
+    EXPECT_NE(texts.find("01  0020=Notleuchte mit Piktogramm, geändert|"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("01  0030=Fluchtwegleuchte|"), std::string::npos) << texts;
+}
+
+}  // namespace
+}  // namespace tamo::harness
