@@ -16,21 +16,21 @@ namespace {
 
 constexpr double kStepsPi = 3.141592653589793;
 
-std::string pt(double x, double y, double z = 0) { return OXGPOINT3D(x, y, z).ASSTRING(); }
+std::string stepsPt(double x, double y, double z = 0) { return OXGPOINT3D(x, y, z).ASSTRING(); }
 
 // The point at `degrees` in plan, `length` away from the origin, rising by `slope` degrees.
-std::string toward(double degrees, double slope = 0, double length = 1) {
+std::string stepsToward(double degrees, double slope = 0, double length = 1) {
     const double a = degrees * kStepsPi / 180;
-    return pt(length * std::cos(a), length * std::sin(a), length * std::tan(slope * kStepsPi / 180));
+    return stepsPt(length * std::cos(a), length * std::sin(a), length * std::tan(slope * kStepsPi / 180));
 }
 
-OXGPOINT3D parsed(const std::string& text) {
+OXGPOINT3D stepsParsed(const std::string& text) {
     OXGPOINT3D p;
     p.FROMSTRING(text);
     return p;
 }
 
-struct GraphEdge {
+struct StepsGraphEdge {
     int index;
     std::string from, to;
     double offset1 = 150, offset2 = 150;
@@ -39,12 +39,12 @@ struct GraphEdge {
     std::string fittingHandle = {};
 };
 
-struct GraphNode {
+struct StepsGraphNode {
     std::string point;
     std::vector<int> edges;
 };
 
-class Steps : public raceway_test::RacewayEnv {
+class GeneratorSteps : public raceway_test::RacewayEnv {
 protected:
     void SetUp() override {
         RacewayEnv::SetUp();
@@ -58,12 +58,12 @@ protected:
         return {master_.string(), project_.string(), temp_.string(), {}, us};
     }
     // The route-graph file the engine imports, as the CAD side writes it.
-    void graph(const std::vector<GraphEdge>& edges, const std::vector<GraphNode>& nodes,
+    void graph(const std::vector<StepsGraphEdge>& edges, const std::vector<StepsGraphNode>& nodes,
                const std::string& fittings = {}) {
         std::ostringstream f;
         f << "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=" << edges.size() << "\r\n";
         for (std::size_t i = 0; i < edges.size(); ++i) {
-            const GraphEdge& e = edges[i];
+            const StepsGraphEdge& e = edges[i];
             f << "[EDGE_" << i + 1 << "]\r\nINDEX=" << e.index << "\r\nTYPE=200\r\nMODEL=" << e.model
               << "\r\nFROM=" << e.from << "\r\nTO=" << e.to << "\r\nOFFSET1=" << e.offset1
               << "\r\nOFFSET2=" << e.offset2 << "\r\nHANDLE=" << e.index << "F\r\n";
@@ -88,11 +88,11 @@ protected:
         double slope = 0;
     };
     OXTRNODE star(OXTRDBGEN& engine, const std::vector<Run>& runs, const std::string& tag = {}) {
-        std::vector<GraphEdge> edges;
-        GraphNode node{pt(0, 0), {}};
+        std::vector<StepsGraphEdge> edges;
+        StepsGraphNode node{stepsPt(0, 0), {}};
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const int index = static_cast<int>(i) + 1;
-            edges.push_back({index, pt(0, 0), toward(runs[i].angle, runs[i].slope), runs[i].width / 2,
+            edges.push_back({index, stepsPt(0, 0), stepsToward(runs[i].angle, runs[i].slope), runs[i].width / 2,
                              runs[i].width / 2, tag});
             node.edges.push_back(index);
         }
@@ -108,56 +108,56 @@ protected:
 
 // ---- offsets ------------------------------------------------------------------------------
 
-TEST_F(Steps, OffsetMovesNodePointsOntoTheCentreLine) {
+TEST_F(GeneratorSteps, OffsetMovesNodePointsOntoTheCentreLine) {
     struct Case {
         const char* what;
         bool us;
-        std::vector<GraphEdge> edges;
-        std::vector<GraphNode> nodes;
+        std::vector<StepsGraphEdge> edges;
+        std::vector<StepsGraphNode> nodes;
         int node;   // 1-based row looked at
         OXGPOINT3D expected;
     };
     const std::vector<Case> cases = {
         {"straight run, metric",
          false,
-         {{1, pt(0, 0, 3), pt(1, 0, 3), 200, 0}, {2, pt(1, 0, 3), pt(2, 0, 3), 200, 0}},
-         {{pt(0, 0, 3), {1}}, {pt(1, 0, 3), {1, 2}}, {pt(2, 0, 3), {2}}},
+         {{1, stepsPt(0, 0, 3), stepsPt(1, 0, 3), 200, 0}, {2, stepsPt(1, 0, 3), stepsPt(2, 0, 3), 200, 0}},
+         {{stepsPt(0, 0, 3), {1}}, {stepsPt(1, 0, 3), {1, 2}}, {stepsPt(2, 0, 3), {2}}},
          2,
          {1, 0.1, 3}},
         {"straight run, US",
          true,
-         {{1, pt(0, 0), pt(1, 0), 200, 0}, {2, pt(1, 0), pt(2, 0), 200, 0}},
-         {{pt(1, 0), {1, 2}}},
+         {{1, stepsPt(0, 0), stepsPt(1, 0), 200, 0}, {2, stepsPt(1, 0), stepsPt(2, 0), 200, 0}},
+         {{stepsPt(1, 0), {1, 2}}},
          1,
          {1, 8.33333, 0}},
         {"corner: once per direction",
          false,
-         {{1, pt(0, 0), pt(1, 0), 200, 0}, {2, pt(1, 0), pt(1, 1), 200, 0}},
-         {{pt(1, 0), {1, 2}}},
+         {{1, stepsPt(0, 0), stepsPt(1, 0), 200, 0}, {2, stepsPt(1, 0), stepsPt(1, 1), 200, 0}},
+         {{stepsPt(1, 0), {1, 2}}},
          1,
          {0.9, 0.1, 0}},
         {"right side by the second offset",
          false,
-         {{1, pt(0, 0), pt(1, 0), 0, 100}},
-         {{pt(1, 0), {1}}},
+         {{1, stepsPt(0, 0), stepsPt(1, 0), 0, 100}},
+         {{stepsPt(1, 0), {1}}},
          1,
          {1, -0.05, 0}},
         {"opposite runs, first at 180: once",
          false,
-         {{1, pt(1, 0), pt(0, 0), 200, 0}, {2, pt(1, 0), pt(2, 0), 0, 100}},
-         {{pt(1, 0), {1, 2}}},
+         {{1, stepsPt(1, 0), stepsPt(0, 0), 200, 0}, {2, stepsPt(1, 0), stepsPt(2, 0), 0, 100}},
+         {{stepsPt(1, 0), {1, 2}}},
          1,
          {1, -0.1, 0}},
         {"opposite runs, first at -90: twice",
          false,
-         {{1, pt(0, 1), pt(0, 0), 200, 0}, {2, pt(0, -1), pt(0, 0), 0, 100}},
-         {{pt(0, 0), {1, 2}}},
+         {{1, stepsPt(0, 1), stepsPt(0, 0), 200, 0}, {2, stepsPt(0, -1), stepsPt(0, 0), 0, 100}},
+         {{stepsPt(0, 0), {1, 2}}},
          1,
          {0.15, 0, 0}},
         {"equal offsets and unknown edges: unmoved",
          false,
-         {{1, pt(0, 0), pt(1, 0), 150, 150}},
-         {{pt(1, 0, 2), {1, 9}}},
+         {{1, stepsPt(0, 0), stepsPt(1, 0), 150, 150}},
+         {{stepsPt(1, 0, 2), {1, 9}}},
          1,
          {1, 0, 2}},
     };
@@ -167,7 +167,7 @@ TEST_F(Steps, OffsetMovesNodePointsOntoTheCentreLine) {
         engine.IMPORTCADDATA();
         ASSERT_TRUE(engine.OFFSET()) << c.what;
         const OXTRNODEROW& row = engine.GETNODEBYINDEX(c.node);
-        const OXGPOINT3D p = parsed(row.point);
+        const OXGPOINT3D p = stepsParsed(row.point);
         EXPECT_NEAR(p._XFX, c.expected._XFX, 1e-9) << c.what;
         EXPECT_NEAR(p._XFY, c.expected._XFY, 1e-9) << c.what;
         EXPECT_NEAR(p._XFZ, c.expected._XFZ, 1e-9) << c.what;
@@ -175,7 +175,7 @@ TEST_F(Steps, OffsetMovesNodePointsOntoTheCentreLine) {
     }
 }
 
-TEST_F(Steps, OffsetRewritesTheTextOfANodeWithoutEdges) {
+TEST_F(GeneratorSteps, OffsetRewritesTheTextOfANodeWithoutEdges) {
     testsupport::writeAll(temp_ / "CSSGEN.CAD",
                           "[EDGES]\r\nHowMany=0\r\n[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate= 5.50,6 ,0\r\n"
                           "HowMany=0\r\n");
@@ -187,7 +187,7 @@ TEST_F(Steps, OffsetRewritesTheTextOfANodeWithoutEdges) {
 
 // ---- tolerances, levels and plan outlines -------------------------------------------------
 
-TEST_F(Steps, AnglesNumbersAndPoints) {
+TEST_F(GeneratorSteps, AnglesNumbersAndPoints) {
     const std::vector<std::pair<double, double>> norm = {
         {360, 0}, {359.995, -0.005}, {-0.005, -0.005}, {-0.02, 359.98}, {725, 365}, {180, 180}};
     for (const auto& [in, out] : norm) EXPECT_NEAR(OXTRDBGEN::NORMANGLE(in), out, 1e-9) << in;
@@ -228,7 +228,7 @@ TEST_F(Steps, AnglesNumbersAndPoints) {
     EXPECT_DOUBLE_EQ(p._XFZ, 5);
 }
 
-TEST_F(Steps, PlanOutlineOfVerticalParts) {
+TEST_F(GeneratorSteps, PlanOutlineOfVerticalParts) {
     auto line = [](OXGPOINT3D end, double o1, double o2) {
         auto l = std::make_shared<OXTRINFOLINE>(OXGPOINT3D(), end);
         l->_XFOFFSET1 = o1;
@@ -265,7 +265,7 @@ TEST_F(Steps, PlanOutlineOfVerticalParts) {
     }
 }
 
-TEST_F(Steps, KindsOfPartsByTheirIdString) {
+TEST_F(GeneratorSteps, KindsOfPartsByTheirIdString) {
     struct Case {
         const char* id;
         bool join, offset, reducer, straight, hinge, verticalHinge;
@@ -298,7 +298,7 @@ TEST_F(Steps, KindsOfPartsByTheirIdString) {
 
 // ---- device -------------------------------------------------------------------------------
 
-OXTRNODECONNECTOR connector(double angle, double width, double offset = 0, double slope = 0) {
+OXTRNODECONNECTOR stepsConnector(double angle, double width, double offset = 0, double slope = 0) {
     OXTRNODECONNECTOR c;
     c._XFANGLE = angle;
     c._XFWIDTH = width;
@@ -307,7 +307,7 @@ OXTRNODECONNECTOR connector(double angle, double width, double offset = 0, doubl
     return c;
 }
 
-TEST_F(Steps, DeviceResetLookUpsAndStopEnds) {
+TEST_F(GeneratorSteps, DeviceResetLookUpsAndStopEnds) {
     OXTRDEVICE device;
     EXPECT_TRUE(device.UNKNOWN());
     EXPECT_DOUBLE_EQ(device.GETCONNECTORSOFFSET(3), 0);
@@ -316,7 +316,7 @@ TEST_F(Steps, DeviceResetLookUpsAndStopEnds) {
     OXTRNODE node;
     node._XIID = 12;
     node._XCINSPOINT = "1,2,3";
-    device._XACONNECTORS = {connector(0, 300)};
+    device._XACONNECTORS = {stepsConnector(0, 300)};
     device._XCPARTID = "02000001";
     device._XFINSERTANGLE = 45;
     device.SETFITTINGDEFAULT(node);
@@ -327,7 +327,7 @@ TEST_F(Steps, DeviceResetLookUpsAndStopEnds) {
     EXPECT_EQ(device._XINODEID, 12);
     EXPECT_EQ(device._XCIFCCLASS, "IfcCableCarrierFittingType");
     EXPECT_EQ(device._XCPARTID, "02000001");
-    device.COPYCONNECTORS({connector(90, 200), connector(180, 100)});
+    device.COPYCONNECTORS({stepsConnector(90, 200), stepsConnector(180, 100)});
     ASSERT_EQ(device._XACONNECTORS.size(), 3u);
     EXPECT_DOUBLE_EQ(device._XACONNECTORS[0]._XFWIDTH, 300);
     EXPECT_DOUBLE_EQ(device._XACONNECTORS[2]._XFANGLE, 180);
@@ -340,7 +340,7 @@ TEST_F(Steps, DeviceResetLookUpsAndStopEnds) {
 
     // Connector k serves the k-th edge of the list.
     device._XAEDGES = {7, 4, 9};
-    device._XACONNECTORS = {connector(0, 300, 0.1), connector(90, 200, 0.2), connector(180, 100, 0.3)};
+    device._XACONNECTORS = {stepsConnector(0, 300, 0.1), stepsConnector(90, 200, 0.2), stepsConnector(180, 100, 0.3)};
     EXPECT_DOUBLE_EQ(device.GETCONNECTORSWIDTH(4), 200);
     EXPECT_DOUBLE_EQ(device.GETCONNECTORSOFFSET(4), 0.2);
     EXPECT_DOUBLE_EQ(device.GETCONNECTORSWIDTH(5), 0);
@@ -360,18 +360,18 @@ TEST_F(Steps, DeviceResetLookUpsAndStopEnds) {
     EXPECT_TRUE(bare._XACONNECTORS.empty());
 }
 
-TEST_F(Steps, DeviceCloneAndInsertionWithOffset) {
+TEST_F(GeneratorSteps, DeviceCloneAndInsertionWithOffset) {
     OXTRDEVICE source;
     source._XCDESCR = "Bogen 90";
     source._XFSLOPE = -10;
-    source._XACONNECTORS = {connector(0, 300), connector(90, 300)};
+    source._XACONNECTORS = {stepsConnector(0, 300), stepsConnector(90, 300)};
     source._XAEDGES = {3, 4};
     source._XAATTRIBS = {{1, "a"}};
     source._XAINFOLINES = {std::make_shared<OXTRINFOLINE>()};
 
     OXTRDEVICE copy;
     copy._XAEDGES = {8};
-    copy._XACONNECTORS = {connector(45, 50)};
+    copy._XACONNECTORS = {stepsConnector(45, 50)};
     ASSERT_TRUE(copy.CLONE(source));
     EXPECT_EQ(copy._XCDESCR, "Bogen 90");
     EXPECT_DOUBLE_EQ(copy._XFSLOPE, -10);
@@ -390,7 +390,7 @@ TEST_F(Steps, DeviceCloneAndInsertionWithOffset) {
     EXPECT_EQ(placed.CINSERTPOINTWITHOFFSET(), "10.5,20,2");
 }
 
-TEST_F(Steps, InfoLineAndAttributeMemos) {
+TEST_F(GeneratorSteps, InfoLineAndAttributeMemos) {
     const std::string block1 = "[BEGIN]\r\n0,0,0\r\n1,2.5,0\r\n200\r\n1\r\n150\r\n0.1\r\n[END]\r\n";
     const std::string block2 = "[BEGIN]\r\n0,0,0\r\n-1,0,3\r\n 300 \r\n2\r\n75.5\r\n75.5\r\n[END]\r\n";
     struct Case {
@@ -443,7 +443,7 @@ TEST_F(Steps, InfoLineAndAttributeMemos) {
 
 // ---- result list --------------------------------------------------------------------------
 
-TEST_F(Steps, ResultRowsKeepTheValuesOfTheirMoment) {
+TEST_F(GeneratorSteps, ResultRowsKeepTheValuesOfTheirMoment) {
     OXTRDBGEN engine(folders());
     auto device = std::make_shared<OXTRDEVICE>();
     device->_XCDESCR = "unknown";
@@ -455,7 +455,7 @@ TEST_F(Steps, ResultRowsKeepTheValuesOfTheirMoment) {
     engine.ADDRESULT(device);
     device->_XCDESCR = "Scharnier";
     device->_XFWIDTH = 200;
-    device->_XACONNECTORS = {connector(0, 200)};
+    device->_XACONNECTORS = {stepsConnector(0, 200)};
 
     EXPECT_EQ(engine.GETRESULTOBJECTDATABYINDEX(1)->_XCDESCR, "Scharnier");
     OXTRDEVICE row;
@@ -480,11 +480,11 @@ TEST_F(Steps, ResultRowsKeepTheValuesOfTheirMoment) {
     EXPECT_EQ(engine.GETRESULTOBJECTDATABYINDEX(2), nullptr);
 }
 
-TEST_F(Steps, FittingHandlesCollectTheirEdges) {
-    graph({{1, pt(0, 0), pt(1, 0), 150, 150, {}, 1, "A1"},
-           {2, pt(0, 0), pt(0, 1), 150, 150, {}, 1, "B2"},
-           {3, pt(1, 1), pt(1, 2), 150, 150, {}, 1, "A1"},
-           {4, pt(2, 1), pt(2, 2), 150, 150, {}, 1, "A1"}},
+TEST_F(GeneratorSteps, FittingHandlesCollectTheirEdges) {
+    graph({{1, stepsPt(0, 0), stepsPt(1, 0), 150, 150, {}, 1, "A1"},
+           {2, stepsPt(0, 0), stepsPt(0, 1), 150, 150, {}, 1, "B2"},
+           {3, stepsPt(1, 1), stepsPt(1, 2), 150, 150, {}, 1, "A1"},
+           {4, stepsPt(2, 1), stepsPt(2, 2), 150, 150, {}, 1, "A1"}},
           {}, "A1_P1=1,0,0\r\nA1_P2=0,0,0\r\n");
     OXTRDBGEN engine(folders());
     engine.IMPORTCADDATA();
@@ -497,7 +497,7 @@ TEST_F(Steps, FittingHandlesCollectTheirEdges) {
     EXPECT_EQ(engine._XAFITTINGHANDLES[1].edges, (std::vector<int>{2}));
 }
 
-TEST_F(Steps, UnknownDevicesShownByRule) {
+TEST_F(GeneratorSteps, UnknownDevicesShownByRule) {
     OXTRDEVICE device;
     device._XITYPE = 200;
     device._XIMODEL = 1;
@@ -517,7 +517,7 @@ TEST_F(Steps, UnknownDevicesShownByRule) {
 
 // ---- joins --------------------------------------------------------------------------------
 
-TEST_F(Steps, JoinsAreCollinearRunsOfOneKind) {
+TEST_F(GeneratorSteps, JoinsAreCollinearRunsOfOneKind) {
     struct Case {
         const char* what;
         double second;        // direction of the second run
@@ -541,9 +541,9 @@ TEST_F(Steps, JoinsAreCollinearRunsOfOneKind) {
         {"sloped unlike", 180, 150, "", 1, 10, 5, false},
     };
     for (const Case& c : cases) {
-        graph({{1, pt(0, 0), toward(0, c.slope1), 150, 150, c.tag},
-               {2, pt(0, 0), toward(c.second, c.slope2, 2), 150, c.offset2, {}, c.model}},
-              {{pt(0, 0), {1, 2}}});
+        graph({{1, stepsPt(0, 0), stepsToward(0, c.slope1), 150, 150, c.tag},
+               {2, stepsPt(0, 0), stepsToward(c.second, c.slope2, 2), 150, c.offset2, {}, c.model}},
+              {{stepsPt(0, 0), {1, 2}}});
         OXTRDBGEN engine(folders());
         engine.IMPORTCADDATA();
         OXTRNODE node;
@@ -552,24 +552,24 @@ TEST_F(Steps, JoinsAreCollinearRunsOfOneKind) {
     }
 }
 
-TEST_F(Steps, AChainOfJoinsCollapsesIntoOneRun) {
+TEST_F(GeneratorSteps, AChainOfJoinsCollapsesIntoOneRun) {
     // Two bends with three joins between them, and a run of its own whose
     // node the offsets move.
-    graph({{1, pt(0, 1), pt(0, 0)},
-           {2, pt(0, 0), pt(1, 0)},
-           {3, pt(1, 0), pt(2, 0)},
-           {4, pt(2, 0), pt(3, 0)},
-           {5, pt(3, 0), pt(4, 0)},
-           {6, pt(4, 0), pt(4, 1)},
-           {7, pt(10, 0), pt(11, 0), 200, 0}},
-          {{pt(0, 1), {1}},
-           {pt(0, 0), {1, 2}},
-           {pt(1, 0), {2, 3}},
-           {pt(2, 0), {3, 4}},
-           {pt(3, 0), {4, 5}},
-           {pt(4, 0), {5, 6}},
-           {pt(4, 1), {6}},
-           {pt(10, 0), {7}}});
+    graph({{1, stepsPt(0, 1), stepsPt(0, 0)},
+           {2, stepsPt(0, 0), stepsPt(1, 0)},
+           {3, stepsPt(1, 0), stepsPt(2, 0)},
+           {4, stepsPt(2, 0), stepsPt(3, 0)},
+           {5, stepsPt(3, 0), stepsPt(4, 0)},
+           {6, stepsPt(4, 0), stepsPt(4, 1)},
+           {7, stepsPt(10, 0), stepsPt(11, 0), 200, 0}},
+          {{stepsPt(0, 1), {1}},
+           {stepsPt(0, 0), {1, 2}},
+           {stepsPt(1, 0), {2, 3}},
+           {stepsPt(2, 0), {3, 4}},
+           {stepsPt(3, 0), {4, 5}},
+           {stepsPt(4, 0), {5, 6}},
+           {stepsPt(4, 1), {6}},
+           {stepsPt(10, 0), {7}}});
     OXTRDBGEN engine(folders());
     engine.IMPORTCADDATA();
     engine.BUILDJOINS();
@@ -591,7 +591,7 @@ TEST_F(Steps, AChainOfJoinsCollapsesIntoOneRun) {
 
 // ---- node structure -----------------------------------------------------------------------
 
-TEST_F(Steps, PartsFitNodesByTheirStructure) {
+TEST_F(GeneratorSteps, PartsFitNodesByTheirStructure) {
     struct Case {
         const char* what;
         std::vector<Run> runs;   // CAD directions; edge k has index k
@@ -603,24 +603,24 @@ TEST_F(Steps, PartsFitNodesByTheirStructure) {
         double slope;
     };
     const std::vector<Case> cases = {
-        {"bend, rotation 1", {{30}, {120}}, {connector(0, 300), connector(90, 300)}, true, true, 30, {1, 2}, 0},
-        {"bend the other way, rotation 2", {{30}, {300}}, {connector(0, 300), connector(90, 300)}, true, true, 300,
+        {"bend, rotation 1", {{30}, {120}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, true, 30, {1, 2}, 0},
+        {"bend the other way, rotation 2", {{30}, {300}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, true, 300,
          {2, 1}, 0},
-        {"reducer", {{0, 200}, {180, 300}}, {connector(0, 300), connector(180, 200)}, true, true, 180, {2, 1}, 0},
-        {"gap 90.8", {{0}, {90.8}}, {connector(0, 300), connector(90, 300)}, true, true, 0, {1, 2}, 0},
-        {"gap 91.2", {{0}, {91.2}}, {connector(0, 300), connector(90, 300)}, true, false, 0, {}, 0},
-        {"width", {{0}, {90}}, {connector(0, 300), connector(90, 200)}, true, false, 0, {}, 0},
-        {"tee, rotation 1", {{0}, {90}, {180}}, {connector(0, 300), connector(90, 300), connector(180, 300)}, true,
+        {"reducer", {{0, 200}, {180, 300}}, {stepsConnector(0, 300), stepsConnector(180, 200)}, true, true, 180, {2, 1}, 0},
+        {"gap 90.8", {{0}, {90.8}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, true, 0, {1, 2}, 0},
+        {"gap 91.2", {{0}, {91.2}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, false, 0, {}, 0},
+        {"width", {{0}, {90}}, {stepsConnector(0, 300), stepsConnector(90, 200)}, true, false, 0, {}, 0},
+        {"tee, rotation 1", {{0}, {90}, {180}}, {stepsConnector(0, 300), stepsConnector(90, 300), stepsConnector(180, 300)}, true,
          true, 0, {1, 2, 3}, 0},
-        {"tee turned", {{0}, {180}, {270}}, {connector(0, 300), connector(90, 300), connector(180, 300)}, true, true,
+        {"tee turned", {{0}, {180}, {270}}, {stepsConnector(0, 300), stepsConnector(90, 300), stepsConnector(180, 300)}, true, true,
          180, {2, 3, 1}, 0},
-        {"two sloped runs: 20 and 0", {{0, 300, 10}, {180, 300, 10}}, {connector(0, 300, 0, 20), connector(180, 300)},
+        {"two sloped runs: 20 and 0", {{0, 300, 10}, {180, 300, 10}}, {stepsConnector(0, 300, 0, 20), stepsConnector(180, 300)},
          true, true, 0, {1, 2}, -10},
         {"two sloped runs against 10 and 10", {{0, 300, 10}, {180, 300, 10}},
-         {connector(0, 300, 0, 10), connector(180, 300, 0, 10)}, true, false, 0, {}, 0},
-        {"slopes not compared", {{0, 300, 10}, {180, 300, 10}}, {connector(0, 300), connector(180, 300)}, false, true,
+         {stepsConnector(0, 300, 0, 10), stepsConnector(180, 300, 0, 10)}, true, false, 0, {}, 0},
+        {"slopes not compared", {{0, 300, 10}, {180, 300, 10}}, {stepsConnector(0, 300), stepsConnector(180, 300)}, false, true,
          0, {1, 2}, -10},
-        {"counts differ", {{0}, {90}, {180}}, {connector(0, 300), connector(90, 300)}, true, false, 0, {}, 0},
+        {"counts differ", {{0}, {90}, {180}}, {stepsConnector(0, 300), stepsConnector(90, 300)}, true, false, 0, {}, 0},
     };
     for (const Case& c : cases) {
         OXTRDBGEN engine(folders());
@@ -636,7 +636,7 @@ TEST_F(Steps, PartsFitNodesByTheirStructure) {
 
 // ---- nodes of fitting groups --------------------------------------------------------------
 
-class GroupEngine : public OXTRDBGEN {
+class StepsGroupEngine : public OXTRDBGEN {
 public:
     using OXTRDBGEN::OXTRDBGEN;
     bool SEARCHDEVICEBYIDSTRING(OXTRNODE& node) override {
@@ -648,17 +648,17 @@ public:
     std::vector<std::string> searched;
 };
 
-TEST_F(Steps, FittingGroupsGiveNodesForTheirReferenceEdges) {
+TEST_F(GeneratorSteps, FittingGroupsGiveNodesForTheirReferenceEdges) {
     const std::string fittings = "A1_P1=1,0,0\r\nA1_P2=0,0,0\r\nB2_P1=5,5,0\r\nB2_P2=6,5,0\r\n";
     auto edges = [](const char* thirdTag) {
-        return std::vector<GraphEdge>{{1, pt(0, 0), pt(1, 0), 150, 150, "TEE_A", 1, "A1"},
-                                      {2, pt(1, 0), pt(1, 1), 150, 150, "TEE_A", 1, "A1"},
-                                      {3, pt(1, 0), pt(0, 0), 150, 150, thirdTag, 2, "A1"},
-                                      {4, pt(5, 5), pt(6, 5), 150, 150, "BEND", 1, "B2"},
-                                      {5, pt(6, 5), pt(5, 5), 150, 150, "BEND", 1, "B2"}};
+        return std::vector<StepsGraphEdge>{{1, stepsPt(0, 0), stepsPt(1, 0), 150, 150, "TEE_A", 1, "A1"},
+                                      {2, stepsPt(1, 0), stepsPt(1, 1), 150, 150, "TEE_A", 1, "A1"},
+                                      {3, stepsPt(1, 0), stepsPt(0, 0), 150, 150, thirdTag, 2, "A1"},
+                                      {4, stepsPt(5, 5), stepsPt(6, 5), 150, 150, "BEND", 1, "B2"},
+                                      {5, stepsPt(6, 5), stepsPt(5, 5), 150, 150, "BEND", 1, "B2"}};
     };
     graph(edges("TEE_B"), {}, fittings);
-    GroupEngine engine(folders());
+    StepsGroupEngine engine(folders());
     engine.IMPORTCADDATA();
     EXPECT_TRUE(engine.BUILDNODESFROMFITTINGGROUP());
     EXPECT_EQ(engine.searched, (std::vector<std::string>{"TEE_A|02000001|0,0,0", "TEE_B|02000002|1,0,0"}));
@@ -666,7 +666,7 @@ TEST_F(Steps, FittingGroupsGiveNodesForTheirReferenceEdges) {
     EXPECT_EQ(engine._XARESULT[1]->_XCDESCR, "TEE_B");
 
     graph(edges("BAD"), {}, fittings);
-    GroupEngine failing(folders());
+    StepsGroupEngine failing(folders());
     failing.IMPORTCADDATA();
     EXPECT_FALSE(failing.BUILDNODESFROMFITTINGGROUP());
     EXPECT_EQ(failing._XARESULT.size(), 1u);
