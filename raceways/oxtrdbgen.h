@@ -2,8 +2,10 @@
 // The cable-support fitting generator: the engine with its device table
 // "RACEWAY.DBF" (master data or local cache), the route graph the CAD side
 // writes into "CSSGEN.CAD", the generator settings "CSSGEN.INI" with their
-// rules, the routing preferences of "RACEWAY.INI" and the numbering of the
-// generated parts. One engine serves the program (GETRWENGINEOBJECT).
+// rules, the routing preferences of "RACEWAY.INI", the numbering of the
+// generated parts, the graph steps before the search (offsets, joins), the
+// structure comparison of parts with nodes and the result list. One engine
+// serves the program (GETRWENGINEOBJECT).
 #include <cmath>
 #include <cstdint>
 #include <memory>

@@ -38,7 +38,9 @@ bool OXTRDBGEN::OFFSET() {
         // one lies between 0 and 180.
         std::vector<double> handled;
         for (const std::string& piece : common::GETSTRWORDSDELIMITER(row.edges, ',')) {
-            const int index = static_cast<int>(num::val(common::trimSpaces(piece)));
+            const double number = num::val(common::trimSpaces(piece));
+            if (!(number > -2e9 && number < 2e9)) continue;
+            const int index = static_cast<int>(number);
             const auto it = std::find_if(_XAEDGEROWS.begin(), _XAEDGEROWS.end(),
                                          [&](const OXTREDGEROW& e) { return e.index == index; });
             if (it == _XAEDGEROWS.end()) continue;
