@@ -250,6 +250,9 @@ bool OXTRDBGEN::GENDATA() {
     // Without a device table there is nothing to search: an empty result.
     if (_XSIRC == -1) return false;
     IMPORTCADDATA();
+    // Once per import: a second OFFSET would move the points again.
+    OFFSET();
+    BUILDJOINS();
     // The node passes: the count is read again before each node, since the
     // steps may remove nodes.
     for (int i = 1; i <= INODES(); ++i) {

@@ -2,8 +2,11 @@
 // The cable-support fitting generator: the engine with its device table
 // "RACEWAY.DBF" (master data or local cache), the route graph the CAD side
 // writes into "CSSGEN.CAD", the generator settings "CSSGEN.INI" with their
-// rules, the routing preferences of "RACEWAY.INI" and the numbering of the
-// generated parts. One engine serves the program (GETRWENGINEOBJECT).
+// rules, the routing preferences of "RACEWAY.INI", the numbering of the
+// generated parts, the graph steps before the search (offsets, joins), the
+// structure comparison of parts with nodes and the result list. One engine
+// serves the program (GETRWENGINEOBJECT).
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@ class OXDBSERVER;
 namespace tamo::raceways {
 
 class OXTRDBGEN;
+class OXTRNODE;
 using IndexSpecPair = std::pair<std::string, std::string>;
 
 // One connector of a device: angle, width, height, offset and slope.
@@ -95,8 +99,41 @@ public:
     std::string _XCDEVICEIN;
     double _XFOFFSET1IN = 0.0;
     double _XFOFFSET2IN = 0.0;
+
+    // The unknown device of the node; connectors, edges, info lines and
+    // attributes stay as they are.
+    OXTRDEVICE& SETFITTINGDEFAULT(const OXTRNODE& node);
+    bool UNKNOWN() const;
+    OXTRDEVICE& NOSTOPEND();
+    OXTRDEVICE& COPYCONNECTORS(const std::vector<OXTRNODECONNECTOR>& connectors);
+    // Of the connector serving that edge; 0 when none does.
+    double GETCONNECTORSOFFSET(int edge) const;
+    double GETCONNECTORSWIDTH(int edge) const;
+    // Everything but the edge list, attributes and info lines; the source's
+    // connectors are appended as copies.
+    bool CLONE(const OXTRDEVICE& source);
+    std::string CINSERTPOINTWITHOFFSET() const;
+    std::string GETATTRIB(int tag) const;
+    bool GETATTRIBS(const std::string& memo);
+    bool INFOLINEMEMO2ARRAY(const std::string& memo);
+    std::string INFOLINEARRAY2MEMO() const;
 };
 using OXTRDEVICEPTR = std::shared_ptr<OXTRDEVICE>;
+
+// The values of a result device taken when it was added to the list.
+struct OXTRRESULTROW {
+    std::string descr, drawing, insPoint;
+    double insertAngle = 0.0;
+    int recNo = 0;
+    std::string cutPoint;
+    double slope = 0.0;
+    std::string ifcClass, handle;
+    double length = 0.0;
+    std::string offset, partId, productCode;
+    bool flip = false;
+    int cadType = 0;
+    double width = 0.0;
+};
 
 // One run of the route graph seen from a node, oriented away from it.
 class OXTREDGE {
@@ -244,7 +281,7 @@ public:
 
     OXTRDBGEN();
     explicit OXTRDBGEN(RwEngineFolders folders);
-    ~OXTRDBGEN();
+    virtual ~OXTRDBGEN();
     OXTRDBGEN(const OXTRDBGEN&) = delete;
     OXTRDBGEN& operator=(const OXTRDBGEN&) = delete;
 
@@ -254,7 +291,7 @@ public:
     std::vector<OXTRNODEROW> _XANODEROWS;
     std::vector<OXTREDGEROW> _XAEDGEROWS;
     std::vector<OXTRDEVICEPTR> _XARESULT;
-    std::vector<std::vector<std::string>> _XARESULTDATA;
+    std::vector<OXTRRESULTROW> _XARESULTDATA;
     std::string _XCDBDEVICES;
     int _XIUNITFACTOR = 1;
     double _XFINSERTANGLE = 0.0;
@@ -327,6 +364,53 @@ public:
     }
     bool BUILDOZS();
     static std::string ARRAY2STRING(const std::vector<std::string>& list);
+
+    // ---- offsets, levels and angles
+    // Moves the imported graph's node points onto the raceways' centre lines.
+    bool OFFSET();
+    static double NORMANGLE(double angle);
+    static bool ANGLESEQUAL(double a, double b) { return std::abs(a - b) < 0.1; }
+    bool FLOATSEQUAL(double a, double b) const { return std::abs(a - b) < (_XIUNITFACTOR == 1000 ? 1.0 : 0.001); }
+    static bool POINTSEQUAL(const common::OXGPOINT3D& p, const common::OXGPOINT3D& q);
+    static bool LEVELCHANGE90DEGREES(const common::OXGPOINT3D& p, const common::OXGPOINT3D& q) {
+        return p._XFX == q._XFX && p._XFY == q._XFY;
+    }
+    static double DELTAZ(double angle, double value);
+    static std::string SETZZERO(const std::string& point);
+    std::string SETLEVEL(const std::string& point) const;
+    bool GET2DEXTENDS(OXTRDEVICE& device, const std::string& id) const;
+    static int VAROFFSET(double) { return 1; }
+    bool ROTATEPOINT(common::OXGPOINT3D& point, double angle) const;
+    static bool ISVERTICALHINGE(const std::string& id);
+
+    // ---- result list
+    OXTRDBGEN& ADDRESULT(const OXTRDEVICEPTR& device);
+    // False for an index outside the list.
+    bool GETRESULTDATABYINDEX(int i, OXTRDEVICE& device) const;
+    OXTRDEVICEPTR GETRESULTOBJECTDATABYINDEX(int i) const;
+    bool GETRESULTDATAOBJECTBYINDEX(int i, OXTRDEVICE& device) const;
+    bool SHOWUNKNOWNS(const OXTRDEVICE& device) const;
+    bool ADDFITTINGHANDLE(int edge, const std::string& handle, const std::string& p1, const std::string& p2);
+
+    // ---- joins and node structure
+    OXTRDBGEN& BUILDJOINS();
+    bool CHECKJOIN(const OXTRNODE& node) const;
+    bool ANGLESTUCTUREEQUAL(const std::vector<OXTREDGE>& edges, const std::vector<OXTRNODECONNECTOR>& connectors,
+                            OXTRDEVICE& device, bool compareSlopes = true) const;
+    static bool ISJOIN(const std::string& id);
+    static bool ISOFFSET(const std::string& id);
+    static bool ISREDUCER(const std::string& id);
+    static bool ISSTRAIGHT(const std::string& id);
+    static bool ISHINGE(const std::string& id);
+    template <class T>
+    static bool DIFFERENTVALUESINARRAY(const std::vector<T>& list) {
+        for (std::size_t k = 1; k < list.size(); ++k)
+            if (!(list[k] == list[k - 1])) return true;
+        return list.size() < 2;
+    }
+    bool BUILDNODESFROMFITTINGGROUP();
+    // The fitting whose ID string is the node's, without structure test.
+    virtual bool SEARCHDEVICEBYIDSTRING(OXTRNODE& node);
 
     const RwEngineFolders& folders() const { return folders_; }
 

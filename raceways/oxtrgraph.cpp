@@ -130,12 +130,7 @@ bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
             const std::string p2 = file.GETSTRINGVALUE("FITTINGS", row.fittingHandle + "_P2");
             // Full texts only: a cut point never counts as the same point.
             row.reference = (row.from == p1 && row.to == p2) || (row.from == p2 && row.to == p1);
-            auto it = std::find_if(_XAFITTINGHANDLES.begin(), _XAFITTINGHANDLES.end(),
-                                   [&](const OXTRFITTINGHANDLEROW& r) { return r.handle == row.fittingHandle; });
-            if (it != _XAFITTINGHANDLES.end())
-                it->edges.push_back(row.index);
-            else
-                _XAFITTINGHANDLES.push_back({row.fittingHandle, {row.index}, p1, p2});
+            ADDFITTINGHANDLE(row.index, row.fittingHandle, p1, p2);
         }
         _XAEDGEROWS.push_back(std::move(row));
     }
@@ -152,7 +147,7 @@ bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
         std::vector<int> edges;
         for (int j = 1; j <= count; ++j) edges.push_back(graphInt(file.GETSTRINGVALUE(s, "EDGE_" + std::to_string(j), "0")));
         // Two or more numbers all alike: the CAD side's loop on one run.
-        if (edges.size() >= 2 && std::all_of(edges.begin(), edges.end(), [&](int e) { return e == edges.front(); }))
+        if (!DIFFERENTVALUESINARRAY(edges))
             continue;
         std::vector<std::string> list;
         for (int e : edges) {
