@@ -7,7 +7,6 @@
 #include "common/winhelpers.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslupdate.h"
-#include "symbols/symutil.h"
 
 namespace tamo::symbols {
 
@@ -47,7 +46,11 @@ OXSLRESMERGEDIALOG::OXSLRESMERGEDIALOG(QWidget* owner, bool calledByCad, std::ve
         {"PBUNMARKALL", "Alle Resourcen nicht Kopieren/Überschreiben"},
         {"PBCLOSE", "Dialog schliessen"},
     };
-    for (const auto& t : tips) common::SETTOOLTIP(*control(t.control), app::_T(t.text, "TOOLTIP"));
+    for (const auto& t : tips) {
+        // The buttons show their picture only; the tooltip names them.
+        control(t.control)->setCaption("");
+        common::SETTOOLTIP(*control(t.control), app::_T(t.text, "TOOLTIP"));
+    }
     on("PBMARK", gui::Event::Clicked, [this] { MARK(true); });
     on("PBUNMARK", gui::Event::Clicked, [this] { MARK(false); });
     on("PBMARKALL", gui::Event::Clicked, [this] { MARK(true, true); });
@@ -72,11 +75,13 @@ void OXSLRESMERGEDIALOG::SETUPLV() {
     keptImageLists(lv).images = images;
     lv.setSmallImageList(images.get());
     lv.setGridLines(true);
-    lv.addColumn({"MERGE_ACTION", "", 2 * util::kCharWidth + 16, 0});
-    lv.addColumn({"MERGE_CLASS", app::_T("Klasse"), 15 * util::kCharWidth, 0});
-    lv.addColumn({"MERGE_OZ", app::_T("Ordnungszahl"), 10 * util::kCharWidth, 0});
-    lv.addColumn({"MERGE_NEW", app::_T("Bezeichnung"), 25 * util::kCharWidth, 0});
-    lv.addColumn({"MERGE_OLD", app::_T("Vorhanden als"), 25 * util::kCharWidth, 0});
+    // Widths by characters of the list's font, wide enough for the captions.
+    constexpr int kChar = 8;
+    lv.addColumn({"MERGE_ACTION", "", 2 * kChar + 12, 0});
+    lv.addColumn({"MERGE_CLASS", app::_T("Klasse"), 15 * kChar, 0});
+    lv.addColumn({"MERGE_OZ", app::_T("Ordnungszahl"), 10 * kChar, 0});
+    lv.addColumn({"MERGE_NEW", app::_T("Bezeichnung"), 25 * kChar, 0});
+    lv.addColumn({"MERGE_OLD", app::_T("Vorhanden als"), 25 * kChar, 0});
 }
 
 void OXSLRESMERGEDIALOG::DISPLAYDATA() {
