@@ -110,6 +110,8 @@ OXSLPICKDIALOG::OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<s
     OYOBPTR startItem = groupOz.empty() ? nullptr : lib_->_XOOBS->SEEKOB(groupOz);
 
     lib_->_XOSYMS->SETUPLV(get<gui::ListView>("LVSYMS"));
+    // Room for the 40 x 40 pictures and the column's caption.
+    get<gui::ListView>("LVSYMS").setColumnWidth("SYM_SLD", 48);
     auto& tv = adopt<app::OYTREEVIEW>("TVOBS");
     classification::SETUPTV(*lib_->_XOOBS, tv);
     if (!unfiltered && !SETUPFILTER()) {

@@ -294,7 +294,7 @@ bool OXSLSYMS::SYMS2LV(gui::ListView& listView, const std::string& group, int se
 bool OXSLSYMS::SETUPLV(gui::ListView& listView, int numberWidth) {
     auto& links = app::settingsLinks();
     while (listView.columnCount() > 0) listView.removeColumn(listView.column(1).name);
-    listView.addColumn({"SYM_SLD", links.translate("Symbol"), 8 * kCharWidth, 0});
+    listView.addColumn({"SYM_SLD", links.translate("Symbol"), 6 * kCharWidth, 0});
     listView.addColumn({"SYM_NR", links.translate("Nr"), numberWidth * kCharWidth, 0});
     listView.addColumn({"SYM_DESCR", links.translate("Kurztext"), 40 * kCharWidth, 0});
     listView.setSmallImageList(keepImageList(listView, std::make_unique<gui::ImageList>(25, 25)));
