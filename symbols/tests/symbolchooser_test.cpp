@@ -533,5 +533,32 @@ TEST_F(SymbolChooser, RegistryOpensTheChooserForADialog) {
     EXPECT_EQ(out->results.at("CLAYER").textOr(), "") << "no questions";
 }
 
+// The list of standard heights is reached by name; its choice fills the
+// height edit, a cancel leaves it.
+TEST_F(SymbolChooser, HeightListFillsTheHeight) {
+    std::vector<std::vector<Value>> asked;
+    std::int16_t status = 0;
+    app::registerLaterDialog("OXHEIGHTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        asked.push_back(args);
+        app::DialogOutcome out;
+        out.status = status;
+        out.results["_XCHEIGHT"] = Value("3.10");
+        return out;
+    });
+    settings_.defaults["OXSLPICK_HEIGHT"] = Value("2.5");
+    sim_->writeRequest("CALL_INITIAL", {});
+    OXSLPICKDIALOG dlg(nullptr, true);
+    dlg.PBLEVEL();
+    EXPECT_EQ(dlg.get<gui::Edit>("SLEHEIGHT").text(), "3.10");
+    status = 2;
+    dlg.get<gui::Edit>("SLEHEIGHT").setCaption("1.5");
+    dlg.PBLEVEL();
+    app::unregisterLaterDialog("OXHEIGHTDIALOG");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].at(1).textOr(), "2.5");
+    EXPECT_EQ(dlg.get<gui::Edit>("SLEHEIGHT").text(), "1.5");
+    dlg.DESTROY();
+}
+
 }  // namespace
 }  // namespace tamo::symbols::testing

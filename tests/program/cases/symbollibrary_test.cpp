@@ -149,6 +149,12 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_NE(readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"SYMUPDATEDIALOG", "OXSLRESMERGEDIALOG"})) << dump(p);
+    std::string listed;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "OXSLRESMERGEDIALOG" && c[2] == "LVMERGE") listed = c[3];
+    EXPECT_NE(listed.find(";Layer;001009;"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("NEU-LAYER;-"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("GEAENDERT;[") , std::string::npos) << "an existing layer names its counterpart: " << listed;
     std::map<std::string, std::string> items;
     {
         dbf::Table t;
