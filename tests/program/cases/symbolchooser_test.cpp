@@ -62,5 +62,44 @@ TEST(SymbolChooser, InsertionServicesAnswerTheChosenSymbol) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The height pick: the chooser hands the CAD side the job, the CAD side
+// takes a height from the drawing and calls again; the chooser shows it at
+// the symbol chosen before, and the insertion carries it.
+TEST(SymbolChooser, HeightPickComesBackWithTheHeight) {
+    Program p("symbolheight");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXSLPICKDIALOG\n"
+                "  set TVOBS 0020101\n"
+                "  set LVSYMS Einbauleuchte\n"
+                "  press PBHEIGHT\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(702)) << dump(p);
+    const auto job = p.cad().readAnswer();
+    EXPECT_EQ(job.status, "JOB") << dump(p);
+    EXPECT_EQ(job.parameters, List{"PICK_HEIGHT"});
+
+    // The chooser called back is answered by a script of its own.
+    p.setScript("dialog OXSLPICKDIALOG\n"
+                "  show SLEHEIGHT\n"
+                "  press PBOK\n");
+    auto again = p.cad().answerHeightPick(702);
+    ASSERT_TRUE(again.wait(10000)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    ASSERT_GE(a.parameters.size(), 8u) << dump(p);
+    EXPECT_EQ(a.parameters[6], "00201010002");
+    EXPECT_EQ(a.parameters[7], cadsim::CadSim::kCannedHeight);
+    std::string height;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "SLEHEIGHT") height = c[3];
+    EXPECT_EQ(height, cadsim::CadSim::kCannedHeight) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
