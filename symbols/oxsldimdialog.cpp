@@ -12,7 +12,7 @@
 namespace tamo::symbols {
 
 namespace {
-bool imperialEdition() {
+bool sizeDialogImperial() {
     const auto* setup = app::appObject();
     return setup && setup->_XLUS;
 }
@@ -45,7 +45,7 @@ bool OXSLDIMDIALOG::CHECKINPUT() {
     };
     for (const auto& f : fields) {
         auto& edit = get<gui::Edit>(f.name);
-        if (!app::CHECK_REAL_INPUT(edit.text(), 0.001, 999.999, false, imperialEdition())) {
+        if (!app::CHECK_REAL_INPUT(edit.text(), 0.001, 999.999, false, sizeDialogImperial())) {
             ERRMSG(f.message);
             edit.setFocus();
             return false;

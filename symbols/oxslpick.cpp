@@ -29,9 +29,9 @@ namespace tamo::symbols {
 
 namespace {
 
-constexpr const char* kGroupListKeyPrefix = "OXSLPICK_";
+constexpr const char* kChooserKeyPrefix = "OXSLPICK_";
 // The CAD side calls the chooser again after the height pick.
-constexpr const char* kStatusCallAgain = "CALL_AGAIN";
+constexpr const char* kChooserCallAgain = "CALL_AGAIN";
 
 int chooserLevelOf(const classification::OYOBS& tree, const OYOB& item) {
     if (item._XOLEVEL) return item._XOLEVEL->_XSILEVEL;
@@ -43,17 +43,17 @@ bool chooserStartsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string currentLibraryOz() {
+std::string chooserLibraryOz() {
     auto* dm = objects::docManager();
     return dm ? common::trimSpaces(dm->GETCURRENTSYMLIBOZ()) : std::string();
 }
 
-bool drawingSettingsPresent() {
+bool chooserHasDrawingSettings() {
     auto* dm = objects::docManager();
     return dm && dm->_XODOC && dm->_XODOC->GETSETTINGSOBJECT(false) != nullptr;
 }
 
-OXSLSYMPTR symbolOfRow(const gui::ListView& lv, int row) {
+OXSLSYMPTR chooserSymbolOfRow(const gui::ListView& lv, int row) {
     const gui::ListViewItem* item = lv.itemRef(row);
     const std::any* v = item ? item->columnValue("SYM_NR") : nullptr;
     if (!v) return nullptr;
@@ -61,7 +61,7 @@ OXSLSYMPTR symbolOfRow(const gui::ListView& lv, int row) {
     return nullptr;
 }
 
-OYOBPTR typeOfRow(const gui::ListView& lv, int row) {
+OYOBPTR chooserTypeOfRow(const gui::ListView& lv, int row) {
     const gui::ListViewItem* item = lv.itemRef(row);
     if (!item || !item->value.has_value()) return nullptr;
     if (const auto* p = std::any_cast<OYOBPTR>(&item->value)) return *p;
@@ -88,13 +88,13 @@ OXSLPICKDIALOG::OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<s
         pickMode_ = modeOrApp && *modeOrApp == "PICK";
         if (receivedStatus() == cadlink::kStatusCallInitial && !receivedParameters().empty())
             appCode_ = common::trimSpaces(receivedParameters().front());
-        hasSettings_ = drawingSettingsPresent();
+        hasSettings_ = chooserHasDrawingSettings();
         if (!hasSettings_) control("PBLEVEL")->setEnabled(false);
         height.setCaption(units.STR2IMP(defaultText("OXSLPICK_HEIGHT", "0.0"), std::nullopt, std::nullopt, true));
         if (pickMode_) get<gui::Edit>("SLEROT").setCaption(defaultText("OXSLPICK_ROT", "0"));
         if (modeOrApp && *modeOrApp == "NOHEIGHT")
             for (const char* name : {"SLEHEIGHT", "FTHEIGHT", "PBHEIGHT", "PBLEVEL"}) control(name)->hide();
-        if (receivedStatus() == kStatusCallAgain && !receivedParameters().empty())
+        if (receivedStatus() == kChooserCallAgain && !receivedParameters().empty())
             height.setCaption(units.STR2IMP(receivedParameters().front()));
     } else {
         appCode_ = modeOrApp ? common::trimSpaces(*modeOrApp) : std::string();
@@ -105,7 +105,7 @@ OXSLPICKDIALOG::OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<s
         control("PBLEVEL")->setEnabled(false);
     }
 
-    const std::string start = startOz ? common::trimSpaces(*startOz) : defaultText(kGroupListKeyPrefix + appCode_, "");
+    const std::string start = startOz ? common::trimSpaces(*startOz) : defaultText(kChooserKeyPrefix + appCode_, "");
     const std::string groupOz = lib_->EXTRACTGROUPFROMSYMOZ(start);
     OYOBPTR startItem = groupOz.empty() ? nullptr : lib_->_XOOBS->SEEKOB(groupOz);
 
@@ -155,13 +155,13 @@ void OXSLPICKDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
 OXSLSYMPTR OXSLPICKDIALOG::OCURRENTSYM() const {
     const auto& lv = get<gui::ListView>("LVSYMS");
     const auto rows = lv.selectedItems();
-    return rows.size() == 1 ? symbolOfRow(lv, rows.front()) : nullptr;
+    return rows.size() == 1 ? chooserSymbolOfRow(lv, rows.front()) : nullptr;
 }
 
 OYOBPTR OXSLPICKDIALOG::OTYPE() const {
     const auto& lv = get<gui::ListView>("LVTYPES");
     const auto rows = lv.selectedItems();
-    return rows.size() == 1 ? typeOfRow(lv, rows.front()) : nullptr;
+    return rows.size() == 1 ? chooserTypeOfRow(lv, rows.front()) : nullptr;
 }
 
 std::string OXSLPICKDIALOG::CTYPEOZ() const {
@@ -204,6 +204,8 @@ void OXSLPICKDIALOG::DISPLAYDATA(const std::string& symbolOz) {
     auto& types = get<gui::ListView>("LVTYPES");
     if (currentOb_ && chooserLevelOf(*lib_->_XOOBS, *currentOb_) == 3) {
         const std::string groupOz = currentGroupOz();
+        // The pictures are the symbol table's 40 x 40 bitmaps, the placeholder
+        // where a symbol has none.
         lib_->_XOSYMS->SYMS2LV(syms, groupOz, 1, symbolOz);
         const bool managed = data::CHECK_MANAGED_WORKSPACE(true);
         control("PBSTRUCT")->setEnabled(!managed);
@@ -249,10 +251,10 @@ void OXSLPICKDIALOG::MODECONTROLS() {
 }
 
 bool OXSLPICKDIALOG::SETUPFILTER() {
-    const std::string libOz = currentLibraryOz();
+    const std::string libOz = chooserLibraryOz();
     filter_.clear();
     const bool wholeLibrary = LCALLEDBYCAD()
-                                  ? receivedParameters().empty() || receivedStatus() == kStatusCallAgain
+                                  ? receivedParameters().empty() || receivedStatus() == kChooserCallAgain
                                   : appCode_.empty();
     if (wholeLibrary) {
         filter_.push_back(libOz);
@@ -297,7 +299,7 @@ void OXSLPICKDIALOG::PBOK() {
     const std::string oz = common::trimSpaces(_XOSYM->_XCOZ);
     const std::string heightText = get<gui::Edit>("SLEHEIGHT").text();
     settings.SETDEFAULT("SYMPOS_SUBTYPE_" + oz, Value(_XOSYM->_XCTYPEOZ));
-    settings.SETDEFAULT(kGroupListKeyPrefix + appCode_, Value(oz));
+    settings.SETDEFAULT(kChooserKeyPrefix + appCode_, Value(oz));
     if (LCALLEDBYCAD()) settings.SETDEFAULT("OXSLPICK_HEIGHT", Value(units.STR2DEC(heightText)));
     if (pickMode_) settings.SETDEFAULT("OXSLPICK_ROT", Value(get<gui::Edit>("SLEROT").text()));
 
@@ -324,7 +326,7 @@ void OXSLPICKDIALOG::PBHEIGHT() {
     if (const OXSLSYMPTR sym = OCURRENTSYM()) {
         // The type as MODECONTROLS set it, not the row now selected.
         settings.SETDEFAULT("SYMPOS_SUBTYPE_" + common::trimSpaces(sym->_XCOZ), Value(sym->_XCTYPEOZ));
-        settings.SETDEFAULT(kGroupListKeyPrefix + appCode_, Value(common::trimSpaces(sym->_XCOZ)));
+        settings.SETDEFAULT(kChooserKeyPrefix + appCode_, Value(common::trimSpaces(sym->_XCOZ)));
     }
     settings.SETDEFAULT("OXSLPICK_HEIGHT", Value(common::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text())));
     if (pickMode_) settings.SETDEFAULT("OXSLPICK_ROT", Value(get<gui::Edit>("SLEROT").text()));

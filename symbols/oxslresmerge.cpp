@@ -12,16 +12,16 @@ namespace tamo::symbols {
 
 namespace {
 
-constexpr int kImageLeave = 1;  // KXNOACTION
-constexpr int kImageCopy = 2;   // KXDO
+constexpr int kMergeImageLeave = 1;  // KXNOACTION
+constexpr int kMergeImageCopy = 2;   // KXDO
 
-std::string displayTextOf(classification::OYOB& item) {
+std::string mergeDisplayText(classification::OYOB& item) {
     if (item._XCDISPLAYSTRING.empty()) item.BUILDDISPLAYSTRING();
     return item._XCDISPLAYSTRING;
 }
 
 // What the library already holds under the item's OZ, as it is listed.
-std::string existingText(const Value& cargo) {
+std::string mergeExistingText(const Value& cargo) {
     if (cargo.isText()) return cargo.text();
     return {};
 }
@@ -92,14 +92,14 @@ void OXSLRESMERGEDIALOG::DISPLAYDATA() {
         row.values["MERGE_CLASS"] = item;
         row.texts["MERGE_CLASS"] = classText(common::trimSpaces(item->_XCOSOZ));
         row.texts["MERGE_OZ"] = common::trimSpaces(item->_XCOZ);
-        row.texts["MERGE_NEW"] = displayTextOf(*item);
+        row.texts["MERGE_NEW"] = mergeDisplayText(*item);
         if (!item->_XUCARGO.isNil()) {
-            row.texts["MERGE_OLD"] = existingText(item->_XUCARGO);
-            row.image = kImageLeave;
+            row.texts["MERGE_OLD"] = mergeExistingText(item->_XUCARGO);
+            row.image = kMergeImageLeave;
             item->_XUCARGO = Value(false);
         } else {
             row.texts["MERGE_OLD"] = "-";
-            row.image = kImageCopy;
+            row.image = kMergeImageCopy;
             item->_XUCARGO = Value(true);
         }
         lv.addItem(row);
@@ -137,7 +137,7 @@ void OXSLRESMERGEDIALOG::MARK(bool mark, bool allRows) {
         auto row = lv.item(no);
         if (!row || no > static_cast<int>(items_.size())) continue;
         items_[static_cast<std::size_t>(no - 1)]->_XUCARGO = Value(mark);
-        row->image = mark ? kImageCopy : kImageLeave;
+        row->image = mark ? kMergeImageCopy : kMergeImageLeave;
         lv.setItem(no, *row);
     }
 }
