@@ -221,6 +221,22 @@ QImage pickBanner() {
     k.text(kNavy, QStringLiteral("RP"), QRect(114, 0, 34, 31), 12);
     return k.done();
 }
+// The learn-by-click button: "klick" and "lern" around a cross-hair on a blue face.
+QImage learnButton() {
+    Canvas k(149, 31, QColor(40, 90, 190));
+    k.rect(kNavy, 0, 0, 149, 31);
+    k.line(QColor(120, 160, 230), 1, 1, 147, 1);
+    k.line(QColor(120, 160, 230), 1, 1, 1, 29);
+    k.text(kWhite, QStringLiteral("klick"), QRect(4, 0, 56, 31), 13);
+    k.text(kWhite, QStringLiteral("lern"), QRect(89, 0, 56, 31), 13);
+    k.p.setRenderHint(QPainter::Antialiasing);
+    k.pen(kWhite, 1);
+    k.p.drawEllipse(QPoint(74, 15), 8, 8);
+    k.line(kWhite, 74, 3, 74, 27);
+    k.line(kWhite, 62, 15, 86, 15);
+    k.dot(kYellow, 74, 15, 2);
+    return k.done();
+}
 QImage badge(bool faded) {
     Canvas k(48, 48, kWhite);
     const QColor c = faded ? QColor(200, 200, 210) : QColor(30, 40, 90);
@@ -818,6 +834,7 @@ const std::map<std::string, Drawer>& drawers() {
         {"BMP_LUXOMA", [] { return logo(167, 217, kWhite, QColor(230, 140, 0), QStringLiteral("Luxoma"), 30); }},
         {"BMP_TYSOFT", [] { return logo(496, 308, kWhite, kGreen.darker(130), QStringLiteral("tamoSystem"), 56); }},
         {"BMP_KLA", [] { return pickBanner(); }},
+        {"BMP_KL", [] { return learnButton(); }},
     };
     return m;
 }

@@ -1,37 +1,68 @@
 #include "symbols/oxsldimdialog.h"
 
+#include "app/appvalues.h"
 #include "app/inputcheck.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
 #include "common/strings.h"
+#include "common/usunits.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
 
+namespace {
+bool sizeDialogImperial() {
+    const auto* setup = app::appObject();
+    return setup && setup->_XLUS;
+}
+}  // namespace
+
 OXSLDIMDIALOG::OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& symbol)
     : OXSLDIMWIN(owner, calledByCad), oz_(common::trimSpaces(symbol._XCOZ)) {
     setClassName("OXSLDIMDIALOG");
+    auto& units = common::usUnits();
+    get<gui::Edit>("SLELENGTH").setCaption(
+        units.STR2IMP(defaultText(oz_ + "_LENGTH", "1.0"), std::nullopt, std::nullopt, true));
+    get<gui::Edit>("SLEWIDTH").setCaption(
+        units.STR2IMP(defaultText(oz_ + "_WIDTH", "1.0"), std::nullopt, std::nullopt, true));
+    // The caption names the symbol, so the base dialog must not translate it again.
+    setCaption(app::_T("Abmessungen Symbol", "DIALOG_CAPTION") + " " + common::trimSpaces(symbol._XCDESCR));
+    setOwnCaption(true);
     setErrorLine(control("ERRMSG"));
-    get<gui::Edit>("SLELENGTH").setCaption(defaultText(oz_ + "_LENGTH", "1.0"));
-    get<gui::Edit>("SLEWIDTH").setCaption(defaultText(oz_ + "_WIDTH", "1.0"));
     CLEARERRMSG();
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
 
-void OXSLDIMDIALOG::PBOK() {
-    auto& length = get<gui::Edit>("SLELENGTH");
-    auto& width = get<gui::Edit>("SLEWIDTH");
-    // A size must be a positive number; anything else keeps the dialog open.
-    for (auto* field : {&length, &width}) {
-        if (!app::CHECK_REAL_INPUT(field->text(), 0.001, 99999.0, false, false)) {
-            ERRMSG("Ungültiger Wert.");
-            field->setFocus();
-            return;
+bool OXSLDIMDIALOG::CHECKINPUT() {
+    struct SizeField {
+        const char* name;
+        const char* message;
+    };
+    static const SizeField fields[] = {
+        {"SLELENGTH", "Ungültiger Wert für Länge (0.001 - 999.999)."},
+        {"SLEWIDTH", "Ungültiger Wert für Breite (0.001 - 999.999)."},
+    };
+    for (const auto& f : fields) {
+        auto& edit = get<gui::Edit>(f.name);
+        if (!app::CHECK_REAL_INPUT(edit.text(), 0.001, 999.999, false, sizeDialogImperial())) {
+            ERRMSG(f.message);
+            edit.setFocus();
+            return false;
         }
     }
-    _XFLENGTH = app::OXVAL(length.text());
-    _XFWIDTH = app::OXVAL(width.text());
-    symbolSettings().SETDEFAULT(oz_ + "_LENGTH", Value(common::trimSpaces(length.text())));
-    symbolSettings().SETDEFAULT(oz_ + "_WIDTH", Value(common::trimSpaces(width.text())));
+    return true;
+}
+
+void OXSLDIMDIALOG::PBOK() {
+    if (!CHECKINPUT()) return;
+    auto& units = common::usUnits();
+    const std::string length = get<gui::Edit>("SLELENGTH").text();
+    const std::string width = get<gui::Edit>("SLEWIDTH").text();
+    symbolSettings().SETDEFAULT(oz_ + "_LENGTH", Value(units.STR2DEC(length)));
+    symbolSettings().SETDEFAULT(oz_ + "_WIDTH", Value(units.STR2DEC(width)));
+    _XFLENGTH = units.VAL(length);
+    _XFWIDTH = units.VAL(width);
     ENDDIALOG(0);
 }
 

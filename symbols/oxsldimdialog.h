@@ -7,18 +7,20 @@ namespace tamo::symbols {
 
 class OXSLDIMWIN : public cadlink::_OXBASEDIALOG {
 public:
-    OXSLDIMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXSLDIMWIN", calledByCad) {}
+    OXSLDIMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxSLDimWIN", calledByCad) {}
 };
 
-// Proposes the project defaults <OZ>_LENGTH and <OZ>_WIDTH; after SHOW,
-// _XSIRC 0 means confirmed with _XFLENGTH and _XFWIDTH.
+// Proposes the project defaults <OZ>_LENGTH and <OZ>_WIDTH (metres); after
+// SHOW, _XSIRC 0 means confirmed with _XFLENGTH and _XFWIDTH. It answers the
+// CAD side nothing of its own.
 class OXSLDIMDIALOG : public OXSLDIMWIN {
 public:
     OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& symbol);
+    bool CHECKINPUT();
     void PBOK();
 
-    double _XFLENGTH = 1.0;
-    double _XFWIDTH = 1.0;
+    double _XFLENGTH = 0.0;
+    double _XFWIDTH = 0.0;
 
 private:
     std::string oz_;

@@ -3,6 +3,8 @@
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
 #include "symbols/oxsldimdialog.h"
+#include "symbols/oxslpick.h"
+#include "symbols/oxslresmerge.h"
 #include "symbols/oxslsymgroup.h"
 
 namespace tamo::symbols {
@@ -10,8 +12,8 @@ namespace tamo::symbols {
 OXSLPICKLAYERDIALOG::OXSLPICKLAYERDIALOG(QWidget* owner, bool calledByCad, const LayerChoice& choice)
     : OXSLPICKLAYERWIN(owner, calledByCad) {
     setClassName("OXSLPICKLAYERDIALOG");
-    if (choice.filterMode) setCaption("Layerfilter setzen");
-    auto& lb = get<gui::ListBox>("LBLAYERS");
+    if (choice.filterMode) setCaption("Layerfilter setzen");  // translated with the dialog
+    auto& lb = get<gui::ListBox>("LBLAYER");
     if (choice.group) {
         layers_ = choice.group->_XALAYERS;
         choice.group->LAYERS2LB(lb, choice.position);
@@ -25,11 +27,11 @@ OXSLPICKLAYERDIALOG::OXSLPICKLAYERDIALOG(QWidget* owner, bool calledByCad, const
             lb.setCurrentItemNo(choice.position >= 1 && choice.position <= lb.itemCount() ? choice.position : 1);
     }
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
-    on("LBLAYERS", gui::Event::DoubleClicked, [this] { PBOK(); });
+    on("LBLAYER", gui::Event::DoubleClicked, [this] { PBOK(); });
 }
 
 void OXSLPICKLAYERDIALOG::PBOK() {
-    const auto& lb = get<gui::ListBox>("LBLAYERS");
+    const auto& lb = get<gui::ListBox>("LBLAYER");
     const int no = lb.currentItemNo();
     const int position = no > 0 ? static_cast<int>(num::val(lb.itemValue(no))) : 0;
     if (position < 1 || position > static_cast<int>(layers_.size())) return;  // nothing chosen yet
@@ -70,6 +72,8 @@ public:
 void installSymbolDialogs() {
     static PickLayerLinks links;
     setSymbolDialogLinks(&links);
+    installSymbolChooser();
+    installResourceMergeDialog();
     installLibraryServices();
 }
 

@@ -12,7 +12,7 @@ namespace tamo::symbols {
 
 class OXSLPICKLAYERWIN : public cadlink::_OXBASEDIALOG {
 public:
-    OXSLPICKLAYERWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXSLPICKLAYERWIN", calledByCad) {}
+    OXSLPICKLAYERWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxSLPickLayerWIN", calledByCad) {}
 };
 
 class OXSLPICKLAYERDIALOG : public OXSLPICKLAYERWIN {

@@ -332,7 +332,10 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     std::unique_ptr<OYOBS> setSys, libSys;
     auto append = [&](const classification::OYOBPTR& item) {
         item->_XUCARGO = Value();
-        if (auto counterpart = libSys->SEEKOB(item->_XCOZ)) item->_XUCARGO = Value(counterpart->_XCDESCR);
+        if (auto counterpart = libSys->SEEKOB(item->_XCOZ)) {
+            if (counterpart->_XCDISPLAYSTRING.empty()) counterpart->BUILDDISPLAYSTRING();
+            item->_XUCARGO = Value(counterpart->_XCDISPLAYSTRING);
+        }
         chosen.push_back(item);
         chosenSystems.push_back(currentSys);
     };

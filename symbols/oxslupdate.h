@@ -17,7 +17,7 @@ class QWidget;
 namespace tamo::symbols {
 
 // The choice of the dependent resources to copy: each item's cargo holds the
-// text of the library's counterpart (nothing when the library lacks it) and
+// display text of the library's counterpart (nothing when the library lacks it) and
 // comes back as a logical, true for "copy or overwrite". The built-in keeps what the library has and copies
 // what it lacks; the symbol manager's dialog plugs in here.
 using ResourceMergeStep = std::function<void(QWidget* owner, std::vector<classification::OYOBPTR>& items)>;

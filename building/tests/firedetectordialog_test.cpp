@@ -209,7 +209,7 @@ TEST_F(FireDetectorDialogTest, SymbolChoiceAndOkHandOff) {
     dlg.PBSYM();
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("SYMPOS_SUBTYPE_00201010001", Value()).text(), "001001");
     gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) {
-        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(1);
+        d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(1);
         d.press("PBOK");
     });
     dlg.press("PBOK");
@@ -274,7 +274,7 @@ TEST_F(FireDetectorDialogTest, PointFormHandOffAndRoomSizeQuestion) {
     EXPECT_EQ(points[0], "0");
     EXPECT_EQ(points.size(), 4 + std::stoul(points[3]));
     gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) {
-        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(1);
+        d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(1);
         d.press("PBOK");
     });
     dlg.press("PBOK");

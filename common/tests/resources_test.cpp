@@ -31,7 +31,7 @@ const std::map<std::string, std::pair<int, int>>& specialSizes() {
         {"POSDOWN", {48, 48}},     {"BMPDATA", {48, 48}},       {"BMPNODATA", {48, 48}},  {"ICONDATA", {64, 64}},
         {"ICONNODATA", {64, 64}},  {"ICONDATANEW", {64, 64}},   {"ICONNODATANEW", {64, 64}},
         {"BMP_EDSA", {340, 125}},  {"BMP_LUXOMA", {167, 217}},  {"BMP_TYSOFT", {496, 308}}, {"BMPOXSLNOSLD", {40, 40}},
-        {"BMP_KLA", {149, 31}},
+        {"BMP_KLA", {149, 31}},    {"BMP_KL", {149, 31}},
     };
     return m;
 }
@@ -61,7 +61,7 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new Env);
 }  // namespace
 
 TEST(ResourceClasses, EveryClassWithAResourceLoadsItsKindAndSize) {
-    EXPECT_EQ(common::resourceClasses().size(), 138u);
+    EXPECT_EQ(common::resourceClasses().size(), 139u);
     for (const auto& e : common::resourceClasses()) {
         SCOPED_TRACE(e.name);
         const QPixmap pm = gui::loadBitmap(e.name);

@@ -98,8 +98,8 @@ protected:
 TEST_F(CadServices, ToolboxInsertionAnswersTheInsertionList) {
     int offered = 0;
     gt::onDialog("OXSLPICKLAYERDIALOG", [&](gui::Dialog& d) {
-        offered = d.get<gui::ListBox>("LBLAYERS").itemCount();
-        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(1);
+        offered = d.get<gui::ListBox>("LBLAYER").itemCount();
+        d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(1);
         d.press("PBOK");
     });
     sim_->writeRequest("CALL_INITIAL", {"S=00201010001 H=2.20 T=001001 R=45"});
@@ -237,7 +237,7 @@ TEST_F(CadServices, LayerServicesAndSystemLayers) {
     // Several replacements: the user picks one; a cancelled choice gives no
     // layer and keeps the last insertion layer.
     gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) {
-        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(2);
+        d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(2);
         d.press("PBOK");
     });
     ASSERT_TRUE(lib->GETSYSTEMLAYER(nullptr, "E_STECKDOSEN"));

@@ -108,7 +108,7 @@ TEST_F(Insertion, ModeThreeAsksTheSizeOrTakesTheGivenOne) {
     });
     List given{"OWN"};
     EXPECT_TRUE(s->SAVE2RESULTS(nullptr, "L", "7", &given, 0, false, true, 1, 1, lib_.get()).empty());
-    EXPECT_EQ(error, "Ungültiger Wert.");
+    EXPECT_EQ(error, "Ungültiger Wert für Länge (0.001 - 999.999).");
     // The entries already appended to a given list stay there.
     EXPECT_EQ(given.size(), 5u);
 

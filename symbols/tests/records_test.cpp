@@ -266,7 +266,7 @@ TEST_F(Records, ChoiceDialogOpensOnAValidEntryAndAnswersTheCadSide) {
     settings_.defaults["OXSL_LAYER_PICK0020101"] = Value("9");
     int shownAt = 0;
     gt::onDialog("OXSLPICKLAYERDIALOG", [&](gui::Dialog& d) {
-        auto& lb = d.get<gui::ListBox>("LBLAYERS");
+        auto& lb = d.get<gui::ListBox>("LBLAYER");
         shownAt = lb.currentItemNo();
         EXPECT_EQ(lb.itemCount(), 3);
         EXPECT_EQ(lb.itemText(2), "L002");
@@ -294,7 +294,7 @@ TEST_F(Records, ChoiceDialogOpensOnAValidEntryAndAnswersTheCadSide) {
     std::string caption;
     gt::onDialog("OXSLPICKLAYERDIALOG", [&](gui::Dialog& d) {
         caption = d.caption();
-        d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(3);
+        d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(3);
         d.press("PBOK");
     });
     auto layer = rec.GETLAYER(trees_[6]->SEEKOB("002"), nullptr, false, true);

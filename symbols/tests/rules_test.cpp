@@ -226,7 +226,7 @@ TEST_F(TagStyles, ListShowsNoneFirstAndSelectsByName) {
         styles.ADDSTYLE(s);
     }
     gt::onDialog("OXSLPICKLAYERDIALOG", [&](gui::Dialog& d) {
-        auto& lb = d.get<gui::ListBox>("LBLAYERS");
+        auto& lb = d.get<gui::ListBox>("LBLAYER");
         styles.STYLES2LB(lb, "Klein");
         EXPECT_EQ(lb.itemCount(), 3);
         EXPECT_EQ(lb.itemText(1), "<ohne>");

@@ -162,6 +162,11 @@ automation::Call CadSim::answerJob(const std::vector<std::string>& answer, const
 
 automation::Call CadSim::cancelJob() { return service(776); }
 
+automation::Call CadSim::answerHeightPick(std::int32_t number, const std::string& height) {
+    writeRequest("CALL_AGAIN", {height});
+    return service(number);
+}
+
 automation::Call CadSim::windowMessage(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
     return automation::callMethod(bus_, automation::mvltole::kService, "/TAMOCADWINDOW", "tamoCAD.TAMOCADWINDOW",
                                   "SendMessage", {message, wParam, lParam});

@@ -91,6 +91,11 @@ public:
     automation::Call answerJob(const std::vector<std::string>& answer, const std::string& status = "JOB");
     // Abandons the job: service 776.
     automation::Call cancelJob();
+    // The height a user takes from the drawing for the symbol chooser's
+    // "PICK_HEIGHT" job: always this one here.
+    static constexpr const char* kCannedHeight = "2.5";
+    // Answers that job: the same service again with "CALL_AGAIN" and the height.
+    automation::Call answerHeightPick(std::int32_t service, const std::string& height = kCannedHeight);
 
     // The main window's service message (the way service 790 ends the program).
     automation::Call windowMessage(std::uint32_t message, std::int32_t wParam, std::int32_t lParam = 0);

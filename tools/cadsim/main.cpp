@@ -5,7 +5,8 @@
 //   cadsim property CADReCall               read a property
 //   cadsim window --seconds 60              only publish the CAD window and print what reaches it
 // Options: --par V (repeatable), --status S (default "CALL_INITIAL"), --window ID,
-// --title T, --on-job callback|cancel|stop (default stop), --job-answer V (repeatable),
+// --title T, --on-job callback|cancel|stop (default stop; callback also answers a height pick
+// with a canned height), --job-answer V (repeatable),
 // --dde SERVICE:TOPIC (repeatable: serve that DDE conversation and print its commands).
 #include "tools/cadsim/cadsim.h"
 
@@ -157,6 +158,12 @@ int main(int argc, char** argv) {
         printWindow(sim, shown);
         printAnswer(sim);
         const auto a = sim.readAnswer();
+        if (a.status == "JOB" && a.parameters == std::vector<std::string>{"PICK_HEIGHT"} && onJob != "stop") {
+            std::printf("-- height %s taken from the drawing\n", cadsim::CadSim::kCannedHeight);
+            auto again = sim.answerHeightPick(number);
+            if (!finish(again)) return 1;
+            continue;
+        }
         if (a.status != "JOB" || a.parameters.size() < 2 || a.parameters[1] != "0" || onJob == "stop") break;
         auto next = onJob == "cancel" ? sim.cancelJob() : sim.answerJob(jobAnswer);
         std::printf("-- job %s answered with %s\n", a.parameters[0].c_str(), onJob == "cancel" ? "776" : "5555");

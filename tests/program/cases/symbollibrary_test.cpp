@@ -135,15 +135,26 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     rows.push_back({"002001009", "NEU-LAYER", "", "", ""});
     builder.buildTrees(set + "/OXSLGR.DBF", rows);
     std::ofstream(set + "/LIB.UPD", std::ios::binary) << "[LIB]\r\nDescr=Elektro\r\nInLIB=002\r\nOutLib=012\r\nDone=0\r\n";
+    // The resources list offers the layers marked by presence; closed as it stands.
     p.setScript("dialog SYMUPDATEDIALOG\n"
                 "  set SLEFILE " + set + "/LIB.UPD\n"
                 "  press PBOK\n"
+                "dialog OXSLRESMERGEDIALOG\n"
+                "  show LVMERGE\n"
+                "  press PBCLOSE\n"
                 "box 1 Symbol-Update\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.service(797)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_NE(readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"SYMUPDATEDIALOG", "OXSLRESMERGEDIALOG"})) << dump(p);
+    std::string listed;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "OXSLRESMERGEDIALOG" && c[2] == "LVMERGE") listed = c[3];
+    EXPECT_NE(listed.find(";Layer;001009;"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("NEU-LAYER;-"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("GEAENDERT;[") , std::string::npos) << "an existing layer names its counterpart: " << listed;
     std::map<std::string, std::string> items;
     {
         dbf::Table t;
