@@ -52,6 +52,8 @@
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
 #include "tender/editor/lvdialog.h"
+#include "tender/editor/lvpick.h"
+#include "tender/editor/lvseek.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -63,6 +65,7 @@
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
+#include "objects/oxproptabmspec.h"
 #include "objects/oxidocmanager.h"
 #include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
@@ -372,6 +375,12 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
+
+    // Position pickers (browser, link dialogs, editor copy), the search over
+    // positions, the material-specification tab of the object property dialog.
+    tender::installPositionPickers();
+    tender::installSeekEngine();
+    objects::installMSpecTab();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
