@@ -22,7 +22,7 @@ namespace tamo::tender {
 
 namespace {
 
-constexpr int kPickCharPx = 7;
+constexpr int kPickCharPx = 9;
 
 std::string pickRtrim(const std::string& s) { return common::rtrimSpaces(s); }
 
@@ -314,12 +314,7 @@ KXLVPICKMULTIDIALOG::KXLVPICKMULTIDIALOG(QWidget* owner, const LVPICKSOURCE& sou
     SETSELECTED();
     MODECONTROLS();
 
-    on("TVTITEL", gui::Event::SelectionChanged, [this] {
-        if (!core_) return;
-        core_->showNode();
-        SETSELECTEDPOS();
-        MODECONTROLS();
-    });
+    on("TVTITEL", gui::Event::SelectionChanged, [this] { TREEVIEWSELECTIONCHANGED(); });
     on("LVPOS", gui::Event::DoubleClicked, [this] { PBADD(); });
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
     on("PBADD", gui::Event::Clicked, [this] { PBADD(); });
@@ -328,6 +323,13 @@ KXLVPICKMULTIDIALOG::KXLVPICKMULTIDIALOG(QWidget* owner, const LVPICKSOURCE& sou
 }
 
 KXLVPICKMULTIDIALOG::~KXLVPICKMULTIDIALOG() = default;
+
+void KXLVPICKMULTIDIALOG::TREEVIEWSELECTIONCHANGED() {
+    if (!core_) return;
+    core_->showNode();
+    SETSELECTEDPOS();
+    MODECONTROLS();
+}
 
 std::string KXLVPICKMULTIDIALOG::CTITEL() const { return core_ ? core_->node() : std::string(); }
 

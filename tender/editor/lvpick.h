@@ -110,6 +110,7 @@ public:
                         bool skip = true, const std::vector<std::string>& filter = {});
     ~KXLVPICKMULTIDIALOG() override;
 
+    void TREEVIEWSELECTIONCHANGED();
     std::string CTITEL() const;
     bool LVR() const;
     bool VRPICKED();
