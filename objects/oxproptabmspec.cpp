@@ -30,7 +30,7 @@ namespace tamo::objects {
 
 namespace {
 
-constexpr int kMspecCharPx = 7;
+constexpr int kMspecCharPx = 8;
 constexpr int kMspecFirst = OXI::KPROPMSPECS;
 
 int mspecTagNumber(const std::string& tag) {
@@ -91,8 +91,9 @@ OXPROPTABMSPECDIALOG::OXPROPTABMSPECDIALOG(OXPROPDIALOG& owner) : OXPROPTABMSPEC
     setClassName("OXPROPTABMSPECDIALOG");
     auto& list = adopt<app::OXLV>("LVSPECS");
     list.setGridLines(true);
-    list.addColumn({"LV_OZ", app::_T("OZ"), 10 * kMspecCharPx, 0});
-    list.addColumn({"LV_KURZTEXT", app::_T("Kurztext"), 30 * kMspecCharPx, 0});
+    // Wide enough for an OZ with its LB/UB code.
+    list.addColumn({"LV_OZ", app::_T("OZ"), 15 * kMspecCharPx, 0});
+    list.addColumn({"LV_KURZTEXT", app::_T("Kurztext"), 25 * kMspecCharPx, 0});
     list.addColumn({"LV_MENGE", app::_T("Menge"), 6 * kMspecCharPx, 1});
     control("PBCOPY")->setTooltip(app::_T("Kopieren in die Zwischenablege"));
     control("PBCUT")->setTooltip(app::_T("Aussschneiden und in die Zwischenablage kopieren"));

@@ -84,6 +84,8 @@ public:
                    const std::string& seekText = {});
     ~KXLVPICKDIALOG() override;
 
+    // The data holder's position table.
+    LV* OLV() const { return core_ ? core_->src.lv : nullptr; }
     void TREEVIEWSELECTIONCHANGED();
     void LISTVIEWITEMCHANGED() { MODECONTROLS(); }
     void LISTVIEWMOUSEBUTTONDOUBLECLICK();
