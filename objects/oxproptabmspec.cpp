@@ -155,6 +155,7 @@ OXIOBJECT* OXPROPTABMSPECDIALOG::spec() const {
 
 bool OXPROPTABMSPECDIALOG::SHOWDATA(int row) {
     OXIOBJECT* object = spec();
+    // Without a current symbol entry the tab blanks, as without a base revision.
     if (baseRev_ <= 0 || !lv_ || !object) {
         BLANKDATA();
         return false;
@@ -251,6 +252,7 @@ void OXPROPTABMSPECDIALOG::PBNEW() {
     OXIOBJECT* object = spec();
     if (!object || !lv_ || !control("PBNEW")->isEnabled()) return;
     std::array<std::string, 4> a;
+    // No initial seek text: the tab's own rule, not the picker's caller list.
     if (!pick(lastOz_, lastLbub_, lastUpos_, {}, a)) return;
     const int id = nextFreeId();
     object->SETPROPVALUE(id, keyOf(a[0], a[1], a[2]));

@@ -10,6 +10,7 @@
 #include "app/mainwincmds.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
+#include "common/strings.h"
 #include "objects/oxprop.h"
 #include "objects/oxproptabmspec.h"
 #include "objects/tests/docman_fixture.h"
@@ -327,6 +328,10 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         t.PBNEW();
         EXPECT_EQ(triples(d)[6], "1006=" + key("01010010 ", "UB 01"));
         EXPECT_NE(t.get<gui::ListView>("LVSPECS").text(3, "LV_OZ").find("UB 01"), std::string::npos);
+        tender::OZMASKE back{std::string_view("1122PPPPI")};
+        ASSERT_TRUE(back.ANALYZEKEYBOARDINPUT(triples(d)[6].substr(5)));
+        EXPECT_EQ(common::rtrimSpaces(back._XCKI_OZ), "01010010");
+        EXPECT_EQ(back._XCKI_LBUB, "UB 01");
         EXPECT_TRUE(t.savePng(mspecPng("OXPROPTABMSPECDIALOG.png")));
         EXPECT_TRUE(d.savePng(mspecPng("OXPROPDIALOG-003.png")));
 

@@ -315,6 +315,9 @@ KXLVPICKMULTIDIALOG::KXLVPICKMULTIDIALOG(QWidget* owner, const LVPICKSOURCE& sou
     MODECONTROLS();
 
     on("TVTITEL", gui::Event::SelectionChanged, [this] { TREEVIEWSELECTIONCHANGED(); });
+    // A click is reported before the row changes: the change itself re-reads too.
+    on("LVPOS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVPOS"); });
+    on("LVPICKED", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVPICKED"); });
     on("LVPOS", gui::Event::DoubleClicked, [this] { PBADD(); });
     on("PBSEEK", gui::Event::Clicked, [this] { PBSEEK(); });
     on("PBADD", gui::Event::Clicked, [this] { PBADD(); });
@@ -488,7 +491,13 @@ void installPositionPickers() {
     // window's browser objects, which the caller sets for the call.
     app::registerLaterDialog("KXLVPICKDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         app::DialogOutcome out;
-        KXLVPICKDIALOG dlg(app::ownWidgetOf(owner), pickFlagArg(args, 0, false), browserSource(),
+        // The browser runs inside the CAD side's service call. Opened as a
+        // dialog for the CAD side it would hand control back as it closes,
+        // while the caller still holds the position table; so it is opened
+        // as a plain dialog and only its answer, "CANCEL" whichever button
+        // closed it, is written here. The call returns after the caller.
+        const bool forCad = pickFlagArg(args, 0, false);
+        KXLVPICKDIALOG dlg(app::ownWidgetOf(owner), false, browserSource(),
                            pickTextArg(args, 1, ""), pickPadded(pickTextArg(args, 2, ""), 5),
                            pickPadded(pickTextArg(args, 3, ""), 3), pickFlagArg(args, 4, true), pickFilterOf(args, 5),
                            pickFlagArg(args, 6, false), pickTextArg(args, 7, ""));
@@ -497,6 +506,7 @@ void installPositionPickers() {
             return out;
         }
         dlg.SHOW();
+        if (forCad) dlg.PUTPARAMETERS();
         out.status = dlg._XSIRC == 0 ? 0 : 2;
         if (out.status == 0) {
             out.results["_XCOZ"] = Value(dlg._XCOZ);

@@ -231,11 +231,16 @@ TEST_F(Picker, SeekByTextIgnoresCaseMasterNumberFirstAndKeepsOneHistoryEntry) {
     d.PBSEEK();
     EXPECT_EQ(selectedRows(d), V{"Spot"});
     EXPECT_EQ(combo.itemCount(), 1);
+    // "m-100" stands only in a master number.
+    seekFor(d, "m-100");
+    d.PBSEEK();
+    EXPECT_EQ(selectedRows(d), V{"Kabel NYM"});
+    EXPECT_EQ(combo.itemCount(), 2);
     // The long text counts too: "zubehör" only there.
     seekFor(d, "ZUBEHÖR");
     d.PBSEEK();
     EXPECT_EQ(selectedRows(d), V{"Spot"});
-    EXPECT_EQ(combo.itemCount(), 2);
+    EXPECT_EQ(combo.itemCount(), 3);
 }
 
 TEST_F(Picker, HitOnAHiddenRowSelectsItsTitleOnly) {

@@ -38,6 +38,8 @@ TEST(ProgramPositionPicker, ServiceBrowsesTheBaseRevisionAndAnswersCancel) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
 
+    // The request's own status: an answer has to replace it.
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(802)) << dump(p);
     const auto shownClasses = classes(p);
     ASSERT_FALSE(shownClasses.empty());
@@ -54,6 +56,7 @@ TEST(ProgramPositionPicker, ServiceBrowsesTheBaseRevisionAndAnswersCancel) {
     p.setScript(choose +
                 "dialog KXLVPICKDIALOG\n"
                 "  press PBCANCEL\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
     ASSERT_TRUE(p.service(802)) << dump(p);
     EXPECT_EQ(classes(p).size(), shownClasses.size() + 1) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
