@@ -54,6 +54,8 @@
 #include "tender/kxsetdlg.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"
+#include "tender/editor/lvpick.h"
+#include "tender/editor/lvseek.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -65,6 +67,7 @@
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
+#include "objects/oxproptabmspec.h"
 #include "objects/oxidocmanager.h"
 #include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
@@ -387,6 +390,12 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installEditorDialog();
     // Its position pages in place of the built-in empty ones.
     tender::installPositionTab();
+
+    // Position pickers (browser, link dialogs, editor copy), the search over
+    // positions, the material-specification tab of the object property dialog.
+    tender::installPositionPickers();
+    tender::installSeekEngine();
+    objects::installMSpecTab();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -107,12 +107,14 @@ TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
         }
     EXPECT_TRUE(listed) << dump(p);
     EXPECT_TRUE(base) << dump(p);
-    // The picker's entry was reached (its notice while it is not in the program).
+    // The position picker itself was reached, no notice in its place.
+    const auto after = classes(p);
+    EXPECT_NE(std::find(after.begin(), after.end(), "KXLVPICKDIALOG"), after.end()) << dump(p);
     bool notice = false;
     for (const auto& b : p.shown("box"))
         for (const auto& f : b)
             if (f.find("noch nicht freigeschaltet") != std::string::npos) notice = true;
-    EXPECT_TRUE(notice) << dump(p);
+    EXPECT_FALSE(notice) << dump(p);
     // OK wrote the link table, as wide as the export's fields.
     dbf::Table t;
     ASSERT_TRUE(t.open(demo + "/KABLINK.DBF", dbf::Share::Shared));

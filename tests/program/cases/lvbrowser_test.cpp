@@ -1,9 +1,10 @@
 // The bill-of-quantities browser of the running program (service 802) on the
 // demo project's base revision: it opens the real settings, title and
-// position tables and reaches the position picker, which this build does not
-// hold yet; afterwards the revision's tables are free again.
+// position tables and reaches the position picker; afterwards the revision's
+// tables are free again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -44,9 +45,11 @@ TEST(ProgramBoqBrowser, OpensTheBaseRevisionAndReachesThePicker) {
     const size_t notices = boxesWith(p, "noch nicht freigeschaltet");
 
     ASSERT_TRUE(p.service(802)) << dump(p);
-    // The picker's entry was reached: its notice, and no prompt of a table
-    // that could not be found or opened on the way.
-    EXPECT_EQ(boxesWith(p, "noch nicht freigeschaltet"), notices + 1) << dump(p);
+    // The picker itself was reached, no notice in its place, and no prompt
+    // of a table that could not be found or opened on the way.
+    const auto shownClasses = classes(p);
+    EXPECT_NE(std::find(shownClasses.begin(), shownClasses.end(), "KXLVPICKDIALOG"), shownClasses.end()) << dump(p);
+    EXPECT_EQ(boxesWith(p, "noch nicht freigeschaltet"), notices) << dump(p);
     EXPECT_EQ(boxesWith(p, "Wiederholen"), 0u) << dump(p);
     EXPECT_EQ(boxesWith(p, "Basis-LV"), 0u) << dump(p);
     EXPECT_EQ(boxesWith(p, "OZ-Maske"), 0u) << dump(p);
