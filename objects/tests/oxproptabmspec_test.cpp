@@ -311,14 +311,14 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         EXPECT_EQ(triples(d)[3], "1003=" + key("02  0010 "));
         EXPECT_EQ(t.get<gui::ListView>("LVSPECS").currentItemNo(), 1);
 
-        // Edit picks among notes; the quantity stays.
+        // Edit picks among positions without the notes; the quantity stays.
         quantity = "12.5";
         t.PBMENGE();
-        pickText = "Hinweis";
+        pickText = "Mustermontage";
         t.PBEDIT();
         EXPECT_EQ(pickFilters.back(), MspecList{"H"});
-        EXPECT_EQ(rows(t), (MspecList{"Hinweis 12.5", "Leuchte 1.0"}));
-        EXPECT_EQ(triples(d)[0], "1000=" + key("01010020 "));
+        EXPECT_EQ(rows(t), (MspecList{"Mustermontage 12.5", "Leuchte 1.0"}));
+        EXPECT_EQ(triples(d)[0], "1000=" + key("01010030 "));
         quantity = "7";
         t.PBMENGE();
         EXPECT_EQ(triples(d)[2], "1002=7.0");
@@ -343,8 +343,8 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         EXPECT_TRUE(rows(t).empty());
         t.PBPASTE();
         t.PBPASTE();
-        EXPECT_EQ(triples(d), (MspecList{"1000=" + key("01010020 "), "1001=Hinweis", "1002=7.0",
-                                         "1003=" + key("01010020 "), "1004=Hinweis", "1005=7.0"}));
+        EXPECT_EQ(triples(d), (MspecList{"1000=" + key("01010030 "), "1001=Mustermontage", "1002=7.0",
+                                         "1003=" + key("01010030 "), "1004=Mustermontage", "1005=7.0"}));
 
         // Deleting everything lets the next one start at 1000 again.
         selectRows(t, {1, 2});

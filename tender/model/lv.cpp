@@ -541,6 +541,9 @@ LV& LV::OFFEN2LV(gui::ListView& list, std::uint32_t selectRecord) {
     return *this;
 }
 
+// The kind filter names the kinds to leave out: the pickers pass {"H"} to
+// offer every position but the notes, {"H", "M"} to leave out material
+// positions as well.
 bool LV::CHECKFILTERED() const {
     if (_XAFILTER.empty() || !db_) return false;
     auto holds = [this](const std::string& code) {
@@ -549,10 +552,10 @@ bool LV::CHECKFILTERED() const {
     const std::string kind = db_->getString("POSART1", true);
     const std::string mark = db_->getString("POSART2", true);
     for (const char* k : {"N", "G", "A", "H"})
-        if (kind == k && holds(k)) return false;
+        if (kind == k && holds(k)) return true;
     for (const char* m : {"M", "E"})
-        if (mark == m && holds(m)) return false;
-    return true;
+        if (mark == m && holds(m)) return true;
+    return false;
 }
 
 void LV::MASSEN(std::shared_ptr<tender::MASSEN> massen) {

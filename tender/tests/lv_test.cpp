@@ -450,13 +450,14 @@ TEST_F(Positions, KindFilterWithItsSavedCopy) {
         return lv->CHECKFILTERED();
     };
     EXPECT_FALSE(filtered("03"));  // no filter
+    // The filter names the kinds left out.
     lv->_XAFILTER = {"E"};
-    EXPECT_TRUE(filtered("01"));
-    EXPECT_FALSE(filtered("02"));
-    EXPECT_TRUE(filtered("03"));
+    EXPECT_FALSE(filtered("01"));
+    EXPECT_TRUE(filtered("02"));
+    EXPECT_FALSE(filtered("03"));
     for (const char* k : {"N", "G", "A", "H", "M", "E"}) {
         lv->_XAFILTER = {k};
-        EXPECT_TRUE(filtered("03")) << k;
+        EXPECT_FALSE(filtered("03")) << k;  // kind "V" with mark "N" is never named
     }
     lv->_XAFILTER = {"A"};
     lv->PUSHFILTER();
@@ -465,8 +466,8 @@ TEST_F(Positions, KindFilterWithItsSavedCopy) {
     lv->_XAFILTER.clear();
     lv->POPFILTER();
     EXPECT_EQ(lv->_XAFILTER, (std::vector<std::string>{"N", "G"}));
-    EXPECT_FALSE(filtered("01"));
-    EXPECT_TRUE(filtered("04"));
+    EXPECT_TRUE(filtered("01"));
+    EXPECT_FALSE(filtered("04"));
 }
 
 namespace {
@@ -718,16 +719,16 @@ TEST_F(Positions, ListOfATitleWithFollowUpLines) {
     // all lines, then with the kind filter
     EXPECT_TRUE(lv->TITEL2LV("", *p.list));
     EXPECT_EQ(p.list->itemCount(), 5);
-    lv->_XAFILTER = {"E"};
+    lv->_XAFILTER = {"E"};  // the kinds left out
     EXPECT_TRUE(lv->TITEL2LV("", *p.list));
-    ASSERT_EQ(p.list->itemCount(), 1);
-    EXPECT_EQ(p.key(1)[0], "01020001");
+    ASSERT_EQ(p.list->itemCount(), 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_NE(p.key(i)[0], "01020001");
 
     // adding appends and selects the new item only
     lv->_XAFILTER.clear();
     ASSERT_TRUE(lv->SEEKPOS("01010002", "", "000"));
     EXPECT_FALSE(lv->ADDPOS2LV(*p.list, false));
-    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{2}));
+    EXPECT_EQ(p.list->selectedItems(), (std::vector<int>{5}));
 }
 
 TEST_F(Positions, ListOfAnEmptyTable) {

@@ -174,9 +174,9 @@ TEST_F(Picker, SkipFlagAndKindFilter) {
     } cases[] = {
         {"everything", false, {}, {"Kabel NYM", "Unterposition", "Zulage", "Hinweis", "Mustermontage"}},
         {"skip flag", true, {}, {"Kabel NYM", "Hinweis", "Mustermontage"}},
-        // The position table keeps the kinds the filter names.
-        {"filter H", false, {"H"}, {"Hinweis"}},
-        {"filter M", false, {"M"}, {"Mustermontage"}},
+        // The filter names the kinds left out.
+        {"filter H", false, {"H"}, {"Kabel NYM", "Unterposition", "Zulage", "Mustermontage"}},
+        {"filter M", false, {"M"}, {"Kabel NYM", "Unterposition", "Zulage", "Hinweis"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,8 +61,9 @@ TEST_F(TitleOperations, Queries) {
     EXPECT_EQ(lv->TITEL2ARRAY("0102").size(), 1u);
     EXPECT_EQ(lv->TITEL2ARRAY("NONE").size(), 3u);
     lv->_XAFILTER = {"H"};
-    EXPECT_EQ(lv->TITEL2ARRAY("NONE").size(), 1u);
+    EXPECT_EQ(lv->TITEL2ARRAY("NONE").size(), 2u);  // the note left out
     EXPECT_EQ(lv->TITEL2TAGARRAY("NONE", Value(7)).size(), 3u);
+    lv->_XAFILTER.clear();
     ASSERT_EQ(lv->GETTITELDATA("02").size(), 1u);
     EXPECT_EQ(data::GETARRAYFIELDVAL(lv->GETTITELDATA("02")[0], "POSART1").textOr(), "H");
 }
