@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile/profile.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -83,6 +84,42 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
                     "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Luminaire/@IES", "",
                     "Lighting/Luminaire/@MOUNTING", ""}))
         << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The groups dialogs in both forms and the radius dialog open from their
+// service numbers; cancelled, each answers "CANCEL".
+TEST(PlacementGroups, GroupsAndRadiusOpenFromTheirServices) {
+    Program p("placementgroupsopen", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXAUFTEILDIALOG\n"
+                "  show SLEHEIGHT\n"
+                "  press PBCANCEL\n"
+                "dialog SYMGROUPRADIUSDIALOG\n"
+                "  show SLERADIUS\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync sync{p.layout().projects() + "/Demo", "in-0001", "IN"};
+    for (int service : {710, 711, 771}) {
+        ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "4"}, sync));
+        ASSERT_TRUE(p.service(service)) << service << dump(p);
+        const auto a = p.cad().readAnswer();
+        EXPECT_EQ(a.status, "CANCEL") << service << dump(p);
+        EXPECT_TRUE(a.parameters.empty()) << service << dump(p);
+    }
+    List captions;
+    for (const auto& d : p.shown("dialog")) captions.push_back(d.at(1) + " " + d.at(2));
+    EXPECT_EQ(captions, (List{"CADPNDIALOG Project Navigator",
+                              "OXAUFTEILDIALOG Symbols in groups / distribution types",
+                              "OXAUFTEILDIALOG Symbols in groups / auxiliary lines",
+                              "SYMGROUPRADIUSDIALOG Symbols in groups / Radius"}))
+        << dump(p);
+    EXPECT_EQ(shownTexts(p, "SLEHEIGHT"), (List{"0:0", ""})) << dump(p);
+    EXPECT_EQ(shownTexts(p, "SLERADIUS"), (List{"5:0"})) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
