@@ -33,7 +33,7 @@ GridDefaults gridDefaults() {
     return {"0.625", "0.625", "1.25", "1.25"};
 }
 
-int storedNumber(const std::string& key, const char* def) { return static_cast<int>(num::val(defaultText(key, def))); }
+int gridStoredNumber(const std::string& key, const char* def) { return static_cast<int>(num::val(defaultText(key, def))); }
 
 }  // namespace
 
@@ -59,13 +59,13 @@ SYMGROUPGRIDDIALOG::SYMGROUPGRIDDIALOG(QWidget* owner, bool calledByCad)
     const std::string room = GETROOMHEIGHT();
     setAngle(defaultText(gridKey("ANGLE"), "0"));
 
-    const int roomMode = storedNumber(gridKey("ROOM_MODE"), "1");
+    const int roomMode = gridStoredNumber(gridKey("ROOM_MODE"), "1");
     for (std::size_t i = 0; i < roomButtons().size(); ++i) {
         const bool last = i + 1 == roomButtons().size();
         get<gui::Button>(roomButtons()[i]).setChecked(last ? roomMode < 1 || roomMode > 3
                                                            : roomMode == static_cast<int>(i) + 1);
     }
-    const int symMode = storedNumber(gridKey("SYM_MODE"), "1");
+    const int symMode = gridStoredNumber(gridKey("SYM_MODE"), "1");
     for (std::size_t i = 0; i < symbolButtons().size(); ++i)
         get<gui::Button>(symbolButtons()[i]).setChecked(symMode == static_cast<int>(i) + 1);
     get<gui::Button>("RBINS").setChecked(symMode < 1 || symMode > 9);
@@ -78,7 +78,7 @@ SYMGROUPGRIDDIALOG::SYMGROUPGRIDDIALOG(QWidget* owner, bool calledByCad)
     get<gui::Edit>("SLEX").setText(lengthShown(defaultText(gridKey("X"), defaults.spacingX)));
     get<gui::Edit>("SLEY").setText(lengthShown(defaultText(gridKey("Y"), defaults.spacingY)));
     for (const auto& [key, box, edit] : {std::tuple{"XSYMS", "CBMAXX", "SLEXSYMS"}, {"YSYMS", "CBMAXY", "SLEYSYMS"}}) {
-        const int count = storedNumber(gridKey(key), "-1");
+        const int count = gridStoredNumber(gridKey(key), "-1");
         get<gui::Button>(box).setChecked(count == -1);
         if (count != -1) get<gui::Edit>(edit).setText(std::to_string(count));
     }
