@@ -68,6 +68,8 @@ private:
 // "Symbole in Gruppen / Raster": a grid from a room corner with the offset
 // of the first symbol, the spacings and the numbers (or the most that fit);
 // also hands the CAD side the pick of the first point and of a height.
+// Insertion data that come out empty (the size question cancelled) answer
+// "CANCEL" with an empty list, as the frame's other hand-overs do.
 class SYMGROUPGRIDDIALOG : public OXGROUPPLACEDIALOG {
 public:
     SYMGROUPGRIDDIALOG(QWidget* owner, bool calledByCad);

@@ -332,6 +332,42 @@ TEST_F(GroupPlacement, RefusedWithoutLibraryOrSettingsRecord) {
     }
 }
 
+// A symbol sized by the user whose size dialog is cancelled: no insertion
+// data. The groups dialog stays open; the radius dialog ends with
+// "TERMINATE", the grid with "CANCEL", both with nothing. All three have
+// stored the inputs.
+TEST_F(GroupPlacement, EmptyInsertionData) {
+    library();
+    drawing();
+    gt::onDialog("OXSLDIMDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    struct Case {
+        int service;
+        const char* symbolKey;
+        const char* button;
+        bool staysOpen;
+        std::string status;
+        const char* storedKey;
+    } cases[] = {
+        {710, "OXAUFTEIL_SYM", "PBOK", true, "CANCEL", "OXAUFTEIL_X"},
+        {771, "SYMGROUP_RADIUS_SYM", "PBCAD", false, "TERMINATE", "SYMGROUP_RADIUS_RADIUS"},
+        {810, "SYMGROUP_GRID_SYM", "PBCAD", false, "CANCEL", "SYMGROUP_GRID_X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        settings_.defaults.clear();
+        settings_.defaults[c.symbolKey] = Value("00201010002");
+        pickFirstLayer();
+        const auto a = open(c.service, {"10", "4"}, [&](gui::Dialog& d) {
+            d.press(c.button);
+            EXPECT_EQ(!d.isEnded(), c.staysOpen);
+            if (c.staysOpen) d.press("PBCANCEL");
+        });
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_TRUE(a.parameters.empty());
+        EXPECT_EQ(settings_.defaults.count(c.storedKey), 1u);
+    }
+}
+
 // ---- groups in columns and rows
 
 TEST_F(GroupPlacement, GroupsInputChecks) {
