@@ -8,6 +8,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
+#include "symbols/groupdialogs.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxslsym.h"
 #include "symbols/symlinks.h"
@@ -135,6 +136,7 @@ void installPlacementDialogs() {
     cadlink::registerDialogClass("OXREIHELAENGEDIALOG", [flag](const std::optional<Value>& arg) {
         return std::make_unique<OXREIHELAENGEDIALOG>(nullptr, true, flag(arg, true));
     });
+    installGroupPlacementDialogs();
     installHeightsDialog();
 }
 
