@@ -65,6 +65,14 @@ public:
     // Bill of materials (luminaires only: the luminaire schedule), report group 6.
     void PBSTKL(bool luminairesOnly = false);
     void PBLUMSCHEDULE();
+    // The cable run list: options dialog, lock, evaluation, then (unless
+    // evaluateOnly) the report dialog, group 2 with positions, else 1. TRUE
+    // when the evaluation ran.
+    bool PBKABZL(bool evaluateOnly = false, bool singleDistributor = false, bool softwareAddress = false,
+                 bool sameEnds = false, bool positions = false, bool directionSplit = false);
+    // The cable take-off against the base bill of quantities.
+    void PBKABAFM();
+    void PBKABAFMDETAIL();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }
