@@ -21,7 +21,8 @@ namespace tamo::results {
 
 namespace {
 
-constexpr int kLinesCharWidth = 6;
+// Pixels per character of a column width: wide enough for the captions.
+constexpr int kLinesCharWidth = 8;
 
 std::string linesTrim(const std::string& s) {
     const auto b = s.find_first_not_of(' ');

@@ -1,0 +1,433 @@
+// The cable run list from the result manager: the evaluation's own checks
+// before the cable engine fills "OXKL.DBF", the options dialog with its
+// remembered choices, the line output history with its filter dialog, and
+// the run list and cable take-off buttons with the report dialog faked.
+#include <QDialog>
+#include <regex>
+
+#include "app/mainwincmds.h"
+#include "app/oxlv.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/date.h"
+#include "common/tenderlink.h"
+#include "data/oyrltc.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
+#include "results/oxm.h"
+#include "results/oxmdialog.h"
+#include "results/oxmkabzldialog.h"
+#include "results/oxmlines.h"
+#include "results/tests/oxm_fixture.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::results;
+using namespace oxm_test;
+namespace crl = tamo::gui::test;
+
+namespace {
+
+dbf::Table g_cableRunListHeld;
+
+struct CrlItem {
+    std::string oz, descr;
+};
+
+class CableRunList : public OxmEnv {
+protected:
+    void SetUp() override {
+        OxmEnv::SetUp();
+        crl::reset();
+        crl::setActive(true);
+        common::setCurrentRevisionNumber(0);
+        writeSystems("");
+        writeStructure({{"00501", "UV 1"},
+                        {"0050101", "L1"},
+                        {"0050102", "L2"},
+                        {"0050103", "L3"},
+                        {"00502", "UV 2"},
+                        {"0050201", "L4"},
+                        {"0050202", "L5"},
+                        {"00101", "HV"},
+                        {"0010101", "S1"}});
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("OXREPORTSDIALOG");
+        common::setCurrentRevisionNumber(0);
+        crl::reset();
+        OxmEnv::TearDown();
+    }
+    // System 005 (distributors and lines) first, then 001 with the given
+    // application data line.
+    void writeSystems(const std::string& appData001) {
+        std::string ini =
+            "[OSYSTEMDEF]\r\nHowMany=2\r\n"
+            "[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=2\r\nOZMask=1122\r\n"
+            "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Linie\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\n"
+            "[OSYSTEM2]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=1122\r\n"
+            "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\nLEVEL1ClassID=20\r\nLEVEL2ClassID=22\r\n" +
+            appData001;
+        // The release's copy is the one read.
+        for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) testsupport::writeAll((master / name).string(), ini);
+        profile::clearCache();
+    }
+    void writeStructure(const std::vector<CrlItem>& items) {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(file("CMSTRUCT.DBF"),
+                             {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}}));
+        for (const auto& i : items) {
+            t.appendBlank();
+            t.putString("OZ", i.oz);
+            t.putString("DESCR", i.descr);
+            t.commit();
+        }
+        t.close();
+        for (const char* ix : {"CMSTRUCT.IX1", "CMSTRUCT.NTX"}) stdfs::remove(proj / ix);
+    }
+    std::shared_ptr<classification::OYOBS> tree(const std::string& systemOz = "005") {
+        classification::OYOSYSTEMS systems((master / "OXCM.INI").string());
+        return std::make_shared<classification::OYOBS>(file("CMSTRUCT.DBF"), systems.GETOSYSTEMBYOZ(systemOz));
+    }
+    static std::vector<std::string> column(const gui::ListView& lv, const std::string& name) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.text(i, name));
+        return out;
+    }
+    static std::vector<bool> checks(const gui::ListView& lv) {
+        std::vector<bool> out;
+        for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.isChecked(i));
+        return out;
+    }
+    struct HisRow {
+        std::string oz, date, name;
+        bool operator==(const HisRow&) const = default;
+    };
+    std::vector<HisRow> history(const char* name = "KZLHIS.DBF") {
+        std::vector<HisRow> out;
+        dbf::Table t;
+        if (!t.open(file(name), dbf::Share::Shared)) return {{"<not readable>", "", ""}};
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) out.push_back({t.getString("OZ", true), t.getDate("PRDATE"), t.getString("PRTIME", true)});
+        return out;
+    }
+    static app::OYDEFAULTS& store() { return *app::appObject()->_XODEFAULTS; }
+    static std::vector<std::string> selectedTexts(const gui::ListBox& lb) {
+        std::vector<std::string> out;
+        for (int no : lb.selectedItems()) out.push_back(lb.itemText(no));
+        return out;
+    }
+    void savePng(gui::Dialog& d, const std::string& name) {
+        const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
+        stdfs::create_directories(stdfs::path(png).parent_path());
+        EXPECT_TRUE(d.savePng(png));
+    }
+};
+
+const std::vector<std::string> kAllLines = {"L1", "L2", "L3", "L4", "L5"};
+
+// ---- the output history
+
+TEST_F(CableRunList, FirstHistoryOpeningCreatesTheTableAndChecksEveryLine) {
+    OXMLINESEXPORT h(tree());
+    ASSERT_EQ(h._XSIRC, 0);
+    EXPECT_TRUE(stdfs::exists(proj / "KZLHIS.DBF"));
+    EXPECT_TRUE(h._XLPRINT);
+    OXMLINESDIALOG d(nullptr, false, h);
+    const auto& lv = d.get<app::OXLV>("LVLINES");
+    EXPECT_EQ(column(lv, "OXMLINES_LINE"), kAllLines);
+    EXPECT_EQ(checks(lv), std::vector<bool>(5, true));
+    EXPECT_EQ(column(lv, "OXMLINES_PRDATE"), std::vector<std::string>(5, ""));
+    EXPECT_EQ(column(lv, "OXMLINES_PRTIME"), std::vector<std::string>(5, ""));
+    // The opening time is the default designation.
+    EXPECT_TRUE(std::regex_match(d.get<gui::Edit>("SLENAME").caption(), std::regex("\\d\\d:\\d\\d:\\d\\d")));
+    d.TRANSLATE();
+    savePng(d, "OXMLINESDIALOG");
+}
+
+TEST_F(CableRunList, ConfirmingWritesTheCheckedLinesAndHandsBackTheOthers) {
+    const std::string today = Date::today().dtos();
+    const std::string typed = "Abgabe an Elektroplanung Los 3";  // 30 characters
+    {
+        OXMLINESEXPORT h(tree());
+        OXMLINESDIALOG d(nullptr, false, h);
+        auto& lv = d.get<app::OXLV>("LVLINES");
+        for (int no : {1, 3, 4}) lv.setCheckedByUser(no, false);
+        d.get<gui::Edit>("SLENAME").setCaption(typed);
+        EXPECT_EQ(d.get<gui::Edit>("SLENAME").caption(), typed);
+        d.PBOK();
+        EXPECT_EQ(d.endCode(), 0);
+        EXPECT_TRUE(h._XLPRINT);
+        EXPECT_EQ(h._XADONTPRINT, (std::vector<std::string>{"0101", "0103", "0201"}));
+    }
+    const std::string stored = typed.substr(0, 20);
+    EXPECT_EQ(history(), (std::vector<HisRow>{{"0050102", today, stored}, {"0050202", today, stored}}));
+
+    // The next opening shows the marks; a line output again is overwritten.
+    OXMLINESEXPORT h(tree());
+    OXMLINESDIALOG d(nullptr, false, h);
+    auto& lv = d.get<app::OXLV>("LVLINES");
+    const std::string shown = dtoc(Date::today());
+    EXPECT_EQ(column(lv, "OXMLINES_PRDATE"), (std::vector<std::string>{"", shown, "", "", shown}));
+    EXPECT_EQ(column(lv, "OXMLINES_PRTIME"), (std::vector<std::string>{"", stored, "", "", stored}));
+    d.PBNONE();
+    lv.setCheckedByUser(2, true);
+    d.get<gui::Edit>("SLENAME").setCaption("zweite");
+    d.PBOK();
+    EXPECT_EQ(history(), (std::vector<HisRow>{{"0050102", today, "zweite"}, {"0050202", today, stored}}));
+}
+
+TEST_F(CableRunList, QuickSelectionsFollowTheOutputMarks) {
+    {
+        OXMLINESEXPORT h(tree());
+        OXMLINESDIALOG d(nullptr, false, h);
+        auto& lv = d.get<app::OXLV>("LVLINES");
+        for (int no : {1, 3, 5}) lv.setCheckedByUser(no, false);
+        d.PBOK();
+    }
+    OXMLINESEXPORT h(tree());
+    OXMLINESDIALOG d(nullptr, false, h);
+    const auto& lv = d.get<app::OXLV>("LVLINES");
+    struct Case {
+        const char* button;
+        std::vector<bool> want;
+    };
+    const Case cases[] = {
+        {"PBNONE", {false, false, false, false, false}},
+        {"PBALREADY", {false, true, false, true, false}},
+        {"PBNOTALREADY", {true, false, true, false, true}},
+        {"PBALL", {true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        d.press(c.button);
+        EXPECT_EQ(checks(lv), c.want);
+    }
+}
+
+TEST_F(CableRunList, NothingCheckedWritesNothing) {
+    OXMLINESEXPORT h(tree());
+    OXMLINESDIALOG d(nullptr, false, h);
+    d.PBNONE();
+    d.PBOK();
+    EXPECT_EQ(d.endCode(), 0);
+    EXPECT_FALSE(h._XLPRINT);
+    EXPECT_EQ(h._XADONTPRINT.size(), 5u);
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(CableRunList, RootAndPreviousChoiceDecideTheRows) {
+    struct Case {
+        const char* what;
+        std::string root;
+        std::vector<std::string> previous;
+        std::vector<std::string> rows;
+        std::vector<bool> checked;
+    };
+    const Case cases[] = {
+        {"whole tree", "", {}, kAllLines, std::vector<bool>(5, true)},
+        {"a distributor", "02", {}, {"L4", "L5"}, {true, true}},
+        {"a line as root", "0201", {}, {"L4"}, {true}},
+        {"previous not-chosen list", "", {"0102", "0202"}, kAllLines, {true, false, true, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OXMLINESEXPORT h(tree(), false, c.root);
+        OXMLINESDIALOG d(nullptr, false, h, c.previous);
+        const auto& lv = d.get<app::OXLV>("LVLINES");
+        EXPECT_EQ(column(lv, "OXMLINES_LINE"), c.rows);
+        EXPECT_EQ(checks(lv), c.checked);
+    }
+}
+
+TEST_F(CableRunList, ItemsWithoutLevelWarnOncePerFilling) {
+    writeStructure({{"00501", "UV 1"}, {"0050101", "L1"}, {"005010101", "zu tief"}, {"005010102", "auch"}});
+    OXMLINESEXPORT h(tree());
+    crl::queueAnswer(gui::IDOK);
+    OXMLINESDIALOG d(nullptr, false, h);
+    ASSERT_EQ(crl::shownBoxes().size(), 1u);
+    EXPECT_NE(crl::shownBoxes()[0].text.find("(005) wurde geändert."), std::string::npos);
+    EXPECT_EQ(column(d.get<app::OXLV>("LVLINES"), "OXMLINES_LINE"), std::vector<std::string>{"L1"});
+    crl::queueAnswer(gui::IDOK);
+    h.LINES2LV(d.get<app::OXLV>("LVLINES"), {});
+    EXPECT_EQ(crl::shownBoxes().size(), 2u);
+}
+
+TEST_F(CableRunList, HistoryRecordHeldElsewhereKeepsItsOldMark) {
+    {
+        OXMLINESEXPORT h(tree());
+        OXMLINESDIALOG d(nullptr, false, h);
+        d.get<gui::Edit>("SLENAME").setCaption("erste");
+        d.PBOK();
+    }
+    const std::string table = file("KZLHIS.DBF");
+    testsupport::HoldingChild holder([&] {
+        return (g_cableRunListHeld.open(table, dbf::Share::Shared) && g_cableRunListHeld.goTo(2) &&
+                g_cableRunListHeld.rlock())
+                   ? 'L'
+                   : 'x';
+    });
+    ASSERT_EQ(holder.answer(), 'L');
+    OXMLINESEXPORT h(tree());
+    OXMLINESDIALOG d(nullptr, false, h);
+    d.get<gui::Edit>("SLENAME").setCaption("zweite");
+    crl::queueAnswer(gui::IDNO);
+    d.PBOK();
+    ASSERT_EQ(crl::shownBoxes().size(), 1u);
+    EXPECT_NE(crl::shownBoxes()[0].text.find("'L2'"), std::string::npos);
+    // Still chosen: the caller leaves it in its output.
+    EXPECT_TRUE(h._XADONTPRINT.empty());
+    holder.release();
+    const auto rows = history();
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].name, i == 1 ? "erste" : "zweite") << i;
+}
+
+// ---- the options dialog
+
+TEST_F(CableRunList, FirstOpeningChoosesTheFirstSystemAndItsDistributors) {
+    struct Case {
+        bool single;
+        std::vector<std::string> selected;
+    };
+    for (const auto& c : {Case{false, {"UV 1", "UV 2"}}, Case{true, {"UV 1"}}}) {
+        SCOPED_TRACE(c.single);
+        OXMKABZLDIALOG d(nullptr, false, c.single);
+        EXPECT_EQ(d.keyPrefix(), c.single ? "KABZL_SINGLE_" : "KABZL_MULTI_");
+        const auto& systems = d.get<gui::ListBox>("LBSYSTEMS");
+        ASSERT_EQ(systems.itemCount(), 2);
+        EXPECT_EQ(systems.currentItemNo(), 1);
+        ASSERT_TRUE(d._XOOSYSTEM);
+        EXPECT_EQ(d._XOOSYSTEM->_XCOZ, "005");
+        EXPECT_TRUE(d.get<gui::CheckBox>("CBCOMPLETE").isChecked());
+        EXPECT_EQ(selectedTexts(d.get<gui::ListBox>("LBDIST")), c.selected);
+        EXPECT_TRUE(d.control("PBOK")->isEnabled());
+        EXPECT_FALSE(d.control("PBSELECTALL")->isVisible());
+    }
+}
+
+TEST_F(CableRunList, RememberedDistributorsThatAreGoneAreIgnored) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> remembered;
+        std::vector<std::string> selected;
+    };
+    const Case cases[] = {
+        {"one gone", {"99", "02"}, {"UV 2"}},
+        {"all gone", {"98", "99"}, {"UV 1", "UV 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().SETDEFAULT("KABZL_MULTI_005_Defaults", Value(static_cast<int>(c.remembered.size())));
+        for (std::size_t i = 0; i < c.remembered.size(); ++i)
+            store().SETDEFAULT("KABZL_MULTI_005_Def" + std::to_string(i + 1), Value(c.remembered[i]));
+        OXMKABZLDIALOG d(nullptr, false, false);
+        EXPECT_EQ(selectedTexts(d.get<gui::ListBox>("LBDIST")), c.selected);
+    }
+}
+
+TEST_F(CableRunList, AnotherSystemReloadsItsSelectionAndClearsTheFilter) {
+    store().SETDEFAULT("KABZL_MULTI_001_Defaults", Value(1));
+    store().SETDEFAULT("KABZL_MULTI_001_Def1", Value("01"));
+    OXMKABZLDIALOG d(nullptr, false, false);
+    d._XALINEFILTER = {"0101"};
+    d.get<gui::ListBox>("LBSYSTEMS").setCurrentItemNo(2);
+    d.LISTBOXSELECT("LBSYSTEMS");
+    EXPECT_EQ(d._XOOSYSTEM->_XCOZ, "001");
+    EXPECT_EQ(selectedTexts(d.get<gui::ListBox>("LBDIST")), std::vector<std::string>{"HV"});
+    EXPECT_TRUE(d._XALINEFILTER.empty());
+}
+
+TEST_F(CableRunList, SingleModeWantsExactlyOneDistributor) {
+    struct Case {
+        bool single;
+        std::vector<int> selected;
+        bool enabled;
+    };
+    const Case cases[] = {{true, {1}, true},  {true, {1, 2}, false}, {true, {}, false},
+                          {false, {1, 2}, true}, {false, {}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.single) + "/" + std::to_string(c.selected.size()));
+        OXMKABZLDIALOG d(nullptr, false, c.single);
+        auto& dist = d.get<gui::ListBox>("LBDIST");
+        dist.deselectAll();
+        for (int no : c.selected) dist.selectItem(no, true);
+        d.LISTBOXSELECT("LBDIST");
+        EXPECT_EQ(d.control("PBOK")->isEnabled(), c.enabled);
+        EXPECT_EQ(d.control("PBLINEFILTER")->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(CableRunList, LineFilterComesFromTheHistoryDialog) {
+    OXMKABZLDIALOG d(nullptr, false, false);
+    // Only UV 2: the history lists its lines alone.
+    auto& dist = d.get<gui::ListBox>("LBDIST");
+    dist.deselectAll();
+    dist.selectItem(2, true);
+    d.LISTBOXSELECT("LBDIST");
+    std::vector<std::string> listed;
+    crl::onDialog("OXMLINESDIALOG", [&](gui::Dialog& dlg) {
+        auto& lv = dlg.get<app::OXLV>("LVLINES");
+        listed = column(lv, "OXMLINES_LINE");
+        lv.setCheckedByUser(1, false);
+        dlg.press("PBOK");
+    });
+    d.PBLINEFILTER();
+    EXPECT_EQ(listed, (std::vector<std::string>{"L4", "L5"}));
+    EXPECT_EQ(d._XALINEFILTER, std::vector<std::string>{"0201"});
+    // No line chosen, or cancelled: the old filter stays.
+    crl::onDialog("OXMLINESDIALOG", [](gui::Dialog& dlg) {
+        dlg.press("PBNONE");
+        dlg.press("PBOK");
+    });
+    d.PBLINEFILTER();
+    EXPECT_EQ(d._XALINEFILTER, std::vector<std::string>{"0201"});
+    crl::onDialog("OXMLINESDIALOG", [](gui::Dialog& dlg) { dlg.press("PBCANCEL"); });
+    d.PBLINEFILTER();
+    EXPECT_EQ(d._XALINEFILTER, std::vector<std::string>{"0201"});
+    // A changed distributor selection discards it.
+    dist.selectItem(1, true);
+    d.LISTBOXSELECT("LBDIST");
+    EXPECT_TRUE(d._XALINEFILTER.empty());
+}
+
+TEST_F(CableRunList, OkStoresTheResultsAndTheModesDefaults) {
+    store().SETDEFAULT("KABZL_MULTI_001_Def2", Value("0199"));
+    OXMKABZLDIALOG d(nullptr, false, false);
+    d.get<gui::ListBox>("LBSYSTEMS").setCurrentItemNo(2);
+    d.LISTBOXSELECT("LBSYSTEMS");
+    d.get<gui::CheckBox>("CBCOMPLETE").setChecked(false);
+    d._XALINEFILTER = {"0101"};
+    d.PBOK();
+    EXPECT_EQ(d.endCode(), 0);
+    EXPECT_FALSE(d._XLCOMPLETE);
+    EXPECT_EQ(d._XADISTFILTER, std::vector<std::string>{"01"});
+    EXPECT_EQ(d._XALINEFILTER, std::vector<std::string>{"0101"});
+    EXPECT_EQ(store().GETDEFAULT("KABZL_MULTI_OSYSTEM", Value()).numberOr(-1), 2);
+    EXPECT_FALSE(store().GETDEFAULT("KABZL_MULTI_Complete", Value(true)).logicalOr(true));
+    EXPECT_EQ(store().GETDEFAULT("KABZL_MULTI_001_Defaults", Value()).numberOr(-1), 1);
+    EXPECT_EQ(store().GETDEFAULT("KABZL_MULTI_001_Def1", Value()).textOr(), "01");
+    // Beyond the count: left as it was.
+    EXPECT_EQ(store().GETDEFAULT("KABZL_MULTI_001_Def2", Value()).textOr(), "0199");
+    // The other mode is untouched.
+    EXPECT_TRUE(store().GETDEFAULT("KABZL_SINGLE_OSYSTEM", Value()).isNil());
+    // Remembered on the next opening.
+    OXMKABZLDIALOG again(nullptr, false, false);
+    EXPECT_EQ(again._XOOSYSTEM->_XCOZ, "001");
+    EXPECT_FALSE(again.get<gui::CheckBox>("CBCOMPLETE").isChecked());
+}
+
+TEST_F(CableRunList, OptionsDialogPicture) {
+    OXMKABZLDIALOG d(nullptr, false, false);
+    d.TRANSLATE();
+    savePng(d, "OXMKABZLDIALOG");
+}
+
+}  // namespace
