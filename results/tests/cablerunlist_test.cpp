@@ -13,6 +13,8 @@
 #include "classification/oyosystem.h"
 #include "common/date.h"
 #include "common/tenderlink.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
 #include "data/oyrltc.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -58,6 +60,15 @@ protected:
                         {"0050202", "L5"},
                         {"00101", "HV"},
                         {"0010101", "S1"}});
+        // The cable engine's tables, empty, and its riser structure's system.
+        for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
+            testsupport::writeAll((master / name).string(),
+                                  "[OSYSTEMDEF]\r\nHowMany=4\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\nOZMask=11\r\n"
+                                  "[OSYSTEM2]\r\nOZ=002\r\nLevels=1\r\nOZMask=11\r\n[OSYSTEM3]\r\nOZ=003\r\n"
+                                  "Levels=1\r\nOZMask=11\r\n[OSYSTEM4]\r\nOZ=004\r\nLevels=3\r\nOZMask=112233\r\n");
+        ASSERT_TRUE(data::CHECKKXOBS(file("CMLINKS.DBF")));
+        ASSERT_TRUE(data::CHECKCMDATA(file("CMDATA.DBF")));
+        ASSERT_NE(data::CHECKDBFSTRUCTURE(file("CMDATA.DBF"), data::layouts::cmdataWanted()), -1);
     }
     void TearDown() override {
         app::unregisterLaterDialog("OXREPORTSDIALOG");
@@ -428,6 +439,174 @@ TEST_F(CableRunList, OptionsDialogPicture) {
     OXMKABZLDIALOG d(nullptr, false, false);
     d.TRANSLATE();
     savePng(d, "OXMKABZLDIALOG");
+}
+
+// ---- the evaluation's own checks
+
+TEST_F(CableRunList, EvaluationWithoutPositionsCreatesTheTableForTheEngine) {
+    OXM m;
+    m._XAKABZLERRORS.push_back(std::make_shared<OXMKABZLERROR>("K1", "IN-0001", "Kein Startkabel gefunden."));
+    ASSERT_TRUE(m.KABZL(nullptr, tree(), false, false, true, {}));
+    EXPECT_TRUE(m._XAKABZLERRORS.empty());
+    ASSERT_TRUE(m._XAREFERENCEDLEVELS.has_value());
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("OXKL.DBF"), dbf::Share::Shared));
+    EXPECT_EQ(t.fieldCount(), 36);
+    EXPECT_EQ(t.lastRec(), 0u);
+}
+
+TEST_F(CableRunList, PositionsNeedSettingsMaskAndAFreePositionTable) {
+    const std::string settings = file("KXSET.DBF");
+    const std::string positions = file(tender::KXDBNAME(3, "KXLVPOS.DBF"));
+    struct Case {
+        const char* what;
+        std::string mask;   // empty: no settings table
+        bool held;
+    };
+    const Case cases[] = {
+        {"no settings", "", false},
+        {"invalid mask", "1X2", false},
+        {"position table held elsewhere", "1122PPPPI", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        crl::reset();
+        crl::setActive(true);
+        for (const char* f : {"KXSET.DBF", "OXKL.DBF", "OXKL.DBT"}) stdfs::remove(proj / f);
+        if (!c.mask.empty()) {
+            tender::CHECK_KXSET(settings);
+            tender::KXPROJEKTANGABEN stored(settings);
+            stored._XCOZMASKE = c.mask;
+            ASSERT_TRUE(stored.SAVE2DB(settings));
+        }
+        ASSERT_TRUE(tender::CHECKKXLVPOS(positions));
+        common::setCurrentRevisionNumber(3);
+        std::unique_ptr<testsupport::HoldingChild> holder;
+        if (c.held) {
+            holder = std::make_unique<testsupport::HoldingChild>(
+                [&] { return g_cableRunListHeld.open(positions, dbf::Share::Shared) ? 'o' : 'x'; });
+            ASSERT_EQ(holder->answer(), 'o');
+        }
+        for (int i = 0; i < 6; ++i) crl::queueAnswer(gui::IDNO);
+        OXM m;
+        EXPECT_FALSE(m.KABZL(nullptr, tree(), true, false, true, {}));
+        EXPECT_FALSE(stdfs::exists(proj / "OXKL.DBF"));
+        if (holder) holder->release();
+    }
+}
+
+// ---- the buttons of the result manager
+
+class CableRunListButtons : public CableRunList {
+protected:
+    void SetUp() override {
+        CableRunList::SetUp();
+        dialog = openWithDrawing();
+        app::registerLaterDialog("OXREPORTSDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
+            groups.push_back(args.empty() ? -1 : static_cast<int>(args[0].numberOr(-1)));
+            lockedDuringReport = dialog && dialog->lockTransaction() != nullptr;
+            return app::DialogOutcome{reportAnswer, {}};
+        });
+    }
+    void TearDown() override {
+        dialog.reset();
+        CableRunList::TearDown();
+    }
+    // The output buttons want installation drawings only on the list.
+    std::unique_ptr<OXMDIALOG> openWithDrawing() {
+        auto d = std::make_unique<OXMDIALOG>(nullptr, false);
+        std::vector<std::string> files = {file("IN-0001.TDB")};
+        d->OM().FILES2DWGS(files);
+        d->OM().DWGS2LV(d->get<app::OXLV>("LVDWGS"), 1);
+        d->SETSELECTED();
+        d->MODECONTROLS();
+        return d;
+    }
+    void answerOptions(const char* button) {
+        crl::onDialog("OXMKABZLDIALOG", [button](gui::Dialog& d) { d.press(button); });
+    }
+    std::unique_ptr<OXMDIALOG> dialog;
+    std::vector<int> groups;
+    bool lockedDuringReport = true;
+    std::int16_t reportAnswer = 0;
+};
+
+TEST_F(CableRunListButtons, CancelledOptionsLockAndEvaluateNothing) {
+    dialog->_XOCABLINGSYSTEM = std::string("kept");
+    answerOptions("PBCANCEL");
+    EXPECT_FALSE(dialog->PBKABZL());
+    EXPECT_EQ(dialog->lockTransaction(), nullptr);
+    EXPECT_FALSE(stdfs::exists(proj / "OXKL.DBF"));
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(std::any_cast<std::string>(dialog->_XOCABLINGSYSTEM), "kept");
+}
+
+TEST_F(CableRunListButtons, RunListReleasesTheLockBeforeTheReportDialog) {
+    struct Case {
+        const char* what;
+        std::int16_t answer;
+        bool closed;
+    };
+    for (const auto& c : {Case{"report OK", 0, true}, Case{"report cancelled", 2, false}}) {
+        SCOPED_TRACE(c.what);
+        dialog = openWithDrawing();
+        groups.clear();
+        reportAnswer = c.answer;
+        answerOptions("PBOK");
+        EXPECT_TRUE(dialog->PBKABZL());
+        EXPECT_EQ(groups, std::vector<int>{1});
+        EXPECT_FALSE(lockedDuringReport);
+        EXPECT_EQ(dialog->endCode() == 0, c.closed);
+        EXPECT_TRUE(stdfs::exists(proj / "OXKL.DBF"));
+        // The chosen system becomes the dialog's current one.
+        auto system = std::any_cast<std::shared_ptr<classification::OYOSYSTEM>>(dialog->_XOCABLINGSYSTEM);
+        ASSERT_TRUE(system);
+        EXPECT_EQ(system->_XCOZ, "005");
+        EXPECT_EQ(dialog->control("ERRMSG")->caption(), "");
+    }
+    // Evaluate only: no report dialog.
+    groups.clear();
+    answerOptions("PBOK");
+    EXPECT_TRUE(dialog->PBKABZL(true));
+    EXPECT_TRUE(groups.empty());
+}
+
+TEST_F(CableRunListButtons, TakeOffButtonsCheckTheBaseFirstAndRunWithPositions) {
+    // No base bill of quantities: nothing runs.
+    for (const char* button : {"PBKABAFM", "PBKABAFMDETAIL"}) {
+        SCOPED_TRACE(button);
+        crl::reset();
+        crl::setActive(true);
+        crl::queueAnswer(gui::IDOK);
+        dialog->press(button);
+        EXPECT_TRUE(crl::shownDialogs().empty());
+        ASSERT_EQ(crl::shownBoxes().size(), 1u);
+        EXPECT_EQ(crl::shownBoxes()[0].text, "Kein Basis-LV definiert.");
+    }
+    // A base without settings: the options dialog, then the evaluation
+    // fails; the lock is released and the progress text stays.
+    testsupport::writeAll(file("MVLT.INI"), "[LVLINK]\r\nBASE_LV=3\r\n");
+    profile::clearCache();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(file(tender::KXDBNAME(3, "KXLVPOS.DBF")), {{"OZ", 'C', 20, 0}}));
+        t.appendBlank();
+        t.commit();
+    }
+    for (const char* button : {"PBKABAFM", "PBKABAFMDETAIL"}) {
+        SCOPED_TRACE(button);
+        crl::reset();
+        crl::setActive(true);
+        answerOptions("PBOK");
+        for (int i = 0; i < 4; ++i) crl::queueAnswer(gui::IDNO);
+        dialog->press(button);
+        EXPECT_EQ(crl::shownDialogs(), std::vector<std::string>{"OXMKABZLDIALOG"});
+        EXPECT_EQ(common::currentRevisionNumber(), 3);
+        EXPECT_EQ(dialog->lockTransaction(), nullptr);
+        EXPECT_EQ(dialog->control("ERRMSG")->caption(), "Erstelle Kabelzugliste ...");
+        EXPECT_TRUE(groups.empty());
+        EXPECT_FALSE(stdfs::exists(proj / "OXKL.DBF"));
+    }
 }
 
 }  // namespace
