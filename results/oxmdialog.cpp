@@ -426,8 +426,8 @@ bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool software
     if (options._XOOSYSTEM && num::val(options._XOOSYSTEM->GETAPPDATA("OXCM_FORCESWADR")) == 1.0)
         softwareAddress = true;
     ERRMSG("Erstelle Kabelzugliste ...");
-    if (!engine_->KABZL(window(), structure, positions, directionSplit, options._XLCOMPLETE, options._XALINEFILTER,
-                        softwareAddress, sameEnds)) {
+    if (!runKabzl(structure, positions, directionSplit, options._XLCOMPLETE, options._XALINEFILTER, softwareAddress,
+                  sameEnds)) {
         // The progress text stays to show where it stopped.
         UNLOCKTDBS();
         return false;
@@ -441,6 +441,13 @@ bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool software
         if (outcome && outcome->status == 0) ENDDIALOG(0);
     }
     return true;
+}
+
+bool OXMDIALOG::runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+                         bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
+                         bool sameEnds) {
+    return engine_->KABZL(window(), std::move(structure), positions, directionSplit, floorSpanning, lineFilter,
+                          softwareAddress, sameEnds);
 }
 
 void OXMDIALOG::PBKABAFM() {

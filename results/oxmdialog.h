@@ -18,6 +18,9 @@ class ListView;
 namespace tamo::data {
 class OYRLTCTRANS;
 }
+namespace tamo::classification {
+class OYOBS;
+}
 
 namespace tamo::results {
 
@@ -87,6 +90,10 @@ public:
 
 protected:
     void postShow() override;
+    // The evaluation step of PBKABZL, run under the lock.
+    virtual bool runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+                          bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
+                          bool sameEnds);
 
 private:
     void showList(int itemNo);

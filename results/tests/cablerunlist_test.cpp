@@ -609,4 +609,107 @@ TEST_F(CableRunListButtons, TakeOffButtonsCheckTheBaseFirstAndRunWithPositions) 
     }
 }
 
+// What the sequence hands the evaluation, and what it does when that fails.
+class CrlRecordingDialog : public OXMDIALOG {
+public:
+    using OXMDIALOG::OXMDIALOG;
+    struct Call {
+        std::vector<std::string> items;
+        bool positions, split, floors;
+        std::vector<std::string> lines;
+        bool swadr, sameEnds;
+        bool locked;
+    };
+    std::vector<Call> calls;
+    bool answer = true;
+
+protected:
+    bool runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+                  bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
+                  bool sameEnds) override {
+        Call c{{}, positions, directionSplit, floorSpanning, lineFilter, softwareAddress, sameEnds,
+               lockTransaction() != nullptr};
+        for (int i = 1; structure && i <= structure->IHOWMANY(); ++i) c.items.push_back(structure->GETOBBYINDEX(i)->_XCOZ);
+        calls.push_back(c);
+        return answer;
+    }
+};
+
+TEST_F(CableRunListButtons, TheSequenceHandsTheOptionsToTheEvaluation) {
+    writeSystems("APPDATACOUNT=1\r\nAPPDATA1KEY=OXCM_FORCESWADR\r\nAPPDATA1VAL=1\r\n");
+    auto d = std::make_unique<CrlRecordingDialog>(nullptr, false);
+    // System 005, distributor UV 2 only, not across levels, one line left out.
+    crl::onDialog("OXMKABZLDIALOG", [](gui::Dialog& o) {
+        auto& dist = o.get<gui::ListBox>("LBDIST");
+        dist.deselectAll();
+        dist.selectItem(2, true);
+        auto& k = dynamic_cast<OXMKABZLDIALOG&>(o);
+        k.LISTBOXSELECT("LBDIST");
+        k._XALINEFILTER = {"0201"};
+        o.get<gui::CheckBox>("CBCOMPLETE").setChecked(false);
+        o.press("PBOK");
+    });
+    ASSERT_TRUE(d->PBKABZL(true, false, false, true, false, true));
+    ASSERT_EQ(d->calls.size(), 1u);
+    auto c = d->calls[0];
+    EXPECT_EQ(c.items, (std::vector<std::string>{"02", "0201", "0202"}));
+    EXPECT_FALSE(c.positions);
+    EXPECT_TRUE(c.split);
+    EXPECT_FALSE(c.floors);
+    EXPECT_EQ(c.lines, std::vector<std::string>{"0201"});
+    EXPECT_FALSE(c.swadr);
+    EXPECT_TRUE(c.sameEnds);
+    EXPECT_TRUE(c.locked);
+
+    // System 001 forces the software addresses.
+    crl::onDialog("OXMKABZLDIALOG", [](gui::Dialog& o) {
+        o.get<gui::ListBox>("LBSYSTEMS").setCurrentItemNo(2);
+        dynamic_cast<OXMKABZLDIALOG&>(o).LISTBOXSELECT("LBSYSTEMS");
+        o.press("PBOK");
+    });
+    ASSERT_TRUE(d->PBKABZL(true));
+    EXPECT_TRUE(d->calls.back().swadr);
+    EXPECT_EQ(std::any_cast<std::shared_ptr<classification::OYOSYSTEM>>(d->_XOCABLINGSYSTEM)->_XCOZ, "001");
+
+    // A failed evaluation: no report, the lock released, the progress text kept.
+    d->answer = false;
+    answerOptions("PBOK");
+    EXPECT_FALSE(d->PBKABZL());
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(d->lockTransaction(), nullptr);
+    EXPECT_EQ(d->control("ERRMSG")->caption(), "Erstelle Kabelzugliste ...");
+}
+
+TEST_F(CableRunListButtons, BothTakeOffButtonsRunTheSameTakeOff) {
+    testsupport::writeAll(file("MVLT.INI"), "[LVLINK]\r\nBASE_LV=3\r\n");
+    profile::clearCache();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(file(tender::KXDBNAME(3, "KXLVPOS.DBF")), {{"OZ", 'C', 20, 0}}));
+        t.appendBlank();
+        t.commit();
+    }
+    auto d = std::make_unique<CrlRecordingDialog>(nullptr, false);
+    std::vector<std::string> files = {file("IN-0001.TDB")};
+    d->OM().FILES2DWGS(files);
+    d->OM().DWGS2LV(d->get<app::OXLV>("LVDWGS"), 1);
+    d->SETSELECTED();
+    d->MODECONTROLS();
+    reportAnswer = 2;
+    for (const char* button : {"PBKABAFM", "PBKABAFMDETAIL"}) {
+        SCOPED_TRACE(button);
+        answerOptions("PBOK");
+        d->press(button);
+    }
+    ASSERT_EQ(d->calls.size(), 2u);
+    for (const auto& c : d->calls) {
+        EXPECT_TRUE(c.positions);
+        EXPECT_FALSE(c.split);
+        EXPECT_FALSE(c.swadr);
+        EXPECT_FALSE(c.sameEnds);
+        EXPECT_TRUE(c.floors);
+    }
+    EXPECT_EQ(groups, (std::vector<int>{2, 2}));
+}
+
 }  // namespace
