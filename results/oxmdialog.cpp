@@ -414,7 +414,8 @@ bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool software
                         bool positions, bool directionSplit) {
     OXMKABZLDIALOG options(window(), false, singleDistributor);
     options.SHOW();
-    if (options.endCode() != 0) return false;
+    // Without a cabling system there is nothing to list.
+    if (options.endCode() != 0 || !options._XOOSYSTEM) return false;
     if (!LOCKTDBS()) {
         UNLOCKTDBS();
         return false;
