@@ -29,13 +29,13 @@ std::string linesTrim(const std::string& s) {
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-const dbf::Structure& historyLayout() {
+const dbf::Structure& linesHistoryLayout() {
     static const dbf::Structure s = {{"OZ", 'C', 20, 0}, {"PRDATE", 'D', 8, 0}, {"PRTIME", 'C', 20, 0}};
     return s;
 }
 
 // The line item a row stands for.
-classification::OYOBPTR lineOfRow(const gui::ListView& lv, int no) {
+classification::OYOBPTR linesLineOfRow(const gui::ListView& lv, int no) {
     const auto* item = lv.itemRef(no);
     if (!item) return nullptr;
     if (const auto* v = item->columnValue("OXMLINES_LINE"))
@@ -43,7 +43,7 @@ classification::OYOBPTR lineOfRow(const gui::ListView& lv, int no) {
     return nullptr;
 }
 
-void setRowChecked(gui::ListView& lv, int no, bool on) {
+void linesSetRowChecked(gui::ListView& lv, int no, bool on) {
     auto item = lv.item(no);
     if (!item) return;
     item->stateImage = on ? 2 : 1;
@@ -74,12 +74,11 @@ bool OXMLINESEXPORT::OPENDB() {
     const std::string table = tablePath();
     const std::string index = fs::join(folder_, power_ ? "TPIHIS.IX1" : "KZLHIS.IX1").string();
     if (!data::FINDFILE(table)) {
-        const bool wasAnsi = dbf::ansi();
         dbf::setAnsi(false);
         try {
-            data::CREATEDBF(table, historyLayout());
+            data::CREATEDBF(table, linesHistoryLayout());
         } catch (...) {
-            dbf::setAnsi(wasAnsi);
+            dbf::setAnsi(true);
             return false;
         }
         dbf::setAnsi(true);
@@ -168,7 +167,7 @@ bool OXMLINESEXPORT::MARK(gui::ListView& lv, int mode) {
         if (mode == KALL) on = true;
         else if (mode == KALREADY) on = dated;
         else if (mode == KNOTALREADY) on = !dated;
-        setRowChecked(lv, no, on);
+        linesSetRowChecked(lv, no, on);
     }
     return true;
 }
@@ -178,7 +177,7 @@ bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) 
     bool any = false;
     const std::string today = Date::today().dtos();
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        const auto line = lineOfRow(lv, no);
+        const auto line = linesLineOfRow(lv, no);
         if (!line) continue;
         if (!lv.isChecked(no)) {
             _XADONTPRINT.push_back(line->_XCOZ);

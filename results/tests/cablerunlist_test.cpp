@@ -142,7 +142,7 @@ protected:
     }
 };
 
-const std::vector<std::string> kAllLines = {"L1", "L2", "L3", "L4", "L5"};
+const std::vector<std::string> kCrlAllLines = {"L1", "L2", "L3", "L4", "L5"};
 
 // ---- the output history
 
@@ -153,7 +153,7 @@ TEST_F(CableRunList, FirstHistoryOpeningCreatesTheTableAndChecksEveryLine) {
     EXPECT_TRUE(h._XLPRINT);
     OXMLINESDIALOG d(nullptr, false, h);
     const auto& lv = d.get<app::OXLV>("LVLINES");
-    EXPECT_EQ(column(lv, "OXMLINES_LINE"), kAllLines);
+    EXPECT_EQ(column(lv, "OXMLINES_LINE"), kCrlAllLines);
     EXPECT_EQ(checks(lv), std::vector<bool>(5, true));
     EXPECT_EQ(column(lv, "OXMLINES_PRDATE"), std::vector<std::string>(5, ""));
     EXPECT_EQ(column(lv, "OXMLINES_PRTIME"), std::vector<std::string>(5, ""));
@@ -243,10 +243,10 @@ TEST_F(CableRunList, RootAndPreviousChoiceDecideTheRows) {
         std::vector<bool> checked;
     };
     const Case cases[] = {
-        {"whole tree", "", {}, kAllLines, std::vector<bool>(5, true)},
+        {"whole tree", "", {}, kCrlAllLines, std::vector<bool>(5, true)},
         {"a distributor", "02", {}, {"L4", "L5"}, {true, true}},
         {"a line as root", "0201", {}, {"L4"}, {true}},
-        {"previous not-chosen list", "", {"0102", "0202"}, kAllLines, {true, false, true, true, false}},
+        {"previous not-chosen list", "", {"0102", "0202"}, kCrlAllLines, {true, false, true, true, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
