@@ -126,5 +126,41 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The demo drawing as it comes, without its settings record: the fill stops
+// with the drawing's message, and no report dialog follows.
+TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
+    Program p("cablerunlistnosettings", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    runListStructure(demo);
+    p.setScript(std::string("box 1 reorganisiert\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMKABZLDIALOG\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBKABZL\n"
+                "  show ERRMSG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    runListCable(demo);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    bool message = false, notice = false;
+    for (const auto& b : p.shown("box")) {
+        if (b.at(2).find("Objektdatenbank") == 0 && b.at(2).find("muss reorganisiert werden.") != std::string::npos)
+            message = true;
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
+    }
+    EXPECT_TRUE(message) << dump(p);
+    EXPECT_FALSE(notice) << dump(p);
+    bool progress = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "ERRMSG" && c.at(3).find("Erstelle Kabelzugliste ...") != std::string::npos) progress = true;
+    EXPECT_TRUE(progress) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
