@@ -150,7 +150,15 @@ TEST_F(CableRunList, FirstHistoryOpeningCreatesTheTableAndChecksEveryLine) {
     OXMLINESEXPORT h(tree());
     ASSERT_EQ(h._XSIRC, 0);
     EXPECT_TRUE(stdfs::exists(proj / "KZLHIS.DBF"));
+    EXPECT_TRUE(stdfs::exists(proj / "KZLHIS.IX1"));
     EXPECT_TRUE(h._XLPRINT);
+    {
+        // The power-calculation history is a table of its own.
+        OXMLINESEXPORT power(tree(), true);
+        EXPECT_EQ(power._XSIRC, 0);
+        EXPECT_TRUE(stdfs::exists(proj / "TPIHIS.DBF"));
+        EXPECT_TRUE(stdfs::exists(proj / "TPIHIS.IX1"));
+    }
     OXMLINESDIALOG d(nullptr, false, h);
     const auto& lv = d.get<app::OXLV>("LVLINES");
     EXPECT_EQ(column(lv, "OXMLINES_LINE"), kCrlAllLines);
@@ -299,6 +307,18 @@ TEST_F(CableRunList, HistoryRecordHeldElsewhereKeepsItsOldMark) {
     const auto rows = history();
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].name, i == 1 ? "erste" : "zweite") << i;
+}
+
+TEST_F(CableRunList, UnreadableHistoryShowsNoFilterDialog) {
+    stdfs::create_directories(proj / "KZLHIS.DBF");  // not a table
+    for (int i = 0; i < 4; ++i) crl::queueAnswer(gui::IDNO);
+    OXMLINESEXPORT h(tree());
+    EXPECT_EQ(h._XSIRC, -1);
+    OXMKABZLDIALOG d(nullptr, false, false);
+    d._XALINEFILTER = {"0101"};
+    d.PBLINEFILTER();
+    EXPECT_TRUE(crl::shownDialogs().empty());
+    EXPECT_EQ(d._XALINEFILTER, std::vector<std::string>{"0101"});
 }
 
 // ---- the options dialog
