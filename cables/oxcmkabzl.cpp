@@ -194,7 +194,9 @@ bool KABZLRUN::connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawin
 std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) {
     std::vector<SECTION> out;
     const std::string own = cmTrim(cable._XCVA);
-    const std::string dwg = cm_.currentDrawing();
+    // Raceway handles are unique within one drawing: the cable's own drawing
+    // names the segment, not the one the engine connected last.
+    const std::string dwg = cmTrim(cable._XCDWG);
     const double p1 = round(cable._XFLENGTHP1);
     if (p1 != 0.0) out.push_back({own, p1, 0.0, {}});
     OXCMTRPTR previous;

@@ -20,6 +20,10 @@ class ListView;
 namespace tamo::boards {
 class STKLTABLE;
 }
+namespace tamo::classification {
+class OYOBS;
+}
+class QWidget;
 
 namespace tamo::results {
 
@@ -108,6 +112,18 @@ public:
     // The project's cable export "CMEXPORT.DBF", from every cable or only
     // those of the drawing list, with or without highlight data.
     bool GETCABLEDATA(bool allDrawings = false, bool highlight = false);
+
+    // ---- cable run list
+
+    // Builds "OXKL.DBF" of the project folder for the cabling structure (the
+    // item tree of one system, loaded below the chosen distributors); with
+    // positions against the position table of the current revision. The
+    // line filter holds line OZs to leave out. FALSE when the settings, the
+    // mask, the position table, the cable engine or the table fail, or the
+    // fill stops.
+    bool KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+               bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress = false,
+               bool sameEnds = false);
 
     // ---- bill of materials
 

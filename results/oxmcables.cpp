@@ -11,6 +11,7 @@ bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings,
               const cables::KABZLRUN::Args& args, data::OXDBSERVERPTR& table, const std::string& folder) {
     if (!CREATEOXKL(table, folder)) return false;
     const bool ok = run.KABZL(*table, drawings, args);
+    if (!ok) return false;
     std::vector<std::vector<std::string>> levels;
     for (const auto& [drawing, level] : run.engine()._XAREFERENCEDLEVELS) levels.push_back({drawing, level});
     std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });

@@ -26,6 +26,10 @@
 #include "platform/gui/messagebox.h"
 #include "results/oxm.h"
 #include "results/oxmkablinkdialog.h"
+#include "results/oxmkabzldialog.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/numtext.h"
 #include "results/oxreports.h"
 #include "tender/model/kxtables.h"
 
@@ -141,6 +145,9 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBLINKKABEL", gui::Event::Clicked, [this] { PBLINKKABEL(); });
     on("PBSTKL", gui::Event::Clicked, [this] { PBSTKL(); });
     on("PBLUMSCHEDULE", gui::Event::Clicked, [this] { PBLUMSCHEDULE(); });
+    on("PBKABZL", gui::Event::Clicked, [this] { PBKABZL(); });
+    on("PBKABAFM", gui::Event::Clicked, [this] { PBKABAFM(); });
+    on("PBKABAFMDETAIL", gui::Event::Clicked, [this] { PBKABAFMDETAIL(); });
 
     SETSELECTED();
     MODECONTROLS();
@@ -403,6 +410,57 @@ void OXMDIALOG::PBSTKL(bool luminairesOnly) {
 
 void OXMDIALOG::PBLUMSCHEDULE() { PBSTKL(true); }
 
+bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool softwareAddress, bool sameEnds,
+                        bool positions, bool directionSplit) {
+    OXMKABZLDIALOG options(window(), false, singleDistributor);
+    options.SHOW();
+    // Without a cabling system there is nothing to list.
+    if (options.endCode() != 0 || !options._XOOSYSTEM) return false;
+    if (!LOCKTDBS()) {
+        UNLOCKTDBS();
+        return false;
+    }
+    _XOCABLINGSYSTEM = options._XOOSYSTEM;
+    auto structure = std::make_shared<classification::OYOBS>(oxmProjectFile("CMSTRUCT.DBF"), options._XOOSYSTEM,
+                                                             false, false, std::string_view(), nullptr,
+                                                             options._XADISTFILTER);
+    if (options._XOOSYSTEM && num::val(options._XOOSYSTEM->GETAPPDATA("OXCM_FORCESWADR")) == 1.0)
+        softwareAddress = true;
+    ERRMSG("Erstelle Kabelzugliste ...");
+    if (!runKabzl(structure, positions, directionSplit, options._XLCOMPLETE, options._XALINEFILTER, softwareAddress,
+                  sameEnds)) {
+        // The progress text stays to show where it stopped.
+        UNLOCKTDBS();
+        return false;
+    }
+    // The lock covers the evaluation only, not the report dialog.
+    UNLOCKTDBS();
+    CLEARERRMSG();
+    DISPLAYERRORS();
+    if (!evaluateOnly) {
+        const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(positions ? 2 : 1)});
+        if (outcome && outcome->status == 0) ENDDIALOG(0);
+    }
+    return true;
+}
+
+bool OXMDIALOG::runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+                         bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
+                         bool sameEnds) {
+    return engine_->KABZL(window(), std::move(structure), positions, directionSplit, floorSpanning, lineFilter,
+                          softwareAddress, sameEnds);
+}
+
+void OXMDIALOG::PBKABAFM() {
+    if (!CHECKBASELV()) return;
+    PBKABZL(false, false, false, false, true, false);
+}
+
+void OXMDIALOG::PBKABAFMDETAIL() {
+    if (!CHECKBASELV()) return;
+    PBKABZL(false, false, false, false, true, false);
+}
+
 // ---- the list dialog
 
 OXMERRWIN::OXMERRWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxMErrWIN", calledByCad) {
@@ -433,6 +491,7 @@ void installResultManager() {
         OXMDIALOG dlg(app::ownWidgetOf(owner), false);
         return app::showWindowOutcome(dlg);
     });
+    installCableRunListDialogs();
 }
 
 }  // namespace tamo::results

@@ -18,6 +18,9 @@ class ListView;
 namespace tamo::data {
 class OYRLTCTRANS;
 }
+namespace tamo::classification {
+class OYOBS;
+}
 
 namespace tamo::results {
 
@@ -65,6 +68,14 @@ public:
     // Bill of materials (luminaires only: the luminaire schedule), report group 6.
     void PBSTKL(bool luminairesOnly = false);
     void PBLUMSCHEDULE();
+    // The cable run list: options dialog, lock, evaluation, then (unless
+    // evaluateOnly) the report dialog, group 2 with positions, else 1. TRUE
+    // when the evaluation ran.
+    bool PBKABZL(bool evaluateOnly = false, bool singleDistributor = false, bool softwareAddress = false,
+                 bool sameEnds = false, bool positions = false, bool directionSplit = false);
+    // The cable take-off against the base bill of quantities.
+    void PBKABAFM();
+    void PBKABAFMDETAIL();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }
@@ -79,6 +90,10 @@ public:
 
 protected:
     void postShow() override;
+    // The evaluation step of PBKABZL, run under the lock.
+    virtual bool runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
+                          bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
+                          bool sameEnds);
 
 private:
     void showList(int itemNo);

@@ -1,0 +1,74 @@
+// The result manager's side of the cable run list: settings and position
+// table for the run with positions, the cable engine in full, the table
+// "OXKL.DBF" created anew and handed to the engine's fill, the levels the
+// run visited.
+#include <memory>
+
+#include "app/appvalues.h"
+#include "cables/oxcm.h"
+#include "cables/oxcmkabzl.h"
+#include "classification/oyobs.h"
+#include "common/tenderlink.h"
+#include "data/oopendbf.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
+#include "platform/fs/fs.h"
+#include "results/oxm.h"
+#include "results/oxmcables.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/ozmaske.h"
+
+namespace tamo::results {
+
+namespace {
+
+std::string kabzlProjectFile(const std::string& name) {
+    return fs::join(app::currentProjectDirectory(), name).string();
+}
+
+}  // namespace
+
+bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions,
+                bool directionSplit, bool floorSpanning, const std::vector<std::string>& lineFilter,
+                bool softwareAddress, bool sameEnds) {
+    std::shared_ptr<tender::KXPROJEKTANGABEN> pa;
+    std::unique_ptr<tender::OZMASKE> mask;
+    std::unique_ptr<tender::LV> lv;
+    if (positions) {
+        pa = tender::KXGETPA(owner, kabzlProjectFile(tender::GETKXSET()), false, false);
+        if (!pa) return false;
+        mask = std::make_unique<tender::OZMASKE>(pa->_XCOZMASKE);
+        if (mask->_XSIRC == -1) return false;
+        const int r = common::currentRevisionNumber();
+        lv = std::make_unique<tender::LV>(kabzlProjectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
+                                          kabzlProjectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask, *pa, true);
+        if (lv->_XSIRC == -1) return false;
+    }
+    auto engine = cables::OXCM::INIT();
+    if (!engine || engine->_XSIRC == -1) return false;
+    engine->_XOOBS(std::move(structure));
+
+    data::OXDBSERVERPTR table;
+    _XAKABZLERRORS.clear();
+    cables::KABZLRUN run(*engine, *this);
+    cables::KABZLRUN::Args args;
+    args.mask = mask.get();
+    args.lv = lv.get();
+    args.linkMode = positions;
+    args.sectionSplit = directionSplit;
+    args.complete = floorSpanning;
+    args.excludedLines = lineFilter;
+    args.forceSwAdr = softwareAddress;
+    args.keepSameSymbol = sameEnds;
+    if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
+    const bool created = OXMKABZL(*this, run, _XODWGS, args, table, {});
+    if (table) data::CLOSEDB(table.get());
+    table.reset();
+    lv.reset();
+    engine->DESTROY();
+    return created;
+}
+
+}  // namespace tamo::results

@@ -1,0 +1,166 @@
+// The cable run list in the running program: the result manager's
+// "Kabelzugliste ..." on the demo project opens the options dialog, writes
+// OXKL.DBF for the demo line's cable and then shows the report dialog's
+// notice while the output lists are not in the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A distributor with one line in the demo's cabling system 010.
+void runListStructure(const std::string& project) {
+    dbf::Table t;
+    ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
+    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+             {"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        t.commit();
+    }
+}
+
+// The line's first cable in IN-0001, between the drawing's two symbols.
+void runListCable(const std::string& project) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        t.putString("DWG", "IN-0001");
+        t.putString("SYSNR", "010");
+        t.putString("LINENR", "0101");
+        t.putString("KNR", "001");
+        t.putString("SORTNR", "1");
+        t.putString("HFROM", "1A0");
+        t.putString("HTO", "1A1");
+        t.putString("KABEL_ART", "J-Y(St)Y");
+        t.putString("KABEL_DIM", "2x2x0,8");
+        t.putNumber("ANZAHL", 1);
+        ASSERT_TRUE(t.commit());
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+        stdfs::remove(project + "/" + ix);
+}
+
+bool runListDrawing(const demo::Layout& l) {
+    objects::OXIOBJECT from, to;
+    from.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
+    from.READFROMOBJECTDATA("0002|1A0\r\n0003|00201010001\r\n");
+    to.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
+    to.READFROMOBJECTDATA("0002|1A1\r\n0003|00201010001\r\n");
+    return saveIntoDemoDrawing(l, {demoDrawingSettings(), from, to});
+}
+
+TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
+    Program p("cablerunlist", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(runListDrawing(p.layout()));
+    const std::string demo = p.layout().projects() + "/Demo";
+    runListStructure(demo);
+    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMKABZLDIALOG\n"
+                "  show LBSYSTEMS\n"
+                "  show LBDIST\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBKABZL\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    runListCable(demo);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    const std::size_t from = p.cad().windowRecord().size();
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    // The options dialog came first, with the demo's system and distributor.
+    const auto dialogs = p.shown("dialog");
+    const auto options = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& d) { return d.at(1) == "OXMKABZLDIALOG"; });
+    ASSERT_NE(options, dialogs.end()) << dump(p);
+    bool systemShown = false, distShown = false;
+    for (const auto& c : p.shown("control")) {
+        if (c.at(2) == "LBSYSTEMS" && c.at(3).find("Installationsbus") != std::string::npos) systemShown = true;
+        if (c.at(2) == "LBDIST" && c.at(3).find("UV Erdgeschoss") != std::string::npos) distShown = true;
+    }
+    EXPECT_TRUE(systemShown) << dump(p);
+    EXPECT_TRUE(distShown) << dump(p);
+
+    // Then the report dialog's notice; the result manager stays open.
+    bool notice = false;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
+    EXPECT_TRUE(notice) << dump(p);
+    bool listed = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;
+    EXPECT_TRUE(listed) << dump(p);
+    const auto& r = p.cad().windowRecord();
+    EXPECT_EQ(std::find(r.begin() + static_cast<long>(from), r.end(), "Disable"), r.end()) << dump(p);
+
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/OXKL.DBF", dbf::Share::Shared)) << dump(p);
+    EXPECT_EQ(t.fieldCount(), 36);
+    std::vector<std::string> rows;
+    for (t.goTop(); !t.eof(); t.skip())
+        rows.push_back(t.getString("DIST", true) + "|" + t.getString("LINENR", true) + "|" + t.getString("KNR", true) +
+                       "|" + t.getString("KABEL", true) + "|" + t.getString("DWG", true) + "|" +
+                       (t.getLogical("KUM") ? "KUM" : "-"));
+    // A cable without raceways: its one row carries its whole length; the
+    // type is padded to 50 characters before the dimension.
+    const std::string kabel = "J-Y(St)Y" + std::string(42, ' ') + " 2x2x0,8";
+    EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1||" + kabel + "|IN-0001|KUM"}) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The demo drawing as it comes, without its settings record: the fill stops
+// with the drawing's message, and no report dialog follows.
+TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
+    Program p("cablerunlistnosettings", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    runListStructure(demo);
+    p.setScript(std::string("box 1 reorganisiert\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMKABZLDIALOG\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBKABZL\n"
+                "  show ERRMSG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    runListCable(demo);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    bool message = false, notice = false;
+    for (const auto& b : p.shown("box")) {
+        if (b.at(2).find("Objektdatenbank") == 0 && b.at(2).find("muss reorganisiert werden.") != std::string::npos)
+            message = true;
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
+    }
+    EXPECT_TRUE(message) << dump(p);
+    EXPECT_FALSE(notice) << dump(p);
+    bool progress = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "ERRMSG" && c.at(3).find("Erstelle Kabelzugliste ...") != std::string::npos) progress = true;
+    EXPECT_TRUE(progress) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
