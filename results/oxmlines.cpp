@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "data/dbstruct.h"
 #include "data/findfile.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -175,6 +176,7 @@ bool OXMLINESEXPORT::MARK(gui::ListView& lv, int mode) {
 bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) {
     _XADONTPRINT.clear();
     bool any = false;
+    std::string tooLong;
     const std::string today = Date::today().dtos();
     for (int no = 1; no <= lv.itemCount(); ++no) {
         const auto line = linesLineOfRow(lv, no);
@@ -186,6 +188,12 @@ bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) 
         any = true;
         if (!table_) continue;
         const std::string oz = line->_XCOSOZ + line->_XCOZ;
+        // A key longer than its field would share a record with another
+        // line; such a line is left out of the history and named.
+        if (cp::utf8Length(oz) > 20) {
+            tooLong += "\r\n" + oz;
+            continue;
+        }
         if (!table_->seek(oz)) {
             table_->appendBlank();
             table_->commit();
@@ -199,6 +207,9 @@ bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) 
         table_->commit();
         table_->unlock();
     }
+    if (!tooLong.empty())
+        app::MBOX(app::OYPARENTWINDOW(), app::_T("Die Ausgabe dieser Linien kann nicht vermerkt werden, ihr OZ ist länger als 20 Zeichen:") + tooLong,
+                  app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     if (!any) _XLPRINT = false;
     return any;
 }

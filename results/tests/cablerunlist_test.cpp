@@ -203,6 +203,23 @@ TEST_F(CableRunList, ConfirmingWritesTheCheckedLinesAndHandsBackTheOthers) {
     EXPECT_EQ(history(), (std::vector<HisRow>{{"0050102", today, "zweite"}, {"0050202", today, stored}}));
 }
 
+// A line whose key is longer than the history's OZ field is not recorded
+// under a cut key (it would share a record with another line); it is named.
+TEST_F(CableRunList, ALineWhoseKeyDoesNotFitIsNamedNotCut) {
+    const auto t = tree();
+    OXMLINESEXPORT h(t);
+    OXMLINESDIALOG d(nullptr, false, h);
+    auto line = t->SEEKOB("0102");
+    ASSERT_TRUE(line);
+    line->_XCOZ = "01020304050607080910";  // with the system's "005": 23 characters
+    crl::queueAnswer(gui::IDOK);
+    d.PBOK();
+    ASSERT_EQ(crl::shownBoxes().size(), 1u);
+    EXPECT_NE(crl::shownBoxes()[0].text.find("\r\n00501020304050607080910"), std::string::npos);
+    for (const HisRow& row : history()) EXPECT_NE(row.oz, "00501020304050607080");  // never the cut key
+    EXPECT_EQ(history().size(), 4u);  // the other four lines
+}
+
 TEST_F(CableRunList, QuickSelectionsFollowTheOutputMarks) {
     {
         OXMLINESEXPORT h(tree());
