@@ -119,6 +119,18 @@ private:
     const std::map<std::string, std::string>& values_;
 };
 
+// A definition shown in the lists; `automatic` for the automatic methods,
+// `history` for the value history.
+inline tamo::boards::OXATTDEF attDef(int code, const std::string& descr, bool automatic, bool history) {
+    tamo::boards::OXATTDEF d;
+    d._XSIATTCODE = code;
+    d._XCATTDESCR = descr;
+    d._XLVISIBLE = true;
+    d._XLINTERDSP = automatic;
+    d._XLINPDEF = history;
+    return d;
+}
+
 class FakeSchematicData : public tamo::boards::SCHEMATICDATALINKS {
 public:
     std::unique_ptr<tamo::boards::OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className,
@@ -135,10 +147,12 @@ public:
         return d;
     }
     std::shared_ptr<tamo::boards::OXATTDEFS> makeAttDefs() override {
-        using tamo::boards::OXATTDEF;
-        std::vector<OXATTDEF> defs = {{1000, "Stromkreis", false, true},  {1001, "Ziel", false, true},
-                                      {1079, "Ziel-SS", true, false},    {1080, "SS", true, false},
-                                      {1082, "Blatt vor", true, false},  {1083, "Blatt nach", true, false}};
+        std::vector<tamo::boards::OXATTDEF> defs = {attDef(1000, "Stromkreis", false, true),
+                                                    attDef(1001, "Ziel", false, true),
+                                                    attDef(1079, "Ziel-SS", true, false),
+                                                    attDef(1080, "SS", true, false),
+                                                    attDef(1082, "Blatt vor", true, false),
+                                                    attDef(1083, "Blatt nach", true, false)};
         return std::make_shared<tamo::boards::OXATTDEFS>(defs);
     }
     std::shared_ptr<tamo::boards::OXATTVALS> makeAttVals() override { return history; }

@@ -87,11 +87,9 @@ public:
 // Terminals by the cable of attribute 20: "Klemme" of the cable's last word.
 class BomTerminals : public boards::OXVMATKL {
 public:
-    BomTerminals() { _XSICABLEATT = 20; }
-    bool SETMATDESCR(const boards::OXATTRIB&, const std::string& cable, std::string& material,
-                     std::string& design) const override {
-        material = "Klemme";
-        design = cable.substr(cable.rfind(' ') + 1);
+    BomTerminals() : boards::OXVMATKL({}, 20, 0, 0) {}
+    bool SETMATDESCR(boards::OXATTRIB& attribute, const std::string& cable) const override {
+        attribute._XUCARGO = {"Klemme", cable.substr(cable.rfind(' ') + 1)};
         return true;
     }
 };
@@ -101,16 +99,16 @@ public:
     std::shared_ptr<boards::OXVMATKL> makeTerminalRules() override { return std::make_shared<BomTerminals>(); }
     std::shared_ptr<boards::OXATTDEFS> makeAttDefs() override {
         boards::OXATTDEF schuetz, klemme, other, terminal;
-        schuetz.code = 10;
+        schuetz._XSIATTCODE = 10;
         schuetz._XLMATERIAL = true;
         schuetz._XCMATDESCR = "Schütz";
         schuetz._XSIMATMETHOD = 1;
-        klemme.code = 11;
+        klemme._XSIATTCODE = 11;
         klemme._XLMATERIAL = true;
         klemme._XCMATDESCR = "Reihenklemme";
         klemme._XSIMATMETHOD = 3;
-        other.code = 12;
-        terminal.code = 13;
+        other._XSIATTCODE = 12;
+        terminal._XSIATTCODE = 13;
         terminal._XLMATERIAL = true;
         terminal._XSIMATMETHOD = 2;
         auto defs =
