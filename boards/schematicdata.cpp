@@ -183,4 +183,12 @@ std::unique_ptr<OXAUTOATTMETHOD> SCHEMATICDATALINKS::makeAutoAttMethod(const std
 SCHEMATICDATALINKS& schematicData() { return g_links ? *g_links : builtIn(); }
 void setSchematicData(SCHEMATICDATALINKS* links) { g_links = links; }
 
+std::shared_ptr<OXATTDEFS> SCHEMATICDATA::makeAttDefs() { return std::make_shared<OXATTDEFS>(); }
+std::shared_ptr<OXVMATKL> SCHEMATICDATA::makeTerminalRules() { return std::make_shared<OXVMATKL>(); }
+
+void installSchematicData() {
+    static SCHEMATICDATA links;
+    setSchematicData(&links);
+}
+
 }  // namespace tamo::boards

@@ -4,12 +4,13 @@
 // history, the symbol master data, the automatic attribute methods with
 // their context, the symbol chooser and the attribute tab page.
 //
-// The master data, definitions, value history and the two dialogs belong to
-// the schematic-data subsystem; until it is installed (setSchematicData) the
-// built-in answers: no symbol has master data, every attribute code has the
-// placeholder definition, the value history keeps nothing, the chooser and
-// the attribute editor are "not available" and the tab page only lists the
-// attributes. Tests install fakes through the same door.
+// The data classes themselves are in oxattribs.h. The makers below are the
+// door: the built-in knows no attribute definition (every code gets the
+// placeholder), no terminal size and no symbol master data, the value history
+// keeps nothing, the chooser and the attribute editor are "not available" and
+// the tab page only lists the attributes. Start-up installs SCHEMATICDATA,
+// which reads the definitions and terminal rules of the master data; tests
+// install fakes through the same door.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -216,5 +217,15 @@ public:
 SCHEMATICDATALINKS& schematicData();
 // Not owned; null puts the built-in back.
 void setSchematicData(SCHEMATICDATALINKS* links);
+
+// The program's schematic data: attribute definitions read from "OXATTS.DBF"
+// and terminal rules from "OXV.INI"; the rest as the built-in.
+class SCHEMATICDATA : public SCHEMATICDATALINKS {
+public:
+    std::shared_ptr<OXATTDEFS> makeAttDefs() override;
+    std::shared_ptr<OXVMATKL> makeTerminalRules() override;
+};
+// Start-up: installs SCHEMATICDATA behind the door.
+void installSchematicData();
 
 }  // namespace tamo::boards

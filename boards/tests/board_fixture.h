@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
 #include "app/tests/lang_testenv.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
@@ -129,6 +131,34 @@ inline tamo::boards::OXATTDEF attDef(int code, const std::string& descr, bool au
     d._XLINTERDSP = automatic;
     d._XLINPDEF = history;
     return d;
+}
+
+// "OXATTS.DBF" in the board database folder.
+struct DefRow {
+    int code;
+    std::string descr;
+    bool visible = true, interdsp = true, gendsp = false, material = false;
+    std::string matdescr;
+    int matmethod = 0;
+};
+
+inline void writeAttDefs(const std::vector<DefRow>& rows) {
+    const std::string dir = tamo::app::appObject()->_XODEFAULTS->TPXGETV_DB();
+    ASSERT_FALSE(dir.empty());
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.create(dir + "/OXATTS.DBF", tamo::boards::attDefsLayout(), tamo::dbf::Share::Exclusive));
+    for (const auto& r : rows) {
+        ASSERT_TRUE(t.appendBlank());
+        t.putNumber("ATTCODE", r.code);
+        t.putString("ATTDESCR", r.descr);
+        t.putLogical("VISIBLE", r.visible);
+        t.putLogical("INTERDSP", r.interdsp);
+        t.putLogical("GENDSP", r.gendsp);
+        t.putLogical("MATERIAL", r.material);
+        t.putString("MATDESCR", r.matdescr);
+        t.putNumber("MATMETHOD", r.matmethod);
+    }
+    ASSERT_TRUE(t.commit());
 }
 
 class FakeSchematicData : public tamo::boards::SCHEMATICDATALINKS {

@@ -22,6 +22,7 @@
 using namespace tamo;
 using namespace tamo::boards;
 using board_test::attDef;
+using board_test::writeAttDefs;
 
 namespace {
 
@@ -45,6 +46,37 @@ TEST(Phases, PromptsAndSwitching) {
     for (const auto& [value, prompt] : std::vector<std::pair<std::string, std::string>>{
              {"L1", "L1"}, {"L2", "L2"}, {"L3", "L3"}, {"L1L2L3", "L1,L2,L3"}, {"N", ""}, {"", ""}})
         EXPECT_EQ(OXVPHASEN::GETPHASENPROMPT(value), prompt) << value;
+}
+
+TEST(Phases, FillTheList) {
+    struct Case {
+        const char* how;
+        std::vector<std::string> items;
+        std::string selected;
+    };
+    gui::Dialog dlg(nullptr, testResource("100 COMBOBOX CBPHASE \"\" 2 2 60 60\n"));
+    auto& cb = dlg.get<gui::ComboBox>("CBPHASE");
+    auto items = [&] {
+        std::vector<std::string> out;
+        for (int i = 1; i <= cb.itemCount(); ++i) out.push_back(cb.itemText(i));
+        return out;
+    };
+    const std::vector<std::string> three = {"L1", "L2", "L3"};
+    for (const Case& c : {Case{"phase L2", three, "L2"}, Case{"phase L1L2L3", {"L1,L2,L3"}, "L1L2L3"},
+                          Case{"phase N", three, "L1"}, Case{"3 poles", {"L1,L2,L3"}, "L1L2L3"},
+                          Case{"1 pole L3", three, "L3"}, Case{"1 pole L1L2L3", three, "L1"},
+                          Case{"1 pole none", three, "L1"}}) {
+        const std::string how = c.how;
+        if (how == "phase L2") OXVPHASEN::FILLLB("L2", cb);
+        if (how == "phase L1L2L3") OXVPHASEN::FILLLB("L1L2L3", cb);
+        if (how == "phase N") OXVPHASEN::FILLLB("N", cb);
+        if (how == "3 poles") OXVPHASEN::FILLLB(3, cb, "L2");
+        if (how == "1 pole L3") OXVPHASEN::FILLLB(1, cb, "L3");
+        if (how == "1 pole L1L2L3") OXVPHASEN::FILLLB(1, cb, "L1L2L3");
+        if (how == "1 pole none") OXVPHASEN::FILLLB(1, cb, "");
+        EXPECT_EQ(items(), c.items) << how;
+        EXPECT_EQ(cb.currentValue(), c.selected) << how;
+    }
 }
 
 TEST(TerminalMaterial, CrossSectionOfACableText) {
@@ -190,34 +222,6 @@ TEST(Attributes, MassFileBlocks) {
     ASSERT_EQ(list.count(), 1);       // the tag cut off by the end is dropped
     EXPECT_EQ(list.GETATTRIB(1031)->_XCVALUE, "Q1");
     EXPECT_FALSE(list.READFROMMASFILE(in, settings));
-}
-
-// "OXATTS.DBF" in the board database folder.
-struct DefRow {
-    int code;
-    std::string descr;
-    bool visible = true, interdsp = true, gendsp = false, material = false;
-    std::string matdescr;
-    int matmethod = 0;
-};
-
-void writeAttDefs(const std::vector<DefRow>& rows) {
-    const std::string dir = app::appObject()->_XODEFAULTS->TPXGETV_DB();
-    ASSERT_FALSE(dir.empty());
-    dbf::Table t;
-    ASSERT_TRUE(t.create(dir + "/OXATTS.DBF", attDefsLayout(), dbf::Share::Exclusive));
-    for (const auto& r : rows) {
-        ASSERT_TRUE(t.appendBlank());
-        t.putNumber("ATTCODE", r.code);
-        t.putString("ATTDESCR", r.descr);
-        t.putLogical("VISIBLE", r.visible);
-        t.putLogical("INTERDSP", r.interdsp);
-        t.putLogical("GENDSP", r.gendsp);
-        t.putLogical("MATERIAL", r.material);
-        t.putString("MATDESCR", r.matdescr);
-        t.putNumber("MATMETHOD", r.matmethod);
-    }
-    ASSERT_TRUE(t.commit());
 }
 
 class Settings : public board_test::BoardEnv {
