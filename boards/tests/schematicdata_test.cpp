@@ -204,8 +204,8 @@ TEST(Attributes, MassFileBlocks) {
     settings._XSISTRKRDEFAULT = 1000;
     auto defs = std::make_shared<OXATTDEFS>(std::vector<OXATTDEF>{});
     OXATTRIBS list(defs);
-    const std::string tail = "REST";
-    std::istringstream in(masFixture(std::string(120, 'A') + tail));
+    // A line of 121 characters.
+    std::istringstream in(masFixture(std::string(120, 'A') + "R"));
     ASSERT_TRUE(list.READFROMMASFILE(in, settings));
     EXPECT_EQ(list.CSYMBOL(), "\\Abgang\\LS1");
     EXPECT_EQ(list.CEED(), "|L1|7|SV1|");
