@@ -207,7 +207,6 @@ public:
     // Given rows and attribute codes (the built-in of the door: none).
     OXVMATKL(std::vector<OXVMATKLDIM> rows, std::int16_t cableAtt, std::int16_t controlCableAtt,
              std::int16_t controlTerminalAtt);
-    virtual ~OXVMATKL() = default;
 
     // The conductor cross-section of a cable text ("NYM-J 5x2,5": 2.5); -1 when
     // there is none. Decimal comma and point both read.
@@ -215,7 +214,7 @@ public:
     // The first row covering the cross-section, none when no row does.
     OXVMATKLDIMPTR GETDIMOBJECT(double size) const;
     // Sets the attribute's material pair from the cable; true when a material results.
-    virtual bool SETMATDESCR(OXATTRIB& attribute, const std::string& cable) const;
+    bool SETMATDESCR(OXATTRIB& attribute, const std::string& cable) const;
     const std::vector<OXVMATKLDIMPTR>& rows() const { return rows_; }
 
     std::int16_t _XSIRC = 0;
