@@ -1,8 +1,6 @@
 #include "boards/schematicdata.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <istream>
 
 #include <QDialog>
 
@@ -10,14 +8,10 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
-#include "app/oyinifile.h"
 #include "app/oysetup.h"
-#include "app/translator.h"
 #include "cadlink/oxbasedialog.h"
-#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "platform/profile/profile.h"
 
 namespace tamo::boards {
 
