@@ -199,8 +199,25 @@ std::string masFixture(const std::string& longValue) {
            "HEADER 2\r\n\\Abgang\\LS3\r\n1400\r\n|L1L2L3|8|SV1|\r\n#1031\r\nQ1\r\n#1032";
 }
 
-TEST(Attributes, MassFileBlocks) {
-    OXVSETTINGS settings("/nonexistent/OXV.INI");
+class Settings : public board_test::BoardEnv {
+protected:
+    void SetUp() override {
+        BoardEnv::SetUp();
+        app::appObject()->_XODEFAULTS->TPXSET(proj);
+    }
+    // The project's copy of "OXV.INI" under the name the settings file resolves.
+    void writeProjectCopy(const std::string& text) {
+        const std::string name =
+            "OXV.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
+        lang_test::writeAll(stdfs::path(proj) / name, text);
+    }
+    std::string attribsKey(const std::string& file, const char* key) {
+        return profile::getString(file, "Attribs", key, "<none>");
+    }
+};
+
+TEST_F(Settings, MassFileBlocks) {
+    OXVSETTINGS settings;
     settings._XSISTRKRDEFAULT = 1000;
     auto defs = std::make_shared<OXATTDEFS>(std::vector<OXATTDEF>{});
     OXATTRIBS list(defs);
@@ -223,23 +240,6 @@ TEST(Attributes, MassFileBlocks) {
     EXPECT_EQ(list.GETATTRIB(1031)->_XCVALUE, "Q1");
     EXPECT_FALSE(list.READFROMMASFILE(in, settings));
 }
-
-class Settings : public board_test::BoardEnv {
-protected:
-    void SetUp() override {
-        BoardEnv::SetUp();
-        app::appObject()->_XODEFAULTS->TPXSET(proj);
-    }
-    // The project's copy of "OXV.INI" under the name the settings file resolves.
-    void writeProjectCopy(const std::string& text) {
-        const std::string name =
-            "OXV.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
-        lang_test::writeAll(stdfs::path(proj) / name, text);
-    }
-    std::string attribsKey(const std::string& file, const char* key) {
-        return profile::getString(file, "Attribs", key, "<none>");
-    }
-};
 
 TEST_F(Settings, ReadFromTheMasterData) {
     writeOxvIni("[Symbols]\r\nSymL2=\\Phasen\\L2\r\n[Links]\r\nPagePrefix=Blatt\r\n"
@@ -441,7 +441,7 @@ TEST_F(Settings, BillOfMaterialsRows) {
                           {"EINHEIT", 'C', 4, 0}, {"ID", 'C', 10, 0}},
                          dbf::Share::Exclusive));
     q.close();
-    OXVSETTINGS settings("/nonexistent/OXV.INI");
+    OXVSETTINGS settings;
     settings._XSISTRKRDEFAULT = 1000;
     OXATTRIBS block(defs);
     std::istringstream in("H\r\n\\Abgang\\LS1\r\n10,20\r\n|L1|7|SV1|\r\n#1000\r\n7\r\n#1040\r\nCT25\r\n#1041\r\nTS35\r\n"
