@@ -368,6 +368,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // The distribution manager ("Verteiler-Manager", 1P and 3P).
     boards::installDistributionManager();
 
+    // Schematic data: attribute definitions of OXATTS.DBF and the terminal
+    // rules of OXV.INI for the boards and the bill of materials.
+    boards::installSchematicData();
+
     // Consumer classes of "OXV.INI": board generation and connected loads.
     boards::installConsumerClasses();
     boards::installBoardGeneration();

@@ -4,17 +4,20 @@
 // history, the symbol master data, the automatic attribute methods with
 // their context, the symbol chooser and the attribute tab page.
 //
-// The master data, definitions, value history and the two dialogs belong to
-// the schematic-data subsystem; until it is installed (setSchematicData) the
-// built-in answers: no symbol has master data, every attribute code has the
-// placeholder definition, the value history keeps nothing, the chooser and
-// the attribute editor are "not available" and the tab page only lists the
-// attributes. Tests install fakes through the same door.
+// The data classes themselves are in oxattribs.h. The makers below are the
+// door: the built-in knows no attribute definition (every code gets the
+// placeholder), no terminal size and no symbol master data, the value history
+// keeps nothing, the chooser and the attribute editor are "not available" and
+// the tab page only lists the attributes. Start-up installs SCHEMATICDATA,
+// which reads the definitions and terminal rules of the master data; tests
+// install fakes through the same door.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "boards/oxattribs.h"
 
 class QWidget;
 
@@ -24,47 +27,6 @@ class Dialog;
 }
 
 namespace tamo::boards {
-
-// ---- phases
-
-class OXVPHASEN {
-public:
-    // "L1", "L2", "L3"; "L1,L2,L3" for "L1L2L3"; else empty.
-    static std::string GETPHASENPROMPT(const std::string& phase);
-    // "L1L2L3" for more than one pole; else the phase after the previous one.
-    static std::string SWITCHPHASE(const std::string& previous, int poles);
-    // "L1L2L3" alone, or L1, L2 and L3 by the poles; selects the phase.
-    static void FILLLB(int poles, gui::ComboBox& list, const std::string& phase);
-};
-
-// ---- schematic settings ("OXV.INI" of the master data)
-
-class OXVSETTINGS {
-public:
-    static constexpr std::int16_t KKLEMMENBEZ_SIMPLE = 3;
-    static constexpr std::int16_t KSTEUERKLEMMENBEZ_TELVO = 2;
-
-    // Reads the file now; without a path, "OXV.INI" of the master data.
-    explicit OXVSETTINGS(const std::string& file = {});
-
-    std::string GETPHASENSYM(const std::string& phase) const;
-    bool MAKEPERSISTENT();
-    // Any other value of the file (section, key), empty when missing.
-    std::string value(const std::string& section, const std::string& key) const;
-    const std::string& file() const { return file_; }
-
-    std::string _XCRESERVEDESCR, _XCRESERVESYM, _XCDETAILOZ, _XCSYMCOMPONENTS;
-    std::string _XCSTDLINKSYM, _XCPAGEPREFIX;
-    bool _XLDYNAMICLINKS = false;
-    double _XFSLIDEFACTOR = 1.0;
-    int _XISLIDEOFFSET = 0;
-    std::int16_t _XSIKLEMMENBEZ = 0, _XSISTEUERKLEMMENBEZ = 0;
-    std::string _XCSTEUERKLEMMENPREFIX, _XCGROUPSEP;
-    bool _XLADJUSTPHASE = true, _XLADJUSTKLEMMEN = true, _XLADJUSTSKLEMMEN = true, _XLADJUSTBMKZ = true;
-
-private:
-    std::string file_;
-};
 
 // ---- attributes
 
@@ -84,98 +46,6 @@ inline constexpr int KPAGE = 1132;
 inline constexpr int KLASTPAGE = 1133;
 inline constexpr int KDETAIL = 1280;
 }  // namespace attcode
-
-struct OXATTDEF {
-    int code = 0;
-    std::string descr;
-    bool automatic = false;   // filled by an automatic attribute method
-    bool history = false;     // its values go to the value history
-    bool placeholder = false; // a code without definition
-    // Bill of materials: method 1 or 3 counts the value as design, 2 is a terminal.
-    bool _XLMATERIAL = false;
-    std::string _XCMATDESCR;
-    std::int16_t _XSIMATMETHOD = 0;
-};
-
-class OXATTRIB {
-public:
-    OXATTRIB(std::string tag, std::string value);
-    std::string _XCTAG;
-    int _XSIATTCODE = 0;
-    std::string _XCVALUE;
-    const OXATTDEF* _XOATTDEF = nullptr;
-};
-using OXATTRIBPTR = std::shared_ptr<OXATTRIB>;
-
-class OXATTDEFS {
-public:
-    OXATTDEFS() = default;
-    explicit OXATTDEFS(std::vector<OXATTDEF> defs) : defs_(std::move(defs)) {}
-    virtual ~OXATTDEFS() = default;
-    // Binds the definition of the attribute's code, the placeholder when none.
-    void SETATTDEF(OXATTRIB& attribute) const;
-    const std::vector<OXATTDEF>& definitions() const { return defs_; }
-    std::int16_t _XSIRC = 0;
-
-private:
-    std::vector<OXATTDEF> defs_;
-};
-
-// A bill-of-materials table as the material writers fill it: rows found by
-// the key of sort number, material, product code and design, quantities in MENGE.
-class STKLTABLE {
-public:
-    virtual ~STKLTABLE() = default;
-    virtual std::string KEY(const std::string& sortNr, const std::string& material, const std::string& pcode,
-                            const std::string& design) const = 0;
-    virtual bool SEEK(const std::string& key) = 0;
-    virtual bool FOUND() const = 0;
-    virtual bool APPEND() = 0;
-    virtual std::string GETTEXT(const std::string& field) = 0;
-    virtual bool PUTTEXT(const std::string& field, const std::string& value) = 0;
-    virtual double GETNUM(const std::string& field) = 0;
-    virtual bool PUTNUM(const std::string& field, double value) = 0;
-};
-
-// The terminal material rules: which attributes carry the cable and the
-// control cable, and the terminal a cable needs. The built-in knows no sizes.
-class OXVMATKL {
-public:
-    virtual ~OXVMATKL() = default;
-    // The material and design of the terminal for the cable text; false when none.
-    virtual bool SETMATDESCR(const OXATTRIB& attribute, const std::string& cable, std::string& material,
-                             std::string& design) const;
-    std::int16_t _XSIRC = 0;
-    std::int16_t _XSICABLEATT = 0, _XSISCABLEATT = 0, _XSISKLATT = 0;
-};
-
-class OXATTRIBS {
-public:
-    explicit OXATTRIBS(std::shared_ptr<const OXATTDEFS> definitions);
-    void RESET() { list_.clear(); }
-    // One attribute per code, in code order, values from the stored text; a
-    // code repeated takes the next value stored under its tag.
-    void READFROMUVDB(const std::vector<int>& codes, const std::string& stored, bool append = false,
-                      bool skipPresent = false);
-    // Per attribute: tag, CR LF, value, CR LF.
-    std::string ATTS2UVDBSTRING() const;
-    int SEEKATTRIB(int code) const;   // 1-based, 0 = none
-    std::vector<OXATTRIBPTR> SEEKATTRIBS(int code) const;
-    OXATTRIBPTR GETATTRIB(int code) const;
-    OXATTRIBPTR GETATTRIBBYINDEX(int position) const;
-    int count() const { return static_cast<int>(list_.size()); }
-    const std::vector<OXATTRIBPTR>& list() const { return list_; }
-    const OXATTDEFS* definitions() const { return defs_.get(); }
-    // The next record of a schematic drawing's mass file; false at its end.
-    bool READFROMMASFILE(std::istream& file, const OXVSETTINGS& settings);
-    // Adds the record's materials and terminals under sort number "0004".
-    bool WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int materialWidth) const;
-    std::string CSYMBOL, CCOORD, CEED;
-
-private:
-    std::shared_ptr<const OXATTDEFS> defs_;
-    std::vector<OXATTRIBPTR> list_;
-};
 
 // The value history.
 class OXATTVALS {
@@ -231,18 +101,9 @@ public:
 // The symbol folder of a mode, from the defaults store.
 std::string symbolFolder(const std::string& mode);
 
-class OXVEED {
-public:
-    std::string _XCPHASE;
-    int _XISTRKRNR = 0;
-    std::string _XCSS;
-    // "|phase|number|busbar|", empty without phase or busbar.
-    std::string CTAG() const;
-};
 
 // ---- automatic attributes
 
-class OXVSETTINGS;
 
 // An object that drives the automatic attribute methods.
 class AUTOATTCLIENT {
@@ -356,5 +217,15 @@ public:
 SCHEMATICDATALINKS& schematicData();
 // Not owned; null puts the built-in back.
 void setSchematicData(SCHEMATICDATALINKS* links);
+
+// The program's schematic data: attribute definitions read from "OXATTS.DBF"
+// and terminal rules from "OXV.INI"; the rest as the built-in.
+class SCHEMATICDATA : public SCHEMATICDATALINKS {
+public:
+    std::shared_ptr<OXATTDEFS> makeAttDefs() override;
+    std::shared_ptr<OXVMATKL> makeTerminalRules() override;
+};
+// Start-up: installs SCHEMATICDATA behind the door.
+void installSchematicData();
 
 }  // namespace tamo::boards

@@ -69,10 +69,6 @@ std::string blockName(const std::string& symbol) {
     return upper(at == std::string::npos ? symbol : symbol.substr(at + 1));
 }
 
-int settingNumber(const OXVSETTINGS& s, const char* section, const char* key) {
-    return static_cast<int>(app::OXVAL(genTrim(s.value(section, key))));
-}
-
 // The page drawings of a board: base + "_" + four digits + the drawing extension.
 bool isPageFile(const std::string& file, const std::string& base, const std::string& ext) {
     if (file.size() != base.size() + 5 + ext.size()) return false;
@@ -120,10 +116,10 @@ bool UVMANDIALOG::PBGEN() {
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
     const std::string detailOz = genTrim(set._XCDETAILOZ);
     const std::string d = detailOz.empty() ? std::string() : uvdata_->FORMATSTRUCTOZ(b + detailOz);
-    const int minX = settingNumber(set, "Symbols", "INSMINX");
-    const int maxX = settingNumber(set, "Symbols", "INSMAXX");
-    const std::string detailFolder = genTrim(set.value("Symbols", "SymDetails"));
-    const bool frontPage = !genTrim(set.value("FrontPage", "Sym")).empty();
+    const int minX = set._XSIMINX;
+    const int maxX = set._XSIMAXX;
+    const std::string detailFolder = set._XCSYMDETAILS;
+    const bool frontPage = !set._XCFRONTPAGESYM.empty();
     const int levels = mask ? mask->STUFIG() : 1;
 
     auto beginsWith = [&](const std::string& prefix) {
@@ -330,14 +326,13 @@ bool UVMANDIALOG::PBGEN() {
 bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string& base) {
     ERRMSG("Übergebe Verteilerpläne an CAD ...");
     const OXVSETTINGS& set = *settings_;
-    auto sv = [&](const char* section, const char* key) { return genTrim(set.value(section, key)); };
-    const std::string frame = sv("Symbols", "SymRahmen"), titleBlock = sv("Symbols", "SymSchriftfeld");
+    const std::string frame = set._XCSYMRAHMEN, titleBlock = set._XCSYMSCHRIFTFELD;
     const std::string frameBlock = blockName(frame), titleBlockName = blockName(titleBlock);
-    const std::string layerFrame = sv("Symbols", "LayerRahmen"), layerSym = sv("Symbols", "LayerSym"),
-                      layerComp = sv("Symbols", "LayerComponent"), layerTitle = sv("Symbols", "LayerSchriftfeld");
-    const std::string insY = std::to_string(settingNumber(set, "Symbols", "INSY"));
-    const int offset = settingNumber(set, "Symbols", "VSymOffset");
-    const std::string front = sv("FrontPage", "Sym"), frontText = sv("FrontPage", "TextSym");
+    const std::string layerFrame = set._XCLAYERRAHMEN, layerSym = set._XCLAYERSYM,
+                      layerComp = set._XCLAYERCOMPONENT, layerTitle = set._XCLAYERSCHRIFTFELD;
+    const std::string insY = std::to_string(set._XSIINSY);
+    const int offset = set._XSIVSYMOFFSET;
+    const std::string front = set._XCFRONTPAGESYM, frontText = set._XCFRONTPAGETEXTSYM;
     OXATTRIBS list(attdefs_);
 
     std::string out;
@@ -415,13 +410,13 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
         line("**DRAWING");
         line(name);
         pagePaths.push_back(docDir + "/" + name);
-        insert(front, settingNumber(set, "FrontPage", "InsX"), std::to_string(settingNumber(set, "FrontPage", "InsY")),
+        insert(front, set._XSIINSFRONTPAGEX, std::to_string(set._XSIINSFRONTPAGEY),
                "", layerFrame);
         line("**ZOOM");
         writeAttribs(pageValues(front, "", "", "", "1"));
         if (!frontText.empty())
-            insert(frontText, settingNumber(set, "FrontPage", "TextInsX"),
-                   std::to_string(settingNumber(set, "FrontPage", "TextInsY")), "", layerFrame);
+            insert(frontText, set._XSIINSFRONTPAGETEXTX,
+                   std::to_string(set._XSIINSFRONTPAGETEXTY), "", layerFrame);
     }
 
     std::string previousPage;
@@ -445,11 +440,11 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                     line("**SEEKBLOCK");
                     line(frameBlock);
                 } else if (!d.empty() && s == d) {
-                    insert(sv("Symbols", "RahmenDetail"), settingNumber(set, "Symbols", "RahmenDetailInsX"),
-                           std::to_string(settingNumber(set, "Symbols", "RahmenDetailInsY")), "", layerFrame);
+                    insert(set._XCRAHMENDETAILSYM, set._XSIINSRAHMENDETAILX,
+                           std::to_string(set._XSIINSRAHMENDETAILY), "", layerFrame);
                 } else {
-                    insert(frame, settingNumber(set, "Symbols", "InsRahmenX"),
-                           std::to_string(settingNumber(set, "Symbols", "InsRahmenY")), "", layerFrame);
+                    insert(frame, set._XSIINSRAHMENX,
+                           std::to_string(set._XSIINSRAHMENY), "", layerFrame);
                 }
                 line("**ZOOM");
                 const auto item = obs_->SEEKOB(s);
@@ -467,8 +462,8 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
                         line("**SEEKBLOCK");
                         line(titleBlockName);
                     } else {
-                        insert(titleBlock, settingNumber(set, "Symbols", "InsSchriftfeldX"),
-                               std::to_string(settingNumber(set, "Symbols", "InsSchriftfeldY")), "", layerTitle);
+                        insert(titleBlock, set._XSIINSSCHRIFTFELDX,
+                               std::to_string(set._XSIINSSCHRIFTFELDY), "", layerTitle);
                     }
                     writeAttribs(pageValues(titleBlock, busbar, from, to, pageNo));
                 }

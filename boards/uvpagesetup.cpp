@@ -97,9 +97,9 @@ void UVMANDIALOG::PBPAGESETUP() {
             if (auto m = schematicData().makeAutoAttMethod("OXAUTOATTMETHODDEFAULTS", *defaults); m && m->_XSIRC == 0)
                 m->INVOKE();
     };
-    add(settings_->value("FrontPage", "Sym"));
-    add(settings_->value("Symbols", "SymRahmen"));
-    add(settings_->value("Symbols", "SymSchriftfeld"));
+    add(settings_->_XCFRONTPAGESYM);
+    add(settings_->_XCSYMRAHMEN);
+    add(settings_->_XCSYMSCHRIFTFELD);
 
     UVMANPAGESETUPDIALOG dlg(*this, list);
     if (dlg.resultCode() == -1) return;

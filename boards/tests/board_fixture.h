@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
 #include "app/tests/lang_testenv.h"
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
@@ -119,6 +121,46 @@ private:
     const std::map<std::string, std::string>& values_;
 };
 
+// A definition shown in the lists; `automatic` for the automatic methods,
+// `history` for the value history.
+inline tamo::boards::OXATTDEF attDef(int code, const std::string& descr, bool automatic, bool history) {
+    tamo::boards::OXATTDEF d;
+    d._XSIATTCODE = code;
+    d._XCATTDESCR = descr;
+    d._XLVISIBLE = true;
+    d._XLINTERDSP = automatic;
+    d._XLINPDEF = history;
+    return d;
+}
+
+// "OXATTS.DBF" in the board database folder.
+struct DefRow {
+    int code;
+    std::string descr;
+    bool visible = true, interdsp = true, gendsp = false, material = false;
+    std::string matdescr;
+    int matmethod = 0;
+};
+
+inline void writeAttDefs(const std::vector<DefRow>& rows) {
+    const std::string dir = tamo::app::appObject()->_XODEFAULTS->TPXGETV_DB();
+    ASSERT_FALSE(dir.empty());
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.create(dir + "/OXATTS.DBF", tamo::boards::attDefsLayout(), tamo::dbf::Share::Exclusive));
+    for (const auto& r : rows) {
+        ASSERT_TRUE(t.appendBlank());
+        t.putNumber("ATTCODE", r.code);
+        t.putString("ATTDESCR", r.descr);
+        t.putLogical("VISIBLE", r.visible);
+        t.putLogical("INTERDSP", r.interdsp);
+        t.putLogical("GENDSP", r.gendsp);
+        t.putLogical("MATERIAL", r.material);
+        t.putString("MATDESCR", r.matdescr);
+        t.putNumber("MATMETHOD", r.matmethod);
+    }
+    ASSERT_TRUE(t.commit());
+}
+
 class FakeSchematicData : public tamo::boards::SCHEMATICDATALINKS {
 public:
     std::unique_ptr<tamo::boards::OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className,
@@ -135,10 +177,12 @@ public:
         return d;
     }
     std::shared_ptr<tamo::boards::OXATTDEFS> makeAttDefs() override {
-        using tamo::boards::OXATTDEF;
-        std::vector<OXATTDEF> defs = {{1000, "Stromkreis", false, true},  {1001, "Ziel", false, true},
-                                      {1079, "Ziel-SS", true, false},    {1080, "SS", true, false},
-                                      {1082, "Blatt vor", true, false},  {1083, "Blatt nach", true, false}};
+        std::vector<tamo::boards::OXATTDEF> defs = {attDef(1000, "Stromkreis", false, true),
+                                                    attDef(1001, "Ziel", false, true),
+                                                    attDef(1079, "Ziel-SS", true, false),
+                                                    attDef(1080, "SS", true, false),
+                                                    attDef(1082, "Blatt vor", true, false),
+                                                    attDef(1083, "Blatt nach", true, false)};
         return std::make_shared<tamo::boards::OXATTDEFS>(defs);
     }
     std::shared_ptr<tamo::boards::OXATTVALS> makeAttVals() override { return history; }

@@ -417,4 +417,39 @@ TEST_F(UvManLinks, WithoutDynamicLinksTheNumberStays) {
     EXPECT_EQ(records("STRKRNR")[2], "3");
 }
 
+// The program's schematic data behind the door: definitions from OXATTS.DBF.
+// Only the symbol master data, which the program does not have yet, come from
+// the fixture.
+class ProgramSchematicData : public SCHEMATICDATA {
+public:
+    explicit ProgramSchematicData(board_test::FakeSchematicData& fixture) : fixture_(fixture) {}
+    std::shared_ptr<OXVDATA> makeSymbolData(const std::string& mode) override { return fixture_.makeSymbolData(mode); }
+
+private:
+    board_test::FakeSchematicData& fixture_;
+};
+
+class UvManProgramData : public UvManWindow {
+protected:
+    void SetUp() override {
+        UvManWindow::SetUp();
+        app::appObject()->_XODEFAULTS->TPXSET(proj);
+        board_test::writeAttDefs({{1001, "Ziel"}, {1000, "  Stromkreis"}});
+        setSchematicData(&links_);
+    }
+    ProgramSchematicData links_{fake};
+};
+
+TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
+    ASSERT_EQ(dlg()._XSIRC, 0);
+    click({1});
+    ASSERT_NE(dlg().attributePage(), nullptr);
+    auto& attLv = dlg().attributePage()->page().get<app::OXLV>("LVATTRIBS");
+    std::vector<std::string> rows;
+    for (int i = 1; i <= attLv.itemCount(); ++i)
+        rows.push_back(attLv.text(i, "ATT_CODE") + " " + attLv.text(i, "ATT_DESCR") + " = " + attLv.text(i, "ATT_VALUE"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"1000 Stromkreis = 7", "1001 Ziel = Büro"}));
+    EXPECT_EQ(dlg().OATTRIBS()->definitions()->IHOWMANY(), 2);
+}
+
 }  // namespace

@@ -84,34 +84,27 @@ public:
     std::shared_ptr<classification::OYOBS> typeTree;
 };
 
-// Terminals by the cable of attribute 20: "Klemme" of the cable's last word.
-class BomTerminals : public boards::OXVMATKL {
-public:
-    BomTerminals() { _XSICABLEATT = 20; }
-    bool SETMATDESCR(const boards::OXATTRIB&, const std::string& cable, std::string& material,
-                     std::string& design) const override {
-        material = "Klemme";
-        design = cable.substr(cable.rfind(' ') + 1);
-        return true;
-    }
-};
-
 class BomSchematic : public boards::SCHEMATICDATALINKS {
 public:
-    std::shared_ptr<boards::OXVMATKL> makeTerminalRules() override { return std::make_shared<BomTerminals>(); }
+    // The cable in attribute 20; conductors up to 2.5 take terminal size 4.
+    std::shared_ptr<boards::OXVMATKL> makeTerminalRules() override {
+        return std::make_shared<boards::OXVMATKL>(
+            std::vector<boards::OXVMATKLDIM>{{0, 2.5, boards::OXVMATKL::KTYPESTANDARD, "4"}}, 20, 0, 0);
+    }
     std::shared_ptr<boards::OXATTDEFS> makeAttDefs() override {
         boards::OXATTDEF schuetz, klemme, other, terminal;
-        schuetz.code = 10;
+        schuetz._XSIATTCODE = 10;
         schuetz._XLMATERIAL = true;
         schuetz._XCMATDESCR = "Schütz";
         schuetz._XSIMATMETHOD = 1;
-        klemme.code = 11;
+        klemme._XSIATTCODE = 11;
         klemme._XLMATERIAL = true;
         klemme._XCMATDESCR = "Reihenklemme";
         klemme._XSIMATMETHOD = 3;
-        other.code = 12;
-        terminal.code = 13;
+        other._XSIATTCODE = 12;
+        terminal._XSIATTCODE = 13;
         terminal._XLMATERIAL = true;
+        terminal._XCMATDESCR = "Klemme";
         terminal._XSIMATMETHOD = 2;
         auto defs =
             std::make_shared<boards::OXATTDEFS>(std::vector<boards::OXATTDEF>{schuetz, klemme, other, terminal});
@@ -439,7 +432,7 @@ TEST_F(Bom, MassFilesThroughTheSchematicData) {
     // The second record has no cable: no terminal.
     const std::vector<BomRow> want = {{"0004", "Schütz", "", "K1", 2},
                                       {"0004", "Reihenklemme", "", "2.5", 3},
-                                      {"0004", "Klemme", "", "3x1,5", 1}};
+                                      {"0004", "Klemme", "", "4", 1}};
     EXPECT_EQ(rows(), want);
 }
 

@@ -53,7 +53,19 @@ struct Drawing {
 };
 constexpr Drawing kDrawings[] = {{"IN", 1, "01", "Erdgeschoss Installation", "in-0001.dwg"},
                                  {"IN", 2, "01", "Obergeschoss Installation", "in-0002.dwg"},
-                                 {"SO", 1, "03", "Lageplan", "so-0001.dwg"}};
+                                 {"SO", 1, "03", "Lageplan", "so-0001.dwg"},
+                                 {"3P", 1, "02", "UV-EG allpolig", "3p-0001.dwg"}};
+
+// The mass file the CAD side writes beside the all-pole schematic: a circuit
+// with its cable, terminals, breaker and fuses, and a feed with a heavy cable
+// and a control cable (attribute codes of the master data's OXATTS.DBF).
+constexpr const char* kSchematicMassFile = "3P-0001.MAS";
+constexpr const char* kSchematicMassText =
+    "BLOCK 1\r\n\\Abgang\\LS3\r\n1250.5,300\r\n|L1L2L3|7|SS1|\r\n"
+    "#1000\r\n7\r\n#1016\r\nNYM-J 5x2,5\r\n#1030\r\nX1\r\n#1040\r\nB16\r\n#1041\r\nNH00 63A\r\n**END\r\n"
+    "BLOCK 2\r\n\\Einspeisung\\E1\r\n1400,300\r\n|L1L2L3|8|SS1|\r\n"
+    "#1000\r\n8\r\n#1016\r\nNYY-J 5x25\r\n#1030\r\nX2\r\n#1040\r\nB16\r\n#1017\r\nJY-ST 2x2x0,8\r\n#1014\r\nX3\r\n"
+    "**END\r\n";
 
 // A small single-line board structure with its circuits: a board with a
 // busbar, fed by a coupling, and a second board without circuits.
@@ -200,6 +212,10 @@ bool writeProjectData(const std::string& dir, std::string& error) {
         }
     }
     t.close();
+    if (!writeText(dir + "/" + kSchematicMassFile, kSchematicMassText)) {
+        error = std::string("cannot write ") + kSchematicMassFile;
+        return false;
+    }
     return true;
 }
 

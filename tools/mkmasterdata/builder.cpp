@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include "app/translator.h"
+#include "boards/oxattribs.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "classification/oyob.h"
@@ -398,6 +399,33 @@ bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// The attribute definitions of the board schematics, in display order.
+bool buildAttributeDefinitions(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "oxatts.tsv", 12, rows)) return false;
+    Table t;
+    const std::string dbf = (dst / "OXATTS.DBF").string();
+    if (!t.create(dbf, tamo::boards::attDefsLayout(), tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    const char* logical[] = {"VISIBLE", "INTERDSP", "GENDSP", "MATERIAL"};
+    for (const Row& r : rows) {
+        const auto& f = r.fields;
+        // Texts too long for their field are refused, not cut.
+        if (utf8Length(f[1]) > 40 || utf8Length(f[6]) > 60) {
+            std::fprintf(stderr, "mkmasterdata: oxatts.tsv:%d: text too long\n", r.line);
+            return false;
+        }
+        bool ok = t.appendBlank() && t.putNumber("ATTCODE", std::atof(f[0].c_str())) && t.putString("ATTDESCR", f[1]);
+        for (int i = 0; i < 4; ++i) ok = ok && t.putLogical(logical[i], f[2 + static_cast<std::size_t>(i)] == "1");
+        ok = ok && t.putString("MATDESCR", f[6]) && t.putNumber("MATMETHOD", std::atof(f[7].c_str())) &&
+             t.putNumber("INPMETHOD", std::atof(f[8].c_str())) && t.putLogical("INPDEF", f[9] == "1") &&
+             t.putLogical("AUTOOVWR", f[10] == "1") && t.putLogical("LQINTDIM", f[11] == "1") && t.commit();
+        if (!ok) return fail(t, dbf);
+    }
+    t.close();
+    return true;
+}
+
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
@@ -423,6 +451,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     if (!buildStoredMasks(src, dst)) return false;
+    if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})

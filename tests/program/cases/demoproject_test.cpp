@@ -44,7 +44,7 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     Program p("demoproject");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    const std::vector<std::string> drawings = {"IN-0001@01", "IN-0002@01", "SO-0001@03"};
+    const std::vector<std::string> drawings = {"IN-0001@01", "IN-0002@01", "SO-0001@03", "3P-0001@02"};
     ASSERT_EQ(drawingList(demo), drawings);
     const auto building = items(demo + "/OXOBS.DBF");
     ASSERT_EQ(building.size(), 11u);
