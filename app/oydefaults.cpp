@@ -179,8 +179,9 @@ bool OYDEFAULTS::TPXSET(const std::string& projectDirArg, DocManagerLink* docMan
 
 std::string OYDEFAULTS::GETVERSIONSTRING(const std::string& projectDirArg) {
     const std::string projectDir = projectDirArg.empty() ? currentProjectDirectory() : projectDirArg;
-    // Without a project there is no file to read or to complete.
-    if (projectDir == kUndefinedProject) return "4.3";
+    // Without a project there is no file to read or to complete (an empty
+    // folder would put the file at the file system's root).
+    if (projectDir == kUndefinedProject || projectDir.empty()) return "4.3";
     OYINIFILE ini(defaultsJoin(projectDir, "MVLT.INI"));
     std::string version = ini.GETSTRINGVALUE("Version", "Version", "4.3");
     if (ini._XLNOSUCHENTRY) ini.PUTDATA("Version", "Version", version);
@@ -188,6 +189,7 @@ std::string OYDEFAULTS::GETVERSIONSTRING(const std::string& projectDirArg) {
 }
 
 bool OYDEFAULTS::SETVERSION(const std::string& projectDir, std::string_view version) {
+    if (projectDir.empty() || projectDir == kUndefinedProject) return false;
     OYINIFILE ini(defaultsJoin(projectDir, "MVLT.INI"));
     return ini.PUTDATA("Version", "Version", version);
 }

@@ -195,4 +195,11 @@ TEST_F(Defaults, ProjectVersion) {
     EXPECT_FALSE(OYDEFAULTS::SETVERSION((root / "file").string(), "4.3"));
     setCurrentProjectDirectory(kUndefinedProject);
     EXPECT_EQ(OYDEFAULTS::GETVERSIONSTRING(), "4.3");
+    // An empty project folder is no project: nothing is written at the root.
+    const bool atRoot = stdfs::exists("/MVLT.INI");
+    setCurrentProjectDirectory("");
+    EXPECT_EQ(OYDEFAULTS::GETVERSIONSTRING(), "4.3");
+    EXPECT_FALSE(OYDEFAULTS::SETVERSION("", "4.21"));
+    EXPECT_EQ(stdfs::exists("/MVLT.INI"), atRoot);
+    setCurrentProjectDirectory(kUndefinedProject);
 }
