@@ -536,6 +536,11 @@ void OXCMDIALOG::SETUPOSYSTEM() {
     else
         get<gui::Button>("PBPANEL").hide();
     auto& tv = get<app::OYTREEVIEW>("TVSYSTEM");
+    // The tree view keeps pointers to the image lists SETUPTV replaces: let
+    // go of them before they are freed.
+    tv.deleteAll();
+    tv.setStateImageList(nullptr);
+    tv.setImageList(nullptr);
     classification::SETUPTV(*_XOOBS, tv);
     SETUPNOTIFICATIONS();
     _XOOBS->_XODATASERVER = Value(std::make_shared<CMDATASERVER>(_XOCM));
