@@ -156,53 +156,49 @@ void CMXTABCMDIALOG::DISPATCHLVS(const std::string& listName) {
 void CMXTABCMDIALOG::SETTOOLTIPS() {
     const std::string br = "\r\n";
     const std::vector<std::pair<const char*, std::string>> tips = {
-        {"PBCLOCK", app::_T("Kabelnummer sperren (as built)", "TOOLTIP")},
-        {"PBCUNLOCK", app::_T("Kabelnummer entsperren", "TOOLTIP")},
-        {"PBCDUPLICATE", app::_T("Kabel aus Zwischenablage einfügen und CAD-Objekte kopieren", "TOOLTIP")},
-        {"PBCNEW", app::_T("Neues Kabel anlegen", "TOOLTIP")},
-        {"PBCEDIT", app::_T("Eigenschaften Kabel editieren", "TOOLTIP")},
-        {"PBCNAME", app::_T("Fixe Kabelbezeichnung vergeben", "TOOLTIP")},
-        {"PBCDEL", app::_T("Kabel löschen", "TOOLTIP")},
-        {"PBCCUT", app::_T("Kabel ausschneiden und in die Zwischenablege kopieren", "TOOLTIP")},
-        {"PBCCOPY", app::_T("Kabel in die Zwischenablage kopieren", "TOOLTIP")},
-        {"PBCPASTE", app::_T("Kabel aus der Zwischenablage einfügen", "TOOLTIP")},
+        {"PBCLOCK", std::string("Kabelnummer sperren (as built)")},
+        {"PBCUNLOCK", std::string("Kabelnummer entsperren")},
+        {"PBCDUPLICATE", std::string("Kabel aus Zwischenablage einfügen und CAD-Objekte kopieren")},
+        {"PBCNEW", std::string("Neues Kabel anlegen")},
+        {"PBCEDIT", std::string("Eigenschaften Kabel editieren")},
+        {"PBCNAME", std::string("Fixe Kabelbezeichnung vergeben")},
+        {"PBCDEL", std::string("Kabel löschen")},
+        {"PBCCUT", std::string("Kabel ausschneiden und in die Zwischenablege kopieren")},
+        {"PBCCOPY", std::string("Kabel in die Zwischenablage kopieren")},
+        {"PBCPASTE", std::string("Kabel aus der Zwischenablage einfügen")},
         {"CBINSERTBEFORE",
-         app::_T("<MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' vor dem selektierten Kabel einfügen", "TOOLTIP") +
+         std::string("<MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' vor dem selektierten Kabel einfügen") +
              br +
-             app::_T("<NICHT MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' nach dem selektierten Kabel einfügen",
-                     "TOOLTIP")},
-        {"PBCTRGEN", app::_T("Selektierte Kabel automatisch mit Trassen verbinden", "TOOLTIP")},
-        {"PBCVIS", app::_T("Selektierte Kabel visualisieren", "TOOLTIP")},
-        {"PBCLFROM", app::_T("Neues 'Von'-Symbol wählen", "TOOLTIP")},
-        {"PBCLTO", app::_T("Neue 'Nach'-Symbol wählen", "TOOLTIP")},
+             std::string("<NICHT MARKIERT> Neues Kabel bei 'Neu' oder 'Einfügen' nach dem selektierten Kabel einfügen")},
+        {"PBCTRGEN", std::string("Selektierte Kabel automatisch mit Trassen verbinden")},
+        {"PBCVIS", std::string("Selektierte Kabel visualisieren")},
+        {"PBCLFROM", std::string("Neues 'Von'-Symbol wählen")},
+        {"PBCLTO", std::string("Neue 'Nach'-Symbol wählen")},
         {"PBCLLINE",
-         app::_T("Kabelverbindung über mehrere Symbole hinweg anlegen, Reihenfolge <Symbol 1, Symbol 2, ...>",
-                 "TOOLTIP")},
-        {"PBCLDEL", app::_T("Selektiertes Symbole vom selektierten Kabel lösen", "TOOLTIP")},
-        {"PBCLVIS", app::_T("Selektiertes Symbol visualisieren", "TOOLTIP")},
+         std::string("Kabelverbindung über mehrere Symbole hinweg anlegen, Reihenfolge <Symbol 1, Symbol 2, ...>")},
+        {"PBCLDEL", std::string("Selektiertes Symbole vom selektierten Kabel lösen")},
+        {"PBCLVIS", std::string("Selektiertes Symbol visualisieren")},
         {"PBLINKCONNECT",
-         app::_T("Selektiertes Zeichnungsübergang-Symbol mit anderem Zeichnungsübergang-Symbol verbinden", "TOOLTIP")},
-        {"PBLINKDEF", app::_T("Zeichnungsübergänge definieren (Steigetrassen-Matrix)", "TOOLTIP")},
-        {"PBLINKVIS", app::_T("Zeichnungsübergänge visualisieren.", "TOOLTIP")},
-        {"PBTRROUTING", app::_T("Kabeltrassen durch automatisches Routing zuweisen, Reihenfolge", "TOOLTIP") + br +
-                            app::_T("<Symbol n, Symbol n-1, ...>", "TOOLTIP")},
-        {"PBTRPICK", app::_T("Kabeltrassen durch manuelles Picken zuweisen, Reihenfolge", "TOOLTIP") + br +
-                         app::_T("<Symbol n, Symbol n-1, ...>", "TOOLTIP")},
-        {"PBTRDEL", app::_T("Selektierte Trassenabschnitte aus dem Kabelweg entfernen", "TOOLTIP")},
-        {"PBTRCUT", app::_T("Trassenabschnitte ausschneiden und in die Zwischenablage kopieren", "TOOLTIP")},
-        {"PBTRCOPY", app::_T("Trassenabschnitte in die Zwischenablage kopieren", "TOOLTIP")},
-        {"PBTRPASTE", app::_T("Trassenabschnitte aus der Zwischenablege einfügen", "TOOLTIP")},
-        {"PBTRVIS", app::_T("Selektierte Trassenabschnitte visualisieren", "TOOLTIP")},
+         std::string("Selektiertes Zeichnungsübergang-Symbol mit anderem Zeichnungsübergang-Symbol verbinden")},
+        {"PBLINKDEF", std::string("Zeichnungsübergänge definieren (Steigetrassen-Matrix)")},
+        {"PBLINKVIS", std::string("Zeichnungsübergänge visualisieren.")},
+        {"PBTRROUTING", std::string("Kabeltrassen durch automatisches Routing zuweisen, Reihenfolge") + br +
+                            std::string("<Symbol n, Symbol n-1, ...>")},
+        {"PBTRPICK", std::string("Kabeltrassen durch manuelles Picken zuweisen, Reihenfolge") + br +
+                         std::string("<Symbol n, Symbol n-1, ...>")},
+        {"PBTRDEL", std::string("Selektierte Trassenabschnitte aus dem Kabelweg entfernen")},
+        {"PBTRCUT", std::string("Trassenabschnitte ausschneiden und in die Zwischenablage kopieren")},
+        {"PBTRCOPY", std::string("Trassenabschnitte in die Zwischenablage kopieren")},
+        {"PBTRPASTE", std::string("Trassenabschnitte aus der Zwischenablege einfügen")},
+        {"PBTRVIS", std::string("Selektierte Trassenabschnitte visualisieren")},
         {"CBINSERTBEFORETR",
-         app::_T("<MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' vor dem selektierten Trassenabschnitt "
-                 "einfügen",
-                 "TOOLTIP") +
+         std::string("<MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' vor dem selektierten Trassenabschnitt "
+                 "einfügen") +
              br +
-             app::_T("<NICHT MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' nach dem selektierten "
-                     "Trassenabschnitt einfügen",
-                     "TOOLTIP")},
-        {"PBGOTO", app::_T("Symbol in CAD anklicken.", "TOOLTIP") + br +
-                       app::_T("Das erste mit diesem Symbol verbundene Kabel wird angezeigt.", "TOOLTIP")},
+             std::string("<NICHT MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' nach dem selektierten "
+                     "Trassenabschnitt einfügen")},
+        {"PBGOTO", std::string("Symbol in CAD anklicken.") + br +
+                       std::string("Das erste mit diesem Symbol verbundene Kabel wird angezeigt.")},
     };
     for (const auto& [name, text] : tips)
         if (gui::Control* c = control(name)) common::SETTOOLTIP(*c, text);
@@ -244,7 +240,10 @@ bool OXCMDIALOG::init() {
     if (!doc) return false;
 
     _XOPAGE = std::make_unique<CMXTABCMDIALOG>(*this);
+    // Tooltips in German: the dialog translation takes them with the texts.
     SETTOOLTIPS();
+    // The page is never shown on its own: its texts are translated here.
+    _XOPAGE->TRANSLATE();
     auto& tabs = get<gui::TabControl>("PLUGINS");
     tabs.addPage("CM", app::_T("Verkabelung"));
     tabs.attachPage("CM", *_XOPAGE);
@@ -267,7 +266,11 @@ bool OXCMDIALOG::init() {
     }
     _XOPAGE->get<gui::Button>("PBCLINES").hide();
     get<gui::Button>("PBUPDATECLINES").hide();
-    if (us) get<gui::Button>("PBCSV").setCaption(app::_T("EDSA ..."));
+    if (us) {
+        // Already in the edition's language: the dialog translation passes it by.
+        get<gui::Button>("PBCSV").setCaption(app::_T("EDSA ..."));
+        ADDNOTRANSLATECONTROL(get<gui::Button>("PBCSV"));
+    }
 
     _XOFILTER = std::make_unique<OBFILTER>();
     _XATRCLIP.clear();
@@ -427,16 +430,16 @@ void OXCMDIALOG::SETUPNOTIFICATIONS() {
 
 void OXCMDIALOG::SETTOOLTIPS() {
     const std::vector<std::pair<const char*, std::string>> tips = {
-        {"PBSTRUCT", app::_T("Verteiler und Stomkreise/Linien anlegen und editieren", "TOOLTIP")},
-        {"PBCOPY", app::_T("Verteiler und Stromkreise/Linien kopieren, z.B. geschossweise", "TOOLTIP")},
-        {"PBSYSTEMVIS", app::_T("Stromkreis/Linie visualisieren", "TOOLTIP")},
-        {"PBSYSTEMSORT", app::_T("Kabel-Nummern neu sortieren", "TOOLTIP")},
-        {"PBSYSTEMLOCK", app::_T("Kabelnummer sperren (as built)", "TOOLTIP")},
-        {"PBSYSTEMUNLOCK", app::_T("Kabelnummer entsperren", "TOOLTIP")},
-        {"PBTRGEN", app::_T("Angezeigte Kabel automatisch mit Trassen verbinden", "TOOLTIP")},
-        {"CBZOOM", app::_T("Bildschirmausschnitt bei Visualisierung dynamisch anpassen", "TOOLTIP")},
-        {"PBADR", app::_T("Stromkreis/Linien-Zugehörigkeit, Adresse in CAD übertragen", "TOOLTIP")},
-        {"PBCLOSE", app::_T("Dialog schliessen", "TOOLTIP")},
+        {"PBSTRUCT", std::string("Verteiler und Stomkreise/Linien anlegen und editieren")},
+        {"PBCOPY", std::string("Verteiler und Stromkreise/Linien kopieren, z.B. geschossweise")},
+        {"PBSYSTEMVIS", std::string("Stromkreis/Linie visualisieren")},
+        {"PBSYSTEMSORT", std::string("Kabel-Nummern neu sortieren")},
+        {"PBSYSTEMLOCK", std::string("Kabelnummer sperren (as built)")},
+        {"PBSYSTEMUNLOCK", std::string("Kabelnummer entsperren")},
+        {"PBTRGEN", std::string("Angezeigte Kabel automatisch mit Trassen verbinden")},
+        {"CBZOOM", std::string("Bildschirmausschnitt bei Visualisierung dynamisch anpassen")},
+        {"PBADR", std::string("Stromkreis/Linien-Zugehörigkeit, Adresse in CAD übertragen")},
+        {"PBCLOSE", std::string("Dialog schliessen")},
     };
     for (const auto& [name, text] : tips)
         if (gui::Control* c = control(name)) common::SETTOOLTIP(*c, text);
