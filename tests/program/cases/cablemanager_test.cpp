@@ -63,8 +63,16 @@ std::map<std::string, std::string> cmmDefaults(const std::string& demo) {
     return out;
 }
 
-TEST(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
-    Program p("cablemanager", "US");
+struct CmmEdition {
+    const char* edition;
+    const char* csv;   // the exchange button's caption
+};
+
+class ProgramCableManager : public ::testing::TestWithParam<CmmEdition> {};
+
+TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
+    const CmmEdition e = GetParam();
+    Program p(std::string("cablemanager-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
@@ -91,7 +99,7 @@ TEST(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     ASSERT_TRUE(shown.count("CBSYSTEM")) << dump(p);
     EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)), "Installationsbus") << dump(p);
     ASSERT_TRUE(shown.count("PBCSV")) << dump(p);
-    EXPECT_EQ(unescape(shown["PBCSV"].at(3)), "EDSA ...") << dump(p);
+    EXPECT_EQ(unescape(shown["PBCSV"].at(3)), e.csv) << dump(p);
     // A line chosen: a new cable may be made.
     ASSERT_TRUE(shown.count("PBCNEW")) << dump(p);
     EXPECT_EQ(shown["PBCNEW"].size(), 4u) << dump(p);
@@ -106,6 +114,11 @@ TEST(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     EXPECT_TRUE(stored.count("OXCM_FILTER"));
     EXPECT_TRUE(stored.count("OXCM_STAR"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableManager,
+                         ::testing::Values(CmmEdition{"DE", "AMTECH ProDesign ..."},
+                                           CmmEdition{"UK", "AMTECH ProDesign ..."}, CmmEdition{"US", "EDSA ..."}),
+                         [](const ::testing::TestParamInfo<CmmEdition>& i) { return std::string(i.param.edition); });
 
 }  // namespace
 }  // namespace tamo::harness
