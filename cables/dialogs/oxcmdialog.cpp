@@ -232,6 +232,7 @@ void OXCMDIALOG::perf(const char* phase, bool start) {
 }
 
 bool OXCMDIALOG::init() {
+    perf("CMInit", true);
     perf("WININIT", true);
     objects::OXIDOCMANAGER* manager = objects::docManager();
     // The document manager shows its own message when the drawing has no settings.

@@ -138,9 +138,10 @@ public:
     std::shared_ptr<classification::OYOBS> _XOOBS;
     std::shared_ptr<classification::OYOB> _XOOB;
     bool _XLLINE = false;
-    std::vector<std::shared_ptr<OXCMCABLE>> _XASELC;
-    std::vector<int> _XASELCL;
-    std::vector<int> _XASELTR;
+    // The selected rows of LVC, LVCL and LVTR, in list order.
+    std::vector<gui::ListViewItem> _XASELC;
+    std::vector<gui::ListViewItem> _XASELCL;
+    std::vector<gui::ListViewItem> _XASELTR;
     std::vector<std::shared_ptr<OXCMCABLE>> _XACCLIP;
     std::vector<std::string> _XATRCLIP;
     std::vector<std::shared_ptr<OXCMCABLE>> _XAPASTED;

@@ -502,7 +502,7 @@ TEST_F(CableManager, EnablingFollowsItemSelectionAndEdition) {
         else
             tree(*d).selectItem("");
         d->SETCURRENTOB();
-        for (int i = 0; i < c.selected; ++i) d->_XASELC.push_back(std::make_shared<cables::OXCMCABLE>());
+        for (int i = 0; i < c.selected; ++i) d->_XASELC.push_back(gui::ListViewItem{});
         d->MODECONTROLS();
         for (const auto& n : c.on) {
             const bool page = n.rfind("p:", 0) == 0;

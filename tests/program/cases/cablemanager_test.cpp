@@ -3,6 +3,7 @@
 // is chosen and OK answers "TERMINATE" with the window's defaults stored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -113,6 +114,30 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     EXPECT_EQ(stored.count("OXCM_ZOOM") ? stored.at("OXCM_ZOOM") : "", "1");
     EXPECT_TRUE(stored.count("OXCM_FILTER"));
     EXPECT_TRUE(stored.count("OXCM_STAR"));
+}
+
+// A drawing without its settings record: the document manager's box, no
+// window, and control goes back to the CAD side with nothing stored.
+TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) {
+    Program p("cablemanager-refused");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(cmmStructure(demo));
+    p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    const auto shownClasses = classes(p);
+    EXPECT_EQ(std::find(shownClasses.begin(), shownClasses.end(), "OXCMDIALOG"), shownClasses.end()) << dump(p);
+    bool box = false;
+    for (const auto& b : p.shown("box"))
+        for (const auto& f : b)
+            if (f.find("Kann CAD-Voreinstellungen nicht finden.") != std::string::npos) box = true;
+    EXPECT_TRUE(box) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_FALSE(cmmDefaults(demo).count("OXCM_SYSTEM"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableManager,
