@@ -135,8 +135,8 @@ CMXTABCMWIN::CMXTABCMWIN(QWidget* owner) : _OXBASEDIALOG(owner, "CMXTabCMWIN", f
 
 CMXTABCMDIALOG::CMXTABCMDIALOG(OXCMDIALOG& window) : CMXTABCMWIN(window.window()), window_(window) {
     setClassName("CMXTABCMDIALOG");
-    for (const char* lv : {"LVC", "LVCL", "LVTR"})
-        on(lv, gui::Event::SelectionChanged, [this, name = std::string(lv)] { DISPATCHLVS(name); });
+    // Adopted again now that the page answers its lists' key releases.
+    for (const char* lv : {"LVC", "LVCL", "LVLINKS", "LVTR"}) adopt<app::OXLV>(lv);
     for (const auto& b : OXCMDIALOG::commandButtons())
         if (control(b)) on(b, gui::Event::Clicked, [this, b] { window_.runCommand(b); });
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/oxlv.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cadlink/oxbasedialog.h"
 
@@ -27,10 +28,6 @@ class OXDWG;
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
-}
-
-namespace tamo::app {
-class OXLV;
 }
 
 namespace tamo::cables {
@@ -57,8 +54,9 @@ public:
 class OXCMDIALOG;
 
 // The cable page: a child of the window in its tab control. Its buttons run
-// the window's methods of the same name.
-class CMXTABCMDIALOG : public CMXTABCMWIN {
+// the window's methods of the same name; a mouse press or a key release in
+// one of its lists reaches DISPATCHLVS.
+class CMXTABCMDIALOG : public CMXTABCMWIN, public app::ListKeysOwner {
 public:
     explicit CMXTABCMDIALOG(OXCMDIALOG& window);
     void SETTOOLTIPS();

@@ -7,6 +7,7 @@
 
 #include "app/mainwincmds.h"
 #include "app/oysetup.h"
+#include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "data/stationid.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -556,6 +557,32 @@ TEST_F(CableManager, LaterCommandsRunWhatIsRegistered) {
     d->runCommand("PBCLFROM");
     d->runCommand("PBEXPORT");
     EXPECT_FALSE(d->isEnded());
+}
+
+TEST_F(CableManager, KeyReleaseInACableListRefreshesTheSelection) {
+    auto d = open();
+    tree(*d).selectItem("0101");
+    d->TREEVIEWSELECTIONCHANGED();
+    struct Case {
+        const char* list;
+        bool refreshed;
+    };
+    for (const auto& c : {Case{"LVC", true}, Case{"LVCL", true}, Case{"LVTR", true}, Case{"LVLINKS", false}}) {
+        SCOPED_TRACE(c.list);
+        d->_XASELC = {gui::ListViewItem{}};
+        d->_XASELCL = {gui::ListViewItem{}};
+        d->_XASELTR = {gui::ListViewItem{}};
+        d->MODECONTROLS();
+        ASSERT_TRUE(enabled(d->page(), "PBCDEL"));
+        d->page().get<app::OXLV>(c.list).sendKey({gui::KeyEvent::KeyUp, 40});
+        // Until the lists are filled, taking the selection empties it.
+        const bool emptied = std::string(c.list) == "LVC" ? d->_XASELC.empty()
+                             : std::string(c.list) == "LVCL" ? d->_XASELCL.empty()
+                             : std::string(c.list) == "LVTR" ? d->_XASELTR.empty()
+                                                             : d->_XASELC.empty();
+        EXPECT_EQ(emptied, c.refreshed);
+        EXPECT_EQ(enabled(d->page(), "PBCDEL"), !(c.refreshed && std::string(c.list) == "LVC"));
+    }
 }
 
 // ---- KILL ----------------------------------------------------------------------------------------
