@@ -192,8 +192,8 @@ void CMXTABCMDIALOG::SETTOOLTIPS() {
         {"PBTRPASTE", std::string("Trassenabschnitte aus der Zwischenablege einfügen")},
         {"PBTRVIS", std::string("Selektierte Trassenabschnitte visualisieren")},
         {"CBINSERTBEFORETR",
-         std::string("<MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' vor dem selektierten Trassenabschnitt "
-                 "einfügen") +
+         std::string("<MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' vor dem selektierten "
+                     "Trassenabschnitt einfügen") +
              br +
              std::string("<NICHT MARKIERT> Neuen Trassenabschnitt bei 'Neu' oder 'Einfügen' nach dem selektierten "
                      "Trassenabschnitt einfügen")},

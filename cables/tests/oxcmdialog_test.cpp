@@ -542,6 +542,15 @@ TEST_F(CableManager, EditionsChooseTheExchangeButtons) {
     }
 }
 
+TEST_F(CableManager, TooltipsKeepTheirLineBreaks) {
+    auto d = open();
+    EXPECT_EQ(d->control("PBSTRUCT")->tooltip(), "Verteiler und Stomkreise/Linien anlegen und editieren");
+    EXPECT_EQ(d->page().control("PBGOTO")->tooltip(),
+              "Symbol in CAD anklicken.\r\nDas erste mit diesem Symbol verbundene Kabel wird angezeigt.");
+    EXPECT_EQ(d->page().control("PBTRPICK")->tooltip(),
+              "Kabeltrassen durch manuelles Picken zuweisen, Reihenfolge\r\n<Symbol n, Symbol n-1, ...>");
+}
+
 TEST_F(CableManager, LaterCommandsRunWhatIsRegistered) {
     auto d = open();
     int runs = 0;
