@@ -542,6 +542,24 @@ TEST_F(CableManager, EditionsChooseTheExchangeButtons) {
     }
 }
 
+TEST_F(CableManager, DebugMessagesTimeTheConstructionPhases) {
+    profile::writeString((dir_ / "MVLT.INI").string(), "DEBUG", "DebugMsg", "1");
+    profile::clearCache();
+    setup_->SETUP();
+    ASSERT_TRUE(setup_->LDEBUGMSG());
+    gui::test::queueAnswer(gui::IDOK);
+    auto d = open();
+    ASSERT_EQ(d->_XSIRC, 2);
+    const std::string report = setup_->performanceReport();
+    // The timers keep their names in capitals.
+    for (const char* phase : {"WININIT", "OBS", "KABELDATEN", "VAS", "DOCS", "GETDWG", "CMOBJECT", "OSYSTEMS",
+                              "DEFAULTS", "CMOBS", "CMOBSDSP", "DATADSP", "DEFLINE", "REST", "CMINIT"})
+        EXPECT_NE(report.find(std::string(phase) + " | "), std::string::npos) << phase << "\n" << report;
+    // The timers are shown once the view is built.
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, report);
+}
+
 TEST_F(CableManager, TooltipsKeepTheirLineBreaks) {
     auto d = open();
     EXPECT_EQ(d->control("PBSTRUCT")->tooltip(), "Verteiler und Stomkreise/Linien anlegen und editieren");
