@@ -81,6 +81,7 @@
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "cables/cablecataloguelinks.h"
+#include "cables/dialogs/oxcmdialog.h"
 
 namespace tamo::app {
 
@@ -384,6 +385,9 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installSettingsDialog();
     // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
     objects::installDrawingTagDialogs();
+
+    // Cable manager window (service 506).
+    cables::installCableManager();
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();

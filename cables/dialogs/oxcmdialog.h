@@ -1,0 +1,188 @@
+#pragma once
+// The cable manager window "Kabel-Manager": the cabling systems, the tree of
+// boards and lines of the chosen system and, on its cable page, the cables
+// of the chosen line. The window owns one cable engine for the current
+// drawing while it is open. The lists and commands of the page come with
+// their own parts: until then their fillers clear the lists and their
+// buttons run what is registered under the button's name (nothing else).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/oxlv.h"
+#include "cables/dialogs/cmdialoglinks.h"
+#include "cadlink/oxbasedialog.h"
+
+namespace tamo::classification {
+class OYOB;
+class OYOBS;
+class OYOSYSTEM;
+}  // namespace tamo::classification
+
+namespace tamo::drawings {
+class OXDWGS;
+class OXDWG;
+}  // namespace tamo::drawings
+
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+}
+
+namespace tamo::cables {
+
+class OXCM;
+class OXKABELSTAMM;
+class OBFILTER;
+class OXVGTYPES;
+class VAS;
+class OXCMCABLE;
+
+// Layout of the window.
+class OXCMXWIN : public cadlink::_OXBASEDIALOG {
+public:
+    OXCMXWIN(QWidget* owner, bool calledByCad);
+};
+
+// Layout of the cable page.
+class CMXTABCMWIN : public cadlink::_OXBASEDIALOG {
+public:
+    explicit CMXTABCMWIN(QWidget* owner);
+};
+
+class OXCMDIALOG;
+
+// The cable page: a child of the window in its tab control. Its buttons run
+// the window's methods of the same name; a mouse press or a key release in
+// one of its lists reaches DISPATCHLVS.
+class CMXTABCMDIALOG : public CMXTABCMWIN, public app::ListKeysOwner {
+public:
+    explicit CMXTABCMDIALOG(OXCMDIALOG& window);
+    void SETTOOLTIPS();
+    void DISPATCHLVS(const std::string& listName) override;
+
+private:
+    OXCMDIALOG& window_;
+};
+
+class OXCMDIALOG : public OXCMXWIN {
+public:
+    static constexpr int KACTIONADD = 1;
+    static constexpr int KACTIONREMOVE = 2;
+    static constexpr int KACTIONEDIT = 3;
+    static constexpr int KACTIONUPDATE = 4;
+
+    // Timer id of the one-shot timer after a "KILL" answer.
+    static constexpr int kKillTimer = 1;
+
+    OXCMDIALOG(QWidget* owner, bool calledByCad);
+    ~OXCMDIALOG() override;
+
+    // ---- accessors
+    OXKABELSTAMM* OKABELSTAMM() const { return kabelstamm_; }
+    const std::shared_ptr<VAS>& OVAS() const { return vas_; }
+    app::OXLV& ODCLVC() const;
+    CMXTABCMDIALOG& page() const { return *_XOPAGE; }
+    const std::shared_ptr<OXCM>& engine() const { return _XOCM; }
+    const std::shared_ptr<classification::OYOBS>& structure() const { return _XOOBS; }
+
+    // ---- life
+    void INITVIEW();
+    void TIMER();
+    void PBCLOSE();
+    void CLEANUP() override;
+    void SETUPNOTIFICATIONS();
+    // Registers the one-shot timer that closes the window after a "KILL"
+    // answer (the highlight callback calls it).
+    void REGISTERTIMER(int milliseconds = 1000);
+
+    // ---- layout and enabling
+    void SETTOOLTIPS();
+    void MODECONTROLS();
+    void DISABLEFEATURES();
+
+    // ---- system, tree and line
+    void SETUPOSYSTEM();
+    bool SETCURRENTOB();
+    void SETLINE();
+    void UPDATELINEMARKER();
+    void PBSTRUCT();
+    void TREEVIEWSELECTIONCHANGED();
+    void LISTBOXSELECT(const std::string& control);
+    void BUTTONCLICK(const std::string& control);
+
+    // ---- lists filled by the cable list, cable ends, segments, line info and
+    // transitions; until those come they clear their lists.
+    void DISPLAYC(int cablePosition = 0, bool noLineInfo = false);
+    void SETSELECTEDC();
+    void SETSELECTEDCL();
+    void SETSELECTEDTR();
+    void DISPLAYLINEINFO();
+    void MODELINKS();
+
+    // ---- commands of the later parts: each runs what is registered under
+    // the button's name.
+    using Command = std::function<void(OXCMDIALOG&)>;
+    static void setCommand(const std::string& buttonName, Command command);
+    void runCommand(const std::string& buttonName);
+    // Buttons the window and the page route to runCommand.
+    static const std::vector<std::string>& commandButtons();
+
+    // ---- window state
+    std::unique_ptr<CMXTABCMDIALOG> _XOPAGE;
+    std::shared_ptr<OXCM> _XOCM;
+    std::shared_ptr<classification::OYOSYSTEM> _XOOSYSTEM;
+    std::shared_ptr<classification::OYOBS> _XOOBS;
+    std::shared_ptr<classification::OYOB> _XOOB;
+    bool _XLLINE = false;
+    // The selected rows of LVC, LVCL and LVTR, in list order.
+    std::vector<gui::ListViewItem> _XASELC;
+    std::vector<gui::ListViewItem> _XASELCL;
+    std::vector<gui::ListViewItem> _XASELTR;
+    std::vector<std::shared_ptr<OXCMCABLE>> _XACCLIP;
+    std::vector<std::string> _XATRCLIP;
+    std::vector<std::shared_ptr<OXCMCABLE>> _XAPASTED;
+    int _XIDUPLICATES = 0;
+    std::vector<std::string> _XAKABZLERRORS;
+    std::vector<std::string> _XALINKS;
+    std::unique_ptr<OBFILTER> _XOFILTER;
+    std::shared_ptr<OXVGTYPES> _XOVGTYPES;
+    OXPANELEXPORTPTR _XOPANELEXPORT;
+    std::vector<std::string> _XAOSYSTEMOZS;
+    bool _XLPARTIALLABELUPDATE = true;
+    bool _XLPOWEREXPORT = false;
+    bool _XLUSPANEL = false;
+    bool _XLPXI2 = false;
+    bool _XLINITDONE = false;
+
+    // The systems of the combo, in combo order.
+    const std::vector<std::shared_ptr<classification::OYOSYSTEM>>& systems() const { return systems_; }
+    // How often the window asked to close (the timer path may ask twice).
+    int closeRequests() const { return closeRequests_; }
+
+private:
+    bool init();
+    void timer(int id) override;
+    void fillTree(bool keepVisible, const std::shared_ptr<classification::OYOB>& select);
+    void markLines();
+    std::shared_ptr<classification::OYOBS> makeStructure(bool readFilter);
+    void showSelection();
+    void perf(const char* phase, bool start);
+
+    OXKABELSTAMM* kabelstamm_ = nullptr;
+    std::shared_ptr<VAS> vas_;
+    std::shared_ptr<drawings::OXDWGS> dwgs_;
+    std::shared_ptr<drawings::OXDWG> dwg_;
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
+    std::unique_ptr<classification::OYOBS> emptyBuilding_;
+    std::vector<std::shared_ptr<classification::OYOSYSTEM>> systems_;
+    bool closing_ = false;
+    bool filling_ = false;
+    int closeRequests_ = 0;
+};
+
+// Registers the window for the CAD side (service 506).
+void installCableManager();
+
+}  // namespace tamo::cables
