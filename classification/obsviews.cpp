@@ -68,6 +68,11 @@ OYOBPTR itemOfRow(const gui::ListViewItem& row) {
 }
 
 OYOBS& SETUPTV(OYOBS& tree, app::OYTREEVIEW& tv) {
+    // The view still points at the lists about to be replaced: let go of
+    // them (and of the entries drawn with them) first. The fills start empty.
+    tv.deleteAll();
+    tv.setStateImageList(nullptr);
+    tv.setImageList(nullptr);
     auto& keeper = gui::keptImageLists(tv);
     keeper.images = BUILDIMAGELIST();
     keeper.states = buildStateImageList();

@@ -539,13 +539,7 @@ void OXCMDIALOG::SETUPOSYSTEM() {
         get<gui::Button>("PBPANEL").show();
     else
         get<gui::Button>("PBPANEL").hide();
-    auto& tv = get<app::OYTREEVIEW>("TVSYSTEM");
-    // The tree view keeps pointers to the image lists SETUPTV replaces: let
-    // go of them before they are freed.
-    tv.deleteAll();
-    tv.setStateImageList(nullptr);
-    tv.setImageList(nullptr);
-    classification::SETUPTV(*_XOOBS, tv);
+    classification::SETUPTV(*_XOOBS, get<app::OYTREEVIEW>("TVSYSTEM"));
     SETUPNOTIFICATIONS();
     _XOOBS->_XODATASERVER = Value(std::make_shared<CMDATASERVER>(_XOCM));
     perf("CMOBs", false);

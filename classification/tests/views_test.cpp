@@ -1,3 +1,4 @@
+#include <filesystem>
 #include "classification/obsviews.h"
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 
 namespace tamo::classification {
 namespace {
+namespace stdfs = std::filesystem;
 
 using views_fixture::ItemViews;
 using views_fixture::kHouse;
@@ -31,6 +33,21 @@ int occurrences(const std::vector<std::string>& entries, const std::string& name
     for (const auto& e : entries)
         if (e.substr(e.find('>') + 1) == name) ++n;
     return n;
+}
+
+// Setting a filled tree up again (another system, another filter) replaces
+// the image lists the view draws with; the view must not keep the old ones.
+TEST_F(ViewsTest, SettingUpAFilledTreeAgainDrawsWithTheNewLists) {
+    auto t = tree(building_, kHouse);
+    ItemViews dlg;
+    auto& tv = dlg.adopt<app::OYTREEVIEW>("TVITEMS");
+    for (int round = 0; round < 3; ++round) {
+        SETUPTV(*t, tv);
+        ASSERT_TRUE(OBS2TV(*t, tv, 0, TvFillOptions{}));
+        const auto png = stdfs::temp_directory_path() / "tamo_views_setup.png";
+        EXPECT_TRUE(dlg.savePng(png.string())) << round;  // draws every entry's image
+        stdfs::remove(png);
+    }
 }
 
 TEST_F(ViewsTest, FillWithRootAndOhne) {
