@@ -94,6 +94,7 @@ bool isPlainCellName(const std::string& name) {
 
 SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) : SYMMANWIN(owner, calledByCad) {
     setClassName("SYMMANDIALOG");
+    adopt<app::OYTREEVIEW>("TVOBS");
     // The window is refused before anything is loaded; it is never shown then.
     if (data::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
         data::CHECK_MANAGED_WORKSPACE(false)) {
@@ -140,6 +141,8 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
     DISPLAYDATA(true);
     if (currentOb_ && levelOf(*currentOb_) == 3) tabs.selectPage(KPAGESYM);
     for (const char* name : {"PBIMPORTCA", "PBCONVERT", "PBCONVERTR4"}) control(name)->hide();
+    // The narrow picture buttons show their picture only; the tooltip names them.
+    for (const char* name : {"PBSTRUCT", "PBCOPY", "PBCUT", "PBPASTE", "PBDEL", "PBCLOSE"}) control(name)->setCaption("");
     if (sl_->_XLGROUPDATAREDIRECTED)
         for (const char* name : {"PBSTRUCT", "PBUPDATE"}) control(name)->setEnabled(false);
 

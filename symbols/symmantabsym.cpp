@@ -56,6 +56,7 @@ std::string symTabNumberText(double value) {
 SYMMANTABSYMPROPDIALOG::SYMMANTABSYMPROPDIALOG(SYMMANDIALOG& owner) : SYMMANTABSYMPROPWIN(owner) {
     setClassName("SYMMANTABSYMPROPDIALOG");
     adopt<common::OXICON>("ICON1");
+    adopt<app::OYTREEVIEW>("TVEA");
     for (const char* name : kSymTabUserLabels) ADDNOTRANSLATECONTROL(*control(name));
     common::SETTOOLTIP(*control("PBSAVE"), app::_T("Sympoleigenschaften speichern", "TOOLTIP"));
 
@@ -86,7 +87,7 @@ SYMMANTABSYMPROPDIALOG::SYMMANTABSYMPROPDIALOG(SYMMANDIALOG& owner) : SYMMANTABS
     if (const auto system = systems.GETOSYSTEMBYINDEX(7)) {
         eaTree_ = std::make_shared<OYOBS>(std::string(), system);
         eaTree_->CLEARNOTIFICATIONS();
-        classification::SETUPTV(*eaTree_, adopt<app::OYTREEVIEW>("TVEA"));
+        classification::SETUPTV(*eaTree_, get<app::OYTREEVIEW>("TVEA"));
     }
 
     vis_ = std::make_unique<OXSYMVIS>(true, true);
