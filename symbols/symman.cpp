@@ -166,12 +166,11 @@ SYMMANDIALOG::~SYMMANDIALOG() {
 
 void SYMMANDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     SYMMANWIN::controlEvent(c, ev);
-    if (_XSIRC == -1 || !sl_) return;
+    if (_XSIRC == -1 || !sl_ || cleanedUp_) return;
     const std::string& name = c.name();
     if (name == "TVOBS" && ev == gui::Event::SelectionChanged) TREEVIEWSELECTIONCHANGED();
-    // Clicks and keys in the symbol list arrive as selection changes.
-    else if (name == "LVSYMS" && (ev == gui::Event::SelectionChanged || ev == gui::Event::Clicked))
-        DISPATCHLVS(name);
+    // Clicks reach DISPATCHLVS through the base; keys arrive as selection changes.
+    else if (name == "LVSYMS" && ev == gui::Event::SelectionChanged) DISPATCHLVS(name);
 }
 
 gui::ListView& SYMMANDIALOG::OLVSYMS() const { return get<gui::ListView>("LVSYMS"); }

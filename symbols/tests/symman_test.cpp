@@ -20,6 +20,7 @@
 #include "tools/cadsim/cadsim.h"
 
 #include <QDir>
+#include <QImage>
 #include <fstream>
 #include <unistd.h>
 
@@ -368,28 +369,27 @@ TEST_F(SymbolManager, DeletingAsksKeepsSharedDrawingsAndSelectsTheRowBefore) {
     EXPECT_EQ(gt::shownBoxes()[0].text, "Wollen Sie diese Symbole wirklich löschen ?");
     EXPECT_EQ(w->OLVSYMS().itemCount(), 4);
 
-    // The first symbol's cell LAMP1 is still used by "Vier": no files go, no job.
+    // "Vier" from row 4: its cell LAMP1 is still used by the first symbol, so
+    // no files go and no job starts; row 3 is selected.
     sim_->writeRequest("CALL_INITIAL", {});
-    selectRows(*w, {1});
+    selectRows(*w, {4});
     gt::queueAnswer(gui::IDYES);
     w->PBDEL();
-    EXPECT_EQ(descriptions(*w), (List{"Zwei", "Drei", "Vier"}));
-    EXPECT_EQ(w->selection(), std::vector<int>{1});
+    EXPECT_EQ(descriptions(*w), (List{"Eigene Leuchte", "Zwei", "Drei"}));
+    EXPECT_EQ(w->selection(), std::vector<int>{3});
     EXPECT_TRUE(exists("004", "LAMP1.DWG"));
     EXPECT_EQ(sim_->readAnswer().status, "CALL_INITIAL") << "no CAD job";
 
-    // From row 3 on: row 2 is selected; CELL3 lost its last symbol.
-    selectRows(*w, {3});
+    // The first symbol: the new first is selected; LAMP1 lost its last user.
+    selectRows(*w, {1});
     gt::queueAnswer(gui::IDYES);
     w->PBDEL();
-    EXPECT_EQ(w->selection(), std::vector<int>{2});
-    selectRows(*w, {2});
-    gt::queueAnswer(gui::IDYES);
-    w->PBDEL();
-    EXPECT_FALSE(exists("004", "CELL3.DWG"));
+    EXPECT_EQ(descriptions(*w), (List{"Zwei", "Drei"}));
+    EXPECT_EQ(w->selection(), std::vector<int>{1});
+    EXPECT_FALSE(exists("004", "LAMP1.DWG"));
     const auto job = sim_->readAnswer();
     EXPECT_EQ(job.status, "JOB");
-    EXPECT_EQ(job.parameters, (List{"DEL_CELLS", "0", "004", "CELL3"}));
+    EXPECT_EQ(job.parameters, (List{"DEL_CELLS", "0", "004", "LAMP1"}));
     EXPECT_EQ(storedDescr("00401010001"), "<none>");
 }
 
@@ -514,7 +514,9 @@ TEST_F(SymbolManager, PickSymbolJob) {
     EXPECT_EQ(w->OCURRENTSYM()->_XCDWG, "CELL2");
     EXPECT_FALSE(w->OSL()->_XOLAYERS->SEEKOB("004"));
 
-    testsupport::writeAll(dir_ / "temp/VLTCAPTURE.BMP", "not really a bitmap");
+    QImage capture(64, 48, QImage::Format_RGB32);
+    capture.fill(Qt::red);
+    ASSERT_TRUE(capture.save(QString::fromStdString((dir_ / "temp/VLTCAPTURE.BMP").string()), "BMP"));
     sim_->writeRequest("JOB", {"NEW", "1.5", "2", "3", "4", "5", "6.25", "PICKED", "3"});
     w->PICKSYMCALLBACK();
     EXPECT_EQ(w->OLVSYMS().selectedItems(), std::vector<int>{2});
@@ -524,7 +526,9 @@ TEST_F(SymbolManager, PickSymbolJob) {
     EXPECT_EQ(common::trimSpaces(s->_XCDWG), "NEW");
     EXPECT_EQ((std::vector<double>{s->_XFSX, s->_XFSY, s->_XFLX, s->_XFLY, s->_XFVX, s->_XFVY}),
               (std::vector<double>{1.5, 2, 3, 4, 5, 6.25}));
-    EXPECT_EQ(testsupport::readAll(stdfs::path(settings_.symbols) / "004/NEW.BMP"), "not really a bitmap");
+    EXPECT_EQ(testsupport::readAll(stdfs::path(settings_.symbols) / "004/NEW.BMP"),
+              testsupport::readAll(dir_ / "temp/VLTCAPTURE.BMP"));
+    EXPECT_EQ(QImage(QString::fromStdString(settings_.symbols + "/004/NEW_40.BMP")).size(), QSize(40, 40));
     ASSERT_TRUE(reloaded._XOLAYERS->SEEKLITERAL("PICKED", "004"));
     EXPECT_EQ(common::trimSpaces(reloaded._XOLAYERS->SEEKLITERAL("PICKED", "004")->_XCSHORTCUT), "3");
 }
