@@ -485,6 +485,16 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
     // The cell name names files in the library folder: only a plain name.
     if (!sym || p.empty() || !isPlainCellName(common::trimSpaces(p[0]))) return;
     const auto param = [&](std::size_t i) { return i < p.size() ? common::trimSpaces(p[i]) : std::string(); };
+    // A name too long for its field is refused before any file is named after it.
+    if (syms_->_XODB) {
+        const int pos = syms_->_XODB->fieldPos("DWG");
+        if (pos && param(0).size() > static_cast<std::size_t>(syms_->_XODB->field(pos).length)) {
+            app::MBOX(app::handleOf(window()),
+                      app::_T("Symbol nicht gespeichert, der Wert ist zu lang für das Feld") + " DWG: " + param(0),
+                      app::_T("Symbol"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
+            return;
+        }
+    }
     sym->_XCDWG = param(0);
     const stdfs::path capture = stdfs::path(data::OXGETTEMP()) / "VLTCAPTURE.BMP";
     std::error_code ec;

@@ -305,6 +305,9 @@ void SYMMANTABSYMPROPDIALOG::PBTYPES() {
     lb.setCurrentItemNo(row > 0 ? row : 1);
 }
 
+// The 3D body dialog is opened by name: {called-by-CAD flag, body text,
+// clearance 1, clearance 2, elevation text}; after OK its results "VIS",
+// "CLEAR1", "CLEAR2" and "_XCELEVATION" replace what the page holds.
 void SYMMANTABSYMPROPDIALOG::PBEDIT() {
     const auto outcome = app::showLaterDialog("OXSYMVISDIALOG", app::handleOf(window()),
                                               {Value(false), Value(vis_->BUILDDATASTRING(true)),

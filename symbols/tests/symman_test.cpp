@@ -509,6 +509,12 @@ TEST_F(SymbolManager, PickSymbolJob) {
         w->PICKSYMCALLBACK();
         EXPECT_EQ(w->OCURRENTSYM()->_XCDWG, "CELL2") << cell;
     }
+    gt::queueAnswer(gui::IDOK);
+    sim_->writeRequest("JOB", {std::string(31, 'L'), "1", "2", "3", "4", "5", "6", "PICKED", "3"});
+    w->PICKSYMCALLBACK();
+    EXPECT_EQ(w->OCURRENTSYM()->_XCDWG, "CELL2") << "too long for its field";
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_FALSE(exists("004", std::string(31, 'L') + ".BMP"));
     sim_->writeRequest("CANCEL", {"NEW", "1", "2", "3", "4", "5", "6", "PICKED", "3"});
     w->PICKSYMCALLBACK();
     EXPECT_EQ(w->OCURRENTSYM()->_XCDWG, "CELL2");
