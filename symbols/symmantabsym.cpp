@@ -211,7 +211,8 @@ void SYMMANTABSYMPROPDIALOG::DISPLAYDATA() {
     vis_->READFROMCLEARANCESTRING(sym_->_XCCL2, 2);
     vis_->DISPLAYDATA(get<common::OXICON>("ICON1"), get<gui::Edit>("SLETYPE"), get<gui::Edit>("SLESIZE"),
                       get<gui::Edit>("SLEINSERT"));
-    elevation_ = sym_->_XC2DELEVATION;
+    // The flag is "3D" or nothing; the padding of the field is no value.
+    elevation_ = common::trimSpaces(sym_->_XC2DELEVATION);
     get<gui::ComboBox>("CBTAGSTYLE").selectValue(std::to_string(tagStyles_->CHECKSTYLE(sym_->_XITAGSTYLE)));
     MODECONTROLS();
 }

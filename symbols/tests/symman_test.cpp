@@ -242,10 +242,13 @@ TEST_F(SymbolManager, RefusalsLeaveTheRequestAndShowNoWindow) {
 // tree and answers "TERMINATE".
 TEST_F(SymbolManager, OpensOnTheRememberedGroupAndClosesWithTerminate) {
     settings_.defaults["OXSLGROUP"] = Value("0040101");
+    ASSERT_TRUE(docs_->GETSLOBJECT());
     std::string page, symbol;
-    bool pickShown = false;
+    bool pickShown = false, cachedDuring = true;
     gt::onDialog("SYMMANDIALOG", [&](gui::Dialog& d) {
         auto& w = dynamic_cast<SYMMANDIALOG&>(d);
+        cachedDuring = docs_->buildCounts().symbolLibrary == 1 && docs_->GETSLOBJECT() &&
+                       docs_->buildCounts().symbolLibrary == 1;
         page = w.get<gui::TabControl>("TABPROP").currentPage();
         symbol = w.OCURRENTSYM() ? w.OCURRENTSYM()->_XCOZ : "";
         pickShown = w.OTABSYM()->control("PBPICKSYM")->isVisible();
@@ -266,6 +269,11 @@ TEST_F(SymbolManager, OpensOnTheRememberedGroupAndClosesWithTerminate) {
     OXSL reloaded;
     ASSERT_TRUE(reloaded._XOOBS->SEEKOB("0040101"));
     EXPECT_EQ(common::trimSpaces(reloaded._XOOBS->SEEKOB("0040101")->_XCDESCR), "Umbenannt");
+    // The document manager's library was dropped before and after: built anew each time.
+    EXPECT_FALSE(cachedDuring);
+    const int builds = docs_->buildCounts().symbolLibrary;
+    ASSERT_TRUE(docs_->GETSLOBJECT());
+    EXPECT_EQ(docs_->buildCounts().symbolLibrary, builds + 1);
 
     // Opened from the main window: a group of another library starts on the
     // current library's item, on the library page, without the pick button.
@@ -676,6 +684,18 @@ TEST_F(SymbolPage, TagStyles) {
         EXPECT_EQ(enabled(page, "PBCADTS"), r.edit);
         EXPECT_EQ(enabled(page, "PBDELTS"), r.del);
     }
+    // A new style through the tag style dialog becomes the last row, chosen.
+    gt::onDialog("OXTAGSTYLEDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLENAME").setText("Stil 4");
+        d.press("PBOK");
+    });
+    page.PBNEWTS();
+    EXPECT_EQ(page.get<gui::ComboBox>("CBTAGSTYLE").itemCount(), 5);
+    EXPECT_EQ(page.get<gui::ComboBox>("CBTAGSTYLE").currentText(), "Stil 4");
+    EXPECT_TRUE(enabled(page, "PBDELTS"));
+    gt::queueAnswer(gui::IDYES);
+    page.PBDELTS();
+    choose(page, "CBTAGSTYLE", "Stil 3");
     gt::queueAnswer(gui::IDYES);
     page.PBDELTS();
     EXPECT_EQ(gt::shownBoxes().back().text, "Sind Sie sicher ?");
@@ -703,7 +723,25 @@ TEST_F(SymbolPage, ElevationTagStyleAndClearancesAfterOneSave) {
     EXPECT_EQ(page.get<gui::Edit>("SLETYPE").text(), "Quader");
     EXPECT_EQ(page.get<gui::Edit>("SLESIZE").text(), "0.500 x 0.300 x 1.200");
     EXPECT_EQ(page.get<gui::Edit>("SLEINSERT").text(), "unten");
-    page.elevation() = "3D";
+    // The 3D body dialog: Cancel keeps everything, OK brings body and elevation.
+    app::DialogOutcome outcome;
+    std::vector<Value> handed;
+    app::registerLaterDialog("OXSYMVISDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        handed = args;
+        return outcome;
+    });
+    page.PBEDIT();
+    EXPECT_EQ(page.elevation(), "");
+    ASSERT_EQ(handed.size(), 5u);
+    EXPECT_EQ(handed[2].textOr(), clear1);
+    outcome.status = 0;
+    outcome.results["VIS"] = Value("CY;0.400;0;2.000;1;0.000;0.000;0");
+    outcome.results["_XCELEVATION"] = Value("3D");
+    page.PBEDIT();
+    app::unregisterLaterDialog("OXSYMVISDIALOG");
+    EXPECT_EQ(page.get<gui::Edit>("SLETYPE").text(), "Zylinder");
+    EXPECT_EQ(page.get<gui::Edit>("SLESIZE").text(), "0.400 x 2.000");
+    EXPECT_EQ(page.get<gui::Edit>("SLEINSERT").text(), "oben");
     choose(page, "CBTAGSTYLE", "Stil 2");
     page.PBSAVE();
     const auto s = stored("00401010002");
@@ -711,7 +749,7 @@ TEST_F(SymbolPage, ElevationTagStyleAndClearancesAfterOneSave) {
     EXPECT_EQ(s->_XITAGSTYLE, 2);
     EXPECT_EQ(s->_XCCL1, clear1);
     EXPECT_EQ(s->_XCCL2, clear2);
-    EXPECT_EQ(s->_XCVIS, "CU;0.500;0.300;1.200;2;0.000;0.000;0");
+    EXPECT_EQ(common::trimSpaces(s->_XCVIS), "CY;0.400;0;2.000;1;0.000;0.000;0");
 }
 
 // In a protected library nothing can be changed, and leaving a symbol writes
