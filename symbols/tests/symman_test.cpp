@@ -441,8 +441,9 @@ TEST_F(SymbolManager, CutAndPasteThroughTheWindowsClipboard) {
     EXPECT_EQ(sim_->readAnswer().status, "CALL_INITIAL");
 }
 
-// OK on the explorer creates missing library folders; Cancel reloads the
-// library and the window shows the reloaded tree at once.
+// OK on the explorer creates missing library folders and hands the tree's
+// notices to the symbol table; Cancel reloads the library and the window
+// shows the reloaded tree at once.
 TEST_F(SymbolManager, ExplorerOnTheLibraryTree) {
     auto w = open("0040101");
     int pastePrefix = 0;
@@ -450,7 +451,9 @@ TEST_F(SymbolManager, ExplorerOnTheLibraryTree) {
     app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
         auto request = args.at(0).objectAs<classification::OSYSTEMREQUEST>();
         pastePrefix = request->pastePrefix;
-        request->TREE()->SEEKOB("0040101")->_XCDESCR = "Geaendert";
+        OYOBS& tree = *request->TREE();
+        if (ok) tree.DELETEOB("0040101");
+        else tree.SEEKOB("0040101")->_XCDESCR = "Geaendert";
         app::DialogOutcome out;
         out.status = ok ? 0 : 2;
         out.results["OZ"] = Value("004");
@@ -461,13 +464,15 @@ TEST_F(SymbolManager, ExplorerOnTheLibraryTree) {
     EXPECT_EQ(pastePrefix, 3);
     EXPECT_EQ(common::trimSpaces(w->OOBS()->SEEKOB("0040101")->_XCDESCR), "Eigene Untergruppe");
     EXPECT_EQ(w->OCURRENTOB(), w->OOBS()->SEEKOB("0040101")) << "the current item comes from the reloaded tree";
-    EXPECT_FALSE(exists("003", ""));
+    EXPECT_EQ(w->OLVSYMS().itemCount(), 4);
+    EXPECT_FALSE(stdfs::exists(stdfs::path(settings_.symbols) / "003"));
 
     ok = true;
     w->PBSTRUCT();
-    EXPECT_EQ(common::trimSpaces(w->OOBS()->SEEKOB("0040101")->_XCDESCR), "Geaendert");
+    EXPECT_FALSE(w->OOBS()->SEEKOB("0040101"));
     EXPECT_TRUE(stdfs::is_directory(stdfs::path(settings_.symbols) / "003"));
     EXPECT_EQ(w->get<app::OYTREEVIEW>("TVOBS").selectedItem(), "004");
+    EXPECT_EQ(storedDescr("00401010002"), "<none>") << "the group's symbols went with it";
 }
 
 TEST_F(SymbolManager, LayerImportJob) {
