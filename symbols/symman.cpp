@@ -390,11 +390,12 @@ void SYMMANDIALOG::PBPASTE() {
     // A declined record lock leaves the group as it was.
     if (!syms_->DELETECURRENTSYMGROUP()) return;
     const int last = syms_->INSERTSYMS(clipboard_, GETINSERTINDEX(), currentGroupOz());
-    syms_->WRITECURRENTSYMGROUP();
-    syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), std::max(last, 1));
+    const bool written = syms_->WRITECURRENTSYMGROUP();
+    syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), written ? std::max(last, 1) : 1);
     SETSELECTED();
     MODECONTROLS();
-    if (fromLib == *currentLib_) return;
+    // Nothing pasted (the table is as it was): the CAD side copies no cells.
+    if (!written || fromLib == *currentLib_) return;
     std::vector<std::string> params{fromLib, *currentLib_};
     for (const auto& s : clipboard_) params.push_back(common::trimSpaces(s->_XCDWG));
     STARTCADJOB([this] { COPYCELLSCALLBACK(); }, "", "COPY_CELLS", params);
