@@ -722,6 +722,9 @@ TEST_F(SymbolPage, ElevationTagStyleAndClearancesAfterOneSave) {
         s._XCCL1 = clear1;
         s._XCCL2 = clear2;
         s._XCVIS = "CU;0.500;0.300;1.200;2;0.000;0.000;0";
+        s._XCEA = "001\r\nEingang\r\n\r\n\r\n";
+        s._XCKCFG = "K1";
+        s._XCUSER3 = "drei";
     });
     auto w = openOnSecond();
     auto& page = *w->OTABSYM();
@@ -755,6 +758,13 @@ TEST_F(SymbolPage, ElevationTagStyleAndClearancesAfterOneSave) {
     EXPECT_EQ(s->_XCCL1, clear1);
     EXPECT_EQ(s->_XCCL2, clear2);
     EXPECT_EQ(common::trimSpaces(s->_XCVIS), "CY;0.400;0;2.000;1;0.000;0.000;0");
+    // The fields the page keeps without showing them.
+    EXPECT_EQ(s->_XCEA, "001\r\nEingang\r\n\r\n\r\n");
+    EXPECT_EQ(common::trimSpaces(s->_XCKCFG), "K1");
+    EXPECT_EQ(common::trimSpaces(s->_XCUSER3), "drei");
+    // "=": the cell name becomes the short text, saved at once.
+    page.PBEQUAL();
+    EXPECT_EQ(common::rtrimSpaces(stored("00401010002")->_XCDESCR), "CELL2");
 }
 
 // In a protected library nothing can be changed, and leaving a symbol writes
