@@ -112,6 +112,8 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
 
     auto& tabs = get<gui::TabControl>("TABPROP");
     tabSym_ = std::make_unique<SYMMANTABSYMPROPDIALOG>(*this);
+    // The group and library pages are empty pages that answer the page
+    // protocol until their own pages take these two places.
     tabGroup_ = std::make_unique<SYMMANEMPTYTAB>(*this, "Eigenschaften Symbolgruppe");
     tabLib_ = std::make_unique<SYMMANEMPTYTAB>(*this, "Eigenschaften Symbolbibliothek");
     const std::pair<const char*, SYMMANTAB*> pages[] = {
