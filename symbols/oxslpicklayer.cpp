@@ -1,4 +1,5 @@
 #include "symbols/oxslpicklayer.h"
+#include "symbols/symman.h"
 
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
@@ -73,6 +74,7 @@ void installSymbolDialogs() {
     static PickLayerLinks links;
     setSymbolDialogLinks(&links);
     installSymbolChooser();
+    installSymbolManager();
     installResourceMergeDialog();
     installLibraryServices();
 }

@@ -5,6 +5,10 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
+#include "app/translator.h"
+#include "common/oxicon.h"
+#include "common/usunits.h"
+#include "platform/gui/controls.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -111,6 +115,62 @@ std::string OXSYMVIS::BUILDCLEARANCESTRING(int box) const {
     const OXSYMVISCLEARANCE& c = _XACLEARANCE[box == 2 ? 1 : 0];
     return std::string(c.on ? "1" : "0") + ";" + fixed(c.dx, 3) + ";" + fixed(c.dy, 3) + ";" + fixed(c.dz, 3) + ";" +
            fixed(c.sx, 3) + ";" + fixed(c.sy, 3) + ";" + fixed(c.sz, 3);
+}
+
+bool OXSYMVIS::READFROMCLEARANCESTRING(const std::string& text, int box) {
+    if (box != 1 && box != 2) return true;
+    _XACLEARANCE[box - 1] = READCLEARANCE(text);
+    return true;
+}
+
+std::string OXSYMVIS::GETTYPEDESCR(const std::string& code) {
+    static const std::pair<const char*, const char*> names[] = {
+        {KTYPESYM, "tamoCAD Symbol"}, {KTYPECUBUS, "Quader"}, {KTYPECYLINDER, "Zylinder"}, {KTYPETUBE, "Röhre"},
+        {KTYPERECT, "Rechteck"},      {KTYPECIRCLE, "Kreis"}, {KTYPENONE, "<ohne>"}};
+    for (const auto& [c, name] : names)
+        if (code == c) return app::_T(name);
+    return app::_T("<Symbol-Manager>");
+}
+
+std::string OXSYMVIS::GETINSAREADESCR(int area) {
+    static const char* names[] = {"oben", "unten", "vorne", "hinten", "rechts", "links", "Mantelfläche"};
+    return area >= 1 && area <= 7 ? names[area - 1] : "";
+}
+
+void OXSYMVIS::DISPLAYSLIDE(common::OXICON& picture) const {
+    std::string slide;
+    if (_XCTYPE == KTYPESYM) {
+        OXSL* lib = documentLibrary();
+        OXSLSYMPTR sym = !_XCSYMOZ.empty() && lib && lib->_XOSYMS ? lib->_XOSYMS->GETSYM(_XCSYMOZ) : nullptr;
+        if (sym) slide = sym->CSLDFILE();
+    } else if (isSolid(_XCTYPE)) {
+        const char* cell = _XCTYPE == KTYPECUBUS ? "OXVISRECT.SLD" : _XCTYPE == KTYPECYLINDER ? "OXVISCYL.SLD" : "OXVISTUBE.SLD";
+        slide = (std::filesystem::path(visFolder()) / cell).string();
+    }
+    if (slide.empty() || !std::filesystem::exists(slide)) {
+        picture.BLANK();
+        return;
+    }
+    picture.SETSLD(slide);
+    picture.DISPLAYSLD();
+}
+
+void OXSYMVIS::DISPLAYDATA(common::OXICON& picture, gui::Edit& type, gui::Edit& size, gui::Edit& area) const {
+    DISPLAYSLIDE(picture);
+    type.setCaption(CTYPEDESCR());
+    const auto n = [](double v) { return common::usUnits().STR2IMP(fixed(v, 3)); };
+    if (_XCTYPE == KTYPENONE || _XCTYPE == KTYPELIB || _XCTYPE == KTYPESYM) {
+        size.setCaption("");
+        area.setCaption("");
+    } else if (isSolid(_XCTYPE)) {
+        std::string text;
+        if (_XLBOUNDINGBOX) text = app::_T("x,y: von Symbol, z:") + n(_XFZ);
+        else if (_XCTYPE == KTYPECUBUS) text = n(_XFX) + " x " + n(_XFY) + " x " + n(_XFZ);
+        else text = n(_XFX) + " x " + n(_XFZ);
+        size.setCaption(text);
+        const std::string where = GETINSAREADESCR(_XSIINSAREA);
+        area.setCaption(where.empty() ? where : app::_T(where));
+    }
 }
 
 bool OXSYMVIS::APPENDIPCDATA(std::vector<std::string>& list) const {

@@ -8,6 +8,12 @@
 namespace tamo::objects {
 class OXIOBJECT;
 }
+namespace tamo::common {
+class OXICON;
+}
+namespace tamo::gui {
+class Edit;
+}
 
 namespace tamo::symbols {
 
@@ -40,6 +46,17 @@ public:
     std::string BUILDCLEARANCESTRING(int box) const;
     // A clearance text that has not seven parts gives a box that is off.
     static OXSYMVISCLEARANCE READCLEARANCE(const std::string& text);
+    // Box 1 or 2 from its text; another box number changes nothing.
+    bool READFROMCLEARANCESTRING(const std::string& text, int box);
+    // The translated description of a body type; "<Symbol-Manager>" for LI
+    // and any unknown code.
+    static std::string GETTYPEDESCR(const std::string& code);
+    std::string CTYPEDESCR() const { return GETTYPEDESCR(_XCTYPE); }
+    // The German name of an insertion area (1 to 7), empty for another number.
+    static std::string GETINSAREADESCR(int area);
+    // Preview and summary of the body for a dialog.
+    void DISPLAYSLIDE(common::OXICON& picture) const;
+    void DISPLAYDATA(common::OXICON& picture, gui::Edit& type, gui::Edit& size, gui::Edit& area) const;
     // "3DSYMBOL" and the body's entries.
     bool APPENDIPCDATA(std::vector<std::string>& list) const;
 

@@ -1,0 +1,40 @@
+#include "symbols/oxparts.h"
+
+#include <filesystem>
+
+#include "app/oyinifile.h"
+#include "app/translator.h"
+#include "platform/gui/controls.h"
+#include "symbols/symlinks.h"
+
+namespace tamo::symbols {
+
+OXPARTS::OXPARTS() {
+    _XAFAMILIES.push_back({app::_T("<ohne>"), {app::_T("<ohne>")}});
+    const std::string dir = symbolSettings().masterDataDirectory();
+    if (dir.empty()) return;
+    app::OYINIFILE ini((std::filesystem::path(dir) / "OXPARTS.INI").string());
+    const int n = ini.GETINTVALUE("Parts", "HowMany");
+    ini.PUTDATA("Parts", "HowMany", std::to_string(n));
+    for (int i = 1; i <= n; ++i) {
+        const std::string family = ini.GETSTRINGVALUE("Parts", "Family_" + std::to_string(i));
+        auto it = _XAFAMILIES.begin();
+        while (it != _XAFAMILIES.end() && it->first != family) ++it;
+        if (it == _XAFAMILIES.end()) it = _XAFAMILIES.insert(_XAFAMILIES.end(), {family, {}});
+        it->second.push_back(ini.GETSTRINGVALUE("Parts", "Part_" + std::to_string(i)));
+    }
+}
+
+void OXPARTS::FAMILIES2LB(gui::ComboBox& list) const {
+    for (std::size_t i = 0; i < _XAFAMILIES.size(); ++i)
+        list.addItem(_XAFAMILIES[i].first, std::to_string(i + 1));
+    if (list.itemCount() > 0) list.setCurrentItemNo(1);
+}
+
+const std::vector<std::string>& OXPARTS::partsOf(int position) const {
+    static const std::vector<std::string> none;
+    if (position < 1 || position > static_cast<int>(_XAFAMILIES.size())) return none;
+    return _XAFAMILIES[static_cast<std::size_t>(position - 1)].second;
+}
+
+}  // namespace tamo::symbols

@@ -1,0 +1,156 @@
+#pragma once
+// The symbol manager: the library tree, the symbols of the chosen symbol
+// group and three property pages (symbol, symbol group, library) in a tab
+// control. It works on a symbol library of its own and drops the document
+// manager's before and after, so the rest of the program reloads what was
+// changed here. Symbol editing goes through its own clipboard; work that
+// belongs in the drawing (learning a symbol, tag-style properties, layer
+// import, copying and deleting cells) is handed to the CAD side as jobs.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cadlink/oxbasedialog.h"
+#include "symbols/oxslsym.h"
+#include "symbols/oxslsymlib.h"
+
+namespace tamo::gui {
+struct DialogResource;
+}
+
+namespace tamo::symbols {
+
+class OXSL;
+class OXSLSYMS;
+class SYMMANDIALOG;
+class SYMMANTABSYMPROPDIALOG;
+
+// One property page of the window: a child page in the window's tab
+// control. The window tells it what to show, when to save and when to
+// take input; it reads the window's current item and symbol itself.
+class SYMMANTAB : public cadlink::_OXBASEDIALOG {
+public:
+    SYMMANTAB(SYMMANDIALOG& owner, const std::string& resourceName);
+    SYMMANTAB(SYMMANDIALOG& owner, std::shared_ptr<const gui::DialogResource> resource);
+
+    virtual void DISPLAYDATA() {}
+    virtual void BLANKDATA() {}
+    // True when something was written.
+    virtual bool SAVEDATA() { return false; }
+    virtual void ENABLECONTROLS() {}
+    virtual void DISABLECONTROLS() {}
+    // The library's layer tree changed behind the page's back.
+    virtual bool LAYEREDITED(bool edited) { return true; }
+
+    SYMMANDIALOG& OWNER() const { return owner_; }
+
+private:
+    SYMMANDIALOG& owner_;
+};
+
+// A page that shows nothing and answers the page protocol; it stands for
+// the group and library pages until they are built.
+class SYMMANEMPTYTAB : public SYMMANTAB {
+public:
+    SYMMANEMPTYTAB(SYMMANDIALOG& owner, const std::string& caption);
+};
+
+class SYMMANWIN : public cadlink::_OXBASEDIALOG {
+public:
+    SYMMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "SymManWIN", calledByCad) {}
+};
+
+class SYMMANDIALOG : public SYMMANWIN {
+public:
+    static constexpr const char* KPAGESYM = "SYMAN_SYM";
+    static constexpr const char* KPAGEGROUP = "SYMAN_GROUP";
+    static constexpr const char* KPAGELIB = "SYMAN_LIB";
+
+    // After construction _XSIRC -1 means the window refused to open (no
+    // write access, managed workspace, no library) and is not shown.
+    SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks = false);
+    ~SYMMANDIALOG() override;
+
+    // ---- what the pages read
+    OXSL* OSL() const { return sl_.get(); }
+    OYOBSPTR OOBS() const { return oobs_; }
+    OXSLSYMS* OSYMS() const { return syms_; }
+    gui::ListView& OLVSYMS() const;
+    OYOBPTR OCURRENTOB() const { return currentOb_; }
+    const std::optional<std::string>& CCURRENTLIB() const { return currentLib_; }
+    bool readOnly() const { return readOnly_; }
+    OXSLSYMPTR OCURRENTSYM() const;
+    int OCURRENTSYMLVITEM() const;
+    SYMMANTAB* OTABGROUP() const { return tabGroup_.get(); }
+    SYMMANTAB* OTABLIB() const { return tabLib_.get(); }
+    SYMMANTABSYMPROPDIALOG* OTABSYM() const { return tabSym_.get(); }
+    const std::vector<int>& selection() const { return selected_; }
+    const std::vector<OXSLSYMPTR>& clipboard() const { return clipboard_; }
+    bool _XLNOCALLBACKS = false;
+
+    // ---- window
+    void SETCURRENTOB();
+    void DISPLAYDATA(bool libraryChanged = false);
+    void SETSELECTED();
+    void MODECONTROLS();
+    void REFRESHLV();
+    void SETTOOLTIPS();
+    void TREEVIEWSELECTIONCHANGED();
+    void DISPATCHLVS(const std::string& listViewName) override;
+    void PBCLOSE();
+    void CLEANUP() override;
+
+    // ---- editing
+    int GETINSERTINDEX() const;
+    void PBNEW();
+    void PBDEL(bool noQuestion = false);
+    std::vector<OXSLSYMPTR> SELECTED2SYMARRAY() const;
+    void PBCOPY();
+    void PBCUT();
+    void PBPASTE();
+    std::string GETCLIPBOARDLIB() const;
+    void PBSTRUCT();
+
+    // ---- CAD jobs and their call-backs
+    void CALLCADPICKSYM();
+    void CALLCADPICKTAGSTYLE(int style);
+    void CALLCADIMPORTLAYER();
+    void PICKSYMCALLBACK();
+    void PICKTAGSTYLECALLBACK();
+    void IMPORTLAYERCALLBACK();
+    void COPYCELLSCALLBACK();
+    // Adds a layer to the current library's layer group unless it has one of
+    // that name; true when one was added.
+    bool ADDLAYER(const std::string& name, const std::string& colour);
+
+    void controlEvent(gui::Control& c, gui::Event ev) override;
+
+private:
+    void fillTree(const OYOBPTR& select);
+    int levelOf(const OYOB& item) const;
+    std::string currentGroupOz() const;
+    void layersEdited();
+
+    std::unique_ptr<OXSL> sl_;
+    OYOBSPTR oobs_;
+    OXSLSYMS* syms_ = nullptr;
+    OYOBPTR currentOb_;
+    std::optional<std::string> currentLib_;
+    bool readOnly_ = false;
+    std::unique_ptr<SYMMANTABSYMPROPDIALOG> tabSym_;
+    std::unique_ptr<SYMMANTAB> tabGroup_, tabLib_;
+    std::vector<int> selected_;
+    std::vector<OXSLSYMPTR> clipboard_;
+    bool cleanedUp_ = false;
+};
+
+// A cell name from the CAD side that can name the symbol's files: a plain
+// file-name component (no separator, no "..", no NUL, not empty).
+bool isPlainCellName(const std::string& name);
+
+// Registers the window with the CAD side's dispatch table (701) and with the
+// main window's registry ("SYMMANDIALOG", opened without CAD call-backs).
+void installSymbolManager();
+
+}  // namespace tamo::symbols

@@ -1,0 +1,73 @@
+// The symbol manager in the running program: the CAD side opens it with
+// service 701, a symbol's short text is changed, "Ende" answers
+// "TERMINATE"; the next opening starts where the last one ended.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+using List = std::vector<std::string>;
+
+std::string storedText(const std::string& table, const std::string& oz) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return "<no table>";
+    for (t.goTop(); !t.eof(); t.skip())
+        if (t.getString("OZ").rfind(oz, 0) == 0) {
+            std::string d = t.getString("DESCR");
+            d.erase(d.find_last_not_of(' ') + 1);
+            return d;
+        }
+    return "<no record>";
+}
+
+TEST(SymbolManager, Service701EditsTheDemoLibraryAndRemembersTheGroup) {
+    Program p("symbolmanager");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog SYMMANDIALOG\n"
+                "  set TVOBS 0020101\n"
+                "  set LVSYMS Einbauleuchte\n"
+                "  set SLEDESCR \"Einbauleuchte rund\"\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(701)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    EXPECT_TRUE(a.parameters.empty()) << dump(p);
+    const std::string table = p.layout().data() + "/METADATA/OXSL.DBF";
+    EXPECT_EQ(storedText(table, "00201010002"), "Einbauleuchte rund") << dump(p);
+
+    // The next opening starts on the group it ended on, with its first symbol.
+    p.setScript("dialog SYMMANDIALOG\n"
+                "  show TVOBS\n"
+                "  show LVSYMS\n"
+                "  show SLEBLOCK\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(701)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    std::string rows, cell;
+    for (const auto& c : p.shown("control")) {
+        if (c.size() > 3 && c[2] == "LVSYMS") rows = c[3];
+        if (c.size() > 3 && c[2] == "SLEBLOCK") cell = c[3];
+    }
+    EXPECT_NE(rows.find("Einbauleuchte rund"), std::string::npos) << rows << dump(p);
+    EXPECT_EQ(cell, "DL1") << "the group's first symbol" << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "SYMMANDIALOG"})) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
