@@ -185,6 +185,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
             const std::string t = tableOwner_->OTVTITEL();
             if (mask_->STUFIG() != 0 && !t.empty()) tv.selectItem(t);
             DISPLAYTITEL();
+            list.deselectAll();
             for (int no : tableOwner_->OLVPOS()) list.selectItem(no);
             DISPLAYDATA();
         }
@@ -446,7 +447,9 @@ void LVDIALOG::MODECONTROLS() {
         for (const char* c : {"PBCOPY", "PBCUT", "PBDEL"}) control(c)->disable();
     MODEPLUSMINUS(sel);
     if (lv_->IPOSCOUNT() > 0) {
-        for (const char* c : {"PBSORTLV", "PBPRINT", "PBPRINTW"}) control(c)->enable();
+        for (const char* c : {"PBPRINT", "PBPRINTW"}) control(c)->enable();
+        // The owner's tables are renumbered by their owner only.
+        if (!tableOwner_) control("PBSORTLV")->enable();
     } else {
         control("PBSORTLV")->disable();
         control("PBPRINT")->enable();
