@@ -347,14 +347,17 @@ TEST_F(BidderEditor, EqualWithAFailingCheckStoresNothing) {
 }
 
 TEST_F(BidderEditor, ReturnSavesAndStepsOn) {
+    settings(true);
     fixture();
     auto d = open();
     auto& t = tab(*d);
     select(*d, "0101", {1});
+    t.get<gui::RadioButton>("RBTYPE").press();
     type(t, "SLEEP", "3.00");
     t.SLERETURNKEYPRESSED(t.control("SLEEP"));
     EXPECT_EQ(stored(*d, 1, "EP_1").numberOr(-1), 3);
     EXPECT_EQ(d->get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{2}));
+    EXPECT_EQ(t.window()->focusWidget(), t.control("SLEEP1")->widget());
 }
 
 TEST_F(BidderEditor, ClosingStoresTheModeAndTheStatedSums) {
