@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kBidShares[] = {"SLEEP1", "SLEEP2", "SLEEP3", "SLEEP4"};
 constexpr const char* kBidShareLabels[] = {"FTEP1", "FTEP2", "FTEP3", "FTEP4"};
 
-// The largest values the bidder columns hold: EP_n and its shares N10.2, GB_n N12.2.
-constexpr double kBidMaxUnitPrice = 9999999.99;
+// The largest total GB_n (N12.2) holds. A computed unit price, at most four
+// checked shares, always fits EP_n.
 constexpr double kBidMaxTotal = 999999999.99;
 
 // Amounts rounded to cents differ when they are a cent or more apart; half a
@@ -192,7 +192,6 @@ bool KXLVTABBIETERDIALOG::SAVEDATA() {
     if (!CHECKINPUT()) return false;
     CALC();
     if (number("SLEGB") > kBidMaxTotal) return fail("Ungüliger Wert für Gesamtbetrag (0 - 9999999.99).", "SLEGB");
-    if (number("SLEEP") > kBidMaxUnitPrice) return fail("Ungüliger Wert für Einheitspreis (0 - 999999.99).", "SLEEP");
     DATA2DB();
     owner_.CHANGEPOS(false);
     CALCTITEL();

@@ -335,4 +335,20 @@ TEST_F(DiscountPage, DeleteAsksAndSelectsTheEntryBefore) {
     EXPECT_TRUE(stored(d).empty());
 }
 
+
+TEST_F(DiscountPage, TitleEntryWhoseTitleGotSubTitlesKeepsItsTitle) {
+    fixture();
+    discounts({{0, "01", "", true, -2, 0}});
+    LVDIALOG d(nullptr);
+    auto& t = tab(d);
+    ASSERT_EQ(t.ODCLVNACHL().itemCount(), 1);
+    t.ODCLVNACHL().setCurrentItemNo(1);
+    KXLVTABNACHLEDITDIALOG e(t, false);
+    EXPECT_TRUE(pressed(e, "RBTITEL"));
+    EXPECT_EQ(e.get<gui::ListBox>("LBTITEL").currentItemNo(), 0);
+    e.PBOK();
+    ASSERT_TRUE(e.isEnded());
+    EXPECT_EQ(common::trimSpaces(e._XCOZ), "01");
+}
+
 }  // namespace
