@@ -138,6 +138,15 @@ TEST_F(BidderEditor, OpensWithBidderPageAndHiddenCommands) {
     // The list's keys reach no hidden command.
     select(*d, "0101", {1});
     d->MODECONTROLS();
+    auto ctrl = [](int ch) {
+        gui::KeyEvent k;
+        k.type = gui::KeyEvent::Char;
+        k.ch = ch;
+        k.ctrl = true;
+        return k;
+    };
+    d->control("LVPOS")->sendKey(ctrl(3));  // Ctrl-C
+    EXPECT_TRUE(d->clipboardKeys.empty());
     d->PBCOPY();
     d->PBCUT();
     d->PBDEL();
@@ -148,6 +157,19 @@ TEST_F(BidderEditor, OpensWithBidderPageAndHiddenCommands) {
     EXPECT_FALSE(d->control("PBSTRUCT")->isVisible());
     EXPECT_EQ(tab(*d).get<gui::Edit>("MLEKURZTEXT").text(), "");
     EXPECT_TRUE(d->savePng(bidPngDir() + "/LVDIALOG_BIDDER.png"));
+}
+
+// The same key copies outside bidder mode.
+TEST_F(BidderEditor, ControlCCopiesInTheOrdinaryEditor) {
+    fixture();
+    LVDIALOG d(nullptr);
+    select(d, "0101", {1});
+    gui::KeyEvent k;
+    k.type = gui::KeyEvent::Char;
+    k.ch = 3;
+    k.ctrl = true;
+    d.control("LVPOS")->sendKey(k);
+    EXPECT_EQ(d.clipboardKeys.size(), 1u);
 }
 
 TEST_F(BidderEditor, TitleImagesCompareRoundedSums) {
@@ -405,16 +427,27 @@ TEST_F(BidderEditor, PrintingSwapsToTheBaseCurrencyOnEveryWayOut) {
         if (fail) throw Error("output failed");
         return app::DialogOutcome{};
     });
+    std::vector<Value> wordArgs;
+    app::registerLaterDialog("LVPDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
+        wordArgs = a;
+        seen.push_back(KXPROJEKTANGABEN(set)._XCCURCUR);
+        return app::DialogOutcome{};
+    });
     {
         auto d = open();
         d->PBPRINT();
+        EXPECT_EQ(KXPROJEKTANGABEN(set)._XCCURCUR, "DEM");
+        d->PBPRINTW();
         EXPECT_EQ(KXPROJEKTANGABEN(set)._XCCURCUR, "DEM");
         fail = true;
         EXPECT_THROW(d->PBPRINT(), Error);
         EXPECT_EQ(KXPROJEKTANGABEN(set)._XCCURCUR, "DEM");
     }
     app::unregisterLaterDialog("KXREPORTDIALOG");
-    EXPECT_EQ(seen, (V{"EUR", "EUR"}));
+    app::unregisterLaterDialog("LVPDIALOG");
+    EXPECT_EQ(seen, (V{"EUR", "EUR", "EUR"}));
+    ASSERT_EQ(wordArgs.size(), 3u);
+    EXPECT_EQ(wordArgs[1].textOr(), "Angebot Bieter Firma A");
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[0].numberOr(0), 2);
     EXPECT_EQ(args[1].textOr(), "Angebot Bieter Firma A");
