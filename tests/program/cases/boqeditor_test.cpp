@@ -103,12 +103,15 @@ TEST(ProgramBoqEditor, DiscountOnTheWholeBillIsKept) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
                 "  show LVNACHL\n"
+                "  show PBNT\n"
                 "  press PBEND\n");
     ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
     discounts = boqControl(p, "LVNACHL");
     ASSERT_EQ(discounts.size(), 2u) << dump(p);
     EXPECT_NE(discounts[1].at(3).find("Gesamtsumme"), std::string::npos) << dump(p);
     EXPECT_NE(discounts[1].at(3).find("-5.00"), std::string::npos) << dump(p);
+    // The page of open positions and supplements is the real one too.
+    EXPECT_EQ(boqControl(p, "PBNT").size(), 1u) << dump(p);
     const auto cls = classes(p);
     EXPECT_NE(std::find(cls.begin(), cls.end(), "KXLVTABNACHLEDITDIALOG"), cls.end()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
