@@ -251,9 +251,14 @@ bool KXLVTABNACHLEDITDIALOG::CHECKINPUT() {
         return fail("Ungültiger Wert für [%] (0 - 999.99).", "SLEPROZENT");
     if (pressed("RBFIX") &&
         !app::CHECK_REAL_INPUT(get<gui::Edit>("SLEFIX").text(), 0, discount ? 99999.99 : 999999.99, false, false))
-        return fail(translateText("Ungültiger Wert für [", "DIALOG_ERROR_PROMPT") + editor_.OPA()._XCCURCUR +
-                        "] (0 - 999999.99).",
-                    "SLEFIX");
+    {
+        // The message names the current currency, the caption the base currency.
+        ERRMSG(translateText("Ungültiger Wert für [", "DIALOG_ERROR_PROMPT") + editor_.OPA()._XCCURCUR +
+                   "] (0 - 999999.99).",
+               true);
+        control("SLEFIX")->setFocus();
+        return false;
+    }
     if (pressed("RBPOS") && common::trimSpaces(get<gui::Edit>("SLEOZVON").text()).empty())
         return fail("Angabe 'Von OZ' fehlt.", "PBOZVON");
     if (pressed("RBPOS") && common::trimSpaces(get<gui::Edit>("SLEOZBIS").text()).empty())

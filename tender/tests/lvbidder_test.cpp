@@ -287,6 +287,7 @@ TEST_F(BidderEditor, PriceChecks) {
     type(t, "SLEEP", "1000000");
     EXPECT_FALSE(t.SAVEDATA());
     EXPECT_EQ(d->control("ERRMSG")->caption(), "Ungüliger Wert für Einheitspreis (0 - 999999.99).");
+    EXPECT_EQ(t.window()->focusWidget(), t.control("SLEEP")->widget());
     EXPECT_EQ(stored(*d, 1, "EP_1").numberOr(-1), 0);
     // Entry mode: the total is taken as typed; empty boxes store 0.
     t.get<gui::RadioButton>("RBTYPE").press();
@@ -310,6 +311,7 @@ TEST_F(BidderEditor, ComputedTotalMustFitItsColumn) {
     type(t, "SLEEP1", "999999.99");
     EXPECT_FALSE(t.SAVEDATA());
     EXPECT_EQ(d->control("ERRMSG")->caption(), "Ungüliger Wert für Gesamtbetrag (0 - 9999999.99).");
+    EXPECT_EQ(t.window()->focusWidget(), t.control("SLEGB")->widget());
     EXPECT_EQ(stored(*d, 3, "EP_1").numberOr(-1), ep);
     EXPECT_EQ(stored(*d, 3, "GB_1").numberOr(-1), gb);
     EXPECT_EQ(stored(*d, 3, "EP1_1").numberOr(-1), 0);

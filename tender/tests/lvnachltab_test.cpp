@@ -187,32 +187,33 @@ TEST_F(DiscountPage, OkChecks) {
         const char* what;
         std::function<void(KXLVTABNACHLEDITDIALOG&)> steps;
         std::string error;
+        const char* focus = nullptr;
     } cases[] = {
         {"second total", [](auto& e) { press(e, "RBGESAMT"); type(e, "SLEPROZENT", "1"); },
          "Dieser Nachlass existiert bereits."},
         {"second on a title", [](auto& e) { press(e, "RBTITEL"); type(e, "SLEPROZENT", "1"); },
          "Dieser Nachlass existiert bereits."},
         {"touching range", [&](auto& e) { type(e, "SLEOZVON", r30); type(e, "SLEOZBIS", r30); type(e, "SLEPROZENT", "1"); },
-         "Angegebene OZs überlappen mit: " + r20 + "-" + r30},
+         "Angegebene OZs überlappen mit: " + r20 + "-" + r30, "PBOZVON"},
         {"enclosing range", [&](auto& e) {
              type(e, "SLEOZVON", ext(d, nPos("0101", "0010")));
              type(e, "SLEOZBIS", ext(d, nPos("0101", "0040")));
              type(e, "SLEPROZENT", "1");
-         }, "Angegebene OZs überlappen mit: " + r20 + "-" + r30},
+         }, "Angegebene OZs überlappen mit: " + r20 + "-" + r30, "PBOZVON"},
         {"two titles", [&](auto& e) {
              type(e, "SLEOZVON", ext(d, nPos("0101", "0040")));
              type(e, "SLEOZBIS", ext(d, nPos("02", "0010")));
              type(e, "SLEPROZENT", "1");
-         }, "Angegebene OZs gehören nicht zum gleichen Titel. "},
-        {"empty percentage", [](auto& e) { type(e, "SLEPROZENT", ""); }, "Ungültiger Wert für [%] (0 - 999.99)."},
+         }, "Angegebene OZs gehören nicht zum gleichen Titel. ", "PBOZVON"},
+        {"empty percentage", [](auto& e) { type(e, "SLEPROZENT", ""); }, "Ungültiger Wert für [%] (0 - 999.99).", "SLEPROZENT"},
         {"empty amount", [](auto& e) { press(e, "RBGESAMT"); press(e, "RBFIX"); type(e, "SLEFIX", ""); },
-         "Ungültiger Wert für [DEM] (0 - 999999.99)."},
-        {"no from", [](auto& e) { type(e, "SLEOZVON", ""); type(e, "SLEPROZENT", "1"); }, "Angabe 'Von OZ' fehlt."},
-        {"no to", [](auto& e) { type(e, "SLEOZBIS", ""); type(e, "SLEPROZENT", "1"); }, "Angabe 'Bis OZ' fehlt."},
+         "Ungültiger Wert für [DEM] (0 - 999999.99).", "SLEFIX"},
+        {"no from", [](auto& e) { type(e, "SLEOZVON", ""); type(e, "SLEPROZENT", "1"); }, "Angabe 'Von OZ' fehlt.", "PBOZVON"},
+        {"no to", [](auto& e) { type(e, "SLEOZBIS", ""); type(e, "SLEPROZENT", "1"); }, "Angabe 'Bis OZ' fehlt.", "PBOZBIS"},
         {"discount of 100 %", [](auto& e) { press(e, "RBGESAMT"); type(e, "SLEPROZENT", "100"); },
-         "Ungültiger Wert für [%] (0 - 999.99)."},
+         "Ungültiger Wert für [%] (0 - 999.99).", "SLEPROZENT"},
         {"discount of 100000.00", [](auto& e) { press(e, "RBGESAMT"); press(e, "RBFIX"); type(e, "SLEFIX", "100000.00"); },
-         "Ungültiger Wert für [DEM] (0 - 999999.99)."},
+         "Ungültiger Wert für [DEM] (0 - 999999.99).", "SLEFIX"},
     };
     const V before = stored(d);
     for (const Case& c : cases) {
@@ -221,6 +222,7 @@ TEST_F(DiscountPage, OkChecks) {
         e.PBOK();
         EXPECT_FALSE(e.isEnded()) << c.what;
         EXPECT_EQ(e.control("ERRMSG")->caption(), c.error) << c.what;
+        if (c.focus) EXPECT_EQ(e.window()->focusWidget(), e.control(c.focus)->widget()) << c.what;
     }
     EXPECT_EQ(stored(d), before);
     // Passing: a range touching only bidder 1's range, a 0 percentage with a
