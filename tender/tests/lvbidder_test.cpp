@@ -243,15 +243,25 @@ TEST_F(BidderEditor, SharesInComputeAndEntryMode) {
 
 TEST_F(BidderEditor, PositionWithoutTotal) {
     fixture();
+    {
+        // Row 3 becomes a contingency without total.
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(3));
+        t.putString("POSART2", "E");
+    }
     auto d = open();
     auto& t = tab(*d);
-    select(*d, "0101", {2});  // the alternative
-    EXPECT_FALSE(t.control("SLEGB")->isEnabled());
-    type(t, "SLEEP", "4.00");
-    ASSERT_TRUE(t.SAVEDATA());
-    EXPECT_EQ(box(t, "SLEGB"), "");
-    EXPECT_EQ(box(t, "SLEMSG").find("GB ="), std::string::npos);
-    EXPECT_EQ(stored(*d, 2, "GB_1").numberOr(-1), 0);
+    for (int row : {2, 3}) {  // the alternative, the contingency
+        select(*d, "0101", {row});
+        EXPECT_FALSE(t.control("SLEGB")->isEnabled()) << row;
+        type(t, "SLEEP", "4.00");
+        ASSERT_TRUE(t.SAVEDATA()) << row;
+        EXPECT_EQ(box(t, "SLEGB"), "") << row;
+        EXPECT_EQ(box(t, "SLEMSG").find("GB ="), std::string::npos) << row;
+        EXPECT_EQ(stored(*d, static_cast<std::uint32_t>(row), "GB_1").numberOr(-1), 0) << row;
+        EXPECT_EQ(stored(*d, static_cast<std::uint32_t>(row), "EP_1").numberOr(-1), 4) << row;
+    }
 }
 
 TEST_F(BidderEditor, PositionNotOffered) {
