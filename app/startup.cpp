@@ -396,7 +396,7 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
-    // Its position pages in place of the built-in empty ones.
+    // Its pages (position, bidder prices, discounts, supplements) in place of the built-in empty ones.
     tender::installPositionTab();
 
     // Position pickers (browser, link dialogs, editor copy), the search over

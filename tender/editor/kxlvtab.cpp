@@ -26,6 +26,9 @@
 #include "data/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "tender/editor/kxlvtabbieter.h"
+#include "tender/editor/kxlvtabnachl.h"
+#include "tender/editor/kxlvtabnt.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
@@ -969,6 +972,9 @@ public:
     std::unique_ptr<LVTABPAGE> makePositionPage(LVDIALOG& owner, bool add) override {
         return std::make_unique<KxlvtabPage>(owner, add);
     }
+    std::unique_ptr<LVTABPAGE> makeBidderPage(LVDIALOG& owner) override { return makeBidderTabPage(owner); }
+    std::unique_ptr<LVNACHLPAGE> makeDiscountPage(LVDIALOG& owner) override { return makeDiscountTabPage(owner); }
+    std::unique_ptr<LVNTPAGE> makeSupplementPage(LVDIALOG& owner) override { return makeSupplementTabPage(owner); }
 };
 
 KxlvtabLinks g_kxlvtabLinks;

@@ -146,7 +146,7 @@ QMenu* guardedContextMenu(gui::Edit& edit, common::EditPermissionOwner& owner);
 // The page behind an editor page; null for another kind of page.
 KXLVTABDIALOG* positionTabOf(LVTABPAGE* page);
 
-// Start-up: the editor's position pages become these.
+// Start-up: the editor's pages (position, bidder, discount and supplement pages) become these.
 void installPositionTab();
 
 }  // namespace tamo::tender

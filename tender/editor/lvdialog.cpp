@@ -23,8 +23,11 @@
 #include "platform/gui/controls.h"
 #include "platform/profile/profile.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/editor/lvserver.h"
 #include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
+#include "tender/model/kxbieterfields.h"
+#include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
@@ -90,8 +93,15 @@ int LVLV::POSSORT(const gui::ListViewItem& a, const gui::ListViewItem& b) {
     return ka > kb ? 1 : ka < kb ? -1 : 0;
 }
 
-LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, bool takeSelection)
+LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, bool takeSelection,
+                   const LVBIDDER* bidder)
     : LVWIN(owner, CHOOSERESOURCE()), tableOwner_(tableOwner) {
+    // Bidder mode opens the tables itself.
+    if (bidder) {
+        tableOwner_ = nullptr;
+        bidder_ = *bidder;
+        bieterFields_ = std::make_shared<KXBIETERFIELDS>(bidder->number);
+    }
     setClassName("LVDIALOG");
     _XSIRC = -1;
     revision_ = common::currentRevisionNumber();
@@ -112,7 +122,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         return;
     }
     lv_->MASSENSETORDER();
-    openCatalogues();
+    if (!bidderMode()) openCatalogues();
     adopt<app::OYTREEVIEW>("TVTITEL");
     adopt<LVLV>("LVPOS");
     _XSIRC = 2;
@@ -137,7 +147,11 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     common::SETTOOLTIP(*control("CBSEEK"), app::_T("Geben Sie hier einen Suchbegriff oder eine Ordnungszahl ein, zum Finden [Alt-F]"));
     common::SETTOOLTIP(*control("PBSEEK"), app::_T("Finden [Alt-F]"));
 
-    setCaption(caption() + " <" + revisionDescription() + ">");
+    if (bidderMode())
+        setCaption(app::_T("Angebotspreise") + " <" + revisionDescription() + "> <" + app::_T("Bieter:") + " " +
+                   bidder_->description + ">");
+    else
+        setCaption(caption() + " <" + revisionDescription() + ">");
 
     auto& list = get<gui::ListView>("LVPOS");
     if (mask_->STUFIG() == 0) {
@@ -171,9 +185,18 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
             const std::string t = tableOwner_->OTVTITEL();
             if (mask_->STUFIG() != 0 && !t.empty()) tv.selectItem(t);
             DISPLAYTITEL();
+            list.deselectAll();
             for (int no : tableOwner_->OLVPOS()) list.selectItem(no);
             DISPLAYDATA();
         }
+    }
+    if (bidderMode()) {
+        change_->CALCTITEL();
+        for (const char* c : {"PBSTRUCT", "PBSORTLV", "PBCOPYPROJECT", "PBCOPY", "PBCUT", "PBPASTE", "CBINSERTBEFORE",
+                              "PBOZPLUS", "PBOZMINUS", "PBSORT", "PBDEL"})
+            control(c)->hide();
+        control("PBPRINT")->setGeometry(control("PBCOPYPROJECT")->geometry());
+        control("PBPRINTW")->setGeometry(control("PBCOPY")->geometry());
     }
     app::OYSETUP* app = app::appObject();
     if (app && app->_XLOLEINPROCESS) {
@@ -201,6 +224,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
     on("PBPRINTW", gui::Event::Clicked, [this] { PBPRINTW(); });
     on("PBOZPLUS", gui::Event::Clicked, [this] { PBOZPLUS(); });
     on("PBOZMINUS", gui::Event::Clicked, [this] { PBOZMINUS(); });
+    on("PBCOPYPROJECT", gui::Event::Clicked, [this] { PBCOPYPROJECT(); });
     on("TVTITEL", gui::Event::SelectionChanged, [this] {
         if (!filling_) DISPLAYTITEL();
     });
@@ -243,6 +267,12 @@ bool LVDIALOG::openStandalone() {
     lv_ = std::make_shared<LV>(lvdlgFile(dir, KXDBNAME(revision_, "KXLVPOS.DBF")),
                                lvdlgFile(dir, KXDBNAME(revision_, "KXLVPOS.NTX")), *mask_, *pa_, false);
     if (lv_->_XSIRC != 0) return false;
+    if (bidderMode()) {
+        lv_->_XOBIETERFIELDS = bieterFields_;
+        lv_->LOADBIETERTITELSUMMENFROMDB();
+        lv_->LFORCESKIPUBUPOS = true;
+        nachl_->_XIBIETER = static_cast<std::int32_t>(bieterFields_->_XIBIETERNR);
+    }
     massen_ = std::make_shared<tender::MASSEN>(lvdlgFile(dir, KXDBNAME(revision_, "KXMA.DBF")), dir, revision_);
     if (massen_->_XSIRC != 0) return false;
     lv_->MASSEN(massen_);
@@ -293,36 +323,46 @@ void LVDIALOG::POSTINIT() {
     }
 
     EditorLinks& links = editorLinks();
-    change_ = links.makePositionPage(*this, false);
-    change_->ADD(false);
-    new_ = links.makePositionPage(*this, true);
-    new_->ADD(true);
+    if (bidderMode()) {
+        change_ = links.makeBidderPage(*this);
+    } else {
+        change_ = links.makePositionPage(*this, false);
+        change_->ADD(false);
+        new_ = links.makePositionPage(*this, true);
+        new_->ADD(true);
+    }
     nachlPage_ = links.makeDiscountPage(*this);
     if (nachlPage_->status() == -1) {
         _XSIRC = -1;
         return;
     }
-    if (!tableOwner_) ntPage_ = links.makeSupplementPage(*this);
+    if (!tableOwner_ && !bidderMode()) ntPage_ = links.makeSupplementPage(*this);
 
     auto& tabs = get<gui::TabControl>("TABINPUT");
-    tabs.addPage("TABEDIT", app::_T("Ändern"));
-    tabs.addPage("TABNEW", app::_T("Erfassen"));
+    if (bidderMode()) {
+        tabs.addPage("TABEDIT", app::_T("Angebotspreise"));
+    } else {
+        tabs.addPage("TABEDIT", app::_T("Ändern"));
+        tabs.addPage("TABNEW", app::_T("Erfassen"));
+    }
     tabs.addPage("TABNACHL", app::_T("Nachlässe, Zuschläge"));
     if (ntPage_) tabs.addPage("TABNT", app::_T("Offene Positionen, Nachträge"));
     if (auto* w = change_->window()) tabs.attachPage("TABEDIT", *w);
-    if (auto* w = new_->window()) tabs.attachPage("TABNEW", *w);
+    if (new_)
+        if (auto* w = new_->window()) tabs.attachPage("TABNEW", *w);
     if (auto* w = nachlPage_->window()) tabs.attachPage("TABNACHL", *w);
     if (ntPage_)
         if (auto* w = ntPage_->window()) tabs.attachPage("TABNT", *w);
     tabs.selectPage("TABEDIT");
     tabs.syncPages();
     change_->SETUPCONTROLS();
-    new_->SETUPCONTROLS();
+    if (new_) new_->SETUPCONTROLS();
 
     auto& tv = get<gui::TreeView>("TVTITEL");
     treeImages_ = std::make_unique<gui::ImageList>(16, 16);
     for (const char* b : {"NAV1", "NAV2", "BMPKXVR", "KXCANCEL"}) treeImages_->addBitmap(b);
     tv.setImageList(treeImages_.get());
+    if (bidderMode()) titel_->_XOMODESERVER = this;
     fillTree();
     if (!tableOwner_)
         if (gui::ListView* nl = nachlPage_->ODCLVNACHL()) nachl_->NACHL2LV(*nl);
@@ -334,7 +374,7 @@ void LVDIALOG::fillTree(const LVTITEL::Selection& select) {
     app::OYSETUP* app = app::appObject();
     const bool uk = app && app->_XLUK;
     filling_ = true;
-    titel_->TITEL2TV(get<gui::TreeView>("TVTITEL"), select, false, !uk);
+    titel_->TITEL2TV(get<gui::TreeView>("TVTITEL"), select, bidderMode(), !uk && !bidderMode());
     filling_ = false;
     DISPLAYTITEL();
 }
@@ -393,7 +433,7 @@ void LVDIALOG::MODECONTROLS() {
     const auto& list = get<gui::ListView>("LVPOS");
     const std::vector<int> sel = selected();
     const int n = static_cast<int>(sel.size());
-    const bool paste = !clipboardKeys.empty() && new_ && new_->positionFieldEnabled() &&
+    const bool paste = !bidderMode() && !clipboardKeys.empty() && new_ && new_->positionFieldEnabled() &&
                        (n == 1 || list.itemCount() == 0) && (titleHoldsPositions || !CLIPBOARDCONTAINSLPOS()) &&
                        (LVR() || !CLIPBOARDCONTAINSVR());
     control("PBPASTE")->setEnabled(paste);
@@ -407,7 +447,9 @@ void LVDIALOG::MODECONTROLS() {
         for (const char* c : {"PBCOPY", "PBCUT", "PBDEL"}) control(c)->disable();
     MODEPLUSMINUS(sel);
     if (lv_->IPOSCOUNT() > 0) {
-        for (const char* c : {"PBSORTLV", "PBPRINT", "PBPRINTW"}) control(c)->enable();
+        for (const char* c : {"PBPRINT", "PBPRINTW"}) control(c)->enable();
+        // The owner's tables are renumbered by their owner only.
+        if (!tableOwner_) control("PBSORTLV")->enable();
     } else {
         control("PBSORTLV")->disable();
         control("PBPRINT")->enable();
@@ -434,14 +476,14 @@ void LVDIALOG::MODETABS() {
 }
 
 void LVDIALOG::MODEEDIT() {
-    if (!change_ || !new_) return;
+    if (!change_) return;
     if (selected().size() == 1) {
         change_->ENABLECONTROLS();
-        new_->ENABLECONTROLS();
+        if (new_) new_->ENABLECONTROLS();
     } else {
         change_->DISABLECONTROLS();
         change_->BLANKDATA();
-        new_->BLANKDATA();
+        if (new_) new_->BLANKDATA();
     }
 }
 
@@ -449,7 +491,7 @@ void LVDIALOG::DISPLAYDATA() {
     if (selected().size() != 1) return;
     const std::string tab = get<gui::TabControl>("TABINPUT").currentPage();
     if (tab == "TABEDIT") change_->DISPLAYDATA();
-    else if (tab == "TABNEW") new_->DISPLAYDATA();
+    else if (tab == "TABNEW" && new_) new_->DISPLAYDATA();
 }
 
 void LVDIALOG::DISPLAYTITEL() {
@@ -457,6 +499,10 @@ void LVDIALOG::DISPLAYTITEL() {
     lv_->TITEL2LV(CTITEL(), list);
     list.sort(LVLV::POSSORT);
     MODETABS();
+    if (bidderMode()) {
+        change_->CALCTITEL();
+        change_->DISPLAYMSG();
+    }
     DISPLAYDATA();
     rememberedSelCount = -1;
     MODECONTROLS();
@@ -482,6 +528,7 @@ void LVDIALOG::DOUBLECLICK() {
         tabs.syncPages();
         DISPLAYDATA();
     }
+    if (bidderMode()) return;
     if (LVR()) change_->PBLANGTEXTVR();
     else change_->PBLANGTEXT();
 }
@@ -493,7 +540,7 @@ void LVDIALOG::TABSELECT() {
     if (tab == "TABNT" && ntPage_) ntPage_->REINIT();
     if (!selected().empty()) {
         if (tab == "TABEDIT") change_->DISPLAYDATA();
-        else if (tab == "TABNEW") new_->DISPLAYDATA();
+        else if (tab == "TABNEW" && new_) new_->DISPLAYDATA();
     }
 }
 
@@ -569,7 +616,8 @@ void LVDIALOG::CLEANUP() {
     editordefaults::set("LV_COPYPROJECT_ITEM", Value(_XIITEM));
     if (!tableOwner_)
         editordefaults::set("LVNAV_" + std::to_string(revision_) + "_LASTREC", Value(static_cast<double>(ILVREC())));
-    editordefaults::set("KXAP_TYPE_CALC", Value(0));
+    editordefaults::set("KXAP_TYPE_CALC", Value(bidderMode() && change_ && change_->calcOptionPressed() ? 1 : 0));
+    if (bidderMode() && lv_) lv_->SAVEBIETERTITELSUMMEN2DB();
     if (lv_) lv_->MASSENRESTOREORDER();
 }
 
@@ -767,17 +815,137 @@ void LVDIALOG::PBSEEK() {
     control("SEEKMSG")->hide();
 }
 
+// A bidder's offer is output in the base currency: the settings carry it as
+// the current currency while the output runs and get the old one back on
+// every way out, also when the output fails.
+void LVDIALOG::withBaseCurrency(const std::function<void()>& output) {
+    const std::string file = lvdlgFile(projectDir_, GETKXSET());
+    const std::string current = pa_->_XCCURCUR;
+    pa_->_XCCURCUR = pa_->_XCCURBASE;
+    pa_->SAVE2DB(file);
+    struct Restore {
+        KXPROJEKTANGABEN& pa;
+        const std::string& file;
+        const std::string& current;
+        ~Restore() {
+            pa._XCCURCUR = current;
+            pa.SAVE2DB(file);
+        }
+    } restore{*pa_, file, current};
+    output();
+}
+
 // Output reads the table files: what the editor holds goes to disk first.
 void LVDIALOG::PBPRINT() {
     if (!usable("PBPRINT")) return;
     data::COMMITALLTABLES();
-    app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()), {Value(2)});
+    if (!bidderMode()) {
+        app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()), {Value(2)});
+        return;
+    }
+    withBaseCurrency([this] {
+        app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()),
+                             {Value(2), Value(app::_T("Angebot Bieter ") + bidder_->description), Value(true)});
+    });
 }
 
 void LVDIALOG::PBPRINTW() {
     if (!usable("PBPRINTW")) return;
     data::COMMITALLTABLES();
-    app::showLaterDialog("LVPDIALOG", app::handleOf(window()), {});
+    if (!bidderMode()) {
+        app::showLaterDialog("LVPDIALOG", app::handleOf(window()), {});
+        return;
+    }
+    withBaseCurrency([this] {
+        app::showLaterDialog("LVPDIALOG", app::handleOf(window()),
+                             {Value(), Value(app::_T("Angebot Bieter ") + bidder_->description), Value(true)});
+    });
+}
+
+int LVDIALOG::IHOWMANYPOS() const { return get<gui::ListView>("LVPOS").itemCount(); }
+
+void LVDIALOG::MODETITELTVITEM(const std::string& oz, gui::TreeViewItem& item) {
+    const double d = KXROUNDPREIS(lv_->GETTITELSUMME(oz)) - KXROUNDPREIS(lv_->GETBIETERTITELSUMME(oz));
+    // Both sides hold whole cents: half a cent tells a real cent apart from
+    // the binary rest of a subtraction.
+    const bool deviates = std::abs(d) >= 0.005;
+    item.image = deviates ? 4 : 1;
+    item.selectedImage = deviates ? 4 : 2;
+}
+
+// Records of the multiple picker as it hands them over: one array per record
+// of {value, field name} pairs.
+namespace {
+std::vector<POSRECORD> lvdlgRecords(const Value& v) {
+    std::vector<POSRECORD> out;
+    if (!v.isArray()) return out;
+    for (const Value& rec : v.array()) {
+        POSRECORD r;
+        if (rec.isArray())
+            for (const Value& pair : rec.array())
+                if (pair.isArray() && pair.array().size() == 2 && pair.array()[1].isText())
+                    r.emplace_back(pair.array()[0], pair.array()[1].text());
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+}  // namespace
+
+void LVDIALOG::PBCOPYPROJECT() {
+    if (!usable("PBCOPYPROJECT")) return;
+    _XCMERGEOZMASKE.clear();
+    const std::string dir = editordefaults::get("LV_COPYPROJECT", Value(projectDir_)).textOr();
+    app::OYSETUP* s = app::appObject();
+    const std::string root = (s ? s->CVARIVO() : std::string()) + "/";
+    std::string chosenDir;
+    std::vector<int> chosen;
+    if (revisionLinks().PNCOPYREVDIALOG(window(), root, dir, 3, {"KXREVS.DBF"}, chosenDir, chosen) != 0 ||
+        chosen.empty())
+        return;
+    std::vector<POSRECORD> records;
+    {
+        LVSERVER source(chosenDir, chosen.front());
+        if (source._XSIRC != 0) return;
+        editordefaults::set("LV_COPYPROJECT", Value(chosenDir));
+        // The picker takes its source from the browser objects; they do not own it.
+        auto& b = app::browserObjects();
+        const app::BrowserObjects kept = b;
+        auto noDelete = [](auto*) {};
+        b.OPA = std::shared_ptr<KXPROJEKTANGABEN>(source.OPA(), noDelete);
+        b.OOZMASKE = std::shared_ptr<OZMASKE>(source.OOZMASKE(), noDelete);
+        b.OTITEL = std::shared_ptr<LVTITEL>(source.OTITEL(), noDelete);
+        b.OLV = std::shared_ptr<LV>(source.OLV(), noDelete);
+        const auto outcome = app::showLaterDialog("KXLVPICKMULTIDIALOG", app::handleOf(window()),
+                                                  {Value(""), Value(""), Value(""), Value(false), Value(Value::Array{})});
+        b = kept;
+        if (!outcome || outcome->status != 0) return;
+        const auto it = outcome->results.find("_XACLIPBOARD");
+        if (it != outcome->results.end()) records = lvdlgRecords(it->second);
+    }
+    // Every number is checked before the clipboard changes.
+    std::vector<POSKEY> keys;
+    long long n = 0;
+    for (const POSRECORD& r : records) {
+        if (common::trimSpaces(data::GETARRAYFIELDVAL(r, "POSART1").textOr()) != "H") n += pa_->_XSILVSTEPSIZE;
+        if (n > mask_->GETMAXPOSVAL()) {
+            ERRMSG(app::_T("Maximale Positions-Nr. überschritten."), true);
+            return;
+        }
+        keys.push_back({mask_->BUILDOZ("", n, ""), data::GETARRAYFIELDVAL(r, "LB_UB").textOr(),
+                        data::GETARRAYFIELDVAL(r, "UPOS").textOr()});
+    }
+    clipboardRecords = std::move(records);
+    clipboardKeys = std::move(keys);
+    cutFlag = false;
+    cutGroups.clear();
+    LVCOPYOPTIONSDIALOG options(window());
+    options.SHOW();
+    LVSERVER server(*lv_, *titel_);
+    server._XLCOPYMENGE = options._XLCOPYMENGE;
+    server._XLCOPYPREISE = options._XLCOPYPREISE;
+    server._XLCOPYKOSTEN = options._XLCOPYKOSTEN;
+    server.SAVECOPYOPTIONS(clipboardRecords);
+    MODECONTROLS();
 }
 
 void LVDIALOG::GETCOPYGROUPS() {

@@ -4,6 +4,8 @@
 // and the row of commands. Opens the revision's tables itself (standalone),
 // works on an owner's tables, or enters one bidder's prices.
 #include <any>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
+class KXBIETERFIELDS;
 class KXREVS;
 class LVNACHL;
 class MASSEN;
@@ -60,11 +63,23 @@ public:
     virtual std::vector<int> OLVPOS() { return {}; }
 };
 
-class LVDIALOG : public LVWIN, public LVEDITOROWNER, public app::ListKeysOwner, public app::ClipboardButtonsOwner {
+// The bidder whose prices the editor takes in bidder mode: the number from
+// his ordering item's OZ and the item's description.
+struct LVBIDDER {
+    long number = 0;
+    std::string description;
+};
+
+class LVDIALOG : public LVWIN,
+                 public LVEDITOROWNER,
+                 public TITELMODESERVER,
+                 public app::ListKeysOwner,
+                 public app::ClipboardButtonsOwner {
 public:
-    // Standalone (owner null) or on the owner's tables.
+    // Standalone (owner null) or on the owner's tables; with a bidder the
+    // tables are opened as standalone and that bidder's prices are taken.
     explicit LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner = nullptr, bool newPosition = false,
-                      bool takeSelection = true);
+                      bool takeSelection = true, const LVBIDDER* bidder = nullptr);
     ~LVDIALOG() override;
 
     // LVEDITOROWNER
@@ -104,6 +119,8 @@ public:
     bool SYNC2DB(std::uint32_t record);
     int SEEKPOSINLVBYREC(std::uint32_t record) const;
     void CLEANUP() override;
+    // Bidder mode: image 4 for a title whose stated sum disagrees with its positions.
+    void MODETITELTVITEM(const std::string& oz, gui::TreeViewItem& item) override;
 
     void PBEND() { ENDDIALOG(0); }
     void PBSTRUCT();
@@ -124,6 +141,9 @@ public:
     void GETCOPYGROUPS();
     const std::vector<std::vector<Value>>& ACOPYGROUPS() const { return copyGroups_; }
     void PBPRINTW();
+    void PBCOPYPROJECT();
+    // The chooser reads: only one revision may be picked.
+    bool LCOPYSINGLESELECTION() const { return true; }
     void PBOZPLUS() { plusMinus(1); }
     void PBOZMINUS() { plusMinus(-1); }
     bool CLIPBOARDCONTAINSLPOS() const;
@@ -137,6 +157,12 @@ public:
     std::vector<DeletedMassen> cutGroups;
 
     bool ownerMode() const { return tableOwner_ != nullptr; }
+    bool bidderMode() const { return bidder_.has_value(); }
+    const std::optional<LVBIDDER>& bidder() const { return bidder_; }
+    LVTABPAGE* bidderPage() const { return bidderMode() ? change_.get() : nullptr; }
+    LVNTPAGE* supplementPage() const { return ntPage_.get(); }
+    std::shared_ptr<KXBIETERFIELDS> OBIETERFIELDS() const { return bieterFields_; }
+    int IHOWMANYPOS() const;
     LVTABPAGE* changePage() const { return change_.get(); }
     LVTABPAGE* newPage() const { return new_.get(); }
     LVNACHLPAGE* discountPage() const { return nachlPage_.get(); }
@@ -157,7 +183,11 @@ private:
     void fillTree(const LVTITEL::Selection& select = LVTITEL::Selection(1));
     std::vector<int> selected() const;
 
+    void withBaseCurrency(const std::function<void()>& output);
+
     LVTABLEOWNER* tableOwner_ = nullptr;
+    std::optional<LVBIDDER> bidder_;
+    std::shared_ptr<KXBIETERFIELDS> bieterFields_;
     int revision_ = 0;
     std::string projectDir_;
     std::shared_ptr<KXREVS> revs_;

@@ -4,6 +4,8 @@
 #include "tender/editor/lvdialog.h"
 
 #include <QDialog>
+#include <functional>
+#include <map>
 #include <QWidget>
 #include <fstream>
 #include <sstream>
@@ -23,6 +25,8 @@
 #include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
 #include "tender/model/lvnachl.h"
+#include "tender/model/massen.h"
+#include "tender/ozmaske.h"
 #include "tender/revisionlinks.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
@@ -588,6 +592,354 @@ TEST(EditorSort, PosSortComparesKeyText) {
     EXPECT_EQ(LVLV::POSSORT(item("0101", "", "000"), item("0101", "", "001")), -1);
     EXPECT_EQ(LVLV::POSSORT(item("0102", "", "000"), item("0101", "", "001")), 1);
     EXPECT_EQ(LVLV::POSSORT(item("0101", "U", "000"), item("0101", "U", "000")), 0);
+}
+
+
+// ---- modes, editions and page events
+
+// Pages that note what the window asks of them.
+struct EdRecord {
+    std::vector<std::string> calls;
+    int count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
+};
+struct EdRecordingLinks : EditorLinks {
+    EdRecord& rec;
+    explicit EdRecordingLinks(EdRecord& r) : rec(r) {}
+    struct Page : LVTABPAGE {
+        EdRecord& rec;
+        std::string name;
+        Page(EdRecord& r, std::string n) : rec(r), name(std::move(n)) {}
+        void DISPLAYDATA() override { rec.calls.push_back(name + ".DISPLAYDATA"); }
+        void PBLANGTEXT() override { rec.calls.push_back(name + ".PBLANGTEXT"); }
+        void PBLANGTEXTVR() override { rec.calls.push_back(name + ".PBLANGTEXTVR"); }
+        void setStatus(const std::string& s) override { rec.calls.push_back(name + ".status " + s); }
+        void focusPositionField() override { rec.calls.push_back(name + ".focus"); }
+    };
+    struct Nachl : LVNACHLPAGE {
+        EdRecord& rec;
+        explicit Nachl(EdRecord& r) : rec(r) {}
+        void REINIT() override { rec.calls.push_back("nachl.REINIT"); }
+    };
+    struct Nt : LVNTPAGE {
+        EdRecord& rec;
+        explicit Nt(EdRecord& r) : rec(r) {}
+        void REINIT() override { rec.calls.push_back("nt.REINIT"); }
+    };
+    std::unique_ptr<LVTABPAGE> makePositionPage(LVDIALOG&, bool add) override {
+        return std::make_unique<Page>(rec, add ? "new" : "change");
+    }
+    std::unique_ptr<LVNACHLPAGE> makeDiscountPage(LVDIALOG&) override { return std::make_unique<Nachl>(rec); }
+    std::unique_ptr<LVNTPAGE> makeSupplementPage(LVDIALOG&) override { return std::make_unique<Nt>(rec); }
+};
+
+// The tables an owner holds; the editor must leave them open.
+struct EdTableOwner : LVTABLEOWNER {
+    std::shared_ptr<KXREVS> revs;
+    std::shared_ptr<KXPROJEKTANGABEN> pa;
+    std::shared_ptr<OZMASKE> mask;
+    std::shared_ptr<LVTITEL> titel;
+    std::shared_ptr<LV> lv;
+    std::shared_ptr<LVNACHL> nachl;
+    std::shared_ptr<tender::MASSEN> massen;
+    std::string title;
+    std::vector<int> rows;
+    EdTableOwner(const std::function<std::string(const std::string&)>& in, const std::string& dir) {
+        pa = KXGETPA(nullptr, in(GETKXSET()));
+        mask = std::make_shared<OZMASKE>(pa->_XCOZMASKE);
+        titel = std::make_shared<LVTITEL>(in("3__KXLVTITEL.DBF"), *mask);
+        nachl = std::make_shared<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), *mask, *titel);
+        lv = std::make_shared<LV>(in("3__KXLVPOS.DBF"), in("3__KXLVPOS.NTX"), *mask, *pa, false);
+        massen = std::make_shared<tender::MASSEN>(in("3__KXMA.DBF"), dir, 3);
+    }
+    QWidget* ownerWindow() override { return nullptr; }
+    std::shared_ptr<KXREVS> OREVS() override { return revs; }
+    std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
+    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<LVTITEL> OTITEL() override { return titel; }
+    std::shared_ptr<LV> OLV() override { return lv; }
+    std::shared_ptr<LVNACHL> ONACHL() override { return nachl; }
+    std::shared_ptr<tender::MASSEN> OMASSEN() override { return massen; }
+    std::string OTVTITEL() override { return title; }
+    std::vector<int> OLVPOS() override { return rows; }
+};
+
+TEST_F(Editor, OwnerModeKeepsTheOwnersTables) {
+    fixture();
+    EdRecord rec;
+    EdRecordingLinks links(rec);
+    setEditorLinks(&links);
+    EdTableOwner owner([this](const std::string& n) { return in(n); }, project.string());
+    {
+        LVDIALOG d(nullptr, &owner, true);
+        ASSERT_NE(d._XSIRC, -1);
+        auto& tabs = d.get<gui::TabControl>("TABINPUT");
+        EXPECT_EQ(tabs.currentPage(), "TABNEW");
+        EXPECT_EQ(tabs.pageCount(), 3);  // no supplement page
+        EXPECT_EQ(rec.count("new.status O"), 1);
+        EXPECT_EQ(rec.count("new.focus"), 1);
+        EXPECT_EQ(d.CTITEL(), "02");
+        EXPECT_EQ(d.get<gui::ListView>("LVPOS").selectedItems(), (std::vector<int>{1}));
+        EXPECT_FALSE(d.control("PBSTRUCT")->isEnabled());
+        EXPECT_FALSE(d.control("PBSORTLV")->isEnabled());
+        d.CLEANUP();
+    }
+    {
+        // Taking over the owner's selection.
+        owner.title = "0101";
+        owner.rows = {3};
+        LVDIALOG d(nullptr, &owner, false, true);
+        EXPECT_EQ(d.CTITEL(), "0101");
+        EXPECT_EQ(d.ILVREC(), 3u);
+        d.CLEANUP();
+    }
+    setEditorLinks(nullptr);
+    // Still the owner's: open, readable, held.
+    data::OXDBSERVER& db = *owner.lv->ODB();
+    EXPECT_TRUE(db.goTo(2));
+    EXPECT_EQ(db.getString("OZ", true), common::rtrimSpaces(edPos("0101", "0020")));
+    dbf::Table other;
+    EXPECT_FALSE(other.open(posTable(), dbf::Share::Exclusive));
+    EXPECT_EQ(editordefaults::get("LVNAV_3_LASTREC", Value(0)).numberOr(0), 0);
+}
+
+TEST_F(Editor, EditionAndCadSideHideCommands) {
+    fixture();
+    app::OYSETUP* app = app::appObject();
+    ASSERT_NE(app, nullptr);
+    struct Case {
+        bool uk, ole;
+        bool clauses, print, printWord;
+    } cases[] = {{false, false, true, true, true}, {true, false, false, true, false}, {false, true, true, false, false}};
+    for (const Case& c : cases) {
+        app->_XLUK = c.uk;
+        app->_XLOLEINPROCESS = c.ole;
+        // The English edition keeps its settings in a table of its own.
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        settings("1122PPPPI");
+        {
+            LVDIALOG d(nullptr);
+            const V top = treeItems(d);
+            EXPECT_EQ(std::find(top.begin(), top.end(), "V1") != top.end(), c.clauses) << c.uk << c.ole;
+            EXPECT_EQ(d.control("PBPRINT")->isVisible(), c.print) << c.uk << c.ole;
+            EXPECT_EQ(d.control("PBPRINTW")->isVisible(), c.printWord) << c.uk << c.ole;
+            // Enabling shows nothing that was hidden.
+            selectRows(d, {1});
+            d.MODECONTROLS();
+            EXPECT_EQ(d.control("PBPRINTW")->isVisible(), c.printWord);
+        }
+    }
+    app->_XLUK = false;
+    app->_XLOLEINPROCESS = false;
+}
+
+TEST_F(Editor, DoubleClickAndTabChange) {
+    fixture();
+    EdRecord rec;
+    EdRecordingLinks links(rec);
+    setEditorLinks(&links);
+    {
+        LVDIALOG d(nullptr);
+        auto& tabs = d.get<gui::TabControl>("TABINPUT");
+        selectTree(d, "0101");
+        selectRows(d, {1, 2});
+        d.DOUBLECLICK();
+        EXPECT_EQ(rec.count("change.PBLANGTEXT"), 0);
+        selectRows(d, {2});
+        tabs.selectPage("TABNEW");
+        rec.calls.clear();
+        d.DOUBLECLICK();
+        EXPECT_EQ(tabs.currentPage(), "TABEDIT");
+        EXPECT_EQ(rec.calls, (V{"change.DISPLAYDATA", "change.PBLANGTEXT"}));
+        // Tab changes: the supplement page refills, the entry page shows the selection.
+        rec.calls.clear();
+        tabs.selectPage("TABNT");
+        d.TABSELECT();
+        tabs.selectPage("TABNEW");
+        d.TABSELECT();
+        tabs.selectPage("TABNACHL");
+        d.TABSELECT();
+        EXPECT_EQ(rec.calls, (V{"nt.REINIT", "new.DISPLAYDATA"}));
+    }
+    setEditorLinks(nullptr);
+}
+
+TEST_F(Editor, StructureOkRefreshesTreeAndDiscounts) {
+    fixture();
+    EdRecord rec;
+    EdRecordingLinks links(rec);
+    setEditorLinks(&links);
+    {
+        LVDIALOG d(nullptr);
+        rec.calls.clear();
+        gt::onDialog("LVSTRUKTDIALOG", [](gui::Dialog& s) {
+            auto& st = static_cast<LVSTRUKTDIALOG&>(s);
+            st.OTITEL().INSERTTITEL("03", "Neu", "");
+            st._XCOZ = "03";
+            s.endDialog(0);
+        });
+        d.PBSTRUCT();
+        EXPECT_TRUE(d.get<gui::TreeView>("TVTITEL").hasItem("03"));
+        EXPECT_EQ(d.CTITEL(), "03");
+        EXPECT_EQ(rec.count("nachl.REINIT"), 1);
+    }
+    setEditorLinks(nullptr);
+}
+
+TEST_F(Editor, PasteBeforeTheSelectedPosition) {
+    fixture();
+    quantities({{edPos("0101", "0020"), 3}});
+    LVDIALOG d(nullptr);
+    selectTree(d, "0101");
+    selectRows(d, {4});
+    d.PBCOPY();
+    d.get<gui::CheckBox>("CBINSERTBEFORE").setChecked(true);
+    selectRows(d, {2});
+    ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
+    d.PBPASTE();
+    // The copy of 40 comes in before 20; 20 and what follows move on, the quantities with them.
+    EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010020/000", "01010030/000", "01010040/000", "01010050/000",
+                                "02  0010/000"}));
+    data::OXDBSERVER& db = *d.OLV().ODB();
+    ASSERT_TRUE(db.goTo(db.lastRec()));
+    EXPECT_EQ(db.getString("OZ", true), "01010020");
+    EXPECT_EQ(massenSums(d.OLV()), (std::map<std::string, double>{{"01010030/000", 3}}));
+}
+
+// A source project with revision 1 for the copy from another project.
+struct EdCopySource {
+    std::string dir;
+    EdCopySource(const stdfs::path& projects, const std::string& mask) {
+        dir = (projects / "P2").string();
+        stdfs::create_directories(dir);
+        const std::string set = (stdfs::path(dir) / GETKXSET()).string();
+        CHECK_KXSET(set);
+        KXPROJEKTANGABEN p(set);
+        p._XCOZMASKE = mask;
+        p._XCCURBASE = "EUR";
+        p._XSILVSTEPSIZE = 10;
+        p.SAVE2DB(set);
+        const std::string pos = (stdfs::path(dir) / "1__KXLVPOS.DBF").string();
+        CHECKKXLVPOS(pos);
+        CHECKKXLVTITEL((stdfs::path(dir) / "1__KXLVTITEL.DBF").string());
+        dbf::Table t;
+        t.open(pos, dbf::Share::Exclusive);
+        const char* rows[][3] = {{"0107", "N", "Kabel"}, {"0112", "H", "Hinweis"}, {"0130", "N", "Leuchte"}};
+        for (const auto& r : rows) {
+            t.appendBlank();
+            t.putString("OZ", std::string("0101") + r[0] + " ");
+            t.putString("UPOS", "000");
+            t.putString("POSART1", r[1]);
+            t.putString("KURZTEXT", r[2]);
+            t.putNumber("MENGE", 4);
+            t.putNumber("EP", 2.5);
+        }
+        t.createIndex((stdfs::path(dir) / "1__KXLVPOS.NTX").string(), LV::keyExpression());
+    }
+};
+
+TEST_F(Editor, CopyFromAnotherProject) {
+    fixture();
+    EdCopySource source(projects, "1122PPPPI");
+    struct Chooser : RevisionLinks {
+        std::string dir;
+        int result = 0, calls = 0;
+        int PNCOPYREVDIALOG(QWidget*, const std::string&, const std::string&, int mode,
+                            const std::vector<std::string>& files, std::string& chosenDir,
+                            std::vector<int>& chosen) override {
+            ++calls;
+            EXPECT_EQ(mode, 3);
+            EXPECT_EQ(files, (V{"KXREVS.DBF"}));
+            chosenDir = dir;
+            chosen = {1};
+            return result;
+        }
+    } chooser;
+    chooser.dir = source.dir;
+    setRevisionLinks(&chooser);
+    std::string pickedFrom;
+    app::registerLaterDialog("KXLVPICKMULTIDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        LV& src = *app::browserObjects().OLV;
+        pickedFrom = src.ODB()->path();
+        Value::Array records;
+        for (std::uint32_t r : {1u, 2u, 3u}) {
+            src.ODB()->goTo(r);
+            Value::Array rec;
+            for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB())) rec.push_back(Value(Value::Array{v, Value(name)}));
+            records.push_back(Value(rec));
+        }
+        out.status = 0;
+        out.results["_XACLIPBOARD"] = Value(records);
+        return out;
+    });
+    gt::onDialog("LVCOPYOPTIONSDIALOG", [](gui::Dialog& g) {
+        g.get<gui::CheckBox>("CBCOPYPREISE").setChecked(false);
+        g.get<gui::Button>("PBOK").press();
+    });
+    {
+        LVDIALOG d(nullptr);
+        d.cutFlag = true;
+        d.PBCOPYPROJECT();
+        EXPECT_NE(pickedFrom.find("1__KXLVPOS.DBF"), std::string::npos);
+        ASSERT_EQ(d.clipboardKeys.size(), 3u);
+        EXPECT_FALSE(d.cutFlag);
+        // Position lines count up by the step; the note keeps the number before it.
+        const V ozs{d.clipboardKeys[0][0], d.clipboardKeys[1][0], d.clipboardKeys[2][0]};
+        EXPECT_EQ(ozs, (V{d.OOZMASKE().BUILDOZ("", 10, ""), d.OOZMASKE().BUILDOZ("", 10, ""),
+                          d.OOZMASKE().BUILDOZ("", 20, "")}));
+        EXPECT_EQ(data::GETARRAYFIELDVAL(d.clipboardRecords[0], "EP").numberOr(-1), 0);
+        EXPECT_EQ(data::GETARRAYFIELDVAL(d.clipboardRecords[0], "MENGE").numberOr(0), 4);
+        EXPECT_EQ(editordefaults::get("LV_COPYPROJECT", Value("")).textOr(), source.dir);
+        // A cancelled chooser leaves the clipboard.
+        chooser.result = 2;
+        d.PBCOPYPROJECT();
+        EXPECT_EQ(d.clipboardKeys.size(), 3u);
+    }
+    app::unregisterLaterDialog("KXLVPICKMULTIDIALOG");
+    setRevisionLinks(nullptr);
+}
+
+TEST_F(Editor, CopyFromAnotherProjectRefusesNumbersBeyondTheMask) {
+    settings("1122PPI");
+    KXPROJEKTANGABEN p(in(GETKXSET()));
+    p._XSILVSTEPSIZE = 60;
+    ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    EdCopySource source(projects, "1122PPPPI");
+    struct Chooser : RevisionLinks {
+        std::string dir;
+        int PNCOPYREVDIALOG(QWidget*, const std::string&, const std::string&, int, const std::vector<std::string>&,
+                            std::string& chosenDir, std::vector<int>& chosen) override {
+            chosenDir = dir;
+            chosen = {1};
+            return 0;
+        }
+    } chooser;
+    chooser.dir = source.dir;
+    setRevisionLinks(&chooser);
+    app::registerLaterDialog("KXLVPICKMULTIDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        LV& src = *app::browserObjects().OLV;
+        Value::Array records;
+        for (std::uint32_t r : {1u, 3u}) {
+            src.ODB()->goTo(r);
+            Value::Array rec;
+            for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB())) rec.push_back(Value(Value::Array{v, Value(name)}));
+            records.push_back(Value(rec));
+        }
+        out.status = 0;
+        out.results["_XACLIPBOARD"] = Value(records);
+        return out;
+    });
+    {
+        LVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        d.PBCOPYPROJECT();
+        EXPECT_TRUE(d.clipboardKeys.empty());
+        EXPECT_TRUE(d.clipboardRecords.empty());
+        EXPECT_EQ(d.control("ERRMSG")->caption(), "Maximale Positions-Nr. überschritten.");
+    }
+    app::unregisterLaterDialog("KXLVPICKMULTIDIALOG");
+    setRevisionLinks(nullptr);
 }
 
 }  // namespace

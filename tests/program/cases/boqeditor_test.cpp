@@ -2,6 +2,7 @@
 // command opens it on the demo project's base revision with its titles and
 // positions; the structure dialog is reached from it and its Cancel leaves
 // the tables as they were; afterwards the revision's tables are free again.
+// A discount entered on its discount page is kept.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +73,48 @@ TEST(ProgramBoqEditor, MainWindowCommandOpensTheBaseRevision) {
     }
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     if (std::getenv("BOQ_DUMP")) std::cerr << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+
+// A 5 % discount on the whole bill, entered on the discount page of the
+// editor that the main window's command opens, is there at the next opening.
+TEST(ProgramBoqEditor, DiscountOnTheWholeBillIsKept) {
+    Program p("boqdiscount");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  show TABINPUT\n"
+                "  press PBNEW\n"
+                "  show LVNACHL\n"
+                "  press PBEND\n"
+                "dialog KXLVTABNACHLEDITDIALOG\n"
+                "  check RBGESAMT 1\n"
+                "  set SLEPROZENT 5\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    auto discounts = boqControl(p, "LVNACHL");
+    ASSERT_EQ(discounts.size(), 1u) << dump(p);
+    EXPECT_NE(discounts[0].at(3).find("-5.00"), std::string::npos) << dump(p);
+    // Closed and opened again: the page lists it.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  show LVNACHL\n"
+                "  show PBNT\n"
+                "  press PBEND\n");
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    discounts = boqControl(p, "LVNACHL");
+    ASSERT_EQ(discounts.size(), 2u) << dump(p);
+    EXPECT_NE(discounts[1].at(3).find("Gesamtsumme"), std::string::npos) << dump(p);
+    EXPECT_NE(discounts[1].at(3).find("-5.00"), std::string::npos) << dump(p);
+    // The page of open positions and supplements is the real one too.
+    EXPECT_EQ(boqControl(p, "PBNT").size(), 1u) << dump(p);
+    const auto cls = classes(p);
+    EXPECT_NE(std::find(cls.begin(), cls.end(), "KXLVTABNACHLEDITDIALOG"), cls.end()) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
