@@ -4,6 +4,8 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "common/strings.h"
+#include "data/dbstruct.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
