@@ -183,6 +183,13 @@ protected:
         d.LVSYM.setCurrentItemNo(row);
         d.LVSYM.notify(gui::Event::MouseDown);
     }
+    // Selects the row of the entry whose object has that handle.
+    static void pickHandle(OXPROPDIALOG& d, const std::string& handle) {
+        const auto entries = d.ASYMS();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->_XUCARGO && entries[i]->_XUCARGO->GETPROPVALUE(OXI::KPROPCADHANDLE) == handle)
+                pickEntry(d, static_cast<int>(i) + 1);
+    }
     static void key(gui::Control& c, int code) {
         c.setFocus();
         c.sendKey({gui::KeyEvent::KeyDown, code});
@@ -525,7 +532,9 @@ TEST_F(PropTabs, BoardTabLinkDeleteAndUnlink) {
         handedOver = args.size() > 1 ? args[1].textOr() : "<none>";
         return app::DialogOutcome{0, {{"_XOOB", Value("")}}};
     });
-    ASSERT_TRUE(open("021", boardTabObjects(), [&](OXPROPDIALOG& d) {
+    Objects objects = boardTabObjects();
+    objects.push_back({{1, kTabSym}, {2, "B4"}, {3, kTabBand}, {50, "y"}, {499, "001001"}});
+    ASSERT_TRUE(open("021", objects, [&](OXPROPDIALOG& d) {
         auto& tab = boardTab(d);
         pickEntry(d, 2);
         auto& text = tab.get<gui::Edit>("SLEUVBEZ");
@@ -534,18 +543,21 @@ TEST_F(PropTabs, BoardTabLinkDeleteAndUnlink) {
         // "Löschen" empties the designation and keeps the link.
         tab.PBDEL();
         EXPECT_EQ(text.text(), "");
-        pickEntry(d, 1);
-        // No panel chosen: the link goes, the text stays editable.
-        tab.get<gui::Edit>("SLEID").setText("2");
-        pickEntry(d, 3);
+        EXPECT_NE(tab.panelLink(), nullptr);
+        // No panel chosen: the link goes, the text stays and is editable.
+        pickHandle(d, "B4");
+        EXPECT_EQ(text.text(), "UV Keller");
         tab.PBLINK();
-        EXPECT_EQ(handedOver, "");
+        EXPECT_EQ(handedOver, "001001");
         EXPECT_EQ(tab.panelLink(), nullptr);
         EXPECT_TRUE(text.isEnabled());
+        EXPECT_EQ(text.text(), "UV Keller");
         d.press("PBOK");
     }));
     EXPECT_EQ(written(50).at("B2"), "");
     EXPECT_EQ(written(499).at("B2"), "001002");
+    EXPECT_EQ(written(50).at("B4"), "UV Keller");
+    EXPECT_EQ(written(499).at("B4"), "");
 }
 
 // ---- symbol text ------------------------------------------------------------------------------------

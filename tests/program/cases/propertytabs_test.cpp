@@ -85,37 +85,12 @@ protected:
     std::string demo;
 };
 
-// One run through the real program: the type, then the symbol text, the
-// board designation and the replacement, each reached by service 708.
+// One run through the real program: the symbol text, the board designation,
+// the replacement and the type, each reached by service 708.
 TEST_F(PropertyTabs, FourTabsReachedByService708) {
     p.setScript(kChooseDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-
-    // Type: the first entry (two luminaires "Aufbauleuchte") becomes "Einbauleuchte".
-    ASSERT_TRUE(open("001",
-                     "dialog OXPROPDIALOG\n"
-                     "  show LVSYM\n"
-                     "  show LVTYPES\n"
-                     "  show LBSETS\n"
-                     "  set LVTYPES EB\n"
-                     "  press PBOK\n"))
-        << dump(p);
-    const auto type = p.cad().readAnswer();
-    EXPECT_EQ(type.status, "JOB") << dump(p);
-    EXPECT_EQ(control("LVTYPES"), "-;<ohne>|AB;Aufbauleuchte|EB;Einbauleuchte") << dump(p);
-    EXPECT_EQ(control("LBSETS"), "<ohne>|Lighting") << dump(p);
-    // One block per object, each with its symbol and its (new) type.
-    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "3DSYMBOL"), 3) << dump(p);
-    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "00201010001"), 2);
-    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "00201010002"), 1);
-    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "001002"), 3);
-    const PropertyMap newType = {{"1A0", "001002"}, {"1A1", "001002"}, {"1A2", "001002"}};
-    EXPECT_EQ(propTabWritten(4), newType) << dump(p);
-    // "<ohne>" set: the single pair "INT_UDASET" with an empty value; the
-    // entry never shown keeps its objects as they came.
-    EXPECT_EQ(propTabWritten(3001), (PropertyMap{{"1A0", "INT_UDASET"}, {"1A1", "INT_UDASET"}, {"1A2", "<none>"}}));
-    EXPECT_EQ(propTabWritten(3002), (PropertyMap{{"1A0", ""}, {"1A1", ""}, {"1A2", "<none>"}}));
 
     // Symbol text: typed for the first entry only.
     ASSERT_TRUE(open("027",
@@ -166,20 +141,42 @@ TEST_F(PropertyTabs, FourTabsReachedByService708) {
     EXPECT_EQ(propTabWritten(13), (PropertyMap{{"1A0", "1A0"}, {"1A1", "1A1"}, {"1A2", "<none>"}}));
     EXPECT_EQ(propTabWritten(443), (PropertyMap{{"1A0", "90.00"}, {"1A1", "90.00"}, {"1A2", "<none>"}}));
 
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG",
-                                "OXSLPICKDIALOG"}))
+    // Type: the first entry (two luminaires "Aufbauleuchte") becomes "Einbauleuchte".
+    ASSERT_TRUE(open("001",
+                     "dialog OXPROPDIALOG\n"
+                     "  show LVSYM\n"
+                     "  show LVTYPES\n"
+                     "  show LBSETS\n"
+                     "  set LVTYPES EB\n"
+                     "  press PBOK\n"))
+        << dump(p);
+    const auto type = p.cad().readAnswer();
+    EXPECT_EQ(type.status, "JOB") << dump(p);
+    EXPECT_EQ(control("LVTYPES"), "-;<ohne>|AB;Aufbauleuchte|EB;Einbauleuchte") << dump(p);
+    EXPECT_EQ(control("LBSETS"), "<ohne>|Lighting") << dump(p);
+    // One block per object, each with its symbol and its (new) type.
+    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "3DSYMBOL"), 3) << dump(p);
+    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "00201010001"), 2);
+    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "00201010002"), 1);
+    EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "001002"), 3);
+    const PropertyMap newType = {{"1A0", "001002"}, {"1A1", "001002"}, {"1A2", "001002"}};
+    EXPECT_EQ(propTabWritten(4), newType) << dump(p);
+    // "<ohne>" set: the single pair "INT_UDASET" with an empty value; the
+    // entry never shown keeps its objects as they came.
+    EXPECT_EQ(propTabWritten(3001), (PropertyMap{{"1A0", "INT_UDASET"}, {"1A1", "INT_UDASET"}, {"1A2", "<none>"}}));
+    EXPECT_EQ(propTabWritten(3002), (PropertyMap{{"1A0", ""}, {"1A1", ""}, {"1A2", "<none>"}}));
+
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXPROPDIALOG", "OXSLPICKDIALOG",
+                                "OXPROPDIALOG"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
-    // The drawing's database carries the last state of each object.
-    const std::string tdb = demo + "/in-0001.TDB";
-    const PropertyMap symbols = propTabStored(tdb, 3), types = propTabStored(tdb, 4);
-    ASSERT_TRUE(symbols.count("1A0") && symbols.count("1A2") && types.count("1A2"));
-    EXPECT_EQ(symbols.at("1A0"), "00201010003");
-    EXPECT_EQ(symbols.at("1A2"), "00201010002");
-    EXPECT_EQ(types.at("1A2"), "001002");
+    // The drawing's database carries the last call's objects: the new type.
+    const PropertyMap types = propTabStored(demo + "/in-0001.TDB", 4);
+    ASSERT_TRUE(types.count("1A0") && types.count("1A2")) << dump(p);
+    EXPECT_EQ((List{types.at("1A0"), types.at("1A1"), types.at("1A2")}), (List{"001002", "001002", "001002"}));
 }
 
 }  // namespace
