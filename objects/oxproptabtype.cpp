@@ -386,8 +386,11 @@ bool OXPROPTABTYPEDIALOG::SAVEDATA() {
     const auto& sets = get<gui::ComboBox>("LBSETS");
     if (currentSet_) {
         const int no = sets.currentItemNo();
-        currentSet_->ADDATTRIB(std::make_shared<UDA>(kTypeTabSetAttribute, no > 0 ? sets.itemText(no) : std::string()),
-                               true);
+        const std::string name = no > 0 ? sets.itemText(no) : std::string();
+        // Once added, the set's own record of its name is read back from each
+        // object; it is set anew so that an object changing its set keeps the new name.
+        if (UDAPTR own = currentSet_->SEEKATT(kTypeTabSetAttribute)) own->_XCVALUE = name;
+        else currentSet_->ADDATTRIB(std::make_shared<UDA>(kTypeTabSetAttribute, name), true);
     } else {
         currentSet_ = std::make_shared<UDAS>();
         currentSet_->ADDATTRIB(std::make_shared<UDA>(kTypeTabSetAttribute, ""));

@@ -375,6 +375,30 @@ TEST_F(PropTabs, TypeTabWithoutSetOrWithSeveralRows) {
     EXPECT_EQ(written(3003).at("A3"), "LUM PRODUCT");
 }
 
+// An object moved to another set records that set, also after the set
+// list has recorded the name of an earlier one.
+TEST_F(PropTabs, TypeTabRecordsTheSetChosen) {
+    ASSERT_TRUE(open("001", typeTabObjects(), [&](OXPROPDIALOG& d) {
+        auto& tab = typeTab(d);
+        auto& sets = tab.get<gui::ComboBox>("LBSETS");
+        const auto choose = [&](const char* name) {
+            sets.setCurrentItemNo(sets.findText(name));
+            tab.controlEvent(sets, gui::Event::SelectionChanged);
+        };
+        pickEntry(d, 3);
+        choose("Bare");
+        pickEntry(d, 1);
+        EXPECT_EQ(sets.currentText(), "Lighting");
+        choose("Bare");
+        pickEntry(d, 3);
+        EXPECT_EQ(sets.currentText(), "Bare");
+        choose("Lighting");
+        d.press("PBOK");
+    }));
+    const ByHandle set = writtenAttribute("INT_UDASET");
+    EXPECT_EQ((List{set.at("A1"), set.at("A2"), set.at("A5")}), (List{"Bare", "Bare", "Lighting"}));
+}
+
 // Entries linked into two systems are each looked up in their own tree, and
 // the pairs go per entry whatever entry was shown last.
 TEST_F(PropTabs, TypeTabLinksOfTwoSystemsAndPairsPerEntry) {
