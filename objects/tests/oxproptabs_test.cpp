@@ -213,7 +213,7 @@ protected:
 // library does not hold.
 Objects typeTabObjects(const std::string& linkedPanel = "001001") {
     return {{{1, kTabSym}, {2, "A1"}, {3, kTabLamp}, {4, "001001"}, {3001, "INT_UDASET"}, {3002, "Lighting"},
-             {3003, "LUM PRODUCT"}, {3004, "X1"}},
+             {3003, "LUM PRODUCT"}, {3004, "X1"}, {3005, "NOTE"}, {3006, "a\\nb"}},
             {{1, kTabSym}, {2, "A2"}, {3, kTabLamp}, {4, "001001"}, {3001, "INT_UDASET"}, {3002, "Lighting"},
              {3003, "LUM PRODUCT"}, {3004, "X2"}},
             {{1, kTabSym}, {2, "A3"}, {3, kTabLamp}, {4, "001002"}, {499, linkedPanel}, {3001, "INT_UDASET"},
@@ -276,7 +276,8 @@ TEST_F(PropTabs, TypeTabShowsTypesSetAndAttributesAndStoresPerEntry) {
         // A memo: "\n" pairs are lines in the edit and come back with one more at the end.
         EXPECT_TRUE(tab.control("MLEVALUE")->isVisible());
         EXPECT_FALSE(tab.control("SLEVALUE")->isVisible());
-        tab.get<gui::Edit>("MLEVALUE").setText("a\r\nb");
+        EXPECT_EQ(tab.get<gui::Edit>("MLEVALUE").text(), "a\r\nb");
+        EXPECT_EQ(tab.get<gui::Edit>("MLEVALUE").lineCount(), 2);
         EXPECT_TRUE(tab.PBSAVE()) << d.control("ERRMSG")->caption() << " at " << atts.currentItemNo();
         EXPECT_EQ(atts.text(3, "ATTRIB_VALUE"), "a\\nb\\n");
         EXPECT_EQ(tab.SKIP(1), true);
@@ -300,6 +301,8 @@ TEST_F(PropTabs, TypeTabShowsTypesSetAndAttributesAndStoresPerEntry) {
         tab.controlEvent(lb, gui::Event::DoubleClicked);
         EXPECT_EQ(atts.currentItemNo(), 7);
         EXPECT_EQ(atts.text(7, "ATTRIB_VALUE"), "Wand");
+        key(lb, kVkReturn);
+        EXPECT_EQ(atts.currentItemNo(), 7);
 
         // The linked entry: sets disabled at "<ohne>", no attributes.
         pickEntry(d, 2);
