@@ -650,12 +650,22 @@ TEST_F(PropTabs, SymbolTextCopiesFromADrawingDatabase) {
     EXPECT_EQ(written(370), (ByHandle{{"T1", "Aufbau"}, {"T2", "Einbau"}}));
     EXPECT_EQ(written(400), (ByHandle{{"T1", "AB"}, {"T2", ""}}));
 
-    // Cancel after a copy leaves the objects as they were.
-    ASSERT_TRUE(open("027", objects, [&](OXPROPDIALOG& d) {
-        textTab(d).COPYFROM((dir_ / "proj/OG01.TDB").string());
+    // Cancel after a copy stores and writes nothing.
+    const stdfs::path answerFile = OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD);
+    stdfs::remove(answerFile);
+    const Objects fresh = {{{1, kTabSym}, {2, "T9"}, {3, kTabLamp}, {4, "001001"}}};
+    ASSERT_TRUE(open("027", fresh, [&](OXPROPDIALOG& d) {
+        EXPECT_TRUE(textTab(d).COPYFROM((dir_ / "proj/OG01.TDB").string()));
+        EXPECT_EQ(textTab(d).get<gui::Edit>("SLETEXT").text(), "Aufbau");
         d.press("PBCANCEL");
     }));
     EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+    EXPECT_FALSE(stdfs::exists(answerFile));
+    OXIOBJECT probe;
+    probe.SETUPOBJECT(OXI::KOBJECTTYPESYM);
+    probe.SETPROPVALUE(OXI::KPROPCADHANDLE, "T9");
+    docs_->_XODOC->SETORDER(probe);
+    EXPECT_FALSE(docs_->_XODOC->SEEKOBJECT(probe));
 }
 
 // ---- replacement ------------------------------------------------------------------------------------
