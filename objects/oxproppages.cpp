@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxproppages2.h"
+#include "objects/oxproptabs.h"
 #include "objects/oxpropvaluepages.h"
 
 namespace tamo::objects {
@@ -283,6 +284,7 @@ void installPropertyDialogs() {
     registerRouteLinePages();
     registerValuePages();
     registerSubsystemPropertyPages();
+    registerObjectPropertyTabs();
 }
 
 }  // namespace tamo::objects

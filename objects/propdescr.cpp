@@ -223,4 +223,12 @@ void SETUPUVTYPELB(gui::ListBox& lb) {
     lb.addItem(app::_T("Unterverteiler"), std::to_string(OXI::KUVTYPESUB));
 }
 
+void SETUPUVTYPELB(gui::ComboBox& cb) {
+    cb.clear();
+    cb.addItem(app::_T("<ohne>"), std::to_string(OXI::KUVTYPENONE));
+    cb.addItem(app::_T("Zentrale / Haupt-Verteiler"), std::to_string(OXI::KUVTYPEUV));
+    cb.addItem(app::_T("Unterverteiler"), std::to_string(OXI::KUVTYPESUB));
+    cb.setCurrentItemNo(1);
+}
+
 }  // namespace tamo::objects

@@ -6,6 +6,7 @@
 namespace tamo::gui {
 class ListView;
 class ListBox;
+class ComboBox;
 }
 
 namespace tamo::objects {
@@ -26,5 +27,7 @@ bool SETUPPROPSLV(gui::ListView& lv);
 bool PROPS2LV(const OXIOBJECT* object, gui::ListView& lv);
 // The three board classes; each entry's value is the class number as text.
 void SETUPUVTYPELB(gui::ListBox& lb);
+// The same as a drop-down list, its first entry current.
+void SETUPUVTYPELB(gui::ComboBox& cb);
 
 }  // namespace tamo::objects

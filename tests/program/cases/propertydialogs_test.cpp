@@ -58,8 +58,8 @@ TEST(PropertyDialogs, Service724RenamesTwoRoutesOfTheDemoDrawing) {
     EXPECT_EQ(names, (std::map<std::string, std::string>{{"2B0", "Trasse Neu"}, {"2B1", "Trasse Neu"}})) << dump(p);
     EXPECT_EQ(p.shown("png").size(), 2u) << dump(p);
 
-    // Service 708: no application-code tab is built into this program yet,
-    // so every code is refused: no window, no answer, the CAD window enabled.
+    // Service 708 for an application the demo library does not define:
+    // refused, no window, no answer, the CAD window enabled.
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"023"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}}}));
     ASSERT_TRUE(p.service(708)) << dump(p);
