@@ -91,6 +91,9 @@ DIALUXMATCHSYMDIALOG::DIALUXMATCHSYMDIALOG(const DIALUXMATCHOWNER* owner, bool c
     }
     auto& lv = adopt<app::OXLV>("LVDLX");
     _XOMATCH->SETUPLV(lv, relux());
+    // Room for the 40 x 40 pictures and for whole symbol numbers.
+    lv.setColumnWidth("SYM_SLD", 48);
+    lv.setColumnWidth("SYM_NR", 14 * symbols::util::kCharWidth);
     _XOMATCH->LEUCHTEN2LV(lv, 1);
     SETCURRENT();
     MODECONTROLS();
