@@ -7,7 +7,9 @@
 #include "app/mainwincmds.h"
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/tests/lightingfixture.h"
+#include "cadlink/dispatchtable.h"
 #include "platform/gui/messagebox.h"
+#include "symbols/oxslpick.h"
 
 namespace lighting_test {
 namespace {
@@ -200,6 +202,31 @@ TEST_F(MatchDialog, ChooseStoreRemoveAndSeeItUnassigned) {
     EXPECT_EQ(tableRows(dlxTable()), (List{"Alpha|4711|Raster||", "Beta|1|Down||"}));
     auto next = open({luminaire("Alpha", "4711")});
     EXPECT_EQ(rowText(*next, 1, "SYM_DESCR"), "Nicht zugeordnet.");
+}
+
+// The program's own chooser, opened for the lighting application on the
+// luminaire's symbol (a group of two layers): OK there asks no layer.
+TEST_F(MatchDialog, RealChooserAsksNoLayer) {
+    auto rows = symbols::testing::fixtureRows("oxslgr.tsv");
+    for (auto& r : rows)
+        if (r[0] == "0010020101") r[4] += "004005\r\n";
+    rows.push_back({"004005", "Lichtberechnung", "", "", ""});
+    LightingLibraryBuilder::buildTrees(settings().master + "/OXSLGR.DBF", rows);
+    app::unregisterLaterDialog("OXSLPICKDIALOG");
+    symbols::installSymbolChooser();
+    settings().defaults["SYMPOS_SUBTYPE_00201010004"] = Value("001002");
+    gt::onDialog("OXSLPICKDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+    auto lum = luminaire("Alpha", "1");
+    auto d = open({lum});
+    lum->_XOSYM = symbol("00201010004", "001001");
+    d->PBPICK();
+    cadlink::unregisterDialogClass("OXSLPICKDIALOG");
+    EXPECT_EQ(gt::shownDialogs(), List{"OXSLPICKDIALOG"});
+    EXPECT_EQ(layers_.asked, 0);
+    ASSERT_TRUE(lum->_XOSYM);
+    EXPECT_EQ(lum->_XOSYM->_XCOZ, "00201010004");
+    EXPECT_EQ(lum->_XOSYM->_XCTYPEOZ, "001001") << "the chooser opened on the luminaire's type";
+    EXPECT_EQ(rowText(*d, 1, "SYM_DESCR"), "Pendel | AB");
 }
 
 TEST_F(MatchDialog, CancelledLayerQuestionKeepsTheDialogAndTheStoredAssignments) {

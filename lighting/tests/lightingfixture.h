@@ -35,6 +35,7 @@ struct LightingLibraryBuilder : symbols::testing::LibraryTest {
     using LibraryTest::SetUp;
     using LibraryTest::TearDown;
     using LibraryTest::settings_;
+    using LibraryTest::buildTrees;
 };
 
 // The layer choice of groups with several layers: the last layer, or cancel.
