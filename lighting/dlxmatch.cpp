@@ -5,14 +5,18 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oysetup.h"
+#include "app/translator.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "data/findfile.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 
 namespace tamo::lighting {
 
@@ -40,6 +44,28 @@ bool openAssignments(const std::string& dir, data::OXDBSERVERPTR& db) {
     return true;
 }
 
+std::string dlxPadded(const std::string& text, std::size_t width) {
+    std::string out = common::rtrimSpaces(text);
+    const std::size_t len = cp::utf8Length(out);
+    if (len < width) out.append(width - len, ' ');
+    return out;
+}
+
+// The field of an entry whose text does not fit it (never cut: a cut order
+// number or symbol name would name another luminaire or symbol); empty when all fit.
+std::string dlxTooLong(const DLXMATCHENTRY& e, std::string& value) {
+    const std::pair<const char*, std::pair<int, std::size_t>> fields[] = {
+        {"ORDERNR", {1, 20}}, {"MANUFACT", {0, 40}}, {"CADSYM", {3, 8}}, {"INSMODE", {4, 2}}};
+    for (const auto& [name, at] : fields) {
+        const std::string& text = e[static_cast<std::size_t>(at.first)];
+        if (cp::utf8Length(common::rtrimSpaces(text)) > at.second) {
+            value = text;
+            return name;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<DLXMATCHENTRY> DLXMATCHGETDATA(const std::string& masterDir) {
@@ -57,8 +83,17 @@ bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::stri
     data::OXDBSERVERPTR db;
     if (!openAssignments(dlxMasterDir(masterDir), db)) return false;
     for (const auto& e : entries) {
-        // Padded texts as read match the index keys.
-        if (!db->seek(e[1] + e[0]) || !db->found()) {
+        std::string value;
+        if (const std::string field = dlxTooLong(e, value); !field.empty()) {
+            app::MBOX(app::OYPARENTWINDOW(),
+                      app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field +
+                          ": " + value,
+                      app::_T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            continue;
+        }
+        // Padded to the field widths, an entry matches its row also when it
+        // was not read from the table (unpadded texts would append the row again).
+        if (!db->seek(dlxPadded(e[1], 20) + dlxPadded(e[0], 40)) || !db->found()) {
             if (!db->appendBlank()) continue;
             db->FIELDPUT("ORDERNR", Value(e[1]));
             db->FIELDPUT("MANUFACT", Value(e[0]));

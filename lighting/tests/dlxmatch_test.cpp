@@ -207,6 +207,31 @@ TEST_F(OldAssignments, OkStoresAndCancelLeavesTheTable) {
     EXPECT_EQ(assignmentRows().size(), 3u);
 }
 
+// Texts too long for their fields are refused, never cut: a cut order number
+// or symbol name would name another luminaire or symbol.
+TEST_F(OldAssignments, TooLongValuesAreRefusedNotCut) {
+    writeAssignments({{"A-1", "Alpha", "", "", ""}});
+    struct Case {
+        DLXMATCHENTRY entry;
+        std::string field;
+    };
+    const Case cases[] = {
+        {{"Beta", std::string(21, '9'), "", "ISPOT", "2"}, "ORDERNR"},
+        {{std::string(41, 'M'), "B-2", "", "ISPOT", "2"}, "MANUFACT"},
+        {{"Alpha", "A-1", "", "ILAMPE123", "2"}, "CADSYM"},
+    };
+    for (const auto& c : cases) {
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_TRUE(DLXMATCHSAVEDATA({c.entry, {"Gamma", "C-3", "", "ISPOT", "2"}}, master_));
+        ASSERT_EQ(gt::shownBoxes().size(), 1u) << c.field;
+        EXPECT_NE(gt::shownBoxes()[0].text.find(c.field + ": "), std::string::npos) << gt::shownBoxes()[0].text;
+    }
+    // Stored once: the entry finds its row again although it was not read from the table.
+    EXPECT_EQ(assignmentRows(), (List{"A-1|Alpha|||", "C-3|Gamma||ISPOT|2"}));
+}
+
 TEST_F(OldAssignments, WithoutIconTableNothingChanges) {
     auto d = open({{"Alpha", "A-1", "", "ISPOT", "2"}});
     EXPECT_EQ(d->get<gui::ListBox>("LBSYMBOL").itemCount(), 0);
