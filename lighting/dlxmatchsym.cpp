@@ -1,5 +1,6 @@
 #include "lighting/dlxmatchsym.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
