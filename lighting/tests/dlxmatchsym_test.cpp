@@ -363,6 +363,30 @@ TEST_F(MatchEngine, ResultListGolden) {
     }
 }
 
+// A band symbol asks its size per luminaire; a cancelled size question leaves
+// that luminaire out whole, never half an entry in the list.
+TEST_F(MatchEngine, CancelledSizeQuestionLeavesTheLuminaireOutWhole) {
+    auto band = luminaire("Band", "1", "Lichtband", 1, 1, 3);
+    auto lamp = luminaire("Lamp", "2", "Leuchte", 2, 2, 3);
+    DLXMATCHSYM match({band, lamp}, false);
+    band->_XOSYM = symbol("00201010002");
+    lamp->_XOSYM = symbol("00201020001");
+    ListHost host;
+    match.SETUPLV(host.lv(), false);
+    match.LEUCHTEN2LV(host.lv(), 1);
+    ASSERT_TRUE(match.GETLAYER(host.lv()));
+    ASSERT_TRUE(match.WRITERESULTS(nullptr, {band, lamp}));
+    DLXMATCHSYM alone({lamp}, false);
+    lamp->_XOSYM = symbol("00201020001");
+    alone.SETUPLV(host.lv(), false);
+    alone.LEUCHTEN2LV(host.lv(), 1);
+    ASSERT_TRUE(alone.GETLAYER(host.lv()));
+    ASSERT_TRUE(alone.WRITERESULTS(nullptr, {lamp}));
+    EXPECT_EQ(match._XARESULTS, alone._XARESULTS);
+    // Only the band: nothing placed.
+    EXPECT_FALSE(match.WRITERESULTS(nullptr, {band}));
+}
+
 TEST_F(MatchEngine, NothingAssignedWritesNoResults) {
     DLXMATCHSYM match({luminaire("Alpha", "1")}, false);
     match._XARESULTS = {"before"};
