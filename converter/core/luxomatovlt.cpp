@@ -175,12 +175,10 @@ void cLuxomatoVLT::show(const VLTError& e) const {
     if (box_) box_(e.source, "Error " + num(e.number) + " " + e.description);
 }
 
-bool cLuxomatoVLT::SetRoom(LXICOMSERVER& server, const RoomRecord& room) {
+// Runs one writer; its first error is shown in a box and ends it with false.
+bool cLuxomatoVLT::boxOnFailure(const std::function<void()>& body) const {
     try {
-        if (!server.setRoomName(room.name)) throw check("VLT.setRoomName() failed. Index = " + num(roomIndex_));
-        if (!server.setRoomReflectance(room.floor, room.wall, room.ceiling))
-            throw check("VLT.setRoomReflectance() failed. Index = " + num(roomIndex_));
-        for (const LuminaireTypeRecord& t : room.types) SetLuminaireType(t, server);
+        body();
         return true;
     } catch (const VLTError& e) {
         show(e);
@@ -190,9 +188,18 @@ bool cLuxomatoVLT::SetRoom(LXICOMSERVER& server, const RoomRecord& room) {
     return false;
 }
 
+bool cLuxomatoVLT::SetRoom(LXICOMSERVER& server, const RoomRecord& room) {
+    return boxOnFailure([&] {
+        if (!server.setRoomName(room.name)) throw check("VLT.setRoomName() failed. Index = " + num(roomIndex_));
+        if (!server.setRoomReflectance(room.floor, room.wall, room.ceiling))
+            throw check("VLT.setRoomReflectance() failed. Index = " + num(roomIndex_));
+        for (const LuminaireTypeRecord& t : room.types) SetLuminaireType(t, server);
+    });
+}
+
 bool cLuxomatoVLT::SetLuminaireType(const LuminaireTypeRecord& t, LXICOMSERVER& server) {
     const std::string where = "RoomIndex = " + num(roomIndex_) + ", LumTypeID = " + t.id;
-    try {
+    return boxOnFailure([&] {
         if (!server.addLumType(t.id)) throw check("VLT.addLumType() failed. " + where);
         if (!server.setLumTypeGeomType(t.id, static_cast<std::int16_t>(t.geometryType)))
             throw check("VLT.setLumTypeGeomType() failed. " + where + ", GeometryType = " + num(t.geometryType));
@@ -227,13 +234,7 @@ bool cLuxomatoVLT::SetLuminaireType(const LuminaireTypeRecord& t, LXICOMSERVER& 
         if (!server.setLumTypeMountingType(t.id, t.mountingType))
             throw check("VLT.setLumTypeMountingType() failed. " + where);
         for (const LuminaireRecord& l : t.luminaires) SetLuminaire(l, t.id, server);
-        return true;
-    } catch (const VLTError& e) {
-        show(e);
-    } catch (const std::exception& e) {
-        show(VLTError{kCheckError, kErrorSource, e.what()});
-    }
-    return false;
+    });
 }
 
 // Failures here are passed over: they go to the log, the next luminaire follows.
@@ -258,7 +259,7 @@ bool cLuxomatoVLT::SetLuminaire(const LuminaireRecord& l, const std::string& id,
 }
 
 bool cLuxomatoVLT::SetCalcZone(LXICOMSERVER& server, const CalcZoneRecord& zone, std::int32_t j) {
-    try {
+    return boxOnFailure([&] {
         if (!server.addCalcZone()) throw check("VLT.addCalcZone() failed. Index = " + num(j));
         if (!server.setCalcZoneName(zone.name)) throw check("VLT.setCalcZoneName() failed. Index = " + num(j));
         if (!server.setCalcZoneOrigin(zone.x, zone.y, zone.z))
@@ -269,13 +270,7 @@ bool cLuxomatoVLT::SetCalcZone(LXICOMSERVER& server, const CalcZoneRecord& zone,
             if (!server.CalcZoneAddPoint(p.x, p.y, p.z, p.value))
                 throw check("VLT.CalcZoneAddPoint() failed. Index = " + num(j) + " Point = " + num(q));
         }
-        return true;
-    } catch (const VLTError& e) {
-        show(e);
-    } catch (const std::exception& e) {
-        show(VLTError{kCheckError, kErrorSource, e.what()});
-    }
-    return false;
+    });
 }
 
 }  // namespace vlt

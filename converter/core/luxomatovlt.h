@@ -40,6 +40,7 @@ private:
     bool SetLuminaire(const LuminaireRecord& lum, const std::string& id, LXICOMSERVER& server);
     bool SetCalcZone(LXICOMSERVER& server, const CalcZoneRecord& zone, std::int32_t index);
     void show(const VLTError& e) const;
+    bool boxOnFailure(const std::function<void()>& body) const;
 
     std::int32_t roomIndex_ = 0;
     VLTBox box_;
