@@ -508,6 +508,8 @@ void OXMDIALOG::PBLINKS() {
     const int number = chosen == picked->results.end() ? 0 : static_cast<int>(chosen->second.numberOr(0));
     if (store) store->SETDEFAULT("OXKABZL_OSYSTEM", Value(std::to_string(number)));
     auto system = systems->GETOSYSTEMBYINDEX(number);
+    // Without a cabling system there is nothing to evaluate.
+    if (!system) return;
     ERRMSG("Auswertung Steigetrassen ...");
     auto structure = std::make_shared<classification::OYOBS>(oxmProjectFile("CMSTRUCT.DBF"), system);
     // On failure the progress text stays to show where it stopped.

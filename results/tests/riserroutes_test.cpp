@@ -55,6 +55,8 @@ std::ostream& operator<<(std::ostream& os, const RrRow& r) {
 class RiserRoutes : public EngineTest {
 protected:
     void SetUp() override {
+        // Suites before may leave TEMP naming their removed folder.
+        if (const char* temp = std::getenv("TEMP"); temp && !std::filesystem::exists(temp)) ::unsetenv("TEMP");
         EngineTest::SetUp();
         obs = structure({{"01", "UV1"}, {"0101", "L1"}, {"0102", "L2"}});
         engine->_XOOBS(obs);

@@ -94,5 +94,40 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// "Steigetrassen ..." is enabled with an empty list: the system chooser
+// under its own caption, then the riser route list of the chosen system and
+// the report dialog's notice; the result manager stays open.
+TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
+    Program p("riserroutes", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
+    }
+    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo +
+                "dialog OSYSTEMPICKSYSTEMDIALOG\n"
+                "  show LBOSYSTEMS\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBLINKS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    bool chooser = false, notice = false;
+    for (const auto& d : p.shown("dialog"))
+        if (d.at(1) == "OSYSTEMPICKSYSTEMDIALOG" && d.at(2) == "System wählen") chooser = true;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
+    EXPECT_TRUE(chooser) << dump(p);
+    EXPECT_TRUE(notice) << dump(p);
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/OXL.DBF", dbf::Share::Shared)) << dump(p);
+    EXPECT_EQ(t.fieldCount(), 12);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
