@@ -8,6 +8,7 @@
 
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
+#include "app/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "objects/docmanlinks.h"
@@ -231,6 +232,16 @@ TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {
         {"UV1", "2", "Taster", "T", 6, 0, "", 1, 60},
         {"UV1", "1", "Leuchte", "L-1", 14, 7, "NYM 3x2,5", 2, 120},
     };
+    EXPECT_EQ(rows("GLS.DBF"), sums);
+
+    // In the US-metric configuration the run list holds converted lengths
+    // already: the sums stay the sums of the device rows.
+    app::appObject()->_XLUS = true;
+    app::setUsMetricSwitch(true);
+    const bool again = m.GL();
+    app::setUsMetricSwitch(false);
+    app::appObject()->_XLUS = false;
+    ASSERT_TRUE(again);
     EXPECT_EQ(rows("GLS.DBF"), sums);
 
     // What a device row takes from its end of the cable.

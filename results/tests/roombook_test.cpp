@@ -601,6 +601,7 @@ TEST_F(RoomBookButtons, DeviceListAfterTheRunListWithoutItsReport) {
     dialog->PBGL();
     EXPECT_TRUE(dialog->calls.empty());
     EXPECT_TRUE(groups.empty());
+    EXPECT_FALSE(stdfs::exists(proj / "OXKL.DBF"));
 
     // A failed device list clears the progress text.
     rbdrv::onDialog("OXMKABZLDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
