@@ -64,6 +64,8 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     args.forceSwAdr = softwareAddress;
     args.keepSameSymbol = sameEnds;
     if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
+    // The document manager keeps the tree beyond the owner window's life.
+    if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
     const bool created = OXMKABZL(*this, run, _XODWGS, args, table, {});
     if (table) data::CLOSEDB(table.get());
     table.reset();
