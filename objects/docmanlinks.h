@@ -33,6 +33,7 @@ struct SymbolRecord {
     std::string _XCDESCR;
     double _XFCONVAL = 0.0;
     std::int16_t _XSIVGTYPE = 0;      // consumer class ID
+    std::int32_t _XIPHASE = 0;
     std::int16_t _XSIITEMINDEX = 0;   // free for the caller (summary entry number)
     std::int16_t _XSIIMAGEINDEX = 0;  // free for the caller (image number)
     OXIOBJECTPTR _XUCARGO;            // free for the caller (summary representative)

@@ -11,6 +11,13 @@ namespace tamo::results {
 
 const dbf::Structure& oxklLayout();
 const dbf::Structure& oxlLayout();
+// The device list "GL.DBF" and its sums "GLS.DBF" share one layout.
+const dbf::Structure& glLayout();
+// The room book "OXRZ.DBF" and the keys of its three indexes.
+const dbf::Structure& oxrzLayout();
+inline constexpr const char* kOxrzKey1 = "OBOZ + SYMOZ + SUBTYPE";
+inline constexpr const char* kOxrzKey2 = "OBOZ + CMLINE + SYMOZ + SUBTYPE";
+inline constexpr const char* kOxrzKey3 = "OBOZ + OB_R + SYMOZ + SUBTYPE";
 
 // Creates the table anew in the folder (default: the current project's) and
 // opens it exclusively into `out`; FALSE when the old one cannot be replaced.

@@ -140,6 +140,30 @@ public:
                      bool handles = false, bool buildingOz = false, bool luminairesOnly = false);
     bool MASFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table);
     bool TQF2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table);
+
+    // ---- device list
+
+    // Builds "GL.DBF" (one row per addressed device of a line) and
+    // "GLS.DBF" (the devices of a line summed per symbol text and product
+    // code) from the project's "OXKL.DBF". FALSE when one of the three
+    // tables could not be opened; the two new ones then exist empty.
+    bool GL();
+
+    // ---- riser routes
+
+    // Builds "OXL.DBF" for the cabling structure of one system through the
+    // cable engine. FALSE when the engine or the new table cannot be opened.
+    bool KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> structure);
+
+    // ---- room book
+
+    // Rebuilds "OXRZ.DBF" with its three indexes from every drawing of the
+    // list; the progress goes to the caller's error line. FALSE when the
+    // table could not be opened after creation.
+    bool RB(const Progress& progress = {});
+    // Appends the rows of one drawing; FALSE when its object database
+    // could not be opened.
+    bool INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table);
 };
 
 // The drawing record a drawing-list row carries (its value under DWG_LOGICAL).

@@ -11,6 +11,7 @@
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
 #include "app/oxlv.h"
+#include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/startup.h"
 #include "app/translator.h"
@@ -27,9 +28,12 @@
 #include "results/oxm.h"
 #include "results/oxmkablinkdialog.h"
 #include "results/oxmkabzldialog.h"
+#include "results/oxmrbdialog.h"
+#include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "results/oxreports.h"
 #include "tender/model/kxtables.h"
 
@@ -148,6 +152,12 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBKABZL", gui::Event::Clicked, [this] { PBKABZL(); });
     on("PBKABAFM", gui::Event::Clicked, [this] { PBKABAFM(); });
     on("PBKABAFMDETAIL", gui::Event::Clicked, [this] { PBKABAFMDETAIL(); });
+    on("PBGL", gui::Event::Clicked, [this] { PBGL(); });
+    on("PBLINKS", gui::Event::Clicked, [this] { PBLINKS(); });
+    on("PBRB", gui::Event::Clicked, [this] { PBRB(); });
+    on("PBEA", gui::Event::Clicked, [this] { PBEA(); });
+    on("PBASHRAE", gui::Event::Clicked, [this] { PBASHRAE(); });
+    on("PBASHRAEBM", gui::Event::Clicked, [this] { PBASHRAEBM(); });
 
     SETSELECTED();
     MODECONTROLS();
@@ -461,6 +471,112 @@ void OXMDIALOG::PBKABAFMDETAIL() {
     PBKABZL(false, false, false, false, true, false);
 }
 
+// ---- device list, riser routes, room book
+
+void OXMDIALOG::PBGL() {
+    if (!PBKABZL(true)) return;
+    ERRMSG("Erstelle Geräteliste ...");
+    // The device list reads only the run list: no lock.
+    if (!runGl()) {
+        CLEARERRMSG();
+        return;
+    }
+    CLEARERRMSG();
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(9)});
+    ENDDIALOG(0);
+}
+
+bool OXMDIALOG::runGl() { return engine_->GL(); }
+
+void OXMDIALOG::PBLINKS() {
+    const app::OYSETUP* setup = app::appObject();
+    auto systems = std::make_shared<classification::OYOSYSTEMS>(
+        fs::join(setup ? setup->CSOFT2() : std::string(), "OXCM.INI").string());
+    app::OYDEFAULTS* store = setup ? setup->_XODEFAULTS.get() : nullptr;
+    int preset = 1;
+    if (store) {
+        const Value v = store->GETDEFAULT("OXKABZL_OSYSTEM", Value(1));
+        if (v.isNumber()) preset = static_cast<int>(v.number());
+        else if (!common::isEmptyText(v.textOr())) preset = static_cast<int>(num::val(v.textOr()));
+    }
+    auto ref = std::make_shared<classification::OYOSYSTEMSREF>();
+    ref->systems = systems;
+    const auto picked = app::showLaterDialog("OSYSTEMPICKSYSTEMDIALOG", oxmHandle(*this),
+                                             {Value(ref), Value(preset), Value(app::_T("System wählen"))});
+    if (!picked || picked->status != 0) return;
+    const auto chosen = picked->results.find("_XSIOSYSTEM");
+    const int number = chosen == picked->results.end() ? 0 : static_cast<int>(chosen->second.numberOr(0));
+    if (store) store->SETDEFAULT("OXKABZL_OSYSTEM", Value(std::to_string(number)));
+    auto system = systems->GETOSYSTEMBYINDEX(number);
+    // Without a cabling system there is nothing to evaluate.
+    if (!system) return;
+    ERRMSG("Auswertung Steigetrassen ...");
+    auto structure = std::make_shared<classification::OYOBS>(oxmProjectFile("CMSTRUCT.DBF"), system);
+    // On failure the progress text stays to show where it stopped.
+    if (!runKablinks(structure)) return;
+    CLEARERRMSG();
+    DISPLAYERRORS();
+    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(7)});
+    if (outcome && outcome->status == 0) ENDDIALOG(0);
+}
+
+bool OXMDIALOG::runKablinks(std::shared_ptr<classification::OYOBS> structure) {
+    return engine_->KABLINKS(window(), std::move(structure));
+}
+
+bool OXMDIALOG::runRb() {
+    return engine_->RB([this](const std::string& text) {
+        if (text.empty()) CLEARERRMSG();
+        else ERRMSG(text, true);
+    });
+}
+
+void OXMDIALOG::PBRB() {
+    if (!LOCKTDBS()) {
+        UNLOCKTDBS();
+        return;
+    }
+    const bool built = runRb();
+    // The lock covers the evaluation only.
+    UNLOCKTDBS();
+    if (!built) return;
+    int mode = 0;
+    {
+        OXMRBDIALOG book(window());
+        if (book._XSIRC == -1) return;
+        book.SHOW();
+        if (book.endCode() != 0) return;
+        mode = book._XIMODE;
+    }
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(mode)});
+    ENDDIALOG(0);
+}
+
+void OXMDIALOG::cumulatedRoomBook(int group) {
+    if (!LOCKTDBS()) {
+        UNLOCKTDBS();
+        return;
+    }
+    const bool built = runRb();
+    UNLOCKTDBS();
+    if (!built) return;
+    {
+        OXMRBDIALOG book(window(), false, true);
+        if (book._XSIRC == -1) return;
+        book.SHOW();
+        if (book.endCode() != 0) return;
+    }
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(group)});
+}
+
+void OXMDIALOG::PBEA() { cumulatedRoomBook(44); }
+void OXMDIALOG::PBASHRAE() { cumulatedRoomBook(52); }
+
+void OXMDIALOG::PBASHRAEBM() {
+    // Reads the tables of an earlier run: no evaluation, no lock.
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(53)});
+}
+
 // ---- the list dialog
 
 OXMERRWIN::OXMERRWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxMErrWIN", calledByCad) {
@@ -492,6 +608,7 @@ void installResultManager() {
         return app::showWindowOutcome(dlg);
     });
     installCableRunListDialogs();
+    installRoomBookDialog();
 }
 
 }  // namespace tamo::results

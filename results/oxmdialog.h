@@ -76,6 +76,20 @@ public:
     // The cable take-off against the base bill of quantities.
     void PBKABAFM();
     void PBKABAFMDETAIL();
+    // Device list: the cable run list without output, then the device
+    // list and report group 9; the window closes after the report dialog.
+    void PBGL();
+    // Riser routes of the cabling system the user picks, report group 7.
+    void PBLINKS();
+    // Room book: evaluation under the lock, room book dialog, the report
+    // group of its mode; the window closes after the report dialog.
+    void PBRB();
+    // Energy analysis and ASHRAE 90.1: the room book cumulated only, report
+    // groups 44 and 52; the window stays open.
+    void PBEA();
+    void PBASHRAE();
+    // The ASHRAE 90.1 benchmark of an earlier run, report group 53.
+    void PBASHRAEBM();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }
@@ -94,9 +108,15 @@ protected:
     virtual bool runKabzl(std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
                           bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress,
                           bool sameEnds);
+    // The evaluation steps of PBGL, PBLINKS and the room book buttons.
+    virtual bool runGl();
+    virtual bool runKablinks(std::shared_ptr<classification::OYOBS> structure);
+    virtual bool runRb();
 
 private:
     void showList(int itemNo);
+    // PBEA and PBASHRAE: the room book cumulated only, then the group.
+    void cumulatedRoomBook(int group);
     void openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&), bool (OXM::*fill)(gui::ListView&));
 
     std::shared_ptr<OXM> engine_;

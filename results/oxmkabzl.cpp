@@ -14,6 +14,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
+#include "results/oxkltables.h"
 #include "results/oxmcables.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -63,10 +64,33 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     args.forceSwAdr = softwareAddress;
     args.keepSameSymbol = sameEnds;
     if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
+    // The document manager keeps the tree beyond the owner window's life.
+    if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
     const bool created = OXMKABZL(*this, run, _XODWGS, args, table, {});
     if (table) data::CLOSEDB(table.get());
     table.reset();
     lv.reset();
+    engine->DESTROY();
+    return created;
+}
+
+// ---- riser routes
+
+bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> structure) {
+    auto engine = cables::OXCM::INIT();
+    if (!engine || engine->_XSIRC == -1) return false;
+    engine->_XOOBS(std::move(structure));
+    if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
+    // The document manager keeps the tree beyond the owner window's life.
+    if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
+    cables::KABZLRUN run(*engine, *this);
+    data::OXDBSERVERPTR table;
+    // Every line and cable of the system counts, not only the listed drawings;
+    // what the fill answers does not decide.
+    const bool created = CREATEOXL(table);
+    if (created) run.KABLINKS(*table);
+    if (table) data::CLOSEDB(table.get());
+    table.reset();
     engine->DESTROY();
     return created;
 }

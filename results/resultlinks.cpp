@@ -6,6 +6,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
+#include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
@@ -60,5 +61,28 @@ std::string FORMATKABELSTRING(const std::string& text) {
 }
 
 void setCableStringFormatter(CableStringFormatter formatter) { cableFormatterSlot() = std::move(formatter); }
+
+namespace {
+
+ProductCodeReader& productCodeSlot() {
+    static ProductCodeReader f;
+    return f;
+}
+
+}  // namespace
+
+std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print) {
+    if (const auto& f = productCodeSlot()) return f(object, print);
+    const std::string spec = object.GETPROPVALUE(objects::OXI::KPROPPSPEC);
+    const std::string head = cp::utf8Left(spec, 5);
+    std::string code = spec.substr(head.size());
+    if (!print) return code;
+    std::size_t cut = code.rfind('_');
+    if (cut == std::string::npos) cut = code.rfind('-');
+    if (cut != std::string::npos) code.erase(cut);
+    return code;
+}
+
+void setProductCodeReader(ProductCodeReader reader) { productCodeSlot() = std::move(reader); }
 
 }  // namespace tamo::results

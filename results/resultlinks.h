@@ -10,6 +10,9 @@
 namespace tamo::classification {
 class OYOBS;
 }
+namespace tamo::objects {
+class OXIOBJECT;
+}
 
 namespace tamo::results {
 
@@ -32,5 +35,13 @@ using CableStringFormatter = std::function<std::string(const std::string&)>;
 std::string FORMATKABELSTRING(const std::string& text);
 // nullptr restores the built-in.
 void setCableStringFormatter(CableStringFormatter formatter);
+
+// The product code of an object: its product specification from the sixth
+// character on; in print form only the part before the last "_", or without
+// one before the last "-". The customer adaptations may install their own.
+using ProductCodeReader = std::function<std::string(const objects::OXIOBJECT&, bool print)>;
+std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print);
+// nullptr restores the built-in.
+void setProductCodeReader(ProductCodeReader reader);
 
 }  // namespace tamo::results

@@ -51,6 +51,7 @@ objects::SymbolRecordPtr DocManSymbolLibrary::GETSYM(std::string_view symbolOz) 
     out->_XCDESCR = sym->_XCDESCR;
     out->_XFCONVAL = sym->_XFCONVAL;
     out->_XSIVGTYPE = sym->_XSIVGTYPE;
+    out->_XIPHASE = sym->_XIPHASE;
     out->CBMP40FILE = sym->CBMP40FILE();
     out->_XCNR = OXSLSYM::numberText(sym->_XSINR);
     out->_XCEA = sym->_XCEA;

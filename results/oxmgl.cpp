@@ -1,0 +1,193 @@
+// The device list of the result manager engine: the addressed devices at
+// the ends of the cable run list's cables, once per line ("GL.DBF"), and
+// per line summed by symbol text and product code ("GLS.DBF").
+#include <algorithm>
+
+#include "app/appvalues.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "classification/oyobs.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/oopendbf.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
+#include "results/oxkltables.h"
+#include "results/oxm.h"
+#include "results/resultlinks.h"
+
+namespace tamo::results {
+
+namespace {
+
+using objects::OXI;
+
+std::string glProjectFile(const std::string& name) {
+    return fs::join(app::currentProjectDirectory(), name).string();
+}
+
+struct GlGroup {
+    std::string sym, pcode;
+    int count = 0;
+    double conval = 0, conval2 = 0, length = 0;
+    double firstLength = 0;
+    std::string kabel;
+    double vgtype = 0, phase = 0;
+};
+
+// One line's groups, in the order they were created; only the first row
+// carries the line's first length and cable.
+void glWriteGroups(data::OXDBSERVER& gls, const std::string& dist, const std::string& line,
+                   const std::vector<GlGroup>& groups) {
+    bool first = true;
+    for (const auto& g : groups) {
+        gls.appendBlank();
+        gls.putString("DIST", dist);
+        gls.putString("LINENR", line);
+        gls.putString("SYM", g.sym);
+        gls.putString("PCODE", g.pcode);
+        gls.putNumber("MENGE", g.count);
+        gls.putNumber("CONVAL", g.conval);
+        gls.putNumber("CONVAL2", g.conval2);
+        gls.putNumber("CLENGTH", g.length);
+        gls.putNumber("VGTYPE", g.vgtype);
+        gls.putNumber("PHASE", g.phase);
+        if (first) {
+            gls.putNumber("CLENGTH1", g.firstLength);
+            gls.putString("KABEL", g.kabel);
+        }
+        gls.commit();
+        first = false;
+    }
+}
+
+}  // namespace
+
+const dbf::Structure& glLayout() {
+    static const dbf::Structure s = {
+        {"DIST", 'C', 20, 0},    {"LINENR", 'C', 20, 0}, {"CLENGTH", 'N', 9, 2}, {"CLENGTH1", 'N', 9, 2},
+        {"KABEL", 'C', 75, 0},   {"SYM", 'C', 128, 0},   {"PCODE", 'C', 20, 0},  {"ORT", 'C', 20, 0},
+        {"HWADR", 'C', 20, 0},   {"SWADR", 'C', 20, 0},  {"VGTYPE", 'N', 3, 0},  {"PHASE", 'N', 1, 0},
+        {"SYMOZ", 'C', 20, 0},   {"MENGE", 'N', 9, 0},   {"CONVAL", 'N', 10, 3}, {"CONVAL2", 'N', 10, 3},
+        {"OBJ", 'M', 10, 0}};
+    return s;
+}
+
+bool OXM::GL() {
+    std::vector<std::string> spare;
+    {
+        const app::OYSETUP* s = app::appObject();
+        app::OYINIFILE ini(fs::join(s ? s->CSOFT2() : std::string(), "OXDIAG.INI").string());
+        for (const auto& v : ini.GETCOLLECTION("SPARE")) spare.push_back(v.textOr());
+    }
+
+    data::OXDBSERVERPTR gl, gls, kl;
+    const bool created = RECREATEINTERMEDIATEDBF(glProjectFile("GL.DBF"), glLayout(), {}, gl) &&
+                         RECREATEINTERMEDIATEDBF(glProjectFile("GLS.DBF"), glLayout(), {}, gls) &&
+                         data::OOPEN_DBF(glProjectFile("OXKL.DBF"), "", true, kl);
+    if (!created) {
+        for (auto* t : {gl.get(), gls.get(), kl.get()})
+            if (t) data::CLOSEDB(t);
+        return false;
+    }
+
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
+    classification::OYOBS* types = library ? library->types() : nullptr;
+
+    // Device rows.
+    std::string currentLine = "-1";
+    std::vector<std::string> listed;
+    for (kl->goTop(); !kl->eof(); kl->skip()) {
+        if (kl->deleted() || !kl->getLogical("KUM")) continue;
+        const std::string key = kl->getString("DIST") + kl->getString("LINENR");
+        if (key != currentLine) {
+            listed.clear();
+            currentLine = key;
+        }
+        for (const char* end : {"VON", "NACH"}) {
+            const std::string e(end);
+            if (common::trimSpaces(kl->getString(e + "SWADR")) == "-----") continue;
+            objects::OXIOBJECT o;
+            o.READFROMOBJECTDATA(kl->getMemo(e + "OBJ"), kl->getString("DWG", true));
+            const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
+            const std::string libraryPart = symOz.size() > 3 ? symOz.substr(3) : std::string();
+            if (std::find(spare.begin(), spare.end(), libraryPart) != spare.end()) continue;
+            const std::string handle = o.GETUNIQUEHANDLE();
+            if (std::find(listed.begin(), listed.end(), handle) != listed.end()) continue;
+            listed.push_back(handle);
+
+            const objects::SymbolRecordPtr sym = library ? library->GETSYM(symOz) : nullptr;
+            double conval = num::val(o.GETPROPVALUE(OXI::KPROPCONVAL));
+            if (conval == 0) {
+                classification::OYOBPTR type;
+                const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
+                if (types && !typeOz.empty()) type = types->SEEKOB(typeOz);
+                if (type && !type->_XCMACRO.empty()) conval = num::val(type->_XCMACRO);
+                else if (sym) conval = sym->_XFCONVAL;
+            }
+            gl->appendBlank();
+            gl->putString("DIST", kl->getString("DIST"));
+            gl->putString("LINENR", kl->getString("LINENR"));
+            gl->putString("KABEL", kl->getString("KABEL"));
+            gl->putNumber("CLENGTH", kl->getNumber("LAENGE"));
+            gl->putString("SYM", kl->getString(e + "SYM"));
+            gl->putString("ORT", kl->getString(e + "ORT"));
+            gl->putString("HWADR", kl->getString(e + "ADR"));
+            gl->putString("SWADR", kl->getString(e + "SWADR"));
+            gl->putNumber("VGTYPE", kl->getNumber(e + "TYPE"));
+            gl->putMemo("OBJ", kl->getMemo(e + "OBJ"));
+            gl->putNumber("MENGE", 1);
+            gl->putString("SYMOZ", symOz);
+            gl->putString("PCODE", QYGETPCODEFROMOBJECT(o, true));
+            gl->putNumber("CONVAL", conval);
+            gl->putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2)));
+            gl->putNumber("PHASE", sym ? sym->_XIPHASE : 0);
+            gl->commit();
+        }
+    }
+
+    // Summed rows, one run of groups per uninterrupted line. The lengths
+    // stay the sums of the device rows in every configuration: the run list
+    // already holds US-metric lengths converted.
+    currentLine = "-1";
+    std::string dist, line;
+    std::vector<GlGroup> groups;
+    for (gl->goTop(); !gl->eof(); gl->skip()) {
+        const std::string rowDist = gl->getString("DIST"), rowLine = gl->getString("LINENR");
+        const std::string key = rowDist + rowLine;
+        if (key != currentLine) {
+            if (currentLine != "-1") glWriteGroups(*gls, dist, line, groups);
+            groups.clear();
+            currentLine = key;
+            dist = rowDist;
+            line = rowLine;
+        }
+        const std::string sym = gl->getString("SYM"), pcode = gl->getString("PCODE");
+        auto g = std::find_if(groups.begin(), groups.end(),
+                              [&](const GlGroup& x) { return x.sym == sym && x.pcode == pcode; });
+        if (g == groups.end()) {
+            GlGroup n;
+            n.sym = sym;
+            n.pcode = pcode;
+            n.firstLength = gl->getNumber("CLENGTH");
+            n.kabel = gl->getString("KABEL");
+            groups.push_back(n);
+            g = groups.end() - 1;
+        }
+        g->count += 1;
+        g->conval += gl->getNumber("CONVAL");
+        g->conval2 += gl->getNumber("CONVAL2");
+        g->length += gl->getNumber("CLENGTH");
+        g->vgtype = gl->getNumber("VGTYPE");
+        g->phase = gl->getNumber("PHASE");
+    }
+    if (currentLine != "-1") glWriteGroups(*gls, dist, line, groups);
+
+    for (auto* t : {gl.get(), gls.get(), kl.get()}) data::CLOSEDB(t);
+    return true;
+}
+
+}  // namespace tamo::results

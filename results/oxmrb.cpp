@@ -1,0 +1,166 @@
+// The room book of the result manager engine: one row of "OXRZ.DBF" per
+// counted symbol or external object of the listed drawings, with its room,
+// zones, circuit, type data and the floor area of its room. The room book
+// dialog completes the rows afterwards.
+#include <algorithm>
+
+#include "app/appvalues.h"
+#include "app/translator.h"
+#include "building/oxregiondata.h"
+#include "classification/oyobs.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/fileutil.h"
+#include "data/oopendbf.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
+#include "results/oxkltables.h"
+#include "results/oxm.h"
+
+namespace tamo::results {
+
+namespace {
+
+using objects::OXI;
+
+std::string rbProjectFile(const std::string& name) {
+    return fs::join(app::currentProjectDirectory(), name).string();
+}
+
+std::string rbUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string rbResolved(const std::string& path) {
+    return fs::resolvePath(fs::normalizeSeparators(path)).string();
+}
+
+}  // namespace
+
+const dbf::Structure& oxrzLayout() {
+    static const dbf::Structure s = {
+        {"ACTIVE", 'L', 1, 0},      {"OBOZ", 'C', 20, 0},       {"SYMOZ", 'C', 20, 0},      {"CMLINE", 'C', 40, 0},
+        {"SUBTYPE", 'C', 30, 0},    {"OBDESCR1", 'C', 40, 0},   {"OBDESCR2", 'C', 40, 0},   {"ROOMDESCR1", 'C', 40, 0},
+        {"ROOMDESCR2", 'C', 40, 0}, {"OB_R", 'C', 20, 0},       {"OB_Z1", 'C', 20, 0},      {"OB_Z2", 'C', 20, 0},
+        {"OB_Z3", 'C', 20, 0},      {"OB_Z4", 'C', 20, 0},      {"OB_Z5", 'C', 20, 0},      {"DATA", 'M', 10, 0},
+        {"UDA", 'M', 10, 0},        {"CADDWG", 'C', 8, 0},      {"AREA", 'N', 10, 3}};
+    return s;
+}
+
+bool OXM::RB(const Progress& progress) {
+    const std::string ix[] = {rbProjectFile("OXRZ.IX1"), rbProjectFile("OXRZ.IX2"), rbProjectFile("OXRZ.IX3")};
+    data::OXDBSERVERPTR t;
+    if (!RECREATEINTERMEDIATEDBF(rbProjectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;
+    const char* keys[] = {kOxrzKey1, kOxrzKey2, kOxrzKey3};
+    for (int i = 0; i < 3; ++i) {
+        if (!t->createIndex(rbResolved(ix[i]), keys[i])) {
+            data::CLOSEDB(t.get());
+            return false;
+        }
+    }
+    t->setOrder(1);
+    roomBookCodes.clear();
+    for (const auto& d : _XODWGS.ADWGS()) {
+        if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
+        INFILE2RB(*d, *t);
+    }
+    if (progress) progress({});
+    t->commit();
+    data::CLOSEDB(t.get());
+    return true;
+}
+
+bool OXM::INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table) {
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    objects::OXIDOC* doc = nullptr;
+    std::unique_ptr<objects::OXIDOC> own;
+    auto same = [](const std::string& a, const std::string& b) {
+        return rbUpper(fs::normalizeSeparators(a)) == rbUpper(fs::normalizeSeparators(b));
+    };
+    if (dm && dm->_XODOC && same(dm->_XODOC->_XCDBNAME, entry._XCMATFILE)) {
+        doc = dm->_XODOC;
+    } else {
+        own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(entry._XCMATFILE));
+        if (own->_XSIRC == -1 || !own->_XODB) return false;
+        doc = own.get();
+    }
+    objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
+    classification::OYOBS* types = library ? library->types() : nullptr;
+    classification::OYOBS* building = dm ? dm->GETESOBS(true) : nullptr;
+    // Without a settings record (its box was shown) the areas stay 0.
+    const auto settings = doc->GETSETTINGSOBJECT(true, nullptr);
+    constexpr int kLines[] = {21, 23, 25, 27, 29, 31, 33, 35, 37, 39};
+
+    auto& db = *doc->_XODB;
+    const int oldOrder = db.order();
+    db.setOrder(0);
+    for (db.goTop(); !db.eof(); db.skip()) {
+        if (db.deleted() || !db.getLogical("ACTIVE")) continue;
+        objects::OXIOBJECT o;
+        o.READFROMDB(*doc);
+        if (o._XCTYPE != OXI::KOBJECTTYPESYM && o._XCTYPE != OXI::KOBJECTTYPEEXTOBJ) continue;
+        if (o.GETPROPVALUE(OXI::KPROPSTATUS) == "1") continue;
+
+        std::string subType, uda;
+        const std::string typeOz = o.GETPROPVALUE(OXI::KPROPTYPE);
+        if (types && !typeOz.empty())
+            if (auto item = types->SEEKOB(typeOz)) {
+                subType = item->_XCDESCR;
+                uda = item->_XUDATA.textOr();
+            }
+
+        std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
+        std::string kind = o.GETPROPVALUE(OXI::KPROPOBJECTTYPE);
+        if (kind.empty()) kind = o._XCTYPE;
+        if (kind == OXI::KOBJECTTYPEEXTOBJ && num::val(symOz) == 0) {
+            // External objects are numbered by their text, across the run.
+            const std::string text = o.GETPROPVALUE(OXI::KPROPSYMTEXT);
+            auto it = std::find_if(roomBookCodes.begin(), roomBookCodes.end(),
+                                   [&](const auto& p) { return p.first == text; });
+            if (it == roomBookCodes.end()) {
+                roomBookCodes.emplace_back(text, "V" + common::LEAD0(static_cast<long>(roomBookCodes.size()), 5));
+                it = roomBookCodes.end() - 1;
+            }
+            symOz = it->second;
+        }
+
+        double area = 0;
+        const std::string room = o.GETPROPVALUE(OXI::KPROPOB3OZ);
+        if (building && settings && !room.empty())
+            if (auto item = building->SEEKOB(room))
+                area = settings->SYSTEMTOMETRIC2(building::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
+
+        std::string line;
+        if (o.GETUVTYPE() == 0)
+            for (int id : kLines) {
+                const std::string v = o.GETPROPVALUE(id);
+                if (!common::isEmptyText(v)) {
+                    line = v;
+                    break;
+                }
+            }
+
+        table.appendBlank();
+        table.putLogical("ACTIVE", false);
+        table.putString("SYMOZ", symOz);
+        table.putString("SUBTYPE", subType);
+        table.putString("OB_R", room);
+        for (int z = 1; z <= 5; ++z) table.putString("OB_Z" + std::to_string(z), o.GETPROPVALUE(OXI::KPROPZONE(z)));
+        table.putMemo("UDA", uda);
+        table.putNumber("AREA", area);
+        table.putString("CMLINE", line);
+        table.putMemo("DATA", o.CPROPS());
+        table.putString("CADDWG", doc->_XCLOGICALNAME);
+        table.commit();
+    }
+    if (own) own->DESTROY();
+    else db.setOrder(oldOrder);
+    return true;
+}
+
+}  // namespace tamo::results

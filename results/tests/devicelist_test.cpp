@@ -1,0 +1,308 @@
+// The device list: the devices at the cable ends of "OXKL.DBF" once per
+// line in "GL.DBF", summed per symbol text and product code in "GLS.DBF",
+// and the product code as the lists print it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "app/oydefaults.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "results/oxkltables.h"
+#include "results/oxm.h"
+#include "results/resultlinks.h"
+#include "results/tests/oxm_fixture.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::results;
+using namespace oxm_test;
+using objects::OXI;
+namespace gldrv = tamo::gui::test;
+
+namespace {
+
+dbf::Table g_glHeldRunList;
+
+class GlLibrary : public objects::SymbolLibrary {
+public:
+    objects::SymbolGroupPtr GETSYMGROUPFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    objects::SymbolLibraryRecordPtr GETSYMLIBFROMSYMOZ(std::string_view, bool) override { return nullptr; }
+    objects::SymbolRecordPtr GETSYM(std::string_view oz) override {
+        auto it = symbols.find(std::string(oz));
+        return it == symbols.end() ? nullptr : std::make_shared<objects::SymbolRecord>(it->second);
+    }
+    classification::OYOBS* types() override { return typeTree.get(); }
+    std::string GETLAYER(const classification::OYOB&, const std::vector<classification::OYOBPTR>&) override {
+        return {};
+    }
+    std::map<std::string, objects::SymbolRecord> symbols;
+    std::shared_ptr<classification::OYOBS> typeTree;
+};
+
+class GlDocLinks : public objects::DocManLinks {
+public:
+    std::unique_ptr<objects::SymbolLibrary> createSymbolLibrary() override {
+        auto lib = std::make_unique<GlLibrary>();
+        lib->symbols = symbols;
+        lib->typeTree = typeTree;
+        return lib;
+    }
+    std::string masterDataDirectory() override { return master; }
+    void trace(const std::string&) override {}
+    std::string master;
+    std::map<std::string, objects::SymbolRecord> symbols;
+    std::shared_ptr<classification::OYOBS> typeTree;
+};
+
+// One end of a cable: CAD handle, symbol OZ, symbol text, software address
+// and further properties of the device.
+struct GlEnd {
+    std::string handle, symOz, sym, swadr = "1.1.1";
+    std::map<int, std::string> props{};
+};
+struct GlCable {
+    std::string dist, line;
+    GlEnd from, to;
+    double length = 0;
+    std::string cable = "NYM 3x1,5";
+    bool kum = true;
+};
+
+struct GlRow {
+    std::string dist, line, sym, pcode;
+    double length = 0, length1 = 0;
+    std::string cable;
+    double menge = 0, conval = 0;
+    bool operator==(const GlRow&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const GlRow& r) {
+    return os << "{" << r.dist << "|" << r.line << "|" << r.sym << "|" << r.pcode << "|" << r.length << "|"
+              << r.length1 << "|" << r.cable << "|" << r.menge << "|" << r.conval << "}";
+}
+
+class DeviceList : public OxmEnv {
+protected:
+    void SetUp() override {
+        OxmEnv::SetUp();
+        gldrv::reset();
+        gldrv::setActive(true);
+        writeMaster("OXI.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=003\r\nLevels=1\r\nOZMask=11\r\n");
+        classification::OYOSYSTEMS systems((master / "OXI.INI").string());
+        auto typeSystem = systems.GETOSYSTEMBYINDEX(1);
+        links.typeTree = std::make_shared<classification::OYOBS>(std::string(), typeSystem, false, true);
+        ASSERT_TRUE(links.typeTree->INSERTOB(std::make_shared<classification::OYOB>(typeSystem, "00301", "Typ 40 W",
+                                                                                   "", "40"),
+                                             true, false));
+        ASSERT_TRUE(links.typeTree->INSERTOB(
+            std::make_shared<classification::OYOB>(typeSystem, "00302", "Typ ohne Last", "", ""), true, false));
+        objects::SymbolRecord lamp;
+        lamp._XCOZ = "00101";
+        lamp._XFCONVAL = 60;
+        lamp._XIPHASE = 2;
+        links.symbols["00101"] = lamp;
+        links.master = master.string();
+        objects::setDocManLinks(&links);
+        objects::installDocManager(&dm);
+    }
+    void TearDown() override {
+        dm.CLOSEDOCS();
+        objects::installDocManager(nullptr);
+        objects::setDocManLinks(nullptr);
+        gldrv::reset();
+        OxmEnv::TearDown();
+    }
+    // Settings files are read from the release's copy when there is one.
+    void writeMaster(const std::string& name, const std::string& text) const {
+        std::ofstream(master / name, std::ios::binary) << text;
+        std::ofstream(master / (name + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())),
+                      std::ios::binary)
+            << text;
+    }
+    static std::string objectText(const GlEnd& e) {
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o.SETPROPVALUE(OXI::KPROPCADHANDLE, e.handle);
+        o.SETPROPVALUE(OXI::KPROPSYMOZ, e.symOz);
+        for (const auto& [id, v] : e.props) o.SETPROPVALUE(id, v);
+        return o.CPROPS();
+    }
+    void writeRunList(const std::vector<GlCable>& cables) {
+        data::OXDBSERVERPTR t;
+        ASSERT_TRUE(CREATEOXKL(t, proj.string()));
+        for (const auto& c : cables) {
+            t->appendBlank();
+            t->putLogical("KUM", c.kum);
+            t->putString("DIST", c.dist);
+            t->putString("LINENR", c.line);
+            t->putString("DWG", "IN-0001");
+            t->putNumber("LAENGE", c.length);
+            t->putString("KABEL", c.cable);
+            for (const auto& [prefix, end] : {std::pair<std::string, const GlEnd*>{"VON", &c.from}, {"NACH", &c.to}}) {
+                t->putMemo(prefix + "OBJ", objectText(*end));
+                t->putString(prefix + "SYM", end->sym);
+                t->putString(prefix + "SWADR", end->swadr);
+                t->putString(prefix + "ADR", "A-" + end->handle);
+                t->putString(prefix + "ORT", "Raum " + end->handle);
+                t->putNumber(prefix + "TYPE", 3);
+            }
+            t->commit();
+        }
+        data::CLOSEDB(t.get());
+    }
+    std::vector<GlRow> rows(const char* name) {
+        std::vector<GlRow> out;
+        dbf::Table t;
+        if (!t.open(file(name), dbf::Share::Shared)) return {{"<not readable>"}};
+        for (t.goTop(); !t.eof(); t.skip())
+            out.push_back({t.getString("DIST", true), t.getString("LINENR", true), t.getString("SYM", true),
+                           t.getString("PCODE", true), t.getNumber("CLENGTH"), t.getNumber("CLENGTH1"),
+                           t.getString("KABEL", true), t.getNumber("MENGE"), t.getNumber("CONVAL")});
+        return out;
+    }
+
+    GlDocLinks links;
+    objects::OXIDOCMANAGER dm;
+};
+
+GlEnd glDevice(const std::string& handle, const std::string& sym = "Leuchte", const std::string& pspec = "00000L-1_W") {
+    return {handle, "00101", sym, "1.1." + handle, {{OXI::KPROPPSPEC, pspec}}};
+}
+
+}  // namespace
+
+TEST(ProductCode, PrintFormCutsTheLastSuffix) {
+    struct Case {
+        const char* spec;
+        bool print;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"12345ABC-1_W", true, "ABC-1"}, {"12345ABC-1_W", false, "ABC-1_W"}, {"12345AB-C-2", true, "AB-C"},
+        {"12345ABC", true, "ABC"},       {"1234", true, ""},                {"ÄÖÜßäABC_X", true, "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        objects::OXIOBJECT o;
+        o.SETPROPVALUE(OXI::KPROPPSPEC, c.spec);
+        EXPECT_EQ(QYGETPCODEFROMOBJECT(o, c.print), c.code);
+    }
+}
+
+TEST_F(DeviceList, DevicesOncePerLineAndTheirSums) {
+    writeMaster("OXDIAG.INI", "[SPARE]\r\nHowMany=1\r\nItem1=01RES\r\n");
+    const GlEnd board{"D", "00101", "Verteiler", "-----"};
+    const GlEnd spare{"S", "00X01RES", "Reserve"};
+    writeRunList({
+        // Line 1: D to A, A to B, B to C.
+        {"UV1", "1", board, glDevice("A"), 1.5},
+        {"UV1", "1", glDevice("A"), glDevice("B"), 2.5},
+        {"UV1", "1", glDevice("B"), glDevice("C", "Leuchte", "00000L-2_W"), 3.5},
+        // Not summed, and a spare.
+        {"UV1", "1", glDevice("C"), glDevice("X"), 9, "NYM", false},
+        {"UV1", "1", glDevice("C"), spare, 4},
+        // Line 2 reaches B again, then a device of another symbol.
+        {"UV1", "2", board, glDevice("B"), 5, "NYM 5x1,5"},
+        {"UV1", "2", glDevice("B"), glDevice("E", "Taster", "00000T-1"), 6},
+        // Line 1 again after the interruption: A is listed anew.
+        {"UV1", "1", glDevice("A"), glDevice("F"), 7, "NYM 3x2,5"},
+    });
+    OXM m;
+    ASSERT_TRUE(m.GL());
+    const std::vector<GlRow> devices = {
+        {"UV1", "1", "Leuchte", "L-1", 1.5, 0, "NYM 3x1,5", 1, 60}, {"UV1", "1", "Leuchte", "L-1", 2.5, 0, "NYM 3x1,5", 1, 60},
+        {"UV1", "1", "Leuchte", "L-2", 3.5, 0, "NYM 3x1,5", 1, 60}, {"UV1", "2", "Leuchte", "L-1", 5, 0, "NYM 5x1,5", 1, 60},
+        {"UV1", "2", "Taster", "T", 6, 0, "NYM 3x1,5", 1, 60},      {"UV1", "1", "Leuchte", "L-1", 7, 0, "NYM 3x2,5", 1, 60},
+        {"UV1", "1", "Leuchte", "L-1", 7, 0, "NYM 3x2,5", 1, 60},
+    };
+    EXPECT_EQ(rows("GL.DBF"), devices);
+    const std::vector<GlRow> sums = {
+        // Two of one code, one of another code of the same symbol text.
+        {"UV1", "1", "Leuchte", "L-1", 4, 1.5, "NYM 3x1,5", 2, 120},
+        {"UV1", "1", "Leuchte", "L-2", 3.5, 0, "", 1, 60},
+        {"UV1", "2", "Leuchte", "L-1", 5, 5, "NYM 5x1,5", 1, 60},
+        {"UV1", "2", "Taster", "T", 6, 0, "", 1, 60},
+        {"UV1", "1", "Leuchte", "L-1", 14, 7, "NYM 3x2,5", 2, 120},
+    };
+    EXPECT_EQ(rows("GLS.DBF"), sums);
+
+    // In the US-metric configuration the run list holds converted lengths
+    // already: the sums stay the sums of the device rows.
+    app::appObject()->_XLUS = true;
+    app::setUsMetricSwitch(true);
+    const bool again = m.GL();
+    app::setUsMetricSwitch(false);
+    app::appObject()->_XLUS = false;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(rows("GLS.DBF"), sums);
+
+    // What a device row takes from its end of the cable.
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("GL.DBF"), dbf::Share::Shared));
+    t.goTop();
+    EXPECT_EQ(t.getString("HWADR", true), "A-A");
+    EXPECT_EQ(t.getString("SWADR", true), "1.1.A");
+    EXPECT_EQ(t.getString("ORT", true), "Raum A");
+    EXPECT_EQ(t.getString("SYMOZ", true), "00101");
+    EXPECT_EQ(t.getNumber("VGTYPE"), 3);
+    EXPECT_EQ(t.getNumber("PHASE"), 2);
+    EXPECT_NE(t.getMemo("OBJ").find("00101"), std::string::npos);
+}
+
+TEST_F(DeviceList, ConnectedLoadFallsBackToTypeThenSymbol) {
+    struct Case {
+        const char* what;
+        std::map<int, std::string> props;
+        std::string symOz;
+        double conval, conval2, phase;
+    };
+    const Case cases[] = {
+        {"own load", {{200, "75"}, {4, "01"}, {91, "12.5"}}, "00101", 75, 12.5, 2},
+        {"type macro", {{200, "0"}, {4, "01"}}, "00101", 40, 0, 2},
+        {"type without macro", {{4, "02"}}, "00101", 60, 0, 2},
+        {"library symbol", {}, "00101", 60, 0, 2},
+        {"unknown symbol", {{4, "99"}}, "00199", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRunList({{"UV1", "1", {"D", "00101", "Verteiler", "-----"}, {"A", c.symOz, "Leuchte", "1", c.props}, 1}});
+        OXM m;
+        ASSERT_TRUE(m.GL());
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("GL.DBF"), dbf::Share::Shared));
+        ASSERT_EQ(t.lastRec(), 1u);
+        t.goTop();
+        EXPECT_DOUBLE_EQ(t.getNumber("CONVAL"), c.conval);
+        EXPECT_DOUBLE_EQ(t.getNumber("CONVAL2"), c.conval2);
+        EXPECT_EQ(t.getNumber("PHASE"), c.phase);
+    }
+}
+
+TEST_F(DeviceList, EmptyOrHeldRunList) {
+    writeRunList({});
+    OXM m;
+    EXPECT_TRUE(m.GL());
+    EXPECT_TRUE(rows("GL.DBF").empty());
+    EXPECT_TRUE(rows("GLS.DBF").empty());
+
+    // Old lists exist; the run list is held exclusively by another workstation.
+    writeRunList({{"UV1", "1", {"D", "00101", "Verteiler", "-----"}, glDevice("A"), 1}});
+    ASSERT_TRUE(m.GL());
+    ASSERT_EQ(rows("GL.DBF").size(), 1u);
+    testsupport::HoldingChild holder(
+        [&] { return g_glHeldRunList.open(file("OXKL.DBF"), dbf::Share::Exclusive) ? 'o' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'o');
+    for (int i = 0; i < 4; ++i) gldrv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(m.GL());
+    EXPECT_TRUE(rows("GL.DBF").empty());
+    EXPECT_TRUE(rows("GLS.DBF").empty());
+    holder.release();
+}

@@ -1,0 +1,133 @@
+// The room book in the running program: the result manager's "Raumbuch ..."
+// on the demo project writes OXRZ.DBF from the demo drawing, whose symbols
+// lie in two rooms of the ground floor; the room book dialog (all marked,
+// OK) completes the rows, then the report dialog's notice follows while the
+// output lists are not in the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Two symbols in the entrance hall and one in office 1; the demo's fourth
+// symbol stays without a room.
+bool roomBookDrawing(const demo::Layout& l) {
+    std::vector<objects::OXIOBJECT> objects = {demoDrawingSettings()};
+    const std::pair<const char*, const char*> placed[] = {
+        {"1A0", "010201"}, {"1A1", "010201"}, {"1A2", "010202"}};
+    for (const auto& [handle, room] : placed) {
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
+        o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010001");
+        o.SETPROPVALUE(objects::OXI::KPROPOB3OZ, room);
+        o.SETPROPVALUE(21, "UV-EG-1");
+        objects.push_back(o);
+    }
+    return saveIntoDemoDrawing(l, objects);
+}
+
+TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
+    Program p("roombook", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(roomBookDrawing(p.layout()));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMRBDIALOG\n"
+                "  show CBTYPE\n"
+                "  show TVOBS\n"
+                "  press PBOBMARKALL\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBRB\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    // The room book dialog showed the building of the two rooms and the
+    // entry for the demo's symbol without a room.
+    const auto dialogs = p.shown("dialog");
+    ASSERT_NE(std::find_if(dialogs.begin(), dialogs.end(), [](const auto& d) { return d.at(1) == "OXMRBDIALOG"; }),
+              dialogs.end())
+        << dump(p);
+    bool rooms = false, kinds = false;
+    for (const auto& c : p.shown("control")) {
+        if (c.at(2) == "TVOBS" && c.at(3).find("Bürohaus") != std::string::npos &&
+            c.at(3).find("<ohne>") != std::string::npos)
+            rooms = true;
+        if (c.at(2) == "CBTYPE" && c.at(3).find("Räume") != std::string::npos) kinds = true;
+    }
+    EXPECT_TRUE(rooms) << dump(p);
+    EXPECT_TRUE(kinds) << dump(p);
+    // Then the report dialog's notice.
+    bool notice = false;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
+    EXPECT_TRUE(notice) << dump(p);
+
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/OXRZ.DBF", dbf::Share::Shared)) << dump(p);
+    std::vector<std::string> rows;
+    for (t.goTop(); !t.eof(); t.skip())
+        rows.push_back(std::string(t.getLogical("ACTIVE") ? "active" : "-") + "|" + t.getString("OBOZ", true) + "|" +
+                       t.getString("ROOMDESCR1", true) + "|" + t.getString("CMLINE", true) + "|" +
+                       t.getString("CADDWG", true));
+    EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle|UV-EG-1|IN-0001",
+                                              "active|010201|Eingangshalle|UV-EG-1|IN-0001",
+                                              "active|010202|Büro 1|UV-EG-1|IN-0001",
+                                              "active|0|<ohne>||IN-0001"}))
+        << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// "Steigetrassen ..." is enabled with an empty list: the system chooser
+// under its own caption, then the riser route list of the chosen system and
+// the report dialog's notice; the result manager stays open.
+TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
+    Program p("riserroutes", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
+    }
+    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo +
+                "dialog OSYSTEMPICKSYSTEMDIALOG\n"
+                "  show LBOSYSTEMS\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBLINKS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    bool chooser = false, notice = false;
+    for (const auto& d : p.shown("dialog"))
+        if (d.at(1) == "OSYSTEMPICKSYSTEMDIALOG" && d.at(2) == "System wählen") chooser = true;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
+    EXPECT_TRUE(chooser) << dump(p);
+    EXPECT_TRUE(notice) << dump(p);
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/OXL.DBF", dbf::Share::Shared)) << dump(p);
+    EXPECT_EQ(t.fieldCount(), 12);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
