@@ -161,6 +161,8 @@ classification::OYOBS* OXIDOCMANAGER::GETESOBS(bool fullTree, QWidget* progressO
         buildingTree_ = std::make_unique<classification::OYOBS>(project + "/OXOBS.DBF", system, false, false,
                                                                  buildingItem, progressOwner,
                                                                  std::vector<std::string>{}, false, zones);
+        // The window only watches this load; the cached tree outlives it.
+        buildingTree_->_XOPROGRESSOWNER = nullptr;
         buildingTreeProject_ = project;
         ++counts_.buildingTree;
     }

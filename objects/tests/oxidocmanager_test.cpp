@@ -1,3 +1,4 @@
+#include <QWidget>
 #include "objects/oxidocmanager.h"
 
 #include "cadlink/exchangefile.h"
@@ -185,6 +186,17 @@ TEST_F(DocManager, BuildingTreeIsReloadedByItsRules) {
     dm_.RESETESOBS();
     dm_.GETESOBS(true);
     EXPECT_EQ(dm_.buildCounts().buildingTree, 4);
+}
+
+// The window that watched the load goes away; the cached tree must not
+// keep it (a later caller would draw its progress into a closed window).
+TEST_F(DocManager, CachedBuildingTreeKeepsNoProgressWindow) {
+    makeBuildingTable();
+    auto window = std::make_unique<QWidget>();
+    OYOBS* tree = dm_.GETESOBS(true, window.get(), true);
+    ASSERT_NE(tree, nullptr);
+    window.reset();
+    EXPECT_EQ(dm_.GETESOBS(true)->_XOPROGRESSOWNER, nullptr);
 }
 
 TEST_F(DocManager, BuildingTreeFollowsTheDrawingsBuilding) {
