@@ -119,6 +119,7 @@ bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& object
         common::OXGPOINT3D at;
         at.FROMSTRING(object->GETPROPVALUE(objects::OXI::KPROPCADCOORD3D));
         const std::string lum = "Lum" + std::to_string(j);
+        // Every luminaire names the same type section, which is not written: DIALux assigns the type.
         stfPut(file, "Room1", lum, "LUMINAIRE.L1");
         stfPut(file, "Room1", lum + ".Pos",
                stfNumber(at.X() + offsetX) + " " + stfNumber(at.Y() + offsetY) + " " + stfNumber(at.Z()));
