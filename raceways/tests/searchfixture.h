@@ -28,8 +28,10 @@ inline OXGPOINT3D parsed(const std::string& text) {
 
 // The point one unit away in plan towards `degrees`, rising by `slope` degrees.
 inline std::string toward(double degrees, double slope = 0) {
+    // Rounded, so that the main directions are exact.
+    auto r = [](double v) { return std::round(v * 1e12) / 1e12; };
     const double a = degrees * kSearchPi / 180;
-    return pt(std::cos(a), std::sin(a), std::tan(slope * kSearchPi / 180));
+    return pt(r(std::cos(a)), r(std::sin(a)), std::tan(slope * kSearchPi / 180));
 }
 
 // One record of the device table.
