@@ -132,8 +132,8 @@ bool OXTRDBGEN::BUILDINFOLINESEXTENDED(const OXTRDEVICE& part, RWFITTING& fittin
         const double direction = theta + common::OXGGRAD(common::OXGANGLE2D(r, e));
         const double h = k * common::OXGDISTANCE2D(r, e);
         const double l = k * (r._XFZ - e._XFZ);
-        // The start is turned with the part: a line starting at the part's
-        // origin, the usual case, stays where it is.
+        // The start turns with the part, by its insertion angle; a line that
+        // starts at the part's origin, the usual case, stays where it is.
         common::OXGPOINT3D q(r._XFX, r._XFY, r._XFZ);
         ROTATEPOINT(q, theta);
         q._XFZ *= k;

@@ -80,6 +80,8 @@ bool searchReadConnectors(const std::string& memo, SearchPropsForm form, double 
                           std::vector<OXTRNODECONNECTOR>& out) {
     out.clear();
     std::vector<std::string> lines = common::MEMO2ARRAYCRLF(memo);
+    // The table's generator ends every line with a line break: what follows
+    // the last one is no further line.
     while (!lines.empty() && common::trimSpaces(lines.back()).empty()) lines.pop_back();
     const std::size_t least = form == SearchPropsForm::Straight || form == SearchPropsForm::Hinge2D ? 3 : 4;
     for (const std::string& line : lines) {
