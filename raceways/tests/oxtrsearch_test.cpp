@@ -179,6 +179,7 @@ TEST_F(DeviceSearch, IdStringFirstThenAnyRecordThenThePreferredOne) {
 }
 
 TEST_F(DeviceSearch, DefaultDeviceAndTheRecordAfterIt) {
+    // Type 0001, model 0002.
     struct Case {
         const char* what;
         std::vector<Row> rows;
@@ -186,20 +187,22 @@ TEST_F(DeviceSearch, DefaultDeviceAndTheRecordAfterIt) {
         std::size_t entries;
         std::string drawing;
     };
-    const Row tee1{.oz = "02000001001", .connects = 3, .props = kSearchTee, .drawing = "TEE"};
+    const Row tee1{.oz = "00010002001", .connects = 3, .props = kSearchTee, .drawing = "TEE"};
     const std::vector<Case> cases = {
-        {"the default device fits", {{.oz = "02000001001", .props = kSearchBend, .drawing = "BEND"}}, true, 1, "BEND"},
-        {"next record of the same kind: no entry", {tee1, {.oz = "02000001002", .props = kSearchBend, .drawing = "B2"}}, false,
+        {"the default device fits", {{.oz = "00010002001", .props = kSearchBend, .drawing = "BEND"}}, true, 1, "BEND"},
+        {"next record of the same kind: no entry", {tee1, {.oz = "00010002002", .props = kSearchBend, .drawing = "B2"}}, false,
          0, ""},
         {"next record of another model: the unknown device",
-         {tee1, {.oz = "02000002001", .props = kSearchBend, .drawing = "B2"}}, true, 1, "unknown"},
+         {tee1, {.oz = "00010003001", .props = kSearchBend, .drawing = "B2"}}, true, 1, "unknown"},
         {"table end: the unknown device", {tee1}, true, 1, "unknown"},
-        {"no record of the default device", {{.oz = "02000001002", .props = kSearchBend, .drawing = "B2"}}, false, 1,
+        {"no record of the default device", {{.oz = "00010002002", .props = kSearchBend, .drawing = "B2"}}, false, 1,
          "unknown"},
+        {"a longer OZ is another part: the key is padded", {{.oz = "00010002001X", .props = kSearchBend, .drawing = "BX"}},
+         false, 1, "unknown"},
     };
     for (const Case& c : cases) {
         table(c.rows);
-        star({{0}, {90}}, {}, "02000001001");
+        star({{0}, {90}}, {}, "00010002001");
         OXTRDBGEN engine(folders());
         OXTRNODE node = firstNode(engine);
         EXPECT_EQ(engine.SEARCHDEVICESINDB(node), c.answer) << c.what;
