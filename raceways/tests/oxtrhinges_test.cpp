@@ -145,6 +145,10 @@ TEST_F(Hinges, TheRunKeepsTheHalvesInfoLines) {
     for (const auto& line : engine._XARESULT[1]->_XAINFOLINES) after.push_back(line->_XOLINE._XOP2.ASSTRING());
     EXPECT_EQ(after, built);
     EXPECT_TRUE(engine._XARESULT[0]->_XAINFOLINES.empty());
+    // Its plan outline is completed all the same: the ends of its two lines.
+    EXPECT_FALSE(engine._XARESULT[0]->_XL2DSTRAIGHT);
+    EXPECT_TRUE(engine._XARESULT[1]->_XL2DSTRAIGHT);
+    EXPECT_EQ(engine._XARESULT[1]->_XC2DPOINT2, OXTRDBGEN::SETZZERO(built[1]));
 }
 
 TEST_F(Hinges, NodeWithoutRecordIsListedOnce) {
