@@ -258,13 +258,23 @@ bool OXTRDBGEN::GENDATA() {
     for (int i = 1; i <= INODES(); ++i) {
         OXTRNODE node;
         if (!GETNODEDATABYINDEX(i, node)) continue;
+        searchNodeDevice(node);
     }
     _XAEDGESPROCESSED.clear();
     for (int i = 1; i <= INODES(); ++i) {
         OXTRNODE node;
         if (!GETNODEDATABYINDEX(i, node)) continue;
     }
+    GETEXTENDEDDATA();
     return true;
+}
+
+// The device pass of a node: its fitting, or hinges where the slope changes
+// and nothing fits.
+void OXTRDBGEN::searchNodeDevice(OXTRNODE& node) {
+    SEARCHDEVICESINDB(node);
+    if (DRAWHINGES(node) && node._XLHASSLOPE && node.IHOWMANYEDGES() == 2 && node._XODEVICE->UNKNOWN())
+        INSERTHINGES(node);
 }
 
 bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
@@ -276,6 +286,7 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
         OXTRNODE node;
         node._XFROTATION = fitting._XFANGLE;
         if (!GETNODEDATABYINDEX(i, node)) continue;
+        searchNodeDevice(node);
     }
     return true;
 }

@@ -412,10 +412,35 @@ public:
     // The fitting whose ID string is the node's, without structure test.
     virtual bool SEARCHDEVICEBYIDSTRING(OXTRNODE& node);
 
+    // ---- info lines
+    // Fills the fitting's info lines and continue data for the part, from
+    // its connectors or from the lines it brought from the device table.
+    bool BUILDINFOLINES(const OXTRDEVICE& part, RWFITTING& fitting) const;
+    bool BUILDINFOLINESEXTENDED(const OXTRDEVICE& part, RWFITTING& fitting) const;
+    static bool COPYINFOLINES(const RWFITTING& from, OXTRDEVICE& to);
+
+    // ---- device search
+    bool SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences = true);
+    // The straight of the device's kind and that width; the device is listed
+    // only when its kind has no record at all.
+    bool SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool usePreferences = true);
+    OXTRDEVICEPTR GETDEVICEBYID(int nodeId) const;
+    // Connections of the router's fitting from the records of its variant
+    // and tag; the table's order is kept.
+    bool GETFITTINGDATA(RWFITTING& fitting);
+    bool GETEXTENDEDDATA();
+
+    // ---- hinges
+    bool DRAWHINGES(const OXTRNODE& node) const;
+    bool INSERTHINGES(OXTRNODE& node);
+    static bool GETHINGESLOPE(const std::vector<OXTREDGE>& edges, OXTRDEVICE& device);
+    bool INSERTHINGES2D(OXTRNODE& node);
+
     const RwEngineFolders& folders() const { return folders_; }
 
 private:
     void INIT();
+    void searchNodeDevice(OXTRNODE& node);
     static int ozPart(const std::string& oz, std::size_t from);
     std::vector<IndexSpecPair> indexSpecs() const;
     bool rebuildIndexes(data::OXDBSERVER& table);

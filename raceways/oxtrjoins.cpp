@@ -134,13 +134,4 @@ bool OXTRDBGEN::BUILDNODESFROMFITTINGGROUP() {
     return true;
 }
 
-// The device table search by ID string comes with the device search; until
-// then no record is found: the node keeps its unknown device, which goes
-// into the result list as the search does when nothing fits.
-bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
-    node._XODEVICE->SETFITTINGDEFAULT(node);
-    ADDRESULT(node._XODEVICE);
-    return false;
-}
-
 }  // namespace tamo::raceways

@@ -22,6 +22,11 @@ public:
     OXTRINFOLINE() : _XOLINE(common::OXGPOINT3D(), common::OXGPOINT3D()) {}
     OXTRINFOLINE(const common::OXGPOINT3D& first, const common::OXGPOINT3D& second) : _XOLINE(first, second) {}
 
+    // A new line through copies of the two points.
+    OXTRINFOLINE& SETLINEPOINTS(const common::OXGPOINT3D& start, const common::OXGPOINT3D& end);
+    // The other's points, kinds and offsets, as copies.
+    OXTRINFOLINE& CLONE(const OXTRINFOLINE& other);
+
     common::OXGLINE _XOLINE;
     int _XITYPE = 0;
     int _XIMODEL = 0;

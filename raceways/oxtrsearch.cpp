@@ -1,0 +1,336 @@
+// The searches of the fitting generator in its device table: the fitting of
+// a node, the straight of a run, a fitting by its ID string, the connection
+// data of the router's fitting, and the pass that completes the found parts.
+#include <algorithm>
+#include <cctype>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/oopendbf.h"
+#include "raceways/oxtrdbgen.h"
+#include "raceways/oxtrsearch.h"
+#include "raceways/rwdata.h"
+
+namespace tamo::raceways {
+
+namespace {
+
+std::string searchUpper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string searchFirst8(const std::string& text) { return text.substr(0, std::min<std::size_t>(8, text.size())); }
+
+std::string searchLeftZeros(const std::string& text, std::size_t width) {
+    const std::string t = common::trimSpaces(text);
+    return t.size() >= width ? t : std::string(width - t.size(), '0') + t;
+}
+
+// The values of the record the seek or the scan stands on.
+struct SearchRecord {
+    data::OXDBSERVER& db;
+    std::string oz() const { return db.getString("OZ"); }
+    int connects() const { return static_cast<int>(num(db, "CONNECTS")); }
+    int group() const { return static_cast<int>(num(db, "DEV_GROUP")); }
+    std::string idString() const { return text(db, "IDSTRING"); }
+
+    static double num(data::OXDBSERVER& db, const char* field) {
+        return db.fieldPos(field) == 0 ? 0.0 : db.getNumber(field);
+    }
+    // Character or memo, without surrounding blanks; empty for a missing field.
+    static std::string text(data::OXDBSERVER& db, const char* field) {
+        const int pos = db.fieldPos(field);
+        if (pos == 0) return {};
+        return common::trimSpaces(db.field(pos).type == 'M' ? db.getMemo(pos) : db.getString(pos));
+    }
+};
+
+// The fields of the record that every found part takes.
+void searchFillCommon(data::OXDBSERVER& db, const OXTRNODE& node, OXTRDEVICE& device,
+                      const std::vector<OXTRNODECONNECTOR>& connectors) {
+    device._XINODEID = node._XIID;
+    device._XCDESCR = SearchRecord::text(db, "DESCR");
+    device._XCDRAWING = SearchRecord::text(db, "DRAWING");
+    device._XCINSPOINT = node._XCINSPOINT;
+    device._XCINSPOINTCAD = node._XCINSPOINTCAD;
+    device._XIRECNO = static_cast<int>(db.recNo());
+    device._XCPARTID = SearchRecord::text(db, "OZ");
+    device._XCPRODUCTCODE = SearchRecord::text(db, "PROD_CODE");
+    device.COPYCONNECTORS(connectors);
+    device._XCUNIT = SearchRecord::text(db, "UNIT");
+    device.INFOLINEMEMO2ARRAY(SearchRecord::text(db, "ILINES"));
+    device._XFQUANTITY = SearchRecord::num(db, "QUANT");
+    device._XITYPE = node._XITYPE;
+    device._XIMODEL = node._XIMODEL;
+    const std::string id = SearchRecord::text(db, "IDSTRING");
+    device._XCIDSTRING = id.empty() ? node._XCIDSTRING : id;
+    device._XC2DDRAWING = SearchRecord::text(db, "DRAWING_2D");
+}
+
+void searchFill2D(OXTRDEVICE& device) {
+    device._XC2DINSERTPOINT = OXTRDBGEN::SETZZERO(device._XCINSPOINT);
+    device._XF2DINSERTANGLE = device._XFINSERTANGLE;
+    device._XL2DSTRAIGHT = false;
+}
+
+}  // namespace
+
+bool searchReadConnectors(const std::string& memo, SearchPropsForm form, double scale,
+                          std::vector<OXTRNODECONNECTOR>& out) {
+    out.clear();
+    std::vector<std::string> lines = common::MEMO2ARRAYCRLF(memo);
+    // The table's generator ends every line with a line break: what follows
+    // the last one is no further line.
+    while (!lines.empty() && common::trimSpaces(lines.back()).empty()) lines.pop_back();
+    const std::size_t least = form == SearchPropsForm::Straight || form == SearchPropsForm::Hinge2D ? 3 : 4;
+    for (const std::string& line : lines) {
+        // A line the table's generator would not write: the record is no
+        // candidate rather than a part with a connector made up of zeros.
+        if (common::trimSpaces(line).empty()) return false;
+        const auto fields = common::GETSTRWORDSDELIMITER(line, ',');
+        if (fields.size() < least) return false;
+        auto value = [&](std::size_t k) { return num::val(common::trimSpaces(fields[k])); };
+        OXTRNODECONNECTOR c;
+        if (form == SearchPropsForm::Straight) {
+            c._XFWIDTH = value(0);
+            c._XFHEIGHT = value(1);
+            c._XFOFFSET = value(2) * scale;
+        } else {
+            c._XFANGLE = value(0);
+            c._XFWIDTH = value(1);
+            c._XFHEIGHT = value(2);
+            if (form == SearchPropsForm::Fitting) {
+                c._XFOFFSET = value(3) * scale;
+                c._XFSLOPE = fields.size() > 4 ? value(4) : 0.0;
+            } else if (form == SearchPropsForm::Hinge) {
+                c._XFOFFSET = value(3) * scale;
+            } else if (form == SearchPropsForm::Unscaled) {
+                c._XFOFFSET = value(3);
+            }
+        }
+        out.push_back(c);
+    }
+    // Connectors of equal angle keep their line order.
+    if (form == SearchPropsForm::Fitting || form == SearchPropsForm::Hinge || form == SearchPropsForm::Hinge2D)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const OXTRNODECONNECTOR& a, const OXTRNODECONNECTOR& b) { return a._XFANGLE < b._XFANGLE; });
+    return true;
+}
+
+bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
+    if (!node._XODEVICE) node._XODEVICE = std::make_shared<OXTRDEVICE>();
+    const OXTRDEVICEPTR device = node._XODEVICE;
+    device->SETFITTINGDEFAULT(node);
+    if (CHECKJOIN(node)) {
+        ADDRESULT(device);
+        return false;
+    }
+    const bool withDefault = !node._XCDEFAULTDEVICE.empty();
+    std::string key = node._XCOZ;
+    if (withDefault) {
+        key = node._XCDEFAULTDEVICE;
+        if (key.size() < 20) key.resize(20, ' ');
+    }
+    data::OXDBSERVER* db = _XODBDEVICES.get();
+    if (db) db->setOrder(KDEVICEORDEROZ);
+    if (!db || !db->seek(key)) {
+        ADDRESULT(device);
+        return false;
+    }
+    const std::string group = searchFirst8(key);
+    const std::string defaultDevice = common::trimSpaces(node._XCDEFAULTDEVICE);
+    const std::string wanted = common::trimSpaces(node._XCIDSTRING);
+    bool idMode = !wanted.empty();
+    const std::uint32_t first = db->recNo();
+    const SearchRecord record{*db};
+    std::vector<OXTRNODECONNECTOR> connectors;
+    bool matched = false;
+    for (;;) {
+        for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
+            // The default device's own records are over: the next part of
+            // its kind is not taken in its place.
+            if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
+            if (record.connects() != node.IHOWMANYEDGES() || record.group() != KDEVICEGROUPCOMMON) continue;
+            if (idMode && record.idString() != wanted) continue;
+            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Fitting, _XFSCALEFACTOR,
+                                      connectors))
+                continue;
+            if (ANGLESTUCTUREEQUAL(node._XAEDGES, connectors, *device)) {
+                matched = true;
+                break;
+            }
+        }
+        if (matched || !idMode) break;
+        idMode = false;
+        db->goTo(first);
+    }
+
+    if (matched) {
+        const std::string recordId = record.idString();
+        if (!idMode && usePreferences && _XOPREFERENCES) {
+            const std::string preferred = _XOPREFERENCES->GETIDSTRING(node._XITYPE, recordId);
+            if (!preferred.empty() && searchUpper(common::trimSpaces(preferred)) != searchUpper(recordId)) {
+                node._XCIDSTRING = preferred;
+                device->_XAEDGES.clear();
+                SEARCHDEVICESINDB(node, false);
+                return true;
+            }
+        }
+        searchFillCommon(*db, node, *device, connectors);
+        // The router builds offsets of 180 degrees or more the other way round.
+        if (ISOFFSET(node._XCIDSTRING) && node._XFROTATION >= 180.0)
+            device->_XFINSERTANGLE = NORMANGLE(device->_XFINSERTANGLE + 180.0);
+        searchFill2D(*device);
+    }
+    if (!withDefault && (device->_XACONNECTORS.size() == 1 || node.IHOWMANYEDGES() == 1)) device->NOSTOPEND();
+    ADDRESULT(device);
+    return true;
+}
+
+bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool usePreferences) {
+    if (!device) return false;
+    const std::string key = GETOZ(*device);
+    data::OXDBSERVER* db = _XODBDEVICES.get();
+    if (db) db->setOrder(KDEVICEORDEROZ);
+    if (!db || !db->seek(key)) {
+        ADDRESULT(device);
+        return false;
+    }
+    const std::string group = searchFirst8(key);
+    const std::string wanted = common::trimSpaces(device->_XCIDSTRING);
+    bool idMode = !wanted.empty();
+    const std::uint32_t first = db->recNo();
+    const SearchRecord record{*db};
+    std::vector<OXTRNODECONNECTOR> connectors;
+    for (;;) {
+        for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
+            if (record.connects() != 2 || record.group() != KDEVICEGROUPTRAYS) continue;
+            const std::string id = record.idString();
+            if (idMode && id != wanted) continue;
+            if (!idMode && usePreferences && _XOPREFERENCES) {
+                const std::string preferred = _XOPREFERENCES->GETIDSTRING(device->_XITYPE, id);
+                if (!preferred.empty() && searchUpper(common::trimSpaces(preferred)) != searchUpper(id)) {
+                    device->_XCIDSTRING = preferred;
+                    SEARCHTRAYSINDB(device, width, false);
+                    return true;
+                }
+            }
+            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Straight, _XFSCALEFACTOR,
+                                      connectors) ||
+                connectors.empty() || !FLOATSEQUAL(connectors.front()._XFWIDTH, width))
+                continue;
+            OXTRDEVICE& d = *device;
+            d._XCDRAWING = SearchRecord::text(*db, "DRAWING");
+            d._XC2DDRAWING = SearchRecord::text(*db, "DRAWING_2D");
+            d._XCDESCR = SearchRecord::text(*db, "DESCR");
+            d._XIRECNO = static_cast<int>(db->recNo());
+            d._XCPARTID = SearchRecord::text(*db, "OZ");
+            d._XCPRODUCTCODE = SearchRecord::text(*db, "PROD_CODE");
+            d.COPYCONNECTORS(connectors);
+            d._XFWIDTH = connectors.front()._XFWIDTH;
+            d._XFHEIGHT = connectors.front()._XFHEIGHT;
+            d._XFLENGTH = connectors.front()._XFOFFSET;
+            d._XCUNIT = SearchRecord::text(*db, "UNIT");
+            d.INFOLINEMEMO2ARRAY(SearchRecord::text(*db, "ILINES"));
+            d._XFQUANTITY = SearchRecord::num(*db, "QUANT");
+            if (!id.empty()) d._XCIDSTRING = id;
+            d.GETATTRIBS(SearchRecord::text(*db, "ATTRIBS"));
+            return true;
+        }
+        if (!idMode) return false;
+        idMode = false;
+        db->goTo(first);
+    }
+}
+
+bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
+    if (!node._XODEVICE) node._XODEVICE = std::make_shared<OXTRDEVICE>();
+    const OXTRDEVICEPTR device = node._XODEVICE;
+    device->SETFITTINGDEFAULT(node);
+    const bool withDefault = !node._XCDEFAULTDEVICE.empty();
+    std::string key = node._XCOZ;
+    if (withDefault) {
+        key = node._XCDEFAULTDEVICE;
+        if (key.size() < 20) key.resize(20, ' ');
+    }
+    data::OXDBSERVER* db = _XODBDEVICES.get();
+    if (db) db->setOrder(KDEVICEORDEROZ);
+    if (!db || !db->seek(key)) {
+        ADDRESULT(device);
+        return false;
+    }
+    const std::string group = searchFirst8(key);
+    const std::string defaultDevice = common::trimSpaces(node._XCDEFAULTDEVICE);
+    const std::string wanted = common::trimSpaces(node._XCIDSTRING);
+    const SearchRecord record{*db};
+    std::vector<OXTRNODECONNECTOR> connectors;
+    // The first record of the group in index order carrying the ID string.
+    for (; !db->eof() && searchFirst8(record.oz()) == group; db->skip()) {
+        if (withDefault && common::trimSpaces(record.oz()) != defaultDevice) return false;
+        if (record.group() != KDEVICEGROUPCOMMON || record.idString() != wanted) continue;
+        if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Fitting, _XFSCALEFACTOR,
+                                  connectors))
+            continue;
+        searchFillCommon(*db, node, *device, connectors);
+        searchFill2D(*device);
+        return true;
+    }
+    return false;
+}
+
+OXTRDEVICEPTR OXTRDBGEN::GETDEVICEBYID(int nodeId) const {
+    for (const OXTRDEVICEPTR& device : _XARESULT)
+        if (device && device->_XINODEID == nodeId) return device;
+    return nullptr;
+}
+
+bool OXTRDBGEN::GETFITTINGDATA(RWFITTING& fitting) {
+    data::OXDBSERVER* db = _XODBDEVICES.get();
+    if (!db || !fitting._XOPRODUCTVARIANT) return false;
+    const RWPRODUCTVARIANT& variant = *fitting._XOPRODUCTVARIANT;
+    const int before = db->order();
+    db->setOrder(KDEVICEORDEROZIDSTRING);
+    const std::string prefix = searchLeftZeros(variant._XCID, 4) + searchLeftZeros(variant._XCPRODUCTID, 4);
+    const std::string tag = searchUpper(common::trimSpaces(fitting._XCTAG));
+    bool matched = false;
+    if (db->seek(prefix + tag)) {
+        const SearchRecord record{*db};
+        std::vector<OXTRNODECONNECTOR> connectors;
+        for (; !db->eof() && searchFirst8(record.oz()) == prefix && record.idString() == tag; db->skip()) {
+            if (!searchReadConnectors(SearchRecord::text(*db, "PROPS"), SearchPropsForm::Unscaled, 1.0, connectors) ||
+                connectors.empty())
+                continue;
+            if (!FLOATSEQUAL(connectors.front()._XFWIDTH, variant._XFWIDTH) ||
+                !FLOATSEQUAL(connectors.front()._XFHEIGHT, variant._XFHEIGHT))
+                continue;
+            matched = true;
+            fitting._XICONNECTIONS = static_cast<int>(connectors.size());
+            double* angles[] = {&fitting._XFANGLE1, &fitting._XFANGLE2, &fitting._XFANGLE3, &fitting._XFANGLE4};
+            double* offsets[] = {&fitting._XFOFFSET1, &fitting._XFOFFSET2, &fitting._XFOFFSET3, &fitting._XFOFFSET4};
+            for (std::size_t k = 0; k < 4 && k < connectors.size(); ++k) {
+                *angles[k] = connectors[k]._XFANGLE;
+                *offsets[k] = connectors[k]._XFOFFSET;
+            }
+        }
+    }
+    db->setOrder(before);
+    return matched;
+}
+
+bool OXTRDBGEN::GETEXTENDEDDATA() {
+    for (const OXTRDEVICEPTR& device : _XARESULT) {
+        if (!device || device->UNKNOWN()) continue;
+        if (!ISHINGE(device->_XCIDSTRING)) {
+            RWFITTING fitting;
+            fitting._XCINSERTPOINT = device->CINSERTPOINTWITHOFFSET();
+            BUILDINFOLINES(*device, fitting);
+            COPYINFOLINES(fitting, *device);
+            device->_XCCONTINUEPOINT = fitting._XCCONTINUEPOINT;
+        }
+        GET2DEXTENDS(*device, device->_XCIDSTRING);
+    }
+    return true;
+}
+
+}  // namespace tamo::raceways
