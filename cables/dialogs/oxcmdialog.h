@@ -2,9 +2,11 @@
 // The cable manager window "Kabel-Manager": the cabling systems, the tree of
 // boards and lines of the chosen system and, on its cable page, the cables
 // of the chosen line. The window owns one cable engine for the current
-// drawing while it is open. The lists and commands of the page come with
-// their own parts: until then their fillers clear the lists and their
-// buttons run what is registered under the button's name (nothing else).
+// drawing while it is open. The page's cable list and the ends of the
+// selected cable are filled here; the segment, transition and line
+// information lists are cleared until they come. The page's buttons run what
+// is registered under the button's name (installCableListCommands and later
+// commands), nothing else.
 #include <cstdint>
 #include <functional>
 #include <memory>
