@@ -199,9 +199,13 @@ TEST_F(CableList, TreeSelectionListsTheLineWithItsLastCableSelected) {
     EXPECT_EQ(d->ITEMINDEX(d->_XASELC[0]), 8);
     // Its two ends are listed.
     EXPECT_EQ(d->page().get<gui::ListView>("LVCL").itemCount(), 2);
+    // A row asked for is the only one selected.
+    EXPECT_TRUE(d->DISPLAYC(3));
+    EXPECT_EQ(lvc(*d).selectedItems(), std::vector<int>{3});
     // No line: nothing listed.
     tree(*d).selectItem("01");
     d->TREEVIEWSELECTIONCHANGED();
+    EXPECT_FALSE(d->DISPLAYC(3));
     EXPECT_EQ(lvc(*d).itemCount(), 0);
     EXPECT_TRUE(d->_XASELC.empty());
     EXPECT_EQ(d->page().get<gui::ListView>("LVCL").itemCount(), 0);
