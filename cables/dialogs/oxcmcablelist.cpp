@@ -211,7 +211,7 @@ void OXCMDIALOG::DISPLAYCL(bool) {
     if (!_XOPAGE) return;
     auto& lv = _XOPAGE->get<gui::ListView>("LVCL");
     const auto cable = _XASELC.size() == 1 ? cableOf(_XASELC.front()) : nullptr;
-    // The addresses of the line are worked out with their own part.
+    // The end addresses of the line are not recomputed here.
     if (cable)
         cable->CLIENTS2LV(lv);
     else
@@ -420,7 +420,7 @@ void OXCMDIALOG::UPDATECONNECTION(OXCMCABLE& cable, int trRow) {
     cable.CONNECT();
     _XOCM->STORECABLE(cable);
     if (!_XASELC.empty()) refreshRow(ITEMINDEX(_XASELC.front()), cableOf(_XASELC.front()));
-    // The addresses of the line are worked out with their own part.
+    // The end addresses of the line are not recomputed here.
     cable.CLIENTS2LV(_XOPAGE->get<gui::ListView>("LVCL"));
     auto& tr = _XOPAGE->get<gui::ListView>("LVTR");
     int select = trRow >= 0 ? trRow : tr.currentItemNo();
