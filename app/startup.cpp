@@ -388,6 +388,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Cable manager window (service 506).
     cables::installCableManager();
+    // Its cable list and cable ends: "Neu ...", "Edit ...", "Löschen" and the picks.
+    cables::installCableListCommands();
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();

@@ -119,6 +119,10 @@ public:
 
     // The same for the cable list view: its items' cables (value under KABEL_KNR) in list order.
     bool STORESORTNR(gui::ListView& listView);
+    // Fills the cable list with the line item's cables of the current drawing
+    // in sort order (one row each, the row's cable under KABEL_KNR); the last
+    // row ends selected and in view.
+    bool CABLE2LV(gui::ListView& listView, const classification::OYOB& line);
 
     // Columns and small image lists of the cable manager's list views.
     void SETUPCABLELV(gui::ListView& listView) const;

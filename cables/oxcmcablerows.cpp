@@ -63,10 +63,11 @@ gui::ListViewItem& OXCMCABLE::BUILDLVITEM(gui::ListViewItem& item, const OXCMCAB
     item.texts["KABEL_KNR"] = number;
     item.values["KABEL_KNR"] = self && self.get() == this ? self : std::make_shared<OXCMCABLE>(*this);
 
-    std::string types = _XCKABELART;
+    // Types come as wide as their field: trimmed before they are joined.
+    std::string types = common::trimSpaces(_XCKABELART);
     std::string dims = rowsNoBlanks(GETDIMENSION());
     for (const auto& add : _XAADDCABLE) {
-        types += "/" + add._XCKABELART;
+        types += "/" + common::trimSpaces(add._XCKABELART);
         dims += "/" + rowsNoBlanks(add.GETDIMENSION());
     }
     item.texts["KABEL_ART"] = common::trimSpaces(types);

@@ -3,6 +3,8 @@
 #include <any>
 #include <memory>
 
+#include <QApplication>
+#include <QCursor>
 #include <QPixmap>
 
 #include "app/oxlv.h"
@@ -104,6 +106,22 @@ bool OXCM::STORESORTNR(gui::ListView& lv) {
         listed.push_back(cable);   // an item without cable keeps its position
     }
     return STORESORTNR(listed);
+}
+
+bool OXCM::CABLE2LV(gui::ListView& lv, const classification::OYOB& line) {
+    const auto cables = CABLE2ARRAY(line._XCOSOZ, line._XCOZ);
+    // Long lines take a moment to build.
+    const bool busy = cables.size() > 20;
+    if (busy) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    lv.deleteAll();
+    for (const auto& c : cables) lv.addItem(c->BUILDLVITEM(c));
+    const int n = lv.itemCount();
+    if (n > 0) {
+        lv.setCurrentItemNo(n);
+        lv.ensureVisible(n);
+    }
+    if (busy) QApplication::restoreOverrideCursor();
+    return true;
 }
 
 }  // namespace tamo::cables

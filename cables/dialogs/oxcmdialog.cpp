@@ -694,22 +694,6 @@ void OXCMDIALOG::PBSTRUCT() {
 
 // ---- lists of the later parts ---------------------------------------------------------------------
 
-void OXCMDIALOG::DISPLAYC(int, bool) {
-    if (!_XOPAGE) return;
-    _XOPAGE->get<gui::ListView>("LVC").deleteAll();
-    get<gui::ListView>("LVSYSTEMPROPS").deleteAll();
-}
-
-void OXCMDIALOG::SETSELECTEDC() {
-    _XASELC.clear();
-    if (!_XOPAGE) return;
-    _XOPAGE->get<gui::ListView>("LVCL").deleteAll();
-    _XOPAGE->get<gui::ListView>("LVTR").deleteAll();
-    _XOPAGE->get<gui::ListView>("LVLINKS").deleteAll();
-}
-
-void OXCMDIALOG::SETSELECTEDCL() { _XASELCL.clear(); }
-
 void OXCMDIALOG::SETSELECTEDTR() { _XASELTR.clear(); }
 
 void OXCMDIALOG::DISPLAYLINEINFO() { get<gui::ListView>("LVSYSTEMPROPS").deleteAll(); }

@@ -2,9 +2,11 @@
 // The cable manager window "Kabel-Manager": the cabling systems, the tree of
 // boards and lines of the chosen system and, on its cable page, the cables
 // of the chosen line. The window owns one cable engine for the current
-// drawing while it is open. The lists and commands of the page come with
-// their own parts: until then their fillers clear the lists and their
-// buttons run what is registered under the button's name (nothing else).
+// drawing while it is open. The page's cable list and the ends of the
+// selected cable are filled here; the segment, transition and line
+// information lists are cleared until they come. The page's buttons run what
+// is registered under the button's name (installCableListCommands and later
+// commands), nothing else.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,11 +114,43 @@ public:
     void LISTBOXSELECT(const std::string& control);
     void BUTTONCLICK(const std::string& control);
 
-    // ---- lists filled by the cable list, cable ends, segments, line info and
-    // transitions; until those come they clear their lists.
-    void DISPLAYC(int cablePosition = 0, bool noLineInfo = false);
+    // ---- the cable list of the line: TRUE when the current item is a line.
+    bool DISPLAYC(int cablePosition = 0, bool noLineInfo = false);
     void SETSELECTEDC();
+    // Rows that stay ahead of an insertion (0: at the top).
+    int GETPASTEINDEX(const std::vector<gui::ListViewItem>& selected, bool before, const gui::ListView& listView) const;
+    void PBCNEW();
+    void PBCEDIT();
+    void PBCDEL(bool noQuestion = false, bool offerReconnection = true);
+
+    // ---- the ends of the selected cable
+    void DISPLAYCL(bool adjustAddresses = true);
     void SETSELECTEDCL();
+    void PBCLFROM();
+    void PBCLTO();
+    void PBCLLINE();
+    void PBCLINSERT();
+    void PBCLFROMCALLBACK();
+    void PBCLTOCALLBACK();
+    void PBCLLINECALLBACK();
+    void PBCLINSERTCALLBACK();
+    bool ISGOODCLIENT(const std::string& handle) const;
+    void PBCLDEL();
+    bool CHECKRECON(const OXCMCABLE& cable, int row, bool startEnd) const;
+    bool RECON(OXCMCABLE& cable, int row, bool linkedFrom, bool linkedTo);
+    // trRow -1: the current row of the segment list.
+    void UPDATECONNECTION(OXCMCABLE& cable, int trRow = -1);
+    bool CHECKCONNECTED(const std::vector<gui::ListViewItem>& rows);
+
+    // The cable a row of the cable list carries, and its 1-based position
+    // in the cable list (0 when it is no longer there).
+    static std::shared_ptr<OXCMCABLE> cableOf(const gui::ListViewItem& row);
+    int ITEMINDEX(const gui::ListViewItem& row) const;
+    // How often CHECKCONNECTED showed the hourglass.
+    int hourglasses() const { return hourglasses_; }
+
+    // ---- lists filled by the segments, line info and transitions; until
+    // those come they clear their lists.
     void SETSELECTEDTR();
     void DISPLAYLINEINFO();
     void MODELINKS();
@@ -180,9 +214,20 @@ private:
     bool closing_ = false;
     bool filling_ = false;
     int closeRequests_ = 0;
+    int hourglasses_ = 0;
+
+    // Cable list and ends.
+    void startPick(void (OXCMDIALOG::*callback)());
+    std::vector<std::string> pickedRun() const;
+    std::shared_ptr<OXCMCABLE> cableAt(int row) const;
+    void refreshRow(int row, const std::shared_ptr<OXCMCABLE>& cable);
+    void insertRow(int after, const std::shared_ptr<OXCMCABLE>& cable);
+    void finishRun(int current);
 };
 
 // Registers the window for the CAD side (service 506).
 void installCableManager();
+// Registers the cable list's and the cable ends' commands of the cable page.
+void installCableListCommands();
 
 }  // namespace tamo::cables

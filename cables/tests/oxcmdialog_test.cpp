@@ -1,197 +1,19 @@
 // The cable manager window over a project with two cabling systems, a
 // structure of one board and three lines and cables in two drawings.
-#include "objects/tests/docman_fixture.h"
+#include "cables/tests/cmwindowfixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/mainwincmds.h"
-#include "app/oysetup.h"
-#include "app/oxlv.h"
-#include "app/oytreeview.h"
-#include "data/stationid.h"
-#include "cables/dialogs/oxcmdialog.h"
-#include "cables/oxcm.h"
-#include "cables/oxkabelstamm.h"
-#include "cables/valinks.h"
-#include "cadlink/exchangefile.h"
+#include "cables/oxcmcable.h"
 #include "classification/osystemdialog.h"
-#include "objects/oxiobject.h"
-#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "platform/profile/profile.h"
-#include "raceways/installmethoddialogs.h"
 
 using namespace docman_test;
+using namespace cmwindow_test;
 using tamo::cables::OXCMDIALOG;
 
 namespace {
-
-// System 001: boards (class 20) and lines (class 22); system 002 boards
-// that are lines themselves (class 25) with panel schedules and the power
-// export, and no structure rows.
-const std::string kCmSystems =
-    "[OSYSTEMDEF]\r\nHowMany=2\r\n"
-    "[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nDescr=Starkstrom\r\n"
-    "LEVEL1Descr=Verteiler\r\nLEVEL1ClassID=20\r\nLEVEL2Descr=Stromkreis\r\nLEVEL2ClassID=22\r\n"
-    "[OSYSTEM2]\r\nOZ=002\r\nLevels=2\r\nOZMask=1122\r\nDescr=Daten\r\n"
-    "LEVEL1Descr=Verteiler\r\nLEVEL1ClassID=25\r\nLEVEL2Descr=Linie\r\nLEVEL2ClassID=22\r\n"
-    "APPDATACOUNT=2\r\nAPPDATA1KEY=USPANEL\r\nAPPDATA1VAL=1\r\nAPPDATA2KEY=TAMOPOWEREXPORT\r\nAPPDATA2VAL=1\r\n";
-
-const char* kCmTags[] = {"OXCM_SYSTEM", "OXCM_LINE", "OXCM_ZOOM", "OXCM_FILTER", "OXCM_STAR"};
-
-struct CmRow {
-    std::string dwg, sys, line, knr;
-};
-
-class CableManager : public DocManTest {
-protected:
-    void SetUp() override {
-        DocManTest::SetUp();
-        // The program's master-data folder is the fixture's one.
-        sfs::create_directories(dir_ / "data");
-        sfs::create_directory_symlink(dir_ / "master", dir_ / "data" / "METADATA");
-        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
-        app::setAppObject(setup_.get());
-        app::setIniDirectory(dir_.string());
-        profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
-                             (dir_ / "data").string());
-        setup_->SETUP();
-        setup_->_XODEFAULTS = std::make_unique<app::OYDEFAULTS>(setup_.get());
-        profile::writeString(data::mainSettingsFile(), "Login", "StationID", "PC1");
-        profile::clearCache();
-        raceways::installInstallationMethods();
-        objects::setCableDataFactory([this]() -> std::unique_ptr<objects::CableMasterData> {
-            auto k = std::make_unique<cables::OXKABELSTAMM>(project() + "/CABLE.DBF");
-            k->INIT();
-            return k;
-        });
-        writeMasterIni("OXCM.INI", kCmSystems);
-        makeBuildingTable();
-        cableTable();
-        structure({{"00101", "UV 1"}, {"0010101", "Licht"}, {"0010102", "Steckdosen"}, {"0010103", "Reserve"}});
-        ASSERT_TRUE(data::CHECKKXOBS(project() + "/CMLINKS.DBF"));
-        ASSERT_TRUE(data::CHECKCMDATA(project() + "/CMDATA.DBF"));
-        // Line 0101 has cables here, line 0102 only in the other drawing.
-        cableRows({{"IN-0001", "001", "0101", "0001"},
-                   {"IN-0001", "001", "0101", "0002"},
-                   {"IN-0002", "001", "0102", "0001"}});
-        drawingList({{"EG01", 1}, {"OG01", 2}});
-        ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
-        settingsRecord();
-    }
-    void TearDown() override {
-        OXCMDIALOG::setCommand("PBCNEW", nullptr);
-        app::unregisterLaterDialog("PANELMANDIALOG");
-        cables::resetValinks();
-        objects::setCableDataFactory(nullptr);
-        app::setAppObject(nullptr);
-        setup_.reset();
-        DocManTest::TearDown();
-    }
-
-    void cableTable() {
-        static const dbf::Structure s = {{"KABEL_NR", 'N', 5, 0},  {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
-                                         {"MM", 'N', 6, 3},        {"KG", 'N', 8, 1},         {"KWHJEM", 'N', 8, 3},
-                                         {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1},
-                                         {"SIZEPROT", 'N', 5, 1},  {"DRUM_MAX", 'N', 4, 0}};
-        dbf::Table t;
-        ASSERT_TRUE(t.create(project() + "/CABLE.DBF", s, dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putNumber("KABEL_NR", 1);
-        t.putString("KABEL_ART", "NYM-J");
-        t.putString("KABEL_DIM", "3x1,5");
-        t.commit();
-        t.close();
-    }
-    void structure(const std::vector<std::pair<std::string, std::string>>& items) {
-        const std::string file = project() + "/CMSTRUCT.DBF";
-        ASSERT_TRUE(data::CHECKKXOBS(file));
-        dbf::Table t;
-        ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
-        for (const auto& [oz, descr] : items) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", descr);
-            t.commit();
-        }
-        t.close();
-    }
-    void cableRows(const std::vector<CmRow>& rows) {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
-        for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("DWG", r.dwg);
-            t.putString("SYSNR", r.sys);
-            t.putString("LINENR", r.line);
-            t.putString("KNR", r.knr);
-            t.commit();
-        }
-        t.close();
-        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
-            sfs::remove(sfs::path(project()) / ix);
-    }
-    std::vector<CmRow> cableRowsNow() {
-        dbf::Table t;
-        std::vector<CmRow> out;
-        EXPECT_TRUE(t.open(project() + "/CMDATA.DBF"));
-        for (t.goTop(); !t.eof(); t.skip()) {
-            if (t.deleted()) continue;
-            out.push_back({t.getString("DWG", true), t.getString("SYSNR", true), t.getString("LINENR", true),
-                           t.getString("KNR", true)});
-        }
-        return out;
-    }
-    void drawingList(const std::vector<std::pair<std::string, int>>& drawings) {
-        ASSERT_TRUE(data::CHECK_PLAN_LIS(project()));
-        dbf::Table t;
-        ASSERT_TRUE(t.open(project() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
-        for (const auto& [file, nr] : drawings) {
-            t.appendBlank();
-            t.putString("ART", "IN");
-            t.putNumber("NR", nr);
-            t.putString("FNAME", file);
-            t.putNumber("IST", 1);
-            t.putNumber("VON", 1);
-            t.commit();
-        }
-        t.close();
-        sfs::remove(sfs::path(project()) / "PLAN_LIS.NTX");
-    }
-    void settingsRecord() {
-        OXIOBJECT o;
-        o.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-        o.SETPROPVALUE(OXI::KPROPSETTINGSSCALE, "1");
-        o.SETPROPVALUE(OXI::KPROPSETTINGSSCALEFACTOR, "1");
-        ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(o));
-    }
-    void garbage(const std::string& file) {
-        std::ofstream(sfs::path(project()) / file, std::ios::binary | std::ios::trunc) << "not a table";
-    }
-    void projectIni(const std::string& section, const std::string& key, const std::string& value) {
-        profile::writeString(project() + "/MVLT.INI", section, key, value);
-        profile::clearCache();
-    }
-
-    Value stored(const char* tag) { return setup_->_XODEFAULTS->GETDEFAULT(tag, Value()); }
-    bool anyStored() const {
-        for (const char* tag : kCmTags)
-            if (setup_->_XODEFAULTS->SEEKDEFAULT(tag) != 0) return true;
-        return false;
-    }
-    void store(const char* tag, const Value& v) { setup_->_XODEFAULTS->SETDEFAULT(tag, v); }
-
-    std::unique_ptr<OXCMDIALOG> open() {
-        auto d = std::make_unique<OXCMDIALOG>(nullptr, false);
-        return d;
-    }
-    static app::OYTREEVIEW& tree(OXCMDIALOG& d) { return d.get<app::OYTREEVIEW>("TVSYSTEM"); }
-    static bool enabled(gui::Dialog& d, const std::string& name) { return d.control(name)->isEnabled(); }
-    static bool visible(gui::Dialog& d, const std::string& name) { return d.control(name)->isVisible(); }
-
-    std::unique_ptr<app::OYSETUP> setup_;
-};
 
 // ---- refusals --------------------------------------------------------------------------------------
 
@@ -596,20 +418,26 @@ TEST_F(CableManager, KeyReleaseInACableListRefreshesTheSelection) {
     };
     for (const auto& c : {Case{"LVC", true}, Case{"LVCL", true}, Case{"LVTR", true}, Case{"LVLINKS", false}}) {
         SCOPED_TRACE(c.list);
-        d->_XASELC = {gui::ListViewItem{}};
-        d->_XASELCL = {gui::ListViewItem{}};
-        d->_XASELTR = {gui::ListViewItem{}};
+        // Stale selections of three rows without cables.
+        d->_XASELC.assign(3, gui::ListViewItem{});
+        d->_XASELCL.assign(3, gui::ListViewItem{});
+        d->_XASELTR.assign(3, gui::ListViewItem{});
         d->MODECONTROLS();
         ASSERT_TRUE(enabled(d->page(), "PBCDEL"));
         d->page().get<app::OXLV>(c.list).sendKey({gui::KeyEvent::KeyUp, 40});
-        // Until the lists are filled, taking the selection empties it.
-        const bool emptied = std::string(c.list) == "LVC" ? d->_XASELC.empty()
-                             : std::string(c.list) == "LVCL" ? d->_XASELCL.empty()
-                             : std::string(c.list) == "LVTR" ? d->_XASELTR.empty()
-                                                             : d->_XASELC.empty();
-        EXPECT_EQ(emptied, c.refreshed);
-        EXPECT_EQ(enabled(d->page(), "PBCDEL"), !(c.refreshed && std::string(c.list) == "LVC"));
+        // Taking the selection replaces the stale one by what the list selects.
+        const std::string list = c.list;
+        const auto& taken = list == "LVC" ? d->_XASELC : list == "LVCL" ? d->_XASELCL : list == "LVTR" ? d->_XASELTR
+                                                                                                      : d->_XASELC;
+        const auto real = d->page().get<app::OXLV>(list == "LVLINKS" ? "LVC" : list).selectedItems().size();
+        EXPECT_EQ(taken.size() == real, c.refreshed) << taken.size();
+        // The filled cable list keeps its last row selected: deleting stays possible.
+        EXPECT_TRUE(enabled(d->page(), "PBCDEL"));
     }
+    // A key in the cable list takes its selection: the last cable of line 0101.
+    d->page().get<app::OXLV>("LVC").sendKey({gui::KeyEvent::KeyUp, 40});
+    ASSERT_EQ(d->_XASELC.size(), 1u);
+    EXPECT_EQ(OXCMDIALOG::cableOf(d->_XASELC[0])->_XCKNR, "0002");
 }
 
 // ---- KILL ----------------------------------------------------------------------------------------

@@ -1,10 +1,14 @@
 // The cable manager window in the running program: the CAD side opens it
 // with service 506 on the demo project's first installation drawing, a line
-// is chosen and OK answers "TERMINATE" with the window's defaults stored.
+// is chosen and OK answers "TERMINATE" with the window's defaults stored; a
+// new cable and a picked run of symbols land in the cable table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,6 +142,103 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_FALSE(cmmDefaults(demo).count("OXCM_SYSTEM"));
+}
+
+// The rows of a dBASE table read straight from its bytes, not through the
+// program's table layer: each live record as field name -> trimmed text.
+std::vector<std::map<std::string, std::string>> cmmRawRows(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::map<std::string, std::string>> out;
+    if (b.size() < 32) return out;
+    auto u16 = [&b](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) |
+                                                                       static_cast<unsigned char>(b[at + 1]) << 8); };
+    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
+    struct Field {
+        std::string name;
+        std::size_t offset, length;
+    };
+    std::vector<Field> fields;
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
+        std::string name = b.substr(at, 11);
+        name = name.substr(0, name.find('\0'));
+        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
+        fields.push_back({name, offset, width});
+        offset += width;
+    }
+    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
+        const std::size_t at = header + r * length;
+        if (b[at] == '*') continue;
+        std::map<std::string, std::string> row;
+        for (const auto& f : fields) {
+            std::string v = b.substr(at + f.offset, f.length);
+            v.erase(v.find_last_not_of(' ') + 1);
+            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+            row[f.name] = v;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+// "Neu ..." on a line without cables here, OK in the properties dialog, then
+// "> Verbinden" answered with three symbols: two chained cables stored.
+TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
+    Program p("cablemanager-cables");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(cmmStructure(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0102\n"
+                "  press PBCNEW\n"
+                "  show LVC\n"
+                "  press PBCLLINE\n"
+                "dialog OXCMCABLEPROPSDIALOG\n"
+                "  show LBSYSTEM\n"
+                "  set SLEANZ 2\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cmmCables(demo));
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    auto answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"PICK", "0", ""})) << dump(p);
+
+    // The CAD side answers the pick; the window shows its list and closes.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n");
+    auto back = cad.answerJob({"2A1", "2A2", "2A3"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    std::vector<std::string> shownLists;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shownLists.push_back(c.at(2) + "=" + unescape(c.at(3)));
+    ASSERT_EQ(shownLists.size(), 3u) << dump(p);
+    EXPECT_EQ(shownLists[0], "LBSYSTEM=Kabel 001") << dump(p);
+    // After OK the new cable is the line's only row here; after the pick the
+    // second cable stands below it.
+    const std::string first = "Linie 2-002/1-2;NYM-J;2x3x1,5;ohne Verlegungsart;0.00;";
+    EXPECT_EQ(shownLists[1], "LVC=" + first) << dump(p);
+    EXPECT_EQ(shownLists[2], "LVC=" + first + "|Linie 2-003/1-2;NYM-J;2x3x1,5;ohne Verlegungsart;0.00;") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    std::vector<std::string> stored;
+    for (const auto& r : cmmRawRows(demo + "/CMDATA.DBF"))
+        if (r.at("DWG") == "IN-0001" && r.at("LINENR") == "0102")
+            stored.push_back(r.at("SYSNR") + "/" + r.at("KNR") + "/" + r.at("SORTNR") + "/" + r.at("HFROM") + "-" +
+                             r.at("HTO") + "/" + r.at("ANZAHL"));
+    std::sort(stored.begin(), stored.end());
+    // Number 001 of the line lies in the other drawing: the new cable is 0002.
+    EXPECT_EQ(stored, (std::vector<std::string>{"010/0002/0001/2A1-2A2/2", "010/0003/0002/2A2-2A3/2"})) << dump(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableManager,
