@@ -271,7 +271,10 @@ void SYMMANDIALOG::PBCONVERTR4() {
                 candidates.push_back(parent);
             }
         }
-        if (listed(itemOz)) continue;
+        // A parent added before may come along as a reference of its own.
+        if (std::any_of(candidates.begin(), candidates.end(),
+                        [&](const OYOBPTR& c) { return trimSpaces(c->_XCOBOZ) == fullOz; }))
+            continue;
         item->_XUCARGO = importCounterpart(ours, itemOz);
         candidates.push_back(item);
     }

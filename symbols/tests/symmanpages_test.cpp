@@ -1,6 +1,7 @@
 // The symbol manager's group and library pages and the tag edit dialog, on
 // the fixture library built directly (library 004 is the one that is not
 // protected; 002 is).
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "app/oytreeview.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
+#include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "symbols/oxsl.h"
