@@ -125,6 +125,9 @@ void SYMMANDIALOG::PBUPDATE() {
     if (app::MBOX(app::handleOf(window()), question, app::_T("Anfrage", "MBOX"),
                   gui::MB_YESNO | gui::MB_ICONQUESTION, true) != gui::IDYES)
         return;
+    // The pages are built again from the memos afterwards: what they hold goes there first.
+    tabLib_->SAVEDATA();
+    tabGroup_->SAVEDATA();
     UPDATEDATA();
     DISPLAYDATA(true);
 }

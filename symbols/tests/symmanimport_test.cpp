@@ -14,6 +14,7 @@
 #include "symbols/oxsl.h"
 #include "symbols/oxslresmerge.h"
 #include "symbols/symman.h"
+#include "symbols/symmantablib.h"
 #include "symbols/tests/libfixture.h"
 
 namespace tamo::symbols::testing {
@@ -176,8 +177,13 @@ TEST_F(SymManImport, UpdateReplacesTheTreesTheTableHas) {
         gt::setActive(true);
         {
             auto w = open("0040101");
+            // A tag edit on the library page outlives the update.
+            auto& page = dynamic_cast<SYMMANTABLIBPROPDIALOG&>(*w->OTABLIB());
+            ASSERT_TRUE(page.currentTag());
+            page.currentTag()->_XCSHORTCUT = "TYPX";
             gt::queueAnswer(c.answer);
             w->PBUPDATE();
+            if (c.answer == gui::IDYES) EXPECT_EQ(page.get<gui::ListView>("LVATT").text(1, "ATT_NAME"), "TYPX");
             ASSERT_EQ(gt::shownBoxes().size(), 1u);
             EXPECT_EQ(gt::shownBoxes()[0].text,
                       "Update für Standard-Bilbliothek, System-Layer\r\nAttribute und Applikationen durchführen ?");
