@@ -349,6 +349,22 @@ void SYMMANDIALOG::PBIMPORTCA() {
         if (!sym) continue;
         const std::string name = fs::baseNameOf(file);
         const std::string folder = fs::folderOf(file);
+        const auto dropNew = [&] {
+            const int select = std::max(OCURRENTSYMLVITEM() - 1, 1);
+            syms_->DELETESYMS({std::make_shared<OXSLSYM>(*sym)}, true);
+            syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), select);
+            SETSELECTED();
+            MODECONTROLS();
+        };
+        // A name cut to its field would no longer name the files copied for it.
+        const int dwgField = syms_->_XODB->fieldPos("DWG");
+        if (dwgField && name.size() > static_cast<std::size_t>(syms_->_XODB->field(dwgField).length)) {
+            app::MBOX(app::handleOf(window()),
+                      app::_T("Symbol nicht gespeichert, der Wert ist zu lang für das Feld") + " DWG: " + name,
+                      app::_T("Symbol"), gui::MB_OK | gui::MB_ICONEXCLAMATION, true);
+            dropNew();
+            continue;
+        }
         sym->_XCDWG = name;
         std::error_code ec;
         if (stdfs::exists(sym->CDWGFILE(), ec)) {
@@ -359,11 +375,7 @@ void SYMMANDIALOG::PBIMPORTCA() {
                           gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION, true) != gui::IDYES) {
                 // The new record goes again; the existing symbol's files and
                 // cell stay untouched, so no job goes to the CAD side.
-                const int select = std::max(OCURRENTSYMLVITEM() - 1, 1);
-                syms_->DELETESYMS({std::make_shared<OXSLSYM>(*sym)}, true);
-                syms_->SYMS2LV(OLVSYMS(), currentGroupOz(), select);
-                SETSELECTED();
-                MODECONTROLS();
+                dropNew();
                 continue;
             }
         }

@@ -369,6 +369,18 @@ TEST_F(SymManImport, SignatureFiles) {
     EXPECT_EQ(gt::fileRequests()[0].caption, "Signature File");
     EXPECT_EQ(settings_.defaults["OXCA_PATH"].textOr(), sigs);
 
+    // A name longer than the drawing field is refused, not cut.
+    const std::string longName(31, 'L');
+    testsupport::writeAll(sigs + "/" + longName + ".oxaSIG", "[OXSL]\r\n");
+    testsupport::writeAll(sigs + "/" + longName + ".DWG", "long");
+    gt::queueFileAnswer({sigs + "/" + longName + ".oxaSIG"});
+    gt::queueAnswer(gui::IDOK);
+    w->PBIMPORTCA();
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_NE(gt::shownBoxes()[1].text.find("zu lang"), std::string::npos) << gt::shownBoxes()[1].text;
+    EXPECT_EQ(symbolRecords(table()), before);
+    EXPECT_FALSE(stdfs::exists(settings_.symbols + "/004/" + longName.substr(0, 30) + ".DWG"));
+
     gt::queueFileAnswer({sigs + "/NEU.oxaSIG"});
     w->PBIMPORTCA();
     EXPECT_EQ(gt::fileRequests().back().initialDir, sigs);
