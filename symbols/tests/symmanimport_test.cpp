@@ -6,6 +6,7 @@
 
 #include "app/appvalues.h"
 #include "app/oytreeview.h"
+#include "common/tests/iconfixtures.h"
 #include "classification/osystempick.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -327,7 +328,8 @@ TEST_F(SymManImport, ImportsALibraryWithItsResources) {
 
 // ---- release 3
 
-TEST_F(SymManImport, ReleaseThreeConversionAnsweredNoChangesNothing) {
+// "No" changes nothing; "Yes" converts into library 002 and shows the result.
+TEST_F(SymManImport, ReleaseThreeConversion) {
     const List before = symbolRecords(table());
     auto w = open("0020101");
     gt::queueAnswer(gui::IDNO);
@@ -338,6 +340,32 @@ TEST_F(SymManImport, ReleaseThreeConversionAnsweredNoChangesNothing) {
               "Fortfahren ?");
     EXPECT_NE(gt::shownBoxes()[0].flags & gui::MB_DEFBUTTON2, 0u);
     EXPECT_EQ(symbolRecords(table()), before);
+
+    // Yes: library 002 holds the converted symbols and the list shows them.
+    const std::string in = folder_.file("OLD/IN"), sld = folder_.file("OLD/SLD");
+    profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN", in);
+    profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN_SLD", sld);
+    {
+        stdfs::create_directories(sld);
+        dbf::Table t;
+        ASSERT_TRUE(t.create(sld + "/ICONS.DBF",
+                             {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
+        ASSERT_TRUE(t.appendBlank());
+        t.putString("SYMBOL", "7");
+        t.putString("ID", "V");
+        t.putString("DESCR", "Leuchte alt");
+        ASSERT_TRUE(t.commit());
+        t.close();
+        testsupport::writeAll(in + "/I007.DWG", "dwg");
+        iconfix::writeSlide(sld + "/I007.SLD", {{0, 0, 100, 0}, {100, 0, 100, 100}});
+    }
+    gt::queueAnswer(gui::IDYES);
+    w->PBCONVERT();
+    List library002;
+    for (const auto& r : symbolRecords(table()))
+        if (r.rfind("002", 0) == 0) library002.push_back(r);
+    EXPECT_EQ(library002, List{"00201010001 I007"});
+    EXPECT_EQ(w->OLVSYMS().itemCount(), 1);
 }
 
 // ---- signature files
