@@ -28,6 +28,8 @@
 #include "common/numtext.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
+#include "symbols/symmantabgroup.h"
+#include "symbols/symmantablib.h"
 #include "symbols/symmantabsym.h"
 #include "tender/ozmaske.h"
 
@@ -112,10 +114,8 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
 
     auto& tabs = get<gui::TabControl>("TABPROP");
     tabSym_ = std::make_unique<SYMMANTABSYMPROPDIALOG>(*this);
-    // The group and library pages are empty pages that answer the page
-    // protocol until their own pages take these two places.
-    tabGroup_ = std::make_unique<SYMMANEMPTYTAB>(*this, "Eigenschaften Symbolgruppe");
-    tabLib_ = std::make_unique<SYMMANEMPTYTAB>(*this, "Eigenschaften Symbolbibliothek");
+    tabGroup_ = std::make_unique<SYMMANTABGROUPPROPDIALOG>(*this);
+    tabLib_ = std::make_unique<SYMMANTABLIBPROPDIALOG>(*this);
     const std::pair<const char*, SYMMANTAB*> pages[] = {
         {KPAGESYM, tabSym_.get()}, {KPAGEGROUP, tabGroup_.get()}, {KPAGELIB, tabLib_.get()}};
     const char* captions[] = {"Eigenschaften Symbol", "Eigenschaften Symbolgruppe", "Eigenschaften Symbolbibliothek"};
@@ -155,8 +155,7 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
     on("PBCUT", gui::Event::Clicked, [this] { PBCUT(); });
     on("PBPASTE", gui::Event::Clicked, [this] { PBPASTE(); });
     on("PBSTRUCT", gui::Event::Clicked, [this] { PBSTRUCT(); });
-    // The library update comes with the import operations.
-    on("PBUPDATE", gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(app::handleOf(window())); });
+    on("PBUPDATE", gui::Event::Clicked, [this] { PBUPDATE(); });
 }
 
 SYMMANDIALOG::~SYMMANDIALOG() {

@@ -112,6 +112,14 @@ public:
     std::string GETCLIPBOARDLIB() const;
     void PBSTRUCT();
 
+    // ---- library update and imports (the imports' buttons stay hidden)
+    void PBUPDATE();
+    // False when an update tree could not be loaded; the trees before it stay updated.
+    bool UPDATEDATA();
+    void PBCONVERTR4();
+    void PBCONVERT();
+    void PBIMPORTCA();
+
     // ---- CAD jobs and their call-backs
     void CALLCADPICKSYM();
     void CALLCADPICKTAGSTYLE(int style);

@@ -1,0 +1,95 @@
+// The symbol manager's group page in the running program: the CAD side
+// opens the window with service 701 on the demo symbol library, a group's
+// applications are chosen anew with "Wählen ...", the library page shows
+// the system layers, "Update ..." answers, "Ende" answers
+// "TERMINATE" and the group's memo in the library tree table lists them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+using List = std::vector<std::string>;
+
+// A library of the user's own (the demo's libraries are protected) with one group.
+bool addOwnLibrary(const std::string& table) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Exclusive)) return false;
+    const std::string index = std::filesystem::path(table).replace_filename("OXSLGRIX1.NTX").string();
+    if (std::filesystem::exists(index) && !t.openIndex(index)) return false;
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"001004", "Eigene"}, {"00100401", "Eigene Gruppe"}, {"0010040101", "Eigene Leuchten"}};
+    for (const auto& [oz, descr] : items) {
+        if (!t.appendBlank()) return false;
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        t.putMemo("DATA", oz == "0010040101" ? "004010\r\n" : "");
+        if (!t.commit()) return false;
+    }
+    t.close();
+    return true;
+}
+
+std::string groupMemo(const std::string& table, const std::string& oz) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return "<no table>";
+    for (t.goTop(); !t.eof(); t.skip())
+        if (t.getString("OZ", true) == oz) return t.getMemo("DATA");
+    return "<no record>";
+}
+
+TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
+    Program p("symbolgrouppage");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
+    ASSERT_TRUE(addOwnLibrary(table));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog SYMMANDIALOG\n"
+                "  set TVOBS 0040101\n"
+                "  show LBAPP\n"
+                "  press PBADDAPP\n"
+                "  show LBAPP\n"
+                "  show LVLAYER\n"
+                "  press PBUPDATE\n"
+                "  press PBCLOSE\n"
+                "box 1 Update-Daten\n"
+                "dialog OSYSTEMPICKMULTIPLEDIALOG\n"
+                "  set TVOSYSTEM Steckdosen\n"
+                "  press PBMARK\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(701)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    List apps;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LBAPP") apps.push_back(c[3]);
+    EXPECT_EQ(apps, (List{"Beleuchtung", "Beleuchtung|Steckdosen"})) << dump(p);
+    // The library page shows the demo library's system layers; "Update ..."
+    // finds no update table in the demo's master data.
+    std::string systemLayers;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LVLAYER") systemLayers = c[3];
+    EXPECT_NE(systemLayers.find("E_LICHT"), std::string::npos) << systemLayers << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), 1u) << dump(p);
+    EXPECT_NE(boxes[0][2].find("z.Z. sind keine Update-Daten"), std::string::npos) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"})) << dump(p);
+    EXPECT_EQ(groupMemo(table, "0010040101"), "004010\r\n004020\r\n") << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
