@@ -65,6 +65,9 @@ public:
     void PBERRVS();
     // The cable links of the base bill of quantities over a fresh cable export.
     void PBLINKKABEL();
+    void PBLINKVERT();
+    void PBLINKVS();
+    void PBLINKTQF();
     // Bill of materials (luminaires only: the luminaire schedule), report group 6.
     void PBSTKL(bool luminairesOnly = false);
     void PBLUMSCHEDULE();
