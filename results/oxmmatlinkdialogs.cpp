@@ -2,6 +2,8 @@
 
 #include <any>
 
+#include <QPushButton>
+
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
@@ -206,6 +208,9 @@ void OXMVERTLINKDIALOG::CLEANUP() { CLOSEBASE(); }
 
 OXMVSLINKWIN::OXMVSLINKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxMVSlinkWIN", calledByCad) {
     adopt<app::OXLV>("LVLINKS");
+    // Its caption only just fits the narrow button.
+    if (auto* pb = qobject_cast<QPushButton*>(control("PBEDIT")->widget()))
+        pb->setStyleSheet(QStringLiteral("padding-left: 1px; padding-right: 1px;"));
 }
 
 OXMVSLINKDIALOG::OXMVSLINKDIALOG(QWidget* owner, bool calledByCad, bool quantityFiles)
