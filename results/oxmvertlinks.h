@@ -4,6 +4,7 @@
 // position of the base bill of quantities; loaded with the board materials
 // of "OXSTKL.DBF".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -370,6 +370,28 @@ TEST_F(MatLinkDialogs, Pictures) {
     }
 }
 
+TEST_F(MatLinkDialogs, LaterDialogsByName) {
+    installMaterialLinkDialogs();
+    std::vector<std::string> captions;
+    for (const char* c : {"OXMVERTLINKDIALOG", "OXMVSLINKDIALOG"})
+        mld::onDialog(c, [&](gui::Dialog& d) {
+            captions.push_back(d.caption());
+            d.endDialog(2);
+        });
+    for (const auto& [name, args] : std::vector<std::pair<std::string, std::vector<Value>>>{
+             {"OXMVERTLINKDIALOG", {}}, {"OXMVSLINKDIALOG", {}}, {"OXMVSLINKDIALOG", {Value(true)}}}) {
+        const auto out = app::showLaterDialog(name, 0, args);
+        ASSERT_TRUE(out) << name;
+        EXPECT_EQ(out->status, 2) << name;
+    }
+    for (const char* c : {"OXMVERTLINKDIALOG", "OXMVSLINKDIALOG"}) {
+        mld::removeDialogHandler(c);
+        app::unregisterLaterDialog(c);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Verknüpfung Verteiler", "Verknüpfung Verlegesystem",
+                                                  "Verknüpfung TQF-Dateien"}));
+}
+
 // ---- the result manager's buttons
 
 class MatLinkButtons : public MatLinkDialogs {
