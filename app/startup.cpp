@@ -41,6 +41,7 @@
 #include "drawings/dgnreg.h"
 #include "results/oxmdialog.h"
 #include "results/oxmkabellinks.h"
+#include "results/oxmmatlinkdialogs.h"
 #include "objects/completenessdialog.h"
 #include "objects/oxprop.h"
 #include "ox_c2.h"
@@ -365,6 +366,8 @@ ProgramRun::Outcome ProgramRun::start() {
     results::installResultManager();
     // Cable links: the evaluations look cables up in the result manager's link list.
     results::installCableLinks();
+    // Distributor, laying-system and quantity-file link dialogs by name.
+    results::installMaterialLinkDialogs();
 
     // The distribution manager ("Verteiler-Manager", 1P and 3P).
     boards::installDistributionManager();

@@ -92,13 +92,16 @@ const Structure& kablink() {
                                 {"OZ2", 'C', 20, 0},       {"LB_UB2", 'C', 5, 0},     {"UPOS2", 'C', 3, 0}};
     return s;
 }
+// Material links: as wide as the bill of materials' MATERIAL and AUSF, so a
+// long material keeps its link; older narrow tables are widened by the
+// project check and still read as they are where that cannot run.
 const Structure& vertlink() {
-    static const Structure s = {{"MDESCR", 'C', 30, 0}, {"MTYPE", 'C', 30, 0}, {"OZ", 'C', 20, 0},
+    static const Structure s = {{"MDESCR", 'C', 128, 0}, {"MTYPE", 'C', 80, 0}, {"OZ", 'C', 20, 0},
                                 {"LB_UB", 'C', 5, 0},   {"UPOS", 'C', 3, 0}};
     return s;
 }
 const Structure& vslink() {
-    static const Structure s = {{"MDESCR", 'C', 120, 0}, {"MTYPE", 'C', 30, 0}, {"MFACT", 'N', 9, 2},
+    static const Structure s = {{"MDESCR", 'C', 128, 0}, {"MTYPE", 'C', 80, 0}, {"MFACT", 'N', 9, 2},
                                 {"MMENGE", 'N', 9, 2},   {"OZ", 'C', 20, 0},    {"LB_UB", 'C', 5, 0},
                                 {"UPOS", 'C', 3, 0}};
     return s;
@@ -208,7 +211,9 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     CHECKVERTLINK(in(p, "VERTLINK.DBF"));
     CHECKVSLINK(in(p, "VSLINK.DBF"));
     CHECKVSLINK(in(p, "TQFLINK.DBF"));
-    CHECKDBFSTRUCTURE(in(p, "VSLINK.DBF"), {{"MDESCR", 'C', 120, 0}});
+    // The only width check of the material links (it also narrows).
+    for (const char* t : {"VERTLINK.DBF", "VSLINK.DBF", "TQFLINK.DBF"})
+        CHECKDBFSTRUCTURE(in(p, t), {{"MDESCR", 'C', 128, 0}, {"MTYPE", 'C', 80, 0}});
     if (!dirs.english) CHECKKXOBS(in(dirs.eib, "OXETS2.DBF"));
     return true;
 }

@@ -30,6 +30,7 @@
 #include "results/oxmkabzldialog.h"
 #include "results/oxmrbdialog.h"
 #include "classification/osystempick.h"
+#include "results/oxmmatlinkdialogs.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
@@ -147,6 +148,9 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBERRVERT", gui::Event::Clicked, [this] { PBERRVERT(); });
     on("PBERRVS", gui::Event::Clicked, [this] { PBERRVS(); });
     on("PBLINKKABEL", gui::Event::Clicked, [this] { PBLINKKABEL(); });
+    on("PBLINKVERT", gui::Event::Clicked, [this] { PBLINKVERT(); });
+    on("PBLINKVS", gui::Event::Clicked, [this] { PBLINKVS(); });
+    on("PBLINKTQF", gui::Event::Clicked, [this] { PBLINKTQF(); });
     on("PBSTKL", gui::Event::Clicked, [this] { PBSTKL(); });
     on("PBLUMSCHEDULE", gui::Event::Clicked, [this] { PBLUMSCHEDULE(); });
     on("PBKABZL", gui::Event::Clicked, [this] { PBKABZL(); });
@@ -379,6 +383,29 @@ void OXMDIALOG::PBLINKKABEL() {
     if (!CHECKBASELV()) return;
     if (!engine_->GETCABLEDATA(true)) return;
     OXMKABLINKDIALOG dlg(window());
+    if (dlg._XSIRC != -1) dlg.SHOW();
+}
+
+// Each builds "OXSTKL.DBF" with only its own material, then its dialog; no
+// lock, the result manager stays open.
+void OXMDIALOG::PBLINKVERT() {
+    if (!CHECKBASELV()) return;
+    if (!engine_->STKL({}, false, false, false, true, false, false)) return;
+    OXMVERTLINKDIALOG dlg(window());
+    if (dlg._XSIRC != -1) dlg.SHOW();
+}
+
+void OXMDIALOG::PBLINKVS() {
+    if (!CHECKBASELV()) return;
+    if (!engine_->STKL({}, false, false, true, false, false, false)) return;
+    OXMVSLINKDIALOG dlg(window(), false, false);
+    if (dlg._XSIRC != -1) dlg.SHOW();
+}
+
+void OXMDIALOG::PBLINKTQF() {
+    if (!CHECKBASELV()) return;
+    if (!engine_->STKL({}, false, false, false, false, true, false)) return;
+    OXMVSLINKDIALOG dlg(window(), false, true);
     if (dlg._XSIRC != -1) dlg.SHOW();
 }
 

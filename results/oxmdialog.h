@@ -65,6 +65,11 @@ public:
     void PBERRVS();
     // The cable links of the base bill of quantities over a fresh cable export.
     void PBLINKKABEL();
+    // Distributor, laying-system and quantity-file links: base check, the
+    // bill of materials of that material alone, then the link dialog.
+    void PBLINKVERT();
+    void PBLINKVS();
+    void PBLINKTQF();
     // Bill of materials (luminaires only: the luminaire schedule), report group 6.
     void PBSTKL(bool luminairesOnly = false);
     void PBLUMSCHEDULE();

@@ -177,8 +177,11 @@ TEST_F(ProjectCheck, OlderTablesAreWidenedAndKeepTheirRows) {
     db->goTop();
     EXPECT_EQ(db->getString("INHALT", true), "Erdgeschoss Beleuchtung");
     EXPECT_EQ(db->getNumber("NR"), 7);
-    EXPECT_EQ(structureOf(in(dirs.project, "VSLINK.DBF"))[0].length, 120);
-    EXPECT_EQ(structureOf(in(dirs.project, "TQFLINK.DBF"))[0].length, 30);
+    // Both material link tables as wide as the bill of materials.
+    for (const char* t : {"VSLINK.DBF", "TQFLINK.DBF"}) {
+        EXPECT_EQ(structureOf(in(dirs.project, t))[0].length, 128) << t;
+        EXPECT_EQ(structureOf(in(dirs.project, t))[1].length, 80) << t;
+    }
 }
 
 TEST_F(ProjectCheck, CableTableDrawingNames) {
