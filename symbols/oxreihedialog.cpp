@@ -11,6 +11,7 @@
 #include "symbols/groupdialogs.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxslsym.h"
+#include "symbols/symaligndialogs.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -137,6 +138,7 @@ void installPlacementDialogs() {
         return std::make_unique<OXREIHELAENGEDIALOG>(nullptr, true, flag(arg, true));
     });
     installGroupPlacementDialogs();
+    installSymbolPositionDialogs();
     installHeightsDialog();
 }
 
