@@ -1,5 +1,6 @@
 #include "symbols/oxsymposdialog.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 
 #include "app/inputcheck.h"
@@ -73,6 +74,10 @@ OXSYMPOSDIALOG::OXSYMPOSDIALOG(QWidget* owner, bool calledByCad) : _OXBASEDIALOG
     common::SETTOOLTIP(*control("PBUP"), app::_T("Symbol 90°"));
     common::SETTOOLTIP(*control("PBDOWN"), app::_T("Symbol 270°"));
 
+    // The rotation bitmaps carry the angle themselves; their text would cover them.
+    for (const char* name : {"PBUP", "PBLEFT", "PBRIGHT", "PBDOWN"})
+        static_cast<QAbstractButton*>(control(name)->widget())->setText(QString());
+
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
 
@@ -138,8 +143,7 @@ void OXSYMPOSDIALOG::MOVECONTROL(gui::Control& c, int dx, int dy) {
 }
 
 void OXSYMPOSDIALOG::MODEDETAILS(bool init) {
-    const int height = window()->height();
-    window()->resize(details_ ? KWIDTHDETAILS : KWIDTHCOLLAPSED, height);
+    window()->setFixedSize(details_ ? KWIDTHDETAILS : KWIDTHCOLLAPSED, window()->height());
     for (const char* name : kToolboxTypeControls) details_ ? control(name)->show() : control(name)->hide();
     if (!init)
         for (const char* name : {"PBBACK", "PBCANCEL"})
