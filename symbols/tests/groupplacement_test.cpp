@@ -184,7 +184,7 @@ protected:
     // The layer choice of a group with two layers answers with its first.
     void pickFirstLayer(bool confirm = true) {
         gt::onDialog("OXSLPICKLAYERDIALOG", [confirm](gui::Dialog& d) {
-            d.get<gui::ListBox>("LBLAYERS").setCurrentItemNo(1);
+            d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(1);
             d.press(confirm ? "PBOK" : "PBCANCEL");
         });
     }
