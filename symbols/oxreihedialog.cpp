@@ -8,6 +8,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
+#include "symbols/auxdialogs.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxslsym.h"
@@ -139,6 +140,7 @@ void installPlacementDialogs() {
     });
     installGroupPlacementDialogs();
     installSymbolPositionDialogs();
+    installAuxiliaryDialogs();
     installHeightsDialog();
 }
 
