@@ -151,9 +151,7 @@ TEST_F(Toolbox, TypesInDetailsMode) {
         lv.notify(gui::Event::DoubleClicked);
     });
     EXPECT_EQ(a.status, "JOB");
-    ASSERT_EQ(a.parameters.size(), 7u);
-    EXPECT_EQ(ToolList(a.parameters.begin(), a.parameters.begin() + 5), (ToolList{"0", "2", "0", "001002", "EB"}));
-    EXPECT_EQ(a.parameters[5], "TYP");
+    EXPECT_EQ(a.parameters, (ToolList{"0", "2", "0", "001002", "EB", "TYP", "0007E-LICHT-TXT"}));
     EXPECT_EQ(stored(std::string("SYMPOS_SUBTYPE_") + kLamp), "001002");
     EXPECT_EQ(stored("SYMPOS_DETAILS"), "1");
 
