@@ -139,6 +139,32 @@ TEST_F(PathAlign, PathDistanceChecksAndTheHeightPick) {
     }
 }
 
+// Under the US convention lengths show in feet and inches and go out in decimal feet.
+TEST_F(PathAlign, PathAndTwoPointLengthsInTheUsConvention) {
+    library();
+    drawing();
+    ole_->_XLUS = true;
+    settings_.defaults["SYMPATH_SYM"] = Value("00201010001");
+    settings_.defaults["SYMALIGN_SYM"] = Value("00201010001");
+    auto a = path({"2.5"}, [&](gui::Dialog& d) {
+        EXPECT_EQ((PathList{text(d, "SLEHEIGHT"), text(d, "SLEOFFSETSTART"), text(d, "SLEOFFSET")}),
+                  (PathList{"2:6", "0:0", "3:0"}));
+        set(d, "SLEOFFSET", "1:6");
+        d.press("PBCADPREVIEW");
+    });
+    ASSERT_GT(a.parameters.size(), 7u);
+    EXPECT_EQ(PathList(a.parameters.begin() + 2, a.parameters.begin() + 7),
+              (PathList{"0.000000", "0.000000", "1.500000", "0", "2.500000"}));
+    EXPECT_EQ(stored("SYMPATH_OFFSET"), "1.500000");
+    a = align({"0", ""}, [&](gui::Dialog& d) {
+        EXPECT_EQ(text(d, "SLEOFFSET2DY"), "0:1");
+        d.press("PBPREVIEW");
+    });
+    ASSERT_GT(a.parameters.size(), 7u);
+    EXPECT_EQ(a.parameters[3], "0.083333");
+    ole_->_XLUS = false;
+}
+
 TEST_F(PathAlign, PathStoredValuesComeBack) {
     library();
     drawing();
