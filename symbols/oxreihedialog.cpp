@@ -8,9 +8,11 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
+#include "symbols/auxdialogs.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxslsym.h"
+#include "symbols/symaligndialogs.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -137,6 +139,8 @@ void installPlacementDialogs() {
         return std::make_unique<OXREIHELAENGEDIALOG>(nullptr, true, flag(arg, true));
     });
     installGroupPlacementDialogs();
+    installSymbolPositionDialogs();
+    installAuxiliaryDialogs();
     installHeightsDialog();
 }
 

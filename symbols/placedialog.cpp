@@ -75,9 +75,11 @@ void OXPLACEDIALOG::FINISHINIT() {
 void OXPLACEDIALOG::PBSYM() {
     if (symbol_) symbolSettings().SETDEFAULT("SYMPOS_SUBTYPE_" + symbol_->_XCOZ, Value(symbol_->_XCTYPEOZ));
     const std::string startOz = symbol_ ? symbol_->_XCOZ : std::string();
-    const auto outcome =
-        app::showLaterDialog("OXSLPICKDIALOG", app::handleOf(window()),
-                             {Value(false), Value(std::string(objects::OXI::KAPPSYMGROUP)), Value(startOz)});
+    std::vector<Value> args{Value(false), Value(std::string(objects::OXI::KAPPSYMGROUP)), Value(startOz)};
+    if (form_.plainChooser)
+        args = {Value(false), Value(std::string()), symbol_ ? Value(startOz) : Value(),
+                Value(form_.chooserNoLayerQuestion), Value(form_.chooserUnfiltered)};
+    const auto outcome = app::showLaterDialog("OXSLPICKDIALOG", app::handleOf(window()), args);
     if (!outcome || outcome->status != 0) return;
     auto result = [&](const char* name) {
         auto it = outcome->results.find(name);
@@ -196,6 +198,7 @@ void OXPLACEDIALOG::PBOK() {
 
 bool OXPLACEDIALOG::CAD(bool preview) {
     if (!GETLAYER(preview)) return false;
+    cadPreview_ = preview;
     std::vector<std::string> list = CADVALUES();
     // Insertion data that came out empty (a cancelled size dialog) hand over nothing.
     if (!appendSymbolData(list, preview)) {

@@ -27,6 +27,12 @@ struct PlacementForm {
     bool rowsLayer = false;
     // The rows and groups dialogs need the drawing's settings record.
     bool needsSettings = false;
+    // The symbol button of the path and two-point dialogs: the chooser with
+    // no application code and no start symbol without one, with or without
+    // the layer question and the group filter.
+    bool plainChooser = false;
+    bool chooserNoLayerQuestion = false;
+    bool chooserUnfiltered = false;
 };
 
 class OXPLACEDIALOG : public cadlink::_OXBASEDIALOG {
@@ -42,7 +48,7 @@ public:
     bool recalled() const { return receivedStatus() == "CALL_AGAIN"; }
 
     void PBSYM();
-    void DISPLAYSYM();
+    virtual void DISPLAYSYM();
     // Fills the preview or the insertion layer; false when there is none.
     virtual bool GETLAYER(bool preview);
     // The standard heights list into the height field; false when cancelled.
@@ -88,6 +94,8 @@ public:
     void controlEvent(gui::Control& c, gui::Event ev) override;
 
 protected:
+    // While CAD builds its list: whether it is the preview.
+    bool cadPreview() const { return cadPreview_; }
     // Construction steps 1-2: the library and, where needed, the settings
     // record; false with result code -1 (not shown).
     bool OPENFRAME();
@@ -115,6 +123,7 @@ protected:
     std::shared_ptr<OXSLSYM> symbol_;
     std::string previewLayer_, previewColour_;
     std::string insLayer_, insColour_;
+    bool cadPreview_ = false;
 };
 
 // Registers the placement dialogs of this folder with the CAD link's dispatch

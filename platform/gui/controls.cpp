@@ -4,6 +4,7 @@
 #include "platform/gui/dialog.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -832,6 +833,19 @@ bool RadioGroup::check(const std::string& buttonName)
             return true;
         }
     return false;
+}
+
+void RadioGroup::uncheckAll()
+{
+    for (auto* b : buttons_) {
+        auto* ab = static_cast<QAbstractButton*>(b->widget());
+        // An exclusive group keeps its checked button; let go of it for the moment.
+        QButtonGroup* g = ab->group();
+        const bool exclusive = g && g->exclusive();
+        if (exclusive) g->setExclusive(false);
+        ab->setChecked(false);
+        if (exclusive) g->setExclusive(true);
+    }
 }
 
 // ---------------------------------------------------------------- TabControl

@@ -252,6 +252,8 @@ public:
     Button* checked() const;
     std::string checkedName() const;      // empty when none
     bool check(const std::string& buttonName);
+    // Leaves no button of the group pressed (a stored choice may name none).
+    void uncheckAll();
     void add(Button* b) { buttons_.push_back(b); }
 private:
     std::string name_;

@@ -285,6 +285,18 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         return false;
     }
 
+    // The server resources: the slides that sit beside the master data's source.
+    const stdfs::path slides = stdfs::path(masterDataSource).parent_path() / "slides";
+    if (stdfs::is_directory(slides, ec))
+        for (const auto& f : stdfs::directory_iterator(slides, ec)) {
+            stdfs::copy_file(f.path(), l.program() + "/SERVERAPP/RES/" + f.path().filename().string(),
+                             stdfs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                error = "cannot copy " + f.path().string() + ": " + ec.message();
+                return false;
+            }
+        }
+
     // The start-up file the CAD side writes into the exchange folder.
     if (!writeText(l.temp() + "/MVLT_STARTUP.INI",
                    "[LOCALIZATION]\r\nMVLTVER=" + edition + "\r\nREGION=\r\n[CAD]\r\nQT=1\r\nR5n=0\r\n" + section + "BIN=" +

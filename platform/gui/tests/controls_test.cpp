@@ -389,6 +389,15 @@ TEST_F(GuiTest, RadioGroupsFollowTheResourceNotTheParent)
     EXPECT_TRUE(dlg.get<Button>("CKFLAG").isChecked());
     dlg.press("CKFLAG");
     EXPECT_FALSE(dlg.get<Button>("CKFLAG").isChecked());
+    // A group may be left with none pressed; the other group keeps its own,
+    // and a press afterwards is exclusive again.
+    mode->uncheckAll();
+    EXPECT_EQ(mode->checked(), nullptr);
+    EXPECT_EQ(other->checkedName(), "RBX");
+    dlg.press("RBA");
+    dlg.press("RBB");
+    EXPECT_EQ(mode->checkedName(), "RBB");
+    EXPECT_FALSE(dlg.get<Button>("RBA").isChecked());
 }
 
 TEST_F(GuiTest, FlagsHiddenDisabledAndMnemonicBuddy)
