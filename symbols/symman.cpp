@@ -59,17 +59,6 @@ OXSLSYMPTR symmanSymbolOfRow(const gui::ListView& lv, int row) {
     return nullptr;
 }
 
-// An empty child page of the tab control's size.
-std::shared_ptr<const gui::DialogResource> symmanEmptyPage(const std::string& caption) {
-    auto res = std::make_shared<gui::DialogResource>();
-    res->name = "SymManTabEmptyWIN";
-    res->caption = caption;
-    res->w = 585;
-    res->h = 130;
-    res->flags.insert("CHILD");
-    return res;
-}
-
 }  // namespace
 
 // ---- pages
@@ -79,11 +68,6 @@ SYMMANTAB::SYMMANTAB(SYMMANDIALOG& owner, const std::string& resourceName)
 
 SYMMANTAB::SYMMANTAB(SYMMANDIALOG& owner, std::shared_ptr<const gui::DialogResource> resource)
     : _OXBASEDIALOG(owner.window(), std::move(resource), false), owner_(owner) {}
-
-SYMMANEMPTYTAB::SYMMANEMPTYTAB(SYMMANDIALOG& owner, const std::string& caption)
-    : SYMMANTAB(owner, symmanEmptyPage(caption)) {
-    setClassName("SYMMANEMPTYTAB");
-}
 
 bool isPlainCellName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;

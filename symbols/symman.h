@@ -49,13 +49,6 @@ private:
     SYMMANDIALOG& owner_;
 };
 
-// A page that shows nothing and answers the page protocol; it stands for
-// the group and library pages until they are built.
-class SYMMANEMPTYTAB : public SYMMANTAB {
-public:
-    SYMMANEMPTYTAB(SYMMANDIALOG& owner, const std::string& caption);
-};
-
 class SYMMANWIN : public cadlink::_OXBASEDIALOG {
 public:
     SYMMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "SymManWIN", calledByCad) {}

@@ -1,6 +1,8 @@
 // The symbol manager on the fixture library: opened by the CAD side through
 // the simulator and built directly; its enabling, its symbol editing, its
 // CAD jobs with their call-backs and its symbol page.
+#include <QDialog>
+#include "common/strings.h"
 #include "app/appvalues.h"
 #include "app/mainwincmds.h"
 #include "app/oysetup.h"
