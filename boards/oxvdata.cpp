@@ -53,6 +53,8 @@ std::string textField(int n) { return "TEXT" + std::to_string(n); }
 
 }  // namespace
 
+std::string symbolKeyUpper(const std::string& text) { return vdUpper(text); }
+
 // ---- record -------------------------------------------------------------------------------------
 
 void OXVSYMBOLDATA::INIT(data::OXDBSERVER& table) {

@@ -106,6 +106,9 @@ private:
     std::unique_ptr<data::OXDBSERVER> table_;
 };
 
+// Upper case of a name or path for the lookups (ASCII letters and umlauts).
+std::string symbolKeyUpper(const std::string& text);
+
 // The symbol folder of a library, from the defaults store; empty for another text.
 std::string symbolFolder(const std::string& lib);
 

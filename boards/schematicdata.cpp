@@ -10,6 +10,7 @@
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
+#include "boards/oxvdialogs.h"
 #include "cadlink/oxbasedialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -128,9 +129,21 @@ std::unique_ptr<OXAUTOATTMETHOD> SCHEMATICDATA::makeAutoAttMethod(const std::str
     return SCHEMATICDATALINKS::makeAutoAttMethod(className, client);
 }
 
+SymbolChoice SCHEMATICDATA::OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
+                                         const std::string& mode) {
+    SymbolChoice choice;
+    boards::OXVINSDIALOG dlg(owner, calledByCad, startPath, mode);
+    if (dlg._XSIRC == -1) return choice;
+    dlg.SHOW();
+    choice.status = dlg._XSIRC;
+    if (dlg._XSIRC == 0) choice.symbol = dlg._XCSYMBOL;
+    return choice;
+}
+
 void installSchematicData() {
     static SCHEMATICDATA links;
     setSchematicData(&links);
+    installSchematicDialogs();
 }
 
 }  // namespace tamo::boards

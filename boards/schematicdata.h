@@ -102,8 +102,11 @@ public:
     std::shared_ptr<OXATTVALS> makeAttVals() override;
     std::shared_ptr<OXVMATKL> makeTerminalRules() override;
     std::unique_ptr<OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className, AUTOATTCLIENT& client) override;
+    SymbolChoice OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
+                              const std::string& mode) override;
 };
-// Start-up: installs SCHEMATICDATA behind the door.
+// Start-up: installs SCHEMATICDATA behind the door and registers the
+// schematic symbol dialogs.
 void installSchematicData();
 
 }  // namespace tamo::boards

@@ -2,6 +2,8 @@
 // the circuit numbers), "Automatische Beschriftung" and "Konfigurieren ...".
 #include <algorithm>
 
+#include <QDialog>
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
