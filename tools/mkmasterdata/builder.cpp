@@ -455,6 +455,28 @@ bool buildSymbolMasterData(const stdfs::path& src, const stdfs::path& dst) {
     }
     if (!t.createIndex((dst / "OXVDATA.NTX").string(), "LIB + FNAME")) return fail(t, dbf);
     t.close();
+    // The symbols' drawings and previews, empty, in the symbol folders beside
+    // the master data (for either CAD host's folder names).
+    const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
+    for (const Row& r : rows) {
+        std::string rel = r.fields[1];
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+        for (const char* prefix : {"AC_", "F4_"}) {
+            const stdfs::path base = master.parent_path() / (std::string(prefix) + "Schaltbilder_" + r.fields[0]) / rel;
+            std::error_code ec;
+            stdfs::create_directories(base.parent_path(), ec);
+            for (const char* ext : {".DWG", ".SLD"}) {
+                const stdfs::path file = base.string() + ext;
+                if (stdfs::exists(file)) continue;
+                std::ofstream out(file, std::ios::binary);
+                if (!out) {
+                    std::fprintf(stderr, "mkmasterdata: cannot write %s\n", file.c_str());
+                    return false;
+                }
+            }
+        }
+    }
     return true;
 }
 
