@@ -200,7 +200,8 @@ OXVBROWSEDIALOG::~OXVBROWSEDIALOG() = default;
 bool OXVBROWSEDIALOG::openLibrary(const std::string& lib) {
     lib_ = lib;
     oxvdata_ = schematicData().makeSymbolData(lib);
-    if (!oxvdata_ || oxvdata_->_XSIRC != 0) {
+    // A library other than "1P" and "3P" has no folder to browse.
+    if (!oxvdata_ || oxvdata_->_XSIRC != 0 || common::trimSpaces(oxvdata_->_XCLIBPATH).empty()) {
         _XSIRC = -1;
         return false;
     }

@@ -240,6 +240,10 @@ TEST_F(SymbolDialogs, TheDistributionManagersChoice) {
 }
 
 TEST_F(SymbolDialogs, AMasterTableThatCannotBeOpened) {
+    // A library the CAD side names wrongly has no folder: nothing to show.
+    cadCall({"2P"});
+    EXPECT_EQ(OXVINSDIALOG(nullptr, true, "", "")._XSIRC, -1);
+
     stdfs::remove(app::appObject()->_XODEFAULTS->TPXGETV_DB() + "/OXVDATA.DBF");
     for (int i = 0; i < 4; ++i) drv::queueAnswer(gui::IDNO);
     EXPECT_EQ(OXVINSDIALOG(nullptr, false, "", "1P")._XSIRC, -1);
