@@ -7,6 +7,7 @@
 #include "app/mainwincmds.h"
 #include "boards/oxvdialogs.h"
 #include "cadlink/exchangefile.h"
+#include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -136,8 +137,12 @@ TEST_F(SymbolDialogs, FoldersAreReadOnceAndPlaceholdersGiveTheExpanders) {
     tv.expand(key(lib1 + "/Ebene1"));
     EXPECT_EQ(tv.reads(), reads + 1);
     EXPECT_EQ(tv.children(key(lib1 + "/Ebene1")).size(), 1u);
-    // A folder without drawings: empty list, nothing to accept.
+    // The preview of the first symbol, then a folder without drawings:
+    // empty list, blank preview, nothing to accept.
+    selectFolder(dlg, lib1 + "/Abgang");
+    EXPECT_EQ(dlg.get<common::OXICON>("SLIDE")._XCSLDFILE, lib1 + "/Abgang/LS1.SLD");
     selectFolder(dlg, lib1 + "/Leer");
+    EXPECT_EQ(dlg.get<common::OXICON>("SLIDE")._XCSLDFILE, "");
     EXPECT_TRUE(items(dlg.get<gui::ListBox>("LBSYM")).empty());
     EXPECT_FALSE(dlg.control("PBOK")->isEnabled());
     EXPECT_EQ(dlg.currentSymbol(), nullptr);
