@@ -499,6 +499,7 @@ void OXVDEFDIALOG::PBDEL() {
     }
     // The record is gone: leaving the symbol must not store it again.
     symdata_.reset();
+    // The files go by these two extensions, whatever the CAD host's are.
     const std::string base = symbolPathOf(LBSYM.itemText(no));
     data::DELETE_IF_EXIST(base + ".SLD");
     data::DELETE_IF_EXIST(base + ".DWG");
