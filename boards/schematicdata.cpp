@@ -4,88 +4,18 @@
 
 #include <QDialog>
 
+#include "app/appvalues.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
+#include "boards/oxvdialogs.h"
 #include "cadlink/oxbasedialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::boards {
-
-// Without the schematic data nothing is kept.
-bool OXATTVALS::STOREATTRIB(const OXATTRIB&) { return false; }
-
-void OXATTVALS::STOREATTRIBS(const OXATTRIBS& list) {
-    for (const auto& a : list.list())
-        if (a->_XOATTDEF && a->_XOATTDEF->_XLINPDEF) STOREATTRIB(*a);
-}
-
-// ---- symbols ------------------------------------------------------------------------------------
-
-OXVSYMBOLDATAPTR OXVDATA::GETSYMBOLDATA(const std::string&, bool) { return nullptr; }
-
-std::string symbolFolder(const std::string& mode) {
-    app::OYSETUP* s = app::appObject();
-    if (!s || !s->_XODEFAULTS) return {};
-    return mode == "3P" ? s->_XODEFAULTS->TPXGETV_3P() : s->_XODEFAULTS->TPXGETV_1P();
-}
-
-OXVSYMBOLNAME::OXVSYMBOLNAME(const std::string& mode, const std::string& path, const std::string& folder) {
-    std::string base = fs::normalizeSeparators(folder.empty() ? symbolFolder(mode) : folder);
-    while (!base.empty() && (base.back() == '/' || base.back() == '\\')) base.pop_back();
-    std::string p = fs::normalizeSeparators(path);
-    std::string rel = p;
-    if (!base.empty() && p.size() > base.size() && fs::foldCase(p.substr(0, base.size())) == fs::foldCase(base) &&
-        (p[base.size()] == '/' || p[base.size()] == '\\'))
-        rel = p.substr(base.size());
-    for (char& c : rel)
-        if (c == '/') c = '\\';
-    const std::size_t dot = rel.find_last_of('.');
-    const std::size_t sep = rel.find_last_of('\\');
-    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) rel.erase(dot);
-    if (rel.empty() || rel.front() != '\\') rel.insert(rel.begin(), '\\');
-    _XCSYMBOLNAME = rel;
-}
-
-
-// ---- automatic attributes -----------------------------------------------------------------------
-
-namespace {
-constexpr int kLinkCodes[] = {attcode::KTARGETBUSBAR, attcode::KBUSBAR1, attcode::KBUSBAR2, attcode::KPAGEBEFORE,
-                              attcode::KPAGEAFTER,    attcode::KPAGE,    attcode::KLASTPAGE};
-}
-
-OXAUTOATTMETHODLINKS::OXAUTOATTMETHODLINKS(AUTOATTCLIENT& client) : client_(client) {
-    if (OXATTRIBS* list = client_.OATTRIBS())
-        for (const auto& a : list->list())
-            if (a->_XOATTDEF && a->_XOATTDEF->_XLINTERDSP &&
-                std::find(std::begin(kLinkCodes), std::end(kLinkCodes), a->_XSIATTCODE) != std::end(kLinkCodes))
-                _XLINVOKE = true;
-}
-
-bool OXAUTOATTMETHODLINKS::INVOKE() {
-    OXATTRIBS* list = client_.OATTRIBS();
-    if (!list) return false;
-    const OXVSETTINGS* settings = client_.OOXVSETTINGS();
-    const std::string prefix = settings ? settings->_XCPAGEPREFIX : std::string();
-    auto pageText = [&](const std::string& page) { return page.empty() ? std::string() : prefix + " " + page; };
-    for (const auto& a : list->list()) {
-        switch (a->_XSIATTCODE) {
-        case attcode::KTARGETBUSBAR: a->_XCVALUE = client_.targetBusbar(); break;
-        case attcode::KBUSBAR1:
-        case attcode::KBUSBAR2: a->_XCVALUE = client_.AUTOATTGETSS(); break;
-        case attcode::KPAGEBEFORE: a->_XCVALUE = pageText(client_.pageFrom()); break;
-        case attcode::KPAGEAFTER: a->_XCVALUE = pageText(client_.pageTo()); break;
-        case attcode::KPAGE: a->_XCVALUE = client_.page(); break;
-        case attcode::KLASTPAGE: a->_XCVALUE = client_.lastPage(); break;
-        default: break;
-        }
-    }
-    return true;
-}
 
 // ---- built-in dialogs ---------------------------------------------------------------------------
 
@@ -177,12 +107,43 @@ std::unique_ptr<OXAUTOATTMETHOD> SCHEMATICDATALINKS::makeAutoAttMethod(const std
 SCHEMATICDATALINKS& schematicData() { return g_links ? *g_links : builtIn(); }
 void setSchematicData(SCHEMATICDATALINKS* links) { g_links = links; }
 
+std::shared_ptr<OXVDATA> SCHEMATICDATA::makeSymbolData(const std::string& mode) {
+    auto data = std::make_shared<OXVDATA>(mode);
+    data->INIT(mode);
+    return data;
+}
 std::shared_ptr<OXATTDEFS> SCHEMATICDATA::makeAttDefs() { return std::make_shared<OXATTDEFS>(); }
+std::shared_ptr<OXATTVALS> SCHEMATICDATA::makeAttVals() {
+    const app::OYSETUP* s = app::appObject();
+    return std::make_shared<OXATTVALS>(s ? s->CSOFT2() : std::string(), app::currentProjectDirectory());
+}
 std::shared_ptr<OXVMATKL> SCHEMATICDATA::makeTerminalRules() { return std::make_shared<OXVMATKL>(); }
+
+std::unique_ptr<OXAUTOATTMETHOD> SCHEMATICDATA::makeAutoAttMethod(const std::string& className,
+                                                                 AUTOATTCLIENT& client) {
+    if (className == "OXAUTOATTMETHODDEFAULTS") return std::make_unique<OXAUTOATTMETHODDEFAULTS>(client);
+    if (className == "OXAUTOATTMETHODBMKZ") return std::make_unique<OXAUTOATTMETHODBMKZ>(client);
+    if (className == "OXAUTOATTMETHODLQINTERN") return std::make_unique<OXAUTOATTMETHODLQINTERN>(client);
+    if (className == "OXAUTOATTMETHODLEISTUNG") return std::make_unique<OXAUTOATTMETHODLEISTUNG>(client);
+    if (className == "OXAUTOATTMETHODKLEMMEN") return std::make_unique<OXAUTOATTMETHODKLEMMEN>(client);
+    return SCHEMATICDATALINKS::makeAutoAttMethod(className, client);
+}
+
+SymbolChoice SCHEMATICDATA::OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
+                                         const std::string& mode) {
+    SymbolChoice choice;
+    boards::OXVINSDIALOG dlg(owner, calledByCad, startPath, mode);
+    if (dlg._XSIRC == -1) return choice;
+    dlg.SHOW();
+    choice.status = dlg._XSIRC;
+    if (dlg._XSIRC == 0) choice.symbol = dlg._XCSYMBOL;
+    return choice;
+}
 
 void installSchematicData() {
     static SCHEMATICDATA links;
     setSchematicData(&links);
+    installSchematicDialogs();
 }
 
 }  // namespace tamo::boards

@@ -1,5 +1,7 @@
 #include "boards/uv2cm.h"
 
+#include <QDialog>
+
 #include "boards/uvman.h"
 
 #include <QPixmap>

@@ -2,6 +2,8 @@
 // the circuit numbers), "Automatische Beschriftung" and "Konfigurieren ...".
 #include <algorithm>
 
+#include <QDialog>
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
@@ -128,10 +130,10 @@ void UVMANDIALOG::PBSTRKRSORT() {
 
 // ---- automatic labelling ------------------------------------------------------------------------
 
-std::string UVMANDIALOG::AUTOATTGETLEITER() {
-    if (attribs_ && attribs_->SEEKATTRIB(1012)) return "5";
-    if (attribs_ && attribs_->SEEKATTRIB(1013)) return "4";
-    return "0";
+int UVMANDIALOG::AUTOATTGETLEITER() {
+    if (attribs_ && attribs_->SEEKATTRIB(1012)) return 5;
+    if (attribs_ && attribs_->SEEKATTRIB(1013)) return 4;
+    return 0;
 }
 
 bool UVMANDIALOG::INVOKEAUTOMETHOD(OXAUTOATTMETHOD* method) {

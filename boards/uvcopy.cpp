@@ -2,6 +2,8 @@
 // circuits from this or another project, as a new board behind the highest
 // one or in place of a chosen board.
 #include "classification/osystempick.h"
+
+#include <QDialog>
 #include <memory>
 
 #include "app/appvalues.h"

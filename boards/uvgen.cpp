@@ -4,6 +4,8 @@
 // ("> CAD").
 #include "boards/uvman.h"
 
+#include <QDialog>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>

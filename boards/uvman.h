@@ -139,7 +139,7 @@ public:
     std::string AUTOATTGETLEISTUNG() override;
     std::string AUTOATTGETLEISTUNGINST() override;
     std::string AUTOATTGETSS() override;
-    std::string AUTOATTGETLEITER() override;
+    int AUTOATTGETLEITER() override;
     void AUTOATTERRMSG(const std::string& text) override { ERRMSG(text, true); }
     void AUTOATTCLEARERRMSG() override { CLEARERRMSG(); }
 

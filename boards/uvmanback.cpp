@@ -1,5 +1,7 @@
 #include "boards/uvmanback.h"
 
+#include <QDialog>
+
 #include "boards/uvman.h"
 
 #include <any>

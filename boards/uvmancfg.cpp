@@ -1,5 +1,7 @@
 #include "boards/uvmancfg.h"
 
+#include <QDialog>
+
 #include "boards/uvman.h"
 #include "platform/gui/controls.h"
 

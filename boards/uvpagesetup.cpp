@@ -3,6 +3,8 @@
 #include "boards/uvpagesetup.h"
 
 #include <cctype>
+
+#include <QDialog>
 #include <filesystem>
 
 #include "app/appvalues.h"

@@ -1,6 +1,8 @@
 // "OB1/OB3" of the distribution manager: the explorer edits the boards and
 // busbars; the window adapts its item dialogs and brings the circuits and
 // its own display up to date afterwards.
+#include <QDialog>
+
 #include "app/appvalues.h"
 #include "app/mainwincmds.h"
 #include "app/oxlv.h"

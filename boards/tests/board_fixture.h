@@ -161,6 +161,33 @@ inline void writeAttDefs(const std::vector<DefRow>& rows) {
     ASSERT_TRUE(t.commit());
 }
 
+// "OXVDATA.DBF" in the board database folder with these symbols of one
+// library, written through the master data's own access.
+inline void writeSymbolData(const std::string& lib, const std::map<std::string, FakeSymbol>& symbols) {
+    const std::string dir = tamo::app::appObject()->_XODEFAULTS->TPXGETV_DB();
+    ASSERT_FALSE(dir.empty());
+    const std::string table = dir + "/OXVDATA.DBF";
+    if (!tamo::fs::fileExists(table)) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.create(table, tamo::boards::OXVDATA::layout(), tamo::dbf::Share::Exclusive));
+        t.close();
+    }
+    tamo::boards::OXVDATA data(lib);
+    data.INIT(lib);
+    ASSERT_EQ(data._XSIRC, 0);
+    for (const auto& [name, s] : symbols) {
+        std::vector<std::string> p = {"SYMDATA", data._XCLIBPATH + name, std::to_string(s.size),
+                                      std::to_string(s.distL1)};
+        for (int code : s.codes) p.push_back(std::to_string(code));
+        ASSERT_TRUE(data.STORECADPARAMETERS(p));
+        auto sym = data.GETSYMBOLDATA(data._XCLIBPATH + name);
+        ASSERT_NE(sym, nullptr);
+        sym->_XSISS = s.kind;
+        sym->_XSIPOLE = s.poles;
+        ASSERT_TRUE(data.STORESYMBOLDATA(*sym));
+    }
+}
+
 class FakeSchematicData : public tamo::boards::SCHEMATICDATALINKS {
 public:
     std::unique_ptr<tamo::boards::OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className,

@@ -239,12 +239,12 @@ TEST_F(UvCommands, ConductorsFromTheAttributeCodes) {
     fake.symbols["\\Abgang\\LS3"] = {OXVDATA::KSS1, 3, {1000, 1013}};
     addCircuits({{"002", 1, 1, "\\Abgang\\LS3"}, {"002", 2, 2, "\\Einspeisung\\E1"}});
     click({1});
-    EXPECT_EQ(dlg().AUTOATTGETLEITER(), "5");
+    EXPECT_EQ(dlg().AUTOATTGETLEITER(), 5);
     board("002");
     click({1});
-    EXPECT_EQ(dlg().AUTOATTGETLEITER(), "4");
+    EXPECT_EQ(dlg().AUTOATTGETLEITER(), 4);
     click({2});
-    EXPECT_EQ(dlg().AUTOATTGETLEITER(), "0");
+    EXPECT_EQ(dlg().AUTOATTGETLEITER(), 0);
 }
 
 // ---- configuration ----

@@ -526,4 +526,32 @@ TEST_F(UvGenInsert, AnExistingCopyIsKeptWhenOverwritingIsDeclined) {
     EXPECT_EQ(records("FNAME,PAGEINSERT")[1], "\\Abgang\\LS1|F");
 }
 
+// ---- the program's own schematic data ----
+
+class UvGenProgramData : public UvGen {
+protected:
+    void SetUp() override {
+        UvGen::SetUp();
+        app::appObject()->_XODEFAULTS->TPXSET(proj);
+        writeOxvIni(std::string(kSystem) + kSymbols + "[Attribs]\r\nKLEMMENBEZ=1\r\n");
+        board_test::writeAttDefs({{1000, "Stromkreis"}, {1008, "Klemme"}, {1012, "N"}, {1013, "PE"},
+                                  {1070, "BMK F"}, {1071, "BMK K"}, {1001, "Ziel", true, false}});
+        fake.symbols["\\Abgang\\LS1"] = {tamo::boards::OXVDATA::KSS1, 1, {1000, 1008, 1012, 1013, 1070, 1071, 1001}, 40, 5};
+        fake.symbols["\\Abgang\\LS3"] = {tamo::boards::OXVDATA::KSS1, 3, {1000, 1008, 1013, 1070}, 40, 0};
+        board_test::writeSymbolData("1P", fake.symbols);
+        installSchematicData();
+    }
+};
+
+TEST_F(UvGenProgramData, TheGenerationNamesTerminalsAndEquipment) {
+    addCircuits({{"001", 1, 4, "\\Abgang\\LS1", "", 0, 1, "", "", false, 0, "", "1001\r\nBüro\r\n1008\r\nalt\r\n"},
+                 {"001", 2, 5, "\\Abgang\\LS3", ""}});
+    ASSERT_TRUE(dlg().PBGEN()) << errorLine();
+    EXPECT_EQ(records("PHASE,ATTVALS"),
+              (std::vector<std::string>{
+                  "L1|1000\r\n4\r\n1008\r\n4L1\r\n1012\r\n4N\r\n1013\r\n4PE\r\n1070\r\n4F1\r\n1071\r\n4K1\r\n"
+                  "1001\r\nBüro\r\n",
+                  "L1L2L3|1000\r\n5\r\n1008\r\n5L1L2L3\r\n1013\r\n5PEN\r\n1070\r\n5F1\r\n"}));
+}
+
 }  // namespace

@@ -417,27 +417,17 @@ TEST_F(UvManLinks, WithoutDynamicLinksTheNumberStays) {
     EXPECT_EQ(records("STRKRNR")[2], "3");
 }
 
-// The program's schematic data behind the door: definitions from OXATTS.DBF.
-// Only the symbol master data, which the program does not have yet, come from
-// the fixture.
-class ProgramSchematicData : public SCHEMATICDATA {
-public:
-    explicit ProgramSchematicData(board_test::FakeSchematicData& fixture) : fixture_(fixture) {}
-    std::shared_ptr<OXVDATA> makeSymbolData(const std::string& mode) override { return fixture_.makeSymbolData(mode); }
-
-private:
-    board_test::FakeSchematicData& fixture_;
-};
-
+// The program's own schematic data behind the door: definitions from
+// OXATTS.DBF, the fixture's symbols in OXVDATA.DBF.
 class UvManProgramData : public UvManWindow {
 protected:
     void SetUp() override {
         UvManWindow::SetUp();
         app::appObject()->_XODEFAULTS->TPXSET(proj);
         board_test::writeAttDefs({{1001, "Ziel"}, {1000, "  Stromkreis"}});
-        setSchematicData(&links_);
+        board_test::writeSymbolData("1P", fake.symbols);
+        installSchematicData();
     }
-    ProgramSchematicData links_{fake};
 };
 
 TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
@@ -450,6 +440,17 @@ TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
         rows.push_back(attLv.text(i, "ATT_CODE") + " " + attLv.text(i, "ATT_DESCR") + " = " + attLv.text(i, "ATT_VALUE"));
     EXPECT_EQ(rows, (std::vector<std::string>{"1000 Stromkreis = 7", "1001 Ziel = Büro"}));
     EXPECT_EQ(dlg().OATTRIBS()->definitions()->IHOWMANY(), 2);
+}
+
+TEST_F(UvManProgramData, TheSymbolsMasterDataDecideTheCircuitsAttributes) {
+    // Three attribute codes and one pole for the first symbol, in the table only.
+    board_test::writeSymbolData("1P", {{"\\Abgang\\LS1", {OXVDATA::KSS1, 1, {1001, 1000, 1013}, 40, 5}}});
+    ASSERT_EQ(dlg()._XSIRC, 0);
+    click({1});
+    std::vector<std::string> codes;
+    for (const auto& a : dlg().OATTRIBS()->list()) codes.push_back(a->_XCTAG);
+    EXPECT_EQ(codes, (std::vector<std::string>{"1001", "1000", "1013"}));
+    EXPECT_EQ(dlg().AUTOATTGETLEITER(), 4);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/translator.h"
 #include "boards/oxattribs.h"
+#include "boards/oxvdata.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "classification/oyob.h"
@@ -426,6 +427,59 @@ bool buildAttributeDefinitions(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// The master data of the schematic symbols.
+bool buildSymbolMasterData(const stdfs::path& src, const stdfs::path& dst) {
+    std::vector<Row> rows;
+    if (!readRows(src / "oxvdata.tsv", 9, rows)) return false;
+    Table t;
+    const std::string dbf = (dst / "OXVDATA.DBF").string();
+    if (!t.create(dbf, tamo::boards::OXVDATA::layout(), tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    for (const Row& r : rows) {
+        const auto& f = r.fields;
+        std::vector<std::string> codes;
+        std::stringstream ss(f[8]);
+        for (std::string c; ss >> c;) codes.push_back(c);
+        // A name or a code list too long for the table is refused, not cut.
+        if (f[0].size() != 2 || f[1].size() > 120 || codes.size() > 100) {
+            std::fprintf(stderr, "mkmasterdata: oxvdata.tsv:%d: value too long\n", r.line);
+            return false;
+        }
+        bool ok = t.appendBlank() && t.putString("LIB", f[0]) && t.putString("FNAME", f[1]);
+        const char* numbers[] = {"SS", "POLE", "LEITER", "GEOMSIZE", "GEOMDISTL1"};
+        for (int i = 0; i < 5; ++i) ok = ok && t.putNumber(numbers[i], std::atof(f[2 + static_cast<std::size_t>(i)].c_str()));
+        ok = ok && t.putLogical("CYCLE", f[7] == "1");
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            ok = ok && t.putNumber("TEXT" + std::to_string(i + 1), std::atof(codes[i].c_str()));
+        if (!ok || !t.commit()) return fail(t, dbf);
+    }
+    if (!t.createIndex((dst / "OXVDATA.NTX").string(), "LIB + FNAME")) return fail(t, dbf);
+    t.close();
+    // The symbols' drawings and previews, empty, in the symbol folders beside
+    // the master data (for either CAD host's folder names).
+    const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
+    for (const Row& r : rows) {
+        std::string rel = r.fields[1];
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        while (!rel.empty() && rel.front() == '/') rel.erase(rel.begin());
+        for (const char* prefix : {"AC_", "F4_"}) {
+            const stdfs::path base = master.parent_path() / (std::string(prefix) + "Schaltbilder_" + r.fields[0]) / rel;
+            std::error_code ec;
+            stdfs::create_directories(base.parent_path(), ec);
+            for (const char* ext : {".DWG", ".SLD"}) {
+                const stdfs::path file = base.string() + ext;
+                if (stdfs::exists(file)) continue;
+                std::ofstream out(file, std::ios::binary);
+                if (!out) {
+                    std::fprintf(stderr, "mkmasterdata: cannot write %s\n", file.c_str());
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool build(const std::string& source, const std::string& target, const std::string& symbolFiles) {
     const stdfs::path src = source;
     const stdfs::path dst = target;
@@ -452,6 +506,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     if (!buildStoredMasks(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
+    if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
