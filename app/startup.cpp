@@ -405,7 +405,7 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installPositionTab();
 
     // Position pickers (browser, link dialogs, editor copy), the search over
-    // positions, the material-specification tab of the object property dialog.
+    // positions, the materials tab of the object property dialog.
     tender::installPositionPickers();
     tender::installSeekEngine();
     objects::installMSpecTab();

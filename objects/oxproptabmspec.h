@@ -1,5 +1,5 @@
 #pragma once
-// The material-specification tab of the object property dialog: per symbol
+// The materials tab of the object property dialog: per symbol
 // entry the positions of the project's base bill of quantities the symbol
 // stands for, kept as property triples from 1000 (key, short text,
 // quantity) in the entry's cargo; and the quantity dialog it opens.

@@ -36,7 +36,7 @@ std::string FORMATKABELSTRING(const std::string& text);
 // nullptr restores the built-in.
 void setCableStringFormatter(CableStringFormatter formatter);
 
-// The product code of an object: its product specification from the sixth
+// The product code of an object: its product data from the sixth
 // character on; in print form only the part before the last "_", or without
 // one before the last "-". The customer adaptations may install their own.
 using ProductCodeReader = std::function<std::string(const objects::OXIOBJECT&, bool print)>;

@@ -103,7 +103,7 @@ std::map<std::string, OXCMDIALOG::Command>& cmCommands() {
     return m;
 }
 
-// Buttons of the later parts, on the window and on the page.
+// Buttons whose commands other features register, on the window and on the page.
 const std::vector<std::string> kWindowCommands = {
     "PBSYSTEMVIS", "PBADR",       "PBCOPY",   "PBSYSTEMSORT", "PBPOWEROUT", "PBPOWERIN",
     "PBADRREORG",  "PBFILTER",    "PBSYSTEMUNLOCK", "PBSYSTEMLOCK", "PBTRGEN", "PBLINEINFOREFRESH",
@@ -692,7 +692,7 @@ void OXCMDIALOG::PBSTRUCT() {
     MODECONTROLS();
 }
 
-// ---- lists of the later parts ---------------------------------------------------------------------
+// ---- lists other features fill --------------------------------------------------------------------------
 
 void OXCMDIALOG::SETSELECTEDTR() { _XASELTR.clear(); }
 

@@ -155,7 +155,7 @@ public:
     void DISPLAYLINEINFO();
     void MODELINKS();
 
-    // ---- commands of the later parts: each runs what is registered under
+    // ---- commands other features register: each runs what is registered under
     // the button's name.
     using Command = std::function<void(OXCMDIALOG&)>;
     static void setCommand(const std::string& buttonName, Command command);

@@ -247,7 +247,7 @@ TEST_F(DrawingDb, InterruptedReorgIsUndoneAtTheNextOpen) {
     EXPECT_FALSE(stdfs::exists(drawing + "_BAK.TDB"));
 }
 
-TEST_F(DrawingDb, RecreateKeepsOnlyMaterialSpecifications) {
+TEST_F(DrawingDb, RecreateKeepsOnlyMaterialEntries) {
     OXIDOC db(drawing);
     auto a = make(OXI::KOBJECTTYPESYM, "A");
     db.SAVEOBJECT(a);

@@ -352,7 +352,7 @@ TEST_F(PropFrames, SymbolTextAndSymbolReplacementItems) {
         auto& d = dynamic_cast<OXPROPDIALOG&>(dlg);
         EXPECT_EQ(d.caption(), "Objekt-Eigenschaft <Symbole ersetzen>");
         EXPECT_EQ(static_cast<QTabWidget*>(d.TABPROP.widget())->tabText(0).toStdString(), "Symbole ersetzen");
-        // Symbol replacement works on material specifications.
+        // Symbol replacement works on material entries.
         ASSERT_FALSE(d.ASYMS().empty());
         EXPECT_EQ(d.ASYMS().front()->_XUCARGO->_XCTYPE, OXI::KOBJECTTYPEMSPEC);
         g_oxpropLog.results = {"R1"};

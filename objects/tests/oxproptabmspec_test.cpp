@@ -1,4 +1,4 @@
-// The material-specification tab in the object property dialog (service 708
+// The materials tab in the object property dialog (service 708
 // with "003", the CAD side played by cadsim), on a base revision with titles
 // 01/0101 and 02; the revision manager is a stand-in answering revision 3.
 // Also the quantity dialog on its own.
@@ -232,7 +232,7 @@ protected:
     }
     bool call708() { return sim_->serviceAndWait(708, 10000); }
 
-    // A material specification stored for symbol and type with the given properties.
+    // A material entry stored for symbol and type with the given properties.
     static void storeSpec(OXIDOC& db, const std::string& sym, const std::vector<std::pair<int, std::string>>& props) {
         OXIOBJECT o;
         o.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);

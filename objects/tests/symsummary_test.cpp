@@ -149,7 +149,7 @@ TEST_F(SymSummary, StoreWithUserDefinedAttributes) {
     setDocManLinks(&links_);
 }
 
-TEST_F(SymSummary, MaterialSpecificationsFromTheDrawing) {
+TEST_F(SymSummary, MaterialEntriesFromTheDrawing) {
     ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
     OXIOBJECT material;
     material.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);

@@ -1,7 +1,7 @@
 // The position picker in the running program: service 802 opens it as the
 // browser of the demo project's base revision with its titles and
 // positions; OK and "Abbruch" each leave the CAD side with "CANCEL". Service
-// 708 with "003" shows the material-specification tab, whose "Neu ..."
+// 708 with "003" shows the materials tab, whose "Neu ..."
 // picks a position of the base revision; OK stores it for the symbol.
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(ProgramPositionPicker, ServiceBrowsesTheBaseRevisionAndAnswersCancel) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramPositionPicker, MaterialSpecificationTabPicksABasePosition) {
+TEST(ProgramPositionPicker, MaterialsTabPicksABasePosition) {
     Program p("mspectab");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
@@ -101,7 +101,7 @@ TEST(ProgramPositionPicker, MaterialSpecificationTabPicksABasePosition) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
-    // The drawing's object database holds the symbol's material specification.
+    // The drawing's object database holds the symbol's material entry.
     dbf::Table t;
     ASSERT_TRUE(t.open(demo + "/in-0001.TDB", dbf::Share::Shared));
     std::string stored;
