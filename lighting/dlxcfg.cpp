@@ -5,6 +5,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "platform/process/process.h"
@@ -83,13 +84,13 @@ void DLXCFGDIALOG::PUSHBUTTON3() {
     gui::FileDialogOptions opt;
     opt.filters = {{"*.exe", "*.exe"}};
     const auto chosen = gui::openFileDialog(window(), opt);
-    // A chosen path longer than the edit's limit is taken as chosen.
+    // A chosen path longer than the edit's limit is taken as chosen: the
+    // limit only stops typing beyond what stands in the edit.
     if (!chosen.empty()) {
         auto& edit = get<gui::Edit>("SLEPATH");
-        const int limit = edit.maxLength();
-        edit.setMaxLength(0);
+        const int length = static_cast<int>(cp::utf8Length(chosen.front()));
+        if (length > edit.maxLength()) edit.setMaxLength(length);
         edit.setText(chosen.front());
-        edit.setMaxLength(limit);
     }
 }
 
