@@ -87,10 +87,14 @@ TEST_F(DlxFilesTest, ProposalsPerMode) {
     typed.SETEXPORTDEFAULTFILE((dir_ / "Projekt" / "Halle.txt").string());
     EXPECT_EQ(typed._XCEXPORTDIR, (dir_ / "Projekt").string() + "/");
     EXPECT_EQ(typed._XCEXPORTFILENAME, "Halle.STF");
-    // A folder that cannot take the file: the next numbered name in the project directory.
-    typed.SETEXPORTDEFAULTFILE((dir_ / "Fehlt" / "Halle.txt").string());
-    EXPECT_EQ(typed._XCEXPORTDIR, project());
-    EXPECT_EQ(typed._XCEXPORTFILENAME, "Raum2.STF");
+    // A folder that cannot take the file (missing, or a file in the way; the
+    // tests run as a user whom permissions do not stop): the next numbered
+    // name in the project directory.
+    for (const auto& blocked : {dir_ / "Fehlt" / "Halle.txt", xfs::path(inProject("Raum1.STF")) / "Halle.txt"}) {
+        typed.SETEXPORTDEFAULTFILE(blocked.string());
+        EXPECT_EQ(typed._XCEXPORTDIR, project()) << blocked;
+        EXPECT_EQ(typed._XCEXPORTFILENAME, "Raum2.STF") << blocked;
+    }
 }
 
 TEST_F(DlxFilesTest, ValidFileNameLeavesNothingAndTouchesNothing) {
