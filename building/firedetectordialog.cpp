@@ -5,6 +5,8 @@
 
 #include "app/appvalues.h"
 #include "building/buildutil.h"
+#include "building/firedetectorshared.h"
+#include "building/nfpadialogs.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
@@ -34,32 +36,12 @@ namespace tamo::building {
 
 namespace {
 
-std::string vdsbNum(double v, int decimals) { return common::trimSpaces(num::str(v, 7, decimals)); }
-
-using util::defaultsStore;
+using fdshared::heightDefault;
 using util::defaultText;
 
-double vdsbDefaultNumber(const std::string& key, double def) {
-    auto* store = defaultsStore();
-    if (!store) return def;
-    const Value v = store->GETDEFAULT(key, Value(def));
-    if (v.isNumber()) return v.number();
-    if (v.isText()) return num::val(v.text());
-    return def;
-}
-
-// Stored as a number here and as text by other detector dialogs.
-std::string vdsbHeightDefault() {
-    auto* store = defaultsStore();
-    const Value v = store ? store->GETDEFAULT("VDSB_HEIGHT", Value(std::string("0.0"))) : Value(std::string("0.0"));
-    if (v.isNumber()) return vdsbNum(v.number(), 2);
-    return v.isText() ? v.text() : std::string("0.0");
-}
-
-void vdsbStore(const std::string& key, const Value& value) {
-    if (auto* store = defaultsStore()) store->SETDEFAULT(key, value);
-}
-
+std::string vdsbNum(double v, int decimals) { return fdshared::num(v, decimals); }
+double vdsbDefaultNumber(const std::string& key, double def) { return fdshared::defaultNumber(key, def); }
+void vdsbStore(const std::string& key, const Value& value) { fdshared::store(key, value); }
 
 const char* const kVdsbResultFields[] = {"SLEMELDERAREAMAX", "SLEREDUCE", "SLEMELDERAREA", "SLEMELDERDIST",
                                          "SLERESULT"};
@@ -109,7 +91,7 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     kinds.setCurrentItemNo(kind);
     get<gui::Edit>("SLEX").setCaption(vdsbNum(x, 2));
     get<gui::Edit>("SLEY").setCaption(vdsbNum(y, 2));
-    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? vdsbHeightDefault() : common::usUnits().STR2IMP(height));
+    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? heightDefault() : common::usUnits().STR2IMP(height));
     check(defaultText("VDSB_NEIGUNG", "1") == "1" ? "RBLT20" : "RBGT20");
     const std::string mode = defaultText("VDSB_BETRIEB", "1");
     check(mode == "1" ? "RBMODENORMAL" : mode == "2" ? "RBMODE22" : "RBMODELOESCH");
@@ -305,17 +287,7 @@ void VDSBDIALOG::SAVESETTINGS() {
 
 bool VDSBDIALOG::GETLAYER(bool preview) {
     if (!library_ || !sym_) return false;
-    if (preview) {
-        if (!library_->GETSYSTEMLAYER(window(), "E__VORANSICHT")) return false;
-        layer_ = library_->_XCINSLAYER;
-        colour_ = library_->_XCINSCOLOR;
-        return true;
-    }
-    auto group = library_->GETSYMGROUPFROMSYMOZ(sym_->_XCOZ);
-    if (!group || !group->GETINSLAYER(window())) return false;
-    layer_ = group->_XCINSLAYER;
-    colour_ = group->_XCINSCOLOR;
-    return true;
+    return fdshared::chooseLayer(*library_, *sym_, window(), preview, layer_, colour_);
 }
 
 void VDSBDIALOG::CAD(bool preview) {
@@ -359,11 +331,7 @@ void VDSBDIALOG::PBOK() {
 }
 
 void VDSBDIALOG::CANCEL() {
-    const std::string path = app::currentProjectDirectory() + "/VDSB.CAD";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fputs("CANCEL\r\n", f);
-        std::fclose(f);
-    }
+    fdshared::writeCancelFile();
     SAVESETTINGS();
 }
 
@@ -432,8 +400,12 @@ void installFireDetectorDialogs() {
     cadlink::registerDialogClass("VDSBDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<VDSBDIALOG>(nullptr, true));
     });
+    installNfpaDialogs();
 }
 
-void uninstallFireDetectorDialogs() { cadlink::unregisterDialogClass("VDSBDIALOG"); }
+void uninstallFireDetectorDialogs() {
+    cadlink::unregisterDialogClass("VDSBDIALOG");
+    uninstallNfpaDialogs();
+}
 
 }  // namespace tamo::building

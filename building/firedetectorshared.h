@@ -1,0 +1,43 @@
+#pragma once
+// Pieces the detector dialogs share: the defaults they keep in common, the
+// layer choice and answer file of the hand-off to CAD, and the number of
+// decimals they run under.
+#include <string>
+
+#include "common/value.h"
+
+class QWidget;
+
+namespace tamo::symbols {
+class OXSL;
+class OXSLSYM;
+}
+
+namespace tamo::building::fdshared {
+
+// Trimmed text of a number with fixed decimals (width 7).
+std::string num(double v, int decimals);
+// "VDSB_HEIGHT": a number (German dialog) shows as its text with 2 decimals.
+std::string heightDefault(const std::string& key = "VDSB_HEIGHT");
+double defaultNumber(const std::string& key, double def);
+void store(const std::string& key, const Value& value);
+
+// Insertion layer and colour: the preview layer for a preview, else the
+// layer of the symbol's group (the user may be asked). False: none.
+bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview,
+                 std::string& layer, std::string& colour);
+// "VDSB.CAD" in the project directory with the single line "CANCEL".
+void writeCancelFile();
+
+// The program-wide default decimals at 10 while a coverage dialog lives;
+// back to 2 on every way it ends, also when it is destroyed unclosed.
+class DefaultDecimalsScope {
+public:
+    DefaultDecimalsScope();
+    ~DefaultDecimalsScope();
+    DefaultDecimalsScope(const DefaultDecimalsScope&) = delete;
+    DefaultDecimalsScope& operator=(const DefaultDecimalsScope&) = delete;
+    void end();
+};
+
+}  // namespace tamo::building::fdshared
