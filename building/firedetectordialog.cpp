@@ -7,6 +7,7 @@
 #include "building/buildutil.h"
 #include "building/firedetectorshared.h"
 #include "building/nfpadialogs.h"
+#include "building/vdsvisdialog.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
@@ -369,19 +370,7 @@ void VDSBDIALOG::DISPLAYSYM() {
     descr.setCaption(text);
 }
 
-std::string VDSBDIALOG::GETROOMHEIGHT() const {
-    const auto& params = receivedParameters();
-    if (params.size() < 3) return {};
-    const std::string oz = common::rtrimSpaces(params[2]);
-    auto* docs = objects::docManager();
-    classification::OYOBS* tree = docs ? docs->GETESOBS(true) : nullptr;
-    auto item = tree ? tree->SEEKOB(oz) : nullptr;
-    if (!item || !item->_XUDATA.isText()) return {};
-    std::string height = common::trimSpaces(OXREGIONDATA(item->_XUDATA.text()).GETHEIGHT());
-    if (height.empty() || !app::IS_THIS_STRING_A_REAL(height)) return {};
-    if (num::val(height) == 0.0) return {};
-    return height;
-}
+std::string VDSBDIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
 void VDSBDIALOG::PBLEVEL() {
     const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
@@ -401,11 +390,13 @@ void installFireDetectorDialogs() {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<VDSBDIALOG>(nullptr, true));
     });
     installNfpaDialogs();
+    installVdsVisDialog();
 }
 
 void uninstallFireDetectorDialogs() {
     cadlink::unregisterDialogClass("VDSBDIALOG");
     uninstallNfpaDialogs();
+    uninstallVdsVisDialog();
 }
 
 }  // namespace tamo::building

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "app/inputcheck.h"
 #include "app/oysetup.h"
+#include "building/oxregiondata.h"
+#include "classification/oyobs.h"
+#include "objects/oxidocmanager.h"
 #include "building/buildutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -56,6 +60,19 @@ void writeCancelFile() {
         std::fputs("CANCEL\r\n", f);
         std::fclose(f);
     }
+}
+
+std::string roomHeight(const std::vector<std::string>& params) {
+    if (params.size() < 3) return {};
+    const std::string oz = common::rtrimSpaces(params[2]);
+    auto* docs = objects::docManager();
+    classification::OYOBS* tree = docs ? docs->GETESOBS(true) : nullptr;
+    auto item = tree ? tree->SEEKOB(oz) : nullptr;
+    if (!item || !item->_XUDATA.isText()) return {};
+    std::string height = common::trimSpaces(OXREGIONDATA(item->_XUDATA.text()).GETHEIGHT());
+    if (height.empty() || !app::IS_THIS_STRING_A_REAL(height)) return {};
+    if (num::val(height) == 0.0) return {};
+    return height;
 }
 
 DefaultDecimalsScope::DefaultDecimalsScope() { num::setDefaultDecimals(10); }

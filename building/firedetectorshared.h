@@ -3,6 +3,7 @@
 // layer choice and answer file of the hand-off to CAD, and the number of
 // decimals they run under.
 #include <string>
+#include <vector>
 
 #include "common/value.h"
 
@@ -26,6 +27,9 @@ void store(const std::string& key, const Value& value);
 // layer of the symbol's group (the user may be asked). False: none.
 bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview,
                  std::string& layer, std::string& colour);
+// Height of the room named by parameter 3 of the request, from its
+// attributes; empty when it has none, 0 or no number.
+std::string roomHeight(const std::vector<std::string>& params);
 // "VDSB.CAD" in the project directory with the single line "CANCEL".
 void writeCancelFile();
 
