@@ -103,8 +103,9 @@ bool BS5839::FILLENVLISTBOX(gui::ComboBox& list, short env) const {
 }
 
 bool BS5839::SETUPRESULTLV(gui::ListView& list) {
-    list.addColumn({"BS5839_DESCR", "", 30 * 6, 0});
-    list.addColumn({"BS5839_VALUE", "", 10 * 6, 1});
+    // Widths of 30 and 10 characters.
+    list.addColumn({"BS5839_DESCR", "", 30 * 10, 0});
+    list.addColumn({"BS5839_VALUE", "", 10 * 10, 1});
     images_ = std::make_unique<common::OYIMAGELIST>(0, 0, 16);
     list.setSmallImageList(images_->viewList());
     return true;

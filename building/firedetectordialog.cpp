@@ -8,6 +8,7 @@
 #include "building/firedetectorshared.h"
 #include "building/nfpadialogs.h"
 #include "building/vdsvisdialog.h"
+#include "building/bs5839dialog.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
@@ -351,24 +352,7 @@ void VDSBDIALOG::PBSYM() {
     MODECONTROLS();
 }
 
-void VDSBDIALOG::DISPLAYSYM() {
-    auto& descr = get<gui::Edit>("SLEDESCR");
-    if (!sym_) {
-        descr.setCaption("");
-        if (OXICON1) OXICON1->SETIMAGE("");
-        return;
-    }
-    if (OXICON1) OXICON1->SETSLD(sym_->CSLDFILE());
-    // The description, then " | " and the short text of the symbol's type when it has one.
-    std::string text = sym_->_XCDESCR;
-    if (sym_->_XCTYPEOZ.empty()) sym_->GETTYPEOZ();
-    const auto type = library_ && library_->_XOTYPES && !sym_->_XCTYPEOZ.empty()
-                          ? library_->_XOTYPES->SEEKOB(sym_->_XCTYPEOZ)
-                          : nullptr;
-    const std::string shortText = type ? common::rtrimSpaces(type->_XCSHORTCUT) : std::string();
-    if (!shortText.empty()) text += " | " + shortText;
-    descr.setCaption(text);
-}
+void VDSBDIALOG::DISPLAYSYM() { fdshared::displaySymbol(OXICON1, get<gui::Control>("SLEDESCR"), library_, sym_.get()); }
 
 std::string VDSBDIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
@@ -391,12 +375,14 @@ void installFireDetectorDialogs() {
     });
     installNfpaDialogs();
     installVdsVisDialog();
+    installBs5839Dialog();
 }
 
 void uninstallFireDetectorDialogs() {
     cadlink::unregisterDialogClass("VDSBDIALOG");
     uninstallNfpaDialogs();
     uninstallVdsVisDialog();
+    uninstallBs5839Dialog();
 }
 
 }  // namespace tamo::building

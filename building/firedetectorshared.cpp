@@ -10,6 +10,8 @@
 #include "building/buildutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "common/oxicon.h"
+#include "platform/gui/controls.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymgroup.h"
@@ -52,6 +54,23 @@ bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* o
     layer = group->_XCINSLAYER;
     colour = group->_XCINSCOLOR;
     return true;
+}
+
+void displaySymbol(common::OXICON* icon, gui::Control& descr, symbols::OXSL* library, symbols::OXSLSYM* sym) {
+    if (!sym) {
+        descr.setCaption("");
+        if (icon) icon->SETIMAGE("");
+        return;
+    }
+    if (icon) icon->SETSLD(sym->CSLDFILE());
+    std::string text = sym->_XCDESCR;
+    if (sym->_XCTYPEOZ.empty()) sym->GETTYPEOZ();
+    const auto type = library && library->_XOTYPES && !sym->_XCTYPEOZ.empty()
+                          ? library->_XOTYPES->SEEKOB(sym->_XCTYPEOZ)
+                          : nullptr;
+    const std::string shortText = type ? common::rtrimSpaces(type->_XCSHORTCUT) : std::string();
+    if (!shortText.empty()) text += " | " + shortText;
+    descr.setCaption(text);
 }
 
 void writeCancelFile() {

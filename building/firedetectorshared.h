@@ -9,6 +9,12 @@
 
 class QWidget;
 
+namespace tamo::common {
+class OXICON;
+}
+namespace tamo::gui {
+class Control;
+}
 namespace tamo::symbols {
 class OXSL;
 class OXSLSYM;
@@ -30,6 +36,9 @@ bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* o
 // Height of the room named by parameter 3 of the request, from its
 // attributes; empty when it has none, 0 or no number.
 std::string roomHeight(const std::vector<std::string>& params);
+// The symbol's slide, and its description with " | " and the short text of
+// its type when it has one; both blank without a symbol.
+void displaySymbol(common::OXICON* icon, gui::Control& descr, symbols::OXSL* library, symbols::OXSLSYM* sym);
 // "VDSB.CAD" in the project directory with the single line "CANCEL".
 void writeCancelFile();
 

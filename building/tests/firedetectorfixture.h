@@ -11,6 +11,7 @@
 #include "app/oysetup.h"
 #include "building/buildingstructure.h"
 #include "cadlink/exchangefile.h"
+#include "common/geometry.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -101,7 +102,7 @@ protected:
         std::vector<std::string> p = {std::to_string(x), std::to_string(y), oz};
         const double w = x * 1000, h = y * 1000;
         for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
-            p.push_back(OXGPOINT3D(px, py).ASSTRING());
+            p.push_back(common::OXGPOINT3D(px, py).ASSTRING());
         ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, p));
     }
 
