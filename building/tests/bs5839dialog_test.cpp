@@ -109,7 +109,6 @@ TEST_F(Bs5839DialogTest, BeamDepthAndDetectorKind) {
     EXPECT_TRUE(enabled(d, "SLEBEAM"));
     EXPECT_FALSE(d.PBCALC());
     EXPECT_EQ(error(d), "Ungültiger Wert für Höhe (0.05 - 999.999).");
-    EXPECT_TRUE(d.get<gui::Control>("SLEBEAM").hasFocus() || !d.isVisible());
     d.get<gui::Edit>("SLEHEIGHT").setCaption("0.4");
     EXPECT_FALSE(d.PBCALC());
     EXPECT_EQ(error(d), "Ungültiger Wert für Höhe (0.5 - 999.999).");

@@ -284,6 +284,14 @@ TEST_F(NfpaCoverageTest, DecimalsBackOnEveryWayOut) {
         {"Abbruch", [](NFPASPECDIALOG& d) { d.press("PBCANCEL"); }},
         {"Escape", [](NFPASPECDIALOG& d) { d.pressEscape(); }},
         {"destroyed", [](NFPASPECDIALOG&) {}},
+        // 776 while a preview waits for the CAD side.
+        {"776 during the preview", [](NFPASPECDIALOG& d) {
+             d.press("PBCALC");
+d.press("PBCAD");
+             ASSERT_TRUE(d.jobPending());
+             d.CADCALLBACK(true);
+             EXPECT_TRUE(d.isEnded());
+         }},
     };
     for (const auto& [name, close] : ways) {
         SCOPED_TRACE(name);

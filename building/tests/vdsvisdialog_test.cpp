@@ -202,7 +202,15 @@ TEST_F(VdsVisTest, DecimalsBackOnEveryWayOut) {
         {"Abbruch", [](VDSVISDIALOG& d) { d.press("PBCANCEL"); }},
         {"Escape", [](VDSVISDIALOG& d) { d.pressEscape(); }},
         {"destroyed", [](VDSVISDIALOG&) {}},
+        // 776 while a preview waits for the CAD side.
+        {"776 during the preview", [](VDSVISDIALOG& d) {
+             d.press("PBCAD");
+             ASSERT_TRUE(d.jobPending());
+             d.CADCALLBACK(true);
+             EXPECT_TRUE(d.isEnded());
+         }},
     };
+    store("VDSVIS_HEIGHT", Value(std::string("3.0")));
     request("CALL_INITIAL", 5, 5, "010102");
     for (const auto& [name, close] : ways) {
         SCOPED_TRACE(name);
