@@ -5,6 +5,10 @@
 
 #include "app/appvalues.h"
 #include "building/buildutil.h"
+#include "building/firedetectorshared.h"
+#include "building/nfpadialogs.h"
+#include "building/vdsvisdialog.h"
+#include "building/bs5839dialog.h"
 #include "app/inputcheck.h"
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
@@ -34,32 +38,12 @@ namespace tamo::building {
 
 namespace {
 
-std::string vdsbNum(double v, int decimals) { return common::trimSpaces(num::str(v, 7, decimals)); }
-
-using util::defaultsStore;
+using fdshared::heightDefault;
 using util::defaultText;
 
-double vdsbDefaultNumber(const std::string& key, double def) {
-    auto* store = defaultsStore();
-    if (!store) return def;
-    const Value v = store->GETDEFAULT(key, Value(def));
-    if (v.isNumber()) return v.number();
-    if (v.isText()) return num::val(v.text());
-    return def;
-}
-
-// Stored as a number here and as text by other detector dialogs.
-std::string vdsbHeightDefault() {
-    auto* store = defaultsStore();
-    const Value v = store ? store->GETDEFAULT("VDSB_HEIGHT", Value(std::string("0.0"))) : Value(std::string("0.0"));
-    if (v.isNumber()) return vdsbNum(v.number(), 2);
-    return v.isText() ? v.text() : std::string("0.0");
-}
-
-void vdsbStore(const std::string& key, const Value& value) {
-    if (auto* store = defaultsStore()) store->SETDEFAULT(key, value);
-}
-
+std::string vdsbNum(double v, int decimals) { return fdshared::num(v, decimals); }
+double vdsbDefaultNumber(const std::string& key, double def) { return fdshared::defaultNumber(key, def); }
+void vdsbStore(const std::string& key, const Value& value) { fdshared::store(key, value); }
 
 const char* const kVdsbResultFields[] = {"SLEMELDERAREAMAX", "SLEREDUCE", "SLEMELDERAREA", "SLEMELDERDIST",
                                          "SLERESULT"};
@@ -109,7 +93,7 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     kinds.setCurrentItemNo(kind);
     get<gui::Edit>("SLEX").setCaption(vdsbNum(x, 2));
     get<gui::Edit>("SLEY").setCaption(vdsbNum(y, 2));
-    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? vdsbHeightDefault() : common::usUnits().STR2IMP(height));
+    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? heightDefault() : common::usUnits().STR2IMP(height));
     check(defaultText("VDSB_NEIGUNG", "1") == "1" ? "RBLT20" : "RBGT20");
     const std::string mode = defaultText("VDSB_BETRIEB", "1");
     check(mode == "1" ? "RBMODENORMAL" : mode == "2" ? "RBMODE22" : "RBMODELOESCH");
@@ -305,17 +289,7 @@ void VDSBDIALOG::SAVESETTINGS() {
 
 bool VDSBDIALOG::GETLAYER(bool preview) {
     if (!library_ || !sym_) return false;
-    if (preview) {
-        if (!library_->GETSYSTEMLAYER(window(), "E__VORANSICHT")) return false;
-        layer_ = library_->_XCINSLAYER;
-        colour_ = library_->_XCINSCOLOR;
-        return true;
-    }
-    auto group = library_->GETSYMGROUPFROMSYMOZ(sym_->_XCOZ);
-    if (!group || !group->GETINSLAYER(window())) return false;
-    layer_ = group->_XCINSLAYER;
-    colour_ = group->_XCINSCOLOR;
-    return true;
+    return fdshared::chooseLayer(*library_, *sym_, window(), preview, layer_, colour_);
 }
 
 void VDSBDIALOG::CAD(bool preview) {
@@ -359,11 +333,7 @@ void VDSBDIALOG::PBOK() {
 }
 
 void VDSBDIALOG::CANCEL() {
-    const std::string path = app::currentProjectDirectory() + "/VDSB.CAD";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fputs("CANCEL\r\n", f);
-        std::fclose(f);
-    }
+    fdshared::writeCancelFile();
     SAVESETTINGS();
 }
 
@@ -382,38 +352,9 @@ void VDSBDIALOG::PBSYM() {
     MODECONTROLS();
 }
 
-void VDSBDIALOG::DISPLAYSYM() {
-    auto& descr = get<gui::Edit>("SLEDESCR");
-    if (!sym_) {
-        descr.setCaption("");
-        if (OXICON1) OXICON1->SETIMAGE("");
-        return;
-    }
-    if (OXICON1) OXICON1->SETSLD(sym_->CSLDFILE());
-    // The description, then " | " and the short text of the symbol's type when it has one.
-    std::string text = sym_->_XCDESCR;
-    if (sym_->_XCTYPEOZ.empty()) sym_->GETTYPEOZ();
-    const auto type = library_ && library_->_XOTYPES && !sym_->_XCTYPEOZ.empty()
-                          ? library_->_XOTYPES->SEEKOB(sym_->_XCTYPEOZ)
-                          : nullptr;
-    const std::string shortText = type ? common::rtrimSpaces(type->_XCSHORTCUT) : std::string();
-    if (!shortText.empty()) text += " | " + shortText;
-    descr.setCaption(text);
-}
+void VDSBDIALOG::DISPLAYSYM() { fdshared::displaySymbol(OXICON1, get<gui::Control>("SLEDESCR"), library_, sym_.get()); }
 
-std::string VDSBDIALOG::GETROOMHEIGHT() const {
-    const auto& params = receivedParameters();
-    if (params.size() < 3) return {};
-    const std::string oz = common::rtrimSpaces(params[2]);
-    auto* docs = objects::docManager();
-    classification::OYOBS* tree = docs ? docs->GETESOBS(true) : nullptr;
-    auto item = tree ? tree->SEEKOB(oz) : nullptr;
-    if (!item || !item->_XUDATA.isText()) return {};
-    std::string height = common::trimSpaces(OXREGIONDATA(item->_XUDATA.text()).GETHEIGHT());
-    if (height.empty() || !app::IS_THIS_STRING_A_REAL(height)) return {};
-    if (num::val(height) == 0.0) return {};
-    return height;
-}
+std::string VDSBDIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
 void VDSBDIALOG::PBLEVEL() {
     const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
@@ -432,8 +373,16 @@ void installFireDetectorDialogs() {
     cadlink::registerDialogClass("VDSBDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<VDSBDIALOG>(nullptr, true));
     });
+    installNfpaDialogs();
+    installVdsVisDialog();
+    installBs5839Dialog();
 }
 
-void uninstallFireDetectorDialogs() { cadlink::unregisterDialogClass("VDSBDIALOG"); }
+void uninstallFireDetectorDialogs() {
+    cadlink::unregisterDialogClass("VDSBDIALOG");
+    uninstallNfpaDialogs();
+    uninstallVdsVisDialog();
+    uninstallBs5839Dialog();
+}
 
 }  // namespace tamo::building

@@ -76,7 +76,7 @@ private:
     std::string layer_, colour_;
 };
 
-// Registers the dialog of service 25.
+// Registers the detector dialogs (services 25, 760, 761).
 void installFireDetectorDialogs();
 void uninstallFireDetectorDialogs();
 

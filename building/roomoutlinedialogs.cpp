@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QDialog>
+
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
 #include "app/oytreeview.h"

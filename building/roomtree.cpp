@@ -1,5 +1,7 @@
 #include "building/roomtree.h"
 
+#include <QDialog>
+
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/appvalues.h"

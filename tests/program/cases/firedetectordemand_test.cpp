@@ -18,21 +18,12 @@
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "tests/program/cases/firedetectorcases.h"
 
 namespace tamo::harness {
 namespace {
 
-std::string fdcRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string fdcOutline(double w, double h) {
-    building::OXREGIONDATA r;
-    const auto p = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
-    r.SETREGION(std::vector<std::string>{"0.00", p(0, 0), p(w, 0), p(w, h), p(0, h), p(0, 0)});
-    return r._XCDATA;
-}
+using namespace fdcase;
 
 // "Büro 1" becomes a corridor of 2.50 by 8.00 m, 3.00 m high.
 bool fdcCorridorRoom(const std::string& table) {
@@ -45,20 +36,6 @@ bool fdcCorridorRoom(const std::string& table) {
         return t.commit();
     }
     return false;
-}
-
-// The first installation drawing at the scale 1:1.
-bool fdcDrawingSettings(const demo::Layout& l) { return saveIntoDemoDrawing(l, {demoDrawingSettings()}); }
-
-// "VDSB_SYM" in the project's defaults, after what the file holds.
-bool fdcDefaultSymbol(const std::string& projectDir) {
-    const std::string file = projectDir + "/OXDEFAULTS.INI";
-    const int n = profile::getInt(file, "General", "HowMany", 0) + 1;
-    const std::string k = std::to_string(n);
-    return profile::writeString(file, "Defaults", "DEFKEY" + k, "VDSB_SYM") &&
-           profile::writeString(file, "Defaults", "DEFTYPE" + k, "STRING") &&
-           profile::writeString(file, "Defaults", "DEFVAL" + k, "00201010001") &&
-           profile::writeString(file, "General", "HowMany", std::to_string(n));
 }
 
 TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {

@@ -1,0 +1,76 @@
+#pragma once
+// The UK edition's detector dialog after BS 5839-1 (CP10 in Singapore): the
+// layout of one room for CAD (service 25) or the distance D written into the
+// detectors picked in CAD (service 744, coverage mode).
+#include <memory>
+#include <string>
+
+#include "building/bs5839calc.h"
+#include "cadlink/oxbasedialog.h"
+
+namespace tamo::common {
+class OXICON;
+}
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+class OXIDATAIPC;
+}
+namespace tamo::symbols {
+class OXSL;
+class OXSLSYM;
+}
+
+namespace tamo::building {
+
+class BS5839WIN : public cadlink::_OXBASEDIALOG {
+public:
+    BS5839WIN(QWidget* owner, bool calledByCad);
+
+protected:
+    common::OXICON* OXICON1 = nullptr;
+};
+
+class BS5839DIALOG : public BS5839WIN {
+public:
+    BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage = false);
+    ~BS5839DIALOG() override;
+
+    bool PBCALC();
+    bool CHECKINPUT();
+    bool BEAMENABLED() const;
+    void MODECONTROLS();
+    void SAVESETTINGS();
+    void DISPLAYSYM();
+    void CAD(bool preview);
+    bool GETLAYER(bool preview);
+    std::string GETROOMHEIGHT() const;
+    void PBLEVEL();
+    void PBSYM();
+    void PBCAD();
+    void PBCADPREVIEW();
+    void PBCADPREVIEWCALLBACK();
+
+    BS5839& engine() { return calc_; }
+    bool coverage() const { return coverage_; }
+    bool singapore() const { return singapore_; }
+    const std::shared_ptr<symbols::OXSLSYM>& symbol() const { return sym_; }
+
+private:
+    void LISTBOXSELECT();
+    void BUTTONCLICK(const std::string& name);
+    short environment() const;
+
+    std::unique_ptr<objects::OXIDATAIPC> objects_;
+    bool coverage_ = false;
+    BS5839 calc_;
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
+    std::shared_ptr<symbols::OXSLSYM> sym_;
+    symbols::OXSL* library_ = nullptr;
+    std::string layer_, colour_;
+    bool singapore_ = false;
+};
+
+void installBs5839Dialog();
+void uninstallBs5839Dialog();
+
+}  // namespace tamo::building

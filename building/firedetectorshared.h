@@ -1,0 +1,56 @@
+#pragma once
+// Pieces the detector dialogs share: the defaults they keep in common, the
+// layer choice and answer file of the hand-off to CAD, and the number of
+// decimals they run under.
+#include <string>
+#include <vector>
+
+#include "common/value.h"
+
+class QWidget;
+
+namespace tamo::common {
+class OXICON;
+}
+namespace tamo::gui {
+class Control;
+}
+namespace tamo::symbols {
+class OXSL;
+class OXSLSYM;
+}
+
+namespace tamo::building::fdshared {
+
+// Trimmed text of a number with fixed decimals (width 7).
+std::string num(double v, int decimals);
+// "VDSB_HEIGHT": a number (German dialog) shows as its text with 2 decimals.
+std::string heightDefault(const std::string& key = "VDSB_HEIGHT");
+double defaultNumber(const std::string& key, double def);
+void store(const std::string& key, const Value& value);
+
+// Insertion layer and colour: the preview layer for a preview, else the
+// layer of the symbol's group (the user may be asked). False: none.
+bool chooseLayer(symbols::OXSL& library, const symbols::OXSLSYM& sym, QWidget* owner, bool preview,
+                 std::string& layer, std::string& colour);
+// Height of the room named by parameter 3 of the request, from its
+// attributes; empty when it has none, 0 or no number.
+std::string roomHeight(const std::vector<std::string>& params);
+// The symbol's slide, and its description with " | " and the short text of
+// its type when it has one; both blank without a symbol.
+void displaySymbol(common::OXICON* icon, gui::Control& descr, symbols::OXSL* library, symbols::OXSLSYM* sym);
+// "VDSB.CAD" in the project directory with the single line "CANCEL".
+void writeCancelFile();
+
+// The program-wide default decimals at 10 while a coverage dialog lives;
+// back to 2 on every way it ends, also when it is destroyed unclosed.
+class DefaultDecimalsScope {
+public:
+    DefaultDecimalsScope();
+    ~DefaultDecimalsScope();
+    DefaultDecimalsScope(const DefaultDecimalsScope&) = delete;
+    DefaultDecimalsScope& operator=(const DefaultDecimalsScope&) = delete;
+    void end();
+};
+
+}  // namespace tamo::building::fdshared

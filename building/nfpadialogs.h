@@ -1,0 +1,107 @@
+#pragma once
+// Fire-detector dialogs after NFPA 72: the demand of one room (service 761)
+// and the coverage rectangle of the selected detectors (service 760).
+#include <memory>
+#include <string>
+
+#include "building/firedetectorshared.h"
+#include "building/nfpacalc.h"
+#include "cadlink/oxbasedialog.h"
+
+namespace tamo::common {
+class OXICON;
+}
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+class OXIDATAIPC;
+}
+namespace tamo::symbols {
+class OXSL;
+class OXSLSYM;
+}
+
+namespace tamo::building {
+
+class NFPAWIN : public cadlink::_OXBASEDIALOG {
+public:
+    NFPAWIN(QWidget* owner, bool calledByCad);
+
+protected:
+    common::OXICON* OXICON1 = nullptr;
+};
+
+class NFPADIALOG : public NFPAWIN {
+public:
+    NFPADIALOG(QWidget* owner, bool calledByCad);
+
+    bool CHECKINPUT(int mode = 0);
+    bool CALC();
+    bool PBCALC() { return CALC(); }
+    void BLANKDATA();
+    void MODECONTROLS();
+    void DISPLAYSYM();
+    void PBSYM();
+    void CAD(bool preview);
+    bool GETLAYER(bool preview);
+    void PBCADPREVIEW();
+    void PBOK();
+    void SAVESETTINGS();
+    void CANCEL();
+
+    NFPACALC& engine() { return calc_; }
+    const std::shared_ptr<symbols::OXSLSYM>& symbol() const { return sym_; }
+
+private:
+    bool checkField(const char* name, const char* message);
+    bool checked(const char* name) const;
+
+    NFPACALC calc_;
+    symbols::OXSL* library_ = nullptr;
+    std::shared_ptr<symbols::OXSLSYM> sym_;
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings_;
+    std::string layer_, colour_;
+};
+
+class NFPASPECWIN : public cadlink::_OXBASEDIALOG {
+public:
+    NFPASPECWIN(QWidget* owner, bool calledByCad);
+};
+
+class NFPASPECDIALOG : public NFPASPECWIN {
+public:
+    NFPASPECDIALOG(QWidget* owner, bool calledByCad);
+    ~NFPASPECDIALOG() override;
+
+    bool CHECKINPUT(int mode);
+    bool PBCALC();
+    void BLANKDATA();
+    void PBCALCX(bool stop = false);
+    void PBCALCY(bool stop = false);
+    bool CHECKAREA();
+    void PBMAXX();
+    void PBMAXY();
+    void PBCAD();
+    void PBCADCALLBACK();
+    void PBOK();
+    void SAVESETTINGS();
+    void CLEANUP() override;
+
+    NFPACALC& engine() { return calc_; }
+    objects::OXIDATAIPC& objects() { return *objects_; }
+
+private:
+    bool checkSide(const char* name, const char* message);
+    bool checkInput(const char* name, const char* message);
+    // Preview and OK: inputs, both sides and the area.
+    bool readyForCad();
+
+    fdshared::DefaultDecimalsScope decimals_;
+    std::unique_ptr<objects::OXIDATAIPC> objects_;
+    NFPACALC calc_;
+};
+
+// Registers the dialogs of services 760 and 761.
+void installNfpaDialogs();
+void uninstallNfpaDialogs();
+
+}  // namespace tamo::building

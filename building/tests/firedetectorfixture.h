@@ -1,0 +1,118 @@
+#pragma once
+// Shared fixture of the detector dialog tests: a project with a room of the
+// building structure, a drawing with settings and the program's own symbol
+// library built from the symbol fixtures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/mainwincmds.h"
+#include "app/oysetup.h"
+#include "building/buildingstructure.h"
+#include "cadlink/exchangefile.h"
+#include "common/geometry.h"
+#include "objects/tests/docman_fixture.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "symbols/docmanlibrary.h"
+#include "symbols/oxslsym.h"
+#include "symbols/symlinks.h"
+#include "symbols/tests/libfixture.h"
+
+namespace tamo::building::fdtest {
+
+using namespace docman_test;
+namespace gt = tamo::gui::test;
+
+inline std::string fddText(const sfs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct FddLibraryBuilder : symbols::testing::LibraryTest {
+    void TestBody() override {}
+    using LibraryTest::SetUp;
+    using LibraryTest::TearDown;
+};
+
+class FireDetectorDialogTest : public DocManTest {
+protected:
+    void SetUp() override {
+        DocManTest::SetUp();
+        builder_.SetUp();
+        oldIni_ = app::iniDirectory();
+        oldPrefs_ = app::userPrefDirectory();
+        app::setIniDirectory(dir_.string());
+        app::setUserPrefDirectory(dir_.string());
+        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        setup_->SETUP();
+        app::setAppObject(setup_.get());
+        links_.makeLibrary = [] {
+            return std::unique_ptr<SymbolLibrary>(
+                std::make_unique<symbols::DocManSymbolLibrary>(std::make_unique<symbols::OXSL>()));
+        };
+        installBuildingStructure();
+        symbols::installSymbolDialogs();
+        writeMasterIni("BM_UDA.INI",
+                       "[UDA]\r\nHowMany=1\r\nAtt1Name=Room_Height\r\nAtt1Default=2.50\r\n"
+                       "[UDA_SET]\r\nHowMany=1\r\nSet1Name=ROOM\r\nSet1UDAs=1\r\n");
+        makeRoom("3.00");
+        ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
+        OXIOBJECT settings;
+        settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        settings.SETPROPVALUE(OXI::KPROPSETTINGSSCALE, "1");
+        settings.SETPROPVALUE(OXI::KPROPSETTINGSSCALEFACTOR, "1");
+        ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(settings));
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("OXSLPICKDIALOG");
+        app::unregisterLaterDialog("OXHEIGHTDIALOG");
+        uninstallBuildingStructure();
+        app::setAppObject(nullptr);
+        setup_.reset();
+        app::setIniDirectory(oldIni_);
+        app::setUserPrefDirectory(oldPrefs_);
+        builder_.TearDown();
+        DocManTest::TearDown();
+    }
+
+    void makeRoom(const std::string& height = "") {
+        const std::string file = project() + "/OXOBS.DBF";
+        ASSERT_TRUE(data::CHECKKXOBS(file));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("OZ", "001010102");
+        t.putString("DESCR", "Ohne Hoehe");
+        t.putMemo("DATA", "[UDA]\r\n3001|Room_Height\r\n3002|0.00\r\n[END_UDA]");
+        t.commit();
+        t.appendBlank();
+        t.putString("OZ", "001010101");
+        t.putString("DESCR", "Flur");
+        std::string data = "[REGION]\r\n0.00\r\n0,0\r\n2500,0\r\n2500,8000\r\n0,8000\r\n0,0\r\n[ENDREGION]";
+        if (!height.empty()) data += "\r\n[UDA]\r\n3001|Room_Height\r\n3002|" + height + "\r\n[END_UDA]";
+        t.putMemo("DATA", data);
+        t.commit();
+        t.close();
+    }
+
+    // A request for a room of x by y metres (outline in millimetres).
+    void request(const std::string& status, double x, double y, const std::string& oz = "010101") {
+        std::vector<std::string> p = {std::to_string(x), std::to_string(y), oz};
+        const double w = x * 1000, h = y * 1000;
+        for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
+            p.push_back(common::OXGPOINT3D(px, py).ASSTRING());
+        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, p));
+    }
+
+    void store(const std::string& key, const Value& v) { setup_->_XODEFAULTS->SETDEFAULT(key, v); }
+    std::string text(gui::Dialog& d, const std::string& name) { return d.get<gui::Edit>(name).text(); }
+    bool on(gui::Dialog& d, const std::string& name) { return d.get<gui::Button>(name).isChecked(); }
+
+    FddLibraryBuilder builder_;
+    std::unique_ptr<app::OYSETUP> setup_;
+    std::string oldIni_, oldPrefs_;
+};
+
+}  // namespace tamo::building::fdtest

@@ -1,0 +1,312 @@
+// The two detector dialogs after NFPA 72: the demand of one room and the
+// coverage rectangle of the selected detectors.
+#include "building/nfpadialogs.h"
+
+#include <algorithm>
+
+#include "building/tests/firedetectorfixture.h"
+#include "common/numtext.h"
+#include "objects/oxidataipc.h"
+#include "objects/oxidoc.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+
+namespace tamo::building {
+namespace {
+
+using namespace fdtest;
+
+class NfpaDialogTest : public FireDetectorDialogTest {
+protected:
+    std::string error(gui::Dialog& d) { return d.get<gui::Control>("ERRMSG").caption(); }
+    bool enabled(gui::Dialog& d, const char* name) { return d.get<gui::Button>(name).isEnabled(); }
+    void type(gui::Dialog& d, const char* name, const std::string& v) { d.get<gui::Edit>(name).setCaption(v); }
+    void pickFirstLayer() {
+        gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) {
+            d.get<gui::ListBox>("LBLAYER").setCurrentItemNo(1);
+            d.press("PBOK");
+        });
+    }
+    std::string stored(const std::string& key) {
+        const Value v = setup_->_XODEFAULTS->GETDEFAULT(key, Value());
+        return v.isText() ? v.text() : v.isNumber() ? std::to_string(static_cast<int>(v.number())) : "";
+    }
+};
+
+TEST_F(NfpaDialogTest, DemandOpensOnTheStoredDefaults) {
+    // First use: height "0.0" computes nothing and shows nothing.
+    request("CALL_INITIAL", 4.5, 12.346);
+    store("VDSB_SYM", Value(std::string("00201010001")));
+    NFPADIALOG first(nullptr, true);
+    ASSERT_NE(first._XSIRC, -1);
+    EXPECT_EQ(text(first, "SLEX"), "4.50");
+    EXPECT_EQ(text(first, "SLEY"), "12.35");
+    EXPECT_EQ(text(first, "SLEHEIGHT"), "0.0");
+    EXPECT_EQ(text(first, "SLELISTEDSPACING"), "9.1");
+    EXPECT_EQ(text(first, "SLERESULT"), "");
+    EXPECT_EQ(error(first), "");
+    EXPECT_TRUE(on(first, "RBSQUARE"));
+    EXPECT_FALSE(enabled(first, "PBOK"));
+    EXPECT_FALSE(enabled(first, "PBCADPREVIEW"));
+    EXPECT_EQ(fddText(sfs::path(project()) / "VDSB.CAD"), "CANCEL\r\n");
+    EXPECT_EQ(first.statusToSend(), "CANCEL");
+
+    // A mode the German dialog stored presses neither button and stays stored;
+    // a height stored as a number shows as its text.
+    store("VDSB_CALCMODE", Value(3.0));
+    store("VDSB_HEIGHT", Value(3.0));
+    request("CALL_INITIAL", 20, 5);
+    NFPADIALOG corridor(nullptr, true);
+    EXPECT_EQ(text(corridor, "SLEHEIGHT"), "3.00");
+    EXPECT_FALSE(on(corridor, "RBSQUARE"));
+    EXPECT_FALSE(on(corridor, "RBOPTIMIZE"));
+    EXPECT_EQ(text(corridor, "SLERESULT"), "3x1");
+    EXPECT_TRUE(enabled(corridor, "PBOK"));
+    corridor.SAVESETTINGS();
+    EXPECT_EQ(stored("VDSB_CALCMODE"), "3");
+    const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/NFPAWIN.png";
+    sfs::create_directories(sfs::path(png).parent_path());
+    EXPECT_TRUE(corridor.savePng(png));
+}
+
+TEST_F(NfpaDialogTest, DemandCalculation) {
+    store("VDSB_HEIGHT", Value(std::string("3.0")));
+    // The outline (20 by 4 m) differs from the extents: the area is the outline's.
+    const auto p = [](double x, double y) { return OXGPOINT3D(x, y).ASSTRING(); };
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(
+        "CALL_INITIAL", {"20", "5", "010101", p(0, 0), p(20000, 0), p(20000, 4000), p(0, 4000)}));
+    NFPADIALOG dlg(nullptr, true);
+    EXPECT_EQ(text(dlg, "SLERESULT"), "3x1");
+    EXPECT_EQ(text(dlg, "SLEAREA"), "80.00");
+    EXPECT_EQ(text(dlg, "SLEDETECTORAREA"), "82.81");
+    EXPECT_EQ(text(dlg, "SLEREDUCE"), "1.00");
+    EXPECT_EQ(text(dlg, "SLEDETECTORAREAREDUCED"), "82.81");
+    dlg.get<gui::Button>("RBOPTIMIZE").setChecked(true);
+    dlg.press("PBCALC");
+    EXPECT_EQ(text(dlg, "SLERESULT"), "2x1");
+
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;
+    } cases[] = {{"SLEX", "", "Ungültiger Wert für Länge"},
+                 {"SLEY", "0", "Ungültiger Wert für Breite"},
+                 {"SLEHEIGHT", "abc", "Ungültiger Wert für Höhe"},
+                 {"SLELISTEDSPACING", "10000", "Ungültiger Wert für Abdeckungsbereich."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string before = text(dlg, c.field);
+        type(dlg, c.field, c.value);
+        EXPECT_FALSE(dlg.PBCALC());
+        EXPECT_EQ(error(dlg), c.message);
+        // A failed input check keeps the results on screen.
+        EXPECT_EQ(text(dlg, "SLERESULT"), "2x1");
+        type(dlg, c.field, before);
+    }
+    // A height above every band blanks the results.
+    type(dlg, "SLEHEIGHT", "9.15");
+    EXPECT_FALSE(dlg.PBCALC());
+    EXPECT_EQ(error(dlg), "Undefinierte Raumhöhe.");
+    EXPECT_EQ(text(dlg, "SLERESULT"), "");
+    EXPECT_FALSE(enabled(dlg, "PBOK"));
+}
+
+TEST_F(NfpaDialogTest, DemandHandOff) {
+    store("VDSB_HEIGHT", Value(std::string("3.0")));
+    store("VDSB_SYM", Value(std::string("00201010001")));
+    store("VDSB_CALCMODE", Value(1.0));
+    request("CALL_INITIAL", 20, 5);
+    NFPADIALOG dlg(nullptr, true);
+    ASSERT_TRUE(dlg.symbol());
+    pickFirstLayer();
+    dlg.press("PBOK");
+    ASSERT_TRUE(dlg.isEnded());
+    EXPECT_EQ(dlg.statusToSend(), "TERMINATE");
+    const auto& r = dlg.resultsToSend();
+    ASSERT_GT(r.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 8),
+              (std::vector<std::string>{"1", "3", "1", "5", "5", "9.10", "9.10", "3.0"}));
+    EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end());
+    EXPECT_EQ(std::find(r.begin(), r.end(), "3DSYMBOL"), r.end());
+    EXPECT_EQ(stored("VDSB_HEIGHT"), "3.00");
+    EXPECT_EQ(stored("VDSB_CALCMODE"), "1");
+
+    // The layer pick cancelled: OK still ends the request, with nothing to place.
+    request("CALL_INITIAL", 20, 5);
+    NFPADIALOG cancelled(nullptr, true);
+    gt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    cancelled.press("PBOK");
+    ASSERT_TRUE(cancelled.isEnded());
+    EXPECT_EQ(cancelled.statusToSend(), "TERMINATE");
+    EXPECT_TRUE(cancelled.resultsToSend().empty());
+
+    // A preview without the preview layer keeps "CANCEL".
+    request("CALL_INITIAL", 20, 5);
+    NFPADIALOG preview(nullptr, true);
+    gt::queueAnswer(gui::IDOK);
+    preview.press("PBCADPREVIEW");
+    ASSERT_TRUE(preview.isEnded());
+    EXPECT_EQ(preview.statusToSend(), "CANCEL");
+    EXPECT_TRUE(preview.resultsToSend().empty());
+}
+
+// ---------------------------------------------------------------- coverage rectangle
+
+class NfpaCoverageTest : public NfpaDialogTest {
+protected:
+    void SetUp() override {
+        NfpaDialogTest::SetUp();
+        std::string block;
+        for (const char* handle : {"1A", "1B"}) {
+            auto o = std::make_shared<OXIOBJECT>();
+            o->SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+            o->SETPROPVALUE(OXI::KPROPCADHANDLE, handle);
+            o->SETPROPVALUE(OXI::KPROPSYMOZ, "00201010001");
+            block += o->IPCBLOCK();
+        }
+        ASSERT_TRUE(fs::writeFileAtomic(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_DB),
+                                        cp::fromUtf8(block, cp::CodePage::CP1252)));
+        store("VDSB_HEIGHT", Value(std::string("3.0")));
+        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+    }
+    void TearDown() override {
+        num::setDefaultDecimals(2);
+        NfpaDialogTest::TearDown();
+    }
+    // A Y the dialog would never compute is refused at OK, the objects untouched; then OK.
+    void okAfterPreview(NFPASPECDIALOG& dlg) {
+        for (const char* y : {"abc", "0.3", "0", "-1"}) {
+            SCOPED_TRACE(y);
+            type(dlg, "SLEY", y);
+            dlg.press("PBOK");
+            EXPECT_FALSE(dlg.isEnded());
+            EXPECT_EQ(error(dlg), "Ungültiger Wert für Y (0.5 - 12.61196)");
+            EXPECT_TRUE(handedOver().empty());
+        }
+        type(dlg, "SLEY", "9.10");
+        type(dlg, "SLELISTEDSPACING", "9.10");
+        dlg.press("PBOK");
+    }
+    static std::vector<std::pair<std::string, std::string>> handedOver() {
+        std::vector<OXIOBJECTPTR> out;
+        const auto bytes = fs::readFile(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD));
+        if (bytes) OXIDATAIPC::PARSE(cp::toUtf8(*bytes, cp::CodePage::CP1252), out);
+        std::vector<std::pair<std::string, std::string>> sides;
+        for (const auto& o : out) sides.emplace_back(o->GETPROPVALUE(OXI::KPROPVDSX), o->GETPROPVALUE(OXI::KPROPVDSY));
+        return sides;
+    }
+};
+
+TEST_F(NfpaCoverageTest, BasicCalculationAndSides) {
+    NFPASPECDIALOG dlg(nullptr, true);
+    EXPECT_EQ(num::defaultDecimals(), 10);
+    EXPECT_EQ(dlg.objects()._XAOBJECTS.size(), 2u);
+    EXPECT_EQ(text(dlg, "SLEHEIGHT"), "3.0");
+    EXPECT_EQ(text(dlg, "SLEX"), "");
+    // Before the basic calculation the largest side is 0.
+    dlg.press("PBMAXX");
+    EXPECT_EQ(text(dlg, "SLEX"), "0.00000");
+    EXPECT_EQ(error(dlg), "Ungültiger Wert für X (0.5 - 0.00000)");
+    dlg.press("PBCAD");
+    EXPECT_FALSE(dlg.jobPending());
+
+    dlg.press("PBCALC");
+    EXPECT_EQ(text(dlg, "SLEDETECTORAREA"), "82.81");
+    EXPECT_EQ(text(dlg, "SLEREDUCE"), "1.00");
+    EXPECT_EQ(text(dlg, "SLEDETECTORAREAREDUCED"), "82.81");
+    EXPECT_EQ(text(dlg, "SLEX"), "9.10");
+    EXPECT_EQ(text(dlg, "SLEY"), "9.10");
+    EXPECT_EQ(text(dlg, "SLEAREA"), "82.81");
+    const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/NFPASpecWIN.png";
+    sfs::create_directories(sfs::path(png).parent_path());
+    EXPECT_TRUE(dlg.savePng(png));
+
+    dlg.press("PBMAXX");
+    EXPECT_EQ(text(dlg, "SLEX"), "12.61196");
+    EXPECT_EQ(error(dlg), "Maximale Fläche überschritten.");
+
+    const auto val = [&](const char* f) { return num::val(text(dlg, f)); };
+    type(dlg, "SLEX", "9.10");
+    dlg.press("PBCALCX");
+    EXPECT_NEAR(val("SLEY"), 8.7322, 0.00005);
+    EXPECT_NEAR(val("SLEX"), 9.1, 0.00005);
+    EXPECT_EQ(text(dlg, "SLEAREA"), "79.46");
+    EXPECT_EQ(error(dlg), "");
+
+    type(dlg, "SLEY", "5");
+    dlg.press("PBCALCY");
+    EXPECT_EQ(text(dlg, "SLEX"), "11.57849");
+    EXPECT_EQ(text(dlg, "SLEY"), "5.00000");
+    EXPECT_EQ(text(dlg, "SLEAREA"), "57.89");
+
+    // Up to 0.001 m² over the largest area passes.
+    type(dlg, "SLEX", "9.1");
+    type(dlg, "SLEY", "9.1");
+    for (const auto& [largest, ok] : {std::pair{82.809, true}, {82.8089, false}}) {
+        dlg.engine()._XFREDUCEDAREA = largest;
+        EXPECT_EQ(dlg.CHECKAREA(), ok) << largest;
+    }
+}
+
+TEST_F(NfpaCoverageTest, PreviewAndOk) {
+    NFPASPECDIALOG dlg(nullptr, true);
+    ASSERT_TRUE(dlg.PBCALC());
+    dlg.press("PBCAD");
+    ASSERT_TRUE(dlg.jobPending());
+    EXPECT_EQ(dlg.statusToSend(), "JOB");
+    EXPECT_EQ(dlg.resultsToSend(), (std::vector<std::string>{"VIS", "0", "9.10", "9.10"}));
+    // The CAD side calls back: the dialog is shown again, waiting with "CANCEL".
+    gt::onDialog("NFPASPECDIALOG", [this](gui::Dialog& d) {
+        auto& back = static_cast<NFPASPECDIALOG&>(d);
+        EXPECT_EQ(back.statusToSend(), "CANCEL");
+        EXPECT_EQ(text(back, "SLEX"), "9.10");
+        okAfterPreview(back);
+    });
+    dlg.CADCALLBACK();
+    ASSERT_TRUE(dlg.isEnded());
+    EXPECT_EQ(dlg.statusToSend(), "TERMINATE");
+    EXPECT_EQ(handedOver(), (std::vector<std::pair<std::string, std::string>>{{"9.10", "9.10"}, {"9.10", "9.10"}}));
+    std::vector<std::pair<std::string, std::string>> saved;
+    dm_._XODOC->ITERATEDB(
+        [&](OXIOBJECT& o) {
+            if (o.GETPROPVALUE(OXI::KPROPSYMOZ) == "00201010001")
+                saved.emplace_back(o.GETPROPVALUE(OXI::KPROPVDSX), o.GETPROPVALUE(OXI::KPROPVDSY));
+            return false;
+        },
+        true, true);
+    EXPECT_EQ(saved, (std::vector<std::pair<std::string, std::string>>{{"9.10", "9.10"}, {"9.10", "9.10"}}));
+    EXPECT_EQ(stored("VDSB_LISTEDSPACING"), "9.10");
+    EXPECT_EQ(num::defaultDecimals(), 2);
+}
+
+TEST_F(NfpaCoverageTest, DecimalsBackOnEveryWayOut) {
+    const std::pair<const char*, std::function<void(NFPASPECDIALOG&)>> ways[] = {
+        {"Abbruch", [](NFPASPECDIALOG& d) { d.press("PBCANCEL"); }},
+        {"Escape", [](NFPASPECDIALOG& d) { d.pressEscape(); }},
+        {"destroyed", [](NFPASPECDIALOG&) {}},
+        // 776 while a preview waits for the CAD side.
+        {"776 during the preview", [](NFPASPECDIALOG& d) {
+             d.press("PBCALC");
+d.press("PBCAD");
+             ASSERT_TRUE(d.jobPending());
+             d.CADCALLBACK(true);
+             EXPECT_TRUE(d.isEnded());
+         }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        {
+            NFPASPECDIALOG dlg(nullptr, true);
+            EXPECT_EQ(num::defaultDecimals(), 10);
+            type(dlg, "SLELISTEDSPACING", "8");
+            close(dlg);
+            if (std::string(name) != "destroyed") EXPECT_EQ(num::defaultDecimals(), 2);
+        }
+        EXPECT_EQ(num::defaultDecimals(), 2);
+        // Only OK saves the defaults.
+        EXPECT_EQ(stored("VDSB_LISTEDSPACING"), "9.1");
+    }
+}
+
+}  // namespace
+}  // namespace tamo::building
