@@ -1,0 +1,292 @@
+// The take-off into the base bill of quantities: the quotient rule, the
+// transfers of laying-system and cable material, the whole run with its
+// question, and a take-off table held elsewhere.
+#include <filesystem>
+
+#include "common/tenderlink.h"
+#include "data/tablechecks.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "results/oxm.h"
+#include "results/oxmcabledata.h"
+#include "results/oxmkabellinks.h"
+#include "results/oxmvslinks.h"
+#include "results/oxvirtualdb.h"
+#include "results/tests/oxm_fixture.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/massen.h"
+#include "tender/ozmaske.h"
+
+using namespace tamo;
+using namespace tamo::results;
+using namespace oxm_test;
+namespace tod = tamo::gui::test;
+
+namespace {
+
+const char* kPos1 = "0101000100";
+const char* kPos2 = "0101000200";
+const char* kMissing = "0909000900";
+
+dbf::Table g_takeoffHeld;
+
+struct ExportLine {
+    std::string art, dim, va, dist, line;
+    double menge;
+};
+
+class TakeOff : public OxmEnv {
+protected:
+    void SetUp() override {
+        OxmEnv::SetUp();
+        tod::setActive(true);
+        const std::string settings = file("KXSET.DBF");
+        tender::CHECK_KXSET(settings);
+        tender::KXPROJEKTANGABEN stored(settings);
+        stored._XCOZMASKE = "1122PPPPI";
+        ASSERT_TRUE(stored.SAVE2DB(settings));
+        ASSERT_TRUE(tender::CHECKKXLVTITEL(file("3__KXLVTITEL.DBF")));
+        ASSERT_TRUE(tender::CHECKKXLVPOS(file("3__KXLVPOS.DBF")));
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(file("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+            for (const char* oz : {kPos1, kPos2}) {
+                t.appendBlank();
+                t.putString("OZ", oz);
+                t.putNumber("MENGE", 7);
+                t.commit();
+            }
+        }
+        ASSERT_TRUE(tender::CHECKKXMA(file("3__KXMA.DBF")));
+        ASSERT_TRUE(tender::CHECKOXRLDWG(file("3__OXRLDWG.DBF")));
+        ASSERT_TRUE(tender::CHECKOXRLDATA(file("3__OXRLDATA.DBF")));
+        ASSERT_TRUE(data::CHECKKXOBS(file("OXOBS.DBF")));
+        ASSERT_TRUE(tender::CHECK_KXREVS(file("KXREVS.DBF")));
+        ASSERT_TRUE(data::CHECKKABLINK(file("KABLINK.DBF")));
+        ASSERT_TRUE(data::CHECKVERTLINK(file("VERTLINK.DBF")));
+        ASSERT_TRUE(data::CHECKVSLINK(file("VSLINK.DBF")));
+        ASSERT_TRUE(data::CHECKVSLINK(file("TQFLINK.DBF")));
+        common::setCurrentRevisionNumber(3);
+        exportLines({});
+    }
+    void TearDown() override {
+        g_takeoffHeld.close();
+        common::setCurrentRevisionNumber(0);
+        tod::reset();
+        OxmEnv::TearDown();
+    }
+    void exportLines(const std::vector<ExportLine>& lines) {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(file("CMEXPORT.DBF"), cableExportLayout()));
+        for (const auto& l : lines) {
+            t.appendBlank();
+            t.putString("KABEL_ART", l.art);
+            t.putString("KABEL_DIM", l.dim);
+            t.putString("VA", l.va);
+            t.putString("DIST", l.dist);
+            t.putString("LINENR", l.line);
+            t.putNumber("MENGE", l.menge);
+            t.commit();
+        }
+    }
+    void cableLink(const std::string& art, const std::string& oz1, const std::string& oz2) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("KABLINK.DBF"), dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("KABEL_ART", art);
+        t.putString("KABEL_DIM", "3x1,5");
+        t.putString("VA", "A");
+        t.putString("OZ1", oz1);
+        t.putString("OZ2", oz2);
+        t.commit();
+    }
+    // A hand record of an earlier take-off.
+    void handRecord() {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("3__KXMA.DBF"), dbf::Share::Exclusive));
+        t.appendBlank();
+        t.putString("OZ", kPos2);
+        t.putNumber("MENGE", 42);
+        t.commit();
+    }
+    struct Record {
+        std::string oz, oboz1;
+        double menge;
+    };
+    std::vector<Record> records() {
+        std::vector<Record> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(file("3__KXMA.DBF"), dbf::Share::Exclusive));
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted())
+                out.push_back({t.getString("OZ", true), t.getString("OBOZ1", true), t.getNumber("MENGE")});
+        return out;
+    }
+    long rows(const std::string& name) {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(file(name), dbf::Share::Exclusive));
+        return static_cast<long>(t.lastRec());
+    }
+
+    struct Open {
+        tender::KXPROJEKTANGABEN pa;
+        tender::OZMASKE mask;
+        tender::LV lv;
+        tender::MASSEN records;
+        Open(const std::string& dir)
+            : pa(dir + "/KXSET.DBF"),
+              mask(pa._XCOZMASKE),
+              lv(dir + "/3__KXLVPOS.DBF", dir + "/3__KXLVPOS.NTX", mask, pa, true),
+              records(dir + "/3__KXMA.DBF", dir, 3) {}
+    };
+};
+
+}  // namespace
+
+TEST(QuotientRule, Cases) {
+    const struct {
+        double menge, quotient, quantity, expected;
+    } cases[] = {
+        {25, 3, 2, 16}, {2, 3, 2, 2}, {14.5, 3, 2, 8}, {2.5, 1, 2, 5}, {0.4, 3, 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(OXM::QUOTIENTRULE(c.menge, c.quotient, c.quantity), c.expected)
+            << c.menge << " / " << c.quotient << " * " << c.quantity;
+}
+
+TEST_F(TakeOff, LayingSystemMaterialGoesThroughAllItsLinks) {
+    Open o(proj.string());
+    ASSERT_EQ(o.lv._XSIRC, 0);
+    ASSERT_EQ(o.records._XSIRC, 0);
+    OXMVSLINKS links({}, nullptr, true);
+    auto link = [&](const char* descr, const char* oz, double fact, double menge) {
+        auto l = links.newLink();
+        l->_XCDESCR = descr;
+        l->_XCTYPE = "300";
+        l->_XCOZ = oz;
+        l->_XFMFACT = fact;
+        l->_XFMMENGE = menge;
+        links.links.push_back(l);
+    };
+    link("Rinne", kPos1, 3, 2);
+    link("Rinne", kPos2, 1, 1);
+    link("Rinne", kMissing, 1, 1);
+    link("Leer", kPos1, 1, 1);
+    link("Kaputt", kPos1, 0, 1);
+    auto table = makeLayingSystemTable();
+    auto row = [&](const char* material, double menge) {
+        table->APPEND();
+        table->PUTTEXT("MATERIAL", material);
+        table->PUTTEXT("AUSF", "300");
+        table->PUTTEXT("OBOZ1", "01");
+        table->PUTNUM("MENGE", menge);
+    };
+    row("Rinne", 25);
+    row("Leer", 0);
+    row("Kaputt", 2);
+    row("Frei", 1);
+    OXM m;
+    ASSERT_TRUE(m.VSDATA2QS(*table, o.lv, o.records, links, o.mask));
+    o.records.DESTROY();
+    o.lv.CLOSEDB();
+    const auto got = records();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].oz, kPos1);
+    EXPECT_DOUBLE_EQ(got[0].menge, 16);
+    EXPECT_EQ(got[1].oz, kPos2);
+    EXPECT_DOUBLE_EQ(got[1].menge, 25);
+    EXPECT_EQ(got[1].oboz1, "01");
+    ASSERT_EQ(m._XAVSERRORS.size(), 3u);
+    EXPECT_EQ(m._XAVSERRORS[0]->_XCDESCR, "Rinne");
+    EXPECT_EQ(m._XAVSERRORS[0]->_XCERR, "OZ nicht gefunden");
+    EXPECT_FALSE(m._XAVSERRORS[0]->_XCOZ.empty());
+    EXPECT_EQ(m._XAVSERRORS[1]->_XCERR, "Ungültiger Quotient");
+    EXPECT_EQ(m._XAVSERRORS[2]->_XCDESCR, "Frei");
+    EXPECT_EQ(m._XAVSERRORS[2]->_XCERR, "keine LV-Verknüpfung");
+}
+
+TEST_F(TakeOff, CablesWriteTheirPositionsAndListSortedErrorsOnce) {
+    cableLink("NYM-J", kPos1, kPos2);
+    cableLink("NYY-J", kMissing, kPos2);
+    exportLines({{"NYM-J", "3x1,5", "A", "UV1", "1", 12},
+                 {"ZZ", "3x1,5", "A", "UV1", "2", 1},
+                 {"NYY-J", "3x1,5", "A", "UV1", "2", 5},
+                 {"AA", "3x1,5", "A", "UV1", "3", 1},
+                 {"AA", "3x1,5", "A", "UV2", "1", 1},
+                 {"NYM-J", "3x1,5", "A", "UV3", "1", 0}});
+    Open o(proj.string());
+    classification::OYOBS terms({}, nullptr);
+    OXM m;
+    ASSERT_TRUE(m.CABLE2QS(nullptr, o.lv, o.records, terms));
+    o.records.DESTROY();
+    o.lv.CLOSEDB();
+    const auto got = records();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].oz, kPos1);
+    EXPECT_EQ(got[1].oz, kPos2);
+    EXPECT_DOUBLE_EQ(got[1].menge, 12);
+    ASSERT_EQ(m._XAKABELERRORS.size(), 3u);
+    EXPECT_EQ(m._XAKABELERRORS[0]->_XCKABELART.substr(0, 2), "AA");
+    EXPECT_EQ(m._XAKABELERRORS[1]->_XCKABELART.substr(0, 5), "NYY-J");
+    EXPECT_EQ(m._XAKABELERRORS[1]->_XCERR, "OZ nicht gefunden");
+    EXPECT_EQ(m._XAKABELERRORS[2]->_XCKABELART.substr(0, 2), "ZZ");
+}
+
+TEST_F(TakeOff, NoToTheQuestionChangesNothing) {
+    handRecord();
+    tod::queueAnswer(gui::IDNO);
+    OXM m;
+    EXPECT_FALSE(m.CAD2QS(nullptr, 0));
+    ASSERT_EQ(tod::shownBoxes().size(), 1u);
+    EXPECT_NE(tod::shownBoxes()[0].caption.find("Anfrage"), std::string::npos);
+    EXPECT_NE(tod::shownBoxes()[0].text.find("Bestehende Massen"), std::string::npos);
+    EXPECT_TRUE(tod::shownBoxes()[0].flags & gui::MB_DEFBUTTON2);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(TakeOff, AnEmptyListLeavesOnlyCableRecordsAndEmptyTakeOffTables) {
+    handRecord();
+    cableLink("NYM-J", kPos1, "");
+    exportLines({{"NYM-J", "3x1,5", "A", "UV1", "1", 12}, {"NYM-J", "3x1,5", "A", "UV1", "1", 3}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("3__OXRLDWG.DBF"), dbf::Share::Exclusive));
+        t.appendBlank();
+        t.commit();
+    }
+    for (int run = 0; run < 2; ++run) {
+        tod::queueAnswer(gui::IDYES);
+        OXM m;
+        ASSERT_TRUE(m.CAD2QS(nullptr, 0));
+        const auto got = records();
+        ASSERT_EQ(got.size(), 1u) << run;
+        EXPECT_EQ(got[0].oz, kPos1);
+        EXPECT_DOUBLE_EQ(got[0].menge, 15);
+        EXPECT_EQ(rows("3__OXRLDWG.DBF"), 0);
+        EXPECT_EQ(rows("3__OXRLDATA.DBF"), 0);
+        EXPECT_FALSE(std::filesystem::exists(file("3__KXMAOB1.NTX")));
+    }
+    // The positions keep their quantities.
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+    EXPECT_EQ(t.lastRec(), 2u);
+    t.goTop();
+    EXPECT_EQ(t.getNumber("MENGE"), 7);
+}
+
+// The take-off tables open before anything is emptied: one held elsewhere
+// leaves the earlier take-off and the snapshot as they were.
+TEST_F(TakeOff, ATakeOffTableHeldElsewhereChangesNothing) {
+    handRecord();
+    ASSERT_TRUE(g_takeoffHeld.open(file("3__OXRLDATA.DBF"), dbf::Share::Exclusive));
+    tod::queueAnswer(gui::IDYES);
+    for (int i = 0; i < 8; ++i) tod::queueAnswer(gui::IDNO);
+    OXM m;
+    EXPECT_FALSE(m.CAD2QS(nullptr, 0));
+    g_takeoffHeld.close();
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_DOUBLE_EQ(records()[0].menge, 42);
+    EXPECT_FALSE(std::filesystem::exists(file("3__KXOBS.DBF")));
+}
