@@ -382,6 +382,8 @@ void OXMDIALOG::PBERRVS() { openErrorList(" Verlegesysteme", &OXM::SETUPVSERRLV,
 
 // ---- take-off
 
+bool OXMDIALOG::runCableData() { return engine_->GETCABLEDATA(true, true); }
+
 bool OXMDIALOG::runCad2qs() {
     return engine_->CAD2QS(window(), oxmHandle(*this), [this](const std::string& text) {
         if (text.empty()) CLEARERRMSG();
@@ -393,7 +395,7 @@ void OXMDIALOG::PBQS() {
     if (!CHECKBASELV()) return;
     const int base = common::currentRevisionNumber();
     ERRMSG("Ermittle Kabeldaten ...");
-    if (!engine_->GETCABLEDATA(true, true)) return;
+    if (!runCableData()) return;
     if (!runCad2qs()) return;
     // The navigator synchronises with the drawings afresh.
     if (app::OYDEFAULTS* store = app::appObject() ? app::appObject()->_XODEFAULTS.get() : nullptr)

@@ -120,7 +120,8 @@ protected:
     virtual bool runGl();
     virtual bool runKablinks(std::shared_ptr<classification::OYOBS> structure);
     virtual bool runRb();
-    // The take-off step of PBQS.
+    // The cable data and take-off steps of PBQS.
+    virtual bool runCableData();
     virtual bool runCad2qs();
 
 private:

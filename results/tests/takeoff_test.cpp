@@ -3,8 +3,15 @@
 // question, and a take-off table held elsewhere.
 #include <filesystem>
 
+#include "app/mainwincmds.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "platform/profile/profile.h"
+#include "results/oxmdialog.h"
+#include "testsupport/testsupport.h"
 #include "common/tenderlink.h"
 #include "data/tablechecks.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
@@ -289,4 +296,89 @@ TEST_F(TakeOff, ATakeOffTableHeldElsewhereChangesNothing) {
     ASSERT_EQ(records().size(), 1u);
     EXPECT_DOUBLE_EQ(records()[0].menge, 42);
     EXPECT_FALSE(std::filesystem::exists(file("3__KXOBS.DBF")));
+}
+
+// ---- the take-off button
+
+namespace {
+
+class QsDialog : public OXMDIALOG {
+public:
+    QsDialog() : OXMDIALOG(nullptr, false) {}
+    bool collects = true;
+    int collected = 0;
+
+protected:
+    bool runCableData() override {
+        ++collected;
+        return collects;
+    }
+};
+
+class TakeOffButton : public TakeOff {
+protected:
+    void SetUp() override {
+        TakeOff::SetUp();
+        app::registerLaterDialog("KXGAEBOUTDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
+            gaebArgs.push_back(args);
+            return app::DialogOutcome{0, {}};
+        });
+        store().SETDEFAULT("RVNAV_SYNCREC_3", Value(5));
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("KXGAEBOUTDIALOG");
+        TakeOff::TearDown();
+    }
+    static app::OYDEFAULTS& store() { return *app::appObject()->_XODEFAULTS; }
+    double syncRecord() { return store().GETDEFAULT("RVNAV_SYNCREC_3", Value(-1)).numberOr(-1); }
+    void base() {
+        testsupport::writeAll(file("MVLT.INI"), "[LVLINK]\r\nBASE_LV=3\r\n");
+        profile::clearCache();
+    }
+    std::vector<std::vector<Value>> gaebArgs;
+};
+
+}  // namespace
+
+TEST_F(TakeOffButton, FailingStepsEndSilently) {
+    const struct {
+        const char* name;
+        bool base, collects;
+        int answer, collected;
+    } cases[] = {
+        {"no base", false, true, gui::IDOK, 0},
+        {"collection fails", true, false, 0, 1},
+        {"No to the question", true, true, gui::IDNO, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tod::reset();
+        tod::setActive(true);
+        std::filesystem::remove(file("MVLT.INI"));
+        profile::clearCache();
+        if (c.base) base();
+        QsDialog d;
+        d.collects = c.collects;
+        if (c.answer) tod::queueAnswer(c.answer);
+        d.PBQS();
+        EXPECT_EQ(d.collected, c.collected);
+        EXPECT_EQ(tod::pendingAnswers(), 0);
+        EXPECT_DOUBLE_EQ(syncRecord(), 5);
+        EXPECT_TRUE(gaebArgs.empty());
+    }
+}
+
+TEST_F(TakeOffButton, ATakeOffResetsTheNavigatorAndShowsTheExportAndTheErrors) {
+    base();
+    exportLines({{"NYM-J", "3x1,5", "A", "UV1", "1", 12}});
+    QsDialog d;
+    tod::queueAnswer(gui::IDYES);
+    d.PBQS();
+    EXPECT_DOUBLE_EQ(syncRecord(), 0);
+    ASSERT_EQ(gaebArgs.size(), 1u);
+    ASSERT_EQ(gaebArgs[0].size(), 2u);
+    EXPECT_FALSE(gaebArgs[0][0].logicalOr(true));
+    EXPECT_EQ(d.OM()._XAKABELERRORS.size(), 1u);
+    EXPECT_TRUE(d.get<gui::Button>("PBERRKABEL").isEnabled());
+    EXPECT_EQ(d.get<gui::Button>("PBERRKABEL").caption().find("[1]") != std::string::npos, true);
 }
