@@ -178,6 +178,9 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
                     buildingTree = dm ? dm->GETESOBS(true) : nullptr;
                     settings = doc->GETSETTINGSOBJECT(true, nullptr);
                     buildingLoaded = true;
+                    // Reading the settings record moves the database.
+                    db.setOrder(0);
+                    db.goTo(rec);
                 }
                 double area = 0;
                 if (buildingTree && settings)

@@ -8,6 +8,16 @@
 #include "app/oysetup.h"
 #include "platform/profile/profile.h"
 #include "results/oxmdialog.h"
+#include "app/oyinifile.h"
+#include "classification/oyosystem.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxi.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include <fstream>
+#include <map>
+#include "common/numtext.h"
 #include "testsupport/testsupport.h"
 #include "common/tenderlink.h"
 #include "data/tablechecks.h"
@@ -33,9 +43,9 @@ namespace tod = tamo::gui::test;
 
 namespace {
 
-const char* kPos1 = "0101000100";
-const char* kPos2 = "0101000200";
-const char* kMissing = "0909000900";
+const char* kPos1 = "010100010";
+const char* kPos2 = "010100020";
+const char* kMissing = "090900090";
 
 dbf::Table g_takeoffHeld;
 
@@ -62,6 +72,7 @@ protected:
             for (const char* oz : {kPos1, kPos2}) {
                 t.appendBlank();
                 t.putString("OZ", oz);
+                t.putString("UPOS", "000");
                 t.putNumber("MENGE", 7);
                 t.commit();
             }
@@ -106,7 +117,9 @@ protected:
         t.putString("KABEL_DIM", "3x1,5");
         t.putString("VA", "A");
         t.putString("OZ1", oz1);
+        t.putString("UPOS1", "000");
         t.putString("OZ2", oz2);
+        t.putString("UPOS2", "000");
         t.commit();
     }
     // A hand record of an earlier take-off.
@@ -173,6 +186,7 @@ TEST_F(TakeOff, LayingSystemMaterialGoesThroughAllItsLinks) {
         l->_XCDESCR = descr;
         l->_XCTYPE = "300";
         l->_XCOZ = oz;
+        l->_XCUPOS = "000";
         l->_XFMFACT = fact;
         l->_XFMMENGE = menge;
         links.links.push_back(l);
@@ -381,4 +395,125 @@ TEST_F(TakeOffButton, ATakeOffResetsTheNavigatorAndShowsTheExportAndTheErrors) {
     EXPECT_EQ(d.OM()._XAKABELERRORS.size(), 1u);
     EXPECT_TRUE(d.get<gui::Button>("PBERRKABEL").isEnabled());
     EXPECT_EQ(d.get<gui::Button>("PBERRKABEL").caption().find("[1]") != std::string::npos, true);
+}
+
+// ---- symbols through their material specification
+
+namespace {
+
+class TakeOffDocLinks : public objects::DocManLinks {
+public:
+    std::unique_ptr<objects::SymbolLibrary> createSymbolLibrary() override { return nullptr; }
+    std::string masterDataDirectory() override { return master; }
+    void trace(const std::string&) override {}
+    std::string master;
+};
+
+class TakeOffDrawing : public TakeOff {
+protected:
+    void SetUp() override {
+        TakeOff::SetUp();
+        writeMaster("OXI.INI",
+                    "[OSYSTEMDEF]\r\nHowMany=1\r\n"
+                    "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"
+                    "LEVEL1Descr=Gebaeude\r\nLEVEL1ClassID=30\r\nLEVEL2Descr=Geschoss\r\nLEVEL2ClassID=31\r\n"
+                    "LEVEL3Descr=Raum\r\nLEVEL3ClassID=33\r\n");
+        writeMaster("oxFM.INI", "[QUANTITY_BY_REGION]\r\nHowMany=1\r\nItem1=99\r\n");
+        // A room of 4 m by 5 m in millimetres.
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("OXOBS.DBF"), dbf::Share::Exclusive));
+        for (const auto& [oz, data] : std::vector<std::pair<std::string, std::string>>{
+                 {"00101", ""}, {"0010101", ""},
+                 {"001010101", "[REGION]\r\n0.00\r\n0,0\r\n4000,0\r\n4000,5000\r\n0,5000\r\n0,0\r\n[ENDREGION]"}}) {
+            t.appendBlank();
+            t.putString("OZ", oz);
+            t.putString("DESCR", "Raum");
+            t.putMemo("DATA", data);
+            t.commit();
+        }
+        t.close();
+        links.master = master.string();
+        objects::setDocManLinks(&links);
+        objects::installDocManager(&dm);
+    }
+    void TearDown() override {
+        dm.CLOSEDOCS();
+        objects::installDocManager(nullptr);
+        objects::setDocManLinks(nullptr);
+        TakeOff::TearDown();
+    }
+    void writeMaster(const std::string& name, const std::string& text) const {
+        std::ofstream(master / name, std::ios::binary) << text;
+        std::ofstream(master / (name + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())),
+                      std::ios::binary)
+            << text;
+    }
+    static void save(objects::OXIDOC& doc, std::string_view type, const std::map<int, std::string>& props) {
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(type).SETUPPROPS();
+        for (const auto& [id, value] : props) o.SETPROPVALUE(id, value);
+        ASSERT_TRUE(doc.SAVEOBJECT(o, true));
+    }
+    TakeOffDocLinks links;
+    objects::OXIDOCMANAGER dm;
+};
+
+}  // namespace
+
+TEST_F(TakeOffDrawing, SpecificationsGiveRecordsAndEntities) {
+    using objects::OXI;
+    const tender::OZMASKE shown("1122PPPPI");
+    {
+        objects::OXIDOC doc(file("IN-0001"));
+        ASSERT_EQ(doc._XSIRC, 0);
+        save(doc, OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+        // Three triples, the second naming a position the revision lacks.
+        save(doc, OXI::KOBJECTTYPEMSPEC,
+             {{3, "00102"}, {4, "01"},
+              {1000, shown.OZINTERN2EXTERN(kPos1)}, {1001, "a"}, {1002, "1"},
+              {1003, shown.OZINTERN2EXTERN(kMissing)}, {1004, "b"}, {1005, "1"},
+              {1006, shown.OZINTERN2EXTERN(kPos2)}, {1007, "c"}, {1008, "2"}});
+        save(doc, OXI::KOBJECTTYPEMSPEC, {{3, "00199"}, {1000, shown.OZINTERN2EXTERN(kPos1)}, {1002, "0.5"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1A"}, {3, "00102"}, {4, "01"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1B"}, {3, "00102"}, {4, "01"}, {55, "1"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1C"}, {3, "00103"}, {4, "01"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1E"}, {3, "00199"}, {8, "010101"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, "1F"}, {3, "00199"}, {8, "019999"}});
+        doc.DESTROY();
+    }
+    drawings::OXDWG d;
+    d._XCID = "IN";
+    d._XCMATFILE = file("IN-0001.TDB");
+    d._XCLOGICALNAME = "IN-0001";
+    {
+        Open o(proj.string());
+        data::OXDBSERVERPTR entities;
+        ASSERT_TRUE(data::OOPEN_DBF(file("3__OXRLDATA.DBF"), "", false, entities));
+        OXM m;
+        ASSERT_TRUE(m.INFILE2QS(d, o.mask, o.lv, o.records, *entities, 3));
+        std::vector<std::string> got;
+        for (entities->goTop(); !entities->eof(); entities->skip())
+            got.push_back(entities->getString("RLHANDLE") + " " + entities->getMemo("RLDATA") + " " +
+                          num::str(entities->getNumber("RLVALUE"), 4, 1));
+        EXPECT_EQ(got, (std::vector<std::string>{"00030000000000000001 1A\r\n  1.0", "00030000000000000002 1A\r\n  2.0",
+                                                 "00030000000000000003 1E\r\n  0.5", "00030000000000000004 1F\r\n  0.5"}));
+        data::CLOSEDB(entities.get());
+        EXPECT_TRUE(m._XAVSERRORS.empty());
+    }
+    const auto got = records();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].oz, kPos1);
+    EXPECT_EQ(got[0].oboz1, "0");
+    EXPECT_DOUBLE_EQ(got[1].menge, 2);
+    EXPECT_EQ(got[2].oboz1, "010101");
+    EXPECT_DOUBLE_EQ(got[2].menge, 10);
+    EXPECT_DOUBLE_EQ(got[3].menge, 0);
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("3__KXMA.DBF"), dbf::Share::Shared));
+    t.goTop();
+    EXPECT_EQ(t.getString("OXRLHANDLE"), "00030000000000000001");
+    EXPECT_EQ(t.getNumber("INPUTMODE"), 8);
+    EXPECT_EQ(t.getString("CADHANDLE", true), "1A");
+    EXPECT_EQ(t.getString("CADDWG", true), "IN-0001");
+    EXPECT_EQ(t.getMemo("VISDATA"), "[HANDLE]\r\nIN-0001\r\noxISym\r\n1A\r\n[ENDOBJECT]\r\n");
 }
