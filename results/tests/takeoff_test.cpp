@@ -27,6 +27,7 @@
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
 #include "results/oxmkabellinks.h"
+#include "results/oxmvertlinks.h"
 #include "results/oxmvslinks.h"
 #include "results/oxvirtualdb.h"
 #include "results/tests/oxm_fixture.h"
@@ -516,4 +517,111 @@ TEST_F(TakeOffDrawing, SpecificationsGiveRecordsAndEntities) {
     EXPECT_EQ(t.getString("CADHANDLE", true), "1A");
     EXPECT_EQ(t.getString("CADDWG", true), "IN-0001");
     EXPECT_EQ(t.getMemo("VISDATA"), "[HANDLE]\r\nIN-0001\r\noxISym\r\n1A\r\n[ENDOBJECT]\r\n");
+}
+
+// ---- boards
+
+TEST_F(TakeOff, BoardGroupsWriteUnderTheirOwnOrderingTerm) {
+    std::ofstream(master / "TERMS.INI", std::ios::binary)
+        << "[OSYSTEMDEF]\r\nHowMany=1\r\n"
+           "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nUVOZ=01\r\nDescr=Gebaeude\r\n";
+    classification::OYOSYSTEMS systems((master / "TERMS.INI").string());
+    auto sys = systems.GETOSYSTEMBYINDEX(1);
+    ASSERT_TRUE(sys);
+    classification::OYOBS groups({}, sys), terms({}, sys);
+    for (const auto& [oz, descr] : std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"},
+                                                                                    {"00102", "Gruppe B"}})
+        ASSERT_TRUE(groups.INSERTOB(std::make_shared<classification::OYOB>(sys, oz, descr), true, false));
+    ASSERT_TRUE(terms.INSERTOB(std::make_shared<classification::OYOB>(sys, "00101", "Verteiler"), true, false));
+    OXMVERTLINKS links({}, nullptr, true);
+    auto link = [&](const char* descr, const char* oz) {
+        auto l = links.newLink();
+        l->_XCDESCR = descr;
+        l->_XCOZ = oz;
+        l->_XCUPOS = "000";
+        links.links.push_back(l);
+    };
+    link("Schütz", kPos1);
+    link("Klemme", kMissing);
+    auto board = [](std::vector<std::pair<const char*, double>> rows) {
+        auto t = makeBoardTable();
+        for (const auto& [m, q] : rows) {
+            t->APPEND();
+            t->PUTTEXT("MATERIAL", m);
+            t->PUTNUM("MENGE", q);
+        }
+        return t;
+    };
+    {
+        Open o(proj.string());
+        OXM m;
+        ASSERT_TRUE(m.MASDATA2QS(*board({{"Schütz", 2}, {"Frei", 1}, {"Leer", 0}}), groups, "01", terms, o.lv,
+                                 o.records, links, o.mask));
+        ASSERT_TRUE(m.MASDATA2QS(*board({{"Schütz", 1}, {"Klemme", 4}}), groups, "02", terms, o.lv, o.records,
+                                 links, o.mask));
+        ASSERT_TRUE(m.MASDATA2QS(*board({{"Schütz", 5}, {"Frei", 1}}), groups, "01", terms, o.lv, o.records,
+                                 links, o.mask));
+        // A group the tree lacks writes nothing and lists nothing.
+        EXPECT_FALSE(m.MASDATA2QS(*board({{"Unbekannt", 1}}), groups, "09", terms, o.lv, o.records, links, o.mask));
+        ASSERT_EQ(m._XAVERTERRORS.size(), 2u);
+        EXPECT_EQ(m._XAVERTERRORS[0]->_XCDESCR, "Frei");
+        EXPECT_EQ(m._XAVERTERRORS[1]->_XCERR, "OZ nicht gefunden");
+    }
+    const auto got = records();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].oboz1, got[2].oboz1);
+    EXPECT_NE(got[0].oboz1, got[1].oboz1);
+    EXPECT_DOUBLE_EQ(got[2].menge, 5);
+    ASSERT_TRUE(terms.SEEKOB(got[1].oboz1));
+    EXPECT_EQ(terms.SEEKOB(got[1].oboz1)->_XCDESCR, "Gruppe B");
+}
+
+// Installation drawings are numbered in list order; a quantity file and an
+// entry of another kind take no number, the other kind only its progress line.
+TEST_F(TakeOffDrawing, ARunNumbersTheInstallationDrawings) {
+    using objects::OXI;
+    const tender::OZMASKE shown("1122PPPPI");
+    const struct {
+        const char* name;
+        const char* handle;
+        const char* pos;
+    } drawings[] = {{"IN-0001", "1A", kPos1}, {"IN-0002", "2A", kPos2}};
+    for (const auto& d : drawings) {
+        objects::OXIDOC doc(file(d.name));
+        ASSERT_EQ(doc._XSIRC, 0);
+        save(doc, OXI::KOBJECTTYPESETTINGS, {{OXI::KPROPSETTINGSSCALE, "1"}, {OXI::KPROPSETTINGSSCALEFACTOR, "1"}});
+        save(doc, OXI::KOBJECTTYPEMSPEC, {{3, "00102"}, {1000, shown.OZINTERN2EXTERN(d.pos)}, {1002, "1"}});
+        save(doc, OXI::KOBJECTTYPESYM, {{2, d.handle}, {3, "00102"}});
+        doc.DESTROY();
+    }
+    std::ofstream(proj / "LISTE.TQF", std::ios::binary) << "";
+    auto entry = [&](const char* kind, const std::string& logical, const std::string& matFile) {
+        auto d = std::make_shared<drawings::OXDWG>();
+        d->_XCID = kind;
+        d->_XCLOGICALNAME = logical;
+        d->_XCPHYSICALNAME = logical;
+        d->_XCPATH = proj.string();
+        d->_XCMATFILE = matFile;
+        return d;
+    };
+    OXM m;
+    m._XODWGS.ADDDWG(entry("IN", "IN-0001", file("IN-0001.TDB")));
+    m._XODWGS.ADDDWG(entry("TQF", "LISTE", file("LISTE.TQF")));
+    m._XODWGS.ADDDWG(entry("XX", "XX-0001", file("XX-0001.TDB")));
+    m._XODWGS.ADDDWG(entry("IN", "IN-0002", file("IN-0002.TDB")));
+    std::vector<std::string> progress;
+    tod::queueAnswer(gui::IDYES);
+    ASSERT_TRUE(m.CAD2QS(nullptr, 0, [&](const std::string& t) { progress.push_back(t); }));
+    EXPECT_EQ(progress, (std::vector<std::string>{"Bearbeite Datei " + file("IN-0001.TDB") + " ...",
+                                                  "Bearbeite Datei " + file("LISTE.TQF") + " ...",
+                                                  "Bearbeite Datei " + file("XX-0001.TDB") + " ...",
+                                                  "Bearbeite Datei " + file("IN-0002.TDB") + " ...", ""}));
+    std::vector<std::string> handles;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(file("3__KXMA.DBF"), dbf::Share::Shared));
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) handles.push_back(t.getString("OXRLHANDLE", true) + " " + t.getString("CADDWG", true));
+    EXPECT_EQ(handles, (std::vector<std::string>{"00010000000000000001 IN-0001", "00020000000000000001 IN-0002"}));
+    // The snapshot was taken afresh from the building structure.
+    EXPECT_TRUE(std::filesystem::exists(file("3__KXOBS.DBF")));
 }
