@@ -2,6 +2,7 @@
 // name), missing index files, and a table held elsewhere.
 #include "tender/model/massen.h"
 
+#include "common/numtext.h"
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -204,7 +205,10 @@ TEST_F(Accumulation, EveryKeyOnceSetsTheFormulaOfHandRecordsOnly) {
 
 TEST_F(Accumulation, HandRecordsSumIntoAFormulaAndLoseTheirHandles) {
     fill({{"1", "01", 1.5, "", "b", 2}, {"1", "01", 2.5, "", "a", 1}});
+    // The formula keeps its points under the decimal comma.
+    num::setSeparators(',', '.');
     const auto left = run();
+    num::setSeparators('.', 0);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_DOUBLE_EQ(left[0].menge, 4);
     EXPECT_EQ(left[0].fms, "2.50+1.50");
