@@ -386,7 +386,16 @@ TEST_F(TakeOffButton, FailingStepsEndSilently) {
 TEST_F(TakeOffButton, ATakeOffResetsTheNavigatorAndShowsTheExportAndTheErrors) {
     base();
     exportLines({{"NYM-J", "3x1,5", "A", "UV1", "1", 12}});
+    // A quantity file with one line no link covers.
+    std::string line = "0005" + std::string("Kabelrinne") + std::string(40, ' ') + std::string(50, ' ');
+    line += std::string(16 - 4, ' ') + "12.5";
+    std::ofstream(proj / "LISTE.TQF", std::ios::binary) << line << "\r\n";
     QsDialog d;
+    auto tqf = std::make_shared<drawings::OXDWG>();
+    tqf->_XCID = "TQF";
+    tqf->_XCLOGICALNAME = "LISTE";
+    tqf->_XCMATFILE = file("LISTE.TQF");
+    d.OM()._XODWGS.ADDDWG(tqf);
     tod::queueAnswer(gui::IDYES);
     d.PBQS();
     EXPECT_DOUBLE_EQ(syncRecord(), 0);
@@ -395,7 +404,11 @@ TEST_F(TakeOffButton, ATakeOffResetsTheNavigatorAndShowsTheExportAndTheErrors) {
     EXPECT_FALSE(gaebArgs[0][0].logicalOr(true));
     EXPECT_EQ(d.OM()._XAKABELERRORS.size(), 1u);
     EXPECT_TRUE(d.get<gui::Button>("PBERRKABEL").isEnabled());
-    EXPECT_EQ(d.get<gui::Button>("PBERRKABEL").caption().find("[1]") != std::string::npos, true);
+    EXPECT_NE(d.get<gui::Button>("PBERRKABEL").caption().find("[1]"), std::string::npos);
+    ASSERT_EQ(d.OM()._XAVSERRORS.size(), 1u);
+    EXPECT_EQ(d.OM()._XAVSERRORS[0]->_XCDESCR, "Kabelrinne");
+    EXPECT_TRUE(d.get<gui::Button>("PBERRVS").isEnabled());
+    EXPECT_FALSE(d.get<gui::Button>("PBERRVERT").isEnabled());
 }
 
 // ---- symbols through their material specification
