@@ -8,6 +8,8 @@
 #include "app/oysetup.h"
 #include "platform/profile/profile.h"
 #include "results/oxmdialog.h"
+#include "boards/schematicdata.h"
+#include "boards/oxattribs.h"
 #include "app/oyinifile.h"
 #include "classification/oyosystem.h"
 #include "objects/docmanlinks.h"
@@ -637,4 +639,87 @@ TEST_F(TakeOffDrawing, ARunNumbersTheInstallationDrawings) {
     EXPECT_EQ(handles, (std::vector<std::string>{"00010000000000000001 IN-0001", "00020000000000000001 IN-0002"}));
     // The snapshot was taken afresh from the building structure.
     EXPECT_TRUE(std::filesystem::exists(file("3__KXOBS.DBF")));
+}
+
+// ---- board groups in a run
+
+namespace {
+
+class TakeOffSchematic : public boards::SCHEMATICDATALINKS {
+public:
+    std::shared_ptr<boards::OXVMATKL> makeTerminalRules() override {
+        return std::make_shared<boards::OXVMATKL>(
+            std::vector<boards::OXVMATKLDIM>{{0, 2.5, boards::OXVMATKL::KTYPESTANDARD, "4"}}, 20, 0, 0);
+    }
+    std::shared_ptr<boards::OXATTDEFS> makeAttDefs() override {
+        boards::OXATTDEF schuetz;
+        schuetz._XSIATTCODE = 10;
+        schuetz._XLMATERIAL = true;
+        schuetz._XCMATDESCR = "Schütz";
+        schuetz._XSIMATMETHOD = 1;
+        return std::make_shared<boards::OXATTDEFS>(std::vector<boards::OXATTDEF>{schuetz});
+    }
+};
+
+}  // namespace
+
+// Groups A, A, B, A: three board transfers; the two of A write under one
+// ordering term and the accumulation merges them.
+TEST_F(TakeOffDrawing, BoardGroupsOfARunMergeUnderOneTerm) {
+    TakeOffSchematic schematic;
+    boards::setSchematicData(&schematic);
+    const std::string systems =
+        "[OSYSTEMDEF]\r\nHowMany=1\r\n"
+        "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nUVOZ=01\r\nDescr=Gebaeude\r\n";
+    writeMaster("DWGMAN.INI", systems);
+    std::ofstream(std::filesystem::path(app::appObject()->CPROF()) / "OYOS.INI", std::ios::binary) << systems;
+    ASSERT_TRUE(data::CHECKKXOBS(file("DWGMAN.DBF")));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("DWGMAN.DBF"), dbf::Share::Exclusive));
+        for (const auto& [oz, descr] : std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"},
+                                                                                        {"00102", "Gruppe B"}}) {
+            t.appendBlank();
+            t.putString("OZ", oz);
+            t.putString("DESCR", descr);
+            t.commit();
+        }
+        dbf::Table links;
+        ASSERT_TRUE(links.open(file("VERTLINK.DBF"), dbf::Share::Exclusive));
+        links.appendBlank();
+        links.putString("MDESCR", "Schütz");
+        links.putString("MTYPE", "K1");
+        links.putString("OZ", kPos1);
+        links.putString("UPOS", "000");
+        links.commit();
+    }
+    OXM m;
+    int n = 0;
+    for (const char* group : {"01", "01", "02", "01"}) {
+        const std::string name = "3P-000" + std::to_string(++n);
+        std::ofstream(proj / (name + ".MAS"), std::ios::binary) << "#\r\nSYM1\r\n0,0\r\n\r\n#10\r\nK1\r\n**END\r\n";
+        auto d = std::make_shared<drawings::OXDWG>();
+        d->_XCID = "3P";
+        d->_XCLOGICALNAME = name;
+        d->_XCMATFILE = file(name + ".MAS");
+        d->_XCOZ = group;
+        m._XODWGS.ADDDWG(d);
+    }
+    tod::queueAnswer(gui::IDYES);
+    ASSERT_TRUE(m.CAD2QS(nullptr, 0));
+    boards::setSchematicData(nullptr);
+    EXPECT_TRUE(m._XAVERTERRORS.empty());
+    const auto got = records();
+    ASSERT_EQ(got.size(), 2u);
+    std::map<std::string, double> byTerm;
+    for (const auto& r : got) byTerm[r.oboz1] += r.menge;
+    EXPECT_EQ(byTerm.size(), 2u);
+    std::vector<double> sums;
+    for (const auto& [term, sum] : byTerm) sums.push_back(sum);
+    EXPECT_EQ(sums, (std::vector<double>{3, 1}));
+    // The literal terms were saved with the snapshot.
+    classification::OYOSYSTEMS defs((std::filesystem::path(app::appObject()->CPROF()) / "OYOS.INI").string());
+    classification::OYOBS terms(file("3__KXOBS.DBF"), defs.GETOSYSTEMBYINDEX(1));
+    ASSERT_TRUE(terms.SEEKOB(got[0].oboz1));
+    EXPECT_EQ(terms.SEEKOB(got[0].oboz1)->_XCDESCR, "Gruppe A");
 }
