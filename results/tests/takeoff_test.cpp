@@ -453,6 +453,7 @@ protected:
         objects::installDocManager(&dm);
     }
     void TearDown() override {
+        boards::setSchematicData(nullptr);
         dm.CLOSEDOCS();
         objects::installDocManager(nullptr);
         objects::setDocManLinks(nullptr);
@@ -707,7 +708,6 @@ TEST_F(TakeOffDrawing, BoardGroupsOfARunMergeUnderOneTerm) {
     }
     tod::queueAnswer(gui::IDYES);
     ASSERT_TRUE(m.CAD2QS(nullptr, 0));
-    boards::setSchematicData(nullptr);
     EXPECT_TRUE(m._XAVERTERRORS.empty());
     const auto got = records();
     ASSERT_EQ(got.size(), 2u);
