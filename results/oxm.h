@@ -23,9 +23,18 @@ class STKLTABLE;
 namespace tamo::classification {
 class OYOBS;
 }
+namespace tamo::tender {
+class OZMASKE;
+class LV;
+class MASSEN;
+}
 class QWidget;
 
 namespace tamo::results {
+
+class OXVIRTUALDB;
+class OXMVSLINKS;
+class OXMVERTLINKS;
 
 // ---- incompleteness records
 
@@ -164,6 +173,27 @@ public:
     // Appends the rows of one drawing; FALSE when its object database
     // could not be opened.
     bool INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table);
+
+    // ---- take-off into the bill of quantities
+
+    // Asks first; rebuilds the current revision's quantity records and
+    // ordering-term snapshot from the drawing list and the cable export.
+    // FALSE when refused or a table could not be opened: then nothing has
+    // changed.
+    bool CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& progress = {});
+    // The transfers: each appends quantity records for positions the
+    // position table has and lists what it could not link.
+    bool INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
+                   tender::MASSEN& records, data::OXDBSERVER& entities, int drawingNo);
+    bool VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records, const OXMVSLINKS& links,
+                   const tender::OZMASKE& mask);
+    bool MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const std::string& groupOz,
+                    classification::OYOBS& terms, tender::LV& lv, tender::MASSEN& records,
+                    const OXMVERTLINKS& links, const tender::OZMASKE& mask);
+    bool CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, classification::OYOBS& terms);
+    // Whole multiples of the quotient in the quantity (at least one) times
+    // the link's quantity; a quotient of exactly 1 keeps fractions.
+    static double QUOTIENTRULE(double menge, double quotient, double quantity);
 };
 
 // The drawing record a drawing-list row carries (its value under DWG_LOGICAL).

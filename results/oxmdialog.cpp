@@ -162,6 +162,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBEA", gui::Event::Clicked, [this] { PBEA(); });
     on("PBASHRAE", gui::Event::Clicked, [this] { PBASHRAE(); });
     on("PBASHRAEBM", gui::Event::Clicked, [this] { PBASHRAEBM(); });
+    on("PBQS", gui::Event::Clicked, [this] { PBQS(); });
 
     SETSELECTED();
     MODECONTROLS();
@@ -378,6 +379,30 @@ void OXMDIALOG::PBERRVERT() { openErrorList(" Verteiler", &OXM::SETUPVERTERRLV, 
 void OXMDIALOG::PBERRVS() { openErrorList(" Verlegesysteme", &OXM::SETUPVSERRLV, &OXM::VSERR2LV); }
 
 // ---- links
+
+// ---- take-off
+
+bool OXMDIALOG::runCableData() { return engine_->GETCABLEDATA(true, true); }
+
+bool OXMDIALOG::runCad2qs() {
+    return engine_->CAD2QS(window(), oxmHandle(*this), [this](const std::string& text) {
+        if (text.empty()) CLEARERRMSG();
+        else ERRMSG(text, true);
+    });
+}
+
+void OXMDIALOG::PBQS() {
+    if (!CHECKBASELV()) return;
+    const int base = common::currentRevisionNumber();
+    ERRMSG("Ermittle Kabeldaten ...");
+    if (!runCableData()) return;
+    if (!runCad2qs()) return;
+    // The navigator synchronises with the drawings afresh.
+    if (app::OYDEFAULTS* store = app::appObject() ? app::appObject()->_XODEFAULTS.get() : nullptr)
+        store->SETDEFAULT("RVNAV_SYNCREC_" + std::to_string(base), Value(0));
+    app::showLaterDialog("KXGAEBOUTDIALOG", oxmHandle(*this), {Value(false), Value(false)});
+    DISPLAYERRORS();
+}
 
 void OXMDIALOG::PBLINKKABEL() {
     if (!CHECKBASELV()) return;

@@ -95,6 +95,9 @@ public:
     void PBASHRAE();
     // The ASHRAE 90.1 benchmark of an earlier run, report group 53.
     void PBASHRAEBM();
+    // The take-off into the base bill of quantities, then the GAEB export
+    // dialog; every failing step ends silently and the window stays open.
+    void PBQS();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }
@@ -117,6 +120,9 @@ protected:
     virtual bool runGl();
     virtual bool runKablinks(std::shared_ptr<classification::OYOBS> structure);
     virtual bool runRb();
+    // The cable data and take-off steps of PBQS.
+    virtual bool runCableData();
+    virtual bool runCad2qs();
 
 private:
     void showList(int itemNo);

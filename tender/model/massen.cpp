@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/appvalues.h"
+#include "app/oysetup.h"
+#include "common/numtext.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
@@ -153,6 +156,103 @@ bool MASSEN::setOrderByName(const std::string& name) {
         if (fs::equalNoCase(stem, name)) return db_->setOrder(i + 1);
     }
     return false;
+}
+
+namespace {
+
+// A quantity as it goes into a formula: 12 wide with the program's decimals,
+// trimmed, with a point whatever the locale writes.
+std::string kumNumber(double value) {
+    const app::OYSETUP* s = app::appObject();
+    std::string t = num::str(value, 12, s ? s->SIDECIMALS() : 2);
+    t.erase(0, t.find_first_not_of(' '));
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    for (char& c : t)
+        if (c == ',') c = '.';
+    return t;
+}
+
+}  // namespace
+
+bool MASSEN::KUM() {
+    if (!db_) return true;
+    data::OXDBSERVER& db = *db_;
+    // Ordering term, position, then sheet, line and index: the head of a
+    // group is its first take-off line.
+    setOrderByName(KXDBNAME(revision_, "KXMAOB1"));
+    db.goTop();
+    auto keyOf = [&] {
+        return db.getString("OBOZ1") + db.getString("OZ") + db.getString("LB_UB") + db.getString("UPOS");
+    };
+    constexpr std::size_t kLineWidth = 38;
+    constexpr std::size_t kFinishedLines = 5;
+    while (!db.eof()) {
+        const std::uint32_t head = db.recNo();
+        const bool byHand = db.getString("CADHANDLE", true).empty();
+        const std::string key = keyOf();
+        double sum = db.getNumber("MENGE");
+        std::string line = kumNumber(sum);
+        std::vector<std::string> finished;
+        if (byHand) {
+            db.FIELDPUT("FMS", Value(line));
+            db.FIELDPUT("INPUTMODE", Value(3));
+        }
+        std::string handles = db.getMemo("VISDATA");
+        db.skip();
+        const std::uint32_t groupStart = db.eof() ? 0 : db.recNo();
+        while (!db.eof() && keyOf() == key) {
+            handles += db.getMemo("VISDATA");
+            db.skip();
+        }
+        std::vector<std::uint32_t> merged;
+        if (groupStart) {
+            db.goTo(groupStart);
+            while (!db.eof() && keyOf() == key) {
+                const std::string item = "+" + kumNumber(db.getNumber("MENGE"));
+                if (byHand && line.size() + item.size() > kLineWidth) {
+                    if (finished.size() == kFinishedLines) break;
+                    finished.push_back(line);
+                    line.clear();
+                }
+                merged.push_back(db.recNo());
+                sum += db.getNumber("MENGE");
+                line += item;
+                db.skip();
+            }
+        }
+        if (merged.empty()) continue;
+        const bool atEnd = db.eof();
+        const std::uint32_t next = atEnd ? 0 : db.recNo();
+        for (std::uint32_t r : merged) {
+            db.goTo(r);
+            db.deleteRecord();
+        }
+        db.goTo(head);
+        db.FIELDPUT("MENGE", Value(sum));
+        // A sum other than one no longer stands for a single CAD element.
+        if (db.getNumber("MENGE") != 1.0) {
+            db.FIELDPUT("OXRLHANDLE", Value(""));
+            db.FIELDPUT("CADDWG", Value(""));
+            db.FIELDPUT("CADHANDLE", Value(""));
+        }
+        db.FIELDPUT("VISDATA", Value(handles));
+        if (byHand) {
+            std::string fms;
+            for (const auto& l : finished) fms += l + "\r\n";
+            fms += line;
+            for (char& c : fms)
+                if (c == ',') c = '.';
+            db.FIELDPUT("FMS", Value(fms));
+            db.FIELDPUT("INPUTMODE", Value(3));
+        }
+        if (atEnd) {
+            db.goBottom();
+            db.skip();
+        } else {
+            db.goTo(next);
+        }
+    }
+    return true;
 }
 
 }  // namespace tamo::tender

@@ -27,6 +27,12 @@ public:
     // The order of the index named by its file name without extension
     // ("3__KXMAOZ"); FALSE for an unknown name.
     bool setOrderByName(const std::string& name);
+    // Merges the records of one ordering term and position into the first of
+    // them in ordering-term order: the sum, the joined handle blocks and, for
+    // a record entered by hand, a formula of at most 6 lines of 38
+    // characters (a longer group goes on in a further record). The merged
+    // records are marked deleted; the caller packs. TRUE.
+    bool KUM();
 
     // Keeps the item OZs of the records in step with a changed item tree:
     // renamed, deleted, duplicated items and copies of one item.

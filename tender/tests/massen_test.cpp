@@ -2,6 +2,7 @@
 // name), missing index files, and a table held elsewhere.
 #include "tender/model/massen.h"
 
+#include "common/numtext.h"
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -132,4 +133,121 @@ TEST_F(QuantityRecords, ItemTreeNoticesKeepTheItemOzsInStep) {
             EXPECT_EQ(db.getNumber("AUFM_BLATT"), 1);
         }
     }
+}
+
+// ---- accumulation
+
+namespace {
+
+struct KumRow {
+    const char* oboz1;
+    const char* oz;
+    double menge;
+    const char* cadHandle;
+    const char* visdata;
+    int blatt;
+};
+
+class Accumulation : public QuantityRecords {
+protected:
+    void fill(const std::vector<KumRow>& rows) {
+        ASSERT_TRUE(CHECKKXMA(table()));
+        MASSEN m(table(), project.string(), 3);
+        ASSERT_EQ(m._XSIRC, 0);
+        auto& db = *m.ODB();
+        for (const auto& r : rows) {
+            ASSERT_TRUE(db.appendBlank());
+            db.putString("OBOZ1", r.oboz1);
+            db.putString("OZ", r.oz);
+            db.putNumber("MENGE", r.menge);
+            db.putString("CADHANDLE", r.cadHandle);
+            db.putString("CADDWG", "IN001");
+            db.putString("OXRLHANDLE", "00010000000000000001");
+            db.putMemo("VISDATA", r.visdata);
+            db.putNumber("AUFM_BLATT", r.blatt);
+            db.putNumber("INPUTMODE", *r.cadHandle ? 8 : 0);
+        }
+        db.commit();
+    }
+    struct Left {
+        std::string oboz1, oz, fms, visdata, cadHandle, oxrl;
+        double menge;
+        int mode;
+    };
+    std::vector<Left> run() {
+        MASSEN m(table(), project.string(), 3);
+        EXPECT_TRUE(m.KUM());
+        auto& db = *m.ODB();
+        EXPECT_TRUE(db.eof());
+        db.pack();
+        std::vector<Left> out;
+        db.setOrder(0);
+        for (db.goTop(); !db.eof(); db.skip())
+            out.push_back({db.getString("OBOZ1", true), db.getString("OZ", true), db.getMemo("FMS"),
+                           db.getMemo("VISDATA"), db.getString("CADHANDLE", true), db.getString("OXRLHANDLE", true),
+                           db.getNumber("MENGE"), static_cast<int>(db.getNumber("INPUTMODE"))});
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Accumulation, EveryKeyOnceSetsTheFormulaOfHandRecordsOnly) {
+    fill({{"1", "01", 2.5, "", "", 1}, {"1", "02", 3, "AB", "h2", 2}});
+    const auto left = run();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].fms, "2.50");
+    EXPECT_EQ(left[0].mode, 3);
+    EXPECT_EQ(left[1].fms, "");
+    EXPECT_EQ(left[1].mode, 8);
+    EXPECT_EQ(left[1].cadHandle, "AB");
+}
+
+TEST_F(Accumulation, HandRecordsSumIntoAFormulaAndLoseTheirHandles) {
+    fill({{"1", "01", 1.5, "", "b", 2}, {"1", "01", 2.5, "", "a", 1}});
+    // The formula keeps its points under the decimal comma.
+    num::setSeparators(',', '.');
+    const auto left = run();
+    num::setSeparators('.', 0);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_DOUBLE_EQ(left[0].menge, 4);
+    EXPECT_EQ(left[0].fms, "2.50+1.50");
+    EXPECT_EQ(left[0].mode, 3);
+    EXPECT_EQ(left[0].visdata, "ab");
+    EXPECT_EQ(left[0].oxrl, "");
+}
+
+TEST_F(Accumulation, CadRecordsSummingToOneKeepTheHeadsHandles) {
+    fill({{"1", "01", 0.5, "H1", "x", 1}, {"1", "01", 0.5, "H2", "y", 2}});
+    const auto left = run();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_DOUBLE_EQ(left[0].menge, 1);
+    EXPECT_EQ(left[0].cadHandle, "H1");
+    EXPECT_EQ(left[0].oxrl, "00010000000000000001");
+    EXPECT_EQ(left[0].fms, "");
+    EXPECT_EQ(left[0].mode, 8);
+    EXPECT_EQ(left[0].visdata, "xy");
+}
+
+TEST_F(Accumulation, ALongGroupStopsAfterSixFormulaLines) {
+    std::vector<KumRow> rows;
+    for (int i = 1; i <= 30; ++i) rows.push_back({"1", "01", 12345.5, "", "", i});
+    fill(rows);
+    const auto left = run();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_DOUBLE_EQ(left[0].menge, 24 * 12345.5);
+    const std::string first = "12345.50+12345.50+12345.50+12345.50";
+    const std::string next = "+12345.50+12345.50+12345.50+12345.50";
+    std::string fms = first;
+    for (int i = 0; i < 5; ++i) fms += "\r\n" + next;
+    EXPECT_EQ(left[0].fms, fms);
+    EXPECT_DOUBLE_EQ(left[1].menge, 6 * 12345.5);
+    EXPECT_EQ(left[1].fms, first + "\r\n+12345.50+12345.50");
+}
+
+TEST_F(Accumulation, OtherOrderingTermsStayApartAndAnEmptyTableIsFine) {
+    fill({});
+    EXPECT_TRUE(run().empty());
+    fill({{"1", "01", 1, "", "", 1}, {"2", "01", 1, "", "", 2}});
+    EXPECT_EQ(run().size(), 2u);
 }

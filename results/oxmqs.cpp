@@ -1,0 +1,487 @@
+// The take-off: the quantity records of the current revision filled from the
+// drawing list and the cable export, through the material specifications of
+// the symbols and the distributor, laying-system, quantity-file and cable
+// links, then merged per ordering term and position.
+#include <algorithm>
+#include <cmath>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "app/startup.h"
+#include "app/translator.h"
+#include "building/oxregiondata.h"
+#include "cables/valinks.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "data/fileutil.h"
+#include "data/oopendbf.h"
+#include "drawings/dwghistory.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "results/oxm.h"
+#include "results/oxmkabellinks.h"
+#include "results/oxmvertlinks.h"
+#include "results/oxmvslinks.h"
+#include "results/oxvirtualdb.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+#include "tender/ozmaske.h"
+
+namespace tamo::results {
+
+namespace {
+
+using objects::OXI;
+
+std::string qsProjectFile(const std::string& name) { return fs::join(app::currentProjectDirectory(), name).string(); }
+
+std::string qsMasterFile(const std::string& name) {
+    const app::OYSETUP* s = app::appObject();
+    return fs::join(s ? s->CSOFT2() : std::string(), name).string();
+}
+
+std::string qsRevisionFile(const std::string& name) {
+    return qsProjectFile(tender::KXDBNAME(common::currentRevisionNumber(), name));
+}
+
+std::string qsTrim(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string qsUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+app::OYSETUP* qsSetup() { return app::appObject(); }
+
+void qsTimerStart(const std::string& name) {
+    if (auto* s = qsSetup()) s->PFTESTSTART(name);
+}
+void qsTimerStop(const std::string& name) {
+    if (auto* s = qsSetup()) s->PFTESTSTOP(name);
+}
+
+// Appends one quantity record naming a position and an ordering term.
+void qsAppend(tender::MASSEN& records, const std::string& oz, const std::string& lbub, const std::string& upos,
+              const std::string& oboz1, double menge) {
+    data::OXDBSERVER& db = *records.ODB();
+    db.appendBlank();
+    db.FIELDPUT("OZ", Value(oz));
+    db.FIELDPUT("LB_UB", Value(lbub));
+    db.FIELDPUT("UPOS", Value(upos));
+    db.FIELDPUT("OBOZ1", Value(oboz1));
+    db.FIELDPUT("MENGE", Value(menge));
+    db.FIELDPUT("INPUTMODE", Value(0));
+}
+
+// The first error of a material (or cable) wins.
+template <class List, class Same>
+void qsAddError(List& list, typename List::value_type error, Same same) {
+    for (const auto& e : list)
+        if (same(*e, *error)) return;
+    list.push_back(std::move(error));
+}
+
+void qsAddMaterialError(std::vector<std::shared_ptr<OXMVERTERROR>>& list, std::shared_ptr<OXMVERTERROR> e) {
+    qsAddError(list, std::move(e),
+               [](const OXMVERTERROR& a, const OXMVERTERROR& b) { return a._XCDESCR == b._XCDESCR && a._XCTYPE == b._XCTYPE; });
+}
+
+void qsAddMaterialError(std::vector<std::shared_ptr<OXMVSERROR>>& list, std::shared_ptr<OXMVSERROR> e) {
+    qsAddError(list, std::move(e),
+               [](const OXMVSERROR& a, const OXMVSERROR& b) { return a._XCDESCR == b._XCDESCR && a._XCTYPE == b._XCTYPE; });
+}
+
+template <class Error>
+std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::string& type, const char* message,
+                                       const std::string& oz = {}) {
+    auto e = std::make_shared<Error>(qsTrim(descr), qsTrim(type), app::_T(message));
+    e->_XCOZ = oz;
+    return e;
+}
+
+}  // namespace
+
+// ---- symbols through their material specification
+
+bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
+                    tender::MASSEN& records, data::OXDBSERVER& entities, int drawingNo) {
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    objects::OXIDOC* doc = nullptr;
+    std::unique_ptr<objects::OXIDOC> own;
+    auto samePath = [](const std::string& a, const std::string& b) {
+        return qsUpper(fs::normalizeSeparators(a)) == qsUpper(fs::normalizeSeparators(b));
+    };
+    if (dm && dm->_XODOC && samePath(dm->_XODOC->_XCDBNAME, entry._XCMATFILE)) {
+        doc = dm->_XODOC;
+    } else {
+        own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(entry._XCMATFILE));
+        if (own->_XSIRC == -1 || !own->_XODB) return false;
+        doc = own.get();
+    }
+    app::OYINIFILE fm(qsMasterFile("oxFM.INI"));
+    std::vector<std::string> byRegion;
+    for (const auto& v : fm.GETCOLLECTION("QUANTITY_BY_REGION")) byRegion.push_back(v.textOr());
+    std::shared_ptr<objects::OXIOBJECTSETTINGS> settings;
+    classification::OYOBS* buildingTree = nullptr;
+    bool buildingLoaded = false;
+    tender::OZMASKE parser(mask);
+    auto& db = *doc->_XODB;
+    const int oldOrder = db.order();
+    db.setOrder(0);
+    int running = 0;
+    for (db.goTop(); !db.eof(); db.skip()) {
+        if (db.deleted() || !db.getLogical("ACTIVE")) continue;
+        objects::OXIOBJECT o;
+        o.READFROMDB(*doc);
+        if (o._XCTYPE != OXI::KOBJECTTYPESYM && o._XCTYPE != OXI::KOBJECTTYPEEXTOBJ) continue;
+        if (o.GETPROPVALUE(OXI::KPROPSTATUS) == "1") continue;
+        std::string room = o.GETPROPVALUE(OXI::KPROPOB3OZ);
+        if (room.empty()) room = "0";
+        const std::string handle = o.GETPROPVALUE(OXI::KPROPCADHANDLE);
+        const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
+        const std::uint32_t rec = db.recNo();
+        objects::OXIOBJECT spec;
+        spec.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);
+        spec.SETPROPVALUE(OXI::KPROPSYMOZ, symOz);
+        spec.SETPROPVALUE(OXI::KPROPTYPE, o.GETPROPVALUE(OXI::KPROPTYPE));
+        const bool found = doc->SEEKOBJECT(spec);
+        if (found) spec.READFROMDB(*doc);
+        db.setOrder(0);
+        db.goTo(rec);
+        if (!found) continue;
+        const std::string group = symOz.size() > 3 ? symOz.substr(3) : std::string();
+        const bool areaCounted = std::find(byRegion.begin(), byRegion.end(), group) != byRegion.end();
+        for (int id = OXI::KPROPMSPECS; spec.GETPROP(id); id += 3) {
+            if (!parser.ANALYZEKEYBOARDINPUT(spec.GETPROPVALUE(id))) continue;
+            const std::string oz = parser._XCKI_OZ, lbub = parser._XCKI_LBUB, upos = parser._XCKI_UPOS;
+            if (!lv.SEEKPOS(oz, lbub, upos)) continue;
+            const double quantity = num::val(spec.GETPROPVALUE(id + 2));
+            double menge = quantity;
+            if (areaCounted) {
+                if (!buildingLoaded) {
+                    buildingTree = dm ? dm->GETESOBS(true) : nullptr;
+                    settings = doc->GETSETTINGSOBJECT(true, nullptr);
+                    buildingLoaded = true;
+                    // Reading the settings record moves the database.
+                    db.setOrder(0);
+                    db.goTo(rec);
+                }
+                double area = 0;
+                if (buildingTree && settings)
+                    if (auto item = buildingTree->SEEKOB(room))
+                        area = settings->SYSTEMTOMETRIC2(building::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
+                menge = std::round(area * quantity * 100) / 100;
+            }
+            qsAppend(records, oz, lbub, upos, room, menge);
+            if (handle.empty()) continue;
+            const std::string rlHandle = common::LEAD0(drawingNo, 4) + common::LEAD0(++running, 16);
+            entities.appendBlank();
+            entities.FIELDPUT("FID", Value(drawingNo));
+            entities.FIELDPUT("RLHANDLE", Value(rlHandle));
+            entities.FIELDPUT("RLTYPE", Value(5));
+            entities.FIELDPUT("RLDATA", Value(handle + "\r\n"));
+            entities.FIELDPUT("RLVALUE", Value(quantity));
+            data::OXDBSERVER& m = *records.ODB();
+            m.FIELDPUT("OXRLHANDLE", Value(rlHandle));
+            m.FIELDPUT("INPUTMODE", Value(8));
+            m.FIELDPUT("CADDWG", Value(entry._XCLOGICALNAME));
+            m.FIELDPUT("CADHANDLE", Value(handle));
+            m.FIELDPUT("VISDATA", Value("[HANDLE]\r\n" + entry._XCLOGICALNAME + "\r\noxISym\r\n" + handle +
+                                        "\r\n[ENDOBJECT]\r\n"));
+        }
+    }
+    if (!own) db.setOrder(oldOrder);
+    if (own) own->DESTROY();
+    return true;
+}
+
+// ---- laying systems and quantity files
+
+bool OXM::VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records, const OXMVSLINKS& links,
+                    const tender::OZMASKE& mask) {
+    for (table.GOTOP(); !table.EOF_(); table.SKIP()) {
+        const double menge = table.GETNUM("MENGE");
+        if (menge == 0) continue;
+        OXMVSLINK key(nullptr);
+        key._XCDESCR = table.GETTEXT("MATERIAL");
+        key._XCTYPE = table.GETTEXT("AUSF");
+        const std::vector<int> found = links.SEEKLINKS(key);
+        if (found.empty()) {
+            qsAddMaterialError(_XAVSERRORS, qsMaterialError<OXMVSERROR>(key._XCDESCR, key._XCTYPE, "keine LV-Verknüpfung"));
+            continue;
+        }
+        for (int n : found) {
+            const auto link = links.GETLINKBYINDEX(n);
+            // A quotient the link editor would not take divides by nothing.
+            if (link->_XFMFACT <= 0) {
+                qsAddMaterialError(_XAVSERRORS,
+                                   qsMaterialError<OXMVSERROR>(key._XCDESCR, key._XCTYPE, "Ungültiger Quotient"));
+                continue;
+            }
+            if (!lv.SEEKPOS(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)) {
+                qsAddMaterialError(_XAVSERRORS,
+                                   qsMaterialError<OXMVSERROR>(key._XCDESCR, key._XCTYPE, "OZ nicht gefunden",
+                                                               mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
+                continue;
+            }
+            qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, table.GETTEXT("OBOZ1"),
+                     QUOTIENTRULE(menge, link->_XFMFACT, link->_XFMMENGE));
+            records.ODB()->FIELDPUT("VISDATA", Value(table.GETTEXT("VISDATA")));
+        }
+    }
+    return true;
+}
+
+double OXM::QUOTIENTRULE(double menge, double quotient, double quantity) {
+    if (quotient == 1.0) return menge * quantity;
+    const double whole = std::max(1.0, std::trunc(std::trunc(menge) / quotient));
+    return whole * quantity;
+}
+
+// ---- boards
+
+bool OXM::MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const std::string& groupOz,
+                     classification::OYOBS& terms, tender::LV& lv, tender::MASSEN& records, const OXMVERTLINKS& links,
+                     const tender::OZMASKE& mask) {
+    const auto group = groups.SEEKOB(groupOz);
+    if (!group) return false;
+    const std::string parent = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
+    const std::string term = terms.INSERTLITERAL(parent, qsTrim(group->_XCDESCR), 2);
+    for (table.GOTOP(); !table.EOF_(); table.SKIP()) {
+        const double menge = table.GETNUM("MENGE");
+        if (menge == 0) continue;
+        OXMVERTLINK key(nullptr);
+        key._XCDESCR = table.GETTEXT("MATERIAL");
+        key._XCTYPE = table.GETTEXT("AUSF");
+        const int n = links.SEEKLINK(key);
+        if (!n) {
+            qsAddMaterialError(_XAVERTERRORS,
+                               qsMaterialError<OXMVERTERROR>(key._XCDESCR, key._XCTYPE, "keine LV-Verknüpfung"));
+            continue;
+        }
+        const auto link = links.GETLINKBYINDEX(n);
+        if (!lv.SEEKPOS(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)) {
+            qsAddMaterialError(_XAVERTERRORS,
+                               qsMaterialError<OXMVERTERROR>(key._XCDESCR, key._XCTYPE, "OZ nicht gefunden",
+                                                             mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
+            continue;
+        }
+        qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, term, menge);
+    }
+    return true;
+}
+
+// ---- cables
+
+bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, classification::OYOBS& terms) {
+    _XAKABELERRORS.clear();
+    auto pa = tender::KXGETPA(owner, qsProjectFile(tender::GETKXSET()), false, false);
+    if (!pa) return false;
+    tender::OZMASKE mask(pa->_XCOZMASKE);
+    if (mask._XSIRC == -1) return false;
+    OXMKABELLINKS links({}, nullptr, true);
+    data::OXDBSERVERPTR exp;
+    if (!data::OOPEN_DBF(qsProjectFile("CMEXPORT.DBF"), "", false, exp)) return false;
+    const std::string root = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
+
+    // Boards and lines get their terms in the order of the cable structure
+    // before any cable adds its own.
+    classification::OYOSYSTEMS systems(qsMasterFile("OXCM.INI"));
+    for (int s = 1; s <= systems.IHOWMANY(); ++s) {
+        auto sys = systems.GETOSYSTEMBYINDEX(s);
+        if (!sys) continue;
+        classification::OYOBS structure(qsProjectFile("CMSTRUCT.DBF"), sys);
+        tender::OZMASKE systemMask(sys->_XCOZMASK);
+        std::string board;
+        for (const auto& item : structure._XAOBLIST) {
+            if (!item) continue;
+            if (systemMask._XSIRC == 0 && systemMask.THISTITELSTUFIG(item->_XCOZ) == 1) {
+                board = terms.INSERTLITERAL(root, qsTrim(item->_XCDESCR), 2);
+                if (auto t = terms.SEEKOB(board)) t->_XCDESCR = item->_XCDESCR;
+            } else if (classification::OBISLINE(item.get()) && !board.empty()) {
+                const std::string text = item->GETBROWSERDESCRWITHSHORTCUT();
+                const std::string line = terms.INSERTLITERAL(board, qsTrim(text), 3);
+                if (auto t = terms.SEEKOB(line)) t->_XCDESCR = text;
+            }
+        }
+    }
+
+    auto addError = [&](const std::string& art, const std::string& dim, const std::string& va, const char* message,
+                        const std::string& oz) {
+        auto e = std::make_shared<OXMKABELERROR>();
+        e->_XCKABELART = art;
+        e->_XCKABELDIM = dim;
+        e->_XCVA = links._XOVAS ? links._XOVAS->GETVADESCR(qsTrim(va)) : qsTrim(va);
+        e->_XCOZ = oz;
+        e->_XCERR = app::_T(message);
+        qsAddError(_XAKABELERRORS, e, [](const OXMKABELERROR& a, const OXMKABELERROR& b) {
+            return a._XCKABELART == b._XCKABELART && a._XCKABELDIM == b._XCKABELDIM && a._XCVA == b._XCVA;
+        });
+    };
+    for (exp->goTop(); !exp->eof(); exp->skip()) {
+        if (exp->deleted()) continue;
+        const std::string dist = exp->getString("DIST", true), lineNr = exp->getString("LINENR", true);
+        const std::string boardTerm = terms.INSERTLITERAL(root, dist, 2);
+        if (auto t = terms.SEEKOB(boardTerm)) t->_XCDESCR = dist;
+        const std::string lineTerm = terms.INSERTLITERAL(boardTerm, lineNr, 3);
+        if (auto t = terms.SEEKOB(lineTerm)) t->_XCDESCR = lineNr;
+        const double menge = exp->getNumber("MENGE");
+        if (menge == 0) continue;
+        OXMKABELLINK key(nullptr);
+        key.READFROMDATADB(*exp);
+        const int n = links.SEEKLINK(key);
+        if (!n) {
+            addError(key._XCKABELART, key._XCKABELDIM, key._XCVA, "keine LV-Verknüpfung", {});
+            continue;
+        }
+        const auto link = links.link(n);
+        auto write = [&](const std::string& oz, const std::string& lbub, const std::string& upos) {
+            if (!lv.SEEKPOS(oz, lbub, upos)) {
+                addError(key._XCKABELART, key._XCKABELDIM, key._XCVA, "OZ nicht gefunden",
+                         mask.OZINTERN2DSP(oz, lbub, upos));
+                return false;
+            }
+            qsAppend(records, oz, lbub, upos, lineTerm, menge);
+            records.ODB()->FIELDPUT("NOTES", Value(exp->getString("KNRDSP", true)));
+            records.ODB()->FIELDPUT("VISDATA", Value(exp->getMemo("VISDATA")));
+            return true;
+        };
+        // A missing cable position stops the line: its conduit is not written either.
+        if (!qsTrim(link->_XCOZ1).empty() && !write(link->_XCOZ1, link->_XCLBUB1, link->_XCUPOS1)) continue;
+        if (!qsTrim(link->_XCOZ2).empty()) write(link->_XCOZ2, link->_XCLBUB2, link->_XCUPOS2);
+    }
+    data::CLOSEDB(exp.get());
+    std::stable_sort(_XAKABELERRORS.begin(), _XAKABELERRORS.end(), [](const auto& a, const auto& b) {
+        return a->_XCKABELART + a->_XCKABELDIM + a->_XCVA < b->_XCKABELART + b->_XCKABELDIM + b->_XCVA;
+    });
+    return true;
+}
+
+// ---- the take-off
+
+bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& progress) {
+    if (app::MBOX(ownerHandle, "Bestehende Massen werden überschrieben. Fortfahren ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+        return false;
+    auto pa = tender::KXGETPA(owner, qsProjectFile(tender::GETKXSET()), false, false);
+    if (!pa) return false;
+    tender::OZMASKE mask(pa->_XCOZMASKE);
+    if (mask._XSIRC != 0) return false;
+
+    tender::LVTITEL titles(qsRevisionFile("KXLVTITEL.DBF"), mask);
+    if (titles._XSIRC != 0) return false;
+    auto lv = std::make_unique<tender::LV>(qsRevisionFile("KXLVPOS.DBF"), qsRevisionFile("KXLVPOS.NTX"), mask, *pa,
+                                           true);
+    if (lv->_XSIRC != 0) return false;
+    const int revision = common::currentRevisionNumber();
+    auto records =
+        std::make_unique<tender::MASSEN>(qsRevisionFile("KXMA.DBF"), app::currentProjectDirectory(), revision);
+    if (records->_XSIRC != 0) {
+        lv.reset();
+        return false;
+    }
+    // The take-off drawing and CAD-entity tables open before anything is
+    // emptied, so a table held elsewhere leaves the revision as it was.
+    data::OXDBSERVERPTR drawingsTable, entities;
+    if (!data::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) {
+        records.reset();
+        lv.reset();
+        return false;
+    }
+    if (!data::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
+        data::CLOSEDB(drawingsTable.get());
+        records.reset();
+        lv.reset();
+        return false;
+    }
+
+    records->ODB()->zap();
+    if (auto* s = qsSetup()) s->PFTESTRESET();
+    qsTimerStart("KX-Export");
+    qsTimerStart("OBS");
+    for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) data::DELETE_IF_EXIST(qsRevisionFile(f));
+    data::COPYFILE32(qsProjectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
+    data::COPYFILE32(qsProjectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
+    classification::OYOSYSTEMS termSystems;
+    classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
+    qsTimerStop("OBS");
+    std::unique_ptr<classification::OYOBS> groups = drawings::drawingGroupTree(1);
+    drawingsTable->zap();
+    entities->zap();
+
+    OXMVERTLINKS vertLinks({}, nullptr, true);
+    OXMVSLINKS vsLinks({}, nullptr, true);
+    OXMVSLINKS tqfLinks({}, nullptr, true, true);
+    _XAVERTERRORS.clear();
+    _XAVSERRORS.clear();
+
+    std::string openGroup = "-1";
+    auto boardTable = makeBoardTable();
+    int drawingNo = 1;
+    auto closeGroup = [&] {
+        if (groups) MASDATA2QS(*boardTable, *groups, openGroup, terms, *lv, *records, vertLinks, mask);
+    };
+    for (const auto& d : _XODWGS.ADWGS()) {
+        qsTimerStart(d->_XCLOGICALNAME);
+        if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
+        if (d->_XCID == "IN") {
+            drawingsTable->appendBlank();
+            drawingsTable->FIELDPUT("FID", Value(drawingNo));
+            drawingsTable->FIELDPUT("FNAME", Value(d->_XCPATH + "\\" + d->_XCPHYSICALNAME + ".DWG"));
+            INFILE2QS(*d, mask, *lv, *records, *entities, drawingNo);
+            auto vsTable = makeLayingSystemTable();
+            INFILE2STKL(*d, *vsTable, false, true, true, true);
+            VSDATA2QS(*vsTable, *lv, *records, vsLinks, mask);
+            ++drawingNo;
+        } else if (d->_XCID == "1P" || d->_XCID == "3P") {
+            if (openGroup != "-1" && d->_XCOZ != openGroup) {
+                closeGroup();
+                boardTable = makeBoardTable();
+            }
+            MASFILE2STKL(*d, *boardTable);
+            openGroup = d->_XCOZ;
+        } else if (d->_XCID == "TQF") {
+            auto tqfTable = makeQuantityFileTable();
+            TQF2STKL(*d, *tqfTable);
+            VSDATA2QS(*tqfTable, *lv, *records, tqfLinks, mask);
+        }
+        qsTimerStop(d->_XCLOGICALNAME);
+    }
+    if (openGroup != "-1") closeGroup();
+    qsTimerStart("CABLE");
+    CABLE2QS(owner, *lv, *records, terms);
+    qsTimerStop("CABLE");
+    terms.SAVE2DB();
+    qsTimerStop("KX-Export");
+    if (auto* s = qsSetup()) s->PFTESTOUT();
+
+    drawingsTable->zap();
+    entities->zap();
+    records->KUM();
+    records->ODB()->pack();
+    lv.reset();
+    records.reset();
+    data::CLOSEDB(drawingsTable.get());
+    data::CLOSEDB(entities.get());
+    tender::KXREORG();
+    if (progress) progress({});
+    return true;
+}
+
+}  // namespace tamo::results

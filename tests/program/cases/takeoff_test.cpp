@@ -1,0 +1,96 @@
+// The take-off in the running program: the result manager's
+// "Massenermittlung ..." on the demo project asks before it overwrites,
+// writes the quantity record of a symbol whose material specification names
+// a position of the base revision, leaves the take-off tables empty, shows
+// the GAEB export dialog's notice and keeps the result manager open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tender/ozmaske.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The specification of the demo's symbol 00201010002: one triple naming the
+// base revision's first position, readable as the user types it.
+bool takeoffDrawing(const demo::Layout& l) {
+    objects::OXIOBJECT spec;
+    spec.SETUPOBJECT(objects::OXI::KOBJECTTYPEMSPEC);
+    spec.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010002");
+    const tender::OZMASKE mask("1122PPPPI");
+    spec.SETPROPVALUE(objects::OXI::KPROPMSPECS, mask.OZINTERN2EXTERN("01  0010 "));
+    spec.SETPROPVALUE(objects::OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
+    spec.SETPROPVALUE(objects::OXI::KPROPMSPECS + 2, "1");
+    return saveIntoDemoDrawing(l, {demoDrawingSettings(), spec});
+}
+
+long recordsOf(const std::string& table) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return -1;
+    long n = 0;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) ++n;
+    return n;
+}
+
+TEST(ProgramTakeOff, ResultManagerButtonFillsTheBaseRevision) {
+    Program p("takeoff", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(takeoffDrawing(p.layout()));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string("box 6 Bestehende Massen\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBQS\n"
+                "  show LVDWGS\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    std::vector<std::string> boxes;
+    for (const auto& b : p.shown("box")) boxes.push_back(b.at(2));
+    const auto question = std::find_if(boxes.begin(), boxes.end(), [](const auto& t) {
+        return t.find("Bestehende Massen werden überschrieben. Fortfahren ?") == 0;
+    });
+    const auto notice = std::find_if(boxes.begin(), boxes.end(), [](const auto& t) {
+        return t.find("noch nicht freigeschaltet") != std::string::npos;
+    });
+    ASSERT_NE(question, boxes.end()) << dump(p);
+    ASSERT_NE(notice, boxes.end()) << dump(p);
+    EXPECT_LT(question - boxes.begin(), notice - boxes.begin()) << dump(p);
+
+    // The result manager stayed open: its list was shown after the notice.
+    bool listed = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;
+    EXPECT_TRUE(listed) << dump(p);
+
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/1__KXMA.DBF", dbf::Share::Shared)) << dump(p);
+    std::vector<std::string> got;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted())
+            got.push_back(t.getString("OZ") + "|" + t.getString("CADHANDLE", true) + "|" +
+                          std::to_string(static_cast<int>(t.getNumber("MENGE"))) + "|" +
+                          std::to_string(static_cast<int>(t.getNumber("INPUTMODE"))));
+    EXPECT_EQ(got, std::vector<std::string>{"01  0010            |1A2|1|8"}) << dump(p);
+    EXPECT_EQ(recordsOf(demo + "/1__OXRLDWG.DBF"), 0) << dump(p);
+    EXPECT_EQ(recordsOf(demo + "/1__OXRLDATA.DBF"), 0) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
