@@ -424,6 +424,20 @@ TEST_F(DrawingSettings, WithoutAnyLibraryTheListStaysEmptyAndTheProjectKeepsItsN
     EXPECT_NE(testsupport::readAll(links_.master + "/OXSETTINGS.CAD").find("0098|005\r\n"), std::string::npos);
 }
 
+TEST_F(DrawingSettings, SymbolManagerButtonMakesTheSelectedLibraryCurrentAndRefillsTheList) {
+    sendNormalSettings();
+    OXISETTINGSDIALOG d(nullptr, true);
+    auto& lb = d.pageSym().get<gui::ListBox>("LBLIB");
+    lb.setCurrentItemNo(2);
+    // Without a writable symbol folder here the manager refuses with its box;
+    // the list is refilled all the same.
+    gui::test::queueAnswer(1);
+    d.pageSym().PBSYMMAN();
+    EXPECT_EQ(dm_.GETCURRENTSYMLIBOZ(), "003");
+    EXPECT_EQ(libraryList(d), (std::vector<std::string>{"Bibliothek 002", "Bibliothek 003"}));
+    EXPECT_EQ(d.selectedLibrary(), "003");
+}
+
 // ---- base angle
 
 TEST_F(DrawingSettings, BaseAngleJobAndItsAnswers) {

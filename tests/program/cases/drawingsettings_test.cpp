@@ -3,6 +3,7 @@
 // project's first drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "objects/oxi.h"
@@ -47,7 +48,10 @@ TEST(DrawingSettings, Services703And735AnswerTheCadSide) {
         "  show LBLIB\n"
         "  show SLE3DLEVELHEIGHT\n"
         "  set SLE3DLEVELHEIGHT 9:6\n"
+        "  press PBSYMMAN\n"
         "  press PBOK\n"
+        "dialog SYMMANDIALOG\n"
+        "  escape\n"
         "dialog OXOTSETTINGSDIALOG\n"
         "  check RBOFFLINE 1\n"
         "  check RBOB3AUTO 1\n"
@@ -86,6 +90,9 @@ TEST(DrawingSettings, Services703And735AnswerTheCadSide) {
     a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
+    // The symbol library button opened the symbol manager over the dialog.
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "SYMMANDIALOG"), dialogs.end()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
