@@ -81,7 +81,6 @@ std::string drawingSettingsDefaultsFile() {
 OXISETTINGSTABSYMDIALOG::OXISETTINGSTABSYMDIALOG(OXISETTINGSDIALOG& owner)
     : OXSETTINGSTABSYMWIN(owner.window()), owner_(owner) {
     setClassName("OXISETTINGSTABSYMDIALOG");
-    get<gui::ListBox>("LBLIB");
     on("PBSYMMAN", gui::Event::Clicked, [this] { PBSYMMAN(); });
 }
 
