@@ -43,6 +43,7 @@
 #include "results/oxmkabellinks.h"
 #include "results/oxmmatlinkdialogs.h"
 #include "objects/completenessdialog.h"
+#include "objects/drawingsettings.h"
 #include "objects/oxprop.h"
 #include "ox_c2.h"
 #include "platform/automation/mvltole.h"
@@ -388,6 +389,8 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installSettingsDialog();
     // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
     objects::installDrawingTagDialogs();
+    // Drawing settings (service 703) and object-database settings (service 735).
+    objects::installDrawingSettingsDialogs();
 
     // Cable manager window (service 506).
     cables::installCableManager();
