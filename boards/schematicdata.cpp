@@ -10,6 +10,7 @@
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
+#include "boards/oxvattdefdlg.h"
 #include "boards/oxvdialogs.h"
 #include "cadlink/oxbasedialog.h"
 #include "platform/fs/fs.h"
@@ -144,6 +145,7 @@ void installSchematicData() {
     static SCHEMATICDATA links;
     setSchematicData(&links);
     installSchematicDialogs();
+    installAttDefDialogs();
 }
 
 }  // namespace tamo::boards
