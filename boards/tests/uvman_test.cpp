@@ -434,11 +434,11 @@ TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
     ASSERT_EQ(dlg()._XSIRC, 0);
     click({1});
     ASSERT_NE(dlg().attributePage(), nullptr);
-    auto& attLv = dlg().attributePage()->page().get<app::OXLV>("LVATTRIBS");
+    auto& attLv = dlg().attributePage()->page().get<app::OXLV>("LVATTS");
     std::vector<std::string> rows;
     for (int i = 1; i <= attLv.itemCount(); ++i)
-        rows.push_back(attLv.text(i, "ATT_CODE") + " " + attLv.text(i, "ATT_DESCR") + " = " + attLv.text(i, "ATT_VALUE"));
-    EXPECT_EQ(rows, (std::vector<std::string>{"1000 Stromkreis = 7", "1001 Ziel = Büro"}));
+        rows.push_back(attLv.text(i, "ATTDESCR") + " = " + attLv.text(i, "ATTVAL"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Stromkreis = 7", "Ziel = Büro"}));
     EXPECT_EQ(dlg().OATTRIBS()->definitions()->IHOWMANY(), 2);
 }
 
