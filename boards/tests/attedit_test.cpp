@@ -280,7 +280,49 @@ TEST_F(AttEdit, DetailSymbolsComeFromTheDetailsFolder) {
     EXPECT_EQ(host.lastDetail(), "KL4");
 }
 
+TEST_F(AttEdit, CrossSectionChoiceAsksTheRule) {
+    writeOxvIni(std::string(board_test::kOxvIni) + "[LQINTERN]\r\n16=2,5\r\n");
+    OXATTDEF device = editDef(1040, "Schutzorgan", 0);
+    device._XLLQINTDIM = true;
+    data.defs = {editDef(1027, "Querschnitt intern", 4), device};
+    auto defs = data.makeAttDefs();
+    struct Case {
+        std::string device, shown;
+    } cases[] = {
+        {"B16", "2,5"},
+        // No size known: the field keeps what was typed.
+        {"", "1"},
+    };
+    for (const auto& c : cases) {
+        PageHost host(defs, nullptr);
+        host.list.READFROMPARAMETERS({"S", "", "1027", "", "1040", c.device});
+        OXVATTEDITTABWIN page(nullptr, host);
+        page.INITLV();
+        OXVATTEDITINPUTDIALOG d(page);
+        ASSERT_TRUE(d.control("PBBROWSE")->isEnabled());
+        d.get<gui::Edit>("SLEVAL").setText("1");
+        d.get<gui::Button>("PBBROWSE").press();
+        EXPECT_EQ(d.get<gui::Edit>("SLEVAL").text(), c.shown) << c.device;
+    }
+}
+
 // ---- "Schaltbild beschriften" ----
+
+TEST_F(AttEdit, TerminalsFollowTheReceivedPhaseAndOkTheChosenOne) {
+    writeOxvIni(std::string(board_test::kOxvIni) + "[Attribs]\r\nKLEMMENBEZ=1\r\n");
+    data.defs.push_back(editDef(1012, "N-Klemme", 0));
+    cadCall({"LS1", "|L1|3|SV1|", "1000", "", "1008", "", "1012", "", "1070", ""});
+    OXVATTEDITDIALOG d(nullptr, true);
+    ASSERT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(d.AUTOATTGETLEITER(), 5);
+    d.get<gui::ComboBox>("CBPHASE").selectValue("L2");
+    d.PBAUTO();
+    EXPECT_EQ(d.errorLine()->caption(), "");
+    d.PBOK();
+    EXPECT_EQ(d.resultsToSend(),
+              (std::vector<std::string>{"|L2|3|SV1|", "1000", "3", "1008", "3L1", "1012", "3N", "1070", "3F1"}));
+}
+
 
 TEST_F(AttEdit, LabellingRemembersTheNextCircuitAndTheBusbar) {
     {
