@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -37,6 +38,16 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
     Program p("schematiclabelling", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(projectSettingsWithScheme1(p));
+    {
+        // The target is chosen from the building tree.
+        dbf::Table defs;
+        ASSERT_TRUE(defs.open(p.layout().data() + "/METADATA/OXATTS.DBF", dbf::Share::Exclusive));
+        for (defs.goTop(); !defs.eof(); defs.skip())
+            if (static_cast<int>(defs.getNumber("ATTCODE")) == 1001) {
+                defs.putNumber("INPMETHOD", 3);
+                ASSERT_TRUE(defs.commit());
+            }
+    }
     p.setScript(std::string(kChooseDemo) +
         "dialog OXVATTEDITDIALOG\n"
         "  set SLESTRKR 3\n"
@@ -79,6 +90,35 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
         if (c.size() > 3 && c.at(1) == "OXVATTDEFEDITDIALOG" && c.at(2) == "LBATTDEFS") list = unescape(c.at(3));
     EXPECT_NE(list.find("Blatt vorher"), std::string::npos) << dump(p);
     EXPECT_EQ(list.find("Stromkreis"), std::string::npos) << dump(p);
+
+    // A building item for the target: "Auswahl ..." opens the item chooser on
+    // the demo building at the item the value names.
+    p.setScript(std::string(
+        "dialog OXVATTEDITDIALOG\n"
+        "  press PBEDIT\n"
+        "  press PBOK\n"
+        "dialog OXVATTEDITINPUTDIALOG\n"
+        "  press PBBROWSE\n"
+        "  show SLEVAL\n"
+        "  press PBOK\n"
+        "dialog OSYSTEMPICKDIALOG\n"
+        "  show TVOSYSTEM\n"
+        "  set TVOSYSTEM 010203\n"
+        "  press PBOK\n"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"LS1", "|L1|3|SV1|", "1001", "Büro 1"}));
+    ASSERT_TRUE(p.service(520)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "TERMINATE") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"|L1|3|SV1|", "1001", "Büro 2"})) << dump(p);
+    std::string tree, value;
+    for (const auto& c : p.shown("control")) {
+        if (c.size() < 4) continue;
+        if (c.at(1) == "OSYSTEMPICKDIALOG" && c.at(2) == "TVOSYSTEM") tree = unescape(c.at(3));
+        if (c.at(1) == "OXVATTEDITINPUTDIALOG" && c.at(2) == "SLEVAL") value = unescape(c.at(3));
+    }
+    // Opened at "Büro 1": only its floor is expanded.
+    EXPECT_EQ(tree, "Bürohaus|Untergeschoss|Erdgeschoss|Eingangshalle|Büro 1|Büro 2|Obergeschoss") << dump(p);
+    EXPECT_EQ(value, "Büro 2") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
