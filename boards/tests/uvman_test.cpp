@@ -440,6 +440,17 @@ TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
         rows.push_back(attLv.text(i, "ATTDESCR") + " = " + attLv.text(i, "ATTVAL"));
     EXPECT_EQ(rows, (std::vector<std::string>{"Stromkreis = 7", "Ziel = Büro"}));
     EXPECT_EQ(dlg().OATTRIBS()->definitions()->IHOWMANY(), 2);
+    // "Edit" opens the value input on the selected attribute of the page.
+    std::string prompt;
+    gui::test::onDialog("OXVATTEDITINPUTDIALOG", [&](gui::Dialog& d) {
+        prompt = d.control("FTPROMPT")->caption();
+        d.get<gui::Edit>("SLEVAL").setText("8");
+        d.press("PBOK");
+        d.press("PBCANCEL");
+    });
+    dlg().PBEDIT();
+    EXPECT_EQ(prompt, "Stromkreis");
+    EXPECT_EQ(attLv.text(1, "ATTVAL"), "8");
 }
 
 TEST_F(UvManProgramData, TheSymbolsMasterDataDecideTheCircuitsAttributes) {
