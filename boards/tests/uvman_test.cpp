@@ -451,6 +451,7 @@ TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
     dlg().PBEDIT();
     EXPECT_EQ(prompt, "Stromkreis");
     EXPECT_EQ(attLv.text(1, "ATTVAL"), "8");
+    EXPECT_TRUE(dlg().savePng(pngDir() + "/UVMANDIALOG-attributes.png"));
 }
 
 TEST_F(UvManProgramData, TheSymbolsMasterDataDecideTheCircuitsAttributes) {
