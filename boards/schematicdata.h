@@ -105,7 +105,7 @@ void setSchematicData(SCHEMATICDATALINKS* links);
 // The program's schematic data: attribute definitions read from "OXATTS.DBF",
 // terminal rules from "OXV.INI", the symbol master data of "OXVDATA.DBF",
 // the value history of the master data and the project, and the automatic
-// attribute rules; the dialogs as the built-in.
+// attribute rules; "Schaltbild einfügen" and the attribute page that edits.
 class SCHEMATICDATA : public SCHEMATICDATALINKS {
 public:
     std::shared_ptr<OXVDATA> makeSymbolData(const std::string& mode) override;
