@@ -10,6 +10,8 @@
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
+#include "boards/oxvattdefdlg.h"
+#include "boards/oxvattedit.h"
 #include "boards/oxvdialogs.h"
 #include "cadlink/oxbasedialog.h"
 #include "platform/fs/fs.h"
@@ -140,10 +142,17 @@ SymbolChoice SCHEMATICDATA::OXVINSDIALOG(QWidget* owner, bool calledByCad, const
     return choice;
 }
 
+std::unique_ptr<OXVATTEDITTABDIALOG> SCHEMATICDATA::makeAttEditTab(QWidget* parent, AUTOATTCLIENT& owner, bool,
+                                                                   bool generatedOnly) {
+    return std::make_unique<OXVATTEDITTABWIN>(parent, owner, generatedOnly);
+}
+
 void installSchematicData() {
     static SCHEMATICDATA links;
     setSchematicData(&links);
     installSchematicDialogs();
+    installAttDefDialogs();
+    installAttEditDialogs();
 }
 
 }  // namespace tamo::boards

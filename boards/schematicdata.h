@@ -64,6 +64,17 @@ public:
     virtual void ENABLECONTROLS() = 0;
 };
 
+// What the page's detail-symbol input asks of its host: the library, its
+// folder, and the last detail chosen (read and written). A host without it
+// offers no choice for detail attributes.
+class OXVATTEDITDETAILHOST {
+public:
+    virtual ~OXVATTEDITDETAILHOST() = default;
+    virtual const std::string& CLIB() const = 0;
+    virtual const std::string& CLIBPATH() const = 0;
+    virtual std::string& lastDetail() = 0;
+};
+
 struct SymbolChoice {
     std::int16_t status = -1;   // -1 could not open, 0 OK, else cancelled
     std::string symbol;         // _XCSYMBOL: path without extension
@@ -94,7 +105,7 @@ void setSchematicData(SCHEMATICDATALINKS* links);
 // The program's schematic data: attribute definitions read from "OXATTS.DBF",
 // terminal rules from "OXV.INI", the symbol master data of "OXVDATA.DBF",
 // the value history of the master data and the project, and the automatic
-// attribute rules; the dialogs as the built-in.
+// attribute rules; "Schaltbild einfügen" and the attribute page that edits.
 class SCHEMATICDATA : public SCHEMATICDATALINKS {
 public:
     std::shared_ptr<OXVDATA> makeSymbolData(const std::string& mode) override;
@@ -104,9 +115,12 @@ public:
     std::unique_ptr<OXAUTOATTMETHOD> makeAutoAttMethod(const std::string& className, AUTOATTCLIENT& client) override;
     SymbolChoice OXVINSDIALOG(QWidget* owner, bool calledByCad, const std::string& startPath,
                               const std::string& mode) override;
+    // The editing page: double click or "Edit" opens "Textstelle editieren".
+    std::unique_ptr<OXVATTEDITTABDIALOG> makeAttEditTab(QWidget* parent, AUTOATTCLIENT& owner, bool calledByCad,
+                                                        bool generatedOnly) override;
 };
 // Start-up: installs SCHEMATICDATA behind the door and registers the
-// schematic symbol dialogs.
+// schematic symbol, labelling and attribute definition dialogs.
 void installSchematicData();
 
 }  // namespace tamo::boards

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/translator.h"
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
 #include "app/inputcheck.h"

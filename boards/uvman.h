@@ -39,7 +39,10 @@ public:
     std::uint32_t _XIRECNO = 0;
 };
 
-class UVMANDIALOG : public UVMANWIN, public AUTOATTCLIENT, public app::ClipboardButtonsOwner {
+class UVMANDIALOG : public UVMANWIN,
+                    public AUTOATTCLIENT,
+                    public OXVATTEDITDETAILHOST,
+                    public app::ClipboardButtonsOwner {
 public:
     static constexpr int KMAXAVSYM = 9;
 
@@ -51,8 +54,9 @@ public:
     OXATTVALS* OATTVALS() override { return attvals_.get(); }
     OXATTDEFS* OATTDEFS() const { return attdefs_.get(); }
     OXVSETTINGS* OOXVSETTINGS() override { return settings_.get(); }
-    const std::string& CLIB() const { return mode_; }
-    const std::string& CLIBPATH() const { return libPath_; }
+    const std::string& CLIB() const override { return mode_; }
+    const std::string& CLIBPATH() const override { return libPath_; }
+    std::string& lastDetail() override { return _XCLASTDETAIL; }
     std::string _XCLASTDETAIL;
 
     // State for the command handlers of the window.

@@ -434,12 +434,24 @@ TEST_F(UvManProgramData, TheAttributePageShowsTheCircuitsStoredAttributes) {
     ASSERT_EQ(dlg()._XSIRC, 0);
     click({1});
     ASSERT_NE(dlg().attributePage(), nullptr);
-    auto& attLv = dlg().attributePage()->page().get<app::OXLV>("LVATTRIBS");
+    auto& attLv = dlg().attributePage()->page().get<app::OXLV>("LVATTS");
     std::vector<std::string> rows;
     for (int i = 1; i <= attLv.itemCount(); ++i)
-        rows.push_back(attLv.text(i, "ATT_CODE") + " " + attLv.text(i, "ATT_DESCR") + " = " + attLv.text(i, "ATT_VALUE"));
-    EXPECT_EQ(rows, (std::vector<std::string>{"1000 Stromkreis = 7", "1001 Ziel = Büro"}));
+        rows.push_back(attLv.text(i, "ATTDESCR") + " = " + attLv.text(i, "ATTVAL"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Stromkreis = 7", "Ziel = Büro"}));
     EXPECT_EQ(dlg().OATTRIBS()->definitions()->IHOWMANY(), 2);
+    // "Edit" opens the value input on the selected attribute of the page.
+    std::string prompt;
+    gui::test::onDialog("OXVATTEDITINPUTDIALOG", [&](gui::Dialog& d) {
+        prompt = d.control("FTPROMPT")->caption();
+        d.get<gui::Edit>("SLEVAL").setText("8");
+        d.press("PBOK");
+        d.press("PBCANCEL");
+    });
+    dlg().PBEDIT();
+    EXPECT_EQ(prompt, "Stromkreis");
+    EXPECT_EQ(attLv.text(1, "ATTVAL"), "8");
+    EXPECT_TRUE(dlg().savePng(pngDir() + "/UVMANDIALOG-attributes.png"));
 }
 
 TEST_F(UvManProgramData, TheSymbolsMasterDataDecideTheCircuitsAttributes) {
