@@ -273,6 +273,41 @@ TEST_F(CableSegments, HighlightJobsCollectHandlesOnceAndHonourZoom) {
     EXPECT_EQ(got, (Handles{"VIS", "0", "1", "2", "S1", ""}));
 }
 
+TEST_F(CableSegments, TwoCablesSharingAnEndSendItOnceAndAllTheirPoints) {
+    // S1, S2 and S3 as library symbols of this drawing; two cables without
+    // segments chained at S2.
+    links_.makeLibrary = [] {
+        auto lib = std::make_unique<FakeLibrary>();
+        SymbolRecord r;
+        r._XCOZ = "00101";
+        lib->symbols["00101"] = r;
+        return lib;
+    };
+    for (const auto& [h, at] : std::vector<std::pair<std::string, std::string>>{
+             {"S1", "0,1000,0"}, {"S2", "2000,1000,0"}, {"S3", "4000,1000,0"}}) {
+        OXIOBJECT o;
+        o.SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o.SETPROPVALUE(OXI::KPROPCADHANDLE, h);
+        o.SETPROPVALUE(OXI::KPROPSYMOZ, "00101");
+        o.SETPROPVALUE(OXI::KPROPCADCOORD3D, at);
+        ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(o));
+    }
+    rows({{"001", "0102", "0021", "0001", "S1", "S2", {}}, {"001", "0102", "0022", "0002", "S2", "S3", {}}});
+    auto d = openOn("0102", {1, 2});
+    d->get<gui::Button>("CBZOOM").setChecked(false);
+    d->page().press("PBCVIS");
+    Handles got = sent(*d);
+    for (auto& h : got) h = tamo::common::trimSpaces(h);
+    ASSERT_GE(got.size(), 7u);
+    EXPECT_EQ(Handles(got.begin(), got.begin() + 7), (Handles{"VIS", "0", "0", "3", "S1", "S2", "S3"}));
+    // From S1 to S2, then from S2 to S3: the shared point twice.
+    const Handles points(got.begin() + 7, got.end());
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[1], points[2]);
+    EXPECT_NE(points[0], points[1]);
+    EXPECT_NE(points[2], points[3]);
+}
+
 TEST_F(CableSegments, NothingToHighlightGivesTheInformationAndNoJob) {
     rows({{"001", "0102", "0014", "0001", "", "", {}}});
     auto d = openOn("0102");
