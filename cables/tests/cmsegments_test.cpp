@@ -155,6 +155,9 @@ TEST_F(CableSegments, OneSelectedCableShowsItsSegmentsWithTheLastCurrent) {
     auto d = openOn("0103", {2});
     EXPECT_EQ(listedTr(*d), (Handles{"A", "X", "Y", "B", "C"}));
     EXPECT_EQ(lv(*d, "LVTR").selectedItems(), std::vector<int>{5});
+    const auto dir = sfs::path(TAMO_BINARY_DIR) / "gui-png";
+    sfs::create_directories(dir);
+    EXPECT_TRUE(d->savePng((dir / "OXCMDIALOG-segments.png").string()));
     selectCables(*d, {1, 2});
     EXPECT_EQ(lv(*d, "LVTR").itemCount(), 0);
     EXPECT_FALSE(enabled(d->page(), "PBTRPICK"));
@@ -231,17 +234,19 @@ TEST_F(CableSegments, ClipboardCopiesCutsAndPastesAcrossCables) {
 
 TEST_F(CableSegments, SegmentVisSendsEachHandleOnce) {
     auto d = openOn("0103", {2});
-    d->get<gui::Button>("CBZOOM").setChecked(false);
     // The same raceway twice in the cable.
     auto cable = OXCMDIALOG::cableOf(d->_XASELC.front());
     cable->_XATRHANDLES = {"A", "A", "X"};
     d->UPDATECONNECTION(*cable);
-    lv(*d, "LVTR").selectItem(1, true);
-    lv(*d, "LVTR").selectItem(2, true);
-    d->SETSELECTEDTR();
-    d->MODECONTROLS();
-    d->page().press("PBTRVIS");
-    EXPECT_EQ(sent(*d), (Handles{"VIS", "0", "0", "1", "A"}));
+    for (const bool zoom : {false, true}) {
+        d->get<gui::Button>("CBZOOM").setChecked(zoom);
+        lv(*d, "LVTR").selectItem(1, true);
+        lv(*d, "LVTR").selectItem(2, true);
+        d->SETSELECTEDTR();
+        d->MODECONTROLS();
+        d->page().press("PBTRVIS");
+        EXPECT_EQ(sent(*d), (Handles{"VIS", "0", zoom ? "1" : "0", "1", "A"}));
+    }
 }
 
 // ---- highlighting -------------------------------------------------------------------------------------
@@ -453,6 +458,20 @@ TEST_F(CableSegments, GenerationGivesEachCableItsReturnedSegment) {
         SetUp();
         rows({{"001", "0103", "0013", "0003", "S3", "S6", {"R1"}}});
     }
+}
+
+TEST_F(CableSegments, GenerationForTheListedCablesTakesTheRowsInListOrder) {
+    auto d = openOn("0103", {1});
+    // The button stays hidden: the handler is called directly.
+    EXPECT_FALSE(visible(*d, "PBTRGEN"));
+    gui::test::queueAnswer(gui::IDYES);
+    d->PBTRGEN();
+    ASSERT_EQ(sent(*d).front(), "TRGEN");
+    answer(*d, "JOB", {}, &OXCMDIALOG::PBTRGENCALLBACK, {"Y", "R2"});
+    EXPECT_EQ(storedTr("0011"), Handles{"Y"});
+    EXPECT_EQ(storedTr("0012"), Handles{"R2"});
+    // The one selected cable shows its new segment.
+    EXPECT_EQ(listedTr(*d), Handles{"Y"});
 }
 
 TEST_F(CableSegments, GenerationAsksAndCanBeDeclined) {
