@@ -250,10 +250,10 @@ void OXCMDIALOG::PBGOTOCALLBACK() {
     }
     auto& tv = get<app::OYTREEVIEW>("TVSYSTEM");
     const std::string line = common::trimSpaces(_XOCM->_XCSEEKLINE);
-    if (tv.selectItem(line)) {
-        tv.ensureVisible(line);
-        TREEVIEWSELECTIONCHANGED();
-    }
+    // A line the tree does not show (filtered out) keeps the view as it is.
+    if (!tv.selectItem(line)) return;
+    tv.ensureVisible(line);
+    TREEVIEWSELECTIONCHANGED();
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     for (int no = 1; no <= lv.itemCount(); ++no) {
         const auto cable = cableAt(no);
