@@ -1,10 +1,10 @@
 // The cable page's segment list, the highlight and go-to jobs, the route
 // search between two picked raceways and segment generation, on the cable
 // manager window's fixture. The current drawing holds the raceways A, X, Y,
-// B, C forming one chain, three loose raceways R1, R2, R3 and the end
-// symbols S1 ... S4; line 0103 holds cable 0011 (S1-S2 on R1, R2, R3) and
-// cable 0012 (S2-S3 on A, X, Y, B, C), line 01 of the second system cable
-// 0009 (S4-S5).
+// B, C forming one chain and three loose raceways R1, R2, R3; line 0103
+// holds cable 0011 (S1-S2 on R1, R2, R3) and cable 0012 (S2-S3 on A, X, Y,
+// B, C), line 01 of the second system cable 0009 (S4-S5). The ends are
+// handles only; the test of the route points saves its own symbols.
 #include "cables/tests/cmwindowfixture.h"
 
 #include <QCoreApplication>
