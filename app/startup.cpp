@@ -396,6 +396,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableManager();
     // Its cable list and cable ends: "Neu ...", "Edit ...", "Löschen" and the picks.
     cables::installCableListCommands();
+    // Its segments, highlighting, go-to, routing and segment generation.
+    cables::installCableSegmentCommands();
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();

@@ -18,8 +18,10 @@ bool OXCMVIS::ADDCLIENT(const std::string& handle) {
 }
 
 void OXCMVIS::ADDCABLE(OXCMCABLE& c, int mode) {
-    if (!c._XCHFROM.empty()) ADDCLIENT(c._XCHFROM);
-    if (!c._XCHTO.empty()) ADDCLIENT(c._XCHTO);
+    // An end read back from the table is blank-padded when the cable has none.
+    const auto hasEnd = [](const std::string& h) { return h.find_first_not_of(' ') != std::string::npos; };
+    if (hasEnd(c._XCHFROM)) ADDCLIENT(c._XCHFROM);
+    if (hasEnd(c._XCHTO)) ADDCLIENT(c._XCHTO);
     for (const auto& s : c._XATROBJECTS) {
         if (!s) continue;
         const bool vertical = s->_XFLENGTHV1 != 0.0 || s->_XFLENGTHV2 != 0.0;

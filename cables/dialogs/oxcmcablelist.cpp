@@ -103,8 +103,8 @@ void OXCMDIALOG::SETSELECTEDC() {
     _XASELC = lv.GETSELECTEDITEMS();
     DISPLAYCL(false);
     SETSELECTEDCL();
-    // The segments and the transitions of the cable come with their own lists.
-    _XOPAGE->get<gui::ListView>("LVTR").deleteAll();
+    DISPLAYTR();
+    // The transitions of the cable come with their own list.
     _XOPAGE->get<gui::ListView>("LVLINKS").deleteAll();
     SETSELECTEDTR();
 }

@@ -40,6 +40,8 @@ class OBFILTER;
 class OXVGTYPES;
 class VAS;
 class OXCMCABLE;
+class OXCMTRGEN;
+class OXCMVIS;
 
 // Layout of the window.
 class OXCMXWIN : public cadlink::_OXBASEDIALOG {
@@ -155,6 +157,30 @@ public:
     void DISPLAYLINEINFO();
     void MODELINKS();
 
+    // ---- the segments of the selected cable, highlighting and go-to in the
+    // drawing, routing between two picked raceways and segment generation
+    void DISPLAYTR();
+    void PBTRPICK();
+    void PBTRPICKCALLBACK();
+    void PBTRCOPY();
+    void PBTRCUT();
+    void PBTRPASTE();
+    void PBTRDEL();
+    void PBTRVIS();
+    void PBCVIS();
+    void PBCLVIS();
+    void PBSYSTEMVIS();
+    void VISCALLBACK();
+    void PBGOTO();
+    void PBGOTOCALLBACK();
+    void PBTRROUTING();
+    void PBTRROUTINGCALLBACK();
+    void PBCTRGEN();
+    void PBCTRGENCALLBACK();
+    void PBTRGEN();
+    void PBTRGENCALLBACK();
+    std::shared_ptr<OXCMTRGEN> _XOTRGEN;
+
     // ---- commands other features register: each runs what is registered under
     // the button's name.
     using Command = std::function<void(OXCMDIALOG&)>;
@@ -223,11 +249,18 @@ private:
     void refreshRow(int row, const std::shared_ptr<OXCMCABLE>& cable);
     void insertRow(int after, const std::shared_ptr<OXCMCABLE>& cable);
     void finishRun(int current);
+
+    // Segments.
+    int trPasteIndex(bool before) const;
+    bool startVis(const OXCMVIS& vis);
+    void takeGenerated(const std::vector<gui::ListViewItem>& rows);
 };
 
 // Registers the window for the CAD side (service 506).
 void installCableManager();
 // Registers the cable list's and the cable ends' commands of the cable page.
 void installCableListCommands();
+// Registers the segment, highlight, go-to, routing and generation commands.
+void installCableSegmentCommands();
 
 }  // namespace tamo::cables

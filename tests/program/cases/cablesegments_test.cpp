@@ -1,0 +1,175 @@
+// The segments of a cable in the running program: the cable manager window
+// (service 506) on the demo project's first installation drawing, which gets
+// three connected raceways T1, T2, T3; "> Routing " answered with T1 and T3
+// finds the route through T2 in the real routing model and stores it; "Vis"
+// answered "KILL" closes the window a second later.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "objects/oxi.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Three raceways in a row along x, 1000 units each.
+std::vector<objects::OXIOBJECT> segRaceways() {
+    std::vector<objects::OXIOBJECT> out;
+    for (int i = 0; i < 3; ++i) {
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(objects::OXI::KOBJECTTYPETR).SETUPPROPS();
+        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "T" + std::to_string(i + 1));
+        o.SETPROPVALUE(objects::OXI::KPROPCADCOORD1, std::to_string(1000 * i) + ",0,0");
+        o.SETPROPVALUE(objects::OXI::KPROPCADCOORD2, std::to_string(1000 * (i + 1)) + ",0,0");
+        o.SETPROPVALUE(objects::OXI::KPROPCADLENGTH, "1000");
+        out.push_back(o);
+    }
+    return out;
+}
+
+bool segStructure(const std::string& demo) {
+    dbf::Table t;
+    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
+    for (const auto& [oz, descr] :
+         std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Linie 1"}}) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        if (!t.commit()) return false;
+    }
+    return true;
+}
+
+bool segCable(const std::string& demo) {
+    {
+        dbf::Table t;
+        if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
+        t.appendBlank();
+        t.putString("DWG", "IN-0001");
+        t.putString("SYSNR", "010");
+        t.putString("LINENR", "0101");
+        t.putString("KNR", "001");
+        t.putString("HFROM", "2A1");
+        t.putString("HTO", "2A2");
+        if (!t.commit()) return false;
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    return true;
+}
+
+// The TR memo of the cable of line 0101 read straight from the table and
+// its dBASE memo file: the record's block number, then the text up to the
+// end mark in 512-byte blocks.
+std::string segStoredTr(const std::string& demo) {
+    auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string b = bytes(demo + "/CMDATA.DBF");
+    if (b.size() < 32) return "<no table>";
+    auto u16 = [&b](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    };
+    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
+    std::map<std::string, std::pair<std::size_t, std::size_t>> fields;
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
+        std::string name = b.substr(at, 11);
+        name = name.substr(0, name.find('\0'));
+        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
+        fields[name] = {offset, width};
+        offset += width;
+    }
+    if (!fields.count("TR") || !fields.count("LINENR")) return "<no fields>";
+    auto text = [](std::string v) {
+        v.erase(v.find_last_not_of(' ') + 1);
+        v.erase(0, std::min(v.find_first_not_of(' '), v.size()));
+        return v;
+    };
+    for (std::size_t r = 0; r < count; ++r) {
+        const std::size_t at = header + r * length;
+        if (at + length > b.size() || b[at] == '*') continue;
+        const auto field = [&](const char* n) { return text(b.substr(at + fields[n].first, fields[n].second)); };
+        if (field("LINENR") != "0101") continue;
+        const std::string no = field("TR");
+        if (no.empty()) return "";
+        const std::string m = bytes(demo + "/CMDATA.DBT");
+        const std::size_t p = std::stoul(no) * 512;
+        if (p >= m.size()) return "<block past the end>";
+        return m.substr(p, m.find('\x1A', p) - p);
+    }
+    return "<no cable>";
+}
+
+TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
+    Program p("cablesegments");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    auto objects = segRaceways();
+    objects.insert(objects.begin(), demoDrawingSettings());
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
+    ASSERT_TRUE(segStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBTRROUTING\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(segCable(demo));
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    auto a = cad.readAnswer();
+    ASSERT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"ROUTING", "0"})) << dump(p);
+
+    // The user picks T1, then T3: the route T1, T2, T3 is the cable's.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, "oxITr"}, {2, "T1"}}, {{1, "oxITr"}, {2, "T3"}}}));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  show LVTR\n"
+                "  check CBZOOM 0\n"
+                "  press PBCVIS\n");
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = cad.readAnswer();
+    ASSERT_EQ(a.status, "JOB") << dump(p);
+    // The ends come as the table keeps them, padded to the field.
+    for (auto& h : a.parameters) h.erase(h.find_last_not_of(' ') + 1);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"VIS", "0", "0", "5", "2A1", "2A2", "T1", "T2", "T3"}))
+        << dump(p);
+    EXPECT_EQ(segStoredTr(demo), "T1\r\nT2\r\nT3\r\n") << dump(p);
+
+    // The CAD side closes: the window ends a second later with "TERMINATE".
+    auto killed = cad.answerJob({}, "KILL");
+    ASSERT_TRUE(killed.wait(10000)) << dump(p);
+    std::string status = cad.readAnswer().status;
+    for (int i = 0; i < 100 && status != "TERMINATE"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        status = cad.readAnswer().status;
+    }
+    EXPECT_EQ(status, "TERMINATE") << dump(p);
+    std::string shownTr;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == "LVTR") shownTr = unescape(c.at(3));
+    EXPECT_EQ(std::count(shownTr.begin(), shownTr.end(), '|'), 2) << shownTr << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
