@@ -59,6 +59,8 @@ struct Installation : ::testing::Test {
         setInstallPath(dir.string());
         ::setenv("FAKELUXOMA_LOG", (dir / "log.txt").c_str(), 1);
         ::setenv("TEMP", dir.c_str(), 1);
+        // Blocks of this run only (the stand-in inherits the environment).
+        ::setenv("TAMO_SHM_NAMESPACE", ("conn" + std::to_string(::getpid())).c_str(), 1);
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("FAKELUXOMA_RESULT");
     }
@@ -73,6 +75,7 @@ struct Installation : ::testing::Test {
         ::unsetenv("FAKELUXOMA_LOG");
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("TEMP");
+        ::unsetenv("TAMO_SHM_NAMESPACE");
         std::error_code ec;
         stdfs::remove_all(dir, ec);
     }

@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace tamo::shm {
 
 std::string systemName(std::string_view name) {
-    return "/" + std::string(name) + "." + std::to_string(::geteuid());
+    std::string sys = "/" + std::string(name) + "." + std::to_string(::geteuid());
+    // Test runs side by side keep their blocks apart through their environment.
+    if (const char* ns = std::getenv("TAMO_SHM_NAMESPACE"); ns && *ns) sys += std::string(".") + ns;
+    return sys;
 }
 
 namespace {

@@ -10,7 +10,9 @@
 
 namespace tamo::shm {
 
-// The system name of a block name for this user.
+// The system name of a block name for this user (and, when the environment
+// names one, for the namespace in TAMO_SHM_NAMESPACE, which keeps test runs
+// on one machine apart).
 std::string systemName(std::string_view name);
 
 class Block {

@@ -82,6 +82,9 @@ TEST(Shm, ABlockOfAnotherUserIsNotThere) {
 
 TEST(Shm, NamesArePerUser) {
     EXPECT_EQ(tamo::shm::systemName("LuxomaTest"), "/LuxomaTest." + std::to_string(::geteuid()));
+    ::setenv("TAMO_SHM_NAMESPACE", "run7", 1);
+    EXPECT_EQ(tamo::shm::systemName("LuxomaTest"), "/LuxomaTest." + std::to_string(::geteuid()) + ".run7");
+    ::unsetenv("TAMO_SHM_NAMESPACE");
 }
 
 }  // namespace
