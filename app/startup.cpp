@@ -82,6 +82,7 @@
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "cables/cablecataloguelinks.h"
+#include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
 
 namespace tamo::app {
@@ -393,6 +394,10 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableManager();
     // Its cable list and cable ends: "Neu ...", "Edit ...", "Löschen" and the picks.
     cables::installCableListCommands();
+
+    // Cable-management settings: services 511 and 512, the master-data and
+    // installation-methods commands of the main window.
+    cables::installCableSettingsDialog();
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();
