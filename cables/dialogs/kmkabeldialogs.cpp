@@ -23,8 +23,8 @@ namespace tamo::cables {
 
 namespace {
 
-constexpr std::size_t kKabelArtWidth = 50;
-constexpr std::size_t kKabelDimWidth = 25;
+constexpr std::size_t kdKabelArtWidth = 50;
+constexpr std::size_t kdKabelDimWidth = 25;
 
 bool kdEnglishEdition() {
     const app::OYSETUP* s = app::appObject();
@@ -131,7 +131,7 @@ bool OXKABELPROPDIALOG::CHECKINPUT() {
 void OXKABELPROPDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
     type_->_XIKABEL_NR = std::stoi(common::trimSpaces(get<gui::Edit>("SLEKABEL_NR").text()));
-    type_->_XCKABEL_ART = kdFit(get<gui::Edit>("SLEKABEL_ART").text(), kKabelArtWidth);
+    type_->_XCKABEL_ART = kdFit(get<gui::Edit>("SLEKABEL_ART").text(), kdKabelArtWidth);
     if (english_) type_->_XCMATCHCODE = get<gui::ComboBox>("LBCABLE").currentValue();
     ENDDIALOG(0);
 }
@@ -264,7 +264,7 @@ bool OXKABELDIMPROPDIALOG::CHECKINPUT() {
 
 void OXKABELDIMPROPDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
-    dim_->_XCKABEL_DIM = kdFit(get<gui::Edit>("SLEKABEL_DIM").text(), kKabelDimWidth);
+    dim_->_XCKABEL_DIM = kdFit(get<gui::Edit>("SLEKABEL_DIM").text(), kdKabelDimWidth);
     dim_->_XFMM = kdNumber(get<gui::Edit>("SLEMM").text());
     dim_->_XFKG = kdNumber(get<gui::Edit>("SLEKG").text());
     dim_->_XFKWHJEM = kdNumber(get<gui::Edit>("SLEKWHJEM").text());

@@ -26,7 +26,7 @@ namespace tamo::cables {
 
 namespace {
 
-constexpr const char* kFactorMessage = "Ungültiger Wert für Faktor (0 - 999.999).";
+constexpr const char* kmFactorMessage = "Ungültiger Wert für Faktor (0 - 999.999).";
 
 app::OYINIFILE kmProjectIni() { return app::OYINIFILE(fs::join(app::currentProjectDirectory(), "MVLT.INI").string()); }
 
@@ -92,7 +92,7 @@ bool KMSETTINGSTABDEFDIALOG::CHECKINPUT() {
     for (const char* name : {"SLEFACTORAUTO", "SLEFACTORTR"}) {
         auto& e = get<gui::Edit>(name);
         if (!app::CHECK_REAL_INPUT(common::trimSpaces(e.text()), 0.0, 999.999, false, false)) {
-            ERRMSG(kFactorMessage);
+            ERRMSG(kmFactorMessage);
             e.setFocus();
             return false;
         }
