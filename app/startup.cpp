@@ -83,6 +83,7 @@
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "cables/cablecataloguelinks.h"
+#include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
 
 namespace tamo::app {
@@ -398,6 +399,10 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableListCommands();
     // Its segments, highlighting, go-to, routing and segment generation.
     cables::installCableSegmentCommands();
+
+    // Cable-management settings: services 511 and 512, the master-data and
+    // installation-methods commands of the main window.
+    cables::installCableSettingsDialog();
 
     // The classification explorer in place of the notice of its later dialog.
     classification::installClassificationExplorer();

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace tamo::gui {
 class ListBox;
+class ListView;
 }
 
 namespace tamo::cables {
@@ -47,6 +48,18 @@ public:
     // code (blanks around either ignored; of two methods of one code the
     // later), else the first entry.
     bool VAS2LB(gui::ListBox& listBox, std::string_view code) const;
+
+    // Editing, listing and storing for the settings page; the built-in
+    // empty list refuses every change.
+    virtual bool ADDVA(VAPTR) { return false; }
+    virtual bool EDITVA(const VA&, VAPTR) { return false; }
+    virtual bool DELVA(const VA&) { return false; }
+    virtual bool MERGEVAS(const VAS&) { return false; }
+    virtual bool SETUPLV(gui::ListView&) { return false; }
+    virtual bool VAS2LV(gui::ListView&, const Value& = Value()) const { return false; }
+    virtual VAS& SAVE2DB() { return *this; }
+    virtual void DESTROY() {}
+
     std::int16_t _XSIRC = 0;
 };
 using VASPTR = std::shared_ptr<VAS>;

@@ -62,22 +62,22 @@ public:
     std::string KNONEDESCR() const;
     std::vector<cables::VAPTR> methods() const override { return list_; }
 
-    bool ADDVA(cables::VAPTR method);
-    bool EDITVA(const cables::VA& oldMethod, cables::VAPTR newMethod);
-    bool DELVA(const cables::VA& method);
-    bool MERGEVAS(const cables::VAS& other);
+    bool ADDVA(cables::VAPTR method) override;
+    bool EDITVA(const cables::VA& oldMethod, cables::VAPTR newMethod) override;
+    bool DELVA(const cables::VA& method) override;
+    bool MERGEVAS(const cables::VAS& other) override;
     bool ZAP();
     // Makes the table equal to the list, record by record under its lock:
     // records of codes this object read or added and no longer holds are
     // deleted, records of codes it never knew are kept. A record that could
     // not be locked or written stays as it was and is reported.
-    VAS& SAVE2DB();
-    void DESTROY();
+    VAS& SAVE2DB() override;
+    void DESTROY() override;
 
-    bool SETUPLV(gui::ListView& listView);
+    bool SETUPLV(gui::ListView& listView) override;
     // A number selects that position (at least 1); a code the first method
     // of that code as held; none or an unknown code the last item.
-    bool VAS2LV(gui::ListView& listView, const Value& selection = Value()) const;
+    bool VAS2LV(gui::ListView& listView, const Value& selection = Value()) const override;
     using cables::VAS::VAS2LB;
     bool VAS2LB(gui::ComboBox& comboBox, std::string_view code = {}) const;
 

@@ -1,0 +1,134 @@
+// The cable-management settings in the running program: the CAD side's
+// services 511 (settings) and 512 (installation methods), and the master
+// data alone from the main window of an edition that has the menu item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+const std::string kSettingsChooseDemo = std::string(kChooseDemo) +
+                                        "dialog OXSLPICKLAYERDIALOG\n"
+                                        "  press PBOK\n";
+
+// Key=value lines of one section, read straight from the file.
+std::map<std::string, std::string> iniSection(const std::string& file, const std::string& section) {
+    std::ifstream in(file, std::ios::binary);
+    std::map<std::string, std::string> out;
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + section + "]";
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (inside && eq != std::string::npos) {
+            std::string key = line.substr(0, eq);
+            std::transform(key.begin(), key.end(), key.begin(), ::toupper);
+            out[key] = line.substr(eq + 1);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> shownControls(const Program& p) {
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    return shown;
+}
+
+TEST(ProgramCableSettings, Services511And512SaveTheSettingsAndTheMethods) {
+    Program p("cablesettings");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kSettingsChooseDemo +
+                "dialog KMSETTINGSDIALOG\n"
+                "  show TABSETTINGS\n"
+                "  set SLEFACTORTR 2.5\n"
+                "  check CBORTHO 1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(511)) << dump(p);
+    auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "CANCEL") << dump(p);
+    EXPECT_EQ(shownControls(p)["TABSETTINGS"], "TABDEF|TABKABEL") << dump(p);
+    const auto oxcm = iniSection(p.layout().projects() + "/Demo/MVLT.INI", "OXCM");
+    EXPECT_EQ(oxcm.count("FACTORTR") ? oxcm.at("FACTORTR") : "", "2.5") << dump(p);
+    EXPECT_EQ(oxcm.count("ORTHO") ? oxcm.at("ORTHO") : "", "1") << dump(p);
+    EXPECT_EQ(oxcm.count("FACTORAUTO") ? oxcm.at("FACTORAUTO") : "", "1.0") << dump(p);
+
+    // 512: a method added through the method dialog, OK.
+    p.setScript(kSettingsChooseDemo +
+                "dialog KMSETTINGSDIALOG\n"
+                "  show TABSETTINGS\n"
+                "  press PBNEW\n"
+                "  press PBOK\n"
+                "dialog VAPROPDIALOG\n"
+                "  set SLECODE KA\n"
+                "  set SLEDESCR Kabelkanal\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(512)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "CANCEL") << dump(p);
+    const auto captions = p.shown("dialog");
+    const auto settings = std::count_if(captions.begin(), captions.end(), [](const auto& d) {
+        return d.at(1) == "KMSETTINGSDIALOG" && d.size() > 2 && d.at(2) == "Voreinstellungen Trassenmodell";
+    });
+    EXPECT_EQ(settings, 1) << dump(p);
+    dbf::Table t;
+    ASSERT_TRUE(t.open(p.layout().projects() + "/Demo/ITYPES.DBF", dbf::Share::Shared));
+    std::vector<std::string> rows;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) rows.push_back(t.getString("VACODE", true) + "/" + t.getString(2, true));
+    t.close();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "KA/Kabelkanal"), rows.end()) << dump(p);
+    EXPECT_EQ(rows.size(), 4u) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The edition with the master-data menu item: the item is there and its
+// command shows the one tab "Kabel-Stammdaten".
+TEST(ProgramCableSettings, MasterDataMenuItemOfTheRudurazEdition) {
+    Program p("cablesettings-masterdata", "RUDURAZ");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(kSettingsChooseDemo +
+                "dialog KMSETTINGSDIALOG\n"
+                "  show TABSETTINGS\n"
+                "  show LVKABELART\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const auto items = cad.menu();
+    const auto item = std::find_if(items.begin(), items.end(), [](const auto& m) { return m.text == "&Kabel-Stammdaten"; });
+    ASSERT_NE(item, items.end()) << dump(p);
+    EXPECT_TRUE(item->enabled);
+    ASSERT_TRUE(cad.command("KABELSTAMMEVENT")) << dump(p);
+    const auto shown = shownControls(p);
+    EXPECT_EQ(shown.count("TABSETTINGS") ? shown.at("TABSETTINGS") : "", "TABKABEL") << dump(p);
+    const auto dialogs = p.shown("dialog");
+    const auto it = std::find_if(dialogs.begin(), dialogs.end(), [](const auto& d) { return d.at(1) == "KMSETTINGSDIALOG"; });
+    ASSERT_NE(it, dialogs.end()) << dump(p);
+    EXPECT_EQ(it->size() > 2 ? it->at(2) : "", "Kabel-Stammdaten") << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
