@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/settingslinks.h"
+#include "raceways/tests/resultcompare.h"
 #include "raceways/tests/searchfixture.h"
 
 using namespace tamo;
@@ -13,64 +14,13 @@ using namespace search_test;
 
 namespace {
 
+using namespace result_compare;
+
 const char* kResultBend = "0,300,60,150\r\n90,300,60,150\r\n";
 const Row kResultStraight = {.oz = "02000001001", .group = 2, .props = "300,60,10000\r\n300,60,10000",
                              .descr = "Straight 300", .drawing = "C:\\CELLS\\STR300.DWG", .prodCode = "S-300"};
 const Row kResultBendRow = {.oz = "02000001002", .props = kResultBend, .descr = "Bend 300",
                             .drawing = "BEND300.dwg", .prodCode = "B-300"};
-
-std::vector<std::string> resultLines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = text.find("\r\n", from);
-        if (end == std::string::npos) {
-            out.push_back(text.substr(from) + "<no CR LF>");
-            break;
-        }
-        out.push_back(text.substr(from, end - from));
-        from = end + 2;
-    }
-    return out;
-}
-
-bool resultIsNumber(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return end && *end == 0;
-}
-
-// Equal line by line; values made of numbers may differ in their last digits.
-void expectSameResult(const std::string& actual, const std::string& expected, const std::string& what) {
-    const auto a = resultLines(actual);
-    const auto e = resultLines(expected);
-    ASSERT_EQ(a.size(), e.size()) << what << "\n" << actual;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fa = common::GETSTRWORDSDELIMITERALLOWEMPTY(a[i], ',');
-        const auto fe = common::GETSTRWORDSDELIMITERALLOWEMPTY(e[i], ',');
-        bool same = fa.size() == fe.size();
-        for (std::size_t k = 0; same && k < fa.size(); ++k) {
-            std::string x = fa[k], y = fe[k];
-            // Only the value after the key may be a number.
-            if (k == 0) {
-                const auto ka = x.find('='), ke = y.find('=');
-                if (ka != std::string::npos || ke != std::string::npos) {
-                    if (ka == std::string::npos || ke == std::string::npos || x.substr(0, ka) != y.substr(0, ke))
-                        same = false;
-                    else
-                        x = x.substr(ka + 1), y = y.substr(ke + 1);
-                }
-            }
-            double u, v;
-            if (resultIsNumber(x, u) && resultIsNumber(y, v))
-                same = same && std::abs(u - v) < 1e-6;
-            else
-                same = same && x == y;
-        }
-        EXPECT_TRUE(same) << what << " line " << i + 1 << ": " << a[i] << " expected " << e[i];
-    }
-}
 
 std::string resultFixture(const std::string& name) {
     return testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures" / name);

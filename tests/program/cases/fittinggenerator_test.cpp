@@ -29,6 +29,8 @@ TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
     ASSERT_FALSE(stdfs::exists(master + "/RACEWAY.DBF"));
     ASSERT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
     p.setScript(kGeneratorChooseDemo);
+    // Every run leaves its result file for the CAD side.
+    p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
 
