@@ -5,6 +5,9 @@
 // Numbers are written as the shortest plain decimal text that reads back to
 // the value; the integers (variables, the flip angle, counts) carry no
 // decimals.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "common/strings.h"
 #include "common/usunits.h"
 #include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 
 namespace tamo::raceways {
@@ -59,8 +63,10 @@ std::string resultCellName(const std::string& drawing) {
     return name;
 }
 
+// An engine without folders writes to the exchange folder, never to
+// whatever the working directory is.
 std::string resultJoin(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
+    if (folder.empty()) return (fs::exchangeFolder() / name).string();
     return (std::filesystem::path(folder) / name).string();
 }
 
@@ -76,7 +82,10 @@ OXTROPFILE& OXTROPFILE::INIT(const std::string& path) {
     _XCFILE = path;
     temp_ = path + ".tmp";
     failed_ = false;
-    file_ = std::fopen(temp_.c_str(), "wb");
+    // Never through a link someone placed under the temporary name.
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    file_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file_ && fd >= 0) ::close(fd);
     if (!file_) failed_ = true;
     return *this;
 }
