@@ -67,9 +67,29 @@ struct DbdataRecord {
     bool quantity = false;
 };
 
+// Characters of a UTF-8 text.
+std::size_t dbdataChars(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// False, and nothing appended, when a key or text does not fit its field:
+// a cut OZ or ID string would be found under another part's key.
 bool dbdataAppend(OXTRDBGEN& engine, const DbdataRecord& r) {
     data::OXDBSERVER* db = engine._XODBDEVICES.get();
-    if (!db || !db->appendBlank()) return false;
+    if (!db) return false;
+    for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"OZ", &r.oz},
+                                      {"IDSTRING", &r.id}, {"DESCR", &r.descr}, {"PROD_CODE", &r.code}}) {
+        const int pos = db->fieldPos(field);
+        if (pos > 0 && dbdataChars(*text) > static_cast<std::size_t>(db->field(pos).length)) {
+            app::settingsLinks().debugOutput(std::string("raceway device ") + r.cell + ": " + field + " \"" + *text +
+                                             "\" is too long for its field, not stored");
+            return false;
+        }
+    }
+    if (!db->appendBlank()) return false;
     db->putNumber("DEV_GROUP", r.group);
     db->putMemo("DRAWING", r.cell);
     db->putMemo("DRAWING_2D", r.cell + "_2D");
@@ -175,6 +195,7 @@ std::vector<std::string> OXTRDBDATAGEN::GETPROPS(const std::string& line) {
 
 bool OXTRDBDATAGEN::IMPORTFROMCSV(const std::string& path) {
     _XASKIPPEDLINES.clear();
+    _XAREFUSEDLINES.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         app::MBOX(app::OYPARENTWINDOW(), "Kann Austauschdatei " + path + " nicht öffnen.", "Fehler",
@@ -185,6 +206,7 @@ bool OXTRDBDATAGEN::IMPORTFROMCSV(const std::string& path) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
+        currentLine_ = number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         if (raw.size() > 500) raw.resize(500);
         const std::string line = common::trimSpaces(cp::toUtf8(raw, cp::CodePage::CP1252));
@@ -216,7 +238,7 @@ bool OXTRDBDATAGEN::ADDSTRAIGHTRECORD(const std::vector<std::string>& f) {
     DbdataRecord r = dbdataCommon(f);
     r.group = OXTRDBGEN::KDEVICEGROUPTRAYS;
     r.props = {dbdataDims(f)};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
@@ -225,14 +247,14 @@ bool OXTRDBDATAGEN::ADDBENDRECORD(const std::vector<std::string>& f) {
     const int angle = dbdataW(f, 6);
     const int second = angle == 180 ? 180 : 180 - angle;
     r.props = {"0," + dbdataDims(f), std::to_string(second) + "," + dbdataDims(f)};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
 bool OXTRDBDATAGEN::ADDHINGERECORD(const std::vector<std::string>& f) {
     DbdataRecord r = dbdataCommon(f);
     r.props = {"0," + dbdataDims(f) + ",0", "180," + dbdataDims(f) + "," + std::to_string(dbdataW(f, 6))};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
@@ -240,7 +262,7 @@ bool OXTRDBDATAGEN::ADDTEERECORD(const std::vector<std::string>& f) {
     DbdataRecord r = dbdataCommon(f);
     r.connects = 3;
     r.props = {"0," + dbdataDims(f), "90," + dbdataDims(f), "180," + dbdataDims(f)};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
@@ -253,7 +275,7 @@ bool OXTRDBDATAGEN::ADDTEEVERTICALRECORD(const std::vector<std::string>& f) {
     o.resize(3);
     const std::string wh = dbdataF(f, 3) + "," + dbdataF(f, 4) + ",";
     r.props = {"0," + wh + o[0] + ",0", "90," + wh + o[1] + ",-90", "180," + wh + o[2] + ",0"};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
@@ -261,7 +283,7 @@ bool OXTRDBDATAGEN::ADDCROSSOVERRECORD(const std::vector<std::string>& f) {
     DbdataRecord r = dbdataCommon(f);
     r.connects = 4;
     r.props = {"0," + dbdataDims(f), "90," + dbdataDims(f), "180," + dbdataDims(f), "270," + dbdataDims(f)};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
@@ -292,7 +314,7 @@ bool OXTRDBDATAGEN::ADDREDUCERRECORD(const std::vector<std::string>& f) {
     r.props = {"0," + dbdataF(f, 4) + "," + h + "," + FORMATFLOATSTRING(dbdataNumber(second)) + ",0",
                "180," + dbdataF(f, 3) + "," + h + "," + FORMATFLOATSTRING(dbdataNumber(first)) + ",0"};
     if (!straightOn) r.ilines = block(12, 11, 3) + block(12, 13, 4) + block(13, 14, 4);
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 
@@ -308,7 +330,7 @@ bool OXTRDBDATAGEN::ADDVBENDRECORD(const std::vector<std::string>& f) {
     if (dbdataUpper(dbdataT(f, 15)) == "FALSE") angle = -angle;
     const std::string w = dbdataF(f, 3) + "," + dbdataF(f, 10) + "," + dbdataF(f, 17);
     r.props = {"0," + w + ",0", "180," + w + "," + std::to_string(angle)};
-    dbdataAppend(*_XOSERVER, r);
+    if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;
 }
 

@@ -51,8 +51,12 @@ public:
     // Numbers (1-based) of the import lines skipped as too short by the last
     // IMPORTFROMCSV.
     std::vector<int> _XASKIPPEDLINES;
+    // Numbers of the lines whose record was refused (a key or text too long
+    // for its field); 0 for a builder called outside an import.
+    std::vector<int> _XAREFUSEDLINES;
 
 private:
+    int currentLine_ = 0;
     void INIT(RwEngineFolders folders);
 };
 

@@ -106,6 +106,20 @@ TEST_F(DeviceDataGenerator, ImportFileGivesOneRecordPerKnownLine) {
               "[BEGIN]\r\n20,0,0\r\n30,0,0\r\n200\r\n0\r\n100\r\n100\r\n[END]\r\n");
 }
 
+TEST_F(DeviceDataGenerator, AKeyTooLongForItsFieldIsRefusedNotCut) {
+    const stdfs::path file = folder_->path() / "long.csv";
+    testsupport::writeAll(file, "STRAIGHT;S;300;60;3000;0;020000010000000000001;Long OZ;S-1;ID\r\n"
+                                "STRAIGHT;S;300;60;3000;0;02000001;Fits;S-1;" + std::string(41, 'I') + "\r\n"
+                                "STRAIGHT;S;300;60;3000;0;02000001;Fits;S-1;ID\r\n");
+    OXTRDBDATAGEN gen(folders());
+    EXPECT_TRUE(gen.IMPORTFROMCSV(file.string()));
+    gen.DESTROY();
+    EXPECT_EQ(gen._XAREFUSEDLINES, (std::vector<int>{1, 2}));
+    const auto got = records();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, "ID");
+}
+
 TEST_F(DeviceDataGenerator, AnImportFileThatCannotBeOpened) {
     OXTRDBDATAGEN gen(folders());
     gui::test::queueAnswer(gui::IDOK);

@@ -302,8 +302,11 @@ bool buildRacewayDevices(const stdfs::path& src, const stdfs::path& dst) {
         std::fprintf(stderr, "mkmasterdata: %s: the raceway device table could not be built\n", folder.c_str());
         return false;
     }
-    if (!gen._XASKIPPEDLINES.empty()) {
-        std::fprintf(stderr, "mkmasterdata: raceway/RACEWAY.CSV:%d: too few fields\n", gen._XASKIPPEDLINES.front());
+    if (!gen._XASKIPPEDLINES.empty() || !gen._XAREFUSEDLINES.empty()) {
+        const bool few = !gen._XASKIPPEDLINES.empty();
+        std::fprintf(stderr, "mkmasterdata: raceway/RACEWAY.CSV:%d: %s\n",
+                     few ? gen._XASKIPPEDLINES.front() : gen._XAREFUSEDLINES.front(),
+                     few ? "too few fields" : "a value too long for its field");
         return false;
     }
     std::vector<stdfs::path> lineFiles;
