@@ -106,6 +106,35 @@ TEST_F(DeviceDataGenerator, ImportFileGivesOneRecordPerKnownLine) {
               "[BEGIN]\r\n20,0,0\r\n30,0,0\r\n200\r\n0\r\n100\r\n100\r\n[END]\r\n");
 }
 
+TEST_F(DeviceDataGenerator, VerticalBendsFromTheirOwnFieldOrder) {
+    {
+        OXTRDBDATAGEN gen(folders());
+        auto fields = [](const std::string& direction) {
+            std::vector<std::string> f(17);
+            f[1] = "45";
+            f[2] = "300";
+            f[8] = "VB45";
+            f[9] = "60";
+            f[10] = "02000001";
+            f[11] = "Vertical bend";
+            f[12] = "VB-45";
+            f[14] = direction;
+            f[15] = "VBEND_45";
+            f[16] = "12,5";
+            return f;
+        };
+        EXPECT_TRUE(gen.ADDVBENDRECORD(fields("true")));
+        EXPECT_TRUE(gen.ADDVBENDRECORD(fields(" false ")));
+    }
+    const auto got = records();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].props, "0,300,60,12.5,0\r\n180,300,60,12.5,45\r\n");
+    EXPECT_EQ(got[1].props, "0,300,60,12.5,0\r\n180,300,60,12.5,-45\r\n");
+    EXPECT_EQ(got[0].drawing2d, "VB45_2D");
+    EXPECT_EQ(got[0].id, "VBEND_45");
+    EXPECT_EQ(got[0].quant, 1);
+}
+
 TEST_F(DeviceDataGenerator, AKeyTooLongForItsFieldIsRefusedNotCut) {
     const stdfs::path file = folder_->path() / "long.csv";
     testsupport::writeAll(file, "STRAIGHT;S;300;60;3000;0;020000010000000000001;Long OZ;S-1;ID\r\n"
