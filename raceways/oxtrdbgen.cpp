@@ -247,8 +247,12 @@ OXTRDBGEN& OXTRDBGEN::REFRESHPREFERENCES() {
 bool OXTRDBGEN::GENDATA() {
     _XARESULT.clear();
     _XARESULTDATA.clear();
-    // Without a device table there is nothing to search: an empty result.
-    if (_XSIRC == -1) return false;
+    // Without a device table there is nothing to search: an empty result,
+    // and an empty file, so the CAD side builds nothing of an earlier run.
+    if (_XSIRC == -1) {
+        CREATESCRIPT_III();
+        return false;
+    }
     IMPORTCADDATA();
     // Once per import: a second OFFSET would move the points again.
     OFFSET();
@@ -264,9 +268,11 @@ bool OXTRDBGEN::GENDATA() {
     for (int i = 1; i <= INODES(); ++i) {
         OXTRNODE node;
         if (!GETNODEDATABYINDEX(i, node)) continue;
+        BUILDTRAYS(node);
     }
     GETEXTENDEDDATA();
-    return true;
+    if (_XOINIFILE && _XOINIFILE->GETBOOLVALUE("SETTINGS", "DEBUG", false)) CREATESCRIPT_II();
+    return CREATESCRIPT_III();
 }
 
 // The device pass of a node: its fitting, or hinges where the slope changes

@@ -8,6 +8,7 @@
 // serves the program (GETRWENGINEOBJECT).
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -257,6 +258,47 @@ public:
     std::vector<Row> _XAPREFERENCES;
 };
 
+// The plan-view outline of a straight: its two side lines.
+class OXTR2DTRAY {
+public:
+    common::OXGPOINT3D _XOPOINTFROM;
+    common::OXGPOINT3D _XOPOINTTO;
+    common::OXGPOINT3D _XOLINE1FROM, _XOLINE1TO;  // left of the direction
+    common::OXGPOINT3D _XOLINE2FROM, _XOLINE2TO;  // right of it
+    bool BUILDFROMDEVICEOBJECT(const OXTRDEVICE& straight, double factor);
+};
+
+// The writer of the command file the CAD side builds the parts from: blocks
+// of "[BEGIN]", "COMMAND=", property lines and "[END]", each line ended by
+// CR LF. Written to a temporary name beside the file and renamed over it on
+// CLOSEFILE, so a failed run never leaves a half or stale file behind.
+class OXTROPFILE {
+public:
+    OXTROPFILE() = default;
+    ~OXTROPFILE();
+    OXTROPFILE(const OXTROPFILE&) = delete;
+    OXTROPFILE& operator=(const OXTROPFILE&) = delete;
+
+    std::string _XCFILE;
+    OXTROPFILE& INIT(const std::string& path);
+    OXTROPFILE& WRITESTARTSECTION();
+    OXTROPFILE& WRITEENDSECTION();
+    bool WRITECOMMANDLINE(const std::string& command);
+    bool WRITEPROPLINE(const std::string& key, const std::string& value);
+    OXTROPFILE& STOREENTITY(const std::string& variable);
+    // False when any write, the close or the swap failed; the old file is
+    // then removed.
+    bool CLOSEFILE();
+    bool failed() const { return failed_; }
+    // One line as it stands (the debug script's answers to prompts).
+    bool writeLine(const std::string& text);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string temp_;
+    bool failed_ = false;
+};
+
 // Where an engine finds its files; taken from the program at creation.
 struct RwEngineFolders {
     std::string masterData;    // "RACEWAY.INI", "RACEWAY.DBF", "CSSGEN.INI"
@@ -435,6 +477,18 @@ public:
     bool INSERTHINGES(OXTRNODE& node);
     static bool GETHINGESLOPE(const std::vector<OXTREDGE>& edges, OXTRDEVICE& device);
     bool INSERTHINGES2D(OXTRNODE& node);
+
+    // ---- straights
+    bool BUILDTRAYS(const OXTRNODE& node);
+    bool BUILDTRAYS2D(const OXTRNODE& node);
+
+    // ---- result file and debug script
+    // "CSSGEN.DB" of the exchange folder; false when it could not be written.
+    bool CREATESCRIPT_III();
+    // The debug script of the run.
+    bool CREATESCRIPT_II();
+    std::string resultFile() const;
+    std::string debugScriptFile() const;
 
     const RwEngineFolders& folders() const { return folders_; }
 

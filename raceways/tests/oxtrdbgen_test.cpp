@@ -438,7 +438,11 @@ TEST_F(Generator, Preferences) {
 TEST_F(Generator, FailedDeviceTableGivesAnEmptyResult) {
     OXTRDBGEN engine(RwEngineFolders{});
     EXPECT_EQ(engine._XSIRC, -1);
+    testsupport::writeAll(temp_ / "CSSGEN.DB", "earlier result");
     EXPECT_FALSE(engine.GENDATA());
+    // Nothing of an earlier run is left for the CAD side to build.
+    EXPECT_TRUE(stdfs::exists(temp_ / "CSSGEN.DB"));
+    EXPECT_EQ(testsupport::readAll(temp_ / "CSSGEN.DB"), "");
     EXPECT_FALSE(engine.GENFITTINGDATA(RWFITTING{}));
     EXPECT_TRUE(engine._XARESULT.empty());
 }

@@ -28,6 +28,7 @@
 #include "platform/office/xlsx.h"
 #include "results/oxreports.h"
 #include "platform/profile/profile.h"
+#include "raceways/oxtrdbdatagen.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 
@@ -286,6 +287,41 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
 }
 
 // The cable master data: types with their dimensions, one row per pair.
+// The raceway device table, built by the device database generator from
+// raceway/RACEWAY.CSV (one part a line) and the info-line files beside it
+// (raceway/<cell>.TXT), on the catalogue already copied into the target.
+bool buildRacewayDevices(const stdfs::path& src, const stdfs::path& dst) {
+    const stdfs::path folder = src / "raceway";
+    if (!stdfs::exists(folder / "RACEWAY.CSV")) return true;
+    for (const char* f : {"RACEWAY.DBF", "RACEWAY.DBT", "RACEWAY.IX1", "RACEWAY.IX2", "RACEWAY.IX3"}) {
+        std::error_code ec;
+        stdfs::remove(dst / f, ec);
+    }
+    tamo::raceways::OXTRDBDATAGEN gen(tamo::raceways::RwEngineFolders{dst.string(), {}, {}, {}, false});
+    if (gen.OSERVER()._XSIRC == -1 || !gen.IMPORTFROMCSV((folder / "RACEWAY.CSV").string())) {
+        std::fprintf(stderr, "mkmasterdata: %s: the raceway device table could not be built\n", folder.c_str());
+        return false;
+    }
+    if (!gen._XASKIPPEDLINES.empty() || !gen._XAREFUSEDLINES.empty()) {
+        const bool few = !gen._XASKIPPEDLINES.empty();
+        std::fprintf(stderr, "mkmasterdata: raceway/RACEWAY.CSV:%d: %s\n",
+                     few ? gen._XASKIPPEDLINES.front() : gen._XAREFUSEDLINES.front(),
+                     few ? "too few fields" : "a value too long for its field");
+        return false;
+    }
+    std::vector<stdfs::path> lineFiles;
+    for (const auto& e : stdfs::directory_iterator(folder))
+        if (e.path().extension() == ".TXT") lineFiles.push_back(e.path());
+    std::sort(lineFiles.begin(), lineFiles.end());
+    for (const stdfs::path& f : lineFiles)
+        if (!gen.IMPORTLINEDEF(f.string())) {
+            std::fprintf(stderr, "mkmasterdata: %s: the info lines could not be stored\n", f.c_str());
+            return false;
+        }
+    std::printf("%s: raceway devices\n", (dst / "RACEWAY.DBF").c_str());
+    return true;
+}
+
 bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "cable.tsv")) return true;
     std::vector<Row> rows;
@@ -520,6 +556,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXI.INI", dst / name)) return false;
     // The raceway catalogue.
     if (!copyIni(src / "RACEWAY.INI", dst / "RACEWAY.INI")) return false;
+    if (!buildRacewayDevices(src, dst)) return false;
     // Raceway system types (the settings class reads the release's copy),
     // trunking sizes and boxes, and the fitting generator's settings.
     for (const char* name : {"OXVS.INI", "OXVS.INI.R4.3"})

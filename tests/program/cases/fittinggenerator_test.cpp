@@ -26,9 +26,13 @@ TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string master = p.layout().data() + "/METADATA";
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_FALSE(stdfs::exists(master + "/RACEWAY.DBF"));
+    // The demo ships its device table; without one the engine creates it.
+    for (const char* f : {"/RACEWAY.DBF", "/RACEWAY.DBT", "/RACEWAY.IX1", "/RACEWAY.IX2", "/RACEWAY.IX3"})
+        stdfs::remove(master + f);
     ASSERT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
     p.setScript(kGeneratorChooseDemo);
+    // Every run leaves its result file for the CAD side.
+    p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
 

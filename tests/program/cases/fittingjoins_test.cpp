@@ -51,6 +51,8 @@ TEST(ProgramFittingSteps, Service781RunsOffsetsAndJoinsOnTheRouteGraph) {
     const std::string text = stepsRouteGraph();
     testsupport::writeAll(graph, text);
     p.setScript(kStepsChooseDemo);
+    // Every run leaves its result file for the CAD side.
+    p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
 

@@ -106,6 +106,8 @@ TEST(ProgramFittingSearch, Service781SearchesDevicesAndPlacesHinges) {
     testsupport::writeAll(graph, text);
 
     p.setScript(kSearchChooseDemo);
+    // Every run leaves its result file for the CAD side.
+    p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.service(781)) << dump(p);

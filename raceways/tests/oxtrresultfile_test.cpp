@@ -1,0 +1,283 @@
+// The files of a generation run: "CSSGEN.DB" for the CAD side (which parts,
+// which blocks in which order, the part data) and the debug script; golden
+// files are compared number by number.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/settingslinks.h"
+#include "raceways/tests/resultcompare.h"
+#include "raceways/tests/searchfixture.h"
+
+using namespace tamo;
+using namespace tamo::raceways;
+using namespace search_test;
+
+namespace {
+
+using namespace result_compare;
+
+const char* kResultBend = "0,300,60,150\r\n90,300,60,150\r\n";
+const Row kResultStraight = {.oz = "02000001001", .group = 2, .props = "300,60,10000\r\n300,60,10000",
+                             .descr = "Straight 300", .drawing = "C:\\CELLS\\STR300.DWG", .prodCode = "S-300"};
+const Row kResultBendRow = {.oz = "02000001002", .props = kResultBend, .descr = "Bend 300",
+                            .drawing = "BEND300.dwg", .prodCode = "B-300"};
+
+std::string resultFixture(const std::string& name) {
+    return testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures" / name);
+}
+
+class ResultFile : public SearchEnv {
+protected:
+    std::string written() const { return testsupport::readAll(temp_ / "CSSGEN.DB"); }
+    // The commands of the file's blocks, in order, with the value of "VAR"
+    // (or "VAR1") and of "ANGLE" where a block has them.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> out;
+        for (const std::string& l : resultLines(written())) {
+            if (l.rfind("COMMAND=", 0) == 0) out.push_back(l.substr(8));
+            else if (l.rfind("VAR=", 0) == 0 || l.rfind("VAR1=", 0) == 0) out.back() += " " + l.substr(l.find('=') + 1);
+            else if (l.rfind("ANGLE=", 0) == 0) out.back() += " " + l.substr(6);
+        }
+        return out;
+    }
+    std::string value(const std::string& key) const {
+        for (const std::string& l : resultLines(written()))
+            if (l.rfind(key + "=", 0) == 0) return l.substr(key.size() + 1);
+        return "<none>";
+    }
+    static OXTRDEVICEPTR part(const std::string& drawing) {
+        auto d = std::make_shared<OXTRDEVICE>();
+        d->_XCDRAWING = drawing;
+        d->_XCIFCCLASS = "IfcCableCarrierFittingType";
+        d->_XCINSPOINT = "1,2,3";
+        d->_XITYPE = 200;
+        d->_XIMODEL = 1;
+        d->_XIMODELIN = 1;
+        return d;
+    }
+    // An L-shaped run: 20.15 east, then 5.15 north, 300 wide.
+    void lShape() {
+        table({kResultStraight, kResultBendRow});
+        graph({{1, pt(0, 0), pt(20.15, 0)}, {2, pt(20.15, 0), pt(20.15, 5.15)}},
+              {{pt(0, 0), {1}}, {pt(20.15, 0), {1, 2}}, {pt(20.15, 5.15), {2}}});
+        profile::clearCache();
+    }
+};
+
+TEST_F(ResultFile, LShapedTrayOfAWholeRun) {
+    lShape();
+    OXTRDBGEN engine(folders());
+    EXPECT_TRUE(engine.GENDATA());
+    expectSameResult(written(), resultFixture("lshape_cssgen.db"), "L-shaped tray");
+}
+
+TEST_F(ResultFile, TwoRunsInARowWriteWhatTheSecondAloneWrites) {
+    lShape();
+    OXTRDBGEN engine(folders());
+    EXPECT_TRUE(engine.GENDATA());
+    EXPECT_TRUE(engine.GENDATA());
+    expectSameResult(written(), resultFixture("lshape_cssgen.db"), "second run");
+}
+
+TEST_F(ResultFile, BlocksOfAPart) {
+    struct Case {
+        const char* what;
+        double slope;
+        bool flip;
+        std::string cut;
+        std::vector<std::string> blocks;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 0, false, "", {"INSERT", "STORE 1", "TAG 1"}},
+        {"flipped, sloped, cut", 30, true, "4,5,6",
+         {"INSERT", "STORE 1", "SLOPE 1 30", "SLOPE 1 180", "EXPLODE 1", "INSERT", "STORE 2", "SLOPE 2 30",
+          "EXPLODE 2", "CUT 1", "TAG 1"}},
+        {"flipped, level: only the half turn", 0, true, "", {"INSERT", "STORE 1", "SLOPE 1 180", "TAG 1"}},
+        {"cut, level: the cutter is not turned", 0, false, "4,5,6",
+         {"INSERT", "STORE 1", "EXPLODE 1", "INSERT", "STORE 2", "EXPLODE 2", "CUT 1", "TAG 1"}},
+    };
+    for (const Case& c : cases) {
+        OXTRDBGEN engine(folders());
+        auto d = part("BEND");
+        d->_XFSLOPE = c.slope;
+        d->_XLFLIP = c.flip;
+        d->_XCCUTPOINT = c.cut;
+        d->_XFINSERTANGLE = 90;
+        d->_XCOFFSET = "1,1,1";
+        engine._XARESULT = {d};
+        EXPECT_TRUE(engine.CREATESCRIPT_III());
+        EXPECT_EQ(commands(), c.blocks) << c.what;
+    }
+    // The axes: across the direction through the point with offset for the
+    // slope, along it through the point without offset for the half turn.
+    std::string axes;
+    OXTRDBGEN engine(folders());
+    auto d = part("BEND");
+    d->_XFSLOPE = 30;
+    d->_XLFLIP = true;
+    d->_XCCUTPOINT = "4,5,6";
+    d->_XFINSERTANGLE = 90;
+    d->_XCOFFSET = "1,1,1";
+    engine._XARESULT = {d};
+    engine.CREATESCRIPT_III();
+    for (const std::string& l : resultLines(written()))
+        if (l.rfind("AXIS_POINT", 0) == 0) axes += l + "\r\n";
+    expectSameResult(axes,
+                     "AXIS_POINT1=2,3,4\r\nAXIS_POINT2=-998,3,4\r\nAXIS_POINT1=1,2,3\r\nAXIS_POINT2=1,1002,3\r\n"
+                     "AXIS_POINT1=4,5,6\r\nAXIS_POINT2=-996,5,6\r\n",
+                     "axes");
+    EXPECT_EQ(value("INSERTPOINT"), "2,3,4");
+}
+
+TEST_F(ResultFile, PartsLeftOut) {
+    struct Case {
+        const char* what;
+        std::string drawing;
+        bool straight;
+        double length;
+        std::string showUnknown;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"a fitting", "BEND", false, 0, "", true},
+        {"empty drawing", "  ", false, 0, "1", false},
+        {"unknown", "UNKNOWN", false, 0, "", false},
+        {"unknown in any case, with blanks", " unKnown ", false, 0, "", false},
+        {"unknown shown by rule", "unknown", false, 0, "1", true},
+        {"straight of exactly 0.0083", "STR", true, 0.0083, "", true},
+        {"shorter straight", "STR", true, 0.0082, "", false},
+        {"a fitting of any length", "BEND", false, -5, "", true},
+    };
+    for (const Case& c : cases) {
+        settings("[RULES]\r\nHOWMANY=1\r\n[RULE1]\r\nTYPE=200\r\nMODELS=1\r\nMODEL1_ID=1\r\nMODEL1_SHOWUNKNOWN=" +
+                 (c.showUnknown.empty() ? "0" : c.showUnknown) + "\r\n");
+        profile::clearCache();
+        OXTRDBGEN engine(folders());
+        auto d = part(c.drawing);
+        if (c.straight) d->_XCIFCCLASS = "IfcCableCarrierSegmentType";
+        d->_XFLENGTH = c.length;
+        engine._XARESULT = {d};
+        EXPECT_TRUE(engine.CREATESCRIPT_III()) << c.what;
+        EXPECT_EQ(!written().empty(), c.written) << c.what;
+    }
+}
+
+TEST_F(ResultFile, PartData) {
+    struct Case {
+        std::string drawing;
+        std::string file;
+    };
+    for (const Case& c : std::vector<Case>{{"dir\\x.dwg", "x"}, {"dir/x.dwg", "x"}, {"a.b\\x", "x"}, {" x ", "x"}}) {
+        OXTRDBGEN engine(folders());
+        engine._XARESULT = {part(c.drawing)};
+        engine.CREATESCRIPT_III();
+        EXPECT_EQ(value("FILENAME"), c.file) << c.drawing;
+        EXPECT_EQ(value("INFOLINES"), "0");
+        EXPECT_EQ(value("INFOLINE_1_P1"), "<none>");
+        EXPECT_EQ(value("GROUP"), "Verlegesysteme");
+    }
+
+    OXTRDBGEN engine(folders());
+    auto d = part("BEND");
+    d->_XCIDSTRING = "TEE_A";
+    for (int j = 1; j <= 11; ++j) {
+        auto l = std::make_shared<OXTRINFOLINE>(OXGPOINT3D(j, 0, 0), OXGPOINT3D(j, 1, 0));
+        l->_XITYPE = 200;
+        l->_XIMODEL = j;
+        l->_XFOFFSET1 = 0.5;
+        d->_XAINFOLINES.push_back(l);
+    }
+    engine._XARESULT = {d};
+    engine.CREATESCRIPT_III();
+    EXPECT_EQ(value("INFOLINES"), "11");
+    EXPECT_EQ(value("INFOLINE_11_P1"), "11,0,0");
+    EXPECT_EQ(value("INFOLINE_11_MODEL"), "0011");
+    EXPECT_EQ(value("INFOLINE_11_OFFSET1"), "0.5");
+    EXPECT_EQ(value("INFOLINE_11_TAG"), "TEE_A");
+    EXPECT_EQ(value("INFOLINE_12_P1"), "<none>");
+}
+
+TEST_F(ResultFile, EmptyResultAndAFileThatCannotBeWritten) {
+    testsupport::writeAll(temp_ / "CSSGEN.DB", "earlier result");
+    OXTRDBGEN engine(folders());
+    EXPECT_TRUE(engine.CREATESCRIPT_III());
+    EXPECT_TRUE(stdfs::exists(temp_ / "CSSGEN.DB"));
+    EXPECT_EQ(written(), "");
+
+    // The file cannot be created: the old one must not be taken for this
+    // run's result.
+    struct Trace : app::SettingsLinks {
+        std::vector<std::string> lines;
+        void debugOutput(const std::string& line) override { lines.push_back(line); }
+    } trace;
+    app::setSettingsLinks(&trace);
+    testsupport::writeAll(temp_ / "CSSGEN.DB", "earlier result");
+    stdfs::create_directories(temp_ / "CSSGEN.DB.tmp" / "blocked");
+    lShape();
+    OXTRDBGEN blocked(folders());
+    EXPECT_FALSE(blocked.GENDATA());
+    app::setSettingsLinks(nullptr);
+    EXPECT_FALSE(stdfs::exists(temp_ / "CSSGEN.DB"));
+    EXPECT_EQ(std::count_if(trace.lines.begin(), trace.lines.end(),
+                            [](const std::string& l) { return l.find("CSSGEN.DB: could not") != std::string::npos; }),
+              1);
+}
+
+class DebugScript : public ResultFile {
+protected:
+    std::string script() const { return testsupport::readAll(temp_ / "IN-0001.scr"); }
+    tamo::raceways::RwEngineFolders folders() const {
+        auto f = ResultFile::folders();
+        f.cableSupport = "CELLS";
+        return f;
+    }
+};
+
+TEST_F(DebugScript, WrittenOnlyWhenSwitchedOn) {
+    lShape();
+    for (const char* off : {"[SETTINGS]\r\nDEBUG=0\r\n", "[SETTINGS]\r\n"}) {
+        settings(off);
+        profile::clearCache();
+        OXTRDBGEN engine(folders());
+        EXPECT_TRUE(engine.GENDATA());
+        EXPECT_FALSE(stdfs::exists(temp_ / "IN-0001.scr")) << off;
+    }
+    settings("[SETTINGS]\r\nDEBUG=1\r\n");
+    profile::clearCache();
+    OXTRDBGEN engine(folders());
+    EXPECT_TRUE(engine.GENDATA());
+    expectSameResult(script(), resultFixture("lshape_debug.scr"), "debug script");
+}
+
+TEST_F(DebugScript, PlanStraightsPlanCellsAndContinuePoints) {
+    OXTRDBGEN engine(folders());
+    auto flat = part("");
+    flat->_XICADTYPE = OXTRDEVICE::KTYPE2DEDGE;
+    flat->_XCINSPOINT = "0,0,0";
+    flat->_XCCUTPOINT = "10,0,0";
+    flat->_XFWIDTH = 300;
+    auto cut = part("STR.dwg");
+    cut->_XC2DDRAWING = "STR2D";
+    cut->_XCCUTPOINT = "4,5,6";
+    cut->_XCCONTINUEPOINT = "7,8,9";
+    engine._XARESULT = {part(""), flat, cut};
+    const std::string preamble = "layer\r\nSE\r\n0\r\n\r\n_purge\r\nbl\r\n*\r\nn\r\nosmode\r\n0\r\n";
+    const std::string outline =
+        "_line\r\n0,0.15,0\r\n10,0.15,0\r\n\r\n_line\r\n0,-0.15,0\r\n10,-0.15,0\r\n\r\n";
+    EXPECT_TRUE(engine.CREATESCRIPT_II());
+    expectSameResult(script(),
+                     preamble + outline +
+                         "_insert\r\nCELLS\\STR.dwg\r\nF\r\n0.001\r\n1,2,3\r\n0\r\n"
+                         "_explode\r\n(entlast)\r\n(setq C1 (entlast))\r\n_insert\r\nCELLS\\cutter\r\nF\r\n"
+                         "0.001\r\n4,5,6\r\n0\r\n_explode\r\n(entlast)\r\n_subtract\r\n!C1\r\n\r\n"
+                         "(entlast)\r\n\r\n_circle\r\n7,8,9\r\n0.3\r\n",
+                     "3D");
+    engine.SET2D();
+    EXPECT_TRUE(engine.CREATESCRIPT_II());
+    expectSameResult(script(),
+                     preamble + outline +
+                         "_insert\r\nCELLS\\STR2D\r\nF\r\n0.001\r\n1,2,3\r\n0\r\n_circle\r\n7,8,9\r\n0.3\r\n",
+                     "2D");
+}
+
+}  // namespace
