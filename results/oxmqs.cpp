@@ -26,6 +26,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "results/entrydrawing.h"
 #include "results/oxm.h"
 #include "results/oxmkabellinks.h"
 #include "results/oxmvertlinks.h"
@@ -58,12 +59,6 @@ std::string qsRevisionFile(const std::string& name) {
 std::string qsTrim(std::string s) {
     s.erase(0, s.find_first_not_of(' '));
     while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string qsUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
@@ -121,19 +116,10 @@ std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::stri
 
 bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
                     tender::MASSEN& records, data::OXDBSERVER& entities, int drawingNo) {
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    objects::OXIDOC* doc = nullptr;
     std::unique_ptr<objects::OXIDOC> own;
-    auto samePath = [](const std::string& a, const std::string& b) {
-        return qsUpper(fs::normalizeSeparators(a)) == qsUpper(fs::normalizeSeparators(b));
-    };
-    if (dm && dm->_XODOC && samePath(dm->_XODOC->_XCDBNAME, entry._XCMATFILE)) {
-        doc = dm->_XODOC;
-    } else {
-        own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(entry._XCMATFILE));
-        if (own->_XSIRC == -1 || !own->_XODB) return false;
-        doc = own.get();
-    }
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
+    if (!doc) return false;
     app::OYINIFILE fm(qsMasterFile("oxFM.INI"));
     std::vector<std::string> byRegion;
     for (const auto& v : fm.GETCOLLECTION("QUANTITY_BY_REGION")) byRegion.push_back(v.textOr());

@@ -18,6 +18,7 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxkltables.h"
+#include "results/entrydrawing.h"
 #include "results/oxm.h"
 
 namespace tamo::results {
@@ -28,12 +29,6 @@ using objects::OXI;
 
 std::string rbProjectFile(const std::string& name) {
     return fs::join(app::currentProjectDirectory(), name).string();
-}
-
-std::string rbUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 std::string rbResolved(const std::string& path) {
@@ -76,19 +71,10 @@ bool OXM::RB(const Progress& progress) {
 }
 
 bool OXM::INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table) {
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    objects::OXIDOC* doc = nullptr;
     std::unique_ptr<objects::OXIDOC> own;
-    auto same = [](const std::string& a, const std::string& b) {
-        return rbUpper(fs::normalizeSeparators(a)) == rbUpper(fs::normalizeSeparators(b));
-    };
-    if (dm && dm->_XODOC && same(dm->_XODOC->_XCDBNAME, entry._XCMATFILE)) {
-        doc = dm->_XODOC;
-    } else {
-        own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(entry._XCMATFILE));
-        if (own->_XSIRC == -1 || !own->_XODB) return false;
-        doc = own.get();
-    }
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
+    if (!doc) return false;
     objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
     classification::OYOBS* types = library ? library->types() : nullptr;
     classification::OYOBS* building = dm ? dm->GETESOBS(true) : nullptr;

@@ -1,5 +1,6 @@
 #include "results/oxmrbdialog.h"
 
+#include <QDialog>
 #include <algorithm>
 
 #include "app/appvalues.h"

@@ -27,6 +27,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "results/boxlinks.h"
+#include "results/entrydrawing.h"
 #include "results/oxm.h"
 #include "results/oxstkl.h"
 #include "results/resultlinks.h"
@@ -44,12 +45,6 @@ std::string stklProjectFile(const std::string& name) {
 std::string stklMasterFile(const std::string& name) {
     const app::OYSETUP* s = app::appObject();
     return fs::join(s ? s->CSOFT2() : std::string(), name).string();
-}
-
-std::string stklUpper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 bool stklUk() {
@@ -219,19 +214,10 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     std::unique_ptr<OXBOXESLINK> boxes;
     if (uk) boxes = makeBoxes();
 
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    objects::OXIDOC* doc = nullptr;
     std::unique_ptr<objects::OXIDOC> own;
-    auto samePath = [](const std::string& a, const std::string& b) {
-        return stklUpper(fs::normalizeSeparators(a)) == stklUpper(fs::normalizeSeparators(b));
-    };
-    if (dm && dm->_XODOC && samePath(dm->_XODOC->_XCDBNAME, entry._XCMATFILE)) {
-        doc = dm->_XODOC;
-    } else {
-        own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(entry._XCMATFILE));
-        if (own->_XSIRC == -1 || !own->_XODB) return false;
-        doc = own.get();
-    }
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
+    if (!doc) return false;
     // Without a settings record the conversions give 0.
     const auto settings = doc->GETSETTINGSOBJECT(true, nullptr);
     auto toMetres = [&](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : 0.0; };
