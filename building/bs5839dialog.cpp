@@ -42,13 +42,11 @@ BS5839WIN::BS5839WIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "B
 BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
     : BS5839WIN(owner, calledByCad), coverage_(coverage) {
     setClassName("BS5839DIALOG");
-    auto* docs = objects::docManager();
-    auto* own = docs ? dynamic_cast<symbols::DocManSymbolLibrary*>(docs->GETSLOBJECT()) : nullptr;
-    if (!own) {
+    library_ = fdshared::programLibrary();
+    if (!library_) {
         _XSIRC = -1;
         return;
     }
-    library_ = &own->library();
     std::string region = app::region();
     for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     singapore_ = region == "SINGAPORE";
@@ -59,7 +57,7 @@ BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
         get<gui::Control>("FTBEAM").hide();
     }
     ADDNOTRANSLATECONTROL(get<gui::Control>("SLEDESCR"));
-    settings_ = docs->_XODOC ? docs->_XODOC->GETSETTINGSOBJECT(true) : nullptr;
+    settings_ = fdshared::drawingSettings();
     if (!settings_) {
         _XSIRC = -1;
         return;

@@ -65,15 +65,13 @@ void VDSBDIALOG::check(const char* name) { get<gui::Button>(name).setChecked(tru
 
 VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, calledByCad) {
     setClassName("VDSBDIALOG");
-    auto* docs = objects::docManager();
-    auto* own = docs ? dynamic_cast<symbols::DocManSymbolLibrary*>(docs->GETSLOBJECT()) : nullptr;
-    if (!own) {
+    library_ = fdshared::programLibrary();
+    if (!library_) {
         _XSIRC = -1;
         return;
     }
-    library_ = &own->library();
     setErrorLine(control("ERRMSG"));
-    settings_ = docs->_XODOC ? docs->_XODOC->GETSETTINGSOBJECT(true) : nullptr;
+    settings_ = fdshared::drawingSettings();
     if (!settings_) {
         _XSIRC = -1;
         return;

@@ -6,17 +6,30 @@
 #include "app/oysetup.h"
 #include "building/oxregiondata.h"
 #include "classification/oyobs.h"
+#include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "building/buildutil.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/oxicon.h"
 #include "platform/gui/controls.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymgroup.h"
 
 namespace tamo::building::fdshared {
+
+symbols::OXSL* programLibrary() {
+    auto* docs = objects::docManager();
+    auto* own = docs ? dynamic_cast<symbols::DocManSymbolLibrary*>(docs->GETSLOBJECT()) : nullptr;
+    return own ? &own->library() : nullptr;
+}
+
+std::shared_ptr<objects::OXIOBJECTSETTINGS> drawingSettings() {
+    auto* docs = objects::docManager();
+    return docs && docs->_XODOC ? docs->_XODOC->GETSETTINGSOBJECT(true) : nullptr;
+}
 
 std::string num(double v, int decimals) { return common::trimSpaces(num::str(v, 7, decimals)); }
 

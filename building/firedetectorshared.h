@@ -2,6 +2,7 @@
 // Pieces the detector dialogs share: the defaults they keep in common, the
 // layer choice and answer file of the hand-off to CAD, and the number of
 // decimals they run under.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,16 @@ class OXSL;
 class OXSLSYM;
 }
 
+namespace tamo::objects {
+class OXIOBJECTSETTINGS;
+}
+
 namespace tamo::building::fdshared {
+
+// The program's symbol library; none when the document manager has none.
+symbols::OXSL* programLibrary();
+// The current drawing's settings record; none without a drawing or record.
+std::shared_ptr<objects::OXIOBJECTSETTINGS> drawingSettings();
 
 // Trimmed text of a number with fixed decimals (width 7).
 std::string num(double v, int decimals);

@@ -39,15 +39,13 @@ bool NFPADIALOG::checked(const char* name) const { return get<gui::Button>(name)
 
 NFPADIALOG::NFPADIALOG(QWidget* owner, bool calledByCad) : NFPAWIN(owner, calledByCad) {
     setClassName("NFPADIALOG");
-    auto* docs = objects::docManager();
-    auto* own = docs ? dynamic_cast<symbols::DocManSymbolLibrary*>(docs->GETSLOBJECT()) : nullptr;
-    if (!own) {
+    library_ = fdshared::programLibrary();
+    if (!library_) {
         _XSIRC = -1;
         return;
     }
-    library_ = &own->library();
     setErrorLine(control("ERRMSG"));
-    settings_ = docs->_XODOC ? docs->_XODOC->GETSETTINGSOBJECT(true) : nullptr;
+    settings_ = fdshared::drawingSettings();
     if (!settings_) {
         _XSIRC = -1;
         return;

@@ -46,8 +46,7 @@ VDSVISDIALOG::VDSVISDIALOG(QWidget* owner, bool calledByCad)
     : VDSVISWIN(owner, calledByCad), objects_(std::make_unique<objects::OXIDATAIPC>()) {
     setClassName("VDSVISDIALOG");
     objects_->GETDATA();
-    auto* docs = objects::docManager();
-    settings_ = docs && docs->_XODOC ? docs->_XODOC->GETSETTINGSOBJECT(true) : nullptr;
+    settings_ = fdshared::drawingSettings();
     if (!settings_) {
         _XSIRC = -1;
         return;

@@ -300,7 +300,9 @@ d.press("PBCAD");
             EXPECT_EQ(num::defaultDecimals(), 10);
             type(dlg, "SLELISTEDSPACING", "8");
             close(dlg);
-            if (std::string(name) != "destroyed") EXPECT_EQ(num::defaultDecimals(), 2);
+            if (std::string(name) != "destroyed") {
+                EXPECT_EQ(num::defaultDecimals(), 2);
+            }
         }
         EXPECT_EQ(num::defaultDecimals(), 2);
         // Only OK saves the defaults.

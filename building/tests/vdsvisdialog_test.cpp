@@ -218,7 +218,9 @@ TEST_F(VdsVisTest, DecimalsBackOnEveryWayOut) {
             VDSVISDIALOG dlg(nullptr, true);
             EXPECT_EQ(num::defaultDecimals(), 10);
             close(dlg);
-            if (std::string(name) != "destroyed") EXPECT_EQ(num::defaultDecimals(), 2);
+            if (std::string(name) != "destroyed") {
+                EXPECT_EQ(num::defaultDecimals(), 2);
+            }
         }
         EXPECT_EQ(num::defaultDecimals(), 2);
     }
