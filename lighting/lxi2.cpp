@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include <system_error>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oysetup.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/numtext.h"
@@ -16,6 +19,9 @@
 #include "lighting/lightinglinks.h"
 #include "lighting/lxi.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/process/process.h"
+#include "platform/registry/registry.h"
 
 namespace tamo::lighting {
 
@@ -89,6 +95,76 @@ std::string lxiRequestSchedule(std::string_view lumsched) {
     const std::filesystem::path copy = fs::exchangeFolder() / ("MVLT_" + std::string(lumsched) + ".vsc");
     if (!std::filesystem::exists(copy, ec)) std::filesystem::copy_file(kept, copy, ec);
     return copy.string();
+}
+
+std::string lxiDownloadAddress() {
+    const app::OYSETUP* setup = app::appObject();
+    if (!setup) return {};
+    return app::OYINIFILE(setup->CINIFILE()).GETSTRINGVALUE("LUXOMA", "DOWNLOADURL", "");
+}
+
+bool LXI2::CHECKLUXOMA() {
+    namespace reg = registry;
+    static const char* const keys[] = {
+        "Software\\Brightmoor\\Luxoma\\2.0",
+        "Software\\Brightmoor\\Luxoma\\Programs",
+        "Software\\Wow6432Node\\Brightmoor\\Luxoma\\Programs",
+        "Software\\Wow6432Node\\Halvard Lighting\\Luxoma 2012",
+    };
+    const char* key = nullptr;
+    for (const char* k : keys)
+        if (reg::openKey(reg::HKEY_LOCAL_MACHINE, k) == 0) {
+            key = k;
+            break;
+        }
+    if (!key) return LUXOMANOTINSTALLED("Registry key not found");
+    reg::RegValue value;
+    if (reg::queryValue(reg::HKEY_LOCAL_MACHINE, key, "InstallPath", value) != 0 ||
+        (value.type != reg::REG_SZ && value.type != reg::REG_EXPAND_SZ))
+        return LUXOMANOTINSTALLED("InstallPath not found");
+    std::string folder = value.data.substr(0, std::min<std::size_t>(value.data.find('\0'), 255));
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    const std::string exe = folder + "\\Program\\LuxomaMain.exe";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fs::normalizeSeparators(exe), ec)) return true;
+    return LUXOMANOTINSTALLED("Executable " + exe + " not found");
+}
+
+bool LXI2::LUXOMANOTINSTALLED(const std::string& reason) {
+    const std::string address = lxiDownloadAddress();
+    const std::string text = "Unable to find the required version of Luxoma Pro.\r\n" + reason + "\r\n" +
+                             "You can download the software from this location:" + "\r\n" + address + "\r\n" +
+                             "Do you want to go to this web-page now ?";
+    const int answer = app::MBOX(app::OYPARENTWINDOW(), text, "Request",
+                                 gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true);
+    if (answer != gui::IDYES) return false;
+    const std::filesystem::path shortcut = fs::exchangeFolder() / "oxWeb.URL";
+    std::error_code ec;
+    std::filesystem::remove(shortcut, ec);
+    app::OYINIFILE(shortcut.string()).SETSTRINGVALUE("InternetShortCut", "URL", address);
+    // Only a web address is handed to the desktop's opener.
+    std::string lower = address;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) {
+        process::Process opener;
+        opener.start("xdg-open", {address});
+    }
+    return false;
+}
+
+bool LXI2::STARTCONVERTER(const std::string& request) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(request).parent_path() / "CAD-IMPORT.LXI", ec);
+    const app::OYSETUP* setup = app::appObject();
+    if (!setup) return false;
+    // The program's name is found without regard to case.
+    std::string program;
+    for (const auto& entry : std::filesystem::directory_iterator(setup->CBIN25(), ec))
+        if (fs::equalNoCase(entry.path().filename().string(), "LuxomaVLT") && entry.is_regular_file(ec))
+            program = entry.path().string();
+    if (program.empty()) return false;
+    process::Process converter;
+    return converter.start(program, {request}) == 0;
 }
 
 bool LXI2::SETOBS(std::vector<LXI2ROOM> rooms) {

@@ -34,8 +34,20 @@ double lxiHeading(const std::vector<std::pair<int, double>>& rotations);
 // not a plain file name or its file is missing.
 std::string lxiRequestSchedule(std::string_view lumsched);
 
+// The address of Luxoma's download page: the main settings file's
+// [LUXOMA] DOWNLOADURL, empty by default.
+std::string lxiDownloadAddress();
+
 class LXI2 {
 public:
+    // True when Luxoma is installed; else the question of LUXOMANOTINSTALLED.
+    bool CHECKLUXOMA();
+    // Always false, after offering Luxoma's download page.
+    bool LUXOMANOTINSTALLED(const std::string& reason);
+    // Removes an earlier answer beside the request (a stale one would be
+    // imported while the new run has not answered) and starts the converter
+    // of the server binaries folder with the request's path.
+    bool STARTCONVERTER(const std::string& request);
     // Rooms whose outline is not closed get their first point repeated.
     bool SETOBS(std::vector<LXI2ROOM> rooms);
     bool NORMOBS();

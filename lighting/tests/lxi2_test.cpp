@@ -2,13 +2,19 @@
 // several rooms, the answer read back, the kept schedule and the erase list.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
+#include <thread>
 
 #include "app/oyinifile.h"
 #include "lighting/lxi2.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/registry/registry.h"
 
 namespace exchange_test {
 
@@ -154,6 +160,93 @@ TEST_F(Lxi2Test, ScheduleIsKeptUnderABracedGuidAndTheEraseList) {
     app::OYINIFILE none(erase);
     EXPECT_EQ(none.GETINTVALUE("ERASE", "HowMany", -1), 0);
     EXPECT_EQ(none.GETSTRINGVALUE("ERASE", "Item1"), "");
+}
+
+}  // namespace exchange_test
+
+namespace exchange_test {
+
+namespace {
+// A program standing in for an outside one: writes its arguments to a file.
+void argumentRecorder(const std::string& program, const std::string& record) {
+    xfs::create_directories(xfs::path(program).parent_path());
+    std::ofstream(program) << ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n");
+    xfs::permissions(program, xfs::perms::owner_all);
+}
+}  // namespace
+
+class Lxi2InstallTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        registry::setStorePath(dir_ / "registry.txt");
+        oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        argumentRecorder(path("bin/xdg-open"), path("opened.txt"));
+        ::setenv("PATH", (path("bin") + ":" + oldPath_).c_str(), 1);
+        gui::test::reset();
+    }
+    void TearDown() override {
+        ::setenv("PATH", oldPath_.c_str(), 1);
+        registry::setStorePath({});
+        gui::test::reset();
+        ExchangeTest::TearDown();
+    }
+    // Waits for the started stand-in's record.
+    std::string recorded(const std::string& name) const {
+        for (int i = 0; i < 200 && !xfs::exists(path(name)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return readText(path(name));
+    }
+    std::string oldPath_;
+};
+
+TEST_F(Lxi2InstallTest, NotInstalledAsksAndOpensTheDownloadPage) {
+    app::OYINIFILE(setup_->CINIFILE()).SETSTRINGVALUE("LUXOMA", "DOWNLOADURL", "https://luxoma.example/get");
+    LXI2 lxi;
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(lxi.CHECKLUXOMA());
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(
+                  "Unable to find the required version of Luxoma Pro.\r\nRegistry key not found\r\n"
+                  "You can download the software from this location:\r\nhttps://luxoma.example/get\r\n"
+                  "Do you want to go to this web-page now ?"),
+              std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    EXPECT_FALSE(xfs::exists(fs::exchangeFolder() / "oxWeb.URL"));
+
+    // A key without program: Yes writes the shortcut and opens the address.
+    const char* key = "Software\\Brightmoor\\Luxoma\\Programs";
+    registry::createKey(registry::HKEY_LOCAL_MACHINE, key, "");
+    const std::string install = path("Luxoma");
+    registry::setValue(registry::HKEY_LOCAL_MACHINE, key, "InstallPath", registry::REG_SZ, install + '\0');
+    gui::test::queueAnswer(gui::IDYES);
+    EXPECT_FALSE(lxi.CHECKLUXOMA());
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_NE(gui::test::shownBoxes()[1].text.find("Executable " + install + "\\Program\\LuxomaMain.exe not found"),
+              std::string::npos);
+    EXPECT_EQ(app::OYINIFILE((fs::exchangeFolder() / "oxWeb.URL").string()).GETSTRINGVALUE("InternetShortCut", "URL"),
+              "https://luxoma.example/get");
+    EXPECT_EQ(recorded("opened.txt"), "https://luxoma.example/get\n");
+
+    // Installed: no question.
+    writeText(install + "/Program/LuxomaMain.exe", "");
+    EXPECT_TRUE(lxi.CHECKLUXOMA());
+    EXPECT_EQ(gui::test::shownBoxes().size(), 2u);
+}
+
+TEST_F(Lxi2InstallTest, ConverterStartRemovesTheEarlierAnswer) {
+    // The server binaries below a program folder of this test.
+    app::OYINIFILE(app::OYSETUP::startupFile()).SETSTRINGVALUE(setup_->directorySection(), "BIN", path("prog"));
+    setup_->SETUP();
+    const std::string bin = setup_->CBIN25();
+    ASSERT_EQ(bin.rfind(dir_.string(), 0), 0u) << bin;
+    argumentRecorder(bin + "/LUXOMAVLT", path("converter.txt"));
+    const std::string request = (fs::exchangeFolder() / "CAD-EXPORT.LXI").string();
+    writeText((fs::exchangeFolder() / "CAD-IMPORT.LXI").string(), "stale answer");
+    LXI2 lxi;
+    ASSERT_TRUE(lxi.STARTCONVERTER(request));
+    EXPECT_FALSE(xfs::exists(fs::exchangeFolder() / "CAD-IMPORT.LXI"));
+    EXPECT_EQ(recorded("converter.txt"), request + "\n");
 }
 
 }  // namespace exchange_test
