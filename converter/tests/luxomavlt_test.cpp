@@ -232,3 +232,12 @@ TEST_F(ConverterProcess, FailedBackConversionWritesNoAnswer) {
         << r.box;
     EXPECT_FALSE(exists("CAD-IMPORT.LXI"));
 }
+
+// A path without folder answers in the current folder.
+TEST_F(ConverterProcess, PathWithoutFolderAnswersInTheCurrentFolder) {
+    std::ofstream(dir / "CAD-EXPORT.LXI", std::ios::binary) << kRequest32;
+    const RunResult r = run({"CAD-EXPORT.LXI"});  // the run's folder is dir
+    EXPECT_EQ(r.exitCode, 0) << r.box << r.stderrText;
+    EXPECT_TRUE(stdfs::exists(dir / "CAD-IMPORT.LXI"));
+    EXPECT_FALSE(stdfs::exists(dir / "CAD-EXPORT.LXICAD-IMPORT.LXI"));
+}
