@@ -258,6 +258,19 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         return false;
     }
 
+    // The lighting converter, built beside the program, goes into the server
+    // binaries folder where the lighting exchange starts it.
+    const stdfs::path built = stdfs::path(programFile).parent_path();
+    for (const stdfs::path& converter : {built / "converter" / "LuxomaVLT", built / "LuxomaVLT"}) {
+        if (!stdfs::is_regular_file(converter, ec)) continue;
+        stdfs::copy_file(converter, l.program() + "/SERVERAPP/BIN/LuxomaVLT", stdfs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy " + converter.string() + ": " + ec.message();
+            return false;
+        }
+        break;
+    }
+
     // Master data from its readable text, and the master tables start-up checks
     // (it adds the fields they lack).
     if (!masterdata::build(masterDataSource, l.data() + "/METADATA")) {

@@ -1,0 +1,73 @@
+#pragma once
+// The round trip with the lighting program Luxoma, the program's side: the
+// chosen rooms with their luminaires go out as a version-3.2 request; the
+// luminaires of the converter's answer come back as luminaire records for the
+// matching step, with the answer's schedule kept under a new name and the
+// list of luminaires the CAD side is to erase.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/geometry.h"
+#include "lighting/dlxmatchsym.h"
+#include "lighting/lxilumtype.h"
+
+namespace tamo::lighting {
+
+// One room of a request: the item's texts, its closed outline and what the
+// export gathers for it.
+struct LXI2ROOM {
+    std::string description;
+    std::string shortcut;
+    std::vector<common::OXGPOINT3D> outline;
+    std::vector<DIALUXSYMPTR> lums;   // existing luminaires
+    std::vector<LXILUMTYPE> types;    // request types built from them
+};
+
+// The heading in degrees of a rotation set (axes 0 X, 1 Y, 2 Z) applied
+// first to last: the first row of R3 * R2 * R1, atan2(m12, m11).
+double lxiHeading(const std::vector<std::pair<int, double>>& rotations);
+
+// The schedule file kept under LUMSCHED in the IES folder, copied as
+// "MVLT_" LUMSCHED ".vsc" into the exchange folder; empty when LUMSCHED is
+// not a plain file name or its file is missing.
+std::string lxiRequestSchedule(std::string_view lumsched);
+
+// The address of Luxoma's download page: the main settings file's
+// [LUXOMA] DOWNLOADURL, empty by default.
+std::string lxiDownloadAddress();
+
+class LXI2 {
+public:
+    // True when Luxoma is installed; else the question of LUXOMANOTINSTALLED.
+    bool CHECKLUXOMA();
+    // Always false, after offering Luxoma's download page.
+    bool LUXOMANOTINSTALLED(const std::string& reason);
+    // Removes an earlier answer beside the request (a stale one would be
+    // imported while the new run has not answered) and starts the converter
+    // of the server binaries folder with the request's path.
+    bool STARTCONVERTER(const std::string& request);
+    // Rooms whose outline is not closed get their first point repeated.
+    bool SETOBS(std::vector<LXI2ROOM> rooms);
+    bool NORMOBS();
+    // Records an existing luminaire of a room: CAD handle, 3D insertion point,
+    // symbol angle and its type's LUMSCHED / LUMSCHED_INDEX attributes.
+    bool ADDEXISTINGLUM(std::size_t room, const std::string& handle, const common::OXGPOINT3D& at, double angle,
+                        const std::string& lumsched, const std::string& lumschedIndex);
+    void BUILDLUMTYPES(LXI2ROOM& room);
+    bool WRITEFILE(const std::string& file, double levelHeight, double floorLevel = 0);
+    bool READFILE(const std::string& file);
+    bool SAVESCHEDULE();
+    bool GETDELETED(bool deleteExisting);
+
+    std::int16_t _XSIRC = 0;
+    double _XFOFFSETX = 0;
+    double _XFOFFSETY = 0;
+    std::vector<LXI2ROOM> _XAOBS;
+    std::vector<DIALUXSYMPTR> _XALUM;
+    std::vector<std::string> _XAHANDLES;
+    std::string _XCSCHEDULE;
+};
+
+}  // namespace tamo::lighting
