@@ -546,7 +546,9 @@ TEST_F(PositionTab, ChecksNameTheFieldAndPutTheFocusThere) {
         EXPECT_FALSE(t.CHECKINPUT()) << c.name;
         EXPECT_EQ(errLine(d), c.message) << c.name;
         QWidget* w = t.control(c.name)->widget();
-        if (w->isEnabled() && w->isVisible()) EXPECT_EQ(w->window()->focusWidget(), w) << c.name;
+        if (w->isEnabled() && w->isVisible()) {
+            EXPECT_EQ(w->window()->focusWidget(), w) << c.name;
+        }
         set(t, c.name, old);
     }
     t.CLBUB("UB 01");
