@@ -1,0 +1,88 @@
+// The lighting exchange dialog in the running program: the CAD side opens it
+// for the interchange file (service 784) with a room and its objects; the
+// export writes the file, the import goes through the luminaire match dialog
+// and answers the CAD side with a job.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/profile/profile.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string exchangeCaseRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
+    Program p("lightingexchange");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    // The interchange file needs a RELUX program path, as the RELUX mode does.
+    ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "MVLT path", "RELUX", "/bin/true"));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    const std::string file = demo + "/Buero.LXI";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DIALUXDIALOG\n"
+                "  show FTFILE\n"
+                "  show PBEXPORT\n"
+                "  set SLEFILE \"" + file + "\"\n"
+                "  press PBEXPORT\n"
+                "  press PBIMPORT\n"
+                "box 1 Glowplan\n"
+                "dialog DIALUXMATCHSYMDIALOG\n"
+                "  show LVDLX\n"
+                "  press PBPICK\n"
+                "  press PBOK\n"
+                "dialog OXSLPICKDIALOG\n"
+                "  set TVOBS 0020101\n"
+                "  set LVSYMS Deckenleuchte\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
+    ASSERT_TRUE(open.wait(10000)) << dump(p);
+    // Two luminaires of the lighting group and a socket of another group.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
+                      {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3000,2000,2500"}},
+                      {{1, "oxISym"}, {2, "1B0"}, {3, "00202010001"}, {9, "500,500,300"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0",
+                                                  "0,3000,0", "0,0,0"}));
+    ASSERT_TRUE(p.service(784)) << dump(p);
+    const auto a = cad.readAnswer();
+
+    std::vector<std::string> texts;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "DIALUXDIALOG") texts.push_back(c[2] + "=" + unescape(c[3]));
+    ASSERT_GE(texts.size(), 2u) << dump(p);
+    EXPECT_EQ(texts[0], "FTFILE=GPX-Projektdatei (*.LXI):") << dump(p);
+    EXPECT_EQ(texts[1], "PBEXPORT=MVLT -> GPX") << dump(p);
+    const std::string written = exchangeCaseRead(file);
+    EXPECT_FALSE(written.empty()) << dump(p);
+    const auto objects = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(objects) << dump(p);
+    EXPECT_EQ(objects->size(), 2u) << dump(p);
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    // The chosen symbol placed at each luminaire read back (metres from the drawing's millimetres).
+    const auto& r = a.parameters;
+    EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end()) << dump(p);
+    EXPECT_NE(std::find(r.begin(), r.end(), "1,1,2.5"), r.end()) << dump(p);
+    EXPECT_NE(std::find(r.begin(), r.end(), "3,2,2.5"), r.end()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
