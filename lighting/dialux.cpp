@@ -127,7 +127,19 @@ DIALUXDIALOG::DIALUXDIALOG(QWidget* owner, bool calledByCad, int mode) : DIALUXW
     // The filter leaves the luminaire symbols of the lighting exchange in the
     // CAD side's object file; without a usable library the list stays empty.
     _XOOBJECTS = std::make_unique<objects::OXIDATAIPC>();
-    if (cadlink::OXOBJECTFILTER(KAPPDIALUX)) _XOOBJECTS->GETDATA();
+    if (cadlink::OXOBJECTFILTER(KAPPDIALUX)) {
+        // The filter hands its result to the CAD side only; the list keeps
+        // what it kept by the same rule.
+        _XOOBJECTS->GETDATA();
+        auto& all = _XOOBJECTS->_XAOBJECTS;
+        cadlink::CadSymbolLibrary& library = cadlink::cadSymbolLibrary();
+        std::erase_if(all, [&](const objects::OXIOBJECTPTR& o) {
+            if (o->_XCTYPE != objects::OXI::KOBJECTTYPESYM && o->_XCTYPE != objects::OXI::KOBJECTTYPEEXTOBJ)
+                return false;
+            const auto defined = library.groupAppDefined(o->GETPROPVALUE(objects::OXI::KPROPSYMOZ), KAPPDIALUX);
+            return !defined || !*defined;
+        });
+    }
 
     get<gui::BitmapControl>("BMPLOGO").hide();
     if (relux_) {
