@@ -78,6 +78,7 @@
 #include "building/firedetectordialog.h"
 
 #include "lighting/dialux.h"
+#include "lighting/litgdialog.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwlinks.h"
@@ -359,6 +360,8 @@ ProgramRun::Outcome ProgramRun::start() {
     raceways::installInstallationMethods();
     // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
     lighting::installLightingDialogs();
+    // LiTG lighting calculation (service 18).
+    lighting::installLitgDialog();
 
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();

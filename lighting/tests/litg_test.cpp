@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "common/numtext.h"
+#include "cadlink/exchangefile.h"
+#include "lighting/dlxcfg.h"
+#include "lighting/lightinglinks.h"
 #include "lighting/litg.h"
+#include "lighting/litgdialog.h"
+#include "platform/gui/controls.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
@@ -45,12 +52,12 @@ protected:
             ASSERT_TRUE(t.commit());
         }
     }
-    // Type 1 "AF": the worked example's 2 x 58 W; type 2 "AFRE": seven
-    // equipments; type 3 "HF": a wattage without flux after one with.
+    // Type 1 "AF": the worked example's 2 x 58 W; type 3 "AFRE": seven
+    // equipments; type 14 "HF": a wattage without flux after one with.
     // Utilisation record i (1 to 10) holds i*10+5 percent for every
     // reflectance but the fifteenth, which holds 500+i.
     void writeTables() {
-        table("L_CODE.DBF", {{"L_NR", 'N', 2, 0}, {"L_KURZ", 'C', 10, 0}}, {{"1", "AF"}, {"2", "AFRE"}, {"3", "HF"}});
+        table("L_CODE.DBF", {{"L_NR", 'N', 2, 0}, {"L_KURZ", 'C', 10, 0}}, {{"1", "AF"}, {"3", "AFRE"}, {"14", "HF"}});
         const dbf::Structure ptr = {{"L_KURZ", 'C', 10, 0}, {"N_LAMP", 'N', 1, 0}, {"WATT", 'N', 3, 0},
                                     {"L_TYP", 'C', 4, 0},  {"D_P", 'C', 2, 0},    {"ETA_LB", 'N', 4, 2}};
         std::vector<std::vector<std::string>> rows = {{"AF", "2", "58", "A", "1", "0.75"},
@@ -132,7 +139,7 @@ TEST_F(LitgTest, UtilisationRowByRoomIndex) {
 
 TEST_F(LitgTest, AtMostSixProposals) {
     LITGINPUT in = example();
-    in.luminaireType = 2, in.target = 500;
+    in.luminaireType = 3, in.target = 500;
     ASSERT_TRUE(calc(in, 2));
     EXPECT_EQ(rows_.size(), 6u);
     EXPECT_EQ(results_.size(), 6u);
@@ -149,7 +156,7 @@ TEST_F(LitgTest, FailuresShowTheirBoxAndAnswerFalse) {
         {"Leuchtenart nicht gefunden.", 2, 9, 0, 21, 5, 3, 0},
         {"Lichtfarbe nicht gefunden.", 2, 1, 0, 11, 5, 3, 0},
         {"Reflexionsgrad nicht gefunden.", 2, 1, 0, 21, 16, 3, 0},
-        {"Lumen nicht gefunden.", 2, 3, 0, 21, 5, 3, 1},
+        {"Lumen nicht gefunden.", 2, 14, 0, 21, 5, 3, 1},
         {"Berechnung nicht möglich (Division durch 0).", 2, 1, 0, 21, 5, 0.85, 0},
     };
     for (const auto& c : cases) {
@@ -194,6 +201,134 @@ TEST_F(LitgTest, EquipmentListsAndValueLists) {
     EXPECT_EQ(LITGVALUELIST("CB2").front().second, "21");
     EXPECT_EQ(LITGVALUELIST("CB3")[1].second, "AF IP65");
     EXPECT_TRUE(LITGVALUELIST("CB9").empty());
+}
+
+// The dialog on the same tables, for a room of 10 x 5 handed over by the CAD side.
+class LitgDialogTest : public LitgTest {
+protected:
+    std::unique_ptr<LITGDIALOG> open() {
+        EXPECT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"10", "5", "Büro"}));
+        return std::make_unique<LITGDIALOG>(nullptr, true, tables_);
+    }
+    static std::string text(LITGDIALOG& d, const char* name) { return d.control(name)->caption(); }
+    static void set(LITGDIALOG& d, const char* name, const std::string& t) { d.control(name)->setCaption(t); }
+};
+
+TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
+    auto d = open();
+    ASSERT_EQ(d->_XSIRC, 2);
+    EXPECT_EQ(d->caption(), "Beleuchtungsberechnung LiTG  [Raum: Büro]");
+    EXPECT_EQ(text(*d, "SLE1"), "10.0");
+    EXPECT_EQ(text(*d, "SLE3"), "0.0");
+    EXPECT_FALSE(d->control("PBDLX")->isVisible());
+    EXPECT_FALSE(d->control("PBDLXCFG")->isVisible());
+    EXPECT_FALSE(d->PB1());
+    EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Raumhöhe [m].");
+    EXPECT_FALSE(d->PB3());
+    EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Raumhöhe [m].");
+
+    set(*d, "SLE3", "3");
+    set(*d, "SLE4", "");
+    d->get<gui::ComboBox>("CB1").setCurrentItemNo(5);
+    set(*d, "SLE5", "10");
+    ASSERT_EQ(d->get<gui::ComboBox>("CB4").currentText(), "2 x  58");
+    EXPECT_TRUE(d->PB1());
+    EXPECT_EQ(text(*d, "ISTWERT"), "349");
+    EXPECT_EQ(text(*d, "INDEXK"), "1.55");
+    EXPECT_TRUE(d->control("PB2")->isEnabled());
+    set(*d, "SLE7", "300");
+    EXPECT_TRUE(d->PB3());
+    auto& lv = d->get<gui::ListView>("LVSOLL");
+    ASSERT_EQ(lv.itemCount(), 2);
+    EXPECT_EQ(lv.itemRef(1)->texts.at("LITG_ANZAHL"), "8.6");
+    EXPECT_EQ(d->_XAPROPOSALS.size(), 2u);
+
+    set(*d, "SLE7", "10000");
+    EXPECT_FALSE(d->PB3());
+    EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Soll-Wert [lx].");
+    set(*d, "SLE7", "9999");
+    EXPECT_TRUE(d->PB3());
+
+    set(*d, "SLE2", "abc");
+    EXPECT_FALSE(d->CHECKINPUT(2));
+    EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Raumbreite [m].");
+    set(*d, "SLE2", "3");
+    EXPECT_TRUE(d->CHECKINPUT(2));
+    EXPECT_EQ(text(*d, "SLE2"), "3.0");
+}
+
+TEST_F(LitgDialogTest, EquipmentFollowsTheLuminaireTypeAndInputsAreRemembered) {
+    auto d = open();
+    auto& type = d->get<gui::ComboBox>("CB3");
+    auto& equipment = d->get<gui::ComboBox>("CB4");
+    type.setCurrentItemNo(3);
+    d->FILLBESTUECK();
+    EXPECT_EQ(equipment.itemCount(), 7);
+    EXPECT_EQ(equipment.currentItemNo(), 1);
+    type.setCurrentItemNo(4);
+    d->FILLBESTUECK();
+    EXPECT_EQ(equipment.itemCount(), 0);
+
+    type.setCurrentItemNo(3);
+    d->FILLBESTUECK();
+    equipment.setCurrentItemNo(3);
+    set(*d, "SLE3", "2.8");
+    set(*d, "SLE7", "500");
+    d->CLEANUP();
+    auto again = open();
+    EXPECT_EQ(text(*again, "SLE3"), "2.8");
+    EXPECT_EQ(text(*again, "SLE7"), "500");
+    EXPECT_EQ(again->get<gui::ComboBox>("CB3").currentItemNo(), 3);
+    EXPECT_EQ(again->get<gui::ComboBox>("CB4").currentItemNo(), 3);
+}
+
+TEST_F(LitgDialogTest, PrintsOnlyAfterASuccessfulCalculation) {
+    std::vector<LEUPRINTARGS> printed;
+    setLeuPrint([&](const LEUPRINTARGS& a) {
+        printed.push_back(a);
+        return true;
+    });
+    auto d = open();
+    d->PB2();
+    EXPECT_TRUE(printed.empty());
+    set(*d, "SLE3", "3");
+    d->get<gui::ComboBox>("CB1").setCurrentItemNo(5);
+    set(*d, "SLE5", "10");
+    d->PB2();
+    set(*d, "SLE7", "300");
+    d->PB4();
+    setLeuPrint(nullptr);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].kind, 1);
+    EXPECT_EQ(printed[0].actual, "349");
+    EXPECT_EQ(printed[0].room, "Büro");
+    EXPECT_EQ(printed[1].kind, 2);
+    EXPECT_EQ(printed[1].proposals.size(), 2u);
+    d->PB7();
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+}
+
+TEST_F(LitgDialogTest, WithoutTheEquipmentTableNotShown) {
+    xfs::remove(tables_ + "/L_PTR.DBF");
+    EXPECT_EQ(open()->_XSIRC, -1);
+}
+
+TEST_F(LitgDialogTest, HiddenDialuxExportWritesTheRoomAndStartsTheProgram) {
+    const std::string script = path("dlx.sh");
+    writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + path("dlx.tmp") + "\"\nmv \"" + path("dlx.tmp") +
+                          "\" \"" + path("dlx.args") + "\"\n");
+    xfs::permissions(script, xfs::perms::owner_all);
+    ASSERT_TRUE(SETDIALUXPATH(script, false));
+    auto d = open();
+    set(*d, "SLE3", "3.0");
+    gt::queueFileAnswer({path("raum.STF")});
+    d->PBDLX();
+    const std::string stf = readText(path("raum.STF"));
+    for (const char* corner : {"0.0 0.0", "10.0 0.0", "10.0 5.0", "0.0 5.0"})
+        EXPECT_NE(stf.find(corner), std::string::npos) << corner << stf;
+    for (int i = 0; i < 200 && !xfs::exists(path("dlx.args")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(readText(path("dlx.args")), script + "\n" + path("raum.STF") + "\n");
+    SETDIALUXPATH("", false);
 }
 
 }  // namespace exchange_test
