@@ -32,7 +32,7 @@ LeuPrint& leuPrint() {
 }
 
 // Width of one character in list-view columns.
-constexpr int kLitgCharWidth = 7;
+constexpr int kLitgCharWidth = 9;
 
 struct LitgDefault {
     const char* key;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include <QDialog>
+#include <QPixmap>
 #include <filesystem>
 
 #include "common/numtext.h"
@@ -242,6 +245,9 @@ TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
     ASSERT_EQ(lv.itemCount(), 2);
     EXPECT_EQ(lv.itemRef(1)->texts.at("LITG_ANZAHL"), "8.6");
     EXPECT_EQ(d->_XAPROPOSALS.size(), 2u);
+    const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
+    xfs::create_directories(shots);
+    d->window()->grab().save(QString::fromStdString(shots + "/LiTGWin.png"));
 
     set(*d, "SLE7", "10000");
     EXPECT_FALSE(d->PB3());
