@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/numtext.h"
+#include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
@@ -80,6 +82,70 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end()) << dump(p);
     EXPECT_NE(std::find(r.begin(), r.end(), "1,1,2.5"), r.end()) << dump(p);
     EXPECT_NE(std::find(r.begin(), r.end(), "3,2,2.5"), r.end()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Small LiTG tables in the master data that reproduce the worked example:
+// type 1 "AF" with 2 x 58 W, utilisation 55 and 65 percent at k 1.50 and 2.00.
+bool litgCaseTables(const std::string& dir) {
+    auto table = [&](const std::string& name, const dbf::Structure& s,
+                     const std::vector<std::vector<std::string>>& rows) {
+        dbf::Table t;
+        if (!t.create(dir + "/" + name, s)) return false;
+        for (const auto& r : rows) {
+            if (!t.appendBlank()) return false;
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                const int pos = static_cast<int>(i + 1);
+                if (!(s[i].type == 'N' ? t.putNumber(pos, num::val(r[i])) : t.putString(pos, r[i]))) return false;
+            }
+            if (!t.commit()) return false;
+        }
+        return true;
+    };
+    std::vector<std::vector<std::string>> eta, refl;
+    for (int i = 1; i <= 10; ++i) {
+        std::string etaR;
+        for (int n = 1; n <= 15; ++n) etaR += "0" + std::to_string(i * 10 + 5).substr(0, 2);
+        eta.push_back({"A", "1", etaR});
+    }
+    for (int n = 1; n <= 15; ++n) refl.push_back({std::to_string(n)});
+    return table("L_CODE.DBF", {{"L_NR", 'N', 2, 0}, {"L_KURZ", 'C', 10, 0}}, {{"1", "AF"}}) &&
+           table("L_PTR.DBF",
+                 {{"L_KURZ", 'C', 10, 0}, {"N_LAMP", 'N', 1, 0}, {"WATT", 'N', 3, 0}, {"L_TYP", 'C', 4, 0},
+                  {"D_P", 'C', 2, 0}, {"ETA_LB", 'N', 4, 2}},
+                 {{"AF", "2", "58", "A", "1", "0.75"}}) &&
+           table("L_LUMEN.DBF", {{"FARBE", 'C', 2, 0}, {"WATT", 'N', 3, 0}, {"LUMEN", 'N', 6, 0}},
+                 {{"21", "58", "2600"}}) &&
+           table("L_FARB.DBF", {{"NR_LAMP", 'C', 2, 0}}, {{"21"}}) &&
+           table("L_REFL.DBF", {{"NR_REFL", 'N', 2, 0}}, refl) &&
+           table("L_ETA.DBF", {{"L_ART", 'C', 4, 0}, {"D_P", 'C', 2, 0}, {"ETA_R", 'C', 45, 0}}, eta);
+}
+
+TEST(LightingExchange, LitgTargetCalculationForTheCadRoom) {
+    Program p("litgcalculation");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(litgCaseTables(p.layout().data() + "/METADATA"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LITGDIALOG\n"
+                "  set SLE3 3.0\n"
+                "  set SLE7 300\n"
+                "  press PB3\n"
+                "  show INDEXK\n"
+                "  show LVSOLL\n"
+                "  press PB7\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"10", "5", "Büro 1"}));
+    ASSERT_TRUE(p.service(18)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    std::vector<std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[1] == "LITGDIALOG") shown.push_back(c[2] + "=" + unescape(c[3]));
+    ASSERT_EQ(shown.size(), 2u) << dump(p);
+    EXPECT_EQ(shown[0], "INDEXK=1.55") << dump(p);
+    EXPECT_NE(shown[1].find("8.6"), std::string::npos) << dump(p);
+    EXPECT_EQ(a.status, "CANCEL") << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
