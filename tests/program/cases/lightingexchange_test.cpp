@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,6 +85,48 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     EXPECT_NE(std::find(r.begin(), r.end(), "1,1,2.5"), r.end()) << dump(p);
     EXPECT_NE(std::find(r.begin(), r.end(), "3,2,2.5"), r.end()) << dump(p);
     p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(LightingExchange, DialuxExportWritesTheRoomAndStartsTheProgram) {
+    Program p("dialuxexport");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    // A stand-in for DIALux that notes the arguments it was started with.
+    const std::string stub = p.layout().root + "/dialux.sh", args = p.layout().root + "/dialux.args";
+    std::ofstream(stub) << "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" << args << ".tmp\"\nmv \"" << args
+                        << ".tmp\" \"" << args << "\"\n";
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(profile::writeString(p.layout().program() + "/MVLT.INI", "MVLT path", "DIALUX", stub));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    const std::string file = demo + "/Buero.STF";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DIALUXDIALOG\n"
+                "  set SLEFILE \"" + file + "\"\n"
+                "  press PBEXPORT\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
+    ASSERT_TRUE(open.wait(10000)) << dump(p);
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxISym"}, {2, "1A0"}, {3, "00201010001"}, {9, "1000,1000,2500"}},
+                      {{1, "oxISym"}, {2, "1A1"}, {3, "00201010001"}, {9, "3000,2000,2500"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0", "4000,3000,0",
+                                                  "0,3000,0", "0,0,0"}));
+    ASSERT_TRUE(p.service(19)) << dump(p);
+    const auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "CANCEL") << dump(p);
+    const std::string stf = exchangeCaseRead(file);
+    EXPECT_NE(stf.find("[Room1]"), std::string::npos) << stf << dump(p);
+    for (int i = 0; i < 250 && !std::filesystem::exists(args); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(exchangeCaseRead(args), stub + "\n" + file + "\n") << dump(p);
+    EXPECT_EQ(exchangeCaseRead(demo + "/DIALUX.CAD"), "ERROR\r\nCANCELED BY USER\r\n") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
