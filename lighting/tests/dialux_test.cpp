@@ -47,6 +47,10 @@ protected:
     void SetUp() override {
         ExchangeTest::SetUp();
         gt::reset();
+        // Program paths go into a user settings file of the test's own.
+        oldUser_ = app::userPrefDirectory();
+        xfs::create_directories(dir_ / "user");
+        app::setUserPrefDirectory((dir_ / "user").string());
         gt::setActive(true);
         makeBuildingTable();
         openDrawing("0");
@@ -56,6 +60,7 @@ protected:
         SETDIALUXPATH("", true);
     }
     void TearDown() override {
+        app::setUserPrefDirectory(oldUser_);
         cadlink::setCadSymbolLibrary(nullptr);
         gt::reset();
         ExchangeTest::TearDown();
@@ -99,6 +104,7 @@ protected:
     }
 
     LightingGroups groups_;
+    std::string oldUser_;
 };
 
 TEST_F(DialuxDialogTest, ModesReplaceTheProgramNameAndHideTheirButtons) {

@@ -33,12 +33,17 @@ protected:
     void SetUp() override {
         ExchangeTest::SetUp();
         gt::reset();
+        // Program paths go into a user settings file of the test's own.
+        oldUser_ = app::userPrefDirectory();
+        xfs::create_directories(dir_ / "user");
+        app::setUserPrefDirectory((dir_ / "user").string());
         gt::setActive(true);
         tables_ = path("litg");
         xfs::create_directories(tables_);
         writeTables();
     }
     void TearDown() override {
+        app::setUserPrefDirectory(oldUser_);
         gt::reset();
         ExchangeTest::TearDown();
     }
@@ -99,6 +104,7 @@ protected:
     }
 
     std::string tables_;
+    std::string oldUser_;
     double k_ = 0;
     std::vector<std::string> results_;
     std::vector<LITGROW> rows_;
