@@ -78,6 +78,8 @@
 #include "building/roomoutlinedialogs.h"
 #include "building/firedetectordialog.h"
 
+#include "lighting/dialux.h"
+#include "lighting/litgdialog.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwlinks.h"
@@ -358,6 +360,11 @@ ProgramRun::Outcome ProgramRun::start() {
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).
     raceways::installInstallationMethods();
+    // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
+    lighting::installLightingDialogs();
+    // LiTG lighting calculation (service 18).
+    lighting::installLitgDialog();
+
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
 

@@ -1,0 +1,314 @@
+#include "lighting/litgdialog.h"
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/inputcheck.h"
+#include "app/mainwincmds.h"
+#include "app/mbox.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "cadlink/dispatchtable.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "lighting/dialuxstf.h"
+#include "lighting/dlxcfg.h"
+#include "lighting/lightinglinks.h"
+#include "lighting/oxdlx.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
+
+namespace tamo::lighting {
+
+namespace {
+
+LeuPrint& leuPrint() {
+    static LeuPrint print;
+    return print;
+}
+
+// Width of one character in list-view columns.
+constexpr int kLitgCharWidth = 9;
+
+struct LitgDefault {
+    const char* key;
+    const char* control;
+    const char* def;
+    bool box;
+};
+constexpr LitgDefault kLitgDefaults[] = {
+    {"LITG_HEIGHT", "SLE3", "0.0", false},     {"LITG_ABH", "SLE4", "0.0", false},
+    {"LITG_ANZAHL", "SLE5", "1", false},       {"LITG_LUX", "SLE7", "300", false},
+    {"LITG_REFLEX", "CB1", "1", true},         {"LITG_LICHTFARBE", "CB2", "1", true},
+    {"LITG_LEUCHTENART", "CB3", "1", true},    {"LITG_BESTUECK", "CB4", "1", true},
+};
+
+app::OYDEFAULTS* litgDefaults() {
+    auto* setup = app::appObject();
+    return setup ? setup->_XODEFAULTS.get() : nullptr;
+}
+
+std::string litgMeasure(double value) { return common::trimSpaces(num::str(value, 5, 1)); }
+
+}  // namespace
+
+void setLeuPrint(LeuPrint print) { leuPrint() = std::move(print); }
+
+bool LEUPRINT(const LEUPRINTARGS& args) {
+    if (leuPrint()) return leuPrint()(args);
+    app::NOTIMPLEMENTED(app::OYPARENTWINDOW());
+    return false;
+}
+
+LITGDIALOG::LITGDIALOG(QWidget* owner, bool calledByCad, const std::string& masterDir)
+    : LITGWIN(owner, calledByCad), masterDir_(masterDir) {
+    setClassName("LITGDIALOG");
+    setErrorLine(control("ERRMSG"));
+    auto* dm = objects::docManager();
+    if (dm && dm->_XODOC) _XOSETTINGS = dm->_XODOC->GETSETTINGSOBJECT(true, window());
+    if (!_XOSETTINGS) control("PBLEVEL")->disable();
+    const auto& p = receivedParameters();
+    setText("SLE1", litgMeasure(p.size() > 0 ? num::val(p[0]) : 0.0));
+    setText("SLE2", litgMeasure(p.size() > 1 ? num::val(p[1]) : 0.0));
+    _XCROOM = p.size() > 2 ? p[2] : std::string();
+    if (!LITGGETBESTUECK(_XAKURZ, _XABESTUECK, masterDir_)) {
+        _XSIRC = -1;
+        return;
+    }
+    setCaption(caption() + "  [Raum: " + _XCROOM + "]");
+    setOwnCaption(true);
+
+    for (const char* name : {"CB1", "CB2", "CB3"}) {
+        auto& box = get<gui::ComboBox>(name);
+        for (const auto& [shown, value] : LITGVALUELIST(name)) box.addItem(shown, value);
+    }
+    auto* defaults = litgDefaults();
+    auto stored = [&](const LitgDefault& d) {
+        if (!defaults) return std::string(d.def);
+        const Value v = defaults->GETDEFAULT(d.key, Value(std::string(d.def)));
+        return v.isText() ? v.text() : num::toText(v.number(), 0);
+    };
+    for (const auto& d : kLitgDefaults) {
+        if (!d.box) {
+            setText(d.control, stored(d));
+        } else if (std::string(d.control) != "CB4") {
+            get<gui::ComboBox>(d.control).setCurrentItemNo(static_cast<int>(num::val(stored(d))));
+        }
+    }
+    FILLBESTUECK();
+    get<gui::ComboBox>("CB4").setCurrentItemNo(static_cast<int>(num::val(stored(kLitgDefaults[7]))));
+
+    auto& lv = get<gui::ListView>("LVSOLL");
+    lv.addColumn({"LITG_BEST", app::_T("Bestückung"), 10 * kLitgCharWidth, 0});
+    lv.addColumn({"LITG_LM", app::_T("Lichtstrom [lm]"), 10 * kLitgCharWidth, 1});
+    lv.addColumn({"LITG_ETA_R", app::_T("eta-R"), 6 * kLitgCharWidth, 1});
+    lv.addColumn({"LITG_ETA_LB", app::_T("eta-LB"), 6 * kLitgCharWidth, 1});
+    lv.addColumn({"LITG_ANZAHL", app::_T("Soll-Anzahl"), 10 * kLitgCharWidth, 1});
+
+    control("PB2")->disable();
+    control("PB4")->disable();
+    if (GETDIALUXPATH(false).empty()) control("PBDLX")->disable();
+    CLEARERRMSG();
+
+    on("PB1", gui::Event::Clicked, [this] { PB1(); });
+    on("PB2", gui::Event::Clicked, [this] { PB2(); });
+    on("PB3", gui::Event::Clicked, [this] { PB3(); });
+    on("PB4", gui::Event::Clicked, [this] { PB4(); });
+    on("PB5", gui::Event::Clicked, [this] { PB5(); });
+    on("PB6", gui::Event::Clicked, [this] { PB6(); });
+    on("PB7", gui::Event::Clicked, [this] { PB7(); });
+    on("PBLEVEL", gui::Event::Clicked, [this] { PBLEVEL(); });
+    on("PBDLXCFG", gui::Event::Clicked, [this] { PBDLXCFG(); });
+    on("PBDLX", gui::Event::Clicked, [this] { PBDLX(); });
+    on("CB3", gui::Event::SelectionChanged, [this] { FILLBESTUECK(); });
+    const char* measures[] = {"SLE1", "SLE2", "SLE3", "SLE4"};
+    for (int i = 0; i < 4; ++i) on(measures[i], gui::Event::FocusOut, [this, i] { CHECKINPUT(i + 1); });
+}
+
+std::string LITGDIALOG::text(const char* name) const { return control(name)->caption(); }
+void LITGDIALOG::setText(const char* name, const std::string& value) { control(name)->setCaption(value); }
+int LITGDIALOG::position(const char* box) const { return get<gui::ComboBox>(box).currentItemNo(); }
+
+void LITGDIALOG::FILLBESTUECK() {
+    auto& box = get<gui::ComboBox>("CB4");
+    box.clear();
+    const std::string code = get<gui::ComboBox>("CB3").currentValue();
+    for (std::size_t i = 0; i < _XAKURZ.size(); ++i)
+        if (_XAKURZ[i] == code)
+            for (const auto& e : _XABESTUECK[i]) box.addItem(e);
+    if (box.itemCount() > 0) box.setCurrentItemNo(1);
+}
+
+bool LITGDIALOG::CHECKINPUT(int field) {
+    struct Check {
+        const char* control;
+        double min, max;
+        bool empty, integer;
+        const char* message;
+    };
+    const Check checks[] = {
+        {"SLE1", 0.1, 999.9, false, false, "Ungültiger Wert für Raumlänge [m]."},
+        {"SLE2", 0.1, 999.9, false, false, "Ungültiger Wert für Raumbreite [m]."},
+        {"SLE3", 0.1, 999.9, false, false, "Ungültiger Wert für Raumhöhe [m]."},
+        {"SLE4", 0.0, 999.9, true, false, "Ungültiger Wert für Leuchtenabhängung [m]."},
+        {"SLE5", 1, 999, false, true, "Ungültiger Wert für Anzahl Leuchten."},
+        {"SLE7", 1, 9999, false, true, "Ungültiger Wert für Soll-Wert [lx]."},
+    };
+    auto passes = [&](const Check& c) {
+        const std::string t = common::trimSpaces(text(c.control));
+        return c.integer ? app::CHECK_INTEGER_INPUT(t, static_cast<int>(c.min), static_cast<int>(c.max), c.empty)
+                         : app::CHECK_REAL_INPUT(t, c.min, c.max, c.empty, false);
+    };
+    if (field >= 1 && field <= 4) {
+        const Check& c = checks[field - 1];
+        if (!passes(c)) {
+            ERRMSG(c.message, true);
+            return false;
+        }
+        const std::string t = common::trimSpaces(text(c.control));
+        if (!t.empty()) setText(c.control, litgMeasure(num::val(t)));
+        CLEARERRMSG();
+        return true;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (i == 4 && field != -1) continue;
+        if (i == 5 && field != -2) continue;
+        if (!passes(checks[i])) {
+            ERRMSG(checks[i].message, true);
+            control(checks[i].control)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+LITGINPUT LITGDIALOG::input() const {
+    LITGINPUT in;
+    in.length = num::val(text("SLE1"));
+    in.width = num::val(text("SLE2"));
+    in.height = num::val(text("SLE3"));
+    in.suspension = num::val(text("SLE4"));
+    in.reflectance = position("CB1");
+    in.colour = static_cast<int>(num::val(get<gui::ComboBox>("CB2").currentValue()));
+    in.luminaireType = position("CB3");
+    const std::string equipment = get<gui::ComboBox>("CB4").currentText();
+    in.lamps = static_cast<int>(num::val(equipment.substr(0, 2)));
+    in.watt = static_cast<int>(num::val(equipment.size() > 4 ? equipment.substr(4, 3) : std::string()));
+    in.count = static_cast<int>(num::val(text("SLE5")));
+    in.target = static_cast<int>(num::val(text("SLE7")));
+    return in;
+}
+
+bool LITGDIALOG::PB1() {
+    ERRMSG("Ist-Berechnung ...", true);
+    if (!CHECKINPUT(-1)) return false;
+    double k = 0;
+    std::vector<std::string> results;
+    const bool ok = LITGCALC(input(), k, results, 1, nullptr, masterDir_) && !results.empty();
+    setText("ISTWERT", ok ? common::trimSpaces(results.front()) : std::string());
+    setText("INDEXK", ok ? common::trimSpaces(num::str(k, 10, 2)) : std::string());
+    control("PB2")->setEnabled(ok);
+    CLEARERRMSG();
+    return ok;
+}
+
+bool LITGDIALOG::PB3() {
+    ERRMSG("Soll-Berechnung ...", true);
+    if (!CHECKINPUT(-2)) return false;
+    double k = 0;
+    std::vector<std::string> results;
+    std::vector<LITGROW> rows;
+    const bool ok = LITGCALC(input(), k, results, 2, &rows, masterDir_);
+    auto& lv = get<gui::ListView>("LVSOLL");
+    lv.deleteAll();
+    const char* keys[] = {"LITG_BEST", "LITG_LM", "LITG_ETA_R", "LITG_ETA_LB", "LITG_ANZAHL"};
+    for (const auto& r : rows) {
+        gui::ListViewItem item;
+        for (int i = 0; i < 5; ++i) item.texts[keys[i]] = r[static_cast<std::size_t>(i)];
+        lv.addItem(item);
+    }
+    if (ok) _XAPROPOSALS = results;
+    setText("INDEXK", ok ? common::trimSpaces(num::str(k, 10, 2)) : std::string());
+    control("PB4")->setEnabled(ok);
+    CLEARERRMSG();
+    return ok;
+}
+
+void LITGDIALOG::PB2() {
+    if (!PB1()) return;
+    LEUPRINTARGS a;
+    a.kind = 1;
+    a.room = _XCROOM, a.length = text("SLE1"), a.width = text("SLE2"), a.height = text("SLE3");
+    a.roomIndex = text("INDEXK"), a.suspension = text("SLE4");
+    a.reflectance = get<gui::ComboBox>("CB1").currentText();
+    a.colour = get<gui::ComboBox>("CB2").currentText();
+    a.luminaireType = get<gui::ComboBox>("CB3").currentText();
+    a.count = text("SLE5"), a.equipment = get<gui::ComboBox>("CB4").currentText(), a.actual = text("ISTWERT");
+    LEUPRINT(a);
+}
+
+void LITGDIALOG::PB4() {
+    if (!PB3()) return;
+    LEUPRINTARGS a;
+    a.kind = 2;
+    a.room = _XCROOM, a.length = text("SLE1"), a.width = text("SLE2"), a.height = text("SLE3");
+    a.roomIndex = text("INDEXK"), a.suspension = text("SLE4");
+    a.reflectance = get<gui::ComboBox>("CB1").currentText();
+    a.colour = get<gui::ComboBox>("CB2").currentText();
+    a.luminaireType = get<gui::ComboBox>("CB3").currentText();
+    a.target = text("SLE7"), a.proposals = _XAPROPOSALS;
+    LEUPRINT(a);
+}
+
+void LITGDIALOG::PB5() { app::showLaterDialog("TEXTSYSDIALOG", app::handleOf(window())); }
+void LITGDIALOG::PB6() { app::showLaterDialog("PRINTSETUPDIALOG", app::handleOf(window())); }
+void LITGDIALOG::PB7() { ENDDIALOG(0); }
+
+void LITGDIALOG::PBLEVEL() {
+    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(false), Value(text("SLE3"))});
+    if (!out || out->status != 0) return;
+    const auto it = out->results.find("_XCHEIGHT");
+    if (it != out->results.end()) setText("SLE3", it->second.textOr());
+}
+
+void LITGDIALOG::PBDLXCFG() {
+    DLXCFGDIALOG cfg(window(), nullptr);
+    cfg.SHOW();
+    control("PBDLX")->setEnabled(!GETDIALUXPATH(false).empty());
+}
+
+void LITGDIALOG::PBDLX() {
+    OXDLX dlx;
+    if (!_XCROOM.empty()) dlx.SETEXPORTDEFAULTFILE(app::currentProjectDirectory() + "/" + _XCROOM + ".STF");
+    gui::FileDialogOptions opt;
+    opt.caption = app::_T("DIALux-Projektdatei angeben");
+    opt.filters = {{app::_T("DIALux-Projektdateien (STF)"), "*.STF"}};
+    opt.initialDir = dlx._XCEXPORTDIR;
+    opt.fileName = dlx._XCEXPORTFILENAME;
+    opt.overwritePrompt = true;
+    opt.fileMustExist = false;
+    const std::string file = gui::saveFileDialog(window(), opt);
+    if (file.empty()) return;
+    const std::string length = common::trimSpaces(text("SLE1")), width = common::trimSpaces(text("SLE2"));
+    const std::vector<std::string> corners = {"0.0 0.0", length + " 0.0", length + " " + width, "0.0 " + width};
+    DIALUXEXPORT(file, _XCROOM, corners, 0, 0, text("SLE3"), true);
+    LAUNCHDIALUX(file, false);
+}
+
+void LITGDIALOG::CLEANUP() {
+    auto* defaults = litgDefaults();
+    if (!defaults) return;
+    for (const auto& d : kLitgDefaults)
+        defaults->SETDEFAULT(d.key, Value(d.box ? std::to_string(position(d.control)) : text(d.control)));
+}
+
+void installLitgDialog() {
+    cadlink::registerDialogClass("LITGDIALOG",
+                                 [](const std::optional<Value>&) { return std::make_unique<LITGDIALOG>(nullptr, true); });
+}
+
+}  // namespace tamo::lighting

@@ -1,0 +1,303 @@
+// The lighting exchange dialog as the CAD side opens it: the three modes, the
+// room read from the parameters, the object list the filter leaves, the
+// button states by program path, the file proposals, the export and import
+// checks and writers, and closing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <QDialog>
+#include <QPixmap>
+
+#include "app/oydefaults.h"
+#include "common/numtext.h"
+#include "cadlink/cadroutines.h"
+#include "cadlink/exchangefile.h"
+#include "lighting/dialux.h"
+#include "lighting/dlxcfg.h"
+#include "lighting/tests/exchangefixture.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+
+namespace exchange_test {
+
+using namespace tamo::lighting;
+namespace gt = tamo::gui::test;
+using Params = std::vector<std::string>;
+
+// Symbols whose OZ starts with the lighting group belong to the lighting exchange.
+class LightingGroups : public cadlink::CadSymbolLibrary {
+public:
+    bool usable() override { return true; }
+    std::optional<bool> groupAppDefined(const std::string& oz, const std::string& application) override {
+        if (oz.rfind("0020101", 0) == 0) return application == "005";
+        return oz.rfind("0020201", 0) == 0 ? std::optional<bool>(false) : std::nullopt;
+    }
+};
+
+// A closed outline in millimetres: five points, the fifth the first again.
+const Params kClosedRoom = {"Büro 1", "3", "1.01", "", "2000,1000,0", "6000,1000,0", "6000,4000,0", "2000,4000,0",
+                            "2000,1000,0"};
+
+class DialuxDialogTest : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        gt::reset();
+        // Program paths go into a user settings file of the test's own.
+        oldUser_ = app::userPrefDirectory();
+        xfs::create_directories(dir_ / "user");
+        app::setUserPrefDirectory((dir_ / "user").string());
+        gt::setActive(true);
+        makeBuildingTable();
+        openDrawing("0");
+        cadlink::setCadSymbolLibrary(&groups_);
+        // No program paths unless a test stores one.
+        SETDIALUXPATH("", false);
+        SETDIALUXPATH("", true);
+    }
+    void TearDown() override {
+        app::setUserPrefDirectory(oldUser_);
+        cadlink::setCadSymbolLibrary(nullptr);
+        gt::reset();
+        ExchangeTest::TearDown();
+    }
+
+    std::unique_ptr<DIALUXDIALOG> open(int mode, const Params& params = kClosedRoom) {
+        EXPECT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", params));
+        return std::make_unique<DIALUXDIALOG>(nullptr, true, mode);
+    }
+    // The object file of the CAD side with the given symbols (OZ, position).
+    void writeObjectFile(const std::vector<std::pair<std::string, std::string>>& symbols) {
+        OXIDATAIPC list;
+        for (const auto& [oz, at] : symbols) {
+            auto o = luminaireSymbol(at, "0", "");
+            o->SETPROPVALUE(OXI::KPROPSYMOZ, oz);
+            list._XAOBJECTS.push_back(o);
+        }
+        ASSERT_TRUE(list.PUTDATA());
+        xfs::rename(dir_ / "OXICAD.IPC", dir_ / "OXIDB.IPC");
+    }
+    // A program stub that writes its arguments, one a line, into a file.
+    std::string stub(const std::string& name) {
+        const std::string script = path(name + ".sh");
+        writeText(script, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + path(name + ".args") + ".tmp\"\nmv \"" +
+                              path(name + ".args") + ".tmp\" \"" + path(name + ".args") + "\"\n");
+        xfs::permissions(script, xfs::perms::owner_all);
+        return script;
+    }
+    std::string waitArgs(const std::string& name) {
+        for (int i = 0; i < 200 && !xfs::exists(path(name + ".args")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return readText(path(name + ".args"));
+    }
+    std::string inProject(const std::string& name) const { return project() + "/" + name; }
+    static std::string text(DIALUXDIALOG& d, const char* name) { return d.control(name)->caption(); }
+    static bool enabled(DIALUXDIALOG& d, const char* name) { return d.control(name)->isEnabled(); }
+    static void setFile(DIALUXDIALOG& d, const std::string& file) { d.get<gui::Edit>("SLEFILE").setText(file); }
+    std::string defaultText(const std::string& tag) {
+        const Value v = setup_->_XODEFAULTS->GETDEFAULT(tag, Value(std::string("-")));
+        return v.isText() ? v.text() : num::toText(v.number(), 0);
+    }
+
+    LightingGroups groups_;
+    std::string oldUser_;
+};
+
+TEST_F(DialuxDialogTest, ModesReplaceTheProgramNameAndHideTheirButtons) {
+    struct Case {
+        int mode;
+        const char* caption;
+        const char* fileText;
+        const char* launch;
+        bool launchVisible;
+    };
+    const Case cases[] = {
+        {0, "Beleuchtungsberechnung DIALux", "DIALux-Projektdatei (*.STF):", "STF-Datei -> DIALux", true},
+        {1, "Beleuchtungsberechnung RELUX", "RELUX-Projektdatei (*.ASC):", "ASC-Datei -> RELUX", true},
+        {2, "Beleuchtungsberechnung GPX", "GPX-Projektdatei (*.LXI):", "LXI-Datei -> GPX", false},
+    };
+    for (const auto& c : cases) {
+        auto d = open(c.mode);
+        ASSERT_EQ(d->_XSIRC, 2) << c.mode;
+        EXPECT_EQ(d->caption(), c.caption);
+        EXPECT_EQ(text(*d, "FTFILE"), c.fileText);
+        EXPECT_EQ(text(*d, "PBLAUNCH"), c.launch);
+        EXPECT_EQ(d->control("PBLAUNCH")->isVisible(), c.launchVisible) << c.mode;
+        EXPECT_EQ(d->control("PBDLXCFG")->isVisible(), c.launchVisible) << c.mode;
+        EXPECT_FALSE(d->control("BMPLOGO")->isVisible()) << c.mode;
+        EXPECT_FALSE(d->control("PBSTAMM")->isVisible()) << c.mode;
+        EXPECT_EQ(d->_XLRELUX(), c.mode != 0);
+        EXPECT_EQ(d->_XLLXI(), c.mode == 2);
+        EXPECT_FALSE(d->_XLLUXOMA());
+        d->TRANSLATE();
+        const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
+        xfs::create_directories(dir);
+        d->window()->grab().save(QString::fromStdString(dir + "/DIALuxWIN-" + std::to_string(c.mode) + ".png"));
+    }
+}
+
+TEST_F(DialuxDialogTest, RoomOutlineInMetresShiftedToTheOriginOnlyForDialux) {
+    auto d = open(0);
+    EXPECT_EQ(d->_XAOUTLINE, (OUTLINE{{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
+    EXPECT_DOUBLE_EQ(d->_XFORIGINX, 2);
+    EXPECT_DOUBLE_EQ(d->_XFORIGINY, 1);
+    EXPECT_DOUBLE_EQ(d->_XFHEIGHT, 3);
+    EXPECT_EQ(d->_XCROOMKEY, "1.01");
+    auto r = open(1);
+    EXPECT_EQ(r->_XAOUTLINE, (OUTLINE{{2, 1}, {6, 1}, {6, 4}, {2, 4}}));
+    EXPECT_DOUBLE_EQ(r->_XFORIGINX, 0);
+    EXPECT_EQ(TRANSFORMPOINTS({{1, 2}}, {3, 4}, 2), (OUTLINE{{7, 10}}));
+}
+
+TEST_F(DialuxDialogTest, ObjectListKeepsOnlyTheLightingSymbols) {
+    writeObjectFile({{"00201010001", "1000,1000,2500"}, {"00202010001", "500,500,300"}, {"00201010002", "1,1,1"}, {"00301010001", "1,1,1"}});
+    auto d = open(0);
+    ASSERT_EQ(d->_XOOBJECTS->IHOWMANY(), 2);
+    for (const auto& o : d->_XOOBJECTS->_XAOBJECTS)
+        EXPECT_EQ(o->GETPROPVALUE(OXI::KPROPSYMOZ).rfind("0020101", 0), 0u);
+}
+
+TEST_F(DialuxDialogTest, NoDrawingSettingsMeansNotShown) {
+    dm_.CLOSEDOCS();
+    EXPECT_EQ(open(0)->_XSIRC, -1);
+}
+
+TEST_F(DialuxDialogTest, ButtonsFollowTheProgramPathOfTheMode) {
+    const char* buttons[] = {"PBEXPORT", "PBIMPORT", "PBBROWSE", "PBLAUNCH"};
+    auto none = open(0);
+    EXPECT_EQ(GETDIALUXPATH(false), "");
+    for (const char* b : buttons) EXPECT_FALSE(enabled(*none, b)) << b;
+
+    ASSERT_TRUE(SETDIALUXPATH("/opt/dialux", false));
+    auto lxiWithoutRelux = open(2);
+    EXPECT_FALSE(enabled(*lxiWithoutRelux, "PBEXPORT"));
+    auto dialux = open(0);
+    for (const char* b : buttons) EXPECT_TRUE(enabled(*dialux, b)) << b;
+
+    // One point: only the export needs an outline; none: the dialog still opens.
+    auto onePoint = open(0, {"R", "3", "K", "", "1000,1000,0"});
+    EXPECT_FALSE(enabled(*onePoint, "PBEXPORT"));
+    for (const char* b : {"PBIMPORT", "PBBROWSE", "PBLAUNCH"}) EXPECT_TRUE(enabled(*onePoint, b)) << b;
+    EXPECT_EQ(onePoint->_XAOUTLINE, (OUTLINE{{0, 0}}));
+    auto noPoint = open(0, {"R", "3", "K", ""});
+    EXPECT_EQ(noPoint->_XSIRC, 2);
+    EXPECT_TRUE(noPoint->_XAOUTLINE.empty());
+    EXPECT_DOUBLE_EQ(noPoint->_XFORIGINX, 0);
+
+    ASSERT_TRUE(SETDIALUXPATH("/opt/relux", true));
+    EXPECT_TRUE(enabled(*open(2), "PBEXPORT"));
+}
+
+TEST_F(DialuxDialogTest, FileProposalsAndTheDialuxModeAlwaysNew) {
+    auto unnamed = open(0, {"", "3", "K", ""});
+    EXPECT_EQ(text(*unnamed, "SLEFILE"), inProject("Raum1.STF"));
+    EXPECT_FALSE(enabled(*unnamed, "RBRECALC"));
+    EXPECT_FALSE(enabled(*unnamed, "RBCALCEXTERNAL"));
+    EXPECT_TRUE(unnamed->get<gui::RadioButton>("RBCALCNEW").isChecked());
+
+    auto named = open(0);
+    EXPECT_EQ(text(*named, "SLEFILE"), inProject("Büro 1.STF"));
+    named->get<gui::CheckBox>("CBINDROOMNAME").press();
+    EXPECT_EQ(text(*named, "SLEFILE"), inProject("Büro 1_1.01.STF"));
+    named->CLEANUP();
+    EXPECT_EQ(defaultText("LIGHTCALC_INDROOMNAME"), "1");
+    // The box comes back ticked; the RELUX mode finds the existing file and updates it.
+    writeText(inProject("Büro 1_1.01.ASC"), "");
+    auto relux = open(1);
+    EXPECT_TRUE(relux->get<gui::CheckBox>("CBINDROOMNAME").isChecked());
+    EXPECT_EQ(text(*relux, "SLEFILE"), inProject("Büro 1_1.01.ASC"));
+    EXPECT_TRUE(relux->get<gui::RadioButton>("RBRECALC").isChecked());
+}
+
+TEST_F(DialuxDialogTest, ExportRefusesWhatItCannotWrite) {
+    ASSERT_TRUE(SETDIALUXPATH("/bin/true", true));
+    auto d = open(1);
+    setFile(*d, "  ");
+    d->PBEXPORT();
+    EXPECT_EQ(text(*d, "ERRMSG"), "Es wurde kein Dateiname angegeben.");
+
+    // Update of a missing file: the error box.
+    d->get<gui::RadioButton>("RBRECALC").press();
+    setFile(*d, path("fehlt.ASC"));
+    gt::queueAnswer(gui::IDOK);
+    d->PBEXPORT();
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Kann Berechnungsdatei nicht finden.");
+    EXPECT_FALSE(xfs::exists(path("fehlt.ASC")));
+
+    // A new file over an existing one: No keeps it.
+    d->get<gui::RadioButton>("RBCALCNEW").press();
+    writeText(path("alt.ASC"), "bleibt");
+    setFile(*d, path("alt.ASC"));
+    gt::queueAnswer(gui::IDNO);
+    d->PBEXPORT();
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[1].text, "Berechnungsdatei existiert bereits. Überschreiben ?");
+    EXPECT_EQ(readText(path("alt.ASC")), "bleibt");
+
+    setFile(*d, path("kein/Ordner/x.ASC"));
+    d->PBEXPORT();
+    EXPECT_EQ(text(*d, "ERRMSG"), "Ungüliger Dateiname.");
+}
+
+TEST_F(DialuxDialogTest, ExportWritesTheFileOfEachMode) {
+    writeObjectFile({{"00201010001", "3000,2000,2500"}});
+    // Interchange file: written, the notice for Glowplan, no program started.
+    ASSERT_TRUE(SETDIALUXPATH(stub("relux"), true));
+    auto lxi = open(2);
+    setFile(*lxi, path("raum.LXI"));
+    gt::queueAnswer(gui::IDOK);
+    lxi->PBEXPORT();
+    EXPECT_FALSE(readText(path("raum.LXI")).empty());
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("Glowplan"), std::string::npos);
+    EXPECT_EQ(lxi->statusToSend(), "CANCEL");
+
+    // RELUX: the outdoor choice is stored under the room key, the program started on the file.
+    auto relux = open(1);
+    relux->get<gui::RadioButton>("RBCALCEXTERNAL").press();
+    setFile(*relux, path("raum.ASC"));
+    relux->PBEXPORT();
+    EXPECT_FALSE(readText(path("raum.ASC")).empty());
+    EXPECT_EQ(defaultText("LIGHTCALCMODE_1.01"), "1");
+    EXPECT_EQ(waitArgs("relux"), stub("relux") + "\n" + path("raum.ASC") + "\n");
+
+    // DIALux: the room with its corners from (0, 0) and the stub started with {program, file}.
+    ASSERT_TRUE(SETDIALUXPATH(stub("dialux"), false));
+    auto dialux = open(0);
+    setFile(*dialux, path("raum.STF"));
+    dialux->PBEXPORT();
+    const std::string stf = readText(path("raum.STF"));
+    EXPECT_NE(stf.find("Name=B"), std::string::npos) << stf;
+    EXPECT_NE(stf.find("=4 3"), std::string::npos) << stf;
+    EXPECT_EQ(waitArgs("dialux"), stub("dialux") + "\n" + path("raum.STF") + "\n");
+    EXPECT_EQ(defaultText("LIGHTCALC_PATH"), dir_.string());
+    EXPECT_FALSE(dialux->isGone());
+}
+
+TEST_F(DialuxDialogTest, ImportErrorsKeepTheDialogOpen) {
+    ASSERT_TRUE(SETDIALUXPATH("/bin/true", false));
+    auto d = open(0);
+    setFile(*d, path("fehlt.STF"));
+    d->PBIMPORT();
+    EXPECT_EQ(text(*d, "ERRMSG"), "Datei " + path("fehlt.STF") + " nicht gefunden.");
+    writeText(path("leer.STF"), "[VERSION]\r\n");
+    setFile(*d, path("leer.STF"));
+    d->PBIMPORT();
+    EXPECT_EQ(text(*d, "ERRMSG"), "Fehler beim Importieren der Leuchtendaten.");
+    EXPECT_FALSE(d->isGone());
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+}
+
+TEST_F(DialuxDialogTest, CloseAnswersCancelAndLeavesTheCancelFile) {
+    auto d = open(0);
+    d->PBCANCEL();
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    EXPECT_EQ(readText(inProject("DIALUX.CAD")), "ERROR\r\nCANCELED BY USER\r\n");
+}
+
+}  // namespace exchange_test
