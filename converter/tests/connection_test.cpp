@@ -27,6 +27,10 @@ namespace reg = tamo::registry;
 
 namespace {
 
+// Each test gets blocks of its own: a stand-in still ending from the test
+// before cannot answer this one.
+int runNumber_ = 0;
+
 const char* kKey = "Software\\Brightmoor\\Luxoma\\2.0";
 
 std::string mappingError(const std::function<void()>& f) {
@@ -60,7 +64,7 @@ struct Installation : ::testing::Test {
         ::setenv("FAKELUXOMA_LOG", (dir / "log.txt").c_str(), 1);
         ::setenv("TEMP", dir.c_str(), 1);
         // Blocks of this run only (the stand-in inherits the environment).
-        ::setenv("TAMO_SHM_NAMESPACE", ("conn" + std::to_string(::getpid())).c_str(), 1);
+        ::setenv("TAMO_SHM_NAMESPACE", ("conn" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber_)).c_str(), 1);
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("FAKELUXOMA_RESULT");
     }

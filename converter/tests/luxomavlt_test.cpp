@@ -27,6 +27,10 @@ namespace reg = tamo::registry;
 
 namespace {
 
+// Each test gets blocks of its own: a stand-in still ending from the test
+// before cannot answer this one.
+int vltRunNumber_ = 0;
+
 const char* kRequest32 =
     "[General]\nVersion=3.2\nIssuedBy=0\nUnits=1\nRooms=1\n"
     "[ROOM]\nName=Office|O1\nType=0\nHEIGHT=2.8\nPOINTS=4\nPOINT1=0,0,0\nPOINT2=5,0,0\nPOINT3=5,4,0\n"
@@ -70,6 +74,8 @@ struct ConverterProcess : ::testing::Test {
         ::setenv("TEMP", dir.c_str(), 1);
         ::setenv("FAKELUXOMA_LOG", (dir / "fake.txt").c_str(), 1);
         ::setenv("LUXOMAVLT_BOX_LOG", (dir / "box.txt").c_str(), 1);
+        // Blocks of this run only (converter and stand-in inherit it).
+        ::setenv("TAMO_SHM_NAMESPACE", ("vlt" + std::to_string(::getpid()) + "n" + std::to_string(++vltRunNumber_)).c_str(), 1);
         ::unsetenv("FAKELUXOMA_MODE");
         ::unsetenv("FAKELUXOMA_RESULT");
     }
@@ -88,7 +94,7 @@ struct ConverterProcess : ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         for (const char* v : {"XDG_CONFIG_HOME", "TEMP", "FAKELUXOMA_LOG", "LUXOMAVLT_BOX_LOG", "FAKELUXOMA_MODE",
-                              "FAKELUXOMA_RESULT"})
+                              "FAKELUXOMA_RESULT", "TAMO_SHM_NAMESPACE"})
             ::unsetenv(v);
         std::error_code ec;
         stdfs::remove_all(dir, ec);

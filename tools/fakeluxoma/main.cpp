@@ -134,7 +134,13 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (block.ReadLong(4) != 1) continue;
         const std::int32_t code = block.ReadLong(0);
-        const std::string text = code == 5 ? block.ReadString(8) : "";
+        // The converter writes the status before the text: give the text a
+        // moment to arrive, as a program answering at its own pace would.
+        std::string text = code == 5 ? block.ReadString(8) : "";
+        for (int wait = 0; code == 5 && text.empty() && wait < 200; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            text = block.ReadString(8);
+        }
         if (mode == "die") {
             logLine(std::to_string(code) + "|" + text + "|died");
             _exit(0);  // gone without a word, the block left behind
