@@ -1,0 +1,287 @@
+// The single-fitting builder, driven directly: the route graph it writes for
+// one fitting, taking a found part over, straights on slopes, vertical
+// steps, the fitting logs and the builder script.
+#include <cmath>
+
+#include "app/oyinifile.h"
+#include "common/strings.h"
+#include "raceways/oxtrdbbuilder.h"
+#include "raceways/rwdata.h"
+#include "raceways/tests/searchfixture.h"
+
+using namespace tamo;
+using namespace tamo::raceways;
+using namespace search_test;
+
+namespace {
+
+constexpr double kBuilderPi = 3.141592653589793;
+
+class Builder : public SearchEnv {
+protected:
+    // A fitting of variant type 200, model 1, at the origin.
+    static RWFITTING fitting(const std::string& tag, int orientation, double angle, double width = 300,
+                             double vertical = 0) {
+        RWFITTING f;
+        f._XCTAG = tag;
+        f._XIFITTINGORIENTATION = orientation;
+        f._XFANGLE = angle;
+        f._XFVERTICALANGLE = vertical;
+        f._XCSTARTPOINT = pt(0, 0, 0);
+        auto v = std::make_shared<RWPRODUCTVARIANT>();
+        v->_XCID = "200";
+        v->_XCPRODUCTID = "1";
+        v->_XFWIDTH = width;
+        f._XOPRODUCTVARIANT = v;
+        return f;
+    }
+    std::string cad() const { return (temp_ / "CSSGEN.CAD").string(); }
+    static OXGPOINT3D edgeEnd(app::OYINIFILE& ini, int j) {
+        return parsed(ini.GETSTRINGVALUE("EDGE_" + std::to_string(j), "TO"));
+    }
+};
+
+TEST_F(Builder, RouteGraphOfOneFitting) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    const double rise = 1000 * std::tan(kBuilderPi / 180);
+    struct Case {
+        const char* what;
+        RWFITTING f;
+        std::vector<std::vector<double>> descriptors;
+        std::vector<OXGPOINT3D> ends;
+        std::vector<double> offsets;
+    };
+    auto polar = [](double deg, double z = 0) {
+        return OXGPOINT3D(1000 * std::cos(deg * kBuilderPi / 180), 1000 * std::sin(deg * kBuilderPi / 180), z);
+    };
+    const std::vector<Case> cases = {
+        {"bend left at 30", fitting("BEND45_L", RWFITTING::KLEFT, 30), {{-180, 0}, {45, 0}}, {polar(210), polar(75)},
+         {150, 150}},
+        {"bend up, level", fitting("BEND45_L", RWFITTING::KUP, 30), {{-180, 0}, {45, 1}}, {polar(210), polar(75, rise)},
+         {150, 150}},
+        {"lower case with blanks", fitting(" bend45_l", RWFITTING::KLEFT, 30), {{-180, 0}, {45, 0}},
+         {polar(210), polar(75)}, {150, 150}},
+        {"reducer from 300", fitting("RED_L_300_200", RWFITTING::KLEFT, 0, 300), {{0, 0, 200}, {-180, 0, 300}},
+         {polar(0), polar(180)}, {100, 150}},
+        {"reducer from 200", fitting("RED_L_300_200", RWFITTING::KLEFT, 0, 200), {{0, 0, 300}, {-180, 0, 200}},
+         {polar(0), polar(180)}, {150, 100}},
+        {"bend without angle", fitting("BEND_L", RWFITTING::KLEFT, 0), {{-180, 0}, {0, 0}}, {polar(180), polar(0)},
+         {150, 150}},
+        {"vertical tee up", fitting("TEE_VERT", RWFITTING::KUP, 0), {{-180, 0}, {90, 90}, {0, 0}},
+         {polar(180), OXGPOINT3D(0, 0, 1000), polar(0)}, {150, 150, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RWFITTING f = c.f;
+        builder._XOFITTING = &f;
+        ASSERT_TRUE(builder.BUILDGENINFO());
+        ASSERT_EQ(builder._aFittingparameters.size(), c.descriptors.size());
+        for (std::size_t k = 0; k < c.descriptors.size(); ++k) EXPECT_EQ(builder._aFittingparameters[k], c.descriptors[k]);
+        app::OYINIFILE ini(cad());
+        EXPECT_EQ(ini.GETINTVALUE("NODES", "HowMany"), 1);
+        EXPECT_EQ(ini.GETSTRINGVALUE("NODE_1", "Coordinate"), pt(0, 0, 0));
+        EXPECT_EQ(ini.GETINTVALUE("EDGES", "HowMany"), static_cast<int>(c.ends.size()));
+        EXPECT_EQ(ini.GETSTRINGVALUE("GENERAL", "GENMODE"), "");
+        for (std::size_t k = 0; k < c.ends.size(); ++k) {
+            const int j = static_cast<int>(k) + 1;
+            const std::string sec = "EDGE_" + std::to_string(j);
+            EXPECT_EQ(ini.GETINTVALUE("NODE_1", sec), j);
+            const OXGPOINT3D e = edgeEnd(ini, j);
+            EXPECT_NEAR(e._XFX, c.ends[k]._XFX, 1e-6);
+            EXPECT_NEAR(e._XFY, c.ends[k]._XFY, 1e-6);
+            EXPECT_NEAR(e._XFZ, c.ends[k]._XFZ, 1e-6);
+            EXPECT_EQ(ini.GETFLOATVALUE(sec, "OFFSET1"), c.offsets[k]);
+            EXPECT_EQ(ini.GETFLOATVALUE(sec, "OFFSET2"), c.offsets[k]);
+            EXPECT_EQ(ini.GETINTVALUE(sec, "TYPE"), 200);
+            EXPECT_EQ(ini.GETINTVALUE(sec, "MODEL"), 1);
+            // The settings reader trims values.
+            EXPECT_EQ(ini.GETSTRINGVALUE(sec, "TAG"), common::trimSpaces(f._XCTAG));
+        }
+    }
+    // A tee has no upward form: the older graph is gone and nothing is built.
+    RWFITTING tee = fitting("TEE", RWFITTING::KUP, 0);
+    ASSERT_TRUE(stdfs::exists(cad()));
+    EXPECT_FALSE(builder.GETFITTINGDATA(tee));
+    EXPECT_FALSE(stdfs::exists(cad()));
+    EXPECT_TRUE(builder._aFittingparameters.empty());
+}
+
+TEST_F(Builder, IdStringReaders) {
+    struct Case {
+        const char* id;
+        double bend, slope;
+    };
+    for (const Case& c : std::vector<Case>{{"BEND45_L", 45, 0},
+                                           {"BEND_L", 0, 0},
+                                           {"BEND45", 0, 0},  // no "_": empty text, angle 0
+                                           {"BENDXX_L", 0, 0},
+                                           {"HINGE30_L", 0, 30},
+                                           {"HINGE_VAR_1", 0, 0},
+                                           {"HINGE-15_L", 0, -15}}) {
+        SCOPED_TRACE(c.id);
+        if (std::string(c.id).rfind("BEND", 0) == 0) EXPECT_EQ(OXTRDBBUILDER::GETBENDANGLEFROMIDSTRING(c.id), c.bend);
+        else EXPECT_EQ(OXTRDBBUILDER::GETSLOPEANGLEFROMIDSTRING(c.id), c.slope);
+    }
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    EXPECT_EQ(builder.GETREDUCERWIDTHFROMIDSTRING(fitting("RED_L_300", 0, 0, 300)), 0);
+    EXPECT_EQ(builder.GETREDUCERWIDTHFROMIDSTRING(fitting("RED_L_X_200", 0, 0, 300)), 0);
+    EXPECT_TRUE(OXTRDBBUILDER::ISSTRAIGHT(fitting("  straight_a", 0, 0)));
+    EXPECT_FALSE(OXTRDBBUILDER::ISSTRAIGHT(fitting("BEND90_L", 0, 0)));
+}
+
+TEST_F(Builder, UnknownPartLeavesTheFitting) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING f = fitting("BEND90_L", RWFITTING::KLEFT, 0);
+    f._XCDRAWING = "BEFORE";
+    f._XFVERTICALCONTINUEANGLE = 12;
+    EXPECT_FALSE(builder.GETFITTINGDATA(f));
+    EXPECT_EQ(f._XCDRAWING, "BEFORE");
+    EXPECT_EQ(f._XFVERTICALCONTINUEANGLE, 0);
+}
+
+const Row kBuilderStraight = {.oz = "02000001001", .group = 2, .props = "300,60,3000\r\n300,60,3000",
+                              .descr = "S300", .drawing = "STR300", .drawing2d = "STR300_2D", .prodCode = "S-1",
+                              .quant = 1};
+
+TEST_F(Builder, Straights) {
+    table({kBuilderStraight});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    struct Case {
+        double vertical;
+        double slope, verticalContinue, dz, plan;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 0, 0, 3}, {30, -30, 30, 1.5, std::sqrt(9 - 2.25)}, {90, -90, 90, 3, 0}}) {
+        SCOPED_TRACE(c.vertical);
+        RWFITTING f = fitting("STRAIGHT", 0, 0, 300, c.vertical);
+        ASSERT_TRUE(builder.GETFITTINGDATA(f));
+        EXPECT_EQ(f._XCERROR, "");
+        EXPECT_EQ(f._XCDRAWING, "STR300");
+        EXPECT_EQ(f._XCTAGDESCR, "S300");
+        EXPECT_EQ(f._XCTAGLENGTH, "3");
+        EXPECT_EQ(f._XC2DDRAWING, "STR300_2D");
+        EXPECT_TRUE(f._XL2DSTRAIGHT);
+        EXPECT_NEAR(f._XFSLOPEANGLE, c.slope, 1e-9);
+        EXPECT_NEAR(f._XFVERTICALCONTINUEANGLE, c.verticalContinue, 1e-9);
+        const OXGPOINT3D end = parsed(f._XCCONTINUEPOINT);
+        EXPECT_NEAR(end._XFX, c.plan, 1e-6);
+        EXPECT_NEAR(end._XFZ, c.dz, 1e-6);
+        if (c.vertical == 0) {
+            EXPECT_EQ(f._XCSLOPEPOINT1, "");
+        } else {
+            EXPECT_NEAR(f._XFNEWZ, c.dz, 1e-9);
+            EXPECT_EQ(f._XCSLOPEPOINT1, pt(0, 0, 0));
+            const OXGPOINT3D q = parsed(f._XCSLOPEPOINT2);
+            EXPECT_NEAR(q._XFX, 0, 1e-9);
+            EXPECT_NEAR(q._XFY, 10, 1e-9);
+        }
+    }
+    // No straight of that width: the message, and still a true answer.
+    RWFITTING none = fitting("STRAIGHT", 0, 0, 200);
+    EXPECT_TRUE(builder.GETFITTINGDATA(none));
+    EXPECT_EQ(none._XCERROR, "Kein Straight in Datenbank");
+}
+
+TEST_F(Builder, HeightStepBeyondTheLength) {
+    // Only a negative table length lets |L sin a| exceed L.
+    table({{.oz = "02000001001", .group = 2, .props = "300,60,-3000\r\n300,60,-3000", .drawing = "NEG"}});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING f = fitting("STRAIGHT", 0, 0, 300, 30);
+    EXPECT_FALSE(builder.GETTRAYDATA(f));
+    EXPECT_EQ(f._XCERROR, "Höhensprung übersteigt Trassenlänge");
+    EXPECT_EQ(f._XCDRAWING, "NEG");
+}
+
+TEST_F(Builder, GeometryHelpers) {
+    EXPECT_EQ(OXTRDBBUILDER::GETLENGTHHORIZONTAL(3, 3), 0);
+    EXPECT_NEAR(OXTRDBBUILDER::GETLENGTHHORIZONTAL(1.5, 3), std::sqrt(6.75), 1e-12);
+    EXPECT_EQ(OXTRDBBUILDER::GETSLOPEANGLE(3, 3), 90);
+    EXPECT_NEAR(OXTRDBBUILDER::GETSLOPEANGLE(1.5, 3), 30, 1e-9);
+    EXPECT_NEAR(OXTRDBBUILDER::GETSLOPEANGLE(-1.5, 3), -30, 1e-9);
+    RWFITTING f;
+    EXPECT_TRUE(OXTRDBBUILDER::REVERSEDIRECTION([&] { f._XFANGLE = 90; return f; }()));
+    EXPECT_FALSE(OXTRDBBUILDER::REVERSEDIRECTION([&] { f._XFANGLE = 271; return f; }()));
+}
+
+TEST_F(Builder, LogsOnlyWithTheDebugSwitch) {
+    table({kBuilderStraight});
+    settings("[SETTINGS]\r\nDEBUG=1\r\n");
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    const stdfs::path in = temp_ / "Fitting_In.log", out = temp_ / "Fitting_Out.log";
+    RWFITTING bend = fitting("BEND45_L", RWFITTING::KLEFT, 30);
+    builder.GETFITTINGDATA(bend);
+    ASSERT_TRUE(stdfs::exists(in));
+    ASSERT_TRUE(stdfs::exists(out));
+    const std::string log = testsupport::readAll(out);
+    EXPECT_NE(log.find("ProductVariant:\r\n_XiIndex: 0\r\n_XcID: 200\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\n" + std::string(91, '*') + "\r\n_Xc2DDrawing: "), std::string::npos);
+    EXPECT_NE(log.find("_XcTag: BEND45_L\r\n"), std::string::npos);
+    EXPECT_NE(log.find("_XlCheckHinges: F\r\n"), std::string::npos);
+    EXPECT_EQ(log.substr(log.find("_aFittingparameters:")), "_aFittingparameters:\r\n\r\n-180;0\r\n45;0\r\n");
+
+    // A straight lists the bend's connectors.
+    RWFITTING straight = fitting("STRAIGHT", 0, 0);
+    builder.GETFITTINGDATA(straight);
+    const std::string after = testsupport::readAll(out);
+    EXPECT_NE(after.find("_XcTag: STRAIGHT\r\n"), std::string::npos);
+    EXPECT_NE(after.find("-180;0\r\n45;0\r\n"), std::string::npos);
+
+    // No connector: only the input log.
+    RWFITTING tee = fitting("TEE", RWFITTING::KUP, 0);
+    EXPECT_FALSE(builder.GETFITTINGDATA(tee));
+    EXPECT_TRUE(stdfs::exists(in));
+    EXPECT_FALSE(stdfs::exists(out));
+
+    // Switch missing: nothing written.
+    stdfs::remove(in);
+    settings("[SETTINGS]\r\n");
+    RWFITTING quiet = fitting("STRAIGHT", 0, 0);
+    builder.GETFITTINGDATA(quiet);
+    EXPECT_FALSE(stdfs::exists(in));
+    EXPECT_FALSE(stdfs::exists(out));
+}
+
+TEST_F(Builder, Script) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    auto count = [](const std::string& s, const std::string& w) {
+        int n = 0;
+        for (std::size_t p = s.find(w); p != std::string::npos; p = s.find(w, p + 1)) ++n;
+        return n;
+    };
+    RWFITTING f = fitting("BEND45_L", RWFITTING::KLEFT, 0);
+    f._XCDRAWING = "B";
+    f._XCINSERTPOINT = pt(1, 2, 3);
+    f._XCCONTINUEPOINT = pt(4, 5, 6);
+    builder._XOFITTING = &f;
+    ASSERT_TRUE(builder.CREATESCRIPT());
+    std::string s = testsupport::readAll(OXTRDBBUILDER::scriptFile());
+    EXPECT_EQ(f._XFINSERTFACTOR, 0.083333);
+    EXPECT_EQ(count(s, "_rotate3d"), 0);
+    EXPECT_EQ(count(s, "_insert\r\n"), 1);
+    EXPECT_NE(s.find("_circle\r\n" + pt(4, 5, 6) + "\r\n0.3\r\n_text\r\n"), std::string::npos);
+    f._XOADDPART1 = std::make_shared<RWFITTING>();
+    f._XOADDPART2 = std::make_shared<RWFITTING>();
+    f._XOADDPART2->_XFSLOPEANGLE = 30;
+    ASSERT_TRUE(builder.CREATESCRIPT());
+    s = testsupport::readAll(OXTRDBBUILDER::scriptFile());
+    EXPECT_EQ(count(s, "_insert\r\n"), 3);
+    EXPECT_EQ(count(s, "_rotate3d"), 1);
+}
+
+TEST_F(Builder, ProgramBuilderIsBoundToTheProgramEngine) {
+    OXTRDBBUILDER* first = &GETRWBUILDEROBJECT();
+    EXPECT_EQ(first->_XOENGINE, &GETRWENGINEOBJECT());
+    EXPECT_EQ(&GETRWBUILDEROBJECT(), first);
+}
+
+}  // namespace
