@@ -285,3 +285,51 @@ TEST_F(Builder, ProgramBuilderIsBoundToTheProgramEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Builder, TakingOverTheFoundPart) {
+    const char* level = "0,300,60,150\r\n180,300,60,150\r\n";
+    table({{.oz = "02000001001", .props = level, .id = "OFFSET_D", .descr = "down", .drawing = "OFFD", .drawing2d = "OFFD2D"},
+           {.oz = "02000001002", .props = level, .id = "OFFSET_U", .descr = "up", .drawing = "OFFU", .drawing2d = "OFFU2D"},
+           {.oz = "02000001003", .props = "0,300,60,150\r\n180,300,60,150,30\r\n", .id = "HINGE30_L", .descr = "hinge",
+            .drawing = "HINGE30"}});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING down = fitting("OFFSET_D", RWFITTING::KLEFT, 0);
+    RWFITTING up = fitting("OFFSET_U", RWFITTING::KLEFT, 0);
+    down._XCSLOPEPOINT1 = up._XCSLOPEPOINT1 = "kept";
+    ASSERT_TRUE(builder.GETFITTINGDATA(down));
+    ASSERT_TRUE(builder.GETFITTINGDATA(up));
+    EXPECT_EQ(down._XCDRAWING, "OFFD");
+    EXPECT_EQ(up._XCDRAWING, "OFFU");
+    EXPECT_EQ(down._XCTAGGROUP, "Verlegesysteme");
+    EXPECT_EQ(down._XFINSERTFACTOR, 1);
+    EXPECT_EQ(down._XF2DINSERTANGLE, OXTRDBGEN::NORMANGLE(up._XF2DINSERTANGLE + 180));
+    EXPECT_EQ(down._XC2DINSERTPOINT, down._XCINSERTPOINT);
+    // Slope 0: the slope points stay as they were.
+    EXPECT_EQ(down._XCSLOPEPOINT1, "kept");
+
+}
+
+// A rise with no fitting of its own: the generator places a hinge, whose
+// first half comes back sloped.
+TEST_F(Builder, SlopedPartGetsItsSlopeAxis) {
+    table({{.oz = "02000001001", .group = 3, .props = "0,300,100,150\r\n180,300,100,150\r\n", .id = "HINGE_VAR_1",
+            .descr = "hinge", .drawing = "HINGE"}});
+    settings("[SETTINGS]\r\nDEBUG=0\r\n[RULES]\r\nDRAWHINGES=1\r\n");
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING hinge = fitting("HINGE30_L", RWFITTING::KLEFT, 90);
+    ASSERT_TRUE(builder.GETFITTINGDATA(hinge));
+    EXPECT_EQ(hinge._XCDRAWING, "HINGE");
+    ASSERT_NE(hinge._XFSLOPEANGLE, 0);
+    const OXGPOINT3D p = parsed(hinge._XCSLOPEPOINT1), q = parsed(hinge._XCSLOPEPOINT2);
+    EXPECT_EQ(hinge._XCSLOPEPOINT1, hinge._XCINSERTPOINT);
+    // Left of direction 90 is -x.
+    EXPECT_NEAR(q._XFX - p._XFX, -10, 1e-9);
+    EXPECT_NEAR(q._XFY - p._XFY, 0, 1e-9);
+    EXPECT_EQ(q._XFZ, p._XFZ);
+}
+
+}  // namespace
