@@ -333,3 +333,66 @@ TEST_F(Builder, SlopedPartGetsItsSlopeAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+const Row kBuilderHinge = {.oz = "02000001002", .group = 3, .props = "0,300,100,150\r\n180,300,100,150\r\n",
+                           .id = "HINGE_VAR_1", .descr = "hinge", .drawing = "HINGE", .drawing2d = "HINGE2D",
+                           .prodCode = "H-1", .quant = 1};
+
+TEST_F(Builder, VerticalSteps) {
+    struct Case {
+        const char* what;
+        bool hingeRecord, check;
+        double last, vertical;
+        bool answer, parts;
+    };
+    const std::vector<Case> cases = {
+        {"checking off", true, false, 0, 30, true, false},
+        {"same slope as before", true, true, -30, 30, true, false},
+        {"slope change", true, true, 0, 30, true, true},
+        {"after a vertical part", true, true, 90, 30, true, true},
+        {"no hinge record", false, true, 0, 30, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Row> rows = {kBuilderStraight};
+        if (c.hingeRecord) rows.push_back(kBuilderHinge);
+        table(rows);
+        OXTRDBGEN engine(folders());
+        OXTRDBBUILDER builder(engine);
+        RWFITTING f = fitting("STRAIGHT", 0, 30, 300, c.vertical);
+        f._XLCHECKHINGES = c.check;
+        f._XFLASTSLOPEANGLE = c.last;
+        ASSERT_TRUE(builder.GETTRAYDATA(f));
+        auto marker = std::make_shared<OXTRDEVICE>();
+        engine._XARESULT = {marker};
+        EXPECT_EQ(builder.GETHINGEDATA(f), c.answer);
+        EXPECT_EQ(f._XOADDPART1 != nullptr, c.parts);
+        EXPECT_EQ(f._XOADDPART2 != nullptr, c.parts);
+        if (!c.check || c.last == -30) EXPECT_EQ(engine._XARESULT, std::vector<OXTRDEVICEPTR>{marker});
+        if (!c.parts) continue;
+        EXPECT_EQ(f._XC2DDRAWING, "HINGE2D");
+        EXPECT_EQ(f._XF2DINSERTANGLE, 30);
+        if (c.last == 90) {
+            // The back edge runs straight down; the first half looks back
+            // along the forward edge turned by 180 and stands vertical.
+            EXPECT_NEAR(OXTRDBGEN::NORMANGLE(f._XOADDPART1->_XFINSERTANGLE), 210, 1e-9);
+            EXPECT_NEAR(f._XOADDPART1->_XFSLOPEANGLE, 90, 1e-9);
+        } else {
+            EXPECT_NEAR(f._XOADDPART1->_XFSLOPEANGLE, -30, 1e-9);
+        }
+        for (const RWFITTINGPTR& part : {f._XOADDPART1, f._XOADDPART2}) {
+            EXPECT_EQ(part->_XCDRAWING, "HINGE");
+            EXPECT_EQ(part->_XCTAGPRODUCTCODE, "H-1");
+            EXPECT_EQ(part->_XFINSERTFACTOR, 1);
+            const OXGPOINT3D p = parsed(part->_XCSLOPEPOINT1), q = parsed(part->_XCSLOPEPOINT2);
+            const double a = (part->_XFINSERTANGLE + 90) * kBuilderPi / 180;
+            EXPECT_EQ(part->_XCSLOPEPOINT1, part->_XCINSERTPOINT);
+            EXPECT_NEAR(q._XFX - p._XFX, 10 * std::cos(a), 1e-9);
+            EXPECT_NEAR(q._XFY - p._XFY, 10 * std::sin(a), 1e-9);
+        }
+    }
+}
+
+}  // namespace
