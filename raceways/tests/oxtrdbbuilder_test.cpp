@@ -396,3 +396,60 @@ TEST_F(Builder, VerticalSteps) {
 }
 
 }  // namespace
+
+#include "platform/codepage/codepage.h"
+#include "raceways/oxtrdbdatagen.h"
+
+namespace {
+
+// The demo installation: the catalogue and the device table the master-data
+// tool builds from the demo parts list and info-line files.
+TEST_F(Builder, DemoCatalogueBendAndStraight) {
+    table({});
+    {
+        OXTRDBDATAGEN gen(folders());
+        const stdfs::path src = stdfs::path(TAMO_SOURCE_DIR) / "resources/masterdata/raceway";
+        ASSERT_TRUE(gen.IMPORTFROMCSV((src / "RACEWAY.CSV").string()));
+        ASSERT_TRUE(gen.IMPORTLINEDEF((src / "RKS60_300_EE.TXT").string()));
+    }
+    for (const char* f : {"RACEWAY.IX1", "RACEWAY.IX2", "RACEWAY.IX3"}) stdfs::remove(master_ / f);
+    std::string crlf;
+    for (char c : testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "resources/masterdata/RACEWAY.INI")) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    testsupport::writeAll(master_ / "RACEWAY.INI", cp::fromUtf8(crlf, cp::CodePage::CP1252));
+    RWDATA data(master_.string());
+    ASSERT_FALSE(data._XASYSTEMS.empty());
+    const auto& rks = *data._XASYSTEMS[0]->_XAPRODUCTS[0];
+    RWPRODUCTVARIANTPTR variant;
+    for (const auto& v : rks._XAVARIANTS)
+        if (v->_XFWIDTH == 300) variant = v;
+    ASSERT_TRUE(variant);
+    std::string bendTag, straightTag;
+    for (const auto& f : rks._XAFITTINGS) {
+        if (bendTag.empty() && f->_XCTAG.rfind("BEND", 0) == 0) bendTag = f->_XCTAG;
+        if (straightTag.empty() && f->_XCTAG.rfind("STRAIGHT", 0) == 0) straightTag = f->_XCTAG;
+    }
+    ASSERT_FALSE(bendTag.empty());
+    ASSERT_FALSE(straightTag.empty());
+
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    // The catalogue's bend tag carries no angle before its "_": it reads as
+    // a bend of 0 degrees, whose straight-on form no demo device has.
+    RWFITTING bend = fitting(bendTag, RWFITTING::KLEFT, 0);
+    bend._XOPRODUCTVARIANT = variant;
+    EXPECT_FALSE(builder.GETFITTINGDATA(bend));
+    EXPECT_EQ(builder._aFittingparameters, (std::vector<std::vector<double>>{{-180, 0}, {0, 0}}));
+
+    RWFITTING straight = fitting(straightTag, 0, 0);
+    straight._XOPRODUCTVARIANT = variant;
+    ASSERT_TRUE(builder.GETFITTINGDATA(straight));
+    EXPECT_EQ(straight._XCERROR, "");
+    EXPECT_EQ(straight._XCDRAWING, "RKS60_300_S");
+    ASSERT_EQ(straight._XAINFOLINES.size(), 1u);
+    EXPECT_EQ(straight._XCTAGLENGTH, "3");
+}
+
+}  // namespace
