@@ -443,6 +443,16 @@ TEST_F(Builder, DemoCatalogueBendAndStraight) {
     EXPECT_FALSE(builder.GETFITTINGDATA(bend));
     EXPECT_EQ(builder._aFittingparameters, (std::vector<std::vector<double>>{{-180, 0}, {0, 0}}));
 
+    // With the angle in the ID string the demo device is found by its form.
+    RWFITTING bend90 = fitting("BEND90_L", RWFITTING::KLEFT, 0);
+    bend90._XOPRODUCTVARIANT = variant;
+    ASSERT_TRUE(builder.GETFITTINGDATA(bend90));
+    EXPECT_EQ(bend90._XCDRAWING, "RKS60_300_B90");
+    EXPECT_EQ(bend90._XCTAGPRODUCTCODE, "RKS-300-B90");
+    EXPECT_EQ(bend90._XCTAGGROUP, "Verlegesysteme");
+    EXPECT_FALSE(bend90._XAINFOLINES.empty());
+    EXPECT_FALSE(bend90._XCCONTINUEPOINT.empty());
+
     RWFITTING straight = fitting(straightTag, 0, 0);
     straight._XOPRODUCTVARIANT = variant;
     ASSERT_TRUE(builder.GETFITTINGDATA(straight));
