@@ -463,3 +463,24 @@ TEST_F(Builder, DemoCatalogueBendAndStraight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Builder, RouteGraphFileGolden) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING f = fitting("BEND90_L", RWFITTING::KRIGHT, 0, 250);
+    f._XCSTARTPOINT = pt(1, 2, 3);
+    builder._XOFITTING = &f;
+    ASSERT_TRUE(builder.BUILDGENINFO());
+    const std::string text = testsupport::readAll(cad());
+    const std::string edge = "TYPE=200\r\nFROM=1,2,3\r\n";
+    const std::string tail = "OFFSET1=125\r\nOFFSET2=125\r\nHANDLE=0\r\nMODEL=1\r\nDEVICE=\r\nTAG=BEND90_L\r\n";
+    EXPECT_EQ(text, "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=1,2,3\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
+                    "[EDGES]\r\nHowMany=2\r\n[EDGE_1]\r\nINDEX=1\r\n" + edge +
+                    "TO=-999,2.0000000000001226,3\r\n" + tail + "[EDGE_2]\r\nINDEX=2\r\n" + edge +
+                    "TO=0.9999999999998163,-998,3\r\n" + tail);
+}
+
+}  // namespace
