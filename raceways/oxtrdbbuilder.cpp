@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
@@ -86,8 +87,12 @@ std::string OXTRDBBUILDER::logFile(bool output) const {
         .string();
 }
 
-// Per user, not a fixed drive.
-std::string OXTRDBBUILDER::scriptFile() { return app::_USERINIFILE("builder.scr"); }
+// Per user, not a fixed drive; the exchange folder while no user folder is known.
+std::string OXTRDBBUILDER::scriptFile() const {
+    if (app::userPrefDirectory().empty())
+        return fs::join(fs::resolvePath(_XOENGINE->folders().temp), "builder.scr").string();
+    return app::_USERINIFILE("builder.scr");
+}
 
 bool OXTRDBBUILDER::ISSTRAIGHT(const RWFITTING& fitting) { return builderStarts(builderKey(fitting._XCTAG), "STRAIGHT"); }
 
@@ -567,6 +572,9 @@ bool OXTRDBBUILDER::CREATESCRIPT() {
 OXTRDBBUILDER& GETRWBUILDEROBJECT() {
     static std::unique_ptr<OXTRDBBUILDER> builder;
     if (!builder) builder = std::make_unique<OXTRDBBUILDER>(GETRWENGINEOBJECT());
+    // The exit routine may have destroyed the engine and a later call made a
+    // new one: never hand out a builder on a dead engine.
+    else if (builder->_XOENGINE != &GETRWENGINEOBJECT()) builder->INIT(GETRWENGINEOBJECT());
     return *builder;
 }
 

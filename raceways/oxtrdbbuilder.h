@@ -53,7 +53,7 @@ public:
     // Where the files go.
     std::string genInfoFile() const;
     std::string logFile(bool output) const;
-    static std::string scriptFile();
+    std::string scriptFile() const;
 
 private:
     RWFITTINGPTR builderAddedPart(const OXTRDEVICE& half, const RWFITTING& straight) const;

@@ -3,6 +3,7 @@
 // steps, the fitting logs and the builder script.
 #include <cmath>
 
+#include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "common/strings.h"
 #include "raceways/oxtrdbbuilder.h"
@@ -258,13 +259,21 @@ TEST_F(Builder, Script) {
         for (std::size_t p = s.find(w); p != std::string::npos; p = s.find(w, p + 1)) ++n;
         return n;
     };
+    struct PrefsBack {
+        std::string old = app::userPrefDirectory();
+        ~PrefsBack() { app::setUserPrefDirectory(old); }
+    } prefsBack;
+    app::setUserPrefDirectory("");
+    EXPECT_EQ(builder.scriptFile(), (temp_ / "builder.scr").string());
+    app::setUserPrefDirectory(folder_->path().string());
+    EXPECT_EQ(builder.scriptFile(), (folder_->path() / "builder.scr").string());
     RWFITTING f = fitting("BEND45_L", RWFITTING::KLEFT, 0);
     f._XCDRAWING = "B";
     f._XCINSERTPOINT = pt(1, 2, 3);
     f._XCCONTINUEPOINT = pt(4, 5, 6);
     builder._XOFITTING = &f;
     ASSERT_TRUE(builder.CREATESCRIPT());
-    std::string s = testsupport::readAll(OXTRDBBUILDER::scriptFile());
+    std::string s = testsupport::readAll(builder.scriptFile());
     EXPECT_EQ(f._XFINSERTFACTOR, 0.083333);
     EXPECT_EQ(count(s, "_rotate3d"), 0);
     EXPECT_EQ(count(s, "_insert\r\n"), 1);
@@ -273,7 +282,7 @@ TEST_F(Builder, Script) {
     f._XOADDPART2 = std::make_shared<RWFITTING>();
     f._XOADDPART2->_XFSLOPEANGLE = 30;
     ASSERT_TRUE(builder.CREATESCRIPT());
-    s = testsupport::readAll(OXTRDBBUILDER::scriptFile());
+    s = testsupport::readAll(builder.scriptFile());
     EXPECT_EQ(count(s, "_insert\r\n"), 3);
     EXPECT_EQ(count(s, "_rotate3d"), 1);
 }
@@ -282,6 +291,10 @@ TEST_F(Builder, ProgramBuilderIsBoundToTheProgramEngine) {
     OXTRDBBUILDER* first = &GETRWBUILDEROBJECT();
     EXPECT_EQ(first->_XOENGINE, &GETRWENGINEOBJECT());
     EXPECT_EQ(&GETRWBUILDEROBJECT(), first);
+    // After the exit routine a new engine gets the same builder.
+    DESTROYRWENGINEOBJECT();
+    EXPECT_EQ(&GETRWBUILDEROBJECT(), first);
+    EXPECT_EQ(first->_XOENGINE, &GETRWENGINEOBJECT());
 }
 
 }  // namespace
