@@ -497,3 +497,54 @@ TEST_F(Builder, RouteGraphFileGolden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Builder, ConnectorDescriptorsByKind) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    using D = std::vector<std::vector<double>>;
+    struct Case {
+        const char* tag;
+        int orientation;
+        double angle, vertical;
+        D expected;
+        double slope;  // _XFSLOPE afterwards (set to 7 before)
+    };
+    const std::vector<Case> cases = {
+        {"BEND30_L", RWFITTING::KRIGHT, 0, 0, {{-180, 0}, {-30, 0}}, 7},
+        {"BEND30_L", RWFITTING::KUP, 0, 90, {{30, 1}, {-180, 0}}, 7},
+        {"BEND30_L", RWFITTING::KUP, 0, 270, {{-30, -1}, {180, 0}}, 7},
+        {"BEND30_L", RWFITTING::KDOWN, 0, 180, {{-180, 0}, {-30, -1}}, 7},
+        {"BEND30_L", RWFITTING::KDOWN, 0, 90, {{-30, -1}, {-180, 0}}, 7},
+        {"BEND30_L", RWFITTING::KDOWN, 0, 270, {{30, 1}, {180, 0}}, 7},
+        {"BEND30_L", RWFITTING::KUP, 0, 45, {}, 7},
+        {"BEND30_L", RWFITTING::KLEFTRIGHT, 0, 0, {}, 7},
+        {"TEE_VERT", RWFITTING::KDOWN, 0, 0, {{-180, 0}, {90, -90}, {0, 0}}, -90},
+        {"TEE_VERT", RWFITTING::KUPDOWN, 0, 0, {{-180, 0}, {90, 90}, {-90, -90}}, 0},
+        {"TEE_VERT", RWFITTING::KLEFT, 0, 0, {}, 7},
+        {"TEE", RWFITTING::KRIGHT, 0, 0, {{-180, 0}, {-90, 0}, {0, 0}}, 7},
+        {"TEE", RWFITTING::KLEFTRIGHT, 0, 0, {{-180, 0}, {90, 0}, {-90, 0}}, 7},
+        {"CROSSOVER", 0, 0, 0, {{0, 0}, {90, 0}, {180, 0}, {270, 0}}, 7},
+        {"JOIN_PSP_1", 0, 0, 0, {{0, 0}, {-180, 0}}, 7},
+        {"OFFSET_U", 0, 0, 0, {{0, 0}, {-180, 0}}, 7},
+        {"HINGE30_L", RWFITTING::KUP, 0, 0, {{-180, 0}, {0, 30}}, 30},
+        {"HINGE30_L", RWFITTING::KDOWN, 0, 0, {{-180, 0}, {0, 330}}, -30},
+        // Reversed direction on a slope: the slope is taken off the vertical angle.
+        {"HINGE30_L", RWFITTING::KUP, 180, 20, {{-180, 200}, {0, 350}}, 30},
+        {"WHATEVER", 0, 0, 0, {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(c.orientation) + " " + std::to_string(c.vertical));
+        RWFITTING f = fitting(c.tag, c.orientation, c.angle, 300, c.vertical);
+        f._XFSLOPE = 7;
+        builder._XOFITTING = &f;
+        D list;
+        EXPECT_TRUE(builder.BUILDGENINFOPARAMETERS(list));
+        EXPECT_EQ(list, c.expected);
+        EXPECT_EQ(f._XFSLOPE, c.slope);
+    }
+}
+
+}  // namespace
