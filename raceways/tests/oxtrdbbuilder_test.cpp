@@ -548,3 +548,56 @@ TEST_F(Builder, ConnectorDescriptorsByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Builder, SlopeAngleAndEntryShift) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    struct SlopeCase {
+        int orientation;
+        double vertical, deviceSlope, expected;
+    };
+    for (const SlopeCase& c : std::vector<SlopeCase>{{RWFITTING::KLEFT, 0, 30, -30},
+                                                     {RWFITTING::KLEFT, 0, -30, 30},
+                                                     {RWFITTING::KUP, 0, -30, -30},
+                                                     {RWFITTING::KUP, 90, 30, -30},
+                                                     {RWFITTING::KDOWN, 180, 30, 30},
+                                                     {RWFITTING::KUP, -90, -30, 30}}) {
+        SCOPED_TRACE(std::to_string(c.orientation) + " " + std::to_string(c.vertical));
+        RWFITTING f = fitting("BEND30_L", c.orientation, 0, 300, c.vertical);
+        OXTRDEVICE d;
+        d._XFSLOPE = c.deviceSlope;
+        builder._XOFITTING = &f;
+        builder.CALCULATESLOPEANGLE(f, d);
+        EXPECT_EQ(f._XFSLOPEANGLE, c.expected);
+    }
+
+    // Level: moved forward by the offset of the connector that looks back.
+    OXTRDEVICE d;
+    d._XCINSPOINT = pt(1, 1, 0);
+    d._XFINSERTANGLE = 90;
+    OXTRNODECONNECTOR back, side;
+    back._XFANGLE = 90;  // + 90 = 180: back against direction 0
+    back._XFOFFSET = 0.5;
+    side._XFANGLE = 0;
+    side._XFOFFSET = 0.25;
+    d._XACONNECTORS = {side, back};
+    RWFITTING f = fitting("BEND30_L", RWFITTING::KLEFT, 0);
+    builder._XOFITTING = &f;
+    builder._aFittingparameters = {{-180, 0}, {30, 0}};
+    builder.SHIFTINSERTPOINT(d, 0);
+    EXPECT_EQ(f._XCINSERTPOINT, engine.SETLEVEL(pt(1.5, 1, 0)));
+
+    // Sloped: the entry connector's slope splits the offset into plan and height.
+    f._XFSLOPEANGLE = 0;
+    builder._aFittingparameters = {{30, 1}, {-180, 0}};
+    d._XACONNECTORS[1]._XFSLOPE = 30;
+    builder.SHIFTINSERTPOINT(d, 0);
+    const OXGPOINT3D r = parsed(f._XCINSERTPOINT);
+    EXPECT_NEAR(r._XFX, 1 + 0.5 * std::cos(kBuilderPi / 6), 1e-6);
+    EXPECT_NEAR(r._XFZ, -0.5 * std::sin(kBuilderPi / 6), 1e-6);
+}
+
+}  // namespace
