@@ -601,3 +601,31 @@ TEST_F(Builder, SlopeAngleAndEntryShift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Builder, BuswayInfoLines) {
+    table({});
+    OXTRDBGEN engine(folders());
+    OXTRDBBUILDER builder(engine);
+    RWFITTING f = fitting("STRAIGHT", 0, 90);
+    f._XAINFOLINES.emplace_back(OXGPOINT3D(), OXGPOINT3D(9, 9, 9));
+    OXTRDEVICE d;
+    OXGPOINT3D end(7, 7, 7);
+    // No slot attribute: nothing changes.
+    EXPECT_TRUE(builder.BUILDBUSWAYINFOLINES(d, f, OXGPOINT3D(0, 0, 2), end));
+    EXPECT_EQ(f._XAINFOLINES.size(), 1u);
+    EXPECT_EQ(end._XFX, 7);
+    d._XAATTRIBS.push_back({OXTRDEVICEATTIB::KATTRIBBUSWAYSLOTS, "1000,2000"});
+    EXPECT_TRUE(builder.BUILDBUSWAYINFOLINES(d, f, OXGPOINT3D(0, 0, 2), end));
+    ASSERT_EQ(f._XAINFOLINES.size(), 2u);
+    const double scale = engine.FSCALEFACTOR();
+    EXPECT_NEAR(f._XAINFOLINES[0]._XOLINE._XOP2._XFY, 1000 * scale, 1e-9);
+    EXPECT_NEAR(f._XAINFOLINES[1]._XOLINE._XOP1._XFY, 1000 * scale, 1e-9);
+    EXPECT_NEAR(end._XFY, 3000 * scale, 1e-9);
+    EXPECT_NEAR(end._XFX, 0, 1e-9);
+    EXPECT_EQ(end._XFZ, 2);
+    EXPECT_EQ(f._XCCONTINUEPOINT, end.ASSTRING());
+}
+
+}  // namespace
