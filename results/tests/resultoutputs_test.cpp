@@ -10,6 +10,8 @@
 #include "app/mainwincmds.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
+#include "cables/vgenrecs.h"
+#include "classification/oyob.h"
 #include "common/fileopen.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -205,4 +207,30 @@ TEST_F(ResultOutputs, SchematicDoorsAnswerAsTheirAbsence) {
     OXDIAGLOG().LAUNCHDIALOG(0, false);
     EXPECT_EQ(rodrv::shownBoxes().size(), 1u);
     EXPECT_FALSE(EPLAN("x.EXF").GEN({}));
+}
+
+TEST_F(ResultOutputs, GenerationButtonsOpenTheGenerationWithTheirMode) {
+    std::vector<std::string> modes;
+    app::WindowHandle owner = 0;
+    app::registerLaterDialog("UVMANGENDIALOG", [&](app::WindowHandle o, const std::vector<Value>& args) {
+        owner = o;
+        modes.push_back(args.empty() ? std::string() : args[0].textOr());
+        return app::DialogOutcome{0, {}};
+    });
+    dialog->PBVERT1P();
+    dialog->PBVERT3P();
+    app::unregisterLaterDialog("UVMANGENDIALOG");
+    EXPECT_EQ(modes, (std::vector<std::string>{"1P", "3P"}));
+    // The generation runs over this window.
+    EXPECT_EQ(owner, app::handleOf(dialog->window()));
+    EXPECT_NE(dialog->endCode(), 0);
+}
+
+TEST_F(ResultOutputs, GenerationWithoutCableEngineChangesNothing) {
+    dialog->OM()._XAKABZLERRORS.push_back(std::make_shared<OXMKABZLERROR>());
+    cables::OXVGRECS records;
+    std::vector<classification::OYOBPTR> busbars;
+    EXPECT_FALSE(dialog->OM().VGEN(dialog->window(), nullptr, records, {}, busbars, false));
+    EXPECT_EQ(dialog->OM()._XAKABZLERRORS.size(), 1u);
+    EXPECT_TRUE(busbars.empty());
 }
