@@ -300,19 +300,7 @@ QWidget* OXMGENOWNER::ownerWindow() { return window_.window(); }
 bool OXMGENOWNER::VGEN(const std::shared_ptr<classification::OYOBS>& cmStructure, cables::OXVGRECS& records,
                        const std::vector<classification::OYOBPTR>& chosen,
                        std::vector<classification::OYOBPTR>& busbars, bool deleteEmpty) {
-    auto engine = cables::OXCM::INIT();
-    if (!engine || engine->_XSIRC == -1) return false;
-    engine->_XOOBS(cmStructure);
-    if (auto* dm = objects::docManager()) engine->_XOESOBS = dm->GETESOBS();
-    drawings::OXDWGS drawings;
-    for (const auto& d : window_.ADWGS()) drawings.ADDDWG(d);
-    bool ok = false;
-    {
-        cables::KABZLRUN run(*engine, window_.OM());
-        ok = run.VGEN(drawings, records, chosen, busbars, deleteEmpty);
-    }
-    engine->DESTROY();
-    return ok;
+    return window_.OM().VGEN(window_.window(), cmStructure, records, chosen, busbars, deleteEmpty);
 }
 
 void OXMGENOWNER::ERRMSG(const std::string& text) { window_.ERRMSG(text); }

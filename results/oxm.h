@@ -22,6 +22,10 @@ class STKLTABLE;
 }
 namespace tamo::classification {
 class OYOBS;
+class OYOB;
+}
+namespace tamo::cables {
+class OXVGRECS;
 }
 namespace tamo::tender {
 class OZMASKE;
@@ -133,6 +137,15 @@ public:
     bool KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions, bool directionSplit,
                bool floorSpanning, const std::vector<std::string>& lineFilter, bool softwareAddress = false,
                bool sameEnds = false);
+
+    // ---- board generation
+
+    // The cable engine's generation over this drawing list for the board
+    // generation dialog; FALSE when the cable engine does not open or the
+    // generation fails. Empties the run list incompleteness list first.
+    bool VGEN(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, cables::OXVGRECS& records,
+              const std::vector<std::shared_ptr<classification::OYOB>>& chosen,
+              std::vector<std::shared_ptr<classification::OYOB>>& busbars, bool deleteEmpty);
 
     // ---- bill of materials
 

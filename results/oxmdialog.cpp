@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include <QDialog>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "results/oxreports.h"
+#include "results/resultlinks.h"
 #include "tender/model/kxtables.h"
 
 namespace tamo::results {
@@ -43,6 +45,8 @@ namespace tamo::results {
 namespace {
 
 constexpr unsigned kOxmInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
+constexpr std::uint32_t kOxmPathMustExist = 2048;
+constexpr std::uint32_t kOxmCreatePrompt = 8192;
 
 app::WindowHandle oxmHandle(const gui::Dialog& d) { return app::handleOf(d.window()); }
 
@@ -163,6 +167,12 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBASHRAE", gui::Event::Clicked, [this] { PBASHRAE(); });
     on("PBASHRAEBM", gui::Event::Clicked, [this] { PBASHRAEBM(); });
     on("PBQS", gui::Event::Clicked, [this] { PBQS(); });
+    on("PBGL_BSF", gui::Event::Clicked, [this] { PBGL_BSF(); });
+    on("PBVERT1P", gui::Event::Clicked, [this] { PBVERT1P(); });
+    on("PBVERT3P", gui::Event::Clicked, [this] { PBVERT3P(); });
+    on("PBDIAG", gui::Event::Clicked, [this] { PBDIAG(); });
+    on("PBEPLAN", gui::Event::Clicked, [this] { PBEPLAN(); });
+    on("PBPLOT", gui::Event::Clicked, [this] { PBPLOT(); });
 
     SETSELECTED();
     MODECONTROLS();
@@ -628,6 +638,91 @@ void OXMDIALOG::PBASHRAEBM() {
     // Reads the tables of an earlier run: no evaluation, no lock.
     app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(53)});
 }
+
+// ---- panel schedules
+
+bool OXMDIALOG::PBGL_BSF() {
+    const auto selection = app::showLaterDialog("PANELSELECTDIALOG", oxmHandle(*this));
+    if (!selection || selection->status != 0) return false;
+    const auto options = app::showLaterDialog("PANELPRINTOPTIONSDIALOG", oxmHandle(*this));
+    if (!options || options->status != 0) return false;
+    auto resultOf = [](const app::DialogOutcome& o, const char* key) {
+        const auto it = o.results.find(key);
+        return it == o.results.end() ? Value() : it->second;
+    };
+    const Value panels = resultOf(*selection, "_XAPANELS");
+    const Value structure = resultOf(*selection, "OOBS");
+    common::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.PSF");
+    dlg.CAPTION(app::_T("Formatdatei auswaehlen"));
+    dlg.SETFILTER({"*.PSF"}, {app::_T("PSF Datei")}, 1);
+    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnShareAware);
+    const app::OYSETUP* setup = app::appObject();
+    dlg.INITIALDIRECTORY(setup ? setup->CSOFT2() : std::string());
+    if (!dlg.SHOW()) return true;
+    const std::string chosen = dlg.FILENAME().textOr();
+    if (chosen.empty()) return true;
+    // The spreadsheet must come in front of the window.
+    setTopmost(false);
+    OXBS writer(chosen);
+    writer.GENPSF(structure, panels, resultOf(*options, "_XCREVISION").textOr(), resultOf(*options, "_XDDATE"));
+    // Nothing to collect here: the writer is gone with its scope.
+    window()->activateWindow();
+    ENDDIALOG(0);
+    return true;
+}
+
+// ---- generation and exchanges
+
+void OXMDIALOG::VGEN(const std::string& mode) {
+    // The generation dialog runs its own steps over this window: system
+    // check, semaphore, lock, dialog, release.
+    app::showLaterDialog("UVMANGENDIALOG", oxmHandle(*this), {Value(mode)});
+}
+
+void OXMDIALOG::PBDIAG() {
+    // Replaced by every run, also when the options are then cancelled.
+    auto diag = std::make_shared<OXDIAG>();
+    _XODIAG = diag;
+    if (!PBKABZL(true, true, true, true)) return;
+    auto system = std::any_cast<std::shared_ptr<classification::OYOSYSTEM>>(&_XOCABLINGSYSTEM);
+    diag->_XIONELINE =
+        system && *system ? static_cast<int>(num::val((*system)->GETAPPDATA("DIAG_ONELINE_NEW"))) : 0;
+    ERRMSG("Schema-Generierung Phase 1 ...");
+    if (!diag->INITDATA()) {
+        // The progress text stays to show where it stopped.
+        OXDIAGLOG().LAUNCHDIALOG(oxmHandle(*this), false);
+        return;
+    }
+    auto args = std::make_shared<OXDIAGOUTARGS>();
+    args->generator = diag;
+    if (system) args->system = *system;
+    const auto outcome = app::showLaterDialog("OXDIAGOUTDIALOG", oxmHandle(*this), {Value(false), Value(args)});
+    CLEARERRMSG();
+    if (outcome && outcome->status == 0) ENDDIALOG(0);
+}
+
+void OXMDIALOG::PBEPLAN() {
+    app::OYDEFAULTS* store = app::appObject() ? app::appObject()->_XODEFAULTS.get() : nullptr;
+    std::string dir = store ? store->GETDEFAULT("EPLAN_EXPORT_PATH", Value(std::string())).textOr() : std::string();
+    if (common::isEmptyText(dir)) dir = oxmProjectFolder();
+    common::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "tamoCAD.EXF");
+    dlg.DLGTYPE(0);
+    dlg.FILTER("*.EXF|*.EXF|");
+    dlg.SETSTYLE(kOxmPathMustExist | common::kOfnHideReadOnly | common::kOfnNoChangeDir | kOxmCreatePrompt |
+                 common::kOfnOverwritePrompt);
+    dlg.INITIALDIRECTORY(dir);
+    if (!dlg.SHOW() || dlg.FILENAME().empty()) return;
+    const std::string file = dlg.FILENAME();
+    if (store) store->SETDEFAULT("EPLAN_EXPORT_PATH", Value(std::filesystem::path(file).parent_path().string()));
+    EPLAN exporter(file);
+    if (exporter._XSIRC == -1) {
+        app::MBOX(oxmHandle(*this), "EPLAN-Schnittstelle nicht installiert.", "Info", kOxmInfo);
+        return;
+    }
+    exporter.GEN(ADWGS());
+}
+
+void OXMDIALOG::PBPLOT() { app::showLaterDialog("SERIENPLOTDIALOG", oxmHandle(*this)); }
 
 // ---- the list dialog
 

@@ -98,6 +98,17 @@ public:
     // The take-off into the base bill of quantities, then the GAEB export
     // dialog; every failing step ends silently and the window stays open.
     void PBQS();
+    // Panel schedules: FALSE when the panel selection or the print options
+    // were cancelled; the window closes after the schedules were written.
+    bool PBGL_BSF();
+
+    // Generation and exchanges.
+    void VGEN(const std::string& mode);
+    void PBVERT1P() { VGEN("1P"); }
+    void PBVERT3P() { VGEN("3P"); }
+    void PBDIAG();
+    void PBEPLAN();
+    void PBPLOT();
 
     OXM& OM() const { return *engine_; }
     const OXREPORTS* OREPORTS() const { return reports_.get(); }

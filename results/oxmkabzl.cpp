@@ -7,6 +7,7 @@
 #include "app/appvalues.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmkabzl.h"
+#include "cables/vgenrecs.h"
 #include "classification/oyobs.h"
 #include "common/tenderlink.h"
 #include "data/oopendbf.h"
@@ -93,6 +94,24 @@ bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> struct
     table.reset();
     engine->DESTROY();
     return created;
+}
+
+bool OXM::VGEN(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, cables::OXVGRECS& records,
+               const std::vector<classification::OYOBPTR>& chosen, std::vector<classification::OYOBPTR>& busbars,
+               bool deleteEmpty) {
+    auto engine = cables::OXCM::INIT();
+    if (!engine || engine->_XSIRC == -1) return false;
+    engine->_XOOBS(std::move(structure));
+    _XAKABZLERRORS.clear();
+    if (auto* manager = objects::docManager()) engine->_XOESOBS = manager->GETESOBS(true, owner);
+    if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
+    bool ok = false;
+    {
+        cables::KABZLRUN run(*engine, *this);
+        ok = run.VGEN(_XODWGS, records, chosen, busbars, deleteEmpty);
+    }
+    engine->DESTROY();
+    return ok;
 }
 
 }  // namespace tamo::results

@@ -2,6 +2,7 @@
 
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
+#include "app/mbox.h"
 #include "app/oysetup.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -84,5 +85,55 @@ std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print) {
 }
 
 void setProductCodeReader(ProductCodeReader reader) { productCodeSlot() = std::move(reader); }
+
+// ---- generators and exchanges
+
+namespace {
+
+SCHEMATICLINKS& schematicSlot() {
+    static SCHEMATICLINKS l;
+    return l;
+}
+PanelScheduleWriter& panelWriterSlot() {
+    static PanelScheduleWriter w;
+    return w;
+}
+EPLANLINKS& eplanSlot() {
+    static EPLANLINKS l;
+    return l;
+}
+
+}  // namespace
+
+void setSchematicLinks(SCHEMATICLINKS links) { schematicSlot() = std::move(links); }
+
+bool OXDIAG::INITDATA() {
+    const bool ok = schematicSlot().initData ? schematicSlot().initData(*this) : false;
+    _XSIRC = ok ? 0 : -1;
+    return ok;
+}
+
+void OXDIAGLOG::LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad) {
+    if (schematicSlot().launchLog) schematicSlot().launchLog(owner, calledByCad);
+    else app::NOTIMPLEMENTED(owner);
+}
+
+void setPanelScheduleWriter(PanelScheduleWriter writer) { panelWriterSlot() = std::move(writer); }
+
+bool OXBS::GENPSF(const Value& structure, const Value& panels, const std::string& revision, const Value& date) {
+    if (!panelWriterSlot()) return false;
+    return panelWriterSlot()(*this, structure, panels, revision, date);
+}
+
+void setEplanLinks(EPLANLINKS links) { eplanSlot() = std::move(links); }
+
+EPLAN::EPLAN(std::string file) : file_(std::move(file)) {
+    if (!eplanSlot().available || !eplanSlot().available(file_)) _XSIRC = -1;
+}
+
+bool EPLAN::GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings) {
+    if (_XSIRC == -1 || !eplanSlot().gen) return false;
+    return eplanSlot().gen(*this, drawings);
+}
 
 }  // namespace tamo::results

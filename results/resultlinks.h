@@ -6,9 +6,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "common/value.h"
 
 namespace tamo::classification {
 class OYOBS;
+class OYOSYSTEM;
+}
+namespace tamo::drawings {
+class OXDWG;
 }
 namespace tamo::objects {
 class OXIOBJECT;
@@ -43,5 +50,72 @@ using ProductCodeReader = std::function<std::string(const objects::OXIOBJECT&, b
 std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print);
 // nullptr restores the built-in.
 void setProductCodeReader(ProductCodeReader reader);
+
+
+// ---- doors of the result manager's generators and exchanges. Each built-in
+// answers as the subsystem's absence does; the subsystem installs its own.
+
+// The schematic generator.
+class OXDIAG {
+public:
+    // How many leading characters of a line's OZ group lines; 0 or less: none.
+    int _XIONELINE = 0;
+    std::int16_t _XSIRC = 0;
+    // Reads the project's "OXKL.DBF"; false (status -1) with the reasons in
+    // the schematic log. Built-in: false.
+    bool INITDATA();
+};
+// The schematic log of this workstation.
+class OXDIAGLOG {
+public:
+    // Built-in: the "not available" notice.
+    void LAUNCHDIALOG(std::uintptr_t owner, bool calledByCad);
+};
+// What the diagram output dialog receives: the generator and the cabling system.
+struct OXDIAGOUTARGS : Object {
+    std::shared_ptr<OXDIAG> generator;
+    std::shared_ptr<classification::OYOSYSTEM> system;
+};
+struct SCHEMATICLINKS {
+    std::function<bool(OXDIAG&)> initData;
+    std::function<void(std::uintptr_t owner, bool calledByCad)> launchLog;
+};
+// Empty members fall back to the built-ins.
+void setSchematicLinks(SCHEMATICLINKS links);
+
+// The panel schedule writer of a format file (*.PSF).
+class OXBS {
+public:
+    explicit OXBS(std::string formatFile) : formatFile_(std::move(formatFile)) {}
+    // One sheet per panel; built-in: writes nothing, false.
+    // The structure travels as the panel selection hands it over.
+    bool GENPSF(const Value& structure, const Value& panels, const std::string& revision, const Value& date);
+    const std::string& formatFile() const { return formatFile_; }
+
+private:
+    std::string formatFile_;
+};
+using PanelScheduleWriter =
+    std::function<bool(const OXBS&, const Value&, const Value&, const std::string&, const Value&)>;
+// nullptr restores the built-in.
+void setPanelScheduleWriter(PanelScheduleWriter writer);
+
+// The page export to the EPLAN exchange file.
+class EPLAN {
+public:
+    // Status -1 while the interface is not installed.
+    explicit EPLAN(std::string file);
+    std::int16_t _XSIRC = 0;
+    bool GEN(const std::vector<std::shared_ptr<drawings::OXDWG>>& drawings);
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+struct EPLANLINKS {
+    std::function<bool(const std::string& file)> available;
+    std::function<bool(const EPLAN&, const std::vector<std::shared_ptr<drawings::OXDWG>>&)> gen;
+};
+void setEplanLinks(EPLANLINKS links);
 
 }  // namespace tamo::results

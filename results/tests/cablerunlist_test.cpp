@@ -25,6 +25,7 @@
 #include "results/oxmdialog.h"
 #include "results/oxmkabzldialog.h"
 #include "results/oxmlines.h"
+#include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -750,3 +751,75 @@ TEST_F(CableRunListButtons, BothTakeOffButtonsRunTheSameTakeOff) {
 }
 
 }  // namespace
+
+// The overview schematic runs the run list for one distributor without its
+// report, then the schematic doors.
+TEST_F(CableRunListButtons, OverviewSchematicFollowsTheAnalysis) {
+    struct Case {
+        const char* what;
+        const char* options;  // button of the options dialog
+        std::string appData;  // of system 001
+        bool analysisOk;
+        std::int16_t outAnswer;
+        int oneLine;
+        bool outShown, logShown, closed;
+        std::string errorLine;
+    };
+    const std::string oneLine4 = "APPDATACOUNT=1\r\nAPPDATA1KEY=DIAG_ONELINE_NEW\r\nAPPDATA1VAL=4\r\n";
+    const Case cases[] = {
+        {"options cancelled", "PBCANCEL", oneLine4, true, 0, 0, false, false, false, ""},
+        {"no one-line setting", "PBOK", "", true, 2, 0, true, false, false, ""},
+        {"diagram OK", "PBOK", oneLine4, true, 0, 4, true, false, true, ""},
+        {"analysis fails", "PBOK", oneLine4, false, 0, 4, false, true, false, "Schema-Generierung Phase 1 ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSystems(c.appData);
+        dialog = openWithDrawing();
+        groups.clear();
+        int initRuns = 0, logs = 0, outs = 0, oneLine = -1;
+        std::shared_ptr<OXDIAGOUTARGS> handed;
+        SCHEMATICLINKS links;
+        links.initData = [&](OXDIAG& d) {
+            ++initRuns;
+            oneLine = d._XIONELINE;
+            return c.analysisOk;
+        };
+        links.launchLog = [&](std::uintptr_t, bool calledByCad) {
+            EXPECT_FALSE(calledByCad);
+            ++logs;
+        };
+        setSchematicLinks(links);
+        app::registerLaterDialog("OXDIAGOUTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+            ++outs;
+            if (args.size() == 2) handed = args[1].objectAs<OXDIAGOUTARGS>();
+            return app::DialogOutcome{c.outAnswer, {}};
+        });
+        crl::onDialog("OXMKABZLDIALOG", [&](gui::Dialog& d) {
+            // The system with the setting: 001, second on the list.
+            d.get<gui::ListBox>("LBSYSTEMS").setCurrentItemNo(2);
+            dynamic_cast<OXMKABZLDIALOG&>(d).LISTBOXSELECT("LBSYSTEMS");
+            d.press(c.options);
+        });
+        const auto before = dialog->_XODIAG;
+        dialog->PBDIAG();
+        setSchematicLinks({});
+        app::unregisterLaterDialog("OXDIAGOUTDIALOG");
+        // A new generator by every run.
+        ASSERT_TRUE(std::any_cast<std::shared_ptr<OXDIAG>>(&dialog->_XODIAG));
+        EXPECT_TRUE(groups.empty()) << "no report dialog";
+        EXPECT_EQ(dialog->lockTransaction(), nullptr);
+        EXPECT_EQ(initRuns, std::string(c.options) == "PBOK" ? 1 : 0);
+        if (initRuns) EXPECT_EQ(oneLine, c.oneLine);
+        EXPECT_EQ(outs, c.outShown ? 1 : 0);
+        EXPECT_EQ(logs, c.logShown ? 1 : 0);
+        EXPECT_EQ(dialog->endCode() == 0, c.closed);
+        EXPECT_EQ(dialog->control("ERRMSG")->caption(), c.errorLine);
+        if (c.outShown) {
+            ASSERT_TRUE(handed);
+            EXPECT_EQ(handed->generator, std::any_cast<std::shared_ptr<OXDIAG>>(dialog->_XODIAG));
+            ASSERT_TRUE(handed->system);
+            EXPECT_EQ(handed->system->_XCOZ, "001");
+        }
+    }
+}

@@ -29,6 +29,8 @@
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/oxmrbdialog.h"
+#include "results/resultlinks.h"
+#include "common/fileopen.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -684,4 +686,106 @@ TEST_F(RoomBookButtons, RiserRoutesWithoutCableEngine) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "old");
+}
+
+// Across the outputs: which close the result manager after their report
+// dialog, and whether the drawing lock is still held while it shows.
+TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport) {
+    writeMaster("OXCM.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=005\r\nDescr=Bus\r\nLevels=2\r\n"
+                            "OZMask=1122\r\nLEVEL1Descr=Verteiler\r\nLEVEL2Descr=Linie\r\nLEVEL1ClassID=20\r\n"
+                            "LEVEL2ClassID=22\r\n");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(file("CMSTRUCT.DBF"), dbf::Share::Exclusive));
+        for (const char* oz : {"00501", "0050101"}) {
+            t.appendBlank();
+            t.putString("OZ", oz);
+            t.putString("DESCR", "UV 1");
+            t.commit();
+        }
+    }
+    bool lockedInReport = false;
+    app::registerLaterDialog("OXREPORTSDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        groups.push_back(args.empty() ? -1 : static_cast<int>(args[0].numberOr(-1)));
+        lockedInReport = dialog->lockTransaction() != nullptr;
+        return app::DialogOutcome{reportAnswer, {}};
+    });
+    app::registerLaterDialog("OSYSTEMPICKSYSTEMDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
+        return app::DialogOutcome{0, {{"_XSIOSYSTEM", Value(1)}}};
+    });
+    bool lockedInPanels = true;
+    app::registerLaterDialog("PANELSELECTDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        lockedInPanels = dialog->lockTransaction() != nullptr;
+        return app::DialogOutcome{0, {}};
+    });
+    app::registerLaterDialog("PANELPRINTOPTIONSDIALOG",
+                             [](app::WindowHandle, const std::vector<Value>&) { return app::DialogOutcome{0, {}}; });
+    const std::string format = (master / "X.PSF").string();
+    common::setFileDialogFunctions(
+        [&](app::WindowHandle, const char*, const char*, const char*, char*, std::uint32_t, char* result) {
+            std::snprintf(result, 256, "%s", format.c_str());
+            return std::uint16_t{0};
+        },
+        nullptr);
+    int schedules = 0;
+    setPanelScheduleWriter([&](const OXBS&, const Value&, const Value&, const std::string&, const Value&) {
+        ++schedules;
+        return true;
+    });
+    rbdrv::onDialog("OXMKABZLDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+    rbdrv::onDialog("OXMRBDIALOG", [](gui::Dialog& d) {
+        d.press("PBOBMARKALL");
+        d.press("PBOK");
+    });
+
+    struct Case {
+        const char* button;
+        std::int16_t report;  // answer of the report dialog
+        bool closed;
+        std::vector<std::string> evaluations;
+        int group;  // 0: no report dialog
+    };
+    const Case cases[] = {
+        {"PBKABZL", 0, true, {"KABZL"}, 1},
+        {"PBKABZL", 2, false, {"KABZL"}, 1},
+        {"PBLINKS", 0, true, {"KABLINKS"}, 7},
+        {"PBLINKS", 2, false, {"KABLINKS"}, 7},
+        {"PBRB", 2, true, {"RB locked"}, -2},
+        {"PBGL", 2, true, {"KABZL", "GL"}, 9},
+        {"PBEA", 0, false, {"RB locked"}, 44},
+        {"PBASHRAE", 0, false, {"RB locked"}, 52},
+        {"PBASHRAEBM", 0, false, {}, 53},
+        {"PBGL_BSF", 0, true, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " report " + std::to_string(c.report));
+        dialog = std::make_unique<RbRecordingDialog>(nullptr, false);
+        std::vector<std::string> files = {file("IN-0001.TDB")};
+        dialog->OM().FILES2DWGS(files);
+        dialog->OM().DWGS2LV(dialog->get<app::OXLV>("LVDWGS"), 1);
+        dialog->SETSELECTED();
+        dialog->MODECONTROLS();
+        groups.clear();
+        schedules = 0;
+        reportAnswer = c.report;
+        lockedInReport = true;
+        dialog->press(c.button);
+        EXPECT_EQ(dialog->calls, c.evaluations);
+        if (c.group == 0) {
+            EXPECT_TRUE(groups.empty());
+            EXPECT_EQ(schedules, 1);
+            EXPECT_FALSE(lockedInPanels);
+        } else {
+            ASSERT_EQ(groups.size(), 1u);
+            // The room book's group is its mode.
+            if (c.group > 0) EXPECT_EQ(groups[0], c.group);
+            EXPECT_FALSE(lockedInReport);
+        }
+        EXPECT_EQ(dialog->endCode() == 0, c.closed);
+        EXPECT_EQ(dialog->lockTransaction(), nullptr);
+    }
+    common::setFileDialogFunctions(nullptr, nullptr);
+    setPanelScheduleWriter(nullptr);
+    for (const char* n : {"OSYSTEMPICKSYSTEMDIALOG", "PANELSELECTDIALOG", "PANELPRINTOPTIONSDIALOG"})
+        app::unregisterLaterDialog(n);
 }
