@@ -30,7 +30,13 @@ class OXDWG;
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
+class SymbolLibrary;
 }
+
+namespace tamo::boards {
+class OXCMSTDMAN;
+class OXVGTYPES;
+}  // namespace tamo::boards
 
 namespace tamo::cables {
 
@@ -155,6 +161,7 @@ public:
     // those come they clear their lists.
     void SETSELECTEDTR();
     void DISPLAYLINEINFO();
+    void PBLINEINFOREFRESH();
     void MODELINKS();
 
     // ---- the segments of the selected cable, highlighting and go-to in the
@@ -215,6 +222,10 @@ public:
     bool _XLUSPANEL = false;
     bool _XLPXI2 = false;
     bool _XLINITDONE = false;
+    // Obtained by the line information on first need, kept with the window.
+    objects::SymbolLibrary* _XOSL = nullptr;
+    std::shared_ptr<boards::OXCMSTDMAN> _XOSTDMAN;
+    std::shared_ptr<boards::OXVGTYPES> _XOCMVGTYPES;
 
     // The systems of the combo, in combo order.
     const std::vector<std::shared_ptr<classification::OYOSYSTEM>>& systems() const { return systems_; }
@@ -262,5 +273,7 @@ void installCableManager();
 void installCableListCommands();
 // Registers the segment, highlight, go-to, routing and generation commands.
 void installCableSegmentCommands();
+// Registers the line information's "Refresh".
+void installCableLineInfoCommands();
 
 }  // namespace tamo::cables

@@ -1,0 +1,189 @@
+// The line information of the cable manager's main page on the window's
+// fixture: consumers, length and load of the listed cables against the line's
+// limits, and the running totals kept for a line's continuation.
+#include "cables/tests/cmwindowfixture.h"
+
+#include "boards/oxcmstdman.h"
+#include "boards/oxvgtypes.h"
+#include "cables/oxcmcable.h"
+
+using namespace docman_test;
+using namespace cmwindow_test;
+using tamo::cables::OXCMCABLE;
+using tamo::cables::OXCMDIALOG;
+using tamo::cables::OXCMSYMBOL;
+
+namespace {
+
+struct Row {
+    std::string caption, value, max;
+    int image;
+    bool operator==(const Row&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Row& r) {
+    return os << "{" << r.caption << "|" << r.value << "|" << r.max << "|" << r.image << "}";
+}
+
+class CableLineInfo : public CableManager {
+protected:
+    void SetUp() override {
+        CableManager::SetUp();
+        tamo::cables::installCableLineInfoCommands();
+    }
+    void TearDown() override {
+        OXCMDIALOG::setCommand("PBLINEINFOREFRESH", nullptr);
+        CableManager::TearDown();
+    }
+    std::unique_ptr<OXCMDIALOG> openOn(const std::string& line) {
+        auto d = open();
+        EXPECT_EQ(d->_XSIRC, 2);
+        tree(*d).selectItem(line);
+        d->TREEVIEWSELECTIONCHANGED();
+        // Consumer class 7 is counted by the cable manager, class 8 is not.
+        d->_XOCMVGTYPES = std::make_shared<tamo::boards::OXVGTYPES>();
+        for (int id : {7, 8}) {
+            auto t = std::make_shared<tamo::boards::OXVGTYPE>();
+            t->_XSIID = static_cast<std::int16_t>(id);
+            t->_XLCM = id == 7;
+            d->_XOCMVGTYPES->ADDTYPE(t);
+        }
+        return d;
+    }
+    static std::vector<std::shared_ptr<OXCMCABLE>> listed(OXCMDIALOG& d) {
+        std::vector<std::shared_ptr<OXCMCABLE>> out;
+        auto& lv = d.page().get<app::OXLV>("LVC");
+        for (int no = 1; no <= lv.itemCount(); ++no) out.push_back(OXCMDIALOG::cableOf(*lv.itemRef(no)));
+        return out;
+    }
+    // An end: a placed symbol with its library row; props are (id, value) pairs.
+    static std::shared_ptr<OXCMSYMBOL> end(const std::string& handle, int vgType, double conVal,
+                                           const std::vector<std::pair<int, std::string>>& props = {}) {
+        auto s = std::make_shared<OXCMSYMBOL>();
+        s->_XCHANDLE = handle;
+        s->_XOOBJECT = symbol(handle);
+        for (const auto& [id, v] : props) s->_XOOBJECT->SETPROPVALUE(id, v);
+        s->_XOSYM = std::make_shared<tamo::objects::SymbolRecord>();
+        s->_XOSYM->_XSIVGTYPE = static_cast<std::int16_t>(vgType);
+        s->_XOSYM->_XFCONVAL = conVal;
+        return s;
+    }
+    static void ends(OXCMCABLE& c, const std::shared_ptr<OXCMSYMBOL>& from, const std::shared_ptr<OXCMSYMBOL>& to,
+                     double length) {
+        c._XCHFROM = from ? from->_XCHANDLE : "";
+        c._XOSYMBOLFROM = from;
+        c._XCHTO = to ? to->_XCHANDLE : "";
+        c._XOSYMBOLTO = to;
+        c._XFLENGTH = length;
+    }
+    static std::vector<Row> rows(OXCMDIALOG& d) {
+        std::vector<Row> out;
+        auto& lv = d.get<app::OXLV>("LVSYSTEMPROPS");
+        for (int no = 1; no <= lv.itemCount(); ++no) {
+            const auto* it = lv.itemRef(no);
+            out.push_back({it->text("PROPS_PROP"), it->text("PROPS_VAL"), it->text("PROPS_MAX"), it->image});
+        }
+        return out;
+    }
+    // Line 0101: a board feeds device D1 (class 7, its own load 200), D1 feeds
+    // D2 (class 7, the symbol's 50) through a transition symbol; D1 ends two cables.
+    void wireLine(OXCMDIALOG& d) {
+        auto cables = listed(d);
+        ASSERT_EQ(cables.size(), 2u);
+        auto d1 = end("D1", 7, 999, {{OXI::KPROPCONVAL, "200"}});
+        ends(*cables[0], end("B", 7, 500, {{OXI::KPROPCMUV, "UV 1"}}), d1, 10);
+        ends(*cables[1], d1, end("D2", 7, 50), 5.5);
+        d._XOCM->_XCCONVALTYPE = "W";
+    }
+};
+
+TEST_F(CableLineInfo, EmptyLineShowsZerosWithinTheirLimits) {
+    auto d = openOn("0103");
+    d->_XOCM->_XIMAXCLIENTS = 3;
+    d->_XOCM->_XFMAXLENGTH = 10;
+    d->_XOCM->_XFMAXCONVAL = 100;
+    d->_XOCM->_XCCONVALTYPE = "W";
+    d->DISPLAYLINEINFO();
+    EXPECT_EQ(rows(*d), (std::vector<Row>{{"Verbraucher:", "0", "3", 1},
+                                          {"Länge [m]:", "0.00", "10.00", 1},
+                                          {"Verbrauch W:", "0.00", "100.00", 1}}));
+}
+
+TEST_F(CableLineInfo, DeviceOnTwoEndsCountsOnceAndBoardsAddNothing) {
+    auto d = openOn("0101");
+    wireLine(*d);
+    // Limits at, below and without the figures (2 consumers, 15.5 m, 250 W).
+    const struct {
+        int clients;
+        double length, load;
+        std::vector<Row> want;
+    } cases[] = {
+        {0, 0, 0, {{"Verbraucher:", "2", "", 1}, {"Länge [m]:", "15.50", "", 1}, {"Verbrauch W:", "250.00", "", 1}}},
+        {2, 15.5, 250, {{"Verbraucher:", "2", "2", 1}, {"Länge [m]:", "15.50", "15.50", 1}, {"Verbrauch W:", "250.00", "250.00", 1}}},
+        {1, 15, 249, {{"Verbraucher:", "2", "1", 2}, {"Länge [m]:", "15.50", "15.00", 2}, {"Verbrauch W:", "250.00", "249.00", 2}}},
+    };
+    for (const auto& c : cases) {
+        d->_XOCM->_XIMAXCLIENTS = c.clients;
+        d->_XOCM->_XFMAXLENGTH = c.length;
+        d->_XOCM->_XFMAXCONVAL = c.load;
+        d->DISPLAYLINEINFO();
+        EXPECT_EQ(rows(*d), c.want) << c.clients;
+    }
+}
+
+TEST_F(CableLineInfo, UncountedClassTransitionsAndMissingSymbolsAddNoConsumer) {
+    auto d = openOn("0101");
+    auto cables = listed(*d);
+    auto bare = end("D4", 0, 0, {{OXI::KPROPCONVAL, "30"}});
+    bare->_XOSYM.reset();
+    ends(*cables[0], end("D3", 8, 40), end("T", 7, 500, {{OXI::KPROPCMLINK, "001"}}), 1);
+    ends(*cables[1], bare, nullptr, 1);
+    d->_XOCM->_XCCONVALTYPE = "W";
+    d->DISPLAYLINEINFO();
+    const auto r = rows(*d);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].value, "0");
+    EXPECT_EQ(r[2].value, "70.00");
+}
+
+TEST_F(CableLineInfo, PanelSchedulesLeaveOutTheLoadRow) {
+    auto d = openOn("0101");
+    wireLine(*d);
+    d->_XLUSPANEL = true;
+    d->DISPLAYLINEINFO();
+    const auto r = rows(*d);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].caption, "Länge [m]:");
+}
+
+TEST_F(CableLineInfo, ContinuationRestartsFromItsPredecessorAndStoresForTheNext) {
+    auto d = openOn("0101");
+    wireLine(*d);
+    auto cables = listed(*d);
+    auto before = std::make_shared<OXCMCABLE>();
+    before->_XFLINKEDLENGTH = 100;
+    before->_XFLINKEDCONVAL = 1000;
+    before->_XILINKEDHOWMANY = 5;
+    cables[1]->_XOLINKEDCABLE = before;
+    cables[1]->_XCLINKTT = "002";
+    d->DISPLAYLINEINFO();
+    const auto r = rows(*d);
+    ASSERT_EQ(r.size(), 3u);
+    // D1 was counted with the first cable already; D2 adds one consumer and 50.
+    EXPECT_EQ(r[0].value, "6");
+    EXPECT_EQ(r[1].value, "105.50");
+    EXPECT_EQ(r[2].value, "1050.00");
+    EXPECT_EQ(cables[1]->_XFLINKEDLENGTH, 105.5);
+    EXPECT_EQ(cables[1]->_XFLINKEDCONVAL, 1050);
+    EXPECT_EQ(cables[1]->_XILINKEDHOWMANY, 6);
+    EXPECT_EQ(cables[0]->_XFLINKEDLENGTH, 0);
+}
+
+TEST_F(CableLineInfo, RefreshIsTheRegisteredCommand) {
+    auto d = openOn("0101");
+    wireLine(*d);
+    d->get<app::OXLV>("LVSYSTEMPROPS").deleteAll();
+    d->runCommand("PBLINEINFOREFRESH");
+    EXPECT_EQ(rows(*d).size(), 3u);
+}
+
+}  // namespace
