@@ -178,6 +178,42 @@ TEST_F(CableLineInfo, ContinuationRestartsFromItsPredecessorAndStoresForTheNext)
     EXPECT_EQ(cables[0]->_XFLINKEDLENGTH, 0);
 }
 
+TEST_F(CableLineInfo, PowerExportOutsideEnglishEditionsTakesTheCableStandards) {
+    writeMasterIni("OXSTDMAN.INI", "[3P]\r\nHOWMANY=1\r\nD1=2.5\r\nD1_M1=120\r\nD1_W1=5000\r\nD1_M2=80\r\n"
+                                   "D1_W2=8000\r\nD1_M3=50\r\nD1_W3=12000\r\n");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
+        for (t.goTop(); !t.eof(); t.skip()) {
+            t.putString("KABEL_DIM", "5x2.5");
+            t.commit();
+        }
+    }
+    const struct {
+        bool powerExport, uk;
+        std::string clients, length, load;
+    } cases[] = {
+        {false, false, "1", "1.00", "1.00"},
+        {true, true, "1", "1.00", "1.00"},
+        {true, false, "", "120.00", "12000.00"},
+    };
+    for (const auto& c : cases) {
+        auto d = openOn("0101");
+        wireLine(*d);
+        d->_XOCM->_XIMAXCLIENTS = 1;
+        d->_XOCM->_XFMAXLENGTH = 1;
+        d->_XOCM->_XFMAXCONVAL = 1;
+        d->_XLPOWEREXPORT = c.powerExport;
+        setup_->_XLUK = c.uk;
+        d->DISPLAYLINEINFO();
+        const auto r = rows(*d);
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(r[0].max, c.clients) << c.powerExport << c.uk;
+        EXPECT_EQ(r[1].max, c.length) << c.powerExport << c.uk;
+        EXPECT_EQ(r[2].max, c.load) << c.powerExport << c.uk;
+    }
+}
+
 TEST_F(CableLineInfo, RefreshIsTheRegisteredCommand) {
     auto d = openOn("0101");
     wireLine(*d);
