@@ -15,6 +15,7 @@
 
 #include "app/oxlv.h"
 #include "cables/dialogs/cmdialoglinks.h"
+#include "cables/oxmkabzlerror.h"
 #include "cadlink/oxbasedialog.h"
 
 namespace tamo::classification {
@@ -162,6 +163,9 @@ public:
     void SETSELECTEDTR();
     void DISPLAYLINEINFO();
     void PBLINEINFOREFRESH();
+    // The error list dialog's two steps over _XAKABZLERRORS.
+    bool SETUPKABZLERRLV(gui::ListView& listView) const;
+    bool KABZLERR2LV(gui::ListView& listView) const;
     void MODELINKS();
 
     // ---- the segments of the selected cable, highlighting and go-to in the
@@ -211,7 +215,7 @@ public:
     std::vector<std::string> _XATRCLIP;
     std::vector<std::shared_ptr<OXCMCABLE>> _XAPASTED;
     int _XIDUPLICATES = 0;
-    std::vector<std::string> _XAKABZLERRORS;
+    std::vector<OXMKABZLERROR> _XAKABZLERRORS;
     std::vector<std::string> _XALINKS;
     std::unique_ptr<OBFILTER> _XOFILTER;
     std::shared_ptr<OXVGTYPES> _XOVGTYPES;

@@ -5,6 +5,7 @@
 #include <any>
 
 #include "app/appvalues.h"
+#include "app/oxlv.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "boards/oxcmstdman.h"
@@ -148,6 +149,41 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
 void OXCMDIALOG::PBLINEINFOREFRESH() {
     DISPLAYLINEINFO();
     DISPLAYCL();
+}
+
+bool OXCMDIALOG::SETUPKABZLERRLV(gui::ListView& lv) const {
+    constexpr int charWidth = 6;
+    const struct {
+        const char* name;
+        const char* caption;
+        int chars, align;
+    } cols[] = {{"KABZL_KNR", "Kabel/Linie", 15, 0}, {"KABZL_DWG", "DWG", 15, 0}, {"KABZL_ERR", "Hinweis", 40, 1}};
+    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
+    for (const auto& c : cols) {
+        gui::ListViewColumn col{c.name, c.caption, c.chars * charWidth, c.align};
+        if (oxlv) {
+            oxlv->ADDCOLUMN(col);
+        } else {
+            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
+            lv.addColumn(col);
+        }
+    }
+    auto& keeper = gui::keptImageLists(lv);
+    keeper.images = std::make_shared<gui::ImageList>(1, 16);
+    lv.setSmallImageList(keeper.images.get());
+    return true;
+}
+
+bool OXCMDIALOG::KABZLERR2LV(gui::ListView& lv) const {
+    for (const auto& e : _XAKABZLERRORS) {
+        gui::ListViewItem row;
+        row.texts["KABZL_KNR"] = e._XCKNR;
+        row.texts["KABZL_DWG"] = e._XCDWG;
+        row.texts["KABZL_ERR"] = e._XCERR;
+        lv.addItem(row);
+    }
+    if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
+    return true;
 }
 
 void installCableLineInfoCommands() {

@@ -6,6 +6,7 @@
 #include "boards/oxcmstdman.h"
 #include "boards/oxvgtypes.h"
 #include "cables/oxcmcable.h"
+#include "results/oxmdialog.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -212,6 +213,32 @@ TEST_F(CableLineInfo, PowerExportOutsideEnglishEditionsTakesTheCableStandards) {
         EXPECT_EQ(r[1].max, c.length) << c.powerExport << c.uk;
         EXPECT_EQ(r[2].max, c.load) << c.powerExport << c.uk;
     }
+}
+
+TEST_F(CableLineInfo, ErrorListShowsTheRecordsInThreeColumnsWithTheFirstCurrent) {
+    auto d = openOn("0101");
+    d->_XAKABZLERRORS = {{"Licht", "IN-0001", "Kein Startkabel gefunden."},
+                         {"0101-0002", "IN-0001", "Keine Verbindung für Zeichnungsübergang gefunden."},
+                         {"0101-0003", "IN-0002", "Kabel in Endlos-Schleife."}};
+    OXCMDIALOG& w = *d;
+    tamo::results::OXMERRDIALOG errors(
+        nullptr, false, [&w](tamo::gui::ListView& lv) { return w.SETUPKABZLERRLV(lv); },
+        [&w](tamo::gui::ListView& lv) { return w.KABZLERR2LV(lv); });
+    auto& lv = errors.get<app::OXLV>("LVERR");
+    ASSERT_EQ(lv.columnCount(), 3);
+    EXPECT_EQ(lv.column(1).caption, "Kabel/Linie");
+    EXPECT_EQ(lv.column(3).caption, "Hinweis");
+    ASSERT_EQ(lv.itemCount(), 3);
+    for (int no = 1; no <= 3; ++no) {
+        const auto& e = d->_XAKABZLERRORS[static_cast<std::size_t>(no - 1)];
+        EXPECT_EQ(lv.text(no, "KABZL_KNR"), e._XCKNR);
+        EXPECT_EQ(lv.text(no, "KABZL_DWG"), e._XCDWG);
+        EXPECT_EQ(lv.text(no, "KABZL_ERR"), e._XCERR);
+    }
+    EXPECT_EQ(lv.currentItemNo(), 1);
+    const auto dir = sfs::path(TAMO_BINARY_DIR) / "gui-png";
+    sfs::create_directories(dir);
+    EXPECT_TRUE(errors.savePng((dir / "OXMERRDIALOG-kabelzug.png").string()));
 }
 
 TEST_F(CableLineInfo, RefreshIsTheRegisteredCommand) {
