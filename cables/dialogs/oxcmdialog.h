@@ -163,6 +163,11 @@ public:
     void SETSELECTEDTR();
     void DISPLAYLINEINFO();
     void PBLINEINFOREFRESH();
+    // ---- addresses of the cable ends
+    void ADJUSTCLADR();
+    void PBADR();
+    void PBADRREORG();
+    void PBADRCALLBACK();
     // The error list dialog's two steps over _XAKABZLERRORS.
     bool SETUPKABZLERRLV(gui::ListView& listView) const;
     bool KABZLERR2LV(gui::ListView& listView) const;
@@ -277,7 +282,7 @@ void installCableManager();
 void installCableListCommands();
 // Registers the segment, highlight, go-to, routing and generation commands.
 void installCableSegmentCommands();
-// Registers the line information's "Refresh".
+// Registers the line information's "Refresh" and the two address buttons.
 void installCableLineInfoCommands();
 
 }  // namespace tamo::cables

@@ -1,10 +1,13 @@
 // The line information of the cable manager's main page: consumers, length and
 // connected load of the listed cables against the line's limits, and the
 // running totals a line's continuation in another drawing starts from.
+#include <QApplication>
+#include <QCursor>
 #include <algorithm>
 #include <any>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
@@ -78,7 +81,64 @@ void addLineInfoRow(gui::ListView& lv, const std::string& caption, double value,
     lv.addItem(row);
 }
 
+// The cables of the page's cable list, in list order (the chain order of the line).
+std::vector<OXCMCABLEPTR> lineInfoCables(const OXCMDIALOG& w) {
+    std::vector<OXCMCABLEPTR> out;
+    if (!w._XOPAGE) return out;
+    const gui::ListView& lvc = w._XOPAGE->get<gui::ListView>("LVC");
+    for (int no = 1; no <= lvc.itemCount(); ++no)
+        if (const gui::ListViewItem* it = lvc.itemRef(no))
+            if (auto cable = OXCMDIALOG::cableOf(*it)) out.push_back(cable);
+    return out;
+}
+
+constexpr const char* kAdrJobTitle = "Kabel-Manager";
+
+// The data-group rows of the written symbols, one after another, as the job's parameters.
+std::vector<std::string> adrJobParameters(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
+    return out;
+}
+
 }  // namespace
+
+void OXCMDIALOG::ADJUSTCLADR() {
+    if (!_XOPAGE || !_XOCM) return;
+    const gui::ListView& lvc = _XOPAGE->get<gui::ListView>("LVC");
+    std::vector<gui::ListViewItem> rows;
+    for (int no = 1; no <= lvc.itemCount(); ++no)
+        if (const gui::ListViewItem* it = lvc.itemRef(no)) rows.push_back(*it);
+    if (rows.empty()) return;
+    CHECKCONNECTED(rows);
+    _XOCM->ADJUSTCLADR(lineInfoCables(*this));
+}
+
+void OXCMDIALOG::PBADR() {
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        _XOCM->UPDATEADR(false, _XLPARTIALLABELUPDATE, _XOOB ? _XOOB->_XCOZ : std::string());
+        QApplication::restoreOverrideCursor();
+    }
+    STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
+}
+
+void OXCMDIALOG::PBADRREORG() {
+    if (get<gui::Button>("CBFILTER").isChecked()) {
+        app::MBOX(app::handleOf(window()), "Diese Funktion ist bei eingeschaltetem Filter nicht ausführbar.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        return;
+    }
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    _XOCM->UPDATEADR(true);
+    QApplication::restoreOverrideCursor();
+    STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
+}
+
+void OXCMDIALOG::PBADRCALLBACK() {
+    setStatusToSend("CANCEL");
+    setResultsToSend({});
+}
 
 void OXCMDIALOG::DISPLAYLINEINFO() {
     gui::ListView& props = get<gui::ListView>("LVSYSTEMPROPS");
@@ -86,14 +146,8 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
         if (objects::OXIDOCMANAGER* dm = objects::docManager()) _XOSL = dm->GETSLOBJECT();
     if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<boards::OXVGTYPES>();
     UPDATELINEMARKER();
-    std::vector<OXCMCABLEPTR> listed;
-    if (_XOPAGE) {
-        const gui::ListView& lvc = _XOPAGE->get<gui::ListView>("LVC");
-        for (int no = 1; no <= lvc.itemCount(); ++no)
-            if (const gui::ListViewItem* it = lvc.itemRef(no))
-                if (auto cable = cableOf(*it)) listed.push_back(cable);
-    }
-    if (_XOCM && !listed.empty()) _XOCM->ADJUSTCLADR(listed);
+    ADJUSTCLADR();
+    const std::vector<OXCMCABLEPTR> listed = lineInfoCables(*this);
     props.deleteAll();
     if (!_XOCM || !_XLLINE || !_XOOB) return;
 
@@ -188,6 +242,8 @@ bool OXCMDIALOG::KABZLERR2LV(gui::ListView& lv) const {
 
 void installCableLineInfoCommands() {
     OXCMDIALOG::setCommand("PBLINEINFOREFRESH", [](OXCMDIALOG& w) { w.PBLINEINFOREFRESH(); });
+    OXCMDIALOG::setCommand("PBADR", [](OXCMDIALOG& w) { w.PBADR(); });
+    OXCMDIALOG::setCommand("PBADRREORG", [](OXCMDIALOG& w) { w.PBADRREORG(); });
 }
 
 }  // namespace tamo::cables

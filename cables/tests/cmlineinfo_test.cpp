@@ -6,6 +6,7 @@
 #include "boards/oxcmstdman.h"
 #include "boards/oxvgtypes.h"
 #include "cables/oxcmcable.h"
+#include "platform/gui/testdriver.h"
 #include "results/oxmdialog.h"
 
 using namespace docman_test;
@@ -75,6 +76,7 @@ protected:
         c._XCHTO = to ? to->_XCHANDLE : "";
         c._XOSYMBOLTO = to;
         c._XFLENGTH = length;
+        c._XSICONNECT = 1;   // resolved: the window's address pass keeps these ends
     }
     static std::vector<Row> rows(OXCMDIALOG& d) {
         std::vector<Row> out;
@@ -247,6 +249,37 @@ TEST_F(CableLineInfo, RefreshIsTheRegisteredCommand) {
     d->get<app::OXLV>("LVSYSTEMPROPS").deleteAll();
     d->runCommand("PBLINEINFOREFRESH");
     EXPECT_EQ(rows(*d).size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CableLineInfo, AddressButtonsStartTheUpdateJobWhoseAnswerSendsNothing) {
+    auto d = openOn("0101");
+    EXPECT_TRUE(enabled(*d, "PBADR"));
+    d->press("PBADR");
+    ASSERT_FALSE(d->resultsToSend().empty());
+    EXPECT_EQ(d->statusToSend(), "JOB");
+    EXPECT_EQ(d->resultsToSend().front(), "UPDATE");
+    d->PBADRCALLBACK();
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    EXPECT_TRUE(d->resultsToSend().empty());
+    // With partial update on, the button needs a line as the current item.
+    tree(*d).selectItem("01");
+    d->TREEVIEWSELECTIONCHANGED();
+    EXPECT_FALSE(enabled(*d, "PBADR"));
+}
+
+TEST_F(CableLineInfo, ReorganisingWithTheFilterOnIsRefused) {
+    auto d = openOn("0101");
+    d->get<gui::Button>("CBFILTER").setChecked(true);
+    const auto before = gui::test::shownBoxes().size();
+    gui::test::queueAnswer(gui::IDOK);
+    d->PBADRREORG();
+    ASSERT_EQ(gui::test::shownBoxes().size(), before + 1);
+    EXPECT_EQ(gui::test::shownBoxes().back().text, "Diese Funktion ist bei eingeschaltetem Filter nicht ausführbar.");
+    EXPECT_NE(d->statusToSend(), "JOB");
 }
 
 }  // namespace
