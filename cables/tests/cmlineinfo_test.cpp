@@ -283,3 +283,83 @@ TEST_F(CableLineInfo, ReorganisingWithTheFilterOnIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines 0102 and 0103 of this drawing with one cable each between saved
+// symbols; the system names property 22 for the address and 21 for the line.
+class CableAddressUpdate : public CableManager {
+protected:
+    void SetUp() override {
+        CableManager::SetUp();
+        tamo::cables::installCableLineInfoCommands();
+        std::string systems = kCmSystems;
+        systems.insert(systems.find("[OSYSTEM2]"),
+                       "APPDATACOUNT=3\r\nAPPDATA1KEY=OXCM_ADRPROP\r\nAPPDATA1VAL=22\r\nAPPDATA2KEY=OXCM_LINEPROP\r\n"
+                       "APPDATA2VAL=21\r\nAPPDATA3KEY=OXCM_ADRFORMAT\r\nAPPDATA3VAL=A($N2)\r\n");
+        writeMasterIni("OXCM.INI", systems);
+        links_.makeLibrary = [] {
+            auto lib = std::make_unique<FakeLibrary>();
+            lib->symbols["S1"]._XCOZ = "S1";
+            return lib;
+        };
+        for (const char* h : {"P1", "P2", "Q1", "Q2"}) ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol(h)));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
+        for (const auto& [line, from, to] : std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"0102", "P1", "P2"}, {"0103", "Q1", "Q2"}}) {
+            t.appendBlank();
+            t.putString("DWG", "IN-0001");
+            t.putString("SYSNR", "001");
+            t.putString("LINENR", line);
+            t.putString("KNR", "0001");
+            t.putString("SORTNR", "0001");
+            t.putString("HFROM", from);
+            t.putString("HTO", to);
+            t.commit();
+        }
+        t.close();
+        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+            sfs::remove(sfs::path(project()) / ix);
+    }
+    void TearDown() override {
+        for (const char* b : {"PBLINEINFOREFRESH", "PBADR", "PBADRREORG"}) OXCMDIALOG::setCommand(b, nullptr);
+        CableManager::TearDown();
+    }
+    // The line description each symbol got in the drawing's object database.
+    std::vector<std::string> writtenLines() {
+        std::vector<std::string> out;
+        for (const char* h : {"P1", "P2", "Q1", "Q2"}) {
+            auto o = symbol(h);
+            out.push_back(dm_._XODOC->SEEKOBJECT(*o) ? (o->READFROMDB(*dm_._XODOC), o->GETPROPVALUE(21)) : "?");
+        }
+        return out;
+    }
+};
+
+TEST_F(CableAddressUpdate, PartialUpdateWritesOnlyTheCurrentLine) {
+    const struct {
+        const char* partial;   // nullptr: the key is missing
+        std::vector<std::string> want;
+    } cases[] = {
+        {nullptr, {"Steckdosen", "Steckdosen", "", ""}},
+        {"1", {"Steckdosen", "Steckdosen", "", ""}},
+        {"0", {"Steckdosen", "Steckdosen", "Reserve", "Reserve"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* h : {"P1", "P2", "Q1", "Q2"}) {
+            auto o = symbol(h);
+            ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*o));
+        }
+        if (c.partial) projectIni("OXCM", "PARTIAL_LABEL_UPDATE", c.partial);
+        auto d = open();
+        ASSERT_EQ(d->_XSIRC, 2);
+        tree(*d).selectItem("0102");
+        d->TREEVIEWSELECTIONCHANGED();
+        d->press("PBADR");
+        EXPECT_EQ(d->resultsToSend().front(), "UPDATE");
+        EXPECT_EQ(writtenLines(), c.want) << (c.partial ? c.partial : "missing");
+    }
+}
+
+}  // namespace
