@@ -694,8 +694,6 @@ void OXCMDIALOG::PBSTRUCT() {
 
 // ---- lists other features fill --------------------------------------------------------------------------
 
-void OXCMDIALOG::MODELINKS() {}
-
 // ---- commands -------------------------------------------------------------------------------------
 
 const std::vector<std::string>& OXCMDIALOG::commandButtons() {

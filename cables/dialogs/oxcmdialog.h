@@ -172,6 +172,7 @@ public:
     bool SETUPKABZLERRLV(gui::ListView& listView) const;
     bool KABZLERR2LV(gui::ListView& listView) const;
     void MODELINKS();
+    void DISPLAYLINKS();
 
     // ---- the segments of the selected cable, highlighting and go-to in the
     // drawing, routing between two picked raceways and segment generation

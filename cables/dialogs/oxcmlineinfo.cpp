@@ -205,6 +205,31 @@ void OXCMDIALOG::PBLINEINFOREFRESH() {
     DISPLAYCL();
 }
 
+// ---- drawing transitions of the selected cable end
+
+void OXCMDIALOG::DISPLAYLINKS() {
+    if (!_XOPAGE) return;
+    gui::ListView& links = _XOPAGE->get<gui::ListView>("LVLINKS");
+    links.deleteAll();
+    if (_XASELCL.size() == 1 && !_XASELC.empty()) {
+        if (const auto cable = cableOf(_XASELC.front()); cable && (cable->ISLINKFROM() || cable->ISLINKTO())) {
+            const std::any& row = _XASELCL.front().value;
+            const int end = row.type() == typeid(int) ? std::any_cast<int>(row) : 0;
+            cable->LINKS2LV(links, end == 1);
+        }
+    }
+    MODELINKS();
+}
+
+void OXCMDIALOG::MODELINKS() {
+    if (!_XOPAGE) return;
+    CMXTABCMDIALOG& p = *_XOPAGE;
+    if (gui::Control* c = p.control("LVLINKS")) c->setEnabled(true);
+    if (gui::Control* c = p.control("PBLINKCONNECT")) c->setEnabled(p.get<gui::ListView>("LVLINKS").itemCount() > 0);
+    for (const char* b : {"PBLINKDEF", "PBLINKAUTO", "PBLINKVIS"})
+        if (gui::Control* c = p.control(b)) c->setEnabled(true);
+}
+
 bool OXCMDIALOG::SETUPKABZLERRLV(gui::ListView& lv) const {
     constexpr int charWidth = 6;
     const struct {

@@ -363,3 +363,32 @@ TEST_F(CableAddressUpdate, PartialUpdateWritesOnlyTheCurrentLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CableLineInfo, TransitionRowOnlyForOneSelectedEndOnATransition) {
+    auto d = openOn("0101");
+    auto& lvc = d->page().get<app::OXLV>("LVC");
+    lvc.deselectAll();
+    lvc.selectItem(1, true);
+    d->SETSELECTEDC();
+    auto cable = OXCMDIALOG::cableOf(*lvc.itemRef(1));
+    // Only the from end continues through a transition.
+    cable->_XCLINKFF = "01";
+    cable->_XCLINKFT = "0101";
+    auto& lvcl = d->page().get<app::OXLV>("LVCL");
+    const struct {
+        std::vector<int> ends;
+        int rows;
+    } cases[] = {{{2}, 0}, {{1, 2}, 0}};
+    for (const auto& c : cases) {
+        lvcl.deselectAll();
+        for (int r : c.ends) lvcl.selectItem(r, true);
+        d->SETSELECTEDCL();
+        EXPECT_EQ(d->page().get<app::OXLV>("LVLINKS").itemCount(), c.rows) << c.ends.size();
+        EXPECT_EQ(enabled(d->page(), "PBLINKCONNECT"), c.rows == 1) << c.ends.size();
+        EXPECT_TRUE(enabled(d->page(), "PBLINKDEF"));
+    }
+}
+
+}  // namespace
