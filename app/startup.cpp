@@ -407,6 +407,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // Its segments, highlighting, go-to, routing and segment generation.
     cables::installCableSegmentCommands();
 
+    // Its line information: "Refresh" (the list itself follows every cable list change).
+    cables::installCableLineInfoCommands();
+
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.
     cables::installCableSettingsDialog();

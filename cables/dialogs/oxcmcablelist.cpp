@@ -228,6 +228,7 @@ void OXCMDIALOG::SETSELECTEDCL() {
             it->value = no;
             _XASELCL.push_back(*it);
         }
+    DISPLAYLINKS();
 }
 
 bool OXCMDIALOG::CHECKCONNECTED(const std::vector<gui::ListViewItem>& rows) {

@@ -694,10 +694,6 @@ void OXCMDIALOG::PBSTRUCT() {
 
 // ---- lists other features fill --------------------------------------------------------------------------
 
-void OXCMDIALOG::DISPLAYLINEINFO() { get<gui::ListView>("LVSYSTEMPROPS").deleteAll(); }
-
-void OXCMDIALOG::MODELINKS() {}
-
 // ---- commands -------------------------------------------------------------------------------------
 
 const std::vector<std::string>& OXCMDIALOG::commandButtons() {

@@ -15,6 +15,7 @@
 
 #include "app/oxlv.h"
 #include "cables/dialogs/cmdialoglinks.h"
+#include "cables/oxmkabzlerror.h"
 #include "cadlink/oxbasedialog.h"
 
 namespace tamo::classification {
@@ -30,7 +31,13 @@ class OXDWG;
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
+class SymbolLibrary;
 }
+
+namespace tamo::boards {
+class OXCMSTDMAN;
+class OXVGTYPES;
+}  // namespace tamo::boards
 
 namespace tamo::cables {
 
@@ -155,7 +162,17 @@ public:
     // those come they clear their lists.
     void SETSELECTEDTR();
     void DISPLAYLINEINFO();
+    void PBLINEINFOREFRESH();
+    // ---- addresses of the cable ends
+    void ADJUSTCLADR();
+    void PBADR();
+    void PBADRREORG();
+    void PBADRCALLBACK();
+    // The error list dialog's two steps over _XAKABZLERRORS.
+    bool SETUPKABZLERRLV(gui::ListView& listView) const;
+    bool KABZLERR2LV(gui::ListView& listView) const;
     void MODELINKS();
+    void DISPLAYLINKS();
 
     // ---- the segments of the selected cable, highlighting and go-to in the
     // drawing, routing between two picked raceways and segment generation
@@ -204,7 +221,7 @@ public:
     std::vector<std::string> _XATRCLIP;
     std::vector<std::shared_ptr<OXCMCABLE>> _XAPASTED;
     int _XIDUPLICATES = 0;
-    std::vector<std::string> _XAKABZLERRORS;
+    std::vector<OXMKABZLERROR> _XAKABZLERRORS;
     std::vector<std::string> _XALINKS;
     std::unique_ptr<OBFILTER> _XOFILTER;
     std::shared_ptr<OXVGTYPES> _XOVGTYPES;
@@ -215,6 +232,10 @@ public:
     bool _XLUSPANEL = false;
     bool _XLPXI2 = false;
     bool _XLINITDONE = false;
+    // Obtained by the line information on first need, kept with the window.
+    objects::SymbolLibrary* _XOSL = nullptr;
+    std::shared_ptr<boards::OXCMSTDMAN> _XOSTDMAN;
+    std::shared_ptr<boards::OXVGTYPES> _XOCMVGTYPES;
 
     // The systems of the combo, in combo order.
     const std::vector<std::shared_ptr<classification::OYOSYSTEM>>& systems() const { return systems_; }
@@ -262,5 +283,7 @@ void installCableManager();
 void installCableListCommands();
 // Registers the segment, highlight, go-to, routing and generation commands.
 void installCableSegmentCommands();
+// Registers the line information's "Refresh" and the two address buttons.
+void installCableLineInfoCommands();
 
 }  // namespace tamo::cables

@@ -2,6 +2,8 @@
 // structure of one board and three lines and cables in two drawings.
 #include "cables/tests/cmwindowfixture.h"
 
+#include "cables/obfilter.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 

@@ -241,6 +241,55 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     EXPECT_EQ(stored, (std::vector<std::string>{"010/0002/0001/2A1-2A2/2", "010/0003/0002/2A2-2A3/2"})) << dump(p);
 }
 
+// A line chosen and "Refresh": its line information rows; "Adressen aktualisieren ..."
+// hands the UPDATE job to the CAD side, whose answer the window leaves alone.
+TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
+    Program p("cablemanager-lineinfo", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(cmmStructure(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBLINEINFOREFRESH\n"
+                "  show LVSYSTEMPROPS\n"
+                "  show PBADR\n"
+                "  press PBADR\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cmmCables(demo));
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    const auto answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    ASSERT_GE(answer.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(answer.parameters[0], "UPDATE") << dump(p);
+    EXPECT_EQ(answer.parameters[1], "0") << dump(p);
+    // The written symbols travel in the object exchange file.
+    EXPECT_TRUE(cadsim::CadSim::readObjects("OXICAD.IPC").has_value()) << dump(p);
+    stdfs::remove(stdfs::path(cadsim::CadSim::exchangeFolder()) / "OXICAD.IPC");
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
+    ASSERT_TRUE(shown.count("LVSYSTEMPROPS")) << dump(p);
+    // The demo's US edition: the engine's limits, feet and inches, no consumers
+    // at these cables' ends (image column first, empty).
+    EXPECT_EQ(unescape(shown["LVSYSTEMPROPS"].at(3)), ";Consumers:;0;64|;Length [m]:;0:0;|;Load :;0.00;") << dump(p);
+    ASSERT_TRUE(shown.count("PBADR")) << dump(p);
+    EXPECT_EQ(shown["PBADR"].size(), 4u) << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  press PBCLOSE\n");
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramCableManager,
                          ::testing::Values(CmmEdition{"DE", "AMTECH ProDesign ..."},
                                            CmmEdition{"UK", "AMTECH ProDesign ..."}, CmmEdition{"US", "EDSA ..."}),

@@ -1,0 +1,274 @@
+// The line information of the cable manager's main page: consumers, length and
+// connected load of the listed cables against the line's limits, and the
+// running totals a line's continuation in another drawing starts from.
+#include <QApplication>
+#include <QCursor>
+#include <algorithm>
+#include <any>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oxlv.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "boards/oxcmstdman.h"
+#include "boards/oxvgtypes.h"
+#include "cables/dialogs/oxcmdialog.h"
+#include "cables/oxcm.h"
+#include "cables/oxcmcable.h"
+#include "classification/oyob.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "common/usunits.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::cables {
+
+namespace {
+
+struct LineTotals {
+    int consumers = 0;
+    double length = 0;
+    double load = 0;
+    std::vector<std::string> counted;
+    std::vector<std::optional<double>> highest;
+};
+
+std::string lineInfoNumber(double value) { return common::trimSpaces(num::str(value, 10, 2)); }
+
+void countLineEnd(const std::string& handle, const OXCMSYMBOLPTR& symbol, LineTotals& t,
+                  objects::SymbolLibrary* library, const boards::OXVGTYPES& classes) {
+    if (handle.empty() || !symbol) return;
+    const objects::OXIOBJECT* object = symbol->_XOOBJECT.get();
+    if (object && (!common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMUV)).empty() ||
+                   !common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMLINK)).empty()))
+        return;
+    if (std::find(t.counted.begin(), t.counted.end(), handle) != t.counted.end()) return;
+    t.counted.push_back(handle);
+    // An end whose symbol the library lacks counts no consumer and adds only its
+    // own connected load; without a library the type lookup is skipped the same way.
+    const objects::SymbolRecord* sym = symbol->_XOSYM.get();
+    if (sym && sym->_XSIVGTYPE != 0 && classes.ISTYPECM(sym->_XSIVGTYPE)) ++t.consumers;
+    const std::string own = object ? common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCONVAL)) : "";
+    if (!own.empty()) {
+        t.load += num::val(own);
+    } else if (sym) {
+        classification::OYOBS* types = library ? library->types() : nullptr;
+        const std::string typeOz = object ? common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPTYPE)) : "";
+        auto type = types && !typeOz.empty() ? types->SEEKOB(typeOz) : nullptr;
+        if (type && !common::trimSpaces(type->_XCMACRO).empty())
+            t.load += num::val(type->_XCMACRO);
+        else
+            t.load += sym->_XFCONVAL;
+    }
+    const std::size_t subLine = symbol->_XISUBLINE > 0 ? static_cast<std::size_t>(symbol->_XISUBLINE) : 1;
+    if (t.highest.size() < subLine) t.highest.resize(subLine);
+    auto& slot = t.highest[subLine - 1];
+    slot = std::max(slot.value_or(0), static_cast<double>(symbol->_XIADR));
+}
+
+void addLineInfoRow(gui::ListView& lv, const std::string& caption, double value, double limit,
+                    const std::string& valueText, const std::string& limitText) {
+    gui::ListViewItem row;
+    row.texts["PROPS_PROP"] = caption;
+    row.texts["PROPS_VAL"] = valueText;
+    row.texts["PROPS_MAX"] = limit == 0 ? std::string() : limitText;
+    row.image = limit != 0 && limit < value ? 2 : 1;
+    lv.addItem(row);
+}
+
+// The cables of the page's cable list, in list order (the chain order of the line).
+std::vector<OXCMCABLEPTR> lineInfoCables(const OXCMDIALOG& w) {
+    std::vector<OXCMCABLEPTR> out;
+    if (!w._XOPAGE) return out;
+    const gui::ListView& lvc = w._XOPAGE->get<gui::ListView>("LVC");
+    for (int no = 1; no <= lvc.itemCount(); ++no)
+        if (const gui::ListViewItem* it = lvc.itemRef(no))
+            if (auto cable = OXCMDIALOG::cableOf(*it)) out.push_back(cable);
+    return out;
+}
+
+constexpr const char* kAdrJobTitle = "Kabel-Manager";
+
+// The data-group rows of the written symbols, one after another, as the job's parameters.
+std::vector<std::string> adrJobParameters(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
+    return out;
+}
+
+}  // namespace
+
+void OXCMDIALOG::ADJUSTCLADR() {
+    if (!_XOPAGE || !_XOCM) return;
+    const gui::ListView& lvc = _XOPAGE->get<gui::ListView>("LVC");
+    std::vector<gui::ListViewItem> rows;
+    for (int no = 1; no <= lvc.itemCount(); ++no)
+        if (const gui::ListViewItem* it = lvc.itemRef(no)) rows.push_back(*it);
+    if (rows.empty()) return;
+    CHECKCONNECTED(rows);
+    _XOCM->ADJUSTCLADR(lineInfoCables(*this));
+}
+
+void OXCMDIALOG::PBADR() {
+    {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        _XOCM->UPDATEADR(false, _XLPARTIALLABELUPDATE, _XOOB ? _XOOB->_XCOZ : std::string());
+        QApplication::restoreOverrideCursor();
+    }
+    STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
+}
+
+void OXCMDIALOG::PBADRREORG() {
+    if (get<gui::Button>("CBFILTER").isChecked()) {
+        app::MBOX(app::handleOf(window()), "Diese Funktion ist bei eingeschaltetem Filter nicht ausführbar.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        return;
+    }
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    _XOCM->UPDATEADR(true);
+    QApplication::restoreOverrideCursor();
+    STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
+}
+
+void OXCMDIALOG::PBADRCALLBACK() {
+    setStatusToSend("CANCEL");
+    setResultsToSend({});
+}
+
+void OXCMDIALOG::DISPLAYLINEINFO() {
+    gui::ListView& props = get<gui::ListView>("LVSYSTEMPROPS");
+    if (!_XOSL)
+        if (objects::OXIDOCMANAGER* dm = objects::docManager()) _XOSL = dm->GETSLOBJECT();
+    if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<boards::OXVGTYPES>();
+    UPDATELINEMARKER();
+    ADJUSTCLADR();
+    const std::vector<OXCMCABLEPTR> listed = lineInfoCables(*this);
+    props.deleteAll();
+    if (!_XOCM || !_XLLINE || !_XOOB) return;
+
+    LineTotals t;
+    for (const auto& cable : listed) {
+        if (const auto& before = cable->_XOLINKEDCABLE) {
+            t.length = before->_XFLINKEDLENGTH;
+            t.load = before->_XFLINKEDCONVAL;
+            t.consumers = before->_XILINKEDHOWMANY;
+        }
+        countLineEnd(cable->_XCHFROM, cable->_XOSYMBOLFROM, t, _XOSL, *_XOCMVGTYPES);
+        countLineEnd(cable->_XCHTO, cable->_XOSYMBOLTO, t, _XOSL, *_XOCMVGTYPES);
+        t.length += cable->_XFLENGTH;
+        if (!cable->_XCLINKTT.empty()) {
+            cable->_XFLINKEDLENGTH = t.length;
+            cable->_XFLINKEDCONVAL = t.load;
+            cable->_XILINKEDHOWMANY = t.consumers;
+            cable->_XALINKEDADR = t.highest;
+            // A refused lock leaves the record; the figures shown stay the same.
+            _XOCM->STORECABLE(*cable);
+        }
+    }
+
+    const app::OYSETUP* s = app::appObject();
+    if (s && s->CLICENSE() == app::OYSETUP::KRUDURAZ)
+        _XOCM->GETLINESETTINGS(static_cast<int>(_XOOB->_XUDATA.isText() ? num::val(_XOOB->_XUDATA.text())
+                                                                          : _XOOB->_XUDATA.numberOr(0)));
+    int maxConsumers = 0;
+    double maxLength = 0, maxLoad = 0;
+    if (!_XLPOWEREXPORT || (s && s->_XLUK)) {
+        maxConsumers = _XOCM->_XIMAXCLIENTS;
+        maxLength = _XOCM->_XFMAXLENGTH;
+        maxLoad = _XOCM->_XFMAXCONVAL;
+    } else if (auto first = _XOCM->GETFIRSTCABLE(_XOOB->_XCOSOZ, _XOOB->_XCOZ)) {
+        if (!_XOSTDMAN) _XOSTDMAN = std::make_shared<boards::OXCMSTDMAN>();
+        if (_XOSTDMAN->SETCABLE(*first)) {
+            maxLoad = _XOSTDMAN->GETMAXLOAD();
+            maxLength = _XOSTDMAN->GETMAXLENGTH(t.load);
+        }
+    }
+
+    const common::USUNITS& units = common::usUnits();
+    addLineInfoRow(props, app::_T("Verbraucher:"), t.consumers, maxConsumers, std::to_string(t.consumers),
+                   std::to_string(maxConsumers));
+    addLineInfoRow(props, app::_T("Länge [m]:"), t.length, maxLength,
+                   units.STR2IMP(lineInfoNumber(t.length), std::nullopt, std::nullopt, true),
+                   units.STR2IMP(lineInfoNumber(maxLength), std::nullopt, std::nullopt, true));
+    if (!_XLUSPANEL)
+        addLineInfoRow(props, app::_T("Verbrauch") + " " + _XOCM->_XCCONVALTYPE + ":", t.load, maxLoad,
+                       lineInfoNumber(t.load), lineInfoNumber(maxLoad));
+}
+
+void OXCMDIALOG::PBLINEINFOREFRESH() {
+    DISPLAYLINEINFO();
+    DISPLAYCL();
+}
+
+// ---- drawing transitions of the selected cable end
+
+void OXCMDIALOG::DISPLAYLINKS() {
+    if (!_XOPAGE) return;
+    gui::ListView& links = _XOPAGE->get<gui::ListView>("LVLINKS");
+    links.deleteAll();
+    if (_XASELCL.size() == 1 && !_XASELC.empty()) {
+        if (const auto cable = cableOf(_XASELC.front()); cable && (cable->ISLINKFROM() || cable->ISLINKTO())) {
+            const std::any& row = _XASELCL.front().value;
+            const int end = row.type() == typeid(int) ? std::any_cast<int>(row) : 0;
+            cable->LINKS2LV(links, end == 1);
+        }
+    }
+    MODELINKS();
+}
+
+void OXCMDIALOG::MODELINKS() {
+    if (!_XOPAGE) return;
+    CMXTABCMDIALOG& p = *_XOPAGE;
+    if (gui::Control* c = p.control("LVLINKS")) c->setEnabled(true);
+    if (gui::Control* c = p.control("PBLINKCONNECT")) c->setEnabled(p.get<gui::ListView>("LVLINKS").itemCount() > 0);
+    for (const char* b : {"PBLINKDEF", "PBLINKAUTO", "PBLINKVIS"})
+        if (gui::Control* c = p.control(b)) c->setEnabled(true);
+}
+
+bool OXCMDIALOG::SETUPKABZLERRLV(gui::ListView& lv) const {
+    constexpr int charWidth = 6;
+    const struct {
+        const char* name;
+        const char* caption;
+        int chars, align;
+    } cols[] = {{"KABZL_KNR", "Kabel/Linie", 15, 0}, {"KABZL_DWG", "DWG", 15, 0}, {"KABZL_ERR", "Hinweis", 40, 1}};
+    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
+    for (const auto& c : cols) {
+        gui::ListViewColumn col{c.name, c.caption, c.chars * charWidth, c.align};
+        if (oxlv) {
+            oxlv->ADDCOLUMN(col);
+        } else {
+            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
+            lv.addColumn(col);
+        }
+    }
+    auto& keeper = gui::keptImageLists(lv);
+    keeper.images = std::make_shared<gui::ImageList>(1, 16);
+    lv.setSmallImageList(keeper.images.get());
+    return true;
+}
+
+bool OXCMDIALOG::KABZLERR2LV(gui::ListView& lv) const {
+    for (const auto& e : _XAKABZLERRORS) {
+        gui::ListViewItem row;
+        row.texts["KABZL_KNR"] = e._XCKNR;
+        row.texts["KABZL_DWG"] = e._XCDWG;
+        row.texts["KABZL_ERR"] = e._XCERR;
+        lv.addItem(row);
+    }
+    if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
+    return true;
+}
+
+void installCableLineInfoCommands() {
+    OXCMDIALOG::setCommand("PBLINEINFOREFRESH", [](OXCMDIALOG& w) { w.PBLINEINFOREFRESH(); });
+    OXCMDIALOG::setCommand("PBADR", [](OXCMDIALOG& w) { w.PBADR(); });
+    OXCMDIALOG::setCommand("PBADRREORG", [](OXCMDIALOG& w) { w.PBADRREORG(); });
+}
+
+}  // namespace tamo::cables
