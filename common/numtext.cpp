@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "common/numtext.h"
 
 #include <atomic>
@@ -44,10 +45,15 @@ double roundHalfAway(double value, int decimals) {
     const double p = std::pow(10.0, decimals);
     double scaled = value * p;
     if (!std::isfinite(scaled) || std::fabs(scaled) > 1e17) return value;
-    // A nudge of a few units in the last place, so that 2.675 (stored as
-    // 2.67499999...) rounds up as the written number says.
-    scaled += std::copysign(std::fabs(scaled) * 0x1p-44, scaled);
-    return std::round(scaled) / p;
+    // A value a few units in the last place short of a half counts as the
+    // half, so that 2.675 (stored as 2.67499999...) rounds up as the written
+    // number says. The tolerance is capped: for large values it would
+    // otherwise reach whole hundredths and move numbers that are no half.
+    const double a = std::fabs(scaled);
+    const double tolerance = std::min(a * 0x1p-44, 1e-6);
+    const double whole = std::floor(a);
+    const double rounded = (a - whole) >= 0.5 - tolerance ? whole + 1 : whole;
+    return std::copysign(rounded, scaled) / p;
 }
 
 std::string toText(double value, int width, int decimals) {

@@ -52,6 +52,12 @@ TEST(NumText, StrAndRounding) {
     EXPECT_EQ(num::str(12345.6, 4, 1), "****");
     EXPECT_DOUBLE_EQ(num::roundHalfAway(1.005, 2), 1.01);
     EXPECT_DOUBLE_EQ(num::roundHalfAway(-1.5, 0), -2);
+    // Large values keep their digits: no nudge reaches whole hundredths.
+    struct Case { double v; int d; double want; };
+    for (const Case& c : {Case{123456789012.0, 2, 123456789012.0}, Case{-123456789012.0, 2, -123456789012.0},
+                          Case{12345678901.24, 2, 12345678901.24}, Case{1234567890.125, 2, 1234567890.13},
+                          Case{2.4999, 0, 2}, Case{-2.675, 2, -2.68}})
+        EXPECT_DOUBLE_EQ(num::roundHalfAway(c.v, c.d), c.want) << c.v << " at " << c.d;
 }
 
 TEST(NumText, ValReadsALeadingNumber) {
