@@ -69,7 +69,7 @@
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
-#include "objects/oxproptabmspec.h"
+#include "objects/oxproptabmaterials.h"
 #include "objects/oxidocmanager.h"
 #include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
@@ -428,7 +428,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // positions, the materials tab of the object property dialog.
     tender::installPositionPickers();
     tender::installSeekEngine();
-    objects::installMSpecTab();
+    objects::installMaterialsTab();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

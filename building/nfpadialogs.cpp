@@ -219,7 +219,7 @@ void NFPADIALOG::CANCEL() {
 
 // ---------------------------------------------------------------- coverage rectangle
 
-NFPASPECWIN::NFPASPECWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "NFPASpecWIN", calledByCad) {}
+NFPASPECWIN::NFPASPECWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "NFPACoverWIN", calledByCad) {}
 
 NFPASPECDIALOG::NFPASPECDIALOG(QWidget* owner, bool calledByCad)
     : NFPASPECWIN(owner, calledByCad), objects_(std::make_unique<objects::OXIDATAIPC>()) {

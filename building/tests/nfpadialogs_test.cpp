@@ -217,7 +217,7 @@ TEST_F(NfpaCoverageTest, BasicCalculationAndSides) {
     EXPECT_EQ(text(dlg, "SLEX"), "9.10");
     EXPECT_EQ(text(dlg, "SLEY"), "9.10");
     EXPECT_EQ(text(dlg, "SLEAREA"), "82.81");
-    const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/NFPASpecWIN.png";
+    const std::string png = std::string(TAMO_BINARY_DIR) + "/gui-png/NFPACoverWIN.png";
     sfs::create_directories(sfs::path(png).parent_path());
     EXPECT_TRUE(dlg.savePng(png));
 

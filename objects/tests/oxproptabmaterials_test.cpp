@@ -12,7 +12,7 @@
 #include "cadlink/tamocadole.h"
 #include "common/strings.h"
 #include "objects/oxprop.h"
-#include "objects/oxproptabmspec.h"
+#include "objects/oxproptabmaterials.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
@@ -28,9 +28,9 @@ using namespace docman_test;
 namespace {
 
 namespace gt = gui::test;
-using MspecList = std::vector<std::string>;
+using MaterialList = std::vector<std::string>;
 
-std::string mspecPng(const std::string& name) {
+std::string materialsPng(const std::string& name) {
     const sfs::path png = sfs::path(TAMO_BINARY_DIR) / "gui-png";
     sfs::create_directories(png);
     return (png / name).string();
@@ -38,7 +38,7 @@ std::string mspecPng(const std::string& name) {
 
 // ---- the quantity dialog
 
-TEST(MSpecQuantity, RangeEmptyAndCancel) {
+TEST(MaterialQuantity, RangeEmptyAndCancel) {
     gui::ensureApplication();
     gt::reset();
     gt::setActive(true);
@@ -71,30 +71,30 @@ TEST(MSpecQuantity, RangeEmptyAndCancel) {
     shown.get<gui::Edit>("SLEMENGE").setText("1000");
     shown.PBOK();
     EXPECT_EQ(shown.caption(), "Menge");
-    EXPECT_TRUE(shown.savePng(mspecPng("MSPTABLVMENGEDIALOG.png")));
+    EXPECT_TRUE(shown.savePng(materialsPng("MSPTABLVMENGEDIALOG.png")));
     OXPROPTABMSPECMENGEDIALOG second(nullptr, 3);
     EXPECT_EQ(second.get<gui::Edit>("SLEMENGE").text(), "3.0");
-    EXPECT_EQ(mspecQuantityText(0), "0.0");
+    EXPECT_EQ(materialQuantityText(0), "0.0");
     gt::reset();
 }
 
 // ---- the tab
 
-class MSpecLibrary : public FakeLibrary {
+class MaterialsLibrary : public FakeLibrary {
 public:
     OYOBS* applications() override { return apps.get(); }
     std::unique_ptr<OYOBS> apps;
 };
 
-class MSpecTab : public DocManTest {
+class MaterialsTab : public DocManTest {
 protected:
     void SetUp() override {
         DocManTest::SetUp();
         ASSERT_TRUE(bus_.running()) << bus_.error();
         static int n = 0;
         ++n;
-        program_ = automation::Bus::connect(bus_.address(), "mspecprogram" + std::to_string(n));
-        cad_ = automation::Bus::connect(bus_.address(), "mspeccad" + std::to_string(n));
+        program_ = automation::Bus::connect(bus_.address(), "materialsprogram" + std::to_string(n));
+        cad_ = automation::Bus::connect(bus_.address(), "materialscad" + std::to_string(n));
         ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
         app::setAppObject(ole_.get());
         oldIniDir_ = app::iniDirectory();
@@ -111,7 +111,7 @@ protected:
         ole_->_XPTRCADWINDOW = sim_->windowId();
         cadlink::installDispatchTable(*ole_);
         installPropertyDialogs();
-        installMSpecTab();
+        installMaterialsTab();
         links_.makeLibrary = [this] { return makeLibrary(); };
         makeBuildingTable();
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
@@ -160,7 +160,7 @@ protected:
     }
 
     std::unique_ptr<SymbolLibrary> makeLibrary() {
-        auto lib = std::make_unique<MSpecLibrary>();
+        auto lib = std::make_unique<MaterialsLibrary>();
         lib->symbols["S1"] = symbolRecord("S1", "Leuchte");
         lib->symbols["S2"] = symbolRecord("S2", "Schalter");
         for (const char* oz : {"S1", "S2"}) {
@@ -242,17 +242,17 @@ protected:
         ASSERT_TRUE(db.SAVEOBJECT(o));
     }
     // The current entry's properties from 1000 as "id=value".
-    static MspecList triples(const OXPROPDIALOG& d) {
-        MspecList out;
+    static MaterialList triples(const OXPROPDIALOG& d) {
+        MaterialList out;
         SymbolRecordPtr e = d.OCURRENTSYM();
         if (!e || !e->_XUCARGO) return out;
         for (const auto& p : e->_XUCARGO->_XAPROPS)
             if (p->_XCTAG >= "1000") out.push_back(p->_XCTAG + "=" + p->_XCVALUE);
         return out;
     }
-    static MspecList rows(OXPROPTABMSPECDIALOG& t) {
+    static MaterialList rows(OXPROPTABMSPECDIALOG& t) {
         auto& l = t.get<gui::ListView>("LVSPECS");
-        MspecList out;
+        MaterialList out;
         for (int i = 1; i <= l.itemCount(); ++i) out.push_back(l.text(i, "LV_KURZTEXT") + " " + l.text(i, "LV_MENGE"));
         return out;
     }
@@ -282,7 +282,7 @@ protected:
     std::string pickText, quantity;
 };
 
-TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
+TEST_F(MaterialsTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
     baseRevision();
     request708();
     bool seen = false;
@@ -298,7 +298,7 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
             pickText = text;
             t.PBNEW();
         }
-        EXPECT_EQ(triples(d), (MspecList{"1000=" + key("01010010 "), "1001=Kabel NYM", "1002=1.0",
+        EXPECT_EQ(triples(d), (MaterialList{"1000=" + key("01010010 "), "1001=Kabel NYM", "1002=1.0",
                                          "1003=" + key("01010030 "), "1004=Mustermontage", "1005=1.0",
                                          "1006=" + key("02  0010 "), "1007=Leuchte", "1008=1.0"}));
         EXPECT_EQ(t.get<gui::ListView>("LVSPECS").currentItemNo(), 3);
@@ -307,7 +307,7 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         // Deleting the second closes up the triples; the row before becomes current.
         selectRows(t, {2});
         t.PBDEL();
-        EXPECT_EQ(rows(t), (MspecList{"Kabel NYM 1.0", "Leuchte 1.0"}));
+        EXPECT_EQ(rows(t), (MaterialList{"Kabel NYM 1.0", "Leuchte 1.0"}));
         EXPECT_EQ(triples(d)[3], "1003=" + key("02  0010 "));
         EXPECT_EQ(t.get<gui::ListView>("LVSPECS").currentItemNo(), 1);
 
@@ -316,8 +316,8 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         t.PBMENGE();
         pickText = "Mustermontage";
         t.PBEDIT();
-        EXPECT_EQ(pickFilters.back(), MspecList{"H"});
-        EXPECT_EQ(rows(t), (MspecList{"Mustermontage 12.5", "Leuchte 1.0"}));
+        EXPECT_EQ(pickFilters.back(), MaterialList{"H"});
+        EXPECT_EQ(rows(t), (MaterialList{"Mustermontage 12.5", "Leuchte 1.0"}));
         EXPECT_EQ(triples(d)[0], "1000=" + key("01010030 "));
         quantity = "7";
         t.PBMENGE();
@@ -332,18 +332,18 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
         ASSERT_TRUE(back.ANALYZEKEYBOARDINPUT(triples(d)[6].substr(5)));
         EXPECT_EQ(common::rtrimSpaces(back._XCKI_OZ), "01010010");
         EXPECT_EQ(back._XCKI_LBUB, "UB 01");
-        EXPECT_TRUE(t.savePng(mspecPng("OXPROPTABMSPECDIALOG.png")));
-        EXPECT_TRUE(d.savePng(mspecPng("OXPROPDIALOG-003.png")));
+        EXPECT_TRUE(t.savePng(materialsPng("OXPROPTABMSPECDIALOG.png")));
+        EXPECT_TRUE(d.savePng(materialsPng("OXPROPDIALOG-003.png")));
 
         // Cut on S1, paste twice on S2: its entries start at 1000 and append.
         selectRows(t, {1});
         t.PBCUT();
-        EXPECT_EQ(rows(t), (MspecList{"Leuchte 1.0", "Zulage 1.0"}));
+        EXPECT_EQ(rows(t), (MaterialList{"Leuchte 1.0", "Zulage 1.0"}));
         entry(d, 2);
         EXPECT_TRUE(rows(t).empty());
         t.PBPASTE();
         t.PBPASTE();
-        EXPECT_EQ(triples(d), (MspecList{"1000=" + key("01010030 "), "1001=Mustermontage", "1002=7.0",
+        EXPECT_EQ(triples(d), (MaterialList{"1000=" + key("01010030 "), "1001=Mustermontage", "1002=7.0",
                                          "1003=" + key("01010030 "), "1004=Mustermontage", "1005=7.0"}));
 
         // Deleting everything lets the next one start at 1000 again.
@@ -377,7 +377,7 @@ TEST_F(MSpecTab, EntriesAreAddedDeletedEditedCutAndPastedAndOkStoresThem) {
     }
 }
 
-TEST_F(MSpecTab, WithoutBaseRevisionBlankUntilOneIsChosenAndCancelKeepsIt) {
+TEST_F(MaterialsTab, WithoutBaseRevisionBlankUntilOneIsChosenAndCancelKeepsIt) {
     // Stored: a gap after the first triple.
     storeSpec(*dm_._XODOC, "S1", {{1000, key("01010010 ")}, {1001, "Kabel NYM"}, {1002, "2.0"},
                                   {1006, key("02  0010 ")}, {1007, "Leuchte"}, {1008, "1.0"}});
@@ -393,7 +393,7 @@ TEST_F(MSpecTab, WithoutBaseRevisionBlankUntilOneIsChosenAndCancelKeepsIt) {
         t.PBBASELV();
         EXPECT_EQ(managerArgs.size(), 2u);  // no revision to preselect
         EXPECT_EQ(t.baseRevision(), 3);
-        EXPECT_EQ(rows(t), MspecList{"Kabel NYM 2.0"});
+        EXPECT_EQ(rows(t), MaterialList{"Kabel NYM 2.0"});
 
         // No current entry: paste does nothing and is off.
         selectRows(t, {1});
@@ -414,7 +414,7 @@ TEST_F(MSpecTab, WithoutBaseRevisionBlankUntilOneIsChosenAndCancelKeepsIt) {
     EXPECT_EQ(baseLv(), "3");
 }
 
-TEST_F(MSpecTab, CopyFromAnotherDrawingDatabase) {
+TEST_F(MaterialsTab, CopyFromAnotherDrawingDatabase) {
     baseRevision();
     {
         OXIDOC other(drawing("OG01"));
@@ -442,10 +442,10 @@ TEST_F(MSpecTab, CopyFromAnotherDrawingDatabase) {
         }
         gt::queueFileAnswer({drawing("OG01") + ".TDB"});
         t.PBCOPYPROJECT();
-        EXPECT_EQ(rows(t), MspecList{"Fremd 3.0"});
+        EXPECT_EQ(rows(t), MaterialList{"Fremd 3.0"});
         // The source has nothing for S2: its entry stays.
         entry(d, 2);
-        EXPECT_EQ(rows(t), MspecList{"Kabel NYM 1.0"});
+        EXPECT_EQ(rows(t), MaterialList{"Kabel NYM 1.0"});
         d.press("PBCANCEL");
     });
     ASSERT_TRUE(call708());

@@ -1,4 +1,4 @@
-#include "objects/oxproptabmspec.h"
+#include "objects/oxproptabmaterials.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -30,10 +30,10 @@ namespace tamo::objects {
 
 namespace {
 
-constexpr int kMspecCharPx = 8;
-constexpr int kMspecFirst = OXI::KPROPMSPECS;
+constexpr int kMaterialCharPx = 8;
+constexpr int kMaterialFirst = OXI::KPROPMSPECS;
 
-int mspecTagNumber(const std::string& tag) {
+int materialTagNumber(const std::string& tag) {
     int n = 0;
     for (char c : tag) {
         if (c < '0' || c > '9') return -1;
@@ -42,7 +42,7 @@ int mspecTagNumber(const std::string& tag) {
     return tag.empty() ? -1 : n;
 }
 
-OXIPROPPTR mspecPropOf(const gui::ListViewItem& item, const char* column) {
+OXIPROPPTR materialPropOf(const gui::ListViewItem& item, const char* column) {
     if (const std::any* v = item.columnValue(column))
         if (const auto* p = std::any_cast<OXIPROPPTR>(v)) return *p;
     return nullptr;
@@ -50,7 +50,7 @@ OXIPROPPTR mspecPropOf(const gui::ListViewItem& item, const char* column) {
 
 }  // namespace
 
-std::string mspecQuantityText(double quantity) {
+std::string materialQuantityText(double quantity) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%5.1f", quantity);
     return common::trimSpaces(buf);
@@ -63,7 +63,7 @@ MSPTABLVMENGEDIALOG::MSPTABLVMENGEDIALOG(QWidget* owner, double quantity, const 
     setClassName("MSPTABLVMENGEDIALOG");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
-    get<gui::Edit>("SLEMENGE").setText(mspecQuantityText(quantity));
+    get<gui::Edit>("SLEMENGE").setText(materialQuantityText(quantity));
     // Centred where the user clicked.
     if (QWidget* w = window()) {
         const QPoint at = QCursor::pos();
@@ -92,9 +92,9 @@ OXPROPTABMSPECDIALOG::OXPROPTABMSPECDIALOG(OXPROPDIALOG& owner) : OXPROPTABMSPEC
     auto& list = adopt<app::OXLV>("LVSPECS");
     list.setGridLines(true);
     // Wide enough for an OZ with its LB/UB code.
-    list.addColumn({"LV_OZ", app::_T("OZ"), 15 * kMspecCharPx, 0});
-    list.addColumn({"LV_KURZTEXT", app::_T("Kurztext"), 25 * kMspecCharPx, 0});
-    list.addColumn({"LV_MENGE", app::_T("Menge"), 6 * kMspecCharPx, 1});
+    list.addColumn({"LV_OZ", app::_T("OZ"), 15 * kMaterialCharPx, 0});
+    list.addColumn({"LV_KURZTEXT", app::_T("Kurztext"), 25 * kMaterialCharPx, 0});
+    list.addColumn({"LV_MENGE", app::_T("Menge"), 6 * kMaterialCharPx, 1});
     control("PBCOPY")->setTooltip(app::_T("Kopieren in die Zwischenablege"));
     control("PBCUT")->setTooltip(app::_T("Aussschneiden und in die Zwischenablage kopieren"));
     control("PBPASTE")->setTooltip(app::_T("Einfügen aus der Zwischenablege"));
@@ -148,13 +148,13 @@ bool OXPROPTABMSPECDIALOG::OPENLV() {
     return true;
 }
 
-OXIOBJECT* OXPROPTABMSPECDIALOG::spec() const {
+OXIOBJECT* OXPROPTABMSPECDIALOG::currentEntry() const {
     SymbolRecordPtr sym = owner().OCURRENTSYM();
     return sym ? sym->_XUCARGO.get() : nullptr;
 }
 
 bool OXPROPTABMSPECDIALOG::SHOWDATA(int row) {
-    OXIOBJECT* object = spec();
+    OXIOBJECT* object = currentEntry();
     // Without a current symbol entry the tab blanks, as without a base revision.
     if (baseRev_ <= 0 || !lv_ || !object) {
         BLANKDATA();
@@ -165,7 +165,7 @@ bool OXPROPTABMSPECDIALOG::SHOWDATA(int row) {
     control("PBNEW")->enable();
     list.deleteAll();
     // The triples end at the first missing key.
-    for (int id = kMspecFirst;; id += 3) {
+    for (int id = kMaterialFirst;; id += 3) {
         OXIPROPPTR key = object->GETPROP(id);
         if (!key) break;
         OXIPROPPTR text = object->GETPROP(id + 1);
@@ -195,7 +195,7 @@ void OXPROPTABMSPECDIALOG::BLANKDATA() {
     for (const char* c : {"PBNEW", "PBEDIT", "PBDEL", "PBMENGE"}) control(c)->disable();
     control("PBQS")->hide();
     // Without a current entry there is nothing to cut, copy or paste into.
-    if (!spec())
+    if (!currentEntry())
         for (const char* c : {"PBCOPY", "PBCUT", "PBPASTE"}) control(c)->disable();
 }
 
@@ -207,23 +207,23 @@ void OXPROPTABMSPECDIALOG::DISPATCHLVS(const std::string&) {
 }
 
 void OXPROPTABMSPECDIALOG::MODECONTROLS() {
-    const bool shown = get<gui::ListView>("LVSPECS").isEnabled() && spec();
+    const bool shown = get<gui::ListView>("LVSPECS").isEnabled() && currentEntry();
     control("PBMENGE")->setEnabled(shown && selected_.size() == 1);
     control("PBEDIT")->setEnabled(shown && selected_.size() == 1);
     for (const char* c : {"PBDEL", "PBCOPY", "PBCUT"}) control(c)->setEnabled(shown && !selected_.empty());
-    control("PBPASTE")->setEnabled(spec() && !clipboard_.empty());
+    control("PBPASTE")->setEnabled(currentEntry() && !clipboard_.empty());
 }
 
 OXPROPTABMSPECDIALOG::Row OXPROPTABMSPECDIALOG::rowProps(int no) const {
     const gui::ListViewItem* item = get<gui::ListView>("LVSPECS").itemRef(no);
     if (!item) return {};
-    return {mspecPropOf(*item, "LV_OZ"), mspecPropOf(*item, "LV_KURZTEXT"), mspecPropOf(*item, "LV_MENGE")};
+    return {materialPropOf(*item, "LV_OZ"), materialPropOf(*item, "LV_KURZTEXT"), materialPropOf(*item, "LV_MENGE")};
 }
 
 int OXPROPTABMSPECDIALOG::nextFreeId() const {
-    const OXIOBJECT* object = spec();
-    const int last = object ? mspecTagNumber(object->GETLASTPROPTAG()) : -1;
-    return last < kMspecFirst ? kMspecFirst : last + 1;
+    const OXIOBJECT* object = currentEntry();
+    const int last = object ? materialTagNumber(object->GETLASTPROPTAG()) : -1;
+    return last < kMaterialFirst ? kMaterialFirst : last + 1;
 }
 
 std::string OXPROPTABMSPECDIALOG::keyOf(const std::string& externalOz, const std::string& lbub,
@@ -249,7 +249,7 @@ bool OXPROPTABMSPECDIALOG::pick(const std::string& oz, const std::string& lbub, 
 }
 
 void OXPROPTABMSPECDIALOG::PBNEW() {
-    OXIOBJECT* object = spec();
+    OXIOBJECT* object = currentEntry();
     if (!object || !lv_ || !control("PBNEW")->isEnabled()) return;
     std::array<std::string, 4> a;
     // No initial seek text: the tab's own rule, not the picker's caller list.
@@ -262,7 +262,7 @@ void OXPROPTABMSPECDIALOG::PBNEW() {
 }
 
 void OXPROPTABMSPECDIALOG::PBEDIT() {
-    if (!spec() || !lv_ || selected_.size() != 1) return;
+    if (!currentEntry() || !lv_ || selected_.size() != 1) return;
     const int row = selected_.front();
     Row props = rowProps(row);
     if (!props[0]) return;
@@ -277,45 +277,45 @@ void OXPROPTABMSPECDIALOG::PBEDIT() {
 }
 
 void OXPROPTABMSPECDIALOG::PBMENGE() {
-    if (!spec() || selected_.size() != 1) return;
+    if (!currentEntry() || selected_.size() != 1) return;
     const int row = selected_.front();
     Row props = rowProps(row);
     if (!props[2]) return;
     MSPTABLVMENGEDIALOG dlg(window(), app::textToNumber(props[2]->_XCVALUE));
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
-    props[2]->_XCVALUE = mspecQuantityText(dlg._XFMENGE);
+    props[2]->_XCVALUE = materialQuantityText(dlg._XFMENGE);
     SHOWDATA(row);
 }
 
 void OXPROPTABMSPECDIALOG::deleteRows(const std::vector<int>& rows) {
-    OXIOBJECT* object = spec();
+    OXIOBJECT* object = currentEntry();
     if (!object || rows.empty()) return;
     for (int no : rows)
         for (const OXIPROPPTR& p : rowProps(no))
             if (p) object->DELPROP(p->_XCTAG);
     // The triples close up from 1000 again.
-    int next = kMspecFirst;
+    int next = kMaterialFirst;
     for (const OXIPROPPTR& p : object->_XAPROPS)
-        if (mspecTagNumber(p->_XCTAG) >= kMspecFirst) p->_XCTAG = OXI::CVTAG(next++);
+        if (materialTagNumber(p->_XCTAG) >= kMaterialFirst) p->_XCTAG = OXI::CVTAG(next++);
 }
 
 void OXPROPTABMSPECDIALOG::PBDEL() {
-    if (!spec() || selected_.empty()) return;
+    if (!currentEntry() || selected_.empty()) return;
     const int first = selected_.front();
     deleteRows(selected_);
     SHOWDATA(std::max(1, first - 1));
 }
 
 void OXPROPTABMSPECDIALOG::PBCOPY() {
-    if (!spec() || selected_.empty()) return;
+    if (!currentEntry() || selected_.empty()) return;
     clipboard_.clear();
     for (int no : selected_) clipboard_.push_back(rowProps(no));
     MODECONTROLS();
 }
 
 void OXPROPTABMSPECDIALOG::PBCUT() {
-    if (!spec() || selected_.empty()) return;
+    if (!currentEntry() || selected_.empty()) return;
     PBCOPY();
     const int first = selected_.front();
     deleteRows(selected_);
@@ -323,7 +323,7 @@ void OXPROPTABMSPECDIALOG::PBCUT() {
 }
 
 void OXPROPTABMSPECDIALOG::PBPASTE() {
-    OXIOBJECT* object = spec();
+    OXIOBJECT* object = currentEntry();
     if (!object || clipboard_.empty()) return;
     int id = nextFreeId();
     for (const Row& r : clipboard_) {
@@ -396,7 +396,7 @@ void OXPROPTABMSPECDIALOG::SAVEALL() {
 
 void OXPROPTABMSPECDIALOG::CLEANUP() { lv_.reset(); }
 
-void installMSpecTab() {
+void installMaterialsTab() {
     registerPropTab(std::string(OXI::KAPPMSPEC), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
         return std::make_unique<OXPROPTABMSPECDIALOG>(owner);
     });

@@ -40,17 +40,17 @@ public:
 class OXPROPTABMSPECMENGEDIALOG : public MSPTABLVMENGEDIALOG {
 public:
     OXPROPTABMSPECMENGEDIALOG(QWidget* owner, double quantity)
-        : MSPTABLVMENGEDIALOG(owner, quantity, "oxPropTabMSpecMengeWIN") {
+        : MSPTABLVMENGEDIALOG(owner, quantity, "oxPropTabMatMengeWIN") {
         setClassName("OXPROPTABMSPECMENGEDIALOG");
     }
 };
 
 // A quantity as the triples keep it: one decimal, at most five characters.
-std::string mspecQuantityText(double quantity);
+std::string materialQuantityText(double quantity);
 
 class OXPROPTABMSPECWIN : public OXPROPTAB {
 public:
-    explicit OXPROPTABMSPECWIN(OXPROPDIALOG& owner) : OXPROPTAB(owner, "oxPropTabMSpecWin") {}
+    explicit OXPROPTABMSPECWIN(OXPROPDIALOG& owner) : OXPROPTAB(owner, "oxPropTabMatWin") {}
 };
 
 class OXPROPTABMSPECDIALOG : public OXPROPTABMSPECWIN {
@@ -91,7 +91,7 @@ public:
 
 private:
     using Row = std::array<OXIPROPPTR, 3>;
-    OXIOBJECT* spec() const;
+    OXIOBJECT* currentEntry() const;
     Row rowProps(int no) const;
     int nextFreeId() const;
     void deleteRows(const std::vector<int>& rows);
@@ -112,6 +112,6 @@ private:
 };
 
 // Registers the tab for the application code "003".
-void installMSpecTab();
+void installMaterialsTab();
 
 }  // namespace tamo::objects
