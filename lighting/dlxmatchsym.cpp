@@ -45,15 +45,6 @@ std::string padCut(const std::string& text, std::size_t width) {
 // The first characters of a text, counted as characters.
 std::string leftChars(const std::string& text, std::size_t count) { return cp::utf8Left(text, count); }
 
-const dbf::Structure& matchTableStructure() {
-    static const dbf::Structure s = {
-        {"ORDERNR", 'C', DLXMATCHSYM::KKEYPART, 0}, {"MANUFACT", 'C', DLXMATCHSYM::KKEYPART, 0},
-        {"LNAME", 'C', 60, 0},   {"SYMOZ", 'C', 20, 0},
-        {"TYPEOZ", 'C', 20, 0},
-    };
-    return s;
-}
-
 bool sameLuminaire(const DIALUXSYM& a, const DIALUXSYM& b) {
     return a._XCMAN == b._XCMAN && a._XCORDERNR == b._XCORDERNR;
 }
@@ -83,6 +74,14 @@ std::string DIALUXSYM::BUILDVISSTRING(bool usConventions) const {
 }
 
 // --- DLXMATCHSYM -------------------------------------------------------------
+
+const dbf::Structure& DLXMATCHSYM::TABLESTRUCTURE() {
+    static const dbf::Structure s = {
+        {"ORDERNR", 'C', KKEYPART, 0}, {"MANUFACT", 'C', KKEYPART, 0}, {"LNAME", 'C', 60, 0},
+        {"SYMOZ", 'C', 20, 0},         {"TYPEOZ", 'C', 20, 0},
+    };
+    return s;
+}
 
 std::string DLXMATCHSYM::BASENAME(bool relux) {
     const std::string name = relux ? "RLXSYM" : "DLXSYM";
@@ -136,7 +135,7 @@ bool DLXMATCHSYM::CHECKDB() {
     const std::string table = _XCBASENAME + ".DBF";
     if (!data::FINDFILE(table)) {
         dbf::setAnsi(false);
-        data::CREATEDBF(table, matchTableStructure());
+        data::CREATEDBF(table, TABLESTRUCTURE());
         dbf::setAnsi(true);
     }
     // Tables of older versions lack the sub-type; their index is rebuilt on the open.

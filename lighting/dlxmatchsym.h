@@ -73,6 +73,8 @@ public:
     DLXMATCHSYM(const DLXMATCHSYM&) = delete;
     DLXMATCHSYM& operator=(const DLXMATCHSYM&) = delete;
 
+    // Fields of the matching table, as a new table gets them.
+    static const dbf::Structure& TABLESTRUCTURE();
     // The table's base name (no extension) for the current library.
     static std::string BASENAME(bool relux);
     // The lookup key: manufacturer and order number, each padded or cut to 40.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,12 +17,14 @@
 #include "app/translator.h"
 #include "boards/oxattribs.h"
 #include "boards/oxvdata.h"
+#include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "classification/oyob.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
 #include "classification/oyosystem.h"
+#include "lighting/dlxmatchsym.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -436,6 +439,118 @@ bool buildStoredMasks(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// A value of a text file into a field of its table; a value too long for its
+// field, or no number for a numeric field, is refused, not cut.
+bool putChecked(Table& t, const FieldDef& f, const std::string& value) {
+    if (f.type != 'N') return utf8Length(value) <= static_cast<std::size_t>(f.length) && t.putString(f.name, value);
+    char* end = nullptr;
+    const double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0') return false;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.*f", static_cast<int>(f.decimals), number);
+    return std::string(shown).size() <= static_cast<std::size_t>(f.length) && t.putNumber(f.name, number);
+}
+
+// The six tables of the LiTG lighting calculation, read only by the program:
+// litg/l_*.tsv, one record a line in the order of the fields.
+bool buildLitgTables(const stdfs::path& src, const stdfs::path& dst) {
+    const stdfs::path folder = src / "litg";
+    if (!stdfs::exists(folder)) return true;
+    struct LitgDef {
+        const char* source;
+        const char* table;
+        tamo::dbf::Structure fields;
+    };
+    const LitgDef defs[] = {
+        {"l_ptr.tsv", "L_PTR.DBF",
+         {{"L_KURZ", 'C', 10, 0}, {"N_LAMP", 'N', 1, 0}, {"WATT", 'N', 3, 0}, {"L_TYP", 'C', 4, 0},
+          {"D_P", 'C', 2, 0}, {"ETA_LB", 'N', 4, 2}}},
+        {"l_code.tsv", "L_CODE.DBF", {{"L_NR", 'N', 2, 0}, {"L_KURZ", 'C', 10, 0}}},
+        {"l_lumen.tsv", "L_LUMEN.DBF", {{"FARBE", 'C', 2, 0}, {"WATT", 'N', 3, 0}, {"LUMEN", 'N', 6, 0}}},
+        {"l_farb.tsv", "L_FARB.DBF", {{"NR_LAMP", 'C', 2, 0}}},
+        {"l_refl.tsv", "L_REFL.DBF", {{"NR_REFL", 'N', 2, 0}}},
+        {"l_eta.tsv", "L_ETA.DBF", {{"L_ART", 'C', 4, 0}, {"D_P", 'C', 2, 0}, {"ETA_R", 'C', 45, 0}}},
+    };
+    for (const LitgDef& def : defs) {
+        std::vector<Row> rows;
+        if (!readRows(folder / def.source, def.fields.size(), rows)) return false;
+        const bool eta = std::string(def.table) == "L_ETA.DBF";
+        std::map<std::string, int> perKey;
+        Table t;
+        const std::string dbf = (dst / def.table).string();
+        std::error_code ec;
+        stdfs::remove(dbf, ec);
+        if (!t.create(dbf, def.fields, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
+        for (const Row& r : rows) {
+            // Fifteen factors of three digits, ten records per key: the calculation reads them by position.
+            if (eta && (r.fields[2].size() != 45 ||
+                        r.fields[2].find_first_not_of("0123456789") != std::string::npos)) {
+                std::fprintf(stderr, "mkmasterdata: litg/%s:%d: ETA_R needs 45 digits\n", def.source, r.line);
+                return false;
+            }
+            if (eta) ++perKey[r.fields[0] + "\t" + r.fields[1]];
+            if (!t.appendBlank()) return fail(t, dbf);
+            for (std::size_t i = 0; i < def.fields.size(); ++i)
+                if (!putChecked(t, def.fields[i], r.fields[i])) {
+                    std::fprintf(stderr, "mkmasterdata: litg/%s:%d: %s does not fit\n", def.source, r.line,
+                                 def.fields[i].name.c_str());
+                    return false;
+                }
+            if (!t.commit()) return fail(t, dbf);
+        }
+        t.close();
+        for (const auto& [key, count] : perKey)
+            if (count != 10) {
+                std::fprintf(stderr, "mkmasterdata: litg/%s: %d records for one key, 10 wanted\n", def.source, count);
+                return false;
+            }
+    }
+    std::printf("%s: LiTG tables\n", dst.c_str());
+    return true;
+}
+
+// The remembered luminaire assignments of the DIALux exchange
+// (symbols/dlxsym.tsv), in the matching table of each symbol's library
+// folder, written as the program writes a new one.
+bool buildLuminaireAssignments(const stdfs::path& src, const stdfs::path& symbolDir) {
+    const stdfs::path file = src / "symbols" / "dlxsym.tsv";
+    if (!stdfs::exists(file)) return true;
+    std::vector<Row> rows;
+    if (!readRows(file, 5, rows)) return false;
+    const auto& fields = tamo::lighting::DLXMATCHSYM::TABLESTRUCTURE();
+    const char* names[] = {"MANUFACT", "ORDERNR", "LNAME", "SYMOZ", "TYPEOZ"};
+    std::vector<std::string> made;
+    for (const Row& r : rows) {
+        if (r.fields[3].size() < 3) {
+            std::fprintf(stderr, "mkmasterdata: symbols/dlxsym.tsv:%d: no symbol OZ\n", r.line);
+            return false;
+        }
+        const stdfs::path folder = symbolDir / r.fields[3].substr(0, 3);
+        const std::string dbf = (folder / "DLXSYM.DBF").string();
+        if (std::find(made.begin(), made.end(), dbf) == made.end()) {
+            std::error_code ec;
+            stdfs::create_directories(folder, ec);
+            for (const char* ext : {"DLXSYM.DBF", "DLXSYM.NTX"}) stdfs::remove(folder / ext, ec);
+            tamo::dbf::setAnsi(false);
+            tamo::data::CREATEDBF(dbf, fields);
+            tamo::dbf::setAnsi(true);
+            made.push_back(dbf);
+        }
+        Table t;
+        if (!t.open(dbf, tamo::dbf::Share::Exclusive) || !t.appendBlank()) return fail(t, dbf);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const auto def = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& f) { return f.name == names[i]; });
+            if (def == fields.end() || !putChecked(t, *def, r.fields[i])) {
+                std::fprintf(stderr, "mkmasterdata: symbols/dlxsym.tsv:%d: %s does not fit\n", r.line, names[i]);
+                return false;
+            }
+        }
+        if (!t.commit()) return fail(t, dbf);
+    }
+    std::printf("%s: %zu luminaire assignments\n", file.c_str(), rows.size());
+    return true;
+}
+
 // The attribute definitions of the board schematics, in display order.
 bool buildAttributeDefinitions(const stdfs::path& src, const stdfs::path& dst) {
     std::vector<Row> rows;
@@ -544,6 +659,10 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
+    // The lighting calculation: LiTG tables and the settings of the exchange files.
+    if (!buildLitgTables(src, dst)) return false;
+    for (const char* name : {"LXI.INI", "OXRELUX.INI"})
+        if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;
@@ -571,7 +690,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXCM.INI", dst / name)) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
-    return buildSymbolLibrary(src / "symbols", dst, symbolDir);
+    return buildSymbolLibrary(src / "symbols", dst, symbolDir) && buildLuminaireAssignments(src, symbolDir);
 }
 
 namespace {
