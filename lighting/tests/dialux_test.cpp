@@ -15,9 +15,12 @@
 #include "common/numtext.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/exchangefile.h"
+#include "data/tablechecks.h"
 #include "lighting/dialux.h"
+#include "lighting/dlxmatch.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/tests/exchangefixture.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -291,6 +294,86 @@ TEST_F(DialuxDialogTest, ImportErrorsKeepTheDialogOpen) {
     EXPECT_EQ(text(*d, "ERRMSG"), "Fehler beim Importieren der Leuchtendaten.");
     EXPECT_FALSE(d->isGone());
     EXPECT_EQ(d->statusToSend(), "CANCEL");
+}
+
+// "STF-Datei -> DIALux": the program starts on an existing file, whose
+// luminaire rotations the reader rewrites before and after.
+TEST_F(DialuxDialogTest, LaunchStartsTheProgramOnTheExistingFile) {
+    ASSERT_TRUE(SETDIALUXPATH(stub("dialux"), false));
+    ASSERT_TRUE(SETDIALUXPATH(stub("relux"), true));
+    auto d = open(0);
+    setFile(*d, path("fehlt.STF"));
+    d->PBLAUNCH();
+    EXPECT_EQ(text(*d, "ERRMSG"), "Datei " + path("fehlt.STF") + " nicht gefunden.");
+    EXPECT_FALSE(xfs::exists(path("dialux.args")));
+
+    writeText(path("raum.STF"), "[Version]\r\nProgvers=1.0\r\n[Room1]\r\nName=R\r\nNrLums=1\r\nLum1=L1\r\n"
+                                "Lum1.Pos=1 1 2\r\nLum1.Rot=180.0 0.0 135.0\r\n[L1]\r\nManufacturer=M\r\n"
+                                "OrderNr=O\r\nName=N\r\nLoad=1\r\nBox=0.1 0.1 0.1\r\nShape=0\r\n");
+    setFile(*d, path("raum.STF"));
+    d->PBLAUNCH();
+    EXPECT_EQ(waitArgs("dialux"), stub("dialux") + "\n" + path("raum.STF") + "\n");
+    EXPECT_NE(readText(path("raum.STF")).find("Lum1.Rot=0.0 0.0 135"), std::string::npos) << readText(path("raum.STF"));
+
+    // RELUX: the file is handed over untouched.
+    writeText(path("raum.ASC"), "Geo;\r\n");
+    auto relux = open(1);
+    setFile(*relux, path("raum.ASC"));
+    relux->PBLAUNCH();
+    EXPECT_EQ(waitArgs("relux"), stub("relux") + "\n" + path("raum.ASC") + "\n");
+    EXPECT_EQ(readText(path("raum.ASC")), "Geo;\r\n");
+}
+
+// The configuration button stores the program path of its mode and the
+// buttons that need it follow at once.
+TEST_F(DialuxDialogTest, ConfigurationStoresThePathOfTheMode) {
+    for (const int mode : {0, 1}) {
+        auto d = open(mode);
+        EXPECT_FALSE(enabled(*d, "PBEXPORT")) << mode;
+        const std::string program = "/opt/prog" + std::to_string(mode);
+        gt::onDialog("DLXCFGDIALOG", [&](gui::Dialog& g) {
+            g.get<gui::Edit>("SLEPATH").setText(program);
+            g.press("PUSHBUTTON1");
+        });
+        d->PBDLXCFG();
+        EXPECT_EQ(GETDIALUXPATH(mode == 1), program) << mode;
+        EXPECT_EQ(GETDIALUXPATH(mode != 1), "") << "the other program's path stays";
+        for (const char* b : {"PBEXPORT", "PBIMPORT", "PBBROWSE", "PBLAUNCH"}) EXPECT_TRUE(enabled(*d, b)) << mode << b;
+        SETDIALUXPATH("", mode == 1);
+    }
+}
+
+// "Symbole zuordnen" is hidden by the layout; pressed, it opens the old
+// assignment table's dialog on the stored entries, and Cancel keeps the table.
+TEST_F(DialuxDialogTest, HiddenAssignmentButtonOpensTheOldAssignments) {
+    // The old table lies in the installation's master data.
+    writeText(app::OYSETUP::startupFile(), "[" + setup_->directorySection() + "]\r\nDATA=" + path("data") +
+                                               "\r\nHOMEPREFS=" + path("user") + "\r\n");
+    setup_->SETUP();
+    const std::string master = setup_->CSOFT2();
+    xfs::create_directories(master);
+    ASSERT_TRUE(data::CHECK_DLXMATCH(master));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(master + "/DLXMATCH.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        t.putString("ORDERNR", "A-1");
+        t.putString("MANUFACT", "Alpha");
+        t.putString("CADSYM", "ISPOT");
+        ASSERT_TRUE(t.commit());
+    }
+    const std::string before = readText(master + "/DLXMATCH.DBF");
+    auto d = open(0);
+    EXPECT_FALSE(d->control("PBSTAMM")->isVisible());
+    std::size_t entries = 0;
+    gt::onDialog("DIALUXMATCHDIALOG", [&](gui::Dialog& g) {
+        entries = dynamic_cast<DIALUXMATCHDIALOG&>(g).AMATCH.size();
+        g.press("PUSHBUTTON2");
+    });
+    d->PBSTAMM();
+    EXPECT_EQ(gt::shownDialogs(), std::vector<std::string>{"DIALUXMATCHDIALOG"});
+    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(readText(master + "/DLXMATCH.DBF"), before);
 }
 
 TEST_F(DialuxDialogTest, CloseAnswersCancelAndLeavesTheCancelFile) {

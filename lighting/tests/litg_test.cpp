@@ -18,6 +18,7 @@
 #include "lighting/litg.h"
 #include "lighting/litgdialog.h"
 #include "platform/gui/controls.h"
+#include "app/mainwincmds.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
@@ -261,9 +262,15 @@ TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
     set(*d, "SLE7", "9999");
     EXPECT_TRUE(d->PB3());
 
+    // A field checked alone on leaving it keeps the focus where the user put
+    // it; the full check puts it on the failing field.
     set(*d, "SLE2", "abc");
+    d->control("SLE5")->setFocus();
     EXPECT_FALSE(d->CHECKINPUT(2));
     EXPECT_EQ(text(*d, "ERRMSG"), "Ungültiger Wert für Raumbreite [m].");
+    EXPECT_EQ(d->window()->focusWidget(), d->control("SLE5")->widget());
+    EXPECT_FALSE(d->PB3());
+    EXPECT_EQ(d->window()->focusWidget(), d->control("SLE2")->widget());
     set(*d, "SLE2", "3");
     EXPECT_TRUE(d->CHECKINPUT(2));
     EXPECT_EQ(text(*d, "SLE2"), "3.0");
@@ -338,9 +345,61 @@ TEST_F(LitgDialogTest, HiddenDialuxExportWritesTheRoomAndStartsTheProgram) {
     const std::string stf = readText(path("raum.STF"));
     for (const char* corner : {"0.0 0.0", "10.0 0.0", "10.0 5.0", "0.0 5.0"})
         EXPECT_NE(stf.find(corner), std::string::npos) << corner << stf;
+    EXPECT_NE(stf.find("Height=3.0"), std::string::npos) << stf;
     for (int i = 0; i < 200 && !xfs::exists(path("dlx.args")); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(readText(path("dlx.args")), script + "\n" + path("raum.STF") + "\n");
     SETDIALUXPATH("", false);
+}
+
+// The hidden "DIALux einrichten" stores the DIALux path and enables "DIALux aufrufen".
+TEST_F(LitgDialogTest, HiddenDialuxSetupEnablesTheCall) {
+    SETDIALUXPATH("", false);
+    auto d = open();
+    EXPECT_FALSE(d->control("PBDLX")->isEnabled());
+    gt::onDialog("DLXCFGDIALOG", [](gui::Dialog& g) {
+        g.get<gui::Edit>("SLEPATH").setText("/opt/dialux");
+        g.press("PUSHBUTTON1");
+    });
+    d->PBDLXCFG();
+    EXPECT_EQ(GETDIALUXPATH(false), "/opt/dialux");
+    EXPECT_TRUE(d->control("PBDLX")->isEnabled());
+    SETDIALUXPATH("", false);
+}
+
+// "Auswahl ..." takes the height chosen in the heights dialog, only on OK;
+// the text system and page setup go to their later dialogs.
+TEST_F(LitgDialogTest, HeightChoiceAndThePrintSetupDialogs) {
+    std::vector<std::vector<Value>> asked;
+    int answer = 0;
+    app::registerLaterDialog("OXHEIGHTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        asked.push_back(args);
+        app::DialogOutcome out;
+        out.status = static_cast<std::int16_t>(answer);
+        out.results["_XCHEIGHT"] = Value(std::string("2.75"));
+        return out;
+    });
+    std::vector<std::string> opened;
+    for (const char* name : {"TEXTSYSDIALOG", "PRINTSETUPDIALOG"})
+        app::registerLaterDialog(name, [&, name](app::WindowHandle, const std::vector<Value>&) {
+            opened.push_back(name);
+            return app::DialogOutcome{};
+        });
+    openDrawing("0");
+    auto d = open();
+    ASSERT_TRUE(d->control("PBLEVEL")->isEnabled());
+    set(*d, "SLE3", "3.0");
+    answer = 2;
+    d->PBLEVEL();
+    EXPECT_EQ(text(*d, "SLE3"), "3.0");
+    answer = 0;
+    d->PBLEVEL();
+    EXPECT_EQ(text(*d, "SLE3"), "2.75");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].at(1).textOr(), "3.0");
+    d->PB5();
+    d->PB6();
+    EXPECT_EQ(opened, (std::vector<std::string>{"TEXTSYSDIALOG", "PRINTSETUPDIALOG"}));
+    for (const char* name : {"OXHEIGHTDIALOG", "TEXTSYSDIALOG", "PRINTSETUPDIALOG"}) app::unregisterLaterDialog(name);
 }
 
 }  // namespace exchange_test
