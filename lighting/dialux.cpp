@@ -142,6 +142,8 @@ DIALUXDIALOG::DIALUXDIALOG(QWidget* owner, bool calledByCad, int mode) : DIALUXW
     }
 
     get<gui::BitmapControl>("BMPLOGO").hide();
+    // Translated first, so the program's name survives the translation.
+    TRANSLATE();
     if (relux_) {
         const std::string with = lxi_ ? "GPX" : "RELUX";
         const std::string ext = lxi_ ? "LXI" : "ASC";

@@ -79,6 +79,8 @@ LITGDIALOG::LITGDIALOG(QWidget* owner, bool calledByCad, const std::string& mast
         _XSIRC = -1;
         return;
     }
+    // Translated first: the room name is no term of the table.
+    TRANSLATE();
     setCaption(caption() + "  [Raum: " + _XCROOM + "]");
     setOwnCaption(true);
 

@@ -222,5 +222,62 @@ TEST(LightingExchange, LitgTargetCalculationForTheCadRoom) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+// The four services open their dialogs in every edition; closing answers
+// "CANCEL". The English editions show the dialogs in English, with the
+// program's name put into the translated texts.
+TEST(LightingExchange, ServicesOpenTheirDialogsInEveryEdition) {
+    struct Case {
+        const char* edition;
+        std::vector<std::string> captions;  // 19, 734, 784, 18
+    } cases[] = {
+        {"DE", {"Beleuchtungsberechnung DIALux", "Beleuchtungsberechnung RELUX", "Beleuchtungsberechnung GPX",
+                "Beleuchtungsberechnung LiTG  [Raum: Büro 1]"}},
+        {"US", {}},
+        {"UK", {}},
+    };
+    for (const auto& c : cases) {
+        Program p(std::string("lightingservices-") + c.edition, c.edition);
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.allowFile("OXICAD.IPC");
+        const std::string demo = p.layout().projects() + "/Demo";
+        ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog DIALUXDIALOG\n"
+                    "  show FTFILE\n"
+                    "  press PBCANCEL\n"
+                    "dialog LITGDIALOG\n"
+                    "  press PB7\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        auto& cad = p.cad();
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        auto open = cad.client().OpenDWG(demo + "/in-0001.dwg");
+        ASSERT_TRUE(open.wait(10000)) << dump(p);
+        for (const int service : {19, 734, 784}) {
+            ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"Büro 1", "3", "1.01", "", "0,0,0", "4000,0,0",
+                                                          "4000,3000,0", "0,3000,0", "0,0,0"}));
+            ASSERT_TRUE(p.service(service)) << c.edition << " " << service << dump(p);
+            EXPECT_EQ(cad.readAnswer().status, "CANCEL") << c.edition << " " << service << dump(p);
+        }
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"10", "5", "Büro 1"}));
+        ASSERT_TRUE(p.service(18)) << c.edition << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, "CANCEL") << c.edition << dump(p);
+
+        std::vector<std::string> captions;
+        for (const auto& d : p.shown("dialog"))
+            if (d.size() > 2 && (d[1] == "DIALUXDIALOG" || d[1] == "LITGDIALOG")) captions.push_back(d[2]);
+        ASSERT_EQ(captions.size(), 4u) << c.edition << dump(p);
+        if (!c.captions.empty()) {
+            EXPECT_EQ(captions, c.captions) << dump(p);
+        } else {
+            for (const auto& caption : captions)
+                EXPECT_EQ(caption.find("Beleuchtungsberechnung"), std::string::npos) << c.edition << " " << caption;
+            EXPECT_NE(captions[1].find("RELUX"), std::string::npos) << captions[1];
+            EXPECT_NE(captions[2].find("GPX"), std::string::npos) << captions[2];
+        }
+        p.keepPictures();
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
 }  // namespace
 }  // namespace tamo::harness
