@@ -218,6 +218,8 @@ bool DIALUXDIALOG::CHECKFILE() {
 }
 
 void DIALUXDIALOG::MODECONTROLS() {
+    // The interchange-file mode starts no program, yet it asks for the RELUX
+    // path as the RELUX mode does (its configuration button is hidden).
     const bool program = !GETDIALUXPATH(relux_).empty();
     for (const char* name : {"PBEXPORT", "PBIMPORT", "PBBROWSE", "PBLAUNCH"}) control(name)->setEnabled(program);
     if (program && _XAOUTLINE.size() < 2) control("PBEXPORT")->disable();

@@ -216,6 +216,38 @@ TEST_F(DialuxDialogTest, FileProposalsAndTheDialuxModeAlwaysNew) {
     EXPECT_TRUE(relux->get<gui::RadioButton>("RBRECALC").isChecked());
 }
 
+// "Durchsuchen ...": the file dialog of the mode's file kind, on the file in
+// the edit; a chosen file goes into the edit, a cancelled choice keeps it.
+TEST_F(DialuxDialogTest, BrowseChoosesTheFileOfTheMode) {
+    struct Case {
+        int mode;
+        const char* caption;
+        const char* pattern;
+    } cases[] = {{0, "DIALux-Projektdatei angeben", "*.STF"},
+                 {1, "RELUX-Projektdatei angeben", "*.ASC"},
+                 {2, "LXI Datei angeben", "*.LXI"}};
+    for (const auto& c : cases) {
+        gt::reset();
+        gt::setActive(true);
+        auto d = open(c.mode);
+        setFile(*d, path("alt" + std::string(c.pattern + 1)));
+        gt::queueFileAnswer({});
+        d->PBBROWSE();
+        EXPECT_EQ(text(*d, "SLEFILE"), path("alt" + std::string(c.pattern + 1)));
+        gt::queueFileAnswer({path("neu" + std::string(c.pattern + 1))});
+        d->PBBROWSE();
+        EXPECT_EQ(text(*d, "SLEFILE"), path("neu" + std::string(c.pattern + 1)));
+        ASSERT_EQ(gt::fileRequests().size(), 2u);
+        const auto& r = gt::fileRequests()[0];
+        EXPECT_EQ(r.caption, c.caption);
+        ASSERT_EQ(r.filters.size(), 1u);
+        EXPECT_EQ(r.filters[0].second, c.pattern);
+        EXPECT_EQ(r.initialDir, dir_.string() + "/");
+        EXPECT_EQ(r.fileName, "alt" + std::string(c.pattern + 1));
+        EXPECT_FALSE(r.overwritePrompt);
+    }
+}
+
 TEST_F(DialuxDialogTest, ExportRefusesWhatItCannotWrite) {
     ASSERT_TRUE(SETDIALUXPATH("/bin/true", true));
     auto d = open(1);

@@ -325,6 +325,11 @@ TEST_F(LitgDialogTest, PrintsOnlyAfterASuccessfulCalculation) {
     EXPECT_EQ(printed[1].proposals.size(), 2u);
     d->PB7();
     EXPECT_EQ(d->statusToSend(), "CANCEL");
+
+    // Without the office output the print gives the not-available notice and FALSE.
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(LEUPRINT(LEUPRINTARGS{}));
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
 }
 
 TEST_F(LitgDialogTest, WithoutTheEquipmentTableNotShown) {
