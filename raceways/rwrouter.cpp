@@ -63,7 +63,7 @@ std::string racewayDecimalText(double value) { return racewaySizeText(value == 0
 
 std::string racewayFixedText(double value, int decimals) {
     double r = num::roundHalfAway(value, decimals);
-    if (r == 0.0 || !std::isfinite(r)) r = std::isfinite(r) ? 0.0 : r;
+    if (r == 0.0) r = 0.0;   // no "-0.00"
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
     return buf;
