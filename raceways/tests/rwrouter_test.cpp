@@ -640,6 +640,21 @@ TEST_F(Router, ContinueFromAPickedConnectionPoint) {
     EXPECT_EQ(sent().params.at(3), "180");
 }
 
+TEST_F(Router, PickedPointSelectsItsSystemFromNone) {
+    auto d = open();
+    ASSERT_EQ(text(*d, "CBSYSTEM"), "<ohne>");
+    pickPoint(*d, {"1,2,0.75", "30", "0"});
+    EXPECT_EQ(text(*d, "CBSYSTEM"), "Kabelrinnen");
+    EXPECT_EQ(text(*d, "CBPRODUCT"), "Kabelrinne RKS 60");
+    EXPECT_EQ(text(*d, "CBVARIANT"), "RKS 60 x 200");
+    EXPECT_EQ(text(*d, "CBFITTING"), "<ohne>");
+    EXPECT_EQ(text(*d, "CBMODE"), "Bauteil anfuegen");
+    EXPECT_EQ(text(*d, "SLESTATUS"), "H: 30.00 | V: 0.00");
+    EXPECT_EQ(text(*d, "SLEHEIGHT"), "0.75");
+    EXPECT_EQ(d->_XFVANGLE, 0);
+    EXPECT_FALSE(d->_XLVERTICALPICK);
+}
+
 // ---- undo
 
 TEST_F(Router, UndoReturnsToThePickedState) {
