@@ -82,6 +82,7 @@
 #include "lighting/litgdialog.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
+#include "raceways/rwrouter.h"
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "cables/cablecataloguelinks.h"
@@ -356,6 +357,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Raceway part properties: service 798 and its routing preferences.
     raceways::installRacewayPartDialogs();
+
+    // Raceway router: service 792; it serves 793 and 796 while it is open.
+    raceways::installRacewayRouter();
 
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).

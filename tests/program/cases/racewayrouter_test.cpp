@@ -1,0 +1,186 @@
+// The raceway router of the running program on the demo catalogue and the
+// demo device table: service 792 opens it, a part placed with "START" and
+// the next continued with "INSERT", a variable straight, an undo; while the
+// CAD side holds control, service 796 inserts the current part at a point
+// and 793 generates fittings as 781 does; "Abbruch" answers "CANCEL".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "raceways/tests/resultcompare.h"
+#include "testsupport/testsupport.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const char* kRouterChooseDemo =
+    "dialog CADPNDIALOG\n"
+    "  set ODCTVDIR Demo\n"
+    "  press OCCPBOK\n"
+    "dialog OXSLPICKLAYERDIALOG\n"
+    "  press PBOK\n";
+
+// 6.25 east, then 2.25 north on the 300 wide tray.
+const char* kRouterGraph =
+    "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n"
+    "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=0,0,0\r\nTO=6.25,0,0\r\nOFFSET1=150\r\nOFFSET2=150\r\n"
+    "HANDLE=1F\r\n"
+    "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=6.25,0,0\r\nTO=6.25,2.25,0\r\nOFFSET1=150\r\n"
+    "OFFSET2=150\r\nHANDLE=2F\r\n"
+    "[NODES]\r\nHowMany=3\r\n"
+    "[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=1\r\nEDGE_1=1\r\n"
+    "[NODE_2]\r\nCoordinate=6.25,0,0\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
+    "[NODE_3]\r\nCoordinate=6.25,2.25,0\r\nHowMany=1\r\nEDGE_1=2\r\n";
+
+// The router's actions for its next modal turn.
+std::string routerStep(const std::string& actions, const std::string& more = {}) {
+    return std::string(kRouterChooseDemo) + "dialog RWDIALOG\n" + actions + more;
+}
+
+// A part record: 41 fields and seven per info line.
+void expectPartRecord(const std::vector<std::string>& record, const std::string& drawing) {
+    ASSERT_GE(record.size(), 41u);
+    EXPECT_EQ(record[0], drawing);
+    for (std::size_t part : {7u, 14u}) {
+        EXPECT_EQ(record[part], "NONE");
+        EXPECT_EQ(record[part + 6], "VLT_NIL");
+    }
+    const int lines = std::stoi(record[40]);
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(record.size(), 41u + 7u * static_cast<std::size_t>(lines));
+}
+
+TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
+    Program p("racewayrouter");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    testsupport::writeAll(stdfs::path(demo) / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
+    const stdfs::path temp = p.layout().temp();
+    for (const char* f : {"CSSGEN.CAD", "CSSGEN.DB"}) p.allowFile(f);
+
+    // Opening, then a joint placed at a new start point.
+    p.setScript(routerStep("  show CBSYSTEM\n"
+                           "  show CBFITTING\n"
+                           "  show SLESTATUS\n"
+                           "  show PBINSERT\n"
+                           "  set CBSYSTEM Kabelrinnen\n"
+                           "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
+                           "  set CBVARIANT \"RKS 60 x 300\"\n"
+                           "  set CBFITTING Stoßstelle\n"
+                           "  set SLEHEIGHT 2.5\n"
+                           "  press PBINSERT\n",
+                           "dialog RWINSERTOPTIONSDIALOG\n"
+                           "  press PBROT90\n"
+                           "  check RBINS 1\n"
+                           "  press PBOK\n"));
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(792)) << dump(p);
+    auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    ASSERT_EQ(a.parameters.size(), 13u) << dump(p);
+    EXPECT_EQ(a.parameters[0], "START");
+    EXPECT_EQ(a.parameters[2], "2.5");
+    EXPECT_EQ(a.parameters[4], "RKS60_300_J");
+    EXPECT_EQ(a.parameters[6], "1.0");
+    EXPECT_EQ(a.parameters[7], "0,0,2.5");
+    EXPECT_EQ(a.parameters[9], "90");
+    EXPECT_EQ(a.parameters[10], "-1");
+    EXPECT_EQ(a.parameters[11], "0,0,0");
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
+    EXPECT_EQ(unescape(shown["CBSYSTEM"].at(3)), "<ohne>|Kabelrinnen") << dump(p);
+    EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), "<ohne>") << dump(p);
+    EXPECT_EQ(unescape(shown["SLESTATUS"].at(3)), "H: 0.00 | V: 0.00") << dump(p);
+    EXPECT_EQ(shown["PBINSERT"].back(), "disabled") << dump(p);
+
+    // Placed: the reducer to 200 continues at the joint's end.
+    p.setScript(routerStep("  show CBMODE\n"
+                           "  set CBFITTING Reduzierstück\n"
+                           "  set CBNEWDIM \"RKS 60 x 200\"\n"
+                           "  press PBINSERT\n"));
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    ASSERT_GE(a.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(a.parameters[0], "INSERT") << dump(p);
+    expectPartRecord({a.parameters.begin() + 2, a.parameters.end()}, "RKS60_300_200_R");
+    EXPECT_EQ(a.parameters.back(), "RED_1_300_200");
+
+    // The reducer leads on at 200: a variable straight.
+    p.setScript(routerStep("  show CBVARIANT\n"
+                           "  set CBFITTING Gerade\n"
+                           "  check CBVARIABLE 1\n"
+                           "  press PBINSERT\n"));
+    back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = cad.readAnswer();
+    ASSERT_EQ(a.parameters.size(), 12u) << dump(p);
+    EXPECT_EQ(a.parameters[0], "VARIABLE");
+    EXPECT_EQ(a.parameters[3], "90");
+    EXPECT_EQ(a.parameters[4], "2.50");
+    EXPECT_EQ(std::vector<std::string>(a.parameters.begin() + 5, a.parameters.end()),
+              (std::vector<std::string>{"0", "1", "0001", "0", "100.0000", "100.0000", "STRAIGHT_VAR"}));
+    const std::string straightStart = a.parameters[2];
+
+    // Drawn to its end; then back one step.
+    p.setScript(routerStep("  show SLESTATUS\n"
+                           "  press PBUNDO\n"));
+    back = cad.answerJob({"5,5,2.5", "90"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"UNDO", "0", "1", "90", straightStart})) << dump(p);
+
+    // Confirmed: a joint is the current part, and control goes to the CAD window.
+    p.setScript(routerStep("  check CBVARIABLE 0\n"
+                           "  set CBFITTING Stoßstelle\n"
+                           "  press PBCAD\n"));
+    back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"CAD", "0"})) << dump(p);
+
+    // 796: the joint at a point the CAD side gives.
+    ASSERT_TRUE(cad.writeRequest("JOB", {"2,2,2.5", "0"}));
+    ASSERT_TRUE(p.service(796)) << dump(p);
+    a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    ASSERT_GE(a.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(a.parameters[0], "CSSINSERTPART");
+    EXPECT_EQ(a.parameters[1], "0");
+    expectPartRecord({a.parameters.begin() + 2, a.parameters.end()}, "RKS60_200_J");
+
+    // 793: the route graph the CAD side wrote, as service 781 generates it.
+    testsupport::writeAll(temp / "CSSGEN.CAD", kRouterGraph);
+    ASSERT_TRUE(p.service(793)) << dump(p);
+    const std::string golden =
+        testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures/demo_lshape_cssgen.db");
+    result_compare::expectSameResult(testsupport::readAll(temp / "CSSGEN.DB"), golden, "793");
+
+    // The CAD side calls back; "Abbruch" ends the run.
+    p.setScript(routerStep("  press PBCANCEL\n"));
+    back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    // The choices are the project's defaults.
+    const std::string defaults = testsupport::readAll(stdfs::path(demo) / "OXDEFAULTS.INI");
+    EXPECT_NE(defaults.find("RWDEF_FITTING"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("JOIN_PSP_1"), std::string::npos) << defaults;
+}
+
+}  // namespace
+}  // namespace tamo::harness
