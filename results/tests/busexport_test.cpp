@@ -15,6 +15,7 @@
 #include "app/oydefaults.h"
 #include "classification/oyosystem.h"
 #include "common/fileopen.h"
+#include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
@@ -306,6 +307,8 @@ TEST_F(BusExport, AFolderThatCannotBeWrittenIsReported) {
 
 namespace {
 
+std::unique_ptr<data::OYRLTC> g_edlChildRltc;
+
 class BusExportButton : public BusExport {
 protected:
     void SetUp() override {
@@ -424,4 +427,43 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
     }
     if (oldHome) ::setenv("HOME", home.c_str(), 1);
     else ::unsetenv("HOME");
+}
+
+TEST_F(BusExportButton, ARefusedLockEndsBeforeTheFileChoice) {
+    setIni("RLTC", "IsActive", "1");
+    setIni("Login", "StationID", "A");
+    const stdfs::path iniB = root / "iniB";
+    testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
+    profile::clearCache();
+    data::OYRLTC::setLockPatience(200);
+    { data::OYRLTC first(master.string()); }
+    testsupport::writeAll(file("IN-0001.DWG"), "dwg");
+    data::OYRLTC a(master.string());
+    ASSERT_TRUE(a.LINIT());
+    data::setProgramRltc(&a);
+    drawings();
+    // Another workstation holds IN-0001.
+    testsupport::HoldingChild other([&] {
+        app::setIniDirectory(iniB.string());
+        profile::clearCache();
+        g_edlChildRltc = std::make_unique<data::OYRLTC>(master.string());
+        data::RLTCDWG r;
+        r._XCLOGICALNAME = "IN-0001";
+        r._XCPHYSICALNAME = "IN-0001";
+        r._XCPATH = proj.string();
+        r._XCDWGWITHOUTEXTENSION = file("IN-0001");
+        auto res = g_edlChildRltc->BUILDRESFROMDWGOBJECT(r, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
+        return g_edlChildRltc->LOCKRES(*res) ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.answer(), 'y');
+    edldrv::onDialog("TRANSMANDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    chosen = (proj / "TAMOCAD.EDL").string();
+    EXPECT_FALSE(dialog->PBETS2());
+    EXPECT_EQ(edldrv::shownDialogs(), std::vector<std::string>{"TRANSMANDIALOG"});
+    EXPECT_EQ(fileDialogs, 0);
+    EXPECT_EQ(dialog->lockTransaction(), nullptr);
+    EXPECT_FALSE(stdfs::exists(proj / "TAMOCAD.EDL"));
+    other.release();
+    data::setProgramRltc(nullptr);
+    data::OYRLTC::setLockPatience(3000);
 }
