@@ -116,18 +116,18 @@ bool OXM::INFILE2EDL(const drawings::OXDWG& entry, std::string& lines, const OXE
         rec._XCADR = common::isEmptyText(address) ? missing({}) : address;
 
         std::string product, maker, application, device;
-        const std::string spec = o.GETPROPVALUE(OXI::KPROPEIBSPEC);
-        const auto specItem = products && !spec.empty() ? products->SEEKOB(spec) : nullptr;
-        if (specItem) {
-            application = specItem->_XCDESCR;
+        const std::string productOz = o.GETPROPVALUE(OXI::KPROPEIBSPEC);
+        const auto productItem = products && !productOz.empty() ? products->SEEKOB(productOz) : nullptr;
+        if (productItem) {
+            application = productItem->_XCDESCR;
             if (productMask) {
-                product = edlDescrOf(products, productMask->GETTITELOZPARTS(spec, 1, 2));
-                device = edlDescrOf(products, productMask->GETTITELOZPARTS(spec, 1, 3));
-                maker = std::to_string(static_cast<long long>(num::val(productMask->GETTITELOZPARTS(spec, 1, 1))));
+                product = edlDescrOf(products, productMask->GETTITELOZPARTS(productOz, 1, 2));
+                device = edlDescrOf(products, productMask->GETTITELOZPARTS(productOz, 1, 3));
+                maker = std::to_string(static_cast<long long>(num::val(productMask->GETTITELOZPARTS(productOz, 1, 1))));
             }
             rec._XCEIBSPEC = maker + ", " + product;
         } else {
-            rec._XCEIBSPEC = missing(spec);
+            rec._XCEIBSPEC = missing(productOz);
         }
 
         const std::string roomOz = o.GETPROPVALUE(OXI::KPROPOB3OZ);

@@ -106,11 +106,11 @@ std::string edlRead(const stdfs::path& file) {
 }
 
 struct EdlNote {
-    std::string sym, adr, spec, ort;
+    std::string sym, adr, product, ort;
     bool operator==(const EdlNote&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const EdlNote& n) {
-    return os << "{" << n.sym << "|" << n.adr << "|" << n.spec << "|" << n.ort << "}";
+    return os << "{" << n.sym << "|" << n.adr << "|" << n.product << "|" << n.ort << "}";
 }
 
 class BusExport : public OxmEnv {
@@ -163,7 +163,7 @@ protected:
     }
     // Symbol OZ, address, product OZ, room OZ.
     struct Device {
-        std::string sym, adr, spec, room;
+        std::string sym, adr, product, room;
         std::string_view type = OXI::KOBJECTTYPESYM;
         bool active = true;
     };
@@ -175,7 +175,7 @@ protected:
             o.SETUPOBJECT(d.type).SETUPPROPS();
             o.SETPROPVALUE(OXI::KPROPSYMOZ, d.sym);
             o.SETPROPVALUE(24, d.adr);
-            o.SETPROPVALUE(OXI::KPROPEIBSPEC, d.spec);
+            o.SETPROPVALUE(OXI::KPROPEIBSPEC, d.product);
             o.SETPROPVALUE(OXI::KPROPOB3OZ, d.room);
             ASSERT_TRUE(doc.SAVEOBJECT(o, true));
             if (d.active) continue;
