@@ -37,6 +37,7 @@ class QWidget;
 namespace tamo::results {
 
 class OXVIRTUALDB;
+class OXEIBSPECS;
 class OXMVSLINKS;
 class OXMVERTLINKS;
 
@@ -162,6 +163,18 @@ public:
                      bool handles = false, bool buildingOz = false, bool luminairesOnly = false);
     bool MASFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table);
     bool TQF2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table);
+
+    // ---- building-bus export
+
+    // Writes the bus devices of the drawing list into `file` (one line of
+    // nine TAB-separated fields each, CR LF, no header), replacing it, and
+    // lists the devices left out in _XAEIBERRORS. FALSE when the product
+    // data cannot be loaded (no file then) or the file cannot be written
+    // (a box says so, owned by `owner`).
+    bool EXPORTEDL(const Progress& progress, const std::string& file, std::uintptr_t owner = 0);
+    // Appends the lines of one drawing to `lines`; FALSE when its object
+    // database cannot be opened.
+    bool INFILE2EDL(const drawings::OXDWG& entry, std::string& lines, const OXEIBSPECS& specs);
 
     // ---- device list
 

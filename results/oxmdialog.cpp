@@ -19,6 +19,7 @@
 #include "cadlink/dispatchtable.h"
 #include "common/fileopen.h"
 #include "common/tenderlink.h"
+#include "data/fileutil.h"
 #include "data/findfile.h"
 #include "data/oopendbf.h"
 #include "data/oyrltc.h"
@@ -172,6 +173,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     on("PBVERT3P", gui::Event::Clicked, [this] { PBVERT3P(); });
     on("PBDIAG", gui::Event::Clicked, [this] { PBDIAG(); });
     on("PBEPLAN", gui::Event::Clicked, [this] { PBEPLAN(); });
+    on("PBETS2", gui::Event::Clicked, [this] { PBETS2(); });
     on("PBPLOT", gui::Event::Clicked, [this] { PBPLOT(); });
 
     SETSELECTED();
@@ -720,6 +722,41 @@ void OXMDIALOG::PBEPLAN() {
         return;
     }
     exporter.GEN(ADWGS());
+}
+
+bool OXMDIALOG::PBETS2() {
+    {
+        // Without product data there is nothing to describe the devices with.
+        const OXEIBSPECS specs;
+        if (specs._XSIRC != 0) return false;
+    }
+    if (!LOCKTDBS()) {
+        UNLOCKTDBS();
+        return false;
+    }
+    common::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "TAMOCAD.EDL");
+    dlg.DLGTYPE(0);
+    dlg.FILTER("*.EDL|*.EDL|");
+    // No overwrite prompt: the list is written anew each time.
+    dlg.SETSTYLE(kOxmPathMustExist | common::kOfnHideReadOnly | common::kOfnNoChangeDir | kOxmCreatePrompt);
+    dlg.INITIALDIRECTORY(OXEIBSPECS::GETIMPORTPATH());
+    if (!dlg.SHOW() || dlg.FILENAME().empty()) {
+        UNLOCKTDBS();
+        return true;
+    }
+    const std::string file = dlg.FILENAME();
+    std::string drive, dir, name, ext;
+    data::OXSPLITPATH(file, drive, dir, name, ext);
+    OXEIBSPECS::SETIMPORTPATH(drive + dir);
+    engine_->EXPORTEDL(
+        [this](const std::string& text) {
+            if (text.empty()) CLEARERRMSG();
+            else ERRMSG(text, true);
+        },
+        file, oxmHandle(*this));
+    UNLOCKTDBS();
+    DISPLAYERRORS();
+    return true;
 }
 
 void OXMDIALOG::PBPLOT() { app::showLaterDialog("SERIENPLOTDIALOG", oxmHandle(*this)); }

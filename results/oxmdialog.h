@@ -108,6 +108,9 @@ public:
     void PBVERT3P() { VGEN("3P"); }
     void PBDIAG();
     void PBEPLAN();
+    // The building-bus export under the lock; FALSE when the product data
+    // or the lock were refused. The window stays open.
+    bool PBETS2();
     void PBPLOT();
 
     OXM& OM() const { return *engine_; }

@@ -10,6 +10,9 @@
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
+
+#include <cstdlib>
 
 namespace tamo::results {
 
@@ -44,6 +47,28 @@ OXEIBSPECS::OXEIBSPECS() {
 }
 
 OXEIBSPECS::~OXEIBSPECS() = default;
+
+namespace {
+
+std::string eibProgramSettings() {
+    const app::OYSETUP* setup = app::appObject();
+    return setup ? setup->CINIFILE() : std::string();
+}
+
+}  // namespace
+
+std::string OXEIBSPECS::GETIMPORTPATH() {
+    const std::string ini = eibProgramSettings();
+    std::string folder = ini.empty() ? std::string() : profile::getString(ini, "tamoCAD path", "ETSIMPORT", "");
+    if (!common::isEmptyText(folder)) return folder;
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return fs::exchangeFolder().string();
+}
+
+void OXEIBSPECS::SETIMPORTPATH(const std::string& folder) {
+    const std::string ini = eibProgramSettings();
+    if (!ini.empty()) profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
+}
 
 namespace {
 

@@ -33,6 +33,12 @@ public:
     std::int16_t _XSIRC = 0;
     // Levels: manufacturer, product, description, application.
     std::shared_ptr<classification::OYOBS> _XOEIBOBS;
+
+    // The folder of the bus-device lists, in the program settings file
+    // ([tamoCAD path] "ETSIMPORT"); the user's home folder while none is
+    // stored (there is no drive root to fall back to).
+    static std::string GETIMPORTPATH();
+    static void SETIMPORTPATH(const std::string& folder);
 };
 
 // The cable text of the output lists: the trimmed type of the first 50

@@ -282,6 +282,8 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             // A disabled control says so in a further field.
             std::vector<std::string> line{"control", dlg.className(), a.control, shownText(*c)};
             if (!c->isEnabled()) line.push_back("disabled");
+            // A hidden one (no user reaches it) in a last field.
+            if (!c->isVisible()) line.push_back("hidden");
             record(line);
         } else if (a.verb == "press") {
             auto* b = dynamic_cast<Button*>(c);
