@@ -5,7 +5,10 @@
 // sub-dialog on a handed-in object.
 #include "app/mbox.h"
 #include "objects/oxidataipc.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
+#include "testsupport/testsupport.h"
 #include "raceways/tests/hangerfixture.h"
 
 namespace tamo::raceways {
@@ -179,6 +182,10 @@ TEST_F(HangerDialog, OkWritesTheSameTextsEverywhere) {
         EXPECT_EQ(back[i], expected);
         EXPECT_EQ(storedSlots("A" + std::to_string(i + 1)), slotTexts);
     }
+    // The whole file as the CAD side reads it.
+    const auto bytes = fs::readFile((dir_ / "temp/OXICAD.IPC").string());
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(cp::toUtf8(*bytes, cp::CodePage::CP1252), testsupport::readAll(hangerFixture("OXICAD-OK.golden")));
     EXPECT_EQ(vis3d_, (std::vector<Strings>{{"A1", "A2", "A3"}}));
     EXPECT_EQ(defaults_.values["HANGERCSS_STDHEIGHT"], Value(1.0));
     EXPECT_EQ(defaults_.values["HANGERCSS_HEIGHT"], Value(std::string("002")));
@@ -389,6 +396,26 @@ TEST_F(HangerDialog, ExplorerOkShowsTheEditedListCancelReloadsIt) {
         EXPECT_EQ(items(d, "LBSTDHEIGHTS"), "Brüstung|Schalter|Trasse|Decke Flur|Decke");
         d.press("PBCANCEL");
     });
+}
+
+TEST_F(HangerDialog, UsEditionTakesFeetAndInches) {
+    ole_->_XLUS = true;
+    selection({raceway("A1", {{411, "3;0;0.000;0.000;1;8.5"}, {412, "6;2;0.020;0.000;1;2.25"}})});
+    open([](OXHANGERCSSDIALOG& d) {
+        EXPECT_EQ(d.get<gui::Edit>("SLEHEIGHT").text(), "8:6");
+        EXPECT_EQ(d.get<gui::Edit>("SLEHEIGHT1").text(), "2:3");
+        set(d, "SLEHEIGHT", "9:6");
+        set(d, "SLEHEIGHT1", "2 Fuss");
+        d.PBOK();
+        EXPECT_EQ(error(d), "Ungültiger Wert für Höhe");
+        EXPECT_EQ(inMemory(d, 1)[0], "3;0;0.000;0.000;1;8.5");
+        set(d, "SLEHEIGHT1", "2:0 1/2");
+        d.press("PBOK");
+    });
+    const auto back = handedBack();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0][1], "3;0;0.000;0.000;1;9.500000");
+    EXPECT_EQ(back[0][2], "6;2;0.020;0.000;1;2.041667");
 }
 
 // ---- the sub-dialog of the line-up dialog
