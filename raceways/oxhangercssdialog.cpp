@@ -32,10 +32,10 @@ namespace tamo::raceways {
 
 namespace {
 
-constexpr int kBracketSlots = 6;
-constexpr const char* kCeilingOz = "000";
+constexpr int kCssBracketSlots = 6;
+constexpr const char* kCssCeilingOz = "000";
 
-std::string slotName(const char* base, int k) { return base + std::to_string(k); }
+std::string cssSlotName(const char* base, int k) { return base + std::to_string(k); }
 
 std::string hangerCssDefaultText(const std::string& key, const std::string& def) {
     const Value v = racewayDefaults().GETDEFAULT(key, Value(def));
@@ -68,10 +68,10 @@ OXHANGERCSSDIALOG::OXHANGERCSSDIALOG(QWidget* owner, bool calledByCad, std::shar
     }
     hangers_ = std::make_unique<OXHANGERS>();
     hangers_->HANGERS2LB(get<gui::ComboBox>("LBHANGER"), OXHANGERS::KHANGERTYPECSSHANGER);
-    for (int k = 1; k <= kBracketSlots; ++k) OXHANGERS::ROTATION2LB(get<gui::ComboBox>(slotName("LBALIGNMENT", k)));
+    for (int k = 1; k <= kCssBracketSlots; ++k) OXHANGERS::ROTATION2LB(get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)));
 
     INITHEIGHTS();
-    DEFAULTHEIGHT(hangerCssDefaultText("HANGERCSS_HEIGHT", kCeilingOz));
+    DEFAULTHEIGHT(hangerCssDefaultText("HANGERCSS_HEIGHT", kCssCeilingOz));
     if (hangerCssDefaultInt("HANGERCSS_STDHEIGHT", 1) != 0) {
         get<gui::Button>("RBSTDHEIGHT").setChecked(true);
         get<gui::Button>("RBFIXEDHEIGHT").setChecked(false);
@@ -141,7 +141,7 @@ void OXHANGERCSSDIALOG::INITHEIGHTS() {
     objects::OXIDOCMANAGER* dm = objects::docManager();
     const auto settings = dm && dm->_XODOC ? dm->_XODOC->GETSETTINGSOBJECT(true, window()) : nullptr;
     // The ceiling entry stands for the drawing's level height; it is not stored.
-    if (settings) list.addItem(app::_T("Decke"), kCeilingOz);
+    if (settings) list.addItem(app::_T("Decke"), kCssCeilingOz);
     list.setCurrentItemNo(list.itemCount() > 0 ? 1 : 0);
 }
 
@@ -218,11 +218,11 @@ void OXHANGERCSSDIALOG::SETDEFAULTS() {
         }
     }
     DISPLAYBRACKETS();
-    for (int k = 1; k <= kBracketSlots; ++k) {
+    for (int k = 1; k <= kCssBracketSlots; ++k) {
         OXHANGERREF bracket;
         if (!bracket.READFROMSTRING(first->GETPROPVALUE(objects::OXI::KPROPHANGER1 + k), *hangers_)) continue;
-        bracket.WRITETOUI(get<gui::ComboBox>(slotName("LBBRACKET", k)), &get<gui::ComboBox>(slotName("LBALIGNMENT", k)),
-                          nullptr, nullptr, &get<gui::Edit>(slotName("SLEHEIGHT", k)));
+        bracket.WRITETOUI(get<gui::ComboBox>(cssSlotName("LBBRACKET", k)), &get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)),
+                          nullptr, nullptr, &get<gui::Edit>(cssSlotName("SLEHEIGHT", k)));
     }
 }
 
@@ -235,8 +235,8 @@ void OXHANGERCSSDIALOG::MODECONTROLS() {
 
 void OXHANGERCSSDIALOG::DISPLAYBRACKETS() {
     shownGroup_ = selectedHangerGroup();
-    for (int k = 1; k <= kBracketSlots; ++k)
-        hangers_->HANGERS2LB(get<gui::ComboBox>(slotName("LBBRACKET", k)), OXHANGERS::KHANGERTYPECSSBRACKET,
+    for (int k = 1; k <= kCssBracketSlots; ++k)
+        hangers_->HANGERS2LB(get<gui::ComboBox>(cssSlotName("LBBRACKET", k)), OXHANGERS::KHANGERTYPECSSBRACKET,
                              shownGroup_, true);
 }
 
@@ -257,10 +257,10 @@ void OXHANGERCSSDIALOG::PBOK() {
     // the objects as they came, also for a caller that sends them after a cancel.
     const auto& hangerList = get<gui::ComboBox>("LBHANGER");
     const OXHANGERPTR hanger = hangers_->hangerOf(hangerList, hangerList.currentItemNo());
-    OXHANGERPTR brackets[kBracketSlots + 1];
+    OXHANGERPTR brackets[kCssBracketSlots + 1];
     bool anyBracket = false;
-    for (int k = 1; k <= kBracketSlots; ++k) {
-        const auto& list = get<gui::ComboBox>(slotName("LBBRACKET", k));
+    for (int k = 1; k <= kCssBracketSlots; ++k) {
+        const auto& list = get<gui::ComboBox>(cssSlotName("LBBRACKET", k));
         brackets[k] = hangers_->hangerOf(list, list.currentItemNo());
         anyBracket = anyBracket || brackets[k];
     }
@@ -287,12 +287,12 @@ void OXHANGERCSSDIALOG::PBOK() {
             return;
         }
     }
-    std::string bracketAnchors[kBracketSlots + 1];
-    for (int k = 1; k <= kBracketSlots; ++k) {
+    std::string bracketAnchors[kCssBracketSlots + 1];
+    for (int k = 1; k <= kCssBracketSlots; ++k) {
         if (!brackets[k]) continue;
-        if (!heightInput(slotName("SLEHEIGHT", k), bracketAnchors[k])) {
+        if (!heightInput(cssSlotName("SLEHEIGHT", k), bracketAnchors[k])) {
             ERRMSG("Ungültiger Wert für Höhe");
-            get<gui::Edit>(slotName("SLEHEIGHT", k)).setFocus();
+            get<gui::Edit>(cssSlotName("SLEHEIGHT", k)).setFocus();
             return;
         }
     }
@@ -309,7 +309,7 @@ void OXHANGERCSSDIALOG::PBOK() {
         hangerText = r.ASSTRING();
     }
     objects_->SETPROPVALUE(objects::OXI::KPROPHANGER1, hangerText);
-    for (int k = 1; k <= kBracketSlots; ++k) {
+    for (int k = 1; k <= kCssBracketSlots; ++k) {
         std::string text;
         if (brackets[k]) {
             OXHANGERREF b;
@@ -317,7 +317,7 @@ void OXHANGERCSSDIALOG::PBOK() {
             b._XSIANCHORTYPE = OXHANGERREF::KANCHORTYPEABSOLUTEZ;
             b._XCANCHOR = bracketAnchors[k];
             b._XSIALIGNMENT = static_cast<short>(
-                num::val(get<gui::ComboBox>(slotName("LBALIGNMENT", k)).currentValue()));
+                num::val(get<gui::ComboBox>(cssSlotName("LBALIGNMENT", k)).currentValue()));
             b._XFOFFSETX = bracketOffset;
             text = b.ASSTRING();
         }

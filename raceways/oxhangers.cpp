@@ -1,8 +1,9 @@
 #include "raceways/oxhangers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "app/oyinifile.h"
 #include "app/translator.h"
@@ -31,13 +32,11 @@ int hangerWholeNumber(double n) { return n > -1e9 && n < 1e9 ? static_cast<int>(
 
 std::string hangerDecimalText(double value) {
     if (value == 0.0 || !std::isfinite(value)) return "0";
-    char buf[64];
-    for (int decimals = 0; decimals <= 15; ++decimals) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        if (std::strtod(buf, nullptr) == value) return buf;
-    }
-    std::snprintf(buf, sizeof buf, "%.17g", value);
-    return buf;
+    // Shortest fixed text that reads back to the value, whatever the locale.
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
 }
 
 std::string hangerOffsetText(double value) {

@@ -1,6 +1,8 @@
 // The hanger catalogue, the hanger reference (text form, height, CAD
 // records, showing it in controls) and the hanger styles over the fixture
 // "OXHANGER.INI".
+#include <clocale>
+
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "platform/gui/resource.h"
@@ -336,6 +338,26 @@ TEST_F(HangerCatalogue, StylesKeepEveryReference) {
     styles.STYLES2LB(combo("LBA"));
     EXPECT_EQ(items(controls(), "LBA"), "Zwei Stangen|Fuenf");
     EXPECT_EQ(combo("LBA").currentItemNo(), 1);
+}
+
+}  // namespace
+}  // namespace tamo::raceways
+
+namespace tamo::raceways {
+namespace {
+
+// The CAD side reads the record values as numbers with a point.
+TEST(HangerDecimals, ShortestTextThatReadsBackWithAPoint) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+             {0.0, "0"}, {-0.0, "0"}, {2.5, "2.5"}, {3.0 - 0.01, "2.99"}, {0.1, "0.1"}, {-0.02, "-0.02"},
+             {1234.5, "1234.5"}, {1e-7, "0.0000001"}, {2.0 / 3.0, "0.6666666666666666"}})
+        EXPECT_EQ(hangerDecimalText(value), text) << value;
+    EXPECT_EQ(hangerOffsetText(0.15), "0.150");
+    EXPECT_EQ(hangerOffsetText(-1234.5), "-1234.500");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace
