@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "objects/oxi.h"
@@ -71,6 +73,13 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // The linked height is the project's default for the next time.
+    std::ifstream in(demo + "/OXDEFAULTS.INI", std::ios::binary);
+    const std::string defaults((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = defaults.find("HANGERCSS_HEIGHT");
+    ASSERT_NE(at, std::string::npos) << defaults;
+    EXPECT_NE(defaults.substr(at, 60).find("=004\r\n"), std::string::npos) << defaults.substr(at, 60);
 }
 
 }  // namespace
