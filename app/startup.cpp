@@ -85,6 +85,7 @@
 #include "raceways/rwrouter.h"
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
+#include "raceways/oxhangercssdialog.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -364,6 +365,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).
     raceways::installInstallationMethods();
+
+    // Raceway hangers and brackets with the standard heights (service 780).
+    raceways::installHangerDialogs();
     // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
     lighting::installLightingDialogs();
     // LiTG lighting calculation (service 18).

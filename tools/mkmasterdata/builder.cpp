@@ -676,6 +676,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The raceway catalogue.
     if (!copyIni(src / "RACEWAY.INI", dst / "RACEWAY.INI")) return false;
     if (!buildRacewayDevices(src, dst)) return false;
+    // The hanger catalogue and the definition of the projects' standard heights.
+    for (const char* name : {"OXHANGER.INI", "OXHEIGHT.INI"})
+        if (!copyIni(src / name, dst / name)) return false;
     // Raceway system types (the settings class reads the release's copy),
     // trunking sizes and boxes, and the fitting generator's settings.
     for (const char* name : {"OXVS.INI", "OXVS.INI.R4.3"})
@@ -737,10 +740,29 @@ bool buildDemoInstallationMethods(const stdfs::path& source, const stdfs::path& 
     return true;
 }
 
+// The demo project's standard installation heights: the item table of the
+// heights definition with its OZ index.
+bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir) {
+    std::vector<Row> rows;
+    if (!readRows(source / "demo" / "heights.tsv", 3, rows)) return false;
+    Table t;
+    const std::string dbf = (dir / "OXHEIGHT.DBF").string();
+    if (!t.create(dbf, tamo::data::layouts::itemTable(), tamo::dbf::Share::Exclusive)) return fail(t, dbf);
+    for (const Row& r : rows) {
+        if (!t.appendBlank() || !t.putString("OZ", "001" + r.fields[0]) || !t.putString("DESCR", r.fields[1]) ||
+            !t.putString("SHORTCUT", r.fields[2]) || !t.commit())
+            return fail(t, dbf);
+    }
+    if (!t.createIndex(tamo::classification::itemIndexFile(dbf), "OZ")) return fail(t, dbf);
+    t.close();
+    return true;
+}
+
 }  // namespace
 
 bool buildDemoProject(const std::string& source, const std::string& projectDir) {
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
+    if (!buildDemoHeights(source, projectDir)) return false;
     std::vector<Row> rows;
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
     const stdfs::path dir = projectDir;

@@ -1,0 +1,86 @@
+// Raceway hangers in the running program: the CAD side selects two routes
+// of the demo drawing and calls service 780; the dialog offers the demo
+// hanger catalogue and the demo project's standard heights with the
+// ceiling, and OK hands both routes back with the same hanger and bracket.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "objects/oxi.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string hangerCaseValue(const cadsim::ObjectProperties& o, int tag) {
+    for (const auto& [t, value] : o)
+        if (t == tag) return value;
+    return "<none>";
+}
+
+TEST(ProgramHangers, Service780EquipsBothRoutes) {
+    Program p("hangers");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXHANGERCSSDIALOG\n"
+                "  show LBHANGER\n"
+                "  show LBSTDHEIGHTS\n"
+                "  set LBHANGER \"Deckenstiel 41x41\"\n"
+                "  set LBSTDHEIGHTS Kabeltrasse\n"
+                "  show LBBRACKET1\n"
+                "  set LBBRACKET1 \"Ausleger 300\"\n"
+                "  set LBALIGNMENT1 Rechts\n"
+                "  set SLEHEIGHT1 2.4\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::vector<cadsim::ObjectProperties> routes = {
+        {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}},
+        {{1, "oxITr"}, {2, "2B1"}, {102, "1"}, {432, "0001"}, {103, "50"}, {104, "50"}, {411, "4;0;0;0;1;3"}}};
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", routes));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(780)) << dump(p);
+    const auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_TRUE(a.parameters.empty()) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERCSSDIALOG"})) << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["LBHANGER"], "<ohne>|Deckenstiel 41x41|Pendelabhängung") << dump(p);
+    EXPECT_EQ(shown["LBSTDHEIGHTS"], "Brüstung|Schalter|Steckdose Flur|Kabeltrasse|Decke") << dump(p);
+    EXPECT_EQ(shown["LBBRACKET1"], "<ohne>|Ausleger 300|Konsole 200") << dump(p);
+
+    const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    ASSERT_EQ(handed->size(), 2u) << dump(p);
+    for (const auto& o : *handed) {
+        EXPECT_EQ(hangerCaseValue(o, 411), "3;0;0.000;0.000;2;004") << dump(p);
+        EXPECT_EQ(hangerCaseValue(o, 412), "5;2;0.020;0.000;1;2.4") << dump(p);
+        EXPECT_EQ(hangerCaseValue(o, 413), "") << dump(p);
+    }
+    EXPECT_EQ(hangerCaseValue((*handed)[1], 2), "2B1");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // The linked height is the project's default for the next time.
+    std::ifstream in(demo + "/OXDEFAULTS.INI", std::ios::binary);
+    const std::string defaults((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = defaults.find("HANGERCSS_HEIGHT");
+    ASSERT_NE(at, std::string::npos) << defaults;
+    EXPECT_NE(defaults.substr(at, 60).find("=004\r\n"), std::string::npos) << defaults.substr(at, 60);
+}
+
+}  // namespace
+}  // namespace tamo::harness

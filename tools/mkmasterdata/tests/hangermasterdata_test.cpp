@@ -1,0 +1,60 @@
+// The shipped hanger catalogue and the demo project's standard heights, read
+// where and as the hanger dialogs read them.
+#include "tools/mkmasterdata/builder.h"
+
+#include "app/tests/lang_testenv.h"
+#include "classification/oyob.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "raceways/oxhangers.h"
+
+using namespace lang_test;
+using namespace tamo::raceways;
+
+namespace {
+
+class ShippedHangers : public LangEnv {
+protected:
+    void SetUp() override {
+        LangEnv::SetUp();
+        ASSERT_TRUE(tamo::masterdata::build(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata", md.string()));
+    }
+};
+
+TEST_F(ShippedHangers, CatalogueWithGroupsThatFitAndStyles) {
+    auto hangers = std::make_shared<OXHANGERS>();
+    ASSERT_EQ(hangers->_XAHANGERLIST.size(), 7u);
+    EXPECT_EQ(hangers->GETHANGERBYID(2)->_XCDESCR, "Seilabhängung");
+    int cssHangers = 0;
+    for (const auto& h : hangers->_XAHANGERLIST) {
+        if (h->_XSITYPE != OXHANGERS::KHANGERTYPECSSHANGER) continue;
+        ++cssHangers;
+        // Every raceway hanger can carry a bracket.
+        bool fits = false;
+        for (const auto& b : hangers->_XAHANGERLIST) {
+            const auto g = hangers->GETGROUPBYID(b->_XIGROUP);
+            fits = fits || (b->_XSITYPE == OXHANGERS::KHANGERTYPECSSBRACKET && g && g->ISCOMPATIBLE(h->_XIGROUP));
+        }
+        EXPECT_TRUE(fits) << h->_XCDESCR;
+    }
+    EXPECT_EQ(cssHangers, 2);
+    const OXHANGERSTYLES styles(hangers);
+    ASSERT_EQ(styles._XASTYLES.size(), 2u);
+    for (const auto& s : styles._XASTYLES)
+        for (const auto& r : s._XAHANGERS) EXPECT_TRUE(r._XOHANGER) << s._XCDESCR;
+}
+
+TEST_F(ShippedHangers, DemoProjectHasItsStandardHeights) {
+    const stdfs::path project = md.parent_path() / "Demo";
+    stdfs::create_directories(project);
+    ASSERT_TRUE(tamo::masterdata::buildDemoProject(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata",
+                                                   project.string()));
+    tamo::classification::OYOSYSTEMS systems((md / "OXHEIGHT.INI").string());
+    ASSERT_EQ(systems.IHOWMANY(), 1);
+    tamo::classification::OYOBS tree((project / "OXHEIGHT.DBF").string(), systems.GETOSYSTEMBYINDEX(1), false, true);
+    ASSERT_EQ(tree.IHOWMANY(), 4);
+    EXPECT_EQ(tree.SEEKOB("001")->_XCDESCR, "Brüstung");
+    EXPECT_EQ(tree.SEEKOB("004")->_XCSHORTCUT, "2.6");
+}
+
+}  // namespace
