@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
@@ -194,6 +195,61 @@ TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
     EXPECT_EQ(cnumStored(demo),
               (std::vector<std::string>{"IN-0001/0101/0001: 0001 K005", "IN-0001/0101/0002: 0002 K006",
                                         "IN-0002/0101/0001: 0003 K007", "IN-0002/0102/0001: 0001 K008"}))
+        << dump(p);
+}
+
+// The cable page's clipboard and designations and the main page's system
+// lock, pressed in the running program: the last cable of line 0101 copied
+// and pasted into line 0102, locked there and named X1; then the board's
+// lines are locked.
+TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable) {
+    Program p("cablenumbering-locks");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(cnumStructure(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBCCOPY\n"
+                "  set TVSYSTEM 0102\n"
+                "  press PBCPASTE\n"
+                "  press PBCLOCK\n"
+                "  show LVC\n"
+                "  press PBCNAME\n"
+                "  set TVSYSTEM 01\n"
+                "  press PBSYSTEMLOCK\n"
+                "  set TVSYSTEM 0101\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n"
+                "dialog OXCMCNAMEDIALOG\n"
+                "  show SLECNAME\n"
+                "  set SLECNAME X1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cnumCables(demo));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    std::vector<std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) {
+            // The designation column of each row.
+            std::string rows;
+            for (const auto& row : common::GETSTRWORDSDELIMITERALLOWEMPTY(unescape(c.at(3)), '|'))
+                rows += (rows.empty() ? "" : "|") + row.substr(0, row.find(';'));
+            shown.push_back(c.at(2) + "=" + rows);
+        }
+    EXPECT_EQ(shown, (std::vector<std::string>{"LVC=>Linie 2-006", "SLECNAME=Linie 2-006",
+                                               "LVC=>Linie 1-007|>Linie 1-003"}))
+        << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{
+                                    "IN-0001/0101/0001: 0007 Linie 1-007", "IN-0001/0101/0002: 0003 Linie 1-003",
+                                    "IN-0001/0102/0001: 0006 X1", "IN-0002/0101/0001: 0004 Linie 1-004",
+                                    "IN-0002/0102/0001: 0005 Linie 2-005"}))
         << dump(p);
 }
 
