@@ -9,7 +9,7 @@ namespace {
 
 using CableNames = CableNaming;
 
-std::vector<std::string> knames(const std::vector<NRow>& rows) {
+std::vector<std::string> cnameStoredNames(const std::vector<NRow>& rows) {
     std::vector<std::string> out;
     for (const auto& r : rows) out.push_back(r.kname);
     return out;
@@ -24,7 +24,7 @@ TEST_F(CableNames, LockKeepsTheNameThroughARenumberAndUnlockFollowsTheNumberAgai
     ASSERT_TRUE(enabled(d->page(), "PBCLOCK"));
     d->page().press("PBCLOCK");
     EXPECT_EQ(shown(*d)[0], ">W1-003");
-    EXPECT_EQ(knames(stored("0201")), (std::vector<std::string>{"W1-003", "", ""}));
+    EXPECT_EQ(cnameStoredNames(stored("0201")), (std::vector<std::string>{"W1-003", "", ""}));
 
     // Renumbered: the locked cable keeps its name, number 3 is passed over.
     d->press("PBSYSTEMSORT");
@@ -34,7 +34,7 @@ TEST_F(CableNames, LockKeepsTheNameThroughARenumberAndUnlockFollowsTheNumberAgai
     select(*d, {1});
     d->page().press("PBCUNLOCK");
     EXPECT_EQ(shown(*d)[0], "W1-001");
-    EXPECT_EQ(knames(stored("0201")), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(cnameStoredNames(stored("0201")), (std::vector<std::string>{"", "", ""}));
 }
 
 TEST_F(CableNames, LockOfAParallelCableShowsTheSuffixOnce) {
@@ -45,7 +45,7 @@ TEST_F(CableNames, LockOfAParallelCableShowsTheSuffixOnce) {
     EXPECT_EQ(shown(*d), std::vector<std::string>{"W1-004/1-2"});
     select(*d, {1});
     d->PBCLOCK();
-    EXPECT_EQ(knames(stored("0201")), std::vector<std::string>{"W1-004"});
+    EXPECT_EQ(cnameStoredNames(stored("0201")), std::vector<std::string>{"W1-004"});
     EXPECT_EQ(shown(*d), std::vector<std::string>{">W1-004/1-2"});
     // After a refill from the table the same.
     choose(*d, "0201");
@@ -109,7 +109,7 @@ TEST_F(CableNames, CableNumberDialogLayout) {
     EXPECT_EQ(dlg.get<gui::Edit>("SLECNAME").maxLength(), 30);
 }
 
-class SystemLock : public CableNaming {
+class CableSystemLock : public CableNaming {
 protected:
     void SetUp() override {
         CableNaming::SetUp();
@@ -122,7 +122,7 @@ protected:
     }
 };
 
-TEST_F(SystemLock, BoardLocksEveryLineBelowItInAllDrawings) {
+TEST_F(CableSystemLock, BoardLocksEveryLineBelowItInAllDrawings) {
     auto d = openOn("02");
     ASSERT_TRUE(enabled(*d, "PBSYSTEMLOCK"));
     d->press("PBSYSTEMLOCK");
@@ -141,7 +141,7 @@ TEST_F(SystemLock, BoardLocksEveryLineBelowItInAllDrawings) {
     EXPECT_EQ(numbers("0201"), (std::vector<std::string>{"0001", "0002", "0003"}));
 }
 
-TEST_F(SystemLock, ShownLineStoresItsRowOrderFirst) {
+TEST_F(CableSystemLock, ShownLineStoresItsRowOrderFirst) {
     auto d = openOn("0203");
     d->SYSTEMLOCK(true);
     EXPECT_EQ(numbers("0203"), (std::vector<std::string>{"0001 L1-001", "0002 L1-002"}));
