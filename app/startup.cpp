@@ -89,6 +89,9 @@
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
+#include "cables/dialogs/oxcmautoname.h"
+#include "cables/dialogs/oxcmclipboard.h"
+#include "cables/dialogs/oxcmcname.h"
 
 namespace tamo::app {
 
@@ -417,6 +420,12 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Its line information: "Refresh" (the list itself follows every cable list change).
     cables::installCableLineInfoCommands();
+
+    // Its clipboard ("Copy", "Cut", "Paste", "Duplizieren"), fixed cable
+    // designations and locks, and "1,2,3..." with the RUDURAZ naming dialog.
+    cables::installCableClipboardCommands();
+    cables::installCableNameCommands();
+    cables::installCableNumberingCommands();
 
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.

@@ -89,7 +89,8 @@ OXCMCABLE& OXCMCABLE::READFROMDB(dbf::Table& t) {
     _XCLINKFT = trim(t.getString("LINKFT"));
     _XCLINKTF = trim(t.getString("LINKTF"));
     _XCLINKTT = trim(t.getString("LINKTT"));
-    _XCKNAME = t.getString("KNAME");
+    // Read as wide as its field: the blanks of an empty one are no designation.
+    _XCKNAME = trim(t.getString("KNAME"));
     MEMO2LINEINFO(t.getMemo("LINEINFO"));
     _XIRECNO = static_cast<std::int32_t>(t.recNo());
     _XSIANZAHL = static_cast<std::int16_t>(std::max(1.0, t.getNumber("ANZAHL")));

@@ -170,7 +170,9 @@ public:
     std::int16_t _XSIANZAHL = 0;
     std::vector<OXCMADDCABLE> _XAADDCABLE;
     std::int16_t _XSICONNECT = 0;
-    bool _XUCARGO = false;   // free marker (GETCONNECTEDCABLES: the symbol is the from-end)
+    // Free marker: GETCONNECTEDCABLES 1 when the symbol is the from-end; the
+    // window's paste the row the cable went into.
+    std::int32_t _XUCARGO = 0;
 
     const std::vector<common::OXGPOINT3D>& pointsFrom() const { return _XAPOINTSP1; }
     const std::vector<common::OXGPOINT3D>& pointsTo() const { return _XAPOINTSP2; }

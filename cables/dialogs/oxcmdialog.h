@@ -132,6 +132,19 @@ public:
     void PBCEDIT();
     void PBCDEL(bool noQuestion = false, bool offerReconnection = true);
 
+    // ---- clipboard and duplication of cables (oxcmclipboard.cpp); fixed
+    // designations and locks (oxcmcname.cpp); renumbering (oxcmautoname.cpp)
+    void PBCCOPY();
+    void PBCCUT();
+    void PBCPASTE();
+    void PBCDUPLICATE();
+    void PBCDUPLICATECALLBACK();
+    void PBCNAME();
+    void PBCLOCK();
+    void PBCUNLOCK();
+    void SYSTEMLOCK(bool lock);
+    void PBSYSTEMSORT();
+
     // ---- the ends of the selected cable
     void DISPLAYCL(bool adjustAddresses = true);
     void SETSELECTEDCL();

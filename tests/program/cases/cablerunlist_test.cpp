@@ -121,7 +121,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     // A cable without raceways: its one row carries its whole length; the
     // type is padded to 50 characters before the dimension.
     const std::string kabel = "J-Y(St)Y" + std::string(42, ' ') + " 2x2x0,8";
-    EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1||" + kabel + "|IN-0001|KUM"}) << dump(p);
+    EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|Linie 1-001|" + kabel + "|IN-0001|KUM"}) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -1,0 +1,135 @@
+// Fixed cable designations: a designation typed for the selected cables, the
+// lock that freezes their present names ("as built") and its release, for the
+// selected cables or for every line below the current tree item.
+#include "cables/dialogs/oxcmcname.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "app/oxlv.h"
+#include "cables/dialogs/oxcmdialog.h"
+#include "cables/oxcm.h"
+#include "cables/oxcmcable.h"
+#include "classification/oyob.h"
+#include "classification/oyobs.h"
+#include "common/strings.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::cables {
+
+OXCMCNAMEWIN::OXCMCNAMEWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxCMCNameWIN", calledByCad) {}
+
+OXCMCNAMEDIALOG::OXCMCNAMEDIALOG(QWidget* owner, bool calledByCad, const OXCMCABLE& cable)
+    : OXCMCNAMEWIN(owner, calledByCad) {
+    setClassName("OXCMCNAMEDIALOG");
+    get<gui::Edit>("SLECNAME").setText(common::trimSpaces(cable._XCKNAME));
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+}
+
+void OXCMCNAMEDIALOG::PBOK() {
+    _XCKNAME = common::trimSpaces(get<gui::Edit>("SLECNAME").text());
+    ENDDIALOG(0);
+}
+
+std::string cmLockedName(const OXCMCABLE& cable) {
+    // BUILDNAME puts the parallel suffix behind a fixed designation too: kept
+    // in the designation it would show twice.
+    std::string name = cable.BUILDNAME();
+    const std::string suffix = cable.BUILDKNRSUFFIX();
+    if (!suffix.empty() && name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    return common::trimSpaces(name);
+}
+
+std::vector<std::shared_ptr<classification::OYOB>> cmLinesBelowCurrent(const OXCMDIALOG& window) {
+    std::vector<std::shared_ptr<classification::OYOB>> lines;
+    const auto& structure = window._XOOBS;
+    if (!structure || !window._XOOB) return lines;
+    const std::string top = common::trimSpaces(window._XOOB->_XCOZ);
+    for (int i = 1; i <= structure->IHOWMANY(); ++i) {
+        auto item = structure->GETOBBYINDEX(i);
+        if (!item || !classification::OBISLINE(item.get())) continue;
+        if (common::trimSpaces(item->_XCOZ).rfind(top, 0) == 0) lines.push_back(item);
+    }
+    return lines;
+}
+
+void OXCMDIALOG::PBCNAME() {
+    if (!_XOPAGE || !_XOCM || _XASELC.empty()) return;
+    const auto first = cableOf(_XASELC.front());
+    if (!first) return;
+    std::string name;
+    {
+        OXCMCNAMEDIALOG dlg(window(), false, *first);
+        dlg.SHOW();
+        if (dlg._XSIRC != 0) return;
+        name = dlg._XCKNAME;
+    }
+    for (const auto& row : _XASELC) {
+        const auto cable = cableOf(row);
+        if (!cable) continue;
+        cable->_XCKNAME = name;
+        _XOCM->STORECABLE(*cable);
+        refreshRow(ITEMINDEX(row), cable);
+    }
+}
+
+void OXCMDIALOG::PBCLOCK() {
+    if (!_XOPAGE || !_XOCM) return;
+    for (const auto& row : _XASELC) {
+        const auto cable = cableOf(row);
+        if (!cable) continue;
+        cable->_XCKNAME = cmLockedName(*cable);
+        _XOCM->STORECABLE(*cable);
+        refreshRow(ITEMINDEX(row), cable);
+    }
+}
+
+void OXCMDIALOG::PBCUNLOCK() {
+    if (!_XOPAGE || !_XOCM) return;
+    for (const auto& row : _XASELC) {
+        const auto cable = cableOf(row);
+        if (!cable) continue;
+        cable->_XCKNAME.clear();
+        _XOCM->STORECABLE(*cable);
+        refreshRow(ITEMINDEX(row), cable);
+    }
+}
+
+void OXCMDIALOG::SYSTEMLOCK(bool lock) {
+    if (!_XOPAGE || !_XOCM || !_XOOB) return;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // The row order of the shown line is its chain's start.
+    _XOCM->STORESORTNR(ODCLVC());
+    const auto lines = cmLinesBelowCurrent(*this);
+    _XAKABZLERRORS.clear();
+    for (const auto& line : lines) {
+        const auto cables = _XOCM->CABLE2ARRAY(line->_XCOSOZ, line->_XCOZ, true);
+        if (cables.empty()) continue;
+        OXMKABZLERRORSINK sink;
+        const auto chain = _XOCM->SORTCABLE(cables, line->_XCDESCR, &sink);
+        _XAKABZLERRORS.insert(_XAKABZLERRORS.end(), sink._XAKABZLERRORS.begin(), sink._XAKABZLERRORS.end());
+        for (const auto& cable : chain) {
+            cable->_XCKNAME = lock ? cmLockedName(*cable) : std::string();
+            // Only the designation: the record's other fields stay as stored.
+            _XOCM->STORECABLENAMEBYRECNO(*cable);
+        }
+    }
+    DISPLAYC();
+    SETSELECTEDC();
+    SETSELECTEDCL();
+    MODECONTROLS();
+    QApplication::restoreOverrideCursor();
+}
+
+void installCableNameCommands() {
+    const std::vector<std::pair<const char*, void (OXCMDIALOG::*)()>> commands = {
+        {"PBCNAME", &OXCMDIALOG::PBCNAME}, {"PBCLOCK", &OXCMDIALOG::PBCLOCK}, {"PBCUNLOCK", &OXCMDIALOG::PBCUNLOCK}};
+    for (const auto& [name, method] : commands)
+        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+    OXCMDIALOG::setCommand("PBSYSTEMLOCK", [](OXCMDIALOG& w) { w.SYSTEMLOCK(true); });
+    OXCMDIALOG::setCommand("PBSYSTEMUNLOCK", [](OXCMDIALOG& w) { w.SYSTEMLOCK(false); });
+}
+
+}  // namespace tamo::cables

@@ -1,0 +1,257 @@
+// "1,2,3..." of the cable manager in the running program: the CAD side opens
+// the window with service 506, the demo's board is chosen and its lines are
+// renumbered in chain order over both drawings; in the RUDURAZ edition the
+// naming dialog comes first and the cables get their names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/strings.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Board 01 of the demo's cabling system 010 with two lines.
+bool cnumStructure(const std::string& demo) {
+    dbf::Table t;
+    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
+    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+             {"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}}) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        if (!t.commit()) return false;
+    }
+    return true;
+}
+
+// Line 0101: 0007 and 0003 chained here, 0004 in the second drawing; line
+// 0102: 0005 in the second drawing.
+bool cnumCables(const std::string& demo) {
+    {
+        dbf::Table t;
+        if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
+        for (const auto& [dwg, line, knr, sortnr, from, to] :
+             std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>{
+                 {"IN-0001", "0101", "0007", "0001", "2A1", "2A2"},
+                 {"IN-0001", "0101", "0003", "0002", "2A2", "2A3"},
+                 {"IN-0002", "0101", "0004", "0001", "2B1", "2B2"},
+                 {"IN-0002", "0102", "0005", "0001", "2C1", "2C2"}}) {
+            t.appendBlank();
+            t.putString("DWG", dwg);
+            t.putString("SYSNR", "010");
+            t.putString("LINENR", line);
+            t.putString("KNR", knr);
+            t.putString("SORTNR", sortnr);
+            t.putString("HFROM", from);
+            t.putString("HTO", to);
+            if (!t.commit()) return false;
+        }
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    return true;
+}
+
+// The rows of a dBASE table read straight from its bytes, not through the
+// program's table layer: each live record as field name -> trimmed text.
+std::vector<std::map<std::string, std::string>> cnumRawRows(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::map<std::string, std::string>> out;
+    if (b.size() < 32) return out;
+    auto u16 = [&b](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    };
+    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
+    struct Field {
+        std::string name;
+        std::size_t offset, length;
+    };
+    std::vector<Field> fields;
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
+        std::string name = b.substr(at, 11);
+        name = name.substr(0, name.find('\0'));
+        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
+        fields.push_back({name, offset, width});
+        offset += width;
+    }
+    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
+        const std::size_t at = header + r * length;
+        if (b[at] == '*') continue;
+        std::map<std::string, std::string> row;
+        for (const auto& f : fields) {
+            std::string v = b.substr(at + f.offset, f.length);
+            v.erase(v.find_last_not_of(' ') + 1);
+            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+            row[f.name] = v;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+// "drawing/line/sort number: number name" of every stored cable, sorted.
+std::vector<std::string> cnumStored(const std::string& demo) {
+    std::vector<std::string> out;
+    for (const auto& r : cnumRawRows(demo + "/CMDATA.DBF")) {
+        std::string s = r.at("DWG") + "/" + r.at("LINENR") + "/" + r.at("SORTNR") + ": " + r.at("KNR");
+        if (!r.at("KNAME").empty()) s += " " + r.at("KNAME");
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Opens the window on the demo's first drawing with the script, then chooses
+// the board, renumbers and shows line 0101.
+void cnumRun(Program& p, const std::string& namingScript) {
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(cnumStructure(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 01\n"
+                "  show PBSYSTEMSORT\n"
+                "  press PBSYSTEMSORT\n"
+                "  set TVSYSTEM 0101\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n" +
+                namingScript);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The project check has made the cable table.
+    ASSERT_TRUE(cnumCables(demo));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+}
+
+std::map<std::string, std::string> cnumShown(const Program& p) {
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shown[c.at(1) + "." + c.at(2)] = unescape(c.at(3));
+    return shown;
+}
+
+TEST(ProgramCableNumbering, BoardRenumbersItsLinesOverBothDrawingsWithoutNamingInTheUsEdition) {
+    Program p("cablenumbering-us", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    cnumRun(p, "");
+    const auto shown = cnumShown(p);
+    EXPECT_EQ(shown.count("OXCMDIALOG.PBSYSTEMSORT") ? shown.at("OXCMDIALOG.PBSYSTEMSORT") : "", "1,2,3...")
+        << dump(p);
+    // The line's cables here, renumbered in their chain order.
+    ASSERT_TRUE(shown.count("OXCMDIALOG.LVC")) << dump(p);
+    const std::string& list = shown.at("OXCMDIALOG.LVC");
+    EXPECT_EQ(list.rfind("Linie 1-001;", 0), 0u) << list;
+    EXPECT_NE(list.find("|Linie 1-002;"), std::string::npos) << list;
+    const auto classes = harness::classes(p);
+    EXPECT_EQ(std::find(classes.begin(), classes.end(), "CMCABLEAUTONAMEDIALOG"), classes.end()) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{"IN-0001/0101/0001: 0001", "IN-0001/0101/0002: 0002",
+                                                           "IN-0002/0101/0001: 0003", "IN-0002/0102/0001: 0001"}))
+        << dump(p);
+}
+
+TEST(ProgramCableNumbering, RudurazEditionAsksForTheMacroAndNamesTheCables) {
+    Program p("cablenumbering-ruduraz", "RUDURAZ");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    cnumRun(p,
+            "dialog CMCABLEAUTONAMEDIALOG\n"
+            "  show SLEMACRO\n"
+            "  show SLESTART\n"
+            "  set SLEMACRO K($N3)\n"
+            "  set SLESTART 5\n"
+            "  press PBOK\n");
+    const auto shown = cnumShown(p);
+    // The proposal: the defaults.
+    EXPECT_EQ(shown.count("CMCABLEAUTONAMEDIALOG.SLEMACRO") ? shown.at("CMCABLEAUTONAMEDIALOG.SLEMACRO") : "",
+              "F($N4)")
+        << dump(p);
+    EXPECT_EQ(shown.count("CMCABLEAUTONAMEDIALOG.SLESTART") ? shown.at("CMCABLEAUTONAMEDIALOG.SLESTART") : "", "1")
+        << dump(p);
+    ASSERT_TRUE(shown.count("OXCMDIALOG.LVC")) << dump(p);
+    EXPECT_EQ(shown.at("OXCMDIALOG.LVC").rfind(">K005;", 0), 0u) << shown.at("OXCMDIALOG.LVC");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The macro counter runs on from line 0101 into line 0102.
+    EXPECT_EQ(cnumStored(demo),
+              (std::vector<std::string>{"IN-0001/0101/0001: 0001 K005", "IN-0001/0101/0002: 0002 K006",
+                                        "IN-0002/0101/0001: 0003 K007", "IN-0002/0102/0001: 0001 K008"}))
+        << dump(p);
+}
+
+// The cable page's clipboard and designations and the main page's system
+// lock, pressed in the running program: the last cable of line 0101 copied
+// and pasted into line 0102, locked there and named X1; then the board's
+// lines are locked.
+TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable) {
+    Program p("cablenumbering-locks");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(cnumStructure(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBCCOPY\n"
+                "  set TVSYSTEM 0102\n"
+                "  press PBCPASTE\n"
+                "  press PBCLOCK\n"
+                "  show LVC\n"
+                "  press PBCNAME\n"
+                "  set TVSYSTEM 01\n"
+                "  press PBSYSTEMLOCK\n"
+                "  set TVSYSTEM 0101\n"
+                "  show LVC\n"
+                "  press PBCLOSE\n"
+                "dialog OXCMCNAMEDIALOG\n"
+                "  show SLECNAME\n"
+                "  set SLECNAME X1\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cnumCables(demo));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    std::vector<std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) {
+            // The designation column of each row.
+            std::string rows;
+            for (const auto& row : common::GETSTRWORDSDELIMITERALLOWEMPTY(unescape(c.at(3)), '|'))
+                rows += (rows.empty() ? "" : "|") + row.substr(0, row.find(';'));
+            shown.push_back(c.at(2) + "=" + rows);
+        }
+    EXPECT_EQ(shown, (std::vector<std::string>{"LVC=>Linie 2-006", "SLECNAME=Linie 2-006",
+                                               "LVC=>Linie 1-007|>Linie 1-003"}))
+        << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{
+                                    "IN-0001/0101/0001: 0007 Linie 1-007", "IN-0001/0101/0002: 0003 Linie 1-003",
+                                    "IN-0001/0102/0001: 0006 X1", "IN-0002/0101/0001: 0004 Linie 1-004",
+                                    "IN-0002/0102/0001: 0005 Linie 2-005"}))
+        << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
