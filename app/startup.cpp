@@ -410,6 +410,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // Its line information: "Refresh" (the list itself follows every cable list change).
     cables::installCableLineInfoCommands();
 
+    // Its drawing transitions: "Definieren ...", "Verbinden ...", "Anschliessen" and "Vis".
+    cables::installCableTransitionCommands();
+
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.
     cables::installCableSettingsDialog();
