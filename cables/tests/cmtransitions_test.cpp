@@ -8,7 +8,9 @@
 
 #include "cables/dialogs/picklinkdialog.h"
 #include "data/tablechecks.h"
+#include "boards/oxvgtypes.h"
 #include "cables/oxcmcable.h"
+#include "common/strings.h"
 #include "platform/gui/testdriver.h"
 
 using namespace docman_test;
@@ -300,6 +302,46 @@ TEST_F(CableTransitions, DefiningOpensTheRiserStructureAndRefillsAfterOk) {
     EXPECT_EQ(lvc.itemCount(), 2);
     EXPECT_EQ(lvc.currentItemNo(), 2);
     EXPECT_FALSE(linkRow(*d).empty());
+}
+
+// A line leaving the drawing at TA: once its continuation is chosen, the line
+// information stores the running totals in that cable's record for the
+// storey above to start from.
+TEST_F(CableTransitions, TotalsOfALineLeavingTheDrawingLandInItsRecord) {
+    links_.makeLibrary = [] {
+        auto lib = std::make_unique<FakeLibrary>();
+        lib->symbols["S1"]._XCOZ = "S1";
+        lib->symbols["S1"]._XSIVGTYPE = 7;
+        lib->symbols["S1"]._XFCONVAL = 40;
+        return lib;
+    };
+    auto d = openOn("0101");
+    d->_XOCMVGTYPES = std::make_shared<tamo::boards::OXVGTYPES>();
+    auto counted = std::make_shared<tamo::boards::OXVGTYPE>();
+    counted->_XSIID = 7;
+    counted->_XLCM = true;
+    d->_XOCMVGTYPES->ADDTYPE(counted);
+    select(*d, 1, {2});
+    gt::onDialog("OXCMLINKDIALOG", [](tamo::gui::Dialog& dlg) { dlg.press("PBOK"); });
+    d->page().press("PBLINKCONNECT");
+    auto cable = OXCMDIALOG::cableOf(d->page().get<app::OXLV>("LVC").GETSELECTEDITEMS().front());
+    ASSERT_EQ(cable->_XCLINKTT, "020101");
+    cable->_XFLENGTH = 12.5;
+    d->DISPLAYLINEINFO();
+    dbf::Table t;
+    ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
+    ASSERT_TRUE(t.goTo(1));
+    ASSERT_EQ(t.getString("LINKTT", true), "020101");
+    // Length, load and consumers up to TA (P1 counted once, the transition
+    // adds nothing), then the highest address per sub-line.
+    std::string memo = t.getMemo("LINEINFO");
+    std::erase(memo, '\r');
+    const auto lines = tamo::common::GETSTRWORDSDELIMITERALLOWEMPTY(memo, '\n');
+    ASSERT_GE(lines.size(), 4u) << memo;
+    EXPECT_EQ(std::stod(lines[0]), 12.5);
+    EXPECT_EQ(std::stod(lines[1]), 40);
+    EXPECT_EQ(std::stoi(lines[2]), 1);
+    EXPECT_EQ(lines[3], std::to_string(cable->_XOSYMBOLFROM->_XIADR));
 }
 
 // ---- the pick-link dialog
