@@ -344,6 +344,53 @@ TEST_F(CableTransitions, TotalsOfALineLeavingTheDrawingLandInItsRecord) {
     EXPECT_EQ(lines[3], std::to_string(cable->_XOSYMBOLFROM->_XIADR));
 }
 
+// The end list's addresses over the shown line: a board shows its
+// designation, a transition nothing, and a device ending two cables keeps the
+// address it got first. The address job hands the engine's parameters over.
+TEST_F(CableTransitions, EndAddressesOfTheShownLineAndTheirJob) {
+    tamo::cables::installCableLineInfoCommands();
+    // The mask leaves room for the running number after the line's OZ.
+    std::string systems = kCmSystems;
+    systems.replace(systems.find("OZMask=1122"), 11, "OZMask=112233");
+    systems.insert(systems.find("[OSYSTEM2]"),
+                   "APPDATACOUNT=3\r\nAPPDATA1KEY=OXCM_ADRPROP\r\nAPPDATA1VAL=22\r\nAPPDATA2KEY=OXCM_LINEPROP\r\n"
+                   "APPDATA2VAL=21\r\nAPPDATA3KEY=OXCM_ADRFORMAT\r\nAPPDATA3VAL=A($N3)\r\n");
+    writeMasterIni("OXCM.INI", systems);
+    profile::clearCache();
+    auto board = symbol("B1");
+    board->SETPROPVALUE(OXI::KPROPCMUV, "UV 1");
+    ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*board));
+    // B1 -> P1 -> TA -> P2: P1 ends two cables.
+    setRows({{{"HFROM", "B1"}, {"HTO", "P1"}}, {{"HFROM", "P1"}, {"HTO", "TA"}}});
+    appendRow({{"DWG", "IN-0001"}, {"SYSNR", "001"}, {"LINENR", "0101"}, {"KNR", "0004"}, {"SORTNR", "0003"},
+               {"HFROM", "TA"}, {"HTO", "P2"}});
+    auto d = openOn("0101");
+    ASSERT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), 3);
+    // Each end as its address text and running number.
+    std::vector<std::string> addresses;
+    for (int cable = 1; cable <= 3; ++cable) {
+        select(*d, cable, {});
+        d->press("PBLINEINFOREFRESH");
+        auto& lvcl = d->page().get<app::OXLV>("LVCL");
+        auto c = OXCMDIALOG::cableOf(*d->page().get<app::OXLV>("LVC").itemRef(cable));
+        ASSERT_EQ(lvcl.itemCount(), 2);
+        addresses.push_back(lvcl.itemRef(1)->text("CLIENT_ADR") + "#" + std::to_string(c->_XOSYMBOLFROM->_XIADR));
+        addresses.push_back(lvcl.itemRef(2)->text("CLIENT_ADR") + "#" + std::to_string(c->_XOSYMBOLTO->_XIADR));
+    }
+    EXPECT_EQ(addresses, (std::vector<std::string>{"UV 1#0", "A001#1", "A001#1", "#0", "#0", "A002#2"}));
+
+    d->press("PBADR");
+    const auto& params = d->engine()->_XAPARAMETER;
+    std::vector<std::string> want = {"UPDATE", "0"};
+    for (const auto& group : params) want.insert(want.end(), group.begin(), group.end());
+    EXPECT_GT(want.size(), 2u);
+    EXPECT_EQ(d->resultsToSend(), want);
+    d->PBADRCALLBACK();
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    EXPECT_TRUE(d->resultsToSend().empty());
+    for (const char* b : {"PBLINEINFOREFRESH", "PBADR", "PBADRREORG"}) OXCMDIALOG::setCommand(b, nullptr);
+}
+
 // ---- the pick-link dialog
 
 struct PickCase {
