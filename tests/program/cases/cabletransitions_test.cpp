@@ -1,4 +1,4 @@
-// The cable manager's drawing transitions and address reorganisation in the
+// The cable manager's drawing transitions and address jobs in the
 // running program: service 506 on the demo's first installation drawing with
 // two transition symbols, the cable page's four transition buttons with the
 // level dialog, the riser structure's explorer and the pick-link dialog,
@@ -187,10 +187,24 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     EXPECT_EQ(ctrRows(demo), (std::vector<std::string>{"IN-0001/0101/1A1//", "IN-0002/0102///", "IN-0001/0102/3T1/02/01"}));
 }
 
+// The written symbols of the object exchange file: handle -> line (21) "/" address (22).
+std::map<std::string, std::string> ctrLabels() {
+    std::map<std::string, std::string> labels;
+    const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+    if (!written) return {{"?", "no OXICAD.IPC"}};
+    for (const auto& o : *written) {
+        std::map<int, std::string> v(o.begin(), o.end());
+        labels[v[2]] = v[21] + "/" + v[22];
+    }
+    stdfs::remove(stdfs::path(cadsim::CadSim::exchangeFolder()) / "OXICAD.IPC");
+    return labels;
+}
+
+// "Adressen aktualisieren ..." on line 0101 writes that line's device only.
 // "Adressen reorganisieren ..." with the filter on is refused with its
-// message; with the filter off it writes the drawing's symbols for the CAD
-// side and hands it the UPDATE job.
-TEST(ProgramCableTransitions, ReorganisingTheAddresses) {
+// message; with the filter off it writes all the drawing's symbols for the
+// CAD side. Both hand it the UPDATE job.
+TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     Program p("cableaddresses-reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
@@ -202,12 +216,7 @@ TEST(ProgramCableTransitions, ReorganisingTheAddresses) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
-                "  check CBFILTER 1\n"
-                "  press PBADRREORG\n"
-                "  check CBFILTER 0\n"
-                "  set TVSYSTEM 0101\n"
-                "  press PBADRREORG\n"
-                "box 1 Filter\n");
+                "  press PBADR\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(ctrCables(demo));
@@ -215,7 +224,24 @@ TEST(ProgramCableTransitions, ReorganisingTheAddresses) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
-    const auto answer = cad.readAnswer();
+    auto answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    ASSERT_GT(answer.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(answer.parameters[0], "UPDATE") << dump(p);
+    // Only the line's device: the transition at its other end is no address holder.
+    EXPECT_EQ(ctrLabels(), (std::map<std::string, std::string>{{"1A1", "Linie 1/.01"}})) << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  check CBFILTER 1\n"
+                "  press PBADRREORG\n"
+                "  check CBFILTER 0\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBADRREORG\n"
+                "box 1 Filter\n");
+    auto updated = cad.answerJob({});
+    ASSERT_TRUE(updated.wait(10000)) << dump(p);
+    answer = cad.readAnswer();
     ASSERT_EQ(answer.status, "JOB") << dump(p);
     // The job carries the data-group data of the written symbols.
     ASSERT_GT(answer.parameters.size(), 2u) << dump(p);
@@ -226,21 +252,13 @@ TEST(ProgramCableTransitions, ReorganisingTheAddresses) {
     // Every symbol of the drawing goes out with line (21) and address (22):
     // the cable's device gets both, the transition at its other end and the
     // symbols no cable reaches get them emptied.
-    const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
-    ASSERT_TRUE(written.has_value()) << dump(p);
-    std::map<std::string, std::string> labels;
-    for (const auto& o : *written) {
-        std::map<int, std::string> v(o.begin(), o.end());
-        labels[v[2]] = v[21] + "/" + v[22];
-    }
-    EXPECT_EQ(labels, (std::map<std::string, std::string>{{"1A0", "/"},
+    EXPECT_EQ(ctrLabels(), (std::map<std::string, std::string>{{"1A0", "/"},
                                                            {"1A1", "Linie 1/.01"},
                                                            {"1A2", "/"},
                                                            {"1A3", "/"},
                                                            {"3T1", "/"},
                                                            {"3T2", "/"}}))
         << dump(p);
-    stdfs::remove(stdfs::path(cadsim::CadSim::exchangeFolder()) / "OXICAD.IPC");
     // The first press, with the filter on, only showed the message.
     const auto boxes = p.shown("box");
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
