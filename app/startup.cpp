@@ -426,6 +426,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableClipboardCommands();
     cables::installCableNameCommands();
     cables::installCableNumberingCommands();
+    // Its drawing transitions: "Definieren ...", "Verbinden ...", "Anschliessen" and "Vis".
+    cables::installCableTransitionCommands();
 
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.

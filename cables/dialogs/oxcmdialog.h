@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class OXDWG;
 }  // namespace tamo::drawings
 
 namespace tamo::objects {
+class OXIOBJECT;
 class OXIOBJECTSETTINGS;
 class SymbolLibrary;
 }
@@ -186,6 +188,12 @@ public:
     bool KABZLERR2LV(gui::ListView& listView) const;
     void MODELINKS();
     void DISPLAYLINKS();
+    // ---- drawing transitions of the current drawing
+    bool SCANLINKS();
+    void PBLINKDEF();
+    void PBLINKCONNECT();
+    void PBLINKAUTO();
+    void PBLINKVIS();
 
     // ---- the segments of the selected cable, highlighting and go-to in the
     // drawing, routing between two picked raceways and segment generation
@@ -235,7 +243,9 @@ public:
     std::vector<std::shared_ptr<OXCMCABLE>> _XAPASTED;
     int _XIDUPLICATES = 0;
     std::vector<OXMKABZLERROR> _XAKABZLERRORS;
-    std::vector<std::string> _XALINKS;
+    // The transition symbols of the drawing, sorted by their riser OZ; read
+    // once per window (unset until the first scan).
+    std::optional<std::vector<std::shared_ptr<objects::OXIOBJECT>>> _XALINKS;
     std::unique_ptr<OBFILTER> _XOFILTER;
     std::shared_ptr<OXVGTYPES> _XOVGTYPES;
     OXPANELEXPORTPTR _XOPANELEXPORT;
@@ -298,5 +308,7 @@ void installCableListCommands();
 void installCableSegmentCommands();
 // Registers the line information's "Refresh" and the two address buttons.
 void installCableLineInfoCommands();
+// Registers the cable page's four transition buttons.
+void installCableTransitionCommands();
 
 }  // namespace tamo::cables

@@ -1,0 +1,277 @@
+// The cable manager's drawing transitions and address jobs in the
+// running program: service 506 on the demo's first installation drawing with
+// two transition symbols, the cable page's four transition buttons with the
+// level dialog, the riser structure's explorer and the pick-link dialog,
+// whose choice goes to the CAD side as a highlight job.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Two transition symbols of the demo library's first symbol: riser 01
+// without designation, riser 02 named.
+std::vector<objects::OXIOBJECT> ctrTransitions() {
+    std::vector<objects::OXIOBJECT> out;
+    for (const auto& [handle, riser, name] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"3T2", "02", "Steigepunkt Nord"}, {"3T1", "01", ""}}) {
+        objects::OXIOBJECT o;
+        o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
+        o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010001");
+        o.SETPROPVALUE(objects::OXI::KPROPCMLINK, riser);
+        if (!name.empty()) o.SETPROPVALUE(objects::OXI::KPROPCMUV, name);
+        out.push_back(o);
+    }
+    return out;
+}
+
+bool ctrTable(const std::string& file, const std::vector<std::pair<std::string, std::string>>& items, bool create) {
+    dbf::Table t;
+    if (create ? !t.create(file, {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})
+               : !t.open(file, dbf::Share::Exclusive))
+        return false;
+    for (const auto& [oz, descr] : items) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        if (!t.commit()) return false;
+    }
+    return true;
+}
+
+// Line 0101 runs 1A1 -> 3T1 here; in drawing IN-0002 line 0102 goes on to riser 01.
+bool ctrCables(const std::string& demo) {
+    {
+        dbf::Table t;
+        if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
+        for (const auto& [dwg, line, from, to, linktf, linktt] :
+             std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>{
+                 {"IN-0001", "0101", "1A1", "3T1", "", ""}, {"IN-0002", "0102", "", "", "02", "01"}}) {
+            t.appendBlank();
+            t.putString("DWG", dwg);
+            t.putString("SYSNR", "010");
+            t.putString("LINENR", line);
+            t.putString("KNR", "0001");
+            t.putString("SORTNR", "0001");
+            t.putString("HFROM", from);
+            t.putString("HTO", to);
+            t.putString("LINKTF", linktf);
+            t.putString("LINKTT", linktt);
+            if (!t.commit()) return false;
+        }
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    return true;
+}
+
+// The cable rows as DWG/LINENR/HFROM/LINKFF/LINKFT, read through the table layer after the program ended.
+std::vector<std::string> ctrRows(const std::string& demo) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Shared, std::nullopt, true)) return out;
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted())
+            out.push_back(t.getString("DWG", true) + "/" + t.getString("LINENR", true) + "/" +
+                          t.getString("HFROM", true) + "/" + t.getString("LINKFF", true) + "/" +
+                          t.getString("LINKFT", true));
+    return out;
+}
+
+// What the script's "show" lines logged, in order: "CLASS.CONTROL=text", with
+// " (disabled)" for a disabled control.
+std::vector<std::string> ctrShown(Program& p) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3)
+            out.push_back(c.at(1) + "." + c.at(2) + "=" + unescape(c.at(3)) + (c.size() > 4 ? " (" + c.at(4) + ")" : ""));
+    return out;
+}
+
+TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
+    Program p("cabletransitions");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    auto objects = ctrTransitions();
+    objects.insert(objects.begin(), demoDrawingSettings());
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
+    ASSERT_TRUE(ctrTable(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
+                         true));
+    // The to end is chosen as the go-to job chooses it: the user picks 3T1.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBGOTO\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(ctrCables(demo));
+    ASSERT_TRUE(ctrTable(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    auto answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    ASSERT_FALSE(answer.parameters.empty()) << dump(p);
+    EXPECT_EQ(answer.parameters[0], "GOTO") << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  show LVCL\n"
+                "  show LVLINKS\n"
+                "  show PBLINKCONNECT\n"
+                "  press PBLINKCONNECT\n"
+                "  press PBLINKDEF\n"
+                "  set TVSYSTEM 0102\n"
+                "  show LVC\n"
+                "  press PBLINKAUTO\n"
+                "  show LVC\n"
+                "  press PBLINKAUTO\n"
+                "  show LVC\n"
+                "  press PBLINKVIS\n"
+                "dialog OXCMLINKDIALOG\n"
+                "  show LBLEVELS\n"
+                "  show PBOK\n"
+                "  press PBCANCEL\n"
+                "dialog OSYSTEMDIALOG\n"
+                "  show TVOSYSTEM\n"
+                "  press PBCANCEL\n"
+                "dialog PICKLINKDIALOG\n"
+                "  show LBLINKS\n"
+                "  set LBLINKS \"Steigepunkt Nord\"\n");
+    auto picked = cad.answerJob({"3T1"});
+    ASSERT_TRUE(picked.wait(10000)) << dump(p);
+    answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    // The chosen transition alone, with the zoom flag the window starts with.
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VIS", "0", "1", "1", "3T2"})) << dump(p);
+    const std::string row = ">                              ;;;ohne Verlegungsart;0.00;";
+    EXPECT_EQ(ctrShown(p), (std::vector<std::string>{
+                               // The picked to end is current: its transition, no continuation yet.
+                               "OXCMDIALOG.LVCL=;Deckenleuchte;;;VON|;Deckenleuchte;;;NACH",
+                               "OXCMDIALOG.LVLINKS=Steigepunkt 1;",
+                               "OXCMDIALOG.PBLINKCONNECT=Verbinden ...",
+                               // The demo's risers have one level: no other storey to go on to.
+                               "OXCMLINKDIALOG.LBLEVELS=",
+                               "OXCMLINKDIALOG.PBOK=OK (disabled)",
+                               "OSYSTEMDIALOG.TVOSYSTEM=Übergänge|[ 1]  Steigepunkt 1|[ 2]  Steigepunkt 2",
+                               // Line 0102 gets its continuation from the other drawing once.
+                               "OXCMDIALOG.LVC=",
+                               "OXCMDIALOG.LVC=" + row,
+                               "OXCMDIALOG.LVC=" + row,
+                               "PICKLINKDIALOG.LBLINKS=<unbenannt> 01|Steigepunkt Nord",
+                           }))
+        << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  press PBCLOSE\n");
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    // The continuation starts at 3T1, coming from riser 02 of the other drawing.
+    EXPECT_EQ(ctrRows(demo), (std::vector<std::string>{"IN-0001/0101/1A1//", "IN-0002/0102///", "IN-0001/0102/3T1/02/01"}));
+}
+
+// The written symbols of the object exchange file: handle -> line (21) "/" address (22).
+std::map<std::string, std::string> ctrLabels() {
+    std::map<std::string, std::string> labels;
+    const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+    if (!written) return {{"?", "no OXICAD.IPC"}};
+    for (const auto& o : *written) {
+        std::map<int, std::string> v(o.begin(), o.end());
+        labels[v[2]] = v[21] + "/" + v[22];
+    }
+    stdfs::remove(stdfs::path(cadsim::CadSim::exchangeFolder()) / "OXICAD.IPC");
+    return labels;
+}
+
+// "Adressen aktualisieren ..." on line 0101 writes that line's device only.
+// "Adressen reorganisieren ..." with the filter on is refused with its
+// message; with the filter off it writes all the drawing's symbols for the
+// CAD side. Both hand it the UPDATE job.
+TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
+    Program p("cableaddresses-reorg");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    auto objects = ctrTransitions();
+    objects.insert(objects.begin(), demoDrawingSettings());
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
+    ASSERT_TRUE(ctrTable(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
+                         true));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBADR\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(ctrCables(demo));
+    ASSERT_TRUE(ctrTable(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    auto answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    ASSERT_GT(answer.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(answer.parameters[0], "UPDATE") << dump(p);
+    // Only the line's device: the transition at its other end is no address holder.
+    EXPECT_EQ(ctrLabels(), (std::map<std::string, std::string>{{"1A1", "Linie 1/.01"}})) << dump(p);
+
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  check CBFILTER 1\n"
+                "  press PBADRREORG\n"
+                "  check CBFILTER 0\n"
+                "  set TVSYSTEM 0101\n"
+                "  press PBADRREORG\n"
+                "box 1 Filter\n");
+    auto updated = cad.answerJob({});
+    ASSERT_TRUE(updated.wait(10000)) << dump(p);
+    answer = cad.readAnswer();
+    ASSERT_EQ(answer.status, "JOB") << dump(p);
+    // The job carries the data-group data of the written symbols.
+    ASSERT_GT(answer.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(answer.parameters[0], "UPDATE") << dump(p);
+    EXPECT_EQ(answer.parameters[1], "0") << dump(p);
+    EXPECT_NE(std::find(answer.parameters.begin(), answer.parameters.end(), "00201010001"), answer.parameters.end())
+        << dump(p);
+    // Every symbol of the drawing goes out with line (21) and address (22):
+    // the cable's device gets both, the transition at its other end and the
+    // symbols no cable reaches get them emptied.
+    EXPECT_EQ(ctrLabels(), (std::map<std::string, std::string>{{"1A0", "/"},
+                                                           {"1A1", "Linie 1/.01"},
+                                                           {"1A2", "/"},
+                                                           {"1A3", "/"},
+                                                           {"3T1", "/"},
+                                                           {"3T2", "/"}}))
+        << dump(p);
+    // The first press, with the filter on, only showed the message.
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), 1u) << dump(p);
+    EXPECT_EQ(unescape(boxes[0].at(2)), "Diese Funktion ist bei eingeschaltetem Filter nicht ausführbar.") << dump(p);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  press PBCLOSE\n");
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
