@@ -176,6 +176,8 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
     const auto& r = answer.parameters;
     EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end()) << dump(p);
+    // Placed where it was, back in the drawing's coordinates.
+    EXPECT_NE(std::find(r.begin(), r.end(), "11000,11000,2500"), r.end()) << dump(p);
     // The luminaire inside the room is to go; the one outside stays.
     const std::string erase = roundTripRead(temp + "/OXOBJECTSYNC.DAT");
     EXPECT_NE(erase.find("HowMany=1"), std::string::npos) << erase;
