@@ -225,6 +225,9 @@ bool LXI2::SETOBS(const std::vector<classification::OYOBPTR>& items) {
 }
 
 int LXI2::roomOf(const std::string& point) const {
+    // An object without the point is nowhere: read as text it would stand at
+    // the origin, and a room there would take it (and its erasure) over.
+    if (common::trimSpaces(point).empty()) return -1;
     for (std::size_t i = 0; i < _XAOBS.size(); ++i) {
         // The vertices from the second line to the one before the last: the
         // orientation line and the closing repeat stay out.

@@ -239,10 +239,12 @@ TEST_F(LuxomaTest, RoomsFromItemsAndTheLuminairesInsideThem) {
         {"in the corridor, untyped", placed("1B", "00201010002", "3000,500,2800", "180"), true, 1, "LXI_NIL"},
         {"schedule name leading out", placed("1C", "00201010001", "3500,500,2800", "0", "001002"), true, 1, "LXI_NIL"},
         {"outside every room", placed("1D", "00201010001", "9000,9000,2800"), false, -1, ""},
+        {"without a 3D point (the office holds the origin)", placed("1G", "00201010001", ""), false, -1, ""},
         {"a socket's group", placed("1E", "00202010001", "0,0,300"), false, -1, ""},
         {"a symbol outside every group", placed("1F", "00901010001", "0,0,300"), false, -1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(lxi.CHECKEXISTINGOBJECT(*c.object), c.recorded) << c.what;
+    EXPECT_FALSE(lxi.CHECKDELETEDOBJECT(*placed("1H", "00201010001", "")));
     EXPECT_EQ(lxi._XAHANDLES, (std::vector<std::string>{"1A", "1B", "1C"}));
     ASSERT_EQ(lxi._XAOBS[0].lums.size(), 1u);
     ASSERT_EQ(lxi._XAOBS[1].lums.size(), 2u);
