@@ -188,8 +188,73 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_GE(shown.size(), 2u) << dump(p);
     EXPECT_EQ(shown[0], "LUXOMADIALOG:PBIMPORT=Luxoma -> MVLT") << dump(p);
     EXPECT_NE(shown[1].find("Fake Lighting"), std::string::npos) << dump(p);
+    EXPECT_NE(shown[1].find("Nicht zugeordnet."), std::string::npos) << dump(p);
     p.keepPictures();
+
+    // Again, without deleting: the match dialog knows the luminaire type now.
+    // The stand-in of the first run has gone; the export starts it anew.
+    const std::string fakeDone = p.layout().root + "/fake.done";
+    ASSERT_TRUE(roundTripWaitFor(fakeDone, 15));
+    lrfs::remove(fakeDone);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  set TVOBS \"Büro 1\"\n"
+                "  press PBOBMARK\n"
+                "  check CBDELETEEXISTING 0\n"
+                "  press PBEXPORT\n"
+                "  press PBVIS\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(816)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    ASSERT_TRUE(roundTripWaitFor(temp + "/CAD-IMPORT.LXI", 40))
+        << roundTripRead(p.layout().root + "/fake.log") << dump(p);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  press PBIMPORT\n"
+                "dialog DIALUXMATCHSYMDIALOG\n"
+                "  show LVDLX\n"
+                "  press PBOK\n");
+    back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(20000)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    EXPECT_NE(std::find(answer.parameters.begin(), answer.parameters.end(), "00201010001"), answer.parameters.end())
+        << dump(p);
+    EXPECT_NE(roundTripRead(temp + "/OXOBJECTSYNC.DAT").find("HowMany=0"), std::string::npos);
+    shown.clear();
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LVDLX") shown.push_back(unescape(c[3]));
+    ASSERT_EQ(shown.size(), 2u) << dump(p);
+    EXPECT_EQ(shown[1].find("Nicht zugeordnet."), std::string::npos) << shown[1];
+
     // The stand-in is gone before the program is asked to end.
-    EXPECT_TRUE(roundTripWaitFor(p.layout().root + "/fake.done", 15));
+    EXPECT_TRUE(roundTripWaitFor(fakeDone, 15));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
+
+// Service 816 opens the dialog in every edition; Escape answers "CANCEL".
+class LuxomaRoundTripEditions : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LuxomaRoundTripEditions, ServiceOpensTheDialog) {
+    Program p(std::string("luxomaedition-") + GetParam(), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  show PBEXPORT\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(816)) << dump(p);
+    const auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "CANCEL") << dump(p);
+    const auto dialogs = tamo::harness::classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "LUXOMADIALOG"), dialogs.end()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, LuxomaRoundTripEditions, ::testing::Values("DE", "US", "UK"));
