@@ -80,6 +80,7 @@
 
 #include "lighting/dialux.h"
 #include "lighting/litgdialog.h"
+#include "lighting/luxomadialog.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwrouter.h"
@@ -375,6 +376,9 @@ ProgramRun::Outcome ProgramRun::start() {
     lighting::installLightingDialogs();
     // LiTG lighting calculation (service 18).
     lighting::installLitgDialog();
+
+    // Luxoma round trip (service 816).
+    lighting::installLuxomaDialog();
 
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();

@@ -14,14 +14,23 @@
 #include "app/oysetup.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
+#include "building/oxregiondata.h"
+#include "cadlink/cadroutines.h"
+#include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "lighting/lightinglinks.h"
 #include "lighting/lxi.h"
+#include "objects/oxi.h"
+#include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
+#include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
+#include "symbols/oxsl.h"
 
 namespace tamo::lighting {
 
@@ -54,6 +63,21 @@ Lxi2Matrix lxi2Multiply(const Lxi2Matrix& a, const Lxi2Matrix& b) {
 }
 
 std::string lxi2RoomSection(std::size_t i) { return i == 1 ? "ROOM" : "ROOM" + std::to_string(i); }
+
+// The application code of the lighting exchange in the symbol groups.
+constexpr const char* kLxi2AppLighting = "005";
+
+bool lxi2IsLightingSymbol(const objects::OXIOBJECT& object) {
+    const auto defined =
+        cadlink::cadSymbolLibrary().groupAppDefined(object.GETPROPVALUE(objects::OXI::KPROPSYMOZ), kLxi2AppLighting);
+    return defined && *defined;
+}
+
+// A value of the list by name, defined or carried along by the item.
+std::string lxi2Attribute(const objects::UDAS& list, const std::string& name) {
+    if (const auto d = list.SEEKATT(name)) return d->_XCVALUE;
+    return list.GETINTATTRIBVALUEBYNAME(name);
+}
 
 bool lxi2PlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -102,6 +126,11 @@ std::string lxiDownloadAddress() {
     if (!setup) return {};
     return app::OYINIFILE(setup->CINIFILE()).GETSTRINGVALUE("LUXOMA", "DOWNLOADURL", "");
 }
+
+LXI2::LXI2() = default;
+LXI2::~LXI2() = default;
+
+void LXI2::INIT() { _XOUDAS = std::make_unique<objects::UDAS>("UDA"); }
 
 bool LXI2::CHECKLUXOMA() {
     namespace reg = registry;
@@ -177,6 +206,80 @@ bool LXI2::SETOBS(std::vector<LXI2ROOM> rooms) {
         r.lums.clear();
         r.types.clear();
     }
+    return true;
+}
+
+bool LXI2::SETOBS(const std::vector<classification::OYOBPTR>& items) {
+    std::vector<LXI2ROOM> rooms;
+    for (const auto& item : items) {
+        if (!item) continue;
+        const building::OXREGIONDATA region(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
+        LXI2ROOM& r = rooms.emplace_back();
+        r.description = item->_XCDESCR;
+        r.shortcut = common::trimSpaces(item->_XCSHORTCUT);
+        r.outline = region.GETREGIONPOINTARRAY(true);
+        r.regionLines = common::MEMO2ARRAYCRLF(region.GETREGION());
+        while (!r.regionLines.empty() && common::trimSpaces(r.regionLines.back()).empty()) r.regionLines.pop_back();
+    }
+    return SETOBS(std::move(rooms));
+}
+
+int LXI2::roomOf(const std::string& point) const {
+    // An object without the point is nowhere: read as text it would stand at
+    // the origin, and a room there would take it (and its erasure) over.
+    if (common::trimSpaces(point).empty()) return -1;
+    for (std::size_t i = 0; i < _XAOBS.size(); ++i) {
+        // The vertices from the second line to the one before the last: the
+        // orientation line and the closing repeat stay out.
+        if (_XAOBS[i].regionLines.size() < 4) continue;
+        if (common::OXGPOINTINREGION(point, _XAOBS[i].regionLines, 2)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool LXI2::GETEXISTINGLUMS() {
+    _XAHANDLES.clear();
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    if (!dm || !dm->_XODOC) return true;
+    dm->_XODOC->ITERATEDB2DB([this](objects::OXIOBJECT& o) {
+        CHECKEXISTINGOBJECT(o);
+        return false;  // nothing is changed
+    });
+    return true;
+}
+
+bool LXI2::CHECKEXISTINGOBJECT(const objects::OXIOBJECT& object) {
+    using objects::OXI;
+    if (!lxi2IsLightingSymbol(object)) return false;
+    const std::string point = object.GETPROPVALUE(OXI::KPROPCADCOORD3D);
+    const int room = roomOf(point);
+    if (room < 0) return false;
+    std::string lumsched, index;
+    symbols::OXSL* library = symbols::documentLibrary();
+    const std::string typeOz = common::trimSpaces(object.GETPROPVALUE(OXI::KPROPTYPE));
+    if (library && library->_XOTYPES && !typeOz.empty()) {
+        if (const auto type = library->_XOTYPES->SEEKOB(typeOz)) {
+            if (!_XOUDAS) INIT();
+            objects::OXIOBJECT carrier;
+            carrier.READFROMOBJECTDATA(type->_XUDATA.isText() ? type->_XUDATA.text() : std::string());
+            _XOUDAS->READFROMOBJECT(carrier, true);
+            lumsched = common::trimSpaces(lxi2Attribute(*_XOUDAS, "LUMSCHED"));
+            index = common::trimSpaces(lxi2Attribute(*_XOUDAS, "LUMSCHED_INDEX"));
+        }
+    }
+    common::OXGPOINT3D at;
+    at.FROMSTRING(point);
+    // The symbol's angle (property 443).
+    const double angle = num::val(object.GETPROPVALUE(OXI::KPROPTRANGLE));
+    return ADDEXISTINGLUM(static_cast<std::size_t>(room), object.GETPROPVALUE(OXI::KPROPCADHANDLE), at, angle,
+                          lumsched, index);
+}
+
+bool LXI2::CHECKDELETEDOBJECT(const objects::OXIOBJECT& object) {
+    using objects::OXI;
+    if (!lxi2IsLightingSymbol(object)) return false;
+    if (roomOf(object.GETPROPVALUE(OXI::KPROPCADCOORD1)) < 0) return false;
+    _XAHANDLES.push_back(object.GETPROPVALUE(OXI::KPROPCADHANDLE));
     return true;
 }
 

@@ -5,6 +5,7 @@
 // matching step, with the answer's schedule kept under a new name and the
 // list of luminaires the CAD side is to erase.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,15 @@
 #include "common/geometry.h"
 #include "lighting/dlxmatchsym.h"
 #include "lighting/lxilumtype.h"
+
+namespace tamo::classification {
+class OYOB;
+using OYOBPTR = std::shared_ptr<OYOB>;
+}  // namespace tamo::classification
+namespace tamo::objects {
+class OXIOBJECT;
+class UDAS;
+}  // namespace tamo::objects
 
 namespace tamo::lighting {
 
@@ -21,6 +31,9 @@ struct LXI2ROOM {
     std::string description;
     std::string shortcut;
     std::vector<common::OXGPOINT3D> outline;
+    // The outline block's lines as stored (orientation, vertices, the
+    // closing repeat): what the point-in-room test reads.
+    std::vector<std::string> regionLines;
     std::vector<DIALUXSYMPTR> lums;   // existing luminaires
     std::vector<LXILUMTYPE> types;    // request types built from them
 };
@@ -40,6 +53,13 @@ std::string lxiDownloadAddress();
 
 class LXI2 {
 public:
+    LXI2();
+    ~LXI2();
+    LXI2(const LXI2&) = delete;
+    LXI2& operator=(const LXI2&) = delete;
+
+    // Creates the attribute list "UDA" the luminaire types are read with.
+    void INIT();
     // True when Luxoma is installed; else the question of LUXOMANOTINSTALLED.
     bool CHECKLUXOMA();
     // Always false, after offering Luxoma's download page.
@@ -50,11 +70,21 @@ public:
     bool STARTCONVERTER(const std::string& request);
     // Rooms whose outline is not closed get their first point repeated.
     bool SETOBS(std::vector<LXI2ROOM> rooms);
+    // The rooms from building-structure items: description, shortcut and
+    // the outline of their region data.
+    bool SETOBS(const std::vector<classification::OYOBPTR>& items);
     bool NORMOBS();
     // Records an existing luminaire of a room: CAD handle, 3D insertion point,
     // symbol angle and its type's LUMSCHED / LUMSCHED_INDEX attributes.
     bool ADDEXISTINGLUM(std::size_t room, const std::string& handle, const common::OXGPOINT3D& at, double angle,
                         const std::string& lumsched, const std::string& lumschedIndex);
+    // Every active object of the current drawing through CHECKEXISTINGOBJECT.
+    bool GETEXISTINGLUMS();
+    // A luminaire of the lighting exchange whose 3D insertion point lies in
+    // one of the rooms is recorded with its handle; true then.
+    bool CHECKEXISTINGOBJECT(const objects::OXIOBJECT& object);
+    // The same test on the 2D insertion point; only the handle is recorded.
+    bool CHECKDELETEDOBJECT(const objects::OXIOBJECT& object);
     void BUILDLUMTYPES(LXI2ROOM& room);
     bool WRITEFILE(const std::string& file, double levelHeight, double floorLevel = 0);
     bool READFILE(const std::string& file);
@@ -68,6 +98,11 @@ public:
     std::vector<DIALUXSYMPTR> _XALUM;
     std::vector<std::string> _XAHANDLES;
     std::string _XCSCHEDULE;
+    std::unique_ptr<objects::UDAS> _XOUDAS;
+
+private:
+    // The room (0-based) whose outline holds the point; -1 for none.
+    int roomOf(const std::string& point) const;
 };
 
 }  // namespace tamo::lighting

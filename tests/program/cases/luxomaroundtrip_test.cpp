@@ -4,15 +4,30 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "platform/registry/registry.h"
+#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 using namespace tamo;
 using tamo::harness::Program;
+using tamo::harness::kChooseDemo;
+using tamo::harness::saveIntoDemoDrawing;
+using tamo::harness::demoDrawingSettings;
+using tamo::harness::unescape;
+using tamo::harness::dump;
 
 TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
     Program p("luxomaconverter");
@@ -29,3 +44,217 @@ TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
               "Error -2147221404: VLT export file not found.\r\n\r\nmCommon.Main() Line 40\n");
 }
+
+namespace {
+
+namespace lrfs = std::filesystem;
+
+std::string roundTripRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool roundTripWaitFor(const std::string& path, int seconds) {
+    for (int i = 0; i < seconds * 50 && !lrfs::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return lrfs::exists(path);
+}
+
+// "Büro 1" of the demo building gets an outline of 4 m x 3 m away from the
+// origin, where the demo drawing's other symbols lie.
+bool roundTripRoomOutline(const std::string& table) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Exclusive)) return false;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        if (t.getString("OZ", true) != "001010202") continue;
+        t.putMemo("DATA", "[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n14000,13000,0\r\n10000,13000,0\r\n"
+                         "10000,10000,0\r\n[ENDREGION]\r\n");
+        return t.commit();
+    }
+    return false;
+}
+
+// Luxoma installed in a folder of the run: the stand-in behind a starter
+// that ends it after a while (Luxoma stays open after an import) and notes
+// when it has gone.
+bool roundTripLuxoma(const demo::Layout& l) {
+    const std::string fake = std::string(TAMO_BINARY_DIR) + "/tools/fakeluxoma/fakeluxoma";
+    if (!lrfs::is_regular_file(fake)) return false;
+    const std::string install = l.root + "/Luxoma";
+    lrfs::create_directories(install + "/Program");
+    const std::string starter = install + "/Program/LuxomaMain.exe";
+    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root << "/fake.log' timeout 8 '" << fake
+                           << "' \"$@\"\n: > '" << l.root << "/fake.done'\n";
+    lrfs::permissions(starter, lrfs::perms::owner_all);
+    // The registry store the program and the converter read.
+    const std::string store = l.home() + "/.config/tamocad/registry.txt";
+    lrfs::create_directories(lrfs::path(store).parent_path());
+    registry::setStorePath(store);
+    const char* key = "Software\\Brightmoor\\Luxoma\\2.0";
+    const bool ok = registry::createKey(registry::HKEY_LOCAL_MACHINE, key, "") == 0 &&
+                    registry::setValue(registry::HKEY_LOCAL_MACHINE, key, "InstallPath", registry::REG_SZ,
+                                       install + '\0') == 0;
+    registry::setStorePath({});
+    return ok;
+}
+
+}  // namespace
+
+TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
+    Program p("luxomaroundtrip");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string temp = p.layout().temp();
+    ASSERT_TRUE(roundTripRoomOutline(demo + "/OXOBS.DBF"));
+    ASSERT_TRUE(roundTripLuxoma(p.layout()));
+    // A luminaire of the lighting group in the room, and one outside it.
+    objects::OXIOBJECT inside, outside;
+    for (auto* o : {&inside, &outside}) {
+        o->SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
+        o->SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010001");
+        o->SETPROPVALUE(objects::OXI::KPROPTRANGLE, "0");
+    }
+    inside.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "1A0");
+    inside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "11000,11000,2500");
+    outside.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "1A1");
+    outside.SETPROPVALUE(objects::OXI::KPROPCADCOORD3D, "19000,11000,2500");
+    ASSERT_TRUE(saveIntoDemoDrawing(
+        p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3000"}}), inside, outside}));
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    for (const char* f : {"CAD-EXPORT.LXI", "CAD-EXPORT.lvx", "CAD-IMPORT.LXI", "SCHEDULE.VSC", "FAKE1.IES",
+                          "OXOBJECTSYNC.DAT"})
+        p.allowFile(f);
+
+    // Mark the room, export, then show its outline: the CAD side gets the job
+    // while the converter runs.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  set TVOBS \"Büro 1\"\n"
+                "  press PBOBMARK\n"
+                "  check CBDELETEEXISTING 1\n"
+                "  press PBEXPORT\n"
+                "  show PBIMPORT\n"
+                "  press PBVIS\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(816)) << dump(p);
+    auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "JOB") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VISREGION", "0", "010202", "Büro 1", "0.00",
+                                                           "10000,10000,0", "14000,10000,0", "14000,13000,0",
+                                                           "10000,13000,0", "10000,10000,0"}))
+        << dump(p);
+    const std::string request = roundTripRead(temp + "/CAD-EXPORT.LXI");
+    EXPECT_NE(request.find("Version=3.2"), std::string::npos) << request;
+    // Settings files are written in the Windows code page.
+    EXPECT_NE(request.find(cp::fromUtf8("Name=Büro 1", cp::CodePage::CP1252)), std::string::npos) << request;
+    EXPECT_NE(request.find("POINT1=0,0,0"), std::string::npos) << request;  // shifted to the origin
+    EXPECT_NE(request.find("Lums=1\r\nLum1ID=LUMTYPE_1\r\nLum1Coordinate=1000,1000,2500"), std::string::npos)
+        << request;
+
+    // The converter's answer, written after Luxoma's.
+    ASSERT_TRUE(roundTripWaitFor(temp + "/CAD-IMPORT.LXI", 40))
+        << roundTripRead(p.layout().root + "/fake.log") << dump(p);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  press PBIMPORT\n"
+                "dialog DIALUXMATCHSYMDIALOG\n"
+                "  show LVDLX\n"
+                "  press PBPICK\n"
+                "  press PBOK\n"
+                "dialog OXSLPICKDIALOG\n"
+                "  set TVOBS 0020101\n"
+                "  set LVSYMS Deckenleuchte\n"
+                "  press PBOK\n");
+    auto back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(20000)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    const auto& r = answer.parameters;
+    EXPECT_NE(std::find(r.begin(), r.end(), "00201010001"), r.end()) << dump(p);
+    // Placed where it was, back in the drawing's coordinates.
+    EXPECT_NE(std::find(r.begin(), r.end(), "11000,11000,2500"), r.end()) << dump(p);
+    // The luminaire inside the room is to go; the one outside stays.
+    const std::string erase = roundTripRead(temp + "/OXOBJECTSYNC.DAT");
+    EXPECT_NE(erase.find("HowMany=1"), std::string::npos) << erase;
+    EXPECT_NE(erase.find("Item1=1A0"), std::string::npos) << erase;
+    std::vector<std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shown.push_back(c[1] + ":" + c[2] + "=" + unescape(c[3]));
+    ASSERT_GE(shown.size(), 2u) << dump(p);
+    EXPECT_EQ(shown[0], "LUXOMADIALOG:PBIMPORT=Luxoma -> MVLT") << dump(p);
+    EXPECT_NE(shown[1].find("Fake Lighting"), std::string::npos) << dump(p);
+    EXPECT_NE(shown[1].find("Nicht zugeordnet."), std::string::npos) << dump(p);
+    p.keepPictures();
+
+    // Again, without deleting: the match dialog knows the luminaire type now.
+    // The stand-in of the first run has gone; the export starts it anew.
+    const std::string fakeDone = p.layout().root + "/fake.done";
+    ASSERT_TRUE(roundTripWaitFor(fakeDone, 15));
+    lrfs::remove(fakeDone);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  set TVOBS \"Büro 1\"\n"
+                "  press PBOBMARK\n"
+                "  check CBDELETEEXISTING 0\n"
+                "  press PBEXPORT\n"
+                "  press PBVIS\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(816)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    ASSERT_TRUE(roundTripWaitFor(temp + "/CAD-IMPORT.LXI", 40))
+        << roundTripRead(p.layout().root + "/fake.log") << dump(p);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  press PBIMPORT\n"
+                "dialog DIALUXMATCHSYMDIALOG\n"
+                "  show LVDLX\n"
+                "  press PBOK\n");
+    back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(20000)) << dump(p);
+    answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    EXPECT_NE(std::find(answer.parameters.begin(), answer.parameters.end(), "00201010001"), answer.parameters.end())
+        << dump(p);
+    EXPECT_NE(roundTripRead(temp + "/OXOBJECTSYNC.DAT").find("HowMany=0"), std::string::npos);
+    shown.clear();
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c[2] == "LVDLX") shown.push_back(unescape(c[3]));
+    ASSERT_EQ(shown.size(), 2u) << dump(p);
+    EXPECT_EQ(shown[1].find("Nicht zugeordnet."), std::string::npos) << shown[1];
+
+    // The stand-in is gone before the program is asked to end.
+    EXPECT_TRUE(roundTripWaitFor(fakeDone, 15));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 816 opens the dialog in every edition; Escape answers "CANCEL".
+class LuxomaRoundTripEditions : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LuxomaRoundTripEditions, ServiceOpensTheDialog) {
+    Program p(std::string("luxomaedition-") + GetParam(), GetParam());
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LUXOMADIALOG\n"
+                "  show PBEXPORT\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(816)) << dump(p);
+    const auto answer = cad.readAnswer();
+    EXPECT_EQ(answer.status, "CANCEL") << dump(p);
+    const auto dialogs = tamo::harness::classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "LUXOMADIALOG"), dialogs.end()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, LuxomaRoundTripEditions, ::testing::Values("DE", "US", "UK"));
