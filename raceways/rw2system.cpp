@@ -85,7 +85,8 @@ RW2SYSTEMDIALOG::RW2SYSTEMDIALOG(QWidget* owner, bool calledByCad, const std::st
     const objects::UDAS definitions(kRw2List, udaFile);
     template_ = definitions.GETATTRIBBYINDEX(1);
     _XOATTRIBS = std::make_shared<objects::UDAS>();
-    _XOATTRIBS->SETUPLV(get<app::OXLV>("LVATTS"));
+    // Wide columns: the longest key names are read whole.
+    _XOATTRIBS->SETUPLV(get<app::OXLV>("LVATTS"), true);
     // No template: nothing to edit with, the dialog is not shown.
     if (!template_) {
         _XSIRC = -1;

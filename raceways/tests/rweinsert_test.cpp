@@ -6,6 +6,7 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
+#include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
