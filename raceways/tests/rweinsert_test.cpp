@@ -152,6 +152,14 @@ TEST_F(Insertion, OkAnswersJobWithTheBuiltBendsRecord) {
     EXPECT_EQ(r[1], "IPC COMPATIBILITY");
     const RWFITTING& f = *d->currentFitting();
     EXPECT_EQ(Params(r.begin() + 2, r.end()), racewayPartRecord(f, *d->currentVariant()));
+    {
+        const std::string golden = testsupport::readAll(
+            stdfs::path(raceway_test::fixtureFolder()) / "insert" / "bend90_300_answer.txt");
+        // The whole answer, one entry a line.
+        std::string got;
+        for (const std::string& entry : r) got += entry + "\n";
+        EXPECT_EQ(got, golden);
+    }
     EXPECT_EQ(r[2], "RKS60_300_B90");
     EXPECT_EQ(r[2 + 39], "60");   // the height of the chosen size
     EXPECT_EQ(r[2 + 40], "2");    // two info lines
