@@ -84,6 +84,8 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwrouter.h"
+#include "raceways/rweinsert.h"
+#include "raceways/rw2system.h"
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/oxhangercssdialog.h"
@@ -365,6 +367,11 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Raceway router: service 792; it serves 793 and 796 while it is open.
     raceways::installRacewayRouter();
+
+    // Fitting and preset insertion into drawn raceways (815, 826); the raceway
+    // engine 2.0's system and part dimensions (819, 820).
+    raceways::installRacewayInsertion();
+    raceways::installRaceway2Dialogs();
 
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).

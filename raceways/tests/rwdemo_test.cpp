@@ -49,8 +49,9 @@ TEST_F(DemoCatalogue, OffersWhatTheRouterAndTheInsertionDialogsNeed) {
     EXPECT_EQ(reducer->_XCDESCR, "Reduzierstück");
     EXPECT_GT(rks.GETFIRSTVARIABLE(data), 0);
     RacewayList list(combo("CBFITTING"));
+    // The device installation unit and the joint, which also builds.
     rks.INSERTABLEFITTINGS2LB(list, data);
-    EXPECT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.itemCount(), 3);
     rks.PRESETFITTINGS2LB(list, data);
     ASSERT_EQ(list.itemCount(), 2);
     EXPECT_EQ(list.fitting(2)->_XOFITTINGDEF->_XCTAG.rfind("JOIN_PSP_", 0), 0u);

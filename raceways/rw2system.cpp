@@ -1,0 +1,316 @@
+#include "raceways/rw2system.h"
+
+#include <QWidget>
+
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "app/appvalues.h"
+#include "app/translator.h"
+#include "cadlink/dispatchtable.h"
+#include "cadlink/exchangefile.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "objects/uda.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "raceways/racewaydialogs.h"
+#include "raceways/rwdata.h"
+
+namespace tamo::raceways {
+
+namespace {
+
+constexpr const char* kRw2List = "RW2";
+constexpr const char* kRw2Section = "100";
+constexpr const char* kRw2Missing = "-1";
+
+objects::UDAPTR rw2AttributeOfRow(const gui::ListView& lv, int no) {
+    const gui::ListViewItem* row = lv.itemRef(no);
+    const std::any* cell = row ? row->columnValue("ATTRIB_NAME") : nullptr;
+    const objects::UDAPTR* d = cell ? std::any_cast<objects::UDAPTR>(cell) : nullptr;
+    return d ? *d : nullptr;
+}
+
+// A stored part value as text, whatever form the store kept it in.
+std::string rw2StoredText(const Value& v) {
+    if (v.isNumber()) return racewaySizeText(v.number());
+    if (v.isLogical()) return v.logical() ? "1" : "0";
+    return v.textOr(kRw2Missing);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- layout
+
+RW2SYSTEMWIN::RW2SYSTEMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "RW2SYSTEMWIN", calledByCad) {}
+
+// ---------------------------------------------------------------- system dialog
+
+const std::vector<std::string>& RW2SYSTEMDIALOG::KEYS() {
+    static const std::vector<std::string> keys = {
+        "Width",           "Height",         "CapStyle",       "MaterialThickness",    "Offset",
+        "OffsetBend",      "OffsetCrossover", "OffsetTee",     "Radius",               "RadiusBend",
+        "RadiusCrossover", "RadiusTee",      "FirstRungOffset", "RungHeight",          "RungSpace",
+        "RungWidth",       "RungCount",      "InnerRimSegmentCount", "OuterRimSegmentCount", "PartLengthStraight"};
+    return keys;
+}
+
+std::string RW2SYSTEMDIALOG::systemsFile() {
+    const app::OYSETUP* setup = app::appObject();
+    const std::string temp = setup ? setup->CTEMP() : fs::exchangeFolder().string();
+    return temp + "/RWSYSTEMS.INI";
+}
+
+RW2SYSTEMDIALOG::RW2SYSTEMDIALOG(QWidget* owner, bool calledByCad, const std::string& udaFile)
+    : RW2SYSTEMWIN(owner, calledByCad) {
+    setClassName("RW2SYSTEMDIALOG");
+    adopt<app::OXLV>("LVATTS").setSingleSelection(true);
+    adopt<objects::SLSLE>("SLEVALUE");
+    adopt<objects::SLLISTBOX>("LBVALUE");
+    auto& prompt = *control("FTPROMPT");
+    ADDNOTRANSLATECONTROL(prompt);
+    prompt.setColours(0x0000FF);
+    // The engine's own caption stays as it is.
+    setOwnCaption(true);
+    auto& error = get<gui::FixedText>("ERRMSG");
+    error.setErrorLineStyle();
+    setErrorLine(&error);
+    CLEARERRMSG();
+    control("PBSAVE")->setTooltip(app::_T("aktuellen Attributwert speichern"));
+    setStatusToSend(cadlink::kStatusCancel);
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBPREVIEW", gui::Event::Clicked, [this] { PBPREVIEW(); });
+    on("PBSAVE", gui::Event::Clicked, [this] { PBSAVE(); });
+
+    const objects::UDAS definitions(kRw2List, udaFile);
+    template_ = definitions.GETATTRIBBYINDEX(1);
+    _XOATTRIBS = std::make_shared<objects::UDAS>();
+    // Wide columns: the longest key names are read whole.
+    _XOATTRIBS->SETUPLV(get<app::OXLV>("LVATTS"), true);
+    // No template: nothing to edit with, the dialog is not shown.
+    if (!template_) {
+        _XSIRC = -1;
+        return;
+    }
+    app::OYINIFILE file(systemsFile());
+    for (const std::string& key : KEYS()) appendAttribute(key, file.GETSTRINGVALUE(kRw2Section, key, kRw2Missing));
+    showAttributes();
+}
+
+RW2SYSTEMDIALOG::~RW2SYSTEMDIALOG() = default;
+
+void RW2SYSTEMDIALOG::appendAttribute(const std::string& name, const std::string& value) {
+    auto a = std::make_shared<objects::UDA>(*template_);
+    a->_XCNAME = name;
+    a->_XCDSPNAME = name;
+    a->_XCVALUE = value;
+    _XOATTRIBS->_XAATTRIBS.push_back(std::move(a));
+}
+
+void RW2SYSTEMDIALOG::showAttributes() {
+    // Every row is shown, whatever class the template has.
+    _XOATTRIBS->DATA2LV(get<app::OXLV>("LVATTS"), 1, true);
+    SETSELECTEDATT();
+    SETINPUTMODE();
+}
+
+void RW2SYSTEMDIALOG::DISPATCHLVS(const std::string& listViewName) {
+    if (listViewName != "LVATTS") return;
+    SETSELECTEDATT();
+    SETINPUTMODE();
+}
+
+void RW2SYSTEMDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
+    _OXBASEDIALOG::controlEvent(c, ev);
+    if (ev == gui::Event::SelectionChanged && c.name() == "LVATTS") DISPATCHLVS(c.name());
+}
+
+RW2SYSTEMDIALOG& RW2SYSTEMDIALOG::SETSELECTEDATT() {
+    _XOSELATTRIB = nullptr;
+    const auto& lv = get<app::OXLV>("LVATTS");
+    const auto selected = lv.selectedItems();
+    if (selected.size() == 1) _XOSELATTRIB = rw2AttributeOfRow(lv, selected.front());
+    return *this;
+}
+
+bool RW2SYSTEMDIALOG::SETINPUTMODE() {
+    auto& sle = get<gui::Edit>("SLEVALUE");
+    auto& mle = get<gui::Edit>("MLEVALUE");
+    auto& lb = get<gui::ListBox>("LBVALUE");
+    auto& prompt = *control("FTPROMPT");
+    if (!_XOSELATTRIB) {
+        prompt.setCaption(app::_T("keine Selektion"));
+        sle.hide();
+        lb.hide();
+        mle.hide();
+        control("PBSAVE")->disable();
+        return false;
+    }
+    const objects::UDA& a = *_XOSELATTRIB;
+    control("PBSAVE")->enable();
+    prompt.setCaption(a._XCDSPNAME + ":");
+    for (gui::Control* c : {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle),
+                            static_cast<gui::Control*>(&mle)})
+        c->setEnabled(!a._XLREADONLY);
+    if (a._XLCOLLECTION) {
+        sle.setText("");
+        sle.hide();
+        mle.setText("");
+        mle.hide();
+        lb.show();
+        lb.clear();
+        for (const auto& entry : a._XACOLLECTION) lb.addItem(entry);
+        const int no = lb.findText(a._XCVALUE);
+        lb.setCurrentItemNo(no != 0 ? no : (lb.itemCount() > 0 ? 1 : 0));
+        return true;
+    }
+    lb.clear();
+    lb.hide();
+    if (a._XCTYPE == "M") {
+        sle.setText("");
+        sle.hide();
+        mle.show();
+        mle.setFocus();
+        std::string text = a._XCVALUE;
+        for (std::size_t pos = 0; (pos = text.find("\\n", pos)) != std::string::npos; pos += 2)
+            text.replace(pos, 2, "\r\n");
+        mle.setText(text);
+    } else {
+        mle.setText("");
+        mle.hide();
+        sle.show();
+        sle.setFocus();
+        sle.setText(a._XCVALUE);
+    }
+    return true;
+}
+
+bool RW2SYSTEMDIALOG::SKIP(int step, const std::string&) {
+    CLEARERRMSG();
+    auto& lv = get<app::OXLV>("LVATTS");
+    const int target = lv.currentItemNo() + step;
+    if (target < 1 || target > lv.itemCount()) return false;
+    lv.CURRENTITEMNO(target);
+    SETSELECTEDATT();
+    SETINPUTMODE();
+    return true;
+}
+
+bool RW2SYSTEMDIALOG::FOCUSINPUTCONTROL() {
+    if (control("SLEVALUE")->isVisible()) control("SLEVALUE")->setFocus();
+    else if (control("MLEVALUE")->isVisible()) control("MLEVALUE")->setFocus();
+    else if (control("LBVALUE")->isVisible()) control("LBVALUE")->setFocus();
+    return true;
+}
+
+bool RW2SYSTEMDIALOG::SAVEUDADATA() {
+    // Without a selected row there is nothing to store into.
+    if (!_XOSELATTRIB) return false;
+    objects::UDA& a = *_XOSELATTRIB;
+    if (!a._XCINPUTMETHOD.empty()) return true;
+    std::string input;
+    auto& sle = get<gui::Edit>("SLEVALUE");
+    auto& mle = get<gui::Edit>("MLEVALUE");
+    auto& lb = get<gui::ListBox>("LBVALUE");
+    if (sle.isVisible()) input = common::trimSpaces(sle.text());
+    else if (mle.isVisible()) input = objects::UDA_CVMLE(mle.text());
+    else if (lb.currentItemNo() > 0) input = lb.itemText(lb.currentItemNo());
+    if (!_XOATTRIBS->CHECKINPUT(input, a, *this)) return false;
+    a._XCVALUE = input;
+    auto& lv = get<app::OXLV>("LVATTS");
+    const int row = lv.currentItemNo();
+    if (row > 0) lv.setText(row, "ATTRIB_VALUE", input.empty() ? std::string("-") : input);
+    return true;
+}
+
+bool RW2SYSTEMDIALOG::PBSAVE(bool check) {
+    if (!check) return true;
+    if (!SAVEUDADATA()) {
+        FOCUSINPUTCONTROL();
+        return false;
+    }
+    auto& lv = get<app::OXLV>("LVATTS");
+    for (int no = 1; no <= lv.itemCount(); ++no) {
+        auto a = rw2AttributeOfRow(lv, no);
+        if (!a || _XOATTRIBS->CHECKINPUT(a->_XCVALUE, *a, *this)) continue;
+        const std::string message = errorLine() ? errorLine()->caption() : std::string();
+        lv.CURRENTITEMNO(no);
+        SETSELECTEDATT();
+        SETINPUTMODE();
+        FOCUSINPUTCONTROL();
+        ERRMSG(message, true);
+        return false;
+    }
+    return true;
+}
+
+bool RW2SYSTEMDIALOG::SAVEDATA2INIFILE() {
+    app::OYINIFILE file(systemsFile());
+    for (const auto& a : _XOATTRIBS->_XAATTRIBS) file.SETSTRINGVALUE(kRw2Section, a->_XCNAME, a->_XCVALUE);
+    return true;
+}
+
+void RW2SYSTEMDIALOG::end(const char* status) {
+    if (_XSIRC == -1) return;
+    // What is written is each value last stored: no check, no pending input.
+    SAVEDATA2INIFILE();
+    setStatusToSend(status);
+    ENDDIALOG(0);
+}
+
+void RW2SYSTEMDIALOG::PBOK() { end(cadlink::kStatusTerminate); }
+
+void RW2SYSTEMDIALOG::PBPREVIEW() { end(cadlink::kStatusJob); }
+
+// ---------------------------------------------------------------- part dialog
+
+RW2PARTDIALOG::RW2PARTDIALOG(QWidget* owner, bool calledByCad, const std::string& udaFile)
+    : RW2SYSTEMDIALOG(owner, calledByCad, udaFile) {
+    setClassName("RW2PARTDIALOG");
+    const std::vector<std::string>& p = receivedParameters();
+    auto param = [&p](std::size_t n) { return n >= 1 && n <= p.size() ? p[n - 1] : std::string(); };
+    setCaption(param(1));
+    if (_XSIRC == -1) return;
+    _XOATTRIBS = std::make_shared<objects::UDAS>();
+    // The count the CAD side sent, limited to the names it sent: a wrong
+    // count neither reads past the parameters nor builds empty rows.
+    const double sent = num::val(param(2));
+    const std::size_t names = p.size() >= 3 ? (p.size() - 1) / 2 : 0;
+    const std::size_t n = sent >= 1.0 ? std::min<std::size_t>(names, static_cast<std::size_t>(std::min(sent, 1e6))) : 0;
+    const bool initial = receivedStatus() == "CALL_INITIAL";
+    for (std::size_t k = 1; k <= n; ++k) {
+        std::string value;
+        if (initial) {
+            const std::size_t at = 2 * k + 2;
+            value = at <= p.size() ? p[at - 1] : std::string(kRw2Missing);
+        } else {
+            value = rw2StoredText(racewayDefaults().GETDEFAULT("RW2PART_V" + std::to_string(k), Value(kRw2Missing)));
+        }
+        appendAttribute(param(2 * k + 1), value);
+    }
+    showAttributes();
+}
+
+bool RW2PARTDIALOG::SAVEDATA2INIFILE() {
+    std::vector<std::string> results;
+    int k = 0;
+    for (const auto& a : _XOATTRIBS->_XAATTRIBS) {
+        results.push_back(a->_XCVALUE);
+        racewayDefaults().SETDEFAULT("RW2PART_V" + std::to_string(++k), Value(a->_XCVALUE));
+    }
+    setResultsToSend(results);
+    return true;
+}
+
+// ---------------------------------------------------------------- registration
+
+void installRaceway2Dialogs() {
+    cadlink::registerDialogClass("RW2SYSTEMDIALOG", [](const std::optional<Value>&) {
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RW2SYSTEMDIALOG>(nullptr, true));
+    });
+    cadlink::registerDialogClass("RW2PARTDIALOG", [](const std::optional<Value>&) {
+        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RW2PARTDIALOG>(nullptr, true));
+    });
+}
+
+}  // namespace tamo::raceways
