@@ -87,6 +87,9 @@
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
+#include "cables/dialogs/cmextdef.h"
+#include "cables/dialogs/cmfilter.h"
+#include "cables/dialogs/oxadrram.h"
 
 namespace tamo::app {
 
@@ -409,6 +412,12 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Its line information: "Refresh" (the list itself follows every cable list change).
     cables::installCableLineInfoCommands();
+
+    // Cable filter dialogs (service 754 and the window's "Filter definieren ..."),
+    // the address manager (service 507) and the external connection point (service 805).
+    cables::installCableFilterDialogs();
+    cables::installAddressManager();
+    cables::installExternalConnectionDialog();
 
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.
