@@ -83,7 +83,9 @@ public:
 
 }  // namespace
 
-OXADRRAMWIN::OXADRRAMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXADRRAMWIN", calledByCad) {}
+OXADRRAMWIN::OXADRRAMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXADRRAMWIN", calledByCad) {
+    adopt<app::OYTREEVIEW>("TVSYSTEM");
+}
 
 OXADRRAMDIALOG::OXADRRAMDIALOG(QWidget* owner, bool calledByCad) : OXADRRAMWIN(owner, calledByCad) {
     setClassName("OXADRRAMDIALOG");
