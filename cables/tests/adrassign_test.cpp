@@ -2,9 +2,9 @@
 // symbols, removal, transfer into the symbols and highlighting.
 #include "cables/tests/adrfixture.h"
 
-using namespace adr_test;
+namespace adrassign_test {
 
-namespace {
+using namespace adr_test;
 
 namespace drv = tamo::gui::test;
 using Strings = std::vector<std::string>;
@@ -180,4 +180,4 @@ TEST_F(AddressManager, HighlightSendsTheCarriersBelowTheItemOnce) {
     EXPECT_EQ(lastBox(), "Keine geeigneten Objekte für Visualisierung selektiert.");
 }
 
-}  // namespace
+}  // namespace adrassign_test

@@ -10,13 +10,13 @@
 #include "cadlink/dispatchtable.h"
 #include "platform/profile/profile.h"
 
+namespace cmfilter_test {
+
 using namespace docman_test;
 using namespace cmwindow_test;
 using tamo::cables::CMFILTERDIALOG;
 using tamo::cables::CMFILTERSETDIALOG;
 using tamo::cables::OBFILTER;
-
-namespace {
 
 namespace drv = tamo::gui::test;
 
@@ -258,4 +258,4 @@ TEST_F(CableFilter, ClosingTheFilterSetForTheCadSideWritesBothDefaultsAndAnswers
     EXPECT_EQ(stored("OXCM_FILTER_SET").numberOr(-1), 2);
 }
 
-}  // namespace
+}  // namespace cmfilter_test

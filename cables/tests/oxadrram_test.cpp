@@ -6,9 +6,9 @@
 #include "cables/obfilter.h"
 #include "classification/osystemlater.h"
 
-using namespace adr_test;
+namespace adrram_test {
 
-namespace {
+using namespace adr_test;
 
 namespace drv = tamo::gui::test;
 
@@ -219,4 +219,4 @@ TEST_F(AddressManager, RegisteredForTheCadSide) {
     EXPECT_TRUE(tamo::cadlink::dialogClassRegistered("OXADRRAMDIALOG"));
 }
 
-}  // namespace
+}  // namespace adrram_test
