@@ -328,6 +328,9 @@ bool OXADRRAMDIALOG::QUERYCLOSE(bool checkOnly) {
                                      gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONWARNING | gui::MB_TASKMODAL);
         if (answer != gui::IDYES) {
             _XLCLOSEOK = false;
+            // A refused close of the window is not followed by ENDDIALOG here:
+            // nothing is left to pass over, and the next "&OK" asks again.
+            _XLQUERYCLOSE = false;
             return false;
         }
     }

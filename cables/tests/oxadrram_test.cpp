@@ -161,6 +161,31 @@ TEST_F(AddressManager, ClosingWithUntransferredChangesAsksFirst) {
     EXPECT_FALSE(CadSim::readObjects("OXICAD.IPC").has_value());
 }
 
+TEST_F(AddressManager, ClosingTheWindowWithChangesAsksAndARefusalKeepsOkWorking) {
+    offer({{"S1", ""}});
+    auto d = openKind("OXADR");
+    select(*d, "010101");
+    picked(*d, {"S1"});
+    drv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(d->QUERYCLOSE(false));
+    EXPECT_FALSE(d->isEnded());
+    const std::size_t before = boxes();
+    drv::queueAnswer(gui::IDYES);
+    d->PBCLOSE();
+    EXPECT_EQ(boxes(), before + 1);
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(d->statusToSend(), "TERMINATE");
+}
+
+TEST_F(AddressManager, CancelAlsoAnswersTerminate) {
+    offer({{"S1", ""}});
+    auto d = openKind("OXADR");
+    d->press("PBCANCEL");
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(d->statusToSend(), "TERMINATE");
+    EXPECT_EQ(stored("OXADR_SYSTEM").textOr(), "1");
+}
+
 TEST_F(AddressManager, ExplorerSavingKeepsTheItemsDataTexts) {
     offer({{"S1", "050010101"}, {"S2", "050010102"}});
     auto d = openKind("OXADR");
