@@ -177,10 +177,10 @@ TEST_F(AddressManager, ClosingTheWindowWithChangesAsksAndARefusalKeepsOkWorking)
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
 }
 
-TEST_F(AddressManager, CancelAlsoAnswersTerminate) {
+TEST_F(AddressManager, EscapeAlsoAnswersTerminate) {
     offer({{"S1", ""}});
     auto d = openKind("OXADR");
-    d->press("PBCANCEL");
+    d->pressEscape();
     EXPECT_TRUE(d->isEnded());
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
     EXPECT_EQ(stored("OXADR_SYSTEM").textOr(), "1");
