@@ -95,6 +95,9 @@
 #include "cables/dialogs/oxcmautoname.h"
 #include "cables/dialogs/oxcmclipboard.h"
 #include "cables/dialogs/oxcmcname.h"
+#include "cables/dialogs/cmextdef.h"
+#include "cables/dialogs/cmfilter.h"
+#include "cables/dialogs/oxadrram.h"
 
 namespace tamo::app {
 
@@ -439,6 +442,11 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableNumberingCommands();
     // Its drawing transitions: "Definieren ...", "Verbinden ...", "Anschliessen" and "Vis".
     cables::installCableTransitionCommands();
+    // Cable filter dialogs (service 754 and the window's "Filter definieren ..."),
+    // the address manager (service 507) and the external connection point (service 805).
+    cables::installCableFilterDialogs();
+    cables::installAddressManager();
+    cables::installExternalConnectionDialog();
 
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.

@@ -691,6 +691,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The cabling systems of the cable manager, likewise.
     for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"})
         if (!copyIni(src / "OXCM.INI", dst / name)) return false;
+    // The address systems of the address manager, likewise.
+    for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
+        if (!copyIni(src / "OXADR.INI", dst / name)) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
     return buildSymbolLibrary(src / "symbols", dst, symbolDir) && buildLuminaireAssignments(src, symbolDir);
@@ -758,11 +761,37 @@ bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir) {
     return true;
 }
 
+// The demo project's address items (ADR.DBF), when the project has none yet.
+bool buildDemoAddresses(const stdfs::path& source, const stdfs::path& dir) {
+    const std::string dbf = (dir / "ADR.DBF").string();
+    {
+        Table existing;
+        if (stdfs::exists(dbf) && existing.open(dbf) && existing.lastRec() > 0) return true;
+    }
+    std::vector<Row> rows;
+    if (!readRows(source / "demo" / "adr.tsv", 3, rows)) return false;
+    if (!tamo::data::CHECKKXOBS(dbf)) return false;
+    Table t;
+    if (!openForAppend(t, dbf)) return false;
+    for (const Row& r : rows) {
+        if (utf8Length(r.fields[0]) > 20 || utf8Length(r.fields[1]) > 35 || utf8Length(r.fields[2]) > 35) {
+            std::fprintf(stderr, "mkmasterdata: demo/adr.tsv:%d: text too long\n", r.line);
+            return false;
+        }
+        if (!t.appendBlank() || !t.putString("OZ", r.fields[0]) || !t.putString("DESCR", r.fields[1]) ||
+            !t.putString("SHORTCUT", r.fields[2]) || !t.commit())
+            return fail(t, dbf);
+    }
+    t.close();
+    return true;
+}
+
 }  // namespace
 
 bool buildDemoProject(const std::string& source, const std::string& projectDir) {
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir)) return false;
+    if (!buildDemoAddresses(source, projectDir)) return false;
     std::vector<Row> rows;
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
     const stdfs::path dir = projectDir;

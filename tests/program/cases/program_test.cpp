@@ -233,17 +233,21 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
 TEST(Program, MainWindowCommandsKeepTheirSteps) {
     Program p("commands", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    p.setScript(std::string(kChooseDemo) + "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\n");
+    p.setScript(std::string(kChooseDemo) +
+                "box 6 Anfrage\nbox 1\ndialog DWGXMANDIALOG\n  escape\ndialog OSYSTEMDIALOG\n  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
 
-    // No ordering system for plant codes or addresses: the manager says so.
+    // No ordering system for plant codes: the manager says so. The demo's
+    // address system opens in the explorer.
     ASSERT_TRUE(cad.command("AOKEVENT"));
     ASSERT_TRUE(cad.command("OXADREVENT"));
     auto notConfigured = boxes(p, "Beschriftungs-Manager ist nicht konfiguriert.");
-    ASSERT_EQ(notConfigured.size(), 2u) << dump(p);
+    ASSERT_EQ(notConfigured.size(), 1u) << dump(p);
     EXPECT_EQ(notConfigured[0].at(1), appName(p) + " Info");
+    const auto explorers = classes(p);
+    EXPECT_EQ(std::count(explorers.begin(), explorers.end(), "OSYSTEMDIALOG"), 1) << dump(p);
 
     // The help file goes to the desktop's opener.
     ASSERT_TRUE(cad.command("TAMOCADHELPEVENT"));
