@@ -156,7 +156,8 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     ASSERT_EQ(answer.status, "JOB") << dump(p);
     // The chosen transition alone, with the zoom flag the window starts with.
     EXPECT_EQ(answer.parameters, (std::vector<std::string>{"VIS", "0", "1", "1", "3T2"})) << dump(p);
-    const std::string row = ">                              ;;;ohne Verlegungsart;0.00;";
+    // The cable carries no fixed designation, so its number follows line and position.
+    const std::string row = "Linie 2-001;;;ohne Verlegungsart;0.00;";
     EXPECT_EQ(ctrShown(p), (std::vector<std::string>{
                                // The picked to end is current: its transition, no continuation yet.
                                "OXCMDIALOG.LVCL=;Deckenleuchte;;;VON|;Deckenleuchte;;;NACH",
