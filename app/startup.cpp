@@ -85,6 +85,7 @@
 #include "raceways/rwrouter.h"
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
+#include "raceways/tredit.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -364,6 +365,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).
     raceways::installInstallationMethods();
+
+    // Route sections for the CAD side: edit (service 513) and create (514).
+    raceways::installRouteSectionDialogs();
+
     // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
     lighting::installLightingDialogs();
     // LiTG lighting calculation (service 18).
