@@ -204,8 +204,9 @@ void TRCREATEDIALOG::PBOK() {
     const bool plus90 = get<gui::Button>("RBPLUS90").isChecked();
     const bool atStart = get<gui::Button>("RBSTART").isChecked();
     const int align = get<gui::Button>("RBL").isChecked() ? 1 : get<gui::Button>("RBR").isChecked() ? 2 : 3;
-    const std::string va = get<gui::ComboBox>("CBVA").currentValue();
-    const std::string va2 = get<gui::ComboBox>("CBVA2").currentValue();
+    // Codes without the blanks of the table's field.
+    const std::string va = common::trimSpaces(get<gui::ComboBox>("CBVA").currentValue());
+    const std::string va2 = common::trimSpaces(get<gui::ComboBox>("CBVA2").currentValue());
     const int type = typeId();
     const OXTRUNKPTR trunk = dimList_->trunk(dimList_->currentItemNo());
     const int dimension = trunk ? trunk->_XIID : dimList_->subType(dimList_->currentItemNo());

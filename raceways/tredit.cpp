@@ -10,6 +10,7 @@
 #include "cadlink/exchangefile.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
+#include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "platform/fs/fs.h"
@@ -196,8 +197,9 @@ void TREDITDIALOG::PBDEL() {
 std::string TREDITDIALOG::methodCode(int which) const {
     const int i = which == 2 ? 1 : 0;
     const auto& box = get<gui::ComboBox>(i == 0 ? "CBVA" : "CBVA2");
-    // Without a selection the box still holds the code received.
-    return box.currentItemNo() == 0 ? vaCode_[i] : box.currentValue();
+    // Without a selection the box still holds the code received. Codes go
+    // out without the blanks of the table's field.
+    return common::trimSpaces(box.currentItemNo() == 0 ? vaCode_[i] : box.currentValue());
 }
 
 void TREDITDIALOG::setMethodsOnRoutes() {

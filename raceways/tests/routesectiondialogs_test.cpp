@@ -279,8 +279,7 @@ TEST_F(RouteSections, NewPartLeftEmptyRefusesOkWithoutStoringThenOkAnswersThePoi
     expectNear(a.params, {0, 0, 2, 3, 4, 2, 4.2, 5.6, 3.5});
     EXPECT_EQ(Texts(a.params.begin(), a.params.begin() + 3), (Texts{"0", "0", "2"}));
     EXPECT_EQ(a.params[8], "3.5");
-    // The list's codes go to the drawing as held; the object file reads back trimmed.
-    EXPECT_EQ(drawing_.saved, (Texts{"A1:AP /AP "}));
+    EXPECT_EQ(drawing_.saved, (Texts{"A1:AP/AP"}));
     const auto back = handedBack();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->GETPROPVALUE(101), "AP");
@@ -312,7 +311,7 @@ TEST_F(RouteSections, PreviewWritesTheObjectsOnlyAndAbbruchAnswersTheReceivedPoi
     }
     EXPECT_TRUE(drawing_.saved.empty());
     EXPECT_EQ(handedBack().at(0)->GETPROPVALUE(107), "AP");
-    EXPECT_EQ(d->methodCode(2), "AP ");
+    EXPECT_EQ(d->methodCode(2), "AP");
     d->PBCANCEL();
     EXPECT_EQ(d->_XSIRC, 2);
     const Answer a = answered();
@@ -534,7 +533,7 @@ TEST_F(RouteSections, CreateAnswersTheFiveResultsAndOneRoute) {
     // The thirteen inputs are kept for the next section.
     std::map<std::string, std::string> stored;
     for (const auto& [k, v] : defaults_.values) stored[k] = v.isNumber() ? std::to_string(int(v.number())) : v.textOr();
-    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"TR_VA", "UP "},
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{{"TR_VA", "UP"},
                                                           {"TR_VA2", ""},
                                                           {"TR_H1", "0.000"},
                                                           {"TR_H2", "abc"},
