@@ -148,7 +148,10 @@ TEST(ProgramRouteSections, Service513EditsASection) {
                 "  set CBVA2 \"" + ceiling + "\"\n"
                 "  press PBDETAILS\n"
                 "  show SLED2DIFF\n"
+                "  press PBINFO\n"
                 "  press PBOK\n"
+                "dialog TREDITINFODIALOG\n"
+                "  escape\n"
                 "dialog TRPARTEDITDIALOG\n"
                 "  show SLEPAR\n"
                 "  set CBPAR H2\n"
@@ -170,8 +173,10 @@ TEST(ProgramRouteSections, Service513EditsASection) {
     EXPECT_EQ(shown["SLED2DIFF"], "1.610") << dump(p);   // sqrt(3^2 + 3.5^2) - 3
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TREDITDIALOG", "TRPARTPROPDIALOG",
-                                                    "TREDITDIALOG", "TRPARTEDITDIALOG"}))
+                                                    "TREDITDIALOG", "TRPARTEDITDIALOG", "TREDITINFODIALOG"}))
         << dump(p);
+    // The parameter picture of the slide folder.
+    EXPECT_TRUE(stdfs::exists(p.layout().data() + "/AC_IN_SLD/TRINFO.SLD"));
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     EXPECT_EQ(sectionRecordProp(demo + "/in-0001.TDB", "S1", "0107"), "DE");
