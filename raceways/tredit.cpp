@@ -306,6 +306,8 @@ TRPARTEDITDIALOG::TRPARTEDITDIALOG(TREDITDIALOG& owner, const std::string& param
     owner.OTRPARTS().SETUPPARLB(get<gui::ComboBox>("CBPAR"), parameterName);
     DISPLAYPAR();
     on("CBPAR", gui::Event::SelectionChanged, [this] { LISTBOXSELECT(); });
+    // A new value replaces the old one as typed.
+    on("SLEPAR", gui::Event::FocusIn, [this] { get<gui::Edit>("SLEPAR").selectAll(); });
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBINFO", gui::Event::Clicked, [this] { PBINFO(); });
 }

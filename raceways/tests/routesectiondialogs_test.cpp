@@ -402,6 +402,11 @@ TEST_F(RouteSections, DetailsOpenOnTheLastParameterWithTheCurrentValues) {
         seenValue = p.get<gui::Edit>("SLEPAR").text();
         seenRow = p.get<gui::ListView>("LVPARTS").text(1, "TRG_W1") + "|" +
                   p.get<gui::ListView>("LVPARTS").text(1, "TRG_D1");
+        // Coming back to the field selects its whole text again.
+        auto* edit = static_cast<QLineEdit*>(p.control("SLEPAR")->widget());
+        edit->deselect();
+        p.control("SLEPAR")->notify(gui::Event::FocusIn);
+        EXPECT_EQ(edit->selectedText().toStdString(), "45.000");
         p.get<gui::Edit>("SLEPAR").setText("abc");
         p.press("PBOK");
     });
