@@ -89,6 +89,7 @@
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/oxhangercssdialog.h"
+#include "raceways/tredit.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -382,6 +383,9 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Raceway hangers and brackets with the standard heights (service 780).
     raceways::installHangerDialogs();
+    // Route sections for the CAD side: edit (service 513) and create (514).
+    raceways::installRouteSectionDialogs();
+
     // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
     lighting::installLightingDialogs();
     // LiTG lighting calculation (service 18).

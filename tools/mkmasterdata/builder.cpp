@@ -695,6 +695,20 @@ bool build(const std::string& source, const std::string& target, const std::stri
     for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
         if (!copyIni(src / "OXADR.INI", dst / name)) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
+    // The slides of the dialogs ("IN_SLD" of either CAD host) beside the master data.
+    if (stdfs::is_directory(src / "IN_SLD"))
+        for (const char* prefix : {"AC_", "F4_"}) {
+            const stdfs::path slides = master.parent_path() / (std::string(prefix) + "IN_SLD");
+            std::error_code ec;
+            stdfs::create_directories(slides, ec);
+            for (const auto& f : stdfs::directory_iterator(src / "IN_SLD", ec)) {
+                stdfs::copy_file(f.path(), slides / f.path().filename(), stdfs::copy_options::overwrite_existing, ec);
+                if (ec) {
+                    std::fprintf(stderr, "mkmasterdata: cannot write %s\n", (slides / f.path().filename()).c_str());
+                    return false;
+                }
+            }
+        }
     const stdfs::path symbolDir = symbolFiles.empty() ? master.parent_path() / "SYMLIBS" : stdfs::path(symbolFiles);
     return buildSymbolLibrary(src / "symbols", dst, symbolDir) && buildLuminaireAssignments(src, symbolDir);
 }
