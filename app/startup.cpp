@@ -84,6 +84,9 @@
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
+#include "raceways/circuiting.h"
+#include "raceways/oxfret.h"
+#include "raceways/rwenv.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -356,6 +359,12 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Raceway part properties: service 798 and its routing preferences.
     raceways::installRacewayPartDialogs();
+
+    // Wall and slab openings (services 767, 768), circuit lines (811) and
+    // raceway clash envelopes (806).
+    raceways::installOpeningDialogs();
+    raceways::installCircuitingDialog();
+    raceways::installRwEnvDialog();
 
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).
