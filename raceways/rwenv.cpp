@@ -134,7 +134,8 @@ void RWENVDIALOG::PBLOAD() {
     opt.initialDir = rwEnvFolder();
     opt.fileName = app::_T("*.RWENV");
     opt.overwritePrompt = false;
-    opt.fileMustExist = true;
+    // A typed name of no file reads as a file without the section.
+    opt.fileMustExist = false;
     const auto files = gui::openFileDialog(window(), opt);
     if (files.empty() || files.front().empty()) return;
     showEnvelope(readRwEnvelope(files.front()));
