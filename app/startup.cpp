@@ -90,6 +90,9 @@
 #include "raceways/installmethoddialogs.h"
 #include "raceways/oxhangercssdialog.h"
 #include "raceways/tredit.h"
+#include "raceways/circuiting.h"
+#include "raceways/oxfret.h"
+#include "raceways/rwenv.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -376,6 +379,11 @@ ProgramRun::Outcome ProgramRun::start() {
     // engine 2.0's system and part dimensions (819, 820).
     raceways::installRacewayInsertion();
     raceways::installRaceway2Dialogs();
+    // Wall and slab openings (services 767, 768), circuit lines (811) and
+    // raceway clash envelopes (806).
+    raceways::installOpeningDialogs();
+    raceways::installCircuitingDialog();
+    raceways::installRwEnvDialog();
 
     // Installation methods in place of the cable manager's empty list, their
     // pick and edit dialogs, the 3D route profile (515) and 2D mode (764).

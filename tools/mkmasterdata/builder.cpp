@@ -685,6 +685,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / "OXVS.INI", dst / name)) return false;
     for (const char* name : {"OXTRUNKING.INI", "CSSGEN.INI"})
         if (!copyIni(src / name, dst / name)) return false;
+    // The line styles of the circuit lines.
+    if (!copyIni(src / "CIRCUITING.INI", dst / "CIRCUITING.INI")) return false;
     // The board structure and schematic settings of the distribution manager, likewise.
     for (const char* name : {"OXV.INI", "OXV.INI.R4.3"})
         if (!copyIni(src / "OXV.INI", dst / name)) return false;

@@ -1,0 +1,114 @@
+// Openings, circuit lines and clash envelopes in the running program: the
+// CAD side calls services 811 and 806 and gets their values as a job, and
+// edits one opening of the demo library's openings symbol through 768.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+using List = std::vector<std::string>;
+
+std::map<std::string, std::string> openingsShown(Program& p) {
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    return shown;
+}
+
+TEST(ProgramOpenings, CircuitLinesAnswerTheirValues) {
+    Program p("circuitlines");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog CIRCUITINGDIALOG\n"
+                "  show CBMODE\n"
+                "  show CBSTYLE\n"
+                "  set CBSTYLE \"Homerun gestrichelt\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(811)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "CIRCUITINGDIALOG"})) << dump(p);
+    auto shown = openingsShown(p);
+    EXPECT_EQ(shown["CBSTYLE"], "Stromkreis duenn|Homerun gestrichelt") << dump(p);
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters,
+              (List{"1", "1", "0.25", "90", "0.3", "0.1", "0", "1", "0", "1", "0", "1", "0", "1", "1", "2", "2"}))
+        << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramOpenings, ClashEnvelopeAnswersItsValues) {
+    Program p("clashenvelope");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog RWENVDIALOG\n"
+                "  show SLEWIDTH\n"
+                "  set SLEHEIGHT 0.6\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(806)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "RWENVDIALOG"})) << dump(p);
+    EXPECT_EQ(openingsShown(p)["SLEWIDTH"], "0.75") << dump(p);
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (List{"0.75", "0.6", "0.0"})) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramOpenings, EditedOpeningGoesBackToTheCadSide) {
+    Program p("openingedit");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXFRETDIALOG\n"
+                "  show SLEDESCR\n"
+                "  show SLEHEIGHT\n"
+                "  set SLEZ 0.2\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::vector<cadsim::ObjectProperties> opening = {{{1, "oxISym"},
+                                                            {2, "2C0"},
+                                                            {3, "00203010001"},
+                                                            {4, ""},
+                                                            {9, "1000,2000,2500"},
+                                                            {350, "($X0)x($Y0)/($Z2)"},
+                                                            {352, "0.1"}}};
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", opening));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"800", "600"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(768)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG"})) << dump(p);
+    auto shown = openingsShown(p);
+    EXPECT_EQ(shown["SLEDESCR"], "Wanddurchbruch") << dump(p);
+    EXPECT_EQ(shown["SLEHEIGHT"], "2.500") << dump(p);
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (List{"0.800", "0.600", "0.2", "2.500", "($X0)x($Y0)/($Z2)", "0.800x0.600/0.20", ""}))
+        << dump(p);
+    const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    ASSERT_EQ(handed->size(), 1u) << dump(p);
+    std::map<int, std::string> props;
+    for (const auto& [tag, value] : (*handed)[0]) props[tag] = value;
+    EXPECT_EQ(props[350], "($X0)x($Y0)/($Z2)");
+    EXPECT_EQ(props[351], "0.800x0.600/0.20");
+    EXPECT_EQ(props[352], "0.2");
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
