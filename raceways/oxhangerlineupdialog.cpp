@@ -61,7 +61,7 @@ OXHANGERREFLINEUPDIALOG::OXHANGERREFLINEUPDIALOG(QWidget* owner, bool calledByCa
     for (const auto& f : kLineUpFlags) get<gui::Button>(f.control).setChecked(lineUpDefaultOn(f.key));
     for (const auto& d : kLineUpDistances)
         get<gui::Edit>(d.control).setText(common::usUnits().STR2IMP(lineUpDefaultText(d.key, d.def)));
-    // Nothing is sent before the rule was touched or the hanger specified.
+    // Nothing is sent before the rule was touched or the hanger chosen.
     get<gui::Button>("PBOK").setEnabled(false);
     reference_ = std::make_shared<objects::OXIOBJECT>();
     reference_->SETUPOBJECT(objects::OXI::KOBJECTTYPEHANGERREF).SETUPPROPS();
@@ -93,12 +93,12 @@ void OXHANGERREFLINEUPDIALOG::PBSPECHANGERS() {
     auto list = std::make_shared<objects::OXIDATAIPC>();
     list->ADDOBJECT(reference_);
     // The raceway hanger dialog checks before it writes: a refused OK there
-    // leaves the earlier specification on the object.
-    OXHANGERCSSDIALOG spec(window(), false, list);
-    if (spec._XSIRC == -1) return;
-    spec.SHOW();
-    if (spec._XSIRC != 0) return;
-    get<gui::Edit>("SLEOFFSET90").setText(common::usUnits().STR2IMP(hangerOffsetText(spec._XFMOUNTINGOFFSET)));
+    // leaves the earlier choice on the object.
+    OXHANGERCSSDIALOG chooser(window(), false, list);
+    if (chooser._XSIRC == -1) return;
+    chooser.SHOW();
+    if (chooser._XSIRC != 0) return;
+    get<gui::Edit>("SLEOFFSET90").setText(common::usUnits().STR2IMP(hangerOffsetText(chooser._XFMOUNTINGOFFSET)));
     get<gui::Button>("PBOK").setEnabled(true);
 }
 

@@ -31,7 +31,7 @@ public:
 
     void controlEvent(gui::Control& c, gui::Event ev) override;
 
-    // The hanger-reference object the specification collects.
+    // The hanger-reference object that collects the chosen hanger and brackets.
     objects::OXIOBJECT& hangerRef() { return *reference_; }
 
 private:

@@ -1,5 +1,5 @@
 // The hanger line-up dialog through the CAD simulator (service 779): the
-// rule from the stored defaults, OK's enabling, the specification through
+// rule from the stored defaults, OK's enabling, the hanger chosen through
 // the raceway hanger dialog, and the eight results with the reference object.
 #include "raceways/oxhangercssdialog.h"
 #include "raceways/oxhangerlineupdialog.h"
@@ -13,8 +13,8 @@ protected:
     cadsim::Exchange open(std::function<void(OXHANGERREFLINEUPDIALOG&)> work) {
         return openAs<OXHANGERREFLINEUPDIALOG>(779, "OXHANGERREFLINEUPDIALOG", std::move(work));
     }
-    // The raceway hanger dialog as the specification opens it.
-    static void specify(std::function<void(OXHANGERCSSDIALOG&)> work) {
+    // The raceway hanger dialog as "Abhaengungen spezifizieren" opens it.
+    static void chooseHanger(std::function<void(OXHANGERCSSDIALOG&)> work) {
         gui::test::onDialog("OXHANGERCSSDIALOG",
                             [work](gui::Dialog& d) { work(dynamic_cast<OXHANGERCSSDIALOG&>(d)); });
     }
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(HangerLineUpDialog, FirstOpeningAndOkWithoutSpecification) {
+TEST_F(HangerLineUpDialog, FirstOpeningAndOkWithoutAHanger) {
     const auto answer = open([](OXHANGERREFLINEUPDIALOG& d) {
         EXPECT_EQ(d.caption(), "Abhängungen in Reihe");
         EXPECT_EQ(rule(d), (Strings{"x", "x", "x", "x", "0.000", "0.000", "1.000", "0.000"}));
@@ -67,7 +67,7 @@ TEST_F(HangerLineUpDialog, FirstOpeningAndOkWithoutSpecification) {
 }
 
 TEST_F(HangerLineUpDialog, OkNeedsAPlaceForHangers) {
-    specify(pendulumWithBracket);
+    chooseHanger(pendulumWithBracket);
     open([](OXHANGERREFLINEUPDIALOG& d) {
         d.press("PBSPECHANGERS");
         EXPECT_TRUE(enabled(d, "PBOK"));
@@ -88,14 +88,14 @@ TEST_F(HangerLineUpDialog, OkNeedsAPlaceForHangers) {
     EXPECT_EQ(defaults_.values["OXHANGER_LINEUP_START"], Value(1.0));
 }
 
-TEST_F(HangerLineUpDialog, SpecificationAndTheEightResults) {
-    specify(pendulumWithBracket);
+TEST_F(HangerLineUpDialog, ChosenHangerAndTheEightResults) {
+    chooseHanger(pendulumWithBracket);
     const auto answer = open([](OXHANGERREFLINEUPDIALOG& d) {
         d.press("PBSPECHANGERS");
         EXPECT_EQ(text(d, "SLEOFFSET90"), "0.100");
         EXPECT_TRUE(enabled(d, "PBOK"));
         // The second time opens on the first choice; its OK sets the offset again.
-        specify([](OXHANGERCSSDIALOG& css) {
+        chooseHanger([](OXHANGERCSSDIALOG& css) {
             EXPECT_EQ(selected(css, "LBHANGER"), "Pendel");
             EXPECT_EQ(selected(css, "LBBRACKET1"), "Ausleger 500");
             EXPECT_EQ(css.get<gui::Edit>("SLEHEIGHT1").text(), "2.5");
@@ -127,9 +127,9 @@ TEST_F(HangerLineUpDialog, SpecificationAndTheEightResults) {
 }
 
 // A refused OK in the raceway hanger dialog, then its cancel: the earlier
-// specification is what the line-up sends.
-TEST_F(HangerLineUpDialog, ARefusedThenCancelledSpecificationKeepsTheFirst) {
-    specify(pendulumWithBracket);
+// choice is what the line-up sends.
+TEST_F(HangerLineUpDialog, ARefusedThenCancelledChoiceKeepsTheFirst) {
+    chooseHanger(pendulumWithBracket);
     open([](OXHANGERREFLINEUPDIALOG& d) {
         d.press("PBSPECHANGERS");
         const Strings first{d.hangerRef().GETPROPVALUE(411), d.hangerRef().GETPROPVALUE(412)};
@@ -142,7 +142,7 @@ TEST_F(HangerLineUpDialog, ARefusedThenCancelledSpecificationKeepsTheFirst) {
                      css.press("RBFIXEDHEIGHT");
                      set(css, "SLEHEIGHT", "");
                  }}) {
-            specify([refuse](OXHANGERCSSDIALOG& css) {
+            chooseHanger([refuse](OXHANGERCSSDIALOG& css) {
                 refuse(css);
                 css.PBOK();
                 EXPECT_FALSE(css.isGone());

@@ -3,7 +3,7 @@
 // demo hanger catalogue and the demo project's standard heights with the
 // ceiling, and OK hands both routes back with the same hanger and bracket.
 // Symbol hangers (777): two symbols hung at the ceiling. Hangers in a row
-// (779): the rule and the hanger specified through the raceway hanger dialog.
+// (779): the rule and the hanger chosen through the raceway hanger dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,7 +134,7 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-TEST(ProgramHangers, Service779SendsTheRuleAndTheSpecifiedHanger) {
+TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     Program p("lineup");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
