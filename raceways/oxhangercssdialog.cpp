@@ -25,6 +25,9 @@
 #include "objects/proplinks.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "raceways/oxhangerheightdialog.h"
+#include "raceways/oxhangerlineupdialog.h"
+#include "raceways/oxhangersymdialog.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwdata.h"
 
@@ -338,6 +341,9 @@ void installHangerDialogs() {
     cadlink::registerDialogClass("OXHANGERCSSDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXHANGERCSSDIALOG>(nullptr, true));
     });
+    installHangerSymDialog();
+    installHangerHeightDialog();
+    installHangerLineUpDialog();
 }
 
 }  // namespace tamo::raceways

@@ -75,7 +75,7 @@ private:
     int shownGroup_ = 0;
 };
 
-// Registers the dialog of service 780 with the CAD side's dispatch.
+// Registers the hanger dialogs (services 777 to 780) with the CAD side's dispatch.
 void installHangerDialogs();
 
 }  // namespace tamo::raceways

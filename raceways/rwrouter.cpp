@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QDialog>
 #include <QWidget>
 
 #include "app/appvalues.h"

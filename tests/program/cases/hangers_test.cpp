@@ -1,7 +1,9 @@
-// Raceway hangers in the running program: the CAD side selects two routes
-// of the demo drawing and calls service 780; the dialog offers the demo
-// hanger catalogue and the demo project's standard heights with the
+// Hangers in the running program. Raceway hangers: the CAD side selects two
+// routes of the demo drawing and calls service 780; the dialog offers the
+// demo hanger catalogue and the demo project's standard heights with the
 // ceiling, and OK hands both routes back with the same hanger and bracket.
+// Symbol hangers (777): two symbols hung at the ceiling. Hangers in a row
+// (779): the rule and the hanger chosen through the raceway hanger dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +82,106 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     const auto at = defaults.find("HANGERCSS_HEIGHT");
     ASSERT_NE(at, std::string::npos) << defaults;
     EXPECT_NE(defaults.substr(at, 60).find("=004\r\n"), std::string::npos) << defaults.substr(at, 60);
+}
+
+TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
+    Program p("symhangers");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXHANGERSYMDIALOG\n"
+                "  show LBHANGER1\n"
+                "  set LBHANGER1 \"Gewindestange M10\"\n"
+                "  set LBALIGNMENT1 Start\n"
+                "  set SLEOFFSETX1 0.2\n"
+                "  check RBSTDHEIGHT 1\n"
+                "  set LBSTDHEIGHTS Decke\n"
+                "  show SLEOFFSETX2\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::vector<cadsim::ObjectProperties> symbols = {{{1, "oxISym"}, {2, "3C0"}},
+                                                           {{1, "oxISym"}, {2, "3C1"}, {412, "2;2;0;0;1;2.5"}}};
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", symbols));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(777)) << dump(p);
+    const auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_TRUE(a.parameters.empty()) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERSYMDIALOG"})) << dump(p);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
+    ASSERT_EQ(shown["LBHANGER1"].size(), 4u) << dump(p);
+    EXPECT_EQ(unescape(shown["LBHANGER1"][3]), "<ohne>|Gewindestange M8|Seilabhängung|Gewindestange M10|Kettenabhängung")
+        << dump(p);
+    // An empty slot keeps its distances disabled.
+    EXPECT_EQ(shown["SLEOFFSETX2"].back(), "disabled") << dump(p);
+
+    const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    ASSERT_EQ(handed->size(), 2u) << dump(p);
+    for (const auto& o : *handed) {
+        EXPECT_EQ(hangerCaseValue(o, 411), "8;1;0.200;0.000;2;000") << dump(p);
+        for (int id : {412, 413, 414}) EXPECT_EQ(hangerCaseValue(o, id), "") << id << dump(p);
+    }
+    EXPECT_EQ(hangerCaseValue((*handed)[1], 2), "3C1");
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
+    Program p("lineup");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXHANGERREFLINEUPDIALOG\n"
+                "  show PBOK\n"
+                "  set SLEOFFSETSTART 0.3\n"
+                "  press PBSPECHANGERS\n"
+                "  show SLEOFFSET90\n"
+                "  check CBEND 0\n"
+                "  press PBOK\n"
+                "dialog OXHANGERCSSDIALOG\n"
+                "  set LBHANGER \"Deckenstiel 41x41\"\n"
+                "  set LBSTDHEIGHTS Kabeltrasse\n"
+                "  set LBBRACKET1 \"Konsole 200\"\n"
+                "  set SLEHEIGHT1 2.4\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(779)) << dump(p);
+    const auto a = cad.readAnswer();
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    EXPECT_EQ(a.parameters, (std::vector<std::string>{"0.3", "0.000", "1.000", "0.050", "1", "1", "0", "1"})) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXHANGERREFLINEUPDIALOG", "OXHANGERCSSDIALOG"}))
+        << dump(p);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
+    // OK waits for the rule or the hanger.
+    EXPECT_EQ(shown["PBOK"].back(), "disabled") << dump(p);
+    ASSERT_GE(shown["SLEOFFSET90"].size(), 4u) << dump(p);
+    EXPECT_EQ(shown["SLEOFFSET90"][3], "0.050") << dump(p);
+
+    const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    ASSERT_EQ(handed->size(), 1u) << dump(p);
+    const auto& ref = (*handed)[0];
+    EXPECT_EQ(hangerCaseValue(ref, 1), "oxIHangerRef") << dump(p);
+    EXPECT_EQ(hangerCaseValue(ref, 2), "") << dump(p);
+    EXPECT_EQ(hangerCaseValue(ref, 411), "3;0;0.000;0.000;2;004") << dump(p);
+    EXPECT_EQ(hangerCaseValue(ref, 412), "7;1;0.020;0.000;1;2.4") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
 }  // namespace

@@ -23,10 +23,11 @@ protected:
 
 TEST_F(ShippedHangers, CatalogueWithGroupsThatFitAndStyles) {
     auto hangers = std::make_shared<OXHANGERS>();
-    ASSERT_EQ(hangers->_XAHANGERLIST.size(), 7u);
+    ASSERT_EQ(hangers->_XAHANGERLIST.size(), 9u);
     EXPECT_EQ(hangers->GETHANGERBYID(2)->_XCDESCR, "Seilabhängung");
-    int cssHangers = 0;
+    int cssHangers = 0, symbolHangers = 0;
     for (const auto& h : hangers->_XAHANGERLIST) {
+        if (h->_XSITYPE == OXHANGERS::KHANGERTYPESYM) ++symbolHangers;
         if (h->_XSITYPE != OXHANGERS::KHANGERTYPECSSHANGER) continue;
         ++cssHangers;
         // Every raceway hanger can carry a bracket.
@@ -38,8 +39,9 @@ TEST_F(ShippedHangers, CatalogueWithGroupsThatFitAndStyles) {
         EXPECT_TRUE(fits) << h->_XCDESCR;
     }
     EXPECT_EQ(cssHangers, 2);
+    EXPECT_EQ(symbolHangers, 4);
     const OXHANGERSTYLES styles(hangers);
-    ASSERT_EQ(styles._XASTYLES.size(), 2u);
+    ASSERT_EQ(styles._XASTYLES.size(), 3u);
     for (const auto& s : styles._XASTYLES)
         for (const auto& r : s._XAHANGERS) EXPECT_TRUE(r._XOHANGER) << s._XCDESCR;
 }

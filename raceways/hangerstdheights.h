@@ -1,0 +1,62 @@
+#pragma once
+// The standard installation heights as the symbol hanger and hanger height
+// dialogs offer them: the project's height tree in a drop-down list with the
+// ceiling entry, the explorer that keeps it, and the height block of radio
+// buttons, list and edit. These dialogs ask for the drawing's settings
+// without an owner window: a drawing without them gets no ceiling entry and
+// no message.
+#include <memory>
+#include <string>
+
+#include "classification/oyob.h"
+
+namespace tamo::classification {
+class OBITEMDIALOG;
+class OYOBS;
+}  // namespace tamo::classification
+namespace tamo::gui {
+class Dialog;
+}
+
+namespace tamo::raceways {
+
+class HangerStdHeights {
+public:
+    // The dialog holds RBSTDHEIGHT, RBFIXEDHEIGHT, LBSTDHEIGHTS, FTHEIGHT and SLEHEIGHT.
+    explicit HangerStdHeights(gui::Dialog& dialog) : dialog_(dialog) {}
+
+    void INITHEIGHTS();
+    // The entry of that OZ, else entry 1.
+    void DEFAULTHEIGHT(const std::string& oz);
+    // The entry of that OZ; none matching leaves the selection.
+    void selectOz(const std::string& oz);
+    // The OZ of the selected entry; empty when the list has none.
+    std::string selectedOz() const;
+    bool hasSelection() const;
+    // The explorer on the tree; OK rebuilds the list on the same OZ, cancel
+    // drops what it changed in memory.
+    void PBHEIGHTS();
+    static bool OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog);
+    static bool OSYSTEMCALLBACKCHECK(classification::OBITEMDIALOG& dialog);
+
+    // Presses "Standard Höhe" or "absolut".
+    void setStandard(bool standard);
+    bool standard() const;
+    // The list for a standard height, the edit for an absolute one.
+    void MODECONTROLS();
+
+    classification::OYOBS* tree() { return heights_.get(); }
+
+private:
+    void loadTree();
+
+    gui::Dialog& dialog_;
+    classification::OYOSYSTEMPTR system_;
+    std::shared_ptr<classification::OYOBS> heights_;
+};
+
+// Any number is a height (the heights have no range of their own); with
+// `imperial` also feet-and-inch text in the US edition.
+bool hangerHeightIsNumber(const std::string& text, bool imperial);
+
+}  // namespace tamo::raceways
