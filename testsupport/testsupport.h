@@ -2,6 +2,7 @@
 // Helpers shared by the test programs: a private folder per test and a child
 // process that holds something (a lock, an open table) until told to let go.
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,10 +32,21 @@ class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "tamo") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::path(::testing::TempDir()) /
-                (prefix + "-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "run"));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string name = info ? info->name() : "run";
+        for (char& c : name)
+            if (c == '/') c = '_';
+        // The process id alone is not unique: inside a PID namespace every run
+        // is process 1, and runs of one suite side by side would share the folder.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) /
+                               (prefix + "-" + std::to_string(::getpid()) + "-" + name + "-XXXXXX"))
+                                  .string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        } else {
+            path_ = pattern.substr(0, pattern.size() - 7);
+            std::filesystem::remove_all(path_);
+            std::filesystem::create_directories(path_);
+        }
     }
     ~TempFolder() {
         std::error_code ec;

@@ -194,7 +194,8 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     // Again, without deleting: the match dialog knows the luminaire type now.
     // The stand-in of the first run has gone; the export starts it anew.
     const std::string fakeDone = p.layout().root + "/fake.done";
-    ASSERT_TRUE(roundTripWaitFor(fakeDone, 15));
+    // The stand-in ends itself after a few seconds; a loaded machine can take much longer.
+    ASSERT_TRUE(roundTripWaitFor(fakeDone, 60));
     lrfs::remove(fakeDone);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
@@ -228,7 +229,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     EXPECT_EQ(shown[1].find("Nicht zugeordnet."), std::string::npos) << shown[1];
 
     // The stand-in is gone before the program is asked to end.
-    EXPECT_TRUE(roundTripWaitFor(fakeDone, 15));
+    EXPECT_TRUE(roundTripWaitFor(fakeDone, 60));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
