@@ -433,6 +433,11 @@ ProgramRun::Outcome ProgramRun::start() {
     // Its drawing transitions: "Definieren ...", "Verbinden ...", "Anschliessen" and "Vis".
     cables::installCableTransitionCommands();
 
+    // Its exchange commands ("Kopieren ...", the power-calculation, AMTECH/EDSA,
+    // panel schedule and panel package buttons), "Verteiler platzieren" and
+    // the circuit lines.
+    cables::installCableExchangeCommands();
+
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.
     cables::installCableSettingsDialog();
