@@ -153,6 +153,17 @@ TEST_F(DistPlacement, ASymbolTheLibraryLacksIsReported) {
     }
 }
 
+TEST_F(DistPlacement, WithoutACurrentItemNothingIsPlaced) {
+    auto d = open();
+    // System 002 has no items.
+    d->get<gui::ComboBox>("CBSYSTEM").setCurrentItemNo(2);
+    d->LISTBOXSELECT("CBSYSTEM");
+    ASSERT_FALSE(d->_XOOB);
+    EXPECT_TRUE(d->PBDIST());
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 TEST_F(DistPlacement, TheAnswerGivesEachLineACableToItsDescriptionsSymbol) {
     const auto before = rows();
     {
