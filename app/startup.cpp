@@ -460,6 +460,11 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installAddressManager();
     cables::installExternalConnectionDialog();
 
+    // Its exchange commands ("Kopieren ...", the power-calculation, AMTECH/EDSA,
+    // panel schedule and panel package buttons), "Verteiler platzieren" and
+    // the circuit lines.
+    cables::installCableExchangeCommands();
+
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.
     cables::installCableSettingsDialog();

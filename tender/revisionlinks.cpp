@@ -58,6 +58,12 @@ int KXREVS::revisionAt(std::size_t i) const {
     return static_cast<int>(AREVS[i][2].number());
 }
 
+int KXREVS::ADDREV(int, const std::string&, int, const std::string&, double, bool, const std::string&) { return 0; }
+bool KXREVS::COPYREVFILES(const std::string&, int, const std::string&, int) { return false; }
+bool KXREVS::DELETEREVFILES(const std::string&, int) { return false; }
+void KXREVS::SETUPTV(gui::TreeView&) {}
+void KXREVS::REVS2TV(gui::TreeView&, bool, int) {}
+
 RevisionLinks::~RevisionLinks() = default;
 
 std::unique_ptr<KXREVS> RevisionLinks::makeRevs(QWidget*, const std::string& revsFile, const std::string&) {

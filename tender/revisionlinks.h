@@ -18,6 +18,7 @@ class OXDBSERVER;
 }
 namespace tamo::gui {
 class ComboBox;
+class TreeView;
 }
 
 namespace tamo::tender {
@@ -35,6 +36,24 @@ public:
     // The revision number of entry i (0-based).
     int revisionAt(std::size_t i) const;
     virtual void DESTROY() {}
+
+    // Records a new revision (creating its table files unless told not to)
+    // and answers its number: the highest loaded number plus 1; 0 when it
+    // could not be recorded. The built-in records nothing.
+    virtual int ADDREV(int groupType, const std::string& description, int takeOffNumber, const std::string& index,
+                       double vatRate, bool noFiles, const std::string& invoiceNumber);
+    // The table and memo files of one revision copied to another's names
+    // (no index files); the built-in copies nothing and answers FALSE.
+    virtual bool COPYREVFILES(const std::string& sourceDir, int sourceRevision, const std::string& targetDir,
+                              int targetRevision);
+    // Deletes the revision's table, memo and index files; the built-in
+    // deletes nothing and answers FALSE.
+    virtual bool DELETEREVFILES(const std::string& directory, int revision);
+    // The tree's image list, and the groups with their revisions (with a
+    // "Neuer Bearbeitungsstand" item per group when asked), the given
+    // revision selected. The built-in leaves the tree empty.
+    virtual void SETUPTV(gui::TreeView& tree);
+    virtual void REVS2TV(gui::TreeView& tree, bool newEntries, int select);
 
     std::int16_t _XSIRC = 0;  // -1: the list could not be opened
     std::vector<KXREVENTRY> AREVS;

@@ -8,21 +8,49 @@ namespace tamo::cables {
 
 OXPANELEXPORT::~OXPANELEXPORT() = default;
 
-bool OXPANELEXPORT::EXPORTPANELS(QWidget* owner, OXCM&, classification::OYOBS&, const classification::OYOB*) {
+bool OXPANELEXPORT::SETEXPORTFILE(QWidget* owner) {
     app::NOTIMPLEMENTED(app::handleOf(owner));
     return false;
 }
+std::vector<std::string> OXPANELEXPORT::SAVEDATA(OXCM&, const classification::OYOB&) { return {}; }
+bool OXPANELEXPORT::CREATEZIP(QWidget*) { return false; }
+bool OXPANELEXPORT::SETIMPORTFILE(QWidget* owner) {
+    app::NOTIMPLEMENTED(app::handleOf(owner));
+    return false;
+}
+bool OXPANELEXPORT::UNZIP(QWidget*) { return false; }
+bool OXPANELEXPORT::PREPAREIMPORT(QWidget*, OXCM&, const classification::OYOB*) { return false; }
+bool OXPANELEXPORT::IMPORTDATA(QWidget*, OXCM&) { return false; }
+void OXPANELEXPORT::CLEANUPTEMP(bool) {}
 
-bool OXPANELEXPORT::IMPORTPANELS(QWidget* owner, OXCM&, classification::OYOBS&) {
-    app::NOTIMPLEMENTED(app::handleOf(owner));
-    return false;
-}
+IEDSAPXIDATA::~IEDSAPXIDATA() = default;
+void IEDSAPXIDATA::PXIWIRESIZE(const std::string&, const std::string&, const std::string&) {}
+
+USPANEL::~USPANEL() = default;
+bool USPANEL::READFROMOB(const classification::OYOB&, classification::OYOBS&) { return true; }
+bool USPANEL::SETUPPANEL(bool) { return true; }
+bool USPANEL::CALC(bool) { return true; }
+bool USPANEL::PXIOUT() { return true; }
 
 namespace {
+
+CmAnswer cmNotAvailable(QWidget* owner) {
+    app::NOTIMPLEMENTED(app::handleOf(owner));
+    return std::nullopt;
+}
 
 CMDIALOGLINKS cmBuiltInLinks() {
     CMDIALOGLINKS l;
     l.makePanelExport = [] { return std::make_unique<OXPANELEXPORT>(); };
+    l.TPILINEOUT = [](QWidget* o, OXCM&, const std::string&, const std::vector<std::string>&) {
+        return cmNotAvailable(o);
+    };
+    l.TPILINEIN = [](QWidget* o, OXCM&) { return cmNotAvailable(o); };
+    l.PXIOUT = [](QWidget* o, OXCM&, const std::string&, const Value&, const classification::OYOB&, double,
+                  double) { return cmNotAvailable(o); };
+    l.AMTECHOUT = [](QWidget* o, OXCM&, const Value&) { return cmNotAvailable(o); };
+    l.makeEdsaClient = [] { return std::make_unique<IEDSAPXIDATA>(); };
+    l.makeUsPanel = [](std::shared_ptr<OXCM> engine) { return std::make_unique<USPANEL>(std::move(engine)); };
     return l;
 }
 
@@ -38,6 +66,12 @@ CMDIALOGLINKS& cmDialogLinks() { return cmLinksSlot(); }
 void setCmDialogLinks(CMDIALOGLINKS links) {
     const CMDIALOGLINKS b = cmBuiltInLinks();
     if (!links.makePanelExport) links.makePanelExport = b.makePanelExport;
+    if (!links.TPILINEOUT) links.TPILINEOUT = b.TPILINEOUT;
+    if (!links.TPILINEIN) links.TPILINEIN = b.TPILINEIN;
+    if (!links.PXIOUT) links.PXIOUT = b.PXIOUT;
+    if (!links.AMTECHOUT) links.AMTECHOUT = b.AMTECHOUT;
+    if (!links.makeEdsaClient) links.makeEdsaClient = b.makeEdsaClient;
+    if (!links.makeUsPanel) links.makeUsPanel = b.makeUsPanel;
     cmLinksSlot() = std::move(links);
 }
 

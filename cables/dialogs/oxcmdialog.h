@@ -219,6 +219,31 @@ public:
     void PBTRGENCALLBACK();
     std::shared_ptr<OXCMTRGEN> _XOTRGEN;
 
+    // ---- exchange with other programs and panel packages (oxcmexchange.cpp);
+    // board placement and circuit lines (oxcmdistplace.cpp)
+    void PBCOPY();
+    void PBPOWEROUT();
+    void PBPOWERIN();
+    void PBCSV();
+    bool PXIOUT();
+    void PBPANEL();
+    void PBEXPORT();
+    void PBEXPORTCALLBACK();
+    void PBIMPORT();
+    void PBIMPORTCALLBACK();
+    // The board of the current item (the item of its first title level).
+    std::shared_ptr<classification::OYOB> CURRENTBOARD() const;
+    // Selects the engine's _XCSEEKLINE in the tree and reports the open end.
+    void SHOWOPENEND();
+    bool PBDIST();
+    void PBDISTCALLBACK();
+    void PBCLINES();
+    void PBUPDATECLINES();
+    void CLINES(const std::vector<std::shared_ptr<OXCMCABLE>>& cables);
+    void PBCLINESCALLBACK();
+    // Refills the tree from the structure with the item selected.
+    void REFILLTREE(const std::shared_ptr<classification::OYOB>& select) { fillTree(false, select); }
+
     // ---- commands other features register: each runs what is registered under
     // the button's name.
     using Command = std::function<void(OXCMDIALOG&)>;
@@ -310,5 +335,7 @@ void installCableSegmentCommands();
 void installCableLineInfoCommands();
 // Registers the cable page's four transition buttons.
 void installCableTransitionCommands();
+// Registers the exchange commands, the board placement and the circuit lines.
+void installCableExchangeCommands();
 
 }  // namespace tamo::cables

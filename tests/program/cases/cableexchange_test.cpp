@@ -1,0 +1,150 @@
+// "Verteiler platzieren" and "EDSA ..." of the cable manager in the running
+// program of the US edition: the CAD side opens the window with service 506,
+// the board's lines are sent as descriptions with the insertion data of the
+// demo's ceiling light, the CAD side answers one handle per description, and
+// the new cables are read back from the table's bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Board 01 of the demo's cabling system 010; two of its lines share a description.
+bool xchStructure(const std::string& demo) {
+    dbf::Table t;
+    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
+    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+             {"01001", "UV 1"}, {"0100101", "Licht"}, {"0100102", "Steckdosen"}, {"0100103", "Licht"}}) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        if (!t.commit()) return false;
+    }
+    return true;
+}
+
+// "TPI2.INI" with the button on and the demo's ceiling light (a group of one layer).
+void xchPlacementSettings(const Program& p) {
+    for (const char* n : {"/TPI2.INI", "/TPI2.INI.R4.3"})
+        std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary)
+            << "[Settings]\r\nActive=1\r\nSymOZ=00201010001\r\n";
+}
+
+// The live rows of a dBASE table read from its bytes: field name -> trimmed text.
+std::vector<std::map<std::string, std::string>> xchRawRows(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::map<std::string, std::string>> out;
+    if (b.size() < 32) return out;
+    auto u16 = [&b](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    };
+    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
+    struct Field {
+        std::string name;
+        std::size_t offset, length;
+    };
+    std::vector<Field> fields;
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
+        std::string name = b.substr(at, 11);
+        name = name.substr(0, name.find('\0'));
+        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
+        fields.push_back({name, offset, width});
+        offset += width;
+    }
+    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
+        const std::size_t at = header + r * length;
+        if (b[at] == '*') continue;
+        std::map<std::string, std::string> row;
+        for (const auto& f : fields) {
+            std::string v = b.substr(at + f.offset, f.length);
+            v.erase(v.find_last_not_of(' ') + 1);
+            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+            row[f.name] = v;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::vector<std::string> xchStoredCables(const std::string& demo) {
+    std::vector<std::string> out;
+    for (const auto& r : xchRawRows(demo + "/CMDATA.DBF"))
+        out.push_back(r.at("DWG") + "/" + r.at("SYSNR") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " " +
+                      r.at("HFROM") + ">" + r.at("HTO") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM"));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChooser) {
+    Program p("cableexchange", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(xchStructure(demo));
+    xchPlacementSettings(p);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 01\n"
+                "  show PBDIST\n"
+                "  press PBDIST\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    auto a = cad.readAnswer();
+    ASSERT_EQ(a.status, "JOB") << dump(p);
+    // Each description once, then the symbol's insertion data (its cell first).
+    ASSERT_GT(a.parameters.size(), 6u) << dump(p);
+    EXPECT_EQ(std::vector<std::string>(a.parameters.begin(), a.parameters.begin() + 5),
+              (std::vector<std::string>{"TPI2", "0", "2", "Licht", "Steckdosen"}))
+        << dump(p);
+    std::string data;
+    for (auto it = a.parameters.begin() + 5; it != a.parameters.end(); ++it) data += *it + "|";
+    EXPECT_NE(data.find("DL1"), std::string::npos) << data;
+
+    // The CAD side placed one symbol per description; then "EDSA ..." on the board.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 01\n"
+                "  show PBCSV\n"
+                "  press PBCSV\n"
+                "  press PBCLOSE\n"
+                "box 1\n");
+    auto back = cad.answerJob({"TPI2", "0", "2", "Licht|A1F", "Steckdosen|A2F"});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    bool notice = false;
+    for (const auto& b : p.shown("box"))
+        for (const auto& f : b) notice = notice || f == "This step is not available yet.";
+    EXPECT_TRUE(notice) << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) shown[c.at(2)] = unescape(c.at(3));
+    EXPECT_EQ(shown["PBCSV"], "EDSA ...") << dump(p);
+    EXPECT_EQ(shown["PBDIST"], "Place board") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(xchStoredCables(demo), (std::vector<std::string>{"IN-0001/010/0101/0001 >A1F ?/?",
+                                                                "IN-0001/010/0102/0001 >A2F ?/?",
+                                                                "IN-0001/010/0103/0001 >A1F ?/?"}))
+        << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
