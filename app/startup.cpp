@@ -86,6 +86,7 @@
 #include "raceways/rwlinks.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/oxhangercssdialog.h"
+#include "raceways/trinfodialog.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -371,6 +372,10 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Raceway hangers and brackets with the standard heights (service 780).
     raceways::installHangerDialogs();
+
+    // Route information: the cables on a route section, tray width and trunk fill (service 720).
+    raceways::installRouteInfoDialog();
+
     // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
     lighting::installLightingDialogs();
     // LiTG lighting calculation (service 18).
