@@ -85,7 +85,9 @@ OXTRINFO& OXTRINFO::INIT() {
         return *this;
     }
     auto list = std::make_shared<drawings::OXDWGS>();
-    if (!list->READFROMDB({"IN"})) {
+    // A project without drawing list shows empty lists, not the database's retry box.
+    if (!fs::fileExists(fs::join(app::currentProjectDirectory(), "PLAN_LIS.DBF").string()) ||
+        !list->READFROMDB({"IN"})) {
         _XSIRC = -1;
         return *this;
     }
@@ -97,6 +99,10 @@ OXTRINFO& OXTRINFO::INIT() {
         return *this;
     }
     stamm_ = std::make_unique<cables::OXKABELSTAMM>();
+    if (!fs::fileExists(stamm_->tablePath())) {
+        _XSIRC = -1;
+        return *this;
+    }
     stamm_->INIT();
     if (stamm_->_XSIRC == -1) _XSIRC = -1;
     return *this;
@@ -128,7 +134,7 @@ void OXTRINFO::addRecord(OXTRINFORECPTR rec) {
 
 void OXTRINFO::GETDATA(const objects::OXIOBJECT& route) {
     records_.clear();
-    if (!cm_ || !cm_->_XODB || !drawing_) return;
+    if (_XSIRC == -1 || !cm_ || !cm_->_XODB || !drawing_) return;
 
     // The trees are read again at each gathering: the structure may have
     // changed while the dialog was open.
@@ -166,7 +172,8 @@ void OXTRINFO::GETDATA(const objects::OXIOBJECT& route) {
             if (trLine != handle) continue;
             auto rec = std::make_shared<OXTRINFOREC>();
             if (parent) rec->_XCDIST = parent->_XCDESCR;
-            rec->_XCLINE = line ? line->_XCDESCR : linenr;
+            // The field's padding is no part of the line's OZ.
+            rec->_XCLINE = line ? line->_XCDESCR : cables::cmtable::cmRtrim(linenr);
             const std::string name = cmTrim(db.getString("KNAME"));
             rec->_XCKNR = !name.empty() ? name : cables::OXCM::BUILDKNR(rec->_XCLINE, cmTrim(db.getString("KNR")));
             rec->_XCKABEL_ART = db.getString("KABEL_ART");
