@@ -15,6 +15,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
+#include "platform/codepage/codepage.h"
 #include "common/strings.h"
 #include "data/oopendbf.h"
 #include "drawings/oxdwg.h"
@@ -32,7 +33,7 @@ namespace {
 
 using cables::cmtable::cmTrim;
 
-constexpr int kTrInfoCharWidth = 6;
+constexpr int kTrInfoCharWidth = 7;
 constexpr std::size_t kTrInfoTypeWidth = 50;   // the master data's field widths
 constexpr std::size_t kTrInfoDimWidth = 25;
 
@@ -46,7 +47,9 @@ struct TrInfoColumn {
 void trInfoColumns(gui::ListView& lv, const std::vector<TrInfoColumn>& cols) {
     auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
     for (const auto& c : cols) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kTrInfoCharWidth, c.right ? 1 : 0};
+        // Never narrower than the caption, so no heading is cut.
+        const int chars = std::max(c.chars, static_cast<int>(cp::utf8Length(app::_T(c.caption, "LISTVIEW_COLUMN"))) + 1);
+        gui::ListViewColumn col{c.name, c.caption, chars * kTrInfoCharWidth, c.right ? 1 : 0};
         if (oxlv) {
             oxlv->ADDCOLUMN(col);
         } else {

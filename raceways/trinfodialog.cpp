@@ -302,8 +302,11 @@ TRINFODIALOG::TRINFODIALOG(QWidget* owner, bool calledByCad) : TRINFOWIN(owner, 
     _XORWVARIANT = std::make_shared<RWPRODUCTVARIANT>();
     if (product_) {
         // Metres, as the catalogue's widths (the route section dialog writes half of them to each side).
-        const double width = num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET1)) +
-                             num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET2));
+        // The halves come back from their texts: 0.055 + 0.055 is not the 0.11 the catalogue holds
+        // until the sum is rounded below the texts' precision.
+        const double width = common::OYROUND(num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET1)) +
+                                                 num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET2)),
+                                             6);
         const int index = product_->GETVARIANTINDEXBYWIDTH(width, type, true);
         if (index != 0)
             if (auto v = product_->GETVARIANTBYINDEX(index, false)) _XORWVARIANT = v;

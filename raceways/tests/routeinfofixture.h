@@ -6,6 +6,10 @@
 // product, the trunking sizes and a defaults store in memory.
 #include "cables/tests/cmwindowfixture.h"
 
+#include <QDialog>
+#include <QPalette>
+#include <QWidget>
+
 #include <functional>
 #include <map>
 #include <string>
