@@ -32,6 +32,8 @@ constexpr const char* kTrInfoSpacedKey = "TRINFO_GRAPH_SPACED";
 constexpr const char* kTrInfoSpareKey = "TRINFO_GRAPH_SPARE";
 constexpr const char* kTrInfoNoCalc = "Keine Berechnung möglich.";
 
+const RWDATA* gTrInfoCatalogue = nullptr;
+
 std::string trInfoDefaultText(const char* key, const std::string& def) {
     const Value v = racewayDefaults().GETDEFAULT(key, Value(def));
     if (!v.isNumber()) return v.textOr(def);
@@ -298,7 +300,7 @@ TRINFODIALOG::TRINFODIALOG(QWidget* owner, bool calledByCad) : TRINFOWIN(owner, 
     }
     route_ = selection.GETOBJECTBYINDEX(1);
     const std::string type = route_->GETPROPVALUE(objects::OXI::KPROPTRVSTYPE);
-    product_ = GETRWDATAOBJECT().GETPRODUCTBYID(type);
+    product_ = (gTrInfoCatalogue ? *gTrInfoCatalogue : GETRWDATAOBJECT()).GETPRODUCTBYID(type);
     _XORWVARIANT = std::make_shared<RWPRODUCTVARIANT>();
     if (product_) {
         // Metres, as the catalogue's widths (the route section dialog writes half of them to each side).
@@ -383,6 +385,8 @@ void TRINFODIALOG::PBCADCALLBACK() { setStatusToSend(cadlink::kStatusTerminate);
 void TRINFODIALOG::CLEANUP() {
     if (info_) info_->DESTROY();
 }
+
+void setRouteInfoCatalogue(const RWDATA* catalogue) { gTrInfoCatalogue = catalogue; }
 
 void installRouteInfoDialog() {
     cadlink::registerDialogClass("TRINFODIALOG", [](const std::optional<Value>&) {

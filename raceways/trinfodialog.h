@@ -113,4 +113,8 @@ private:
 // Registers the dialog of service 720 with the CAD side's dispatch.
 void installRouteInfoDialog();
 
+// The catalogue the dialog finds the route's raceway in; nullptr: the
+// program's one (GETRWDATAOBJECT). For runs that bring their own.
+void setRouteInfoCatalogue(const RWDATA* catalogue);
+
 }  // namespace tamo::raceways

@@ -91,7 +91,9 @@ protected:
         if (HasFatalFailure()) return;
         writeMasterIni("RACEWAY.INI", kRouteInfoCatalogue);
         writeMasterIni("OXTRUNKING.INI", kRouteInfoTrunking);
-        rw::GETRWDATAOBJECT() = rw::RWDATA((dir_ / "master").string());
+        // The program's catalogue is read once per run: the tests bring their own.
+        catalogue_ = std::make_unique<rw::RWDATA>((dir_ / "master").string());
+        rw::setRouteInfoCatalogue(catalogue_.get());
         rw::setRacewayDefaults(&defaults_);
         // The project check's columns: cable names, counts and extra cables.
         ASSERT_GE(data::CHECKDBFSTRUCTURE(project() + "/CMDATA.DBF", data::layouts::cmdataWanted()), 0);
@@ -101,6 +103,8 @@ protected:
     }
     void TearDown() override {
         rw::setRacewayDefaults(nullptr);
+        rw::setRouteInfoCatalogue(nullptr);
+        catalogue_.reset();
         CableManager::TearDown();
     }
 
@@ -195,6 +199,7 @@ protected:
     }
 
     RouteInfoMemoryDefaults defaults_;
+    std::unique_ptr<rw::RWDATA> catalogue_;
 };
 
 }  // namespace routeinfo_test
