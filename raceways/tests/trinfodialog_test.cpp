@@ -338,6 +338,47 @@ TEST_F(RouteInfoDialog, TheShownListGoesToCadAsATextTable) {
     EXPECT_EQ(rows[5], rows[3]);
 }
 
+TEST_F(RouteInfoDialog, TheTrayPageHasNoListForCad) {
+    routeCables({{.tr = "2B0"}});
+    auto d = open();
+    d->get<gui::TabControl>("TABINFO").selectPage("GRAPH");
+    gui::test::queueAnswer(1);
+    d->PBCAD();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(d->statusToSend(), "JOB");
+    EXPECT_TRUE(d->resultsToSend().empty());
+}
+
+TEST_F(RouteInfoDialog, UsEditionInchesWithoutFireLoad) {
+    setup_->_XLUS = true;
+    routeCables({{.tr = "2B0", .count = 3}});
+    // Widths are the stored numbers: 6 + 6 inches.
+    auto d = open("7", "6", "6");
+    auto& kum = d->summaryPage()->list();
+    EXPECT_EQ(kum.columnNo("KABEL_KWHJEM"), 0);
+    EXPECT_EQ(kum.column(kum.columnNo("KABEL_MM")).caption, "[sq inch]");
+    EXPECT_EQ(column(kum, "KABEL_MM"), (Strings{"300.000", "300.000"}));
+    auto& tray = *d->trayPage();
+    EXPECT_EQ(text(tray, "FTWIDTHTRAY"), "Systembreite [inch]:");
+    EXPECT_EQ(text(tray, "FTSPAREMMCALC"), "Reserve [inch]:");
+    EXPECT_EQ(text(tray, "SLEWIDTHTRAY"), "12");
+    // 30 across 12: all in inches with their fractions.
+    EXPECT_EQ(text(tray, "SLEWIDTH"), "30.000");
+    EXPECT_EQ(text(tray, "SLESPAREMMCALC"), "-18.000");
+    EXPECT_EQ(column(tray.list(), "KABEL_DIAMETER"), (Strings{"10.000"}));
+    EXPECT_EQ(tray.list().columnNo("KABEL_FILLFACT"), 0);
+    setup_->_XLUS = false;
+}
+
+TEST_F(RouteInfoDialog, UkEditionShowsTheFillFactor) {
+    setup_->_XLUK = true;
+    routeCables({{.tr = "2B0"}});
+    auto d = open();
+    EXPECT_EQ(column(d->trayPage()->list(), "KABEL_FILLFACT"), (Strings{"10.00"}));
+    EXPECT_EQ(d->listPage()->list().columnNo("KABEL_FILLFACT"), 0);
+    setup_->_XLUK = false;
+}
+
 TEST_F(RouteInfoDialog, NothingSelectedIsNotShown) {
     ASSERT_TRUE(tamo::cadsim::CadSim::writeObjects("OXIDB.IPC", {}));
     rw::TRINFODIALOG d(nullptr, false);
