@@ -379,6 +379,22 @@ TEST_F(RouteInfoDialog, UkEditionShowsTheFillFactor) {
     setup_->_XLUK = false;
 }
 
+TEST_F(RouteInfoDialog, ZeroWidthOrCapacityIsNotEvaluated) {
+    routeCables({{.tr = "2B0"}});
+    // Less than half a millimetre: a system width of 0.
+    auto narrow = open("7", "0.0001", "0.0001");
+    EXPECT_EQ(text(*narrow->trayPage(), "ERRMSG"), "Ungültige Trassenbreite.Keine Berechnung möglich.");
+    EXPECT_EQ(text(*narrow->trayPage(), "SLEWIDTH"), "");
+    // No trunking sizes at all.
+    sfs::remove(dir_ / "master" / "OXTRUNKING.INI");
+    for (const auto& f : sfs::directory_iterator(dir_ / "master"))
+        if (f.path().filename().string().rfind("OXTRUNKING.INI", 0) == 0) sfs::remove(f.path());
+    auto trunk = open("21", "0.03", "0.03");
+    EXPECT_EQ(trunk->trunkPage()->get<gui::ComboBox>("CBDIM").itemCount(), 0);
+    EXPECT_EQ(text(*trunk->trunkPage(), "ERRMSG"), "Ungültige Dimension.Keine Berechnung möglich.");
+    EXPECT_EQ(text(*trunk->trunkPage(), "SLEFILLFACTCALC"), "");
+}
+
 TEST_F(RouteInfoDialog, NothingSelectedIsNotShown) {
     ASSERT_TRUE(tamo::cadsim::CadSim::writeObjects("OXIDB.IPC", {}));
     rw::TRINFODIALOG d(nullptr, false);
