@@ -59,6 +59,23 @@ bool routeInfoCables(const std::string& demo) {
     return true;
 }
 
+// The project's stored defaults by tag.
+std::map<std::string, std::string> routeInfoDefaults(const std::string& demo) {
+    const std::string file = demo + "/OXDEFAULTS.INI";
+    std::map<std::string, std::string> stored;
+    const int n = profile::getInt(file, "General", "HowMany", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string k = std::to_string(i);
+        stored[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k, "");
+    }
+    return stored;
+}
+
+bool routeInfoSelect(const std::string& type) {
+    return cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "0.15"}, {104, "0.15"}}});
+}
+
 TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     Program p("routeinfo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -84,8 +101,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     // The project check has made the cable table.
     ASSERT_TRUE(routeInfoCables(demo));
-    ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {103, "0.15"}, {104, "0.15"}}}));
+    ASSERT_TRUE(routeInfoSelect("1"));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
@@ -113,16 +129,54 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     // "Ende" kept the tray page's settings for the next time.
-    const std::string file = demo + "/OXDEFAULTS.INI";
-    std::map<std::string, std::string> stored;
-    const int n = profile::getInt(file, "General", "HowMany", 0);
-    for (int i = 1; i <= n; ++i) {
-        const std::string k = std::to_string(i);
-        stored[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k, "");
-    }
+    auto stored = routeInfoDefaults(demo);
     EXPECT_EQ(stored["TRINFO_GRAPH_LAYER"], "1");
     EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
     EXPECT_TRUE(stored.count("TRINFO_GRAPH_SPACED"));
+}
+
+// Escape on the tray page keeps the stored defaults; a route of a product
+// that is neither tray nor trunking gets the two list tabs. Both answer
+// "TERMINATE".
+TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
+    Program p("routeinfo-escape");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(routeInfoStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  set SLELAYER 3\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(routeInfoCables(demo));
+    ASSERT_TRUE(routeInfoSelect("1"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+
+    // Not in the catalogue: the summary and the cable list only.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  show TABINFO\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(routeInfoSelect("99"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    const auto tabs = p.shown("control");
+    ASSERT_FALSE(tabs.empty()) << dump(p);
+    EXPECT_EQ(unescape(tabs.back().at(3)), "KUM|DETAILS") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // The store keeps what the page read when it opened; the layers typed before Escape are not saved.
+    auto stored = routeInfoDefaults(demo);
+    EXPECT_EQ(stored["TRINFO_GRAPH_LAYER"], "1");
+    EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
 }
 
 }  // namespace
