@@ -179,5 +179,58 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
 }
 
+// A trunking product added to the demo catalogue: its route gets the trunk
+// page with the size at the variant's position and the fill of both cables.
+TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
+    Program p("routeinfo-trunk");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
+    for (const auto& [section, key, value] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"SYSTEMS", "HowMany", "2"},          {"SYSTEM2", "Descr", "Kanäle"},
+             {"SYSTEM2", "Products", "1"},         {"SYSTEM2_1", "DESCR", "Kanal BRK"},
+             {"SYSTEM2_1", "ID", "0003"},          {"SYSTEM2_1", "ClassID", "2"},
+             {"SYSTEM2_1", "Variants", "2"},       {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
+             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "60"},
+             {"SYSTEM2_1", "V1_H", "40"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
+             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "110"},
+             {"SYSTEM2_1", "V2_H", "60"}})
+        ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
+    profile::clearCache();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(routeInfoStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  show TABINFO\n"
+                "  show CBDIM\n"
+                "  show SLEFILLFACTTRUNK\n"
+                "  show SLEFILLFACTCALC\n"
+                "  show SLESPARECALC\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(routeInfoCables(demo));
+    // The demo catalogue's widths are millimetres: 55 to each side is the 110 size.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "55"}, {104, "55"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["TABINFO"], "KUM|DETAILS|GRAPH") << dump(p);
+    // Size 2 of "OXTRUNKING.INI", capacity 3300; the demo cables' fill factors are 1 each.
+    EXPECT_EQ(shown["CBDIM"], "Kanal 40 x 60|Kanal 60 x 110|Kanal 80 x 170") << dump(p);
+    EXPECT_EQ(shown["SLEFILLFACTTRUNK"], "3300.00") << dump(p);
+    EXPECT_EQ(shown["SLEFILLFACTCALC"], "2.00") << dump(p);
+    EXPECT_EQ(shown["SLESPARECALC"], "3298.00") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(routeInfoDefaults(demo)["TRINFO_GRAPH_SPARE"], "25.0");
+}
+
 }  // namespace
 }  // namespace tamo::harness
