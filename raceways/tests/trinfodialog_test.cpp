@@ -328,7 +328,7 @@ TEST_F(RouteInfoDialog, TheShownListGoesToCadAsATextTable) {
     d->PBCADCALLBACK();
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
 
-    // The cable list: no separator before a total row it does not have... but before its last row.
+    // The cable list: the separator goes before its last row.
     auto list = open();
     list->get<gui::TabControl>("TABINFO").selectPage("DETAILS");
     list->PBCAD();
