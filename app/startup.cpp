@@ -93,6 +93,7 @@
 #include "raceways/circuiting.h"
 #include "raceways/oxfret.h"
 #include "raceways/rwenv.h"
+#include "raceways/trinfodialog.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
@@ -393,6 +394,9 @@ ProgramRun::Outcome ProgramRun::start() {
     raceways::installHangerDialogs();
     // Route sections for the CAD side: edit (service 513) and create (514).
     raceways::installRouteSectionDialogs();
+
+    // Route information: the cables on a route section, tray width and trunk fill (service 720).
+    raceways::installRouteInfoDialog();
 
     // Lighting exchange with DIALux, RELUX and the interchange file (services 19, 734, 784).
     lighting::installLightingDialogs();

@@ -1,0 +1,236 @@
+// Route information in the running program: the CAD side selects a tray
+// route of the demo drawing carrying the widths the route section dialog
+// writes for 0.3 (0.15 to each side) with two cables of the demo cable table
+// on it and calls service 720; the dialog shows the summary, the cable list
+// and the tray page, evaluates the tray at 300 mm and answers "TERMINATE".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Board 01 of the demo's cabling system 010 with one line.
+bool routeInfoStructure(const std::string& demo) {
+    dbf::Table t;
+    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
+    for (const auto& [oz, descr] :
+         std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Licht"}}) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        if (!t.commit()) return false;
+    }
+    return true;
+}
+
+// Two cables on route 2B0, one on another route.
+bool routeInfoCables(const std::string& demo) {
+    {
+        dbf::Table t;
+        if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
+        for (const auto& [knr, tr, type, dim] : std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+                 {"001", "2B0", "NYM-J", "3x1,5"}, {"002", "2B1\r\n2B0", "NYY-J", "5x10"}, {"003", "2B1", "NYM-J", "5x1,5"}}) {
+            t.appendBlank();
+            t.putString("DWG", "IN-0001");
+            t.putString("SYSNR", "010");
+            t.putString("LINENR", "0101");
+            t.putString("KNR", knr);
+            t.putString("SORTNR", knr.substr(1));
+            t.putMemo("TR", tr);
+            t.putString("KABEL_ART", type);
+            t.putString("KABEL_DIM", dim);
+            t.putNumber("ANZAHL", 1);
+            if (!t.commit()) return false;
+        }
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    return true;
+}
+
+// The project's stored defaults by tag.
+std::map<std::string, std::string> routeInfoDefaults(const std::string& demo) {
+    const std::string file = demo + "/OXDEFAULTS.INI";
+    std::map<std::string, std::string> stored;
+    const int n = profile::getInt(file, "General", "HowMany", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string k = std::to_string(i);
+        stored[profile::getString(file, "Defaults", "DEFKEY" + k, "")] = profile::getString(file, "Defaults", "DEFVAL" + k, "");
+    }
+    return stored;
+}
+
+bool routeInfoSelect(const std::string& type) {
+    return cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "0.15"}, {104, "0.15"}}});
+}
+
+TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
+    Program p("routeinfo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(routeInfoStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  show TABINFO\n"
+                "  show LVINFO\n"
+                "  show SLEWIDTHTRAY\n"
+                "  show SLELAYER\n"
+                "  show SLESPARE\n"
+                "  show SLEWIDTHSPARE\n"
+                "  show SLESPAREMM\n"
+                "  show SLEWIDTH\n"
+                "  show SLESPAREMMCALC\n"
+                "  show ERRMSG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    // The project check has made the cable table.
+    ASSERT_TRUE(routeInfoCables(demo));
+    ASSERT_TRUE(routeInfoSelect("1"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "TRINFODIALOG"})) << dump(p);
+
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["TABINFO"], "KUM|DETAILS|GRAPH") << dump(p);
+    // The summary: both cables of the route and the total row.
+    EXPECT_NE(shown["LVINFO"].find("NYM-J;3x1,5;1"), std::string::npos) << shown["LVINFO"];
+    EXPECT_NE(shown["LVINFO"].find("NYY-J;5x10;1"), std::string::npos) << shown["LVINFO"];
+    EXPECT_NE(shown["LVINFO"].find("Gesamt:;;2"), std::string::npos) << shown["LVINFO"];
+    EXPECT_EQ(shown["LVINFO"].find("5x1,5"), std::string::npos) << shown["LVINFO"];
+    // 8.5 + 17 mm across a 300 mm tray at 25 %: 31 and 25 mm wide.
+    EXPECT_EQ(shown["SLEWIDTHTRAY"], "300") << dump(p);
+    EXPECT_EQ(shown["SLELAYER"], "1") << dump(p);
+    EXPECT_EQ(shown["SLESPARE"], "25.0") << dump(p);
+    EXPECT_EQ(shown["SLEWIDTHSPARE"], "31") << dump(p);
+    EXPECT_EQ(shown["SLESPAREMM"], "269") << dump(p);
+    EXPECT_EQ(shown["SLEWIDTH"], "25") << dump(p);
+    EXPECT_EQ(shown["SLESPAREMMCALC"], "275") << dump(p);
+    EXPECT_EQ(shown["ERRMSG"], "") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // "Ende" kept the tray page's settings for the next time.
+    auto stored = routeInfoDefaults(demo);
+    EXPECT_EQ(stored["TRINFO_GRAPH_LAYER"], "1");
+    EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
+    EXPECT_TRUE(stored.count("TRINFO_GRAPH_SPACED"));
+}
+
+// Escape on the tray page keeps the stored defaults; a route of a product
+// that is neither tray nor trunking gets the two list tabs. Both answer
+// "TERMINATE".
+TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
+    Program p("routeinfo-escape");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(routeInfoStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  set SLELAYER 3\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(routeInfoCables(demo));
+    ASSERT_TRUE(routeInfoSelect("1"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+
+    // Not in the catalogue: the summary and the cable list only.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  show TABINFO\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(routeInfoSelect("99"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    const auto tabs = p.shown("control");
+    ASSERT_FALSE(tabs.empty()) << dump(p);
+    EXPECT_EQ(unescape(tabs.back().at(3)), "KUM|DETAILS") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // The store keeps what the page read when it opened; the layers typed before Escape are not saved.
+    auto stored = routeInfoDefaults(demo);
+    EXPECT_EQ(stored["TRINFO_GRAPH_LAYER"], "1");
+    EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
+}
+
+// A trunking product added to the demo catalogue: its route gets the trunk
+// page with the size at the variant's position and the fill of both cables.
+TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
+    Program p("routeinfo-trunk");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string catalogue = p.layout().data() + "/METADATA/RACEWAY.INI";
+    for (const auto& [section, key, value] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"SYSTEMS", "HowMany", "2"},          {"SYSTEM2", "Descr", "Kanäle"},
+             {"SYSTEM2", "Products", "1"},         {"SYSTEM2_1", "DESCR", "Kanal BRK"},
+             {"SYSTEM2_1", "ID", "0003"},          {"SYSTEM2_1", "ClassID", "2"},
+             {"SYSTEM2_1", "Variants", "2"},       {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
+             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "60"},
+             {"SYSTEM2_1", "V1_H", "40"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
+             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "110"},
+             {"SYSTEM2_1", "V2_H", "60"}})
+        ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
+    profile::clearCache();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(routeInfoStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  show TABINFO\n"
+                "  show CBDIM\n"
+                "  show SLEFILLFACTTRUNK\n"
+                "  show SLEFILLFACTCALC\n"
+                "  show SLESPARECALC\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(routeInfoCables(demo));
+    // The demo catalogue's widths are millimetres: 55 to each side is the 110 size.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "55"}, {104, "55"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["TABINFO"], "KUM|DETAILS|GRAPH") << dump(p);
+    // Size 2 of "OXTRUNKING.INI", capacity 3300; the demo cables' fill factors are 1 each.
+    EXPECT_EQ(shown["CBDIM"], "Kanal 40 x 60|Kanal 60 x 110|Kanal 80 x 170") << dump(p);
+    EXPECT_EQ(shown["SLEFILLFACTTRUNK"], "3300.00") << dump(p);
+    EXPECT_EQ(shown["SLEFILLFACTCALC"], "2.00") << dump(p);
+    EXPECT_EQ(shown["SLESPARECALC"], "3298.00") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(routeInfoDefaults(demo)["TRINFO_GRAPH_SPARE"], "25.0");
+}
+
+}  // namespace
+}  // namespace tamo::harness
