@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <any>
 
+#include <QDialog>
+
 #include "app/mainwincmds.h"
 #include "app/mbox.h"
 #include "cables/dialogs/oxcmdialog.h"

@@ -1,5 +1,7 @@
 #include "cables/dialogs/oxmkxexport.h"
 
+#include <QDialog>
+
 #include <filesystem>
 
 #include "app/apphelpers.h"
