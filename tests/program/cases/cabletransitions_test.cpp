@@ -88,26 +88,34 @@ std::vector<std::string> ctrShown(Program& p) {
     return out;
 }
 
-TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
-    Program p("cabletransitions");
-    ASSERT_TRUE(p.laidOut()) << p.problem();
+// The demo drawing with the two transitions, board 01 with its cables and
+// the two risers; service 506 opens the window on line 0101 and `button` is
+// pressed.
+void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = ctrTransitions();
     objects.insert(objects.begin(), demoDrawingSettings());
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
-    // The to end is chosen as the go-to job chooses it: the user picks 3T1.
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
-                "  press PBGOTO\n");
+                "  press " + button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(ctrCables(demo));
     ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
-    auto& cad = p.cad();
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
+}
+
+TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
+    Program p("cabletransitions");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The to end is chosen as the go-to job chooses it: the user picks 3T1.
+    ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBGOTO"));
+    auto& cad = p.cad();
     auto answer = cad.readAnswer();
     ASSERT_EQ(answer.status, "JOB") << dump(p);
     ASSERT_FALSE(answer.parameters.empty()) << dump(p);
@@ -195,22 +203,8 @@ std::map<std::string, std::string> ctrLabels() {
 TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     Program p("cableaddresses-reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string demo = p.layout().projects() + "/Demo";
-    auto objects = ctrTransitions();
-    objects.insert(objects.begin(), demoDrawingSettings());
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 0101\n"
-                "  press PBADR\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(ctrCables(demo));
-    ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
+    ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBADR"));
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(p.service(506)) << dump(p);
     auto answer = cad.readAnswer();
     ASSERT_EQ(answer.status, "JOB") << dump(p);
     ASSERT_GT(answer.parameters.size(), 2u) << dump(p);
