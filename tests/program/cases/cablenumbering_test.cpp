@@ -64,21 +64,13 @@ std::vector<std::string> cnumStored(const std::string& demo) {
     return out;
 }
 
-// Opens the window on the demo's first drawing with the script, then chooses
-// the board, renumbers and shows line 0101.
-void cnumRun(Program& p, const std::string& namingScript) {
+// Opens the window with service 506 on the demo's first drawing, the script
+// answering after the demo is chosen; the window is closed at its end.
+void cnumOpen(Program& p, const std::string& script) {
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 01\n"
-                "  show PBSYSTEMSORT\n"
-                "  press PBSYSTEMSORT\n"
-                "  set TVSYSTEM 0101\n"
-                "  show LVC\n"
-                "  press PBCLOSE\n" +
-                namingScript);
+    p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The project check has made the cable table.
@@ -86,6 +78,20 @@ void cnumRun(Program& p, const std::string& namingScript) {
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+}
+
+// Opens the window with the script, then chooses the board, renumbers and
+// shows line 0101.
+void cnumRun(Program& p, const std::string& namingScript) {
+    cnumOpen(p,
+             "dialog OXCMDIALOG\n"
+             "  set TVSYSTEM 01\n"
+             "  show PBSYSTEMSORT\n"
+             "  press PBSYSTEMSORT\n"
+             "  set TVSYSTEM 0101\n"
+             "  show LVC\n"
+             "  press PBCLOSE\n" +
+                 namingScript);
 }
 
 std::map<std::string, std::string> cnumShown(const Program& p) {
@@ -155,32 +161,24 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
     Program p("cablenumbering-locks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
-    ASSERT_TRUE(ccBoardWithTwoLines(demo));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 0101\n"
-                "  press PBCCOPY\n"
-                "  set TVSYSTEM 0102\n"
-                "  press PBCPASTE\n"
-                "  press PBCLOCK\n"
-                "  show LVC\n"
-                "  press PBCNAME\n"
-                "  set TVSYSTEM 01\n"
-                "  press PBSYSTEMLOCK\n"
-                "  set TVSYSTEM 0101\n"
-                "  show LVC\n"
-                "  press PBCLOSE\n"
-                "dialog OXCMCNAMEDIALOG\n"
-                "  show SLECNAME\n"
-                "  set SLECNAME X1\n"
-                "  press PBOK\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cnumCables(demo));
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(p.service(506)) << dump(p);
-    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
+                                     "dialog OXCMDIALOG\n"
+                                     "  set TVSYSTEM 0101\n"
+                                     "  press PBCCOPY\n"
+                                     "  set TVSYSTEM 0102\n"
+                                     "  press PBCPASTE\n"
+                                     "  press PBCLOCK\n"
+                                     "  show LVC\n"
+                                     "  press PBCNAME\n"
+                                     "  set TVSYSTEM 01\n"
+                                     "  press PBSYSTEMLOCK\n"
+                                     "  set TVSYSTEM 0101\n"
+                                     "  show LVC\n"
+                                     "  press PBCLOSE\n"
+                                     "dialog OXCMCNAMEDIALOG\n"
+                                     "  show SLECNAME\n"
+                                     "  set SLECNAME X1\n"
+                                     "  press PBOK\n"));
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3) {
