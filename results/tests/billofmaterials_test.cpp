@@ -28,6 +28,7 @@
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/oxstkl.h"
+#include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -38,7 +39,6 @@ namespace drv = tamo::gui::test;
 
 namespace {
 
-std::unique_ptr<data::OYRLTC> g_bomChildRltc;
 
 // ---- fakes
 
@@ -753,18 +753,8 @@ TEST_F(BomButton, RefusedLockEndsSilently) {
     in->_XCDWGWITHOUTEXTENSION = file("IN-0001");
     dlg->OM()._XODWGS.ADDDWG(in);
 
-    testsupport::HoldingChild other([&] {
-        app::setIniDirectory(iniB.string());
-        profile::clearCache();
-        g_bomChildRltc = std::make_unique<data::OYRLTC>(master.string());
-        data::RLTCDWG r;
-        r._XCLOGICALNAME = "IN-0001";
-        r._XCPHYSICALNAME = "IN-0001";
-        r._XCPATH = proj.string();
-        r._XCDWGWITHOUTEXTENSION = file("IN-0001");
-        auto res = g_bomChildRltc->BUILDRESFROMDWGOBJECT(r, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
-        return g_bomChildRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
+    testsupport::HoldingChild other(
+        results_test::holdDrawingElsewhere(iniB.string(), master.string(), proj.string(), file("IN-0001")));
     ASSERT_EQ(other.answer(), 'y');
     drv::onDialog("TRANSMANDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
     dlg->PBSTKL();
