@@ -107,10 +107,7 @@ protected:
     }
 
     std::unique_ptr<OXCMDIALOG> openOn(const std::string& line, const std::vector<int>& selected = {1}) {
-        auto d = open();
-        EXPECT_EQ(d->_XSIRC, 2);
-        tree(*d).selectItem(line);
-        d->TREEVIEWSELECTIONCHANGED();
+        auto d = CableManager::openOn(line);
         selectCables(*d, selected);
         return d;
     }
