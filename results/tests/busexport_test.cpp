@@ -430,13 +430,7 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
 }
 
 TEST_F(BusExportButton, ARefusedLockEndsBeforeTheFileChoice) {
-    setIni("RLTC", "IsActive", "1");
-    setIni("Login", "StationID", "A");
-    const stdfs::path iniB = root / "iniB";
-    testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
-    profile::clearCache();
-    data::OYRLTC::setLockPatience(200);
-    { data::OYRLTC first(master.string()); }
+    const stdfs::path iniB = twoWorkstations();
     testsupport::writeAll(file("IN-0001.DWG"), "dwg");
     data::OYRLTC a(master.string());
     ASSERT_TRUE(a.LINIT());

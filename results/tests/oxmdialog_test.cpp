@@ -348,13 +348,7 @@ TEST_F(OxmDialog, BaseLinkKeys) {
 }
 
 TEST_F(OxmDialog, LockingTheListedInstallationDrawings) {
-    setIni("RLTC", "IsActive", "1");
-    setIni("Login", "StationID", "A");
-    const stdfs::path iniB = root / "iniB";
-    writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
-    profile::clearCache();
-    data::OYRLTC::setLockPatience(200);
-    { data::OYRLTC first(master.string()); }
+    const stdfs::path iniB = twoWorkstations();
     for (const char* n : {"IN-0001.DWG", "IN-0002.DWG", "1P-0001.DWG"}) writeAll(file(n), "dwg");
     data::OYRLTC a(master.string());
     ASSERT_TRUE(a.LINIT());
