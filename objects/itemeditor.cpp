@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <any>
 #include <map>
 
 #include "app/appvalues.h"
@@ -34,13 +33,6 @@ bool editorMessageStarts(const std::string& s, const std::string& prefix) { retu
 
 std::string itemDataText(const classification::OYOB* item) {
     return item && item->_XUDATA.isText() ? item->_XUDATA.text() : std::string();
-}
-
-UDAPTR attributeOfRow(const gui::ListView& lv, int no) {
-    const gui::ListViewItem* row = lv.itemRef(no);
-    const std::any* cell = row ? row->columnValue("ATTRIB_NAME") : nullptr;
-    const UDAPTR* d = cell ? std::any_cast<UDAPTR>(cell) : nullptr;
-    return d ? *d : nullptr;
 }
 
 std::map<std::string, ITEMEDITORFACTORY>& editorClasses() {
@@ -292,60 +284,13 @@ ITEMEDITOR& ITEMEDITOR::SETSELECTEDATT() {
     _XOSELATTRIB = nullptr;
     const auto& lv = get<app::OXLV>("LVATTS");
     const auto selected = lv.selectedItems();
-    if (selected.size() == 1) _XOSELATTRIB = attributeOfRow(lv, selected.front());
+    if (selected.size() == 1) _XOSELATTRIB = udaOfRow(lv, selected.front());
     return *this;
 }
 
 bool ITEMEDITOR::SETINPUTMODE() {
-    auto& sle = field("SLEVALUE");
-    auto& mle = field("MLEVALUE");
-    auto& lb = get<gui::ListBox>("LBVALUE");
-    auto& prompt = *control("FTPROMPT");
-    if (!_XOSELATTRIB) {
-        prompt.setCaption(app::_T("keine Selektion"));
-        sle.hide();
-        lb.hide();
-        mle.hide();
-        control("PBSAVE")->disable();
-        return false;
-    }
-    const UDA& a = *_XOSELATTRIB;
-    control("PBSAVE")->enable();
-    prompt.setCaption(a._XCDSPNAME + ":");
-    for (gui::Control* c : {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle),
-                            static_cast<gui::Control*>(&mle)})
-        c->setEnabled(!a._XLREADONLY);
-    if (a._XLCOLLECTION) {
-        sle.setText("");
-        sle.hide();
-        mle.setText("");
-        mle.hide();
-        lb.show();
-        lb.clear();
-        for (const auto& entry : a._XACOLLECTION) lb.addItem(entry);
-        int no = lb.findText(a._XCVALUE);
-        lb.setCurrentItemNo(no != 0 ? no : (lb.itemCount() > 0 ? 1 : 0));
-        return true;
-    }
-    lb.clear();
-    lb.hide();
-    if (a._XCTYPE == "M") {
-        sle.setText("");
-        sle.hide();
-        mle.show();
-        mle.setFocus();
-        std::string text = a._XCVALUE;
-        for (std::size_t pos = 0; (pos = text.find("\\n", pos)) != std::string::npos; pos += 2)
-            text.replace(pos, 2, "\r\n");
-        mle.setText(text);
-    } else {
-        mle.setText("");
-        mle.hide();
-        sle.show();
-        sle.setFocus();
-        sle.setText(a._XCVALUE);
-    }
-    return true;
+    return showUdaInput(_XOSELATTRIB.get(), *control("FTPROMPT"), field("SLEVALUE"), field("MLEVALUE"),
+                        get<gui::ListBox>("LBVALUE"), *control("PBSAVE"));
 }
 
 bool ITEMEDITOR::SAVEUDADATA() {
@@ -353,20 +298,14 @@ bool ITEMEDITOR::SAVEUDADATA() {
     if (!_XOSELATTRIB || !_XOSETATTRIBS) return false;
     UDA& a = *_XOSELATTRIB;
     if (!a._XCINPUTMETHOD.empty()) return true;
-    std::string input;
-    auto& sle = field("SLEVALUE");
-    auto& mle = field("MLEVALUE");
-    auto& lb = get<gui::ListBox>("LBVALUE");
-    if (sle.isVisible()) input = common::trimSpaces(sle.text());
-    else if (mle.isVisible()) input = UDA_CVMLE(mle.text());
-    else if (lb.currentItemNo() > 0) input = lb.itemText(lb.currentItemNo());
+    const std::string input = udaInputText(field("SLEVALUE"), field("MLEVALUE"), get<gui::ListBox>("LBVALUE"));
     if (!_XOSETATTRIBS->CHECKINPUT(input, a, *this)) return false;
     a._XCVALUE = input;
     auto& lv = get<app::OXLV>("LVATTS");
     const int row = lv.currentItemNo();
     if (row > 0) lv.setText(row, "ATTRIB_VALUE", input.empty() ? std::string("-") : input);
     if (fillsNextOnTrigger() && a._XLCOLLECTIONSELECTTRIGGER && row > 0 && row < lv.itemCount()) {
-        if (auto next = attributeOfRow(lv, row + 1)) {
+        if (auto next = udaOfRow(lv, row + 1)) {
             next->_XCVALUE = a.GETCOLLECTIONVAL();
             lv.setText(row + 1, "ATTRIB_VALUE", a.GETCOLLECTIONVAL("-"));
         }
@@ -383,7 +322,7 @@ bool ITEMEDITOR::PBSAVE() {
     if (!_XOSETATTRIBS) return true;
     auto& lv = get<app::OXLV>("LVATTS");
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        auto a = attributeOfRow(lv, no);
+        auto a = udaOfRow(lv, no);
         if (!a || _XOSETATTRIBS->CHECKINPUT(a->_XCVALUE, *a, *this)) continue;
         const std::string message = errorLine() ? errorLine()->caption() : std::string();
         lv.CURRENTITEMNO(no);

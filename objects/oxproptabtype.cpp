@@ -27,13 +27,6 @@ namespace {
 
 constexpr const char* kTypeTabSetAttribute = "INT_UDASET";
 
-UDAPTR typeTabAttributeOfRow(const gui::ListView& lv, int no) {
-    const gui::ListViewItem* row = lv.itemRef(no);
-    const std::any* cell = row ? row->columnValue("ATTRIB_NAME") : nullptr;
-    const UDAPTR* d = cell ? std::any_cast<UDAPTR>(cell) : nullptr;
-    return d ? *d : nullptr;
-}
-
 classification::OYOBPTR typeTabTypeOfRow(const gui::ListView& lv, int no) {
     const gui::ListViewItem* row = lv.itemRef(no);
     if (!row || !row->value.has_value()) return nullptr;
@@ -227,59 +220,12 @@ void OXPROPTABTYPEDIALOG::SETSELECTEDATT() {
     selAtt_ = nullptr;
     const auto& lv = get<app::OXLV>("LVATTS");
     const auto selected = lv.selectedItems();
-    if (selected.size() == 1) selAtt_ = typeTabAttributeOfRow(lv, selected.front());
+    if (selected.size() == 1) selAtt_ = udaOfRow(lv, selected.front());
 }
 
 bool OXPROPTABTYPEDIALOG::SETINPUTMODE() {
-    auto& sle = get<gui::Edit>("SLEVALUE");
-    auto& mle = get<gui::Edit>("MLEVALUE");
-    auto& lb = get<gui::ListBox>("LBVALUE");
-    auto& prompt = *control("FTPROMPT");
-    if (!selAtt_) {
-        prompt.setCaption(app::_T("keine Selektion"));
-        sle.hide();
-        lb.hide();
-        mle.hide();
-        control("PBSAVE")->disable();
-        return false;
-    }
-    const UDA& a = *selAtt_;
-    control("PBSAVE")->enable();
-    prompt.setCaption(a._XCDSPNAME + ":");
-    for (gui::Control* c : {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle),
-                            static_cast<gui::Control*>(&mle)})
-        c->setEnabled(!a._XLREADONLY);
-    if (a._XLCOLLECTION) {
-        sle.setText("");
-        sle.hide();
-        mle.setText("");
-        mle.hide();
-        lb.show();
-        lb.clear();
-        for (const auto& entry : a._XACOLLECTION) lb.addItem(entry);
-        const int no = lb.findText(a._XCVALUE);
-        lb.setCurrentItemNo(no != 0 ? no : (lb.itemCount() > 0 ? 1 : 0));
-        return true;
-    }
-    lb.clear();
-    lb.hide();
-    if (a._XCTYPE == "M") {
-        sle.setText("");
-        sle.hide();
-        mle.show();
-        mle.setFocus();
-        std::string text = a._XCVALUE;
-        for (std::size_t pos = 0; (pos = text.find("\\n", pos)) != std::string::npos; pos += 2)
-            text.replace(pos, 2, "\r\n");
-        mle.setText(text);
-    } else {
-        mle.setText("");
-        mle.hide();
-        sle.show();
-        sle.setFocus();
-        sle.setText(a._XCVALUE);
-    }
-    return true;
+    return showUdaInput(selAtt_.get(), *control("FTPROMPT"), get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
+                        get<gui::ListBox>("LBVALUE"), *control("PBSAVE"));
 }
 
 bool OXPROPTABTYPEDIALOG::SAVEUDADATA() {
@@ -287,13 +233,8 @@ bool OXPROPTABTYPEDIALOG::SAVEUDADATA() {
     UDA& a = *selAtt_;
     // Values with an input method of their own are not typed here.
     if (!a._XCINPUTMETHOD.empty()) return true;
-    std::string input;
-    auto& sle = get<gui::Edit>("SLEVALUE");
-    auto& mle = get<gui::Edit>("MLEVALUE");
-    auto& lb = get<gui::ListBox>("LBVALUE");
-    if (sle.isVisible()) input = common::trimSpaces(sle.text());
-    else if (mle.isVisible()) input = UDA_CVMLE(mle.text());
-    else if (lb.currentItemNo() > 0) input = lb.itemText(lb.currentItemNo());
+    const std::string input = udaInputText(get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
+                                           get<gui::ListBox>("LBVALUE"));
     if (!currentSet_->CHECKINPUT(input, a, owner())) return false;
     a._XCVALUE = input;
     auto& lv = get<app::OXLV>("LVATTS");
@@ -327,7 +268,7 @@ bool OXPROPTABTYPEDIALOG::PBSAVE() {
     if (!currentSet_) return true;
     auto& lv = get<app::OXLV>("LVATTS");
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        auto a = typeTabAttributeOfRow(lv, no);
+        auto a = udaOfRow(lv, no);
         if (!a || currentSet_->CHECKINPUT(a->_XCVALUE, *a, owner())) continue;
         lv.CURRENTITEMNO(no);
         SETSELECTEDATT();

@@ -18,6 +18,9 @@ namespace tamo::cadlink {
 class _OXBASEDIALOG;
 }
 namespace tamo::gui {
+class Control;
+class Edit;
+class ListBox;
 class ListView;
 }
 
@@ -212,5 +215,16 @@ bool sameAttributeName(const std::string& a, const std::string& b);
 bool CHECK_INTEGER_INPUTPM(const std::string& value, std::int32_t lower, std::int32_t upper, bool emptyAllowed);
 // The text of a multi-line edit in the one-line form memo values are stored in.
 std::string UDA_CVMLE(const std::string& text);
+
+// The attribute a row of an attribute list view (DATA2LV) stands for; nullptr where there is none.
+UDAPTR udaOfRow(const gui::ListView& listView, int no);
+// The value input of an attribute list: shows the control that fits the attribute (the list box
+// for a collection, the multi-line edit for a memo, the one-line edit otherwise) filled with its
+// value. Without an attribute all three are hidden, the prompt says so and save is disabled;
+// false then.
+bool showUdaInput(const UDA* attribute, gui::Control& prompt, gui::Edit& sle, gui::Edit& mle, gui::ListBox& lb,
+                  gui::Control& save);
+// The value in whichever of the three input controls shows (empty where none does).
+std::string udaInputText(const gui::Edit& sle, const gui::Edit& mle, const gui::ListBox& lb);
 
 }  // namespace tamo::objects

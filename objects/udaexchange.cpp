@@ -7,7 +7,9 @@
 
 #include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/translator.h"
 #include "common/oyimagelist.h"
+#include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "objects/uda.h"
 #include "platform/codepage/codepage.h"
@@ -104,10 +106,9 @@ bool UDASCLIPBOARD::FILLCLIPBOARD(const gui::ListView& listView) {
     for (int no = 1; no <= listView.itemCount(); ++no) {
         const gui::ListViewItem* row = listView.itemRef(no);
         if (!row || row->image != kUdaRowMarked) continue;
-        const std::any* cell = row->columnValue("ATTRIB_NAME");
-        const UDAPTR* d = cell ? std::any_cast<UDAPTR>(cell) : nullptr;
-        if (!d || !*d || (*d)->_XLNOCOPY) continue;
-        _XAATTRIBS.push_back(std::make_shared<UDA>((*d)->_XCNAME, (*d)->_XCVALUE));
+        const UDAPTR d = udaOfRow(listView, no);
+        if (!d || d->_XLNOCOPY) continue;
+        _XAATTRIBS.push_back(std::make_shared<UDA>(d->_XCNAME, d->_XCVALUE));
     }
     return true;
 }
@@ -119,6 +120,69 @@ std::string UDA_CVMLE(const std::string& text) {
     replaceAll(s, "\r\n", "\\n");
     if (cp::utf8Length(s) >= 2 && s.compare(s.size() - 2, 2, "\\n") != 0) s += "\\n";
     return s;
+}
+
+UDAPTR udaOfRow(const gui::ListView& listView, int no) {
+    const gui::ListViewItem* row = listView.itemRef(no);
+    const std::any* cell = row ? row->columnValue("ATTRIB_NAME") : nullptr;
+    const UDAPTR* d = cell ? std::any_cast<UDAPTR>(cell) : nullptr;
+    return d ? *d : nullptr;
+}
+
+bool showUdaInput(const UDA* attribute, gui::Control& prompt, gui::Edit& sle, gui::Edit& mle, gui::ListBox& lb,
+                  gui::Control& save) {
+    if (!attribute) {
+        prompt.setCaption(app::_T("keine Selektion"));
+        sle.hide();
+        lb.hide();
+        mle.hide();
+        save.disable();
+        return false;
+    }
+    const UDA& a = *attribute;
+    save.enable();
+    prompt.setCaption(a._XCDSPNAME + ":");
+    for (gui::Control* c : {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle),
+                            static_cast<gui::Control*>(&mle)})
+        c->setEnabled(!a._XLREADONLY);
+    if (a._XLCOLLECTION) {
+        sle.setText("");
+        sle.hide();
+        mle.setText("");
+        mle.hide();
+        lb.show();
+        lb.clear();
+        for (const auto& entry : a._XACOLLECTION) lb.addItem(entry);
+        const int no = lb.findText(a._XCVALUE);
+        lb.setCurrentItemNo(no != 0 ? no : (lb.itemCount() > 0 ? 1 : 0));
+        return true;
+    }
+    lb.clear();
+    lb.hide();
+    if (a._XCTYPE == "M") {
+        sle.setText("");
+        sle.hide();
+        mle.show();
+        mle.setFocus();
+        std::string text = a._XCVALUE;
+        for (std::size_t pos = 0; (pos = text.find("\\n", pos)) != std::string::npos; pos += 2)
+            text.replace(pos, 2, "\r\n");
+        mle.setText(text);
+    } else {
+        mle.setText("");
+        mle.hide();
+        sle.show();
+        sle.setFocus();
+        sle.setText(a._XCVALUE);
+    }
+    return true;
+}
+
+std::string udaInputText(const gui::Edit& sle, const gui::Edit& mle, const gui::ListBox& lb) {
+    if (sle.isVisible()) return common::trimSpaces(sle.text());
+    if (mle.isVisible()) return UDA_CVMLE(mle.text());
+    if (lb.currentItemNo() > 0) return lb.itemText(lb.currentItemNo());
+    return {};
 }
 
 }  // namespace tamo::objects

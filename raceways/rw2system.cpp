@@ -24,13 +24,6 @@ constexpr const char* kRw2List = "RW2";
 constexpr const char* kRw2Section = "100";
 constexpr const char* kRw2Missing = "-1";
 
-objects::UDAPTR rw2AttributeOfRow(const gui::ListView& lv, int no) {
-    const gui::ListViewItem* row = lv.itemRef(no);
-    const std::any* cell = row ? row->columnValue("ATTRIB_NAME") : nullptr;
-    const objects::UDAPTR* d = cell ? std::any_cast<objects::UDAPTR>(cell) : nullptr;
-    return d ? *d : nullptr;
-}
-
 // A stored part value as text, whatever form the store kept it in.
 std::string rw2StoredText(const Value& v) {
     if (v.isNumber()) return racewaySizeText(v.number());
@@ -129,60 +122,13 @@ RW2SYSTEMDIALOG& RW2SYSTEMDIALOG::SETSELECTEDATT() {
     _XOSELATTRIB = nullptr;
     const auto& lv = get<app::OXLV>("LVATTS");
     const auto selected = lv.selectedItems();
-    if (selected.size() == 1) _XOSELATTRIB = rw2AttributeOfRow(lv, selected.front());
+    if (selected.size() == 1) _XOSELATTRIB = objects::udaOfRow(lv, selected.front());
     return *this;
 }
 
 bool RW2SYSTEMDIALOG::SETINPUTMODE() {
-    auto& sle = get<gui::Edit>("SLEVALUE");
-    auto& mle = get<gui::Edit>("MLEVALUE");
-    auto& lb = get<gui::ListBox>("LBVALUE");
-    auto& prompt = *control("FTPROMPT");
-    if (!_XOSELATTRIB) {
-        prompt.setCaption(app::_T("keine Selektion"));
-        sle.hide();
-        lb.hide();
-        mle.hide();
-        control("PBSAVE")->disable();
-        return false;
-    }
-    const objects::UDA& a = *_XOSELATTRIB;
-    control("PBSAVE")->enable();
-    prompt.setCaption(a._XCDSPNAME + ":");
-    for (gui::Control* c : {static_cast<gui::Control*>(&lb), static_cast<gui::Control*>(&sle),
-                            static_cast<gui::Control*>(&mle)})
-        c->setEnabled(!a._XLREADONLY);
-    if (a._XLCOLLECTION) {
-        sle.setText("");
-        sle.hide();
-        mle.setText("");
-        mle.hide();
-        lb.show();
-        lb.clear();
-        for (const auto& entry : a._XACOLLECTION) lb.addItem(entry);
-        const int no = lb.findText(a._XCVALUE);
-        lb.setCurrentItemNo(no != 0 ? no : (lb.itemCount() > 0 ? 1 : 0));
-        return true;
-    }
-    lb.clear();
-    lb.hide();
-    if (a._XCTYPE == "M") {
-        sle.setText("");
-        sle.hide();
-        mle.show();
-        mle.setFocus();
-        std::string text = a._XCVALUE;
-        for (std::size_t pos = 0; (pos = text.find("\\n", pos)) != std::string::npos; pos += 2)
-            text.replace(pos, 2, "\r\n");
-        mle.setText(text);
-    } else {
-        mle.setText("");
-        mle.hide();
-        sle.show();
-        sle.setFocus();
-        sle.setText(a._XCVALUE);
-    }
-    return true;
+    return objects::showUdaInput(_XOSELATTRIB.get(), *control("FTPROMPT"), get<gui::Edit>("SLEVALUE"),
+                                 get<gui::Edit>("MLEVALUE"), get<gui::ListBox>("LBVALUE"), *control("PBSAVE"));
 }
 
 bool RW2SYSTEMDIALOG::SKIP(int step, const std::string&) {
@@ -208,13 +154,8 @@ bool RW2SYSTEMDIALOG::SAVEUDADATA() {
     if (!_XOSELATTRIB) return false;
     objects::UDA& a = *_XOSELATTRIB;
     if (!a._XCINPUTMETHOD.empty()) return true;
-    std::string input;
-    auto& sle = get<gui::Edit>("SLEVALUE");
-    auto& mle = get<gui::Edit>("MLEVALUE");
-    auto& lb = get<gui::ListBox>("LBVALUE");
-    if (sle.isVisible()) input = common::trimSpaces(sle.text());
-    else if (mle.isVisible()) input = objects::UDA_CVMLE(mle.text());
-    else if (lb.currentItemNo() > 0) input = lb.itemText(lb.currentItemNo());
+    const std::string input = objects::udaInputText(get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
+                                                    get<gui::ListBox>("LBVALUE"));
     if (!_XOATTRIBS->CHECKINPUT(input, a, *this)) return false;
     a._XCVALUE = input;
     auto& lv = get<app::OXLV>("LVATTS");
@@ -231,7 +172,7 @@ bool RW2SYSTEMDIALOG::PBSAVE(bool check) {
     }
     auto& lv = get<app::OXLV>("LVATTS");
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        auto a = rw2AttributeOfRow(lv, no);
+        auto a = objects::udaOfRow(lv, no);
         if (!a || _XOATTRIBS->CHECKINPUT(a->_XCVALUE, *a, *this)) continue;
         const std::string message = errorLine() ? errorLine()->caption() : std::string();
         lv.CURRENTITEMNO(no);

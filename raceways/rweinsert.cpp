@@ -114,44 +114,13 @@ bool RWEINSERTDIALOG::MODECONTROLS() {
     auto& left = get<gui::Button>(kInsertLeft);
     auto& right = get<gui::Button>(kInsertRight);
     auto& both = get<gui::Button>(kInsertBoth);
-    auto* group = radioGroup(kInsertLeft);
-    auto release = [&] {
-        if (group) group->uncheckAll();
-        left.disable();
-        right.disable();
-        both.disable();
-    };
-    if (!def) {
-        release();
+    if (def) {
+        get<gui::Button>("PBOK").enable();
+        captionFittingSides(def->_XLVERTICAL, left, right, both);
+    } else {
         get<gui::Button>("PBOK").disable();
-        return true;
     }
-    get<gui::Button>("PBOK").enable();
-    left.setCaption(def->_XLVERTICAL ? app::_T("Hoch") : app::_T("Links"));
-    right.setCaption(def->_XLVERTICAL ? app::_T("Runter") : app::_T("Rechts"));
-    both.setCaption(def->_XLVERTICAL ? app::_T("Hoch/Runter") : app::_T("Links/Rechts"));
-    if (!def->_XLLEFT && !def->_XLRIGHT && !def->_XLLEFTRIGHT) {
-        release();
-        return true;
-    }
-    if (!left.isChecked() && !right.isChecked() && !both.isChecked()) left.setChecked(true);
-    left.setEnabled(def->_XLLEFT);
-    right.setEnabled(def->_XLRIGHT);
-    both.setEnabled(def->_XLLEFTRIGHT);
-    gui::Button* pressed = left.isChecked() ? &left : right.isChecked() ? &right : &both;
-    if (!pressed->isEnabled()) {
-        // Each button hands its press on in its own order.
-        gui::Button* order[2] = {&right, &both};
-        if (pressed == &right) order[0] = &left;
-        if (pressed == &both) order[0] = &left, order[1] = &right;
-        if (group) group->uncheckAll();
-        pressed->setChecked(false);
-        for (gui::Button* b : order)
-            if (b->isEnabled()) {
-                b->setChecked(true);
-                break;
-            }
-    }
+    setFittingSides(def.get(), left, right, both, radioGroup(kInsertLeft));
     return true;
 }
 

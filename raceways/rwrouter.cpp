@@ -70,6 +70,40 @@ std::string racewayFixedText(double value, int decimals) {
     return buf;
 }
 
+void captionFittingSides(bool vertical, gui::Button& left, gui::Button& right, gui::Button& both) {
+    left.setCaption(vertical ? app::_T("Hoch") : app::_T("Links"));
+    right.setCaption(vertical ? app::_T("Runter") : app::_T("Rechts"));
+    both.setCaption(vertical ? app::_T("Hoch/Runter") : app::_T("Links/Rechts"));
+}
+
+void setFittingSides(const RWFITTINGDEF* def, gui::Button& left, gui::Button& right, gui::Button& both,
+                     gui::RadioGroup* group) {
+    if (!def || (!def->_XLLEFT && !def->_XLRIGHT && !def->_XLLEFTRIGHT)) {
+        if (group) group->uncheckAll();
+        left.disable();
+        right.disable();
+        both.disable();
+        return;
+    }
+    if (!left.isChecked() && !right.isChecked() && !both.isChecked()) left.setChecked(true);
+    left.setEnabled(def->_XLLEFT);
+    right.setEnabled(def->_XLRIGHT);
+    both.setEnabled(def->_XLLEFTRIGHT);
+    gui::Button* pressed = left.isChecked() ? &left : right.isChecked() ? &right : &both;
+    if (pressed->isEnabled()) return;
+    // Each button hands its press on in its own order.
+    gui::Button* order[2] = {&right, &both};
+    if (pressed == &right) order[0] = &left;
+    if (pressed == &both) order[0] = &left, order[1] = &right;
+    if (group) group->uncheckAll();
+    pressed->setChecked(false);
+    for (gui::Button* b : order)
+        if (b->isEnabled()) {
+            b->setChecked(true);
+            break;
+        }
+}
+
 std::vector<std::string> racewayPartRecord(const RWFITTING& f, const RWPRODUCTVARIANT& variant) {
     const bool us = app::isUsEdition();
     std::vector<std::string> r = {f._XCDRAWING,
@@ -305,35 +339,8 @@ bool RWDIALOG::MODECONTROLS() {
     auto& left = get<gui::Button>("RBFITTINGLEFT");
     auto& right = get<gui::Button>("RBFITTINGRIGHT");
     auto& both = get<gui::Button>("RBFITTINGLEFTRIGHT");
-    left.setCaption(_XLVERTICALFITTING ? app::_T("Hoch") : app::_T("Links"));
-    right.setCaption(_XLVERTICALFITTING ? app::_T("Runter") : app::_T("Rechts"));
-    both.setCaption(_XLVERTICALFITTING ? app::_T("Hoch/Runter") : app::_T("Links/Rechts"));
-
-    auto* group = radioGroup("RBFITTINGLEFT");
-    if (def && (def->_XLLEFT || def->_XLRIGHT || def->_XLLEFTRIGHT)) {
-        if (!left.isChecked() && !right.isChecked() && !both.isChecked()) left.setChecked(true);
-        left.setEnabled(def->_XLLEFT);
-        right.setEnabled(def->_XLRIGHT);
-        both.setEnabled(def->_XLLEFTRIGHT);
-        gui::Button* pressed = left.isChecked() ? &left : right.isChecked() ? &right : &both;
-        if (!pressed->isEnabled()) {
-            // The fallback order of each button.
-            gui::Button* order[2] = {&right, &both};
-            if (pressed == &right) order[0] = &left;
-            if (pressed == &both) order[0] = &left, order[1] = &right;
-            group->uncheckAll();
-            for (gui::Button* b : order)
-                if (b->isEnabled()) {
-                    b->setChecked(true);
-                    break;
-                }
-        }
-    } else {
-        group->uncheckAll();
-        left.disable();
-        right.disable();
-        both.disable();
-    }
+    captionFittingSides(_XLVERTICALFITTING, left, right, both);
+    setFittingSides(def.get(), left, right, both, radioGroup("RBFITTINGLEFT"));
     return true;
 }
 

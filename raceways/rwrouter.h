@@ -11,7 +11,20 @@
 #include "common/geometry.h"
 #include "raceways/rwselection.h"
 
+namespace tamo::gui {
+class Button;
+class RadioGroup;
+}
+
 namespace tamo::raceways {
+
+// The side buttons of a fitting (left, right, both) read "up/down" for a vertical one.
+void captionFittingSides(bool vertical, gui::Button& left, gui::Button& right, gui::Button& both);
+// The sides the definition allows are enabled and one of them is pressed: a pressed side that is not
+// allowed hands on in its own order. Without a definition or an allowed side none is pressed and all
+// are disabled.
+void setFittingSides(const RWFITTINGDEF* def, gui::Button& left, gui::Button& right, gui::Button& both,
+                     gui::RadioGroup* group);
 
 // The record from which the CAD side draws one built part: 41 fields and
 // seven per info line. The insertion dialogs hand the same record.

@@ -141,13 +141,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<OXCMDIALOG> openOn(const std::string& line) {
-        auto d = open();
-        EXPECT_EQ(d->_XSIRC, 2);
-        tree(*d).selectItem(line);
-        d->TREEVIEWSELECTIONCHANGED();
-        return d;
-    }
     static app::OXLV& lvc(OXCMDIALOG& d) { return d.page().get<app::OXLV>("LVC"); }
     // The user's selection of rows in the cable list.
     static void select(OXCMDIALOG& d, const std::vector<int>& rows) {

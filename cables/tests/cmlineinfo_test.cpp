@@ -37,10 +37,7 @@ protected:
         CableManager::TearDown();
     }
     std::unique_ptr<OXCMDIALOG> openOn(const std::string& line) {
-        auto d = open();
-        EXPECT_EQ(d->_XSIRC, 2);
-        tree(*d).selectItem(line);
-        d->TREEVIEWSELECTIONCHANGED();
+        auto d = CableManager::openOn(line);
         // Consumer class 7 is counted by the cable manager, class 8 is not.
         d->_XOCMVGTYPES = std::make_shared<tamo::boards::OXVGTYPES>();
         for (int id : {7, 8}) {

@@ -6,6 +6,7 @@
 // B, C), line 01 of the second system cable 0009 (S4-S5). The ends are
 // handles only; the test of the route points saves its own symbols.
 #include "cables/tests/cmwindowfixture.h"
+#include "cables/tests/selfclose.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,10 +107,7 @@ protected:
     }
 
     std::unique_ptr<OXCMDIALOG> openOn(const std::string& line, const std::vector<int>& selected = {1}) {
-        auto d = open();
-        EXPECT_EQ(d->_XSIRC, 2);
-        tree(*d).selectItem(line);
-        d->TREEVIEWSELECTIONCHANGED();
+        auto d = CableManager::openOn(line);
         selectCables(*d, selected);
         return d;
     }
@@ -330,12 +328,7 @@ TEST_F(CableSegments, KillAnswerClosesTheWindowASecondLater) {
     d->page().press("PBCVIS");
     ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("KILL", {}));
     d->VISCALLBACK();
-    EXPECT_FALSE(d->isEnded());
-    QElapsedTimer clock;
-    clock.start();
-    while (!d->isEnded() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(d->isEnded());
-    EXPECT_GE(clock.elapsed(), 900);
+    cables_test::expectEndsASecondLater(*d);
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
 }
 

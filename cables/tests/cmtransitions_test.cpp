@@ -133,13 +133,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<OXCMDIALOG> openOn(const std::string& line) {
-        auto d = open();
-        EXPECT_EQ(d->_XSIRC, 2);
-        tree(*d).selectItem(line);
-        d->TREEVIEWSELECTIONCHANGED();
-        return d;
-    }
     // Selects cable row `cable` and the end rows `ends` as a click would.
     static void select(OXCMDIALOG& d, int cable, const std::vector<int>& ends) {
         auto& lvc = d.page().get<app::OXLV>("LVC");

@@ -186,6 +186,14 @@ protected:
         return d;
     }
     static app::OYTREEVIEW& tree(OXCMDIALOG& d) { return d.get<app::OYTREEVIEW>("TVSYSTEM"); }
+    // The window opened with `line` chosen in the tree.
+    std::unique_ptr<OXCMDIALOG> openOn(const std::string& line) {
+        auto d = open();
+        EXPECT_EQ(d->_XSIRC, 2);
+        tree(*d).selectItem(line);
+        d->TREEVIEWSELECTIONCHANGED();
+        return d;
+    }
     static bool enabled(gui::Dialog& d, const std::string& name) { return d.control(name)->isEnabled(); }
     static bool visible(gui::Dialog& d, const std::string& name) { return d.control(name)->isVisible(); }
 

@@ -1,6 +1,7 @@
 // The address manager: the kind and its files, the tree with the symbols
 // that carry its items, enabling, the explorer, the filter and closing.
 #include "cables/tests/adrfixture.h"
+#include "cables/tests/selfclose.h"
 
 #include "cables/dialogs/cmfilter.h"
 #include "cables/obfilter.h"
@@ -231,12 +232,7 @@ TEST_F(AddressManager, KillAnswerClosesTheDialogASecondLater) {
     d->PBVIS();
     ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("KILL", {}));
     d->PBVISCALLBACK();
-    EXPECT_FALSE(d->isEnded());
-    QElapsedTimer clock;
-    clock.start();
-    while (!d->isEnded() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(d->isEnded());
-    EXPECT_GE(clock.elapsed(), 900);
+    cables_test::expectEndsASecondLater(*d);
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
 }
 

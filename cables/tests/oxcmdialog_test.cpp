@@ -1,6 +1,7 @@
 // The cable manager window over a project with two cabling systems, a
 // structure of one board and three lines and cables in two drawings.
 #include "cables/tests/cmwindowfixture.h"
+#include "cables/tests/selfclose.h"
 
 #include "cables/obfilter.h"
 
@@ -460,12 +461,7 @@ TEST_F(CableManager, KillThroughTheTimerClosesOnceASecondLater) {
     ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("KILL", {}));
     d->GETPARAMETERS();
     d->REGISTERTIMER();
-    EXPECT_FALSE(d->isEnded());
-    QElapsedTimer clock;
-    clock.start();
-    while (!d->isEnded() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_TRUE(d->isEnded());
-    EXPECT_GE(clock.elapsed(), 900);
+    cables_test::expectEndsASecondLater(*d);
     // Asked inside the view rebuild and again after it; one end.
     EXPECT_EQ(d->closeRequests(), 2);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1200);

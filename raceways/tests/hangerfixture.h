@@ -35,26 +35,12 @@
 #include "platform/profile/profile.h"
 #include "raceways/oxhangercssdialog.h"
 #include "raceways/racewaydialogs.h"
+#include "raceways/tests/rwprogramfixture.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::raceways::hangertest {
 
 namespace stdfs = std::filesystem;
-
-class HangerMemoryDefaults : public RacewayDefaults {
-public:
-    Value GETDEFAULT(const std::string& key, const Value& def) override {
-        auto it = values.find(key);
-        if (it != values.end()) return it->second;
-        values[key] = def;
-        return def;
-    }
-    bool SETDEFAULT(const std::string& key, const Value& value) override {
-        values[key] = value;
-        return true;
-    }
-    std::map<std::string, Value> values;
-};
 
 // An item dialog of the explorer with plain fields.
 struct HangerItemField : classification::OBDIALOGFIELD {
@@ -287,7 +273,7 @@ protected:
     std::unique_ptr<cadlink::TAMOCADOLE> ole_;
     std::unique_ptr<cadsim::CadSim> sim_;
     std::unique_ptr<objects::OXIDOCMANAGER> docs_;
-    HangerMemoryDefaults defaults_;
+    raceway_test::RwMemoryDefaults defaults_{true};
     std::vector<std::vector<std::string>> vis3d_;
     int explorerCalls_ = 0;
     stdfs::path dir_;

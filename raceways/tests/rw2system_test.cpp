@@ -10,6 +10,7 @@
 #include "raceways/racewaydialogs.h"
 #include "raceways/rw2system.h"
 #include "raceways/tests/rwfixture.h"
+#include "raceways/tests/rwprogramfixture.h"
 
 namespace tamo::raceways {
 namespace {
@@ -18,22 +19,9 @@ using raceway_test::RacewayEnv;
 namespace stdfs = std::filesystem;
 using Params = std::vector<std::string>;
 
-class Rw2MemoryDefaults : public RacewayDefaults {
-public:
-    Value GETDEFAULT(const std::string& key, const Value& def) override {
-        auto it = values.find(key);
-        return it != values.end() ? it->second : def;
-    }
-    bool SETDEFAULT(const std::string& key, const Value& value) override {
-        values[key] = value;
-        return true;
-    }
-    std::map<std::string, Value> values;
-};
-
 const char* const kRw2Text = "Att1Type=C\nAtt1Len=20\nAtt1Class=CLASS_VAL\nAtt1AllowEmpty=1\n";
 
-class Rw2Dialogs : public RacewayEnv {
+class Rw2Dialogs : public raceway_test::RwDialogEnv {
 protected:
     void SetUp() override {
         RacewayEnv::SetUp();
@@ -69,14 +57,7 @@ protected:
             out += (n > 1 ? "|" : "") + lv.text(n, "ATTRIB_NAME") + "=" + lv.text(n, "ATTRIB_VALUE");
         return out;
     }
-    static void png(gui::Dialog& d) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/RW2SYSTEMWIN.png";
-        stdfs::create_directories(stdfs::path(file).parent_path());
-        EXPECT_TRUE(d.savePng(file));
-    }
     static int row(RW2SYSTEMDIALOG& d) { return d.get<app::OXLV>("LVATTS").currentItemNo(); }
-    static std::string text(gui::Dialog& d, const std::string& name) { return d.control(name)->caption(); }
-    static bool visible(gui::Dialog& d, const std::string& name) { return d.control(name)->isVisible(); }
     static void key(gui::Dialog& d, const std::string& control, int code) {
         gui::KeyEvent down;
         down.key = code;
@@ -102,7 +83,7 @@ protected:
         return file.substr(at + line.size(), end - at - line.size());
     }
 
-    Rw2MemoryDefaults store_;
+    raceway_test::RwMemoryDefaults store_;
 };
 
 // ---- system dimensions
@@ -123,7 +104,7 @@ TEST_F(Rw2Dialogs, SystemFileWithOnlyAWidth) {
     EXPECT_FALSE(visible(*d, "LBVALUE"));
     EXPECT_FALSE(visible(*d, "MLEVALUE"));
     EXPECT_EQ(text(*d, "ERRMSG"), "");
-    png(*d);
+    png(*d, "RW2SYSTEMWIN");
 
     // Enter stores and moves on; OK writes all twenty keys in order.
     enter(*d, " 250 ");

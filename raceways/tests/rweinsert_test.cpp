@@ -17,90 +17,42 @@
 #include "raceways/rweinsert.h"
 #include "raceways/rwrouter.h"
 #include "raceways/tests/rwfixture.h"
+#include "raceways/tests/rwprogramfixture.h"
 
 namespace tamo::raceways {
 namespace {
 
 using raceway_test::RacewayEnv;
+using raceway_test::RwProgramEnv;
 namespace stdfs = std::filesystem;
 using Params = std::vector<std::string>;
 
-class Insertion : public RacewayEnv {
+class Insertion : public RwProgramEnv {
 protected:
     void SetUp() override {
         RacewayEnv::SetUp();
-        const stdfs::path data = folder_->path() / "data";
-        master_ = data / "METADATA";
         const stdfs::path fixtures = stdfs::path(raceway_test::fixtureFolder()) / "insert";
-        testsupport::writeAll(master_ / "RACEWAY.INI",
-                              cp::fromUtf8(testsupport::readAll(fixtures / "RACEWAY.INI"), cp::CodePage::CP1252));
-        testsupport::writeAll(master_ / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
-        testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
-        const stdfs::path project = folder_->path() / "PROJECT";
-        stdfs::create_directories(project);
-        oldIni_ = app::iniDirectory();
-        oldProject_ = app::currentProjectDirectory();
         oldMetric_ = app::usMetricSwitch();
-        app::setIniDirectory(folder_->path().string());
-        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
-        setup_->CLICENSE("US");
-        setup_->SETUP();
-        setup_->_XLUS = false;
-        app::setAppObject(setup_.get());
-        app::setCurrentProjectDirectory(project.string());
-        dialog();   // the application object of the GUI
-        DESTROYRWENGINEOBJECT();
-        {
-            OXTRDBDATAGEN gen(RwEngineFolders{master_.string(), {}, {}, {}, false});
-            ASSERT_TRUE(gen.IMPORTFROMCSV((fixtures / "parts.csv").string()));
-            ASSERT_TRUE(gen._XASKIPPEDLINES.empty());
-        }
-        catalogue_ = std::make_unique<RWDATA>(master_.string());
+        setUpProgram(cp::fromUtf8(testsupport::readAll(fixtures / "RACEWAY.INI"), cp::CodePage::CP1252),
+                     "[SETTINGS]\r\nDEBUG=0\r\n", nullptr);
+        loadCatalogue(fixtures / "parts.csv");
     }
     void TearDown() override {
-        DESTROYRWENGINEOBJECT();
+        tearDownProgram();
         app::setUsMetricSwitch(oldMetric_);
-        app::setCurrentProjectDirectory(oldProject_);
-        app::setAppObject(nullptr);
-        setup_.reset();
-        app::setIniDirectory(oldIni_);
         RacewayEnv::TearDown();
     }
 
     // The CAD side's object file with the picked raceway (half widths).
     static void picked(const std::string& type, const std::string& product, const std::string& half,
                        const std::string& fitting = "STRAIGHT_VAR") {
-        auto o = std::make_shared<objects::OXIOBJECT>();
-        o->SETUPOBJECT("oxITr").SETUPPROPS();
-        o->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "1A");
-        o->SETPROPVALUE(102, type);
-        o->SETPROPVALUE(432, product);
-        o->SETPROPVALUE(103, half);
-        o->SETPROPVALUE(104, half);
-        o->SETPROPVALUE(440, fitting);
-        ASSERT_TRUE(fs::writeFileAtomic(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB),
-                                        cp::fromUtf8(o->IPCBLOCK(), cp::CodePage::CP1252)));
+        raceway_test::writePickedRaceway(type, product, half, fitting);
     }
     std::unique_ptr<RWEINSERTDIALOG> openFitting() { return std::make_unique<RWEINSERTDIALOG>(nullptr, true, *catalogue_); }
     std::unique_ptr<RWEINSERTPRESETDIALOG> openPreset() {
         return std::make_unique<RWEINSERTPRESETDIALOG>(nullptr, true, *catalogue_);
     }
 
-    static std::string text(gui::Dialog& d, const std::string& name) { return d.control(name)->caption(); }
-    static std::string items(gui::Dialog& d, const std::string& name) {
-        auto& c = d.get<gui::ComboBox>(name);
-        std::string out;
-        for (int n = 1; n <= c.itemCount(); ++n) out += (n > 1 ? "|" : "") + c.itemText(n);
-        return out;
-    }
-    static bool enabled(gui::Dialog& d, const std::string& name) { return d.control(name)->isEnabled(); }
-    // Pressed ("x") or not ("-"), enabled ("e") or not ("d"): left, right, both.
-    static std::string orientation(gui::Dialog& d) {
-        std::string out;
-        for (const char* rb : {"RBFITTINGLEFT", "RBFITTINGRIGHT", "RBFITTINGLEFTRIGHT"})
-            out += std::string(d.get<gui::Button>(rb).isChecked() ? "x" : "-") + (enabled(d, rb) ? "e" : "d");
-        return out;
-    }
     static std::string captions(gui::Dialog& d) {
         return text(d, "RBFITTINGLEFT") + "|" + text(d, "RBFITTINGRIGHT") + "|" + text(d, "RBFITTINGLEFTRIGHT");
     }
@@ -111,16 +63,7 @@ protected:
         c.setCurrentItemNo(at);
         d.LISTBOXSELECT("CBFITTING");
     }
-    static void png(gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
-        stdfs::create_directories(stdfs::path(file).parent_path());
-        EXPECT_TRUE(d.savePng(file));
-    }
 
-    stdfs::path master_;
-    std::unique_ptr<app::OYSETUP> setup_;
-    std::unique_ptr<RWDATA> catalogue_;
-    std::string oldIni_, oldProject_;
     bool oldMetric_ = false;
 };
 

@@ -20,87 +20,37 @@
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/tests/rwfixture.h"
+#include "raceways/tests/rwprogramfixture.h"
 
 namespace tamo::raceways {
 namespace {
 
 using raceway_test::RacewayEnv;
+using raceway_test::RwProgramEnv;
 namespace stdfs = std::filesystem;
 
-class PartMemoryDefaults : public RacewayDefaults {
-public:
-    Value GETDEFAULT(const std::string& key, const Value& def) override {
-        auto it = values.find(key);
-        return it != values.end() ? it->second : def;
-    }
-    bool SETDEFAULT(const std::string& key, const Value& value) override {
-        values[key] = value;
-        return true;
-    }
-    std::map<std::string, Value> values;
-};
-
-class PartDialogs : public RacewayEnv {
+class PartDialogs : public RwProgramEnv {
 protected:
     void SetUp() override {
         RacewayEnv::SetUp();
-        const stdfs::path data = folder_->path() / "data";
-        master_ = data / "METADATA";
-        project_ = folder_->path() / "PROJECT";
-        stdfs::create_directories(project_);
         // Three preferences; the catalogue itself is the fixture's.
         std::string ini = testsupport::readAll(stdfs::path(raceway_test::fixtureFolder()) / "RACEWAY.INI");
         const std::string four = "[PREFERENCES]\nHOWMANY=4";
         ini.replace(ini.find(four), four.size(), "[PREFERENCES]\nHOWMANY=3");
-        testsupport::writeAll(master_ / "RACEWAY.INI", ini);
-        testsupport::writeAll(master_ / "CSSGEN.INI", "[SETTINGS]\r\n");
-        testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
-        oldIni_ = app::iniDirectory();
-        oldProject_ = app::currentProjectDirectory();
-        app::setIniDirectory(folder_->path().string());
-        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
-        setup_->CLICENSE("US");
-        setup_->SETUP();
-        setup_->_XLUS = false;
-        app::setAppObject(setup_.get());
-        app::setCurrentProjectDirectory(project_.string());
-        setRacewayDefaults(&defaults_);
-        dialog();   // the application object of the GUI
-        DESTROYRWENGINEOBJECT();
+        setUpProgram(ini, "[SETTINGS]\r\n", &defaults_);
     }
     void TearDown() override {
-        DESTROYRWENGINEOBJECT();
-        setRacewayDefaults(nullptr);
-        app::setCurrentProjectDirectory(oldProject_);
-        app::setAppObject(nullptr);
-        setup_.reset();
-        app::setIniDirectory(oldIni_);
+        tearDownProgram();
         RacewayEnv::TearDown();
     }
-    static void png(gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
-        stdfs::create_directories(stdfs::path(file).parent_path());
-        EXPECT_TRUE(d.savePng(file));
-    }
-    static std::string selected(gui::Dialog& d, const std::string& name) {
-        return d.get<gui::ComboBox>(name).currentText();
-    }
-    static std::string items(gui::Dialog& d, const std::string& name) {
-        auto& c = d.get<gui::ComboBox>(name);
-        std::string out;
-        for (int n = 1; n <= c.itemCount(); ++n) out += (n > 1 ? "|" : "") + c.itemText(n);
-        return out;
-    }
+
     // Picks a row as the user does: the list reacts.
     static void pick(RWSELECTION& s, gui::Dialog& d, const std::string& name, int row) {
         d.get<gui::ComboBox>(name).setCurrentItemNo(row);
         s.LISTBOXSELECT(name);
     }
 
-    PartMemoryDefaults defaults_;
-    stdfs::path master_, project_;
-    std::unique_ptr<app::OYSETUP> setup_;
-    std::string oldIni_, oldProject_;
+    raceway_test::RwMemoryDefaults defaults_;
 };
 
 // ---- part properties (service 798)

@@ -18,73 +18,36 @@
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwrouter.h"
+#include "raceways/tests/lshapegraph.h"
 #include "raceways/tests/rwfixture.h"
+#include "raceways/tests/rwprogramfixture.h"
 
 namespace tamo::raceways {
 namespace {
 
 using raceway_test::RacewayEnv;
+using raceway_test::RwProgramEnv;
 namespace stdfs = std::filesystem;
 using Params = std::vector<std::string>;
-
-class RouterMemoryDefaults : public RacewayDefaults {
-public:
-    Value GETDEFAULT(const std::string& key, const Value& def) override {
-        auto it = values.find(key);
-        return it != values.end() ? it->second : def;
-    }
-    bool SETDEFAULT(const std::string& key, const Value& value) override {
-        values[key] = value;
-        return true;
-    }
-    std::map<std::string, Value> values;
-};
 
 struct RouterJob {
     std::string status;
     Params params;
 };
 
-class Router : public RacewayEnv {
+class Router : public RwProgramEnv {
 protected:
     void SetUp() override {
         RacewayEnv::SetUp();
-        const stdfs::path data = folder_->path() / "data";
-        master_ = data / "METADATA";
-        project_ = folder_->path() / "PROJECT";
-        stdfs::create_directories(project_);
         const stdfs::path fixtures = stdfs::path(raceway_test::fixtureFolder()) / "router";
-        testsupport::writeAll(master_ / "RACEWAY.INI", testsupport::readAll(fixtures / "RACEWAY.INI"));
-        testsupport::writeAll(master_ / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
-        testsupport::writeAll(temp_ / "MVLT_STARTUP.INI", "[US_DIRECTORY_LOCAL]\r\nDATA=" + data.string() + "\r\n");
-        oldIni_ = app::iniDirectory();
-        oldProject_ = app::currentProjectDirectory();
-        app::setIniDirectory(folder_->path().string());
-        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
-        setup_->CLICENSE("US");
-        setup_->SETUP();
-        setup_->_XLUS = false;
-        app::setAppObject(setup_.get());
-        app::setCurrentProjectDirectory(project_.string());
-        setRacewayDefaults(&defaults_);
-        dialog();   // the application object of the GUI
-        DESTROYRWENGINEOBJECT();
-        {
-            OXTRDBDATAGEN gen(RwEngineFolders{master_.string(), {}, {}, {}, false});
-            ASSERT_TRUE(gen.IMPORTFROMCSV((fixtures / "parts.csv").string()));
-            ASSERT_TRUE(gen._XASKIPPEDLINES.empty());
-        }
-        catalogue_ = std::make_unique<RWDATA>(master_.string());
+        setUpProgram(testsupport::readAll(fixtures / "RACEWAY.INI"), "[SETTINGS]\r\nDEBUG=0\r\n", &defaults_);
+        loadCatalogue(fixtures / "parts.csv");
+        if (HasFatalFailure()) return;
         // After each call-back the router waits for the user again.
         gui::test::onDialog("RWDIALOG", [](gui::Dialog& d) { d.leaveModal(); });
     }
     void TearDown() override {
-        DESTROYRWENGINEOBJECT();
-        setRacewayDefaults(nullptr);
-        app::setCurrentProjectDirectory(oldProject_);
-        app::setAppObject(nullptr);
-        setup_.reset();
-        app::setIniDirectory(oldIni_);
+        tearDownProgram();
         RacewayEnv::TearDown();
     }
 
@@ -123,27 +86,7 @@ protected:
         ASSERT_TRUE(d.get<gui::ComboBox>("CBMODE").selectValue(std::to_string(m)));
         d.LISTBOXSELECT("CBMODE");
     }
-    static std::string text(RWDIALOG& d, const std::string& name) { return d.control(name)->caption(); }
-    static std::string items(RWDIALOG& d, const std::string& name) {
-        auto& c = d.get<gui::ComboBox>(name);
-        std::string out;
-        for (int n = 1; n <= c.itemCount(); ++n) out += (n > 1 ? "|" : "") + c.itemText(n);
-        return out;
-    }
-    static bool enabled(RWDIALOG& d, const std::string& name) { return d.control(name)->isEnabled(); }
-    static bool visible(RWDIALOG& d, const std::string& name) { return d.control(name)->isVisible(); }
     static bool checked(RWDIALOG& d, const std::string& name) { return d.get<gui::Button>(name).isChecked(); }
-    static std::string orientation(RWDIALOG& d) {
-        std::string out;
-        for (const char* rb : {"RBFITTINGLEFT", "RBFITTINGRIGHT", "RBFITTINGLEFTRIGHT"})
-            out += std::string(checked(d, rb) ? "x" : "-") + (enabled(d, rb) ? "e" : "d");
-        return out;
-    }
-    static void png(gui::Dialog& d, const std::string& name) {
-        const std::string file = std::string(TAMO_BINARY_DIR) + "/gui-png/" + name + ".png";
-        stdfs::create_directories(stdfs::path(file).parent_path());
-        EXPECT_TRUE(d.savePng(file));
-    }
     // Options dialog: angle 270 and the crossing point.
     static void optionsAnswer(const char* position = "RBCROSSING", const char* angle = "PBROT270") {
         gui::test::onDialog("RWINSERTOPTIONSDIALOG", [position, angle](gui::Dialog& o) {
@@ -152,31 +95,15 @@ protected:
             o.press("PBOK");
         });
     }
-    // The CAD side's object file with one picked raceway part.
-    static void pickedPart(const std::string& type, const std::string& product, const std::string& half) {
-        auto o = std::make_shared<objects::OXIOBJECT>();
-        o->SETUPOBJECT("oxITr").SETUPPROPS();
-        o->SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "1A");
-        o->SETPROPVALUE(102, type);
-        o->SETPROPVALUE(432, product);
-        o->SETPROPVALUE(103, half);
-        o->SETPROPVALUE(104, half);
-        ASSERT_TRUE(fs::writeFileAtomic(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB),
-                                        cp::fromUtf8(o->IPCBLOCK(), cp::CodePage::CP1252)));
-    }
     // A connection point picked on the 200 wide tray.
     static void pickPoint(RWDIALOG& d, const Params& answerParams) {
         d.PBCONTINUE();
         ASSERT_EQ(sent().params, (Params{"CONTINUE", "0"}));
-        pickedPart("1", "0001", "100");
+        raceway_test::writePickedRaceway("1", "0001", "100");
         answer(d, "JOB", answerParams);
     }
 
-    RouterMemoryDefaults defaults_;
-    stdfs::path master_, project_;
-    std::unique_ptr<app::OYSETUP> setup_;
-    std::unique_ptr<RWDATA> catalogue_;
-    std::string oldIni_, oldProject_;
+    raceway_test::RwMemoryDefaults defaults_;
 };
 
 // ---- opening and enabling
@@ -600,7 +527,7 @@ TEST_F(Router, ContinueFromAPickedConnectionPoint) {
                           Case{"no object", {"1,1,1", "45", "0"}, "100", false}}) {
         SCOPED_TRACE(c.why);
         d->PBCONTINUE();
-        if (c.object) pickedPart("1", "0001", c.half);
+        if (c.object) raceway_test::writePickedRaceway("1", "0001", c.half);
         else stdfs::remove(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB));
         answer(*d, "JOB", c.params);
         EXPECT_EQ(d->_XIMODE, RWDIALOG::KMODEINSERT);
@@ -766,17 +693,7 @@ TEST_F(Router, Service796InsertsTheCurrentPart) {
 }
 
 TEST_F(Router, Service793GeneratesAsService781) {
-    const std::string graph =
-        "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n"
-        "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=0,0,0\r\nTO=6.25,0,0\r\nOFFSET1=150\r\nOFFSET2=150\r\n"
-        "HANDLE=1F\r\n"
-        "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=6.25,0,0\r\nTO=6.25,2.25,0\r\nOFFSET1=150\r\n"
-        "OFFSET2=150\r\nHANDLE=2F\r\n"
-        "[NODES]\r\nHowMany=3\r\n"
-        "[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=1\r\nEDGE_1=1\r\n"
-        "[NODE_2]\r\nCoordinate=6.25,0,0\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
-        "[NODE_3]\r\nCoordinate=6.25,2.25,0\r\nHowMany=1\r\nEDGE_1=2\r\n";
-    testsupport::writeAll(temp_ / "CSSGEN.CAD", graph);
+    testsupport::writeAll(temp_ / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
     installFittingGenerator();
     cadlink::cadProjectData().generateFittings();
     const std::string by781 = testsupport::readAll(temp_ / "CSSGEN.DB");

@@ -23,27 +23,13 @@
 #include "raceways/rwlinks.h"
 #include "results/boxlinks.h"
 #include "raceways/tests/rwfixture.h"
+#include "raceways/tests/rwprogramfixture.h"
 
 namespace tamo::raceways {
 namespace {
 
 using raceway_test::RacewayEnv;
 namespace stdfs = std::filesystem;
-
-class VsMemoryDefaults : public RacewayDefaults {
-public:
-    Value GETDEFAULT(const std::string& key, const Value& def) override {
-        auto it = values.find(key);
-        if (it != values.end()) return it->second;
-        values[key] = def;
-        return def;
-    }
-    bool SETDEFAULT(const std::string& key, const Value& value) override {
-        values[key] = value;
-        return true;
-    }
-    std::map<std::string, Value> values;
-};
 
 class VsDialogs : public RacewayEnv {
 protected:
@@ -105,7 +91,7 @@ protected:
     }
 
     stdfs::path master_, project_;
-    VsMemoryDefaults defaults_;
+    raceway_test::RwMemoryDefaults defaults_{true};
     std::unique_ptr<app::OYSETUP> setup_;
     std::string oldIni_, oldPrefs_, oldProject_;
 };

@@ -28,6 +28,7 @@
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/oxstkl.h"
+#include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -38,7 +39,6 @@ namespace drv = tamo::gui::test;
 
 namespace {
 
-std::unique_ptr<data::OYRLTC> g_bomChildRltc;
 
 // ---- fakes
 
@@ -735,13 +735,7 @@ TEST_F(BomButton, FailingStepsEndSilentlyWithoutALock) {
 }
 
 TEST_F(BomButton, RefusedLockEndsSilently) {
-    setIni("RLTC", "IsActive", "1");
-    setIni("Login", "StationID", "A");
-    const stdfs::path iniB = root / "iniB";
-    testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
-    profile::clearCache();
-    data::OYRLTC::setLockPatience(200);
-    { data::OYRLTC first(master.string()); }
+    const stdfs::path iniB = twoWorkstations();
     testsupport::writeAll(file("IN-0001.DWG"), "dwg");
     data::OYRLTC a(master.string());
     ASSERT_TRUE(a.LINIT());
@@ -753,18 +747,8 @@ TEST_F(BomButton, RefusedLockEndsSilently) {
     in->_XCDWGWITHOUTEXTENSION = file("IN-0001");
     dlg->OM()._XODWGS.ADDDWG(in);
 
-    testsupport::HoldingChild other([&] {
-        app::setIniDirectory(iniB.string());
-        profile::clearCache();
-        g_bomChildRltc = std::make_unique<data::OYRLTC>(master.string());
-        data::RLTCDWG r;
-        r._XCLOGICALNAME = "IN-0001";
-        r._XCPHYSICALNAME = "IN-0001";
-        r._XCPATH = proj.string();
-        r._XCDWGWITHOUTEXTENSION = file("IN-0001");
-        auto res = g_bomChildRltc->BUILDRESFROMDWGOBJECT(r, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
-        return g_bomChildRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
+    testsupport::HoldingChild other(
+        results_test::holdDrawingElsewhere(iniB.string(), master.string(), proj.string(), file("IN-0001")));
     ASSERT_EQ(other.answer(), 'y');
     drv::onDialog("TRANSMANDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
     dlg->PBSTKL();

@@ -27,6 +27,7 @@
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/resultlinks.h"
+#include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -307,7 +308,6 @@ TEST_F(BusExport, AFolderThatCannotBeWrittenIsReported) {
 
 namespace {
 
-std::unique_ptr<data::OYRLTC> g_edlChildRltc;
 
 class BusExportButton : public BusExport {
 protected:
@@ -430,31 +430,15 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
 }
 
 TEST_F(BusExportButton, ARefusedLockEndsBeforeTheFileChoice) {
-    setIni("RLTC", "IsActive", "1");
-    setIni("Login", "StationID", "A");
-    const stdfs::path iniB = root / "iniB";
-    testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
-    profile::clearCache();
-    data::OYRLTC::setLockPatience(200);
-    { data::OYRLTC first(master.string()); }
+    const stdfs::path iniB = twoWorkstations();
     testsupport::writeAll(file("IN-0001.DWG"), "dwg");
     data::OYRLTC a(master.string());
     ASSERT_TRUE(a.LINIT());
     data::setProgramRltc(&a);
     drawings();
     // Another workstation holds IN-0001.
-    testsupport::HoldingChild other([&] {
-        app::setIniDirectory(iniB.string());
-        profile::clearCache();
-        g_edlChildRltc = std::make_unique<data::OYRLTC>(master.string());
-        data::RLTCDWG r;
-        r._XCLOGICALNAME = "IN-0001";
-        r._XCPHYSICALNAME = "IN-0001";
-        r._XCPATH = proj.string();
-        r._XCDWGWITHOUTEXTENSION = file("IN-0001");
-        auto res = g_edlChildRltc->BUILDRESFROMDWGOBJECT(r, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
-        return g_edlChildRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
+    testsupport::HoldingChild other(
+        results_test::holdDrawingElsewhere(iniB.string(), master.string(), proj.string(), file("IN-0001")));
     ASSERT_EQ(other.answer(), 'y');
     edldrv::onDialog("TRANSMANDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
     chosen = (proj / "TAMOCAD.EDL").string();

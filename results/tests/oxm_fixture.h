@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "data/tests/projects_testenv.h"
 #include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
 #include "results/oxreports.h"
+#include "testsupport/testsupport.h"
 
 namespace oxm_test {
 
@@ -32,6 +35,19 @@ protected:
         ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(proj.string()));
         writePlanRows(proj, {{"IN", 1}, {"IN", 2}, {"1P", 1}, {"3P", 7}, {"IN", 3, "KELLER"}});
         writeReports(master / "OXREPS.DBF");
+    }
+
+    // Drawing locks between this workstation "A" and a second one "B", whose
+    // ini folder is answered; a held lock is waited for 200 ms.
+    path twoWorkstations() {
+        setIni("RLTC", "IsActive", "1");
+        setIni("Login", "StationID", "A");
+        const path iniB = root / "iniB";
+        tamo::testsupport::writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
+        tamo::profile::clearCache();
+        tamo::data::OYRLTC::setLockPatience(200);
+        { tamo::data::OYRLTC first(master.string()); }
+        return iniB;
     }
 
     static void writePlanRows(const path& dir, const std::vector<PlanRow>& rows) {

@@ -15,6 +15,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "results/oxm.h"
+#include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
 #include "tender/model/kxtables.h"
 
@@ -27,7 +28,6 @@ using tamo::testsupport::writeAll;
 
 namespace {
 
-std::unique_ptr<data::OYRLTC> g_oxmChildRltc;
 
 const std::vector<int> kButtons = {101, 102, 103, 104, 105, 106, 107, 108, 114, 115, 116, 117, 118, 119,
                                    120, 121, 122, 123, 124, 125, 127, 128, 129, 130, 131, 132, 133, 134, 138};
@@ -348,13 +348,7 @@ TEST_F(OxmDialog, BaseLinkKeys) {
 }
 
 TEST_F(OxmDialog, LockingTheListedInstallationDrawings) {
-    setIni("RLTC", "IsActive", "1");
-    setIni("Login", "StationID", "A");
-    const stdfs::path iniB = root / "iniB";
-    writeAll(iniB / "MVLT.INI", "[Login]\r\nStationID=B\r\n[RLTC]\r\nIsActive=1\r\n");
-    profile::clearCache();
-    data::OYRLTC::setLockPatience(200);
-    { data::OYRLTC first(master.string()); }
+    const stdfs::path iniB = twoWorkstations();
     for (const char* n : {"IN-0001.DWG", "IN-0002.DWG", "1P-0001.DWG"}) writeAll(file(n), "dwg");
     data::OYRLTC a(master.string());
     ASSERT_TRUE(a.LINIT());
@@ -377,18 +371,8 @@ TEST_F(OxmDialog, LockingTheListedInstallationDrawings) {
     EXPECT_TRUE(d->UNLOCKTDBS());
 
     // Held by another workstation: only "Transaktion abbrechen" is offered.
-    testsupport::HoldingChild b([&] {
-        app::setIniDirectory(iniB.string());
-        profile::clearCache();
-        g_oxmChildRltc = std::make_unique<data::OYRLTC>(master.string());
-        data::RLTCDWG r;
-        r._XCLOGICALNAME = "IN-0001";
-        r._XCPHYSICALNAME = "IN-0001";
-        r._XCPATH = proj.string();
-        r._XCDWGWITHOUTEXTENSION = file("IN-0001");
-        auto res = g_oxmChildRltc->BUILDRESFROMDWGOBJECT(r, data::OYRLTC::KFILELOCKNONPERSISTENT, false);
-        return g_oxmChildRltc->LOCKRES(*res) ? 'y' : 'n';
-    });
+    testsupport::HoldingChild b(
+        results_test::holdDrawingElsewhere(iniB.string(), master.string(), proj.string(), file("IN-0001")));
     ASSERT_EQ(b.answer(), 'y');
     bool continueEnabled = true, cancelEnabled = false;
     drv::onDialog("TRANSMANDIALOG", [&](gui::Dialog& dlg) {

@@ -43,8 +43,11 @@ inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, s
     return settings;
 }
 
-// Saves the objects into the demo project's drawing "in-0001".
-inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIOBJECT> objects) {
+// Opens the demo project's drawing "in-0001" with the program's document
+// manager and hands it to `work` (bool(objects::OXIDOC&)); false where the
+// drawing does not open or `work` fails.
+template <class Work>
+bool withDemoDrawing(const demo::Layout& l, Work work) {
     const std::string dir = l.projects() + "/Demo";
     DemoLayoutLinks links(l.data() + "/METADATA", l.program());
     objects::OXIDOCMANAGER manager;
@@ -53,13 +56,21 @@ inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIO
     objects::setDocManLinks(&links);
     objects::installDocManager(&manager);
     bool ok = manager.OPENDOC(dir + "/in-0001") && manager._XODOC;
-    for (auto& o : objects)
-        if (ok) ok = manager._XODOC->SAVEOBJECT(o);
+    if (ok) ok = work(*manager._XODOC);
     manager.CLOSEDOCS();
     objects::installDocManager(nullptr);
     objects::setDocManLinks(nullptr);
     app::setCurrentProjectDirectory(before);
     return ok;
+}
+
+// Saves the objects into the demo project's drawing "in-0001".
+inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIOBJECT> objects) {
+    return withDemoDrawing(l, [&objects](objects::OXIDOC& doc) {
+        for (auto& o : objects)
+            if (!doc.SAVEOBJECT(o)) return false;
+        return true;
+    });
 }
 
 // The data text of an item of a building table as the table holds it.

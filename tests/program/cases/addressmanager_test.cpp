@@ -55,15 +55,8 @@ std::map<std::string, std::string> adrmDefaults(const std::string& demo) {
 // Handle -> (property -> value) of the symbols in the demo drawing's database.
 std::map<std::string, std::map<int, std::string>> adrmStoredSymbols(const demo::Layout& l) {
     std::map<std::string, std::map<int, std::string>> out;
-    const std::string dir = l.projects() + "/Demo";
-    DemoLayoutLinks links(l.data() + "/METADATA", l.program());
-    objects::OXIDOCMANAGER manager;
-    const std::string before = app::currentProjectDirectory();
-    app::setCurrentProjectDirectory(dir);
-    objects::setDocManLinks(&links);
-    objects::installDocManager(&manager);
-    if (manager.OPENDOC(dir + "/in-0001") && manager._XODOC) {
-        manager._XODOC->ITERATEDB(
+    withDemoDrawing(l, [&out](objects::OXIDOC& doc) {
+        doc.ITERATEDB(
             [&](objects::OXIOBJECT& o) {
                 const std::string h = o.GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
                 for (int id : {kAdrmAddress, kAdrmText, kAdrmIndex, int(objects::OXI::KPROPL3)})
@@ -71,11 +64,8 @@ std::map<std::string, std::map<int, std::string>> adrmStoredSymbols(const demo::
                 return false;
             },
             true, true);
-    }
-    manager.CLOSEDOCS();
-    objects::installDocManager(nullptr);
-    objects::setDocManLinks(nullptr);
-    app::setCurrentProjectDirectory(before);
+        return true;
+    });
     return out;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -22,20 +23,7 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-// Board 01 of the demo's cabling system 010 with two lines.
-bool cmmStructure(const std::string& demo) {
-    dbf::Table t;
-    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
-        if (!t.commit()) return false;
-    }
-    return true;
-}
+using namespace cablecase;
 
 // Cables of line 0101 in this drawing and of line 0102 in the second one.
 bool cmmCables(const std::string& demo) {
@@ -52,7 +40,7 @@ bool cmmCables(const std::string& demo) {
             if (!t.commit()) return false;
         }
     }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    ccDropCableIndexes(demo);
     return true;
 }
 
@@ -81,7 +69,7 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
-    ASSERT_TRUE(cmmStructure(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  show CBSYSTEM\n"
@@ -126,7 +114,7 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     Program p("cablemanager-refused");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(cmmStructure(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -144,44 +132,6 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     EXPECT_FALSE(cmmDefaults(demo).count("OXCM_SYSTEM"));
 }
 
-// The rows of a dBASE table read straight from its bytes, not through the
-// program's table layer: each live record as field name -> trimmed text.
-std::vector<std::map<std::string, std::string>> cmmRawRows(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::map<std::string, std::string>> out;
-    if (b.size() < 32) return out;
-    auto u16 = [&b](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) |
-                                                                       static_cast<unsigned char>(b[at + 1]) << 8); };
-    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
-    struct Field {
-        std::string name;
-        std::size_t offset, length;
-    };
-    std::vector<Field> fields;
-    std::size_t offset = 1;
-    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
-        std::string name = b.substr(at, 11);
-        name = name.substr(0, name.find('\0'));
-        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
-        fields.push_back({name, offset, width});
-        offset += width;
-    }
-    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
-        const std::size_t at = header + r * length;
-        if (b[at] == '*') continue;
-        std::map<std::string, std::string> row;
-        for (const auto& f : fields) {
-            std::string v = b.substr(at + f.offset, f.length);
-            v.erase(v.find_last_not_of(' ') + 1);
-            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
-            row[f.name] = v;
-        }
-        out.push_back(row);
-    }
-    return out;
-}
-
 // "Neu ..." on a line without cables here, OK in the properties dialog, then
 // "> Verbinden" answered with three symbols: two chained cables stored.
 TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
@@ -189,7 +139,7 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
-    ASSERT_TRUE(cmmStructure(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0102\n"
@@ -232,7 +182,7 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     std::vector<std::string> stored;
-    for (const auto& r : cmmRawRows(demo + "/CMDATA.DBF"))
+    for (const auto& r : ccRawRows(demo + "/CMDATA.DBF"))
         if (r.at("DWG") == "IN-0001" && r.at("LINENR") == "0102")
             stored.push_back(r.at("SYSNR") + "/" + r.at("KNR") + "/" + r.at("SORTNR") + "/" + r.at("HFROM") + "-" +
                              r.at("HTO") + "/" + r.at("ANZAHL"));
@@ -248,7 +198,7 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
-    ASSERT_TRUE(cmmStructure(demo));
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"

@@ -15,6 +15,7 @@
 
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -22,20 +23,7 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-// Board 01 of the demo's cabling system 010 with two lines.
-bool cnumStructure(const std::string& demo) {
-    dbf::Table t;
-    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
-        if (!t.commit()) return false;
-    }
-    return true;
-}
+using namespace cablecase;
 
 // Line 0101: 0007 and 0003 chained here, 0004 in the second drawing; line
 // 0102: 0005 in the second drawing.
@@ -60,53 +48,14 @@ bool cnumCables(const std::string& demo) {
             if (!t.commit()) return false;
         }
     }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    ccDropCableIndexes(demo);
     return true;
-}
-
-// The rows of a dBASE table read straight from its bytes, not through the
-// program's table layer: each live record as field name -> trimmed text.
-std::vector<std::map<std::string, std::string>> cnumRawRows(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::map<std::string, std::string>> out;
-    if (b.size() < 32) return out;
-    auto u16 = [&b](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-    };
-    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
-    struct Field {
-        std::string name;
-        std::size_t offset, length;
-    };
-    std::vector<Field> fields;
-    std::size_t offset = 1;
-    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
-        std::string name = b.substr(at, 11);
-        name = name.substr(0, name.find('\0'));
-        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
-        fields.push_back({name, offset, width});
-        offset += width;
-    }
-    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
-        const std::size_t at = header + r * length;
-        if (b[at] == '*') continue;
-        std::map<std::string, std::string> row;
-        for (const auto& f : fields) {
-            std::string v = b.substr(at + f.offset, f.length);
-            v.erase(v.find_last_not_of(' ') + 1);
-            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
-            row[f.name] = v;
-        }
-        out.push_back(row);
-    }
-    return out;
 }
 
 // "drawing/line/sort number: number name" of every stored cable, sorted.
 std::vector<std::string> cnumStored(const std::string& demo) {
     std::vector<std::string> out;
-    for (const auto& r : cnumRawRows(demo + "/CMDATA.DBF")) {
+    for (const auto& r : ccRawRows(demo + "/CMDATA.DBF")) {
         std::string s = r.at("DWG") + "/" + r.at("LINENR") + "/" + r.at("SORTNR") + ": " + r.at("KNR");
         if (!r.at("KNAME").empty()) s += " " + r.at("KNAME");
         out.push_back(s);
@@ -115,21 +64,13 @@ std::vector<std::string> cnumStored(const std::string& demo) {
     return out;
 }
 
-// Opens the window on the demo's first drawing with the script, then chooses
-// the board, renumbers and shows line 0101.
-void cnumRun(Program& p, const std::string& namingScript) {
+// Opens the window with service 506 on the demo's first drawing, the script
+// answering after the demo is chosen; the window is closed at its end.
+void cnumOpen(Program& p, const std::string& script) {
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
-    ASSERT_TRUE(cnumStructure(demo));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 01\n"
-                "  show PBSYSTEMSORT\n"
-                "  press PBSYSTEMSORT\n"
-                "  set TVSYSTEM 0101\n"
-                "  show LVC\n"
-                "  press PBCLOSE\n" +
-                namingScript);
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
+    p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The project check has made the cable table.
@@ -137,6 +78,20 @@ void cnumRun(Program& p, const std::string& namingScript) {
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+}
+
+// Opens the window with the script, then chooses the board, renumbers and
+// shows line 0101.
+void cnumRun(Program& p, const std::string& namingScript) {
+    cnumOpen(p,
+             "dialog OXCMDIALOG\n"
+             "  set TVSYSTEM 01\n"
+             "  show PBSYSTEMSORT\n"
+             "  press PBSYSTEMSORT\n"
+             "  set TVSYSTEM 0101\n"
+             "  show LVC\n"
+             "  press PBCLOSE\n" +
+                 namingScript);
 }
 
 std::map<std::string, std::string> cnumShown(const Program& p) {
@@ -206,32 +161,24 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
     Program p("cablenumbering-locks");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
-    ASSERT_TRUE(cnumStructure(demo));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 0101\n"
-                "  press PBCCOPY\n"
-                "  set TVSYSTEM 0102\n"
-                "  press PBCPASTE\n"
-                "  press PBCLOCK\n"
-                "  show LVC\n"
-                "  press PBCNAME\n"
-                "  set TVSYSTEM 01\n"
-                "  press PBSYSTEMLOCK\n"
-                "  set TVSYSTEM 0101\n"
-                "  show LVC\n"
-                "  press PBCLOSE\n"
-                "dialog OXCMCNAMEDIALOG\n"
-                "  show SLECNAME\n"
-                "  set SLECNAME X1\n"
-                "  press PBOK\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(cnumCables(demo));
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(p.service(506)) << dump(p);
-    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
+                                     "dialog OXCMDIALOG\n"
+                                     "  set TVSYSTEM 0101\n"
+                                     "  press PBCCOPY\n"
+                                     "  set TVSYSTEM 0102\n"
+                                     "  press PBCPASTE\n"
+                                     "  press PBCLOCK\n"
+                                     "  show LVC\n"
+                                     "  press PBCNAME\n"
+                                     "  set TVSYSTEM 01\n"
+                                     "  press PBSYSTEMLOCK\n"
+                                     "  set TVSYSTEM 0101\n"
+                                     "  show LVC\n"
+                                     "  press PBCLOSE\n"
+                                     "dialog OXCMCNAMEDIALOG\n"
+                                     "  show SLECNAME\n"
+                                     "  set SLECNAME X1\n"
+                                     "  press PBOK\n"));
     std::vector<std::string> shown;
     for (const auto& c : p.shown("control"))
         if (c.size() > 3) {

@@ -17,6 +17,7 @@
 
 #include "objects/oxi.h"
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -24,6 +25,7 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
+using namespace cablecase;
 
 // Three raceways in a row along x, 1000 units each.
 std::vector<objects::OXIOBJECT> segRaceways() {
@@ -41,16 +43,7 @@ std::vector<objects::OXIOBJECT> segRaceways() {
 }
 
 bool segStructure(const std::string& demo) {
-    dbf::Table t;
-    if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
-    for (const auto& [oz, descr] :
-         std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Linie 1"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
-        if (!t.commit()) return false;
-    }
-    return true;
+    return ccItemRows(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}}, true);
 }
 
 bool segCable(const std::string& demo) {
@@ -66,7 +59,7 @@ bool segCable(const std::string& demo) {
         t.putString("HTO", "2A2");
         if (!t.commit()) return false;
     }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    ccDropCableIndexes(demo);
     return true;
 }
 

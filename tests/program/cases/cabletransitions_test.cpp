@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -20,6 +21,7 @@ namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
+using namespace cablecase;
 
 // Two transition symbols of the demo library's first symbol: riser 01
 // without designation, riser 02 named.
@@ -36,20 +38,6 @@ std::vector<objects::OXIOBJECT> ctrTransitions() {
         out.push_back(o);
     }
     return out;
-}
-
-bool ctrTable(const std::string& file, const std::vector<std::pair<std::string, std::string>>& items, bool create) {
-    dbf::Table t;
-    if (create ? !t.create(file, {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})
-               : !t.open(file, dbf::Share::Exclusive))
-        return false;
-    for (const auto& [oz, descr] : items) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
-        if (!t.commit()) return false;
-    }
-    return true;
 }
 
 // Line 0101 runs 1A1 -> 3T1 here; in drawing IN-0002 line 0102 goes on to riser 01.
@@ -73,7 +61,7 @@ bool ctrCables(const std::string& demo) {
             if (!t.commit()) return false;
         }
     }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) stdfs::remove(demo + "/" + ix);
+    ccDropCableIndexes(demo);
     return true;
 }
 
@@ -100,27 +88,34 @@ std::vector<std::string> ctrShown(Program& p) {
     return out;
 }
 
-TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
-    Program p("cabletransitions");
-    ASSERT_TRUE(p.laidOut()) << p.problem();
+// The demo drawing with the two transitions, board 01 with its cables and
+// the two risers; service 506 opens the window on line 0101 and `button` is
+// pressed.
+void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = ctrTransitions();
     objects.insert(objects.begin(), demoDrawingSettings());
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
-    ASSERT_TRUE(ctrTable(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
-                         true));
-    // The to end is chosen as the go-to job chooses it: the user picks 3T1.
+    ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
                 "  set TVSYSTEM 0101\n"
-                "  press PBGOTO\n");
+                "  press " + button + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(ctrCables(demo));
-    ASSERT_TRUE(ctrTable(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
-    auto& cad = p.cad();
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
+}
+
+TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
+    Program p("cabletransitions");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The to end is chosen as the go-to job chooses it: the user picks 3T1.
+    ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBGOTO"));
+    auto& cad = p.cad();
     auto answer = cad.readAnswer();
     ASSERT_EQ(answer.status, "JOB") << dump(p);
     ASSERT_FALSE(answer.parameters.empty()) << dump(p);
@@ -208,23 +203,8 @@ std::map<std::string, std::string> ctrLabels() {
 TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     Program p("cableaddresses-reorg");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string demo = p.layout().projects() + "/Demo";
-    auto objects = ctrTransitions();
-    objects.insert(objects.begin(), demoDrawingSettings());
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
-    ASSERT_TRUE(ctrTable(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
-                         true));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog OXCMDIALOG\n"
-                "  set TVSYSTEM 0101\n"
-                "  press PBADR\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(ctrCables(demo));
-    ASSERT_TRUE(ctrTable(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
+    ASSERT_NO_FATAL_FAILURE(ctrOpen(p, "PBADR"));
     auto& cad = p.cad();
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
-    ASSERT_TRUE(p.service(506)) << dump(p);
     auto answer = cad.readAnswer();
     ASSERT_EQ(answer.status, "JOB") << dump(p);
     ASSERT_GT(answer.parameters.size(), 2u) << dump(p);

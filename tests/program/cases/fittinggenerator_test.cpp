@@ -7,19 +7,15 @@
 #include <filesystem>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-namespace stdfs = std::filesystem;
+using namespace racewaycase;
 
-const char* kGeneratorChooseDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "dialog OXSLPICKLAYERDIALOG\n"
-    "  press PBOK\n";
+namespace stdfs = std::filesystem;
 
 TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
     Program p("fittinggenerator");
@@ -30,7 +26,7 @@ TEST(ProgramFittingGenerator, Service781CreatesTheEngineOnceAndReusesIt) {
     for (const char* f : {"/RACEWAY.DBF", "/RACEWAY.DBT", "/RACEWAY.IX1", "/RACEWAY.IX2", "/RACEWAY.IX3"})
         stdfs::remove(master + f);
     ASSERT_FALSE(stdfs::exists(demo + "/CSSGEN.INI"));
-    p.setScript(kGeneratorChooseDemo);
+    p.setScript(kRacewayChooseDemo);
     // Every run leaves its result file for the CAD side.
     p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -9,17 +9,13 @@
 #include <string>
 
 #include "testsupport/testsupport.h"
+#include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-const char* kStepsChooseDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "dialog OXSLPICKLAYERDIALOG\n"
-    "  press PBOK\n";
+using namespace racewaycase;
 
 // A bend, three joins in a row, a second bend; one run drawn at its left edge.
 std::string stepsRouteGraph() {
@@ -50,7 +46,7 @@ TEST(ProgramFittingSteps, Service781RunsOffsetsAndJoinsOnTheRouteGraph) {
     const std::filesystem::path graph = std::filesystem::path(p.layout().temp()) / "CSSGEN.CAD";
     const std::string text = stepsRouteGraph();
     testsupport::writeAll(graph, text);
-    p.setScript(kStepsChooseDemo);
+    p.setScript(kRacewayChooseDemo);
     // Every run leaves its result file for the CAD side.
     p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -14,19 +14,15 @@
 #include "platform/dbf/dbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "testsupport/testsupport.h"
+#include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-namespace stdfs = std::filesystem;
+using namespace racewaycase;
 
-const char* kSearchChooseDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "dialog OXSLPICKLAYERDIALOG\n"
-    "  press PBOK\n";
+namespace stdfs = std::filesystem;
 
 struct SearchCaseRow {
     const char* oz;
@@ -105,7 +101,7 @@ TEST(ProgramFittingSearch, Service781SearchesDevicesAndPlacesHinges) {
     const std::string text = searchRouteGraph();
     testsupport::writeAll(graph, text);
 
-    p.setScript(kSearchChooseDemo);
+    p.setScript(kRacewayChooseDemo);
     // Every run leaves its result file for the CAD side.
     p.allowFile("CSSGEN.DB");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -13,11 +13,14 @@
 #include <iterator>
 
 #include "platform/profile/profile.h"
+#include "tests/program/cases/lightingcases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
+
+using namespace lightingcase;
 
 std::string exchangeCaseRead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,15 +45,8 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
                 "  set SLEFILE \"" + file + "\"\n"
                 "  press PBEXPORT\n"
                 "  press PBIMPORT\n"
-                "box 1 Glowplan\n"
-                "dialog DIALUXMATCHSYMDIALOG\n"
-                "  show LVDLX\n"
-                "  press PBPICK\n"
-                "  press PBOK\n"
-                "dialog OXSLPICKDIALOG\n"
-                "  set TVOBS 0020101\n"
-                "  set LVSYMS Deckenleuchte\n"
-                "  press PBOK\n");
+                "box 1 Glowplan\n" +
+                kMatchCeilingLight);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);

@@ -18,6 +18,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
+#include "tests/program/cases/lightingcases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -161,15 +162,8 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
         << roundTripRead(p.layout().root + "/fake.log") << dump(p);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
-                "  press PBIMPORT\n"
-                "dialog DIALUXMATCHSYMDIALOG\n"
-                "  show LVDLX\n"
-                "  press PBPICK\n"
-                "  press PBOK\n"
-                "dialog OXSLPICKDIALOG\n"
-                "  set TVOBS 0020101\n"
-                "  set LVSYMS Deckenleuchte\n"
-                "  press PBOK\n");
+                "  press PBIMPORT\n" +
+                tamo::harness::lightingcase::kMatchCeilingLight);
     auto back = cad.answerJob({});
     ASSERT_TRUE(back.wait(20000)) << dump(p);
     answer = cad.readAnswer();

@@ -10,19 +10,15 @@
 #include <string>
 
 #include "testsupport/testsupport.h"
+#include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
-namespace stdfs = std::filesystem;
+using namespace racewaycase;
 
-const char* kInsertChooseDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "dialog OXSLPICKLAYERDIALOG\n"
-    "  press PBOK\n";
+namespace stdfs = std::filesystem;
 
 // The picked raceway: the 300 wide tray of the demo catalogue.
 const std::vector<cadsim::ObjectProperties> kInsertRaceway = {
@@ -46,7 +42,7 @@ TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
     const std::string demo = p.layout().projects() + "/Demo";
     testsupport::writeAll(stdfs::path(demo) / "CSSGEN.INI", "[SETTINGS]\r\nDEBUG=0\r\n");
     for (const char* f : {"OXIDB.IPC", "CSSGEN.CAD", "CSSGEN.DB"}) p.allowFile(f);
-    p.setScript(std::string(kInsertChooseDemo) +
+    p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog RWEINSERTDIALOG\n"
                 "  show CBSYSTEMS\n"
                 "  show CBVARIANTS\n"
@@ -73,7 +69,7 @@ TEST(ProgramRacewayInsertion, Services815And826InsertIntoAPickedRaceway) {
     EXPECT_EQ(unescape(shown["CBFITTING"].at(3)), "<ohne>|Geräteeinbaueinheit|Stoßstelle") << dump(p);
 
     // 826: the joint three times along the tray.
-    p.setScript(std::string(kInsertChooseDemo) +
+    p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog RWEINSERTPRESETDIALOG\n"
                 "  show CBFITTING\n"
                 "  show SINGLELINEEDIT1\n"
@@ -109,7 +105,7 @@ TEST(ProgramRacewayInsertion, Services819And820EditTheEngineDimensions) {
     p.allowFile("RWSYSTEMS.INI");
     const stdfs::path systems = stdfs::path(p.layout().temp()) / "RWSYSTEMS.INI";
     testsupport::writeAll(systems, "[100]\r\nWidth=300\r\nHeight=60\r\n");
-    p.setScript(std::string(kInsertChooseDemo) +
+    p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog RW2SYSTEMDIALOG\n"
                 "  show LVATTS\n"
                 "  set LVATTS Height\n"
@@ -138,7 +134,7 @@ TEST(ProgramRacewayInsertion, Services819And820EditTheEngineDimensions) {
     EXPECT_EQ(unescape(shown["FTPROMPT"].at(3)), "Height:") << dump(p);
 
     // 820: the part's values come back and are the project's.
-    p.setScript(std::string(kInsertChooseDemo) +
+    p.setScript(std::string(kRacewayChooseDemo) +
                 "dialog RW2PARTDIALOG\n"
                 "  set LVATTS B\n"
                 "  set SLEVALUE 25\n"

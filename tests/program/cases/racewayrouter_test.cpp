@@ -9,37 +9,22 @@
 #include <map>
 #include <string>
 
+#include "raceways/tests/lshapegraph.h"
 #include "raceways/tests/resultcompare.h"
 #include "testsupport/testsupport.h"
+#include "tests/program/cases/racewaycases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
 namespace {
 
+using namespace racewaycase;
+
 namespace stdfs = std::filesystem;
-
-const char* kRouterChooseDemo =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBOK\n"
-    "dialog OXSLPICKLAYERDIALOG\n"
-    "  press PBOK\n";
-
-// 6.25 east, then 2.25 north on the 300 wide tray.
-const char* kRouterGraph =
-    "[GENERAL]\r\nGENMODE=0\r\n[EDGES]\r\nHowMany=2\r\n"
-    "[EDGE_1]\r\nINDEX=1\r\nTYPE=1\r\nMODEL=1\r\nFROM=0,0,0\r\nTO=6.25,0,0\r\nOFFSET1=150\r\nOFFSET2=150\r\n"
-    "HANDLE=1F\r\n"
-    "[EDGE_2]\r\nINDEX=2\r\nTYPE=1\r\nMODEL=1\r\nFROM=6.25,0,0\r\nTO=6.25,2.25,0\r\nOFFSET1=150\r\n"
-    "OFFSET2=150\r\nHANDLE=2F\r\n"
-    "[NODES]\r\nHowMany=3\r\n"
-    "[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=1\r\nEDGE_1=1\r\n"
-    "[NODE_2]\r\nCoordinate=6.25,0,0\r\nHowMany=2\r\nEDGE_1=1\r\nEDGE_2=2\r\n"
-    "[NODE_3]\r\nCoordinate=6.25,2.25,0\r\nHowMany=1\r\nEDGE_1=2\r\n";
 
 // The router's actions for its next modal turn.
 std::string routerStep(const std::string& actions, const std::string& more = {}) {
-    return std::string(kRouterChooseDemo) + "dialog RWDIALOG\n" + actions + more;
+    return std::string(kRacewayChooseDemo) + "dialog RWDIALOG\n" + actions + more;
 }
 
 // A part record: 41 fields and seven per info line.
@@ -160,7 +145,7 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     expectPartRecord({a.parameters.begin() + 2, a.parameters.end()}, "RKS60_200_J");
 
     // 793: the route graph the CAD side wrote, as service 781 generates it.
-    testsupport::writeAll(temp / "CSSGEN.CAD", kRouterGraph);
+    testsupport::writeAll(temp / "CSSGEN.CAD", raceway_fixture::kLShapeGraph);
     ASSERT_TRUE(p.service(793)) << dump(p);
     const std::string golden =
         testsupport::readAll(stdfs::path(TAMO_SOURCE_DIR) / "raceways/tests/fixtures/demo_lshape_cssgen.db");

@@ -1,0 +1,85 @@
+#pragma once
+// Helpers shared by the cable manager cases: the demo's cabling structure,
+// the cable table's indexes and the rows of a table read from its bytes.
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+
+namespace tamo::harness::cablecase {
+
+// An item table (OZ, DESCR) holding these rows: made new, or the existing one added to.
+inline bool ccItemRows(const std::string& file, const std::vector<std::pair<std::string, std::string>>& items,
+                       bool create) {
+    dbf::Table t;
+    if (create ? !t.create(file, {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})
+               : !t.open(file, dbf::Share::Exclusive))
+        return false;
+    for (const auto& [oz, descr] : items) {
+        t.appendBlank();
+        t.putString("OZ", oz);
+        t.putString("DESCR", descr);
+        if (!t.commit()) return false;
+    }
+    return true;
+}
+
+// Board 01 of the demo's cabling system 010 with two lines.
+inline bool ccBoardWithTwoLines(const std::string& demo) {
+    return ccItemRows(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
+                      true);
+}
+
+// Rows written into the cable table beside the program: its indexes go, so
+// that the program builds them anew.
+inline void ccDropCableIndexes(const std::string& demo) {
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+        std::filesystem::remove(demo + "/" + ix);
+}
+
+// The rows of a dBASE table read straight from its bytes, not through the
+// program's table layer: each live record as field name -> trimmed text.
+inline std::vector<std::map<std::string, std::string>> ccRawRows(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::map<std::string, std::string>> out;
+    if (b.size() < 32) return out;
+    auto u16 = [&b](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    };
+    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
+    struct Field {
+        std::string name;
+        std::size_t offset, length;
+    };
+    std::vector<Field> fields;
+    std::size_t offset = 1;
+    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
+        std::string name = b.substr(at, 11);
+        name = name.substr(0, name.find('\0'));
+        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
+        fields.push_back({name, offset, width});
+        offset += width;
+    }
+    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
+        const std::size_t at = header + r * length;
+        if (b[at] == '*') continue;
+        std::map<std::string, std::string> row;
+        for (const auto& f : fields) {
+            std::string v = b.substr(at + f.offset, f.length);
+            v.erase(v.find_last_not_of(' ') + 1);
+            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
+            row[f.name] = v;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+}  // namespace tamo::harness::cablecase
