@@ -99,9 +99,9 @@ ProductCodeReader& productCodeSlot() {
 
 std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print) {
     if (const auto& f = productCodeSlot()) return f(object, print);
-    const std::string spec = object.GETPROPVALUE(objects::OXI::KPROPPSPEC);
-    const std::string head = cp::utf8Left(spec, 5);
-    std::string code = spec.substr(head.size());
+    const std::string product = object.GETPROPVALUE(objects::OXI::KPROPPSPEC);
+    const std::string head = cp::utf8Left(product, 5);
+    std::string code = product.substr(head.size());
     if (!print) return code;
     std::size_t cut = code.rfind('_');
     if (cut == std::string::npos) cut = code.rfind('-');
