@@ -181,7 +181,7 @@ GlEnd glDevice(const std::string& handle, const std::string& sym = "Leuchte", co
 
 TEST(ProductCode, PrintFormCutsTheLastSuffix) {
     struct Case {
-        const char* spec;
+        const char* product;
         bool print;
         const char* code;
     };
@@ -190,9 +190,9 @@ TEST(ProductCode, PrintFormCutsTheLastSuffix) {
         {"12345ABC", true, "ABC"},       {"1234", true, ""},                {"ÄÖÜßäABC_X", true, "ABC"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.product);
         objects::OXIOBJECT o;
-        o.SETPROPVALUE(OXI::KPROPPSPEC, c.spec);
+        o.SETPROPVALUE(OXI::KPROPPSPEC, c.product);
         EXPECT_EQ(QYGETPCODEFROMOBJECT(o, c.print), c.code);
     }
 }

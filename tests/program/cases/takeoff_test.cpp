@@ -23,14 +23,14 @@ namespace stdfs = std::filesystem;
 // The specification of the demo's symbol 00201010002: one triple naming the
 // base revision's first position, readable as the user types it.
 bool takeoffDrawing(const demo::Layout& l) {
-    objects::OXIOBJECT spec;
-    spec.SETUPOBJECT(objects::OXI::KOBJECTTYPEMSPEC);
-    spec.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010002");
+    objects::OXIOBJECT matObject;
+    matObject.SETUPOBJECT(objects::OXI::KOBJECTTYPEMSPEC);
+    matObject.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010002");
     const tender::OZMASKE mask("1122PPPPI");
-    spec.SETPROPVALUE(objects::OXI::KPROPMSPECS, mask.OZINTERN2EXTERN("01  0010 "));
-    spec.SETPROPVALUE(objects::OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
-    spec.SETPROPVALUE(objects::OXI::KPROPMSPECS + 2, "1");
-    return saveIntoDemoDrawing(l, {demoDrawingSettings(), spec});
+    matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS, mask.OZINTERN2EXTERN("01  0010 "));
+    matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
+    matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS + 2, "1");
+    return saveIntoDemoDrawing(l, {demoDrawingSettings(), matObject});
 }
 
 long recordsOf(const std::string& table) {
