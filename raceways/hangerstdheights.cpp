@@ -51,9 +51,12 @@ void HangerStdHeights::INITHEIGHTS() {
             if (item && item->levelNumber() == 1) list.addItem(item->_XCDESCR, item->_XCOZ);
         }
     }
-    // Asked without an owner: no message when the drawing has no settings.
+    // Asked without an owner there is no message when the drawing has no settings.
     objects::OXIDOCMANAGER* dm = objects::docManager();
-    const auto settings = dm && dm->_XODOC ? dm->_XODOC->GETSETTINGSOBJECT() : nullptr;
+    const auto settings = !dm || !dm->_XODOC ? nullptr
+                          : askWithOwner_    ? dm->_XODOC->GETSETTINGSOBJECT(true, dialog_.window())
+                                             : dm->_XODOC->GETSETTINGSOBJECT();
+    // The ceiling entry stands for the drawing's level height; it is not stored.
     if (settings) list.addItem(app::_T("Decke"), kStdHeightsCeilingOz);
     list.setCurrentItemNo(list.itemCount() > 0 ? 1 : 0);
 }

@@ -2,9 +2,10 @@
 // The standard installation heights as the symbol hanger and hanger height
 // dialogs offer them: the project's height tree in a drop-down list with the
 // ceiling entry, the explorer that keeps it, and the height block of radio
-// buttons, list and edit. These dialogs ask for the drawing's settings
-// without an owner window: a drawing without them gets no ceiling entry and
-// no message.
+// buttons, list and edit. The symbol hanger and height dialogs ask for the
+// drawing's settings without an owner window: a drawing without them gets no
+// ceiling entry and no message. The raceway hanger dialog asks with its
+// window, so the user hears why the ceiling entry is missing.
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ namespace tamo::raceways {
 class HangerStdHeights {
 public:
     // The dialog holds RBSTDHEIGHT, RBFIXEDHEIGHT, LBSTDHEIGHTS, FTHEIGHT and SLEHEIGHT.
-    explicit HangerStdHeights(gui::Dialog& dialog) : dialog_(dialog) {}
+    explicit HangerStdHeights(gui::Dialog& dialog, bool askSettingsWithOwner = false)
+        : dialog_(dialog), askWithOwner_(askSettingsWithOwner) {}
 
     void INITHEIGHTS();
     // The entry of that OZ, else entry 1.
@@ -51,6 +53,7 @@ private:
     void loadTree();
 
     gui::Dialog& dialog_;
+    bool askWithOwner_;
     classification::OYOSYSTEMPTR system_;
     std::shared_ptr<classification::OYOBS> heights_;
 };

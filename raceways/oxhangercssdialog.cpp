@@ -116,83 +116,18 @@ void OXHANGERCSSDIALOG::LISTBOXSELECT(const std::string& control) {
 
 // ---------------------------------------------------------------- standard heights
 
-void OXHANGERCSSDIALOG::loadHeightTree() {
-    heights_.reset();
-    if (!system_) return;
-    const std::string table = fs::join(app::currentProjectDirectory(), "OXHEIGHT.DBF").string();
-    // A project without the list gets an empty one.
-    data::CHECKKXOBS(table);
-    heights_ = std::make_shared<classification::OYOBS>(table, system_, false, true);
-    heights_->_XLIMPSHORTCUT = true;
-}
+void OXHANGERCSSDIALOG::INITHEIGHTS() { heights_.INITHEIGHTS(); }
 
-void OXHANGERCSSDIALOG::INITHEIGHTS() {
-    const std::string master = racewayMasterDataFolder();
-    classification::OYOSYSTEMS systems(master.empty() ? std::string() : fs::join(master, "OXHEIGHT.INI").string());
-    system_ = systems.IHOWMANY() >= 1 ? systems.GETOSYSTEMBYINDEX(1) : nullptr;
-    if (system_ && !system_->_XOOZMASK) system_ = nullptr;
-    loadHeightTree();
+void OXHANGERCSSDIALOG::DEFAULTHEIGHT(const std::string& oz) { heights_.DEFAULTHEIGHT(oz); }
 
-    auto& list = get<gui::ComboBox>("LBSTDHEIGHTS");
-    list.clear();
-    if (heights_) {
-        for (int n = 1; n <= heights_->IHOWMANY(); ++n) {
-            const auto item = heights_->GETOBBYINDEX(n);
-            if (item && item->levelNumber() == 1) list.addItem(item->_XCDESCR, item->_XCOZ);
-        }
-    }
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    const auto settings = dm && dm->_XODOC ? dm->_XODOC->GETSETTINGSOBJECT(true, window()) : nullptr;
-    // The ceiling entry stands for the drawing's level height; it is not stored.
-    if (settings) list.addItem(app::_T("Decke"), kCssCeilingOz);
-    list.setCurrentItemNo(list.itemCount() > 0 ? 1 : 0);
-}
-
-void OXHANGERCSSDIALOG::DEFAULTHEIGHT(const std::string& oz) {
-    auto& list = get<gui::ComboBox>("LBSTDHEIGHTS");
-    for (int n = 1; n <= list.itemCount(); ++n) {
-        if (list.itemValue(n) == oz) {
-            list.setCurrentItemNo(n);
-            return;
-        }
-    }
-    if (list.itemCount() > 0) list.setCurrentItemNo(1);
-}
-
-std::string OXHANGERCSSDIALOG::selectedHeightOz() const {
-    const auto& list = get<gui::ComboBox>("LBSTDHEIGHTS");
-    return list.currentItemNo() > 0 ? list.currentValue() : std::string();
-}
-
-void OXHANGERCSSDIALOG::PBHEIGHTS() {
-    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
-    request->owned = heights_;
-    request->exportImport = true;
-    request->client.mode = [this](classification::OBITEMDIALOG& d) { return OSYSTEMCALLBACKMODE(d); };
-    request->client.check = [this](classification::OBITEMDIALOG& d) { return OSYSTEMCALLBACKCHECK(d); };
-    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()), {Value(request)});
-    if (!outcome || outcome->status != 0) {
-        // What the explorer changed in memory goes with the reloaded tree.
-        loadHeightTree();
-        return;
-    }
-    const std::string keep = selectedHeightOz();
-    INITHEIGHTS();
-    DEFAULTHEIGHT(keep);
-}
+void OXHANGERCSSDIALOG::PBHEIGHTS() { heights_.PBHEIGHTS(); }
 
 bool OXHANGERCSSDIALOG::OSYSTEMCALLBACKMODE(classification::OBITEMDIALOG& dialog) {
-    dialog.ODCCBSHORTCUT().setText(app::_T("Höhe [m]:"));
-    return true;
+    return HangerStdHeights::OSYSTEMCALLBACKMODE(dialog);
 }
 
 bool OXHANGERCSSDIALOG::OSYSTEMCALLBACKCHECK(classification::OBITEMDIALOG& dialog) {
-    if (!app::CHECK_REAL_INPUT(dialog.ODCSLESHORTCUT().text(), -999.999, 999.999, false, true)) {
-        dialog.ERRMSG(app::_T("Ungültiger Wert für Höhe", "DIALOG_ERROR_PROMPT") + " (-999.999 - 999.999)");
-        dialog.ODCSLESHORTCUT().setFocus();
-        return false;
-    }
-    return true;
+    return HangerStdHeights::OSYSTEMCALLBACKCHECK(dialog);
 }
 
 // ---------------------------------------------------------------- presets and modes
@@ -268,7 +203,7 @@ void OXHANGERCSSDIALOG::PBOK() {
         anyBracket = anyBracket || brackets[k];
     }
     const bool standard = get<gui::Button>("RBSTDHEIGHT").isChecked();
-    const std::string heightOz = standard ? selectedHeightOz() : std::string();
+    const std::string heightOz = standard ? heights_.selectedOz() : std::string();
     const bool chosen = (hanger || anyBracket) && !(hanger && hanger->_XLNEEDSBRACKET && !anyBracket);
     // A linked hanger needs a standard height to link to.
     if (!chosen || (standard && get<gui::ComboBox>("LBSTDHEIGHTS").currentItemNo() == 0)) {

@@ -11,6 +11,7 @@
 
 #include "cadlink/oxbasedialog.h"
 #include "classification/oyob.h"
+#include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
 
 namespace tamo::classification {
@@ -53,25 +54,21 @@ public:
 
     const OXHANGERS& hangers() const { return *hangers_; }
     objects::OXIDATAIPC& objectList() { return *objects_; }
-    classification::OYOBS* heightTree() { return heights_.get(); }
+    classification::OYOBS* heightTree() { return heights_.tree(); }
     bool handedIn() const { return handedIn_; }
 
     // After OK: the chosen hanger's mounting offset, 0.0 without one.
     double _XFMOUNTINGOFFSET = 0.0;
 
 private:
-    void loadHeightTree();
     int selectedHangerGroup() const;
-    // The OZ of the selected standard height; empty when none.
-    std::string selectedHeightOz() const;
     // The stored text of a height edit; empty when it is no length.
     bool heightInput(const std::string& edit, std::string& stored);
 
     std::shared_ptr<objects::OXIDATAIPC> objects_;
     bool handedIn_ = false;
     std::unique_ptr<OXHANGERS> hangers_;
-    classification::OYOSYSTEMPTR system_;
-    std::shared_ptr<classification::OYOBS> heights_;
+    HangerStdHeights heights_{*this, true};
     int shownGroup_ = 0;
 };
 
