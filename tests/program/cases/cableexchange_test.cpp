@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -43,47 +44,9 @@ void xchPlacementSettings(const Program& p) {
             << "[Settings]\r\nActive=1\r\nSymOZ=00201010001\r\n";
 }
 
-// The live rows of a dBASE table read from its bytes: field name -> trimmed text.
-std::vector<std::map<std::string, std::string>> xchRawRows(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::map<std::string, std::string>> out;
-    if (b.size() < 32) return out;
-    auto u16 = [&b](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-    };
-    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
-    struct Field {
-        std::string name;
-        std::size_t offset, length;
-    };
-    std::vector<Field> fields;
-    std::size_t offset = 1;
-    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
-        std::string name = b.substr(at, 11);
-        name = name.substr(0, name.find('\0'));
-        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
-        fields.push_back({name, offset, width});
-        offset += width;
-    }
-    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r) {
-        const std::size_t at = header + r * length;
-        if (b[at] == '*') continue;
-        std::map<std::string, std::string> row;
-        for (const auto& f : fields) {
-            std::string v = b.substr(at + f.offset, f.length);
-            v.erase(v.find_last_not_of(' ') + 1);
-            v.erase(0, v.find_first_not_of(' ') == std::string::npos ? v.size() : v.find_first_not_of(' '));
-            row[f.name] = v;
-        }
-        out.push_back(row);
-    }
-    return out;
-}
-
 std::vector<std::string> xchStoredCables(const std::string& demo) {
     std::vector<std::string> out;
-    for (const auto& r : xchRawRows(demo + "/CMDATA.DBF"))
+    for (const auto& r : cablecase::ccRawRows(demo + "/CMDATA.DBF"))
         out.push_back(r.at("DWG") + "/" + r.at("SYSNR") + "/" + r.at("LINENR") + "/" + r.at("KNR") + " " +
                       r.at("HFROM") + ">" + r.at("HTO") + " " + r.at("KABEL_ART") + "/" + r.at("KABEL_DIM"));
     std::sort(out.begin(), out.end());
