@@ -186,17 +186,7 @@ std::string OXFRETDIALOG::EXPANDMACRO() const {
 
 bool OXFRETDIALOG::GETLAYER() {
     if (!library_ || !symbol_) return false;
-    auto group = library_->GETSYMGROUPFROMSYMOZ(symbol_->_XCOZ);
-    if (!group) {
-        // A symbol outside every group has no layer of its own.
-        insLayer_.clear();
-        insColour_.clear();
-        return true;
-    }
-    if (!group->GETINSLAYER(window(), false)) return false;
-    insLayer_ = group->_XCINSLAYER;
-    insColour_ = group->_XCINSCOLOR;
-    return true;
+    return library_->symbolInsertLayer(symbol_->_XCOZ, window(), insLayer_, insColour_);
 }
 
 void OXFRETDIALOG::storeDefaults() {

@@ -246,6 +246,20 @@ OXSLSYMGROUPPTR OXSL::GETSYMGROUPFROMGROUPOZ(std::string_view groupOz, bool forc
     return groupRecord(std::string(groupOz), force);
 }
 
+bool OXSL::symbolInsertLayer(std::string_view symbolOz, QWidget* owner, std::string& layer, std::string& colour) {
+    auto group = GETSYMGROUPFROMSYMOZ(symbolOz);
+    if (!group) {
+        // A symbol outside every group has no layer of its own.
+        layer.clear();
+        colour.clear();
+        return true;
+    }
+    if (!group->GETINSLAYER(owner, false)) return false;
+    layer = group->_XCINSLAYER;
+    colour = group->_XCINSCOLOR;
+    return true;
+}
+
 std::string OXSL::GETSYMGROUPDESCRFROMSYMOZ(std::string_view symbolOz, bool force) {
     const std::string group = EXTRACTGROUPFROMSYMOZ(symbolOz);
     if (!force && _XOCACHEGROUP && group == _XCCACHEGROUPOZ) return _XOCACHEGROUP->CDESCR();

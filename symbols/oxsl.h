@@ -49,6 +49,10 @@ public:
     OXSLSYMGROUPPTR GETSYMGROUPFROMSYMOZ(std::string_view symbolOz, bool force = false);
     OXSLSYMGROUPPTR GETSYMGROUPFROMGROUPOZ(std::string_view groupOz, bool force = false);
     std::string GETSYMGROUPDESCRFROMSYMOZ(std::string_view symbolOz, bool force = false);
+    // The insertion layer and colour of a symbol's group, chosen there when the
+    // group asks for it; a symbol outside every group gets none. FALSE when the
+    // user cancelled the choice.
+    bool symbolInsertLayer(std::string_view symbolOz, QWidget* owner, std::string& layer, std::string& colour);
     OXSLSYMLIBPTR GETSYMLIBFROMSYMOZ(std::string_view symbolOz, bool useCache = false);
     std::string GETSUBTYPE(std::string_view symbolOz) const;
     // Colour code (three digits) and layer name of a tag definition's layer.

@@ -145,17 +145,7 @@ bool OXPLACEDIALOG::GETLAYER(bool preview) {
         }
         if (!insLayer_.empty() && !insColour_.empty()) return true;
     }
-    auto group = library_->GETSYMGROUPFROMSYMOZ(symbol_->_XCOZ);
-    if (!group) {
-        // A symbol outside every group has no layer of its own.
-        insLayer_.clear();
-        insColour_.clear();
-        return true;
-    }
-    if (!group->GETINSLAYER(window(), false)) return false;
-    insLayer_ = group->_XCINSLAYER;
-    insColour_ = group->_XCINSCOLOR;
-    return true;
+    return library_->symbolInsertLayer(symbol_->_XCOZ, window(), insLayer_, insColour_);
 }
 
 bool OXPLACEDIALOG::PBLEVEL() {
