@@ -509,6 +509,61 @@ TEST_F(Router, VariableStraightAndHeightStep) {
     EXPECT_EQ(d->_XFHANGLE, 270);
 }
 
+TEST_F(Router, CancelledStraightAndStepJobsChangeNothing) {
+    auto d = open();
+    pick(*d, "Kabelrinne RKS 60", "RKS 60 x 200", "Gerade");
+    pickPoint(*d, {"5,5,2", "45", "0"});
+    struct Case {
+        int mode;
+        const char* job;
+        const char* status;
+    };
+    for (const Case c : {Case{RWDIALOG::KMODECONTINUEHOR, "VARIABLE", "CANCEL"},
+                         Case{RWDIALOG::KMODECONTINUEHOR, "VARIABLE", "ERROR"},
+                         Case{RWDIALOG::KMODECONTINUEVER, "SLOPE", "CANCEL"}}) {
+        SCOPED_TRACE(std::string(c.job) + " " + c.status);
+        mode(*d, c.mode);
+        d->get<gui::CheckBox>("CBVARIABLE").setChecked(true);
+        d->get<gui::Edit>("SLEHEIGHT2").setText("1");
+        d->PBINSERT();
+        ASSERT_EQ(sent().params.at(0), c.job) << text(*d, "ERRMSG");
+        answer(*d, c.status, {"9,9,9", "180"});
+        EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), "5,5,2");
+        EXPECT_EQ(d->_XFHANGLE, 45);
+        EXPECT_EQ(d->_XIMODE, c.mode);
+        EXPECT_EQ(d->_XIUNDOCOUNT, 1);
+        EXPECT_EQ(d->statusToSend(), "CANCEL");
+    }
+}
+
+TEST_F(Router, CadAndPreferencesButtonsLeaveTheRouteAsItIs) {
+    auto d = open();
+    pick(*d, "Kabelrinne RKS 60", "RKS 60 x 200", "Gerade");
+    pickPoint(*d, {"5,5,2", "45", "0"});
+    // Control to the CAD window: no parameters, and its answer changes nothing.
+    d->PBCAD();
+    RouterJob j = sent();
+    EXPECT_EQ(j.status, "JOB");
+    EXPECT_EQ(j.params, (Params{"CAD", "0"}));
+    answer(*d, "JOB", {"9,9,9", "180", "30"});
+    EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), "5,5,2");
+    EXPECT_EQ(d->_XFHANGLE, 45);
+    EXPECT_EQ(d->_XIMODE, RWDIALOG::KMODECONTINUEHOR);
+    EXPECT_EQ(d->_XIUNDOCOUNT, 1);
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+
+    // The routing preferences open over the router; nothing is read back.
+    const gui::Dialog* owner = nullptr;
+    gui::test::onDialog("RWPREFDIALOG", [&owner](gui::Dialog& prefs) {
+        owner = prefs.ownerDialog();
+        prefs.press("PBCANCEL");
+    });
+    d->PBPREF();
+    EXPECT_EQ(owner, static_cast<const gui::Dialog*>(d.get()));
+    EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), "5,5,2");
+    EXPECT_EQ(text(*d, "CBFITTING"), "Gerade");
+}
+
 // ---- connection points
 
 TEST_F(Router, ContinueFromAPickedConnectionPoint) {
@@ -690,6 +745,26 @@ TEST_F(Router, Service796InsertsTheCurrentPart) {
     ASSERT_EQ(d->_XAUNDO.size(), stack.size());
     EXPECT_TRUE(d->_XAUNDO[0].erase);
     EXPECT_EQ(d->statusToSend(), "CANCEL");
+}
+
+TEST_F(Router, Service796InsertsAVariableStraight) {
+    auto d = open();
+    pick(*d, "Kabelrinne RKS 60", "RKS 60 x 200", "Gerade");
+    d->get<gui::CheckBox>("CBVARIABLE").setChecked(true);
+    d->get<gui::Edit>("SLEHEIGHT").setText("0.5");
+    // Start point, direction and the far end the CAD side gives.
+    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {"1,1,0.5", "45", "3,3,0.5"}));
+    EXPECT_TRUE(d->CSSINSERTPART());
+    const RouterJob j = sent();
+    EXPECT_EQ(j.status, "JOB");
+    EXPECT_EQ(j.params, (Params{"CSSINSERTPART", "0", "1,1,0.5", "45", "0.5", "0", "1", "0001", "0", "100.0000",
+                                "100.0000", "STRAIGHT_VAR"}));
+    // The entry holds the far end: an undo goes back there.
+    ASSERT_EQ(d->_XIUNDOCOUNT, 1);
+    EXPECT_EQ(d->_XAUNDO[0].point.ASSTRING(), "3,3,0.5");
+    EXPECT_EQ(d->_XAUNDO[0].hAngle, 45);
+    EXPECT_FALSE(d->_XLCHECKHINGES);
+    EXPECT_EQ(d->statusToSend(), "JOB");
 }
 
 TEST_F(Router, Service793GeneratesAsService781) {

@@ -167,5 +167,48 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_NE(defaults.find("JOIN_PSP_1"), std::string::npos) << defaults;
 }
 
+// 776 while the router waits for the CAD side: the choices are stored, and
+// the next run starts with them.
+TEST(ProgramRacewayRouter, Service776StoresTheChoicesForTheNextRun) {
+    Program p("racewayrouter776");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(routerStep("  set CBSYSTEM Kabelrinnen\n"
+                           "  set CBPRODUCT \"Kabelrinne RKS 60\"\n"
+                           "  set CBVARIANT \"RKS 60 x 200\"\n"
+                           "  set CBFITTING T-Stück\n"
+                           "  set SLEHEIGHT 1.25\n"
+                           "  press PBCAD\n"));
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(792)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().parameters, (std::vector<std::string>{"CAD", "0"})) << dump(p);
+
+    auto cancel = cad.cancelJob();
+    ASSERT_TRUE(cancel.wait(10000)) << dump(p);
+
+    // Reopened: the stored product's fittings and the stored height; closing
+    // at once stores the same fitting again, so it was the one selected.
+    p.setScript(routerStep("  show CBFITTING\n"
+                           "  show SLEHEIGHT\n"
+                           "  press PBCANCEL\n"));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(792)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c;
+    EXPECT_NE(unescape(shown["CBFITTING"].at(3)).find("T-Stück"), std::string::npos) << dump(p);
+    EXPECT_EQ(unescape(shown["SLEHEIGHT"].at(3)), "1.25") << dump(p);
+
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const std::string defaults = testsupport::readAll(stdfs::path(demo) / "OXDEFAULTS.INI");
+    EXPECT_NE(defaults.find("TEE_1"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("1.25"), std::string::npos) << defaults;
+}
+
 }  // namespace
 }  // namespace tamo::harness
