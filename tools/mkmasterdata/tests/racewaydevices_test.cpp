@@ -30,7 +30,7 @@ TEST_F(ShippedRacewayDevices, CatalogueFittingsAndStraightsAreFound) {
         double width;
         int connections;
     };
-    for (const Case& c : std::vector<Case>{{"BEND_90", 100, 2}, {"BEND_90", 300, 2}, {"RED_1", 100, 2},
+    for (const Case& c : std::vector<Case>{{"BEND90_1", 100, 2}, {"BEND90_1", 300, 2}, {"RED_1", 100, 2},
                                            {"RED_1", 200, 2}, {"INSERT_1", 300, 2}, {"JOIN_PSP_1", 200, 2}}) {
         auto variant = std::make_shared<RWPRODUCTVARIANT>();
         variant->_XCID = "1";
