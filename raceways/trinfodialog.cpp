@@ -303,9 +303,9 @@ TRINFODIALOG::TRINFODIALOG(QWidget* owner, bool calledByCad) : TRINFOWIN(owner, 
     product_ = (gTrInfoCatalogue ? *gTrInfoCatalogue : GETRWDATAOBJECT()).GETPRODUCTBYID(type);
     _XORWVARIANT = std::make_shared<RWPRODUCTVARIANT>();
     if (product_) {
-        // In the catalogue's unit, as read: the router writes half a variant's width to each side.
-        // The halves come back from their texts; halves with decimal fractions meet the catalogue's
-        // width only once their sum is rounded below the texts' precision.
+        // Metres, as the catalogue's widths (the route section dialog writes half of them to each side).
+        // The halves come back from their texts: 0.055 + 0.055 is not the 0.11 the catalogue holds
+        // until the sum is rounded below the texts' precision.
         const double width = common::OYROUND(num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET1)) +
                                                  num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET2)),
                                              6);

@@ -40,9 +40,7 @@ bool TRTRAY::CHECKDATA() {
         _XCERRMSG = "Ungültige Trassenbreite.";
         return false;
     }
-    // Route widths are millimetres in the metric editions, as the catalogue's
-    // widths the router writes into them; the US edition keeps its inches.
-    if (!app::isUsEdition()) width_ *= 0.001;
+    // The widths are already metres (metric editions) or the stored unit (US).
     height_ = variant_ ? variant_->_XFHEIGHT : 0.0;
     if (info_)
         for (const auto& r : info_->records())
@@ -80,9 +78,7 @@ void TRTRAY::DRAW(QPainter& p, int pw, int ph, int /*layers*/, double gap,
                   const std::function<void(const std::string&)>& errorLine) const {
     if (errorLine) errorLine("");
     const int g = static_cast<int>(trTrunc(gap * 1000.0));
-    // The height comes in the catalogue's unit, like the route widths: the
-    // same metres as the width before both are scaled to millimetres.
-    const double W = width_, H = app::isUsEdition() ? height_ : height_ * 0.001;
+    const double W = width_, H = height_;
     const int E = static_cast<int>(W > H ? trTrunc(W * 1000.0 * 1.2) : trTrunc(H * 1000.0 * 1.4 * 3.0));
     if (E <= 0 || pw <= 0 || ph <= 0) return;
     const int x0 = static_cast<int>(trTrunc(E * 0.1));

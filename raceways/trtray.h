@@ -5,10 +5,9 @@
 // the fill factors for a trunking. The evaluations compare the sums with
 // the raceway's width or capacity and a minimum reserve in percent.
 //
-// Route widths (properties 103 and 104) are millimetres in the metric
-// editions, the unit of the raceway catalogue whose widths the router and
-// the part dialogs write into them; the tray check turns them into metres.
-// The US edition keeps the stored number.
+// Route widths (properties 103 and 104) are metres in the metric editions:
+// the route section dialog and the bill of materials write and read them
+// so; the US edition keeps the stored number.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +35,7 @@ public:
     double FWIDTH() const { return width_; }
     double FHEIGHT() const { return height_; }
     // The system width the tray page starts with: whole millimetres in the
-    // metric editions (rounded, 500.5 + 500.5 mm gives 1001), the integer
+    // metric editions (rounded, 0.5005 + 0.5005 m gives 1001), the integer
     // part of the stored width in the US edition.
     int SYSTEMWIDTH() const;
 

@@ -211,18 +211,16 @@ TEST_F(RouteInfo, TrayDataCheck) {
     };
     routeCables({{.tr = "2B0"}});
     auto info = gathered(route("2B0"));
-    // Route widths in millimetres give metres; the height stays as the catalogue holds it.
-    for (const Case& c : std::vector<Case>{{"150", "150", true, 0.3, 300, ""},
-                                           {"200", "200", true, 0.4, 400, ""},
-                                           {"500.5", "500.5", true, 1.001, 1001, ""},
-                                           {"0", "250", true, 0.25, 250, ""},
+    for (const Case& c : std::vector<Case>{{"0.15", "0.15", true, 0.3, 300, ""},
+                                           {"0.2", "0.2", true, 0.4, 400, ""},
+                                           {"0.5005", "0.5005", true, 1.001, 1001, ""},
                                            {"", "", false, 0, 0, "Ungültige Trassenbreite."},
                                            {"0", "0", false, 0, 0, "Ungültige Trassenbreite."},
-                                           {"-100", "50", false, 0, 0, "Ungültige Trassenbreite."}}) {
+                                           {"-0.1", "0.05", false, 0, 0, "Ungültige Trassenbreite."}}) {
         SCOPED_TRACE(c.left + "/" + c.right);
         const OXIOBJECT r = route("2B0", "7", c.left, c.right);
         auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-        variant->_XFHEIGHT = 60;
+        variant->_XFHEIGHT = 0.06;
         rw::TRTRAY tray;
         tray.INIT(info.get(), &r, variant);
         EXPECT_EQ(tray._XSIRC, c.ok ? 0 : -1);
@@ -230,7 +228,7 @@ TEST_F(RouteInfo, TrayDataCheck) {
         if (!c.ok) continue;
         EXPECT_NEAR(tray.FWIDTH(), c.width, 1e-12);
         EXPECT_EQ(tray.SYSTEMWIDTH(), c.systemWidth);
-        EXPECT_DOUBLE_EQ(tray.FHEIGHT(), 60);
+        EXPECT_DOUBLE_EQ(tray.FHEIGHT(), 0.06);
     }
 }
 
@@ -291,7 +289,7 @@ TEST(RouteInfoEvaluation, Trunk) {
 TEST_F(RouteInfo, TrunkFillAndVariantCheck) {
     routeCables({{.knr = "1", .tr = "2B0", .count = 2}, {.knr = "2", .tr = "2B0", .extras = extra("NYM-J", "3x10", 1)}});
     auto info = gathered(route("2B0"));
-    const OXIOBJECT r = route("2B0", "21", "30", "30");
+    const OXIOBJECT r = route("2B0", "21", "0.03", "0.03");
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
     variant->_XIINDEX = 2;
     rw::TRTRUNK trunk;

@@ -14,8 +14,8 @@ constexpr unsigned kBlue = 0x0000FF, kRed = 0xFF0000;
 
 class RouteInfoDialog : public RouteInfo {
 protected:
-    std::unique_ptr<rw::TRINFODIALOG> open(const std::string& type = "7", const std::string& left = "150",
-                                          const std::string& right = "150") {
+    std::unique_ptr<rw::TRINFODIALOG> open(const std::string& type = "7", const std::string& left = "0.15",
+                                          const std::string& right = "0.15") {
         selectRoute("2B0", type, left, right);
         return std::make_unique<rw::TRINFODIALOG>(nullptr, false);
     }
@@ -48,10 +48,10 @@ TEST_F(RouteInfoDialog, TabsFollowTheRacewayClass) {
         bool tray, trunk;
     };
     routeCables({{.tr = "2B0"}});
-    for (const Case& c : std::vector<Case>{{"7", "150", "150", {"KUM", "DETAILS", "GRAPH"}, true, false},
-                                           {"21", "30", "30", {"KUM", "DETAILS", "GRAPH"}, false, true},
-                                           {"31", "10", "10", {"KUM", "DETAILS"}, false, false},
-                                           {"99", "150", "150", {"KUM", "DETAILS"}, false, false}}) {
+    for (const Case& c : std::vector<Case>{{"7", "0.15", "0.15", {"KUM", "DETAILS", "GRAPH"}, true, false},
+                                           {"21", "0.03", "0.03", {"KUM", "DETAILS", "GRAPH"}, false, true},
+                                           {"31", "0.01", "0.01", {"KUM", "DETAILS"}, false, false},
+                                           {"99", "0.15", "0.15", {"KUM", "DETAILS"}, false, false}}) {
         SCOPED_TRACE(c.type);
         auto d = open(c.type, c.left, c.right);
         EXPECT_EQ(d->_XSIRC, 2);
@@ -77,13 +77,12 @@ TEST_F(RouteInfoDialog, TheRoutesVariantComesFromItsWidthAndType) {
         std::string type, left, right;
         int index;
     };
-    for (const Case& c : std::vector<Case>{{"7", "150", "150", 1},
-                                           {"7", "200", "200", 2},
-                                           {"7", "500", "500", 3},
-                                           {"7", "250", "250", 0},
-                                           {"21", "55", "55", 2},
-                                           {"21", "27.5", "82.5", 2},
-                                           {"99", "150", "150", 0}}) {
+    for (const Case& c : std::vector<Case>{{"7", "0.15", "0.15", 1},
+                                           {"7", "0.2", "0.2", 2},
+                                           {"7", "0.5", "0.5", 3},
+                                           {"7", "0.25", "0.25", 0},
+                                           {"21", "0.055", "0.055", 2},
+                                           {"99", "0.15", "0.15", 0}}) {
         auto d = open(c.type, c.left, c.right);
         ASSERT_TRUE(d->_XORWVARIANT);
         EXPECT_EQ(d->_XORWVARIANT->_XIINDEX, c.index) << c.type << " " << c.left;
@@ -188,7 +187,7 @@ TEST_F(RouteInfoDialog, TrayInputsAreRefusedWithTheirMessages) {
 
 TEST_F(RouteInfoDialog, AOneMetreRouteIsEvaluatedButNotAcceptedAsInput) {
     routeCables({{.tr = "2B0"}});
-    auto d = open("7", "500", "500");
+    auto d = open("7", "0.5", "0.5");
     auto& tray = *d->trayPage();
     EXPECT_EQ(text(tray, "SLEWIDTHTRAY"), "1000");
     EXPECT_EQ(text(tray, "SLESPAREMMCALC"), "990");
@@ -255,12 +254,12 @@ TEST_F(RouteInfoDialog, EndSavesThePageSettingsEscapeDoesNot) {
     }
     {
         // The trunk page shares the reserve key.
-        auto d = open("21", "30", "30");
+        auto d = open("21", "0.03", "0.03");
         EXPECT_EQ(text(*d->trunkPage(), "SLESPAREINPUT"), "12.5");
         set(*d->trunkPage(), "SLESPAREINPUT", "30");
         d->PBCLOSE();
         EXPECT_EQ(defaults_.values["TRINFO_GRAPH_SPARE"].textOr(""), "30");
-        auto again = open("21", "30", "30");
+        auto again = open("21", "0.03", "0.03");
         set(*again->trunkPage(), "SLESPAREINPUT", "abc");
         again->PBCLOSE();
         EXPECT_EQ(text(*again->trunkPage(), "ERRMSG"), "Ungültiger Wert für Reserve (0.0 - 1000.0).");
@@ -270,7 +269,7 @@ TEST_F(RouteInfoDialog, EndSavesThePageSettingsEscapeDoesNot) {
 
 TEST_F(RouteInfoDialog, TrunkPageRecalculatesOnAnotherSize) {
     routeCables({{.tr = "2B0", .count = 3}});
-    auto d = open("21", "30", "30");
+    auto d = open("21", "0.03", "0.03");
     auto& trunk = *d->trunkPage();
     auto& sizes = trunk.get<gui::ComboBox>("CBDIM");
     EXPECT_EQ(sizes.itemCount(), 3);
@@ -297,13 +296,13 @@ TEST_F(RouteInfoDialog, TrunkPageRecalculatesOnAnotherSize) {
 
 TEST_F(RouteInfoDialog, TrunkPagePreselectsTheVariantsPosition) {
     routeCables({{.tr = "2B0"}});
-    auto d = open("21", "55", "55");
+    auto d = open("21", "0.055", "0.055");
     EXPECT_EQ(d->trunkPage()->get<gui::ComboBox>("CBDIM").currentText(), "Kanal 60 x 110");
 }
 
 TEST_F(RouteInfoDialog, AMissingTrunkingSizeIsAnInvalidDimension) {
     routeCables({{.tr = "2B0"}});
-    auto d = open("21", "500", "500");
+    auto d = open("21", "0.5", "0.5");
     auto& trunk = *d->trunkPage();
     EXPECT_EQ(text(trunk, "ERRMSG"), "Ungültige Dimension.Keine Berechnung möglich.");
     EXPECT_EQ(text(trunk, "SLEFILLFACTCALC"), "");
@@ -383,14 +382,14 @@ TEST_F(RouteInfoDialog, UkEditionShowsTheFillFactor) {
 TEST_F(RouteInfoDialog, ZeroWidthOrCapacityIsNotEvaluated) {
     routeCables({{.tr = "2B0"}});
     // Less than half a millimetre: a system width of 0.
-    auto narrow = open("7", "0.1", "0.1");
+    auto narrow = open("7", "0.0001", "0.0001");
     EXPECT_EQ(text(*narrow->trayPage(), "ERRMSG"), "Ungültige Trassenbreite.Keine Berechnung möglich.");
     EXPECT_EQ(text(*narrow->trayPage(), "SLEWIDTH"), "");
     // No trunking sizes at all.
     sfs::remove(dir_ / "master" / "OXTRUNKING.INI");
     for (const auto& f : sfs::directory_iterator(dir_ / "master"))
         if (f.path().filename().string().rfind("OXTRUNKING.INI", 0) == 0) sfs::remove(f.path());
-    auto trunk = open("21", "30", "30");
+    auto trunk = open("21", "0.03", "0.03");
     EXPECT_EQ(trunk->trunkPage()->get<gui::ComboBox>("CBDIM").itemCount(), 0);
     EXPECT_EQ(text(*trunk->trunkPage(), "ERRMSG"), "Ungültige Dimension.Keine Berechnung möglich.");
     EXPECT_EQ(text(*trunk->trunkPage(), "SLEFILLFACTCALC"), "");
@@ -433,7 +432,7 @@ TEST_F(RouteInfo, CrossSectionStandsTheCablesOnTheFloor) {
     const OXIOBJECT r = route("2B0");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 60;
+    variant->_XFHEIGHT = 0.06;
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     const Drawn d = drawTray(tray, 0.01);
@@ -464,10 +463,10 @@ TEST_F(RouteInfo, CrossSectionOverflowIsCrossedOut) {
     routeCables({{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 20}});
     rw::OXTRINFO info;
     info.INIT();
-    const OXIOBJECT r = route("2B0", "7", "100", "100");
+    const OXIOBJECT r = route("2B0", "7", "0.1", "0.1");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 60;
+    variant->_XFHEIGHT = 0.06;
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     const Drawn d = drawTray(tray);

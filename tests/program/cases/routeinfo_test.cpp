@@ -1,6 +1,6 @@
 // Route information in the running program: the CAD side selects a tray
-// route of the demo drawing carrying the widths the raceway router writes
-// for the demo's 300 mm tray (150 to each side) with two cables of the demo cable table
+// route of the demo drawing carrying the widths the route section dialog
+// writes for 0.3 (0.15 to each side) with two cables of the demo cable table
 // on it and calls service 720; the dialog shows the summary, the cable list
 // and the tray page, evaluates the tray at 300 mm and answers "TERMINATE".
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ std::map<std::string, std::string> routeInfoDefaults(const std::string& demo) {
 
 bool routeInfoSelect(const std::string& type) {
     return cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "150.00000"}, {104, "150.00000"}}});
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, type}, {103, "0.15"}, {104, "0.15"}}});
 }
 
 TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
