@@ -449,22 +449,20 @@ TEST_F(Builder, DemoCatalogueBendAndStraight) {
 
     OXTRDBGEN engine(folders());
     OXTRDBBUILDER builder(engine);
-    // The catalogue's bend tag carries no angle before its "_": it reads as
-    // a bend of 0 degrees, whose straight-on form no demo device has.
+    // The catalogue's bend tag names its angle before the first "_": the
+    // demo device of that form is found, and a left bend on a run heading
+    // 0 leaves it heading 90.
+    EXPECT_EQ(OXTRDBBUILDER::GETBENDANGLEFROMIDSTRING(bendTag), 90);
     RWFITTING bend = fitting(bendTag, RWFITTING::KLEFT, 0);
     bend._XOPRODUCTVARIANT = variant;
-    EXPECT_FALSE(builder.GETFITTINGDATA(bend));
-    EXPECT_EQ(builder._aFittingparameters, (std::vector<std::vector<double>>{{-180, 0}, {0, 0}}));
-
-    // With the angle in the ID string the demo device is found by its form.
-    RWFITTING bend90 = fitting("BEND90_L", RWFITTING::KLEFT, 0);
-    bend90._XOPRODUCTVARIANT = variant;
-    ASSERT_TRUE(builder.GETFITTINGDATA(bend90));
-    EXPECT_EQ(bend90._XCDRAWING, "RKS60_300_B90");
-    EXPECT_EQ(bend90._XCTAGPRODUCTCODE, "RKS-300-B90");
-    EXPECT_EQ(bend90._XCTAGGROUP, "Verlegesysteme");
-    EXPECT_FALSE(bend90._XAINFOLINES.empty());
-    EXPECT_FALSE(bend90._XCCONTINUEPOINT.empty());
+    ASSERT_TRUE(builder.GETFITTINGDATA(bend));
+    EXPECT_EQ(builder._aFittingparameters, (std::vector<std::vector<double>>{{-180, 0}, {90, 0}}));
+    EXPECT_EQ(bend._XCDRAWING, "RKS60_300_B90");
+    EXPECT_EQ(bend._XCTAGPRODUCTCODE, "RKS-300-B90");
+    EXPECT_EQ(bend._XCTAGGROUP, "Verlegesysteme");
+    EXPECT_FALSE(bend._XAINFOLINES.empty());
+    EXPECT_FALSE(bend._XCCONTINUEPOINT.empty());
+    EXPECT_NEAR(bend._XFCONTINUEANGLE, 90, 1e-9);
 
     RWFITTING straight = fitting(straightTag, 0, 0);
     straight._XOPRODUCTVARIANT = variant;

@@ -23,12 +23,12 @@ namespace {
 namespace stdfs = std::filesystem;
 using namespace cablecase;
 
-// Two transition symbols of the demo library's first symbol: riser 01
-// without designation, riser 02 named.
+// Two transition symbols of the demo library's first symbol on the ground
+// floor: raceway 01 of shaft 01 without designation, raceway 02 named.
 std::vector<objects::OXIOBJECT> ctrTransitions() {
     std::vector<objects::OXIOBJECT> out;
     for (const auto& [handle, riser, name] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"3T2", "02", "Steigepunkt Nord"}, {"3T1", "01", ""}}) {
+             {"3T2", "010102", "Steigepunkt Nord"}, {"3T1", "010101", ""}}) {
         objects::OXIOBJECT o;
         o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
         o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
@@ -40,14 +40,22 @@ std::vector<objects::OXIOBJECT> ctrTransitions() {
     return out;
 }
 
-// Line 0101 runs 1A1 -> 3T1 here; in drawing IN-0002 line 0102 goes on to riser 01.
+// The riser structure by the demo's definition (storey, shaft, raceway):
+// shaft 01 with two raceways on the ground floor, raceway 01 again upstairs.
+const std::vector<std::pair<std::string, std::string>> kCtrRisers = {
+    {"00401", "EG"},          {"0040101", "Schacht 1"}, {"004010101", "Steigepunkt 1"},
+    {"004010102", "Steigepunkt 2"}, {"00402", "OG"},    {"0040201", "Schacht 1"},
+    {"004020101", "Steigepunkt 1 OG"}};
+
+// Line 0101 runs 1A1 -> 3T1 here; in drawing IN-0002 (upstairs) line 0102
+// leaves through raceway 01 and goes on at 3T1 here.
 bool ctrCables(const std::string& demo) {
     {
         dbf::Table t;
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
         for (const auto& [dwg, line, from, to, linktf, linktt] :
              std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>{
-                 {"IN-0001", "0101", "1A1", "3T1", "", ""}, {"IN-0002", "0102", "", "", "02", "01"}}) {
+                 {"IN-0001", "0101", "1A1", "3T1", "", ""}, {"IN-0002", "0102", "", "", "020101", "010101"}}) {
             t.appendBlank();
             t.putString("DWG", dwg);
             t.putString("SYSNR", "010");
@@ -65,7 +73,8 @@ bool ctrCables(const std::string& demo) {
     return true;
 }
 
-// The cable rows as DWG/LINENR/HFROM/LINKFF/LINKFT, read through the table layer after the program ended.
+// The cable rows as DWG/LINENR/HFROM/LINKFF/LINKFT/LINKTF/LINKTT, read
+// through the table layer after the program ended.
 std::vector<std::string> ctrRows(const std::string& demo) {
     std::vector<std::string> out;
     dbf::Table t;
@@ -74,7 +83,8 @@ std::vector<std::string> ctrRows(const std::string& demo) {
         if (!t.deleted())
             out.push_back(t.getString("DWG", true) + "/" + t.getString("LINENR", true) + "/" +
                           t.getString("HFROM", true) + "/" + t.getString("LINKFF", true) + "/" +
-                          t.getString("LINKFT", true));
+                          t.getString("LINKFT", true) + "/" + t.getString("LINKTF", true) + "/" +
+                          t.getString("LINKTT", true));
     return out;
 }
 
@@ -104,7 +114,7 @@ void ctrOpen(Program& p, const std::string& button) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(ctrCables(demo));
-    ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", {{"00401", "Steigepunkt 1"}, {"00402", "Steigepunkt 2"}}, false));
+    ASSERT_TRUE(ccItemRows(demo + "/CMLINKS.DBF", kCtrRisers, false));
     ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
 }
@@ -127,6 +137,7 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
                 "  show LVLINKS\n"
                 "  show PBLINKCONNECT\n"
                 "  press PBLINKCONNECT\n"
+                "  show LVLINKS\n"
                 "  press PBLINKDEF\n"
                 "  set TVSYSTEM 0102\n"
                 "  show LVC\n"
@@ -138,7 +149,8 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
                 "dialog OXCMLINKDIALOG\n"
                 "  show LBLEVELS\n"
                 "  show PBOK\n"
-                "  press PBCANCEL\n"
+                "  set LBLEVELS OG\n"
+                "  press PBOK\n"
                 "dialog OSYSTEMDIALOG\n"
                 "  show TVOSYSTEM\n"
                 "  press PBCANCEL\n"
@@ -158,15 +170,18 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
                                "OXCMDIALOG.LVCL=;Deckenleuchte;;;VON|;Deckenleuchte;;;NACH",
                                "OXCMDIALOG.LVLINKS=Steigepunkt 1;",
                                "OXCMDIALOG.PBLINKCONNECT=Verbinden ...",
-                               // The demo's risers have one level: no other storey to go on to.
-                               "OXCMLINKDIALOG.LBLEVELS=",
-                               "OXCMLINKDIALOG.PBOK=OK (disabled)",
-                               "OSYSTEMDIALOG.TVOSYSTEM=Übergänge|[ 1]  Steigepunkt 1|[ 2]  Steigepunkt 2",
+                               // Raceway 01 of shaft 01 goes on upstairs only: the
+                               // other raceway and 3T1's own storey are not offered.
+                               "OXCMLINKDIALOG.LBLEVELS=OG",
+                               "OXCMLINKDIALOG.PBOK=OK",
+                               // The chosen storey's raceway is the cable's target now.
+                               "OXCMDIALOG.LVLINKS=Steigepunkt 1;Steigepunkt 1 OG",
+                               "OSYSTEMDIALOG.TVOSYSTEM=Übergänge|[ 1]  EG|[ 2]  OG",
                                // Line 0102 gets its continuation from the other drawing once.
                                "OXCMDIALOG.LVC=",
                                "OXCMDIALOG.LVC=" + row,
                                "OXCMDIALOG.LVC=" + row,
-                               "PICKLINKDIALOG.LBLINKS=<unbenannt> 01|Steigepunkt Nord",
+                               "PICKLINKDIALOG.LBLINKS=<unbenannt> 010101|Steigepunkt Nord",
                            }))
         << dump(p);
 
@@ -179,8 +194,11 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    // The continuation starts at 3T1, coming from riser 02 of the other drawing.
-    EXPECT_EQ(ctrRows(demo), (std::vector<std::string>{"IN-0001/0101/1A1//", "IN-0002/0102///", "IN-0001/0102/3T1/02/01"}));
+    // Line 0101 leaves at 3T1 for raceway 01 upstairs; the continuation of
+    // line 0102 starts at 3T1, coming from that raceway of the other drawing.
+    EXPECT_EQ(ctrRows(demo), (std::vector<std::string>{"IN-0001/0101/1A1///010101/020101",
+                                                       "IN-0002/0102////020101/010101",
+                                                       "IN-0001/0102/3T1/020101/010101//"}));
 }
 
 // The written symbols of the object exchange file: handle -> line (21) "/" address (22).

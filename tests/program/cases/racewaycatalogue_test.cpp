@@ -17,7 +17,7 @@ TEST(ProgramRaceways, DemoMasterDataHoldsTheCatalogue) {
     raceways::RWDATA data(master);
     ASSERT_EQ(data._XASYSTEMS.size(), 1u);
     EXPECT_EQ(data._XASYSTEMS[0]->IHOWMANYPRODUCTS(), 2);
-    EXPECT_TRUE(data.GETDEFAULTS("1", "0001", 200, "BEND_90"));
+    EXPECT_TRUE(data.GETDEFAULTS("1", "0001", 200, "BEND90_1"));
     EXPECT_EQ(data._XIDEFSYSTEM, 2);
     EXPECT_EQ(data._XIDEFVARIANT, 2);
     EXPECT_EQ(data._XIDEFFITTING, 2);

@@ -1,6 +1,7 @@
 // The raceway router of the running program on the demo catalogue and the
 // demo device table: service 792 opens it, a part placed with "START" and
-// the next continued with "INSERT", a variable straight, an undo; while the
+// the next continued with "INSERT", a variable straight, an undo, a 90
+// degree bend built from its tag; while the
 // CAD side holds control, service 796 inserts the current part at a point
 // and 793 generates fittings as 781 does; "Abbruch" answers "CANCEL".
 #include <gtest/gtest.h>
@@ -124,6 +125,25 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.parameters, (std::vector<std::string>{"UNDO", "0", "1", "90", straightStart})) << dump(p);
+
+    // A 90 degree bend to the left on the northward run: built from the
+    // angle its tag names, so the run turns west.
+    p.setScript(routerStep("  set CBFITTING \"Bogen 90°\"\n"
+                           "  check RBFITTINGLEFT 1\n"
+                           "  press PBINSERT\n"));
+    back = cad.answerJob({});
+    ASSERT_TRUE(back.wait(10000)) << dump(p);
+    a = cad.readAnswer();
+    ASSERT_GE(a.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(a.parameters[0], "INSERT") << dump(p);
+    const std::vector<std::string> bend(a.parameters.begin() + 2, a.parameters.end());
+    expectPartRecord(bend, "RKS60_200_B90");
+    ASSERT_GE(bend.size(), 23u);
+    // Its connectors at 0 and 90 face west and south, where the run comes
+    // from: the part is turned by 180, and the run leaves it westwards.
+    EXPECT_EQ(bend[2], "180");
+    EXPECT_EQ(bend[22], "180");
+    EXPECT_EQ(a.parameters.back(), "BEND90_1");
 
     // Confirmed: a joint is the current part, and control goes to the CAD window.
     p.setScript(routerStep("  check CBVARIABLE 0\n"

@@ -6,10 +6,8 @@
 // and with 201 (sub-addresses of a symbol that has none).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <string>
 
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -20,38 +18,12 @@
 namespace tamo::harness {
 namespace {
 
-namespace cltfs = std::filesystem;
-
-// The riser structure needs three levels: storey, shaft, raceway.
-void cableLinkRiserLevels(const std::string& metadata) {
-    for (const auto& entry : cltfs::directory_iterator(metadata)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("OXI.INI", 0) != 0) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream all;
-        all << in.rdbuf();
-        std::string text = all.str();
-        const auto at = text.find("[OSYSTEM4]");
-        if (at == std::string::npos) continue;
-        const auto end = text.find("\n[", at + 1);
-        std::string section = text.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"Levels=1", "Levels=3"},
-                                                                                       {"OZMask=11", "OZMask=112233"}}) {
-            const auto p = section.find(from);
-            if (p != std::string::npos && section.compare(p, to.size(), to) != 0) section.replace(p, from.size(), to);
-        }
-        text.replace(at, section.size(), section);
-        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
-    }
-}
-
 TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
     Program p("subsystempages");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string metadata = p.layout().data() + "/METADATA";
-    // The demo data lack the application "023" and a riser structure.
-    cableLinkRiserLevels(metadata);
+    // The demo data lack the application "023" and riser items.
     {
         classification::OYOSYSTEMS sl(metadata + "/OXSL.INI");
         classification::OYOBS apps(metadata + "/OXSLGR.DBF", sl.GETOSYSTEMBYINDEX(4));

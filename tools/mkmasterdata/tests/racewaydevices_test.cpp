@@ -4,8 +4,10 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include "app/tests/lang_testenv.h"
+#include "common/strings.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
+#include "raceways/oxtrdbbuilder.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwdata.h"
 
@@ -30,7 +32,7 @@ TEST_F(ShippedRacewayDevices, CatalogueFittingsAndStraightsAreFound) {
         double width;
         int connections;
     };
-    for (const Case& c : std::vector<Case>{{"BEND_90", 100, 2}, {"BEND_90", 300, 2}, {"RED_1", 100, 2},
+    for (const Case& c : std::vector<Case>{{"BEND90_1", 100, 2}, {"BEND90_1", 300, 2}, {"RED_1", 100, 2},
                                            {"RED_1", 200, 2}, {"INSERT_1", 300, 2}, {"JOIN_PSP_1", 200, 2}}) {
         auto variant = std::make_shared<RWPRODUCTVARIANT>();
         variant->_XCID = "1";
@@ -60,6 +62,34 @@ TEST_F(ShippedRacewayDevices, CatalogueFittingsAndStraightsAreFound) {
             ++withLines;
         }
     EXPECT_EQ(withLines, 1);
+}
+
+// The single-fitting builder reads a bend's angle from its tag ("BEND<angle>_"):
+// every bend of the shipped catalogue names an angle, and the devices of
+// that tag turn by it.
+TEST_F(ShippedRacewayDevices, BendTagsNameTheAngleOfTheirDevices) {
+    RWDATA data(md.string());
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.open((md / "RACEWAY.DBF").string(), tamo::dbf::Share::Shared));
+    int bends = 0;
+    for (const auto& def : data._XAFITTINGDEFS) {
+        if (def->_XCTAG.rfind("BEND", 0) != 0) continue;
+        ++bends;
+        const double angle = OXTRDBBUILDER::GETBENDANGLEFROMIDSTRING(def->_XCTAG);
+        EXPECT_GT(angle, 0) << def->_XCTAG;
+        int devices = 0;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.getString("IDSTRING", true) != def->_XCTAG) continue;
+            ++devices;
+            // The connectors' angles lead each PROPS line; the last one is the turn.
+            double turn = 0;
+            for (const std::string& line : tamo::common::MEMO2ARRAYCRLF(t.getMemo("PROPS")))
+                if (!line.empty()) turn = std::stod(line.substr(0, line.find(',')));
+            EXPECT_EQ(turn, angle) << t.getMemo("DRAWING");
+        }
+        EXPECT_GT(devices, 0) << def->_XCTAG;
+    }
+    EXPECT_GT(bends, 0);
 }
 
 }  // namespace
