@@ -2,6 +2,7 @@
 // create route section dialog (service 514) headless: the CAD side played
 // by writing the exchange files, a project with installation methods, the
 // raceway types of a master-data folder and a drawing database recorder.
+#include <cmath>
 #include <map>
 
 #include <QApplication>
@@ -304,6 +305,9 @@ TEST_F(RouteSections, PreviewWritesTheObjectsOnlyAndAbbruchAnswersTheReceivedPoi
         EXPECT_EQ(job.status, "JOB");
         ASSERT_EQ(job.params.size(), 8u);
         EXPECT_EQ(Texts(job.params.begin(), job.params.begin() + 5), (Texts{"PREVIEW", "0", "0.5", "0", "2"}));
+        // The part made 10 long along its direction (2.5, 4).
+        const double run = 10.0 / std::hypot(2.5, 4.0);
+        expectNear(Texts(job.params.begin() + 2, job.params.end()), {0.5, 0, 2, 0.5 + 2.5 * run, 4 * run, 2});
         EXPECT_TRUE(handedBackExists());
         ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {}));
         d->CADCALLBACK();
