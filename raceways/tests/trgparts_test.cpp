@@ -222,6 +222,12 @@ TEST_F(RouteSectionList, FillsTheColumnsTotalsAndSelection) {
     EXPECT_EQ(lv.column(1).alignment, 0);
     EXPECT_EQ(lv.column(7).caption, "W1 [°]");
     EXPECT_EQ(lv.column(8).alignment, 1);
+    // An empty image list that only sets the row height.
+    const auto& images = gui::keptImageLists(lv).images;
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->width(), 1);
+    EXPECT_EQ(images->height(), 16);
+    EXPECT_EQ(images->count(), 0);
     s.PARTS2LV(lv);
     EXPECT_EQ(lv.itemCount(), 3);
     EXPECT_EQ(lv.currentItemNo(), 3);
