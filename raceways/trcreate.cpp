@@ -176,7 +176,8 @@ void TRCREATEDIALOG::PBH1H2() { get<gui::Edit>("SLEH2").setText(get<gui::Edit>("
 
 void TRCREATEDIALOG::PBLEVEL(const std::string& field) {
     auto& edit = get<gui::Edit>(field);
-    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(false), Value(edit.text())});
+    // The list opens on the field's height.
+    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(edit.text())});
     if (!out || out->status != 0) return;
     const auto it = out->results.find("_XCHEIGHT");
     if (it != out->results.end()) edit.setText(it->second.textOr());

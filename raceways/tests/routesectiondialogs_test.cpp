@@ -2,6 +2,7 @@
 // create route section dialog (service 514) headless: the CAD side played
 // by writing the exchange files, a project with installation methods, the
 // raceway types of a master-data folder and a drawing database recorder.
+#include <cmath>
 #include <map>
 
 #include <QApplication>
@@ -304,6 +305,9 @@ TEST_F(RouteSections, PreviewWritesTheObjectsOnlyAndAbbruchAnswersTheReceivedPoi
         EXPECT_EQ(job.status, "JOB");
         ASSERT_EQ(job.params.size(), 8u);
         EXPECT_EQ(Texts(job.params.begin(), job.params.begin() + 5), (Texts{"PREVIEW", "0", "0.5", "0", "2"}));
+        // The part made 10 long along its direction (2.5, 4).
+        const double run = 10.0 / std::hypot(2.5, 4.0);
+        expectNear(Texts(job.params.begin() + 2, job.params.end()), {0.5, 0, 2, 0.5 + 2.5 * run, 4 * run, 2});
         EXPECT_TRUE(handedBackExists());
         ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {}));
         d->CADCALLBACK();
@@ -425,6 +429,26 @@ TEST_F(RouteSections, DetailsOpenOnTheLastParameterWithTheCurrentValues) {
     });
     d->PBDETAILS();
     EXPECT_EQ(TRGPART::BUILDLVITEM(d->OTRPARTS()._XAPARTS[0]).texts, before);
+}
+
+TEST_F(RouteSections, DoubleClickEditsTheClickedPart) {
+    sendRoutes({route("A1", "", "")});
+    auto d = openEdit({"0,0,0", "4,0,0", "4,3,0"});
+    auto& lv = d->get<gui::ListView>("LVPARTS");
+    lv.setCurrentItemNo(1);
+    lv.notify(gui::Event::SelectionChanged);
+    std::string seen;
+    gui::test::onDialog("TRPARTPROPDIALOG", [&](gui::Dialog& p) {
+        seen = p.get<gui::Edit>("SLED1").text();
+        p.get<gui::Edit>("SLED1").setText("6");
+        p.press("PBOK");
+    });
+    lv.notify(gui::Event::DoubleClicked);
+    EXPECT_EQ(seen, "4.000");
+    EXPECT_EQ(lv.currentItemNo(), 1);
+    EXPECT_EQ(lv.text(1, "TRG_D1"), "6.000");
+    EXPECT_EQ(lv.text(2, "TRG_P1"), "6.000");
+    EXPECT_EQ(text(*d, "SLED1DIFF"), "2.000");
 }
 
 TEST_F(RouteSections, DeleteAsksAndKeepsThePartOnNo) {
@@ -600,8 +624,8 @@ TEST_F(RouteSections, CreateChecksTheInputInOrder) {
         const bool ok = d.CHECKINPUT();
         EXPECT_EQ(ok, std::string(c.message).empty());
         EXPECT_EQ(text(d, "ERRMSG"), c.message);
-        if (!ok) EXPECT_TRUE(d.get<gui::Edit>(c.focus).hasFocus());
         if (!ok) {
+            EXPECT_TRUE(d.get<gui::Edit>(c.focus).hasFocus());
             d.PBOK();
             EXPECT_FALSE(d.isGone());
         }
@@ -664,6 +688,7 @@ TEST_F(RouteSections, CreatePicksTheOffsetInCadAndHeightsFromTheList) {
         EXPECT_EQ(d.statusToSend(), "CANCEL");
     }
 
+    // The heights list takes the height to preselect as its only argument.
     std::vector<Value> seen;
     app::registerLaterDialog("OXHEIGHTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
         seen = args;
@@ -672,9 +697,19 @@ TEST_F(RouteSections, CreatePicksTheOffsetInCadAndHeightsFromTheList) {
         out.results["_XCHEIGHT"] = Value("2.80");
         return out;
     });
+    d.get<gui::Edit>("SLEH2").setText("4.5");
     d.PBLEVEL("SLEH2");
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].textOr(), "0.000");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].textOr(), "4.5");
+    EXPECT_EQ(text(d, "SLEH2"), "2.80");
+    // Left without a choice: the field keeps its text.
+    app::registerLaterDialog("OXHEIGHTDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        out.status = 2;
+        out.results["_XCHEIGHT"] = Value("9.99");
+        return out;
+    });
+    d.PBLEVEL("SLEH2");
     EXPECT_EQ(text(d, "SLEH2"), "2.80");
     d.PBCANCEL();
     EXPECT_EQ(answered().status, "CANCEL");

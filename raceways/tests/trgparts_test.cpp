@@ -110,6 +110,33 @@ TEST(RouteSectionGeometry, GoldenSections) {
     }
 }
 
+// A riser has no direction of its own: it takes the one of the part before,
+// a first riser 0. It shows once the riser is tilted.
+TEST(RouteSectionGeometry, ARiserTiltsInTheDirectionItWasGiven) {
+    struct Case {
+        const char* what;
+        Texts points;
+        int riser;
+        Texts rebuilt;
+    };
+    const Case cases[] = {
+        {"after a part going north", {"0,0,1", "0,4,1", "0,4,3", "3,4,3"}, 2,
+         {"0.000,0.000,1.000", "0.000,4.000,1.000", "0.000,5.414,2.414", "3.000,5.414,3.000"}},
+        {"first part", {"1,1,0", "1,1,2", "1,4,2"}, 1,
+         {"1.000,1.000,0.000", "2.414,1.000,1.414", "2.414,4.000,2.000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRGPARTS s = section(c.points);
+        const TRGPARTPTR riser = s._XAPARTS.at(static_cast<std::size_t>(c.riser - 1));
+        EXPECT_DOUBLE_EQ(riser->_XFANGLE, c.riser == 1 ? 0.0 : s._XAPARTS[0]->_XFANGLE);
+        s.CHANGEPARTPAR(riser, "W1", 45.0);
+        s.RECALCD1();
+        ASSERT_TRUE(s.PARTS2POINTS()) << s._XCERRMSG;
+        EXPECT_EQ(points(s), c.rebuilt);
+    }
+}
+
 TEST(RouteSectionGeometry, PointsGoBackInTheirTextFormAndReadBackTheSame) {
     TRGPARTS s = section({"0.1,0.2,2.5", "3.3,-4,2.5"});
     ASSERT_TRUE(s.PARTS2POINTS());
@@ -195,6 +222,12 @@ TEST_F(RouteSectionList, FillsTheColumnsTotalsAndSelection) {
     EXPECT_EQ(lv.column(1).alignment, 0);
     EXPECT_EQ(lv.column(7).caption, "W1 [°]");
     EXPECT_EQ(lv.column(8).alignment, 1);
+    // An empty image list that only sets the row height.
+    const auto& images = gui::keptImageLists(lv).images;
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->width(), 1);
+    EXPECT_EQ(images->height(), 16);
+    EXPECT_EQ(images->count(), 0);
     s.PARTS2LV(lv);
     EXPECT_EQ(lv.itemCount(), 3);
     EXPECT_EQ(lv.currentItemNo(), 3);
