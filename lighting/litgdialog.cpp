@@ -271,7 +271,7 @@ void LITGDIALOG::PB6() { app::showLaterDialog("PRINTSETUPDIALOG", app::handleOf(
 void LITGDIALOG::PB7() { ENDDIALOG(0); }
 
 void LITGDIALOG::PBLEVEL() {
-    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(false), Value(text("SLE3"))});
+    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(text("SLE3"))});
     if (!out || out->status != 0) return;
     const auto it = out->results.find("_XCHEIGHT");
     if (it != out->results.end()) setText("SLE3", it->second.textOr());

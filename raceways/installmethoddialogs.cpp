@@ -90,7 +90,7 @@ void VAPROPDIALOG::MODECONTROLS() {
 
 void VAPROPDIALOG::PBLEVEL() {
     auto& height = get<gui::Edit>("SLEHEIGHT");
-    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(false), Value(height.text())});
+    const auto out = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(height.text())});
     if (!out || out->status != 0) return;
     const auto it = out->results.find("_XCHEIGHT");
     if (it != out->results.end()) height.setText(it->second.textOr());

@@ -229,6 +229,8 @@ bool OXHEIGHTDIALOG::OSYSTEMCALLBACKCHECK(classification::OBITEMDIALOG& dialog) 
     return true;
 }
 
+// Later dialog "OXHEIGHTDIALOG": its one argument is the height the list opens
+// on; OK answers the chosen height as "_XCHEIGHT".
 void installHeightsDialog() {
     app::registerLaterDialog("OXHEIGHTDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         app::DialogOutcome out;

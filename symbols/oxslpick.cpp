@@ -338,7 +338,7 @@ void OXSLPICKDIALOG::PBHEIGHT() {
 void OXSLPICKDIALOG::PBLEVEL() {
     auto& height = get<gui::Edit>("SLEHEIGHT");
     const auto outcome =
-        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(false), Value(height.text())});
+        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(height.text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it != outcome->results.end()) height.setCaption(it->second.textOr());

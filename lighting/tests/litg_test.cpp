@@ -400,7 +400,7 @@ TEST_F(LitgDialogTest, HeightChoiceAndThePrintSetupDialogs) {
     d->PBLEVEL();
     EXPECT_EQ(text(*d, "SLE3"), "2.75");
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].at(1).textOr(), "3.0");
+    EXPECT_EQ(asked[0].at(0).textOr(), "3.0");
     d->PB5();
     d->PB6();
     EXPECT_EQ(opened, (std::vector<std::string>{"TEXTSYSDIALOG", "PRINTSETUPDIALOG"}));

@@ -146,9 +146,9 @@ TEST_F(MethodDialogs, CeilingButtonTakesTheStandardHeightAndCancelLeavesTheList)
     });
     VAPROPDIALOG d(nullptr, owner_, false, vas_->GETVA("AP"));
     d.PBLEVEL();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_FALSE(seen[0].logicalOr(true));
-    EXPECT_EQ(seen[1].textOr(), "2.50");
+    // The heights list takes the height it opens on as its only argument.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].textOr(), "2.50");
     EXPECT_EQ(d.get<gui::Edit>("SLEHEIGHT").text(), "2.80");
     status = 2;
     type(d, "SLEHEIGHT", "1.00");

@@ -555,7 +555,7 @@ TEST_F(SymbolChooser, HeightListFillsTheHeight) {
     dlg.PBLEVEL();
     app::unregisterLaterDialog("OXHEIGHTDIALOG");
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].at(1).textOr(), "2.5");
+    EXPECT_EQ(asked[0].at(0).textOr(), "2.5");
     EXPECT_EQ(dlg.get<gui::Edit>("SLEHEIGHT").text(), "1.5");
     dlg.DESTROY();
 }
