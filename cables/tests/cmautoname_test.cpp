@@ -117,6 +117,9 @@ TEST_F(CableAutoName, MacroAndCounterNameTheNewNumbersAcrossLines) {
     // The inputs are the next run's proposal.
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("CMCableAutoNameMacro", Value("")).textOr(), "K-($N3)/($N)");
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("CMCableAutoNameStart", Value(0.0)).numberOr(0), 7);
+    CMCABLEAUTONAMEDIALOG next(nullptr, false);
+    EXPECT_EQ(next.get<gui::Edit>("SLEMACRO").text(), "K-($N3)/($N)");
+    EXPECT_EQ(next.get<gui::Edit>("SLESTART").text(), "7");
 }
 
 TEST_F(CableAutoName, StartZeroGivesTheFirstCounterZero) {
