@@ -45,10 +45,12 @@ void OXCMDIALOG::PBCCUT() {
 }
 
 void OXCMDIALOG::PBCPASTE() {
+    // Emptied even when nothing is pasted: a duplication must not copy the
+    // ends of an earlier paste nor rewire the rows they had in another list.
+    _XAPASTED.clear();
     if (!_XOPAGE || !_XOCM || !_XOOB || !_XLLINE) return;
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     int n = GETPASTEINDEX(_XASELC, _XOPAGE->get<gui::Button>("CBINSERTBEFORE").isChecked(), lv);
-    _XAPASTED.clear();
     for (const auto& source : _XACCLIP) {
         if (!source || !ISGOODCLIENT(source->_XCHFROM) || !ISGOODCLIENT(source->_XCHTO)) continue;
         auto cable = std::make_shared<OXCMCABLE>(_XOCM, _XOOBS);

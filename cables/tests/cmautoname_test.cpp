@@ -67,9 +67,12 @@ TEST_F(CableSort, NumbersWhoseNameIsTakenArePassedOverForUnnamedCables) {
 }
 
 TEST_F(CableSort, BrokenChainsKeepTheirNumbersAndAreListedAtTheEnd) {
-    // Line 0201 fine, 0202 without a start cable, 0204 without cables, 0301 on another board.
-    rows({nrow("0201", "0007", "0001", "H1", "H2"), nrow("0202", "0004", "0003", "K1", "K2"),
-          nrow("0301", "0009", "0001", "X1", "X2")});
+    // Line 0201 fine, 0202 without a start cable, 0203 ordered up to a
+    // transition that leads nowhere, 0204 without cables, 0301 on another board.
+    NRow toNowhere = nrow("0203", "0007", "0001", "L1", "T9");
+    toNowhere.linktf = toNowhere.linktt = "U9";
+    rows({nrow("0201", "0007", "0001", "H1", "H2"), nrow("0202", "0004", "0003", "K1", "K2"), toNowhere,
+          nrow("0203", "0003", "0002", "L5", "L6"), nrow("0301", "0009", "0001", "X1", "X2")});
     std::string caption;
     std::vector<std::string> listed;
     gui::test::onDialog("OXMERRDIALOG", [&](gui::Dialog& dlg) {
@@ -83,9 +86,11 @@ TEST_F(CableSort, BrokenChainsKeepTheirNumbersAndAreListedAtTheEnd) {
     d->PBSYSTEMSORT();
     EXPECT_EQ(numbers("0201"), std::vector<std::string>{"0001"});
     EXPECT_EQ(numbers("0202"), std::vector<std::string>{"0004"});
+    EXPECT_EQ(numbers("0203"), (std::vector<std::string>{"0007", "0003"}));
     EXPECT_EQ(numbers("0301"), std::vector<std::string>{"0009"});
     EXPECT_EQ(caption, "Unvollständigkeiten Kabelzug");
-    EXPECT_EQ(listed, std::vector<std::string>{"W2|Kein Startkabel gefunden."});
+    EXPECT_EQ(listed, (std::vector<std::string>{"W2|Kein Startkabel gefunden.",
+                                                "L1-007|Keine Verbindung für Zeichnungsübergang gefunden."}));
 
     // Nothing wrong: no list.
     caption.clear();
@@ -117,6 +122,9 @@ TEST_F(CableAutoName, MacroAndCounterNameTheNewNumbersAcrossLines) {
     // The inputs are the next run's proposal.
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("CMCableAutoNameMacro", Value("")).textOr(), "K-($N3)/($N)");
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("CMCableAutoNameStart", Value(0.0)).numberOr(0), 7);
+    CMCABLEAUTONAMEDIALOG next(nullptr, false);
+    EXPECT_EQ(next.get<gui::Edit>("SLEMACRO").text(), "K-($N3)/($N)");
+    EXPECT_EQ(next.get<gui::Edit>("SLESTART").text(), "7");
 }
 
 TEST_F(CableAutoName, StartZeroGivesTheFirstCounterZero) {

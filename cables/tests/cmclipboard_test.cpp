@@ -260,6 +260,25 @@ TEST_F(CableDuplicate, AnAnswerOtherThanJobChangesNothing) {
     EXPECT_EQ(spansHere("0203"), before);
 }
 
+TEST_F(CableDuplicate, NoLineToPasteIntoSendsNoJobForAnEarlierPaste) {
+    auto d = openOn("0203");
+    select(*d, {2});
+    d->PBCCOPY();
+    select(*d, {4});
+    d->PBCDUPLICATE();
+    answer(*d, "JOB", {{"D1", "C1"}, {"D2", "C2"}});
+    const auto before = spansHere("0203");
+    ASSERT_EQ(before.back(), "C1-C2");
+    // The board is shown: nothing is pasted, nothing is sent and an answer rewires no row.
+    choose(*d, "02");
+    d->setStatusToSend("CANCEL");
+    d->PBCDUPLICATE();
+    EXPECT_TRUE(d->_XAPASTED.empty());
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    answer(*d, "JOB", {{"C1", "E1"}, {"C2", "E2"}});
+    EXPECT_EQ(spansHere("0203"), before);
+}
+
 TEST_F(CableDuplicate, OnlyBoardAndTransitionEndsSendsNoJob) {
     auto d = openOn("0203");
     select(*d, {3});

@@ -200,5 +200,59 @@ TEST(ProgramCableNumbering, ClipboardDesignationsAndSystemLockReachTheCableTable
         << dump(p);
 }
 
+// The cable page's Cut and unlock and the main page's system unlock, pressed
+// in the running program; "Duplizieren" is not offered. The selected (last)
+// cable of line 0101 is cut and pasted into line 0102, locked and unlocked
+// there; the board's lines are locked, then line 0102 alone is unlocked again.
+TEST(ProgramCableNumbering, CutAndTheUnlockButtonsReachTheCableTable) {
+    Program p("cablenumbering-unlock");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_NO_FATAL_FAILURE(cnumOpen(p,
+                                     "dialog OXCMDIALOG\n"
+                                     "  set TVSYSTEM 0101\n"
+                                     "  show PBCDUPLICATE\n"
+                                     "  press PBCCUT\n"
+                                     "  set TVSYSTEM 0102\n"
+                                     "  press PBCPASTE\n"
+                                     "  press PBCLOCK\n"
+                                     "  show LVC\n"
+                                     "  press PBCUNLOCK\n"
+                                     "  show LVC\n"
+                                     "  set TVSYSTEM 01\n"
+                                     "  press PBSYSTEMLOCK\n"
+                                     "  set TVSYSTEM 0102\n"
+                                     "  press PBSYSTEMUNLOCK\n"
+                                     "  show LVC\n"
+                                     "  press PBCLOSE\n"));
+    std::vector<std::string> shown;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3) {
+            if (c.at(2) == "PBCDUPLICATE") {
+                shown.push_back(c.at(2) + (c.back() == "hidden" ? " hidden" : " visible"));
+                continue;
+            }
+            std::string rows;
+            for (const auto& row : common::GETSTRWORDSDELIMITERALLOWEMPTY(unescape(c.at(3)), '|'))
+                rows += (rows.empty() ? "" : "|") + row.substr(0, row.find(';'));
+            shown.push_back(c.at(2) + "=" + rows);
+        }
+    EXPECT_EQ(shown, (std::vector<std::string>{"PBCDUPLICATE hidden", "LVC=>Linie 2-006", "LVC=Linie 2-006",
+                                               "LVC=Linie 2-006"}))
+        << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    // The cut cable left line 0101 and runs on in line 0102 between the same ends.
+    std::vector<std::string> ends;
+    for (const auto& r : ccRawRows(demo + "/CMDATA.DBF"))
+        if (r.at("LINENR") == "0102" && r.at("DWG") == "IN-0001") ends.push_back(r.at("HFROM") + "-" + r.at("HTO"));
+    EXPECT_EQ(ends, std::vector<std::string>{"2A2-2A3"});
+    EXPECT_EQ(cnumStored(demo), (std::vector<std::string>{"IN-0001/0101/0001: 0007 Linie 1-007",
+                                                           "IN-0001/0102/0001: 0006",
+                                                           "IN-0002/0101/0001: 0004 Linie 1-004",
+                                                           "IN-0002/0102/0001: 0005"}))
+        << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
