@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTextItem>
 
 #include "raceways/tests/routeinfofixture.h"
@@ -26,6 +27,12 @@ protected:
         auto& tabs = d.get<gui::TabControl>("TABINFO");
         Strings out;
         for (int n = 1; n <= tabs.pageCount(); ++n) out.push_back(tabs.pageName(n));
+        return out;
+    }
+    static Strings captions(rw::TRINFODIALOG& d) {
+        auto* tw = static_cast<QTabWidget*>(d.get<gui::TabControl>("TABINFO").widget());
+        Strings out;
+        for (int n = 0; n < tw->count(); ++n) out.push_back(tw->tabText(n).toStdString());
         return out;
     }
     static void savePng(rw::TRINFODIALOG& d, const std::string& page, const std::string& name) {
@@ -60,6 +67,10 @@ TEST_F(RouteInfoDialog, TabsFollowTheRacewayClass) {
         EXPECT_EQ(d->_XSIRC, 2);
         EXPECT_EQ(d->statusToSend(), "TERMINATE");
         EXPECT_EQ(pages(*d), c.tabs);
+        Strings shown = {"Durchmesser, Gewicht, Brandlast", "Kabel-Liste"};
+        if (c.tabs.size() == 3) shown.push_back("Verlegesystem");
+        EXPECT_EQ(captions(*d), shown);
+        EXPECT_EQ(d->window()->windowTitle().toStdString(), "Trassen-Info");
         auto& tabs = d->get<gui::TabControl>("TABINFO");
         EXPECT_EQ(tabs.currentPage(), "KUM");
         EXPECT_EQ(d->trayPage() != nullptr, c.tray);
@@ -113,6 +124,7 @@ TEST_F(RouteInfoDialog, AProjectWithoutCableTableOrDrawingListShowsEmptyLists) {
         EXPECT_EQ(d->listPage()->list().itemCount(), 0);
         EXPECT_EQ(d->summaryPage()->list().itemCount(), 0);
         EXPECT_GT(d->summaryPage()->list().columnCount(), 0);
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
         // The tray page is not initialised: "Aktualisieren" cannot evaluate.
         EXPECT_FALSE(d->trayPage()->PBUPDATE());
         EXPECT_EQ(text(*d->trayPage(), "ERRMSG"), "Keine Berechnung möglich.");
