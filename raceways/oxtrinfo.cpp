@@ -34,8 +34,6 @@ namespace {
 using cables::cmtable::cmTrim;
 
 constexpr int kTrInfoCharWidth = 7;
-constexpr std::size_t kTrInfoTypeWidth = 50;   // the master data's field widths
-constexpr std::size_t kTrInfoDimWidth = 25;
 
 struct TrInfoColumn {
     const char* name;

@@ -213,6 +213,7 @@ TEST_F(RouteInfo, TrayDataCheck) {
     auto info = gathered(route("2B0"));
     for (const Case& c : std::vector<Case>{{"0.15", "0.15", true, 0.3, 300, ""},
                                            {"0.2", "0.2", true, 0.4, 400, ""},
+                                           {"0.20000", "0.20000", true, 0.4, 400, ""},   // as the route section dialog writes 0.4
                                            {"0.5005", "0.5005", true, 1.001, 1001, ""},
                                            {"", "", false, 0, 0, "Ungültige Trassenbreite."},
                                            {"0", "0", false, 0, 0, "Ungültige Trassenbreite."},

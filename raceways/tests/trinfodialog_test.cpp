@@ -2,7 +2,11 @@
 // pages with their inputs, colours and saved defaults, the list handed to
 // the CAD side, and the cross-section drawing.
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTabWidget>
+#include <QTextItem>
 
 #include "raceways/tests/routeinfofixture.h"
 
@@ -23,6 +27,12 @@ protected:
         auto& tabs = d.get<gui::TabControl>("TABINFO");
         Strings out;
         for (int n = 1; n <= tabs.pageCount(); ++n) out.push_back(tabs.pageName(n));
+        return out;
+    }
+    static Strings captions(rw::TRINFODIALOG& d) {
+        auto* tw = static_cast<QTabWidget*>(d.get<gui::TabControl>("TABINFO").widget());
+        Strings out;
+        for (int n = 0; n < tw->count(); ++n) out.push_back(tw->tabText(n).toStdString());
         return out;
     }
     static void savePng(rw::TRINFODIALOG& d, const std::string& page, const std::string& name) {
@@ -57,6 +67,10 @@ TEST_F(RouteInfoDialog, TabsFollowTheRacewayClass) {
         EXPECT_EQ(d->_XSIRC, 2);
         EXPECT_EQ(d->statusToSend(), "TERMINATE");
         EXPECT_EQ(pages(*d), c.tabs);
+        Strings shown = {"Durchmesser, Gewicht, Brandlast", "Kabel-Liste"};
+        if (c.tabs.size() == 3) shown.push_back("Verlegesystem");
+        EXPECT_EQ(captions(*d), shown);
+        EXPECT_EQ(d->window()->windowTitle().toStdString(), "Trassen-Info");
         auto& tabs = d->get<gui::TabControl>("TABINFO");
         EXPECT_EQ(tabs.currentPage(), "KUM");
         EXPECT_EQ(d->trayPage() != nullptr, c.tray);
@@ -110,6 +124,7 @@ TEST_F(RouteInfoDialog, AProjectWithoutCableTableOrDrawingListShowsEmptyLists) {
         EXPECT_EQ(d->listPage()->list().itemCount(), 0);
         EXPECT_EQ(d->summaryPage()->list().itemCount(), 0);
         EXPECT_GT(d->summaryPage()->list().columnCount(), 0);
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
         // The tray page is not initialised: "Aktualisieren" cannot evaluate.
         EXPECT_FALSE(d->trayPage()->PBUPDATE());
         EXPECT_EQ(text(*d->trayPage(), "ERRMSG"), "Keine Berechnung möglich.");
@@ -457,6 +472,155 @@ TEST_F(RouteInfo, CrossSectionStandsTheCablesOnTheFloor) {
     for (int y = floorY - 30; y < floorY - 2; ++y)
         for (int x = end + 4; x < (36 + 300) * 606 / 360 - 4; ++x) beyond += qGray(d.image.pixel(x, y)) < 160;
     EXPECT_EQ(beyond, 0);
+}
+
+// What DRAW hands the painter, in pixels of a 606 x 200 area: the texts at
+// their points, the circles' boxes and the lines with their pen colour.
+class TrDrawRecorder : public QPaintDevice {
+public:
+    struct Text {
+        std::string text;
+        QPointF at;
+    };
+    struct Line {
+        QLineF line;
+        QRgb colour;
+    };
+    std::vector<Text> texts;
+    std::vector<QRectF> circles;
+    std::vector<Line> lines;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 606;
+        case PdmHeight: return 200;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TrDrawRecorder& owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& s) override {
+            if (s.state() & DirtyPen) pen_ = s.pen().color().rgb();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& t) override {
+            owner_.texts.push_back({t.text().toStdString(), p});
+        }
+        void drawEllipse(const QRectF& r) override { owner_.circles.push_back(r.normalized()); }
+        void drawLines(const QLineF* l, int n) override {
+            for (int i = 0; i < n; ++i) owner_.lines.push_back({l[i], pen_});
+        }
+        void drawRects(const QRectF*, int) override {}
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TrDrawRecorder& owner_;
+        QRgb pen_ = 0;
+    };
+    mutable Engine engine_{*this};
+};
+
+TEST_F(RouteInfo, CrossSectionLabelsTheTrayAndNumbersItsCables) {
+    // 300 x 60 mm, three cables of 25 mm (25.4 cut) with gaps of 10 mm.
+    routeCables({{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 3}});
+    rw::OXTRINFO info;
+    info.INIT();
+    const OXIOBJECT r = route("2B0");
+    info.GETDATA(r);
+    auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
+    variant->_XFHEIGHT = 0.06;
+    rw::TRTRAY tray;
+    tray.INIT(&info, &r, variant);
+    ASSERT_EQ(tray._XSIRC, 0) << tray._XCERRMSG;
+    TrDrawRecorder rec;
+    std::vector<std::string> messages;
+    {
+        QPainter p(&rec);
+        tray.DRAW(p, 606, 200, 1, 0.01, [&](const std::string& m) { messages.push_back(m); });
+    }
+    EXPECT_EQ(messages, (Strings{""}));
+    // E = 360 logical millimetres across 606 pixels, 120 up over 200 pixels.
+    const auto px = [](double x) { return x * 606 / 360; };
+    const auto py = [](double y) { return (120 - y) * 200 / 120; };
+    const double x0 = 36, y0 = 23;
+    Strings texts;
+    for (const auto& t : rec.texts) texts.push_back(t.text);
+    ASSERT_EQ(texts, (Strings{"300 x 60", "1", "2", "3"}));
+    // The label starts 5 mm right of the left side, level with its top.
+    EXPECT_NEAR(rec.texts[0].at.x(), px(x0 + 5), 1.0);
+    EXPECT_LT(std::abs(rec.texts[0].at.y() - py(y0 + 60)), 20.0);
+    // The circles stand on the floor side by side, 10 mm apart; each number sits under its circle.
+    ASSERT_EQ(rec.circles.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const double left = x0 + 35.0 * static_cast<double>(k);
+        EXPECT_NEAR(rec.circles[k].left(), px(left), 0.01);
+        EXPECT_NEAR(rec.circles[k].right(), px(left + 25), 0.01);
+        EXPECT_NEAR(rec.circles[k].bottom(), py(y0), 0.01);
+        EXPECT_NEAR(rec.circles[k].top(), py(y0 + 25), 0.01);
+        EXPECT_NEAR(rec.texts[k + 1].at.x(), px(left + 12), 8.0);
+        EXPECT_GT(rec.texts[k + 1].at.y(), py(y0));
+    }
+    // The outline: left side, floor and right side, in black; nothing red.
+    ASSERT_EQ(rec.lines.size(), 3u);
+    for (const auto& l : rec.lines) EXPECT_EQ(l.colour & 0xFFFFFFu, 0u);
+    EXPECT_NEAR(rec.lines[1].line.x2() - rec.lines[1].line.x1(), px(300) - px(0), 0.01);
+    EXPECT_NEAR(rec.lines[2].line.p1().x(), px(x0 + 300), 0.01);
+}
+
+TEST_F(RouteInfo, CrossSectionStopsAtTheEdgeAndCrossesThePictureOut) {
+    // Nine cables of 25 mm (25.4 cut), then one of 10 mm, unspaced.
+    routeCables({{.knr = "1", .tr = "2B0", .type = "NYY-J", .dim = "5x16", .count = 9},
+                 {.knr = "2", .tr = "2B0", .count = 1}});
+    rw::OXTRINFO info;
+    info.INIT();
+    info.GETDATA(route("2B0"));
+    struct Case {
+        const char* half;   // each side of the route, metres
+        std::size_t circles;
+        int redLines;
+    };
+    // 190 mm: seven fit (175), the eighth stops the record, the 10 mm cable of the next still fits.
+    // 200 mm: eight fill it exactly, which still fits; the ninth and the 10 mm cable do not.
+    for (const Case& c : std::vector<Case>{{"0.095", 8, 2}, {"0.1", 8, 4}}) {
+        SCOPED_TRACE(c.half);
+        const OXIOBJECT r = route("2B0", "7", c.half, c.half);
+        rw::TRTRAY tray;
+        tray.INIT(&info, &r, nullptr);
+        ASSERT_EQ(tray._XSIRC, 0) << tray._XCERRMSG;
+        TrDrawRecorder rec;
+        std::vector<std::string> messages;
+        {
+            QPainter p(&rec);
+            tray.DRAW(p, 606, 200, 1, 0.0, [&](const std::string& m) { messages.push_back(m); });
+        }
+        EXPECT_EQ(rec.circles.size(), c.circles);
+        EXPECT_EQ(rec.texts.back().text, std::to_string(c.circles));
+        ASSERT_GE(messages.size(), 2u);
+        EXPECT_EQ(messages[0], "");
+        EXPECT_EQ(messages.back(), "Maximale Breite überschritten.");
+        int red = 0;
+        for (const auto& l : rec.lines)
+            if ((l.colour & 0xFFFFFFu) == 0xFF0000u) {
+                ++red;
+                // Corner to corner of the whole picture.
+                EXPECT_NEAR(std::abs(l.line.dx()), 606, 0.01);
+                EXPECT_NEAR(std::abs(l.line.dy()), 200, 0.01);
+            }
+        EXPECT_EQ(red, c.redLines);
+    }
 }
 
 TEST_F(RouteInfo, CrossSectionOverflowIsCrossedOut) {

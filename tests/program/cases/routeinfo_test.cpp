@@ -179,8 +179,9 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
 }
 
-// A trunking product added to the demo catalogue: its route gets the trunk
-// page with the size at the variant's position and the fill of both cables.
+// A trunking product (widths in metres) added to the demo catalogue: its
+// route gets the trunk page with the size at the variant's position and the
+// fill of both cables.
 TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     Program p("routeinfo-trunk");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -191,10 +192,10 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
              {"SYSTEM2", "Products", "1"},         {"SYSTEM2_1", "DESCR", "Kanal BRK"},
              {"SYSTEM2_1", "ID", "0003"},          {"SYSTEM2_1", "ClassID", "2"},
              {"SYSTEM2_1", "Variants", "2"},       {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
-             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "60"},
-             {"SYSTEM2_1", "V1_H", "40"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
-             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "110"},
-             {"SYSTEM2_1", "V2_H", "60"}})
+             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "0.06"},
+             {"SYSTEM2_1", "V1_H", "0.04"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
+             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "0.11"},
+             {"SYSTEM2_1", "V2_H", "0.06"}})
         ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
     profile::clearCache();
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
@@ -212,9 +213,9 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
-    // The demo catalogue's widths are millimetres: 55 to each side is the 110 size.
+    // Route widths are metres, as the route section dialog writes them: 0.055 to each side is the 0.11 size.
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "55"}, {104, "55"}}}));
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "0.055"}, {104, "0.055"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(720)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
