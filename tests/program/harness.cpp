@@ -87,9 +87,15 @@ Program::Program(const std::string& name, const std::string& edition) : name_(na
         static char* argv[] = {arg0, nullptr};
         static QCoreApplication app(argc, argv);
     }
-    layout_.root = (stdfs::path(envOr("TMPDIR", "/tmp")) /
-                    ("tamo-program-" + std::to_string(::getpid()) + "-" + name))
-                       .string();
+    std::string made = (stdfs::path(envOr("TMPDIR", "/tmp")) / "tp-XXXXXX").string();
+    if (::mkdtemp(made.data()) != nullptr) {
+        runDir_ = made;
+        layout_.root = made + "/" + name;
+    } else {
+        layout_.root = (stdfs::path(envOr("TMPDIR", "/tmp")) /
+                        ("tamo-program-" + std::to_string(::getpid()) + "-" + name))
+                           .string();
+    }
     std::string error;
     laidOut_ = demo::layOut(layout_.root, TAMO_PROGRAM_FILE, TAMO_MASTERDATA_SOURCE, error, edition);
     if (!laidOut_) problem_ = error;
@@ -110,7 +116,7 @@ Program::~Program() {
     cad_.reset();
     bus_.reset();
     std::error_code ec;
-    stdfs::remove_all(layout_.root, ec);
+    stdfs::remove_all(runDir_.empty() ? layout_.root : runDir_, ec);
 }
 
 void Program::setScript(const std::string& text) {

@@ -65,6 +65,9 @@ private:
     std::set<std::string> exchangeFiles() const;
 
     std::string name_;
+    // The run's own folder above the layout; process ids repeat across PID
+    // namespaces, so two runs side by side must not share a folder by name.
+    std::string runDir_;
     demo::Layout layout_;
     bool laidOut_ = false;
     std::unique_ptr<automation::PrivateBus> bus_;
