@@ -180,4 +180,25 @@ TEST_F(AddressManager, HighlightSendsTheCarriersBelowTheItemOnce) {
     EXPECT_EQ(lastBox(), "Keine geeigneten Objekte für Visualisierung selektiert.");
 }
 
+TEST_F(AddressManager, OneSymbolClickedTwiceHoldsBothTargetsAndIsHighlightedOnce) {
+    offer({{"S1", ""}, {"S2", "050020101"}});
+    auto d = openKind("OXADR");
+    select(*d, "010101");
+    picked(*d, {"S1", "S1"});
+    // Both targets record the symbol; it carries the address of the later one.
+    EXPECT_EQ(d->holderOf("010101"), "S1");
+    EXPECT_EQ(d->holderOf("010102"), "S1");
+    EXPECT_EQ(prop(*d, "S1", kAdr), "050010102");
+    EXPECT_EQ(d->tv().selectedItem(), "010103");
+
+    select(*d, "01");
+    d->get<gui::Button>("CBZOOM").setChecked(true);
+    d->PBVIS();
+    EXPECT_EQ(d->resultsToSend(), (Strings{"VIS", "0", "1", "1", "S1"}));
+    // The other area sends only its own carrier.
+    select(*d, "02");
+    d->PBVIS();
+    EXPECT_EQ(d->resultsToSend(), (Strings{"VIS", "0", "1", "1", "S2"}));
+}
+
 }  // namespace adrassign_test
