@@ -187,6 +187,25 @@ TEST_F(AddressManager, EscapeAlsoAnswersTerminate) {
     EXPECT_EQ(stored("OXADR_SYSTEM").textOr(), "1");
 }
 
+TEST_F(AddressManager, EscapeWithUntransferredChangesAsksToo) {
+    offer({{"S1", ""}});
+    auto d = openKind("OXADR");
+    select(*d, "010101");
+    picked(*d, {"S1"});
+    const std::size_t before = boxes();
+    drv::queueAnswer(gui::IDNO);
+    d->pressEscape();
+    ASSERT_EQ(boxes(), before + 1);
+    EXPECT_EQ(lastBox(), "Wollen Sie den Dialog verlassen ohne die Änderungen den Symbolen zuzuweisen ?");
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(d->holderOf("010101"), "S1");
+    drv::queueAnswer(gui::IDYES);
+    d->pressEscape();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(d->statusToSend(), "TERMINATE");
+    EXPECT_FALSE(CadSim::readObjects("OXICAD.IPC").has_value());
+}
+
 TEST_F(AddressManager, ExplorerSavingKeepsTheItemsDataTexts) {
     offer({{"S1", "050010101"}, {"S2", "050010102"}});
     auto d = openKind("OXADR");
