@@ -56,6 +56,7 @@ TEST_F(AddressManager, AnUnknownClickChangesNothing) {
     picked(*d, {"S2", "XX"});
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(lastBox(), "Gepicktes Symbol gehört nicht zu gewählten Symbolen.");
+    EXPECT_EQ(lastBoxKind(), BoxKind("Fehler", gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL));
     EXPECT_EQ(prop(*d, "S1", kAdr), "050010101");
     EXPECT_EQ(prop(*d, "S2", kAdr), "050010103");
     EXPECT_EQ(d->holderOf("010101"), "S1");
@@ -74,6 +75,8 @@ TEST_F(AddressManager, RemovalAsksAndFreesTheItem) {
     drv::queueAnswer(gui::IDNO);
     d->press("PBDEL");
     EXPECT_EQ(lastBox(), "Wollen Sie diese Zuordnung wirklich aufheben ?");
+    EXPECT_EQ(lastBoxKind(),
+              BoxKind("Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL));
     EXPECT_EQ(d->holderOf("010101"), "S1");
     EXPECT_FALSE(d->_XLCHANGED);
     drv::queueAnswer(gui::IDYES);
@@ -178,6 +181,7 @@ TEST_F(AddressManager, HighlightSendsTheCarriersBelowTheItemOnce) {
     d->PBVIS();
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(lastBox(), "Keine geeigneten Objekte für Visualisierung selektiert.");
+    EXPECT_EQ(lastBoxKind(), BoxKind("Info", gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL));
 }
 
 TEST_F(AddressManager, OneSymbolClickedTwiceHoldsBothTargetsAndIsHighlightedOnce) {

@@ -62,6 +62,7 @@ TEST_F(AddressManager, KindKeyNamesTheFilesAndOnlyPlainKeysAreRead) {
         if (c.rc == -1) {
             ASSERT_EQ(boxes(), before + 1);
             EXPECT_EQ(lastBox(), "Beschriftungs-Manager ist nicht konfiguriert.");
+            EXPECT_EQ(lastBoxKind(), BoxKind("Info", gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL));
         } else {
             EXPECT_EQ(boxes(), before);
             EXPECT_EQ(d->_XCDBF, project() + "/" + c.table);
@@ -148,6 +149,9 @@ TEST_F(AddressManager, ClosingWithUntransferredChangesAsksFirst) {
     d->PBCLOSE();
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(lastBox(), "Wollen Sie den Dialog verlassen ohne die Änderungen den Symbolen zuzuweisen ?");
+    // No is preselected: Enter keeps the dialog.
+    EXPECT_EQ(lastBoxKind(),
+              BoxKind("Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONWARNING | gui::MB_TASKMODAL));
     EXPECT_FALSE(d->isEnded());
     EXPECT_EQ(d->holderOf("010101"), "S1");
     drv::queueAnswer(gui::IDYES);
