@@ -138,6 +138,41 @@ TEST_F(AddressManager, FilterLoadsOnlyTheMarkedAreas) {
     EXPECT_EQ(d->holderOf("020101"), "S1");
 }
 
+TEST_F(AddressManager, NewAreaFromTheFilterKeepsTheOtherItemsOfTheTable) {
+    offer({{"S1", "050010101"}});
+    auto d = openKind("OXADR");
+    drv::onDialog("OBNEWDIALOG", [](gui::Dialog& nd) {
+        nd.control("SLEOZ")->setCaption("03");
+        nd.control("SLEDESCR")->setCaption("Bereich C");
+        nd.press("PBOK");
+        if (!nd.isEnded()) {
+            ADD_FAILURE() << nd.control("ERRMSG")->caption();
+            nd.press("PBCANCEL");
+        }
+    });
+    drv::onDialog("CMFILTERDIALOG", [](gui::Dialog& f) {
+        auto& lb = f.get<gui::ListBox>("LBOBS");
+        lb.selectItem(1, true);
+        f.press("PBNEW");
+        ASSERT_EQ(lb.itemCount(), 3);
+        EXPECT_EQ(lb.itemText(3), " 3\tBereich C");
+        f.press("PBOK");
+    });
+    d->press("PBFILTER");
+    // Only the first level was loaded for the filter: the save leaves the
+    // lower levels and the items' data texts of the table as they were.
+    const auto data = tableData("ADR.DBF");
+    EXPECT_EQ(data.size(), kAdrItems.size() + 1);
+    EXPECT_TRUE(data.count("05003"));
+    for (const auto& item : kAdrItems) {
+        ASSERT_TRUE(data.count(item.oz)) << item.oz;
+        EXPECT_EQ(data.at(item.oz), item.data) << item.oz;
+    }
+    // Filtering is off: the tree was not rebuilt, the assignment stands.
+    EXPECT_FALSE(d->tv().hasItem("03"));
+    EXPECT_EQ(d->holderOf("010101"), "S1");
+}
+
 TEST_F(AddressManager, ClosingWithUntransferredChangesAsksFirst) {
     offer({{"S1", ""}, {"S2", ""}});
     auto d = openKind("OXADR");
