@@ -56,6 +56,7 @@ TEST_F(AddressManager, AnUnknownClickChangesNothing) {
     picked(*d, {"S2", "XX"});
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(lastBox(), "Gepicktes Symbol gehört nicht zu gewählten Symbolen.");
+    EXPECT_EQ(lastBoxKind(), BoxKind("Fehler", gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL));
     EXPECT_EQ(prop(*d, "S1", kAdr), "050010101");
     EXPECT_EQ(prop(*d, "S2", kAdr), "050010103");
     EXPECT_EQ(d->holderOf("010101"), "S1");
@@ -74,6 +75,8 @@ TEST_F(AddressManager, RemovalAsksAndFreesTheItem) {
     drv::queueAnswer(gui::IDNO);
     d->press("PBDEL");
     EXPECT_EQ(lastBox(), "Wollen Sie diese Zuordnung wirklich aufheben ?");
+    EXPECT_EQ(lastBoxKind(),
+              BoxKind("Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL));
     EXPECT_EQ(d->holderOf("010101"), "S1");
     EXPECT_FALSE(d->_XLCHANGED);
     drv::queueAnswer(gui::IDYES);
@@ -178,6 +181,28 @@ TEST_F(AddressManager, HighlightSendsTheCarriersBelowTheItemOnce) {
     d->PBVIS();
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(lastBox(), "Keine geeigneten Objekte für Visualisierung selektiert.");
+    EXPECT_EQ(lastBoxKind(), BoxKind("Info", gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL));
+}
+
+TEST_F(AddressManager, OneSymbolClickedTwiceHoldsBothTargetsAndIsHighlightedOnce) {
+    offer({{"S1", ""}, {"S2", "050020101"}});
+    auto d = openKind("OXADR");
+    select(*d, "010101");
+    picked(*d, {"S1", "S1"});
+    // Both targets record the symbol; it carries the address of the later one.
+    EXPECT_EQ(d->holderOf("010101"), "S1");
+    EXPECT_EQ(d->holderOf("010102"), "S1");
+    EXPECT_EQ(prop(*d, "S1", kAdr), "050010102");
+    EXPECT_EQ(d->tv().selectedItem(), "010103");
+
+    select(*d, "01");
+    d->get<gui::Button>("CBZOOM").setChecked(true);
+    d->PBVIS();
+    EXPECT_EQ(d->resultsToSend(), (Strings{"VIS", "0", "1", "1", "S1"}));
+    // The other area sends only its own carrier.
+    select(*d, "02");
+    d->PBVIS();
+    EXPECT_EQ(d->resultsToSend(), (Strings{"VIS", "0", "1", "1", "S2"}));
 }
 
 }  // namespace adrassign_test

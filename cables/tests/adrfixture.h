@@ -126,6 +126,15 @@ protected:
     static std::string lastBox() {
         return gui::test::shownBoxes().empty() ? std::string() : gui::test::shownBoxes().back().text;
     }
+    // Caption and flags of the last message: the kind of box and its preselected answer.
+    static std::pair<std::string, unsigned> lastBoxKind() {
+        if (gui::test::shownBoxes().empty()) return {};
+        const auto& b = gui::test::shownBoxes().back();
+        // The title bar puts the program's name in front of the one-word caption.
+        const auto blank = b.caption.rfind(' ');
+        return {blank == std::string::npos ? b.caption : b.caption.substr(blank + 1), b.flags};
+    }
+    using BoxKind = std::pair<std::string, unsigned>;
     static std::string pngDir() {
         const auto dir = sfs::path(TAMO_BINARY_DIR) / "gui-png";
         sfs::create_directories(dir);

@@ -176,6 +176,22 @@ TEST_F(CableFilter, NewTermsAreInsertedSavedAndMarksRestored) {
     for (const char* oz : {"05", "06", "0101", "0201"}) EXPECT_TRUE(reread.THISOBEXISTS(oz)) << oz;
 }
 
+TEST_F(CableFilter, NewWithoutMarksProposesAfterTheLastTermAndCancelAddsNothing) {
+    OBFILTER f;
+    auto d = filterDialog(1, f);
+    std::string proposed;
+    drv::onDialog("OBNEWDIALOG", [&](tamo::gui::Dialog& nd) {
+        proposed = nd.control("SLEOZ")->caption();
+        nd.press("PBCANCEL");
+    });
+    d->PBNEW();
+    EXPECT_EQ(proposed, "4");
+    EXPECT_EQ(entries(*d), (std::vector<std::string>{" 1\tUV 1", " 2\tUV 2", " 3\tUV 3"}));
+    EXPECT_TRUE(d->get<tamo::gui::ListBox>("LBOBS").selectedItems().empty());
+    classification::OYOBS reread(cmStruct(), cmSystems().GETOSYSTEMBYINDEX(1));
+    EXPECT_FALSE(reread.THISOBEXISTS("04"));
+}
+
 TEST_F(CableFilter, CreationAcceptsOnlyFirstLevelNumbers) {
     OBFILTER f;
     auto d = filterDialog(1, f);

@@ -62,6 +62,7 @@ TEST_F(AddressManager, KindKeyNamesTheFilesAndOnlyPlainKeysAreRead) {
         if (c.rc == -1) {
             ASSERT_EQ(boxes(), before + 1);
             EXPECT_EQ(lastBox(), "Beschriftungs-Manager ist nicht konfiguriert.");
+            EXPECT_EQ(lastBoxKind(), BoxKind("Info", gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL));
         } else {
             EXPECT_EQ(boxes(), before);
             EXPECT_EQ(d->_XCDBF, project() + "/" + c.table);
@@ -137,6 +138,41 @@ TEST_F(AddressManager, FilterLoadsOnlyTheMarkedAreas) {
     EXPECT_EQ(d->holderOf("020101"), "S1");
 }
 
+TEST_F(AddressManager, NewAreaFromTheFilterKeepsTheOtherItemsOfTheTable) {
+    offer({{"S1", "050010101"}});
+    auto d = openKind("OXADR");
+    drv::onDialog("OBNEWDIALOG", [](gui::Dialog& nd) {
+        nd.control("SLEOZ")->setCaption("03");
+        nd.control("SLEDESCR")->setCaption("Bereich C");
+        nd.press("PBOK");
+        if (!nd.isEnded()) {
+            ADD_FAILURE() << nd.control("ERRMSG")->caption();
+            nd.press("PBCANCEL");
+        }
+    });
+    drv::onDialog("CMFILTERDIALOG", [](gui::Dialog& f) {
+        auto& lb = f.get<gui::ListBox>("LBOBS");
+        lb.selectItem(1, true);
+        f.press("PBNEW");
+        ASSERT_EQ(lb.itemCount(), 3);
+        EXPECT_EQ(lb.itemText(3), " 3\tBereich C");
+        f.press("PBOK");
+    });
+    d->press("PBFILTER");
+    // Only the first level was loaded for the filter: the save leaves the
+    // lower levels and the items' data texts of the table as they were.
+    const auto data = tableData("ADR.DBF");
+    EXPECT_EQ(data.size(), kAdrItems.size() + 1);
+    EXPECT_TRUE(data.count("05003"));
+    for (const auto& item : kAdrItems) {
+        ASSERT_TRUE(data.count(item.oz)) << item.oz;
+        EXPECT_EQ(data.at(item.oz), item.data) << item.oz;
+    }
+    // Filtering is off: the tree was not rebuilt, the assignment stands.
+    EXPECT_FALSE(d->tv().hasItem("03"));
+    EXPECT_EQ(d->holderOf("010101"), "S1");
+}
+
 TEST_F(AddressManager, ClosingWithUntransferredChangesAsksFirst) {
     offer({{"S1", ""}, {"S2", ""}});
     auto d = openKind("OXADR");
@@ -148,6 +184,9 @@ TEST_F(AddressManager, ClosingWithUntransferredChangesAsksFirst) {
     d->PBCLOSE();
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(lastBox(), "Wollen Sie den Dialog verlassen ohne die Änderungen den Symbolen zuzuweisen ?");
+    // No is preselected: Enter keeps the dialog.
+    EXPECT_EQ(lastBoxKind(),
+              BoxKind("Anfrage", gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONWARNING | gui::MB_TASKMODAL));
     EXPECT_FALSE(d->isEnded());
     EXPECT_EQ(d->holderOf("010101"), "S1");
     drv::queueAnswer(gui::IDYES);
@@ -185,6 +224,25 @@ TEST_F(AddressManager, EscapeAlsoAnswersTerminate) {
     EXPECT_TRUE(d->isEnded());
     EXPECT_EQ(d->statusToSend(), "TERMINATE");
     EXPECT_EQ(stored("OXADR_SYSTEM").textOr(), "1");
+}
+
+TEST_F(AddressManager, EscapeWithUntransferredChangesAsksToo) {
+    offer({{"S1", ""}});
+    auto d = openKind("OXADR");
+    select(*d, "010101");
+    picked(*d, {"S1"});
+    const std::size_t before = boxes();
+    drv::queueAnswer(gui::IDNO);
+    d->pressEscape();
+    ASSERT_EQ(boxes(), before + 1);
+    EXPECT_EQ(lastBox(), "Wollen Sie den Dialog verlassen ohne die Änderungen den Symbolen zuzuweisen ?");
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(d->holderOf("010101"), "S1");
+    drv::queueAnswer(gui::IDYES);
+    d->pressEscape();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(d->statusToSend(), "TERMINATE");
+    EXPECT_FALSE(CadSim::readObjects("OXICAD.IPC").has_value());
 }
 
 TEST_F(AddressManager, ExplorerSavingKeepsTheItemsDataTexts) {
