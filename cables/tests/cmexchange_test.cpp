@@ -297,6 +297,53 @@ TEST_F(CableExchange, TheBuiltInWireSizingClientDoesNotStart) {
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"EDSADIALOG [01]"});
 }
 
+TEST_F(CableExchange, TheUkEditionAsksForCircuitsEvenWithPanelSchedulesAndPxi2) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = false;
+    fakeDialog("SELECTCIRCUITSDIALOG", 0, {{"_XASELECTED", Value(Value::Array{Value("0101")})}});
+    setLinks([](CMDIALOGLINKS& l) {
+        l.AMTECHOUT = [](QWidget*, tamo::cables::OXCM&, const Value& selected) -> CmAnswer {
+            exchangeLog().push_back("AMTECHOUT " + selected.array().front().text());
+            return true;
+        };
+        l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<FakeUsPanel>(e); };
+    });
+    auto d = openOn("0101");
+    d->_XLUSPANEL = true;
+    d->_XLPXI2 = true;
+    okBoxes(1);
+    d->PBCSV();
+    EXPECT_EQ(exchangeLog(), (std::vector<std::string>{"SELECTCIRCUITSDIALOG []", "AMTECHOUT 0101"}));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kDone});
+}
+
+TEST_F(CableExchange, AnOpenEndInTheUsPanelFileStopsBeforeTheWireSizing) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = true;
+    fakeDialog("EDSADIALOG", 0, {{"_XASELECTED", Value(Value::Array{Value("0101")})}});
+    setLinks([](CMDIALOGLINKS& l) {
+        l.PXIOUT = [](QWidget*, tamo::cables::OXCM& engine, const std::string&, const Value&,
+                      const tamo::classification::OYOB&, double, double) -> CmAnswer {
+            engine._XCSEEKLINE = "0102";
+            return false;
+        };
+        l.makeEdsaClient = [] {
+            exchangeLog().push_back("EDSA client");
+            return std::make_unique<FakeEdsa>();
+        };
+        l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer {
+            exchangeLog().push_back("TPILINEIN");
+            return true;
+        };
+    });
+    auto d = openOn("01");
+    okBoxes(1);
+    d->PBCSV();
+    EXPECT_EQ(exchangeLog(), std::vector<std::string>{"EDSADIALOG [01]"});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kOpenEnd});
+    EXPECT_EQ(tree(*d).selectedItem(), "0102");
+}
+
 TEST_F(CableExchange, PanelSchedulesWithPxi2WriteTheBoardsFileWithoutChooser) {
     setup_->_XLUK = true;
     setup_->_XLUS = true;
@@ -336,6 +383,26 @@ TEST_F(CableExchange, APanelScheduleSavedKeepsTheCurrentItem) {
     EXPECT_EQ(tree(*d).count(), 4);
 }
 
+TEST_F(CableExchange, APanelScheduleSavedWithoutTheCurrentItemSelectsTheBoard) {
+    auto d = openOn("0102");
+    // The panel window renamed the board and removed the current line.
+    fakeDialog("USPANELDIALOG", 0, {}, [&d] {
+        d->_XOOBS->SEEKOB("01")->_XCDESCR = "UV 1 neu";
+        d->_XOOBS->DELETEOB("0102");
+    });
+    d->PBPANEL();
+    EXPECT_EQ(tree(*d).selectedItem(), "01");
+    EXPECT_EQ(tree(*d).count(), 3);
+    // The structure went back into its table.
+    std::map<std::string, std::string> saved;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(project() + "/CMSTRUCT.DBF"));
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) saved[t.getString("OZ", true)] = t.getString("DESCR", true);
+    EXPECT_EQ(saved, (std::map<std::string, std::string>{
+                         {"00101", "UV 1 neu"}, {"0010101", "Licht"}, {"0010103", "Reserve"}}));
+}
+
 // ---- copying -------------------------------------------------------------------------------------------
 
 TEST_F(CableExchange, CopyOffersOnlyOtherItemsOfTheCurrentLevel) {
@@ -346,6 +413,18 @@ TEST_F(CableExchange, CopyOffersOnlyOtherItemsOfTheCurrentLevel) {
     // Start item, the item's level, no prefix, no caption, no list, no texts, the item itself excluded.
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"OSYSTEMPICKDIALOG 0102 [2]  [] F 0102"});
     EXPECT_EQ(cableRowsNow().size(), before);
+}
+
+TEST_F(CableExchange, CopyHandsTheChosenItemToTheEngine) {
+    // Line 0103 has no cables anywhere: the engine says so and nothing is refilled.
+    fakeDialog("OSYSTEMPICKDIALOG", 0, {{"_XCOB", Value("0103")}});
+    auto d = openOn("0102");
+    const auto before = cableRowsNow().size();
+    okBoxes(1);
+    d->PBCOPY();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Keine Kabeldaten zum Kopieren gefunden."});
+    EXPECT_EQ(cableRowsNow().size(), before);
+    EXPECT_EQ(tree(*d).selectedItem(), "0102");
 }
 
 // ---- panel package -------------------------------------------------------------------------------------

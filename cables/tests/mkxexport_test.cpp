@@ -67,9 +67,13 @@ private:
 class FakeRevisionLinks : public tamo::tender::RevisionLinks {
 public:
     std::unique_ptr<tamo::tender::KXREVS> makeRevs(QWidget*, const std::string&, const std::string&) override {
-        return std::make_unique<FakeRevs>(added);
+        auto revs = std::make_unique<FakeRevs>(added);
+        if (++opened > opensBeforeLock) revs->_XSIRC = -1;
+        return revs;
     }
     int added = 3;
+    int opened = 0;
+    int opensBeforeLock = 1000;   // after that many the list cannot be opened
 };
 
 class QuantityExport : public CableManager {
@@ -200,6 +204,19 @@ TEST_F(QuantityExport, ANewRevisionIsACopyOfTheBase) {
         EXPECT_EQ(revLog(), c.log) << c.what;
         EXPECT_EQ(base(), (std::pair<std::string, std::string>{c.baseAfter.first, c.baseAfter.second})) << c.what;
     }
+}
+
+TEST_F(QuantityExport, ARevisionListLockedAtOkKeepsTheDialogOpen) {
+    links_.opensBeforeLock = 1;   // the tree is built, OK finds the list locked
+    OXMKXEXPORTDIALOG d(nullptr, false);
+    ASSERT_EQ(d._XSIRC, 2);
+    choose(d, "02000");
+    d.get<gui::Edit>("SLEREV").setText("Neu");
+    EXPECT_FALSE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 2);
+    EXPECT_TRUE(revLog().empty());
+    EXPECT_EQ(base(), (std::pair<std::string, std::string>{"1", "LV 1"}));
+    EXPECT_EQ(tamo::common::currentRevisionNumber(), 1);
 }
 
 TEST_F(QuantityExport, TheSixResultsFollowTheControls) {
