@@ -182,6 +182,10 @@ TEST_F(CableExchange, PowerExportFollowsTheLinesDialogAndTheWriter) {
         EXPECT_EQ(exchangeLog(), want) << c.what;
         EXPECT_EQ(boxTexts(), c.boxes) << c.what;
         EXPECT_EQ(tree(*d).selectedItem(), c.selected) << c.what;
+        // The window shows the selected line: its item and its cables here (0102 has none).
+        ASSERT_TRUE(d->_XOOB) << c.what;
+        EXPECT_EQ(tamo::common::trimSpaces(d->_XOOB->_XCOZ), c.selected) << c.what;
+        EXPECT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), c.selected == "0101" ? 2 : 0) << c.what;
     }
 }
 
@@ -372,6 +376,9 @@ TEST_F(CableExchange, APanelWindowThatMetAnOpenEndShowsIt) {
     d->PBPANEL();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{kOpenEnd});
     EXPECT_EQ(tree(*d).selectedItem(), "0103");
+    ASSERT_TRUE(d->_XOOB);
+    EXPECT_EQ(tamo::common::trimSpaces(d->_XOOB->_XCOZ), "0103");
+    EXPECT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), 0);
 }
 
 TEST_F(CableExchange, APanelScheduleSavedKeepsTheCurrentItem) {
