@@ -4,6 +4,7 @@
 #include "cables/tests/cmwindowfixture.h"
 
 #include "cables/dialogs/cmdialoglinks.h"
+#include "cables/obfilter.h"
 #include "cables/oxcmcable.h"
 #include "classification/osystempick.h"
 
@@ -299,6 +300,24 @@ TEST_F(CableExchange, TheBuiltInWireSizingClientDoesNotStart) {
     d->PBCSV();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Failed to initialize the EDSA COM interface."});
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"EDSADIALOG [01]"});
+}
+
+TEST_F(CableExchange, TheUkChooserGetsTheFilterListOnlyWhileTheFilterIsTicked) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = false;
+    fakeDialog("SELECTCIRCUITSDIALOG", 2);
+    auto d = openOn("0101");
+    ASSERT_TRUE(d->_XOFILTER);
+    d->_XOFILTER->SETOSYSTEM(d->_XOOSYSTEM);
+    d->_XOFILTER->_XAOZS = {"01"};
+    d->_XOFILTER->SAVE2FILE();
+    for (const bool ticked : {true, false}) {
+        exchangeLog().clear();
+        d->get<gui::Button>("CBFILTER").setChecked(ticked);
+        d->PBCSV();
+        EXPECT_EQ(exchangeLog(), std::vector<std::string>{ticked ? "SELECTCIRCUITSDIALOG [01]" : "SELECTCIRCUITSDIALOG []"})
+            << ticked;
+    }
 }
 
 TEST_F(CableExchange, TheUkEditionAsksForCircuitsEvenWithPanelSchedulesAndPxi2) {
