@@ -41,7 +41,11 @@ public:
     bool PREPAREIMPORT(QWidget*, tamo::cables::OXCM&, const tamo::classification::OYOB* board) override {
         return log("PREPAREIMPORT " + (board ? tamo::common::trimSpaces(board->_XCOZ) : std::string("-")), prepare);
     }
-    bool IMPORTDATA(QWidget*, tamo::cables::OXCM&) override { return log("IMPORTDATA", true); }
+    // The taken-over board comes with a new description of its second line.
+    bool IMPORTDATA(QWidget*, tamo::cables::OXCM& engine) override {
+        if (auto item = engine._XOOBS() ? engine._XOOBS()->SEEKOB("0102") : nullptr) item->_XCDESCR = "Importiert";
+        return log("IMPORTDATA", true);
+    }
     void CLEANUPTEMP(bool withPackage) override { log(withPackage ? "CLEANUPTEMP package" : "CLEANUPTEMP", true); }
 
     static inline bool chooseFile = true;
@@ -507,6 +511,10 @@ TEST_F(CableExchange, ImportChecksThePackageAndTakesItOverOnJob) {
             okBoxes(c.boxes.size());
             d->PBIMPORTCALLBACK();
             EXPECT_EQ(tree(*d).selectedItem(), "0101");
+            // The tree shows the imported structure only after "JOB".
+            EXPECT_EQ(tree(*d).text("0102").find("Importiert") != std::string::npos,
+                      std::string(c.status) == "JOB")
+                << tree(*d).text("0102");
         }
         EXPECT_EQ(exchangeLog(), c.log) << c.prepare << c.status;
         EXPECT_EQ(boxTexts(), c.boxes) << c.prepare << c.status;
