@@ -2,6 +2,7 @@
 // with recorded calls, and the base bill of quantities OK leaves behind.
 #include "cables/tests/cmwindowfixture.h"
 
+#include "app/apphelpers.h"
 #include "app/mainwincmds.h"
 #include "cables/dialogs/oxmkxexport.h"
 #include "common/tenderlink.h"
@@ -186,11 +187,13 @@ TEST_F(QuantityExport, ANewRevisionIsACopyOfTheBase) {
         std::pair<std::string, std::string> baseAfter;
         int rc;
     } cases[] = {
-        {"copy of the base", "1", 3, {"ADDREV 2|Neu Stand|0||15|F|", "DELETEREVFILES 3", "COPYREVFILES 1 3"},
+        // The program's default VAT rate is 19 here.
+        {"copy of the base", "1", 3, {"ADDREV 2|Neu Stand|0||19|F|", "DELETEREVFILES 3", "COPYREVFILES 1 3"},
          {"3", "Neu Stand"}, 0},
-        {"not recorded", "1", 0, {"ADDREV 2|Neu Stand|0||15|F|"}, {"1", "LV 1"}, 2},
-        {"without base", "0", 3, {"ADDREV 2|Neu Stand|0||15|F|"}, {"3", "Neu Stand"}, 0},
+        {"not recorded", "1", 0, {"ADDREV 2|Neu Stand|0||19|F|"}, {"1", "LV 1"}, 2},
+        {"without base", "0", 3, {"ADDREV 2|Neu Stand|0||19|F|"}, {"3", "Neu Stand"}, 0},
     };
+    ASSERT_TRUE(tamo::app::SETUST(19));
     for (const auto& c : cases) {
         revLog().clear();
         projectIni("LVLINK", "BASE_LV", c.baseBefore);
