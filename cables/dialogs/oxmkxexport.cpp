@@ -52,6 +52,11 @@ OXMKXEXPORTDIALOG::OXMKXEXPORTDIALOG(QWidget* owner, bool calledByCad) : OXMKXEX
     MODECONTROLS();
 }
 
+void OXMKXEXPORTDIALOG::SHOW() {
+    if (_XSIRC == -1) return;
+    OXMKXEXPORTWIN::SHOW();
+}
+
 void OXMKXEXPORTDIALOG::SETSELECTED() {
     // Names: group type in two digits, then the revision number ("000" and a
     // group item give 0: a new revision in that group).

@@ -264,6 +264,9 @@ TEST_F(QuantityExport, AnUnreadableRevisionListKeepsTheDialogClosed) {
     gui::test::queueAnswer(gui::IDNO);   // no retry
     OXMKXEXPORTDIALOG d(nullptr, false);
     EXPECT_EQ(d._XSIRC, -1);
+    d.SHOW();
+    EXPECT_EQ(d.modalEntries(), 0);
+    EXPECT_EQ(d._XSIRC, -1);
 }
 
 TEST_F(QuantityExport, TheBuiltInListGivesAnEmptyTree) {
