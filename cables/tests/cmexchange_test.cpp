@@ -457,6 +457,27 @@ TEST_F(CableExchange, CopyHandsTheChosenItemToTheEngine) {
     EXPECT_EQ(tree(*d).selectedItem(), "0102");
 }
 
+TEST_F(CableExchange, CopiedCablesAreListedAtOnce) {
+    // Line 0102 has its cable in the other drawing; it comes over to line 0101 here.
+    fakeDialog("OSYSTEMPICKDIALOG", 0, {{"_XCOB", Value("0102")}});
+    gui::test::onDialog("OXPICKDWGDIALOG", [](gui::Dialog& picker) {
+        auto& lb = picker.get<gui::ListBox>("LBDWGS");
+        for (int i = 1; i <= lb.itemCount(); ++i)
+            if (lb.itemText(i).find("IN-0002") != std::string::npos) lb.setCurrentItemNo(i);
+        picker.press("PBOK");
+    });
+    auto d = openOn("0101");
+    auto& lvc = d->page().get<app::OXLV>("LVC");
+    ASSERT_EQ(lvc.itemCount(), 2);
+    const auto before = cableRowsNow().size();
+    d->PBCOPY();
+    gui::test::removeDialogHandler("OXPICKDWGDIALOG");
+    EXPECT_EQ(cableRowsNow().size(), before + 1);
+    EXPECT_EQ(tree(*d).selectedItem(), "0101");
+    EXPECT_EQ(lvc.itemCount(), 3);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // ---- panel package -------------------------------------------------------------------------------------
 
 TEST_F(CableExchange, ExportHandsTheEndHandlesOverAndPacksOnlyOnJob) {
