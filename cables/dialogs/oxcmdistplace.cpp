@@ -66,8 +66,10 @@ ClineEnd clineEnd(const OXCMSYMBOL& end, const boards::OXVGTYPES& types) {
     return e;
 }
 
-void addPairOnce(std::vector<std::pair<std::string, std::string>>& list, std::string a, std::string b) {
-    std::pair<std::string, std::string> p{std::move(a), std::move(b)};
+// Handles read from the cable table carry the field's blanks; the job file
+// holds the bare handles, one a line.
+void addPairOnce(std::vector<std::pair<std::string, std::string>>& list, const std::string& a, const std::string& b) {
+    std::pair<std::string, std::string> p{common::trimSpaces(a), common::trimSpaces(b)};
     for (const auto& q : list)
         if (q == p) return;
     list.push_back(std::move(p));

@@ -54,7 +54,14 @@ std::shared_ptr<classification::OYOB> OXCMDIALOG::CURRENTBOARD() const {
 }
 
 void OXCMDIALOG::SHOWOPENEND() {
-    if (_XOCM) get<app::OYTREEVIEW>("TVSYSTEM").selectItem(common::trimSpaces(_XOCM->_XCSEEKLINE));
+    // Selecting from code raises no selection event: the window's handler
+    // shows the line, as a user's click would.
+    auto& tv = get<app::OYTREEVIEW>("TVSYSTEM");
+    const std::string line = _XOCM ? common::trimSpaces(_XOCM->_XCSEEKLINE) : std::string();
+    if (!line.empty() && tv.selectItem(line)) {
+        tv.ensureVisible(line);
+        TREEVIEWSELECTIONCHANGED();
+    }
     app::MBOX(app::handleOf(window()), "Fehler in Kabelverbindung (offenes Kabelende).", "Fehler",
               gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
 }

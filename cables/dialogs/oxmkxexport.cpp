@@ -52,6 +52,11 @@ OXMKXEXPORTDIALOG::OXMKXEXPORTDIALOG(QWidget* owner, bool calledByCad) : OXMKXEX
     MODECONTROLS();
 }
 
+void OXMKXEXPORTDIALOG::SHOW() {
+    if (_XSIRC == -1) return;
+    OXMKXEXPORTWIN::SHOW();
+}
+
 void OXMKXEXPORTDIALOG::SETSELECTED() {
     // Names: group type in two digits, then the revision number ("000" and a
     // group item give 0: a new revision in that group).
@@ -99,11 +104,14 @@ bool OXMKXEXPORTDIALOG::PBOK() {
         auto revs = tender::revisionLinks().makeRevs(nullptr, mkxRevsFile(), app::currentProjectDirectory());
         if (!revs || revs->_XSIRC == -1) return false;
         const int added = revs->ADDREV(group_, typed, 0, std::string(), app::GETUSTDEFAULT(), false, std::string());
+        // Not recorded (its record could not be locked): nothing is copied,
+        // the base stays, the dialog stays open.
         if (added == 0) {
             revs->DESTROY();
             return false;
         }
-        // The new revision starts as a copy of the base bill of quantities.
+        // The new revision starts as a copy of the base bill of quantities;
+        // without a base it keeps the empty tables just created.
         const int base = app::LVLINKGETBASELV();
         if (base > 0) {
             revs->DELETEREVFILES(app::currentProjectDirectory(), added);

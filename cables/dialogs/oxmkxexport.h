@@ -19,6 +19,8 @@ public:
     // _XSIRC -1 when the project's revision list cannot be opened.
     OXMKXEXPORTDIALOG(QWidget* owner, bool calledByCad);
 
+    // Not shown at all when the revision list could not be opened (-1).
+    void SHOW();
     void SETSELECTED();
     void MODECONTROLS();
     void TREEVIEWSELECTIONCHANGED();

@@ -280,3 +280,61 @@ TEST_F(CircuitLines, TheCallbackStoresTheReturnedObjectsOnlyOnJob) {
 }
 
 }  // namespace
+
+namespace {
+
+// Symbols in the drawing: S1 a switch, L1 and L2 luminaires; cables between
+// them in this drawing (IN-0001) and in another one.
+class CircuitLineButtons : public CircuitLines {
+protected:
+    void SetUp() override {
+        CircuitLines::SetUp();
+        links_.makeLibrary = [] {
+            auto lib = std::make_unique<FakeLibrary>();
+            lib->symbols["SW"] = symbolRecord("SW", "Schalter", 0, 0.0, 1);
+            lib->symbols["LU"] = symbolRecord("LU", "Leuchte", 0, 0.0, 2);
+            return lib;
+        };
+        for (const auto& [h, oz] : std::vector<std::pair<std::string, std::string>>{
+                 {"S1", "SW"}, {"L1", "LU"}, {"L2", "LU"}})
+            ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(*symbol(h, oz)));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
+        for (const auto& [dwg, line, knr, from, to] :
+             std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string>>{
+                 {"IN-0001", "0102", "0002", "S1", "L1"},
+                 {"IN-0001", "0103", "0001", "L1", "L2"},
+                 {"IN-0002", "0103", "0002", "L2", "L1"}}) {
+            t.appendBlank();
+            t.putString("DWG", dwg);
+            t.putString("SYSNR", "001");
+            t.putString("LINENR", line);
+            t.putString("KNR", knr);
+            t.putString("HFROM", from);
+            t.putString("HTO", to);
+            t.commit();
+        }
+        t.close();
+        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+            sfs::remove(sfs::path(project()) / ix);
+    }
+};
+
+TEST_F(CircuitLineButtons, UpdateTakesEveryLineOfThisDrawing) {
+    auto d = open();
+    d->PBUPDATECLINES();
+    // The luminaires' cable of the other drawing (L2 to L1) stays out.
+    EXPECT_EQ(jobFile(), "0\r\nL1\r\nL2\r\n1\r\nL1\r\nS1\r\n");
+    EXPECT_EQ(d->statusToSend(), "JOB");
+    EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"CLINES", "0"}));
+}
+
+TEST_F(CircuitLineButtons, CLinesTakesTheListedCables) {
+    auto d = openOn("0102");
+    ASSERT_EQ(d->page().get<tamo::app::OXLV>("LVC").itemCount(), 1);
+    d->PBCLINES();
+    EXPECT_EQ(jobFile(), "1\r\nL1\r\nS1\r\n");
+    EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"CLINES", "0"}));
+}
+
+}  // namespace

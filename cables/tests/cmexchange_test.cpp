@@ -4,6 +4,7 @@
 #include "cables/tests/cmwindowfixture.h"
 
 #include "cables/dialogs/cmdialoglinks.h"
+#include "cables/obfilter.h"
 #include "cables/oxcmcable.h"
 #include "classification/osystempick.h"
 
@@ -40,7 +41,11 @@ public:
     bool PREPAREIMPORT(QWidget*, tamo::cables::OXCM&, const tamo::classification::OYOB* board) override {
         return log("PREPAREIMPORT " + (board ? tamo::common::trimSpaces(board->_XCOZ) : std::string("-")), prepare);
     }
-    bool IMPORTDATA(QWidget*, tamo::cables::OXCM&) override { return log("IMPORTDATA", true); }
+    // The taken-over board comes with a new description of its second line.
+    bool IMPORTDATA(QWidget*, tamo::cables::OXCM& engine) override {
+        if (auto item = engine._XOOBS() ? engine._XOOBS()->SEEKOB("0102") : nullptr) item->_XCDESCR = "Importiert";
+        return log("IMPORTDATA", true);
+    }
     void CLEANUPTEMP(bool withPackage) override { log(withPackage ? "CLEANUPTEMP package" : "CLEANUPTEMP", true); }
 
     static inline bool chooseFile = true;
@@ -182,6 +187,10 @@ TEST_F(CableExchange, PowerExportFollowsTheLinesDialogAndTheWriter) {
         EXPECT_EQ(exchangeLog(), want) << c.what;
         EXPECT_EQ(boxTexts(), c.boxes) << c.what;
         EXPECT_EQ(tree(*d).selectedItem(), c.selected) << c.what;
+        // The window shows the selected line: its item and its cables here (0102 has none).
+        ASSERT_TRUE(d->_XOOB) << c.what;
+        EXPECT_EQ(tamo::common::trimSpaces(d->_XOOB->_XCOZ), c.selected) << c.what;
+        EXPECT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), c.selected == "0101" ? 2 : 0) << c.what;
     }
 }
 
@@ -297,6 +306,71 @@ TEST_F(CableExchange, TheBuiltInWireSizingClientDoesNotStart) {
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"EDSADIALOG [01]"});
 }
 
+TEST_F(CableExchange, TheUkChooserGetsTheFilterListOnlyWhileTheFilterIsTicked) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = false;
+    fakeDialog("SELECTCIRCUITSDIALOG", 2);
+    auto d = openOn("0101");
+    ASSERT_TRUE(d->_XOFILTER);
+    d->_XOFILTER->SETOSYSTEM(d->_XOOSYSTEM);
+    d->_XOFILTER->_XAOZS = {"01"};
+    d->_XOFILTER->SAVE2FILE();
+    for (const bool ticked : {true, false}) {
+        exchangeLog().clear();
+        d->get<gui::Button>("CBFILTER").setChecked(ticked);
+        d->PBCSV();
+        EXPECT_EQ(exchangeLog(), std::vector<std::string>{ticked ? "SELECTCIRCUITSDIALOG [01]" : "SELECTCIRCUITSDIALOG []"})
+            << ticked;
+    }
+}
+
+TEST_F(CableExchange, TheUkEditionAsksForCircuitsEvenWithPanelSchedulesAndPxi2) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = false;
+    fakeDialog("SELECTCIRCUITSDIALOG", 0, {{"_XASELECTED", Value(Value::Array{Value("0101")})}});
+    setLinks([](CMDIALOGLINKS& l) {
+        l.AMTECHOUT = [](QWidget*, tamo::cables::OXCM&, const Value& selected) -> CmAnswer {
+            exchangeLog().push_back("AMTECHOUT " + selected.array().front().text());
+            return true;
+        };
+        l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) { return std::make_unique<FakeUsPanel>(e); };
+    });
+    auto d = openOn("0101");
+    d->_XLUSPANEL = true;
+    d->_XLPXI2 = true;
+    okBoxes(1);
+    d->PBCSV();
+    EXPECT_EQ(exchangeLog(), (std::vector<std::string>{"SELECTCIRCUITSDIALOG []", "AMTECHOUT 0101"}));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kDone});
+}
+
+TEST_F(CableExchange, AnOpenEndInTheUsPanelFileStopsBeforeTheWireSizing) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = true;
+    fakeDialog("EDSADIALOG", 0, {{"_XASELECTED", Value(Value::Array{Value("0101")})}});
+    setLinks([](CMDIALOGLINKS& l) {
+        l.PXIOUT = [](QWidget*, tamo::cables::OXCM& engine, const std::string&, const Value&,
+                      const tamo::classification::OYOB&, double, double) -> CmAnswer {
+            engine._XCSEEKLINE = "0102";
+            return false;
+        };
+        l.makeEdsaClient = [] {
+            exchangeLog().push_back("EDSA client");
+            return std::make_unique<FakeEdsa>();
+        };
+        l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer {
+            exchangeLog().push_back("TPILINEIN");
+            return true;
+        };
+    });
+    auto d = openOn("01");
+    okBoxes(1);
+    d->PBCSV();
+    EXPECT_EQ(exchangeLog(), std::vector<std::string>{"EDSADIALOG [01]"});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kOpenEnd});
+    EXPECT_EQ(tree(*d).selectedItem(), "0102");
+}
+
 TEST_F(CableExchange, PanelSchedulesWithPxi2WriteTheBoardsFileWithoutChooser) {
     setup_->_XLUK = true;
     setup_->_XLUS = true;
@@ -325,6 +399,9 @@ TEST_F(CableExchange, APanelWindowThatMetAnOpenEndShowsIt) {
     d->PBPANEL();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{kOpenEnd});
     EXPECT_EQ(tree(*d).selectedItem(), "0103");
+    ASSERT_TRUE(d->_XOOB);
+    EXPECT_EQ(tamo::common::trimSpaces(d->_XOOB->_XCOZ), "0103");
+    EXPECT_EQ(d->page().get<app::OXLV>("LVC").itemCount(), 0);
 }
 
 TEST_F(CableExchange, APanelScheduleSavedKeepsTheCurrentItem) {
@@ -334,6 +411,26 @@ TEST_F(CableExchange, APanelScheduleSavedKeepsTheCurrentItem) {
     EXPECT_TRUE(boxTexts().empty());
     EXPECT_EQ(tree(*d).selectedItem(), "0102");
     EXPECT_EQ(tree(*d).count(), 4);
+}
+
+TEST_F(CableExchange, APanelScheduleSavedWithoutTheCurrentItemSelectsTheBoard) {
+    auto d = openOn("0102");
+    // The panel window renamed the board and removed the current line.
+    fakeDialog("USPANELDIALOG", 0, {}, [&d] {
+        d->_XOOBS->SEEKOB("01")->_XCDESCR = "UV 1 neu";
+        d->_XOOBS->DELETEOB("0102");
+    });
+    d->PBPANEL();
+    EXPECT_EQ(tree(*d).selectedItem(), "01");
+    EXPECT_EQ(tree(*d).count(), 3);
+    // The structure went back into its table.
+    std::map<std::string, std::string> saved;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(project() + "/CMSTRUCT.DBF"));
+    for (t.goTop(); !t.eof(); t.skip())
+        if (!t.deleted()) saved[t.getString("OZ", true)] = t.getString("DESCR", true);
+    EXPECT_EQ(saved, (std::map<std::string, std::string>{
+                         {"00101", "UV 1 neu"}, {"0010101", "Licht"}, {"0010103", "Reserve"}}));
 }
 
 // ---- copying -------------------------------------------------------------------------------------------
@@ -346,6 +443,39 @@ TEST_F(CableExchange, CopyOffersOnlyOtherItemsOfTheCurrentLevel) {
     // Start item, the item's level, no prefix, no caption, no list, no texts, the item itself excluded.
     EXPECT_EQ(exchangeLog(), std::vector<std::string>{"OSYSTEMPICKDIALOG 0102 [2]  [] F 0102"});
     EXPECT_EQ(cableRowsNow().size(), before);
+}
+
+TEST_F(CableExchange, CopyHandsTheChosenItemToTheEngine) {
+    // Line 0103 has no cables anywhere: the engine says so and nothing is refilled.
+    fakeDialog("OSYSTEMPICKDIALOG", 0, {{"_XCOB", Value("0103")}});
+    auto d = openOn("0102");
+    const auto before = cableRowsNow().size();
+    okBoxes(1);
+    d->PBCOPY();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Keine Kabeldaten zum Kopieren gefunden."});
+    EXPECT_EQ(cableRowsNow().size(), before);
+    EXPECT_EQ(tree(*d).selectedItem(), "0102");
+}
+
+TEST_F(CableExchange, CopiedCablesAreListedAtOnce) {
+    // Line 0102 has its cable in the other drawing; it comes over to line 0101 here.
+    fakeDialog("OSYSTEMPICKDIALOG", 0, {{"_XCOB", Value("0102")}});
+    gui::test::onDialog("OXPICKDWGDIALOG", [](gui::Dialog& picker) {
+        auto& lb = picker.get<gui::ListBox>("LBDWGS");
+        for (int i = 1; i <= lb.itemCount(); ++i)
+            if (lb.itemText(i).find("IN-0002") != std::string::npos) lb.setCurrentItemNo(i);
+        picker.press("PBOK");
+    });
+    auto d = openOn("0101");
+    auto& lvc = d->page().get<app::OXLV>("LVC");
+    ASSERT_EQ(lvc.itemCount(), 2);
+    const auto before = cableRowsNow().size();
+    d->PBCOPY();
+    gui::test::removeDialogHandler("OXPICKDWGDIALOG");
+    EXPECT_EQ(cableRowsNow().size(), before + 1);
+    EXPECT_EQ(tree(*d).selectedItem(), "0101");
+    EXPECT_EQ(lvc.itemCount(), 3);
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 // ---- panel package -------------------------------------------------------------------------------------
@@ -402,6 +532,10 @@ TEST_F(CableExchange, ImportChecksThePackageAndTakesItOverOnJob) {
             okBoxes(c.boxes.size());
             d->PBIMPORTCALLBACK();
             EXPECT_EQ(tree(*d).selectedItem(), "0101");
+            // The tree shows the imported structure only after "JOB".
+            EXPECT_EQ(tree(*d).text("0102").find("Importiert") != std::string::npos,
+                      std::string(c.status) == "JOB")
+                << tree(*d).text("0102");
         }
         EXPECT_EQ(exchangeLog(), c.log) << c.prepare << c.status;
         EXPECT_EQ(boxTexts(), c.boxes) << c.prepare << c.status;

@@ -2,6 +2,7 @@
 // with recorded calls, and the base bill of quantities OK leaves behind.
 #include "cables/tests/cmwindowfixture.h"
 
+#include "app/apphelpers.h"
 #include "app/mainwincmds.h"
 #include "cables/dialogs/oxmkxexport.h"
 #include "common/tenderlink.h"
@@ -67,9 +68,13 @@ private:
 class FakeRevisionLinks : public tamo::tender::RevisionLinks {
 public:
     std::unique_ptr<tamo::tender::KXREVS> makeRevs(QWidget*, const std::string&, const std::string&) override {
-        return std::make_unique<FakeRevs>(added);
+        auto revs = std::make_unique<FakeRevs>(added);
+        if (++opened > opensBeforeLock) revs->_XSIRC = -1;
+        return revs;
     }
     int added = 3;
+    int opened = 0;
+    int opensBeforeLock = 1000;   // after that many the list cannot be opened
 };
 
 class QuantityExport : public CableManager {
@@ -182,11 +187,13 @@ TEST_F(QuantityExport, ANewRevisionIsACopyOfTheBase) {
         std::pair<std::string, std::string> baseAfter;
         int rc;
     } cases[] = {
-        {"copy of the base", "1", 3, {"ADDREV 2|Neu Stand|0||15|F|", "DELETEREVFILES 3", "COPYREVFILES 1 3"},
+        // The program's default VAT rate is 19 here.
+        {"copy of the base", "1", 3, {"ADDREV 2|Neu Stand|0||19|F|", "DELETEREVFILES 3", "COPYREVFILES 1 3"},
          {"3", "Neu Stand"}, 0},
-        {"not recorded", "1", 0, {"ADDREV 2|Neu Stand|0||15|F|"}, {"1", "LV 1"}, 2},
-        {"without base", "0", 3, {"ADDREV 2|Neu Stand|0||15|F|"}, {"3", "Neu Stand"}, 0},
+        {"not recorded", "1", 0, {"ADDREV 2|Neu Stand|0||19|F|"}, {"1", "LV 1"}, 2},
+        {"without base", "0", 3, {"ADDREV 2|Neu Stand|0||19|F|"}, {"3", "Neu Stand"}, 0},
     };
+    ASSERT_TRUE(tamo::app::SETUST(19));
     for (const auto& c : cases) {
         revLog().clear();
         projectIni("LVLINK", "BASE_LV", c.baseBefore);
@@ -200,6 +207,19 @@ TEST_F(QuantityExport, ANewRevisionIsACopyOfTheBase) {
         EXPECT_EQ(revLog(), c.log) << c.what;
         EXPECT_EQ(base(), (std::pair<std::string, std::string>{c.baseAfter.first, c.baseAfter.second})) << c.what;
     }
+}
+
+TEST_F(QuantityExport, ARevisionListLockedAtOkKeepsTheDialogOpen) {
+    links_.opensBeforeLock = 1;   // the tree is built, OK finds the list locked
+    OXMKXEXPORTDIALOG d(nullptr, false);
+    ASSERT_EQ(d._XSIRC, 2);
+    choose(d, "02000");
+    d.get<gui::Edit>("SLEREV").setText("Neu");
+    EXPECT_FALSE(d.PBOK());
+    EXPECT_EQ(d._XSIRC, 2);
+    EXPECT_TRUE(revLog().empty());
+    EXPECT_EQ(base(), (std::pair<std::string, std::string>{"1", "LV 1"}));
+    EXPECT_EQ(tamo::common::currentRevisionNumber(), 1);
 }
 
 TEST_F(QuantityExport, TheSixResultsFollowTheControls) {
@@ -243,6 +263,9 @@ TEST_F(QuantityExport, AnUnreadableRevisionListKeepsTheDialogClosed) {
     garbage("KXREVS.DBF");
     gui::test::queueAnswer(gui::IDNO);   // no retry
     OXMKXEXPORTDIALOG d(nullptr, false);
+    EXPECT_EQ(d._XSIRC, -1);
+    d.SHOW();
+    EXPECT_EQ(d.modalEntries(), 0);
     EXPECT_EQ(d._XSIRC, -1);
 }
 

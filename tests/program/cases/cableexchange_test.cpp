@@ -109,5 +109,39 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
         << dump(p);
 }
 
+TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotices) {
+    Program p("cableexchangecopy", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    ASSERT_TRUE(xchStructure(demo));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set TVSYSTEM 0102\n"
+                "  press PBCOPY\n"
+                "  press PBEXPORT\n"
+                "  press PBIMPORT\n"
+                "  press PBCLOSE\n"
+                "dialog OSYSTEMPICKDIALOG\n"
+                "  escape\n"
+                "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    // The real item chooser opened on the current line's level; the package
+    // stand-ins told the user.
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "OSYSTEMPICKDIALOG"), dialogs.end()) << dump(p);
+    int notices = 0;
+    for (const auto& b : p.shown("box"))
+        for (const auto& f : b) notices += f == "This step is not available yet." ? 1 : 0;
+    EXPECT_EQ(notices, 2) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
