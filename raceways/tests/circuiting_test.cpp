@@ -150,7 +150,9 @@ TEST_F(CircuitLines, CheckInputRangeAndOrder) {
         EXPECT_EQ(error(*d), c.passes ? "" : "Ungueltiger Wert (0.01 - 10.0)");
         d->PBOK();
         EXPECT_EQ(d->isEnded(), c.passes);
-        if (!c.passes) EXPECT_TRUE(defaults_.written.empty());
+        if (!c.passes) {
+            EXPECT_TRUE(defaults_.written.empty());
+        }
     }
 }
 
