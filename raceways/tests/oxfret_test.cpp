@@ -3,6 +3,9 @@
 // CAD simulator, with the chooser and the heights list as fakes.
 #include "raceways/oxfret.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "objects/oxidataipc.h"
@@ -139,13 +142,14 @@ TEST_F(Openings, CheckInputRefusesTheFirstBadField) {
         {"SLEHEIGHT", "1'6\"", "Ungültiger Wert für Höhe (-99.999 - 99.999)."},
     };
     const auto a = open("OXFRETDIALOG", 767, {"1250", "400", "2500"}, [&](gui::Dialog& d) {
+        QApplication::setActiveWindow(d.window());
         for (const Case& c : cases) {
             for (const char* f : {"SLEX", "SLEY", "SLEZ", "SLEHEIGHT"}) set(d, f, "1");
             set(d, c.field, c.value);
             EXPECT_EQ(fret(d).CHECKINPUT(), *c.message == 0) << c.field << "=" << c.value;
             EXPECT_EQ(error(d), c.message) << c.field << "=" << c.value;
             if (*c.message) {
-                EXPECT_TRUE(d.control(c.field)->hasFocus() || !d.window()->isVisible()) << c.field;
+                EXPECT_TRUE(d.control(c.field)->hasFocus()) << c.field;
             }
         }
         // The first failing field wins.

@@ -2,6 +2,9 @@
 // the input check, the answer, and the ".RWENV" files.
 #include "raceways/rwenv.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "app/oyinifile.h"
 #include "common/numtext.h"
 #include "raceways/tests/circuitingfixture.h"
@@ -66,8 +69,13 @@ TEST_F(ClashEnvelope, CheckInputRanges) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
         auto d = open<RWENVDIALOG>();
         set(*d, c.field, c.value);
+        d->show();
+        QApplication::setActiveWindow(d->window());
         EXPECT_EQ(d->CHECKINPUT(), c.passes);
         EXPECT_EQ(error(*d), c.passes ? "" : "Ungueltiger Wert.");
+        if (!c.passes) {
+            EXPECT_TRUE(d->control(c.field)->hasFocus());
+        }
         d->PBOK();
         EXPECT_EQ(d->isEnded(), c.passes);
         if (!c.passes) {
