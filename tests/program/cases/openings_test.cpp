@@ -70,9 +70,9 @@ TEST(ProgramOpenings, ClashEnvelopeAnswersItsValues) {
 }
 
 // A first opening in the project: no symbol yet, so OK waits for the
-// chooser; the answer carries the
-// values and the symbol's insertion record, and the next new opening starts
-// from the chosen symbol.
+// chooser; the heights list left by Escape keeps the height; the answer
+// carries the values and the symbol's insertion record, and the next new
+// opening starts from the chosen symbol.
 TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     Program p("openingcreate");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -85,11 +85,14 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
                 "  show SLEDESCR\n"
                 "  show PBOK\n"
                 "  show SLEHEIGHT\n"
+                "  press PBLEVEL\n"
                 "  press PBSYM\n"
                 "  show SLEDESCR\n"
                 "  show PBOK\n"
                 "  set SLEZ 0.2\n"
                 "  press PBOK\n"
+                "dialog OXHEIGHTDIALOG\n"
+                "  escape\n"
                 "dialog OXSLPICKDIALOG\n"
                 "  set TVOBS 0020301\n"
                 "  set LVSYMS Wanddurchbruch\n"
@@ -109,7 +112,8 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     ASSERT_TRUE(p.service(767)) << dump(p);
     const auto again = p.cad().readAnswer();
 
-    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG", "OXSLPICKDIALOG", "OXFRETDIALOG"})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG", "OXHEIGHTDIALOG", "OXSLPICKDIALOG", "OXFRETDIALOG"}))
+        << dump(p);
     List descr, ok;
     for (const auto& c : p.shown("control")) {
         if (c.at(2) == "SLEDESCR") descr.push_back(c.size() > 3 ? c[3] : "");
