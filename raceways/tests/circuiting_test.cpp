@@ -3,6 +3,9 @@
 // check and the 17 results.
 #include "raceways/circuiting.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "raceways/tests/circuitingfixture.h"
 
 namespace tamo::raceways {
@@ -146,11 +149,18 @@ TEST_F(CircuitLines, CheckInputRangeAndOrder) {
         defaults_.values.clear();
         auto d = open<CIRCUITINGDIALOG>();
         set(*d, c.field, c.value);
+        d->show();
+        QApplication::setActiveWindow(d->window());
         EXPECT_EQ(d->CHECKINPUT(), c.passes);
         EXPECT_EQ(error(*d), c.passes ? "" : "Ungueltiger Wert (0.01 - 10.0)");
+        if (!c.passes) {
+            EXPECT_TRUE(d->control(c.field)->hasFocus());
+        }
         d->PBOK();
         EXPECT_EQ(d->isEnded(), c.passes);
-        if (!c.passes) EXPECT_TRUE(defaults_.written.empty());
+        if (!c.passes) {
+            EXPECT_TRUE(defaults_.written.empty());
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 // CAD simulator, with the chooser and the heights list as fakes.
 #include "raceways/oxfret.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "objects/oxidataipc.h"
@@ -139,12 +142,15 @@ TEST_F(Openings, CheckInputRefusesTheFirstBadField) {
         {"SLEHEIGHT", "1'6\"", "Ungültiger Wert für Höhe (-99.999 - 99.999)."},
     };
     const auto a = open("OXFRETDIALOG", 767, {"1250", "400", "2500"}, [&](gui::Dialog& d) {
+        QApplication::setActiveWindow(d.window());
         for (const Case& c : cases) {
             for (const char* f : {"SLEX", "SLEY", "SLEZ", "SLEHEIGHT"}) set(d, f, "1");
             set(d, c.field, c.value);
             EXPECT_EQ(fret(d).CHECKINPUT(), *c.message == 0) << c.field << "=" << c.value;
             EXPECT_EQ(error(d), c.message) << c.field << "=" << c.value;
-            if (*c.message) EXPECT_TRUE(d.control(c.field)->hasFocus() || !d.window()->isVisible()) << c.field;
+            if (*c.message) {
+                EXPECT_TRUE(d.control(c.field)->hasFocus()) << c.field;
+            }
         }
         // The first failing field wins.
         set(d, "SLEX", "0");
@@ -205,6 +211,21 @@ TEST_F(Openings, CreateAnswersTheValuesAndTheInsertionRecord) {
     EXPECT_EQ(stored("FRETCREATE_Z"), "0.1");
     EXPECT_EQ(stored("FRETCREATE_SYM"), "00201010001");
     EXPECT_EQ(stored("FRETCREATE_SYM_TYPEOZ"), "001001");
+}
+
+// An empty Z passes and goes out empty, while the macro reads it as 0.
+TEST_F(Openings, EmptyZIsSentEmptyAndExpandsToZero) {
+    remember("00201010001");
+    chooseFirstLayer();
+    const auto a = open("OXFRETDIALOG", 767, {"600", "400", "0"}, [&](gui::Dialog& d) {
+        set(d, "SLEZ", "");
+        set(d, "SLEMACRO", "($X0)x($Y0)x($Z0)");
+        d.press("PBOK");
+    });
+    EXPECT_EQ(a.status, "JOB");
+    ASSERT_GE(a.parameters.size(), 7u);
+    EXPECT_EQ(Strings(a.parameters.begin(), a.parameters.begin() + 7),
+              (Strings{"0.600", "0.400", "", "0.000", "($X0)x($Y0)x($Z0)", "0.600x0.400x0.000", ""}));
 }
 
 TEST_F(Openings, CancelledLayerChoiceKeepsTheDialogOpen) {

@@ -2,9 +2,11 @@
 // the input check, the answer, and the ".RWENV" files.
 #include "raceways/rwenv.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "app/oyinifile.h"
 #include "common/numtext.h"
-#include "common/usunits.h"
 #include "raceways/tests/circuitingfixture.h"
 
 namespace tamo::raceways {
@@ -38,10 +40,7 @@ TEST_F(ClashEnvelope, FreshMetricProject) {
 TEST_F(ClashEnvelope, UsProjectShowsFeetAndInchesAndSendsDecimalFeet) {
     setup_->_XLUS = true;
     auto d = open<RWENVDIALOG>();
-    const Strings shown = fields(*d);
-    EXPECT_EQ(shown, (Strings{common::usUnits().STR2IMP("2"), common::usUnits().STR2IMP("1"),
-                              common::usUnits().STR2IMP("0")}));
-    EXPECT_NE(shown[0], "2");
+    EXPECT_EQ(fields(*d), (Strings{"2:0", "1:0", "0:0"}));
     set(*d, "SLEWIDTH", "2:6");
     d->PBOK();
     ASSERT_TRUE(d->isEnded()) << error(*d);
@@ -51,7 +50,7 @@ TEST_F(ClashEnvelope, UsProjectShowsFeetAndInchesAndSendsDecimalFeet) {
     EXPECT_EQ(stored("RWENV_WIDTH"), d->resultsToSend()[0]);
     // Shown again in feet and inches on the next opening.
     auto again = open<RWENVDIALOG>();
-    EXPECT_EQ(text(*again, "SLEWIDTH"), common::usUnits().STR2IMP(d->resultsToSend()[0]));
+    EXPECT_EQ(text(*again, "SLEWIDTH"), "2:6");
 }
 
 TEST_F(ClashEnvelope, CheckInputRanges) {
@@ -70,11 +69,18 @@ TEST_F(ClashEnvelope, CheckInputRanges) {
         SCOPED_TRACE(std::string(c.field) + "=" + c.value);
         auto d = open<RWENVDIALOG>();
         set(*d, c.field, c.value);
+        d->show();
+        QApplication::setActiveWindow(d->window());
         EXPECT_EQ(d->CHECKINPUT(), c.passes);
         EXPECT_EQ(error(*d), c.passes ? "" : "Ungueltiger Wert.");
+        if (!c.passes) {
+            EXPECT_TRUE(d->control(c.field)->hasFocus());
+        }
         d->PBOK();
         EXPECT_EQ(d->isEnded(), c.passes);
-        if (!c.passes) EXPECT_TRUE(defaults_.written.empty());
+        if (!c.passes) {
+            EXPECT_TRUE(defaults_.written.empty());
+        }
         defaults_.written.clear();
         defaults_.values.clear();
     }
@@ -129,6 +135,17 @@ TEST_F(ClashEnvelope, SavedInvalidTextLoadsAndIsRefusedOnOk) {
     EXPECT_FALSE(other->isEnded());
     EXPECT_EQ(error(*other), "Ungueltiger Wert.");
     EXPECT_TRUE(defaults_.written.empty());
+}
+
+TEST_F(ClashEnvelope, FileWithoutTheSectionLoadsZeros) {
+    testsupport::writeAll(file("Fremd.RWENV"), "[OTHER]\r\nWIDTH=5\r\n");
+    auto d = open<RWENVDIALOG>();
+    gui::test::queueFileAnswer({file("Fremd.RWENV")});
+    d->PBLOAD();
+    EXPECT_EQ(fields(*d), (Strings{"0", "0", "0"}));
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(error(*d), "Ungueltiger Wert.");
 }
 
 TEST_F(ClashEnvelope, MissingKeysLoadAsZeroAndOtherKeysStay) {

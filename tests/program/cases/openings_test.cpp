@@ -1,10 +1,14 @@
 // Openings, circuit lines and clash envelopes in the running program: the
-// CAD side calls services 811 and 806 and gets their values as a job, and
-// edits one opening of the demo library's openings symbol through 768.
+// CAD side calls services 811 and 806 and gets their values as a job,
+// creates an opening through 767 with the symbol taken from the real
+// chooser, and edits one opening of the demo library's openings symbol
+// through 768.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
@@ -62,6 +66,80 @@ TEST(ProgramOpenings, ClashEnvelopeAnswersItsValues) {
     EXPECT_EQ(a.status, "JOB") << dump(p);
     EXPECT_EQ(a.parameters, (List{"0.75", "0.6", "0.0"})) << dump(p);
     p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A first opening in the project: no symbol yet, so OK waits for the
+// chooser; the heights list left by Escape keeps the height; the answer
+// carries the values and the symbol's insertion record, and the next new
+// opening starts from the chosen symbol.
+TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
+    Program p("openingcreate");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The project works with the demo's library "Elektro".
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXFRETDIALOG\n"
+                "  show SLEDESCR\n"
+                "  show PBOK\n"
+                "  show SLEHEIGHT\n"
+                "  press PBLEVEL\n"
+                "  press PBSYM\n"
+                "  show SLEDESCR\n"
+                "  show PBOK\n"
+                "  set SLEZ 0.2\n"
+                "  press PBOK\n"
+                "dialog OXHEIGHTDIALOG\n"
+                "  escape\n"
+                "dialog OXSLPICKDIALOG\n"
+                "  set TVOBS 0020301\n"
+                "  set LVSYMS Wanddurchbruch\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1200", "300", "2500"}, drawing));
+    ASSERT_TRUE(p.service(767)) << dump(p);
+    const auto a = p.cad().readAnswer();
+    p.setScript(
+        "dialog OXFRETDIALOG\n"
+        "  show SLEDESCR\n"
+        "  show SLEZ\n"
+        "  escape\n");
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"1200", "300", "2500"}, drawing));
+    ASSERT_TRUE(p.service(767)) << dump(p);
+    const auto again = p.cad().readAnswer();
+
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXFRETDIALOG", "OXHEIGHTDIALOG", "OXSLPICKDIALOG", "OXFRETDIALOG"}))
+        << dump(p);
+    List descr, ok;
+    for (const auto& c : p.shown("control")) {
+        if (c.at(2) == "SLEDESCR") descr.push_back(c.size() > 3 ? c[3] : "");
+        if (c.at(2) == "PBOK") ok.push_back(c.size() > 4 ? c[4] : "");
+    }
+    EXPECT_EQ(descr, (List{"", "Wanddurchbruch", "Wanddurchbruch"})) << dump(p);
+    EXPECT_EQ(ok, (List{"disabled", ""})) << dump(p);
+    EXPECT_EQ(openingsShown(p)["SLEHEIGHT"], "2.500") << dump(p);
+    EXPECT_EQ(a.status, "JOB") << dump(p);
+    ASSERT_GT(a.parameters.size(), 14u) << dump(p);
+    EXPECT_EQ(List(a.parameters.begin(), a.parameters.begin() + 7),
+              (List{"1.200", "0.300", "0.2", "2.500", "($X0)x($Y0)x($Z0)", "1.200x0.300x0.200", ""}))
+        << dump(p);
+    // The insertion record: the cell, its mode, the group's layer and colour,
+    // the sizes, the symbol, the angle, the type (the group has none) and the
+    // symbol's further texts.
+    EXPECT_EQ(a.parameters[7], p.layout().data() + "/SYMLIBS/002/WD1") << dump(p);
+    EXPECT_EQ(List(a.parameters.begin() + 8, a.parameters.end()),
+              (List{"1", "E-DURCHBRUCH", "3", "1", "1", "00203010001", "0", "0", "", "", "",
+                    "Wand- und Deckendurchbrüche", "Wanddurchbruch", "NONE;NONE;NONE", "", "0"}))
+        << dump(p);
+    // The second call starts from the chosen symbol and the Z entered.
+    EXPECT_EQ(openingsShown(p)["SLEZ"], "0.2") << dump(p);
+    EXPECT_EQ(again.status, "CANCEL") << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
