@@ -805,6 +805,12 @@ bool buildDemoAddresses(const stdfs::path& source, const stdfs::path& dir) {
 }  // namespace
 
 bool buildDemoProject(const std::string& source, const std::string& projectDir) {
+    // The demo symbols live in library 002 (symbols/oxslgr.tsv); without this
+    // the project would fall back to library 001 and every chooser stays empty.
+    const stdfs::path settings = stdfs::path(projectDir) / "MVLT.INI";
+    if (tamo::profile::getString(settings, "SymLib", "Current", "").empty() &&
+        !tamo::profile::writeString(settings, "SymLib", "Current", "002"))
+        return false;
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir)) return false;
     if (!buildDemoAddresses(source, projectDir)) return false;
