@@ -112,7 +112,7 @@ std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::stri
 
 }  // namespace
 
-// ---- symbols through their material specification
+// ---- symbols through their materials
 
 bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
                     tender::MASSEN& records, data::OXDBSERVER& entities, int drawingNo) {

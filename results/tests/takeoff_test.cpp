@@ -413,7 +413,7 @@ TEST_F(TakeOffButton, ATakeOffResetsTheNavigatorAndShowsTheExportAndTheErrors) {
     EXPECT_FALSE(d.get<gui::Button>("PBERRVERT").isEnabled());
 }
 
-// ---- symbols through their material specification
+// ---- symbols through their materials
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The take-off in the running program: the result manager's
 // "Massenermittlung ..." on the demo project asks before it overwrites,
-// writes the quantity record of a symbol whose material specification names
+// writes the quantity record of a symbol whose materials name
 // a position of the base revision, leaves the take-off tables empty, shows
 // the GAEB export dialog's notice and keeps the result manager open.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The specification of the demo's symbol 00201010002: one triple naming the
+// The materials of the demo's symbol 00201010002: one triple naming the
 // base revision's first position, readable as the user types it.
 bool takeoffDrawing(const demo::Layout& l) {
     objects::OXIOBJECT matObject;
