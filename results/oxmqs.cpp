@@ -1,5 +1,5 @@
 // The take-off: the quantity records of the current revision filled from the
-// drawing list and the cable export, through the material specifications of
+// drawing list and the cable export, through the materials lists of
 // the symbols and the distributor, laying-system, quantity-file and cable
 // links, then merged per ordering term and position.
 #include <algorithm>
@@ -142,22 +142,22 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
         const std::string handle = o.GETPROPVALUE(OXI::KPROPCADHANDLE);
         const std::string symOz = o.GETPROPVALUE(OXI::KPROPSYMOZ);
         const std::uint32_t rec = db.recNo();
-        objects::OXIOBJECT spec;
-        spec.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);
-        spec.SETPROPVALUE(OXI::KPROPSYMOZ, symOz);
-        spec.SETPROPVALUE(OXI::KPROPTYPE, o.GETPROPVALUE(OXI::KPROPTYPE));
-        const bool found = doc->SEEKOBJECT(spec);
-        if (found) spec.READFROMDB(*doc);
+        objects::OXIOBJECT materials;
+        materials.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);
+        materials.SETPROPVALUE(OXI::KPROPSYMOZ, symOz);
+        materials.SETPROPVALUE(OXI::KPROPTYPE, o.GETPROPVALUE(OXI::KPROPTYPE));
+        const bool found = doc->SEEKOBJECT(materials);
+        if (found) materials.READFROMDB(*doc);
         db.setOrder(0);
         db.goTo(rec);
         if (!found) continue;
         const std::string group = symOz.size() > 3 ? symOz.substr(3) : std::string();
         const bool areaCounted = std::find(byRegion.begin(), byRegion.end(), group) != byRegion.end();
-        for (int id = OXI::KPROPMSPECS; spec.GETPROP(id); id += 3) {
-            if (!parser.ANALYZEKEYBOARDINPUT(spec.GETPROPVALUE(id))) continue;
+        for (int id = OXI::KPROPMSPECS; materials.GETPROP(id); id += 3) {
+            if (!parser.ANALYZEKEYBOARDINPUT(materials.GETPROPVALUE(id))) continue;
             const std::string oz = parser._XCKI_OZ, lbub = parser._XCKI_LBUB, upos = parser._XCKI_UPOS;
             if (!lv.SEEKPOS(oz, lbub, upos)) continue;
-            const double quantity = num::val(spec.GETPROPVALUE(id + 2));
+            const double quantity = num::val(materials.GETPROPVALUE(id + 2));
             double menge = quantity;
             if (areaCounted) {
                 if (!buildingLoaded) {

@@ -477,7 +477,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TakeOffDrawing, SpecificationsGiveRecordsAndEntities) {
+TEST_F(TakeOffDrawing, MaterialsListsGiveRecordsAndEntities) {
     using objects::OXI;
     const tender::OZMASKE shown("1122PPPPI");
     {
