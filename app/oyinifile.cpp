@@ -52,13 +52,7 @@ int iniToInt(double v) {
 std::string _INIFILE(std::string_view name) { return iniJoinDir(iniDirectory(), name); }
 std::string _USERINIFILE(std::string_view name) { return iniJoinDir(userPrefDirectory(), name); }
 
-std::string OYINIFILE::numberText(double number) {
-    if (!std::isfinite(number) || number == 0) return "0";
-    char buf[512];
-    const auto res = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed);
-    if (res.ec != std::errc()) return "0";
-    return std::string(buf, res.ptr);
-}
+std::string OYINIFILE::numberText(double number) { return num::shortestText(number); }
 
 std::string OYINIFILE::releaseSuffix(std::string_view version) {
     if (version == "4.2") return ".R4.2";

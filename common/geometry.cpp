@@ -16,16 +16,7 @@ constexpr double kGeometryPi = 3.141592653589793;
 
 // Shortest text that reads back to the same double, never in exponent form
 // (the reader takes only sign, digits and one ".").
-std::string geometryNumberText(double v)
-{
-    if (v == 0.0 || !std::isfinite(v))
-        return "0";
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc())
-        return "0";
-    return std::string(buf, res.ptr);
-}
+std::string geometryNumberText(double v) { return num::shortestText(v); }
 
 }  // namespace
 

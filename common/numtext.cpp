@@ -84,6 +84,15 @@ std::string toText(double value, int width, int decimals) {
 
 std::string toText(double value, int decimals) { return toText(value, 0, decimals); }
 
+std::string shortestText(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return "0";
+    // Fixed text of any finite double fits: at most 309 digits before the point.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (res.ec != std::errc()) return "0";
+    return std::string(buf, res.ptr);
+}
+
 std::string str(double value, int width, int decimals) {
     return numFitWidth(numPlainFixed(value, decimals), width);
 }

@@ -22,6 +22,10 @@ std::string toText(double value, int width, int decimals);
 // The same without padding.
 std::string toText(double value, int decimals);
 
+// The shortest fixed-point text that reads back to the same number, with "."
+// whatever the locale; "0" for zero and for what is not a finite number.
+std::string shortestText(double value);
+
 // The xBase STR: always ".", no grouping, right-aligned in width; asterisks
 // when it does not fit.
 std::string str(double value, int width = 10, int decimals = 0);

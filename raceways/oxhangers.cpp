@@ -30,14 +30,7 @@ int hangerWholeNumber(double n) { return n > -1e9 && n < 1e9 ? static_cast<int>(
 
 }  // namespace
 
-std::string hangerDecimalText(double value) {
-    if (value == 0.0 || !std::isfinite(value)) return "0";
-    // Shortest fixed text that reads back to the value, whatever the locale.
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
+std::string hangerDecimalText(double value) { return num::shortestText(value); }
 
 std::string hangerOffsetText(double value) {
     // A field of seven characters would cut or star an offset beyond

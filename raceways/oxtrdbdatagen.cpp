@@ -24,14 +24,6 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-std::string dbdataNumber(double v) {
-    if (v == 0.0 || !std::isfinite(v)) return "0";
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc()) return "0";
-    return std::string(buf, res.ptr);
-}
-
 // Field k (counted from 1) trimmed; empty beyond the line.
 std::string dbdataT(const Fields& f, std::size_t k) {
     return k >= 1 && k <= f.size() ? common::trimSpaces(f[k - 1]) : std::string();
@@ -299,7 +291,7 @@ bool OXTRDBDATAGEN::ADDREDUCERRECORD(const std::vector<std::string>& f) {
     const std::string type = r.oz.size() > 1 ? r.oz.substr(1, 3) : std::string();
     // Half widths through the decimal-comma conversion, as in the connectors.
     auto block = [&](std::size_t from, std::size_t to, std::size_t width) {
-        const std::string half = dbdataNumber(num::val(dbdataF(f, width)) * 0.5);
+        const std::string half = num::shortestText(num::val(dbdataF(f, width)) * 0.5);
         return common::ARRAY2MEMO({"[BEGIN]", dbdataT(f, from), dbdataT(f, to), type, "0", half, half, "[END]"});
     };
     const common::OXGPOINT3D a = dbdataPoint(dbdataT(f, 11));
@@ -311,8 +303,8 @@ bool OXTRDBDATAGEN::ADDREDUCERRECORD(const std::vector<std::string>& f) {
     const double second = straightOn ? common::OXGDISTANCE2D(b, c)
                                      : common::OXGDISTANCE2D(b, c) * std::cos(common::OXGANGLE2D(b, c)) +
                                            common::OXGDISTANCE2D(c, d);
-    r.props = {"0," + dbdataF(f, 4) + "," + h + "," + FORMATFLOATSTRING(dbdataNumber(second)) + ",0",
-               "180," + dbdataF(f, 3) + "," + h + "," + FORMATFLOATSTRING(dbdataNumber(first)) + ",0"};
+    r.props = {"0," + dbdataF(f, 4) + "," + h + "," + FORMATFLOATSTRING(num::shortestText(second)) + ",0",
+               "180," + dbdataF(f, 3) + "," + h + "," + FORMATFLOATSTRING(num::shortestText(first)) + ",0"};
     if (!straightOn) r.ilines = block(12, 11, 3) + block(12, 13, 4) + block(13, 14, 4);
     if (!dbdataAppend(*_XOSERVER, r)) _XAREFUSEDLINES.push_back(currentLine_);
     return true;

@@ -27,15 +27,6 @@ int deviceInteger(const std::string& line) {
     return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
 }
 
-// The shortest decimal text that reads back to the same number.
-std::string deviceNumberText(double v) {
-    if (v == 0.0 || !std::isfinite(v)) return "0";
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc()) return "0";
-    return std::string(buf, res.ptr);
-}
-
 // Position of the edge in the device's edge list, -1 when it is not there.
 int deviceEdgeSlot(const OXTRDEVICE& device, int edge) {
     const auto it = std::find(device._XAEDGES.begin(), device._XAEDGES.end(), edge);
@@ -160,8 +151,8 @@ std::string OXTRDEVICE::INFOLINEARRAY2MEMO() const {
         add(line->_XOLINE._XOP2.ASSTRING());
         add(std::to_string(line->_XITYPE));
         add(std::to_string(line->_XIMODEL));
-        add(deviceNumberText(line->_XFOFFSET1));
-        add(deviceNumberText(line->_XFOFFSET2));
+        add(num::shortestText(line->_XFOFFSET1));
+        add(num::shortestText(line->_XFOFFSET2));
         add("[END]");
     }
     std::replace(memo.begin(), memo.end(), '\0', ' ');

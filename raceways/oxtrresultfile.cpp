@@ -16,6 +16,7 @@
 #include "app/settingslinks.h"
 #include "app/translator.h"
 #include "common/geometry.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
 #include "platform/codepage/codepage.h"
@@ -25,14 +26,6 @@
 namespace tamo::raceways {
 
 namespace {
-
-std::string resultNumber(double v) {
-    if (v == 0.0 || !std::isfinite(v)) return "0";
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (res.ec != std::errc()) return "0";
-    return std::string(buf, res.ptr);
-}
 
 std::string resultUpper(std::string s) {
     for (char& c : s)
@@ -167,8 +160,8 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
         if (d._XCIFCCLASS == "IfcCableCarrierSegmentType" && d._XFLENGTH < 0.0083) continue;
 
         const std::string insert = d.CINSERTPOINTWITHOFFSET();
-        const std::string angle = resultNumber(d._XFINSERTANGLE);
-        const std::string slope = resultNumber(d._XFSLOPE);
+        const std::string angle = num::shortestText(d._XFINSERTANGLE);
+        const std::string slope = num::shortestText(d._XFSLOPE);
         auto insertBlock = [&](const std::string& cell, const std::string& at) {
             out.WRITESTARTSECTION();
             out.WRITECOMMANDLINE("INSERT");
@@ -222,23 +215,23 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
         out.WRITEPROPLINE("DESCR", d._XCDESCR);
         out.WRITEPROPLINE("IFCCLASS", d._XCIFCCLASS);
         out.WRITEPROPLINE("OWNERHANDLE", d._XCHANDLE);
-        out.WRITEPROPLINE("LENGTH", common::usUnits().STR2IMP(resultNumber(SIZE(d._XFLENGTH))));
-        out.WRITEPROPLINE("QUANTITY", resultNumber(SIZE(d._XFQUANTITY)));
+        out.WRITEPROPLINE("LENGTH", common::usUnits().STR2IMP(num::shortestText(SIZE(d._XFLENGTH))));
+        out.WRITEPROPLINE("QUANTITY", num::shortestText(SIZE(d._XFQUANTITY)));
         out.WRITEPROPLINE("2DFILENAME", d._XC2DDRAWING);
         out.WRITEPROPLINE("2DINSERTPOINT", d._XC2DINSERTPOINT);
-        out.WRITEPROPLINE("2DINSERTANGLE", resultNumber(d._XF2DINSERTANGLE));
+        out.WRITEPROPLINE("2DINSERTANGLE", num::shortestText(d._XF2DINSERTANGLE));
         out.WRITEPROPLINE("2DFACTOR", "1");
         out.WRITEPROPLINE("2DSTRAIGHT", d._XL2DSTRAIGHT ? "1" : "0");
         out.WRITEPROPLINE("2DPOINT1", d._XC2DPOINT1);
         out.WRITEPROPLINE("2DPOINT2", d._XC2DPOINT2);
-        out.WRITEPROPLINE("2DWIDTH", resultNumber(d._XF2DWIDTH));
+        out.WRITEPROPLINE("2DWIDTH", num::shortestText(d._XF2DWIDTH));
         out.WRITEPROPLINE("TYPE", BUILDTYPESTRING(d._XITYPE));
         out.WRITEPROPLINE("MODEL", BUILDMODELSTRING(d._XIMODELIN));
         out.WRITEPROPLINE("TAG", d._XCIDSTRING);
         out.WRITEPROPLINE("DEVICE", d._XCDEVICEIN);
-        out.WRITEPROPLINE("OFFSET1", resultNumber(d._XFOFFSET1IN));
-        out.WRITEPROPLINE("OFFSET2", resultNumber(d._XFOFFSET2IN));
-        out.WRITEPROPLINE("HEIGHT", resultNumber(d._XFHEIGHT));
+        out.WRITEPROPLINE("OFFSET1", num::shortestText(d._XFOFFSET1IN));
+        out.WRITEPROPLINE("OFFSET2", num::shortestText(d._XFOFFSET2IN));
+        out.WRITEPROPLINE("HEIGHT", num::shortestText(d._XFHEIGHT));
         out.WRITEPROPLINE("INFOLINES", std::to_string(d._XAINFOLINES.size()));
         int j = 0;
         for (const auto& info : d._XAINFOLINES) {
@@ -248,8 +241,8 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
             out.WRITEPROPLINE(key + "_P2", l._XOLINE._XOP2.ASSTRING());
             out.WRITEPROPLINE(key + "_TYPE", BUILDTYPESTRING(l._XITYPE));
             out.WRITEPROPLINE(key + "_MODEL", BUILDMODELSTRING(l._XIMODEL));
-            out.WRITEPROPLINE(key + "_OFFSET1", resultNumber(l._XFOFFSET1));
-            out.WRITEPROPLINE(key + "_OFFSET2", resultNumber(l._XFOFFSET2));
+            out.WRITEPROPLINE(key + "_OFFSET1", num::shortestText(l._XFOFFSET1));
+            out.WRITEPROPLINE(key + "_OFFSET2", num::shortestText(l._XFOFFSET2));
             out.WRITEPROPLINE(key + "_TAG", d._XCIDSTRING);
         }
         out.WRITEENDSECTION();
@@ -264,7 +257,7 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
     out.INIT(debugScriptFile());
     // Each line answers one prompt; an empty line is an Enter.
     std::vector<std::string> lines = {"layer", "SE", "0", "", "_purge", "bl", "*", "n", "osmode", "0"};
-    const std::string scale = resultNumber(FSCALEFACTOR());
+    const std::string scale = num::shortestText(FSCALEFACTOR());
     auto cell = [&](const std::string& name) { return folders_.cableSupport + "\\" + name; };
     auto turn = [&](const std::string& at, double direction, const std::string& by) {
         for (const std::string& s : {std::string("_rotate3d"), std::string("(entlast)"), std::string(), std::string("2P"),
@@ -288,8 +281,8 @@ bool OXTRDBGEN::CREATESCRIPT_II() {
             continue;
         }
         const std::string insert = d.CINSERTPOINTWITHOFFSET();
-        const std::string angle = resultNumber(d._XFINSERTANGLE);
-        const std::string slope = resultNumber(d._XFSLOPE);
+        const std::string angle = num::shortestText(d._XFINSERTANGLE);
+        const std::string slope = num::shortestText(d._XFSLOPE);
         for (const std::string& s : {std::string("_insert"), cell(_XL2D ? d._XC2DDRAWING : d._XCDRAWING),
                                      std::string("F"), scale, insert, angle})
             lines.push_back(s);

@@ -69,3 +69,13 @@ TEST(NumText, ValReadsALeadingNumber) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(num::val(c.text), c.v) << c.text;
 }
+
+TEST(NumText, ShortestTextReadsBackToTheNumber) {
+    const std::pair<double, const char*> cases[] = {
+        {0.1, "0.1"},      {300.0, "300"},  {-0.0, "0"},   {1234.5, "1234.5"},
+        {-2.25, "-2.25"},  {1e-7, "0.0000001"}, {std::nan(""), "0"}, {INFINITY, "0"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(tamo::num::shortestText(value), text) << value;
+    const double third = 1.0 / 3.0;
+    EXPECT_EQ(tamo::num::val(tamo::num::shortestText(third)), third);
+}
