@@ -67,40 +67,15 @@ bool segCable(const std::string& demo) {
 // its dBASE memo file: the record's block number, then the text up to the
 // end mark in 512-byte blocks.
 std::string segStoredTr(const std::string& demo) {
-    auto bytes = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string b = bytes(demo + "/CMDATA.DBF");
-    if (b.size() < 32) return "<no table>";
-    auto u16 = [&b](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-    };
-    const std::size_t count = u16(4) | u16(6) << 16, header = u16(8), length = u16(10);
-    std::map<std::string, std::pair<std::size_t, std::size_t>> fields;
-    std::size_t offset = 1;
-    for (std::size_t at = 32; at + 32 <= header && b[at] != '\x0D'; at += 32) {
-        std::string name = b.substr(at, 11);
-        name = name.substr(0, name.find('\0'));
-        const auto width = static_cast<std::size_t>(static_cast<unsigned char>(b[at + 16]));
-        fields[name] = {offset, width};
-        offset += width;
-    }
-    if (!fields.count("TR") || !fields.count("LINENR")) return "<no fields>";
-    auto text = [](std::string v) {
-        v.erase(v.find_last_not_of(' ') + 1);
-        v.erase(0, std::min(v.find_first_not_of(' '), v.size()));
-        return v;
-    };
-    for (std::size_t r = 0; r < count; ++r) {
-        const std::size_t at = header + r * length;
-        if (at + length > b.size() || b[at] == '*') continue;
-        const auto field = [&](const char* n) { return text(b.substr(at + fields[n].first, fields[n].second)); };
-        if (field("LINENR") != "0101") continue;
-        const std::string no = field("TR");
-        if (no.empty()) return "";
-        const std::string m = bytes(demo + "/CMDATA.DBT");
-        const std::size_t p = std::stoul(no) * 512;
+    for (const auto& row : ccRawRows(demo + "/CMDATA.DBF")) {
+        const auto line = row.find("LINENR");
+        const auto tr = row.find("TR");
+        if (line == row.end() || tr == row.end()) return "<no fields>";
+        if (line->second != "0101") continue;
+        if (tr->second.empty()) return "";
+        std::ifstream in(demo + "/CMDATA.DBT", std::ios::binary);
+        const std::string m((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t p = std::stoul(tr->second) * 512;
         if (p >= m.size()) return "<block past the end>";
         return m.substr(p, m.find('\x1A', p) - p);
     }
