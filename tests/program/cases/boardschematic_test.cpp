@@ -11,16 +11,12 @@
 #include <iterator>
 
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string controlShown(const Program& p, const std::string& name) {
     std::string last = "<not shown>";
@@ -63,21 +59,21 @@ TEST(ProgramBoardSchematic, CadButtonWritesTheJobListsThePagesAndStartsTheGenera
 
     // The job file of the board "UV-EG Erdgeschoss": its circuit page, then
     // the page of its busbar.
-    const std::string job = readBytes(demo + "/GENJOB.TQX");
+    const std::string job = testsupport::readAll(demo + "/GENJOB.TQX");
     EXPECT_EQ(job.rfind("**REQUEST\r\n1P\r\n**DRAWING\r\nUV-EG Erdgeschoss_1P_0001\r\n", 0), 0u) << job;
     EXPECT_NE(job.find("**DRAWING\r\nUV-EG Erdgeschoss_1P_0002\r\n"), std::string::npos) << job;
     EXPECT_NE(job.find("**BLOCK\r\n\\Abgang\\LS1\r\n**INSERT\r\n"), std::string::npos) << job;
 
     // The CAD side reads the generation drawing and the page drawings.
     const auto ipc = p.cad().readAnswer();
-    EXPECT_EQ(ipc.status, "CALL_INITIAL") << readBytes(exchange);
-    ASSERT_EQ(ipc.parameters.size(), 4u) << readBytes(exchange);
+    EXPECT_EQ(ipc.status, "CALL_INITIAL") << testsupport::readAll(exchange);
+    ASSERT_EQ(ipc.parameters.size(), 4u) << testsupport::readAll(exchange);
     EXPECT_EQ(ipc.parameters[0], "OXGEN");
     EXPECT_EQ(ipc.parameters[1], demo + "/VGEN.DWG");
     EXPECT_EQ(ipc.parameters[2], demo + "/UV-EG Erdgeschoss_1P_0001");
     EXPECT_EQ(ipc.parameters[3], demo + "/UV-EG Erdgeschoss_1P_0002");
     // AutoCAD not running: it is started with the script that runs the generation.
-    const std::string script = readBytes(p.layout().temp() + "/OXSTART.SCR");
+    const std::string script = testsupport::readAll(p.layout().temp() + "/OXSTART.SCR");
     EXPECT_NE(script.find("oxMDIGen\r\n"), std::string::npos) << script;
     EXPECT_NE(script.find("(load \"ox4r2k"), std::string::npos) << script;
 

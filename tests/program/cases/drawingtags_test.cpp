@@ -12,14 +12,10 @@
 #include "objects/oxiobject.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
-
-std::string tagCaseRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string tagCasePad(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 
@@ -95,7 +91,7 @@ TEST(DrawingTags, TagDialogsAnswerTheCadSide) {
         if (c.at(2) == "LVATTS") list = unescape(c.at(3));
     // The description comes from the current library's tag tree.
     EXPECT_EQ(list, ";LEUCHTE;2.50;(aus);|;OX_3DPOS;1000.00;(aus);3D-Position Symbol|;RAUM;1.00;(ein);|;TYP;2.50;(ein);Ausführungsart") << dump(p);
-    EXPECT_EQ(tagCaseRead(p.layout().temp() + "/OXATTRIB.CAD"),
+    EXPECT_EQ(testsupport::readAll(p.layout().temp() + "/OXATTRIB.CAD"),
               "1\r\n1\r\n1\r\n"
               "LEUCHTE\r\n" + tagCasePad("0") + "\r\n2.50\r\n2\r\n"
               "RAUM\r\n" + tagCasePad("9") + "\r\n2.50\r\n1\r\n"

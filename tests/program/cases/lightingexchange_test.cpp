@@ -16,16 +16,12 @@
 #include "tests/program/cases/lightingcases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 using namespace lightingcase;
-
-std::string exchangeCaseRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     Program p("lightingexchange");
@@ -68,7 +64,7 @@ TEST(LightingExchange, InterchangeFileExportAndImportThroughTheMatchDialog) {
     ASSERT_GE(texts.size(), 2u) << dump(p);
     EXPECT_EQ(texts[0], "FTFILE=GPX-Projektdatei (*.LXI):") << dump(p);
     EXPECT_EQ(texts[1], "PBEXPORT=MVLT -> GPX") << dump(p);
-    const std::string written = exchangeCaseRead(file);
+    const std::string written = testsupport::readAll(file);
     EXPECT_FALSE(written.empty()) << dump(p);
     const auto objects = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(objects) << dump(p);
@@ -145,8 +141,8 @@ TEST(LightingExchange, DialuxRoundTripEndsInTheJob) {
     EXPECT_EQ(profile::getString(file, "Room1", "Lum2.Pos", ""), "3000 2000 2500");
     for (int i = 0; i < 250 && !std::filesystem::exists(args); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(exchangeCaseRead(args), stub + "\n" + file + "\n") << dump(p);
-    EXPECT_EQ(exchangeCaseRead(demo + "/DIALUX.CAD"), "ERROR\r\nCANCELED BY USER\r\n") << dump(p);
+    EXPECT_EQ(testsupport::readAll(args), stub + "\n" + file + "\n") << dump(p);
+    EXPECT_EQ(testsupport::readAll(demo + "/DIALUX.CAD"), "ERROR\r\nCANCELED BY USER\r\n") << dump(p);
 
     // DIALux replaces the luminaires by two of a type the demo library remembers.
     const std::vector<std::pair<std::string, std::string>> placed = {

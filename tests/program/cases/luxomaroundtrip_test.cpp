@@ -21,6 +21,7 @@
 #include "tests/program/cases/lightingcases.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using tamo::harness::Program;
@@ -49,11 +50,6 @@ TEST(LuxomaRoundTrip, ConverterIsInstalledInTheServerBinaries) {
 namespace {
 
 namespace lrfs = std::filesystem;
-
-std::string roundTripRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool roundTripWaitFor(const std::string& path, int seconds) {
     for (int i = 0; i < seconds * 50 && !lrfs::exists(path); ++i)
@@ -149,7 +145,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
                                                            "10000,10000,0", "14000,10000,0", "14000,13000,0",
                                                            "10000,13000,0", "10000,10000,0"}))
         << dump(p);
-    const std::string request = roundTripRead(temp + "/CAD-EXPORT.LXI");
+    const std::string request = testsupport::readAll(temp + "/CAD-EXPORT.LXI");
     EXPECT_NE(request.find("Version=3.2"), std::string::npos) << request;
     // Settings files are written in the Windows code page.
     EXPECT_NE(request.find(cp::fromUtf8("Name=Büro 1", cp::CodePage::CP1252)), std::string::npos) << request;
@@ -159,7 +155,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
 
     // The converter's answer, written after Luxoma's.
     ASSERT_TRUE(roundTripWaitFor(temp + "/CAD-IMPORT.LXI", 40))
-        << roundTripRead(p.layout().root + "/fake.log") << dump(p);
+        << testsupport::readAll(p.layout().root + "/fake.log") << dump(p);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
                 "  press PBIMPORT\n" +
@@ -173,7 +169,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     // Placed where it was, back in the drawing's coordinates.
     EXPECT_NE(std::find(r.begin(), r.end(), "11000,11000,2500"), r.end()) << dump(p);
     // The luminaire inside the room is to go; the one outside stays.
-    const std::string erase = roundTripRead(temp + "/OXOBJECTSYNC.DAT");
+    const std::string erase = testsupport::readAll(temp + "/OXOBJECTSYNC.DAT");
     EXPECT_NE(erase.find("HowMany=1"), std::string::npos) << erase;
     EXPECT_NE(erase.find("Item1=1A0"), std::string::npos) << erase;
     std::vector<std::string> shown;
@@ -202,7 +198,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     ASSERT_TRUE(p.service(816)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
     ASSERT_TRUE(roundTripWaitFor(temp + "/CAD-IMPORT.LXI", 40))
-        << roundTripRead(p.layout().root + "/fake.log") << dump(p);
+        << testsupport::readAll(p.layout().root + "/fake.log") << dump(p);
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
                 "  press PBIMPORT\n"
@@ -215,7 +211,7 @@ TEST(LuxomaRoundTrip, MarkedRoomThroughTheConverterAndBack) {
     EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
     EXPECT_NE(std::find(answer.parameters.begin(), answer.parameters.end(), "00201010001"), answer.parameters.end())
         << dump(p);
-    EXPECT_NE(roundTripRead(temp + "/OXOBJECTSYNC.DAT").find("HowMany=0"), std::string::npos);
+    EXPECT_NE(testsupport::readAll(temp + "/OXOBJECTSYNC.DAT").find("HowMany=0"), std::string::npos);
     shown.clear();
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c[2] == "LVDLX") shown.push_back(unescape(c[3]));

@@ -14,16 +14,12 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string testRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool allEnabled(const std::vector<cadsim::CadSim::MenuItem>& menu) {
     return !menu.empty() && std::all_of(menu.begin(), menu.end(), [](const auto& m) { return m.enabled; });
@@ -220,7 +216,7 @@ TEST(Program, AutomationSettingsMethodsAndDefaultsStore) {
     EXPECT_GT(std::stoi(answer(c.defaults("SeekDefault", {std::string("HARNESS_TAG")}))), 0);
     EXPECT_EQ(answer(c.defaults("GetDefault", {std::string("NEW_TAG"), std::string("first")})), "first");
     EXPECT_EQ(answer(c.defaults("MakePersistent", {})), "true");
-    EXPECT_NE(testRead(demoDir + "/OXDEFAULTS.INI").find("abc"), std::string::npos);
+    EXPECT_NE(testsupport::readAll(demoDir + "/OXDEFAULTS.INI").find("abc"), std::string::npos);
     EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.3");
     answer(c.defaults("SetVersion", {demoDir, std::string("4.21")}));
     EXPECT_EQ(answer(c.defaults("GetVersionString", {demoDir})), "4.21");

@@ -8,16 +8,12 @@
 #include <iterator>
 
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool disabledCad(const Program& p, std::size_t from) {
     const auto& r = const_cast<Program&>(p).cad().windowRecord();
@@ -46,7 +42,7 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     EXPECT_EQ(classes(p).back(), "OXMDIALOG") << dump(p);
     EXPECT_FALSE(disabledCad(p, from)) << dump(p);
     // Not called by CAD: nothing goes back through the exchange file.
-    EXPECT_FALSE(stdfs::exists(exchange)) << readText(exchange);
+    EXPECT_FALSE(stdfs::exists(exchange)) << testsupport::readAll(exchange);
     // The added drawing is in the list the window shows and in DEFAULT.OXM.
     bool listed = false, counter = false;
     for (const auto& c : p.shown("control")) {
@@ -55,7 +51,7 @@ TEST(ProgramResultManager, ServiceAndMainWindowCommandOpenTheResultManager) {
     }
     EXPECT_TRUE(listed) << dump(p);
     EXPECT_TRUE(counter) << dump(p);
-    const std::string list = readText(def);
+    const std::string list = testsupport::readAll(def);
     EXPECT_NE(list.find("HowMany=1"), std::string::npos) << list;
     EXPECT_NE(list.find("File1=" + demo + "/IN-0001.TDB"), std::string::npos) << list;
 

@@ -17,6 +17,7 @@
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
@@ -24,9 +25,7 @@ namespace {
 namespace stdfs = std::filesystem;
 
 std::string roomsRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return cp::toUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                      cp::CodePage::CP1252);
+    return cp::toUtf8(testsupport::readAll(path), cp::CodePage::CP1252);
 }
 
 void roomsWrite(const std::string& path, const std::string& text) {

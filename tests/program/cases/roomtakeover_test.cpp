@@ -14,16 +14,12 @@
 #include "objects/oxiobject.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string takeoverRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The first installation drawing gets its settings record and one device in
 // a room of the demo building.
@@ -92,7 +88,7 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     EXPECT_EQ(answer.parameters, (std::vector<std::string>{"LWPOLYLINE", "1", "A-ROOM", "TEXT", "1", "A-TEXT", "1",
                                                            "2.5", "0", "", "0", "0", "0"}))
         << dump(p);
-    const std::string cla = takeoverRead(demo + "/DEFAULT.CLA");
+    const std::string cla = testsupport::readAll(demo + "/DEFAULT.CLA");
     EXPECT_EQ(cla.find("[RP]\r\nType=LWPOLYLINE\r\nProps=1\r\nProp1_Code=8\r\nProp1_Value=A-ROOM\r\n"), 0u) << cla;
     std::vector<std::string> shownTypes;
     for (const auto& c : p.shown("control"))
@@ -111,7 +107,7 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     EXPECT_EQ(answer.status, "JOB") << dump(p);
     EXPECT_TRUE(answer.parameters.empty()) << dump(p);
     // Lighting only is on at first: the socket counts for no room.
-    const std::string dat = takeoverRead(demo + "/OXEA.DAT");
+    const std::string dat = testsupport::readAll(demo + "/OXEA.DAT");
     EXPECT_EQ(dat.find("[Mode]\r\nLoadPerArea=1\r\n[Devices]\r\nHowMany=0\r\n"), 0u) << dat;
     EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),
               std::string::npos)

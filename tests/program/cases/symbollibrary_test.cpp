@@ -10,16 +10,12 @@
 #include "platform/dbf/dbf.h"
 #include "symbols/tests/libfixture.h"
 #include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
 
 namespace tamo::harness {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The fixture library of the symbol tests as the installation's library.
 void installLibrary(const Program& p) {
@@ -66,7 +62,7 @@ TEST(SymbolLibrary, Service738WritesTheOverviewIntoTheExchangeFolder) {
     const std::string file = p.layout().temp() + "/doclib/DOCLIB.DAT";
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(p.service(738)) << p.errorOutput();
-        const std::string text = readAll(file);
+        const std::string text = testsupport::readAll(file);
         // Twice gives the same file: it is replaced, never appended to.
         EXPECT_EQ(text.rfind("G;Standard\r\nG;Elektro\r\n", 0), 0u) << text;
         EXPECT_NE(text.find("D;Deckenleuchte\r\n"), std::string::npos) << text;
@@ -102,7 +98,7 @@ TEST(SymbolLibrary, Service797ImportsAnUpdateSetAndAnswersCancel) {
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
     ASSERT_TRUE(p.service(797)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
-    const std::string updText = readAll(set + "/LIB.UPD");
+    const std::string updText = testsupport::readAll(set + "/LIB.UPD");
     EXPECT_NE(updText.find("Done=1"), std::string::npos) << updText << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
     bool found = false;
@@ -147,7 +143,7 @@ TEST(SymbolLibrary, UpdateSetCopiesNewLayersAndKeepsExistingOnes) {
     ASSERT_TRUE(p.service(797)) << dump(p);
     EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-    EXPECT_NE(readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
+    EXPECT_NE(testsupport::readAll(set + "/LIB.UPD").find("Done=1"), std::string::npos) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"SYMUPDATEDIALOG", "OXSLRESMERGEDIALOG"})) << dump(p);
     std::string listed;
     for (const auto& c : p.shown("control"))
