@@ -23,6 +23,7 @@
 #include "platform/profile/profile.h"
 #include "raceways/installmethoddialogs.h"
 #include "raceways/installmethods.h"
+#include "testsupport/testsupport.h"
 
 namespace cables_test {
 namespace {
@@ -40,11 +41,6 @@ struct KRow {
     double mm = 0, kg = 0;
     std::string match{};
 };
-
-std::string kmBytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void kmShot(const tamo::gui::Dialog& d, const std::string& name) {
     const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
@@ -279,13 +275,13 @@ TEST_F(KmSettings, OkWritesTheSwitchesAsOneAndZeroAndKeepsThePhaseColours) {
 // ---------------------------------------------------------------- saving and discarding
 
 TEST_F(KmSettings, OkWithoutChangesLeavesTheCatalogueAndCancelLeavesBothTables) {
-    const std::string cable = kmBytes(cablePath());
+    const std::string cable = tamo::testsupport::readAll(cablePath());
     {
         KMSETTINGSDIALOG d(nullptr, false, false, true);
         d.PBOK();
         EXPECT_TRUE(d.isEnded());
     }
-    EXPECT_EQ(kmBytes(cablePath()), cable);
+    EXPECT_EQ(tamo::testsupport::readAll(cablePath()), cable);
     {
         KMSETTINGSDIALOG d(nullptr, false, false, true);
         gt::queueAnswer(tamo::gui::IDYES);
@@ -293,15 +289,15 @@ TEST_F(KmSettings, OkWithoutChangesLeavesTheCatalogueAndCancelLeavesBothTables) 
         ASSERT_TRUE(d._XOTABKABEL()->_XLSAVE);
         d.PBCANCEL();
     }
-    EXPECT_EQ(kmBytes(cablePath()), cable);
-    const std::string itypes = kmBytes((dir_ / "ITYPES.DBF").string());
+    EXPECT_EQ(tamo::testsupport::readAll(cablePath()), cable);
+    const std::string itypes = tamo::testsupport::readAll((dir_ / "ITYPES.DBF").string());
     {
         KMSETTINGSDIALOG d(nullptr, false, true);
         gt::queueAnswer(tamo::gui::IDYES);
         d._XOTABVA()->PBDEL();
         d.PBCANCEL();
     }
-    EXPECT_EQ(kmBytes((dir_ / "ITYPES.DBF").string()), itypes);
+    EXPECT_EQ(tamo::testsupport::readAll((dir_ / "ITYPES.DBF").string()), itypes);
 }
 
 TEST_F(KmSettings, MethodsOkAlwaysRewritesTheTable) {
@@ -325,7 +321,7 @@ TEST_F(KmSettings, MethodsOkAlwaysRewritesTheTable) {
 }
 
 TEST_F(KmSettings, AFailedSaveKeepsTheDialogOnTheMasterDataPage) {
-    const std::string before = kmBytes(cablePath());
+    const std::string before = tamo::testsupport::readAll(cablePath());
     KMSETTINGSDIALOG d(nullptr, false, false, false);
     ASSERT_EQ(d._XSIRC, 2);
     gt::queueAnswer(tamo::gui::IDYES);
@@ -357,7 +353,7 @@ TEST_F(KmSettings, AFailedSaveKeepsTheDialogOnTheMasterDataPage) {
     EXPECT_FALSE(d.isEnded());
     EXPECT_EQ(page(d), "TABKABEL");
     EXPECT_FALSE(gt::shownBoxes().empty());
-    EXPECT_EQ(kmBytes(cablePath()), before);
+    EXPECT_EQ(tamo::testsupport::readAll(cablePath()), before);
 }
 
 // ---------------------------------------------------------------- type dialog

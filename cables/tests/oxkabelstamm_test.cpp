@@ -12,6 +12,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/testsupport.h"
 
 namespace cables_test {
 namespace {
@@ -32,11 +33,6 @@ const dbf::Structure& stammStructure() {
                                      {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1},
                                      {"SIZEPROT", 'N', 5, 1},  {"DRUM_MAX", 'N', 4, 0}};
     return s;
-}
-
-std::string stammFileBytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class KabelStamm : public CableTest {
@@ -151,7 +147,7 @@ protected:
 
 TEST_F(KabelStamm, SaveFailingPartWayLeavesTheTableByteIdentical) {
     const std::string p = threeTypes();
-    const std::string before = stammFileBytes(p);
+    const std::string before = tamo::testsupport::readAll(p);
     FailingStamm m(p);
     m.INIT();
     m._XAKABELARTEN.front()->SEEKKABELDIM("2x1", true);
@@ -159,20 +155,20 @@ TEST_F(KabelStamm, SaveFailingPartWayLeavesTheTableByteIdentical) {
     EXPECT_FALSE(m.SAVE2DB());
     EXPECT_EQ(m._XSIRC, -1);
     EXPECT_EQ(m.calls, 2);
-    EXPECT_EQ(stammFileBytes(p), before);
+    EXPECT_EQ(tamo::testsupport::readAll(p), before);
     EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildNewName(p)));
     EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildBackupName(p)));
 }
 
 TEST_F(KabelStamm, ValueTooLongForItsFieldIsRefusedNotCut) {
     const std::string p = threeTypes();
-    const std::string before = stammFileBytes(p);
+    const std::string before = tamo::testsupport::readAll(p);
     OXKABELSTAMM m(p);
     m.INIT();
     m._XAKABELARTEN.front()->SEEKKABELDIM(std::string(30, '9') + "x1", true);
     gui::test::queueAnswer(gui::IDOK);
     EXPECT_FALSE(m.SAVE2DB());
-    EXPECT_EQ(stammFileBytes(p), before);
+    EXPECT_EQ(tamo::testsupport::readAll(p), before);
     ASSERT_FALSE(gui::test::shownBoxes().empty());
     EXPECT_NE(gui::test::shownBoxes().back().text.find("H07"), std::string::npos);
 }

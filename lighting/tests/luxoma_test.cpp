@@ -29,6 +29,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/registry/registry.h"
+#include "testsupport/testsupport.h"
 
 namespace lighting_test {
 
@@ -52,11 +53,6 @@ std::string luxomaRegion(double x, double y, double w, double h) {
     auto p = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
     return "[REGION]\r\n0.00\r\n" + p(x, y) + "\r\n" + p(x + w, y) + "\r\n" + p(x + w, y + h) + "\r\n" + p(x, y + h) +
            "\r\n" + p(x, y) + "\r\n[ENDREGION]\r\n";
-}
-
-std::string luxomaRead(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void luxomaWrite(const std::string& file, const std::string& text) {
@@ -173,7 +169,7 @@ protected:
     }
     static std::string waitFor(const std::string& file) {
         for (int i = 0; i < 250 && !stdfs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return luxomaRead(file);
+        return tamo::testsupport::readAll(file);
     }
 
     static void select(LUXOMADIALOG& d, const std::string& oz) {
@@ -251,7 +247,7 @@ TEST_F(LuxomaTest, RoomsFromItemsAndTheLuminairesInsideThem) {
     const auto& office = *lxi._XAOBS[0].lums[0];
     EXPECT_EQ(office._XCCALCID, "12");
     EXPECT_EQ(office._XCCALCSCHEDULE, temp("MVLT_SCHED7.vsc"));
-    EXPECT_EQ(luxomaRead(temp("MVLT_SCHED7.vsc")), "kept schedule");
+    EXPECT_EQ(tamo::testsupport::readAll(temp("MVLT_SCHED7.vsc")), "kept schedule");
     EXPECT_EQ(office._XFROTATION, -45);
     EXPECT_EQ(office._XOPOINT.X(), 1000);   // shifted with the rooms
     EXPECT_EQ(office._XOPOINT.Y(), 1000);
@@ -495,7 +491,7 @@ TEST_F(LuxomaTest, ImportThroughTheMatchDialog) {
         // Back in the drawing's coordinates, with the kept schedule.
         EXPECT_EQ(given[0], "Lux@-1000,0,2300");
         EXPECT_EQ(given[1], d.interchange()._XCSCHEDULE);
-        EXPECT_EQ(luxomaRead(IESFOLDER() + "/" + given[1] + ".VSC"), "schedule");
+        EXPECT_EQ(tamo::testsupport::readAll(IESFOLDER() + "/" + given[1] + ".VSC"), "schedule");
         EXPECT_EQ(d.isEnded(), c.matchResult == 0);
         EXPECT_EQ(defaultText("LightingLuxoma_DeleteExisting"), c.stored);
         const std::string howMany =

@@ -29,6 +29,7 @@
 #include "results/resultlinks.h"
 #include "results/tests/otherstation.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -100,11 +101,6 @@ const std::pair<const char*, const char*> kEdlProducts[] = {
 };
 
 constexpr const char* kEdlSwitch = "0001001001001";
-
-std::string edlRead(const stdfs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct EdlNote {
     std::string sym, adr, product, ort;
@@ -229,7 +225,7 @@ TEST_F(BusExport, WritesTheGoldenListAndNotesTheDevicesLeftOut) {
     ASSERT_TRUE(exportTo(out));
     // Nine fields, the sixth to the eighth empty, CR LF, no header, in the
     // Windows code page the commissioning tool reads.
-    EXPECT_EQ(edlRead(out), edlRead(kEdlGolden));
+    EXPECT_EQ(tamo::testsupport::readAll(out), tamo::testsupport::readAll(kEdlGolden));
     EXPECT_EQ(notes(), (std::vector<EdlNote>{
                            {"Schaltaktor", "Nicht vergeben.", "1, SA/S 4.16.1", "Raum 1"},
                            {"Schaltaktor", "1.1.4", "0001001001009 nicht gefunden.", "Raum 1"},
@@ -247,7 +243,7 @@ TEST_F(BusExport, ASecondExportReplacesTheFileAndTheNotes) {
     testsupport::writeAll(out, std::string(5000, 'x'));
     ASSERT_TRUE(exportTo(out));
     ASSERT_TRUE(exportTo(out));
-    EXPECT_EQ(edlRead(out), edlRead(kEdlGolden));
+    EXPECT_EQ(tamo::testsupport::readAll(out), tamo::testsupport::readAll(kEdlGolden));
     EXPECT_EQ(notes().size(), 5u);
 }
 
@@ -258,7 +254,7 @@ TEST_F(BusExport, WithoutBusDevicesTheFileIsEmpty) {
     const stdfs::path out = proj / "TAMOCAD.EDL";
     ASSERT_TRUE(exportTo(out));
     EXPECT_TRUE(stdfs::exists(out));
-    EXPECT_EQ(edlRead(out), "");
+    EXPECT_EQ(tamo::testsupport::readAll(out), "");
     EXPECT_TRUE(oxm._XAEIBERRORS.empty());
 }
 
@@ -286,7 +282,7 @@ TEST_F(BusExport, LineBreaksAndTabsInsideAFieldStayInsideIt) {
     drawing("IN-0001", {{"00101", "1.1.\t1", kEdlSwitch, "010101"}});
     const stdfs::path out = proj / "TAMOCAD.EDL";
     ASSERT_TRUE(exportTo(out));
-    EXPECT_EQ(edlRead(out), "1.1. 1\tSA/S 4.16.1\t1\tSchalten  9.9.9 Forged \tErdgeschoss,Raum 1\t\t\t\t"
+    EXPECT_EQ(tamo::testsupport::readAll(out), "1.1. 1\tSA/S 4.16.1\t1\tSchalten  9.9.9 Forged \tErdgeschoss,Raum 1\t\t\t\t"
                             "Schaltaktor 4fach REG\r\n");
 }
 
@@ -367,7 +363,7 @@ TEST_F(BusExportButton, ExportsIntoTheChosenFileAndCountsTheDevicesLeftOut) {
     EXPECT_EQ(lastStyle & common::kOfnOverwritePrompt, 0u);
     EXPECT_TRUE(lockedDuringChoice);
     EXPECT_EQ(dialog->lockTransaction(), nullptr);
-    EXPECT_EQ(edlRead(folder / "TAMOCAD.EDL"), edlRead(kEdlGolden));
+    EXPECT_EQ(tamo::testsupport::readAll(folder / "TAMOCAD.EDL"), tamo::testsupport::readAll(kEdlGolden));
     EXPECT_EQ(storedFolder(), folder.string() + "/");
     EXPECT_EQ(OXEIBSPECS::GETIMPORTPATH(), folder.string() + "/");
     auto& counter = dialog->get<gui::Button>("PBERREIB");
@@ -395,7 +391,7 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         {"save dialog cancelled", true, "", true, 1, ""},
         {"folder not writable", true, blocked, true, 1, "Datei kann nicht erstellt werden:\r\n" + blocked},
     };
-    const std::string products = edlRead(master / "OXETS2.DBF");
+    const std::string products = tamo::testsupport::readAll(master / "OXETS2.DBF");
     // Nothing stored: the user's home folder.
     const char* oldHome = std::getenv("HOME");
     const std::string home = oldHome ? oldHome : "";

@@ -32,11 +32,6 @@ namespace {
 
 dbf::Table g_matLinkDlgHeld;
 
-std::string mldtRead(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The installation methods the bill of materials asks for; none is needed here.
 class MatLinkMethods : public cables::VAS {
 public:
@@ -254,12 +249,12 @@ TEST_F(MatLinkDialogs, QuantityFileModeUsesItsTableAndCopiesShowAtOnce) {
     EXPECT_EQ(cell(d, 2, "MAT_KT"), "Kabelrinne 100x60 liefern und montieren");
     EXPECT_EQ(cell(d, 2, "MAT_MFACT"), "2.00");
     ASSERT_TRUE(data::CHECKVSLINK(pf("TQFLINK.DBF")));
-    const std::string vs = mldtRead(pf("VSLINK.DBF"));
+    const std::string vs = tamo::testsupport::readAll(pf("VSLINK.DBF"));
     d.PBOK();
     EXPECT_EQ(d.endCode(), 0);
     OXMVSLINKS saved(pf("TQFLINK.DBF"), nullptr, true, true);
     EXPECT_EQ(saved.IHOWMANY(), 2);
-    EXPECT_EQ(mldtRead(pf("VSLINK.DBF")), vs);
+    EXPECT_EQ(tamo::testsupport::readAll(pf("VSLINK.DBF")), vs);
 }
 
 TEST_F(MatLinkDialogs, OkWhileTheLinkTableIsHeldKeepsTheDialogAndItsChanges) {
@@ -299,7 +294,7 @@ TEST_F(MatLinkDialogs, PositionTableHeldElsewhereKeepsEitherDialogClosed) {
 TEST_F(MatLinkDialogs, DistributorPicksAndACopyThatIsCancelled) {
     links("VERTLINK.DBF", {{"Hauptschalter 63A", "3-polig", "010100010"}}, data::layouts::vertlink());
     bom({{"FI-Schalter", "40A"}, {"Hauptschalter 63A", "3-polig"}, {"Schuetz", "25A"}});
-    const std::string before = mldtRead(pf("VERTLINK.DBF"));
+    const std::string before = tamo::testsupport::readAll(pf("VERTLINK.DBF"));
     OXMVERTLINKDIALOG d(nullptr);
     ASSERT_NE(d._XSIRC, -1);
     ASSERT_EQ(d.get<app::OXLV>("LVLINKS").itemCount(), 3);
@@ -331,7 +326,7 @@ TEST_F(MatLinkDialogs, DistributorPicksAndACopyThatIsCancelled) {
     EXPECT_EQ(cell(d, 3, "MAT_DESCR"), "Klemme");
     EXPECT_TRUE(mld::shownBoxes().empty());
     d.PBCANCEL();
-    EXPECT_EQ(mldtRead(pf("VERTLINK.DBF")), before);
+    EXPECT_EQ(tamo::testsupport::readAll(pf("VERTLINK.DBF")), before);
 }
 
 TEST_F(MatLinkDialogs, EnglishEditionReadsTheProjectSettings) {

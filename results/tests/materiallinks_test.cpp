@@ -28,11 +28,6 @@ std::string mlTrim(std::string s) {
     return s;
 }
 
-std::string mlReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const dbf::Structure kOldVertLink{{"MDESCR", 'C', 30, 0}, {"MTYPE", 'C', 30, 0}, {"OZ", 'C', 20, 0},
                                   {"LB_UB", 'C', 5, 0},   {"UPOS", 'C', 3, 0}};
 
@@ -300,11 +295,11 @@ TEST_F(MaterialLinks, OldLinkTablesAreWidenedWithTheirRowsOnce) {
     EXPECT_EQ(storedVs(), (std::vector<std::string>{"Kabelrinne 100x60/0101/2/3"}));
     EXPECT_EQ(storedVs("TQFLINK.DBF"), (std::vector<std::string>{"Unterputzdose/0303/1/1"}));
     // A second opening of the project changes neither table.
-    const std::string vs = mlReadAll(pf("VSLINK.DBF")), tqf = mlReadAll(pf("TQFLINK.DBF"));
+    const std::string vs = tamo::testsupport::readAll(pf("VSLINK.DBF")), tqf = tamo::testsupport::readAll(pf("TQFLINK.DBF"));
     for (int i = 0; i < 8; ++i) mlt::queueAnswer(gui::IDNO);
     ASSERT_TRUE(data::CADCHECK_DATABASES(checkDirs()));
-    EXPECT_EQ(mlReadAll(pf("VSLINK.DBF")), vs);
-    EXPECT_EQ(mlReadAll(pf("TQFLINK.DBF")), tqf);
+    EXPECT_EQ(tamo::testsupport::readAll(pf("VSLINK.DBF")), vs);
+    EXPECT_EQ(tamo::testsupport::readAll(pf("TQFLINK.DBF")), tqf);
 }
 
 TEST_F(MaterialLinks, SaveWhileHeldElsewhereLeavesTheTable) {
