@@ -81,6 +81,16 @@ bool OXLV::ADDCOLUMN(gui::ListViewColumn col, bool noTranslation)
     return true;
 }
 
+void addListColumn(gui::ListView& lv, gui::ListViewColumn col, bool noTranslation)
+{
+    if (auto* oxlv = dynamic_cast<OXLV*>(&lv)) {
+        oxlv->ADDCOLUMN(std::move(col), noTranslation);
+        return;
+    }
+    if (!noTranslation && !col.caption.empty()) col.caption = translateColumn(col.caption);
+    lv.addColumn(col);
+}
+
 bool OXLV::PUSHSELECTED()
 {
     remembered_ = selectedItems();

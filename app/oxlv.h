@@ -89,6 +89,10 @@ public:
 bool SDKINSERTITEM(gui::ListView& lv, const ListViewItem& item, int position = -1);
 gui::ListView& SDKADDITEM(gui::ListView& lv, const ListViewItem& item);
 
+// Adds a column to any list view with its caption translated as the
+// program's own list views translate theirs (none with `noTranslation`).
+void addListColumn(gui::ListView& lv, gui::ListViewColumn col, bool noTranslation = false);
+
 // The same for any list view.
 std::vector<ListViewItem> GETSELECTEDLVITEMS(const gui::ListView& lv);
 std::vector<ListViewItem> GETLVITEMS(const gui::ListView& lv);

@@ -28,16 +28,7 @@ struct CmColumn {
 };
 
 void addCmColumns(gui::ListView& lv, std::initializer_list<CmColumn> cols) {
-    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
-    for (const auto& c : cols) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kCmCharWidth, c.right ? 1 : 0};
-        if (oxlv) {
-            oxlv->ADDCOLUMN(col);
-        } else {
-            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-            lv.addColumn(col);
-        }
-    }
+    for (const auto& c : cols) app::addListColumn(lv, {c.name, c.caption, c.chars * kCmCharWidth, c.right ? 1 : 0});
 }
 
 template <class R>

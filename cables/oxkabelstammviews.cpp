@@ -25,13 +25,7 @@ struct StammColumn {
 };
 
 void stammAddColumn(gui::ListView& lv, const StammColumn& c) {
-    gui::ListViewColumn col{c.name, c.caption, c.chars * kStammCharWidth, c.right ? 1 : 0};
-    if (auto* oxlv = dynamic_cast<app::OXLV*>(&lv)) {
-        oxlv->ADDCOLUMN(col);
-    } else {
-        col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-        lv.addColumn(col);
-    }
+    app::addListColumn(lv, {c.name, c.caption, c.chars * kStammCharWidth, c.right ? 1 : 0});
 }
 
 // An empty image list one pixel wide and 16 high: it sets the row height.

@@ -119,16 +119,7 @@ OXCHECKMAN& OXCHECKMAN::SETUPLV(gui::ListView& listView) {
         {"PROPS_PROP", "Eigenschaft", 25 * kCompletenessCharWidth, 0},
         {"PROPS_ERRORS", "Unvollständigkeiten", 15 * kCompletenessCharWidth, 1},
     };
-    auto* ox = dynamic_cast<app::OXLV*>(&listView);
-    for (const auto& c : cols) {
-        if (ox) {
-            ox->ADDCOLUMN(c);
-        } else {
-            gui::ListViewColumn t = c;
-            if (!t.caption.empty()) t.caption = app::_T(t.caption, "LISTVIEW_COLUMN");
-            listView.addColumn(t);
-        }
-    }
+    for (const auto& c : cols) app::addListColumn(listView, c);
     fitCheckColumnCaptions(listView);
     images_ = std::make_unique<gui::ImageList>(16, 16);
     images_->addBitmap("KXDO");

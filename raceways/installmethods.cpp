@@ -269,14 +269,7 @@ bool VAS::SETUPLV(gui::ListView& listView) {
     };
     for (const Column& c : {Column{"VACODE", "Code", 6, 0}, Column{"VADESCR", "Kurztext", 22, 0},
                             Column{"VAHEIGHT", "Inst.-Höhe", 10, 1}}) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kCharWidth, c.alignment};
-        // The program's list view translates its captions itself.
-        if (auto* oxlv = dynamic_cast<app::OXLV*>(&listView)) {
-            oxlv->ADDCOLUMN(col);
-        } else {
-            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-            listView.addColumn(col);
-        }
+        app::addListColumn(listView, {c.name, c.caption, c.chars * kCharWidth, c.alignment});
     }
     return true;
 }

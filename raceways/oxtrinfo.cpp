@@ -43,17 +43,10 @@ struct TrInfoColumn {
 };
 
 void trInfoColumns(gui::ListView& lv, const std::vector<TrInfoColumn>& cols) {
-    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
     for (const auto& c : cols) {
         // Never narrower than the caption, so no heading is cut.
         const int chars = std::max(c.chars, static_cast<int>(cp::utf8Length(app::_T(c.caption, "LISTVIEW_COLUMN"))) + 1);
-        gui::ListViewColumn col{c.name, c.caption, chars * kTrInfoCharWidth, c.right ? 1 : 0};
-        if (oxlv) {
-            oxlv->ADDCOLUMN(col);
-        } else {
-            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-            lv.addColumn(col);
-        }
+        app::addListColumn(lv, {c.name, c.caption, chars * kTrInfoCharWidth, c.right ? 1 : 0});
     }
 }
 

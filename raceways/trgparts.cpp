@@ -174,13 +174,9 @@ bool TRGPARTS::SETUPLV(gui::ListView& listView) const {
                               {"TRG_W1", "W1 [°]", 8},   {"TRG_D2", "D2 [m]", 8}};
     bool first = true;
     for (const Column& c : columns) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kCharWidth, first ? 0 : 1};
-        first = false;
         // Captions are units and names: the same in every language.
-        if (auto* oxlv = dynamic_cast<app::OXLV*>(&listView))
-            oxlv->ADDCOLUMN(col, true);
-        else
-            listView.addColumn(col);
+        app::addListColumn(listView, {c.name, c.caption, c.chars * kCharWidth, first ? 0 : 1}, true);
+        first = false;
     }
     return true;
 }

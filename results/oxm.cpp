@@ -26,16 +26,7 @@ struct OxmColumn {
 };
 
 void addOxmColumns(gui::ListView& lv, std::initializer_list<OxmColumn> cols) {
-    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
-    for (const auto& c : cols) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kOxmCharWidth, c.right ? 1 : 0};
-        if (oxlv) {
-            oxlv->ADDCOLUMN(col);
-        } else {
-            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-            lv.addColumn(col);
-        }
-    }
+    for (const auto& c : cols) app::addListColumn(lv, {c.name, c.caption, c.chars * kOxmCharWidth, c.right ? 1 : 0});
     // No icons: the empty list of 1 x 16 only sets the row height.
     auto& keeper = gui::keptImageLists(lv);
     keeper.images = std::make_shared<gui::ImageList>(1, 16);

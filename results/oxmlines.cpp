@@ -101,7 +101,6 @@ bool OXMLINESEXPORT::SETUPLV(gui::ListView& lv) {
     auto& keeper = gui::keptImageLists(lv);
     keeper.images = std::make_shared<gui::ImageList>(16, 16);
     lv.setSmallImageList(keeper.images.get());
-    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
     const struct {
         const char* name;
         const char* caption;
@@ -110,13 +109,7 @@ bool OXMLINESEXPORT::SETUPLV(gui::ListView& lv) {
                 {"OXMLINES_PRDATE", "Ausgabe-Datum", 11},
                 {"OXMLINES_PRTIME", "Ausgabe-Bez.", 11}};
     for (const auto& c : cols) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * kLinesCharWidth, 0};
-        if (oxlv) {
-            oxlv->ADDCOLUMN(col);
-        } else {
-            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-            lv.addColumn(col);
-        }
+        app::addListColumn(lv, {c.name, c.caption, c.chars * kLinesCharWidth, 0});
     }
     return true;
 }

@@ -237,16 +237,7 @@ bool OXCMDIALOG::SETUPKABZLERRLV(gui::ListView& lv) const {
         const char* caption;
         int chars, align;
     } cols[] = {{"KABZL_KNR", "Kabel/Linie", 15, 0}, {"KABZL_DWG", "DWG", 15, 0}, {"KABZL_ERR", "Hinweis", 40, 1}};
-    auto* oxlv = dynamic_cast<app::OXLV*>(&lv);
-    for (const auto& c : cols) {
-        gui::ListViewColumn col{c.name, c.caption, c.chars * charWidth, c.align};
-        if (oxlv) {
-            oxlv->ADDCOLUMN(col);
-        } else {
-            col.caption = app::_T(col.caption, "LISTVIEW_COLUMN");
-            lv.addColumn(col);
-        }
-    }
+    for (const auto& c : cols) app::addListColumn(lv, {c.name, c.caption, c.chars * charWidth, c.align});
     auto& keeper = gui::keptImageLists(lv);
     keeper.images = std::make_shared<gui::ImageList>(1, 16);
     lv.setSmallImageList(keeper.images.get());
