@@ -28,13 +28,6 @@ void stammAddColumn(gui::ListView& lv, const StammColumn& c) {
     app::addListColumn(lv, {c.name, c.caption, c.chars * kStammCharWidth, c.right ? 1 : 0});
 }
 
-// An empty image list one pixel wide and 16 high: it sets the row height.
-void stammRowHeight(gui::ListView& lv) {
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
-}
-
 bool stammUkEdition() {
     const app::OYSETUP* s = app::appObject();
     return s && s->_XLUK;
@@ -51,7 +44,7 @@ void stammKeepColumns(const gui::ListView& lv, gui::ListViewItem& item) {
 }  // namespace
 
 void OXKABELSTAMM::SETUPARTLV(gui::ListView& lv) {
-    stammRowHeight(lv);
+    gui::setIconRowHeight(lv);
     stammAddColumn(lv, {"KABEL_NR", "Code", 6});
     if (stammUkEdition()) stammAddColumn(lv, {"KABEL_MATCHCODE", "Match", 7});
     stammAddColumn(lv, {"KABEL_ART", "Kabel-Art", 25});
@@ -59,7 +52,7 @@ void OXKABELSTAMM::SETUPARTLV(gui::ListView& lv) {
 
 void OXKABELSTAMM::SETUPDIMLV(gui::ListView& lv) {
     const bool us = app::isUsEdition();
-    stammRowHeight(lv);
+    gui::setIconRowHeight(lv);
     stammAddColumn(lv, {"KABEL_DIM", "Dimensionierung", us ? 20 : 12});
     stammAddColumn(lv, {"MM", us ? "Diameter [inch]" : "Durchmesser [mm]", 12, true});
     stammAddColumn(lv, {"KG", us ? "Weight [lbs/Mft]" : "Gewicht [kg]", 12, true});

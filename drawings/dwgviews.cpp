@@ -117,9 +117,7 @@ DWGMAN& DWGMAN::SETUPINOUTLV(gui::ListView& lv) {
                     {"INOUT_NOTE", "Bemerkung", 10},
                     {"INOUT_LINK", "DWG-Verknüpfung", 30}});
     // No icons: the empty list only sets the row height.
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(lv);
     return *this;
 }
 

@@ -256,9 +256,7 @@ void VAS::DESTROY() {
 }
 
 bool VAS::SETUPLV(gui::ListView& listView) {
-    auto& keeper = gui::keptImageLists(listView);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    listView.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(listView);
     // Widths in characters of the list's average character.
     constexpr int kCharWidth = 6;
     struct Column {

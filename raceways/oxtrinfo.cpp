@@ -50,12 +50,6 @@ void trInfoColumns(gui::ListView& lv, const std::vector<TrInfoColumn>& cols) {
     }
 }
 
-void trInfoSmallImages(gui::ListView& lv) {
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
-}
-
 // A number that does not fit the field's width is written in full: the
 // width only ever pads, and the texts are trimmed.
 std::string trInfoNumber(double v, int decimals) { return num::toText(v, decimals); }
@@ -202,7 +196,7 @@ void OXTRINFO::SETUPKUMLV(gui::ListView& lv) const {
                                       {"KABEL_KG", us ? "[lbs/Mft]" : "[kg]", 10, true}};
     if (!us) cols.push_back({"KABEL_KWHJEM", "[kWh/m]", 12, true});
     trInfoColumns(lv, cols);
-    trInfoSmallImages(lv);
+    gui::setIconRowHeight(lv);
 }
 
 std::vector<gui::ListViewItem> OXTRINFO::KUMITEMS() const {
@@ -279,7 +273,7 @@ void OXTRINFO::SETUPDETAILLV(gui::ListView& lv, bool full) const {
         if (trInfoUkOnly()) cols.push_back({"KABEL_FILLFACT", "Füllfaktor", 9, true});
     }
     trInfoColumns(lv, cols);
-    trInfoSmallImages(lv);
+    gui::setIconRowHeight(lv);
 }
 
 std::vector<gui::ListViewItem> OXTRINFO::DETAILITEMS(bool full) {

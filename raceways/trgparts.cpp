@@ -160,9 +160,7 @@ std::vector<std::string> TRGPARTS::POINTS2PARAMETERS(const std::vector<OXGPOINT3
 }
 
 bool TRGPARTS::SETUPLV(gui::ListView& listView) const {
-    auto& keeper = gui::keptImageLists(listView);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    listView.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(listView);
     constexpr int kCharWidth = 6;
     struct Column {
         const char* name;

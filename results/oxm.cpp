@@ -28,9 +28,7 @@ struct OxmColumn {
 void addOxmColumns(gui::ListView& lv, std::initializer_list<OxmColumn> cols) {
     for (const auto& c : cols) app::addListColumn(lv, {c.name, c.caption, c.chars * kOxmCharWidth, c.right ? 1 : 0});
     // No icons: the empty list of 1 x 16 only sets the row height.
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(lv);
 }
 
 // Makes the item current alone; nothing beyond the last item.

@@ -206,9 +206,7 @@ void OXMKABELLINKS::SETUPLV(gui::ListView& lv) const {
                          Col{"KAB_OZKAB", "OZ <Kabel>", 9}, Col{"KAB_KTKAB", "Pos <Kabel>", 15},
                          Col{"KAB_OZROHR", "OZ <Rohr>", 9}, Col{"KAB_KTROHR", "Pos <Rohr>", 15}})
         lv.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kKabLinkCharWidth, 0});
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(lv);
 }
 
 void OXMKABELLINKS::LINKS2LV(gui::ListView& lv) const {

@@ -190,9 +190,7 @@ void OXMVERTLINKS::SETUPLV(gui::ListView& lv) const {
     for (const Col& c : {Col{"MAT_DESCR", "Material", 20}, Col{"MAT_TYPE", "Ausführung", 20}, Col{"MAT_OZ", "OZ", 9},
                          Col{"MAT_KT", "Pos", 15}})
         lv.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kVertLinkCharWidth, 0});
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(lv);
 }
 
 void OXMVERTLINKS::LINKS2LV(gui::ListView& lv) const {

@@ -195,9 +195,7 @@ void OXMVSLINKS::SETUPLV(gui::ListView& lv) const {
                          Col{"MAT_OZ", "OZ", 9, 0}, Col{"MAT_KT", "Pos", 15, 0}, Col{"MAT_MFACT", "Quotient", 8, 1},
                          Col{"MAT_MMENGE", "Menge", 8, 1}})
         lv.addColumn({c.name, app::_T(c.caption, "LISTVIEW_COLUMN"), c.chars * kVsLinkCharWidth, c.align});
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(lv);
 }
 
 void OXMVSLINKS::LINKS2LV(gui::ListView& lv) const {

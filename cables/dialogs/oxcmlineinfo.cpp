@@ -238,9 +238,7 @@ bool OXCMDIALOG::SETUPKABZLERRLV(gui::ListView& lv) const {
         int chars, align;
     } cols[] = {{"KABZL_KNR", "Kabel/Linie", 15, 0}, {"KABZL_DWG", "DWG", 15, 0}, {"KABZL_ERR", "Hinweis", 40, 1}};
     for (const auto& c : cols) app::addListColumn(lv, {c.name, c.caption, c.chars * charWidth, c.align});
-    auto& keeper = gui::keptImageLists(lv);
-    keeper.images = std::make_shared<gui::ImageList>(1, 16);
-    lv.setSmallImageList(keeper.images.get());
+    gui::setIconRowHeight(lv);
     return true;
 }
 

@@ -1110,6 +1110,13 @@ public:
 };
 } // namespace
 
+void setIconRowHeight(ListView& lv)
+{
+    auto& keeper = keptImageLists(lv);
+    keeper.images = std::make_shared<ImageList>(1, 16);
+    lv.setSmallImageList(keeper.images.get());
+}
+
 KeptImageLists& keptImageLists(Control& control)
 {
     QWidget* w = control.widget();

@@ -483,6 +483,9 @@ struct KeptImageLists {
     std::shared_ptr<ImageList> images, states;
 };
 KeptImageLists& keptImageLists(Control& control);
+// Gives a list view without icons the row height of one with small icons:
+// an empty image list one pixel wide and 16 high, kept with the control.
+void setIconRowHeight(ListView& lv);
 
 // Bitmap resources: ":/bitmaps/<name>.png|.bmp", then the folders added here.
 QPixmap loadBitmap(const std::string& name);
