@@ -35,6 +35,7 @@ const std::string& userPrefDirectory() { return values().userPrefDir; }
 void setUserPrefDirectory(std::string dir) { values().userPrefDir = std::move(dir); }
 
 const std::string& currentProjectDirectory() { return values().projectDir; }
+std::string projectFile(const std::string& name) { return fs::join(values().projectDir, name).string(); }
 void setCurrentProjectDirectory(std::string dir) { values().projectDir = std::move(dir); }
 bool noProjectOpen() { return values().projectDir == kUndefinedProject; }
 

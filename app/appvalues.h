@@ -19,6 +19,8 @@ void setUserPrefDirectory(std::string dir);
 
 const std::string& currentProjectDirectory();
 void setCurrentProjectDirectory(std::string dir);
+// A file of the current project directory.
+std::string projectFile(const std::string& name);
 // True while the current project directory is "UNDEFINED".
 bool noProjectOpen();
 

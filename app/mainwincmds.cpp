@@ -59,10 +59,6 @@ std::map<std::string, MainWindowCommand>& overrides() {
 WindowHandle mainHandle() { return mainWindowHandle(); }
 QWidget* mainWidget() { return ownWidgetOf(mainWindowHandle()); }
 
-std::string projectFile(const std::string& name) {
-    return fs::join(currentProjectDirectory(), name).string();
-}
-
 std::string kxdbname(int revision, const std::string& name) { return tender::KXDBNAME(revision, name); }
 
 // "Shown when valid": a later dialog whose status is -1 was not shown.

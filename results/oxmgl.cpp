@@ -24,10 +24,6 @@ namespace {
 
 using objects::OXI;
 
-std::string glProjectFile(const std::string& name) {
-    return fs::join(app::currentProjectDirectory(), name).string();
-}
-
 struct GlGroup {
     std::string sym, pcode;
     int count = 0;
@@ -84,9 +80,9 @@ bool OXM::GL() {
     }
 
     data::OXDBSERVERPTR gl, gls, kl;
-    const bool created = RECREATEINTERMEDIATEDBF(glProjectFile("GL.DBF"), glLayout(), {}, gl) &&
-                         RECREATEINTERMEDIATEDBF(glProjectFile("GLS.DBF"), glLayout(), {}, gls) &&
-                         data::OOPEN_DBF(glProjectFile("OXKL.DBF"), "", true, kl);
+    const bool created = RECREATEINTERMEDIATEDBF(app::projectFile("GL.DBF"), glLayout(), {}, gl) &&
+                         RECREATEINTERMEDIATEDBF(app::projectFile("GLS.DBF"), glLayout(), {}, gls) &&
+                         data::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl);
     if (!created) {
         for (auto* t : {gl.get(), gls.get(), kl.get()})
             if (t) data::CLOSEDB(t);

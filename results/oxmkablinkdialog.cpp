@@ -21,8 +21,6 @@ namespace tamo::results {
 
 namespace {
 
-std::string kldFile(const std::string& name) { return fs::join(app::currentProjectDirectory(), name).string(); }
-
 const char* const kKabLinkRowButtons[] = {"PBKABEL", "PBDELKABEL", "PBROHR", "PBDELROHR"};
 
 }  // namespace
@@ -42,7 +40,7 @@ OXMKABLINKDIALOG::OXMKABLINKDIALOG(QWidget* owner, bool calledByCad) : OXMKABLIN
     auto& lv = get<app::OXLV>("LVLINKS");
     lv.setGridLines(true);
 
-    opa_ = tender::KXGETPA(window(), kldFile(tender::GETKXSET()), false, false);
+    opa_ = tender::KXGETPA(window(), app::projectFile(tender::GETKXSET()), false, false);
     if (!opa_) {
         _XSIRC = -1;
         return;
@@ -53,14 +51,14 @@ OXMKABLINKDIALOG::OXMKABLINKDIALOG(QWidget* owner, bool calledByCad) : OXMKABLIN
         return;
     }
     const int r = common::currentRevisionNumber();
-    titel_ = std::make_shared<tender::LVTITEL>(kldFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
+    titel_ = std::make_shared<tender::LVTITEL>(app::projectFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
     if (titel_->_XSIRC == -1) {
         _XSIRC = -1;
         return;
     }
     // Held exclusively while the dialog is open.
-    lv_ = std::make_shared<tender::LV>(kldFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                       kldFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
+    lv_ = std::make_shared<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
+                                       app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
     if (lv_->_XSIRC == -1) {
         lv_.reset();
         _XSIRC = -1;

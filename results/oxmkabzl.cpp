@@ -26,10 +26,6 @@ namespace tamo::results {
 
 namespace {
 
-std::string kabzlProjectFile(const std::string& name) {
-    return fs::join(app::currentProjectDirectory(), name).string();
-}
-
 }  // namespace
 
 bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure, bool positions,
@@ -39,13 +35,13 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     std::unique_ptr<tender::OZMASKE> mask;
     std::unique_ptr<tender::LV> lv;
     if (positions) {
-        pa = tender::KXGETPA(owner, kabzlProjectFile(tender::GETKXSET()), false, false);
+        pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
         if (!pa) return false;
         mask = std::make_unique<tender::OZMASKE>(pa->_XCOZMASKE);
         if (mask->_XSIRC == -1) return false;
         const int r = common::currentRevisionNumber();
-        lv = std::make_unique<tender::LV>(kabzlProjectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                          kabzlProjectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask, *pa, true);
+        lv = std::make_unique<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
+                                          app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask, *pa, true);
         if (lv->_XSIRC == -1) return false;
     }
     auto engine = cables::OXCM::INIT();

@@ -23,8 +23,6 @@ namespace tamo::results {
 
 namespace {
 
-std::string mldFile(const std::string& name) { return fs::join(app::currentProjectDirectory(), name).string(); }
-
 std::string mldProjectRoot() {
     const auto* setup = app::appObject();
     std::string root = setup ? setup->CPROJECTS() : std::string();
@@ -61,16 +59,16 @@ void mldSetPosition(Link& l, const MATLINKPOSITION& p) {
 bool MATLINKBASE::OPENBASE(QWidget* owner) {
     // The settings table of the edition: in the English one the user's
     // settings live in "PROJECT.DBF".
-    opa_ = tender::KXGETPA(owner, mldFile(tender::GETKXSET()), false, false);
+    opa_ = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
     if (!opa_) return false;
     mask_ = std::make_shared<tender::OZMASKE>(opa_->_XCOZMASKE);
     if (mask_->_XSIRC == -1) return false;
     const int r = common::currentRevisionNumber();
-    titel_ = std::make_shared<tender::LVTITEL>(mldFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
+    titel_ = std::make_shared<tender::LVTITEL>(app::projectFile(tender::KXDBNAME(r, "KXLVTITEL.DBF")), *mask_);
     if (titel_->_XSIRC == -1) return false;
     // Held exclusively while the dialog is open.
-    lv_ = std::make_shared<tender::LV>(mldFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
-                                       mldFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
+    lv_ = std::make_shared<tender::LV>(app::projectFile(tender::KXDBNAME(r, "KXLVPOS.DBF")),
+                                       app::projectFile(tender::KXDBNAME(r, "KXLVPOS.NTX")), *mask_, *opa_, true);
     if (lv_->_XSIRC == -1) {
         lv_.reset();
         return false;

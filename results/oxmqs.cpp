@@ -45,15 +45,13 @@ namespace {
 
 using objects::OXI;
 
-std::string qsProjectFile(const std::string& name) { return fs::join(app::currentProjectDirectory(), name).string(); }
-
 std::string qsMasterFile(const std::string& name) {
     const app::OYSETUP* s = app::appObject();
     return fs::join(s ? s->CSOFT2() : std::string(), name).string();
 }
 
 std::string qsRevisionFile(const std::string& name) {
-    return qsProjectFile(tender::KXDBNAME(common::currentRevisionNumber(), name));
+    return app::projectFile(tender::KXDBNAME(common::currentRevisionNumber(), name));
 }
 
 std::string qsTrim(std::string s) {
@@ -277,13 +275,13 @@ bool OXM::MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const st
 
 bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, classification::OYOBS& terms) {
     _XAKABELERRORS.clear();
-    auto pa = tender::KXGETPA(owner, qsProjectFile(tender::GETKXSET()), false, false);
+    auto pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
     if (!pa) return false;
     tender::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC == -1) return false;
     OXMKABELLINKS links({}, nullptr, true);
     data::OXDBSERVERPTR exp;
-    if (!data::OOPEN_DBF(qsProjectFile("CMEXPORT.DBF"), "", false, exp)) return false;
+    if (!data::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", false, exp)) return false;
     const std::string root = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
 
     // Boards and lines get their terms in the order of the cable structure
@@ -292,7 +290,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
     for (int s = 1; s <= systems.IHOWMANY(); ++s) {
         auto sys = systems.GETOSYSTEMBYINDEX(s);
         if (!sys) continue;
-        classification::OYOBS structure(qsProjectFile("CMSTRUCT.DBF"), sys);
+        classification::OYOBS structure(app::projectFile("CMSTRUCT.DBF"), sys);
         tender::OZMASKE systemMask(sys->_XCOZMASK);
         std::string board;
         for (const auto& item : structure._XAOBLIST) {
@@ -365,7 +363,7 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     if (app::MBOX(ownerHandle, "Bestehende Massen werden überschrieben. Fortfahren ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return false;
-    auto pa = tender::KXGETPA(owner, qsProjectFile(tender::GETKXSET()), false, false);
+    auto pa = tender::KXGETPA(owner, app::projectFile(tender::GETKXSET()), false, false);
     if (!pa) return false;
     tender::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC != 0) return false;
@@ -402,8 +400,8 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     qsTimerStart("KX-Export");
     qsTimerStart("OBS");
     for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) data::DELETE_IF_EXIST(qsRevisionFile(f));
-    data::COPYFILE32(qsProjectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
-    data::COPYFILE32(qsProjectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
+    data::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
+    data::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
     classification::OYOSYSTEMS termSystems;
     classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
     qsTimerStop("OBS");

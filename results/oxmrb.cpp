@@ -27,10 +27,6 @@ namespace {
 
 using objects::OXI;
 
-std::string rbProjectFile(const std::string& name) {
-    return fs::join(app::currentProjectDirectory(), name).string();
-}
-
 std::string rbResolved(const std::string& path) {
     return fs::resolvePath(fs::normalizeSeparators(path)).string();
 }
@@ -48,9 +44,9 @@ const dbf::Structure& oxrzLayout() {
 }
 
 bool OXM::RB(const Progress& progress) {
-    const std::string ix[] = {rbProjectFile("OXRZ.IX1"), rbProjectFile("OXRZ.IX2"), rbProjectFile("OXRZ.IX3")};
+    const std::string ix[] = {app::projectFile("OXRZ.IX1"), app::projectFile("OXRZ.IX2"), app::projectFile("OXRZ.IX3")};
     data::OXDBSERVERPTR t;
-    if (!RECREATEINTERMEDIATEDBF(rbProjectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;
+    if (!RECREATEINTERMEDIATEDBF(app::projectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;
     const char* keys[] = {kOxrzKey1, kOxrzKey2, kOxrzKey3};
     for (int i = 0; i < 3; ++i) {
         if (!t->createIndex(rbResolved(ix[i]), keys[i])) {

@@ -26,10 +26,6 @@ namespace tamo::results {
 
 namespace {
 
-std::string rbdProjectFile(const std::string& name) {
-    return fs::join(app::currentProjectDirectory(), name).string();
-}
-
 app::OYDEFAULTS* rbdDefaults() {
     app::OYSETUP* setup = app::appObject();
     return setup ? setup->_XODEFAULTS.get() : nullptr;
@@ -46,9 +42,9 @@ OXMRBWIN::OXMRBWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxM
 OXMRBDIALOG::OXMRBDIALOG(QWidget* owner, bool calledByCad, bool cumulatedOnly)
     : OXMRBWIN(owner, calledByCad), cumulatedOnly_(cumulatedOnly) {
     setClassName("OXMRBDIALOG");
-    const std::vector<data::IndexSpec> indexes = {{rbdProjectFile("OXRZ.IX1"), kOxrzKey1},
-                                                  {rbdProjectFile("OXRZ.IX2"), kOxrzKey2}};
-    if (!data::OPENDBSHARED(rbdProjectFile("OXRZ.DBF"), indexes, false, table_)) {
+    const std::vector<data::IndexSpec> indexes = {{app::projectFile("OXRZ.IX1"), kOxrzKey1},
+                                                  {app::projectFile("OXRZ.IX2"), kOxrzKey2}};
+    if (!data::OPENDBSHARED(app::projectFile("OXRZ.DBF"), indexes, false, table_)) {
         table_.reset();
         _XSIRC = -1;
         return;

@@ -38,10 +38,6 @@ namespace {
 
 using objects::OXI;
 
-std::string stklProjectFile(const std::string& name) {
-    return fs::join(app::currentProjectDirectory(), name).string();
-}
-
 std::string stklMasterFile(const std::string& name) {
     const app::OYSETUP* s = app::appObject();
     return fs::join(s ? s->CSOFT2() : std::string(), name).string();
@@ -101,10 +97,10 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
     if (!methods || methods->_XSIRC == -1) return false;
 
     // The stale index that goes with the table is its own "OXSTKL.IX1".
-    const std::string tablePath = stklProjectFile("OXSTKL.DBF");
+    const std::string tablePath = app::projectFile("OXSTKL.DBF");
     data::OXDBSERVERPTR t;
-    if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {stklProjectFile("OXSTKL.IX1")}, t)) return false;
-    if (!t->createIndex(fs::resolvePath(fs::normalizeSeparators(stklProjectFile("OXSTKL.IX1"))).string(),
+    if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {app::projectFile("OXSTKL.IX1")}, t)) return false;
+    if (!t->createIndex(fs::resolvePath(fs::normalizeSeparators(app::projectFile("OXSTKL.IX1"))).string(),
                         kStklIndexKey)) {
         data::CLOSEDB(t.get());
         return false;
@@ -113,7 +109,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
 
     if (cables) {
         data::OXDBSERVERPTR exp;
-        if (!data::OOPEN_DBF(stklProjectFile("CMEXPORT.DBF"), "", true, exp)) {
+        if (!data::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
             data::CLOSEDB(t.get());
             return false;
         }
@@ -229,7 +225,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
 
     app::OYINIFILE vs(stklMasterFile("OXVS.INI"));
     const std::vector<std::string> vsTypes = stklCollection(vs, "VSTYPES");
-    app::OYINIFILE mvlt(stklProjectFile("MVLT.INI"));
+    app::OYINIFILE mvlt(app::projectFile("MVLT.INI"));
     const double factorTr = num::val(mvlt.GETSTRINGVALUE("OXCM", "FACTORTR", "1.0"));
     OXVSCONMAT conmat;
     std::optional<boards::OXLUMS> lums;

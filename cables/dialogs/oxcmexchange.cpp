@@ -34,10 +34,6 @@ constexpr const char* kExchangeJobTitle = "OXCMDIALOG";
 
 int infoBox() { return gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL; }
 
-std::string exchangeProjectFile(const std::string& name) {
-    return (std::filesystem::path(app::currentProjectDirectory()) / name).string();
-}
-
 int lvcCurrentRow(OXCMDIALOG& w) { return w.page().get<gui::ListView>("LVC").currentItemNo(); }
 
 // The later dialog's outcome; nothing when it is not available.
@@ -173,8 +169,8 @@ void OXCMDIALOG::PBCSV() {
         app::MBOX(app::handleOf(window()), "Failed to initialize the EDSA COM interface.", "Info", gui::MB_ICONERROR);
         return;
     }
-    client->PXIWIRESIZE(exchangeProjectFile("MVLT.PXI"), exchangeProjectFile("EDSA.PXI"),
-                        exchangeProjectFile(app::MAKEVALIDFILENAME(_XOOB->_XCDESCR)));
+    client->PXIWIRESIZE(app::projectFile("MVLT.PXI"), app::projectFile("EDSA.PXI"),
+                        app::projectFile(app::MAKEVALIDFILENAME(_XOOB->_XCDESCR)));
     client->RELEASE();
     client.reset();
     const CmAnswer taken = cmDialogLinks().TPILINEIN(window(), *_XOCM);
