@@ -69,6 +69,8 @@ bool zuvEditionSwitch() { return values().zuv; }
 void setZuvEditionSwitch(bool on) { values().zuv = on; }
 
 OYSETUP* appObject() { return values().app; }
+std::string masterDataDirectory() { return values().app ? values().app->CSOFT2() : std::string(); }
+std::string masterDataFile(const std::string& name) { return fs::join(masterDataDirectory(), name).string(); }
 void setAppObject(OYSETUP* setup) { values().app = setup; }
 OXDSETUP* workspaceSetup() { return values().workspace; }
 void setWorkspaceSetup(OXDSETUP* setup) { values().workspace = setup; }

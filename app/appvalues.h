@@ -41,6 +41,10 @@ void setZuvEditionSwitch(bool on);
 // The one application object (settings object) and the managed-workspace
 // settings object; nullptr until the start routine creates them.
 OYSETUP* appObject();
+// The master-data directory of the application object; empty before it exists.
+std::string masterDataDirectory();
+// A file of the master-data directory.
+std::string masterDataFile(const std::string& name);
 void setAppObject(OYSETUP* setup);
 OXDSETUP* workspaceSetup();
 void setWorkspaceSetup(OXDSETUP* setup);

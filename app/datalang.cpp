@@ -39,8 +39,7 @@ OYLANGMANAGER::~OYLANGMANAGER() { DETROY(); }
 
 std::string OYLANGMANAGER::masterDataDir() const {
     if (!dir_.empty()) return dir_;
-    const OYSETUP* app = appObject();
-    return app ? app->CSOFT2() : std::string();
+    return app::masterDataDirectory();
 }
 
 std::string OYLANGMANAGER::tablePath(const OYLANG& language) const {

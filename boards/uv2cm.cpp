@@ -71,11 +71,6 @@ std::string appendDottedParts(const tender::OZMASKE& mask, const std::string& pr
     return out;
 }
 
-std::string masterDataDir() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CSOFT2() : std::string();
-}
-
 }  // namespace
 
 // ---- record -------------------------------------------------------------------------------------
@@ -162,7 +157,7 @@ std::string UV2CM::detailPrefix() const {
 }
 
 bool UV2CM::GETRECS(cadlink::_OXBASEDIALOG* owner, const std::string& boardOz) {
-    classification::OYOSYSTEMS systems(fs::join(masterDataDir(), "OXCM.INI").string());
+    classification::OYOSYSTEMS systems(fs::join(app::masterDataDirectory(), "OXCM.INI").string());
     system_ = systems.GETOSYSTEMBYOZ("001");
     if (!system_) {
         app::MBOX(owner ? app::handleOf(owner->window()) : app::OYPARENTWINDOW(),

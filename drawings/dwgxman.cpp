@@ -61,10 +61,6 @@ constexpr const char* kCompanions[] = {".TDB", ".DBT", ".EX1", ".MAS", ".KLM", "
 
 bool g_previewFailed = false;
 
-std::string masterDir() {
-    const app::OYSETUP* s = app::appObject();
-    return s ? s->CSOFT2() : std::string();
-}
 app::OYDEFAULTS* defaultsStore() {
     app::OYSETUP* s = app::appObject();
     return s ? s->_XODEFAULTS.get() : nullptr;
@@ -160,7 +156,7 @@ bool ignoredSortColumn(const std::string& col) {
 }  // namespace
 
 std::unique_ptr<classification::OYOBS> drawingGroupTree(int system) {
-    classification::OYOSYSTEMS systems(masterDir() + "/DWGMAN.INI");
+    classification::OYOSYSTEMS systems(app::masterDataDirectory() + "/DWGMAN.INI");
     auto sys = systems.GETOSYSTEMBYINDEX(system);
     if (!sys) return nullptr;
     return std::make_unique<classification::OYOBS>(app::currentProjectDirectory() + "/DWGMAN.DBF", sys);
@@ -617,7 +613,7 @@ bool DWGXMANDIALOG::CREATEDWG(OXDWG& dwg) {
         tag = "DWGMAN_PROTO_SO";
     }
     if (!collection.empty()) {
-        app::OYINIFILE ini(masterDir() + "/DWGMAN.INI");
+        app::OYINIFILE ini(app::masterDataDirectory() + "/DWGMAN.INI");
         std::vector<std::string> entries;
         for (const auto& v : ini.GETCOLLECTION(collection)) entries.push_back(valueText(v));
         if (!entries.empty()) {
@@ -794,7 +790,7 @@ results::OXREPORTS& DWGXMANDIALOG::OREPORTS() {
         std::string dataPath;
         if (app::OYDEFAULTS* d = defaultsStore())
             if (auto* m = dynamic_cast<app::OYLANGMANAGER*>(d->_XOLANGMAN.get())) dataPath = m->CDATAPATH();
-        reports_ = std::make_unique<results::OXREPORTS>(fs::join(masterDir(), dataPath + "OXREPS.DBF").string());
+        reports_ = std::make_unique<results::OXREPORTS>(fs::join(app::masterDataDirectory(), dataPath + "OXREPS.DBF").string());
     }
     return *reports_;
 }

@@ -26,8 +26,7 @@ using common::trimSpaces;
 
 std::string dlxMasterDir(const std::string& given) {
     if (!given.empty()) return given;
-    const auto* setup = app::appObject();
-    return setup ? setup->CSOFT2() : std::string();
+    return app::masterDataDirectory();
 }
 
 std::string dlxFile(const std::string& dir, const std::string& name) { return fs::join(dir, name).string(); }

@@ -80,8 +80,7 @@ Value DocManLinks::projectDefault(const std::string& key, const Value& def) {
 void DocManLinks::trace(const std::string& line) { app::settingsLinks().debugOutput(line); }
 
 std::string DocManLinks::masterDataDirectory() {
-    const auto* setup = app::appObject();
-    return setup ? setup->CSOFT2() : std::string();
+    return app::masterDataDirectory();
 }
 
 std::string DocManLinks::mainSettingsFile() {

@@ -109,8 +109,7 @@ void RWSYSTEM::READFROMFILE(app::OYINIFILE& ini, int n) {
 }
 
 std::string racewayMasterDataFolder() {
-    const auto* setup = app::appObject();
-    return setup ? setup->CSOFT2() : std::string();
+    return app::masterDataDirectory();
 }
 
 std::string racewayMasterFile(const std::string& masterDataFolder) {

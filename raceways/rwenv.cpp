@@ -32,11 +32,6 @@ std::string rwEnvDefault(const std::string& key, const std::string& def) {
     return v.textOr(def);
 }
 
-std::string rwEnvFolder() {
-    app::OYSETUP* setup = app::appObject();
-    return setup ? setup->CSOFT2() : std::string();
-}
-
 }  // namespace
 
 RwEnvelope readRwEnvelope(const std::string& file) {
@@ -115,7 +110,7 @@ void RWENVDIALOG::PBSAVE() {
     gui::FileDialogOptions opt;
     opt.caption = app::_T("Kollisonsparamater speichern");
     opt.filters = {{"*.RWENV", "*.RWENV"}};
-    opt.initialDir = rwEnvFolder();
+    opt.initialDir = app::masterDataDirectory();
     opt.fileName = app::_T("Benutzerdefiniert.RWENV");
     opt.overwritePrompt = true;
     // A new name is what the user gave: no question before creating it.
@@ -131,7 +126,7 @@ void RWENVDIALOG::PBLOAD() {
     gui::FileDialogOptions opt;
     opt.caption = app::_T("Kollisonsparamater laden");
     opt.filters = {{"*.RWENV", "*.RWENV"}};
-    opt.initialDir = rwEnvFolder();
+    opt.initialDir = app::masterDataDirectory();
     opt.fileName = app::_T("*.RWENV");
     opt.overwritePrompt = false;
     // A typed name of no file reads as a file without the section.

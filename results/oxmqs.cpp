@@ -45,11 +45,6 @@ namespace {
 
 using objects::OXI;
 
-std::string qsMasterFile(const std::string& name) {
-    const app::OYSETUP* s = app::appObject();
-    return fs::join(s ? s->CSOFT2() : std::string(), name).string();
-}
-
 std::string qsRevisionFile(const std::string& name) {
     return app::projectFile(tender::KXDBNAME(common::currentRevisionNumber(), name));
 }
@@ -118,7 +113,7 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
     if (!doc) return false;
-    app::OYINIFILE fm(qsMasterFile("oxFM.INI"));
+    app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));
     std::vector<std::string> byRegion;
     for (const auto& v : fm.GETCOLLECTION("QUANTITY_BY_REGION")) byRegion.push_back(v.textOr());
     std::shared_ptr<objects::OXIOBJECTSETTINGS> settings;
@@ -286,7 +281,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
 
     // Boards and lines get their terms in the order of the cable structure
     // before any cable adds its own.
-    classification::OYOSYSTEMS systems(qsMasterFile("OXCM.INI"));
+    classification::OYOSYSTEMS systems(app::masterDataFile("OXCM.INI"));
     for (int s = 1; s <= systems.IHOWMANY(); ++s) {
         auto sys = systems.GETOSYSTEMBYINDEX(s);
         if (!sys) continue;

@@ -38,11 +38,6 @@ namespace {
 
 using objects::OXI;
 
-std::string stklMasterFile(const std::string& name) {
-    const app::OYSETUP* s = app::appObject();
-    return fs::join(s ? s->CSOFT2() : std::string(), name).string();
-}
-
 bool stklUk() {
     const app::OYSETUP* s = app::appObject();
     return s && s->_XLUK;
@@ -199,12 +194,12 @@ bool OXM::MASFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table) {
 
 bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bool symbols, bool layingSystems,
                       bool handles, bool buildingOz, bool luminairesOnly) {
-    app::OYINIFILE boq(stklMasterFile("oxBOQ.INI"));
+    app::OYINIFILE boq(app::masterDataFile("oxBOQ.INI"));
     const bool bySymCode = boq.GETBOOLVALUE("Settings", "SORTBYSYMCODE", true);
     boq.SETBOOLVALUE("Settings", "SORTBYSYMCODE", bySymCode);
     if (!symbols && !layingSystems) return true;
 
-    app::OYINIFILE fm(stklMasterFile("oxFM.INI"));
+    app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));
     const std::vector<std::string> byRegion = stklCollection(fm, "QUANTITY_BY_REGION");
     const bool uk = stklUk();
     std::unique_ptr<OXBOXESLINK> boxes;
@@ -223,7 +218,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     classification::OYOBS* buildingTree = nullptr;
     bool buildingTreeFetched = false;
 
-    app::OYINIFILE vs(stklMasterFile("OXVS.INI"));
+    app::OYINIFILE vs(app::masterDataFile("OXVS.INI"));
     const std::vector<std::string> vsTypes = stklCollection(vs, "VSTYPES");
     app::OYINIFILE mvlt(app::projectFile("MVLT.INI"));
     const double factorTr = num::val(mvlt.GETSTRINGVALUE("OXCM", "FACTORTR", "1.0"));

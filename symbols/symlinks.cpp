@@ -17,8 +17,7 @@ SymbolDialogLinks* gDialogs = &gBuiltInDialogs;
 SymbolSettings::~SymbolSettings() = default;
 
 std::string SymbolSettings::masterDataDirectory() {
-    const auto* setup = app::appObject();
-    return setup ? setup->CSOFT2() : std::string();
+    return app::masterDataDirectory();
 }
 
 std::string SymbolSettings::libraryDataDirectory() {

@@ -35,11 +35,6 @@ std::string tsDisplay(const TEXTSUPPLEMENT& t) {
     return d;
 }
 
-std::string tsMasterDir() {
-    app::OYSETUP* s = app::appObject();
-    return s ? s->CSOFT2() : std::string();
-}
-
 // Characters from..to (1-based) of the field line read as whole + "." + hundredths.
 double tsFeldNumber(const std::string& feld, std::size_t wholeFrom, std::size_t wholeLen, std::size_t centFrom) {
     auto part = [&](std::size_t from, std::size_t len) {
@@ -143,7 +138,7 @@ TEXTSUPPLEMENTS DBF2TE(const std::string& memo) {
 // ---- ZVEH catalogue
 
 bool ZVEHINSTALLED() {
-    const std::string dir = tsMasterDir();
+    const std::string dir = app::masterDataDirectory();
     return !dir.empty() && data::FINDFILE((std::filesystem::path(dir) / "ZVEH2.DBF").string());
 }
 
