@@ -10,7 +10,7 @@
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
-#include "cadlink/tamocadcom.h"
+#include "app/cadhost.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -83,7 +83,7 @@ std::vector<TopWindow> topLevelWindows() {
     std::vector<TopWindow> foreign;
     if (foreignSource()) {
         foreign = foreignSource()();
-    } else if (auto* cad = cadlink::TAMOCADCOM::cadApp(); cad && cad->bus().connected()) {
+    } else if (auto* cad = CadHost::current(); cad && cad->bus().connected()) {
         foreign = busWindows(cad->bus());
     }
     for (auto& w : foreign) out.push_back(std::move(w));

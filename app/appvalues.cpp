@@ -27,6 +27,19 @@ ProgramValues& values() {
     static ProgramValues v;
     return v;
 }
+struct StartValues {
+    bool dbServer = true;
+    bool qt = false;
+    bool r5n = false;
+    std::string region;
+    bool ozLead0 = false;
+    std::string tag;
+};
+StartValues& sv() {
+    static StartValues v;
+    return v;
+}
+
 }  // namespace
 
 const std::string& iniDirectory() { return values().iniDir; }
@@ -74,6 +87,26 @@ std::string masterDataFile(const std::string& name) { return fs::join(masterData
 void setAppObject(OYSETUP* setup) { values().app = setup; }
 OXDSETUP* workspaceSetup() { return values().workspace; }
 void setWorkspaceSetup(OXDSETUP* setup) { values().workspace = setup; }
+
+bool dbServerEdition() { return sv().dbServer; }
+void setDbServerEdition(bool on) { sv().dbServer = on; }
+bool qtReleaseFlag() { return sv().qt; }
+void setQtReleaseFlag(bool on) { sv().qt = on; }
+bool r5nReleaseFlag() { return sv().r5n; }
+void setR5nReleaseFlag(bool on) { sv().r5n = on; }
+const std::string& region() { return sv().region; }
+void setRegion(std::string text) { sv().region = std::move(text); }
+bool ozLeadZeroSwitch() { return sv().ozLead0; }
+void setOzLeadZeroSwitch(bool on) { sv().ozLead0 = on; }
+const std::string& applicationTag() { return sv().tag; }
+void setApplicationTag(std::string tag) { sv().tag = std::move(tag); }
+
+std::string cadBuildNumber(bool qt, bool r5n) { return qt && !r5n ? "08.09.04.19" : "10.00.00.37"; }
+
+std::string editionDateFormat(bool uk, bool us) {
+    if (!uk) return "DD.MM.YY";
+    return us ? "MM/DD/YY" : "DD/MM/YY";
+}
 
 bool isUsEdition() { return values().app != nullptr && values().app->_XLUS; }
 

@@ -49,6 +49,26 @@ void setAppObject(OYSETUP* setup);
 OXDSETUP* workspaceSetup();
 void setWorkspaceSetup(OXDSETUP* setup);
 
+// Program-wide values the start routine sets.
+bool dbServerEdition();                 // always on in this program
+void setDbServerEdition(bool on);
+bool qtReleaseFlag();
+void setQtReleaseFlag(bool on);
+bool r5nReleaseFlag();
+void setR5nReleaseFlag(bool on);
+const std::string& region();
+void setRegion(std::string text);
+bool ozLeadZeroSwitch();
+void setOzLeadZeroSwitch(bool on);
+const std::string& applicationTag();
+void setApplicationTag(std::string tag);
+
+// The CAD platform's build number behind the application name in the build
+// information.
+std::string cadBuildNumber(bool qt, bool r5n);
+// The date format of an edition: "MM/DD/YY", "DD/MM/YY" or "DD.MM.YY".
+std::string editionDateFormat(bool uk, bool us);
+
 // The US-edition flag of the application object (FALSE without one).
 bool isUsEdition();
 

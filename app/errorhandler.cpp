@@ -8,7 +8,7 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
-#include "cadlink/tamocadcom.h"
+#include "app/cadhost.h"
 #include "common/date.h"
 #include "common/trace.h"
 #include "platform/fs/fs.h"
@@ -156,7 +156,7 @@ bool OYERRORHANDLER(const ErrorRecord& error) {
     }
     if (code == 2) {
         TAMO_TRACE_LINE();
-        if (auto* cad = cadlink::TAMOCADCOM::cadApp()) cad->RESCUECADSYSTEM();
+        if (auto* cad = CadHost::current()) cad->RESCUECADSYSTEM();
         endProgram();
         return false;
     }
@@ -188,7 +188,7 @@ void installErrorHandler() {
     const OYSETUP* app = appObject();
     if (app && app->LERRHANDLEROFF()) return;
     gui::setErrorHandler(handleException);
-    if (auto* cad = cadlink::TAMOCADCOM::cadApp())
+    if (auto* cad = CadHost::current())
         cad->setErrorHandler([](const std::exception& e) {
             if (const auto* te = dynamic_cast<const tamo::Error*>(&e)) {
                 handleError(*te);

@@ -6,7 +6,7 @@
 
 #include "app/oxlv.h"
 #include "app/termlisteditor.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/hotkeyctl.h"
 
 namespace tamo::app {
@@ -19,7 +19,7 @@ void SETUPLV(OYLANGMANAGER& manager, gui::ListView& lv);
 void TERMS2LV(OYLANGMANAGER& manager, gui::ListView& lv);
 void LANG2LB(OYLANGMANAGER& manager, gui::ListBox& lb);
 
-class OYLANGWIN : public cadlink::_OXBASEDIALOG {
+class OYLANGWIN : public app::_OXBASEDIALOG {
 public:
     explicit OYLANGWIN(QWidget* owner, bool calledByCad = false) : _OXBASEDIALOG(owner, "oyLangWIN", calledByCad) {}
 };
@@ -37,7 +37,7 @@ private:
     OYLANGMANAGER* manager_;
 };
 
-class OYLANGTABLEWIN : public cadlink::_OXBASEDIALOG {
+class OYLANGTABLEWIN : public app::_OXBASEDIALOG {
 public:
     explicit OYLANGTABLEWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "oyLangTableWIN", calledByCad) {}

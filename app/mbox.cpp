@@ -6,7 +6,7 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "cadlink/tamocadcom.h"
+#include "app/cadhost.h"
 #include "platform/automation/window.h"
 
 namespace tamo::app {
@@ -46,7 +46,7 @@ std::int16_t MBOX(WindowHandle owner, const std::string& text, const std::string
         widget->activateWindow();
     } else if (owner) {
         // Another program's window (the CAD window): asked to come up, without waiting.
-        if (auto* cad = cadlink::TAMOCADCOM::cadApp(); cad && cad->bus().connected())
+        if (auto* cad = CadHost::current(); cad && cad->bus().connected())
             automation::window::raise(cad->bus(), static_cast<std::uint32_t>(owner));
     }
     const OYSETUP* app = appObject();

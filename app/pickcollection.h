@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::app {
 
-class PICKCOLLECTIONWIN : public cadlink::_OXBASEDIALOG {
+class PICKCOLLECTIONWIN : public app::_OXBASEDIALOG {
 public:
     explicit PICKCOLLECTIONWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "PickCollectionWIN", calledByCad) {}

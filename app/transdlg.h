@@ -9,7 +9,7 @@
 
 #include "app/oxlv.h"
 #include "app/termlisteditor.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/hotkeyctl.h"
 
 namespace tamo::app {
@@ -21,7 +21,7 @@ class T;
 void SETUPGUITABLELV(gui::ListView& lv);
 void TERMS2LV(T& translator, gui::ListView& lv, int mode);
 
-class OYTRANSTABLEWIN : public cadlink::_OXBASEDIALOG {
+class OYTRANSTABLEWIN : public app::_OXBASEDIALOG {
 public:
     explicit OYTRANSTABLEWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "oyTransTableWIN", calledByCad) {}
@@ -60,7 +60,7 @@ private:
     bool cleanedUp_ = false;
 };
 
-class OYTRANSMANUALWIN : public cadlink::_OXBASEDIALOG {
+class OYTRANSMANUALWIN : public app::_OXBASEDIALOG {
 public:
     explicit OYTRANSMANUALWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "oyTransManualWIN", calledByCad) {}

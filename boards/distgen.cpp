@@ -7,7 +7,8 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cables/vgenrecs.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::classification {
@@ -64,7 +64,7 @@ private:
     int holdFd_ = -1;
 };
 
-class UVMANGENWIN : public cadlink::_OXBASEDIALOG {
+class UVMANGENWIN : public app::_OXBASEDIALOG {
 public:
     UVMANGENWIN(QWidget* owner, bool calledByCad);
 };

@@ -183,10 +183,10 @@ void OXVATTDEFEDITDIALOG::PBOK() {
 
 void installAttDefDialogs() {
     cadlink::registerDialogClass("OXVATTDEFDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXVATTDEFDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXVATTDEFDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OXVATTDEFEDITDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXVATTDEFEDITDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXVATTDEFEDITDIALOG>(nullptr, true));
     });
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::gui {
 class ComboBox;
@@ -32,7 +32,7 @@ OXVATTDEFDEFAULT& attDefDefault();
 // A fresh object, as a new program run has.
 void resetAttDefDefault();
 
-class OXVATTDEFDIALOG : public cadlink::_OXBASEDIALOG {
+class OXVATTDEFDIALOG : public app::_OXBASEDIALOG {
 public:
     OXVATTDEFDIALOG(QWidget* owner, bool calledByCad);
     void SETANGLE(int degrees);
@@ -43,7 +43,7 @@ private:
     std::shared_ptr<OXATTDEFS> defs_;
 };
 
-class OXVATTDEFEDITDIALOG : public cadlink::_OXBASEDIALOG {
+class OXVATTDEFEDITDIALOG : public app::_OXBASEDIALOG {
 public:
     OXVATTDEFEDITDIALOG(QWidget* owner, bool calledByCad);
     void PBOK();

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
@@ -42,7 +43,7 @@ OXATTRIBPTR attEditItemAttrib(const app::OXLV& lv, int no) {
 
 OXVATTEDITTABWIN::OXVATTEDITTABWIN(QWidget* parent, AUTOATTCLIENT& host, bool generatedOnly)
     : host_(host), generatedOnly_(generatedOnly),
-      page_(std::make_unique<cadlink::_OXBASEDIALOG>(parent, "OXVATTEDITTABWIN")) {
+      page_(std::make_unique<app::_OXBASEDIALOG>(parent, "OXVATTEDITTABWIN")) {
     page_->setClassName("OXVATTEDITTABDIALOG");
     auto& lv = page_->adopt<app::OXLV>("LVATTS");
     lv.setSingleSelection(true);
@@ -417,7 +418,7 @@ void OXVATTEDITDIALOG::AUTOATTCLEARERRMSG() { CLEARERRMSG(); }
 
 void installAttEditDialogs() {
     cadlink::registerDialogClass("OXVATTEDITDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXVATTEDITDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXVATTEDITDIALOG>(nullptr, true));
     });
 }
 

@@ -9,7 +9,7 @@
 
 #include "boards/oxautoatt.h"
 #include "boards/schematicdata.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::app {
 class OXLV;
@@ -36,10 +36,10 @@ public:
 private:
     AUTOATTCLIENT& host_;
     bool generatedOnly_ = false;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> page_;
+    std::unique_ptr<app::_OXBASEDIALOG> page_;
 };
 
-class OXVATTEDITINPUTDIALOG : public cadlink::_OXBASEDIALOG {
+class OXVATTEDITINPUTDIALOG : public app::_OXBASEDIALOG {
 public:
     explicit OXVATTEDITINPUTDIALOG(OXVATTEDITTABWIN& page);
     void DISPLAYDATA();
@@ -62,7 +62,7 @@ private:
     std::string before_;
 };
 
-class OXVATTEDITPICKVALDIALOG : public cadlink::_OXBASEDIALOG {
+class OXVATTEDITPICKVALDIALOG : public app::_OXBASEDIALOG {
 public:
     explicit OXVATTEDITPICKVALDIALOG(OXVATTEDITINPUTDIALOG& input);
     void MODECONTROLS();
@@ -77,7 +77,7 @@ private:
 
 // "Schaltbild beschriften": the CAD side passes the symbol name, its key and
 // tag and value pairs, and gets the key and every attribute back.
-class OXVATTEDITDIALOG : public cadlink::_OXBASEDIALOG, public AUTOATTCLIENT {
+class OXVATTEDITDIALOG : public app::_OXBASEDIALOG, public AUTOATTCLIENT {
 public:
     OXVATTEDITDIALOG(QWidget* owner, bool calledByCad);
     ~OXVATTEDITDIALOG() override;

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "boards/oxattribs.h"
@@ -517,10 +518,10 @@ void OXVDEFDIALOG::CLEANUP() {
 
 void installSchematicDialogs() {
     cadlink::registerDialogClass("OXVINSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXVINSDIALOG>(nullptr, true, "", ""));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXVINSDIALOG>(nullptr, true, "", ""));
     });
     cadlink::registerDialogClass("OXVDEFDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXVDEFDIALOG>(nullptr, true, ""));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXVDEFDIALOG>(nullptr, true, ""));
     });
     app::registerLaterDialog("OXVDEFDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const std::string lib = args.empty() ? std::string("1P") : args.front().textOr();

@@ -9,7 +9,7 @@
 
 #include "app/oytreeview.h"
 #include "boards/oxvdata.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::common {
 class OXICON;
@@ -67,7 +67,7 @@ OXVINSDEFAULT& insDefault();
 void resetInsDefault();
 
 // The browsing both dialogs share.
-class OXVBROWSEDIALOG : public cadlink::_OXBASEDIALOG {
+class OXVBROWSEDIALOG : public app::_OXBASEDIALOG {
 public:
     OXVBROWSEDIALOG(QWidget* owner, const std::string& resource, bool calledByCad);
     ~OXVBROWSEDIALOG() override;

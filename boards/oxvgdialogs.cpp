@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/translator.h"
 #include "common/numtext.h"

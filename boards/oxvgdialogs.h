@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "boards/oxvgtypes.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::boards {
 
-class OXVGWIN : public cadlink::_OXBASEDIALOG {
+class OXVGWIN : public app::_OXBASEDIALOG {
 public:
     OXVGWIN(QWidget* owner, bool calledByCad);
 };
@@ -36,7 +36,7 @@ private:
     OXVGTYPEPTR selected_;
 };
 
-class OXVGPROPWIN : public cadlink::_OXBASEDIALOG {
+class OXVGPROPWIN : public app::_OXBASEDIALOG {
 public:
     OXVGPROPWIN(QWidget* owner, bool calledByCad);
 };

@@ -5,7 +5,8 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -13,7 +14,7 @@
 #include "boards/oxvattdefdlg.h"
 #include "boards/oxvattedit.h"
 #include "boards/oxvdialogs.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -62,7 +63,7 @@ public:
 
 private:
     AUTOATTCLIENT& owner_;
-    cadlink::_OXBASEDIALOG page_;
+    app::_OXBASEDIALOG page_;
 };
 
 SCHEMATICDATALINKS& builtIn() {

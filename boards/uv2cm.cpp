@@ -17,7 +17,7 @@
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cables/oxcm.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/macros.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
@@ -156,7 +156,7 @@ std::string UV2CM::detailPrefix() const {
     return mask->GETTITELOZPARTS(uvdata_.FORMATSTRUCTOZ(boardOz_) + settings_->_XCDETAILOZ, 1, 2);
 }
 
-bool UV2CM::GETRECS(cadlink::_OXBASEDIALOG* owner, const std::string& boardOz) {
+bool UV2CM::GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz) {
     classification::OYOSYSTEMS systems(fs::join(app::masterDataDirectory(), "OXCM.INI").string());
     system_ = systems.GETOSYSTEMBYOZ("001");
     if (!system_) {

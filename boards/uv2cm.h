@@ -16,7 +16,7 @@ class ListView;
 struct ListViewItem;
 class ImageList;
 }
-namespace tamo::cadlink {
+namespace tamo::app {
 class _OXBASEDIALOG;
 }
 namespace tamo::cables {
@@ -72,7 +72,7 @@ public:
     explicit UV2CM(UVDATA& circuits);
     ~UV2CM();
 
-    bool GETRECS(cadlink::_OXBASEDIALOG* owner, const std::string& boardOz);
+    bool GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz);
     bool UVS2LB(gui::ListBox& lb);
     UV2CM& SETUPLV(gui::ListView& lv);
     bool MERGE();

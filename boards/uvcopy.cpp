@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"

@@ -20,7 +20,7 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "app/oxlv.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
@@ -686,7 +686,7 @@ bool startSchematicGeneration(const std::string& mode, const std::vector<std::st
     if (s) data::COPYFILE32(s->CPROTO() + "/PROTAMO" + ext, gen, false);
     std::vector<std::string> pars = {"OXGEN", gen};
     pars.insert(pars.end(), pagePaths.begin(), pagePaths.end());
-    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, pars);
+    app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);
     const auto lines = schematicStartLines(s ? s->SIACADVER() : 0, s && s->LLT());
     auto link = cadlink::cadHostLink();
     if (link.LAUNCHAUTOCAD(nullptr, lines, false)) return true;

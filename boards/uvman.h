@@ -14,7 +14,7 @@
 #include "boards/schematicdata.h"
 #include "boards/uvdata.h"
 #include "cadlink/acadlink.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyobs.h"
 
@@ -24,7 +24,7 @@ class OXDWG;
 
 namespace tamo::boards {
 
-class UVMANWIN : public cadlink::_OXBASEDIALOG {
+class UVMANWIN : public app::_OXBASEDIALOG {
 public:
     UVMANWIN(QWidget* owner, bool calledByCad);
 };

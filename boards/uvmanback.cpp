@@ -6,7 +6,8 @@
 
 #include <any>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"

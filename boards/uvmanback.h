@@ -2,7 +2,7 @@
 // "Abgleich Kabel-Manager": the board's circuits against the lines of the
 // chosen cabling-system item, and the transfer.
 #include "boards/uv2cm.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/obitemdialog.h"
 #include "common/value.h"
 
@@ -19,7 +19,7 @@ public:
     std::int16_t _XSIRC = 0;
 };
 
-class UVMANBACKWIN : public cadlink::_OXBASEDIALOG {
+class UVMANBACKWIN : public app::_OXBASEDIALOG {
 public:
     UVMANBACKWIN(QWidget* owner, bool calledByCad);
 };

@@ -1,12 +1,12 @@
 #pragma once
 // "Konfigurieren": the four automatic corrections of the schematic settings.
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::boards {
 
 class UVMANDIALOG;
 
-class UVMANCFGWIN : public cadlink::_OXBASEDIALOG {
+class UVMANCFGWIN : public app::_OXBASEDIALOG {
 public:
     UVMANCFGWIN(QWidget* owner, bool calledByCad);
 };

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "boards/schematicdata.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::boards {
 
 class UVMANDIALOG;
 
-class UVMANPAGESETUPWIN : public cadlink::_OXBASEDIALOG {
+class UVMANPAGESETUPWIN : public app::_OXBASEDIALOG {
 public:
     explicit UVMANPAGESETUPWIN(QWidget* owner);
 };

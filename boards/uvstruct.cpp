@@ -4,7 +4,8 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"

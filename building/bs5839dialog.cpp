@@ -6,8 +6,9 @@
 #include <QTreeView>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
-#include "app/startup.h"
+#include "app/laterdialog.h"
+
+#include "app/appvalues.h"
 #include "app/translator.h"
 #include "building/buildutil.h"
 #include "building/firedetectorshared.h"
@@ -301,7 +302,7 @@ void BS5839DIALOG::PBSYM() {
 void installBs5839Dialog() {
     cadlink::registerDialogClass("BS5839DIALOG", [](const std::optional<Value>& arg) {
         const bool coverage = arg && arg->isLogical() && arg->logical();
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<BS5839DIALOG>(nullptr, true, coverage));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<BS5839DIALOG>(nullptr, true, coverage));
     });
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "building/bs5839calc.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::common {
 class OXICON;
@@ -22,7 +22,7 @@ class OXSLSYM;
 
 namespace tamo::building {
 
-class BS5839WIN : public cadlink::_OXBASEDIALOG {
+class BS5839WIN : public app::_OXBASEDIALOG {
 public:
     BS5839WIN(QWidget* owner, bool calledByCad);
 

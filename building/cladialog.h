@@ -3,11 +3,11 @@
 // and a label in the drawing, tick the properties that count, load and save
 // configurations; OK stores "DEFAULT.CLA" and answers the CAD side.
 #include "building/cla.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::building {
 
-class CLAWIN : public cadlink::_OXBASEDIALOG {
+class CLAWIN : public app::_OXBASEDIALOG {
 public:
     CLAWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "CLAWIN", calledByCad) {}
 };

@@ -10,7 +10,8 @@
 #include "building/vdsvisdialog.h"
 #include "building/bs5839dialog.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
@@ -369,7 +370,7 @@ void VDSBDIALOG::PBLEVEL() {
 
 void installFireDetectorDialogs() {
     cadlink::registerDialogClass("VDSBDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<VDSBDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<VDSBDIALOG>(nullptr, true));
     });
     installNfpaDialogs();
     installVdsVisDialog();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "building/firedetectorcalc.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::common {
 class OXICON;
@@ -29,7 +29,7 @@ namespace tamo::building {
 // Fills a list with the four detector kinds, value "type,class".
 void ITEMS2LB(gui::ComboBox& list);
 
-class VDSBWIN : public cadlink::_OXBASEDIALOG {
+class VDSBWIN : public app::_OXBASEDIALOG {
 public:
     VDSBWIN(QWidget* owner, bool calledByCad);
 

@@ -4,7 +4,8 @@
 
 #include "app/inputcheck.h"
 #include "app/translator.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "building/buildutil.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
@@ -373,10 +374,10 @@ void NFPASPECDIALOG::CLEANUP() { decimals_.end(); }
 
 void installNfpaDialogs() {
     cadlink::registerDialogClass("NFPADIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<NFPADIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<NFPADIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("NFPASPECDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<NFPASPECDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<NFPASPECDIALOG>(nullptr, true));
     });
 }
 

@@ -6,7 +6,7 @@
 
 #include "building/firedetectorshared.h"
 #include "building/nfpacalc.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::common {
 class OXICON;
@@ -22,7 +22,7 @@ class OXSLSYM;
 
 namespace tamo::building {
 
-class NFPAWIN : public cadlink::_OXBASEDIALOG {
+class NFPAWIN : public app::_OXBASEDIALOG {
 public:
     NFPAWIN(QWidget* owner, bool calledByCad);
 
@@ -62,7 +62,7 @@ private:
     std::string layer_, colour_;
 };
 
-class NFPASPECWIN : public cadlink::_OXBASEDIALOG {
+class NFPASPECWIN : public app::_OXBASEDIALOG {
 public:
     NFPASPECWIN(QWidget* owner, bool calledByCad);
 };

@@ -8,7 +8,7 @@
 #include "app/translator.h"
 #include "building/cladialog.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -111,10 +111,10 @@ OXEADIALOG::OXEADIALOG(QWidget* owner, bool calledByCad) : OXEAWIN(owner, called
         for (const auto& zone : building->GETZONES()) type.addItem(zone, "OB_Z" + std::to_string(++n));
     }
     type.setCurrentItemNo(1);
-    const bool perArea = cadlink::OXCDSTR2LOGIC(defaultText("OXEA_LOADPERAREA", "1"));
+    const bool perArea = app::OXCDSTR2LOGIC(defaultText("OXEA_LOADPERAREA", "1"));
     get<gui::Button>(perArea ? "RBLOADAREA" : "RBLOAD").setChecked(true);
-    get<gui::Button>("CBLIGHTING").setChecked(cadlink::OXCDSTR2LOGIC(defaultText("OXEA_LIGHTING", "1")));
-    get<gui::Button>("CBLEGEND").setChecked(cadlink::OXCDSTR2LOGIC(defaultText("OXEA_LEGEND", "1")));
+    get<gui::Button>("CBLIGHTING").setChecked(app::OXCDSTR2LOGIC(defaultText("OXEA_LIGHTING", "1")));
+    get<gui::Button>("CBLEGEND").setChecked(app::OXCDSTR2LOGIC(defaultText("OXEA_LEGEND", "1")));
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
 
@@ -131,9 +131,9 @@ void OXEADIALOG::PBOK() {
     const bool lighting = get<gui::Button>("CBLIGHTING").isChecked();
     const bool legend = get<gui::Button>("CBLEGEND").isChecked();
     rows_.storeRows(7);
-    oxeaStore("OXEA_LOADPERAREA", cadlink::OXCDLOGIC2STR(perArea));
-    oxeaStore("OXEA_LIGHTING", cadlink::OXCDLOGIC2STR(lighting));
-    oxeaStore("OXEA_LEGEND", cadlink::OXCDLOGIC2STR(legend));
+    oxeaStore("OXEA_LOADPERAREA", app::OXCDLOGIC2STR(perArea));
+    oxeaStore("OXEA_LIGHTING", app::OXCDLOGIC2STR(lighting));
+    oxeaStore("OXEA_LEGEND", app::OXCDLOGIC2STR(legend));
     map_._XLLUMONLY = lighting;
     map_._XLLOADPERAREA = perArea;
     map_._XLLEGEND = legend;
@@ -184,11 +184,11 @@ void OXEAPRINTDIALOG::PBOK() {
 
 void installRoomDialogs() {
     cadlink::registerDialogClass("CLADIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CLADIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CLADIALOG>(nullptr, true));
     });
     // The row's argument (TRUE) is not used by the dialog.
     cadlink::registerDialogClass("OXEADIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXEADIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXEADIALOG>(nullptr, true));
     });
 }
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "building/oxea.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::building {
 
-class OXEAWIN : public cadlink::_OXBASEDIALOG {
+class OXEAWIN : public app::_OXBASEDIALOG {
 public:
     OXEAWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXEAWIN", calledByCad) {}
 };
 
-class OXEAPRINTWIN : public cadlink::_OXBASEDIALOG {
+class OXEAPRINTWIN : public app::_OXBASEDIALOG {
 public:
     OXEAPRINTWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXEAPRINTWIN", calledByCad) {}
 };
@@ -24,7 +24,7 @@ public:
 // The six level rows shared by both dialogs (same defaults keys).
 class OxeaLevelRows {
 public:
-    OxeaLevelRows(cadlink::_OXBASEDIALOG& dlg, OXEA& map) : dlg_(dlg), map_(map) {}
+    OxeaLevelRows(app::_OXBASEDIALOG& dlg, OXEA& map) : dlg_(dlg), map_(map) {}
     void fill(int rows);
     // Colour entry chosen in box k (1-based); "<ohne>" when none is selected.
     const OXEA::ColorEntry& colorOf(int k) const;
@@ -35,7 +35,7 @@ public:
     void addLevels() const;
 
 private:
-    cadlink::_OXBASEDIALOG& dlg_;
+    app::_OXBASEDIALOG& dlg_;
     OXEA& map_;
 };
 

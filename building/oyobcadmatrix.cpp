@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "building/oxregiondata.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
@@ -89,12 +89,12 @@ classification::OYOBPTR OYOBCADMATRIX::SEEKOBBYPOINT(const std::string& point) c
 
 bool OYOBCADMATRIX::REGION2IPC(const classification::OYOBPTR& item) const {
     if (!item) {
-        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
     std::vector<std::string> answer{"VISREGION", "", item->_XCOZ, item->_XCDESCR};
     for (auto& l : common::MEMO2ARRAYCRLF(OXREGIONDATA(itemDataText(*item)).GETREGION())) answer.push_back(std::move(l));
-    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusJob, answer);
+    app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::building {
 
-class OB3MANMTEXTWIN : public cadlink::_OXBASEDIALOG {
+class OB3MANMTEXTWIN : public app::_OXBASEDIALOG {
 public:
     OB3MANMTEXTWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OB3MANMTEXTWIN", calledByCad) {}
 };

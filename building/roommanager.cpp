@@ -1,6 +1,7 @@
 #include "building/roommanager.h"
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
@@ -8,7 +9,7 @@
 #include "building/oxregiondata.h"
 #include "building/roomlabeldialog.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
@@ -272,7 +273,7 @@ void BMDIALOG::PBSTRUCT() {
 
 void installRoomManager() {
     cadlink::registerDialogClass("BMDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<BMDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<BMDIALOG>(nullptr, true));
     });
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "building/roomtree.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::app {
 class OYTREEVIEW;
@@ -21,7 +21,7 @@ class UDAS;
 
 namespace tamo::building {
 
-class OB3MANWIN : public cadlink::_OXBASEDIALOG {
+class OB3MANWIN : public app::_OXBASEDIALOG {
 public:
     OB3MANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OB3MANWIN", calledByCad) {}
 };

@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
@@ -252,13 +253,13 @@ void OB3MANIMPORTDIALOG::PBOK() {
 void installRoomManagerDialogs() {
     installRoomManager();
     cadlink::registerDialogClass("OB3MANSAVEREGIONDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OB3MANSAVEREGIONDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OB3MANSAVEREGIONDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OB3MANIMPORTDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OB3MANIMPORTDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OB3MANIMPORTDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OB3MANPICKDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OB3MANPICKDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OB3MANPICKDIALOG>(nullptr, true));
     });
 }
 

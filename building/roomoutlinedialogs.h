@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "building/roomtree.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::app {
 class OYTREEVIEW;
@@ -14,7 +14,7 @@ class OYTREEVIEW;
 
 namespace tamo::building {
 
-class OB3MANSAVEREGIONWIN : public cadlink::_OXBASEDIALOG {
+class OB3MANSAVEREGIONWIN : public app::_OXBASEDIALOG {
 public:
     OB3MANSAVEREGIONWIN(QWidget* owner, bool calledByCad)
         : _OXBASEDIALOG(owner, "OB3MANSAVEREGIONWIN", calledByCad) {}

@@ -5,7 +5,7 @@
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/appvalues.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -22,7 +22,7 @@ namespace tamo::building {
 RoomTree::RoomTree() = default;
 RoomTree::~RoomTree() = default;
 
-bool RoomTree::open(cadlink::_OXBASEDIALOG& dlg) {
+bool RoomTree::open(app::_OXBASEDIALOG& dlg) {
     auto* dm = objects::docManager();
     if (dm && dm->_XODOC) settings = dm->_XODOC->GETSETTINGSOBJECT(true, dlg.window());
     if (!settings) {

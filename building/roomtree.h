@@ -14,7 +14,7 @@ class OYTREEVIEW;
 namespace tamo::classification {
 class OYOBS;
 }
-namespace tamo::cadlink {
+namespace tamo::app {
 class _OXBASEDIALOG;
 }
 namespace tamo::objects {
@@ -31,7 +31,7 @@ public:
     // Settings, building link, room-automatic switch, the drawing's part of
     // the building tree and its zone items. False (the settings lookup has
     // told the user) when the drawing has no settings record.
-    bool open(cadlink::_OXBASEDIALOG& dlg);
+    bool open(app::_OXBASEDIALOG& dlg);
     // Fills the view from the building link's item and opens that entry.
     void fill(app::OYTREEVIEW& tv, const classification::OYOBPTR& select = nullptr);
     classification::OYOBPTR itemOf(const app::OYTREEVIEW& tv) const;

@@ -5,7 +5,8 @@
 #include <QDialog>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "building/buildutil.h"
 #include "building/firedetectordialog.h"
@@ -305,7 +306,7 @@ void VDSVISDIALOG::CLEANUP() { decimals_.end(); }
 
 void installVdsVisDialog() {
     cadlink::registerDialogClass("VDSVISDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<VDSVISDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<VDSVISDIALOG>(nullptr, true));
     });
 }
 

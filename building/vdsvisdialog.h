@@ -7,7 +7,7 @@
 
 #include "building/firedetectorcalc.h"
 #include "building/firedetectorshared.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
@@ -16,7 +16,7 @@ class OXIDATAIPC;
 
 namespace tamo::building {
 
-class VDSVISWIN : public cadlink::_OXBASEDIALOG {
+class VDSVISWIN : public app::_OXBASEDIALOG {
 public:
     VDSVISWIN(QWidget* owner, bool calledByCad);
 };

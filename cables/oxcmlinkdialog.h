@@ -3,11 +3,11 @@
 #include <string>
 
 #include "cables/oxcmlinks.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::cables {
 
-class OXCMLINKWIN : public cadlink::_OXBASEDIALOG {
+class OXCMLINKWIN : public app::_OXBASEDIALOG {
 public:
     OXCMLINKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXCMLINKWIN", calledByCad) {}
 };

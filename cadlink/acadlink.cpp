@@ -2,7 +2,7 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/tamocadcom.h"
 #include "ox_c2.h"
 #include "platform/automation/window.h"
@@ -121,7 +121,7 @@ bool CadHostLink::LOAD_ADS_APP(CadNotice* notice) {
 }
 
 bool CadHostLink::ACDWGLOAD(const std::string& file, CadNotice* notice, const std::string& extra) {
-    OXCDPUTPARAMETERS(kStatusCallInitial, {"_OXOPEN", file, extra});
+    app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {"_OXOPEN", file, extra});
     if (s_.acadVersion == 15) {
         CALL_ACAD("[^3^3oxMDIOpen^13]", notice);
     } else {

@@ -5,7 +5,7 @@
 #include "app/settingslinks.h"
 #include "cables/oxcm.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
 #include "common/usunits.h"
@@ -236,7 +236,7 @@ bool OXSWAPSYM() {
     if (doc)
         for (const auto& o : out._XAOBJECTS) doc->SAVEOBJECT(*o);
     out.PUTDATA();
-    OXCDPUTPARAMETERS(kStatusJob, {});
+    app::OXCDPUTPARAMETERS(app::kStatusJob, {});
     return true;
 }
 
@@ -245,12 +245,12 @@ bool OXOBJECTFILTER(const std::string& application) {
     if (appName.empty()) {
         std::string status;
         std::vector<std::string> params;
-        OXCDGETPARAMETERS(status, params);
+        app::OXCDGETPARAMETERS(status, params);
         if (!params.empty()) appName = params.front();
     }
     CadSymbolLibrary& sl = cadSymbolLibrary();
     if (!sl.usable()) {
-        OXCDPUTPARAMETERS(kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
     OXIDATAIPC list;
@@ -262,7 +262,7 @@ bool OXOBJECTFILTER(const std::string& application) {
         if (!defined || !*defined) list._XAOBJECTS.erase(list._XAOBJECTS.begin() + i);
     }
     list.PUTDATA();
-    OXCDPUTPARAMETERS(kStatusJob, {});
+    app::OXCDPUTPARAMETERS(app::kStatusJob, {});
     return true;
 }
 
@@ -280,7 +280,7 @@ bool OXADRDEL(bool plantCode) {
     if (OXIDOC* doc = cadDocManager().current())
         for (const auto& o : list._XAOBJECTS) doc->SAVEOBJECT(*o);
     list.PUTDATA();
-    OXCDPUTPARAMETERS(kStatusTerminate, {});
+    app::OXCDPUTPARAMETERS(app::kStatusTerminate, {});
     return true;
 }
 
@@ -297,7 +297,7 @@ bool OXDGUPDATE() {
     std::vector<std::string> data;
     for (const auto& o : list._XAOBJECTS) cadSymbolLibrary().ADDDGDATA(*o, data);
     list.PUTDATA();
-    OXCDPUTPARAMETERS(kStatusJob, data);
+    app::OXCDPUTPARAMETERS(app::kStatusJob, data);
     return true;
 }
 
@@ -341,7 +341,7 @@ bool OXUPDATEPLANLIS() { return cadProjectData().writeCadDrawingFile(app::zuvEdi
 bool OXCMLINE() {
     OXIDOC* doc = cadDocManager().current();
     const bool ok = doc && doc->GETSETTINGSOBJECT() && cadProjectData().cableEngineOpens();
-    OXCDPUTPARAMETERS(ok ? kStatusJob : kStatusCancel, {});
+    app::OXCDPUTPARAMETERS(ok ? app::kStatusJob : app::kStatusCancel, {});
     return ok;
 }
 
@@ -351,16 +351,16 @@ bool OXCMADR() { return true; }
 
 bool OXRPVIS(bool levelMode) {
     if (!cadBuildingStructure().writeRoomPolygons(levelMode)) {
-        OXCDPUTPARAMETERS(kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
-    OXCDPUTPARAMETERS(kStatusJob, {});
+    app::OXCDPUTPARAMETERS(app::kStatusJob, {});
     return true;
 }
 
 bool OXOB3REORG() {
     const bool ok = cadBuildingStructure().writeRoomPolygonsRecomputed();
-    OXCDPUTPARAMETERS(ok ? kStatusJob : kStatusCancel, {});
+    app::OXCDPUTPARAMETERS(ok ? app::kStatusJob : app::kStatusCancel, {});
     return true;
 }
 
@@ -412,17 +412,17 @@ bool OXRPANALYZE() {
 bool OXLAYER(bool pick) {
     std::string status;
     std::vector<std::string> params;
-    OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     CadSymbolLibrary& sl = cadSymbolLibrary();
     if (params.empty() || !sl.usable()) {
-        OXCDPUTPARAMETERS(kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
     const std::string name = params.front();
     if (!sl.hasSystemLayer(name)) {
         gui::messageBox(nullptr, T("Layer nicht konfiguriert:") + " " + name, "Info",
                         gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
-        OXCDPUTPARAMETERS(kStatusTerminate, {name, sl.defaultLayerColor()});
+        app::OXCDPUTPARAMETERS(app::kStatusTerminate, {name, sl.defaultLayerColor()});
         return false;
     }
     sl.GETLAYER(name, pick);
@@ -473,7 +473,7 @@ std::string CMDLINE_GETPARAMETER(const std::string& line, const std::string& key
 bool OXTBINS(TAMOCADCOM& app) {
     std::string status;
     std::vector<std::string> params;
-    OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     const std::string line = params.empty() ? std::string() : params.front();
     const auto value = [&line](const char* upper, const char* lower) {
         std::string v = CMDLINE_GETPARAMETER(line, upper);
@@ -486,7 +486,7 @@ bool OXTBINS(TAMOCADCOM& app) {
     CadSymbolLibrary& sl = cadSymbolLibrary();
     if (!sl.GETSYM(symbol)) {
         infoBox(T("Symbol nicht verfügbar.\r\nKonfigurieren Sie den Werkzeugkasten ggf. neu."));
-        OXCDPUTPARAMETERS(kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
     // A layer pick closing meanwhile must not hand control back.
@@ -494,7 +494,7 @@ bool OXTBINS(TAMOCADCOM& app) {
     const auto layer = sl.GETINSLAYER(symbol);
     if (!layer) {
         app._XLLOCKNTFYCAD = false;
-        OXCDPUTPARAMETERS(kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
     const double h = common::usUnits().CVIMP2DEC(height);
@@ -509,7 +509,7 @@ bool OXTBINS(TAMOCADCOM& app) {
     sl.SAVEUDAS2RESULTS(symbol, type, data);
     app._XLLOCKNTFYCAD = false;
     if (data.empty()) return false;
-    OXCDPUTPARAMETERS(kStatusJob, data);
+    app::OXCDPUTPARAMETERS(app::kStatusJob, data);
     return true;
 }
 
@@ -523,12 +523,12 @@ bool DBCADIMPORT() {
     if (!lv.open(rev)) return false;
     std::string status;
     std::vector<std::string> params;
-    OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     const std::string key = trimmed(params.empty() ? std::string() : params.front());
     const auto records = lv.quantitiesFrom(key);
     if (!records) {
         lv.close();
-        OXCDPUTPARAMETERS(kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
     CadSymbolLibrary& sl = cadSymbolLibrary();
@@ -558,7 +558,7 @@ bool DBCADIMPORT() {
     }
     dbcad.DESTROY();
     lv.close();
-    OXCDPUTPARAMETERS(kStatusJob, answer);
+    app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
     return true;
 }
 
@@ -576,7 +576,7 @@ R5TESTDIALOG::R5TESTDIALOG(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(own
 }
 
 void R5TESTDIALOG::PBOK() {
-    setStatusToSend(kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     ENDDIALOG(0);
 }
 
@@ -596,11 +596,11 @@ void R5TESTDIALOG::PBDRAWLINE() {
 
 void R5TESTDIALOG::lineDrawn() {
     GETPARAMETERS();
-    if (receivedStatus() == kStatusJob) {
+    if (receivedStatus() == app::kStatusJob) {
         const auto& p = receivedParameters();
         addResult(trimmed(p.empty() ? std::string() : p.front()) + " PICKED.\r\n");
     }
-    setStatusToSend(kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
 }
 
 // --- registration -----------------------------------------------------------------------------

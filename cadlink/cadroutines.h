@@ -4,7 +4,7 @@
 // room outlines and layers, insertion data, and the CAD job test dialog. The
 // symbol library, the building structure, the drawing list and the fitting
 // generator are reached through the small links below until they exist.
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 #include <memory>
 #include <optional>
@@ -153,7 +153,7 @@ bool OXCSSGEN();
 std::string CMDLINE_GETPARAMETER(const std::string& line, const std::string& key);
 
 // The CAD job test dialog of service 775.
-class R5TESTDIALOG : public _OXBASEDIALOG {
+class R5TESTDIALOG : public app::_OXBASEDIALOG {
 public:
     R5TESTDIALOG(QWidget* owner, bool calledByCad);
     void PBOK();

@@ -8,9 +8,14 @@
 #include <memory>
 #include <string>
 
+namespace tamo::app {
+class _OXBASEDIALOG;
+}
+
 namespace tamo::cadlink {
 
-class _OXBASEDIALOG;
+using app::_OXBASEDIALOG;
+
 class TAMOCADCOM;
 
 // Project synchronisation and the drawing methods of the automation server.

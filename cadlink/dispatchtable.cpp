@@ -2,8 +2,8 @@
 
 #include "app/mbox.h"
 #include "app/settingslinks.h"
-#include "cadlink/exchangefile.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/exchangefile.h"
+#include "app/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
 #include "common/trace.h"
 #include "platform/gui/messagebox.h"
@@ -302,7 +302,7 @@ void answerUnknownService(TAMOCADCOM& app, int service) {
     const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
     // Owned by the CAD window; the text is already translated.
     app::MBOX(app._XPTRCADWINDOW, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-    OXCDPUTPARAMETERS(kStatusCancel, {});
+    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
     app.NOTIFYCAD();
 }
 

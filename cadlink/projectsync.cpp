@@ -2,10 +2,10 @@
 
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
-#include "app/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "app/cpmap.h"
 #include "app/oyinifile.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/tamocadcom.h"
 #include "data/cadpn.h"
 #include "data/fileutil.h"
@@ -83,7 +83,7 @@ std::string db2dsp(const std::string& p) {
 
 // [PROJECT_SYNC] of the exchange file, read through the settings file class.
 std::string projectSyncValue(const std::string& key) {
-    app::OYINIFILE ini(exchangeFilePath());
+    app::OYINIFILE ini(app::exchangeFilePath());
     return ini.GETSTRINGVALUE("PROJECT_SYNC", key);
 }
 

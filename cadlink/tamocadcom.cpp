@@ -5,8 +5,8 @@
 
 #include "app/appvalues.h"
 #include "app/settingslinks.h"
-#include "cadlink/exchangefile.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/exchangefile.h"
+#include "app/oxbasedialog.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -55,7 +55,7 @@ constexpr int kServiceSaveDwg = 996;
 constexpr int kServiceCallback = 5555;
 
 std::string readExchangeBytes(bool& existed) {
-    auto bytes = fs::readFile(exchangeFilePath());
+    auto bytes = fs::readFile(app::exchangeFilePath());
     existed = bytes.has_value();
     return bytes.value_or(std::string());
 }
@@ -63,7 +63,7 @@ std::string readExchangeBytes(bool& existed) {
 }  // namespace
 
 TAMOCADCOM::TAMOCADCOM(std::string mainIniName, std::string networkMode)
-    : app::OYSETUP(std::move(mainIniName), std::move(networkMode)), drawing_(std::make_unique<DrawingServices>()) {
+    : app::CadHost(std::move(mainIniName), std::move(networkMode)), drawing_(std::make_unique<DrawingServices>()) {
     // The routines of the link itself; the service table of the program adds
     // the dialogs and routines of the other subsystems.
     services_.add(kServiceAnnounce, ServiceRow::run([](TAMOCADCOM&) {}));
@@ -147,7 +147,7 @@ void TAMOCADCOM::dialogClosed(_OXBASEDIALOG* dlg) {
 void TAMOCADCOM::buryClosedDialogs() { closed_.clear(); }
 
 void TAMOCADCOM::answerNoDialog() {
-    OXCDPUTPARAMETERS(kStatusCancel, {});
+    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
     NOTIFYCAD();
 }
 
@@ -196,7 +196,7 @@ bool TAMOCADCOM::OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled)
     const bool endsOne = _XLOLEINPROCESS && liveCurrent();
     if (endsOne) request = readExchangeBytes(existed);
     CLEANUP();
-    if (endsOne && existed) fs::writeFileAtomic(exchangeFilePath(), request);
+    if (endsOne && existed) fs::writeFileAtomic(app::exchangeFilePath(), request);
 
     _XLCADDIALOGOPEN = true;
     if (!keepCadEnabled) enableCadWindow(false);
@@ -258,7 +258,7 @@ bool TAMOCADCOM::NOTIFYCAD() {
 }
 
 bool TAMOCADCOM::RESCUECADSYSTEM() {
-    OXCDPUTPARAMETERS(kStatusCancel, {});
+    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
     _XPTRCADWINDOW = GETCADWINDOWHANDLE();
     if (_XPTRCADWINDOW != 0) NOTIFYCAD();
     return true;
@@ -268,7 +268,7 @@ std::int16_t TAMOCADCOM::CADRECALL() {
     buryClosedDialogs();
     std::string status;
     std::vector<std::string> params;
-    OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     auto d = liveCurrent();
     if (!d) {
         current_.reset();
@@ -283,7 +283,7 @@ std::int16_t TAMOCADCOM::CADRECALL() {
 std::int16_t TAMOCADCOM::CADSERVICE2() {
     std::string status;
     std::vector<std::string> params;
-    OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     auto d = liveCurrent();
     return d ? d->_XSIRC : -1;
 }
@@ -291,8 +291,8 @@ std::int16_t TAMOCADCOM::CADSERVICE2() {
 std::uint32_t TAMOCADCOM::GETCADWINDOWHANDLE(const std::optional<std::string>& titlePart) {
     if (titlePart) return automation::window::findByTitlePart(bus_, *titlePart);
     const std::string startup = (fs::exchangeFolder() / "MVLT_STARTUP.INI").string();
-    const bool qt = OXCDSTR2LOGIC(profile::getString(startup, "CAD", "QT", "0"));
-    const bool r5n = OXCDSTR2LOGIC(profile::getString(startup, "CAD", "R5n", "0"));
+    const bool qt = app::OXCDSTR2LOGIC(profile::getString(startup, "CAD", "QT", "0"));
+    const bool r5n = app::OXCDSTR2LOGIC(profile::getString(startup, "CAD", "R5n", "0"));
     std::vector<std::string> titles;
     if (qt && r5n)
         titles = {"Norvane MVLT R5n", "Draftwerk R5n"};

@@ -2,7 +2,8 @@
 // The CAD link of the application object: the entry of the CAD side's calls,
 // dialogs opened for the CAD side, the continuation after a CAD job, the
 // hand-back of control to the CAD window and the reset of the link.
-#include "app/oysetup.h"
+#include "app/cadhost.h"
+#include "app/oxbasedialog.h"
 #include "cadlink/cadservices.h"
 #include "platform/automation/bus.h"
 
@@ -14,9 +15,9 @@
 
 namespace tamo::cadlink {
 
-class _OXBASEDIALOG;
+using app::_OXBASEDIALOG;
 
-class TAMOCADCOM : public app::OYSETUP {
+class TAMOCADCOM : public app::CadHost {
 public:
     explicit TAMOCADCOM(std::string mainIniName, std::string networkMode = {});
     ~TAMOCADCOM() override;
@@ -31,8 +32,8 @@ public:
     bool OPENCADDIALOG(const DialogFactory& create, bool keepCadEnabled = false);
     bool CLEANUP();
     bool CADCALLBACK();
-    bool NOTIFYCAD();
-    bool RESCUECADSYSTEM();
+    bool NOTIFYCAD() override;
+    bool RESCUECADSYSTEM() override;
     std::int16_t CADRECALL();
     std::int16_t CADSERVICE2();
     bool INPROCESS() const { return _XLOLEINPROCESS; }
@@ -49,26 +50,21 @@ public:
 
     // Links to the rest of the program.
     void setBus(automation::Bus bus);
-    automation::Bus& bus() { return bus_; }
+    automation::Bus& bus() override { return bus_; }
     ServiceRegistry& services() { return services_; }
     DrawingServices& drawing() { return *drawing_; }
     void setDrawingServices(std::unique_ptr<DrawingServices> d);
     // Hook for runtime errors of a service (the program's error handler).
-    void setErrorHandler(std::function<void(const std::exception&)> h) { errorHandler_ = std::move(h); }
+    void setErrorHandler(std::function<void(const std::exception&)> h) override { errorHandler_ = std::move(h); }
     void reportError(const std::exception& e);
 
     // CAD window calls (all without waiting).
     void enableCadWindow(bool on);
     void raiseCadWindow();
-    void updateCadWindow();
+    void updateCadWindow() override;
 
-    // The dialog's side of the protocol.
-    // A dialog enters its modal state for the call being served.
-    virtual void modalBegins(_OXBASEDIALOG* dlg) {}
-    // A dialog gave control back (ended, handed a job, or was destroyed).
-    virtual void controlGoesBack(_OXBASEDIALOG* dlg) {}
     // The dialog has closed; it lives on until no call is using it.
-    void dialogClosed(_OXBASEDIALOG* dlg);
+    void dialogClosed(_OXBASEDIALOG* dlg) override;
 
 protected:
     // Answers a service that needs the current CAD dialog when there is none

@@ -6,7 +6,8 @@
 #include <map>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/translator.h"
 #include "classification/macros.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/obitemdialog.h"
 #include "classification/oyob.h"
 #include "common/value.h"
@@ -57,7 +57,7 @@ private:
 
 // What the creation and the edit dialog share: fields, the OZ check, the
 // info list, the macro buttons and the advanced button.
-class OBITEMWIN : public cadlink::_OXBASEDIALOG {
+class OBITEMWIN : public app::_OXBASEDIALOG {
 public:
     OBITEMWIN(OBDIALOGOWNER& owner, const std::string& resourceName, const std::string& className, bool newItem,
               bool imperial);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/obitemdialogs.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
@@ -38,7 +38,7 @@ struct OSYSTEMCLIENT {
     std::function<bool(OBITEMDIALOG&)> extra;
 };
 
-class OSYSTEMDIALOG : public cadlink::_OXBASEDIALOG, public objects::ITEMEXPLORER, public OBDIALOGOWNER {
+class OSYSTEMDIALOG : public app::_OXBASEDIALOG, public objects::ITEMEXPLORER, public OBDIALOGOWNER {
 public:
     OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start = nullptr, OSYSTEMCLIENT client = {},
                   bool exportImport = false, bool buildingType = false, int pastePrefix = 0);
@@ -135,7 +135,7 @@ private:
 };
 
 // "Ordnungsbegriffe einfügen": the target OZ of a paste or import.
-class OSYSTEMPASTEDIALOG : public cadlink::_OXBASEDIALOG {
+class OSYSTEMPASTEDIALOG : public app::_OXBASEDIALOG {
 public:
     OSYSTEMPASTEDIALOG(OSYSTEMDIALOG& owner, const std::string& sourceOz, int fixedLength = 0);
 

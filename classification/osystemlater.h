@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "classification/osystemdialog.h"
 
 namespace tamo::classification {

@@ -30,7 +30,7 @@ bool pickStartsWith(const std::string& oz, const std::string& prefix) {
 
 }  // namespace
 
-bool SEEKINTREEDIALOG(cadlink::_OXBASEDIALOG& dialog, gui::TreeView& tv, const std::string& fieldName) {
+bool SEEKINTREEDIALOG(app::_OXBASEDIALOG& dialog, gui::TreeView& tv, const std::string& fieldName) {
     gui::Control* field = dialog.control(fieldName);
     const std::string start = tv.selectedItem();
     if (!field) return false;

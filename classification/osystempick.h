@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/mainwincmds.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/laterdialog.h"
+
+#include "app/oxbasedialog.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
 
@@ -23,10 +24,10 @@ class OYOSYSTEMS;
 // Search of a tree view from its selected entry: the text of the field, the
 // field showing "Suche ..." meanwhile; the hit is selected, no hit says
 // "Ende des Suchbereichs." and keeps the selection. False without a hit.
-bool SEEKINTREEDIALOG(cadlink::_OXBASEDIALOG& dialog, gui::TreeView& tv, const std::string& fieldName = "SLESEEK");
+bool SEEKINTREEDIALOG(app::_OXBASEDIALOG& dialog, gui::TreeView& tv, const std::string& fieldName = "SLESEEK");
 
 // "Ordnungsbegriff wählen": one item of the allowed levels under a prefix.
-class OSYSTEMPICKDIALOG : public cadlink::_OXBASEDIALOG {
+class OSYSTEMPICKDIALOG : public app::_OXBASEDIALOG {
 public:
     OSYSTEMPICKDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, std::vector<int> levels, const std::string& prefix,
                       std::vector<std::string> skip = {}, bool displayTexts = false,
@@ -53,7 +54,7 @@ private:
 };
 
 // Any number of items of one level, chosen by marking them (image 3).
-class OSYSTEMPICKMULTIPLEDIALOG : public cadlink::_OXBASEDIALOG {
+class OSYSTEMPICKMULTIPLEDIALOG : public app::_OXBASEDIALOG {
 public:
     // level: a level number, or an item whose level is markable, whose OZ is the
     // source and which is selected at start.
@@ -94,7 +95,7 @@ public:
 };
 
 // One item of one level from a plain list, with "<ohne>" for none on demand.
-class OSYSTEMPICKLEVELDIALOG : public cadlink::_OXBASEDIALOG {
+class OSYSTEMPICKLEVELDIALOG : public app::_OXBASEDIALOG {
 public:
     OSYSTEMPICKLEVELDIALOG(QWidget* owner, bool calledByCad, OYOBS& tree, const LevelOrItem& level, bool withOz = false,
                            bool withNone = false);
@@ -110,13 +111,13 @@ private:
 };
 
 // "Info": the levels of an ordering system, read-only.
-class OSYSTEMINFODIALOG : public cadlink::_OXBASEDIALOG {
+class OSYSTEMINFODIALOG : public app::_OXBASEDIALOG {
 public:
     OSYSTEMINFODIALOG(QWidget* owner, bool calledByCad, OYOSYSTEM& system);
 };
 
 // "Ordnungssystem wählen": one ordering system of a definition file.
-class OSYSTEMPICKSYSTEMDIALOG : public cadlink::_OXBASEDIALOG {
+class OSYSTEMPICKSYSTEMDIALOG : public app::_OXBASEDIALOG {
 public:
     OSYSTEMPICKSYSTEMDIALOG(QWidget* owner, bool calledByCad, OYOSYSTEMS& systems, int position = 1);
     bool PBOK();

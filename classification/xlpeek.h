@@ -3,14 +3,14 @@
 // explorer's current item; the explorer inserts them.
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::classification {
 
 class OSYSTEMDIALOG;
 
-class XLPEEKDIALOG : public cadlink::_OXBASEDIALOG {
+class XLPEEKDIALOG : public app::_OXBASEDIALOG {
 public:
     explicit XLPEEKDIALOG(OSYSTEMDIALOG& owner);
 

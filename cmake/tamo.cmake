@@ -4,7 +4,7 @@
 function(tamo_folder_sources out dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/tests/")
-  list(FILTER srcs EXCLUDE REGEX "/app/main/")
+  list(FILTER srcs EXCLUDE REGEX "/shell/main\\.cpp$")
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 

@@ -3,7 +3,7 @@
 // project version dialog.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "platform/gui/dialog.h"
 
 class QWidget;
@@ -22,7 +22,7 @@ public:
     bool ENDDIALOG(int result);
 };
 
-class VERSIONWIN : public cadlink::_OXBASEDIALOG {
+class VERSIONWIN : public app::_OXBASEDIALOG {
 public:
     VERSIONWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "VersionWIN", calledByCad) {}
 };

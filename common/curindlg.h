@@ -4,7 +4,7 @@
 // OK also saves the project's base and billing currency.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
@@ -14,7 +14,7 @@ namespace tamo::common {
 
 using tender::KXPROJEKTANGABEN;
 
-class CURINWIN : public cadlink::_OXBASEDIALOG {
+class CURINWIN : public app::_OXBASEDIALOG {
 public:
     explicit CURINWIN(QWidget* owner, bool calledByCad = false) : _OXBASEDIALOG(owner, "CURINWIN", calledByCad) {}
 };

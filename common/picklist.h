@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::common {
 
-class PICKARRAYWIN : public cadlink::_OXBASEDIALOG {
+class PICKARRAYWIN : public app::_OXBASEDIALOG {
 public:
     explicit PICKARRAYWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "PickArrayWIN", calledByCad) {}

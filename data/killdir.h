@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/mbox.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::data {
 
@@ -18,7 +18,7 @@ bool KILLDIR(const std::string& directory, bool showErrors, app::WindowHandle ow
 // The entries of a folder that block KILLDIR, sorted ("<DIR>\t\tname" ...).
 std::vector<std::string> killDirBlockingEntries(const std::string& directory);
 
-class KILLDIRERRWIN : public cadlink::_OXBASEDIALOG {
+class KILLDIRERRWIN : public app::_OXBASEDIALOG {
 public:
     explicit KILLDIRERRWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KILLDIRERRWIN") {}
 };

@@ -2,7 +2,7 @@
 // The two dialogs over the lock table: the overview of every lock, and the
 // transaction manager shown when resources of a transaction are held elsewhere.
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "data/oyrltc.h"
 
 class QPixmap;
@@ -13,7 +13,7 @@ namespace tamo::data {
 // while the resource is missing.
 QPixmap dialogBitmap(const std::string& name);
 
-class LANMANWIN : public cadlink::_OXBASEDIALOG {
+class LANMANWIN : public app::_OXBASEDIALOG {
 public:
     LANMANWIN(QWidget* owner, bool calledByCad);
     app::OXLV& LVRES;
@@ -24,7 +24,7 @@ public:
     LANMANDIALOG(QWidget* owner, bool calledByCad = false);
 };
 
-class TRANSMANWIN : public cadlink::_OXBASEDIALOG {
+class TRANSMANWIN : public app::_OXBASEDIALOG {
 public:
     TRANSMANWIN(QWidget* owner, bool calledByCad);
     app::OXLV& LVRES;

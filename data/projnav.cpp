@@ -88,9 +88,9 @@ std::vector<std::string> reachableRoots() {
     return roots;
 }
 
-QWidget* dialogWindow(const cadlink::_OXBASEDIALOG& dlg) { return dlg.window(); }
+QWidget* dialogWindow(const app::_OXBASEDIALOG& dlg) { return dlg.window(); }
 
-app::WindowHandle handleOfDialog(const cadlink::_OXBASEDIALOG& dlg) { return app::handleOf(dialogWindow(dlg)); }
+app::WindowHandle handleOfDialog(const app::_OXBASEDIALOG& dlg) { return app::handleOf(dialogWindow(dlg)); }
 
 const ProjectNavItem* itemValue(const gui::TreeView& tv, const std::string& name) {
     const gui::TreeViewItem* it = tv.itemRef(name);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/oytreeview.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "data/pv.h"
 
 namespace tamo::data {
@@ -44,7 +44,7 @@ struct ProjectNavItem {
     std::string path;  // with trailing "/"
 };
 
-class PROJECTNAVWIN : public cadlink::_OXBASEDIALOG {
+class PROJECTNAVWIN : public app::_OXBASEDIALOG {
 public:
     explicit PROJECTNAVWIN(QWidget* owner, bool calledByCad = false);
     app::OYTREEVIEW& ODCTVDIR;
@@ -117,7 +117,7 @@ private:
     bool initialised_ = false;
 };
 
-class PROJECTNAVDIRWIN : public cadlink::_OXBASEDIALOG {
+class PROJECTNAVDIRWIN : public app::_OXBASEDIALOG {
 public:
     explicit PROJECTNAVDIRWIN(QWidget* owner) : _OXBASEDIALOG(owner, "PROJECTNAVDIRWIN") {}
 };

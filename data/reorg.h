@@ -3,7 +3,7 @@
 // master-data directory): each table is copied without its deleted records,
 // the copy replaces the table and its memo file, and the index files are
 // deleted so that the next opening rebuilds them.
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -74,7 +74,7 @@ private:
     int mode_ = KMODESTAMMDATEN;
 };
 
-class DBREORGDIALOG : public cadlink::_OXBASEDIALOG {
+class DBREORGDIALOG : public app::_OXBASEDIALOG {
 public:
     DBREORGDIALOG(QWidget* owner, bool calledByCad, const std::string& modeText, ReorgDirs dirs = {});
 

@@ -36,7 +36,7 @@ bool GETSTATIONID(std::string& name) {
     return true;
 }
 
-bool storeStationId(cadlink::_OXBASEDIALOG& dlg) {
+bool storeStationId(app::_OXBASEDIALOG& dlg) {
     auto& edit = dlg.get<gui::Edit>("SLESTATIONID");
     const std::string name = trimBlanks(edit.text());
     if (name.empty()) {

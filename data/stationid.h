@@ -3,7 +3,7 @@
 // two dialogs that ask for it, and the workstation's exchange folder.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::data {
 
@@ -20,20 +20,20 @@ std::string mainSettingsFile();
 // the key is missing. FALSE (name unchanged) when the user cancels.
 bool GETSTATIONID(std::string& name);
 
-class STATIONIDWIN : public cadlink::_OXBASEDIALOG {
+class STATIONIDWIN : public app::_OXBASEDIALOG {
 public:
     explicit STATIONIDWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "STATIONIDWIN", calledByCad) {}
 };
 
-class STATIONIDEDITWIN : public cadlink::_OXBASEDIALOG {
+class STATIONIDEDITWIN : public app::_OXBASEDIALOG {
 public:
     explicit STATIONIDEDITWIN(QWidget* owner, bool calledByCad = false)
         : _OXBASEDIALOG(owner, "STATIONIDEDITWIN", calledByCad) {}
 };
 
 // Checks and stores the name of both dialogs; FALSE with the error line set.
-bool storeStationId(cadlink::_OXBASEDIALOG& dlg);
+bool storeStationId(app::_OXBASEDIALOG& dlg);
 
 // Asked when the name is undefined.
 class STATIONIDDIALOG : public STATIONIDWIN {

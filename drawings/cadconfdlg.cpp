@@ -10,7 +10,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/fileopen.h"
 #include "common/picklist.h"
 #include "common/strings.h"
@@ -32,7 +32,7 @@ constexpr unsigned kConfError = gui::MB_ICONSTOP | gui::MB_TASKMODAL;
 std::string firstParameter() {
     std::string status;
     std::vector<std::string> params;
-    cadlink::OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     return params.empty() ? std::string() : trim(params.front());
 }
 
@@ -137,10 +137,10 @@ void DWGXMANCADCONFDIALOG::DISPATCHLVS(const std::string&) {
 void DWGXMANCADCONFDIALOG::PBADD() { STARTCADJOB([this] { PBADDCALLBACK(); }, "Pick", "Pick", {}); }
 
 void DWGXMANCADCONFDIALOG::PBADDCALLBACK() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     setResultsToSend({});
     GETPARAMETERS();
-    if (receivedStatus() == cadlink::kStatusCancel) return;
+    if (receivedStatus() == app::kStatusCancel) return;
     const auto& p = receivedParameters();
     auto a = std::make_shared<DWGMANCADCONFATT>();
     a->_XCATT = p.empty() ? std::string() : trim(p.front());
@@ -235,8 +235,8 @@ void installCadConfDialog() {
         // The block name becomes a file name: anything else is refused unseen.
         const std::string block = firstParameter();
         if (block.empty() || !common::ISVALIDFILENAME(block + ".CLD", false))
-            return std::unique_ptr<cadlink::_OXBASEDIALOG>();
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DWGXMANCADCONFDIALOG>(nullptr, true));
+            return std::unique_ptr<app::_OXBASEDIALOG>();
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<DWGXMANCADCONFDIALOG>(nullptr, true));
     });
 }
 

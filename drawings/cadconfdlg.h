@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "drawings/cadconf.h"
 
 namespace tamo::drawings {
 
-class DWGXMANCADCONFWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANCADCONFWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANCADCONFWIN(QWidget* owner, bool calledByCad);
 };

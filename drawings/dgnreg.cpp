@@ -9,7 +9,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
@@ -109,10 +109,10 @@ void installDrawingRegistration() {
     cadlink::registerDialogClass("DGNREGDIALOG", [](const std::optional<Value>&) {
         std::string status;
         std::vector<std::string> params;
-        cadlink::OXCDGETPARAMETERS(status, params);
+        app::OXCDGETPARAMETERS(status, params);
         // A file name that is not plain or a folder that is not absolute is refused unseen.
-        if (!dgnRegParametersValid(params)) return std::unique_ptr<cadlink::_OXBASEDIALOG>();
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DGNREGDIALOG>(nullptr, true));
+        if (!dgnRegParametersValid(params)) return std::unique_ptr<app::_OXBASEDIALOG>();
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<DGNREGDIALOG>(nullptr, true));
     });
 }
 

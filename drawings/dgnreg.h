@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::drawings {
 
 // PAR1 a plain file name, PAR2 an absolute folder without ".." parts.
 bool dgnRegParametersValid(const std::vector<std::string>& params);
 
-class DGNREGWIN : public cadlink::_OXBASEDIALOG {
+class DGNREGWIN : public app::_OXBASEDIALOG {
 public:
     DGNREGWIN(QWidget* owner, bool calledByCad);
 };

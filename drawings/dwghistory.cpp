@@ -8,7 +8,8 @@
 
 #include "drawings/drawutil.h"
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
@@ -48,7 +49,7 @@ Date dateOf(gui::Dialog& d, const char* name) {
 
 
 // The browse step shared by both dialogs: start at a valid link, else in the project.
-void browseLink(cadlink::_OXBASEDIALOG& dlg, bool linkValid) {
+void browseLink(app::_OXBASEDIALOG& dlg, bool linkValid) {
     auto& link = dlg.get<gui::Edit>("SLELINK");
     std::string start = app::currentProjectDirectory();
     std::string name = "*" + cadExtension();
@@ -66,7 +67,7 @@ void browseLink(cadlink::_OXBASEDIALOG& dlg, bool linkValid) {
     }
 }
 
-bool checkLinkIn(cadlink::_OXBASEDIALOG& dlg) {
+bool checkLinkIn(app::_OXBASEDIALOG& dlg) {
     const std::string msg = checkLinkMessage(trim(editText(dlg, "SLELINK")));
     if (msg.empty()) {
         dlg.CLEARERRMSG();

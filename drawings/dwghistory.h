@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "drawings/oxdwg.h"
 
 namespace tamo::classification {
@@ -25,7 +25,7 @@ std::unique_ptr<classification::OYOBS> drawingGroupTree(int system);
 // The message for a failed check, or empty.
 std::string checkLinkMessage(const std::string& link);
 
-class DWGXMANINDEXWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANINDEXWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANINDEXWIN(QWidget* owner, bool calledByCad);
 };
@@ -41,7 +41,7 @@ public:
     OXDWGINDEXPTR _XOINDEX;
 };
 
-class DWGXMANINOUTWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANINOUTWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANINOUTWIN(QWidget* owner, bool calledByCad);
 };
@@ -77,12 +77,12 @@ public:
         bool firstEntryDefaults = true;                     // "0"/"Erstellt" for a first entry
     };
     // The pages go onto the owner's "TABINPUT" as INDEX and INOUT.
-    DWGHISTORYPAGES(cadlink::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,
+    DWGHISTORYPAGES(app::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,
                     std::unique_ptr<classification::OYOBS>& partner, Hooks hooks);
     ~DWGHISTORYPAGES();
 
-    cadlink::_OXBASEDIALOG* indexPage() const { return index_.get(); }
-    cadlink::_OXBASEDIALOG* inoutPage() const { return inout_.get(); }
+    app::_OXBASEDIALOG* indexPage() const { return index_.get(); }
+    app::_OXBASEDIALOG* inoutPage() const { return inout_.get(); }
     void toView();
     void PBINDEXNEW();
     void PBINDEXEDIT();
@@ -107,12 +107,12 @@ private:
     OXDWGINDEXPTR selectedIndex() const;
     OXDWGINOUTPTR selectedInOut() const;
     void save();
-    cadlink::_OXBASEDIALOG& owner_;
+    app::_OXBASEDIALOG& owner_;
     OXDWGPTR& current_;
     std::unique_ptr<classification::OYOBS>& partner_;
     Hooks hooks_;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> index_;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> inout_;
+    std::unique_ptr<app::_OXBASEDIALOG> index_;
+    std::unique_ptr<app::_OXBASEDIALOG> inout_;
 };
 
 }  // namespace tamo::drawings

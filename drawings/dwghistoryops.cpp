@@ -10,7 +10,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "drawings/dwghistory.h"
@@ -41,21 +41,21 @@ std::shared_ptr<T> entryOf(const gui::ListView& lv, const char* column) {
     return nullptr;
 }
 
-void enable(cadlink::_OXBASEDIALOG& page, const char* name, bool on) {
+void enable(app::_OXBASEDIALOG& page, const char* name, bool on) {
     if (gui::Control* c = page.control(name)) c->setEnabled(on);
 }
 
 }  // namespace
 
-DWGHISTORYPAGES::DWGHISTORYPAGES(cadlink::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,
+DWGHISTORYPAGES::DWGHISTORYPAGES(app::_OXBASEDIALOG& owner, DWGMAN& engine, OXDWGPTR& current,
                                  std::unique_ptr<classification::OYOBS>& partner, Hooks hooks)
     : owner_(owner), current_(current), partner_(partner), hooks_(std::move(hooks)) {
     auto& tabs = owner_.get<gui::TabControl>("TABINPUT");
-    index_ = std::make_unique<cadlink::_OXBASEDIALOG>(owner_.window(), "DWGXMANTABINDEXWIN");
+    index_ = std::make_unique<app::_OXBASEDIALOG>(owner_.window(), "DWGXMANTABINDEXWIN");
     index_->setClassName("DWGXMANTABINDEXDIALOG");
     index_->adopt<app::OXLV>("LVINDEX");
     index_->TRANSLATE();
-    inout_ = std::make_unique<cadlink::_OXBASEDIALOG>(owner_.window(), "DWGXMANTABINOUTWIN");
+    inout_ = std::make_unique<app::_OXBASEDIALOG>(owner_.window(), "DWGXMANTABINOUTWIN");
     inout_->setClassName("DWGXMANTABINOUTDIALOG");
     inout_->adopt<app::OXLV>("LVINOUT");
     inout_->TRANSLATE();

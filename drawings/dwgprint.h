@@ -1,7 +1,7 @@
 #pragma once
 // The drawing-list printout of the drawing manager window: the chosen output
 // written into a copy of its Excel template.
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::results {
 class OXREPORT;
@@ -11,7 +11,7 @@ namespace tamo::drawings {
 
 class DWGXMANDIALOG;
 
-class DWGXMANPRINTWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANPRINTWIN : public app::_OXBASEDIALOG {
 public:
     explicit DWGXMANPRINTWIN(QWidget* owner);
 };

@@ -4,7 +4,7 @@
 
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyobs.h"
 #include "drawings/drawutil.h"
 #include "drawings/dwgman.h"
@@ -18,7 +18,7 @@ using util::trim;
 
 namespace {
 
-gui::Edit* editOf(cadlink::_OXBASEDIALOG& page, const char* name) {
+gui::Edit* editOf(app::_OXBASEDIALOG& page, const char* name) {
     return dynamic_cast<gui::Edit*>(page.control(name));
 }
 
@@ -27,7 +27,7 @@ gui::Edit* editOf(cadlink::_OXBASEDIALOG& page, const char* name) {
 OXDWGPTR drawingOfRequest(DWGMAN& engine) {
     std::string status;
     std::vector<std::string> params;
-    cadlink::OXCDGETPARAMETERS(status, params);
+    app::OXCDGETPARAMETERS(status, params);
     if (params.empty()) return nullptr;
     std::string name = trim(params.front());
     if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
@@ -46,7 +46,7 @@ DWGXMANSETINDEXDIALOG::DWGXMANSETINDEXDIALOG(QWidget* owner, bool calledByCad, O
     : DWGXMANSETINDEXWIN(owner, calledByCad) {
     setClassName("DWGXMANSETINDEXDIALOG");
     auto& tabs = get<gui::TabControl>("TABINPUT");
-    base_ = std::make_unique<cadlink::_OXBASEDIALOG>(window(), "DWGXMANTABBASEWIN");
+    base_ = std::make_unique<app::_OXBASEDIALOG>(window(), "DWGXMANTABBASEWIN");
     base_->setClassName("DWGXMANTABBASEDIALOG");
     base_->TRANSLATE();
     tabs.addPage("BASE", app::_T("Basisdaten"));
@@ -132,8 +132,8 @@ void installSetIndexDialog() {
     cadlink::registerDialogClass("DWGXMANSETINDEXDIALOG", [](const std::optional<Value>&) {
         auto dlg = std::make_unique<DWGXMANSETINDEXDIALOG>(nullptr, true, nullptr);
         // A file the drawing list does not hold is answered "CANCEL" unseen.
-        if (!dlg->_XODWG) return std::unique_ptr<cadlink::_OXBASEDIALOG>();
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::move(dlg));
+        if (!dlg->_XODWG) return std::unique_ptr<app::_OXBASEDIALOG>();
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::move(dlg));
     });
 }
 

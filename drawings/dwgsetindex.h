@@ -3,7 +3,7 @@
 // drawing another module has just generated, without group tree and list.
 #include <memory>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "drawings/dwghistory.h"
 #include "drawings/oxdwg.h"
 
@@ -15,7 +15,7 @@ namespace tamo::drawings {
 
 class DWGMAN;
 
-class DWGXMANSETINDEXWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANSETINDEXWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANSETINDEXWIN(QWidget* owner, bool calledByCad);
 };
@@ -36,13 +36,13 @@ public:
 
     OXDWGPTR _XODWG;
     DWGHISTORYPAGES* history() const { return history_.get(); }
-    cadlink::_OXBASEDIALOG* basePage() const { return base_.get(); }
+    app::_OXBASEDIALOG* basePage() const { return base_.get(); }
 
 private:
     std::unique_ptr<classification::OYOBS> tree_;
     std::shared_ptr<DWGMAN> engine_;
     std::unique_ptr<classification::OYOBS> partner_;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> base_;
+    std::unique_ptr<app::_OXBASEDIALOG> base_;
     std::unique_ptr<DWGHISTORYPAGES> history_;
 };
 

@@ -11,7 +11,8 @@
 
 #include "app/appvalues.h"
 #include "app/cpmap.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -19,11 +20,11 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "app/pickcollection.h"
-#include "app/startup.h"
+#include "app/appvalues.h"
 #include "app/translator.h"
 #include "cadlink/acadlink.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
 #include "common/fileopen.h"
@@ -411,10 +412,10 @@ DWGXMANWIN::DWGXMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, 
 DWGXMANDIALOG::DWGXMANDIALOG(QWidget* owner, bool calledByCad, bool basicMode)
     : DWGXMANWIN(owner, calledByCad), basic_(basicMode) {
     setClassName("DWGXMANDIALOG");
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     auto& tabs = get<gui::TabControl>("TABINPUT");
     const char* pageRes = basic_ ? "DWGXMANTABBASEBASICWIN" : "DWGXMANTABBASEWIN";
-    base_ = std::make_unique<cadlink::_OXBASEDIALOG>(window(), pageRes);
+    base_ = std::make_unique<app::_OXBASEDIALOG>(window(), pageRes);
     base_->setClassName(basic_ ? "DWGXMANTABBASEBASICDIALOG" : "DWGXMANTABBASEDIALOG");
     base_->TRANSLATE();
     tabs.addPage("BASE", app::_T("Basisdaten"));
@@ -872,7 +873,7 @@ void DWGXMANDIALOG::CLEANUP() {
 
 // ---- base data ----------------------------------------------------------------------------------
 
-void showBaseFields(cadlink::_OXBASEDIALOG& page, const OXDWG& d, bool full) {
+void showBaseFields(app::_OXBASEDIALOG& page, const OXDWG& d, bool full) {
     auto setText = [&](const char* name, const std::string& text) {
         if (auto* e = dynamic_cast<gui::Edit*>(page.control(name))) e->setText(text);
     };
@@ -890,7 +891,7 @@ void showBaseFields(cadlink::_OXBASEDIALOG& page, const OXDWG& d, bool full) {
     setText("SLESCALE", d._XCZVSCALE);
 }
 
-void readBaseFields(cadlink::_OXBASEDIALOG& page, OXDWG& d, bool full) {
+void readBaseFields(app::_OXBASEDIALOG& page, OXDWG& d, bool full) {
     auto text = [&](const char* name) {
         auto* e = dynamic_cast<gui::Edit*>(page.control(name));
         return e ? trim(e->text()) : std::string();
@@ -1040,7 +1041,7 @@ void DWGXMANDIALOG::openLink(const std::string& link) {
     if (trim(link).empty()) return;
     engine_->WRITECADFILE();
     // The CAD side opens the linked file as the next job.
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({trim(link)});
     PUTPARAMETERS();
     ENDDIALOG(0);
@@ -1082,7 +1083,7 @@ void DWGXMANDIALOG::PBLAUNCH() {
     }
     engine_->WRITECADFILE();
     if (app::dbServerEdition()) {
-        setStatusToSend(cadlink::kStatusJob);
+        setStatusToSend(app::kStatusJob);
         setResultsToSend({displayFile(dwgs.front()->_XCFULLNAMEWITHOUTEXTENSION)});
         PUTPARAMETERS();
         ENDDIALOG(0);
@@ -1102,12 +1103,12 @@ void DWGXMANDIALOG::PBLAUNCH() {
         }
     }
     pars.push_back(dwgs.back()->_XCDWGWITHOUTEXTENSION + cadExtension());
-    cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, pars);
+    app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);
     setCaption(app::_T("Lade ..."));
     auto link = cadlink::cadHostLink();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
         link.LOAD_ADS_APP(nullptr);
-        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, pars);
+        app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);
         link.CALL_ACAD("[^3^3oxMDIOpenM^13]", nullptr);
     }
     ENDDIALOG(0);
@@ -1399,7 +1400,7 @@ void installDrawingManager() {
     installSetIndexDialog();
     installCadConfDialog();
     cadlink::registerDialogClass("DWGXMANDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<DWGXMANDIALOG>(nullptr, true, true));
     });
     app::registerLaterDialog("DWGXMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         // (called by CAD, basic mode) as the main window passes them.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/date.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
@@ -42,8 +42,8 @@ bool pickBaseLink(QWidget* owner, DWGMAN& engine, OXDWG& dwg);
 // sheet/of and the titles always, the title-block numbers, size and scale
 // when `full`. Reading takes the titles and (when `full`) the title-block
 // texts; name and sheet numbers are the caller's.
-void showBaseFields(cadlink::_OXBASEDIALOG& page, const OXDWG& d, bool full);
-void readBaseFields(cadlink::_OXBASEDIALOG& page, OXDWG& d, bool full);
+void showBaseFields(app::_OXBASEDIALOG& page, const OXDWG& d, bool full);
+void readBaseFields(app::_OXBASEDIALOG& page, OXDWG& d, bool full);
 // The program-wide flag a failing preview raises.
 bool previewFailed();
 void setPreviewFailed(bool on);
@@ -66,7 +66,7 @@ bool RENAMEDWG(const std::string& oldBase, const std::string& newBase);
 
 // ---- the window
 
-class DWGXMANWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANWIN(QWidget* owner, bool calledByCad);
 };
@@ -85,7 +85,7 @@ public:
     bool basicMode() const { return basic_; }
     const OXDWGPTR& currentDrawing() const { return current_; }
     const std::string& currentGroup() const { return group_; }
-    cadlink::_OXBASEDIALOG* basePage() const { return base_.get(); }
+    app::_OXBASEDIALOG* basePage() const { return base_.get(); }
     const std::vector<OXDWGPTR>& clipboard() const { return clipboard_; }
     // The report definitions of the outputs in the data-language folder,
     // read on first use and kept.
@@ -131,8 +131,8 @@ public:
     void LISTVIEWCOLUMNCLICK(const std::string& column);
 
     // Revision index and in/out history (full mode).
-    cadlink::_OXBASEDIALOG* indexPage() const { return history_ ? history_->indexPage() : nullptr; }
-    cadlink::_OXBASEDIALOG* inoutPage() const { return history_ ? history_->inoutPage() : nullptr; }
+    app::_OXBASEDIALOG* indexPage() const { return history_ ? history_->indexPage() : nullptr; }
+    app::_OXBASEDIALOG* inoutPage() const { return history_ ? history_->inoutPage() : nullptr; }
     std::unique_ptr<classification::OYOBS>& _XOPARTNER() { return partner_; }
     void PBINDEXNEW() { if (history_) history_->PBINDEXNEW(); }
     void PBINDEXEDIT() { if (history_) history_->PBINDEXEDIT(); }
@@ -170,7 +170,7 @@ private:
     int pending_ = 0;
     std::vector<OXDWGPTR> clipboard_;
     bool cut_ = false;
-    std::unique_ptr<cadlink::_OXBASEDIALOG> base_;
+    std::unique_ptr<app::_OXBASEDIALOG> base_;
     std::unique_ptr<DWGHISTORYPAGES> history_;
     std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
     std::vector<OXDWGPTR> plotList_;
@@ -180,7 +180,7 @@ private:
 
 // ---- the drawing picker of the drawing manager
 
-class DWGXMANPICKWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANPICKWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANPICKWIN(QWidget* owner, bool calledByCad);
 };
@@ -220,7 +220,7 @@ private:
 
 // ---- the simple drawing picker
 
-class OXPICKDWGWIN : public cadlink::_OXBASEDIALOG {
+class OXPICKDWGWIN : public app::_OXBASEDIALOG {
 public:
     OXPICKDWGWIN(QWidget* owner, bool calledByCad);
 };
@@ -247,7 +247,7 @@ struct DWGMANCHECKINCHECKOUTINFO {
     std::string _XCSCOPE;
 };
 
-class DWGXMANCHECKINCHECKOUTWIN : public cadlink::_OXBASEDIALOG {
+class DWGXMANCHECKINCHECKOUTWIN : public app::_OXBASEDIALOG {
 public:
     DWGXMANCHECKINCHECKOUTWIN(QWidget* owner, bool calledByCad);
 };

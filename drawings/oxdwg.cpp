@@ -5,7 +5,7 @@
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "cadlink/acadlink.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "drawings/zv.h"
 #include "objects/oxidoc.h"
@@ -162,7 +162,7 @@ void OXDWG::INDEXMEMO2ARRAY(const std::string& memo) {
             case 1: e._XCLINK = l; break;
             case 2: e._XCDRAWNBY = l; break;
             case 3: e._XDDRAWNDATE = textDate(l); break;
-            default: e._XLCURRENT = cadlink::OXCDSTR2LOGIC(l); break;
+            default: e._XLCURRENT = app::OXCDSTR2LOGIC(l); break;
             }
         });
     const bool anyCurrent = std::any_of(_XAINDEX.begin(), _XAINDEX.end(), [](const auto& e) { return e->_XLCURRENT; });
@@ -178,7 +178,7 @@ void OXDWG::INOUTMEMO2ARRAY(const std::string& memo) {
             case 1: e._XCSTATUS = l; break;
             case 2: e._XCBY = l; break;
             case 3: e._XDBYDATE = textDate(l); break;
-            case 4: e._XLOUT = cadlink::OXCDSTR2LOGIC(l); break;
+            case 4: e._XLOUT = app::OXCDSTR2LOGIC(l); break;
             default: e._XCNOTE = l; break;
             }
         },
@@ -206,7 +206,7 @@ std::string OXDWG::INDEXARRAY2MEMO() const {
         line(e->_XCLINK);
         line(e->_XCDRAWNBY);
         line(dateText(e->_XDDRAWNDATE));
-        line(cadlink::OXCDLOGIC2STR(e->_XLCURRENT));
+        line(app::OXCDLOGIC2STR(e->_XLCURRENT));
         line("[END]");
     }
     return noNul(m);
@@ -221,7 +221,7 @@ std::string OXDWG::INOUTARRAY2MEMO() const {
         line(e->_XCSTATUS);
         line(e->_XCBY);
         line(dateText(e->_XDBYDATE));
-        line(cadlink::OXCDLOGIC2STR(e->_XLOUT));
+        line(app::OXCDLOGIC2STR(e->_XLOUT));
         line(e->_XCNOTE);
         line(e->_XCWHO);
         line(e->_XCLINK);

@@ -438,7 +438,7 @@ void DIALUXDIALOG::PBSTAMM() {
 void DIALUXDIALOG::PBCANCEL() {
     const std::string file = dlgJoin(app::currentProjectDirectory(), "DIALUX.CAD");
     std::ofstream(fs::resolvePath(file), std::ios::binary | std::ios::trunc) << "ERROR\r\nCANCELED BY USER\r\n";
-    cadlink::_OXBASEDIALOG::PBCANCEL();
+    app::_OXBASEDIALOG::PBCANCEL();
 }
 
 void DIALUXDIALOG::cancelRequested() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/lxi.h"
@@ -30,7 +30,7 @@ bool DIALUX(const std::vector<std::string>& params, const objects::OXIOBJECTSETT
 // A copy with every point moved by offset × factor.
 OUTLINE TRANSFORMPOINTS(const OUTLINE& points, const std::array<double, 2>& offset, double factor);
 
-class DIALUXWIN : public cadlink::_OXBASEDIALOG {
+class DIALUXWIN : public app::_OXBASEDIALOG {
 public:
     DIALUXWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "DIALuxWIN", calledByCad) {
         setClassName("DIALUXWIN");

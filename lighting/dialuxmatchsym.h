@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "lighting/dlxmatchsym.h"
 
 namespace tamo::lighting {
@@ -23,7 +23,7 @@ public:
     virtual QWidget* ownerWindow() const = 0;
 };
 
-class DIALUXMATCHSYMWIN : public cadlink::_OXBASEDIALOG {
+class DIALUXMATCHSYMWIN : public app::_OXBASEDIALOG {
 public:
     DIALUXMATCHSYMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "DIALUXMATCHSYMWIN", calledByCad) {}
 };

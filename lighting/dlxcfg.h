@@ -5,7 +5,7 @@
 // start of a program on an exchange file.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::lighting {
 
@@ -27,7 +27,7 @@ public:
     virtual bool _XLLXI() const = 0;
 };
 
-class DLXCFGWIN : public cadlink::_OXBASEDIALOG {
+class DLXCFGWIN : public app::_OXBASEDIALOG {
 public:
     explicit DLXCFGWIN(QWidget* parent) : _OXBASEDIALOG(parent, "DLXCFGWIN") { setClassName("DLXCFGWIN"); }
 };

@@ -8,7 +8,7 @@
 
 #include "app/appvalues.h"
 #include "app/translator.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -246,9 +246,9 @@ std::pair<std::string, std::string> DLXMATCHSYM::layerOf(const DIALUXSYM& distin
 bool DLXMATCHSYM::WRITERESULTS(QWidget* dialog, const std::vector<DIALUXSYMPTR>& luminaires, bool take2d,
                                bool take3d, bool takeLoad, const std::string& isolines, bool takeLightSources,
                                bool luxoma) {
-    std::vector<std::string> list = {cadlink::OXCDLOGIC2STR(take2d), cadlink::OXCDLOGIC2STR(take3d),
-                                     cadlink::OXCDLOGIC2STR(takeLoad), isolines};
-    if (luxoma) list.push_back(cadlink::OXCDLOGIC2STR(takeLightSources));
+    std::vector<std::string> list = {app::OXCDLOGIC2STR(take2d), app::OXCDLOGIC2STR(take3d),
+                                     app::OXCDLOGIC2STR(takeLoad), isolines};
+    if (luxoma) list.push_back(app::OXCDLOGIC2STR(takeLightSources));
     int written = 0;
     for (const auto& lum : luminaires) {
         if (!lum) continue;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "lighting/litg.h"
 
 namespace tamo::objects {
@@ -15,7 +15,7 @@ class OXIOBJECTSETTINGS;
 
 namespace tamo::lighting {
 
-class LITGWIN : public cadlink::_OXBASEDIALOG {
+class LITGWIN : public app::_OXBASEDIALOG {
 public:
     LITGWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "LiTGWin", calledByCad) {
         setClassName("LITGWIN");

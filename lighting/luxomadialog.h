@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/oyob.h"
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/lxi2.h"
@@ -29,7 +29,7 @@ class OXIOBJECTSETTINGS;
 
 namespace tamo::lighting {
 
-class LUXOMAWIN : public cadlink::_OXBASEDIALOG {
+class LUXOMAWIN : public app::_OXBASEDIALOG {
 public:
     LUXOMAWIN(QWidget* owner, bool calledByCad);
 };

@@ -6,7 +6,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/winhelpers.h"
 #include "objects/oxidocmanager.h"
@@ -106,7 +106,7 @@ OXCHECKPTR CHECKMANDIALOG::currentCheck() const {
     return engine_ ? engine_->CHECKOFENTRY(get<gui::ComboBox>("CBCHECKS").currentValue()) : nullptr;
 }
 
-std::string CHECKMANDIALOG::zoomFlag() const { return cadlink::OXCDLOGIC2STR(get<gui::Button>("CBZOOM").isChecked()); }
+std::string CHECKMANDIALOG::zoomFlag() const { return app::OXCDLOGIC2STR(get<gui::Button>("CBZOOM").isChecked()); }
 
 void CHECKMANDIALOG::RESETRESULT() {
     ERRMSG(std::to_string(selection_ ? selection_->IHOWMANY() : 0) +
@@ -164,7 +164,7 @@ void CHECKMANDIALOG::PBVIS() {
 }
 
 void CHECKMANDIALOG::PBVISCALLBACK() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     setResultsToSend({});
     GETPARAMETERS();
     if (receivedStatus() == "KILL") {
@@ -184,7 +184,7 @@ void CHECKMANDIALOG::TIMER() { PBCANCEL(); }
 
 void CHECKMANDIALOG::PBOK() {
     PUTDATA();
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     setResultsToSend({zoomFlag()});
     ENDDIALOG(0);
 }
@@ -254,11 +254,11 @@ OXPROPSDIALOG::OXPROPSDIALOG(QWidget* owner, bool calledByCad) : OXPROPSWIN(owne
 
 void installCompletenessDialogs() {
     cadlink::registerDialogClass("CHECKMANDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CHECKMANDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CHECKMANDIALOG>(nullptr, true));
     });
     // Service 719 passes TRUE, which the list does not use.
     cadlink::registerDialogClass("OXPROPSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPSDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXPROPSDIALOG>(nullptr, true));
     });
 }
 

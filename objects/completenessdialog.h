@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/value.h"
 #include "objects/completeness.h"
 
@@ -25,7 +25,7 @@ CompletenessDefaults& completenessDefaults();
 void setCompletenessDefaults(CompletenessDefaults* store);  // nullptr: the built-in one
 
 // The result list reports released keys to its window (ListKeysOwner).
-class CHECKMANWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+class CHECKMANWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     CHECKMANWIN(QWidget* owner, bool calledByCad);
     void DISPATCHLVS(const std::string&) override {}
@@ -71,7 +71,7 @@ private:
     bool closeTimer_ = false;
 };
 
-class OXPROPSWIN : public cadlink::_OXBASEDIALOG {
+class OXPROPSWIN : public app::_OXBASEDIALOG {
 public:
     OXPROPSWIN(QWidget* owner, bool calledByCad);
 };

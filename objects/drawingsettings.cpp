@@ -12,7 +12,7 @@
 #include "app/oytreeview.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"
 #include "classification/oyobs.h"
@@ -198,9 +198,9 @@ void OXISETTINGSDIALOG::POSTINIT() {
     tabs.addPage("OB3", app::_T("Gebäude-Zuordnung"));
     tabs.addPage("DWG3D", app::_T("3D"));
     // The pages are never shown on their own: their texts are translated here.
-    for (cadlink::_OXBASEDIALOG* page : {static_cast<cadlink::_OXBASEDIALOG*>(pageSym_.get()),
-                                         static_cast<cadlink::_OXBASEDIALOG*>(pageOb3_.get()),
-                                         static_cast<cadlink::_OXBASEDIALOG*>(page3d_.get())})
+    for (app::_OXBASEDIALOG* page : {static_cast<app::_OXBASEDIALOG*>(pageSym_.get()),
+                                         static_cast<app::_OXBASEDIALOG*>(pageOb3_.get()),
+                                         static_cast<app::_OXBASEDIALOG*>(page3d_.get())})
         page->TRANSLATE();
     tabs.attachPage("SYM", *pageSym_);
     tabs.attachPage("OB3", *pageOb3_);
@@ -243,8 +243,8 @@ void OXISETTINGSDIALOG::INITDATA(bool loadDefaults) {
     d3.get<gui::Edit>("SLEBASEANGLE").setText(app::OXSTR(settingsNumber(s, OXI::KPROPSETTINGSBASEANGLE), 3));
     d3.get<gui::Edit>("SLE3DFLOORLEVEL")
         .setText(units.STR2IMP(app::OXSTR(settingsNumber(s, OXI::KPROPSETTINGS3DFLOORLEVEL), 5), 12, 3));
-    d3.get<gui::Button>("DBCL1").setChecked(cadlink::OXCDSTR2LOGIC(s.GETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE1)));
-    d3.get<gui::Button>("DBCL2").setChecked(cadlink::OXCDSTR2LOGIC(s.GETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE2)));
+    d3.get<gui::Button>("DBCL1").setChecked(app::OXCDSTR2LOGIC(s.GETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE1)));
+    d3.get<gui::Button>("DBCL2").setChecked(app::OXCDSTR2LOGIC(s.GETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE2)));
     const double mode = settingsNumber(s, OXI::KPROPSETTINGS2D3D);
     auto* group = d3.radioGroup("RADIOBUTTONGROUP1");
     if (group) group->check(mode == 1 ? "RB2D" : mode == 2 ? "RB3D" : "RB2D3D");
@@ -254,7 +254,7 @@ void OXISETTINGSDIALOG::selectPage(const std::string& page) { get<gui::TabContro
 
 bool OXISETTINGSDIALOG::CHECKINPUT() {
     struct Check {
-        cadlink::_OXBASEDIALOG* page;
+        app::_OXBASEDIALOG* page;
         const char* field;
         double lo, hi;
         bool emptyAllowed, imperial;
@@ -302,7 +302,7 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
     auto& units = common::usUnits();
     auto& sym = *pageSym_;
     auto& d3 = *page3d_;
-    const auto text = [](const cadlink::_OXBASEDIALOG& page, const char* name) {
+    const auto text = [](const app::_OXBASEDIALOG& page, const char* name) {
         return settingsTrim(page.get<gui::Edit>(name).text());
     };
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGSSYMFACTOR, text(sym, "SLESYMFACTOR"));
@@ -322,13 +322,13 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
         }
         ipc_.SETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ, selected);
         ipc_.SETPROPVALUE(OXI::KPROPSETTINGSOB3ONLINE,
-                          cadlink::OXCDLOGIC2STR(pageOb3_->get<gui::Button>("CBOB3ONLINE").isChecked()));
+                          app::OXCDLOGIC2STR(pageOb3_->get<gui::Button>("CBOB3ONLINE").isChecked()));
         ipc_.SETPROPVALUE(OXI::KPROPSETTINGSOB3AUTO, "1");
     }
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGS3DLEVELHEIGHT, units.STR2DEC(text(d3, "SLE3DLEVELHEIGHT")));
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGS3DFLOORLEVEL, units.STR2DEC(text(d3, "SLE3DFLOORLEVEL")));
-    ipc_.SETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE1, cadlink::OXCDLOGIC2STR(d3.get<gui::Button>("DBCL1").isChecked()));
-    ipc_.SETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE2, cadlink::OXCDLOGIC2STR(d3.get<gui::Button>("DBCL2").isChecked()));
+    ipc_.SETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE1, app::OXCDLOGIC2STR(d3.get<gui::Button>("DBCL1").isChecked()));
+    ipc_.SETPROPVALUE(OXI::KPROPSETTINGSCLEARANCE2, app::OXCDLOGIC2STR(d3.get<gui::Button>("DBCL2").isChecked()));
     ipc_.SETPROPVALUE(OXI::KPROPSETTINGSBASEANGLE, text(d3, "SLEBASEANGLE"));
     const std::string mode = d3.get<gui::Button>("RB2D").isChecked()   ? "1"
                              : d3.get<gui::Button>("RB3D").isChecked() ? "2"
@@ -348,7 +348,7 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
 
 void OXISETTINGSDIALOG::PBOK() {
     if (!SAVEDATA(true)) return;
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     ipc_.PUTDATA(true);
     ipc_.SAVE2DB();
     ENDDIALOG(0);
@@ -386,7 +386,7 @@ void OXISETTINGSDIALOG::TABSELECT() {
     buildingSystem_ = ooyobs_->_XOOSYSTEM;
     fillBuildingTree(settingsTrim(settings_->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ)), true);
     pageOb3_->get<gui::Button>("CBOB3ONLINE")
-        .setChecked(cadlink::OXCDSTR2LOGIC(settings_->GETPROPVALUE(OXI::KPROPSETTINGSOB3ONLINE)));
+        .setChecked(app::OXCDSTR2LOGIC(settings_->GETPROPVALUE(OXI::KPROPSETTINGSOB3ONLINE)));
     pageOb3_->MODECONTROLS();
 }
 
@@ -448,9 +448,9 @@ void OXISETTINGSDIALOG::CALLCADGETBASEANGLE() {
 }
 
 void OXISETTINGSDIALOG::GETBASEANGLECALLBACK() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     CLEARERRMSG();
     const auto& p = receivedParameters();
     page3d_->get<gui::Edit>("SLEBASEANGLE").setText(app::OXSTR(num::val(p.empty() ? std::string() : p[0]), 3));
@@ -553,7 +553,7 @@ void OXOTSETTINGSDIALOG::PBOK() {
                        : get<gui::Button>("RBOB3ONREQUEST").isChecked() ? 2
                                                                         : 0;
     user.SETNUMVALUE(kDbSection, "OB3OnSave", onSave);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({});
     ENDDIALOG(0);
 }
@@ -562,10 +562,10 @@ void OXOTSETTINGSDIALOG::PBOK() {
 
 void installDrawingSettingsDialogs() {
     cadlink::registerDialogClass("OXISETTINGSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXISETTINGSDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXISETTINGSDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OXOTSETTINGSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXOTSETTINGSDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXOTSETTINGSDIALOG>(nullptr, true));
     });
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/oxidataipc.h"
 
 namespace tamo::classification {
@@ -32,7 +32,7 @@ std::string drawingSettingsDefaultsFile();
 
 class OXISETTINGSDIALOG;
 
-class OXSETTINGSTABSYMWIN : public cadlink::_OXBASEDIALOG {
+class OXSETTINGSTABSYMWIN : public app::_OXBASEDIALOG {
 public:
     explicit OXSETTINGSTABSYMWIN(QWidget* owner) : _OXBASEDIALOG(owner, "OXSETTINGSTABSYMWIN") {}
 };
@@ -46,7 +46,7 @@ private:
     OXISETTINGSDIALOG& owner_;
 };
 
-class OXISETTINGSTABOB3WIN : public cadlink::_OXBASEDIALOG {
+class OXISETTINGSTABOB3WIN : public app::_OXBASEDIALOG {
 public:
     explicit OXISETTINGSTABOB3WIN(QWidget* owner);
 };
@@ -62,7 +62,7 @@ private:
     OXISETTINGSDIALOG& owner_;
 };
 
-class OXISETTINGSTAB3DWIN : public cadlink::_OXBASEDIALOG {
+class OXISETTINGSTAB3DWIN : public app::_OXBASEDIALOG {
 public:
     explicit OXISETTINGSTAB3DWIN(QWidget* owner) : _OXBASEDIALOG(owner, "OXISETTINGSTAB3DWIN") {}
 };
@@ -76,7 +76,7 @@ private:
     OXISETTINGSDIALOG& owner_;
 };
 
-class OXISETTINGSWIN : public cadlink::_OXBASEDIALOG {
+class OXISETTINGSWIN : public app::_OXBASEDIALOG {
 public:
     OXISETTINGSWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXISETTINGSWIN", calledByCad) {}
 };
@@ -133,7 +133,7 @@ private:
 };
 
 // The drawing page and the distance dialog: built and complete, opened by no command.
-class OXISETTINGSTABDWGWIN : public cadlink::_OXBASEDIALOG {
+class OXISETTINGSTABDWGWIN : public app::_OXBASEDIALOG {
 public:
     explicit OXISETTINGSTABDWGWIN(QWidget* owner) : _OXBASEDIALOG(owner, "OXISETTINGSTABDWGWIN") {}
 };
@@ -150,7 +150,7 @@ private:
     OXISETTINGSDIALOG& owner_;
 };
 
-class OXISETTINGSGETDISTANCEWIN : public cadlink::_OXBASEDIALOG {
+class OXISETTINGSGETDISTANCEWIN : public app::_OXBASEDIALOG {
 public:
     explicit OXISETTINGSGETDISTANCEWIN(QWidget* owner) : _OXBASEDIALOG(owner, "OXISETTINGSGETDISTANCEWIN") {}
 };
@@ -167,7 +167,7 @@ private:
 };
 
 // The object-database settings: four keys of [MVLT Settings] in the user settings file.
-class OXOTSETTINGSWIN : public cadlink::_OXBASEDIALOG {
+class OXOTSETTINGSWIN : public app::_OXBASEDIALOG {
 public:
     OXOTSETTINGSWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXOTSettingsWIN", calledByCad) {}
 };

@@ -10,7 +10,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
@@ -189,7 +189,7 @@ bool OXATTRIBONOFFDIALOG::GETDATA() {
         auto tag = std::make_shared<OXACADATT>(common::trimSpaces(records[i]),
                                                static_cast<std::int16_t>(num::val(records[i + 1])),
                                                num::val(records[i + 2]),
-                                               cadlink::OXCDSTR2LOGIC(common::trimSpaces(records[i + 3])));
+                                               app::OXCDSTR2LOGIC(common::trimSpaces(records[i + 3])));
         atts_->ADDATT(tag);
     }
     atts_->SORTATTSBYNAME();
@@ -343,10 +343,10 @@ OXATTUSERDIALOG::OXATTUSERDIALOG(QWidget* owner, bool calledByCad) : OXATTUSERWI
     for (int k = 1; k <= KUSERTAGS; ++k) {
         std::string stored = "0";
         if (store) {
-            const Value v = store->GETDEFAULT("ATTUSER_EDIT_" + std::to_string(k), Value(cadlink::OXCDLOGIC2STR(false)));
+            const Value v = store->GETDEFAULT("ATTUSER_EDIT_" + std::to_string(k), Value(app::OXCDLOGIC2STR(false)));
             stored = v.isText() ? v.text() : v.isNumber() ? app::OYINIFILE::numberText(v.number()) : "0";
         }
-        get<gui::CheckBox>("CBTAG" + std::to_string(k)).setChecked(cadlink::OXCDSTR2LOGIC(stored));
+        get<gui::CheckBox>("CBTAG" + std::to_string(k)).setChecked(app::OXCDSTR2LOGIC(stored));
     }
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
@@ -363,7 +363,7 @@ void OXATTUSERDIALOG::PBOK() {
     if (auto* store = dwgTagDefaults())
         for (int k = 1; k <= KUSERTAGS; ++k)
             store->SETDEFAULT("ATTUSER_EDIT_" + std::to_string(k),
-                              Value(cadlink::OXCDLOGIC2STR(get<gui::CheckBox>("CBTAG" + std::to_string(k)).isChecked())));
+                              Value(app::OXCDLOGIC2STR(get<gui::CheckBox>("CBTAG" + std::to_string(k)).isChecked())));
     objects_.PUTDATA(false, userTagValues());
     setStatusToSend("JOB");
     setResultsToSend({});
@@ -375,13 +375,13 @@ void OXATTUSERDIALOG::PBOK() {
 void installDrawingTagDialogs() {
     // The row's argument (TRUE) is not used by these dialogs.
     cadlink::registerDialogClass("OXATTRIBONOFFDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXATTRIBONOFFDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXATTRIBONOFFDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OXATTALIGNDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXATTALIGNDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXATTALIGNDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OXATTUSERDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXATTUSERDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXATTUSERDIALOG>(nullptr, true));
     });
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/dwgtags.h"
 #include "objects/oxidataipc.h"
 
@@ -25,7 +25,7 @@ inline constexpr const char* kTagAnswerFile = "OXATTRIB.CAD";
 
 // ---- tag height
 
-class OXATTRIBSIZEWIN : public cadlink::_OXBASEDIALOG {
+class OXATTRIBSIZEWIN : public app::_OXBASEDIALOG {
 public:
     OXATTRIBSIZEWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXATTRIBSIZEWIN", calledByCad) {}
 };
@@ -45,7 +45,7 @@ private:
 
 // ---- tag visibility
 
-class OXATTRIBONOFFWIN : public cadlink::_OXBASEDIALOG {
+class OXATTRIBONOFFWIN : public app::_OXBASEDIALOG {
 public:
     OXATTRIBONOFFWIN(QWidget* owner, bool calledByCad);
 };
@@ -80,7 +80,7 @@ private:
 
 // ---- tag alignment
 
-class OXATTALIGNWIN : public cadlink::_OXBASEDIALOG {
+class OXATTALIGNWIN : public app::_OXBASEDIALOG {
 public:
     OXATTALIGNWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXATTALIGNWIN", calledByCad) {}
 };
@@ -93,7 +93,7 @@ public:
 
 // ---- user tags
 
-class OXATTUSERWIN : public cadlink::_OXBASEDIALOG {
+class OXATTUSERWIN : public app::_OXBASEDIALOG {
 public:
     OXATTUSERWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "OXATTUSERWIN", calledByCad) {}
 };

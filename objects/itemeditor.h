@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/slcontrols.h"
 
 namespace tamo::classification {
@@ -43,7 +43,7 @@ public:
     virtual bool REGISTERDIALOG(int level, const std::string& dialogClass, bool newItem) = 0;
 };
 
-class ITEMEDITOR : public cadlink::_OXBASEDIALOG,
+class ITEMEDITOR : public app::_OXBASEDIALOG,
                    public app::ListKeysOwner,
                    public SLSAVEOWNER,
                    public SLSKIPOWNER {

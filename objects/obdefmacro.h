@@ -4,7 +4,7 @@
 // one in _XODEFMACRO and ends with 0; "Abbruch" ends with 2.
 #include <memory>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -14,7 +14,7 @@ class OYOBDEFMACROS;
 
 namespace tamo::objects {
 
-class OBDEFMACRODIALOG : public cadlink::_OXBASEDIALOG {
+class OBDEFMACRODIALOG : public app::_OXBASEDIALOG {
 public:
     OBDEFMACRODIALOG(QWidget* owner, const classification::OYOBDEFMACROS& macros, const classification::OYOB& item);
 

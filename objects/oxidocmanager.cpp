@@ -7,7 +7,7 @@
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
 #include "building/oyobcadmatrix.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -265,12 +265,12 @@ bool OXIDOCMANAGER::SETCURRENTSYMLIBOZ(const std::string& number) {
 bool OXIDOCMANAGER::SEEKREGION() {
     std::string status;
     std::vector<std::string> parameters;
-    cadlink::OXCDGETPARAMETERS(status, parameters);
+    app::OXCDGETPARAMETERS(status, parameters);
     if (parameters.size() < 2) {
-        cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCancel, {});
+        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
-    const bool roomFlag = cadlink::OXCDSTR2LOGIC(parameters[1]);
+    const bool roomFlag = app::OXCDSTR2LOGIC(parameters[1]);
     classification::OYOBS* tree = GETESOBS();
     std::string filter;
     if (roomFlag) {

@@ -10,7 +10,7 @@
 #include "app/translator.h"
 #include "cables/oxcmlinks.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "objects/oxi.h"
@@ -265,7 +265,7 @@ void OXPROPDIALOG::PBOK() {
     if (!tab_) return;
     if (!tab_->SAVEDATA()) return;
     tab_->SAVEALL();
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     if (code_ == OXI::KAPPSYMBOLREPLACE || code_ == OXI::KAPPTYPE)
         setResultsToSend(tab_->ARESULTS());
     else
@@ -323,7 +323,7 @@ void OXPROPGLOBALDIALOG::DISABLEOK() { get<gui::Button>("PBOK").disable(); }
 
 void OXPROPGLOBALDIALOG::PBOK() {
     if (!page_ || !page_->SAVEALL()) return;
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({});
     ENDDIALOG(0);
 }

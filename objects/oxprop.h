@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 
@@ -29,7 +29,7 @@ class OXPROPGLOBALDIALOG;
 
 // An application-code tab: a child page of the object property dialog that
 // edits the cargo of the current symbol entry and stores the objects itself.
-class OXPROPTAB : public cadlink::_OXBASEDIALOG {
+class OXPROPTAB : public app::_OXBASEDIALOG {
 public:
     OXPROPTAB(OXPROPDIALOG& owner, const std::string& resourceName);
     OXPROPDIALOG& owner() const { return owner_; }
@@ -48,7 +48,7 @@ private:
 
 // A single-property page: shows the first object's value and writes its value
 // to every object on OK.
-class OXPROPGLOBALTAB : public cadlink::_OXBASEDIALOG {
+class OXPROPGLOBALTAB : public app::_OXBASEDIALOG {
 public:
     OXPROPGLOBALTAB(OXPROPGLOBALDIALOG& owner, const std::string& resourceName);
     OXPROPGLOBALDIALOG& owner() const { return owner_; }
@@ -77,7 +77,7 @@ const std::vector<int>& propPageIds();
 // A parameter's leading digits as a number (0 when it has none).
 int leadingNumber(const std::string& text);
 
-class OXPROPWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+class OXPROPWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXPROPWIN(QWidget* owner, bool calledByCad);
     void DISPATCHLVS(const std::string&) override {}
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<cables::OXCMLINKS> cmLinks_;
 };
 
-class OXPROPGLOBALWIN : public cadlink::_OXBASEDIALOG {
+class OXPROPGLOBALWIN : public app::_OXBASEDIALOG {
 public:
     OXPROPGLOBALWIN(QWidget* owner, bool calledByCad);
     gui::TabControl& TABPROP;

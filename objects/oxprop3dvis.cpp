@@ -2,7 +2,8 @@
 #include <cstdio>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "common/oxicon.h"
 #include "common/strings.h"

@@ -5,7 +5,8 @@
 
 #include "app/controlhelpers.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"

@@ -276,10 +276,10 @@ void registerRouteLinePages() {
 
 void installPropertyDialogs() {
     cadlink::registerDialogClass("OXPROPDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXPROPDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("OXPROPGLOBALDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXPROPGLOBALDIALOG>(nullptr, true));
     });
     registerRouteLinePages();
     registerValuePages();

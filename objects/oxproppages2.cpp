@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
@@ -29,7 +30,7 @@ namespace tamo::objects {
 namespace {
 
 // Yellow on red, as the frames' own error lines.
-void pages2ErrorLine(cadlink::_OXBASEDIALOG& page, const char* name) {
+void pages2ErrorLine(app::_OXBASEDIALOG& page, const char* name) {
     gui::Control& line = page.get<gui::FixedText>(name);
     line.setColours(0xFFFF00, 0xFF0000);
     page.setErrorLine(&line);
@@ -494,7 +495,7 @@ bool eibAddSpec(classification::OYOBS& tree, const std::string& manufacturer, co
     return !tree.INSERTLITERAL(descrOz, common::trimSpaces(application), 4).empty();
 }
 
-bool eibImportEdl(classification::OYOBS& tree, cadlink::_OXBASEDIALOG& owner, const std::string& fileName) {
+bool eibImportEdl(classification::OYOBS& tree, app::_OXBASEDIALOG& owner, const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         owner.ERRMSG(app::_T("Kann Datei") + " " + fileName + " " + app::_T("nicht öffnen."), true);

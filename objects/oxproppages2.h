@@ -125,7 +125,7 @@ private:
     std::vector<std::string> copied_;
 };
 
-class OXPROPTABEIBSPECMANWIN : public cadlink::_OXBASEDIALOG {
+class OXPROPTABEIBSPECMANWIN : public app::_OXBASEDIALOG {
 public:
     OXPROPTABEIBSPECMANWIN(QWidget* owner, bool calledByCad);
 };
@@ -149,7 +149,7 @@ void eibSetImportPath(const std::string& folder);
 bool eibAddSpec(classification::OYOBS& tree, const std::string& manufacturer, const std::string& product,
                 const std::string& description, const std::string& application);
 // Imports an ETS2 device list; progress and failure in the owner's error line.
-bool eibImportEdl(classification::OYOBS& tree, cadlink::_OXBASEDIALOG& owner, const std::string& fileName);
+bool eibImportEdl(classification::OYOBS& tree, app::_OXBASEDIALOG& owner, const std::string& fileName);
 
 // Registers the two tabs and the sub-address page with the frames.
 void registerSubsystemPropertyPages();

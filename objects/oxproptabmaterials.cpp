@@ -8,7 +8,9 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
@@ -99,7 +101,7 @@ OXPROPTABMSPECDIALOG::OXPROPTABMSPECDIALOG(OXPROPDIALOG& owner) : OXPROPTABMSPEC
     control("PBCUT")->setTooltip(app::_T("Aussschneiden und in die Zwischenablage kopieren"));
     control("PBPASTE")->setTooltip(app::_T("Einfügen aus der Zwischenablege"));
     control("PBQS")->hide();
-    baseRev_ = static_cast<std::int16_t>(app::LVLINKGETBASELV());
+    baseRev_ = static_cast<std::int16_t>(tender::LVLINKGETBASELV());
     OPENLV();
 
     on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
@@ -334,7 +336,7 @@ void OXPROPTABMSPECDIALOG::PBPASTE() {
 }
 
 void OXPROPTABMSPECDIALOG::PBBASELV() {
-    const int n = app::LVLINKGETBASELV();
+    const int n = tender::LVLINKGETBASELV();
     std::vector<Value> args{Value(false), Value(true)};
     if (n != 0) args.emplace_back(n);
     const auto outcome = app::showLaterDialog("KXMANDIALOG", app::handleOf(window()), args);
@@ -344,7 +346,7 @@ void OXPROPTABMSPECDIALOG::PBBASELV() {
     const auto descr = outcome->results.find("_XCBASELVDESCR");
     const int revision = static_cast<int>(rev->second.numberOr(0));
     // A project setting: written now, whatever becomes of the dialog.
-    app::LVLINKSETBASELV(std::to_string(revision),
+    tender::LVLINKSETBASELV(std::to_string(revision),
                          descr != outcome->results.end() ? descr->second.textOr() : std::string());
     baseRev_ = static_cast<std::int16_t>(revision);
     OPENLV();

@@ -20,7 +20,7 @@ class LV;
 
 namespace tamo::objects {
 
-class MSPTABLVMENGEWIN : public cadlink::_OXBASEDIALOG {
+class MSPTABLVMENGEWIN : public app::_OXBASEDIALOG {
 public:
     MSPTABLVMENGEWIN(QWidget* owner, const std::string& resource = "MSPTabLVMengeWin")
         : _OXBASEDIALOG(owner, resource) {}

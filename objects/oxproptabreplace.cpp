@@ -1,6 +1,7 @@
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"

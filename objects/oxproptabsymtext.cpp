@@ -24,7 +24,7 @@ std::string symTextUpper(std::string s) {
     return s;
 }
 
-void symTextRefuse(cadlink::_OXBASEDIALOG& tab) {
+void symTextRefuse(app::_OXBASEDIALOG& tab) {
     app::MBOX(app::handleOf(tab.window()), "Gewählte Datei ist keine tamoCAD-Zeichnungsdatenbank.", "Fehler",
               gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
 }

@@ -3,7 +3,8 @@
 #include <any>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "classification/osystemlater.h"

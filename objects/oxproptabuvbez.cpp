@@ -1,7 +1,8 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"

@@ -4,7 +4,7 @@
 
 #include "app/inputcheck.h"
 #include "app/translator.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -72,7 +72,7 @@ void OXPROPGLOBALTABAFFIXWIN::DISPLAYDATA() {
     if (switchId_) {
         // An absent or empty switch shows the label as on.
         const std::string on = first->GETPROPVALUE(switchId_);
-        get<gui::CheckBox>(switchBox_).setChecked(on.empty() || cadlink::OXCDSTR2LOGIC(on));
+        get<gui::CheckBox>(switchBox_).setChecked(on.empty() || app::OXCDSTR2LOGIC(on));
     }
     get<gui::Edit>("SLEPREFIX").setText(first->GETPROPVALUE(prefixId_));
     get<gui::Edit>("SLESUFFIX").setText(first->GETPROPVALUE(suffixId_));
@@ -80,7 +80,7 @@ void OXPROPGLOBALTABAFFIXWIN::DISPLAYDATA() {
 
 bool OXPROPGLOBALTABAFFIXWIN::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
-    if (switchId_) data.SETPROPVALUE(switchId_, cadlink::OXCDLOGIC2STR(get<gui::CheckBox>(switchBox_).isChecked()));
+    if (switchId_) data.SETPROPVALUE(switchId_, app::OXCDLOGIC2STR(get<gui::CheckBox>(switchBox_).isChecked()));
     // As typed: blanks around a prefix or suffix belong to the label.
     data.SETPROPVALUE(prefixId_, get<gui::Edit>("SLEPREFIX").text());
     data.SETPROPVALUE(suffixId_, get<gui::Edit>("SLESUFFIX").text());

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
@@ -34,7 +34,7 @@ constexpr std::array<Slot, 49> kSlots{{
     {"088", 5172}, {"089", 5175}, {"090", 5178}, {"091", 5181}, {"092", 5184}, {"093", 5187}, {"094", 5190},
 }};
 
-bool on(const std::string& text) { return cadlink::OXCDSTR2LOGIC(text); }
+bool on(const std::string& text) { return app::OXCDSTR2LOGIC(text); }
 bool blank(const std::string& text) { return common::trimSpaces(text).empty(); }
 bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -175,7 +175,7 @@ bool OXIOBJECT::UPDATEATTRIBUTES(const classification::OYOBS* buildingTree, cons
     for (const std::string& code : group->_XAATTS) {
         classification::OYOBPTR tag = libRecord ? libRecord->SEEKATT(code) : nullptr;
         if (!tag) continue;  // a code the tag tree lacks has nothing to show
-        if (tag->_XCMACRO.empty()) tag->_XCMACRO = cadlink::OXCDLOGIC2STR(false);
+        if (tag->_XCMACRO.empty()) tag->_XCMACRO = app::OXCDLOGIC2STR(false);
         std::string layerText = tag->_XCMACRO;
         if (!tag->_XUCARGO.isNil()) layerText += lib->GETLAYER(*tag, group->_XALAYERS);
 

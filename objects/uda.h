@@ -14,7 +14,7 @@
 namespace tamo::app {
 class OYINIFILE;
 }
-namespace tamo::cadlink {
+namespace tamo::app {
 class _OXBASEDIALOG;
 }
 namespace tamo::gui {
@@ -154,7 +154,7 @@ public:
     std::string GETSETNAME() const;
 
     // Input checks.
-    bool CHECKINPUT(const std::string& value, const UDA& definition, cadlink::_OXBASEDIALOG& dialog) const;
+    bool CHECKINPUT(const std::string& value, const UDA& definition, app::_OXBASEDIALOG& dialog) const;
     static bool CHECKVALIDNODENAME(const std::string& text);
     bool INFILTER(const UDAS& filter, bool exact = false) const;
 

@@ -5,7 +5,7 @@
 
 #include "app/inputcheck.h"
 #include "app/translator.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
@@ -58,7 +58,7 @@ bool CHECK_INTEGER_INPUTPM(const std::string& value, std::int32_t lower, std::in
 
 bool UDAS::CHECKVALIDNODENAME(const std::string& text) { return text.find('.') == std::string::npos; }
 
-bool UDAS::CHECKINPUT(const std::string& value, const UDA& d, cadlink::_OXBASEDIALOG& dialog) const {
+bool UDAS::CHECKINPUT(const std::string& value, const UDA& d, app::_OXBASEDIALOG& dialog) const {
     dialog.CLEARERRMSG();
     if (d._XLREADONLY) return true;
     auto fail = [&](const std::string& message) {

@@ -8,7 +8,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "platform/gui/controls.h"
 #include "raceways/racewaydialogs.h"
@@ -138,12 +138,12 @@ void CIRCUITINGDIALOG::PBOK() {
     store.SETDEFAULT("CIRC_MODE", Value(static_cast<double>(mode)));
     store.SETDEFAULT("CIRC_STYLE", Value(static_cast<double>(style)));
     store.SETDEFAULT("CIRC_ARCHEIGHT", Value(arcHeight));
-    store.SETDEFAULT("CIRC_LEFT", Value(cadlink::OXCDLOGIC2STR(left)));
+    store.SETDEFAULT("CIRC_LEFT", Value(app::OXCDLOGIC2STR(left)));
     store.SETDEFAULT("CIRC_ARROWLENGTH", Value(arrowLength));
     store.SETDEFAULT("CIRC_ARROWWIDTH", Value(arrowWidth));
     std::vector<std::string> points;
     for (int i = 0; i < 8; ++i) {
-        points.push_back(cadlink::OXCDLOGIC2STR(get<gui::Button>(kCircConnections[i]).isChecked()));
+        points.push_back(app::OXCDLOGIC2STR(get<gui::Button>(kCircConnections[i]).isChecked()));
         store.SETDEFAULT("CIRC_CON" + std::to_string(i + 1), Value(points.back()));
     }
 
@@ -153,14 +153,14 @@ void CIRCUITINGDIALOG::PBOK() {
                                      circuitArcAngle(kind.form, left), arrowLength, arrowWidth};
     results.insert(results.end(), points.begin(), points.end());
     results.insert(results.end(), {s.colour, s.weight, s.lineStyle});
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend(std::move(results));
     ENDDIALOG(0);
 }
 
 void installCircuitingDialog() {
     cadlink::registerDialogClass("CIRCUITINGDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CIRCUITINGDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CIRCUITINGDIALOG>(nullptr, true));
     });
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::raceways {
 
@@ -27,7 +27,7 @@ std::vector<CircuitStyle> readCircuitStyles(const std::string& iniFile);
 // The arc angle the CAD side gets: diagonal lines 45/-45, the others 90/270.
 std::string circuitArcAngle(int lineForm, bool left);
 
-class CIRCUITINGWIN : public cadlink::_OXBASEDIALOG {
+class CIRCUITINGWIN : public app::_OXBASEDIALOG {
 public:
     CIRCUITINGWIN(QWidget* owner, bool calledByCad);
 };

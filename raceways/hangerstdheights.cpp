@@ -4,7 +4,8 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemlater.h"

@@ -4,12 +4,13 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
@@ -165,7 +166,7 @@ void TR3DDIALOG::PBOK() {
     const std::string profile = checked("RBU") ? "U" : "R";
     const std::string plan = checked("RBLEFT") ? "L" : checked("RBCENTER2D") ? "C" : "R";
     const std::string axis = checked("RBBOTTOM") ? "B" : checked("RBCENTER") ? "C" : "T";
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({width, height, profile, plan, axis});
     auto& store = racewayDefaults();
     store.SETDEFAULT("TR3D_WIDTH", Value(width));
@@ -211,7 +212,7 @@ void CSSGEN2DDIALOG::PBOK() {
     const int mode = selectedMode();
     racewayDefaults().SETDEFAULT("CSS2DGEN_MODE", Value(static_cast<double>(mode)));
     setResultsToSend({std::to_string(mode)});
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 
@@ -247,10 +248,10 @@ void installInstallationMethods() {
     });
 
     cadlink::registerDialogClass("TR3DDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<TR3DDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<TR3DDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("CSSGEN2DDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CSSGEN2DDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CSSGEN2DDIALOG>(nullptr, true));
     });
 }
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "cables/valinks.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::raceways {
 
 // ---- pick a method
 
-class VAPICKWIN : public cadlink::_OXBASEDIALOG {
+class VAPICKWIN : public app::_OXBASEDIALOG {
 public:
     VAPICKWIN(QWidget* owner, bool calledByCad);
 };
@@ -29,7 +29,7 @@ public:
 
 // ---- create or edit a method
 
-class VAPROPWIN : public cadlink::_OXBASEDIALOG {
+class VAPROPWIN : public app::_OXBASEDIALOG {
 public:
     VAPROPWIN(QWidget* owner, bool calledByCad);
 };
@@ -58,7 +58,7 @@ private:
 
 // ---- 3D route profile (service 515)
 
-class TR3DWIN : public cadlink::_OXBASEDIALOG {
+class TR3DWIN : public app::_OXBASEDIALOG {
 public:
     TR3DWIN(QWidget* owner, bool calledByCad);
 };
@@ -71,7 +71,7 @@ public:
 
 // ---- 2D generation mode of raceway systems (service 764)
 
-class CSSGEN2DWIN : public cadlink::_OXBASEDIALOG {
+class CSSGEN2DWIN : public app::_OXBASEDIALOG {
 public:
     CSSGEN2DWIN(QWidget* owner, bool calledByCad);
 };

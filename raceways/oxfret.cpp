@@ -3,10 +3,11 @@
 #include <QDialog>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
@@ -214,11 +215,11 @@ void OXFRETDIALOG::PBOK() {
             return;
         }
         storeDefaults();
-        setStatusToSend(cadlink::kStatusJob);
+        setStatusToSend(app::kStatusJob);
         setResultsToSend(std::move(results));
     } else {
         storeDefaults();
-        setStatusToSend(cadlink::kStatusJob);
+        setStatusToSend(app::kStatusJob);
         setResultsToSend(std::move(results));
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONMACRO, common::trimSpaces(field("SLEMACRO")));
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONSTRING, dimension);
@@ -273,7 +274,7 @@ void OXFRETDIALOG::PBTESTMACRO() {
 void installOpeningDialogs() {
     cadlink::registerDialogClass("OXFRETDIALOG", [](const std::optional<Value>& arg) {
         const bool create = !arg || !arg->isLogical() || arg->logical();
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXFRETDIALOG>(nullptr, true, create));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXFRETDIALOG>(nullptr, true, create));
     });
 }
 

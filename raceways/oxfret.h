@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIDATAIPC;
@@ -26,7 +26,7 @@ namespace tamo::raceways {
 std::string expandOpeningMacro(const std::string& macro, const std::string& x, const std::string& y,
                                const std::string& z);
 
-class OXFRETWIN : public cadlink::_OXBASEDIALOG {
+class OXFRETWIN : public app::_OXBASEDIALOG {
 public:
     OXFRETWIN(QWidget* owner, bool calledByCad);
 };

@@ -6,10 +6,11 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obitemdialog.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
@@ -58,7 +59,7 @@ OXHANGERCSSWIN::OXHANGERCSSWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG
 OXHANGERCSSDIALOG::OXHANGERCSSDIALOG(QWidget* owner, bool calledByCad, std::shared_ptr<objects::OXIDATAIPC> objects)
     : OXHANGERCSSWIN(owner, calledByCad), objects_(std::move(objects)) {
     setClassName("OXHANGERCSSDIALOG");
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     handedIn_ = objects_ != nullptr;
     if (!objects_) {
         objects_ = std::make_shared<objects::OXIDATAIPC>();
@@ -266,7 +267,7 @@ void OXHANGERCSSDIALOG::PBOK() {
         objects_->PUTDATA(true);
         objects::OXVIS3DNEW(objects_->_XAOBJECTS);
     }
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 
@@ -274,7 +275,7 @@ void OXHANGERCSSDIALOG::PBOK() {
 
 void installHangerDialogs() {
     cadlink::registerDialogClass("OXHANGERCSSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXHANGERCSSDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXHANGERCSSDIALOG>(nullptr, true));
     });
     installHangerSymDialog();
     installHangerHeightDialog();

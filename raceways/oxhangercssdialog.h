@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/oyob.h"
 #include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
@@ -24,7 +24,7 @@ class OXIDATAIPC;
 
 namespace tamo::raceways {
 
-class OXHANGERCSSWIN : public cadlink::_OXBASEDIALOG {
+class OXHANGERCSSWIN : public app::_OXBASEDIALOG {
 public:
     OXHANGERCSSWIN(QWidget* owner, bool calledByCad);
 };

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -18,7 +18,7 @@ OXHANGERHEIGHTWIN::OXHANGERHEIGHTWIN(QWidget* owner, bool calledByCad)
 OXHANGERHEIGHTDIALOG::OXHANGERHEIGHTDIALOG(QWidget* owner, bool calledByCad)
     : OXHANGERHEIGHTWIN(owner, calledByCad), heights_(*this) {
     setClassName("OXHANGERHEIGHTDIALOG");
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     // An empty selection finds no hanger: shown with OK disabled.
     objects_ = std::make_shared<objects::OXIDATAIPC>();
     objects_->GETDATA();
@@ -106,13 +106,13 @@ void OXHANGERHEIGHTDIALOG::PBOK() {
     ITERATE(false);
     objects_->SAVE2DB();
     objects_->PUTDATA(true);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 
 void installHangerHeightDialog() {
     cadlink::registerDialogClass("OXHANGERHEIGHTDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXHANGERHEIGHTDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXHANGERHEIGHTDIALOG>(nullptr, true));
     });
 }
 

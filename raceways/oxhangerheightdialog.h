@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
 
@@ -18,7 +18,7 @@ class OXIDATAIPC;
 
 namespace tamo::raceways {
 
-class OXHANGERHEIGHTWIN : public cadlink::_OXBASEDIALOG {
+class OXHANGERHEIGHTWIN : public app::_OXBASEDIALOG {
 public:
     OXHANGERHEIGHTWIN(QWidget* owner, bool calledByCad);
 };

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/usunits.h"
 #include "objects/oxi.h"
@@ -57,7 +57,7 @@ OXHANGERREFLINEUPWIN::OXHANGERREFLINEUPWIN(QWidget* owner, bool calledByCad)
 OXHANGERREFLINEUPDIALOG::OXHANGERREFLINEUPDIALOG(QWidget* owner, bool calledByCad)
     : OXHANGERREFLINEUPWIN(owner, calledByCad) {
     setClassName("OXHANGERREFLINEUPDIALOG");
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     for (const auto& f : kLineUpFlags) get<gui::Button>(f.control).setChecked(lineUpDefaultOn(f.key));
     for (const auto& d : kLineUpDistances)
         get<gui::Edit>(d.control).setText(common::usUnits().STR2IMP(lineUpDefaultText(d.key, d.def)));
@@ -120,13 +120,13 @@ void OXHANGERREFLINEUPDIALOG::PBOK() {
     list.ADDOBJECT(reference_);
     list.PUTDATA(true);
     objects::OXVIS3DNEW(list._XAOBJECTS);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 
 void installHangerLineUpDialog() {
     cadlink::registerDialogClass("OXHANGERREFLINEUPDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXHANGERREFLINEUPDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXHANGERREFLINEUPDIALOG>(nullptr, true));
     });
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECT;
@@ -13,7 +13,7 @@ class OXIOBJECT;
 
 namespace tamo::raceways {
 
-class OXHANGERREFLINEUPWIN : public cadlink::_OXBASEDIALOG {
+class OXHANGERREFLINEUPWIN : public app::_OXBASEDIALOG {
 public:
     OXHANGERREFLINEUPWIN(QWidget* owner, bool calledByCad);
 };

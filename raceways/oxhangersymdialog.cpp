@@ -4,7 +4,7 @@
 
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
@@ -76,7 +76,7 @@ OXHANGERSYMWIN::OXHANGERSYMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG
 OXHANGERSYMDIALOG::OXHANGERSYMDIALOG(QWidget* owner, bool calledByCad)
     : OXHANGERSYMWIN(owner, calledByCad), heights_(*this) {
     setClassName("OXHANGERSYMDIALOG");
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     objects_ = std::make_shared<objects::OXIDATAIPC>();
     objects_->GETDATA();
     // Nothing selected: nothing to hang, the dialog is not shown.
@@ -225,13 +225,13 @@ void OXHANGERSYMDIALOG::PBOK() {
     objects_->SAVE2DB();
     objects_->PUTDATA(true);
     objects::OXVIS3DNEW(objects_->_XAOBJECTS);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 
 void installHangerSymDialog() {
     cadlink::registerDialogClass("OXHANGERSYMDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXHANGERSYMDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXHANGERSYMDIALOG>(nullptr, true));
     });
 }
 

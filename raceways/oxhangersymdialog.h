@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
 
@@ -19,7 +19,7 @@ class OXIDATAIPC;
 
 namespace tamo::raceways {
 
-class OXHANGERSYMSTYLEWIN : public cadlink::_OXBASEDIALOG {
+class OXHANGERSYMSTYLEWIN : public app::_OXBASEDIALOG {
 public:
     OXHANGERSYMSTYLEWIN(QWidget* owner, bool calledByCad);
 };
@@ -39,7 +39,7 @@ private:
     const OXHANGERSTYLES& styles_;
 };
 
-class OXHANGERSYMWIN : public cadlink::_OXBASEDIALOG {
+class OXHANGERSYMWIN : public app::_OXBASEDIALOG {
 public:
     OXHANGERSYMWIN(QWidget* owner, bool calledByCad);
 };

@@ -9,7 +9,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -226,7 +226,7 @@ void ILCREATEDIALOG::SAVERESULTS(const std::string& mode) {
     const auto fitting = selectedFitting();
     const OXBOXPTR box = boxList_->box(boxList_->currentItemNo());
     const std::string half = racewayHalfWidth(variant ? variant->_XFWIDTH : 0.0, 4);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({mode, variant ? variant->_XCID : std::string(), variant ? variant->_XCPRODUCTID : std::string(),
                       std::to_string(box ? box->_XIID : 0), half, half, get<gui::Edit>("SLEHEIGHT").text(),
                       fitting ? fitting->_XCTAG : std::string()});
@@ -316,7 +316,7 @@ void VSTR2DEDITDIALOG::PBOK() {
     const auto fitting = product ? product->GETFITTINGBYINDEX(fittings_->currentItemNo(), true) : nullptr;
     const OXBOXPTR box = boxList_->box(boxList_->currentItemNo());
     const std::string half = racewayHalfWidth(variant ? variant->_XFWIDTH : 0.0, 5);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant ? variant->_XCID : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant ? variant->_XCPRODUCTID : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);
@@ -337,13 +337,13 @@ void VSTR2DEDITDIALOG::PBDEFAULTS() {
 
 void installRacewayDialogs() {
     cadlink::registerDialogClass("CSSDEFAULTDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CSSDEFAULTDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CSSDEFAULTDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("ILCREATEDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<ILCREATEDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<ILCREATEDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("VSTR2DEDITDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<VSTR2DEDITDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<VSTR2DEDITDIALOG>(nullptr, true));
     });
 }
 

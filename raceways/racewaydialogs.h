@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/value.h"
 #include "raceways/oxvstypes.h"
 #include "raceways/rwdata.h"
@@ -33,7 +33,7 @@ std::string racewayHalfWidth(double width, int decimals);
 
 // ---- project defaults
 
-class CSSDEFAULTWIN : public cadlink::_OXBASEDIALOG {
+class CSSDEFAULTWIN : public app::_OXBASEDIALOG {
 public:
     CSSDEFAULTWIN(QWidget* owner, bool calledByCad);
 };
@@ -59,7 +59,7 @@ private:
 
 // ---- installation line
 
-class ILCREATEWIN : public cadlink::_OXBASEDIALOG {
+class ILCREATEWIN : public app::_OXBASEDIALOG {
 public:
     ILCREATEWIN(QWidget* owner, bool calledByCad);
 };
@@ -97,7 +97,7 @@ private:
 
 // ---- 2D raceway properties
 
-class VSTR2DEDITWIN : public cadlink::_OXBASEDIALOG {
+class VSTR2DEDITWIN : public app::_OXBASEDIALOG {
 public:
     VSTR2DEDITWIN(QWidget* owner, bool calledByCad);
 };

@@ -7,7 +7,7 @@
 #include "app/appvalues.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/uda.h"
@@ -70,7 +70,7 @@ RW2SYSTEMDIALOG::RW2SYSTEMDIALOG(QWidget* owner, bool calledByCad, const std::st
     setErrorLine(&error);
     CLEARERRMSG();
     control("PBSAVE")->setTooltip(app::_T("aktuellen Attributwert speichern"));
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     on("PBPREVIEW", gui::Event::Clicked, [this] { PBPREVIEW(); });
     on("PBSAVE", gui::Event::Clicked, [this] { PBSAVE(); });
@@ -199,9 +199,9 @@ void RW2SYSTEMDIALOG::end(const char* status) {
     ENDDIALOG(0);
 }
 
-void RW2SYSTEMDIALOG::PBOK() { end(cadlink::kStatusTerminate); }
+void RW2SYSTEMDIALOG::PBOK() { end(app::kStatusTerminate); }
 
-void RW2SYSTEMDIALOG::PBPREVIEW() { end(cadlink::kStatusJob); }
+void RW2SYSTEMDIALOG::PBPREVIEW() { end(app::kStatusJob); }
 
 // ---------------------------------------------------------------- part dialog
 
@@ -247,10 +247,10 @@ bool RW2PARTDIALOG::SAVEDATA2INIFILE() {
 
 void installRaceway2Dialogs() {
     cadlink::registerDialogClass("RW2SYSTEMDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RW2SYSTEMDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RW2SYSTEMDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("RW2PARTDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RW2PARTDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RW2PARTDIALOG>(nullptr, true));
     });
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/slcontrols.h"
 
 namespace tamo::objects {
@@ -19,7 +19,7 @@ class UDAS;
 
 namespace tamo::raceways {
 
-class RW2SYSTEMWIN : public cadlink::_OXBASEDIALOG {
+class RW2SYSTEMWIN : public app::_OXBASEDIALOG {
 public:
     RW2SYSTEMWIN(QWidget* owner, bool calledByCad);
 };

@@ -8,7 +8,7 @@
 #include "app/inputcheck.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
@@ -63,7 +63,7 @@ RWEINSERTDIALOG::RWEINSERTDIALOG(QWidget* owner, bool calledByCad, RWDATA& catal
       RWSELECTION(*this, catalogue, {"CBSYSTEMS", "CBPRODUCTS", "CBVARIANTS", true}),
       data_(catalogue) {
     setClassName(className);
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     fittings_ = std::make_unique<RacewayList>(get<gui::ComboBox>("CBFITTING"));
     fitting_ = std::make_shared<RWFITTING>();
     fitting_->_XCDESCR = app::_T("<ohne>");
@@ -147,7 +147,7 @@ bool RWEINSERTDIALOG::buildFitting() {
 void RWEINSERTDIALOG::answerJob() {
     // "JOB" only for a built part: a failed build followed by Abbruch
     // answers "CANCEL", never "JOB" with nothing to draw.
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend(_XARESULTS);
     ENDDIALOG(0);
 }
@@ -297,10 +297,10 @@ bool RWEINSERTPRESETDIALOG::INSERTWRITECADDATA() {
 
 void installRacewayInsertion() {
     cadlink::registerDialogClass("RWEINSERTDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RWEINSERTDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RWEINSERTDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("RWEINSERTPRESETDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RWEINSERTPRESETDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RWEINSERTPRESETDIALOG>(nullptr, true));
     });
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "raceways/rwselection.h"
 
 namespace tamo::objects {
@@ -17,7 +17,7 @@ class OXIDATAIPC;
 
 namespace tamo::raceways {
 
-class RWEINSERTWIN : public cadlink::_OXBASEDIALOG {
+class RWEINSERTWIN : public app::_OXBASEDIALOG {
 public:
     RWEINSERTWIN(QWidget* owner, bool calledByCad, const std::string& resource = "RWEINSERTWIN");
 };

@@ -8,7 +8,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "common/usunits.h"
 #include "platform/gui/controls.h"
@@ -101,7 +101,7 @@ void RWENVDIALOG::PBOK() {
     store.SETDEFAULT("RWENV_WIDTH", Value(values.width));
     store.SETDEFAULT("RWENV_HEIGHT", Value(values.height));
     store.SETDEFAULT("RWENV_OFFSET", Value(values.offset));
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({values.width, values.height, values.offset});
     ENDDIALOG(0);
 }
@@ -138,7 +138,7 @@ void RWENVDIALOG::PBLOAD() {
 
 void installRwEnvDialog() {
     cadlink::registerDialogClass("RWENVDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RWENVDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RWENVDIALOG>(nullptr, true));
     });
 }
 

@@ -4,7 +4,7 @@
 // raceways, remembered per project and kept in ".RWENV" files.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::raceways {
 
@@ -16,7 +16,7 @@ RwEnvelope readRwEnvelope(const std::string& file);
 // Replaces the three keys only; other sections and keys stay.
 bool writeRwEnvelope(const std::string& file, const RwEnvelope& envelope);
 
-class RWENVWIN : public cadlink::_OXBASEDIALOG {
+class RWENVWIN : public app::_OXBASEDIALOG {
 public:
     RWENVWIN(QWidget* owner, bool calledByCad);
 };

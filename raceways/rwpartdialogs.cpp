@@ -8,7 +8,7 @@
 
 #include "app/mbox.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -93,7 +93,7 @@ RWPROPSDIALOG::RWPROPSDIALOG(QWidget* owner, bool calledByCad)
     : RWPROPSWIN(owner, calledByCad),
       RWSELECTION(*this, GETRWDATAOBJECT(), {"CBSYSTEMS", "CBPRODUCTS", "CBVARIANTS", true}) {
     setClassName("RWPROPSDIALOG");
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     routes_ = std::make_unique<objects::OXIDATAIPC>();
     routes_->GETDATA();
     const objects::OXIOBJECTPTR first = routes_->IHOWMANY() > 0 ? routes_->GETOBJECTBYINDEX(1) : nullptr;
@@ -145,7 +145,7 @@ void RWPROPSDIALOG::PBOK() {
     using objects::OXI;
     const RWPRODUCTVARIANT& variant = *currentVariant();
     const std::string half = racewayHalfWidth(variant._XFWIDTH, 5);
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant._XCID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant._XCPRODUCTID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);
@@ -169,7 +169,7 @@ namespace {
 
 const char* const kPartPositionButtons[] = {"RBP1", "RBP2", "RBP3", "RBP4", "RBP5", "RBP6", "RBP7", "RBP8", "RBP9"};
 
-void partAngleButtons(cadlink::_OXBASEDIALOG& d, const std::function<void(const char*)>& press) {
+void partAngleButtons(app::_OXBASEDIALOG& d, const std::function<void(const char*)>& press) {
     for (const char* angle : {"0", "90", "180", "270"})
         d.on(std::string("PBROT") + angle, gui::Event::Clicked, [press, angle] { press(angle); });
 }
@@ -267,7 +267,7 @@ void RWDEFAULTSDIALOG::LISTBOXSELECT(const std::string& control) {
 
 void installRacewayPartDialogs() {
     cadlink::registerDialogClass("RWPROPSDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RWPROPSDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RWPROPSDIALOG>(nullptr, true));
     });
 }
 

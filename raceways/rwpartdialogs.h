@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "raceways/rwselection.h"
 
 namespace tamo::objects {
@@ -19,7 +19,7 @@ namespace tamo::raceways {
 
 class RWPREFS;
 
-class RWPREFWIN : public cadlink::_OXBASEDIALOG {
+class RWPREFWIN : public app::_OXBASEDIALOG {
 public:
     explicit RWPREFWIN(QWidget* owner);
 };
@@ -38,7 +38,7 @@ private:
 
 // ---- part properties
 
-class RWPROPSWIN : public cadlink::_OXBASEDIALOG {
+class RWPROPSWIN : public app::_OXBASEDIALOG {
 public:
     RWPROPSWIN(QWidget* owner, bool calledByCad);
 };
@@ -67,7 +67,7 @@ private:
 
 // ---- placing options and angle
 
-class RWINSERTOPTIONSWIN : public cadlink::_OXBASEDIALOG {
+class RWINSERTOPTIONSWIN : public app::_OXBASEDIALOG {
 public:
     RWINSERTOPTIONSWIN(QWidget* owner, bool calledByCad);
 };
@@ -90,7 +90,7 @@ public:
     int GETSYMMODE() const;
 };
 
-class RWANGLEWIN : public cadlink::_OXBASEDIALOG {
+class RWANGLEWIN : public app::_OXBASEDIALOG {
 public:
     explicit RWANGLEWIN(QWidget* owner);
 };
@@ -111,7 +111,7 @@ std::string racewayAngleText(double angle);
 
 // ---- system and product chooser
 
-class RWDEFAULTSWIN : public cadlink::_OXBASEDIALOG {
+class RWDEFAULTSWIN : public app::_OXBASEDIALOG {
 public:
     explicit RWDEFAULTSWIN(QWidget* owner);
 };

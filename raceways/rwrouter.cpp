@@ -10,7 +10,7 @@
 #include "app/inputcheck.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
@@ -177,7 +177,7 @@ void RWDIALOG::init() {
     error.setErrorLineStyle();
     setErrorLine(&error);
     get<gui::Edit>("SLESTATUS").setColours(0x000000, 0xD3D3D3);
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
 
     fittings_ = std::make_unique<RacewayList>(get<gui::ComboBox>("CBFITTING"));
     reducers_ = std::make_unique<RacewayList>(get<gui::ComboBox>("CBNEWDIM"));
@@ -392,7 +392,7 @@ void RWDIALOG::showHeights(double z) {
 
 // Every call-back answers "CANCEL" unless it hands the next job.
 void RWDIALOG::answerCancel() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     setResultsToSend({});
 }
 
@@ -582,7 +582,7 @@ void RWDIALOG::POPCURRENTPOINT() {
 void RWDIALOG::PBINSERTCALLBACK() {
     answerCancel();
     GETPARAMETERS();
-    if (receivedStatus() == cadlink::kStatusCancel) {
+    if (receivedStatus() == app::kStatusCancel) {
         POPCURRENTPOINT();
         return;
     }
@@ -622,7 +622,7 @@ void RWDIALOG::PBINSERTCALLBACK() {
 void RWDIALOG::PBINSERTVARIABLECALLBACK() {
     answerCancel();
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     const auto& p = receivedParameters();
     if (!p.empty()) _XOCURRENTPOINT = routerPoint(p[0]);
     if (p.size() >= 2) _XFHANGLE = num::val(p[1]);
@@ -641,7 +641,7 @@ void RWDIALOG::PBINSERTVARIABLECALLBACK() {
 void RWDIALOG::PBSLOPECALLBACK() {
     answerCancel();
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     const auto& p = receivedParameters();
     if (!p.empty()) _XOCURRENTPOINT = routerPoint(p[0]);
     showHeights(_XOCURRENTPOINT._XFZ);
@@ -663,7 +663,7 @@ void RWDIALOG::PBCONTINUECALLBACK() {
     answerCancel();
     GETPARAMETERS();
     const auto& p = receivedParameters();
-    if (receivedStatus() != cadlink::kStatusJob || p.size() < 3) return;
+    if (receivedStatus() != app::kStatusJob || p.size() < 3) return;
     objects::OXIDATAIPC picked;
     picked.GETDATA();
     // No object in the file: no size to match, nothing happens.
@@ -750,7 +750,7 @@ void RWDIALOG::PBUNDO() {
 void RWDIALOG::PBUNDOCALLBACK() {
     answerCancel();
     GETPARAMETERS();
-    if (receivedStatus() == cadlink::kStatusJob) {
+    if (receivedStatus() == app::kStatusJob) {
         POPUNDO();
         DISPLAYSTATUS();
         MODECONTROLS();
@@ -766,7 +766,7 @@ bool RWDIALOG::CSSGEN() { return GETRWENGINEOBJECT().GENDATA(); }
 
 bool RWDIALOG::CSSINSERTPART() {
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return false;
+    if (receivedStatus() != app::kStatusJob) return false;
     const std::vector<std::string> p = receivedParameters();
     auto param = [&p](std::size_t n) { return n <= p.size() ? p[n - 1] : std::string(); };
 
@@ -813,7 +813,7 @@ bool RWDIALOG::CSSINSERTPART() {
     _XFHANGLE = fitting_->_XFCONTINUEANGLE;
     std::vector<std::string> results = {"CSSINSERTPART", "0"};
     results.insert(results.end(), _XARESULTS.begin(), _XARESULTS.end());
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend(results);
     PUTPARAMETERS();
     return true;
@@ -823,7 +823,7 @@ bool RWDIALOG::CSSINSERTPART() {
 
 void installRacewayRouter() {
     cadlink::registerDialogClass("RWDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<RWDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<RWDIALOG>(nullptr, true));
     });
 }
 

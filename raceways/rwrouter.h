@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cadlink/cadservices.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/geometry.h"
 #include "raceways/rwselection.h"
 
@@ -36,7 +36,7 @@ std::string racewayDecimalText(double value);
 // A number with a fixed count of decimals, rounded half away from zero.
 std::string racewayFixedText(double value, int decimals);
 
-class RWWIN : public cadlink::_OXBASEDIALOG {
+class RWWIN : public app::_OXBASEDIALOG {
 public:
     RWWIN(QWidget* owner, bool calledByCad);
 };

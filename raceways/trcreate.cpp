@@ -4,11 +4,12 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -71,7 +72,7 @@ TRCREATEDIALOG::TRCREATEDIALOG(QWidget* owner, bool calledByCad) : TRCREATEWIN(o
     CLEARERRMSG();
     // Only the first section of a route chooses its start height; later
     // ones continue from the end of the one before.
-    if (receivedStatus() != cadlink::kStatusCallInitial) {
+    if (receivedStatus() != app::kStatusCallInitial) {
         get<gui::Edit>("SLEH1").setEnabled(false);
         get<gui::Button>("PBLEVEL1").setEnabled(false);
     }
@@ -186,9 +187,9 @@ void TRCREATEDIALOG::PBLEVEL(const std::string& field) {
 void TRCREATEDIALOG::PBCAD() { STARTCADJOB([this] { PBCADCALLBACK(); }, "TRCREATE", "PICKLENGTH", {}); }
 
 void TRCREATEDIALOG::PBCADCALLBACK() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     const auto& params = receivedParameters();
     if (!params.empty()) get<gui::Edit>("SLEOFFSET").setText(params[0]);
 }
@@ -234,7 +235,7 @@ void TRCREATEDIALOG::PBOK() {
     const double right = align == 1 ? w : align == 2 ? 0.0 : w / 2.0;
 
     const std::string trimmedOffset = common::trimSpaces(offset);
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     setResultsToSend({h1, h2, length, plus90 ? trimmedOffset : "-" + trimmedOffset, atStart ? "START" : "END"});
 
     auto route = std::make_shared<objects::OXIOBJECT>();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::raceways {
 
@@ -15,7 +15,7 @@ class OXVSTYPES;
 class OXBOXES;
 class VsList;
 
-class TRCREATEWIN : public cadlink::_OXBASEDIALOG {
+class TRCREATEWIN : public app::_OXBASEDIALOG {
 public:
     TRCREATEWIN(QWidget* owner, bool calledByCad);
 };

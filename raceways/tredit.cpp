@@ -7,7 +7,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
@@ -238,14 +238,14 @@ void TREDITDIALOG::PBOK() {
     routes_->PUTDATA();
     CLEARERRMSG();
     setResultsToSend(TRGPARTS::POINTS2PARAMETERS(parts_->_XAPOINTS));
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     ENDDIALOG(0);
 }
 
 void TREDITDIALOG::CLEANUP() {
     if (_XSIRC == 0) return;
     setResultsToSend(TRGPARTS::POINTS2PARAMETERS(parts_->_XAINITIALPOINTS));
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
 }
 
 // ---------------------------------------------------------------- parameter picture
@@ -337,10 +337,10 @@ void TRPARTEDITDIALOG::PBINFO() {
 
 void installRouteSectionDialogs() {
     cadlink::registerDialogClass("TREDITDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<TREDITDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<TREDITDIALOG>(nullptr, true));
     });
     cadlink::registerDialogClass("TRCREATEDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<TRCREATEDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<TRCREATEDIALOG>(nullptr, true));
     });
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "platform/gui/controls.h"
 #include "raceways/trgparts.h"
 
@@ -21,7 +21,7 @@ class VAS;
 
 // ---- edit route section
 
-class TREDITWIN : public cadlink::_OXBASEDIALOG {
+class TREDITWIN : public app::_OXBASEDIALOG {
 public:
     TREDITWIN(QWidget* owner, bool calledByCad);
 };
@@ -90,7 +90,7 @@ private:
 
 // ---- horizontal length and end height of one part
 
-class TRPARTPROPWIN : public cadlink::_OXBASEDIALOG {
+class TRPARTPROPWIN : public app::_OXBASEDIALOG {
 public:
     TRPARTPROPWIN(QWidget* owner, bool calledByCad);
 };
@@ -109,7 +109,7 @@ private:
 
 // ---- one parameter of one part
 
-class TRPARTEDITWIN : public cadlink::_OXBASEDIALOG {
+class TRPARTEDITWIN : public app::_OXBASEDIALOG {
 public:
     TRPARTEDITWIN(QWidget* owner, bool calledByCad);
 };

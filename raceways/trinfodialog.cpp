@@ -9,7 +9,7 @@
 #include "app/oxlv.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -55,7 +55,7 @@ std::string trInfoNoCalc(const std::string& message) {
 }
 
 // The yellow-on-red error line, left alone by the translation.
-void trInfoErrorLine(cadlink::_OXBASEDIALOG& page, const char* name) {
+void trInfoErrorLine(app::_OXBASEDIALOG& page, const char* name) {
     gui::Control* line = page.control(name);
     if (!line) return;
     page.ADDNOTRANSLATECONTROL(*line);
@@ -64,7 +64,7 @@ void trInfoErrorLine(cadlink::_OXBASEDIALOG& page, const char* name) {
 }
 
 // Read-only result fields: blue on white; their labels blue.
-void trInfoBlue(cadlink::_OXBASEDIALOG& page, std::initializer_list<const char*> names, bool white) {
+void trInfoBlue(app::_OXBASEDIALOG& page, std::initializer_list<const char*> names, bool white) {
     for (const char* n : names)
         if (gui::Control* c = page.control(n)) {
             if (white) c->setColours(kTrInfoBlue, kTrInfoWhite);
@@ -72,16 +72,16 @@ void trInfoBlue(cadlink::_OXBASEDIALOG& page, std::initializer_list<const char*>
         }
 }
 
-void trInfoReserveColour(cadlink::_OXBASEDIALOG& page, std::initializer_list<const char*> names, bool negative) {
+void trInfoReserveColour(app::_OXBASEDIALOG& page, std::initializer_list<const char*> names, bool negative) {
     for (const char* n : names)
         if (gui::Control* c = page.control(n)) c->setColours(negative ? kTrInfoRed : kTrInfoBlue, kTrInfoWhite);
 }
 
-void trInfoSet(cadlink::_OXBASEDIALOG& page, const char* name, double v, int decimals) {
+void trInfoSet(app::_OXBASEDIALOG& page, const char* name, double v, int decimals) {
     page.get<gui::Edit>(name).setText(num::toText(v == 0.0 ? 0.0 : v, decimals));
 }
 
-app::OXLV& trInfoPageList(cadlink::_OXBASEDIALOG& page, const char* name) {
+app::OXLV& trInfoPageList(app::_OXBASEDIALOG& page, const char* name) {
     auto& lv = page.adopt<app::OXLV>(name);
     lv.setGridLines(true);
     return lv;
@@ -290,7 +290,7 @@ TRINFOWIN::TRINFOWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "T
 
 TRINFODIALOG::TRINFODIALOG(QWidget* owner, bool calledByCad) : TRINFOWIN(owner, calledByCad) {
     setClassName("TRINFODIALOG");
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     objects::OXIDATAIPC selection;
     selection.GETDATA();
     // Nothing selected: no route to inform about, the dialog is not shown.
@@ -380,7 +380,7 @@ void TRINFODIALOG::PBCAD() {
     STARTCADJOB([this] { PBCADCALLBACK(); }, "Kabel-Manager", "TEXT", lines);
 }
 
-void TRINFODIALOG::PBCADCALLBACK() { setStatusToSend(cadlink::kStatusTerminate); }
+void TRINFODIALOG::PBCADCALLBACK() { setStatusToSend(app::kStatusTerminate); }
 
 void TRINFODIALOG::CLEANUP() {
     if (info_) info_->DESTROY();
@@ -390,7 +390,7 @@ void setRouteInfoCatalogue(const RWDATA* catalogue) { gTrInfoCatalogue = catalog
 
 void installRouteInfoDialog() {
     cadlink::registerDialogClass("TRINFODIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<TRINFODIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<TRINFODIALOG>(nullptr, true));
     });
 }
 

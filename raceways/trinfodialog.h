@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "raceways/oxtrinfo.h"
 #include "raceways/oxvstypes.h"
 #include "raceways/rwdata.h"
@@ -26,13 +26,13 @@ namespace tamo::raceways {
 class TRINFODIALOG;
 
 // A page with one list view filling it.
-class TRINFOTABDIALOG : public cadlink::_OXBASEDIALOG {
+class TRINFOTABDIALOG : public app::_OXBASEDIALOG {
 public:
     explicit TRINFOTABDIALOG(TRINFODIALOG& owner);
     app::OXLV& list();
 };
 
-class TRINFOTRAYWIN : public cadlink::_OXBASEDIALOG {
+class TRINFOTRAYWIN : public app::_OXBASEDIALOG {
 public:
     explicit TRINFOTRAYWIN(QWidget* owner);
 };
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<TRTRAY> tray_;
 };
 
-class TRINFOTRUNKWIN : public cadlink::_OXBASEDIALOG {
+class TRINFOTRUNKWIN : public app::_OXBASEDIALOG {
 public:
     explicit TRINFOTRUNKWIN(QWidget* owner);
 };
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<OXTRUNKING> trunks_;
 };
 
-class TRINFOWIN : public cadlink::_OXBASEDIALOG {
+class TRINFOWIN : public app::_OXBASEDIALOG {
 public:
     TRINFOWIN(QWidget* owner, bool calledByCad);
 };

@@ -9,12 +9,14 @@
 
 #include "app/appvalues.h"
 #include "app/datalang.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "app/appvalues.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "common/fileopen.h"
@@ -335,7 +337,7 @@ bool OXMDIALOG::UNLOCKTDBS() {
 
 bool OXMDIALOG::CHECKBASELV(bool quiet) {
     // Revision numbers are 16-bit.
-    const auto r = static_cast<std::int16_t>(app::LVLINKGETBASELV());
+    const auto r = static_cast<std::int16_t>(tender::LVLINKGETBASELV());
     if (r <= 0) {
         if (!quiet) app::MBOX(oxmHandle(*this), "Kein Basis-LV definiert.", "Info", kOxmInfo);
         return false;
@@ -785,7 +787,7 @@ void installResultManager() {
     // Service 785: no owner, built as not called by CAD, so the CAD window
     // stays enabled and nothing goes back through the exchange file.
     cadlink::registerDialogClass("OXMDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXMDIALOG>(nullptr, true, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXMDIALOG>(nullptr, true, true));
     });
     app::registerLaterDialog("OXMDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
         OXMDIALOG dlg(app::ownWidgetOf(owner), false);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "drawings/oxdwg.h"
 
 namespace tamo::gui {
@@ -28,7 +28,7 @@ class OXM;
 class OXREPORTS;
 
 // The drawing list reports released keys to its window (ListKeysOwner).
-class OXMWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+class OXMWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXMWIN(QWidget* owner, bool calledByCad);
     void DISPATCHLVS(const std::string&) override {}
@@ -153,7 +153,7 @@ private:
 
 // ---- the incompleteness list dialog
 
-class OXMERRWIN : public cadlink::_OXBASEDIALOG {
+class OXMERRWIN : public app::_OXBASEDIALOG {
 public:
     OXMERRWIN(QWidget* owner, bool calledByCad);
 };

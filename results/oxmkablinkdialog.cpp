@@ -3,7 +3,9 @@
 #include <any>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oysetup.h"
@@ -116,8 +118,8 @@ void OXMKABLINKDIALOG::pick(bool cable) {
                           : (cable ? lastCable_ : lastConduit_);
     const std::string external = preset.oz.empty() ? std::string() : mask_->OZINTERN2EXTERN(preset.oz);
     // The picker takes the position source from the browser objects.
-    auto& b = app::browserObjects();
-    const app::BrowserObjects kept = b;
+    auto& b = tender::browserObjects();
+    const tender::BrowserObjects kept = b;
     b.OPA = opa_;
     b.OOZMASKE = mask_;
     b.OTITEL = titel_;

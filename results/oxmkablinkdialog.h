@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "results/oxmkabellinks.h"
 
 namespace tamo::tender {
@@ -19,7 +19,7 @@ class LVTITEL;
 namespace tamo::results {
 
 // The list reports mouse presses (base dialog) and released keys (ListKeysOwner).
-class OXMKABLINKWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+class OXMKABLINKWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXMKABLINKWIN(QWidget* owner, bool calledByCad);
     void DISPATCHLVS(const std::string&) override {}

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"

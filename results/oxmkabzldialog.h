@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -18,7 +18,7 @@ class OYOSYSTEMS;
 
 namespace tamo::results {
 
-class OXMKABZLWIN : public cadlink::_OXBASEDIALOG {
+class OXMKABZLWIN : public app::_OXBASEDIALOG {
 public:
     OXMKABZLWIN(QWidget* owner, bool calledByCad);
 };

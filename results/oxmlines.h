@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "data/oopendbf.h"
 
 namespace tamo::gui {
@@ -56,7 +56,7 @@ private:
     data::OXDBSERVERPTR table_;
 };
 
-class OXMLINESWIN : public cadlink::_OXBASEDIALOG {
+class OXMLINESWIN : public app::_OXBASEDIALOG {
 public:
     OXMLINESWIN(QWidget* owner, bool calledByCad);
 };

@@ -6,7 +6,9 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oysetup.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
@@ -86,8 +88,8 @@ std::optional<MATLINKPOSITION> MATLINKBASE::PICK(QWidget* owner, const MATLINKPO
     const MATLINKPOSITION& from = set ? preset : last_;
     const std::string external = from.oz.empty() ? std::string() : mask_->OZINTERN2EXTERN(from.oz);
     // The picker takes the position source from the browser objects.
-    auto& b = app::browserObjects();
-    const app::BrowserObjects kept = b;
+    auto& b = tender::browserObjects();
+    const tender::BrowserObjects kept = b;
     b.OPA = opa_;
     b.OOZMASKE = mask_;
     b.OTITEL = titel_;

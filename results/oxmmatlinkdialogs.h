@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "results/oxmvslinks.h"
 
 namespace tamo::tender {
@@ -48,7 +48,7 @@ protected:
     MATLINKPOSITION last_;
 };
 
-class OXMVERTLINKWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+class OXMVERTLINKWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXMVERTLINKWIN(QWidget* owner, bool calledByCad);
     void DISPATCHLVS(const std::string&) override {}
@@ -80,7 +80,7 @@ private:
     std::vector<int> selected_;
 };
 
-class OXMVSLINKWIN : public cadlink::_OXBASEDIALOG, public app::ListKeysOwner {
+class OXMVSLINKWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
 public:
     OXMVSLINKWIN(QWidget* owner, bool calledByCad);
     void DISPATCHLVS(const std::string&) override {}
@@ -115,7 +115,7 @@ private:
     std::vector<int> selected_;
 };
 
-class OXMVSLINKEDITWIN : public cadlink::_OXBASEDIALOG {
+class OXMVSLINKEDITWIN : public app::_OXBASEDIALOG {
 public:
     OXMVSLINKEDITWIN(QWidget* owner, bool calledByCad);
 };

@@ -9,7 +9,7 @@
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "app/appvalues.h"
 #include "app/translator.h"
 #include "building/oxregiondata.h"
 #include "cables/valinks.h"

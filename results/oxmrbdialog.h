@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "data/oopendbf.h"
 
 namespace tamo::app {
@@ -18,7 +18,7 @@ class OYOBS;
 
 namespace tamo::results {
 
-class OXMRBWIN : public cadlink::_OXBASEDIALOG {
+class OXMRBWIN : public app::_OXBASEDIALOG {
 public:
     OXMRBWIN(QWidget* owner, bool calledByCad);
 };

@@ -8,7 +8,7 @@
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "app/appvalues.h"
 #include "app/translator.h"
 #include "boards/oxvgtypes.h"
 #include "boards/schematicdata.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::results {
 
@@ -19,7 +19,7 @@ struct PrinterChoice {
 using PrinterSetupStep = std::function<std::optional<PrinterChoice>(QWidget* owner, const PrinterChoice& preset)>;
 void setPrinterSetupStep(PrinterSetupStep step);
 
-class XLSPRINTOPTIONSWIN : public cadlink::_OXBASEDIALOG {
+class XLSPRINTOPTIONSWIN : public app::_OXBASEDIALOG {
 public:
     explicit XLSPRINTOPTIONSWIN(QWidget* owner);
 };

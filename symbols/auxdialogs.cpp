@@ -6,7 +6,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
@@ -105,7 +105,7 @@ OXHLDIALOG::OXHLDIALOG(QWidget* owner, bool calledByCad) : OXAUXDIALOG(owner, "o
     // A reopening after the height pick brings the height and stores it at
     // once; without it the stored height stays.
     auto& height = get<gui::Edit>("SLEHEIGHT");
-    if (receivedStatus() != cadlink::kStatusCallInitial && !receivedParameters().empty()) {
+    if (receivedStatus() != app::kStatusCallInitial && !receivedParameters().empty()) {
         height.setText(auxShownPlain(PAR(1)));
         auxStore("OXHL_HEIGHT", auxStored(height.text()));
     } else {
@@ -240,17 +240,17 @@ OXDRDIALOG::OXDRDIALOG(QWidget* owner, bool calledByCad) : OXAUXDIALOG(owner, "o
         else get<gui::Edit>(field).setText(defaultText(key, uk ? "0.60" : "0.625"));
     }
     auto& height = get<gui::Edit>("SLEHEIGHT");
-    if (receivedStatus() != cadlink::kStatusCallInitial && !receivedParameters().empty()) {
+    if (receivedStatus() != app::kStatusCallInitial && !receivedParameters().empty()) {
         height.setText(auxShownPlain(PAR(1)));
         auxStore("OXDR_HEIGHT", auxStored(height.text()));
     } else {
         height.setText(auxShown(defaultText("OXDR_HEIGHT", "0.0")));
     }
     get<gui::Edit>("SLEOFFSET").setText(auxShown(defaultText("OXDR_OFFSET", "0.0")));
-    setChecked("CBBLOCK", cadlink::OXCDSTR2LOGIC(defaultText("OXDR_BLOCK", "0")));
-    setChecked("CBMIDLINES", cadlink::OXCDSTR2LOGIC(defaultText("OXDR_MIDLINES", "1")));
-    setChecked("CBGRIDLINES", cadlink::OXCDSTR2LOGIC(defaultText("OXDR_GRIDLINES", "1")));
-    setChecked("CBGRIDLINESASCLINES", cadlink::OXCDSTR2LOGIC(defaultText("OXDR_GRIDLINESASCLINES", "0")));
+    setChecked("CBBLOCK", app::OXCDSTR2LOGIC(defaultText("OXDR_BLOCK", "0")));
+    setChecked("CBMIDLINES", app::OXCDSTR2LOGIC(defaultText("OXDR_MIDLINES", "1")));
+    setChecked("CBGRIDLINES", app::OXCDSTR2LOGIC(defaultText("OXDR_GRIDLINES", "1")));
+    setChecked("CBGRIDLINESASCLINES", app::OXCDSTR2LOGIC(defaultText("OXDR_GRIDLINESASCLINES", "0")));
     const int cursor = auxNumber("OXDR_CURSORPOS", "5");
     if (cursor >= 1 && cursor <= 9) setChecked(cursorButtons()[cursor - 1], true);
     else radioGroup("RADIOBUTTONGROUP1")->uncheckAll();
@@ -299,10 +299,10 @@ void OXDRDIALOG::SAVESETTINGS(bool results) {
     const std::string width = auxStored(fieldText("SLEWIDTH"));
     const std::string height = auxStored(fieldText("SLEHEIGHT"));
     const std::string offset = auxStored(fieldText("SLEOFFSET"));
-    const std::string block = cadlink::OXCDLOGIC2STR(checked("CBBLOCK"));
-    const std::string mid = cadlink::OXCDLOGIC2STR(checked("CBMIDLINES"));
-    const std::string grid = cadlink::OXCDLOGIC2STR(checked("CBGRIDLINES"));
-    const std::string asLines = cadlink::OXCDLOGIC2STR(checked("CBGRIDLINESASCLINES"));
+    const std::string block = app::OXCDLOGIC2STR(checked("CBBLOCK"));
+    const std::string mid = app::OXCDLOGIC2STR(checked("CBMIDLINES"));
+    const std::string grid = app::OXCDLOGIC2STR(checked("CBGRIDLINES"));
+    const std::string asLines = app::OXCDLOGIC2STR(checked("CBGRIDLINESASCLINES"));
     if (results) setResultsToSend({length, width, height, block, mid, offset, grid, asLines, std::to_string(cursor)});
     auxStore("OXDR_LENGTH", length);
     auxStore("OXDR_WIDTH", width);
@@ -389,7 +389,7 @@ void SYMSWAPDIALOG::PBOK() {
     const bool del = get<gui::Button>("CBDELETE").isChecked();
     symbolSettings().SETDEFAULT("SYMSWAP_ROTATE", Value(rotate ? 1 : 0));
     symbolSettings().SETDEFAULT("SYMSWAP_DELETE", Value(del ? 1 : 0));
-    setResultsToSend({cadlink::OXCDLOGIC2STR(rotate), cadlink::OXCDLOGIC2STR(del)});
+    setResultsToSend({app::OXCDLOGIC2STR(rotate), app::OXCDLOGIC2STR(del)});
     setStatusToSend("JOB");
     ENDDIALOG(0);
 }

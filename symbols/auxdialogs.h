@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
@@ -17,7 +17,7 @@ namespace tamo::symbols {
 
 // What the three height dialogs share: fields read and written as lengths,
 // the standard heights list into a field and the drawing's settings record.
-class OXAUXDIALOG : public cadlink::_OXBASEDIALOG {
+class OXAUXDIALOG : public app::_OXBASEDIALOG {
 public:
     OXAUXDIALOG(QWidget* owner, const std::string& resourceName, bool calledByCad);
     ~OXAUXDIALOG() override;
@@ -93,7 +93,7 @@ public:
 };
 
 // "Symbole ersetzen": keep the angle, delete the shown symbol.
-class SYMSWAPDIALOG : public cadlink::_OXBASEDIALOG {
+class SYMSWAPDIALOG : public app::_OXBASEDIALOG {
 public:
     SYMSWAPDIALOG(QWidget* owner, bool calledByCad);
     void PBOK();

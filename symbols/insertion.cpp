@@ -2,7 +2,7 @@
 // its type, the 17 insertion entries, the 3D body and the attribute block.
 #include <algorithm>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -43,7 +43,7 @@ bool OXSLSYM::SETTYPEATTTRIBS(OXSL* library, OYOBPTR type) {
     // A tag tree without tag "001" leaves nothing to build the tag data from.
     OYOBPTR tag = record ? record->SEEKATT("001") : nullptr;
     if (!tag) return true;
-    if (tag->_XCMACRO.empty()) tag->_XCMACRO = cadlink::OXCDLOGIC2STR(false);
+    if (tag->_XCMACRO.empty()) tag->_XCMACRO = app::OXCDLOGIC2STR(false);
     _XC5001 = type ? type->_XCSHORTCUT : std::string();
     _XC5002 = tag->_XCSHORTCUT;
     _XC5003 = tag->_XCMACRO;

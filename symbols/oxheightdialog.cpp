@@ -4,7 +4,8 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/oxlv.h"

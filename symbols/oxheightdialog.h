@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/oyob.h"
 #include "platform/gui/controls.h"
 
@@ -18,7 +18,7 @@ class OYOBS;
 
 namespace tamo::symbols {
 
-class OXHEIGHTWIN : public cadlink::_OXBASEDIALOG {
+class OXHEIGHTWIN : public app::_OXBASEDIALOG {
 public:
     OXHEIGHTWIN(QWidget* owner, bool calledByCad);
 };

@@ -3,10 +3,11 @@
 #include <QDialog>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "symbols/auxdialogs.h"
 #include "symbols/groupdialogs.h"
@@ -104,8 +105,8 @@ void OXROWSDIALOG::SAVESETTINGS(bool results, bool preview) {
     const std::string amount = setup_.lengthMode ? lengthStored(fieldText(setup_.amountField))
                                                  : fieldText(setup_.amountField);
     const std::string gap = lengthStored(fieldText("SLEGAP"));
-    const std::string amountFlag = cadlink::OXCDLOGIC2STR(checked(setup_.amountCheck));
-    const std::string noGap = cadlink::OXCDLOGIC2STR(checked("CBNOGAP"));
+    const std::string amountFlag = app::OXCDLOGIC2STR(checked(setup_.amountCheck));
+    const std::string noGap = app::OXCDLOGIC2STR(checked("CBNOGAP"));
     store.SETDEFAULT(key("HEIGHT"), Value(height));
     store.SETDEFAULT(key("ANGLE"), Value(angle));
     store.SETDEFAULT(key(setup_.lengthMode ? "LAENGE" : "ANZAHL"), Value(amount));

@@ -1,11 +1,11 @@
 #pragma once
 // The size dialog of symbols inserted by length and width (insert mode 3).
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "symbols/oxslsym.h"
 
 namespace tamo::symbols {
 
-class OXSLDIMWIN : public cadlink::_OXBASEDIALOG {
+class OXSLDIMWIN : public app::_OXBASEDIALOG {
 public:
     OXSLDIMWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxSLDimWIN", calledByCad) {}
 };

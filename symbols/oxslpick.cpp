@@ -3,12 +3,13 @@
 #include <QDialog>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
@@ -86,7 +87,7 @@ OXSLPICKDIALOG::OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<s
         control("FTHEIGHT")->hide();
         control("PBHEIGHT")->show();
         pickMode_ = modeOrApp && *modeOrApp == "PICK";
-        if (receivedStatus() == cadlink::kStatusCallInitial && !receivedParameters().empty())
+        if (receivedStatus() == app::kStatusCallInitial && !receivedParameters().empty())
             appCode_ = common::trimSpaces(receivedParameters().front());
         hasSettings_ = chooserHasDrawingSettings();
         if (!hasSettings_) control("PBLEVEL")->setEnabled(false);
@@ -309,11 +310,11 @@ void OXSLPICKDIALOG::PBOK() {
     colour_ = group._XCINSCOLOR;
     if (results.empty()) {
         // The size dialog was cancelled: the user may choose again.
-        setStatusToSend(cadlink::kStatusCancel);
+        setStatusToSend(app::kStatusCancel);
         setResultsToSend({});
         return;
     }
-    if (LCALLEDBYCAD()) setStatusToSend(cadlink::kStatusTerminate);
+    if (LCALLEDBYCAD()) setStatusToSend(app::kStatusTerminate);
     _XOSYM->SAVEVIS2RESULTS(results, std::nullopt, lib_);
     if (pickMode_) results.push_back(rotationResult());
     _XOSYM->SAVEUDAS2RESULTS(results, {}, lib_);
@@ -330,7 +331,7 @@ void OXSLPICKDIALOG::PBHEIGHT() {
     }
     settings.SETDEFAULT("OXSLPICK_HEIGHT", Value(common::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text())));
     if (pickMode_) settings.SETDEFAULT("OXSLPICK_ROT", Value(get<gui::Edit>("SLEROT").text()));
-    setStatusToSend(cadlink::kStatusJob);
+    setStatusToSend(app::kStatusJob);
     setResultsToSend({"PICK_HEIGHT"});
     ENDDIALOG(0);
 }
@@ -389,7 +390,7 @@ void installSymbolChooser() {
     cadlink::registerDialogClass("OXSLPICKDIALOG", [](const std::optional<Value>& arg) {
         std::optional<std::string> mode;
         if (arg && arg->isText()) mode = arg->text();
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXSLPICKDIALOG>(nullptr, true, mode));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXSLPICKDIALOG>(nullptr, true, mode));
     });
     // Other dialogs' symbol buttons: {called-by-CAD flag, application code,
     // start symbol OZ, no-question flag, unfiltered flag}.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymgroup.h"
 
@@ -16,7 +16,7 @@ namespace tamo::symbols {
 
 class OXSL;
 
-class OXSLPICKWIN : public cadlink::_OXBASEDIALOG {
+class OXSLPICKWIN : public app::_OXBASEDIALOG {
 public:
     OXSLPICKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxSLPickWIN", calledByCad) {}
 };

@@ -1,7 +1,7 @@
 #include "symbols/oxslpicklayer.h"
 #include "symbols/symman.h"
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "symbols/oxsldimdialog.h"
 #include "symbols/oxslpick.h"
@@ -39,7 +39,7 @@ void OXSLPICKLAYERDIALOG::PBOK() {
     _XSILAYER = static_cast<std::int16_t>(position);
     _XOLAYER = layers_[static_cast<std::size_t>(position - 1)];
     if (LCALLEDBYCAD()) {
-        setStatusToSend(cadlink::kStatusTerminate);
+        setStatusToSend(app::kStatusTerminate);
         setResultsToSend({_XOLAYER->_XCDESCR, _XOLAYER->_XCSHORTCUT});
     }
     ENDDIALOG(0);

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
 
-class OXSLPICKLAYERWIN : public cadlink::_OXBASEDIALOG {
+class OXSLPICKLAYERWIN : public app::_OXBASEDIALOG {
 public:
     OXSLPICKLAYERWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxSLPickLayerWIN", calledByCad) {}
 };

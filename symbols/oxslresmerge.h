@@ -6,12 +6,12 @@
 // as a logical, true for "copy or overwrite". The list copies nothing.
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::symbols {
 
-class OXSLRESMERGEWIN : public cadlink::_OXBASEDIALOG {
+class OXSLRESMERGEWIN : public app::_OXBASEDIALOG {
 public:
     OXSLRESMERGEWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxSLResMergeWIN", calledByCad) {}
 };

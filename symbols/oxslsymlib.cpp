@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -148,11 +148,11 @@ OYOBPTR OXSLSYMLIB::GETLAYER(const OYOBPTR& systemLayer, QWidget* owner, bool an
         const OYOBPTR result = layers && !layers->empty() ? layers->front() : systemLayer;
         if (answerCad) {
             if (filterMode)
-                cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCancel, {});
+                app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
             else if (result == systemLayer)
-                cadlink::OXCDPUTPARAMETERS(cadlink::kStatusTerminate, {result->_XCSHORTCUT, result->_XCMACRO});
+                app::OXCDPUTPARAMETERS(app::kStatusTerminate, {result->_XCSHORTCUT, result->_XCMACRO});
             else
-                cadlink::OXCDPUTPARAMETERS(cadlink::kStatusTerminate, {result->_XCDESCR, result->_XCSHORTCUT});
+                app::OXCDPUTPARAMETERS(app::kStatusTerminate, {result->_XCDESCR, result->_XCSHORTCUT});
         }
         return result;
     }

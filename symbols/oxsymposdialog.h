@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -19,7 +19,7 @@ namespace tamo::symbols {
 class OXSL;
 class OXSLSYMGROUP;
 
-class OXSYMPOSDIALOG : public cadlink::_OXBASEDIALOG {
+class OXSYMPOSDIALOG : public app::_OXBASEDIALOG {
 public:
     static constexpr int KWIDTHCOLLAPSED = 283;
     static constexpr int KWIDTHDETAILS = 574;

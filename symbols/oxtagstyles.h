@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::gui {
 class Control;
@@ -48,7 +48,7 @@ private:
     std::string file_;
 };
 
-class OXTAGSTYLEWIN : public cadlink::_OXBASEDIALOG {
+class OXTAGSTYLEWIN : public app::_OXBASEDIALOG {
 public:
     OXTAGSTYLEWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxTagStyleWIN", calledByCad) {}
 };

@@ -3,7 +3,8 @@
 #include <QDialog>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "building/oxregiondata.h"
 #include "classification/oyobs.h"

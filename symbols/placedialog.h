@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECTSETTINGS;
@@ -35,7 +35,7 @@ struct PlacementForm {
     bool chooserUnfiltered = false;
 };
 
-class OXPLACEDIALOG : public cadlink::_OXBASEDIALOG {
+class OXPLACEDIALOG : public app::_OXBASEDIALOG {
 public:
     static constexpr const char* KPREVIEWLAYER = "E__VORANSICHT";
 

@@ -6,7 +6,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
@@ -113,8 +113,8 @@ std::vector<std::string> OXSYMPATHDIALOG::CADVALUES() {
             length("SLEOFFSET"),
             angleText(),
             length("SLEHEIGHT"),
-            cadlink::OXCDLOGIC2STR(checked("CBSEGMENT")),
-            cadlink::OXCDLOGIC2STR(checked("CBREVERSE"))};
+            app::OXCDLOGIC2STR(checked("CBSEGMENT")),
+            app::OXCDLOGIC2STR(checked("CBREVERSE"))};
 }
 
 void OXSYMPATHDIALOG::SAVESETTINGS(bool, bool) {
@@ -148,14 +148,14 @@ SYMALIGN2POINTDIALOG::SYMALIGN2POINTDIALOG(QWidget* owner, bool calledByCad)
     setClassName("SYMALIGN2POINTDIALOG");
     if (!OPENFRAME()) return;
     // A missing first parameter gives the plain mode, a missing second an empty door key.
-    door_ = cadlink::OXCDSTR2LOGIC(PAR(1));
+    door_ = app::OXCDSTR2LOGIC(PAR(1));
     // Keys of the defaults store ignore case: "t1" and "T1" are one door.
     doorKey_ = gui::upperAscii(PAR(2));
     ADDNOTRANSLATECONTROL(*control("SLEDESCR"));
     const std::string oz = defaultText("SYMALIGN_SYM", "");
     const std::string type = defaultText("SYMALIGN_TYPEOZ", "0");
-    get<gui::Button>("CBCYCLE").setChecked(cadlink::OXCDSTR2LOGIC(defaultText("SYMALIGN_CYCLE", "1")));
-    if (!door_) get<gui::Button>("CBFLIP").setChecked(cadlink::OXCDSTR2LOGIC(defaultText("SYMALIGN_FLIP", "0")));
+    get<gui::Button>("CBCYCLE").setChecked(app::OXCDSTR2LOGIC(defaultText("SYMALIGN_CYCLE", "1")));
+    if (!door_) get<gui::Button>("CBFLIP").setChecked(app::OXCDSTR2LOGIC(defaultText("SYMALIGN_FLIP", "0")));
     get<gui::Edit>("SLEOFFSET3DY")
         .setText(lengthShown(defaultText(door_ ? "SYMALIGN_3DOFFSETY_DOOR" : "SYMALIGN_3DOFFSETY", "0.0")));
 
@@ -191,7 +191,7 @@ void SYMALIGN2POINTDIALOG::DISPLAYSYM() {
     if (!symbol_) return;
     get<gui::Edit>("SLEHEIGHT").setText(lengthShown(defaultText("SYMALIGN_" + symbol_->_XCOZ + "_3DHEIGHT", "0")));
     const std::string p = prefix();
-    if (door_) get<gui::Button>("CBFLIP").setChecked(cadlink::OXCDSTR2LOGIC(defaultText(p + "_FLIP", "0")));
+    if (door_) get<gui::Button>("CBFLIP").setChecked(app::OXCDSTR2LOGIC(defaultText(p + "_FLIP", "0")));
     get<gui::Edit>("SLEROT").setText(defaultText(p + "_ROT", "0"));
     get<gui::Edit>("SLEOFFSET2DX").setText(lengthShown(defaultText(p + "_2DOFFSETX", "0")));
     auto& y = get<gui::Edit>("SLEOFFSET2DY");
@@ -211,12 +211,12 @@ std::vector<std::string> SYMALIGN2POINTDIALOG::CADVALUES() {
     auto length = [this](const char* field) { return lengthStored(common::trimSpaces(fieldText(field))); };
     const bool flip = checked("CBFLIP");
     const std::string angle = common::trimSpaces(fieldText("SLEROT"));
-    return {cadlink::OXCDLOGIC2STR(cadPreview()),
+    return {app::OXCDLOGIC2STR(cadPreview()),
             flip ? flippedAngle(angle) : angle,
             length("SLEOFFSET2DX"),
             length("SLEOFFSET2DY"),
             length("SLEHEIGHT"),
-            cadlink::OXCDLOGIC2STR(flip),
+            app::OXCDLOGIC2STR(flip),
             length("SLEOFFSET3DY")};
 }
 
@@ -232,10 +232,10 @@ void SYMALIGN2POINTDIALOG::SAVESETTINGS(bool, bool) {
         store.SETDEFAULT(p + "_2DOFFSETX", length("SLEOFFSET2DX"));
         store.SETDEFAULT(p + "_2DOFFSETY", length("SLEOFFSET2DY"));
     }
-    store.SETDEFAULT("SYMALIGN_CYCLE", Value(cadlink::OXCDLOGIC2STR(checked("CBCYCLE"))));
+    store.SETDEFAULT("SYMALIGN_CYCLE", Value(app::OXCDLOGIC2STR(checked("CBCYCLE"))));
     store.SETDEFAULT(door_ ? "SYMALIGN_3DOFFSETY_DOOR" : "SYMALIGN_3DOFFSETY", length("SLEOFFSET3DY"));
     // In the door mode the flip belongs to a symbol; without one there is no key to take it.
-    const std::string flip = cadlink::OXCDLOGIC2STR(checked("CBFLIP"));
+    const std::string flip = app::OXCDLOGIC2STR(checked("CBFLIP"));
     if (!door_) store.SETDEFAULT("SYMALIGN_FLIP", Value(flip));
     else if (symbol_) store.SETDEFAULT(p + "_FLIP", Value(flip));
 }
@@ -268,7 +268,7 @@ void SYMALIGN2POINTDIALOG::PBHEIGHT() {
 }
 
 void SYMALIGN2POINTDIALOG::CLEANUP() {
-    symbolSettings().SETDEFAULT("SYMALIGN_CYCLE", Value(cadlink::OXCDLOGIC2STR(checked("CBCYCLE"))));
+    symbolSettings().SETDEFAULT("SYMALIGN_CYCLE", Value(app::OXCDLOGIC2STR(checked("CBCYCLE"))));
 }
 
 void installSymbolPositionDialogs() {

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
@@ -292,7 +293,7 @@ void SYMMANDIALOG::SETTOOLTIPS() {
 }
 
 void SYMMANDIALOG::PBCLOSE() {
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     setResultsToSend({});
     ENDDIALOG(0);
 }
@@ -307,7 +308,7 @@ void SYMMANDIALOG::CLEANUP() {
     symbolSettings().SETDEFAULT(kSymManZoomKey, Value(1.0));
     oobs_->SAVE2DB();
     sl_->DESTROY();
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     symmanDropDocumentLibrary();
 }
 
@@ -465,7 +466,7 @@ void SYMMANDIALOG::layersEdited() {
 
 void SYMMANDIALOG::PICKSYMCALLBACK() {
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     const auto& p = receivedParameters();
     const OXSLSYMPTR sym = OCURRENTSYM();
     // The cell name names files in the library folder: only a plain name.
@@ -506,7 +507,7 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
 
 void SYMMANDIALOG::PICKTAGSTYLECALLBACK() {
     GETPARAMETERS();
-    if (receivedStatus() == cadlink::kStatusJob)
+    if (receivedStatus() == app::kStatusJob)
         app::MBOX(app::handleOf(window()), "Eigenschaften fuer Tag-Stil wurden gesetzt.", "Info",
                   gui::MB_OK | gui::MB_ICONINFORMATION);
     else
@@ -516,7 +517,7 @@ void SYMMANDIALOG::PICKTAGSTYLECALLBACK() {
 
 void SYMMANDIALOG::IMPORTLAYERCALLBACK() {
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     std::ifstream in(stdfs::path(data::OXGETTEMP()) / "OXLAYER.DAT", std::ios::binary);
     std::string name, colour;
     const auto readLine = [&in](std::string& line) {
@@ -547,7 +548,7 @@ void SYMMANDIALOG::COPYCELLSCALLBACK() { window()->setFocus(); }
 
 void installSymbolManager() {
     cadlink::registerDialogClass("SYMMANDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<SYMMANDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<SYMMANDIALOG>(nullptr, true));
     });
     // Other dialogs and the main window: {called-by-CAD flag}; never CAD call-backs.
     app::registerLaterDialog("SYMMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsymlib.h"
 
@@ -29,7 +29,7 @@ class SYMMANTABSYMPROPDIALOG;
 // One property page of the window: a child page in the window's tab
 // control. The window tells it what to show, when to save and when to
 // take input; it reads the window's current item and symbol itself.
-class SYMMANTAB : public cadlink::_OXBASEDIALOG {
+class SYMMANTAB : public app::_OXBASEDIALOG {
 public:
     SYMMANTAB(SYMMANDIALOG& owner, const std::string& resourceName);
     SYMMANTAB(SYMMANDIALOG& owner, std::shared_ptr<const gui::DialogResource> resource);
@@ -49,7 +49,7 @@ private:
     SYMMANDIALOG& owner_;
 };
 
-class SYMMANWIN : public cadlink::_OXBASEDIALOG {
+class SYMMANWIN : public app::_OXBASEDIALOG {
 public:
     SYMMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "SymManWIN", calledByCad) {}
 };

@@ -4,12 +4,12 @@
 // caller applies the results to the tag item after OK.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "symbols/oxslsymlib.h"
 
 namespace tamo::symbols {
 
-class SYMMANATTEDITWIN : public cadlink::_OXBASEDIALOG {
+class SYMMANATTEDITWIN : public app::_OXBASEDIALOG {
 public:
     SYMMANATTEDITWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "SymManAttEditWIN", calledByCad) {}
 };

@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <any>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/translator.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"

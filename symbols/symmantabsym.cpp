@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oytreeview.h"

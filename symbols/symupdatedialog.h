@@ -1,10 +1,10 @@
 #pragma once
 // The dialog that picks an update set file and imports it.
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::symbols {
 
-class SYMUPDATEWIN : public cadlink::_OXBASEDIALOG {
+class SYMUPDATEWIN : public app::_OXBASEDIALOG {
 public:
     SYMUPDATEWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "SymUpdateWin", calledByCad) {}
 };

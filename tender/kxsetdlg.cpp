@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -241,7 +242,7 @@ void KXSETDIALOG::PBOK() {
     if (!pa.SAVE2DB(settingsFile(), projectOnly_)) return;
     _XOPA = opa_;
     _XSIRC = 0;
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     ENDDIALOG(0);
 }
 
@@ -285,7 +286,7 @@ void installSettingsDialog() {
     // goes back through the exchange file when the dialog closes.
     cadlink::registerDialogClass("KXSETDIALOG", [](const std::optional<Value>&) {
         auto dlg = std::make_unique<KXSETDIALOG>(nullptr, true, true);
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::move(dlg));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::move(dlg));
     });
     // Arguments of the later-dialog call: project-only flag, then "NOKXSTUFF" when wanted.
     app::registerLaterDialog("KXSETDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {

@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/model/kxprojektangaben.h"
 
 namespace tamo::tender {
 
-class KXSETWIN : public cadlink::_OXBASEDIALOG {
+class KXSETWIN : public app::_OXBASEDIALOG {
 public:
     KXSETWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "KXSETWIN", calledByCad) {}
 };
 
-class KXPAPROJEKTWIN : public cadlink::_OXBASEDIALOG {
+class KXPAPROJEKTWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXPAPROJEKTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXPAPROJEKTWIN") {}
 };
@@ -27,7 +27,7 @@ public:
     explicit KXPAPROJEKTDIALOG(QWidget* owner);
 };
 
-class KXPALVWIN : public cadlink::_OXBASEDIALOG {
+class KXPALVWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXPALVWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXPALVWIN") {}
 };

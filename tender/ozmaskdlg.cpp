@@ -112,10 +112,10 @@ OZNOGOODWIN::OZNOGOODWIN(QWidget* owner) : gui::Dialog(owner, "OZNOGOODWIN") {}
 OZNOGOODDIALOG::OZNOGOODDIALOG(QWidget* owner, const std::vector<std::string>& texts) : OZNOGOODWIN(owner) {
     setClassName("OZNOGOODDIALOG");
     // The plain dialog translates nothing by itself.
-    setCaption(cadlink::_OXBASEDIALOG::translateText(caption(), "DIALOG_CAPTION"));
+    setCaption(app::_OXBASEDIALOG::translateText(caption(), "DIALOG_CAPTION"));
     for (const char* name : {"THEFIXEDTEXT1", "THEFIXEDTEXT2", "THEFIXEDTEXT3"}) {
         gui::Control* c = control(name);
-        c->setCaption(cadlink::_OXBASEDIALOG::translateText(c->caption(), "FIXEDTEXT"));
+        c->setCaption(app::_OXBASEDIALOG::translateText(c->caption(), "FIXEDTEXT"));
     }
     auto& lb = get<gui::ListBox>("LBNOGOOD");
     for (const auto& t : texts) lb.addItem(t);

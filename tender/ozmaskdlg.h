@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "platform/gui/dialog.h"
 
 namespace tamo::gui {
@@ -21,7 +21,7 @@ namespace tamo::tender {
 // when the table cannot be opened.
 bool OZMASKEN2LISTBOX(gui::ListBox& listBox, const std::string& current);
 
-class GETOZMASKEWIN : public cadlink::_OXBASEDIALOG {
+class GETOZMASKEWIN : public app::_OXBASEDIALOG {
 public:
     explicit GETOZMASKEWIN(QWidget* owner) : _OXBASEDIALOG(owner, "GETOZMASKEWIN") {}
 };
@@ -35,7 +35,7 @@ public:
     std::string _XCOZMASKE;
 };
 
-class OZMASKEHELPWIN : public cadlink::_OXBASEDIALOG {
+class OZMASKEHELPWIN : public app::_OXBASEDIALOG {
 public:
     explicit OZMASKEHELPWIN(QWidget* owner) : _OXBASEDIALOG(owner, "OZMASKEHELPWIN") {}
 };

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "app/tests/lang_testenv.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/tamocadcom.h"
 #include "common/date.h"
 #include "common/trace.h"
@@ -94,13 +94,13 @@ TEST_F(ErrorHandler, AbortResetsTheCadLinkAndEndsTheProgram) {
     auto cad = std::make_unique<tamo::cadlink::TAMOCADCOM>("MVLT.INI", "NET");
     setAppObject(cad.get());
     cad->_XLUK = true;
-    tamo::cadlink::OXCDPUTPARAMETERS("JOB", {"x"});
+    tamo::app::OXCDPUTPARAMETERS("JOB", {"x"});
     answer("OYERRORDIALOG_UK", {"PBCANCEL"});
     EXPECT_FALSE(OYERRORHANDLER(record("DBSERVER", "SKIP")));
     EXPECT_EQ(programEnds, 1);
     std::string status;
     std::vector<std::string> params;
-    tamo::cadlink::OXCDGETPARAMETERS(status, params);
+    tamo::app::OXCDGETPARAMETERS(status, params);
     EXPECT_EQ(status, "CANCEL");
     setAppObject(setup.get());
 }

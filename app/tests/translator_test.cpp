@@ -1,7 +1,7 @@
 #include "app/translator.h"
 
 #include "app/tests/lang_testenv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/trace.h"
 #include "platform/gui/messagebox.h"
 
@@ -288,7 +288,7 @@ TEST_F(Translator, DialogsResetHitsOnlyWhileTranslating) {
         EXPECT_EQ(_T("Größe"), "Size");
         ASSERT_EQ(t->hitStatistics().size(), 1u);
         translationOn(c.translating);
-        tamo::cadlink::_OXBASEDIALOG dlg(nullptr, c.resource);
+        tamo::app::_OXBASEDIALOG dlg(nullptr, c.resource);
         EXPECT_EQ(t->hitStatistics().size(), c.hitsAfter) << c.resource << " " << c.translating;
     }
 }

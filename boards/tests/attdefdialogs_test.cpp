@@ -5,7 +5,7 @@
 
 #include "boards/oxvattdefdlg.h"
 #include "boards/schematicdata.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -44,7 +44,7 @@ protected:
         BoardEnv::TearDown();
     }
     static void cadCall(const std::vector<std::string>& parameters) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, parameters));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, parameters));
     }
     static std::vector<std::string> items(const gui::ListBox& lb) {
         std::vector<std::string> out;

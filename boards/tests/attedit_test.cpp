@@ -8,7 +8,7 @@
 #include "boards/oxattribs.h"
 #include "boards/oxattvals.h"
 #include "boards/oxvattedit.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -101,7 +101,7 @@ protected:
         BoardEnv::TearDown();
     }
     static void cadCall(const std::vector<std::string>& parameters) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, parameters));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, parameters));
     }
     static std::string values(const OXATTRIBS& l) {
         std::string out;

@@ -7,7 +7,8 @@
 
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/distgen.h"

@@ -4,9 +4,10 @@
 
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
+
 #include "boards/oxvdialogs.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -66,7 +67,7 @@ protected:
     static std::string key(const std::string& folder) { return symbolKeyUpper(folder + "/"); }
     // The CAD side calls with these parameters.
     static void cadCall(const std::vector<std::string>& parameters) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, parameters));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, parameters));
     }
     static void selectFolder(OXVBROWSEDIALOG& d, const std::string& folder) {
         auto& tv = d.get<OXDIRTV>("TVDIR");

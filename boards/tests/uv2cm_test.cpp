@@ -5,7 +5,8 @@
 
 #include <fstream>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "boards/uv2cm.h"

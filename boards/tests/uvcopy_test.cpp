@@ -3,7 +3,8 @@
 #include "classification/osystempick.h"
 #include "boards/tests/board_fixture.h"
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oytreeview.h"
 #include "boards/uvman.h"
 #include "common/strings.h"

@@ -6,7 +6,8 @@
 
 #include <QImage>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "boards/uvman.h"

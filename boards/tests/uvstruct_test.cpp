@@ -2,7 +2,8 @@
 // busbars; the circuits follow on OK, and cancel reloads the structure.
 #include "boards/tests/board_fixture.h"
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oytreeview.h"
 #include "boards/uvman.h"
 #include "classification/oyob.h"

@@ -1,7 +1,7 @@
 // The UK edition's detector dialog: layout of one room and coverage mode.
 #include "building/bs5839dialog.h"
 
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "building/tests/firedetectorfixture.h"
 #include "objects/oxidataipc.h"
 #include "platform/codepage/codepage.h"
@@ -192,7 +192,7 @@ TEST_F(Bs5839DialogTest, LayoutHandOff) {
 TEST_F(Bs5839DialogTest, CoverageMode) {
     selection({"00201010001", "00201010001"});
     store("BS5839_HEIGHT", Value(std::string("3.0")));
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
     BS5839DIALOG d(nullptr, true, true);
     ASSERT_TRUE(d.symbol());
     EXPECT_FALSE(enabled(d, "PBSYM"));

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
 
@@ -107,13 +107,13 @@ protected:
     static std::string answerStatus() {
         std::string status;
         std::vector<std::string> p;
-        cadlink::OXCDGETPARAMETERS(status, p);
+        app::OXCDGETPARAMETERS(status, p);
         return status;
     }
     static std::vector<std::string> answerParameters() {
         std::string status;
         std::vector<std::string> p;
-        cadlink::OXCDGETPARAMETERS(status, p);
+        app::OXCDGETPARAMETERS(status, p);
         return p;
     }
     void savePng(gui::Dialog& d, const std::string& name) {
@@ -252,13 +252,13 @@ TEST_F(ClaTest, DialogPicksBoundaryAndLabelThenAnswers) {
     dlg.press("PBPICKRP");
     EXPECT_EQ(answerStatus(), "JOB");
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"PICKRP", "0"}));
-    cadlink::OXCDPUTPARAMETERS("JOB", {"LWPOLYLINE", "A-ROOM"});
+    app::OXCDPUTPARAMETERS("JOB", {"LWPOLYLINE", "A-ROOM"});
     dlg.CADCALLBACK();
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"PICKRT", "0"}));
-    cadlink::OXCDPUTPARAMETERS("JOB", {"TEXT", "A-TEXT", "2.5"});
+    app::OXCDPUTPARAMETERS("JOB", {"TEXT", "A-TEXT", "2.5"});
     dlg.CADCALLBACK();
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"PICKRP", "0"}));
-    cadlink::OXCDPUTPARAMETERS("CANCEL", {"LINE", "0"});
+    app::OXCDPUTPARAMETERS("CANCEL", {"LINE", "0"});
     dlg.CADCALLBACK();
     EXPECT_EQ(step, 3u);
 

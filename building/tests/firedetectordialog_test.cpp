@@ -153,7 +153,7 @@ TEST_F(FireDetectorDialogTest, RoomHeightFromTheRoomAttributes) {
     VDSBDIALOG zero(nullptr, true);
     EXPECT_EQ(text(zero, "SLEHEIGHT"), "2.20");
     store("VDSB_HEIGHT", Value(2.2));
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"2.5", "8"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"2.5", "8"}));
     VDSBDIALOG two(nullptr, true);
     EXPECT_EQ(two.GETROOMHEIGHT(), "");
     EXPECT_EQ(text(two, "SLEHEIGHT"), "2.20");

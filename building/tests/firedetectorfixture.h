@@ -7,10 +7,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "building/buildingstructure.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/geometry.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
@@ -103,7 +104,7 @@ protected:
         const double w = x * 1000, h = y * 1000;
         for (auto [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
             p.push_back(common::OXGPOINT3D(px, py).ASSTRING());
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, p));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(status, p));
     }
 
     void store(const std::string& key, const Value& v) { setup_->_XODEFAULTS->SETDEFAULT(key, v); }

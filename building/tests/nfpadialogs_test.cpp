@@ -73,7 +73,7 @@ TEST_F(NfpaDialogTest, DemandCalculation) {
     store("VDSB_HEIGHT", Value(std::string("3.0")));
     // The outline (20 by 4 m) differs from the extents: the area is the outline's.
     const auto p = [](double x, double y) { return OXGPOINT3D(x, y).ASSTRING(); };
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS(
         "CALL_INITIAL", {"20", "5", "010101", p(0, 0), p(20000, 0), p(20000, 4000), p(0, 4000)}));
     NFPADIALOG dlg(nullptr, true);
     EXPECT_EQ(text(dlg, "SLERESULT"), "3x1");
@@ -167,7 +167,7 @@ protected:
         ASSERT_TRUE(fs::writeFileAtomic(OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_DB),
                                         cp::fromUtf8(block, cp::CodePage::CP1252)));
         store("VDSB_HEIGHT", Value(std::string("3.0")));
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
     }
     void TearDown() override {
         num::setDefaultDecimals(2);

@@ -8,7 +8,7 @@
 
 #include "app/oysetup.h"
 #include "building/buildingstructure.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

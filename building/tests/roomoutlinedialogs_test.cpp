@@ -9,7 +9,7 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "building/oxregiondata.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"
@@ -121,13 +121,13 @@ protected:
     static std::string answerStatus() {
         std::string status;
         std::vector<std::string> p;
-        cadlink::OXCDGETPARAMETERS(status, p);
+        app::OXCDGETPARAMETERS(status, p);
         return status;
     }
     static std::vector<std::string> answerParameters() {
         std::string status;
         std::vector<std::string> p;
-        cadlink::OXCDGETPARAMETERS(status, p);
+        app::OXCDGETPARAMETERS(status, p);
         return p;
     }
     static bool okEnabled(OB3MANSAVEREGIONDIALOG& d) { return d.control("PBOK")->isEnabled(); }
@@ -147,7 +147,7 @@ const std::vector<std::string> kSquare = {"0.00", "0,0", "10,0", "10,10", "0,10"
 
 TEST_F(RoomOutlineTest, SaveEnablesOkForRoomsAndAreasOnly) {
     storeSettings();
-    cadlink::OXCDPUTPARAMETERS("", kSquare);
+    app::OXCDPUTPARAMETERS("", kSquare);
     OB3MANSAVEREGIONDIALOG d(nullptr, true);
     ASSERT_EQ(d._XSIRC, 2);
     EXPECT_EQ(d.receivedParameters(), kSquare);
@@ -165,7 +165,7 @@ TEST_F(RoomOutlineTest, SaveEnablesOkForRoomsAndAreasOnly) {
 
 TEST_F(RoomOutlineTest, SaveStoresTheOutlineAndAnswersTheItem) {
     storeSettings();
-    cadlink::OXCDPUTPARAMETERS("", kSquare);
+    app::OXCDPUTPARAMETERS("", kSquare);
     OB3MANSAVEREGIONDIALOG d(nullptr, true);
     select(d, "010102");
     d.TREEVIEWMOUSEBUTTONDOUBLECLICK();
@@ -178,7 +178,7 @@ TEST_F(RoomOutlineTest, SaveStoresTheOutlineAndAnswersTheItem) {
 
 TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
     storeSettings();
-    cadlink::OXCDPUTPARAMETERS("", kSquare);
+    app::OXCDPUTPARAMETERS("", kSquare);
     OB3MANSAVEREGIONDIALOG d(nullptr, true);
     select(d, "010101");
     gt::queueAnswer(gui::IDNO);
@@ -366,10 +366,10 @@ TEST_F(RoomOutlineTest, RoomManagerCapturesAnOutline) {
             d.PBCLOSE();
         },
     };
-    cadlink::OXCDPUTPARAMETERS("CANCEL", kSquare);
+    app::OXCDPUTPARAMETERS("CANCEL", kSquare);
     d.CADCALLBACK();
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"GETREGION", "0"}));
-    cadlink::OXCDPUTPARAMETERS("JOB", kSquare);
+    app::OXCDPUTPARAMETERS("JOB", kSquare);
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     ASSERT_TRUE(d.isEnded());
@@ -388,7 +388,7 @@ TEST_F(RoomOutlineTest, RoomManagerShowsAnOutlineAndClosesOnKill) {
         EXPECT_FALSE(d.isEnded());
         d.timer(1);
     }};
-    cadlink::OXCDPUTPARAMETERS("KILL", {});
+    app::OXCDPUTPARAMETERS("KILL", {});
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     ASSERT_TRUE(d.isEnded());
@@ -450,11 +450,11 @@ TEST_F(RoomOutlineTest, RoomManagerTextsFromCad) {
             d.PBCLOSE();
         },
     };
-    cadlink::OXCDPUTPARAMETERS("JOB", {"Buero"});
+    app::OXCDPUTPARAMETERS("JOB", {"Buero"});
     d.CADCALLBACK();
-    cadlink::OXCDPUTPARAMETERS("JOB", {"Nord"});
+    app::OXCDPUTPARAMETERS("JOB", {"Nord"});
     d.CADCALLBACK();
-    cadlink::OXCDPUTPARAMETERS("JOB", {"a", "b", "c"});
+    app::OXCDPUTPARAMETERS("JOB", {"a", "b", "c"});
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     EXPECT_TRUE(d.isEnded());
@@ -498,9 +498,9 @@ TEST_F(RoomOutlineTest, RoomManagerEmptyLabelKeepsTheMacro) {
         dlg.press("PBOK");
     });
     d.PBLABEL1();
-    cadlink::OXCDPUTPARAMETERS("JOB", {"a", "b"});
+    app::OXCDPUTPARAMETERS("JOB", {"a", "b"});
     d.CADCALLBACK();
-    cadlink::OXCDPUTPARAMETERS("JOB", {"a", "b"});
+    app::OXCDPUTPARAMETERS("JOB", {"a", "b"});
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     EXPECT_EQ(stored("010101")->_XCMACRO, "Raum ($N2)");

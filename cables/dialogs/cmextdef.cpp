@@ -4,7 +4,7 @@
 
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "platform/gui/controls.h"
@@ -96,9 +96,9 @@ std::vector<CMEXTDEFDIALOG::Point> CMEXTDEFDIALOG::pointsOfAnswer() const {
 void CMEXTDEFDIALOG::PBLINK() { STARTCADJOB([this] { PBLINKCALLBACK(); }, "CMEXTDEF", "LINK", {}); }
 
 void CMEXTDEFDIALOG::PBLINKCALLBACK() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     const auto& p = receivedParameters();
     get<gui::Edit>("SLEREF").setText(p.size() > 0 ? p[0] : std::string());
     get<gui::Edit>("SLEID").setText(p.size() > 1 ? p[1] : std::string());
@@ -115,9 +115,9 @@ void CMEXTDEFDIALOG::PBUPDATE() {
 }
 
 void CMEXTDEFDIALOG::PBUPDATECALLBACK() {
-    setStatusToSend(cadlink::kStatusCancel);
+    setStatusToSend(app::kStatusCancel);
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob) return;
+    if (receivedStatus() != app::kStatusJob) return;
     // The stored point stays chosen when the element still has it.
     _XACONS = pointsOfAnswer();
     DISPLAYCONS();
@@ -142,13 +142,13 @@ void CMEXTDEFDIALOG::PBOK() {
     _XOIPC.SAVE2DB();
     _XOIPC.PUTDATA(true);
     setResultsToSend(results);
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     ENDDIALOG(0);
 }
 
 void installExternalConnectionDialog() {
     cadlink::registerDialogClass("CMEXTDEFDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CMEXTDEFDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CMEXTDEFDIALOG>(nullptr, true));
     });
 }
 

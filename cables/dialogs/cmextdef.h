@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/oxidataipc.h"
 
 namespace tamo::cables {
 
-class CMEXTDEFWIN : public cadlink::_OXBASEDIALOG {
+class CMEXTDEFWIN : public app::_OXBASEDIALOG {
 public:
     CMEXTDEFWIN(QWidget* owner, bool calledByCad);
 };

@@ -194,7 +194,7 @@ void CMFILTERSETDIALOG::CLEANUP() {
 
 void installCableFilterDialogs() {
     cadlink::registerDialogClass("CMFILTERSETDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<CMFILTERSETDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<CMFILTERSETDIALOG>(nullptr, true));
     });
     OXCMDIALOG::setCommand("PBFILTER", [](OXCMDIALOG& window) {
         if (!window._XOOSYSTEM || !window._XOFILTER) return;

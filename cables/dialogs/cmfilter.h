@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cables/obfilter.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "classification/obitemdialogs.h"
 
 namespace tamo::classification {
@@ -19,7 +19,7 @@ class OYOSYSTEMS;
 
 namespace tamo::cables {
 
-class CMFILTERWIN : public cadlink::_OXBASEDIALOG {
+class CMFILTERWIN : public app::_OXBASEDIALOG {
 public:
     CMFILTERWIN(QWidget* owner, bool calledByCad);
 };
@@ -48,7 +48,7 @@ private:
     std::unique_ptr<classification::OYOBS> oobs_;
 };
 
-class CMFILTERSETWIN : public cadlink::_OXBASEDIALOG {
+class CMFILTERSETWIN : public app::_OXBASEDIALOG {
 public:
     CMFILTERSETWIN(QWidget* owner, bool calledByCad);
 };

@@ -6,7 +6,8 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -528,7 +529,7 @@ void installCableSettingsDialog() {
     // Services 511 (settings) and 512 (installation methods).
     cadlink::registerDialogClass("KMSETTINGSDIALOG", [](const std::optional<Value>& arg) {
         const bool vaMode = arg && arg->logicalOr(false);
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<KMSETTINGSDIALOG>(nullptr, true, vaMode));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<KMSETTINGSDIALOG>(nullptr, true, vaMode));
     });
     // The main window: {called by CAD, installation methods, master data only}.
     app::registerLaterDialog("KMSETTINGSDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {

@@ -8,7 +8,7 @@
 
 #include "cables/oxkabelstamm.h"
 #include "cables/valinks.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::cables {
 
@@ -28,7 +28,7 @@ std::vector<std::pair<std::string, std::string>> amtechCableEntries();
 
 // ---- cable type
 
-class OXKABELPROPWIN : public cadlink::_OXBASEDIALOG {
+class OXKABELPROPWIN : public app::_OXBASEDIALOG {
 public:
     OXKABELPROPWIN(QWidget* owner, bool calledByCad);
 };
@@ -49,7 +49,7 @@ private:
 
 // ---- cable dimension
 
-class OXKABELDIMPROPWIN : public cadlink::_OXBASEDIALOG {
+class OXKABELDIMPROPWIN : public app::_OXBASEDIALOG {
 public:
     OXKABELDIMPROPWIN(QWidget* owner, bool calledByCad);
 };
@@ -70,7 +70,7 @@ private:
 
 // ---- AMTECH cable-code picker
 
-class AMTECHSELECTCABLEWIN : public cadlink::_OXBASEDIALOG {
+class AMTECHSELECTCABLEWIN : public app::_OXBASEDIALOG {
 public:
     AMTECHSELECTCABLEWIN(QWidget* owner, bool calledByCad);
 };
@@ -84,7 +84,7 @@ public:
 
 // ---- defaults page
 
-class KMSETTINGSTABDEFWIN : public cadlink::_OXBASEDIALOG {
+class KMSETTINGSTABDEFWIN : public app::_OXBASEDIALOG {
 public:
     explicit KMSETTINGSTABDEFWIN(QWidget* owner);
 };
@@ -99,7 +99,7 @@ public:
 
 // ---- cable master-data page
 
-class KMSETTINGSTABKABELWIN : public cadlink::_OXBASEDIALOG {
+class KMSETTINGSTABKABELWIN : public app::_OXBASEDIALOG {
 public:
     explicit KMSETTINGSTABKABELWIN(QWidget* owner);
 };
@@ -134,7 +134,7 @@ private:
 
 // ---- installation-methods page
 
-class KMSETTINGSTABVAWIN : public cadlink::_OXBASEDIALOG {
+class KMSETTINGSTABVAWIN : public app::_OXBASEDIALOG {
 public:
     explicit KMSETTINGSTABVAWIN(QWidget* owner);
 };
@@ -159,7 +159,7 @@ private:
 
 // ---- the dialog
 
-class KMSETTINGSWIN : public cadlink::_OXBASEDIALOG {
+class KMSETTINGSWIN : public app::_OXBASEDIALOG {
 public:
     KMSETTINGSWIN(QWidget* owner, bool calledByCad);
 };

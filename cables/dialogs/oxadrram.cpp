@@ -9,7 +9,8 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
@@ -17,7 +18,7 @@
 #include "cables/dialogs/cmfilter.h"
 #include "cables/oxcmvis.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
@@ -339,7 +340,7 @@ bool OXADRRAMDIALOG::QUERYCLOSE(bool checkOnly) {
 }
 
 void OXADRRAMDIALOG::CLEANUP() {
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
     if (!initDone_) return;
     adrSetDefault(_XCADRKEY + "_SYSTEM",
                   Value(std::to_string(get<gui::ComboBox>("CBSYSTEM").currentItemNo())));
@@ -358,7 +359,7 @@ void OXADRRAMDIALOG::PBPICK() {
 void OXADRRAMDIALOG::PBPICKCALLBACK() {
     const objects::PropKey tag = adrTag(appData("ADR_PROP"));
     GETPARAMETERS();
-    if (receivedStatus() != cadlink::kStatusJob || !_XOOBS) return;
+    if (receivedStatus() != app::kStatusJob || !_XOOBS) return;
     const std::vector<std::string> picks = receivedParameters();
 
     // Pick k goes with target k: the selected item and its following siblings.
@@ -487,7 +488,7 @@ void OXADRRAMDIALOG::PBVISCALLBACK() {
 
 void installAddressManager() {
     cadlink::registerDialogClass("OXADRRAMDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXADRRAMDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXADRRAMDIALOG>(nullptr, true));
     });
 }
 

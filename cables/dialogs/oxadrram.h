@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cables/obfilter.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "objects/oxidataipc.h"
 
 namespace tamo::app {
@@ -23,7 +23,7 @@ class OYOSYSTEM;
 
 namespace tamo::cables {
 
-class OXADRRAMWIN : public cadlink::_OXBASEDIALOG {
+class OXADRRAMWIN : public app::_OXBASEDIALOG {
 public:
     OXADRRAMWIN(QWidget* owner, bool calledByCad);
 };

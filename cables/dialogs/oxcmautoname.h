@@ -4,12 +4,12 @@
 // "Kabel-Nummerierung".
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::cables {
 
 // Layout of the naming dialog.
-class CMCABLEAUTONAMEWIN : public cadlink::_OXBASEDIALOG {
+class CMCABLEAUTONAMEWIN : public app::_OXBASEDIALOG {
 public:
     CMCABLEAUTONAMEWIN(QWidget* owner, bool calledByCad);
 };

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::cables {
 
@@ -17,7 +17,7 @@ class OXKABELART;
 class VAS;
 
 // Layout of the dialog.
-class OXCMCABLEPROPSWIN : public cadlink::_OXBASEDIALOG {
+class OXCMCABLEPROPSWIN : public app::_OXBASEDIALOG {
 public:
     OXCMCABLEPROPSWIN(QWidget* owner, bool calledByCad);
 };

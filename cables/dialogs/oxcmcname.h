@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -18,7 +18,7 @@ class OXCMCABLE;
 class OXCMDIALOG;
 
 // Layout of the cable number dialog.
-class OXCMCNAMEWIN : public cadlink::_OXBASEDIALOG {
+class OXCMCNAMEWIN : public app::_OXBASEDIALOG {
 public:
     OXCMCNAMEWIN(QWidget* owner, bool calledByCad);
 };

@@ -8,7 +8,9 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -24,7 +26,7 @@
 #include "cables/valinks.h"
 #include "cables/vgenrecs.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/obitemdialogs.h"
 #include "classification/obsviews.h"
 #include "classification/osystemdialog.h"
@@ -420,7 +422,7 @@ void OXCMDIALOG::CLEANUP() {
     cmSetDefault("OXCM_FILTER", Value(get<gui::Button>("CBFILTER").isChecked() ? 1.0 : 0.0));
     cmSetDefault("OXCM_STAR", Value(_XOPAGE->get<gui::Button>("CBSTAR").isChecked() ? 1.0 : 0.0));
     if (_XOCM) _XOCM->DESTROY();
-    setStatusToSend(cadlink::kStatusTerminate);
+    setStatusToSend(app::kStatusTerminate);
 }
 
 void OXCMDIALOG::SETUPNOTIFICATIONS() {
@@ -721,7 +723,7 @@ void OXCMDIALOG::runCommand(const std::string& buttonName) {
 
 void installCableManager() {
     cadlink::registerDialogClass("OXCMDIALOG", [](const std::optional<Value>&) {
-        return std::unique_ptr<cadlink::_OXBASEDIALOG>(std::make_unique<OXCMDIALOG>(nullptr, true));
+        return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<OXCMDIALOG>(nullptr, true));
     });
 }
 

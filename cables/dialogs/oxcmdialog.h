@@ -17,7 +17,7 @@
 #include "app/oxlv.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxmkabzlerror.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -53,13 +53,13 @@ class OXCMTRGEN;
 class OXCMVIS;
 
 // Layout of the window.
-class OXCMXWIN : public cadlink::_OXBASEDIALOG {
+class OXCMXWIN : public app::_OXBASEDIALOG {
 public:
     OXCMXWIN(QWidget* owner, bool calledByCad);
 };
 
 // Layout of the cable page.
-class CMXTABCMWIN : public cadlink::_OXBASEDIALOG {
+class CMXTABCMWIN : public app::_OXBASEDIALOG {
 public:
     explicit CMXTABCMWIN(QWidget* owner);
 };

@@ -14,7 +14,7 @@
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -199,7 +199,7 @@ void OXCMDIALOG::CLINES(const std::vector<OXCMCABLEPTR>& cables) {
                           std::ios::binary | std::ios::trunc);
         auto write = [&out](bool kind, const std::vector<std::pair<std::string, std::string>>& list) {
             for (const auto& [a, b] : list)
-                out << cadlink::OXCDLOGIC2STR(kind) << "\r\n" << a << "\r\n" << b << "\r\n";
+                out << app::OXCDLOGIC2STR(kind) << "\r\n" << a << "\r\n" << b << "\r\n";
         };
         write(false, lum);
         write(true, sw);

@@ -6,7 +6,8 @@
 
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/picklinkdialog.h"

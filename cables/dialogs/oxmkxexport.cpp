@@ -6,7 +6,9 @@
 
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -41,7 +43,7 @@ OXMKXEXPORTDIALOG::OXMKXEXPORTDIALOG(QWidget* owner, bool calledByCad) : OXMKXEX
         }
         auto& tv = get<gui::TreeView>("TVREVS");
         revs->SETUPTV(tv);
-        revs->REVS2TV(tv, true, app::LVLINKGETBASELV());
+        revs->REVS2TV(tv, true, tender::LVLINKGETBASELV());
         revs->DESTROY();
     }
     on("TVREVS", gui::Event::SelectionChanged, [this] { TREEVIEWSELECTIONCHANGED(); });
@@ -112,7 +114,7 @@ bool OXMKXEXPORTDIALOG::PBOK() {
         }
         // The new revision starts as a copy of the base bill of quantities;
         // without a base it keeps the empty tables just created.
-        const int base = app::LVLINKGETBASELV();
+        const int base = tender::LVLINKGETBASELV();
         if (base > 0) {
             revs->DELETEREVFILES(app::currentProjectDirectory(), added);
             revs->COPYREVFILES(app::currentProjectDirectory(), base, app::currentProjectDirectory(), added);
@@ -122,7 +124,7 @@ bool OXMKXEXPORTDIALOG::PBOK() {
         revision_ = added;
         description = typed;
     }
-    app::LVLINKSETBASELV(std::to_string(number), description);
+    tender::LVLINKSETBASELV(std::to_string(number), description);
     common::setCurrentRevisionNumber(number);
     _XLFM = get<gui::Button>("RBFM").isChecked();
     _XLSYM = get<gui::Button>("CBSYM").isChecked();

@@ -5,11 +5,11 @@
 // base bill of quantities; the dialog transfers nothing itself.
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::cables {
 
-class OXMKXEXPORTWIN : public cadlink::_OXBASEDIALOG {
+class OXMKXEXPORTWIN : public app::_OXBASEDIALOG {
 public:
     OXMKXEXPORTWIN(QWidget* owner, bool calledByCad);
 };

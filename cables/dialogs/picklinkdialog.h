@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::objects {
 class OXIOBJECT;
@@ -14,7 +14,7 @@ class OXIOBJECT;
 
 namespace tamo::cables {
 
-class PICKLINKWIN : public cadlink::_OXBASEDIALOG {
+class PICKLINKWIN : public app::_OXBASEDIALOG {
 public:
     PICKLINKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "PickLinkWIN", calledByCad) {}
 };

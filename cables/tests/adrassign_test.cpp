@@ -173,7 +173,7 @@ TEST_F(AddressManager, HighlightSendsTheCarriersBelowTheItemOnce) {
     EXPECT_EQ(d->resultsToSend(), (Strings{"VIS", "0", "1", "1", "S2"}));
 
     // A consumer without carrier: nothing to show.
-    ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("JOB", {}));
+    ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS("JOB", {}));
     d->PBVISCALLBACK();
     select(*d, "010102");
     const std::size_t before = boxes();

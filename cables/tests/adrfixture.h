@@ -98,7 +98,7 @@ protected:
     }
     // The dialog as the CAD side opens it, with the kind key as parameter 1.
     static std::unique_ptr<OXADRRAMDIALOG> openKind(const std::string& key) {
-        EXPECT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {key}));
+        EXPECT_TRUE(tamo::app::OXCDPUTPARAMETERS("CALL_INITIAL", {key}));
         return std::make_unique<OXADRRAMDIALOG>(nullptr, true);
     }
     static void select(OXADRRAMDIALOG& d, const std::string& oz) {
@@ -107,7 +107,7 @@ protected:
     }
     // The CAD side answers the pick with the clicked handles.
     static void picked(OXADRRAMDIALOG& d, const std::vector<std::string>& handles, const std::string& status = "JOB") {
-        ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS(status, handles));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(status, handles));
         d.PBPICKCALLBACK();
     }
     static std::string prop(OXADRRAMDIALOG& d, const std::string& handle, int id) {

@@ -178,7 +178,7 @@ protected:
     // The CAD side's answer to a pick.
     static void answerPick(OXCMDIALOG& d, const std::string& status, const std::vector<std::string>& handles,
                            void (OXCMDIALOG::*callback)()) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, handles));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(status, handles));
         (d.*callback)();
     }
 };
@@ -579,7 +579,7 @@ TEST_F(CableList, PickButtonsHandThePickJobWithTheSystemsKey) {
         d->page().press(b);
         EXPECT_EQ(d->statusToSend(), "JOB");
         EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"PICK", "0", "CMPICK"}));
-        EXPECT_EQ(d->_XSIRC, cadlink::_OXBASEDIALOG::KCADCALLBACK);
+        EXPECT_EQ(d->_XSIRC, app::_OXBASEDIALOG::KCADCALLBACK);
     }
 }
 

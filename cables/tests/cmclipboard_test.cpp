@@ -2,7 +2,7 @@
 // duplication whose end symbols the CAD side copies.
 #include "cables/tests/cmnamingfixture.h"
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace cmnaming_test;
@@ -200,7 +200,7 @@ protected:
             objects.push_back({{OXI::KPROPOBJECTTYPE, "oxISym"}, {OXI::KPROPCADHANDLE, copy},
                                {OXI::KPROPSYMOZ, "S1"}, {OXI::KPROPCARGO, source}});
         ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", objects));
-        ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS(status, {}));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(status, {}));
         d.PBCDUPLICATECALLBACK();
     }
     std::vector<std::string> spansHere(const std::string& line) {

@@ -168,7 +168,7 @@ TEST_F(DistPlacement, TheAnswerGivesEachLineACableToItsDescriptionsSymbol) {
     const auto before = rows();
     {
         auto d = openOn("01");
-        ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("CANCEL", {"TPI2", "0", "1", "Licht|H1"}));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS("CANCEL", {"TPI2", "0", "1", "Licht|H1"}));
         d->PBDISTCALLBACK();
         EXPECT_EQ(d->statusToSend(), "CANCEL");
     }
@@ -176,7 +176,7 @@ TEST_F(DistPlacement, TheAnswerGivesEachLineACableToItsDescriptionsSymbol) {
 
     auto d = openOn("01");
     // "Reserve" got no answer; a handle may itself hold bars.
-    ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("JOB", {"TPI2", "0", "2", "Licht|H1", "Steckdosen|H2|x"}));
+    ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS("JOB", {"TPI2", "0", "2", "Licht|H1", "Steckdosen|H2|x"}));
     d->PBDISTCALLBACK();
     EXPECT_EQ(d->statusToSend(), "CANCEL");
     std::vector<std::string> want = before;
@@ -270,7 +270,7 @@ TEST_F(CircuitLines, TheCallbackStoresTheReturnedObjectsOnlyOnJob) {
     for (const char* status : {"CANCEL", "JOB"}) {
         ASSERT_TRUE(tamo::cadsim::CadSim::writeObjects(
             "OXIDB.IPC", {{{OXI::KPROPOBJECTTYPE, "oxISym"}, {OXI::KPROPCADHANDLE, "CL1"}, {OXI::KPROPSYMOZ, "S1"}}}));
-        ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS(status, {}));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(status, {}));
         d->PBCLINESCALLBACK();
         EXPECT_EQ(d->statusToSend(), "CANCEL");
         const auto active = activeSymbols();

@@ -488,7 +488,7 @@ TEST_F(CableExchange, ExportHandsTheEndHandlesOverAndPacksOnlyOnJob) {
         d->runCommand("PBEXPORT");
         EXPECT_EQ(d->statusToSend(), "JOB");
         EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"PANEL_EXPORT", "0", "H1", "H2", "H3"}));
-        ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS(status, {}));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(status, {}));
         d->PBEXPORTCALLBACK();
         EXPECT_EQ(d->statusToSend(), "CANCEL");
         std::vector<std::string> want = {"SETEXPORTFILE", "SETUPCELFILE", "SAVEDATA 01"};
@@ -528,7 +528,7 @@ TEST_F(CableExchange, ImportChecksThePackageAndTakesItOverOnJob) {
         EXPECT_EQ(d->statusToSend(), c.prepare ? "JOB" : "CANCEL");
         if (c.prepare) {
             EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{"PANEL_IMPORT", "0"}));
-            ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS(c.status, {}));
+            ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(c.status, {}));
             okBoxes(c.boxes.size());
             d->PBIMPORTCALLBACK();
             EXPECT_EQ(tree(*d).selectedItem(), "0101");

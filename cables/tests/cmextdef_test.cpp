@@ -38,12 +38,12 @@ protected:
         ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", out));
     }
     static std::unique_ptr<CMEXTDEFDIALOG> openDialog() {
-        EXPECT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        EXPECT_TRUE(tamo::app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
         return std::make_unique<CMEXTDEFDIALOG>(nullptr, true);
     }
     static void answer(CMEXTDEFDIALOG& d, void (CMEXTDEFDIALOG::*callback)(), const Strings& params,
                        const std::string& status = "JOB") {
-        ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS(status, params));
+        ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS(status, params));
         (d.*callback)();
     }
     static std::string text(CMEXTDEFDIALOG& d, const char* name) { return d.get<gui::Edit>(name).text(); }
@@ -61,7 +61,7 @@ protected:
     static std::pair<std::string, Strings> sentAnswer() {
         std::string status;
         Strings params;
-        tamo::cadlink::OXCDGETPARAMETERS(status, params);
+        tamo::app::OXCDGETPARAMETERS(status, params);
         return {status, params};
     }
     // Property id -> value of every written object for the CAD side.

@@ -259,7 +259,7 @@ TEST_F(CableFilter, FilterSetRowBeyondTheSystemsSelectsTheFirst) {
 
 TEST_F(CableFilter, ClosingTheFilterSetForTheCadSideWritesBothDefaultsAndAnswersCancel) {
     ASSERT_TRUE(tamo::cadlink::dialogClassRegistered("CMFILTERSETDIALOG"));
-    ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+    ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
     CMFILTERSETDIALOG d(nullptr, true);
     d.get<tamo::gui::ListView>("LVOSYSTEMS").setCurrentItemNo(2);
     d.get<tamo::gui::Button>("CBFILTER").setChecked(true);
@@ -268,7 +268,7 @@ TEST_F(CableFilter, ClosingTheFilterSetForTheCadSideWritesBothDefaultsAndAnswers
     EXPECT_EQ(d.statusToSend(), "CANCEL");
     std::string status;
     std::vector<std::string> params;
-    tamo::cadlink::OXCDGETPARAMETERS(status, params);
+    tamo::app::OXCDGETPARAMETERS(status, params);
     EXPECT_EQ(status, "CANCEL");
     EXPECT_EQ(stored("OXCM_FILTER").numberOr(-1), 1);
     EXPECT_EQ(stored("OXCM_FILTER_SET").numberOr(-1), 2);

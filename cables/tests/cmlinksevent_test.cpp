@@ -2,7 +2,8 @@
 // call-backs to the explorer.
 #include <gtest/gtest.h>
 
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
+
 #include "cables/oxcmlinks.h"
 #include "cablefixture.h"
 

@@ -140,7 +140,7 @@ protected:
         std::vector<tamo::cadsim::ObjectProperties> objects;
         for (const auto& h : picked) objects.push_back({{1, h.rfind('S', 0) == 0 ? "oxISym" : "oxITr"}, {2, h}});
         ASSERT_TRUE(CadSim::writeObjects("OXIDB.IPC", objects));
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, parameters));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(status, parameters));
         (d.*callback)();
     }
     static const Handles& sent(OXCMDIALOG& d) { return d.resultsToSend(); }
@@ -326,7 +326,7 @@ TEST_F(CableSegments, NothingToHighlightGivesTheInformationAndNoJob) {
 TEST_F(CableSegments, KillAnswerClosesTheWindowASecondLater) {
     auto d = openOn("0103");
     d->page().press("PBCVIS");
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("KILL", {}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("KILL", {}));
     d->VISCALLBACK();
     cables_test::expectEndsASecondLater(*d);
     EXPECT_EQ(d->statusToSend(), "TERMINATE");

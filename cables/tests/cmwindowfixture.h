@@ -4,7 +4,8 @@
 // catalogue and the installation methods of the cable routes.
 #include "objects/tests/docman_fixture.h"
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
@@ -13,7 +14,7 @@
 #include "cables/oxcm.h"
 #include "cables/oxkabelstamm.h"
 #include "cables/valinks.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/osystemdialog.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"

@@ -10,7 +10,8 @@
 #include <iterator>
 #include <sys/wait.h>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "cadlink/dispatchtable.h"

@@ -3,7 +3,9 @@
 #include "cables/tests/cmwindowfixture.h"
 
 #include "app/apphelpers.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "cables/dialogs/oxmkxexport.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"

@@ -195,7 +195,7 @@ TEST_F(AddressManager, ClosingWithUntransferredChangesAsksFirst) {
     EXPECT_EQ(boxes(), before + 2);
     std::string status;
     std::vector<std::string> params;
-    tamo::cadlink::OXCDGETPARAMETERS(status, params);
+    tamo::app::OXCDGETPARAMETERS(status, params);
     EXPECT_EQ(status, "TERMINATE");
     // Nothing was handed to the CAD side.
     EXPECT_FALSE(CadSim::readObjects("OXICAD.IPC").has_value());
@@ -288,7 +288,7 @@ TEST_F(AddressManager, KillAnswerClosesTheDialogASecondLater) {
     auto d = openKind("OXADR");
     select(*d, "010101");
     d->PBVIS();
-    ASSERT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("KILL", {}));
+    ASSERT_TRUE(tamo::app::OXCDPUTPARAMETERS("KILL", {}));
     d->PBVISCALLBACK();
     cables_test::expectEndsASecondLater(*d);
     EXPECT_EQ(d->statusToSend(), "TERMINATE");

@@ -448,7 +448,7 @@ TEST_F(CableManager, KeyReleaseInACableListRefreshesTheSelection) {
 TEST_F(CableManager, KillAtSetLineCloses) {
     auto d = open();
     ASSERT_EQ(d->_XSIRC, 2);
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("KILL", {}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("KILL", {}));
     d->GETPARAMETERS();
     d->SETLINE();
     EXPECT_TRUE(d->isEnded());
@@ -458,7 +458,7 @@ TEST_F(CableManager, KillAtSetLineCloses) {
 
 TEST_F(CableManager, KillThroughTheTimerClosesOnceASecondLater) {
     auto d = open();
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("KILL", {}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("KILL", {}));
     d->GETPARAMETERS();
     d->REGISTERTIMER();
     cables_test::expectEndsASecondLater(*d);

@@ -1,6 +1,6 @@
 // The CAD link through the real bus: the simulator plays the CAD side.
-#include "cadlink/exchangefile.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/exchangefile.h"
+#include "app/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
 #include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"
@@ -74,11 +74,11 @@ class RWTESTDIALOG : public PICKTESTDIALOG, public CadDialogServices {
 public:
     RWTESTDIALOG() : PICKTESTDIALOG(nullptr, true) { setClassName("RWTESTDIALOG"); }
     bool CSSGEN() override {
-        OXCDPUTPARAMETERS("JOB", {"CSSGEN"});
+        app::OXCDPUTPARAMETERS("JOB", {"CSSGEN"});
         return true;
     }
     bool CSSINSERTPART() override {
-        OXCDPUTPARAMETERS("JOB", {"CSSINSERTPART"});
+        app::OXCDPUTPARAMETERS("JOB", {"CSSINSERTPART"});
         return true;
     }
 };

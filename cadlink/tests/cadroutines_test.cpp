@@ -5,7 +5,7 @@
 
 #include "app/appvalues.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadole.h"
 #include "data/tablechecks.h"

@@ -1,6 +1,6 @@
 // The base dialog on its own: files it reads and writes, translation, error line.
-#include "cadlink/exchangefile.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/exchangefile.h"
+#include "app/oxbasedialog.h"
 #include "cadlink/tamocadcom.h"
 #include "cadlink/tests/cadlink_testenv.h"
 #include "platform/gui/application.h"
@@ -14,6 +14,7 @@
 
 using namespace tamo;
 using namespace tamo::cadlink;
+using namespace tamo::app;
 namespace stdfs = std::filesystem;
 
 namespace {

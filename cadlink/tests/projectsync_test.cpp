@@ -4,7 +4,7 @@
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "cadlink/tests/cadlink_testenv.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "app/cpmap.h"
 #include "cadlink/tamocadcom.h"
 #include "objects/oxidataipc.h"
@@ -92,7 +92,7 @@ protected:
         stdfs::remove_all(dir_);
     }
     void cadIsIn(const std::string& path, const std::string& file = "E01.DWG", const std::string& id = "IN") {
-        const std::string f = exchangeFilePath();
+        const std::string f = app::exchangeFilePath();
         profile::writeString(f, "PROJECT_SYNC", "PATH", path);
         profile::writeString(f, "PROJECT_SYNC", "FILE", file);
         profile::writeString(f, "PROJECT_SYNC", "ID", id);

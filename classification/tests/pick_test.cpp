@@ -6,7 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oytreeview.h"
 #include "class_fixture.h"
 #include "classification/obstext.h"

@@ -1,7 +1,7 @@
 // The title-block configuration files of the CAD side.
 #include "drawings/tests/dwg_fixture.h"
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "drawings/cadconf.h"
 #include "drawings/cadconfdlg.h"
 #include "platform/gui/controls.h"
@@ -92,17 +92,17 @@ std::vector<std::string> listRows(DWGXMANCADCONFDIALOG& d) {
 }
 
 TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
     DWGXMANCADCONFDIALOG d(nullptr, false);
     EXPECT_EQ(d.get<gui::Edit>("SLEBLOCK").text(), "TB");
     EXPECT_FALSE(d.get<gui::Button>("CBINACTIVE").isChecked());
     EXPECT_FALSE(d.get<gui::Button>("PBDEL").isEnabled());
     // The CAD side answers the pick with the attribute's name; a cancelled pick adds nothing.
     for (const char* att : {"E", "B", "D", "A", "C"}) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {att}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {att}));
         d.PBADDCALLBACK();
     }
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CANCEL", {"X"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CANCEL", {"X"}));
     d.PBADDCALLBACK();
     EXPECT_EQ(listRows(d), (std::vector<std::string>{"A=<UNDEFINIERT>", "B=<UNDEFINIERT>", "C=<UNDEFINIERT>",
                                                  "D=<UNDEFINIERT>", "E=<UNDEFINIERT>"}));
@@ -130,7 +130,7 @@ TEST_F(CadConf, DialogAddsPickedAttributesSortedAndDeletesSelectedRows) {
 
 TEST_F(CadConf, DialogAsksBeforeReplacingAFileItCouldNotRead) {
     write("TB.CLD", "[Block]\r\nName=A:B\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\nAtt1Val=TITEL\r\n");
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
     {
         DWGXMANCADCONFDIALOG d(nullptr, false);
         EXPECT_TRUE(listRows(d).empty());
@@ -152,7 +152,7 @@ TEST_F(CadConf, DialogAssignsAFieldAndCopiesAnotherBlocksFile) {
     write("TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=1\r\nAtt1Name=X\r\n");
     const std::string other = write("OTHER.CLD", "[Block]\r\nName=OTHER\r\nActive=0\r\n"
                                                  "[Attribs]\r\nHowMany=1\r\nAtt1Name=Y\r\nAtt1Val=INDEX-19\r\n");
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"TB"}));
     DWGXMANCADCONFDIALOG d(nullptr, false);
     gui::test::onDialog("PICKARRAYDIALOG", [](gui::Dialog& p) {
         auto& lb = p.get<gui::ListBox>("LBARRAY");

@@ -9,7 +9,8 @@
 #include <fstream>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
+
 #include "app/oysetup.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"

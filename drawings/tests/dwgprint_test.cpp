@@ -12,7 +12,7 @@
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "drawings/dwgprint.h"

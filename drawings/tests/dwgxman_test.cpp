@@ -10,10 +10,11 @@
 
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
-#include "app/mainwincmds.h"
-#include "app/startup.h"
+#include "shell/mainwincmds.h"
+
+#include "shell/startup.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
@@ -279,7 +280,7 @@ TEST_F(DwgManWindow, LaunchInTheDatabaseServerEditionAnswersAJob) {
     EXPECT_EQ(w.resultsToSend(), (std::vector<std::string>{(proj_ / "IN-0001").string()}));
     std::string status;
     std::vector<std::string> pars;
-    cadlink::OXCDGETPARAMETERS(status, pars);
+    app::OXCDGETPARAMETERS(status, pars);
     EXPECT_EQ(status, "JOB");
     const std::string zv = zvCad();
     EXPECT_NE(zv.find("Keller"), std::string::npos);
@@ -295,7 +296,7 @@ TEST_F(DwgManWindow, LaunchOnAutocadHandsEveryDrawingOver) {
     gui::test::setFailureHandler([](const std::string&) {});
     w.PBLAUNCH();
     EXPECT_EQ(w.endCode(), 0);
-    const std::string ipc = (sfs::path(cadlink::OXCDGETTEMP()) / "OXIPC.DAT").string();
+    const std::string ipc = (sfs::path(app::OXCDGETTEMP()) / "OXIPC.DAT").string();
     EXPECT_EQ(profile::getString(ipc, "IPC", "STATUS", ""), "CALL_INITIAL");
     EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PARCOUNT", ""), "6");
     EXPECT_EQ(profile::getString(ipc, "PARAMETERS", "PAR1", ""), "_OXOPEN");
@@ -558,7 +559,7 @@ protected:
             },
             5000);
         std::pair<std::string, std::vector<std::string>> out;
-        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        app::OXCDGETPARAMETERS(out.first, out.second);
         return out;
     }
 
@@ -731,7 +732,7 @@ protected:
         DwgManService::TearDown();
     }
     std::pair<std::string, std::vector<std::string>> serve786(const std::vector<std::string>& params) {
-        cadlink::OXCDPUTPARAMETERS("", params);
+        app::OXCDPUTPARAMETERS("", params);
         const std::size_t from = sim_->windowRecord().size();
         ole_->IPCDISPATCH(786);
         automation::processEventsUntil(
@@ -741,7 +742,7 @@ protected:
             },
             5000);
         std::pair<std::string, std::vector<std::string>> out;
-        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        app::OXCDGETPARAMETERS(out.first, out.second);
         return out;
     }
 };
@@ -796,7 +797,7 @@ protected:
         DwgManService::TearDown();
     }
     std::pair<std::string, std::vector<std::string>> serve746(const std::string& file) {
-        cadlink::OXCDPUTPARAMETERS("", {file});
+        app::OXCDPUTPARAMETERS("", {file});
         const std::size_t from = sim_->windowRecord().size();
         ole_->IPCDISPATCH(746);
         automation::processEventsUntil(
@@ -806,7 +807,7 @@ protected:
             },
             5000);
         std::pair<std::string, std::vector<std::string>> out;
-        cadlink::OXCDGETPARAMETERS(out.first, out.second);
+        app::OXCDGETPARAMETERS(out.first, out.second);
         return out;
     }
 };
@@ -1057,7 +1058,7 @@ TEST_F(DwgManWindow, SetIndexDialogEditsThePassedRecordWithoutFirstEntryDefaults
     {
         DWGXMANSETINDEXDIALOG dlg(nullptr, false, rec);
         ASSERT_EQ(dlg._XODWG.get(), rec.get());
-        cadlink::_OXBASEDIALOG& base = *dlg.basePage();
+        app::_OXBASEDIALOG& base = *dlg.basePage();
         EXPECT_FALSE(base.get<gui::Edit>("SLENAME").isEnabled());
         EXPECT_TRUE(base.get<gui::Edit>("SLEZNRE").isEnabled());
         dlg.savePng(pngDir() + "/DWGXMANSETINDEXDIALOG.png");

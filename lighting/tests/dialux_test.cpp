@@ -14,7 +14,7 @@
 #include "app/oydefaults.h"
 #include "common/numtext.h"
 #include "cadlink/cadroutines.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "data/tablechecks.h"
 #include "lighting/dialux.h"
 #include "lighting/dlxmatch.h"
@@ -70,7 +70,7 @@ protected:
     }
 
     std::unique_ptr<DIALUXDIALOG> open(int mode, const Params& params = kClosedRoom) {
-        EXPECT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", params));
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", params));
         return std::make_unique<DIALUXDIALOG>(nullptr, true, mode);
     }
     // The object file of the CAD side with the given symbols (OZ, position).

@@ -4,7 +4,7 @@
 // match leaves it open for another try.
 #include <fstream>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "lighting/dialux.h"
 #include "lighting/tests/lightingfixture.h"
 #include "objects/oxidoc.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     std::unique_ptr<DIALUXDIALOG> open() {
-        EXPECT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"Raum", "3", "0.01", "", "0,0,0", "4000,0,0",
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"Raum", "3", "0.01", "", "0,0,0", "4000,0,0",
                                                                 "4000,3000,0", "0,3000,0"}));
         auto d = std::make_unique<DIALUXDIALOG>(nullptr, true, 0);
         EXPECT_EQ(d->_XSIRC, 2);

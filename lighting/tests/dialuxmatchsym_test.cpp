@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "lighting/dialuxmatchsym.h"
 #include "lighting/tests/lightingfixture.h"
 #include "cadlink/dispatchtable.h"

@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "app/oxlv.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "data/tablechecks.h"
 #include "lighting/tests/lightingfixture.h"
 #include "platform/gui/messagebox.h"
@@ -17,7 +17,7 @@ namespace gt = tamo::gui::test;
 using List = std::vector<std::string>;
 
 // A dialog that only carries a list view for the engine.
-class ListHost : public cadlink::_OXBASEDIALOG {
+class ListHost : public app::_OXBASEDIALOG {
 public:
     ListHost() : _OXBASEDIALOG(nullptr, "DIALUXMATCHSYMWIN") {}
     gui::ListView& lv() { return get<gui::ListView>("LVDLX"); }

@@ -12,13 +12,14 @@
 #include <filesystem>
 
 #include "common/numtext.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "lighting/dlxcfg.h"
 #include "lighting/lightinglinks.h"
 #include "lighting/litg.h"
 #include "lighting/litgdialog.h"
 #include "platform/gui/controls.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "lighting/tests/exchangefixture.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
@@ -217,7 +218,7 @@ TEST_F(LitgTest, EquipmentListsAndValueLists) {
 class LitgDialogTest : public LitgTest {
 protected:
     std::unique_ptr<LITGDIALOG> open() {
-        EXPECT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"10", "5", "Büro"}));
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"10", "5", "Büro"}));
         return std::make_unique<LITGDIALOG>(nullptr, true, tables_);
     }
     static std::string text(LITGDIALOG& d, const char* name) { return d.control(name)->caption(); }

@@ -15,7 +15,7 @@
 #include "app/oytreeview.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "data/tablechecks.h"
@@ -189,7 +189,7 @@ protected:
     static std::vector<std::string> answerParameters(std::string* status = nullptr) {
         std::string s;
         std::vector<std::string> p;
-        cadlink::OXCDGETPARAMETERS(s, p);
+        app::OXCDGETPARAMETERS(s, p);
         if (status) *status = s;
         return p;
     }
@@ -396,7 +396,7 @@ TEST_F(LuxomaTest, VisOneOnRoomsOnlyAndTheCallbackStaysOpen) {
         EXPECT_TRUE(enabled(again, "PBVIS"));
         again.PBVIS();
     });
-    cadlink::OXCDPUTPARAMETERS("JOB", {});
+    app::OXCDPUTPARAMETERS("JOB", {});
     d.CADCALLBACK();
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"VISREGION", "0", "010103", "Lager"}));

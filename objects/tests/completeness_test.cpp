@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/completeness.h"
 #include "objects/completenessdialog.h"
 #include "objects/propdescr.h"
@@ -97,7 +97,7 @@ protected:
     static std::pair<std::string, std::vector<std::string>> answer() {
         std::string status;
         std::vector<std::string> params;
-        cadlink::OXCDGETPARAMETERS(status, params);
+        app::OXCDGETPARAMETERS(status, params);
         return {status, params};
     }
     static std::vector<std::string> rows(const gui::ListView& lv) {
@@ -324,7 +324,7 @@ protected:
                         completenessObject(OXI::KOBJECTTYPESYM, "R3", "S002", {{24, "A"}, {51, "E"}}),
                         completenessObject(OXI::KOBJECTTYPESYM, "E1", "S022", {{24, "A"}}),
                         completenessObject(OXI::KOBJECTTYPESYM, "U1", "S999")});
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
         // The hand-over brings tag texts up to date from the building tree.
         makeBuildingTable();
     }
@@ -403,7 +403,7 @@ TEST_F(CompletenessManagerDialog, VisHandsAJobAndOnlyAKillCallbackClosesOneSecon
     EXPECT_EQ(handedOver()[0]->GETPROPVALUE(OXI::KPROPCADHANDLE), "R3");
 
     // Another status: the dialog stays as it was; the next "Vis" takes the rows then selected.
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_AGAIN", {}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_AGAIN", {}));
     d.PBVISCALLBACK();
     EXPECT_FALSE(d.closeTimerRunning());
     EXPECT_EQ(d.statusToSend(), "CANCEL");
@@ -416,7 +416,7 @@ TEST_F(CompletenessManagerDialog, VisHandsAJobAndOnlyAKillCallbackClosesOneSecon
     ASSERT_EQ(handedOver().size(), 1u);
     EXPECT_EQ(handedOver()[0]->GETPROPVALUE(OXI::KPROPCADHANDLE), "U1");
 
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("KILL", {}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("KILL", {}));
     d.PBVISCALLBACK();
     EXPECT_TRUE(d.closeTimerRunning());
     EXPECT_FALSE(d.isEnded());
@@ -478,7 +478,7 @@ TEST_F(ActiveObjectPropertyList, ShowsTheFirstObjectAsSentAndAsStored) {
     writeSelection({completenessObject(OXI::KOBJECTTYPESYM, "H1", "00201010001", {{4, "AB"}, {5010, "x"}}),
                     completenessObject(OXI::KOBJECTTYPESYM, "H2", "00201010001"),
                     completenessObject(OXI::KOBJECTTYPESYM, "H3", "00201010002")});
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"1"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"1"}));
     {
         OXPROPSDIALOG d(nullptr, true);
         const auto left = activeObjectRows(d.get<gui::ListView>("LVPROPSDWG"));

@@ -6,7 +6,7 @@
 
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/osystemdialog.h"
 #include "objects/drawingsettings.h"
 #include "platform/codepage/codepage.h"
@@ -47,7 +47,7 @@ protected:
         setCurrentLibrary("002");
         makeBuildingTable();
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
     }
     void TearDown() override {
         setDrawingSettingsFiles(std::nullopt);
@@ -115,15 +115,15 @@ protected:
     static std::pair<std::string, std::vector<std::string>> answer() {
         std::string status;
         std::vector<std::string> params;
-        cadlink::OXCDGETPARAMETERS(status, params);
+        app::OXCDGETPARAMETERS(status, params);
         return {status, params};
     }
     std::shared_ptr<OXIOBJECTSETTINGS> stored() { return dm_._XODOC->GETSETTINGSOBJECT(); }
 
-    static std::string field(const cadlink::_OXBASEDIALOG& page, const char* name) {
+    static std::string field(const app::_OXBASEDIALOG& page, const char* name) {
         return page.get<gui::Edit>(name).text();
     }
-    static void setField(const cadlink::_OXBASEDIALOG& page, const char* name, const std::string& text) {
+    static void setField(const app::_OXBASEDIALOG& page, const char* name, const std::string& text) {
         page.get<gui::Edit>(name).setText(text);
     }
     static std::string errorLine(const OXISETTINGSDIALOG& d) { return d.get<gui::FixedText>("ERRMSG").caption(); }
@@ -258,8 +258,8 @@ TEST_F(DrawingSettings, EachFieldIsCheckedAgainstItsBounds) {
         d.show();
         // Start on the other page, so that the check must bring the field's page to the front.
         d.get<gui::TabControl>("TABDEF").selectPage(std::string(c.page) == "SYM" ? "DWG3D" : "SYM");
-        const cadlink::_OXBASEDIALOG& page =
-            std::string(c.page) == "SYM" ? static_cast<const cadlink::_OXBASEDIALOG&>(d.pageSym()) : d.page3d();
+        const app::_OXBASEDIALOG& page =
+            std::string(c.page) == "SYM" ? static_cast<const app::_OXBASEDIALOG&>(d.pageSym()) : d.page3d();
         setField(page, c.field, c.text);
         d.PBOK();
         if (*c.message == 0) {
@@ -452,7 +452,7 @@ TEST_F(DrawingSettings, BaseAngleJobAndItsAnswers) {
         OXISETTINGSDIALOG d(nullptr, true);
         d.page3d().PBBASEANGLE();
         EXPECT_EQ(answer(), (std::pair<std::string, std::vector<std::string>>{"JOB", {"GETBASEANGLE", "0"}}));
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(c.status, c.params));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(c.status, c.params));
         d.GETBASEANGLECALLBACK();
         EXPECT_EQ(field(d.page3d(), "SLEBASEANGLE"), c.shown);
         EXPECT_EQ(d.statusToSend(), "CANCEL");
@@ -532,7 +532,7 @@ TEST_F(DrawingSettings, DrawingPageSetsTheScaleFactorAndTheDistanceDialogChecksI
         }
     }
     EXPECT_DOUBLE_EQ(distance._XFDISTANCE, 2.5);
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {"0.02"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"0.02"}));
     distance.GETDISTANCECALLBACK();
     EXPECT_DOUBLE_EQ(d.FSCALEFACTOR(), 0.02);
 }

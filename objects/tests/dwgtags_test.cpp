@@ -8,7 +8,7 @@
 
 #include "app/oxlv.h"
 #include "app/oysetup.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/tagtexts.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
@@ -413,7 +413,7 @@ TEST_F(DwgTagDialogs, AlignmentPressesByExactLetter) {
                                      {{"U"}, "RBBOTTOM", "U"}, {{"X"}, "RBBOTTOM", "U"}, {{"l"}, "RBBOTTOM", "U"},
                                      {{}, "RBBOTTOM", "U"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", c.params));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", c.params));
         OXATTALIGNDIALOG dlg(nullptr, true);
         for (const char* b : {"RBTOP", "RBLEFT", "RBRIGHT", "RBBOTTOM"})
             EXPECT_EQ(dlg.get<gui::RadioButton>(b).isChecked(), c.pressed == b) << b;
@@ -423,12 +423,12 @@ TEST_F(DwgTagDialogs, AlignmentPressesByExactLetter) {
         EXPECT_EQ(dlg.resultsToSend(), std::vector<std::string>{c.answer});
     }
     // Another choice is answered; Abbruch answers nothing.
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"L"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"L"}));
     OXATTALIGNDIALOG dlg(nullptr, true);
     dlg.get<gui::RadioButton>("RBRIGHT").press();
     dlg.press("PBOK");
     EXPECT_EQ(dlg.resultsToSend(), std::vector<std::string>{"R"});
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"L"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"L"}));
     OXATTALIGNDIALOG cancelled(nullptr, true);
     cancelled.press("PBCANCEL");
     EXPECT_EQ(cancelled.statusToSend(), "CANCEL");

@@ -9,7 +9,8 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/tests/class_fixture.h"

@@ -1,7 +1,7 @@
 #include <QWidget>
 #include "objects/oxidocmanager.h"
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/fs/fs.h"

@@ -18,7 +18,8 @@
 #include "objects/oxproppages.h"
 #include "objects/oxproppages2.h"
 #include "objects/proplinks.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "classification/obitemdialog.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/automation/privatebus.h"

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "common/strings.h"

@@ -10,7 +10,8 @@
 #include <fstream>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oyinifile.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"

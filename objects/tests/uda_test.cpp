@@ -8,7 +8,7 @@
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/numtext.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxiobject.h"
@@ -34,7 +34,7 @@ FONT "MS Sans Serif" 8
 102 LISTBOX LBSETS "" 160 4 76 80
 )";
 
-class UDATESTDIALOG : public cadlink::_OXBASEDIALOG {
+class UDATESTDIALOG : public app::_OXBASEDIALOG {
 public:
     UDATESTDIALOG() : _OXBASEDIALOG(nullptr, "UDATESTWIN") {
         setErrorLine(control("FTERROR"));

@@ -9,7 +9,7 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
 
@@ -60,7 +60,7 @@ protected:
     // The dialog as service 806 or 811 creates it: called by CAD, no parameters.
     template <class D>
     std::unique_ptr<D> open() {
-        EXPECT_TRUE(tamo::cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        EXPECT_TRUE(tamo::app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
         return std::make_unique<D>(nullptr, true);
     }
     std::string stored(const std::string& key) const {

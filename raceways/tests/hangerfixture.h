@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"

@@ -1,9 +1,10 @@
 // The method pick and edit dialogs, the 3D route profile and the 2D
 // generation mode dialogs headless.
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
 #include "raceways/installmethoddialogs.h"

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"

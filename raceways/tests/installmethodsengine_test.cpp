@@ -1,6 +1,7 @@
 // With the program's own wiring the cable engine of a project reads that
 // project's installation methods.
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "cables/tests/enginefixture.h"
 #include "cadlink/dispatchtable.h"
 #include "common/strings.h"

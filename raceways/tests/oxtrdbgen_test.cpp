@@ -5,7 +5,7 @@
 
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "cadlink/cadroutines.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"

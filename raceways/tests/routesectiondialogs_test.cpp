@@ -10,12 +10,13 @@
 #include <QLineEdit>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/tests/iconfixtures.h"
@@ -123,7 +124,7 @@ protected:
 
     // The CAD side's call: status, parameters and the route objects.
     static void request(const std::string& status, const Texts& params) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, params));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(status, params));
     }
     static objects::OXIOBJECTPTR route(const std::string& handle, const std::string& va, const std::string& va2) {
         auto o = std::make_shared<objects::OXIOBJECT>();
@@ -154,7 +155,7 @@ protected:
     };
     static Answer answered() {
         Answer a;
-        cadlink::OXCDGETPARAMETERS(a.status, a.params);
+        app::OXCDGETPARAMETERS(a.status, a.params);
         return a;
     }
     static std::string text(gui::Dialog& d, const std::string& name) {
@@ -309,7 +310,7 @@ TEST_F(RouteSections, PreviewWritesTheObjectsOnlyAndAbbruchAnswersTheReceivedPoi
         const double run = 10.0 / std::hypot(2.5, 4.0);
         expectNear(Texts(job.params.begin() + 2, job.params.end()), {0.5, 0, 2, 0.5 + 2.5 * run, 4 * run, 2});
         EXPECT_TRUE(handedBackExists());
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {}));
         d->CADCALLBACK();
         EXPECT_FALSE(d->isGone());
     }
@@ -682,7 +683,7 @@ TEST_F(RouteSections, CreatePicksTheOffsetInCadAndHeightsFromTheList) {
         const Answer job = answered();
         EXPECT_EQ(job.status, "JOB");
         EXPECT_EQ(job.params, (Texts{"PICKLENGTH", "0"}));
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, {status == "JOB" ? "1.75" : "9"}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(status, {status == "JOB" ? "1.75" : "9"}));
         d.CADCALLBACK();
         EXPECT_EQ(text(d, "SLEOFFSET"), expected) << status;
         EXPECT_EQ(d.statusToSend(), "CANCEL");

@@ -4,7 +4,7 @@
 // and the stored part values in a memory store.
 #include <map>
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/slcontrols.h"
 #include "objects/uda.h"
 #include "raceways/racewaydialogs.h"
@@ -45,7 +45,7 @@ protected:
 
     std::unique_ptr<RW2SYSTEMDIALOG> openSystem() { return std::make_unique<RW2SYSTEMDIALOG>(nullptr, true, uda()); }
     std::unique_ptr<RW2PARTDIALOG> openPart(const std::string& status, const Params& params) {
-        EXPECT_TRUE(cadlink::OXCDPUTPARAMETERS(status, params));
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS(status, params));
         return std::make_unique<RW2PARTDIALOG>(nullptr, true, uda());
     }
 

@@ -9,7 +9,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(fs::writeFileAtomic(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_DB),
                                         cp::fromUtf8(text, cp::CodePage::CP1252)));
         stdfs::remove(objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD));
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(cadlink::kStatusCallInitial, {par1}));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {par1}));
     }
     static std::vector<objects::OXIOBJECTPTR> handedBack() {
         std::vector<objects::OXIOBJECTPTR> out;

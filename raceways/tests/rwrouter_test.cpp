@@ -8,7 +8,7 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "cadlink/cadroutines.h"
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -58,12 +58,12 @@ protected:
     std::string exchange() const { return (temp_ / "OXIPC.DAT").string(); }
     static RouterJob sent() {
         RouterJob j;
-        cadlink::OXCDGETPARAMETERS(j.status, j.params);
+        app::OXCDGETPARAMETERS(j.status, j.params);
         return j;
     }
     // The CAD side's answer to the job, then its call-back.
     static void answer(RWDIALOG& d, const std::string& status, const Params& params = {}) {
-        ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS(status, params));
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(status, params));
         d.CADCALLBACK();
     }
     static void choose(RWDIALOG& d, const std::string& list, const std::string& text) {
@@ -705,13 +705,13 @@ TEST_F(Router, Service796InsertsTheCurrentPart) {
     auto d = open();
     pick(*d, "Kabelrinne RKS 60", "RKS 60 x 300", "Bogen 90");
     // Not "JOB": the file stays as it is.
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("CALL_INITIAL", {"1,1,0", "90"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"1,1,0", "90"}));
     const auto bytes = fs::readFile(exchange());
     EXPECT_FALSE(d->CSSINSERTPART());
     EXPECT_EQ(fs::readFile(exchange()), bytes);
     EXPECT_EQ(d->_XIUNDOCOUNT, 0);
 
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {"1,1,0", "90"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"1,1,0", "90"}));
     EXPECT_TRUE(d->CSSINSERTPART());
     RouterJob j = sent();
     EXPECT_EQ(j.status, "JOB");
@@ -732,7 +732,7 @@ TEST_F(Router, Service796InsertsTheCurrentPart) {
     const double angle = d->_XFHANGLE;
     choose(*d, "CBPRODUCT", "Gitterrinne GR 35");
     choose(*d, "CBFITTING", "Bogen 90");
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {"7,7,0", "0"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"7,7,0", "0"}));
     EXPECT_FALSE(d->CSSINSERTPART());
     j = sent();
     EXPECT_EQ(j.status, "CANCEL");
@@ -753,7 +753,7 @@ TEST_F(Router, Service796InsertsAVariableStraight) {
     d->get<gui::CheckBox>("CBVARIABLE").setChecked(true);
     d->get<gui::Edit>("SLEHEIGHT").setText("0.5");
     // Start point, direction and the far end the CAD side gives.
-    ASSERT_TRUE(cadlink::OXCDPUTPARAMETERS("JOB", {"1,1,0.5", "45", "3,3,0.5"}));
+    ASSERT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"1,1,0.5", "45", "3,3,0.5"}));
     EXPECT_TRUE(d->CSSINSERTPART());
     const RouterJob j = sent();
     EXPECT_EQ(j.status, "JOB");

@@ -7,10 +7,11 @@
 #include <fstream>
 #include <map>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "boards/schematicdata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <regex>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"

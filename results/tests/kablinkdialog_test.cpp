@@ -3,9 +3,11 @@
 // held elsewhere.
 #include "results/oxmkablinkdialog.h"
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oxlv.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "results/oxmdialog.h"
 #include "data/projnav.h"
 #include "platform/profile/profile.h"

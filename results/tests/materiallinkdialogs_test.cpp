@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oxlv.h"
 #include "app/oysetup.h"
 #include "cables/valinks.h"
@@ -438,7 +440,7 @@ TEST_F(MatLinkButtons, EachBuildsItsOwnMaterialsBeforeItsDialog) {
     std::vector<Seen> seen;
     for (const char* c : {"OXMVERTLINKDIALOG", "OXMVSLINKDIALOG"})
         mld::onDialog(c, [&](gui::Dialog& d) {
-            const int rows = dynamic_cast<cadlink::_OXBASEDIALOG&>(d).get<app::OXLV>("LVLINKS").itemCount();
+            const int rows = dynamic_cast<app::_OXBASEDIALOG&>(d).get<app::OXLV>("LVLINKS").itemCount();
             seen.push_back({d.className(), d.caption(), bomMaterials(), rows});
             d.endDialog(2);
         });

@@ -7,9 +7,11 @@
 
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oxlv.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "common/tenderlink.h"
 #include "data/oyrltc.h"
 #include "platform/gui/messagebox.h"
@@ -323,13 +325,13 @@ TEST_F(OxmDialog, BaseLinkKeys) {
         SCOPED_TRACE(c.text);
         writeAll(mvlt, c.text);
         profile::clearCache();
-        EXPECT_EQ(app::LVLINKGETBASELV(), c.base);
-        EXPECT_EQ(app::LVLINKGETDBCADLV(), c.dbcad);
+        EXPECT_EQ(tender::LVLINKGETBASELV(), c.base);
+        EXPECT_EQ(tender::LVLINKGETDBCADLV(), c.dbcad);
     }
-    EXPECT_TRUE(app::LVLINKSETBASELV("12", "Angebot 2"));
-    EXPECT_EQ(app::LVLINKGETBASELV(), 12);
+    EXPECT_TRUE(tender::LVLINKSETBASELV("12", "Angebot 2"));
+    EXPECT_EQ(tender::LVLINKGETBASELV(), 12);
     EXPECT_EQ(profile::getString(mvlt, "LVLINK", "BASE_LV_DESCR", ""), "Angebot 2");
-    EXPECT_EQ(app::LVLINKGETDBCADLV(), 0);
+    EXPECT_EQ(tender::LVLINKGETDBCADLV(), 0);
 
     // A project folder that takes no file: the write answers FALSE.
     const stdfs::path ro = root / "readonly";
@@ -342,7 +344,7 @@ TEST_F(OxmDialog, BaseLinkKeys) {
         folder = "/sys/kernel";
     }
     app::setCurrentProjectDirectory(folder);
-    EXPECT_FALSE(app::LVLINKSETBASELV("3", "x"));
+    EXPECT_FALSE(tender::LVLINKSETBASELV("3", "x"));
     app::setCurrentProjectDirectory(proj.string());
     stdfs::permissions(ro, stdfs::perms::owner_all);
 }

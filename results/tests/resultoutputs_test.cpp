@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "cables/vgenrecs.h"

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <map>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"

@@ -3,7 +3,9 @@
 // question, and a take-off table held elsewhere.
 #include <filesystem>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "platform/profile/profile.h"

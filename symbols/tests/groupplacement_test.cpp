@@ -9,7 +9,8 @@
 #include <fstream>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "cadlink/cadroutines.h"
@@ -324,7 +325,7 @@ TEST_F(GroupPlacement, RefusedWithoutLibraryOrSettingsRecord) {
         EXPECT_EQ(a.parameters, (List{"10", "4"}));
         sim_->writeRequest("CALL_INITIAL", {});
         if (c.withLibrary) gt::queueAnswer(gui::IDOK);
-        std::unique_ptr<cadlink::_OXBASEDIALOG> d;
+        std::unique_ptr<app::_OXBASEDIALOG> d;
         if (c.service == 771) d = std::make_unique<SYMGROUPRADIUSDIALOG>(nullptr, true);
         else if (c.service == 810) d = std::make_unique<SYMGROUPGRIDDIALOG>(nullptr, true);
         else d = std::make_unique<OXAUFTEILDIALOG>(nullptr, true, c.service == 711);

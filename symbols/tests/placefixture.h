@@ -14,7 +14,8 @@
 #include <sstream>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "cadlink/cadroutines.h"

@@ -2,7 +2,8 @@
 // list, driven as the CAD side drives them: the simulator writes the request
 // and calls the service, the dialogs answer in the exchange file.
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"

@@ -3,7 +3,7 @@
 // group's insertion layer.
 #include "symbols/tests/symfixture.h"
 
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "classification/oyobs.h"
 #include "symbols/oxslpicklayer.h"
 #include "symbols/oxslsymgroup.h"
@@ -99,7 +99,7 @@ protected:
     static std::string exchange(std::vector<std::string>* params = nullptr) {
         std::string status;
         std::vector<std::string> p;
-        cadlink::OXCDGETPARAMETERS(status, p);
+        app::OXCDGETPARAMETERS(status, p);
         if (params) *params = p;
         return status;
     }
@@ -186,7 +186,7 @@ TEST_F(Records, LayerOfASystemLayerWithNoneOneOrThreeReplacements) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        cadlink::OXCDPUTPARAMETERS("none", {});
+        app::OXCDPUTPARAMETERS("none", {});
         choice_.offered.clear();
         auto rec = library(c.memo);
         auto layer = rec.GETLAYER(trees_[6]->SEEKOB("001"), nullptr, true, c.filter);
@@ -276,7 +276,7 @@ TEST_F(Records, ChoiceDialogOpensOnAValidEntryAndAnswersTheCadSide) {
         lb.setCurrentItemNo(2);
         d.press("PBOK");
     });
-    cadlink::OXCDPUTPARAMETERS("none", {});
+    app::OXCDPUTPARAMETERS("none", {});
     EXPECT_TRUE(three.GETINSLAYER(nullptr, true));
     EXPECT_EQ(shownAt, 1);  // a stored 9 of three layers opens on entry 1
     EXPECT_EQ(three._XCINSLAYER, "L002");

@@ -2,7 +2,8 @@
 // the simulator and by dialogs; the layer choice, the size dialog and the
 // resources list as the chooser and the library update use them.
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oytreeview.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"

@@ -4,7 +4,8 @@
 #include <QDialog>
 #include "common/strings.h"
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
+
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "cadlink/dispatchtable.h"

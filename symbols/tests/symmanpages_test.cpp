@@ -7,7 +7,8 @@
 #include <QWidget>
 
 #include "app/appvalues.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oytreeview.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"

@@ -16,7 +16,8 @@
 
 #include "app/controlhelpers.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"

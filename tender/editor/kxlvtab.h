@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/hotkeyctl.h"
 #include "tender/editor/editorlinks.h"
 #include "tender/textsourcelinks.h"
@@ -18,7 +18,7 @@ namespace tamo::tender {
 
 class LVDIALOG;
 
-class KXLVTABWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABWIN(QWidget* owner);
 };
@@ -105,7 +105,7 @@ private:
     std::vector<gui::Control*> list_;
 };
 
-class KXLVTABLTWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABLTWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABLTWIN(QWidget* owner);
 };
@@ -123,7 +123,7 @@ private:
     bool permitted_ = false;
 };
 
-class KXLVTABLTVRWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABLTVRWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABLTVRWIN(QWidget* owner);
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
 #include "common/hotkeyctl.h"
 
@@ -15,7 +15,7 @@ namespace tamo::tender {
 
 class LVDIALOG;
 
-class KXLVTABBIETERWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABBIETERWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABBIETERWIN(QWidget* owner);
 };

@@ -6,7 +6,9 @@
 
 #include "app/controlhelpers.h"
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
@@ -209,8 +211,8 @@ void KXLVTABNACHLEDITDIALOG::BUTTONCLICK(const std::string& name) {
 // they do not own it.
 void KXLVTABNACHLEDITDIALOG::pickOz(const char* box) {
     if (!control(box == std::string("SLEOZVON") ? "PBOZVON" : "PBOZBIS")->isEnabled()) return;
-    auto& b = app::browserObjects();
-    const app::BrowserObjects kept = b;
+    auto& b = tender::browserObjects();
+    const tender::BrowserObjects kept = b;
     auto noDelete = [](auto*) {};
     b.OPA = std::shared_ptr<KXPROJEKTANGABEN>(&editor_.OPA(), noDelete);
     b.OOZMASKE = std::shared_ptr<OZMASKE>(&editor_.OOZMASKE(), noDelete);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
 #include "platform/gui/controls.h"
 
@@ -15,7 +15,7 @@ namespace tamo::tender {
 
 class LVDIALOG;
 
-class KXLVTABNACHLWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABNACHLWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABNACHLWIN(QWidget* owner);
 };
@@ -36,7 +36,7 @@ private:
     LVDIALOG& owner_;
 };
 
-class KXLVTABNACHLEDITWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABNACHLEDITWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABNACHLEDITWIN(QWidget* owner);
 };

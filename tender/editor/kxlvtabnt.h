@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
 #include "platform/gui/controls.h"
 
@@ -14,7 +14,7 @@ namespace tamo::tender {
 class LV;
 class LVDIALOG;
 
-class KXLVTABNTWIN : public cadlink::_OXBASEDIALOG {
+class KXLVTABNTWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVTABNTWIN(QWidget* owner);
 };
@@ -34,7 +34,7 @@ private:
     std::unique_ptr<gui::ImageList> images_;
 };
 
-class PICKNTWIN : public cadlink::_OXBASEDIALOG {
+class PICKNTWIN : public app::_OXBASEDIALOG {
 public:
     explicit PICKNTWIN(QWidget* owner);
 };

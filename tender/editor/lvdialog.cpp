@@ -13,7 +13,9 @@
 #include "data/dbstruct.h"
 #include "platform/gui/messagebox.h"
 #include "app/controlhelpers.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "data/oopendbf.h"
@@ -908,8 +910,8 @@ void LVDIALOG::PBCOPYPROJECT() {
         if (source._XSIRC != 0) return;
         editordefaults::set("LV_COPYPROJECT", Value(chosenDir));
         // The picker takes its source from the browser objects; they do not own it.
-        auto& b = app::browserObjects();
-        const app::BrowserObjects kept = b;
+        auto& b = tender::browserObjects();
+        const tender::BrowserObjects kept = b;
         auto noDelete = [](auto*) {};
         b.OPA = std::shared_ptr<KXPROJEKTANGABEN>(source.OPA(), noDelete);
         b.OOZMASKE = std::shared_ptr<OZMASKE>(source.OOZMASKE(), noDelete);
@@ -990,7 +992,7 @@ void installEditorDialog() {
     app::registerLaterDialog("LVDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         app::DialogOutcome out;
         // The main window's command opens the project's base bill of quantities.
-        if (const int base = app::LVLINKGETBASELV(); base > 0 && base != common::currentRevisionNumber()) {
+        if (const int base = tender::LVLINKGETBASELV(); base > 0 && base != common::currentRevisionNumber()) {
             common::setCurrentRevisionNumber(base);
             common::setCurrentRevisionDescription(profile::getString(
                 lvdlgFile(app::currentProjectDirectory(), "MVLT.INI"), "LVLINK", "BASE_LV_DESCR", ""));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "app/oxlv.h"
 #include "common/hotkeyctl.h"
 #include "common/value.h"
@@ -29,7 +29,7 @@ class LVNACHL;
 class MASSEN;
 class OZMASKE;
 
-class LVWIN : public cadlink::_OXBASEDIALOG {
+class LVWIN : public app::_OXBASEDIALOG {
 public:
     LVWIN(QWidget* owner, const std::string& resource);
     // The layout for a screen of that width: the large one above 1000 pixels.

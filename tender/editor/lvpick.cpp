@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <any>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
@@ -39,7 +41,7 @@ LVPICKSOURCE pickSourceOf(const LVSERVER& server) { return {server.OLV(), server
 
 // ---- shared part
 
-LVPICKCORE::LVPICKCORE(cadlink::_OXBASEDIALOG& dlg, const LVPICKSOURCE& source, bool skip,
+LVPICKCORE::LVPICKCORE(app::_OXBASEDIALOG& dlg, const LVPICKSOURCE& source, bool skip,
                        const std::vector<std::string>& filter, bool withClauses)
     : src(source), dlg_(dlg), withClauses_(withClauses) {
     src.lv->LFORCESKIPUBUPOS = skip;
@@ -479,7 +481,7 @@ std::string pickPadded(std::string s, std::size_t width) {
 }
 
 LVPICKSOURCE browserSource() {
-    const app::BrowserObjects& b = app::browserObjects();
+    const tender::BrowserObjects& b = tender::browserObjects();
     return {b.OLV.get(), b.OTITEL.get(), b.OOZMASKE.get()};
 }
 

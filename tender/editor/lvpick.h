@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/model/lv.h"
 
 namespace tamo::gui {
@@ -39,7 +39,7 @@ LVPICKSOURCE pickSourceOf(const LVSERVER& server);
 // The tree, the list of the selected node and the seek, as both pickers use them.
 class LVPICKCORE {
 public:
-    LVPICKCORE(cadlink::_OXBASEDIALOG& dlg, const LVPICKSOURCE& source, bool skip,
+    LVPICKCORE(app::_OXBASEDIALOG& dlg, const LVPICKSOURCE& source, bool skip,
                const std::vector<std::string>& filter, bool withClauses);
     ~LVPICKCORE();
     void setupList(gui::ListView& list, int ozChars);
@@ -63,7 +63,7 @@ public:
     std::unique_ptr<LVSEEK> engine;
 
 private:
-    cadlink::_OXBASEDIALOG& dlg_;
+    app::_OXBASEDIALOG& dlg_;
     bool withClauses_;
     bool restored_ = false;
     bool filling_ = false;
@@ -71,7 +71,7 @@ private:
     std::unique_ptr<gui::ImageList> treeImages_, listImages_;
 };
 
-class KXLVPICKWIN : public cadlink::_OXBASEDIALOG {
+class KXLVPICKWIN : public app::_OXBASEDIALOG {
 public:
     KXLVPICKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "ZAZAPickWIN", calledByCad) {}
 };
@@ -100,7 +100,7 @@ private:
     std::unique_ptr<LVPICKCORE> core_;
 };
 
-class KXLVPICKMULTIWIN : public cadlink::_OXBASEDIALOG {
+class KXLVPICKMULTIWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXLVPICKMULTIWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZAZAPickMultiWIN") {}
 };

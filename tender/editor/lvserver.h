@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/model/lv.h"
 
 namespace tamo::tender {
@@ -53,7 +53,7 @@ private:
     LV* lv_ = nullptr;
 };
 
-class LVCOPYOPTIONSWIN : public cadlink::_OXBASEDIALOG {
+class LVCOPYOPTIONSWIN : public app::_OXBASEDIALOG {
 public:
     explicit LVCOPYOPTIONSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "LVCopyOptionsWIN") {}
 };

@@ -2,7 +2,7 @@
 // The renumbering dialog ("LV-Sortierung"): per title level and for the
 // positions whether to renumber, from which start and with which step. OK
 // tries the whole run first and changes nothing when it would fail.
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "tender/model/lvsort.h"
 
 namespace tamo::tender {
@@ -10,7 +10,7 @@ namespace tamo::tender {
 class LVEDITOROWNER;
 class KXPROJEKTANGABEN;
 
-class LVSORTWIN : public cadlink::_OXBASEDIALOG {
+class LVSORTWIN : public app::_OXBASEDIALOG {
 public:
     explicit LVSORTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "LVSORTWIN") {}
 };

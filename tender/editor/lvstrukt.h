@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "common/value.h"
 #include "tender/editor/lvowner.h"
 #include "tender/model/lv.h"
@@ -17,7 +17,7 @@ namespace tamo::tender {
 
 class LVSERVER;
 
-class LVSTRUKTWIN : public cadlink::_OXBASEDIALOG {
+class LVSTRUKTWIN : public app::_OXBASEDIALOG {
 public:
     explicit LVSTRUKTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "LVSTRUKTWIN") {}
 };

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 namespace tamo::tender {
 
 class LVEDITOROWNER;
 class LVTITEL;
 
-class LVSTRUKTEDITWIN : public cadlink::_OXBASEDIALOG {
+class LVSTRUKTEDITWIN : public app::_OXBASEDIALOG {
 public:
     explicit LVSTRUKTEDITWIN(QWidget* owner) : _OXBASEDIALOG(owner, "LVSTRUKTEDITWIN") {}
 };
@@ -35,7 +35,7 @@ private:
     std::string oldOz_;
 };
 
-class LVSTRUKTPICKWIN : public cadlink::_OXBASEDIALOG {
+class LVSTRUKTPICKWIN : public app::_OXBASEDIALOG {
 public:
     LVSTRUKTPICKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "LVSTRUKTPICKWIN", calledByCad) {}
 };
@@ -53,7 +53,7 @@ private:
     LVTITEL& titles_;
 };
 
-class LVSTRUKTPICKMULTIPLEWIN : public cadlink::_OXBASEDIALOG {
+class LVSTRUKTPICKMULTIPLEWIN : public app::_OXBASEDIALOG {
 public:
     LVSTRUKTPICKMULTIPLEWIN(QWidget* owner, bool calledByCad)
         : _OXBASEDIALOG(owner, "LVSTRUKTPICKMULTIPLEWIN", calledByCad) {}

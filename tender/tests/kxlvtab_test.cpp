@@ -13,7 +13,8 @@
 #include <QPlainTextEdit>
 
 #include "app/inputcheck.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "common/strings.h"

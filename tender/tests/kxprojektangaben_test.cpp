@@ -3,7 +3,8 @@
 // edition's table, and KXGETPA with its question and the settings dialog.
 #include "tender/model/kxprojektangaben.h"
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "platform/gui/controls.h"
 #include "tender/kxsetdlg.h"
 #include "data/dbstruct.h"

@@ -6,7 +6,8 @@
 
 #include <QDialog>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "data/projnav.h"
 #include "platform/gui/controls.h"
@@ -50,13 +51,13 @@ protected:
     KXPROJEKTANGABEN stored(const std::string& dir = {}) const {
         return KXPROJEKTANGABEN((stdfs::path(dir.empty() ? project.string() : dir) / GETKXSET()).string());
     }
-    static gui::Edit& edit(cadlink::_OXBASEDIALOG& page, const char* name) { return page.get<gui::Edit>(name); }
-    static gui::CheckBox& box(cadlink::_OXBASEDIALOG& page, const char* name) { return page.get<gui::CheckBox>(name); }
+    static gui::Edit& edit(app::_OXBASEDIALOG& page, const char* name) { return page.get<gui::Edit>(name); }
+    static gui::CheckBox& box(app::_OXBASEDIALOG& page, const char* name) { return page.get<gui::CheckBox>(name); }
     // The control of the page that holds the focus within the dialog's window.
     static std::string focused(KXSETDIALOG& dlg) {
         QWidget* f = dlg.window()->focusWidget();
-        for (auto* page : {static_cast<cadlink::_OXBASEDIALOG*>(dlg.lvPage()),
-                           static_cast<cadlink::_OXBASEDIALOG*>(dlg.projectPage())})
+        for (auto* page : {static_cast<app::_OXBASEDIALOG*>(dlg.lvPage()),
+                           static_cast<app::_OXBASEDIALOG*>(dlg.projectPage())})
             if (page)
                 for (const auto& c : page->controls())
                     if (c->widget() == f) return c->name();

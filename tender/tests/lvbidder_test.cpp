@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"

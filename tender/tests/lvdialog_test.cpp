@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "app/controlhelpers.h"
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -859,7 +861,7 @@ TEST_F(Editor, CopyFromAnotherProject) {
     std::string pickedFrom;
     app::registerLaterDialog("KXLVPICKMULTIDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
         app::DialogOutcome out;
-        LV& src = *app::browserObjects().OLV;
+        LV& src = *tender::browserObjects().OLV;
         pickedFrom = src.ODB()->path();
         Value::Array records;
         for (std::uint32_t r : {1u, 2u, 3u}) {
@@ -918,7 +920,7 @@ TEST_F(Editor, CopyFromAnotherProjectRefusesNumbersBeyondTheMask) {
     setRevisionLinks(&chooser);
     app::registerLaterDialog("KXLVPICKMULTIDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
         app::DialogOutcome out;
-        LV& src = *app::browserObjects().OLV;
+        LV& src = *tender::browserObjects().OLV;
         Value::Array records;
         for (std::uint32_t r : {1u, 3u}) {
             src.ODB()->goTo(r);

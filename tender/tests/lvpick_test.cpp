@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
-#include "app/mainwincmds.h"
+#include "app/laterdialog.h"
+#include "tender/lvlink.h"
+
 #include "data/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -86,20 +88,20 @@ protected:
         }
     }
     LVPICKSOURCE source() { return {lv.get(), titel.get(), &mask}; }
-    static V rows(cadlink::_OXBASEDIALOG& d, const char* list = "LVPOS") {
+    static V rows(app::_OXBASEDIALOG& d, const char* list = "LVPOS") {
         auto& l = d.get<gui::ListView>(list);
         V out;
         for (int i = 1; i <= l.itemCount(); ++i) out.push_back(l.text(i, "LV_KURZTEXT"));
         return out;
     }
-    static V selectedRows(cadlink::_OXBASEDIALOG& d, const char* list = "LVPOS") {
+    static V selectedRows(app::_OXBASEDIALOG& d, const char* list = "LVPOS") {
         auto& l = d.get<gui::ListView>(list);
         V out;
         for (int i : l.selectedItems()) out.push_back(l.text(i, "LV_KURZTEXT"));
         return out;
     }
-    static std::string node(cadlink::_OXBASEDIALOG& d) { return d.get<gui::TreeView>("TVTITEL").selectedItem(); }
-    static void seekFor(cadlink::_OXBASEDIALOG& d, const std::string& text) {
+    static std::string node(app::_OXBASEDIALOG& d) { return d.get<gui::TreeView>("TVTITEL").selectedItem(); }
+    static void seekFor(app::_OXBASEDIALOG& d, const std::string& text) {
         d.get<gui::ComboBox>("CBSEEK").setCaption(text);
     }
     static void chooseNode(KXLVPICKDIALOG& d, const std::string& oz) {
@@ -273,8 +275,8 @@ TEST_F(Picker, MaskWithoutTitleLevelsListsEveryPosition) {
 
 TEST_F(Picker, RegisteredPickerTakesTheBrowserObjectsAndAnswersTheRow) {
     installPositionPickers();
-    auto& b = app::browserObjects();
-    const app::BrowserObjects kept = b;
+    auto& b = tender::browserObjects();
+    const tender::BrowserObjects kept = b;
     // Shared pointers that do not own: the fixture keeps the tables.
     b.OLV = std::shared_ptr<LV>(lv.get(), [](LV*) {});
     b.OTITEL = std::shared_ptr<LVTITEL>(titel.get(), [](LVTITEL*) {});

@@ -1,4 +1,4 @@
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 #include "cadlink/tests/cadlink_testenv.h"
 
 #include "platform/codepage/codepage.h"

@@ -1,7 +1,7 @@
-#include "app/programdriver.h"
+#include "shell/programdriver.h"
 
-#include "app/mainwincmds.h"
-#include "app/mainwindow.h"
+#include "shell/mainwincmds.h"
+#include "shell/mainwindow.h"
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"

@@ -1,4 +1,4 @@
-#include "app/mainwindow.h"
+#include "shell/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -11,14 +11,14 @@
 #include "app/cpmap.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/translator.h"
 #include "cadlink/tamocadcom.h"
 #include "common/aboutdlg.h"
 #include "common/resources.h"
 #include "data/cadpn.h"
 #include "editions/menus.h"
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
 #include "platform/automation/server.h"
 #include "platform/gui/application.h"
 

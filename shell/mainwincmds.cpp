@@ -1,4 +1,4 @@
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
 #include "cables/oxcm.h"
 
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "app/appvalues.h"
 #include "app/langdlg.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/transdlg.h"
 #include "cables/oxcmlinks.h"
 #include "cadlink/acadlink.h"
@@ -39,17 +39,20 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/ozmaske.h"
+#include "tender/lvlink.h"
+#include "common/tenderlink.h"
 
 namespace tamo::app {
+
+using tender::BrowserObjects;
+using tender::browserObjects;
+using tender::CHECKBASELV;
+using tender::LVLINKGETBASELV;
+using tender::LVLINKSETBASELV;
 
 namespace {
 
 constexpr unsigned kInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
-
-std::map<std::string, LaterDialog>& laterDialogs() {
-    static std::map<std::string, LaterDialog> m;
-    return m;
-}
 
 std::map<std::string, MainWindowCommand>& overrides() {
     static std::map<std::string, MainWindowCommand> m;
@@ -323,68 +326,6 @@ void registerMainWindowCadRoutines() {
     cadlink::registerRoutine("LVGAEBINEVENT", [](cadlink::TAMOCADCOM&) { runMainWindowCommand("LVGAEBINEVENT"); });
     cadlink::registerRoutine("LVBROWSEREVENT", [](cadlink::TAMOCADCOM&) { runMainWindowCommand("LVBROWSEREVENT"); });
     cadlink::registerRoutine("LVBASELVEVENT", [](cadlink::TAMOCADCOM&) { runMainWindowCommand("LVBASELVEVENT"); });
-}
-
-// ---- dialogs of later subsystems
-
-void registerLaterDialog(const std::string& className, LaterDialog dialog) {
-    laterDialogs()[className] = std::move(dialog);
-}
-
-void unregisterLaterDialog(const std::string& className) { laterDialogs().erase(className); }
-
-std::optional<DialogOutcome> showLaterDialog(const std::string& className, WindowHandle owner,
-                                             const std::vector<Value>& args) {
-    auto it = laterDialogs().find(className);
-    if (it == laterDialogs().end() || !it->second) {
-        NOTIMPLEMENTED(owner);
-        return std::nullopt;
-    }
-    return it->second(owner, args);
-}
-
-// ---- base bill of quantities
-
-int LVLINKGETBASELV() {
-    const std::string text = profile::getString(projectFile("MVLT.INI"), "LVLINK", "BASE_LV", "");
-    return std::atoi(common::trimSpaces(text).c_str());
-}
-
-int LVLINKGETDBCADLV() {
-    const std::string text = profile::getString(projectFile("MVLT.INI"), "LVLINK", "DBCAD_LV", "");
-    return std::atoi(common::trimSpaces(text).c_str());
-}
-
-bool LVLINKSETBASELV(const std::string& revision, const std::string& description) {
-    const std::string ini = projectFile("MVLT.INI");
-    return profile::writeString(ini, "LVLINK", "BASE_LV", revision) &&
-           profile::writeString(ini, "LVLINK", "BASE_LV_DESCR", description);
-}
-
-bool CHECKBASELV(bool skipPositionCheck) {
-    // Revision numbers are 16-bit signed.
-    const auto n = static_cast<std::int16_t>(LVLINKGETBASELV());
-    if (n <= 0) {
-        MBOX(OYPARENTWINDOW(), "Kein Basis-LV definiert.", "Info", kInfo);
-        return false;
-    }
-    const std::string positions = projectFile(kxdbname(n, "KXLVPOS.DBF"));
-    if (!data::FINDFILE(positions)) {
-        MBOX(OYPARENTWINDOW(), "Kann Basis-LV nicht finden.", "Info", kInfo);
-        return false;
-    }
-    // A table that cannot be opened (-1) passes.
-    if (!skipPositionCheck && data::EMPTYDB(positions) == 0) {
-        MBOX(OYPARENTWINDOW(), "Basis-LV enthält keine Positionen.", "Info", kInfo);
-        return false;
-    }
-    common::setCurrentRevisionNumber(n);
-    return true;
-}
-
-BrowserObjects& browserObjects() {
-    static BrowserObjects objects;
-    return objects;
 }
 
 bool LVBASELVEVENT() {

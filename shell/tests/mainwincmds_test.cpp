@@ -1,7 +1,7 @@
 // The main-window commands: the base bill-of-quantities check and its
 // messages, the browser's objects, the base revision choice, web links and
 // the notice for dialogs of subsystems not yet in the program.
-#include "app/mainwincmds.h"
+#include "shell/mainwincmds.h"
 
 #include "app/tests/lang_testenv.h"
 #include "cadlink/dispatchtable.h"
@@ -12,11 +12,17 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
 #include "tender/ozmaske.h"
+#include "tender/lvlink.h"
+#include "common/tenderlink.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo::app;
 using namespace lang_test;
 using tamo::Value;
+using tamo::tender::BrowserObjects;
+using tamo::tender::browserObjects;
+using tamo::tender::CHECKBASELV;
+using tamo::tender::LVLINKGETBASELV;
 namespace gt = tamo::gui::test;
 namespace common = tamo::common;
 

@@ -1,11 +1,11 @@
-#include "cadlink/exchangefile.h"
+#include "app/exchangefile.h"
 
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
 
-namespace tamo::cadlink {
+namespace tamo::app {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string OXCDLOGIC2STR(bool value) { return value ? "1" : "0"; }
 
 bool OXCDSTR2LOGIC(const std::string& text) { return numericValue(text) != 0.0; }
 
-}  // namespace tamo::cadlink
+}  // namespace tamo::app

@@ -1,8 +1,8 @@
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 
 #include "app/translator.h"
-#include "cadlink/exchangefile.h"
-#include "cadlink/tamocadcom.h"
+#include "app/exchangefile.h"
+#include "app/cadhost.h"
 #include "common/trace.h"
 #include "app/settingslinks.h"
 #include "platform/automation/window.h"
@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 
-namespace tamo::cadlink {
+namespace tamo::app {
 
 namespace {
 
@@ -29,7 +29,7 @@ std::function<std::string(const std::string&, const std::string&)>& dialogTransl
 }
 
 std::string positionFile() {
-    if (auto* app = TAMOCADCOM::cadApp()) return (fs::Path(app->CTEMP()) / kPositionFile).string();
+    if (auto* app = CadHost::current()) return (fs::Path(app->CTEMP()) / kPositionFile).string();
     return (fs::exchangeFolder() / kPositionFile).string();
 }
 
@@ -75,7 +75,7 @@ _OXBASEDIALOG::_OXBASEDIALOG(QWidget* owner, std::shared_ptr<const gui::DialogRe
 }
 
 _OXBASEDIALOG::~_OXBASEDIALOG() {
-    auto* app = TAMOCADCOM::cadApp();
+    auto* app = CadHost::current();
     if (app && app->_XPTRDIALOG == handleOf(this)) app->_XPTRDIALOG = 0;
     if (app && app->_XPTRACTIVEWIN == handleOf(this)) app->_XPTRACTIVEWIN = 0;
 }
@@ -89,7 +89,7 @@ void _OXBASEDIALOG::preInit(bool calledByCad) {
         t->RESETCACHE();
     if (!calledByCad) return;
     GETPARAMETERS();
-    if (auto* app = TAMOCADCOM::cadApp()) {
+    if (auto* app = CadHost::current()) {
         app->_XPTRACTIVEWIN = handleOf(this);
         app->_XLOLEINPROCESS = true;
     }
@@ -118,7 +118,7 @@ void _OXBASEDIALOG::SHOW() {
 }
 
 void _OXBASEDIALOG::enterModalForCad() {
-    auto* app = TAMOCADCOM::cadApp();
+    auto* app = CadHost::current();
     if (app) {
         app->_XPTRDIALOG = handleOf(this);
         if (calledByCad_) app->modalBegins(this);
@@ -137,7 +137,7 @@ bool _OXBASEDIALOG::STARTCADJOB(std::function<void()> callback, const std::strin
     jobPending_ = true;
     leaveModal();
     if (hide) this->hide();
-    if (auto* app = TAMOCADCOM::cadApp()) {
+    if (auto* app = CadHost::current()) {
         app->NOTIFYCAD();
         app->controlGoesBack(this);
     }
@@ -191,7 +191,7 @@ bool _OXBASEDIALOG::QUERYCLOSE(bool checkOnly) {
     if (closing_) return true;  // the framework may ask again while the window goes
     closing_ = true;
     CLEANUP();
-    auto* app = TAMOCADCOM::cadApp();
+    auto* app = CadHost::current();
     if (app) app->_XPTRDIALOG = 0;
     if (calledByCad_) {
         PUTPARAMETERS();
@@ -216,7 +216,7 @@ void _OXBASEDIALOG::DESTROY() {
     if (isInModalState()) leaveModal();
     hide();
     jobPending_ = false;
-    auto* app = TAMOCADCOM::cadApp();
+    auto* app = CadHost::current();
     if (!app) return;
     if (app->_XPTRDIALOG == handleOf(this)) app->_XPTRDIALOG = 0;
     if (app->_XLOLEINPROCESS) app->updateCadWindow();
@@ -231,7 +231,7 @@ void _OXBASEDIALOG::DESTROY() {
 }
 
 void _OXBASEDIALOG::UPDATECADWINDOW() {
-    auto* app = TAMOCADCOM::cadApp();
+    auto* app = CadHost::current();
     if (!app) return;
     automation::window::placeBehind(app->bus(), static_cast<std::uint32_t>(app->_XPTRCADWINDOW), 0);
     app->updateCadWindow();
@@ -266,7 +266,7 @@ void _OXBASEDIALOG::SAVEPOSITION() {
 }
 
 bool _OXBASEDIALOG::TRANSLATE() {
-    auto* app = TAMOCADCOM::cadApp();
+    auto* app = CadHost::current();
     if (!app || !app->_XLTRANSLATE || translated_) return false;
     for (const auto& c : controls()) {
         if (!DOTRANSLATION(*c) || ISINDIVIDUALTRANSLATIONCONTROL(*c)) continue;
@@ -315,4 +315,4 @@ void _OXBASEDIALOG::CLEARERRMSG() {
 
 void _OXBASEDIALOG::ERRORBEEP() { QApplication::beep(); }
 
-}  // namespace tamo::cadlink
+}  // namespace tamo::app

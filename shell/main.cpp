@@ -1,4 +1,4 @@
 // tamoCAD main program.
-#include "app/startup.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) { return tamo::app::APP_START(argc, argv); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tamo::cadlink {
+namespace tamo::app {
 
 // Status words.
 inline constexpr const char* kStatusCancel = "CANCEL";
@@ -39,4 +39,4 @@ bool OXCDPUTPARAMETERSSEQUENTIAL(const std::string& status, const std::vector<st
 std::string OXCDLOGIC2STR(bool value);
 bool OXCDSTR2LOGIC(const std::string& text);
 
-}  // namespace tamo::cadlink
+}  // namespace tamo::app

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "platform/automation/bus.h"
 
@@ -23,26 +24,6 @@ namespace tamo::app {
 class TAMOCADWINDOW;
 class T;
 class CP;
-
-// Program-wide values the start routine sets.
-bool dbServerEdition();                 // always on in this program
-void setDbServerEdition(bool on);
-bool qtReleaseFlag();
-void setQtReleaseFlag(bool on);
-bool r5nReleaseFlag();
-void setR5nReleaseFlag(bool on);
-const std::string& region();
-void setRegion(std::string text);
-bool ozLeadZeroSwitch();
-void setOzLeadZeroSwitch(bool on);
-const std::string& applicationTag();
-void setApplicationTag(std::string tag);
-
-// The CAD platform's build number behind the application name in the build
-// information.
-std::string cadBuildNumber(bool qt, bool r5n);
-// The date format of an edition: "MM/DD/YY", "DD/MM/YY" or "DD.MM.YY".
-std::string editionDateFormat(bool uk, bool us);
 
 // What the start and exit routines call of subsystems that plug in later
 // (document manager, workstation lock manager, fitting generator) and of

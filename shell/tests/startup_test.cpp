@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/appvalues.h"
-#include "app/mainwindow.h"
+#include "shell/mainwindow.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "cadlink/dispatchtable.h"
-#include "cadlink/oxbasedialog.h"
+#include "app/oxbasedialog.h"
 #include "cadlink/tamocadole.h"
 #include "common/date.h"
 #include "common/numtext.h"
@@ -464,7 +464,7 @@ TEST_F(StartupTest, CloseIsRefusedWhileADialogForTheCadSideIsOpen) {
     auto& r = startUs();
     auto* w = r.mainWindow();
     r.application()->services().add(950, cadlink::ServiceRow::openDialog([] {
-        auto d = std::make_unique<cadlink::_OXBASEDIALOG>(nullptr, "STARTTESTWIN", true);
+        auto d = std::make_unique<app::_OXBASEDIALOG>(nullptr, "STARTTESTWIN", true);
         d->setClassName("STARTTESTDIALOG");
         return d;
     }));

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 
@@ -17,11 +17,11 @@
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "app/errorhandler.h"
-#include "app/mainwincmds.h"
-#include "app/mainwindow.h"
+#include "shell/mainwincmds.h"
+#include "shell/mainwindow.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
-#include "app/programdriver.h"
+#include "shell/programdriver.h"
 #include "app/translator.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/tamocadole.h"
@@ -108,19 +108,6 @@ namespace tamo::app {
 
 namespace {
 
-struct StartValues {
-    bool dbServer = true;
-    bool qt = false;
-    bool r5n = false;
-    std::string region;
-    bool ozLead0 = false;
-    std::string tag;
-};
-StartValues& sv() {
-    static StartValues v;
-    return v;
-}
-
 class BuiltinStartLinks : public StartLinks {
 public:
     void createDocumentManager() override {
@@ -192,26 +179,6 @@ std::string instanceLockPath() {
 }
 
 }  // namespace
-
-bool dbServerEdition() { return sv().dbServer; }
-void setDbServerEdition(bool on) { sv().dbServer = on; }
-bool qtReleaseFlag() { return sv().qt; }
-void setQtReleaseFlag(bool on) { sv().qt = on; }
-bool r5nReleaseFlag() { return sv().r5n; }
-void setR5nReleaseFlag(bool on) { sv().r5n = on; }
-const std::string& region() { return sv().region; }
-void setRegion(std::string text) { sv().region = std::move(text); }
-bool ozLeadZeroSwitch() { return sv().ozLead0; }
-void setOzLeadZeroSwitch(bool on) { sv().ozLead0 = on; }
-const std::string& applicationTag() { return sv().tag; }
-void setApplicationTag(std::string tag) { sv().tag = std::move(tag); }
-
-std::string cadBuildNumber(bool qt, bool r5n) { return qt && !r5n ? "08.09.04.19" : "10.00.00.37"; }
-
-std::string editionDateFormat(bool uk, bool us) {
-    if (!uk) return "DD.MM.YY";
-    return us ? "MM/DD/YY" : "DD/MM/YY";
-}
 
 StartLinks::~StartLinks() = default;
 bool StartLinks::CAD_CHECKMAINDATABASES() { return data::CAD_CHECKMAINDATABASES(); }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tamo::cadlink {
+namespace tamo::app {
 
 class _OXBASEDIALOG : public gui::Dialog {
 public:
@@ -126,4 +126,4 @@ private:
     bool closing_ = false;
 };
 
-}  // namespace tamo::cadlink
+}  // namespace tamo::app

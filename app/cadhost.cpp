@@ -1,0 +1,11 @@
+#include "app/cadhost.h"
+
+#include "app/appvalues.h"
+
+namespace tamo::app {
+
+CadHost::~CadHost() = default;
+
+CadHost* CadHost::current() { return dynamic_cast<CadHost*>(appObject()); }
+
+}  // namespace tamo::app

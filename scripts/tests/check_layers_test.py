@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Runs scripts/check-layers on small throwaway trees."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                      'check-layers')
+
+LAYERS = 'low\nmid\nhigh  # top\n'
+
+BASE = {
+    'low/a.h': '#pragma once\n',
+    'low/a.cpp': '#include "low/a.h"\n#include <vector>\n#include "nowhere.h"\n',
+    'mid/m.h': '#include "low/a.h"\n',
+    'high/b.h': '#pragma once\n',
+    'high/b.cpp': '#  include "mid/m.h"\n#include "high/b.h"\n',
+    # Build folders hold generated code and are never scanned.
+    'build/gen.cpp': '#include "high/b.h"\n',
+    'build-asan/gen.cpp': '#include "high/b.h"\n',
+}
+
+# The include sits on line 3 so a wrong line count shows.
+UP = '// low code\n\n#  include "high/b.h"\n'
+
+
+def seams(n):
+    return ''.join(f'low/s{i}.cpp -> high/b.h  # reason {i}\n' for i in range(n))
+
+
+def run(files, layers, *args):
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'w') as f:
+                f.write(text)
+        with open(os.path.join(root, 'layers.txt'), 'w') as f:
+            f.write(layers)
+        proc = subprocess.run([sys.executable, SCRIPT, '--root', root, *args],
+                              capture_output=True, text=True, timeout=60)
+    return proc.returncode, proc.stdout.splitlines(), proc.stderr
+
+
+class LayerCheck(unittest.TestCase):
+    def test_cases(self):
+        # name, extra files, layer file, exit code, lines expected in stdout
+        cases = [
+            ('clean tree', {}, LAYERS, 0,
+             ['layers: low < mid < high',
+              '0 upward include(s) outside the allowed seams, 0 allowed']),
+            ('upward include', {'low/up.cpp': UP}, LAYERS, 1,
+             ['low/up.cpp:3: includes high/b.h (low -> high)',
+              '1 upward include(s) outside the allowed seams, 0 allowed']),
+            ('allowed seam', {'low/up.cpp': UP},
+             LAYERS + '[allowed]\nlow/up.cpp -> high/b.h  # waits for the move\n', 0,
+             ['allowed seams:',
+              '  low/up.cpp:3: includes high/b.h (low -> high)  # waits for the move',
+              '0 upward include(s) outside the allowed seams, 1 allowed']),
+            ('five seams are fine', {}, LAYERS + '[allowed]\n' + seams(5), 0,
+             ['warning: allowed seam not found: low/s0.cpp -> high/b.h']),
+            ('tests may include anything',
+             {'low/tests/up_test.cpp': UP, 'tests/up.cpp': UP}, LAYERS, 0, []),
+            ('same layer', {'mid/up.cpp': UP}, 'low\nmid high\n', 0,
+             ['layers: low < mid high']),
+            ('relative to own folder', {'low/sub/up.cpp': '#include "../../high/b.h"\n'},
+             LAYERS, 1, ['low/sub/up.cpp:1: includes high/b.h (low -> high)']),
+            ('root before own folder',
+             {'low/high/b.h': '', 'low/up.cpp': '#include "high/b.h"\n'}, LAYERS, 1,
+             ['low/up.cpp:1: includes high/b.h (low -> high)']),
+            ('unlisted folder warns only',
+             {'extra/x.h': '', 'extra/x.cpp': UP, 'low/up.cpp': '#include "extra/x.h"\n'},
+             LAYERS, 0, ['warning: not in the layer file: extra']),
+        ]
+        for name, extra, layers, code, expected in cases:
+            with self.subTest(name):
+                rc, out, err = run({**BASE, **extra}, layers)
+                self.assertEqual(rc, code, '\n'.join(out) + err)
+                for line in expected:
+                    self.assertIn(line, out)
+                self.assertFalse([l for l in out if 'build' in l], out)
+                if code == 0:
+                    self.assertFalse([l for l in out if ': includes ' in l
+                                      and not l.startswith('  ')], out)
+
+    def test_malformed_layer_file(self):
+        cases = [
+            ('seam without reason', LAYERS + '[allowed]\nlow/a.cpp -> high/b.h\n',
+             'without a reason'),
+            ('seam with empty reason', LAYERS + '[allowed]\nlow/a.cpp -> high/b.h  #  \n',
+             'without a reason'),
+            ('six seams', LAYERS + '[allowed]\n' + seams(6), 'more than 5'),
+            ('folder twice', 'low\nmid low\nhigh\n', 'named twice'),
+            ('unknown syntax', 'low\nmid -> high\n', 'not a folder name'),
+            ('layer after seams', LAYERS + '[allowed]\nextra\n', 'expected'),
+        ]
+        for name, layers, message in cases:
+            with self.subTest(name):
+                rc, out, err = run(BASE, layers)
+                self.assertEqual(rc, 2, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertIn(message, err)
+                self.assertEqual(out, [])
+
+    def test_cycles(self):
+        files = {
+            'a/a.h': '', 'b/b.h': '', 'c/c.h': '', 'd/d.h': '', 'e/e.h': '',
+            'a/a.cpp': '#include "a/a.h"\n#include "b/b.h"\n#include "d/d.h"\n',
+            'b/b.cpp': '#include "c/c.h"\n',
+            'c/c.cpp': '#include "a/a.h"\n',
+            'c/c2.cpp': '#include "b/b.h"\n',
+            'c/c3.cpp': '#include "b/b.h"\n',
+            # A test including back into a would close a -> d into a cycle.
+            'd/tests/t.cpp': '#include "a/a.h"\n',
+            # e is not in the layer file but still takes part.
+            'd/d.cpp': '#include "e/e.h"\n',
+            'e/e.cpp': '#include "d/d.h"\n',
+        }
+        rc, out, err = run(files, 'a b c d\n', '--cycles', '-v')
+        self.assertEqual(rc, 0, '\n'.join(out) + err)
+        self.assertIn('cycles: 6 edge(s) on a cycle', out)
+        self.assertIn('    c -> b (2 includes)', out)
+        self.assertIn('      c/c2.cpp:1: includes b/b.h', out)
+        self.assertIn('    e -> d (1 include)', out)
+        self.assertFalse([l for l in out if l.strip().startswith('a -> d')], out)
+
+
+if __name__ == '__main__':
+    unittest.main()
