@@ -71,6 +71,9 @@ class LayerCheck(unittest.TestCase):
             ('root before own folder',
              {'low/high/b.h': '', 'low/up.cpp': '#include "high/b.h"\n'}, LAYERS, 1,
              ['low/up.cpp:1: includes high/b.h (low -> high)']),
+            ('a folder whose name begins like a build folder is scanned',
+             {'building/up.cpp': UP}, 'low building\nmid\nhigh\n', 1,
+             ['building/up.cpp:3: includes high/b.h (building -> high)']),
             ('unlisted folder warns only',
              {'extra/x.h': '', 'extra/x.cpp': UP, 'low/up.cpp': '#include "extra/x.h"\n'},
              LAYERS, 0, ['warning: not in the layer file: extra']),
@@ -81,7 +84,7 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(rc, code, '\n'.join(out) + err)
                 for line in expected:
                     self.assertIn(line, out)
-                self.assertFalse([l for l in out if 'build' in l], out)
+                self.assertFalse([l for l in out if 'build/' in l or 'build-' in l], out)
                 if code == 0:
                     self.assertFalse([l for l in out if ': includes ' in l
                                       and not l.startswith('  ')], out)
