@@ -1,9 +1,11 @@
 #pragma once
-// The service routines the CAD side runs through the dispatch: object
-// notifications and object lists, rebuild and repair of the drawing's data,
-// room outlines and layers, insertion data, and the CAD job test dialog. The
-// symbol library, the building structure, the drawing list and the fitting
-// generator are reached through the small links below until they exist.
+// The service routines the CAD side runs through the dispatch that need no
+// more than the links below: drawing-list repair, room outlines and layers,
+// insertion data, and the CAD job test dialog. The routines on the objects
+// and cables of a drawing are registered by those subsystems. The symbol
+// library, the building structure, the drawing list, the cable engine and the
+// fitting generator are reached through the small links below; the built-in
+// ones answer "not available" until the subsystems install theirs.
 #include "app/oxbasedialog.h"
 
 #include <memory>
@@ -19,8 +21,8 @@ namespace tamo::cadlink {
 
 class TAMOCADCOM;
 
-// The symbol library as the routines use it; the built-in one answers from
-// the document manager's symbol library.
+// The symbol library as the routines use it; the built-in one has no library
+// (the symbols subsystem installs the document manager's).
 class CadSymbolLibrary {
 public:
     virtual ~CadSymbolLibrary();
@@ -81,18 +83,20 @@ public:
     virtual void analysePickedLines() {}
 };
 
-// The drawing list, the cable engine's drawing check and the fitting generator.
+// The drawing list, the cable engine's drawing check and the fitting
+// generator; the built-in one has none of them (the cables subsystem installs
+// the program's).
 class CadProjectData {
 public:
     virtual ~CadProjectData();
     // Group repair and set-up of the drawing list over the drawing-group
     // tree; FALSE when the tree or the list could not be opened.
-    virtual bool reorganiseDrawingList();
+    virtual bool reorganiseDrawingList() { return false; }
     // Writes PLAN_LIS.CAD (the customer drawing manager's in the ZUV
     // edition, which is not available here: FALSE).
-    virtual bool writeCadDrawingFile(bool zuv);
+    virtual bool writeCadDrawingFile(bool zuv) { return false; }
     // The current drawing is an installation drawing and the cable engine opens for it.
-    virtual bool cableEngineOpens();
+    virtual bool cableEngineOpens() { return false; }
     // Service 781.
     virtual void generateFittings() {}
 };
@@ -130,16 +134,8 @@ CadTakeOver& cadTakeOver();
 void setCadTakeOver(CadTakeOver* t);
 
 // The routines (TRUE/FALSE as the services answer).
-bool OXNTFY();
-bool OXSWAPSYM();
-bool OXOBJECTFILTER(const std::string& application = {});
-bool OXADRDEL(bool plantCode = false);
-bool OXSYMUPDATE();
-bool OXDGUPDATE();
-bool OXREORG();
 bool DGNREORG();
 bool OXUPDATEPLANLIS();
-bool OXCMLINE();
 bool OXCMADR();
 bool OXRPVIS(bool levelMode = true);
 bool OXOB3REORG();
@@ -148,7 +144,6 @@ bool OXRPANALYZE();
 bool OXLAYER(bool pick);
 bool OXBLOCKIMPORT();
 bool OXTBINS(TAMOCADCOM& app);
-bool DBCADIMPORT();
 bool OXCSSGEN();
 std::string CMDLINE_GETPARAMETER(const std::string& line, const std::string& key);
 
@@ -168,8 +163,8 @@ private:
 // Registers the routines, the test dialog and the reorganisation dialog by
 // name with the dispatch.
 void registerCadRoutines();
-// The whole link for the start routine: the service table, these routines
-// and the project synchronisation.
+// The link for the start routine: the service table, these routines and the
+// project synchronisation (the subsystems register theirs after it).
 void installCadLink(TAMOCADCOM& app);
 
 }  // namespace tamo::cadlink

@@ -2,7 +2,6 @@
 
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
-#include "shell/mainwindow.h"
 #include "app/cpmap.h"
 #include "app/oyinifile.h"
 #include "app/exchangefile.h"
@@ -12,8 +11,6 @@
 #include "data/findfile.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
-#include "drawings/dwgman.h"
-#include "objects/oxidataipc.h"
 #include "platform/fs/fs.h"
 
 #include <cctype>
@@ -24,16 +21,12 @@ CadDocManager::~CadDocManager() = default;
 CadLockManager::~CadLockManager() = default;
 CadShell::~CadShell() = default;
 
-void CadShell::SETGOWINDOWCAPTION(bool withProject) { app::SETGOWINDOWCAPTION(withProject); }
 void CadShell::PNSETLASTLOGIN(const std::string& context, const std::string& directory) {
     data::PNSETLASTLOGIN(context, directory);
 }
 std::string CadShell::GCDOC() { return app::GCDOC(); }
 void CadShell::CHECK_IF_CP_SET() { data::CHECK_IF_CP_SET(); }
 bool CadShell::CADCHECK_DATABASES() { return data::CADCHECK_DATABASES(); }
-std::string CadShell::GETLOGICALDWGNAMEFAST(const std::string& physicalName) {
-    return drawings::GETLOGICALDWGNAMEFAST(physicalName);
-}
 
 bool CadLockManager::active() {
     data::OYRLTC* r = data::programRltc();
@@ -211,16 +204,14 @@ void ProjectSync::CLOSEDWGS(const std::string&) {
     cadLockManager().UNLOCKCAD();
 }
 
+// The CAD side takes no answer from these two.
 bool ProjectSync::SAVEOBJECTS() {
-    objects::OXIDATAIPC list;
-    list.GETDATA();  // drops the routing model too
-    list.SAVE2DB(false);
+    cadDocManager().SAVEOBJECTS();
     return true;
 }
 
 bool ProjectSync::SAVEDWG() {
-    objects::OXIDATAIPC list;
-    list.GETDATAANDSAVE();
+    cadDocManager().SAVEDWG();
     return true;
 }
 

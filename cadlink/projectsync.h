@@ -3,7 +3,7 @@
 // before every service, the explicit project switch, and the drawing methods
 // of the automation server (open, rename, close, save). The document manager,
 // the workstation lock manager and the main window are reached through the
-// small links below until they exist; tests plug in fakes.
+// small links below, which the subsystems above install; tests plug in fakes.
 #include "cadlink/cadservices.h"
 
 #include <memory>
@@ -38,6 +38,11 @@ public:
     virtual void SEEKREGION() {}
     // What the defaults store hands the document manager on loading.
     virtual app::DocManagerLink* docManagerLink() { return nullptr; }
+    // The objects of the CAD side's object file go to the current drawing's
+    // database (SAVEDWG: as the drawing is saved); FALSE when nothing was
+    // stored, as without a document manager.
+    virtual bool SAVEOBJECTS() { return false; }
+    virtual bool SAVEDWG() { return false; }
 };
 
 // The workstation lock manager as the CAD link uses it; the built-in one is
@@ -57,12 +62,14 @@ public:
     virtual void lockDrawingDatabase(objects::OXIDOC& doc, const std::string& prefix);
 };
 
-// The main window, the project register and the table checks as the CAD
-// link uses them; the built-in one calls the program's.
+// The main window, the project register, the table checks and the drawing
+// list as the CAD link uses them. The built-in one calls the register and the
+// table checks; it has no main window to caption and no drawing list (the
+// shell installs the program's).
 class CadShell {
 public:
     virtual ~CadShell();
-    virtual void SETGOWINDOWCAPTION(bool withProject);
+    virtual void SETGOWINDOWCAPTION(bool withProject) {}
     virtual void PNSETLASTLOGIN(const std::string& context, const std::string& directory);
     // The current document directory (the project path for the display).
     virtual std::string GCDOC();
@@ -70,7 +77,7 @@ public:
     virtual bool CADCHECK_DATABASES();
     // The logical name of a drawing from the CAD-side drawing file
     // PLAN_LIS.CAD; empty when the file or the name is missing.
-    virtual std::string GETLOGICALDWGNAMEFAST(const std::string& physicalName);
+    virtual std::string GETLOGICALDWGNAMEFAST(const std::string& physicalName) { return {}; }
 };
 
 // The links in use; setting nullptr goes back to the built-in ones.

@@ -27,6 +27,7 @@
 #include "lighting/relux.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
+#include "objects/objectroutines.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
@@ -127,7 +128,7 @@ DIALUXDIALOG::DIALUXDIALOG(QWidget* owner, bool calledByCad, int mode) : DIALUXW
     // The filter leaves the luminaire symbols of the lighting exchange in the
     // CAD side's object file; without a usable library the list stays empty.
     _XOOBJECTS = std::make_unique<objects::OXIDATAIPC>();
-    if (cadlink::OXOBJECTFILTER(KAPPDIALUX)) {
+    if (objects::OXOBJECTFILTER(KAPPDIALUX)) {
         // The filter hands its result to the CAD side only; the list keeps
         // what it kept by the same rule.
         _XOOBJECTS->GETDATA();

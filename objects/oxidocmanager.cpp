@@ -13,6 +13,7 @@
 #include "classification/oyosystem.h"
 #include "common/promptdlg.h"
 #include "common/strings.h"
+#include "objects/oxidataipc.h"
 #include "platform/gui/application.h"
 #include "platform/fs/fs.h"
 
@@ -308,6 +309,16 @@ public:
         if (gManager) gManager->SEEKREGION();
     }
     app::DocManagerLink* docManagerLink() override { return this; }
+    // The object file's objects go through the document link, the manager.
+    bool SAVEOBJECTS() override {
+        OXIDATAIPC list;
+        list.GETDATA();  // drops the routing model too
+        return list.SAVE2DB(false);
+    }
+    bool SAVEDWG() override {
+        OXIDATAIPC list;
+        return list.GETDATAANDSAVE();
+    }
     void RESETSL() override {
         if (gManager) gManager->RESETSL();
     }

@@ -1,4 +1,5 @@
 // Service 781 on the program-wide fitting generator.
+#include "cables/cableroutines.h"
 #include "cadlink/cadroutines.h"
 #include "raceways/oxtrdbgen.h"
 
@@ -6,7 +7,8 @@ namespace tamo::raceways {
 
 namespace {
 
-class FittingGeneratorProjectData : public cadlink::CadProjectData {
+// The drawing list and cable engine stay the program's.
+class FittingGeneratorProjectData : public cables::CableProjectData {
 public:
     void generateFittings() override { GETRWENGINEOBJECT().GENDATA(); }
 };

@@ -13,10 +13,12 @@
 #include "app/oysetup.h"
 #include "shell/startup.h"
 #include "app/translator.h"
+#include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
 #include "common/aboutdlg.h"
 #include "common/resources.h"
 #include "data/cadpn.h"
+#include "drawings/dwgman.h"
 #include "editions/menus.h"
 #include "shell/mainwincmds.h"
 #include "platform/automation/server.h"
@@ -242,6 +244,25 @@ std::string mainWindowCaption(bool withProject) {
 bool SETGOWINDOWCAPTION(bool withProject) {
     if (g_mainWindow) g_mainWindow->setTitle(mainWindowCaption(withProject));
     return true;
+}
+
+namespace {
+
+// The CAD link's view of the program: the main window's caption and the
+// drawing list's logical names on top of the register and table checks.
+class ProgramCadShell : public cadlink::CadShell {
+public:
+    void SETGOWINDOWCAPTION(bool withProject) override { app::SETGOWINDOWCAPTION(withProject); }
+    std::string GETLOGICALDWGNAMEFAST(const std::string& physicalName) override {
+        return drawings::GETLOGICALDWGNAMEFAST(physicalName);
+    }
+};
+
+}  // namespace
+
+void installCadShell() {
+    static ProgramCadShell shell;
+    cadlink::setCadShell(&shell);
 }
 
 TAMOCADWINDOW* mainWindow() { return g_mainWindow; }

@@ -84,4 +84,7 @@ void set_XPTRPARENT(std::uintptr_t handle);
 // The main window while it exists.
 TAMOCADWINDOW* mainWindow();
 
+// Installs the CAD link's shell: caption of this window, logical drawing names.
+void installCadShell();
+
 }  // namespace tamo::app

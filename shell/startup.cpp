@@ -68,6 +68,7 @@
 #include "classification/classlinks.h"
 #include "classification/oyobs.h"
 #include "objects/docmanlinks.h"
+#include "objects/objectroutines.h"
 #include "objects/itemeditor.h"
 #include "objects/oxproptabmaterials.h"
 #include "objects/oxidocmanager.h"
@@ -95,6 +96,7 @@
 #include "raceways/rwenv.h"
 #include "raceways/trinfodialog.h"
 #include "cables/cablecataloguelinks.h"
+#include "cables/cableroutines.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/oxcmautoname.h"
@@ -312,6 +314,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // The service numbers of the CAD side: dispatch table, project sync,
     // service routines, and the main-window commands the CAD side reaches.
     cadlink::installCadLink(*app_);
+    installCadShell();
+    objects::installObjectRoutines();
+    cables::installCableRoutines();
     symbols::installSymbolDialogs();
     // Symbol placement in rows (services 722, 721) and the standard heights list.
     symbols::installPlacementDialogs();

@@ -1,8 +1,8 @@
 #pragma once
 // The symbol library as the document manager and the CAD service routines
 // reach it: both answer from one OXSL. The document manager's built-in link
-// builds it; the service routines' built-in link reads the document
-// manager's.
+// builds it; the service routines' link (installed with the library services)
+// reads the document manager's.
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +52,7 @@ public:
     std::string defaultLayerColor() override { return OXSL::KLAYERDEFAULTCOLOR; }
 };
 
-// The service routines' built-in library.
+// The service routines' library.
 cadlink::CadSymbolLibrary& cadLibrary();
 
 }  // namespace tamo::symbols

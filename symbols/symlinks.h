@@ -73,7 +73,8 @@ void setSymbolDialogLinks(SymbolDialogLinks* links);  // nullptr: the built-in o
 
 // Installs the symbol dialogs of this folder in the program's wiring.
 void installSymbolDialogs();
-// The CAD services of the library's update sets and overview file.
+// The CAD services of the library's update sets and overview file, and the
+// library the CAD service routines answer from.
 void installLibraryServices();
 
 }  // namespace tamo::symbols

@@ -4,11 +4,13 @@
 #include "cadlink/cadroutines.h"
 
 #include "app/appvalues.h"
+#include "cables/cableroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadole.h"
 #include "data/tablechecks.h"
+#include "objects/objectroutines.h"
 #include "objects/oxidoc.h"
 #include "cadlink/tests/cadlink_testenv.h"
 #include "platform/automation/privatebus.h"
@@ -148,6 +150,8 @@ protected:
         ASSERT_TRUE(sim_->start());
         installDispatchTable(*ole_);
         registerCadRoutines();
+        objects::installObjectRoutines();
+        cables::installCableRoutines();
         setCadDocManager(&docs_);
         setCadSymbolLibrary(&library_);
         setCadBuildingStructure(&rooms_);
@@ -163,6 +167,7 @@ protected:
         setCadShell(nullptr);
         setCadLockManager(nullptr);
         setCadTakeOver(nullptr);
+        setCadProjectData(nullptr);
         sim_.reset();
         app::setAppObject(nullptr);
         ole_.reset();
@@ -315,7 +320,7 @@ TEST_F(CadRoutinesTest, NotificationsKeepDrawingAndCablesInStep) {
 
 TEST_F(CadRoutinesTest, NotificationsWithoutDrawingDoNothing) {
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", {{{1, kSym}, {2, "D4"}, {500, "04"}}}));
-    EXPECT_FALSE(OXNTFY());
+    EXPECT_FALSE(cables::OXNTFY());
 }
 
 TEST_F(CadRoutinesTest, RebuildReadsTheObjectFileFirst) {
@@ -351,7 +356,7 @@ TEST_F(CadRoutinesTest, RebuildReadsTheObjectFileFirst) {
 
     // No drawing open: nothing.
     docs_.doc.reset();
-    EXPECT_TRUE(OXREORG());
+    EXPECT_TRUE(objects::OXREORG());
 }
 
 TEST_F(CadRoutinesTest, RebuildRefusesABrokenObjectFileAndReportsAFailedRecreate) {
@@ -362,7 +367,7 @@ TEST_F(CadRoutinesTest, RebuildRefusesABrokenObjectFileAndReportsAFailedRecreate
                                     "[OBJECT]\r\n0001|oxISym\r\n0002|B1\r\n"
                                     "[OBJECT]\r\n0001|oxISym\r\n0002|B2\r\n[END]\r\n"));
     gui::test::queueAnswer(gui::IDOK);
-    EXPECT_FALSE(OXREORG());
+    EXPECT_FALSE(objects::OXREORG());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_EQ(shell_.checks, 0);
     ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
@@ -373,7 +378,7 @@ TEST_F(CadRoutinesTest, RebuildRefusesABrokenObjectFileAndReportsAFailedRecreate
     std::ofstream(docs_.doc->_XCFILENAME + ".TDB", std::ios::binary | std::ios::trunc) << "not a table";
     gui::test::queueAnswer(gui::IDNO);  // no retry of the open
     gui::test::queueAnswer(gui::IDOK);
-    EXPECT_FALSE(OXREORG());
+    EXPECT_FALSE(objects::OXREORG());
     EXPECT_EQ(docs_.doc, nullptr);
     EXPECT_EQ(shell_.checks, 0);
     EXPECT_EQ(gui::test::shownBoxes().size(), 3u);
@@ -559,7 +564,7 @@ TEST_F(CadRoutinesTest, FilterKeepsWhatTheApplicationDefinesAndRoutes) {
     EXPECT_EQ((*out)[0][1].second, "B1");
     EXPECT_EQ((*out)[1][1].second, "T1");
 
-    EXPECT_TRUE(OXOBJECTFILTER("RELUX"));
+    EXPECT_TRUE(objects::OXOBJECTFILTER("RELUX"));
     out = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(out);
     ASSERT_EQ(out->size(), 1u);

@@ -8,6 +8,7 @@
 #include "app/cpmap.h"
 #include "cadlink/tamocadcom.h"
 #include "objects/oxidataipc.h"
+#include "objects/oxidocmanager.h"
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,9 @@ public:
 }  // namespace
 
 TEST_F(ProjectSyncTest, SavingObjectsKeepsTheOtherSymbols) {
+    // The program's document manager stores them, through the document link.
+    objects::OXIDOCMANAGER manager;
+    objects::installDocManager(&manager);
     SavingLink link;
     objects::setDocumentLink(&link);
     std::ofstream(dir_ / "temp/OXIDB.IPC") << "[OBJECT]\r\n0001|oxISym\r\n0002|B1\r\n[END]\r\n"
@@ -252,6 +256,19 @@ TEST_F(ProjectSyncTest, SavingObjectsKeepsTheOtherSymbols) {
     EXPECT_EQ(link.drops, 1);
     EXPECT_TRUE(app_->drawing().SAVEDWG());
     EXPECT_EQ(link.saved.size(), 4u);
+    objects::installDocManager(nullptr);
+}
+
+TEST_F(ProjectSyncTest, WithoutDocumentManagerNothingIsStored) {
+    SavingLink link;
+    objects::setDocumentLink(&link);
+    std::ofstream(dir_ / "temp/OXIDB.IPC") << "[OBJECT]\r\n0001|oxISym\r\n0002|B1\r\n[END]\r\n";
+    EXPECT_FALSE(CadDocManager().SAVEOBJECTS());
+    EXPECT_FALSE(CadDocManager().SAVEDWG());
+    app_->drawing().SAVEOBJECTS();
+    app_->drawing().SAVEDWG();
+    EXPECT_TRUE(link.saved.empty());
+    EXPECT_EQ(link.drops, 0);
     objects::setDocumentLink(nullptr);
 }
 

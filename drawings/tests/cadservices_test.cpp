@@ -10,8 +10,10 @@
 
 #include "app/appvalues.h"
 #include "shell/mainwincmds.h"
+#include "shell/mainwindow.h"
 
 #include "app/oysetup.h"
+#include "cables/cableroutines.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
@@ -75,6 +77,9 @@ protected:
         sim_ = std::make_unique<cadsim::CadSim>(cad_);
         ASSERT_TRUE(sim_->start());
         cadlink::installCadLink(*ole_);
+        // The program's drawing list behind the CAD link, as at start-up.
+        app::installCadShell();
+        cables::installCableRoutines();
         cadlink::setCadDocManager(&docs_);
         cadlink::setCadLockManager(&locks_);
         dbf::setDeletedHidden(true);
@@ -83,6 +88,8 @@ protected:
     void TearDown() override {
         cadlink::setCadDocManager(nullptr);
         cadlink::setCadLockManager(nullptr);
+        cadlink::setCadShell(nullptr);
+        cadlink::setCadProjectData(nullptr);
         sim_.reset();
         app::setAppObject(nullptr);
         ole_.reset();

@@ -6,6 +6,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "objects/oxi.h"
+#include "objects/objectroutines.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/automation/privatebus.h"
@@ -55,6 +56,7 @@ protected:
         ASSERT_TRUE(sim_->start());
         cadlink::installDispatchTable(*ole_);
         cadlink::registerCadRoutines();
+        objects::installObjectRoutines();
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
         objects::installDocManager(docs_.get());
