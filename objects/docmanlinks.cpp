@@ -8,7 +8,6 @@
 #include "app/settingslinks.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
-#include "symbols/docmanlibrary.h"
 
 namespace tamo::objects {
 
@@ -39,7 +38,24 @@ DocManLinks* gLinks = &gBuiltIn;
 
 }  // namespace
 
-std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() { return symbols::createDocumentSymbolLibrary(); }
+namespace {
+SymbolLibraryFactory& symbolLibraryFactory() {
+    static SymbolLibraryFactory f;
+    return f;
+}
+VisFolderSource& visFolderSource() {
+    static VisFolderSource f;
+    return f;
+}
+}  // namespace
+
+void setSymbolLibraryFactory(SymbolLibraryFactory factory) { symbolLibraryFactory() = std::move(factory); }
+void setVisFolderSource(VisFolderSource source) { visFolderSource() = std::move(source); }
+std::string visFolder() { return visFolderSource() ? visFolderSource()() : std::string(); }
+
+std::unique_ptr<SymbolLibrary> DocManLinks::createSymbolLibrary() {
+    return symbolLibraryFactory() ? symbolLibraryFactory()() : nullptr;
+}
 std::unique_ptr<UDAS> DocManLinks::createAttributeList(const std::string& listName) {
     return std::make_unique<UDAS>(listName);
 }

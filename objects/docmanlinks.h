@@ -66,6 +66,9 @@ public:
 };
 using SymbolLibraryRecordPtr = std::shared_ptr<SymbolLibraryRecord>;
 
+// The description of a tag name, empty when the tag tree has none.
+using TagDescriber = std::function<std::string(const std::string& name)>;
+
 // The loaded symbol library.
 class SymbolLibrary {
 public:
@@ -88,6 +91,11 @@ public:
     virtual std::string placeholderBitmap() { return "BMPOXSLNOSLD"; }
     // Appends the data-group rows of the object's symbol.
     virtual bool ADDDGDATA(const OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) { return true; }
+    // The slide file of the symbol, empty when the library has no such symbol.
+    virtual std::string slideFile(std::string_view symbolOz) { return {}; }
+    // The tag descriptions of the tag tree of the library with that number;
+    // none when the library record is missing.
+    virtual TagDescriber tagDescriber(const std::string& libraryOz) { return {}; }
 };
 
 // The project's drawing list.
@@ -159,6 +167,17 @@ public:
 
 DocManLinks& docManLinks();
 void setDocManLinks(DocManLinks* links);  // nullptr: the built-in ones
+
+// What the built-in createSymbolLibrary answers: the symbol subsystem
+// installs the document's library at start-up; without it there is none.
+using SymbolLibraryFactory = std::function<std::unique_ptr<SymbolLibrary>()>;
+void setSymbolLibraryFactory(SymbolLibraryFactory factory);
+
+// The folder of the 3D body slides; the symbol subsystem installs its
+// source at start-up, without it the folder is empty.
+using VisFolderSource = std::function<std::string()>;
+void setVisFolderSource(VisFolderSource source);
+std::string visFolder();
 
 // What the built-in createDrawingList answers: the drawing manager installs
 // the project's drawing list at start-up; without it there is none.

@@ -5,6 +5,7 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
+#include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
@@ -26,7 +27,6 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "symbols/symman.h"
 
 namespace tamo::objects {
 
@@ -88,10 +88,8 @@ void OXISETTINGSTABSYMDIALOG::PBSYMMAN() {
     OXIDOCMANAGER* dm = docManager();
     const std::string lib = owner_.selectedLibrary();
     if (dm && !lib.empty()) dm->SETCURRENTSYMLIBOZ(lib);
-    {
-        symbols::SYMMANDIALOG manager(window(), false, true);
-        if (manager._XSIRC != -1) manager.SHOW();
-    }
+    // The symbol manager of the symbol subsystem; it refuses when it cannot open.
+    app::showLaterDialog("SYMMANDIALOG", app::handleOf(window()), {Value(false)});
     owner_.DISPLAYSYMLIB();
 }
 

@@ -7,9 +7,6 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxidocmanager.h"
-#include "symbols/docmanlibrary.h"
-#include "symbols/oxsl.h"
-#include "symbols/oxslsymlib.h"
 
 namespace tamo::objects {
 
@@ -37,21 +34,11 @@ std::string tagFixedText(const OXACADATT& tag) {
 
 OXACADATTS::OXACADATTS() {
     auto* dm = docManager();
-    auto* lib = dm ? dynamic_cast<symbols::DocManSymbolLibrary*>(dm->GETSLOBJECT()) : nullptr;
-    if (lib) library_ = libraryRecord(&lib->library(), dm->GETCURRENTSYMLIBOZ());
+    SymbolLibrary* lib = dm ? dm->GETSLOBJECT() : nullptr;
+    if (lib) describe_ = lib->tagDescriber(dm->GETCURRENTSYMLIBOZ());
 }
 
-OXACADATTS::OXACADATTS(std::shared_ptr<symbols::OXSLSYMLIB> library) : library_(std::move(library)) {}
-
-std::shared_ptr<symbols::OXSLSYMLIB> OXACADATTS::libraryRecord(symbols::OXSL* library, const std::string& libraryOz) {
-    if (!library || !library->_XOOBS || libraryOz.empty()) return nullptr;
-    auto item = library->_XOOBS->SEEKOB(libraryOz);
-    if (!item) return nullptr;
-    auto record = std::make_shared<symbols::OXSLSYMLIB>(item, library->_XOSYSTEMLAYERS, library->_XOLAYERS,
-                                                         library->_XOATTS);
-    record->READFROMOB();
-    return record;
-}
+OXACADATTS::OXACADATTS(TagDescriber describe) : describe_(std::move(describe)) {}
 
 bool OXACADATTS::ADDATT(OXACADATTPTR tag) {
     if (!tag || SEEKATT(tag->_XCNAME) != 0) return false;
@@ -76,9 +63,7 @@ void OXACADATTS::SORTATTSBYNAME() {
 }
 
 std::string OXACADATTS::DESCRIPTION(const std::string& name) const {
-    if (!library_) return {};
-    auto item = library_->SEEKATTLITERAL(name);
-    return item ? item->_XCDESCR : std::string();
+    return describe_ ? describe_(name) : std::string();
 }
 
 void OXACADATTS::ATTS2LV(app::OXLV& listView) const {

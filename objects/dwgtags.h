@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "objects/docmanlinks.h"
+
 namespace tamo::app {
 class OXLV;
 }
-namespace tamo::symbols {
-class OXSL;
-class OXSLSYMLIB;
-}  // namespace tamo::symbols
 
 namespace tamo::objects {
 
@@ -45,14 +43,10 @@ std::string tagFixedText(const OXACADATT& tag);
 
 class OXACADATTS {
 public:
-    // The library record of the document manager's current symbol library.
+    // Described by the document manager's current symbol library.
     OXACADATTS();
-    // With a given library record (none: no descriptions).
-    explicit OXACADATTS(std::shared_ptr<symbols::OXSLSYMLIB> library);
-
-    // The record of the library with that number, read from its item; none
-    // when the library or the item is missing.
-    static std::shared_ptr<symbols::OXSLSYMLIB> libraryRecord(symbols::OXSL* library, const std::string& libraryOz);
+    // With given descriptions (none: no descriptions).
+    explicit OXACADATTS(TagDescriber describe);
 
     bool ADDATT(OXACADATTPTR tag);
     int SEEKATT(const std::string& name) const;
@@ -71,7 +65,7 @@ public:
 
 private:
     std::vector<OXACADATTPTR> tags_;
-    std::shared_ptr<symbols::OXSLSYMLIB> library_;
+    TagDescriber describe_;
 };
 
 }  // namespace tamo::objects

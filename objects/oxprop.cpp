@@ -8,14 +8,12 @@
 #include <QDialog>
 
 #include "app/translator.h"
-#include "cables/oxcmlinks.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
-#include "results/resultlinks.h"
 
 namespace tamo::objects {
 
@@ -140,15 +138,15 @@ OXPROPDIALOG::OXPROPDIALOG(QWidget* owner, bool calledByCad, std::optional<std::
     data_->GETSYMS(*library_, mspec);
 
     if (code_ == OXI::KAPPEIBSPEC) {
-        eibSpecs_ = std::make_unique<results::OXEIBSPECS>();
-        if (eibSpecs_->_XSIRC == -1) {
+        eibSpecs_ = OPENBUSPRODUCTS();
+        if (!eibSpecs_) {
             refuse();
             return;
         }
     }
     if (code_ == OXI::KAPPCMLINK) {
-        cmLinks_ = std::make_unique<cables::OXCMLINKS>();
-        if (cmLinks_->_XSIRC == -1) {
+        cmLinks_ = OPENRISERLINKS();
+        if (!cmLinks_) {
             refuse();
             return;
         }

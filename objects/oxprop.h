@@ -14,13 +14,7 @@
 #include "app/oxbasedialog.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
-
-namespace tamo::results {
-class OXEIBSPECS;
-}
-namespace tamo::cables {
-class OXCMLINKS;
-}
+#include "objects/proplinks.h"
 
 namespace tamo::objects {
 
@@ -98,8 +92,10 @@ public:
     SymbolLibrary* OSL() const { return library_; }
     SymbolRecordPtr OCURRENTSYM() const { return currentSym_; }
     SymbolGroupPtr OCURRENTSYMGROUP() const { return currentGroup_; }
-    results::OXEIBSPECS* OEIBSPECS() const { return eibSpecs_.get(); }
-    cables::OXCMLINKS* OCMLINKS() const { return cmLinks_.get(); }
+    // The building-bus product tree (bus device tab), nullptr when not opened.
+    const std::shared_ptr<classification::OYOBS>& OEIBSPECS() const { return eibSpecs_; }
+    // The riser structure (cable link tab), nullptr when not opened.
+    const PROPTREE* OCMLINKS() const { return cmLinks_ ? &*cmLinks_ : nullptr; }
     // The symbol entries of all rows, in list order.
     std::vector<SymbolRecordPtr> ASYMS() const;
     bool SETPROPGLOBAL(const PropKey& id, const std::string& value);
@@ -130,8 +126,8 @@ private:
     std::unique_ptr<OXPROPTAB> tab_;
     SymbolRecordPtr currentSym_;
     SymbolGroupPtr currentGroup_;
-    std::unique_ptr<results::OXEIBSPECS> eibSpecs_;
-    std::unique_ptr<cables::OXCMLINKS> cmLinks_;
+    std::shared_ptr<classification::OYOBS> eibSpecs_;
+    std::optional<PROPTREE> cmLinks_;
 };
 
 class OXPROPGLOBALWIN : public app::_OXBASEDIALOG {

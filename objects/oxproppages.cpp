@@ -5,11 +5,11 @@
 
 #include "app/appvalues.h"
 #include "app/translator.h"
-#include "cables/valinks.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/proplinks.h"
 #include "objects/oxproppages2.h"
 #include "objects/oxproptabs.h"
 #include "objects/oxpropvaluepages.h"
@@ -156,14 +156,14 @@ OXPROPGLOBALTABTRVADIALOG::OXPROPGLOBALTABTRVADIALOG(OXPROPGLOBALDIALOG& owner) 
 }
 
 void OXPROPGLOBALTABTRVADIALOG::DISPLAYDATA() {
-    cables::VASPTR methods = cables::valinks().openVAS(app::currentProjectDirectory(), false);
+    const PROPMETHODLIST methods = OPENINSTALLATIONMETHODS();
     auto& lb1 = get<gui::ListBox>("LBVA");
     auto& lb2 = get<gui::ListBox>("LBVA2");
     const std::string va = routeLineFirstValue(owner(), OXI::KPROPVA);
     const std::string vav = routeLineFirstValue(owner(), OXI::KPROPTRVAV);
     if (methods) {
-        methods->VAS2LB(lb1, va);
-        methods->VAS2LB(lb2, vav);
+        methods(lb1, va);
+        methods(lb2, vav);
         return;
     }
     // No method list at all: only the entry without installation method.

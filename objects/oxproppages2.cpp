@@ -11,7 +11,6 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "cables/oxcmlinks.h"
 #include "classification/obitemdialog.h"
 #include "classification/obstext.h"
 #include "classification/obsviews.h"
@@ -23,7 +22,6 @@
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/profile/profile.h"
-#include "results/resultlinks.h"
 
 namespace tamo::objects {
 
@@ -218,10 +216,10 @@ OXPROPTABCMLINKWIN::OXPROPTABCMLINKWIN(OXPROPDIALOG& owner)
 
 OXPROPTABCMLINKDIALOG::OXPROPTABCMLINKDIALOG(OXPROPDIALOG& owner) : OXPROPTABCMLINKWIN(owner) {
     setClassName("OXPROPTABCMLINKDIALOG");
-    if (cables::OXCMLINKS* links = owner.OCMLINKS()) {
-        // The frame keeps its own; the tab may replace its copy after a cancelled explorer.
-        links_ = std::shared_ptr<cables::OXCMLINKS>(links, [](cables::OXCMLINKS*) {});
-        tree_ = links->_XOOBS;
+    if (const PROPTREE* links = owner.OCMLINKS()) {
+        // Shared with the frame; the tab may replace its copy after a cancelled explorer.
+        links_ = *links;
+        tree_ = links->tree;
     }
     if (tree_) {
         classification::SETUPTV(*tree_, ODCTVLINKS);
@@ -265,15 +263,15 @@ std::string OXPROPTABCMLINKDIALOG::GETLINK() const {
 void OXPROPTABCMLINKDIALOG::SETSELECTED() { selected_ = pages2SelectedItem(tree_.get(), ODCTVLINKS); }
 
 void OXPROPTABCMLINKDIALOG::PBLINKDEF() {
-    if (!links_) return;
+    if (!links_.holder) return;
     const auto outcome = app::showLaterDialog(
         "OSYSTEMDIALOG", app::handleOf(window()),
-        {Value(links_), Value(selected_ ? selected_->_XCOZ : std::string()), Value("MODECMLINKDIALOG"),
+        {Value(links_.holder), Value(selected_ ? selected_->_XCOZ : std::string()), Value("MODECMLINKDIALOG"),
          Value("CHECKCMLINKDIALOG"), Value("EXTRACMLINKDIALOG")});
     if (!outcome || outcome->status != 0) {
         // Drops what the explorer changed in memory; the view stays as it is.
-        links_ = std::make_shared<cables::OXCMLINKS>();
-        tree_ = links_->_XOOBS;
+        links_ = OPENRISERLINKS().value_or(PROPTREE{});
+        tree_ = links_.tree;
         return;
     }
     classification::OYOBPTR chosen;
@@ -303,8 +301,7 @@ OXPROPTABEIBSPECWIN::OXPROPTABEIBSPECWIN(OXPROPDIALOG& owner)
 
 OXPROPTABEIBSPECDIALOG::OXPROPTABEIBSPECDIALOG(OXPROPDIALOG& owner) : OXPROPTABEIBSPECWIN(owner) {
     setClassName("OXPROPTABEIBSPECDIALOG");
-    specs_ = owner.OEIBSPECS();
-    if (specs_) tree_ = specs_->_XOEIBOBS;
+    tree_ = owner.OEIBSPECS();
     if (tree_) {
         classification::SETUPTV(*tree_, ODCTVEIBSPECS);
         classification::OBS2TV(*tree_, ODCTVEIBSPECS, {}, pages2WithOhne());
@@ -530,9 +527,6 @@ bool eibImportEdl(classification::OYOBS& tree, app::_OXBASEDIALOG& owner, const 
 void registerSubsystemPropertyPages() {
     registerPropPage(OXI::KPROPSUBADR1, [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> {
         return std::make_unique<OXPROPGLOBALTABSUBADRDIALOG>(owner);
-    });
-    registerPropPage(OXI::KPROP3DSYMVIS, [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> {
-        return std::make_unique<OXPROPGLOBALTAB3DVISDIALOG>(owner);
     });
     registerPropTab(std::string(OXI::KAPPCMLINK), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
         return std::make_unique<OXPROPTABCMLINKDIALOG>(owner);

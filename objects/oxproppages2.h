@@ -81,11 +81,11 @@ public:
     void PBLINKDEF();
 
     const classification::OYOBPTR& selectedItem() const { return selected_; }
-    const std::shared_ptr<cables::OXCMLINKS>& links() const { return links_; }
+    const PROPTREE& links() const { return links_; }
 
 private:
     classification::OYOBPTR selected_;
-    std::shared_ptr<cables::OXCMLINKS> links_;
+    PROPTREE links_;
     std::shared_ptr<classification::OYOBS> tree_;
 };
 
@@ -119,7 +119,6 @@ public:
 
 private:
     void refill(const classification::OYOBPTR& select);
-    results::OXEIBSPECS* specs_ = nullptr;
     std::shared_ptr<classification::OYOBS> tree_;
     classification::OYOBPTR selected_;
     std::vector<std::string> copied_;
@@ -156,36 +155,7 @@ void registerSubsystemPropertyPages();
 
 }  // namespace tamo::objects
 
-namespace tamo::symbols {
-class OXSYMVIS;
-}
 
 namespace tamo::objects {
-
-// ---- 3D body and clearances (property 95) ---------------------------------------------------------
-
-class OXPROPGLOBALTAB3DVISWIN : public OXPROPGLOBALTAB {
-public:
-    explicit OXPROPGLOBALTAB3DVISWIN(OXPROPGLOBALDIALOG& owner);
-};
-
-class OXPROPGLOBALTAB3DVISDIALOG : public OXPROPGLOBALTAB3DVISWIN {
-public:
-    explicit OXPROPGLOBALTAB3DVISDIALOG(OXPROPGLOBALDIALOG& owner);
-    ~OXPROPGLOBALTAB3DVISDIALOG() override;
-
-    void DISPLAYDATA() override;
-    bool SAVEALL() override;
-    bool CHECKINPUT();
-    void MODECONTROLS();
-    bool MODECLEARANCE();
-    void PBSYM();
-
-    const std::string& symbolOz() const { return symbolOz_; }
-
-private:
-    std::unique_ptr<symbols::OXSYMVIS> body_;
-    std::string symbolOz_;
-};
 
 }  // namespace tamo::objects

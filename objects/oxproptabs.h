@@ -1,7 +1,6 @@
 #pragma once
-// Four tabs of the object property dialog: the type with its user-defined
-// attributes ("001"), the board designation ("021"), the individual symbol
-// text ("027") and the symbol replacement ("031"). Each edits the entry
+// Two tabs of the object property dialog: the board designation ("021")
+// and the individual symbol text ("027"). Each edits the entry
 // object of the host's current symbol entry and, on OK, copies it to the
 // objects of every entry, stores them and writes them for the CAD side.
 #include <map>
@@ -17,11 +16,6 @@
 namespace tamo::classification {
 class OYOBS;
 }
-namespace tamo::symbols {
-class OXSL;
-class OXSYMSWAP;
-class OXSYMSWAPMAN;
-}  // namespace tamo::symbols
 
 namespace tamo::objects {
 
@@ -29,10 +23,6 @@ class UDA;
 class UDAS;
 class UDASETS;
 
-// The host's library as the symbol library object; nullptr when the host
-// holds another kind (then the tabs that need groups' types or insertion
-// data show nothing of them).
-symbols::OXSL* propTabLibrary(const OXPROPDIALOG& host);
 
 // Panel items of the cabling-system structures, one tree per system OZ, so
 // that entries linked into different systems are each looked up in their own.
@@ -53,60 +43,6 @@ private:
 struct PANELLINKOBJECT : public tamo::Object {
     std::string className() const override { return "PANELLINKOBJECT"; }
     OXIOBJECTPTR object;
-};
-
-// ---- type ("001") -------------------------------------------------------------------------------
-
-class OXPROPTABTYPEWIN : public OXPROPTAB {
-public:
-    explicit OXPROPTABTYPEWIN(OXPROPDIALOG& owner);
-};
-
-class OXPROPTABTYPEDIALOG : public OXPROPTABTYPEWIN,
-                            public app::ListKeysOwner,
-                            public SLSAVEOWNER,
-                            public SLSKIPOWNER {
-public:
-    explicit OXPROPTABTYPEDIALOG(OXPROPDIALOG& owner);
-    ~OXPROPTABTYPEDIALOG() override;
-
-    void DISPLAYDATA() override;
-    void BLANKDATA() override;
-    bool SAVEDATA() override;
-    void SAVEALL() override;
-    std::vector<std::string> ARESULTS() const override { return results_; }
-
-    bool DISPLAYUDAS();
-    void SETSELECTEDATT();
-    bool SETINPUTMODE();
-    bool SAVEUDADATA() override;
-    void MODEUDAS(bool enable);
-    void FOCUSINPUTCONTROL();
-    bool SKIP(int step, const std::string& controlName = {}) override;
-    bool PBSAVE();
-    void PBADD();
-    void PBSTRUCT();
-    void DISPATCHLVS(const std::string& listName) override;
-    void controlEvent(gui::Control& c, gui::Event ev) override;
-
-    const std::string& rememberedSet() const { return setName_; }
-    bool panelLinked() const { return linked_; }
-    const std::shared_ptr<UDA>& selectedAttribute() const { return selAtt_; }
-
-private:
-    bool entryLinked(const OXIOBJECT& entryObject);
-    std::shared_ptr<UDAS> chosenSetList() const;
-
-    std::shared_ptr<UDAS> attribs_;
-    std::unique_ptr<UDASETS> sets_;
-    std::shared_ptr<UDAS> currentSet_;
-    std::shared_ptr<UDA> selAtt_;
-    std::string setName_;
-    PANELTREES panels_;
-    bool linked_ = false;
-    bool libChanged_ = false;
-    bool managed_ = false;
-    std::vector<std::string> results_;
 };
 
 // ---- board designation ("021") ------------------------------------------------------------------
@@ -165,42 +101,8 @@ private:
     int recordsRead_ = 0;
 };
 
-// ---- symbol replacement ("031") -----------------------------------------------------------------
-
-class OXPROPTABSYMBOLREPLACEWIN : public OXPROPTAB {
-public:
-    explicit OXPROPTABSYMBOLREPLACEWIN(OXPROPDIALOG& owner);
-};
-
-class OXPROPTABSYMBOLREPLACEDIALOG : public OXPROPTABSYMBOLREPLACEWIN {
-public:
-    explicit OXPROPTABSYMBOLREPLACEDIALOG(OXPROPDIALOG& owner);
-    ~OXPROPTABSYMBOLREPLACEDIALOG() override;
-
-    void DISPLAYDATA() override;
-    void BLANKDATA() override;
-    bool SAVEDATA() override;
-    void SAVEALL() override;
-    std::vector<std::string> ARESULTS() const override { return results_; }
-
-    void INITSYMBOLSWAPS();
-    void MODECONTROLS();
-    void ENABLECONTROLS();
-    void DISPLAYSLIDE(const std::string& symbolOz);
-    void PBPICK();
-    void PBDEL();
-
-    const symbols::OXSYMSWAPMAN& swaps() const { return *swaps_; }
-    const std::shared_ptr<symbols::OXSYMSWAP>& currentRule() const { return current_; }
-
-private:
-    std::unique_ptr<symbols::OXSYMSWAPMAN> swaps_;
-    std::shared_ptr<symbols::OXSYMSWAP> current_;
-    std::string layer_, colour_;
-    std::vector<std::string> results_;
-};
-
-// Registers the four tabs with the object property dialog.
+// Registers the board designation and symbol text tabs with the object
+// property dialog; the symbol subsystem registers the type and replacement tabs.
 void registerObjectPropertyTabs();
 
 }  // namespace tamo::objects

@@ -141,4 +141,15 @@ bool OXPROPTABSYMTEXTDIALOG::COPYFROM(const std::string& file) {
     return true;
 }
 
+// ---- registration -------------------------------------------------------------------------------
+
+void registerObjectPropertyTabs() {
+    registerPropTab(std::string(OXI::KAPPUVBEZ), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
+        return std::make_unique<OXPROPTABUVBEZDIALOG>(owner);
+    });
+    registerPropTab(std::string(OXI::KAPPSYMTEXT), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
+        return std::make_unique<OXPROPTABSYMTEXTDIALOG>(owner);
+    });
+}
+
 }  // namespace tamo::objects

@@ -5,11 +5,14 @@
 
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxproptabs.h"
 #include "objects/propdescr.h"
 #include "objects/uda.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::objects {
 
@@ -29,6 +32,26 @@ bool uvBezUkEdition() {
 constexpr const char* kUvBezDetailControls[] = {"CBPHASE", "FTID", "SLEID", "FTWAYS", "SLEWAYS", "GBDETAILS"};
 
 }  // namespace
+
+classification::OYOBPTR PANELTREES::SEEK(const std::string& fullOz) {
+    const std::string oz = common::trimSpaces(fullOz);
+    if (oz.size() <= 3) return nullptr;
+    const std::string systemOz = oz.substr(0, 3);
+    auto it = trees_.find(systemOz);
+    if (it == trees_.end()) {
+        const auto* setup = app::appObject();
+        const classification::OYOSYSTEMS systems(
+            fs::join(setup ? setup->CSOFT2() : std::string(), "OXCM.INI").string());
+        classification::OYOSYSTEMPTR system = systems.GETOSYSTEMBYOZ(systemOz);
+        std::shared_ptr<classification::OYOBS> tree;
+        if (system)
+            tree = std::make_shared<classification::OYOBS>(
+                fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), system);
+        // A system that is not defined stays unknown for the tab's life.
+        it = trees_.emplace(systemOz, tree).first;
+    }
+    return it->second ? it->second->SEEKOB(oz.substr(3)) : nullptr;
+}
 
 OXPROPTABUVBEZWIN::OXPROPTABUVBEZWIN(OXPROPDIALOG& owner) : OXPROPTAB(owner, "oxPropTabUVBezWin") {}
 

@@ -8,7 +8,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
-#include "symbols/oxtagstyles.h"
+#include "objects/proplinks.h"
 
 namespace tamo::objects {
 
@@ -165,7 +165,7 @@ OXPROPGLOBALTABLABELSTATUSWIN::OXPROPGLOBALTABLABELSTATUSWIN(OXPROPGLOBALDIALOG&
     : OXPROPGLOBALTAB(owner, "OXPROPGLOBALTABLABELSTATUSWIN") {}
 
 OXPROPGLOBALTABLABELSTATUSDIALOG::OXPROPGLOBALTABLABELSTATUSDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTABLABELSTATUSWIN(owner), styles_(std::make_unique<symbols::OXTAGSTYLES>()) {
+    : OXPROPGLOBALTABLABELSTATUSWIN(owner), styles_(OPENTAGSTYLES()) {
     setClassName("OXPROPGLOBALTABLABELSTATUSDIALOG");
     for (const char* name : {"CBSTATUS", "CBSTATUS2"}) {
         auto& cb = get<gui::ComboBox>(name);
@@ -177,7 +177,14 @@ OXPROPGLOBALTABLABELSTATUSDIALOG::OXPROPGLOBALTABLABELSTATUSDIALOG(OXPROPGLOBALD
     cb3.clear();
     cb3.addItem(app::_T("Auto"), "0");
     cb3.addItem(app::_T("Fixe Position"), "1");
-    styles_->STYLES2LB(get<gui::ComboBox>("CBTAGSTYLE"));
+    auto& tagStyles = get<gui::ComboBox>("CBTAGSTYLE");
+    if (styles_) {
+        styles_->STYLES2LB(tagStyles);
+    } else {
+        // No styles: only the entry without one.
+        tagStyles.clear();
+        tagStyles.setCurrentItemNo(tagStyles.addItem(app::_T("<ohne>"), "0"));
+    }
 }
 
 OXPROPGLOBALTABLABELSTATUSDIALOG::~OXPROPGLOBALTABLABELSTATUSDIALOG() = default;
@@ -194,7 +201,7 @@ void OXPROPGLOBALTABLABELSTATUSDIALOG::DISPLAYDATA() {
             get<gui::ComboBox>("CBSTATUS").setCurrentItemNo(entry(o->GETPROPVALUE(OXI::KPROPLABELSTATUS)));
             get<gui::ComboBox>("CBSTATUS2").setCurrentItemNo(entry(o->GETPROPVALUE(OXI::KPROPLABELSTATUS2)));
             // Entry 1 is "<ohne>", entry n + 1 the style n; an unknown style shows "<ohne>".
-            const int style = styles_->CHECKSTYLE(valuePageNumber(o->GETPROPVALUE(OXI::KPROPTAGSTYLELOCAL)));
+            const int style = !styles_ ? 0 : styles_->CHECKSTYLE(valuePageNumber(o->GETPROPVALUE(OXI::KPROPTAGSTYLELOCAL)));
             get<gui::ComboBox>("CBTAGSTYLE").setCurrentItemNo(style > 0 ? style + 1 : 1);
         } else {
             others_ = true;

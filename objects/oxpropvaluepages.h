@@ -8,12 +8,10 @@
 
 #include "objects/docmanlinks.h"
 #include "objects/oxprop.h"
+#include "objects/proplinks.h"
 
 namespace tamo::app {
 class OXIMAGELIST;
-}
-namespace tamo::symbols {
-class OXTAGSTYLES;
 }
 
 namespace tamo::objects {
@@ -141,7 +139,7 @@ public:
 private:
     bool symbols_ = false;
     bool others_ = false;
-    std::unique_ptr<symbols::OXTAGSTYLES> styles_;
+    std::unique_ptr<PROPTAGSTYLES> styles_;
 };
 
 // ---- radius (property 393) ----------------------------------------------------------------------

@@ -20,10 +20,6 @@
 #include "objects/subtypecheck.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
-#include "symbols/oxsl.h"
-#include "symbols/oxslsym.h"
-#include "symbols/oxslsyms.h"
-#include "symbols/oxsymvis.h"
 
 namespace tamo::objects {
 
@@ -141,11 +137,11 @@ void SUBTYPEEDITOR::MODECONTROLS() {
     auto& icon = get<common::OXICON>("ICON1");
     if (type == "CU" || type == "CY" || type == "TU") {
         const char* slide = type == "CU" ? "/OXVISRECT.SLD" : type == "CY" ? "/OXVISCYL.SLD" : "/OXVISTUBE.SLD";
-        icon.SETSLD(symbols::visFolder() + slide);
+        icon.SETSLD(visFolder() + slide);
     } else if (type == "SY" && !_XCSYMBOLOZ.empty()) {
-        symbols::OXSL* library = symbols::documentLibrary();
-        symbols::OXSLSYMPTR symbol = library && library->_XOSYMS ? library->_XOSYMS->GETSYM(_XCSYMBOLOZ) : nullptr;
-        if (symbol) icon.SETSLD(symbol->CSLDFILE());
+        SymbolLibrary* library = docManager() ? docManager()->GETSLOBJECT() : nullptr;
+        const std::string slideFile = library ? library->slideFile(_XCSYMBOLOZ) : std::string();
+        if (!slideFile.empty()) icon.SETSLD(slideFile);
         else icon.BLANK();
     } else {
         icon.BLANK();

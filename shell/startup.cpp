@@ -42,6 +42,7 @@
 #include "results/oxmdialog.h"
 #include "results/oxmkabellinks.h"
 #include "results/oxmmatlinkdialogs.h"
+#include "results/resultproplinks.h"
 #include "objects/completenessdialog.h"
 #include "objects/drawingsettings.h"
 #include "objects/oxprop.h"
@@ -50,8 +51,10 @@
 #include "platform/automation/server.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
+#include "symbols/symproptabs.h"
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
 #include "tender/editor/lvdialog.h"
@@ -97,6 +100,7 @@
 #include "raceways/trinfodialog.h"
 #include "cables/cablecataloguelinks.h"
 #include "cables/cableroutines.h"
+#include "cables/cableproplinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/dialogs/oxcmautoname.h"
@@ -318,6 +322,8 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installObjectRoutines();
     cables::installCableRoutines();
     symbols::installSymbolDialogs();
+    // The document manager's symbol library and the slides of the 3D bodies.
+    symbols::installDocumentSymbolLibrary();
     // Symbol placement in rows (services 722, 721) and the standard heights list.
     symbols::installPlacementDialogs();
     registerMainWindowCadRoutines();
@@ -380,6 +386,12 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Object property dialogs (services 708, 724) and the route, line and status pages.
     objects::installPropertyDialogs();
+    // Their type and symbol replacement tabs, the 3D body page and the tag styles.
+    symbols::installSymbolPropertyPages();
+    // The riser structure and installation methods of their tabs and route
+    // pages, and the building-bus product data of the bus device tab.
+    cables::installCablePropertyLinks();
+    results::installResultPropertyLinks();
 
     // Cable catalogue and raceway router: the document manager's caches.
     cables::installCableCatalogueLinks();

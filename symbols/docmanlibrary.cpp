@@ -3,6 +3,7 @@
 #include "app/oysetup.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "symbols/oxsymvis.h"
 
 namespace tamo::symbols {
 
@@ -73,8 +74,39 @@ bool DocManSymbolLibrary::ADDDGDATA(const objects::OXIOBJECT& object, std::vecto
     return true;
 }
 
+std::string DocManSymbolLibrary::slideFile(std::string_view symbolOz) {
+    OXSLSYMPTR symbol = library_->_XOSYMS ? library_->_XOSYMS->GETSYM(symbolOz) : nullptr;
+    return symbol ? symbol->CSLDFILE() : std::string();
+}
+
+objects::TagDescriber DocManSymbolLibrary::tagDescriber(const std::string& libraryOz) {
+    return symbols::tagDescriber(libraryRecord(library_.get(), libraryOz));
+}
+
+std::shared_ptr<OXSLSYMLIB> libraryRecord(OXSL* library, const std::string& libraryOz) {
+    if (!library || !library->_XOOBS || libraryOz.empty()) return nullptr;
+    auto item = library->_XOOBS->SEEKOB(libraryOz);
+    if (!item) return nullptr;
+    auto record = std::make_shared<OXSLSYMLIB>(item, library->_XOSYSTEMLAYERS, library->_XOLAYERS, library->_XOATTS);
+    record->READFROMOB();
+    return record;
+}
+
+objects::TagDescriber tagDescriber(std::shared_ptr<OXSLSYMLIB> record) {
+    if (!record) return {};
+    return [record](const std::string& name) {
+        auto item = record->SEEKATTLITERAL(name);
+        return item ? item->_XCDESCR : std::string();
+    };
+}
+
 std::unique_ptr<objects::SymbolLibrary> createDocumentSymbolLibrary() {
     return std::make_unique<DocManSymbolLibrary>(std::make_unique<OXSL>());
+}
+
+void installDocumentSymbolLibrary() {
+    objects::setSymbolLibraryFactory(createDocumentSymbolLibrary);
+    objects::setVisFolderSource(visFolder);
 }
 
 // --- the service routines' library ---------------------------------------------------

@@ -25,6 +25,8 @@ public:
     classification::OYOBS* applications() override { return library_->_XOAPPS.get(); }
     std::string GETLAYER(const classification::OYOB& tag, const std::vector<classification::OYOBPTR>& groupLayers) override;
     bool ADDDGDATA(const objects::OXIOBJECT& object, std::vector<std::vector<std::string>>& rows) override;
+    std::string slideFile(std::string_view symbolOz) override;
+    objects::TagDescriber tagDescriber(const std::string& libraryOz) override;
 
 private:
     std::unique_ptr<OXSL> library_;
@@ -32,6 +34,14 @@ private:
 
 // A library built from the current settings; its status tells whether it is usable.
 std::unique_ptr<objects::SymbolLibrary> createDocumentSymbolLibrary();
+// Hands the document manager this library and the folder of the 3D body slides.
+void installDocumentSymbolLibrary();
+
+// The record of the library with that number, read from its item; none
+// when the library or the item is missing.
+std::shared_ptr<OXSLSYMLIB> libraryRecord(OXSL* library, const std::string& libraryOz);
+// Describes tag names by the record's tag tree (literal names); none without a record.
+objects::TagDescriber tagDescriber(std::shared_ptr<OXSLSYMLIB> record);
 
 class CadLibrary : public cadlink::CadSymbolLibrary {
 public:

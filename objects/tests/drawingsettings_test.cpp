@@ -4,14 +4,17 @@
 
 #include <QDialog>
 
+#include "app/laterdialog.h"
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "app/exchangefile.h"
+#include "cadlink/dispatchtable.h"
 #include "classification/osystemdialog.h"
 #include "objects/drawingsettings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "symbols/symman.h"
 
 using namespace docman_test;
 
@@ -48,8 +51,11 @@ protected:
         makeBuildingTable();
         ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
         ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {}));
+        symbols::installSymbolManager();
     }
     void TearDown() override {
+        cadlink::unregisterDialogClass("SYMMANDIALOG");
+        app::unregisterLaterDialog("SYMMANDIALOG");
         setDrawingSettingsFiles(std::nullopt);
         app::setAppObject(nullptr);
         setup_.reset();

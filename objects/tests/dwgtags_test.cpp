@@ -12,6 +12,7 @@
 #include "objects/tagtexts.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/gui/controls.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/oxslsymlib.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -55,7 +56,7 @@ TEST(DwgTagList, VisibilityKeepsTheInvisibleBitInStep) {
 }
 
 TEST(DwgTagList, NamesAreExactAndSortByBytes) {
-    OXACADATTS list{std::shared_ptr<symbols::OXSLSYMLIB>()};
+    OXACADATTS list{TagDescriber()};
     EXPECT_TRUE(list.ADDATT(std::make_shared<OXACADATT>("b", 0, 1.0, false)));
     EXPECT_TRUE(list.ADDATT(std::make_shared<OXACADATT>("a", 0, 1.0, false)));
     EXPECT_TRUE(list.ADDATT(std::make_shared<OXACADATT>("A", 2, 1.0, false)));
@@ -116,13 +117,14 @@ TEST(DwgTagList, DescriptionsComeFromTheLibrarysTagTree) {
                                                              "ANW" + std::to_string(k), "0"));
     }
     auto record = std::make_shared<symbols::OXSLSYMLIB>(lib, trees[6], trees[2], trees[5]);
-    OXACADATTS list(record);
+    OXACADATTS list(symbols::tagDescriber(record));
     EXPECT_EQ(list.DESCRIPTION("ANW3"), "Anwender 3");
     EXPECT_EQ(list.DESCRIPTION("ANW10"), "Anwender 10");
     EXPECT_EQ(list.DESCRIPTION("OX_3DPOS"), "3D-Position Symbol");
     EXPECT_EQ(list.DESCRIPTION("anw3"), "");
     EXPECT_EQ(list.DESCRIPTION("FREMD"), "");
-    EXPECT_EQ(OXACADATTS::libraryRecord(nullptr, "001"), nullptr);
+    EXPECT_EQ(symbols::libraryRecord(nullptr, "001"), nullptr);
+    EXPECT_FALSE(symbols::tagDescriber(nullptr));
 }
 
 // A value with line breaks stays one property line of the object file; the

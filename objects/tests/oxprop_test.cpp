@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cables/cableproplinks.h"
 #include "cables/oxcmlinks.h"
-#include "results/resultlinks.h"
 #include "cables/valinks.h"
+#include "results/resultlinks.h"
+#include "results/resultproplinks.h"
+#include "symbols/symproptabs.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "objects/oxprop.h"
@@ -115,6 +118,9 @@ protected:
         ole_->_XPTRCADWINDOW = sim_->windowId();
         cadlink::installDispatchTable(*ole_);
         installPropertyDialogs();
+        symbols::installSymbolPropertyPages();
+        cables::installCablePropertyLinks();
+        results::installResultPropertyLinks();
         links_.makeLibrary = [this] { return makeLibrary(); };
         for (const auto& code : propTabCodes())
             registerPropTab(code, [](OXPROPDIALOG& d) { return std::make_unique<OxpropRecordingTab>(d); });
@@ -123,6 +129,7 @@ protected:
     }
     void TearDown() override {
         for (const auto& code : propTabCodes()) unregisterPropTab(code);
+        resetPropLinks();
         cables::resetValinks();
         sim_.reset();
         app::setAppObject(nullptr);
@@ -995,7 +1002,7 @@ TEST_F(SubsystemPages, CableLinkExplorerAndUnknownLink) {
     const int before = tab->ODCTVLINKS.count();
     tab->press("PBLINKDEF");
     EXPECT_EQ(tab->ODCTVLINKS.count(), before);
-    EXPECT_FALSE(tab->links()->_XOOBS->SEEKOB("02"));
+    EXPECT_FALSE(tab->links().tree->SEEKOB("02"));
     // OK without current item: "<ohne>".
     explorer = [&](const std::vector<Value>&) { return app::DialogOutcome{0, {}}; };
     tab->press("PBLINKDEF");
@@ -1037,7 +1044,7 @@ TEST_F(SubsystemPages, BusDeviceImportRenameDeleteCopyPaste) {
     gt::queueFileAnswer({edl.string()});
     tab->press("PBIMPORT");
     EXPECT_EQ(eibImportPath(), edl.parent_path().string() + "/");
-    auto tree = d.OEIBSPECS()->_XOEIBOBS;
+    auto tree = d.OEIBSPECS();
     ASSERT_TRUE(tree->SEEKOB("0083"));
     ASSERT_TRUE(tree->SEEKOB("0002"));
     // Makers, products, descriptions, applications; the trailing tab gives
@@ -1118,7 +1125,7 @@ TEST_F(SubsystemPages, BusDeviceListThatCannotBeOpened) {
     std::ofstream(edl, std::ios::binary) << "1.1.1\tGer\xe4t\t7\tSchalten\t" << longText << "\r\n";
     gt::queueFileAnswer({edl.string()});
     tab->press("PBIMPORT");
-    auto tree = d.OEIBSPECS()->_XOEIBOBS;
+    auto tree = d.OEIBSPECS();
     ASSERT_EQ(tree->IHOWMANY(), 4);
     EXPECT_EQ(tree->GETOBBYINDEX(1)->_XCOZ, "0007");
     EXPECT_EQ(tree->GETOBBYINDEX(2)->_XCDESCR, "Gerät");
@@ -1272,7 +1279,7 @@ TEST_F(BodyPage, SymbolBodyThroughTheChooser) {
         return answer;
     });
     auto d = open(OXI::KPROP3DSYMVIS, bodyObjects({{95, "CU;1.000;2.000;3.000;3;0.000;0.000;1"}}));
-    auto* page = dynamic_cast<OXPROPGLOBALTAB3DVISDIALOG*>(d->page());
+    auto* page = dynamic_cast<symbols::OXPROPGLOBALTAB3DVISDIALOG*>(d->page());
     ASSERT_NE(page, nullptr);
     chooseType(*page, "SY");
     EXPECT_TRUE(enabled(*page, "PBSYM"));

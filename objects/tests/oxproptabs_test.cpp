@@ -22,12 +22,18 @@
 #include "objects/uda.h"
 #include "platform/automation/privatebus.h"
 #include "platform/profile/profile.h"
+#include "objects/proplinks.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/oxsymswap.h"
+#include "symbols/symproptabs.h"
 #include "symbols/tests/libfixture.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::objects {
 namespace {
+
+using symbols::OXPROPTABSYMBOLREPLACEDIALOG;
+using symbols::OXPROPTABTYPEDIALOG;
 
 namespace stdfs = std::filesystem;
 namespace gt = gui::test;
@@ -113,6 +119,8 @@ protected:
         ole_->_XPTRCADWINDOW = sim_->windowId();
         cadlink::installDispatchTable(*ole_);
         installPropertyDialogs();
+        symbols::installSymbolPropertyPages();
+        symbols::installDocumentSymbolLibrary();
         docs_ = std::make_unique<OXIDOCMANAGER>();
         installDocManager(docs_.get());
         ASSERT_TRUE(docs_->SETCURRENTSYMLIBOZ("002"));
@@ -121,6 +129,9 @@ protected:
     void TearDown() override {
         installDocManager(nullptr);
         docs_.reset();
+        setSymbolLibraryFactory(nullptr);
+        setVisFolderSource(nullptr);
+        resetPropLinks();
         for (const char* name : {"OXSLPICKDIALOG", "PANELLINKDIALOG", "OSYSTEMDIALOG"}) app::unregisterLaterDialog(name);
         symbols::setSymbolSettings(nullptr);
         sim_.reset();

@@ -22,6 +22,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "symbols/symproptabs.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;
@@ -62,6 +63,7 @@ protected:
         ole_->_XPTRCADWINDOW = sim_->windowId();
         cadlink::installDispatchTable(*ole_);
         installPropertyDialogs();
+        symbols::installSymbolPropertyPages();
         links_.makeLibrary = [this] { return makeLibrary(); };
         setConsumerClassesLoader([this] { return classes; });
         makeBuildingTable();
@@ -69,6 +71,7 @@ protected:
     }
     void TearDown() override {
         setConsumerClassesLoader({});
+        resetPropLinks();
         app::unregisterLaterDialog("OXVGDIALOG");
         sim_.reset();
         app::setAppObject(nullptr);

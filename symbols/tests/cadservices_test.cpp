@@ -13,6 +13,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/tests/libfixture.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -59,10 +60,12 @@ protected:
         objects::installObjectRoutines();
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
+        symbols::installDocumentSymbolLibrary();
         objects::installDocManager(docs_.get());
     }
     void TearDown() override {
         objects::installDocManager(nullptr);
+        objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         setSymbolDialogLinks(nullptr);
         sim_.reset();

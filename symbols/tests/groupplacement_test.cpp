@@ -22,6 +22,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/tests/libfixture.h"
 #include "tools/cadsim/cadsim.h"
@@ -83,10 +84,12 @@ protected:
         installSymbolDialogs();
         installPlacementDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
+        symbols::installDocumentSymbolLibrary();
         objects::installDocManager(docs_.get());
     }
     void TearDown() override {
         objects::installDocManager(nullptr);
+        objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);

@@ -29,6 +29,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/placedialog.h"
 #include "symbols/tests/libfixture.h"
 #include "tools/cadsim/cadsim.h"
@@ -86,11 +87,13 @@ protected:
         installSymbolDialogs();
         installPlacementDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
+        symbols::installDocumentSymbolLibrary();
         objects::installDocManager(docs_.get());
     }
     void TearDown() override {
         app::unregisterLaterDialog("OXSLPICKDIALOG");
         objects::installDocManager(nullptr);
+        objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);

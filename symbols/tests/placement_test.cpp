@@ -21,6 +21,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "common/strings.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/oxheightdialog.h"
 #include "symbols/oxreihedialog.h"
 #include "symbols/tests/libfixture.h"
@@ -84,11 +85,13 @@ protected:
         installSymbolDialogs();
         installPlacementDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
+        symbols::installDocumentSymbolLibrary();
         objects::installDocManager(docs_.get());
     }
     void TearDown() override {
         app::unregisterLaterDialog("OXSLPICKDIALOG");
         objects::installDocManager(nullptr);
+        objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         setSymbolDialogLinks(nullptr);
         setSymbolSettings(nullptr);

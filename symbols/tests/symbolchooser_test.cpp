@@ -13,6 +13,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/oxsldimdialog.h"
 #include "symbols/oxslpick.h"
 #include "symbols/oxslpicklayer.h"
@@ -87,11 +88,13 @@ protected:
         cadlink::installDispatchTable(*ole_);
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
+        symbols::installDocumentSymbolLibrary();
         objects::installDocManager(docs_.get());
         ASSERT_TRUE(docs_->SETCURRENTSYMLIBOZ("002"));
     }
     void TearDown() override {
         objects::installDocManager(nullptr);
+        objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         cadlink::unregisterDialogClass("OXSLPICKDIALOG");
         app::unregisterLaterDialog("OXSLPICKDIALOG");

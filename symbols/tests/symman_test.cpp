@@ -15,6 +15,7 @@
 #include "platform/automation/privatebus.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "symbols/docmanlibrary.h"
 #include "symbols/oxsymvis.h"
 #include "symbols/oxtagstyles.h"
 #include "symbols/symman.h"
@@ -101,11 +102,13 @@ protected:
         cadlink::installDispatchTable(*ole_);
         installSymbolDialogs();
         docs_ = std::make_unique<objects::OXIDOCMANAGER>();
+        symbols::installDocumentSymbolLibrary();
         objects::installDocManager(docs_.get());
         ASSERT_TRUE(docs_->SETCURRENTSYMLIBOZ("004"));
     }
     void TearDown() override {
         objects::installDocManager(nullptr);
+        objects::setSymbolLibraryFactory(nullptr);
         docs_.reset();
         app::setWorkspaceSetup(nullptr);
         cadlink::unregisterDialogClass("SYMMANDIALOG");

@@ -10,7 +10,6 @@
 #include "common/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
-#include "objects/oxproppages2.h"
 #include "objects/proplinks.h"
 #include "objects/subtypebody.h"
 #include "objects/subtypeeditors.h"
@@ -18,8 +17,22 @@
 #include "symbols/oxslsym.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/oxsymvis.h"
+#include "symbols/symproptabs.h"
 
-namespace tamo::objects {
+namespace tamo::symbols {
+
+// The tabs are objects' property tabs; they keep its names at hand.
+using objects::OXI;
+using objects::OXIDATAIPC;
+using objects::OXIOBJECT;
+using objects::OXIOBJECTPTR;
+using objects::OXPROPDIALOG;
+using objects::OXPROPGLOBALDIALOG;
+using objects::OXPROPGLOBALTAB;
+using objects::OXPROPTAB;
+using objects::SymbolLibrary;
+using objects::SymbolRecord;
+using objects::SymbolRecordPtr;
 
 namespace {
 
@@ -56,7 +69,7 @@ OXPROPGLOBALTAB3DVISWIN::OXPROPGLOBALTAB3DVISWIN(OXPROPGLOBALDIALOG& owner)
 }
 
 OXPROPGLOBALTAB3DVISDIALOG::OXPROPGLOBALTAB3DVISDIALOG(OXPROPGLOBALDIALOG& owner)
-    : OXPROPGLOBALTAB3DVISWIN(owner), body_(std::make_unique<symbols::OXSYMVIS>(true, false)) {
+    : OXPROPGLOBALTAB3DVISWIN(owner), body_(std::make_unique<OXSYMVIS>(true, false)) {
     setClassName("OXPROPGLOBALTAB3DVISDIALOG");
     for (const char* label : kVis3dSizeLabels) ADDNOTRANSLATECONTROL(*control(label));
     gui::Control& line = get<gui::FixedText>("ERRMSG");
@@ -80,14 +93,14 @@ void OXPROPGLOBALTAB3DVISDIALOG::DISPLAYDATA() {
     get<gui::Button>("CBCLEARLOCAL").setChecked(body_->_XLCLEARLOCAL);
     auto& types = get<gui::ComboBox>("CBTYPE");
     types.clear();
-    for (const char* type : kVis3dBodyTypes) types.addItem(app::_T(SUBTYPEBODYTYPEDESCR(type)), type);
+    for (const char* type : kVis3dBodyTypes) types.addItem(app::_T(objects::SUBTYPEBODYTYPEDESCR(type)), type);
     types.selectValue(body_->_XCTYPE);
     const double sizes[3] = {body_->_XFX, body_->_XFY, body_->_XFZ};
     for (int i = 0; i < 3; ++i) get<gui::Edit>(kVis3dSizeFields[i]).setText(vis3dLength(sizes[i]));
     get<gui::Button>("CBBOUNDINGBOX").setChecked(body_->_XLBOUNDINGBOX);
     symbolOz_ = body_->_XCSYMOZ;
     for (int b = 0; b < 2; ++b) {
-        const symbols::OXSYMVISCLEARANCE& c = body_->_XACLEARANCE[b];
+        const OXSYMVISCLEARANCE& c = body_->_XACLEARANCE[b];
         if (!c.on) continue;
         get<gui::Button>(b == 0 ? "CBCLEAR1" : "CBCLEAR2").setChecked(true);
         const double values[6] = {c.dx, c.dy, c.dz, c.sx, c.sy, c.sz};
@@ -103,10 +116,10 @@ void OXPROPGLOBALTAB3DVISDIALOG::MODECONTROLS() {
     auto& icon = get<common::OXICON>("ICON1");
     if (type == "CU" || type == "CY" || type == "TU") {
         const char* slide = type == "CU" ? "/OXVISRECT.SLD" : type == "CY" ? "/OXVISCYL.SLD" : "/OXVISTUBE.SLD";
-        icon.SETSLD(symbols::visFolder() + slide);
+        icon.SETSLD(visFolder() + slide);
     } else if (type == "SY" && !symbolOz_.empty()) {
-        symbols::OXSL* library = symbols::documentLibrary();
-        symbols::OXSLSYMPTR symbol = library && library->_XOSYMS ? library->_XOSYMS->GETSYM(symbolOz_) : nullptr;
+        OXSL* library = documentLibrary();
+        OXSLSYMPTR symbol = library && library->_XOSYMS ? library->_XOSYMS->GETSYM(symbolOz_) : nullptr;
         if (symbol) icon.SETSLD(symbol->CSLDFILE());
         else icon.BLANK();
     } else {
@@ -114,7 +127,7 @@ void OXPROPGLOBALTAB3DVISDIALOG::MODECONTROLS() {
     }
     MODECLEARANCE();
     auto& box = get<gui::Button>("CBBOUNDINGBOX");
-    const BODYENABLING e = BODYENABLINGFOR(type, box.isChecked());
+    const objects::BODYENABLING e = objects::BODYENABLINGFOR(type, box.isChecked());
     control("PBSYM")->setEnabled(type == "SY");
     for (int i = 0; i < 3; ++i) {
         control(kVis3dSizeLabels[i])->setCaption(e.caption[i].empty() ? std::string() : app::_T(e.caption[i]));
@@ -125,7 +138,7 @@ void OXPROPGLOBALTAB3DVISDIALOG::MODECONTROLS() {
     auto& faces = get<gui::ComboBox>("CBINSMODE");
     faces.setEnabled(e.insMode);
     faces.clear();
-    for (int face : vis3dFaces(type)) faces.addItem(app::_T(SUBTYPEINSAREADESCR(face)), std::to_string(face));
+    for (int face : vis3dFaces(type)) faces.addItem(app::_T(objects::SUBTYPEINSAREADESCR(face)), std::to_string(face));
     if (faces.itemCount() > 0) faces.setCurrentItemNo(1);
 }
 
@@ -202,7 +215,7 @@ bool OXPROPGLOBALTAB3DVISDIALOG::SAVEALL() {
     body_->_XLBOUNDINGBOX = fromSymbol.isEnabled() && fromSymbol.isChecked();
     body_->_XLCLEARLOCAL = get<gui::Button>("CBCLEARLOCAL").isChecked();
     for (int b = 0; b < 2; ++b) {
-        symbols::OXSYMVISCLEARANCE c;
+        OXSYMVISCLEARANCE c;
         if (get<gui::Button>(b == 0 ? "CBCLEAR1" : "CBCLEAR2").isChecked()) {
             auto read = [&](int i) { return common::usUnits().VAL(get<gui::Edit>(kVis3dBoxFields[b][i]).text()); };
             c = {true, read(0), read(1), read(2), read(3), read(4), read(5)};
@@ -218,34 +231,8 @@ bool OXPROPGLOBALTAB3DVISDIALOG::SAVEALL() {
     data.PUTDATA();
     std::vector<OXIOBJECTPTR> objects;
     for (int i = 1; i <= data.IHOWMANY(); ++i) objects.push_back(data.GETOBJECTBYINDEX(i));
-    OXVIS3DNEW(objects);
+    objects::OXVIS3DNEW(objects);
     return true;
 }
 
-// ---- doors to later subsystems ----------------------------------------------------------------------
-
-namespace {
-
-PROPLINKS builtinPropLinks() {
-    PROPLINKS l;
-    l.vis3dNew = [](const std::vector<OXIOBJECTPTR>&) { return false; };
-    return l;
-}
-
-PROPLINKS& propLinksStore() {
-    static PROPLINKS links = builtinPropLinks();
-    return links;
-}
-
-}  // namespace
-
-PROPLINKS& propLinks() { return propLinksStore(); }
-void setPropLinks(PROPLINKS links) { propLinksStore() = std::move(links); }
-void resetPropLinks() { propLinksStore() = builtinPropLinks(); }
-
-bool OXVIS3DNEW(const std::vector<OXIOBJECTPTR>& objects) {
-    const auto& f = propLinks().vis3dNew;
-    return f ? f(objects) : false;
-}
-
-}  // namespace tamo::objects
+}  // namespace tamo::symbols

@@ -1,4 +1,4 @@
-#include "objects/oxproptabs.h"
+#include "symbols/symproptabs.h"
 
 #include <any>
 
@@ -22,7 +22,26 @@
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
 
-namespace tamo::objects {
+namespace tamo::symbols {
+
+// The tabs are objects' property tabs; they keep its names at hand.
+using objects::OXI;
+using objects::OXIDATAIPC;
+using objects::OXIOBJECT;
+using objects::OXIOBJECTPTR;
+using objects::OXPROPDIALOG;
+using objects::OXPROPGLOBALDIALOG;
+using objects::OXPROPGLOBALTAB;
+using objects::OXPROPTAB;
+using objects::SymbolLibrary;
+using objects::SymbolRecord;
+using objects::SymbolRecordPtr;
+using objects::SLLISTBOX;
+using objects::SLSLE;
+using objects::UDA;
+using objects::UDAPTR;
+using objects::UDAS;
+using objects::UDASETS;
 
 namespace {
 
@@ -36,7 +55,7 @@ classification::OYOBPTR typeTabTypeOfRow(const gui::ListView& lv, int no) {
 }
 
 std::shared_ptr<UDAS> typeTabList(const std::string& name) {
-    std::unique_ptr<UDAS> list = docManLinks().createAttributeList(name);
+    std::unique_ptr<UDAS> list = objects::docManLinks().createAttributeList(name);
     return list ? std::shared_ptr<UDAS>(std::move(list)) : std::make_shared<UDAS>();
 }
 
@@ -53,29 +72,9 @@ SymbolRecordPtr typeTabEntryOf(const OXIDATAIPC& data, const OXIOBJECT& object) 
 
 }  // namespace
 
-symbols::OXSL* propTabLibrary(const OXPROPDIALOG& host) {
-    auto* lib = dynamic_cast<symbols::DocManSymbolLibrary*>(host.OSL());
+OXSL* propTabLibrary(const OXPROPDIALOG& host) {
+    auto* lib = dynamic_cast<DocManSymbolLibrary*>(host.OSL());
     return lib ? &lib->library() : nullptr;
-}
-
-classification::OYOBPTR PANELTREES::SEEK(const std::string& fullOz) {
-    const std::string oz = common::trimSpaces(fullOz);
-    if (oz.size() <= 3) return nullptr;
-    const std::string systemOz = oz.substr(0, 3);
-    auto it = trees_.find(systemOz);
-    if (it == trees_.end()) {
-        const auto* setup = app::appObject();
-        const classification::OYOSYSTEMS systems(
-            fs::join(setup ? setup->CSOFT2() : std::string(), "OXCM.INI").string());
-        classification::OYOSYSTEMPTR system = systems.GETOSYSTEMBYOZ(systemOz);
-        std::shared_ptr<classification::OYOBS> tree;
-        if (system)
-            tree = std::make_shared<classification::OYOBS>(
-                fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string(), system);
-        // A system that is not defined stays unknown for the tab's life.
-        it = trees_.emplace(systemOz, tree).first;
-    }
-    return it->second ? it->second->SEEKOB(oz.substr(3)) : nullptr;
 }
 
 // ---- layout -------------------------------------------------------------------------------------
@@ -131,8 +130,8 @@ void OXPROPTABTYPEDIALOG::DISPLAYDATA() {
 
     auto& types = get<gui::ListView>("LVTYPES");
     const std::string type = object.GETPROPVALUE(OXI::KPROPTYPE);
-    symbols::OXSL* lib = propTabLibrary(owner());
-    symbols::OXSLSYMGROUPPTR group = lib ? lib->GETSYMGROUPFROMSYMOZ(entry->_XCOZ) : nullptr;
+    OXSL* lib = propTabLibrary(owner());
+    OXSLSYMGROUPPTR group = lib ? lib->GETSYMGROUPFROMSYMOZ(entry->_XCOZ) : nullptr;
     if (group) {
         group->SETUPTYPESLV(types);
         group->TYPES2LV(types, true, type);
@@ -159,7 +158,7 @@ void OXPROPTABTYPEDIALOG::DISPLAYDATA() {
         const auto set = sets_->GETSETBYINDEX(k);
         if (!set) continue;
         const int no = sets.addItem(set->_XCNAME, std::to_string(k));
-        if (!setName_.empty() && sameAttributeName(set->_XCNAME, setName_)) select = no;
+        if (!setName_.empty() && objects::sameAttributeName(set->_XCNAME, setName_)) select = no;
     }
     sets.setCurrentItemNo(select);
     MODEUDAS(!linked_);
@@ -221,11 +220,11 @@ void OXPROPTABTYPEDIALOG::SETSELECTEDATT() {
     selAtt_ = nullptr;
     const auto& lv = get<app::OXLV>("LVATTS");
     const auto selected = lv.selectedItems();
-    if (selected.size() == 1) selAtt_ = udaOfRow(lv, selected.front());
+    if (selected.size() == 1) selAtt_ = objects::udaOfRow(lv, selected.front());
 }
 
 bool OXPROPTABTYPEDIALOG::SETINPUTMODE() {
-    return showUdaInput(selAtt_.get(), *control("FTPROMPT"), get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
+    return objects::showUdaInput(selAtt_.get(), *control("FTPROMPT"), get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
                         get<gui::ListBox>("LBVALUE"), *control("PBSAVE"));
 }
 
@@ -234,7 +233,7 @@ bool OXPROPTABTYPEDIALOG::SAVEUDADATA() {
     UDA& a = *selAtt_;
     // Values with an input method of their own are not typed here.
     if (!a._XCINPUTMETHOD.empty()) return true;
-    const std::string input = udaInputText(get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
+    const std::string input = objects::udaInputText(get<gui::Edit>("SLEVALUE"), get<gui::Edit>("MLEVALUE"),
                                            get<gui::ListBox>("LBVALUE"));
     if (!currentSet_->CHECKINPUT(input, a, owner())) return false;
     a._XCVALUE = input;
@@ -269,7 +268,7 @@ bool OXPROPTABTYPEDIALOG::PBSAVE() {
     if (!currentSet_) return true;
     auto& lv = get<app::OXLV>("LVATTS");
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        auto a = udaOfRow(lv, no);
+        auto a = objects::udaOfRow(lv, no);
         if (!a || currentSet_->CHECKINPUT(a->_XCVALUE, *a, owner())) continue;
         lv.CURRENTITEMNO(no);
         SETSELECTEDATT();
@@ -370,17 +369,17 @@ void OXPROPTABTYPEDIALOG::SAVEALL() {
             for (auto& row : rows) results_.insert(results_.end(), row.begin(), row.end());
         }
     }
-    symbols::OXSL* oxsl = propTabLibrary(owner());
+    OXSL* oxsl = propTabLibrary(owner());
     if (libChanged_ && oxsl && oxsl->_XOOBS) oxsl->_XOOBS->SAVE2DB();
 }
 
 // ---- type list ------------------------------------------------------------------------------------
 
 void OXPROPTABTYPEDIALOG::PBADD() {
-    symbols::OXSL* lib = propTabLibrary(owner());
+    OXSL* lib = propTabLibrary(owner());
     SymbolRecordPtr entry = owner().OCURRENTSYM();
     if (!lib || !lib->_XOTYPES || !entry) return;
-    symbols::OXSLSYMGROUPPTR group = lib->GETSYMGROUPFROMSYMOZ(entry->_XCOZ);
+    OXSLSYMGROUPPTR group = lib->GETSYMGROUPFROMSYMOZ(entry->_XCOZ);
     if (!group) return;
     const auto& types = get<gui::ListView>("LVTYPES");
     const auto rows = types.selectedItems();
@@ -398,14 +397,14 @@ void OXPROPTABTYPEDIALOG::PBADD() {
 }
 
 void OXPROPTABTYPEDIALOG::PBSTRUCT() {
-    symbols::OXSL* lib = propTabLibrary(owner());
+    OXSL* lib = propTabLibrary(owner());
     if (!lib || !lib->_XOTYPES) return;
     const auto& types = get<gui::ListView>("LVTYPES");
     const auto rows = types.selectedItems();
     auto request = std::make_shared<classification::OSYSTEMREQUEST>();
     request->owned = lib->_XOTYPES;
     request->start = rows.size() == 1 ? typeTabTypeOfRow(types, rows.front()) : nullptr;
-    request->prepare = [](classification::OSYSTEMDIALOG& explorer) { REGISTERSUBTYPEDIALOGS(explorer); };
+    request->prepare = [](classification::OSYSTEMDIALOG& explorer) { objects::REGISTERSUBTYPEDIALOGS(explorer); };
     const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()), {Value(request)});
     // Edits the explorer did not confirm are dropped by reading the tree again.
     if (!outcome || outcome->status != 0) lib->INITTYPES();
@@ -416,4 +415,4 @@ void OXPROPTABTYPEDIALOG::PBSTRUCT() {
     libChanged_ = true;
 }
 
-}  // namespace tamo::objects
+}  // namespace tamo::symbols

@@ -6,12 +6,28 @@
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
-#include "objects/oxproptabs.h"
+#include "objects/oxproppages2.h"
+#include "objects/proplinks.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxsymswap.h"
+#include "symbols/oxtagstyles.h"
+#include "symbols/symproptabs.h"
 
-namespace tamo::objects {
+namespace tamo::symbols {
+
+// The tabs are objects' property tabs; they keep its names at hand.
+using objects::OXI;
+using objects::OXIDATAIPC;
+using objects::OXIOBJECT;
+using objects::OXIOBJECTPTR;
+using objects::OXPROPDIALOG;
+using objects::OXPROPGLOBALDIALOG;
+using objects::OXPROPGLOBALTAB;
+using objects::OXPROPTAB;
+using objects::SymbolLibrary;
+using objects::SymbolRecord;
+using objects::SymbolRecordPtr;
 
 namespace {
 
@@ -34,8 +50,8 @@ OXPROPTABSYMBOLREPLACEDIALOG::OXPROPTABSYMBOLREPLACEDIALOG(OXPROPDIALOG& owner) 
     setClassName("OXPROPTABSYMBOLREPLACEDIALOG");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
-    swaps_ = std::make_unique<symbols::OXSYMSWAPMAN>();
-    current_ = std::make_shared<symbols::OXSYMSWAP>();
+    swaps_ = std::make_unique<OXSYMSWAPMAN>();
+    current_ = std::make_shared<OXSYMSWAP>();
     swaps_->SETUPLIST();
     INITSYMBOLSWAPS();
     DISPLAYDATA();
@@ -48,7 +64,7 @@ OXPROPTABSYMBOLREPLACEDIALOG::~OXPROPTABSYMBOLREPLACEDIALOG() = default;
 
 void OXPROPTABSYMBOLREPLACEDIALOG::INITSYMBOLSWAPS() {
     for (const auto& object : owner().ODATA()._XAOBJECTS) {
-        auto rule = std::make_shared<symbols::OXSYMSWAP>();
+        auto rule = std::make_shared<OXSYMSWAP>();
         rule->CLEAR();
         rule->_XCSYMFROM = object->GETPROPVALUE(OXI::KPROPSYMOZ);
         rule->_XCSUBTYPEFROM = object->GETPROPVALUE(OXI::KPROPTYPE);
@@ -66,7 +82,7 @@ void OXPROPTABSYMBOLREPLACEDIALOG::DISPLAYDATA() {
     current_ = swaps_->GETSYMBOLSWAP(cargo);
     if (!current_) {
         // Enters the list with the next SAVEDATA.
-        current_ = std::make_shared<symbols::OXSYMSWAP>();
+        current_ = std::make_shared<OXSYMSWAP>();
         current_->CLEAR();
         current_->_XCSYMFROM = cargo.GETPROPVALUE(OXI::KPROPSYMOZ);
         current_->_XCSUBTYPEFROM = cargo.GETPROPVALUE(OXI::KPROPTYPE);
@@ -107,8 +123,8 @@ void OXPROPTABSYMBOLREPLACEDIALOG::MODECONTROLS() {
 
 void OXPROPTABSYMBOLREPLACEDIALOG::DISPLAYSLIDE(const std::string& symbolOz) {
     auto& icon = get<common::OXICON>("ICON1");
-    symbols::OXSL* lib = symbolOz.empty() ? nullptr : propTabLibrary(owner());
-    symbols::OXSLSYMPTR symbol = lib && lib->_XOSYMS ? lib->_XOSYMS->GETSYM(symbolOz) : nullptr;
+    OXSL* lib = symbolOz.empty() ? nullptr : propTabLibrary(owner());
+    OXSLSYMPTR symbol = lib && lib->_XOSYMS ? lib->_XOSYMS->GETSYM(symbolOz) : nullptr;
     // A replacement the symbol table does not hold shows no slide.
     if (symbol) icon.SETSLD(symbol->CSLDFILE());
     else icon.BLANK();
@@ -124,7 +140,7 @@ void OXPROPTABSYMBOLREPLACEDIALOG::PBPICK() {
         return it == outcome->results.end() ? std::string() : it->second.textOr();
     };
     auto it = outcome->results.find("_XOSYM");
-    current_->_XOSYMTO = it == outcome->results.end() ? nullptr : it->second.objectAs<symbols::OXSLSYM>();
+    current_->_XOSYMTO = it == outcome->results.end() ? nullptr : it->second.objectAs<OXSLSYM>();
     layer_ = text("CLAYER");
     colour_ = text("CLAYERCOLOR");
     SAVEDATA();
@@ -156,7 +172,7 @@ bool OXPROPTABSYMBOLREPLACEDIALOG::SAVEDATA() {
 void OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     for (const auto& object : data._XAOBJECTS) {
-        symbols::OXSYMSWAPPTR rule = swaps_->GETSYMBOLSWAP(*object);
+        OXSYMSWAPPTR rule = swaps_->GETSYMBOLSWAP(*object);
         if (!rule || !rule->_XOSYMTO) continue;
         OXIOBJECT replacement;
         replacement.SETUPOBJECT(OXI::KOBJECTTYPESYM);
@@ -175,7 +191,7 @@ void OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
         data.PUTDATA();
     }
     results_.clear();
-    symbols::OXSL* lib = propTabLibrary(owner());
+    OXSL* lib = propTabLibrary(owner());
     for (const auto& rule : swaps_->ASYMSWAPS()) {
         if (!rule || !rule->_XOSYMTO) continue;
         rule->_XOSYMTO->SAVE2RESULTS(window(), rule->_XCLAYER, rule->_XCLAYERCOLOR, &results_, 0.0, true, false, 1, 1,
@@ -187,19 +203,32 @@ void OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
 
 // ---- registration -------------------------------------------------------------------------------
 
-void registerObjectPropertyTabs() {
-    registerPropTab(std::string(OXI::KAPPTYPE), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
+namespace {
+
+// The tag styles of the symbol settings folder for the label status page.
+class PropTagStyles : public objects::PROPTAGSTYLES {
+public:
+    void STYLES2LB(gui::Control& list) const override { styles_.STYLES2LB(list); }
+    int CHECKSTYLE(int position) const override { return styles_.CHECKSTYLE(position); }
+
+private:
+    OXTAGSTYLES styles_;
+};
+
+}  // namespace
+
+void installSymbolPropertyPages() {
+    objects::propLinks().openTagStyles = [] { return std::unique_ptr<objects::PROPTAGSTYLES>(new PropTagStyles()); };
+    objects::registerPropTab(std::string(OXI::KAPPTYPE), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
         return std::make_unique<OXPROPTABTYPEDIALOG>(owner);
     });
-    registerPropTab(std::string(OXI::KAPPUVBEZ), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
-        return std::make_unique<OXPROPTABUVBEZDIALOG>(owner);
-    });
-    registerPropTab(std::string(OXI::KAPPSYMTEXT), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
-        return std::make_unique<OXPROPTABSYMTEXTDIALOG>(owner);
-    });
-    registerPropTab(std::string(OXI::KAPPSYMBOLREPLACE), [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
-        return std::make_unique<OXPROPTABSYMBOLREPLACEDIALOG>(owner);
+    objects::registerPropTab(std::string(OXI::KAPPSYMBOLREPLACE),
+                             [](OXPROPDIALOG& owner) -> std::unique_ptr<OXPROPTAB> {
+                                 return std::make_unique<OXPROPTABSYMBOLREPLACEDIALOG>(owner);
+                             });
+    objects::registerPropPage(OXI::KPROP3DSYMVIS, [](OXPROPGLOBALDIALOG& owner) -> std::unique_ptr<OXPROPGLOBALTAB> {
+        return std::make_unique<OXPROPGLOBALTAB3DVISDIALOG>(owner);
     });
 }
 
-}  // namespace tamo::objects
+}  // namespace tamo::symbols
