@@ -1,12 +1,13 @@
 #include "building/buildingstructure.h"
 
 #include "app/mbox.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "building/oyobcadmatrix.h"
 #include "building/rplines.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "objects/oxidoc.h"
+#include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/uda.h"
 #include "platform/gui/messagebox.h"
@@ -45,7 +46,7 @@ void BuildingStructure::SETREGION(const std::string& oz, const std::string& regi
     auto* t = wholeTree();
     auto item = t ? t->SEEKOB(oz) : nullptr;
     if (!item) return;
-    OXREGIONDATA data(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
+    objects::OXREGIONDATA data(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
     data.SETREGION(common::MEMO2ARRAYCRLF(region));
     item->_XUDATA = Value(data._XCDATA);
 }
@@ -82,10 +83,18 @@ namespace {
 BuildingStructure g_buildingStructureOfTheProgram;
 }
 
-void installBuildingStructure() { cadlink::setCadBuildingStructure(&g_buildingStructureOfTheProgram); }
+void installBuildingStructure() {
+    cadlink::setCadBuildingStructure(&g_buildingStructureOfTheProgram);
+    objects::setRegionSeeker([](classification::OYOBS* tree, const std::string& filter, bool rooms,
+                                const std::string& point) {
+        OYOBCADMATRIX matrix(tree, filter, rooms);
+        return matrix.REGION2IPC(matrix.SEEKOBBYPOINT(point));
+    });
+}
 
 void uninstallBuildingStructure() {
     if (&cadlink::cadBuildingStructure() == &g_buildingStructureOfTheProgram) cadlink::setCadBuildingStructure(nullptr);
+    objects::setRegionSeeker(nullptr);
 }
 
 }  // namespace tamo::building

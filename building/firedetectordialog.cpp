@@ -16,7 +16,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"

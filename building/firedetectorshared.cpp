@@ -4,7 +4,7 @@
 
 #include "app/inputcheck.h"
 #include "app/oysetup.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -101,7 +101,7 @@ std::string roomHeight(const std::vector<std::string>& params) {
     classification::OYOBS* tree = docs ? docs->GETESOBS(true) : nullptr;
     auto item = tree ? tree->SEEKOB(oz) : nullptr;
     if (!item || !item->_XUDATA.isText()) return {};
-    std::string height = common::trimSpaces(OXREGIONDATA(item->_XUDATA.text()).GETHEIGHT());
+    std::string height = common::trimSpaces(objects::OXREGIONDATA(item->_XUDATA.text()).GETHEIGHT());
     if (height.empty() || !app::IS_THIS_STRING_A_REAL(height)) return {};
     if (num::val(height) == 0.0) return {};
     return height;

@@ -6,7 +6,7 @@
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "cadlink/cadroutines.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -159,7 +159,7 @@ OXEA& OXEA::SAVELEVELS() {
         if (_XLLOADPERAREA) {
             auto item = _XOSTRUCTURE ? _XOSTRUCTURE->SEEKOB(s.key) : nullptr;
             if (item && settings) {
-                OXREGIONDATA region(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
+                objects::OXREGIONDATA region(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
                 a = settings->SYSTEMTOMETRIC2(region.GETREGIONVALUE());
             }
             if (a > 0) v = v / a;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "app/exchangefile.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
@@ -69,7 +69,7 @@ bool OYOBCADMATRIX::SETUPPOLYGONS(classification::OYOBS* tree, const std::string
         if (!item || !matrixOzBegins(item->_XCOZ, code) || !tree->HASREGION(*item)) continue;
         if (classification::itemClassId(*tree, *item) != wanted) continue;
         Value::Array lines;
-        for (auto& l : common::MEMO2ARRAYCRLF(OXREGIONDATA(itemDataText(*item)).GETREGION()))
+        for (auto& l : common::MEMO2ARRAYCRLF(objects::OXREGIONDATA(itemDataText(*item)).GETREGION()))
             lines.emplace_back(std::move(l));
         item->_XUCARGO = Value(std::move(lines));
         _XAPOLYGONS.push_back(item);
@@ -93,7 +93,7 @@ bool OYOBCADMATRIX::REGION2IPC(const classification::OYOBPTR& item) const {
         return false;
     }
     std::vector<std::string> answer{"VISREGION", "", item->_XCOZ, item->_XCDESCR};
-    for (auto& l : common::MEMO2ARRAYCRLF(OXREGIONDATA(itemDataText(*item)).GETREGION())) answer.push_back(std::move(l));
+    for (auto& l : common::MEMO2ARRAYCRLF(objects::OXREGIONDATA(itemDataText(*item)).GETREGION())) answer.push_back(std::move(l));
     app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
     return true;
 }
@@ -102,7 +102,7 @@ int OYOBCADMATRIX::SAVE2ASCIIFILE(const std::string& file, bool shortcuts, objec
                                   classification::OYOBS* treeToSave) {
     std::shared_ptr<objects::OXIOBJECTSETTINGS> settings;
     if (list) settings = currentSettings();
-    OXREGIONDATA region;
+    objects::OXREGIONDATA region;
     std::string text;
     int count = 0;
     for (const auto& item : _XAPOLYGONS) {

@@ -6,7 +6,7 @@
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "building/roomlabeldialog.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
@@ -114,7 +114,7 @@ void BMDIALOG::DISPLAYZONEDETAILS(bool show, bool) {
         return;
     }
     lv.setEnabled(true);
-    OXREGIONDATA region(roomManagerData(*current_));
+    objects::OXREGIONDATA region(roomManagerData(*current_));
     objects::OXIOBJECT carrier;
     carrier.READFROMOBJECTDATA(region.GETUDA());
     // The set shares the definitions: reading them fills the set's values.
@@ -139,7 +139,7 @@ void BMDIALOG::REGIONCALLBACK() {
     setResultsToSend({});
     GETPARAMETERS();
     if (receivedStatus() != "JOB" || !current_) return;
-    OXREGIONDATA region(roomManagerData(*current_));
+    objects::OXREGIONDATA region(roomManagerData(*current_));
     region.SETREGION(receivedParameters());
     current_->_XUDATA = Value(region._XCDATA);
     classification::UPDATEOBINTV(rooms_.tree(), current_, tv(), current_->_XCOZ);
@@ -150,7 +150,7 @@ void BMDIALOG::REGIONCALLBACK() {
 void BMDIALOG::PBVIS() {
     if (!SETCURRENTOB()) return;
     std::vector<std::string> params = {current_->_XCOZ, current_->_XCDESCR};
-    for (auto& line : cp::splitLines(OXREGIONDATA(roomManagerData(*current_)).GETREGION()))
+    for (auto& line : cp::splitLines(objects::OXREGIONDATA(roomManagerData(*current_)).GETREGION()))
         if (!line.empty()) params.push_back(line);
     STARTCADJOB([this] { VISCALLBACK(); }, "", "VISREGION", params);
 }
@@ -193,7 +193,7 @@ void BMDIALOG::PBDEL() {
     if (app::MBOX(app::handleOf(window()), "Wollen Sie die Abmessungen dieses Raumes wirklich löschen ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return;
-    OXREGIONDATA region(roomManagerData(*current_));
+    objects::OXREGIONDATA region(roomManagerData(*current_));
     region.DELETEREGION();
     current_->_XUDATA = Value(region._XCDATA);
     rooms_.tree().SAVE2DB();

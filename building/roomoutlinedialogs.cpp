@@ -9,7 +9,7 @@
 #include "app/mbox.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "building/roommanager.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obsviews.h"
@@ -94,7 +94,7 @@ void OB3MANSAVEREGIONDIALOG::answerCurrent() {
 
 void OB3MANSAVEREGIONDIALOG::PBOK() {
     if (!SETCURRENTOB() || !control("PBOK")->isEnabled()) return;
-    OXREGIONDATA region(outlineValueText(current_->_XUDATA));
+    objects::OXREGIONDATA region(outlineValueText(current_->_XUDATA));
     if (!common::trimSpaces(region._XCDATA).empty() &&
         app::MBOX(app::handleOf(window()), "Bestehende Raumabmessung überschreiben ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
@@ -215,7 +215,7 @@ void OB3MANIMPORTDIALOG::PBOK() {
             fresh.push_back(b);
             continue;
         }
-        OXREGIONDATA region(outlineValueText(item->_XUDATA));
+        objects::OXREGIONDATA region(outlineValueText(item->_XUDATA));
         region.SETREGION(b.outline);
         item->_XUDATA = Value(region._XCDATA);
     }
@@ -233,7 +233,7 @@ void OB3MANIMPORTDIALOG::PBOK() {
         const std::string oz = tree.INSERTLITERAL(current_->_XCOZ, descr, level, shortcut, true);
         auto item = oz.empty() ? nullptr : tree.SEEKOB(oz);
         if (!item) continue;
-        OXREGIONDATA region(outlineValueText(item->_XUDATA));
+        objects::OXREGIONDATA region(outlineValueText(item->_XUDATA));
         region.SETREGION(b.outline);
         if (set && set->_XOUDAS) {
             if (auto height = set->_XOUDAS->SEEKATT(definitions._XCHEIGHTUDA)) height->_XCVALUE = b.height;

@@ -4,7 +4,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "common/progresswin.h"
 #include "objects/uda.h"
 
@@ -44,7 +44,7 @@ std::unique_ptr<ProgressWindow> ClassificationLinks::openProgress(QWidget* owner
     return std::make_unique<StandardProgress>(owner, caption, text);
 }
 
-bool ClassificationLinks::hasRegion(const std::string& dataText) { return building::OXREGIONDATA(dataText).HASREGION(); }
+bool ClassificationLinks::hasRegion(const std::string& dataText) { return objects::OXREGIONDATA(dataText).HASREGION(); }
 
 Value::ObjectPtr ClassificationLinks::createAttributeSet() { return std::make_shared<objects::UDAS>(); }
 

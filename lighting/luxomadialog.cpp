@@ -11,7 +11,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "cadlink/dispatchtable.h"
 #include "classification/obimages.h"
 #include "classification/obsviews.h"
@@ -296,7 +296,7 @@ bool LUXOMADIALOG::SETCURRENTOB() {
 void LUXOMADIALOG::PBVIS() {
     if (!SETCURRENTOB()) return;
     std::vector<std::string> params = {current_->_XCOZ, current_->_XCDESCR};
-    for (const auto& line : common::MEMO2ARRAYCRLF(building::OXREGIONDATA(luxomaItemData(*current_)).GETREGION()))
+    for (const auto& line : common::MEMO2ARRAYCRLF(objects::OXREGIONDATA(luxomaItemData(*current_)).GETREGION()))
         if (!line.empty()) params.push_back(line);
     STARTCADJOB([this] { PBVISCALLBACK(); }, "", "VISREGION", params);
 }

@@ -14,7 +14,7 @@
 #include "app/oysetup.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "cadlink/cadroutines.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
@@ -213,7 +213,7 @@ bool LXI2::SETOBS(const std::vector<classification::OYOBPTR>& items) {
     std::vector<LXI2ROOM> rooms;
     for (const auto& item : items) {
         if (!item) continue;
-        const building::OXREGIONDATA region(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
+        const objects::OXREGIONDATA region(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
         LXI2ROOM& r = rooms.emplace_back();
         r.description = item->_XCDESCR;
         r.shortcut = common::trimSpaces(item->_XCSHORTCUT);

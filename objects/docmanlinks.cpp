@@ -1,5 +1,7 @@
 #include "objects/docmanlinks.h"
 
+#include "app/exchangefile.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -134,6 +136,21 @@ void setDrawingListFactory(DrawingListFactory factory) { drawingListFactory() = 
 
 std::unique_ptr<DrawingList> drawingListFromFactory() {
     return drawingListFactory() ? drawingListFactory()() : nullptr;
+}
+
+namespace {
+RegionSeeker& regionSeeker() {
+    static RegionSeeker seeker;
+    return seeker;
+}
+}  // namespace
+
+void setRegionSeeker(RegionSeeker seeker) { regionSeeker() = std::move(seeker); }
+
+bool seekRegion(classification::OYOBS* tree, const std::string& filter, bool rooms, const std::string& point) {
+    if (regionSeeker()) return regionSeeker()(tree, filter, rooms, point);
+    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+    return false;
 }
 
 }  // namespace tamo::objects

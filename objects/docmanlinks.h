@@ -193,4 +193,12 @@ using CableDataFactory = std::function<std::unique_ptr<CableMasterData>()>;
 void setRoutingModelFactory(RoutingModelFactory factory);
 void setCableDataFactory(CableDataFactory factory);
 
+// Service 704: the room (rooms TRUE) or zone of the building tree that holds
+// the point, answered to the CAD side. The building structure installs its
+// outline search at start-up; without it the CAD side is answered "CANCEL".
+using RegionSeeker = std::function<bool(classification::OYOBS* tree, const std::string& filter, bool rooms,
+                                        const std::string& point)>;
+void setRegionSeeker(RegionSeeker seeker);
+bool seekRegion(classification::OYOBS* tree, const std::string& filter, bool rooms, const std::string& point);
+
 }  // namespace tamo::objects

@@ -1,4 +1,5 @@
 #include "objects/oxidocmanager.h"
+#include "objects/docmanlinks.h"
 
 #include <filesystem>
 
@@ -6,7 +7,6 @@
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
-#include "building/oyobcadmatrix.h"
 #include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
@@ -279,8 +279,7 @@ bool OXIDOCMANAGER::SEEKREGION() {
             if (auto settings = _XODOC->GETSETTINGSOBJECT()) filter = settings->GETPROPVALUE(OXI::KPROPSETTINGSOB3LINKOZ);
     }
     // Zones take their filter from the ordering system.
-    building::OYOBCADMATRIX matrix(tree, roomFlag ? filter : std::string(), roomFlag);
-    return matrix.REGION2IPC(matrix.SEEKOBBYPOINT(parameters[0]));
+    return seekRegion(tree, roomFlag ? filter : std::string(), roomFlag, parameters[0]);
 }
 
 namespace {

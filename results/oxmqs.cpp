@@ -11,7 +11,7 @@
 #include "app/oysetup.h"
 #include "app/appvalues.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
@@ -164,7 +164,7 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
                 double area = 0;
                 if (buildingTree && settings)
                     if (auto item = buildingTree->SEEKOB(room))
-                        area = settings->SYSTEMTOMETRIC2(building::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
+                        area = settings->SYSTEMTOMETRIC2(objects::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
                 menge = std::round(area * quantity * 100) / 100;
             }
             qsAppend(records, oz, lbub, upos, room, menge);

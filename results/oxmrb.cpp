@@ -6,7 +6,7 @@
 
 #include "app/appvalues.h"
 #include "app/translator.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -115,7 +115,7 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table) {
         const std::string room = o.GETPROPVALUE(OXI::KPROPOB3OZ);
         if (building && settings && !room.empty())
             if (auto item = building->SEEKOB(room))
-                area = settings->SYSTEMTOMETRIC2(building::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
+                area = settings->SYSTEMTOMETRIC2(objects::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
 
         std::string line;
         if (o.GETUVTYPE() == 0)

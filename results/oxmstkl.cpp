@@ -12,7 +12,7 @@
 #include "app/translator.h"
 #include "boards/oxvgtypes.h"
 #include "boards/schematicdata.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
@@ -294,7 +294,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
                     }
                     if (buildingTree)
                         if (auto room = buildingTree->SEEKOB(o.GETPROPVALUE(OXI::KPROPOB3OZ)))
-                            r.quantity = toSquareMetres(building::OXREGIONDATA(room->_XUDATA.textOr()).GETREGIONVALUE());
+                            r.quantity = toSquareMetres(objects::OXREGIONDATA(room->_XUDATA.textOr()).GETREGIONVALUE());
                 }
                 const std::string descr = sym ? sym->_XCDESCR : "Symbol " + symOz;
                 if (bySymCode) {

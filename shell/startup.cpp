@@ -77,7 +77,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/dwgtagdialogs.h"
 #include "building/buildingstructure.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "building/oxeadialogs.h"
 #include "building/roomoutlinedialogs.h"
 #include "building/firedetectordialog.h"
@@ -168,7 +168,7 @@ ProgramNavLinks g_navLinks;
 // so rooms and areas with one show it.
 class ProgramClassificationLinks : public classification::ClassificationLinks {
 public:
-    bool hasRegion(const std::string& dataText) override { return building::OXREGIONDATA(dataText).HASREGION(); }
+    bool hasRegion(const std::string& dataText) override { return objects::OXREGIONDATA(dataText).HASREGION(); }
 };
 ProgramClassificationLinks g_classificationLinks;
 

@@ -6,7 +6,7 @@
 #include "app/laterdialog.h"
 
 #include "app/mbox.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
@@ -254,7 +254,7 @@ std::string OXPLACEDIALOG::GETROOMHEIGHT(bool radiusForm) const {
     const auto item = building ? building->SEEKOB(room) : nullptr;
     if (!item) return {};
     const std::string height =
-        common::trimSpaces(building::OXREGIONDATA(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string())
+        common::trimSpaces(objects::OXREGIONDATA(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string())
                                .GETHEIGHT());
     if (!app::IS_THIS_STRING_NUMERIC(height) || num::val(height) == 0) return {};
     return height;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "objects/oxiobject.h"
 #include "objects/tests/docman_fixture.h"
 #include "objects/uda.h"
@@ -29,7 +29,7 @@ std::string outlineOf(const std::vector<std::pair<double, double>>& ring) {
     std::vector<std::string> lines{"0.00"};
     for (const auto& [x, y] : ring) lines.push_back(common::OXGPOINT3D(x, y, 0).ASSTRING());
     lines.push_back(lines[1]);
-    OXREGIONDATA r;
+    objects::OXREGIONDATA r;
     r.SETREGION(lines);
     return r._XCDATA;
 }
@@ -216,7 +216,7 @@ TEST_F(Matrix, AreasRecomputedAndSaved) {
         OYOBCADMATRIX m(tree.get());
         std::ofstream(dir_ / "plain") << "x";
         EXPECT_EQ(m.SAVE2ASCIIFILE((dir_ / "plain" / "OXGM.RP").string(), true, &list, tree.get()), -1);
-        EXPECT_NE(OXREGIONDATA(storedData("010102")).GETUDA().find("12.35"), std::string::npos) << storedData("010102");
+        EXPECT_NE(objects::OXREGIONDATA(storedData("010102")).GETUDA().find("12.35"), std::string::npos) << storedData("010102");
     }
     auto tree = loadTree();
     OYOBCADMATRIX m(tree.get());
@@ -229,17 +229,17 @@ TEST_F(Matrix, AreasRecomputedAndSaved) {
     for (const auto& c : cases) {
         const std::string data = storedData(c.oz);
         OXIOBJECT o;
-        o.READFROMOBJECTDATA(OXREGIONDATA(data).GETUDA());
+        o.READFROMOBJECTDATA(objects::OXREGIONDATA(data).GETUDA());
         objects::ASHRAEUDAS read;
         read.READFROMOBJECT(o);
         EXPECT_EQ(read.GETATTRIBVALUEBYNAME("AREA"), c.area) << c.oz << "\n" << data;
         EXPECT_EQ(read.GETATTRIBVALUEBYNAME("LPD_ACT"), "") << c.oz;
         EXPECT_EQ(read.GETATTRIBVALUEBYNAME("LP_ACT"), "") << c.oz;
         // The outline stays as it was.
-        EXPECT_TRUE(OXREGIONDATA(data).HASREGION()) << c.oz;
+        EXPECT_TRUE(objects::OXREGIONDATA(data).HASREGION()) << c.oz;
     }
     // Other attributes keep their values.
-    EXPECT_EQ(OXREGIONDATA(storedData("010101")).GETHEIGHT(), "3.00");
+    EXPECT_EQ(objects::OXREGIONDATA(storedData("010101")).GETHEIGHT(), "3.00");
 }
 
 }  // namespace

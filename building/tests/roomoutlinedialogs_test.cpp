@@ -8,7 +8,7 @@
 
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "app/exchangefile.h"
 #include "common/strings.h"
 #include "objects/tests/docman_fixture.h"
@@ -173,7 +173,7 @@ TEST_F(RoomOutlineTest, SaveStoresTheOutlineAndAnswersTheItem) {
     EXPECT_TRUE(gt::shownBoxes().empty());
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"010102", "Raum 2"}));
-    EXPECT_EQ(OXREGIONDATA(data(stored("010102"))).GETREGION(), "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
+    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010102"))).GETREGION(), "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
 }
 
 TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
@@ -193,7 +193,7 @@ TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
     ASSERT_TRUE(d.isEnded());
     EXPECT_EQ(d.statusToSend(), "JOB");
     EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"010101", "Raum 1"}));
-    EXPECT_EQ(OXREGIONDATA(data(stored("010101"))).GETREGION(), "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
+    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010101"))).GETREGION(), "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
 }
 
 TEST_F(RoomOutlineTest, PickAnswersADoubleClickedStorey) {
@@ -246,8 +246,8 @@ TEST_F(RoomOutlineTest, ImportFillsExistingRoomsAndCreatesNewOnes) {
     auto room1 = stored("010101");
     ASSERT_TRUE(room1);
     EXPECT_EQ(room1->_XCDESCR, "Raum 1");
-    EXPECT_EQ(OXREGIONDATA(data(room1)).GETREGION(), "0.00\r\n1,1\r\n2,1\r\n2,2\r\n1,1\r\n");
-    EXPECT_EQ(OXREGIONDATA(data(room1)).GETUDA(), "");
+    EXPECT_EQ(objects::OXREGIONDATA(data(room1)).GETREGION(), "0.00\r\n1,1\r\n2,1\r\n2,2\r\n1,1\r\n");
+    EXPECT_EQ(objects::OXREGIONDATA(data(room1)).GETUDA(), "");
     // Sorted by the whole name: Archive before Office; the second run adds them again.
     const std::vector<std::array<std::string, 4>> expected = {
         {"010104", "Archive", "", ""},
@@ -261,12 +261,12 @@ TEST_F(RoomOutlineTest, ImportFillsExistingRoomsAndCreatesNewOnes) {
         ASSERT_TRUE(item) << oz;
         EXPECT_EQ(item->_XCDESCR, descr) << oz;
         EXPECT_EQ(item->_XCSHORTCUT, shortcut) << oz;
-        OXREGIONDATA region(data(item));
+        objects::OXREGIONDATA region(data(item));
         EXPECT_TRUE(region.HASREGION()) << oz;
         EXPECT_NE(region.GETUDA(), "") << oz;
         EXPECT_EQ(region.GETHEIGHT(&list), height) << oz;
     }
-    EXPECT_EQ(OXREGIONDATA(data(stored("010104"))).GETREGION(), "0.00\r\n7,7\r\n8,7\r\n8,8\r\n7,7\r\n");
+    EXPECT_EQ(objects::OXREGIONDATA(data(stored("010104"))).GETREGION(), "0.00\r\n7,7\r\n8,7\r\n8,8\r\n7,7\r\n");
 }
 
 TEST_F(RoomOutlineTest, RegionFileEdgeCases) {
@@ -358,7 +358,7 @@ TEST_F(RoomOutlineTest, RoomManagerCapturesAnOutline) {
         },
         [&](BMDIALOG& d) {
             EXPECT_EQ(d.statusToSend(), "CANCEL");
-            EXPECT_EQ(OXREGIONDATA(data(stored("010102"))).GETREGION(),
+            EXPECT_EQ(objects::OXREGIONDATA(data(stored("010102"))).GETREGION(),
                       "0.00\r\n0,0\r\n10,0\r\n10,10\r\n0,10\r\n0,0\r\n");
             EXPECT_EQ(stored("010101")->_XCDESCR, "Raum 1");
             EXPECT_EQ(enabledButtons(d), "PBVIS PBCADREGION PBDEL PBPOLY PBLABEL1 PBLABEL2");
@@ -417,7 +417,7 @@ TEST_F(RoomOutlineTest, RoomManagerDeletesAnOutlineAfterAsking) {
     EXPECT_EQ(data(stored("010101")), kOldOutline);
     gt::queueAnswer(gui::IDYES);
     d.PBDEL();
-    EXPECT_FALSE(OXREGIONDATA(data(stored("010101"))).HASREGION());
+    EXPECT_FALSE(objects::OXREGIONDATA(data(stored("010101"))).HASREGION());
     EXPECT_EQ(enabledButtons(d), "PBCADREGION PBPOLY PBLABEL1 PBLABEL2");
 }
 

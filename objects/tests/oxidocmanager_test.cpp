@@ -2,6 +2,7 @@
 #include "objects/oxidocmanager.h"
 
 #include "app/exchangefile.h"
+#include "building/buildingstructure.h"
 #include "cadlink/projectsync.h"
 #include "objects/tests/docman_fixture.h"
 #include "platform/fs/fs.h"
@@ -271,7 +272,14 @@ TEST_F(DocManager, SymbolLibraryNumberFromTheDatasetDefault) {
 }
 
 // Service 704 as the CAD side sees it: request and answer in the exchange file.
+// The building structure installs the outline search behind service 704.
+struct BuildingInstalled {
+    BuildingInstalled() { building::installBuildingStructure(); }
+    ~BuildingInstalled() { building::uninstallBuildingStructure(); }
+};
+
 TEST_F(DocManager, Service704AnswersTheRoomUnderThePoint) {
+    BuildingInstalled building;
     makeBuildingTable();
     cadsim::CadSim sim{automation::Bus()};
     struct Case {
@@ -297,6 +305,7 @@ TEST_F(DocManager, Service704AnswersTheRoomUnderThePoint) {
 }
 
 TEST_F(DocManager, Service704LooksInTheDrawingsBuildingOnly) {
+    BuildingInstalled building;
     makeBuildingTable();
     ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
     OXIOBJECT settings;
@@ -307,6 +316,17 @@ TEST_F(DocManager, Service704LooksInTheDrawingsBuildingOnly) {
     ASSERT_TRUE(sim.writeRequest("", {"5,5", "1"}));
     EXPECT_FALSE(dm_.SEEKREGION());
     EXPECT_EQ(sim.readAnswer().status, "CANCEL");
+}
+
+// Without the building structure the CAD side is answered "CANCEL".
+TEST_F(DocManager, Service704WithoutTheBuildingStructureCancels) {
+    makeBuildingTable();
+    cadsim::CadSim sim{automation::Bus()};
+    ASSERT_TRUE(sim.writeRequest("", {"5,5,0", "1"}));
+    EXPECT_FALSE(dm_.SEEKREGION());
+    const auto answer = sim.readAnswer();
+    EXPECT_EQ(answer.status, "CANCEL");
+    EXPECT_TRUE(answer.parameters.empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
 
@@ -18,7 +18,7 @@ inline std::string fdcRead(const std::string& path) {
 }
 
 inline std::string fdcOutline(double w, double h) {
-    building::OXREGIONDATA r;
+    objects::OXREGIONDATA r;
     const auto p = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
     r.SETREGION(std::vector<std::string>{"0.00", p(0, 0), p(w, 0), p(w, h), p(0, h), p(0, 0)});
     return r._XCDATA;

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "app/appvalues.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

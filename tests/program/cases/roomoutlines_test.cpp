@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "app/appvalues.h"
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -33,7 +33,7 @@ void roomsWrite(const std::string& path, const std::string& text) {
 }
 
 std::string roomOutline(double x, double y, double w, double h) {
-    building::OXREGIONDATA r;
+    objects::OXREGIONDATA r;
     const auto p = [](double a, double b) { return common::OXGPOINT3D(a, b, 0).ASSTRING(); };
     r.SETREGION(std::vector<std::string>{"0.00", p(x, y), p(x + w, y), p(x + w, y + h), p(x, y + h), p(x, y)});
     return r._XCDATA;
@@ -160,7 +160,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
         const char* height;
     } areas[] = {{"001010202", "100.00", "3.00"}, {"001010203", "50.00", "2.75"}, {"0010201", "400.00", "2.50"}};
     for (const auto& a : areas) {
-        const std::string uda = building::OXREGIONDATA(roomsItemData(table, a.oz)).GETUDA();
+        const std::string uda = objects::OXREGIONDATA(roomsItemData(table, a.oz)).GETUDA();
         EXPECT_NE(uda.find("|AREA\r\n"), std::string::npos) << a.oz << "\n" << uda;
         EXPECT_NE(uda.find("|" + std::string(a.area) + "\r\n"), std::string::npos) << a.oz << "\n" << uda;
         EXPECT_NE(uda.find("|" + std::string(a.height) + "\r\n"), std::string::npos) << a.oz << "\n" << uda;
@@ -186,7 +186,7 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
                "[OBJECT]\r\n010203\r\nBüro 2\r\n2.75\r\n[REGION]\r\n0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n"
                "[ENDREGION]\r\n[ENDOBJECT]\r\n", cp::CodePage::CP1252));
     call(729, {});
-    const building::OXREGIONDATA stored(roomsItemData(table, "001010203"));
+    const objects::OXREGIONDATA stored(roomsItemData(table, "001010203"));
     EXPECT_EQ(stored.GETREGION(), "0.00\r\n20000,0,0\r\n25000,0,0\r\n25000,5000,0\r\n20000,0,0\r\n") << stored._XCDATA;
     EXPECT_NE(stored.GETUDA().find("|2.75\r\n"), std::string::npos) << stored._XCDATA;
     // ... and the room lookup sees it at once.

@@ -1,4 +1,4 @@
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "objects/uda.h"
 #include "testsupport/testsupport.h"
 
-namespace tamo::building {
+namespace tamo::objects {
 namespace {
 
 const char* kSquareOutline =
@@ -179,4 +179,4 @@ TEST_F(RoomHeight, FromTheRoomSet) {
 }
 
 }  // namespace
-}  // namespace tamo::building
+}  // namespace tamo::objects

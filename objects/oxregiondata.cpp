@@ -1,4 +1,4 @@
-#include "building/oxregiondata.h"
+#include "objects/oxregiondata.h"
 
 #include <memory>
 #include <optional>
@@ -9,7 +9,7 @@
 #include "objects/uda.h"
 #include "objects/udaset.h"
 
-namespace tamo::building {
+namespace tamo::objects {
 namespace {
 
 struct BlockKind {
@@ -171,4 +171,4 @@ std::string OXREGIONDATA::GETHEIGHT(objects::ASHRAEUDAS* list) const {
     return height ? height->_XCVALUE : std::string();
 }
 
-}  // namespace tamo::building
+}  // namespace tamo::objects
