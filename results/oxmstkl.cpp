@@ -26,7 +26,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "results/boxlinks.h"
+#include "raceways/boxlinks.h"
 #include "results/entrydrawing.h"
 #include "results/oxm.h"
 #include "results/oxstkl.h"
@@ -202,8 +202,8 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));
     const std::vector<std::string> byRegion = stklCollection(fm, "QUANTITY_BY_REGION");
     const bool uk = stklUk();
-    std::unique_ptr<OXBOXESLINK> boxes;
-    if (uk) boxes = makeBoxes();
+    std::unique_ptr<raceways::OXBOXESLINK> boxes;
+    if (uk) boxes = raceways::makeBoxes();
 
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOCMANAGER* dm = objects::docManager();
