@@ -1,7 +1,7 @@
 #pragma once
 // The result manager window: the drawing list of its engine with the list
 // buttons, the output, link and generation buttons, the five counters of the
-// incompleteness lists, and the list dialog those open.
+// incompleteness lists.
 #include <any>
 #include <functional>
 #include <memory>
@@ -149,21 +149,6 @@ private:
     std::vector<int> selectedItems_;
     std::vector<drawings::OXDWGPTR> selectedDwgs_;
     std::unique_ptr<data::OYRLTCTRANS> trans_;
-};
-
-// ---- the incompleteness list dialog
-
-class OXMERRWIN : public app::_OXBASEDIALOG {
-public:
-    OXMERRWIN(QWidget* owner, bool calledByCad);
-};
-
-class OXMERRDIALOG : public OXMERRWIN {
-public:
-    using ListStep = std::function<bool(gui::ListView&)>;
-    // The source's set-up and fill steps run once on the list view.
-    OXMERRDIALOG(QWidget* owner, bool calledByCad, const ListStep& setup, const ListStep& fill);
-    void PBCLOSE();
 };
 
 // Registers the window for the main window's command and service 785.

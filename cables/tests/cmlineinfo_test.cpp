@@ -7,7 +7,7 @@
 #include "boards/oxvgtypes.h"
 #include "cables/oxcmcable.h"
 #include "platform/gui/testdriver.h"
-#include "results/oxmdialog.h"
+#include "cables/dialogs/oxmerrdialog.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -220,7 +220,7 @@ TEST_F(CableLineInfo, ErrorListShowsTheRecordsInThreeColumnsWithTheFirstCurrent)
                          {"0101-0002", "IN-0001", "Keine Verbindung für Zeichnungsübergang gefunden."},
                          {"0101-0003", "IN-0002", "Kabel in Endlos-Schleife."}};
     OXCMDIALOG& w = *d;
-    tamo::results::OXMERRDIALOG errors(
+    tamo::cables::OXMERRDIALOG errors(
         nullptr, false, [&w](tamo::gui::ListView& lv) { return w.SETUPKABZLERRLV(lv); },
         [&w](tamo::gui::ListView& lv) { return w.KABZLERR2LV(lv); });
     auto& lv = errors.get<app::OXLV>("LVERR");
