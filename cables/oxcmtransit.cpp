@@ -9,6 +9,7 @@
 
 #include "app/mbox.h"
 #include "app/translator.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"

@@ -10,7 +10,7 @@
 #include "app/oysetup.h"
 #include "app/appvalues.h"
 #include "app/translator.h"
-#include "boards/oxvgtypes.h"
+#include "symbols/oxvgtypes.h"
 #include "boards/schematicdata.h"
 #include "building/oxregiondata.h"
 #include "cables/valinks.h"
@@ -223,7 +223,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     app::OYINIFILE mvlt(app::projectFile("MVLT.INI"));
     const double factorTr = num::val(mvlt.GETSTRINGVALUE("OXCM", "FACTORTR", "1.0"));
     OXVSCONMAT conmat;
-    std::optional<boards::OXLUMS> lums;
+    std::optional<symbols::OXLUMS> lums;
     if (luminairesOnly) lums.emplace();
     const bool dbServer = app::dbServerEdition();
     const app::OYSETUP* setup = app::appObject();
