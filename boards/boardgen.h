@@ -12,10 +12,15 @@ namespace tamo::app {
 using WindowHandle = std::uintptr_t;
 }
 
-namespace tamo::boards {
-
+namespace tamo::symbols {
 class OXVGDEVICES;
 class OXVGTYPES;
+}
+
+namespace tamo::boards {
+
+using symbols::OXVGDEVICES;
+using symbols::OXVGTYPES;
 
 // Device and consumer symbols and the attribute presets of one record.
 bool PREPAREGEN(cables::OXVGREC& record, const std::string& mode, const OXVGDEVICES& devices,

@@ -18,8 +18,6 @@
 #include "cables/oxcmkabzl.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidocmanager.h"
-#include "results/oxm.h"
-#include "results/oxmdialog.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
@@ -292,38 +290,6 @@ bool UVMANGENOPEN(UVGENOWNER& owner, const std::string& mode) {
     owner.UNLOCKTRANSACTION();
     if (semaphore) semaphore->RELEASE();
     return true;
-}
-
-// ---- the result manager window as owner ----------------------------------------------------------
-
-QWidget* OXMGENOWNER::ownerWindow() { return window_.window(); }
-
-bool OXMGENOWNER::VGEN(const std::shared_ptr<classification::OYOBS>& cmStructure, cables::OXVGRECS& records,
-                       const std::vector<classification::OYOBPTR>& chosen,
-                       std::vector<classification::OYOBPTR>& busbars, bool deleteEmpty) {
-    return window_.OM().VGEN(window_.window(), cmStructure, records, chosen, busbars, deleteEmpty);
-}
-
-void OXMGENOWNER::ERRMSG(const std::string& text) { window_.ERRMSG(text); }
-void OXMGENOWNER::CLEARERRMSG() { window_.CLEARERRMSG(); }
-void OXMGENOWNER::DISPLAYERRORS() { window_.DISPLAYERRORS(); }
-bool OXMGENOWNER::LOCKTRANSACTION() { return window_.LOCKTDBS(); }
-void OXMGENOWNER::UNLOCKTRANSACTION() { window_.UNLOCKTDBS(); }
-
-void installBoardGeneration() {
-    app::registerLaterDialog("UVMANGENDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
-        app::DialogOutcome out;
-        auto* window = dynamic_cast<results::OXMDIALOG*>(gui::Dialog::fromWindow(app::ownWidgetOf(owner)));
-        if (!window) {
-            // Only the result manager window can run the evaluation.
-            out.status = -1;
-            return out;
-        }
-        OXMGENOWNER genOwner(*window);
-        const std::string mode = args.empty() ? std::string("3P") : args.front().textOr();
-        out.status = UVMANGENOPEN(genOwner, mode) ? 0 : 2;
-        return out;
-    });
 }
 
 }  // namespace tamo::boards

@@ -15,10 +15,6 @@ class OYOBS;
 class OYOSYSTEM;
 }
 
-namespace tamo::results {
-class OXMDIALOG;
-}
-
 namespace tamo::boards {
 
 // What the generation needs of the result manager window that owns it.
@@ -95,30 +91,5 @@ private:
 
 // The result manager's steps around the dialog for the mode "1P" or "3P".
 bool UVMANGENOPEN(UVGENOWNER& owner, const std::string& mode);
-
-// Registers "UVMANGENDIALOG" (argument: the mode) for the result manager
-// window that owns it: the opener's steps over that window.
-void installBoardGeneration();
-
-// The result manager window as owner: its engine's cable evaluation
-// (a cable engine over the given structure, the building tree of the
-// document manager and the window's drawing list), its error line and
-// counters, and its lock transaction.
-class OXMGENOWNER : public UVGENOWNER {
-public:
-    explicit OXMGENOWNER(results::OXMDIALOG& window) : window_(window) {}
-    QWidget* ownerWindow() override;
-    bool VGEN(const std::shared_ptr<classification::OYOBS>& cmStructure, cables::OXVGRECS& records,
-              const std::vector<classification::OYOBPTR>& chosen, std::vector<classification::OYOBPTR>& busbars,
-              bool deleteEmpty) override;
-    void ERRMSG(const std::string& text) override;
-    void CLEARERRMSG() override;
-    void DISPLAYERRORS() override;
-    bool LOCKTRANSACTION() override;
-    void UNLOCKTRANSACTION() override;
-
-private:
-    results::OXMDIALOG& window_;
-};
 
 }  // namespace tamo::boards

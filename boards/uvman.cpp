@@ -15,6 +15,8 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
+#include "boards/uvmanback.h"
+#include "cables/dialogs/cmdialoglinks.h"
 #include "classification/obsviews.h"
 #include "classification/osystempick.h"
 #include "classification/oyosystem.h"
@@ -840,6 +842,10 @@ classification::OYOSYSTEMPTR BOARDSYSTEM() {
 void installDistributionManager() {
     installSchematicOutput();
     installWindowCommands();
+    // The cable manager's explorer names the items of a cabling structure as this manager does.
+    cables::CMDIALOGLINKS links = cables::cmDialogLinks();
+    links.structureItemMode = OXCMOBSERVER::OSYSTEMCALLBACKMODE;
+    cables::setCmDialogLinks(std::move(links));
     app::registerLaterDialog("UVMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const std::string mode = args.empty() ? std::string("3P") : args.front().textOr();
         UVMANDIALOG dlg(app::ownWidgetOf(owner), false, mode == "1P" ? "1P" : "3P");

@@ -234,7 +234,8 @@ public:
 // profile folder; none when it is not configured.
 classification::OYOSYSTEMPTR BOARDSYSTEM();
 
-// Registers the window as the main window's "UVMANDIALOG".
+// Registers the window as the main window's "UVMANDIALOG" and gives the cable
+// manager's explorer the board terms for its item dialogs.
 void installDistributionManager();
 // The handlers of the schematic-output buttons.
 void installSchematicOutput();

@@ -27,7 +27,6 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "results/oxm.h"
 #include "tender/model/lv.h"
 #include "tender/ozmaske.h"
 
@@ -120,7 +119,7 @@ std::shared_ptr<KABELLINKLIST> readKabelLinks(const std::string& folder) {
     return list;
 }
 
-KABZLRUN::KABZLRUN(OXCM& engine, results::OXM& oxm) : cm_(engine), oxm_(oxm) {}
+KABZLRUN::KABZLRUN(OXCM& engine, OXMCABLEERRORS& oxm) : cm_(engine), oxm_(oxm) {}
 
 KABZLRUN::OPENED KABZLRUN::openDrawing(const drawings::OXDWG& dwg,
                                        std::shared_ptr<objects::OXIOBJECTSETTINGS>& settings, std::string& dbName) {
@@ -289,7 +288,7 @@ void KABZLRUN::linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, co
     if (kind != ROWKIND::SINGLE) link._XCVA = va;
     const int n = links_->SEEKLINK(link);
     if (n == 0) {
-        auto error = std::make_shared<results::OXMKABELERROR>();
+        auto error = std::make_shared<OXMKABELERROR>();
         error->_XCKABELART = link._XCKABELART;
         error->_XCKABELDIM = link._XCKABELDIM;
         error->_XCVA = links_->_XOVAS ? links_->_XOVAS->GETVADESCR(cmTrim(link._XCVA))

@@ -17,9 +17,6 @@
 namespace tamo::data {
 class OXDBSERVER;
 }
-namespace tamo::results {
-class OXM;
-}
 namespace tamo::tender {
 class OZMASKE;
 class LV;
@@ -73,7 +70,7 @@ std::shared_ptr<KABELLINKLIST> readKabelLinks(const std::string& folder = {});
 
 class KABZLRUN {
 public:
-    KABZLRUN(OXCM& engine, results::OXM& oxm);
+    KABZLRUN(OXCM& engine, OXMCABLEERRORS& oxm);
     virtual ~KABZLRUN() = default;
 
     struct Args {
@@ -135,7 +132,7 @@ protected:
     void warnChangedDefinition(const std::string& systemOz, bool& warned) const;
 
     OXCM& cm_;
-    results::OXM& oxm_;
+    OXMCABLEERRORS& oxm_;
     Args args_;
     std::shared_ptr<KABELLINKLIST> links_;
     std::set<std::string> counted_;   // drawing + raceway handle

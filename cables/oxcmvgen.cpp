@@ -20,7 +20,6 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "results/oxm.h"
 #include "tender/ozmaske.h"
 
 namespace tamo::cables {

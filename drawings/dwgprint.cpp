@@ -9,11 +9,11 @@
 #include "classification/oyobs.h"
 #include "drawings/drawutil.h"
 #include "drawings/dwgxman.h"
+#include "drawings/oxreports.h"
+#include "drawings/oxxl.h"
+#include "drawings/xlsprintoptions.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "results/oxreports.h"
-#include "results/oxxl.h"
-#include "results/xlsprintoptions.h"
 #include "tender/model/kxprojektangaben.h"
 
 namespace tamo::drawings {
@@ -35,18 +35,18 @@ bool printDefaultOn(const std::string& tag, int def) {
 // The cells of one report row, column by column of the definition.
 class RowWriter {
 public:
-    RowWriter(results::OXXL& xl, const results::OXREPORT& rep) : xl_(xl), rep_(rep) {}
+    RowWriter(OXXL& xl, const OXREPORT& rep) : xl_(xl), rep_(rep) {}
     void cell(long fieldId, long row, const std::string& value, bool bold = false, bool memo = false) {
         const std::string col = rep_.GETCOL(fieldId);
         if (col.empty()) return;
-        results::OXXLCELL c(value, "@", false, bold);
+        OXXLCELL c(value, "@", false, bold);
         if (memo) c.FORMATMEMO();
         xl_.CELL(col, row, c);
     }
 
 private:
-    results::OXXL& xl_;
-    const results::OXREPORT& rep_;
+    OXXL& xl_;
+    const OXREPORT& rep_;
 };
 
 void drawingCells(RowWriter& w, const OXDWG& d, long row) {
@@ -114,7 +114,7 @@ void DWGXMANPRINTDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
-bool DWGXMANPRINTDIALOG::REPZL(const results::OXREPORT& rep, bool allIndex, bool inOut) {
+bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
     const std::string project = app::currentProjectDirectory();
     std::string description;
     const std::string settings = fs::join(project, tender::GETKXSET()).string();
@@ -125,7 +125,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const results::OXREPORT& rep, bool allIndex, bool
     }
     const app::OYSETUP* s = app::appObject();
     const std::string master = s ? s->CSOFT2() : std::string();
-    results::OXXL xl(fs::join(master, rep._XCFNAME).string(), fs::join(project, rep.XLSFILENAME()).string());
+    OXXL xl(fs::join(master, rep._XCFNAME).string(), fs::join(project, rep.XLSFILENAME()).string());
     if (xl._XSIRC != 0) return false;
 
     // The whole drawing list in its index order, not only the shown group.
@@ -192,7 +192,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const results::OXREPORT& rep, bool allIndex, bool
 }
 
 void DWGXMANPRINTDIALOG::PBOPTIONS() {
-    results::XLSPRINTOPTIONSDIALOG dlg(window());
+    XLSPRINTOPTIONSDIALOG dlg(window());
     dlg.SHOW();
 }
 

@@ -3,13 +3,10 @@
 // written into a copy of its Excel template.
 #include "app/oxbasedialog.h"
 
-namespace tamo::results {
-class OXREPORT;
-}
-
 namespace tamo::drawings {
 
 class DWGXMANDIALOG;
+class OXREPORT;
 
 class DWGXMANPRINTWIN : public app::_OXBASEDIALOG {
 public:
@@ -25,7 +22,7 @@ public:
     // Writes the workbook of a definition: latest index entry per drawing,
     // all index entries (allIndex) or the in/out history (inOut). FALSE when
     // the writer could not be opened.
-    bool REPZL(const results::OXREPORT& report, bool allIndex, bool inOut);
+    bool REPZL(const OXREPORT& report, bool allIndex, bool inOut);
     void PBOPTIONS();
     void CLEANUP() override;
 

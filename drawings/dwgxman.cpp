@@ -37,7 +37,7 @@
 #include "drawings/dwgprint.h"
 #include "drawings/dwgsetindex.h"
 #include "app/datalang.h"
-#include "results/oxreports.h"
+#include "drawings/oxreports.h"
 #include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -786,12 +786,12 @@ void DWGXMANDIALOG::PBPRINT() {
     dlg.SHOW();
 }
 
-results::OXREPORTS& DWGXMANDIALOG::OREPORTS() {
+OXREPORTS& DWGXMANDIALOG::OREPORTS() {
     if (!reports_) {
         std::string dataPath;
         if (app::OYDEFAULTS* d = defaultsStore())
             if (auto* m = dynamic_cast<app::OYLANGMANAGER*>(d->_XOLANGMAN.get())) dataPath = m->CDATAPATH();
-        reports_ = std::make_unique<results::OXREPORTS>(fs::join(app::masterDataDirectory(), dataPath + "OXREPS.DBF").string());
+        reports_ = std::make_unique<OXREPORTS>(fs::join(app::masterDataDirectory(), dataPath + "OXREPS.DBF").string());
     }
     return *reports_;
 }

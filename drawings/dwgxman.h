@@ -14,16 +14,14 @@
 #include "drawings/dwgman.h"
 #include "drawings/oxdwgs.h"
 
-namespace tamo::results {
-class OXREPORTS;
-}
-
 namespace tamo::app {
 class OXLV;
 class OYTREEVIEW;
 }
 
 namespace tamo::drawings {
+
+class OXREPORTS;
 
 // ---- preview
 
@@ -89,7 +87,7 @@ public:
     const std::vector<OXDWGPTR>& clipboard() const { return clipboard_; }
     // The report definitions of the outputs in the data-language folder,
     // read on first use and kept.
-    results::OXREPORTS& OREPORTS();
+    OXREPORTS& OREPORTS();
 
     void SETCURRENTGROUP();
     void DISPLAYDWGS(int selector = 0, bool byIndex = false);
@@ -175,7 +173,7 @@ private:
     std::vector<std::pair<int, std::vector<std::string>>> seekHistory_;
     std::vector<OXDWGPTR> plotList_;
     std::string sortCol_ = "DWGS_DWGNR";
-    std::unique_ptr<results::OXREPORTS> reports_;
+    std::unique_ptr<OXREPORTS> reports_;
 };
 
 // ---- the drawing picker of the drawing manager

@@ -9,13 +9,13 @@ namespace tamo::raceways {
 
 namespace {
 
-class RacewayBoxes : public results::OXBOXESLINK {
+class RacewayBoxes : public OXBOXESLINK {
 public:
     explicit RacewayBoxes(const std::string& folder) : boxes_(folder) {}
-    std::optional<results::BoxEntry> GETBOXBYID(int id) const override {
+    std::optional<BoxEntry> GETBOXBYID(int id) const override {
         const OXBOXPTR box = boxes_.GETBOXBYID(id);
         if (!box) return std::nullopt;
-        return results::BoxEntry{box->_XIID, box->_XCDESCR};
+        return BoxEntry{box->_XIID, box->_XCDESCR};
     }
 
 private:
@@ -24,7 +24,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<results::OXBOXESLINK> makeRacewayBoxes(const std::string& masterDataFolder) {
+std::unique_ptr<OXBOXESLINK> makeRacewayBoxes(const std::string& masterDataFolder) {
     return std::make_unique<RacewayBoxes>(masterDataFolder);
 }
 
@@ -32,7 +32,7 @@ void installRacewayLinks() {
     // Read when the cable engine asks, so the master-data folder of that moment counts.
     common::setRwPromptMaker([] { return std::make_unique<RWPROMPT>(); });
     // Likewise the boxes: every evaluation reads the file afresh.
-    results::setBoxesMaker([] { return makeRacewayBoxes(racewayMasterDataFolder()); });
+    setBoxesMaker([] { return makeRacewayBoxes(racewayMasterDataFolder()); });
     installRacewayDialogs();
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "results/boxlinks.h"
+#include "raceways/boxlinks.h"
 
 namespace tamo::raceways {
 
@@ -13,6 +13,6 @@ void installRacewayLinks();
 
 // The device boxes of "OXTRUNKING.INI" in that master-data folder behind
 // the quantity evaluation's door.
-std::unique_ptr<results::OXBOXESLINK> makeRacewayBoxes(const std::string& masterDataFolder);
+std::unique_ptr<OXBOXESLINK> makeRacewayBoxes(const std::string& masterDataFolder);
 
 }  // namespace tamo::raceways

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/oopendbf.h"
+#include "cables/oxmkabzlerror.h"
 #include "drawings/oxdwgs.h"
-#include "results/oxmkabzlerror.h"
 
 namespace tamo::gui {
 class ListView;
@@ -43,15 +43,10 @@ class OXMVERTLINKS;
 
 // ---- incompleteness records
 
-class OXMKABELERROR {
-public:
-    std::string _XCKABELART;
-    std::string _XCKABELDIM;
-    std::string _XCVA;
-    std::string _XCOZ;
-    std::string _XCERR;
-    std::int16_t _XSIRC = 0;
-};
+// The cable evaluations' records live with the cable engine that makes them;
+// the engine and its list views name them as their own.
+using cables::OXMKABELERROR;
+using cables::OXMKABZLERROR;
 
 class OXMEIBERROR {
 public:
@@ -81,7 +76,7 @@ public:
 
 // ---- the engine
 
-class OXM {
+class OXM : public cables::OXMCABLEERRORS {
 public:
     static constexpr int KMATDESCRSIZE = 128;
     static constexpr int KMATTYPESIZE = 80;
@@ -90,8 +85,7 @@ public:
 
     std::int16_t _XSIRC = 0;
     drawings::OXDWGS _XODWGS;
-    std::vector<std::shared_ptr<OXMKABZLERROR>> _XAKABZLERRORS;
-    std::vector<std::shared_ptr<OXMKABELERROR>> _XAKABELERRORS;
+    // _XAKABZLERRORS and _XAKABELERRORS come with the base.
     std::vector<std::shared_ptr<OXMEIBERROR>> _XAEIBERRORS;
     std::vector<std::shared_ptr<OXMVERTERROR>> _XAVERTERRORS;
     std::vector<std::shared_ptr<OXMVSERROR>> _XAVSERRORS;

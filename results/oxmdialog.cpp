@@ -18,6 +18,7 @@
 #include "app/oysetup.h"
 #include "app/appvalues.h"
 #include "app/translator.h"
+#include "cables/dialogs/oxmerrdialog.h"
 #include "cadlink/dispatchtable.h"
 #include "common/fileopen.h"
 #include "common/tenderlink.h"
@@ -39,7 +40,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "results/oxreports.h"
+#include "drawings/oxreports.h"
 #include "results/resultlinks.h"
 #include "tender/model/kxtables.h"
 
@@ -113,7 +114,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
         _XSIRC = -1;
         return;
     }
-    reports_ = std::make_unique<OXREPORTS>(oxmReportTablePath());
+    reports_ = std::make_unique<drawings::OXREPORTS>(oxmReportTablePath());
     if (reports_->_XSIRC == -1) {
         _XSIRC = -1;
         return;
@@ -377,7 +378,7 @@ bool OXMDIALOG::DISPLAYERRORS() {
 void OXMDIALOG::openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&),
                               bool (OXM::*fill)(gui::ListView&)) {
     auto engine = engine_;
-    OXMERRDIALOG dlg(
+    cables::OXMERRDIALOG dlg(
         window(), false, [engine, setup](gui::ListView& lv) { return ((*engine).*setup)(lv); },
         [engine, fill](gui::ListView& lv) { return ((*engine).*fill)(lv); });
     // The suffix goes on untranslated, after the caption's own translation.
@@ -762,24 +763,6 @@ bool OXMDIALOG::PBETS2() {
 }
 
 void OXMDIALOG::PBPLOT() { app::showLaterDialog("SERIENPLOTDIALOG", oxmHandle(*this)); }
-
-// ---- the list dialog
-
-OXMERRWIN::OXMERRWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxMErrWIN", calledByCad) {
-    adopt<app::OXLV>("LVERR");
-}
-
-OXMERRDIALOG::OXMERRDIALOG(QWidget* owner, bool calledByCad, const ListStep& setup, const ListStep& fill)
-    : OXMERRWIN(owner, calledByCad) {
-    setClassName("OXMERRDIALOG");
-    auto& lv = get<app::OXLV>("LVERR");
-    lv.setGridLines(true);
-    if (setup) setup(lv);
-    if (fill) fill(lv);
-    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
-}
-
-void OXMERRDIALOG::PBCLOSE() { ENDDIALOG(0); }
 
 // ---- registration
 

@@ -1,7 +1,7 @@
 #pragma once
 // The result manager window: the drawing list of its engine with the list
 // buttons, the output, link and generation buttons, the five counters of the
-// incompleteness lists, and the list dialog those open.
+// incompleteness lists.
 #include <any>
 #include <functional>
 #include <memory>
@@ -21,11 +21,13 @@ class OYRLTCTRANS;
 namespace tamo::classification {
 class OYOBS;
 }
+namespace tamo::drawings {
+class OXREPORTS;
+}
 
 namespace tamo::results {
 
 class OXM;
-class OXREPORTS;
 
 // The drawing list reports released keys to its window (ListKeysOwner).
 class OXMWIN : public app::_OXBASEDIALOG, public app::ListKeysOwner {
@@ -114,7 +116,7 @@ public:
     void PBPLOT();
 
     OXM& OM() const { return *engine_; }
-    const OXREPORTS* OREPORTS() const { return reports_.get(); }
+    const drawings::OXREPORTS* OREPORTS() const { return reports_.get(); }
     const std::vector<drawings::OXDWGPTR>& ADWGS() const;
     const std::vector<int>& selectedItems() const { return selectedItems_; }
     const std::vector<drawings::OXDWGPTR>& selectedDrawings() const { return selectedDwgs_; }
@@ -145,25 +147,10 @@ private:
     void openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&), bool (OXM::*fill)(gui::ListView&));
 
     std::shared_ptr<OXM> engine_;
-    std::unique_ptr<OXREPORTS> reports_;
+    std::unique_ptr<drawings::OXREPORTS> reports_;
     std::vector<int> selectedItems_;
     std::vector<drawings::OXDWGPTR> selectedDwgs_;
     std::unique_ptr<data::OYRLTCTRANS> trans_;
-};
-
-// ---- the incompleteness list dialog
-
-class OXMERRWIN : public app::_OXBASEDIALOG {
-public:
-    OXMERRWIN(QWidget* owner, bool calledByCad);
-};
-
-class OXMERRDIALOG : public OXMERRWIN {
-public:
-    using ListStep = std::function<bool(gui::ListView&)>;
-    // The source's set-up and fill steps run once on the list view.
-    OXMERRDIALOG(QWidget* owner, bool calledByCad, const ListStep& setup, const ListStep& fill);
-    void PBCLOSE();
 };
 
 // Registers the window for the main window's command and service 785.

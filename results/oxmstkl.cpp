@@ -10,7 +10,7 @@
 #include "app/oysetup.h"
 #include "app/appvalues.h"
 #include "app/translator.h"
-#include "boards/oxvgtypes.h"
+#include "symbols/oxvgtypes.h"
 #include "boards/schematicdata.h"
 #include "objects/oxregiondata.h"
 #include "cables/valinks.h"
@@ -26,7 +26,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
-#include "results/boxlinks.h"
+#include "raceways/boxlinks.h"
 #include "results/entrydrawing.h"
 #include "results/oxm.h"
 #include "results/oxstkl.h"
@@ -202,8 +202,8 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));
     const std::vector<std::string> byRegion = stklCollection(fm, "QUANTITY_BY_REGION");
     const bool uk = stklUk();
-    std::unique_ptr<OXBOXESLINK> boxes;
-    if (uk) boxes = makeBoxes();
+    std::unique_ptr<raceways::OXBOXESLINK> boxes;
+    if (uk) boxes = raceways::makeBoxes();
 
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOCMANAGER* dm = objects::docManager();
@@ -223,7 +223,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
     app::OYINIFILE mvlt(app::projectFile("MVLT.INI"));
     const double factorTr = num::val(mvlt.GETSTRINGVALUE("OXCM", "FACTORTR", "1.0"));
     OXVSCONMAT conmat;
-    std::optional<boards::OXLUMS> lums;
+    std::optional<symbols::OXLUMS> lums;
     if (luminairesOnly) lums.emplace();
     const bool dbServer = app::dbServerEdition();
     const app::OYSETUP* setup = app::appObject();

@@ -33,13 +33,13 @@
 #include "data/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
-#include "boards/distgen.h"
 #include "boards/oxvgtypes.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
 #include "results/oxmdialog.h"
+#include "results/oxmdistgen.h"
 #include "results/oxmkabellinks.h"
 #include "results/oxmmatlinkdialogs.h"
 #include "results/resultproplinks.h"
@@ -412,7 +412,8 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // Consumer classes of "OXV.INI": board generation and connected loads.
     boards::installConsumerClasses();
-    boards::installBoardGeneration();
+    // The board generation opens over the result manager window.
+    results::installBoardGeneration();
 
     // The explorer's attribute-aware item editors (rooms and zones, circuits, sub-types).
     objects::installItemEditors();

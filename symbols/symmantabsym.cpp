@@ -11,7 +11,7 @@
 #include "app/oyinifile.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
-#include "boards/oxvgtypes.h"
+#include "symbols/oxvgtypes.h"
 #include "classification/obstext.h"
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
@@ -123,7 +123,7 @@ void SYMMANTABSYMPROPDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
 }
 
 void SYMMANTABSYMPROPDIALOG::fillConsumerClasses() {
-    boards::OXVGTYPES types;
+    OXVGTYPES types;
     auto& lb = get<gui::ListBox>("CBTYPE");
     types.TYPES2LB(lb);
     int widest = 0;

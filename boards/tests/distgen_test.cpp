@@ -12,6 +12,7 @@
 #include "app/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/distgen.h"
+#include "results/oxmdistgen.h"
 #include "cables/oxcmcable.h"
 #include "common/strings.h"
 #include "data/stationid.h"
@@ -223,7 +224,7 @@ TEST_F(DistGen, TwoProcessesStartAtOnceAndOneGetsTheMessage) {
 namespace {
 
 TEST_F(DistGen, TheRegisteredOpenerNeedsTheResultManagerWindow) {
-    installBoardGeneration();
+    tamo::results::installBoardGeneration();
     const auto out = tamo::app::showLaterDialog("UVMANGENDIALOG", 0, {tamo::Value(std::string("1P"))});
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->status, -1);

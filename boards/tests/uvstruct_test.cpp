@@ -6,6 +6,7 @@
 
 #include "app/oytreeview.h"
 #include "boards/uvman.h"
+#include "cables/dialogs/cmdialoglinks.h"
 #include "classification/oyob.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
@@ -112,6 +113,20 @@ TEST_F(UvStruct, DeletingEveryBoardEmptiesTheWindow) {
     EXPECT_TRUE(records().empty());
     EXPECT_EQ(dlg().get<app::OXLVHK>("LVDATA").itemCount(), 0);
     EXPECT_FALSE(dlg().control("PBNEW")->isEnabled());
+}
+
+TEST_F(UvStruct, CableManagerExplorerGetsTheBoardTermsAtInstall) {
+    cables::resetCmDialogLinks();
+    StructItemDialog own;
+    own.cbText.text_ = "eigen";
+    EXPECT_TRUE(cables::cmDialogLinks().structureItemMode(own));
+    EXPECT_EQ(own.cbText.text_, "eigen");
+    installDistributionManager();
+    StructItemDialog board;
+    EXPECT_TRUE(cables::cmDialogLinks().structureItemMode(board));
+    EXPECT_EQ(board.cbText.text_, "Kurzbezeichnung Verteiler:");
+    cables::resetCmDialogLinks();
+    app::unregisterLaterDialog("UVMANDIALOG");
 }
 
 TEST_F(UvStruct, ItemDialogRules) {

@@ -51,6 +51,7 @@ CMDIALOGLINKS cmBuiltInLinks() {
     l.AMTECHOUT = [](QWidget* o, OXCM&, const Value&) { return cmNotAvailable(o); };
     l.makeEdsaClient = [] { return std::make_unique<IEDSAPXIDATA>(); };
     l.makeUsPanel = [](std::shared_ptr<OXCM> engine) { return std::make_unique<USPANEL>(std::move(engine)); };
+    l.structureItemMode = [](classification::OBITEMDIALOG&) { return true; };
     return l;
 }
 
@@ -72,6 +73,7 @@ void setCmDialogLinks(CMDIALOGLINKS links) {
     if (!links.AMTECHOUT) links.AMTECHOUT = b.AMTECHOUT;
     if (!links.makeEdsaClient) links.makeEdsaClient = b.makeEdsaClient;
     if (!links.makeUsPanel) links.makeUsPanel = b.makeUsPanel;
+    if (!links.structureItemMode) links.structureItemMode = b.structureItemMode;
     cmLinksSlot() = std::move(links);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the cable manager dialogs need of the panel schedules and of the
-// exchange with calculation programs. The built-in panel export answers
-// "not available"; the export subsystem installs its own at program start.
+// What the cable manager dialogs need of the panel schedules, of the
+// exchange with calculation programs and of the distribution manager. The
+// built-in panel export answers "not available"; the export subsystem
+// installs its own at program start.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 class QWidget;
 
 namespace tamo::classification {
+class OBITEMDIALOG;
 class OYOB;
 class OYOBS;
 }  // namespace tamo::classification
@@ -105,6 +107,10 @@ struct CMDIALOGLINKS {
     std::function<CmAnswer(QWidget*, OXCM&, const Value& selected)> AMTECHOUT;
     std::function<std::unique_ptr<IEDSAPXIDATA>()> makeEdsaClient;
     std::function<std::unique_ptr<USPANEL>(std::shared_ptr<OXCM>)> makeUsPanel;
+    // The explorer's item dialogs on the cabling structure, labelled as the
+    // distribution manager names boards and circuits; the built-in keeps the
+    // dialog's own labels.
+    std::function<bool(classification::OBITEMDIALOG&)> structureItemMode;
 };
 
 CMDIALOGLINKS& cmDialogLinks();

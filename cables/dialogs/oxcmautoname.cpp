@@ -17,6 +17,7 @@
 #include "app/translator.h"
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/oxcmdialog.h"
+#include "cables/dialogs/oxmerrdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "classification/macros.h"
@@ -25,7 +26,6 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "results/oxmdialog.h"
 
 namespace tamo::cables {
 
@@ -194,7 +194,7 @@ void OXCMDIALOG::PBSYSTEMSORT() {
     SETSELECTEDCL();
     MODECONTROLS();
     if (_XAKABZLERRORS.empty()) return;
-    results::OXMERRDIALOG errors(
+    OXMERRDIALOG errors(
         window(), false, [this](gui::ListView& lv) { return SETUPKABZLERRLV(lv); },
         [this](gui::ListView& lv) { return KABZLERR2LV(lv); });
     // The suffix goes on untranslated, after the caption's own translation.

@@ -18,7 +18,6 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
-#include "boards/uvmanback.h"
 #include "cables/obfilter.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -651,7 +650,6 @@ void OXCMDIALOG::BUTTONCLICK(const std::string& control) {
 void OXCMDIALOG::PBSTRUCT() {
     if (!_XOOBS || !_XOCM) return;
     _XOOBS->CLEARNOTIFICATIONS();
-    auto observer = std::make_shared<boards::OXCMOBSERVER>();
     int rc = 2;
     std::shared_ptr<classification::OYOB> endedOn;
     if (_XLUSPANEL) {
@@ -668,7 +666,7 @@ void OXCMDIALOG::PBSTRUCT() {
         }
     } else {
         classification::OSYSTEMCLIENT client;
-        client.mode = [](classification::OBITEMDIALOG& d) { return boards::OXCMOBSERVER::OSYSTEMCALLBACKMODE(d); };
+        client.mode = [](classification::OBITEMDIALOG& d) { return cmDialogLinks().structureItemMode(d); };
         classification::OSYSTEMDIALOG explorer(window(), *_XOOBS, _XOOB, client, true);
         explorer.SHOW();
         rc = explorer.endCode() == 0 ? 0 : 2;

@@ -36,16 +36,16 @@ class OXIOBJECTSETTINGS;
 class SymbolLibrary;
 }
 
-namespace tamo::boards {
-class OXCMSTDMAN;
+namespace tamo::symbols {
 class OXVGTYPES;
-}  // namespace tamo::boards
+}
 
 namespace tamo::cables {
 
 class OXCM;
 class OXKABELSTAMM;
 class OBFILTER;
+class OXCMSTDMAN;
 class OXVGTYPES;
 class VAS;
 class OXCMCABLE;
@@ -282,8 +282,8 @@ public:
     bool _XLINITDONE = false;
     // Obtained by the line information on first need, kept with the window.
     objects::SymbolLibrary* _XOSL = nullptr;
-    std::shared_ptr<boards::OXCMSTDMAN> _XOSTDMAN;
-    std::shared_ptr<boards::OXVGTYPES> _XOCMVGTYPES;
+    std::shared_ptr<OXCMSTDMAN> _XOSTDMAN;
+    std::shared_ptr<symbols::OXVGTYPES> _XOCMVGTYPES;
 
     // The systems of the combo, in combo order.
     const std::vector<std::shared_ptr<classification::OYOSYSTEM>>& systems() const { return systems_; }

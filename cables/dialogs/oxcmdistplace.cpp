@@ -10,7 +10,7 @@
 
 #include "app/mbox.h"
 #include "app/oyinifile.h"
-#include "boards/oxvgtypes.h"
+#include "symbols/oxvgtypes.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
@@ -56,7 +56,7 @@ struct ClineEnd {
     bool isSwitch = false;
     bool lum = false;
 };
-ClineEnd clineEnd(const OXCMSYMBOL& end, const boards::OXVGTYPES& types) {
+ClineEnd clineEnd(const OXCMSYMBOL& end, const symbols::OXVGTYPES& types) {
     ClineEnd e;
     if (end._XOOBJECT) e.uvType = end._XOOBJECT->GETUVTYPE();
     if (end._XOSYM) {
@@ -175,7 +175,7 @@ void OXCMDIALOG::PBUPDATECLINES() {
 }
 
 void OXCMDIALOG::CLINES(const std::vector<OXCMCABLEPTR>& cables) {
-    if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<boards::OXVGTYPES>();
+    if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<symbols::OXVGTYPES>();
     std::vector<std::pair<std::string, std::string>> lum, sw;
     for (const auto& c : cables) {
         if (!c || !c->_XOSYMBOLFROM || !c->_XOSYMBOLTO) continue;

@@ -11,11 +11,10 @@
 #include "app/oxlv.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "boards/oxcmstdman.h"
-#include "boards/oxvgtypes.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
+#include "cables/oxcmstdman.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -25,6 +24,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "symbols/oxvgtypes.h"
 
 namespace tamo::cables {
 
@@ -41,7 +41,7 @@ struct LineTotals {
 std::string lineInfoNumber(double value) { return common::trimSpaces(num::str(value, 10, 2)); }
 
 void countLineEnd(const std::string& handle, const OXCMSYMBOLPTR& symbol, LineTotals& t,
-                  objects::SymbolLibrary* library, const boards::OXVGTYPES& classes) {
+                  objects::SymbolLibrary* library, const symbols::OXVGTYPES& classes) {
     if (handle.empty() || !symbol) return;
     const objects::OXIOBJECT* object = symbol->_XOOBJECT.get();
     if (object && (!common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMUV)).empty() ||
@@ -144,7 +144,7 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
     gui::ListView& props = get<gui::ListView>("LVSYSTEMPROPS");
     if (!_XOSL)
         if (objects::OXIDOCMANAGER* dm = objects::docManager()) _XOSL = dm->GETSLOBJECT();
-    if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<boards::OXVGTYPES>();
+    if (!_XOCMVGTYPES) _XOCMVGTYPES = std::make_shared<symbols::OXVGTYPES>();
     UPDATELINEMARKER();
     ADJUSTCLADR();
     const std::vector<OXCMCABLEPTR> listed = lineInfoCables(*this);
@@ -182,7 +182,7 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
         maxLength = _XOCM->_XFMAXLENGTH;
         maxLoad = _XOCM->_XFMAXCONVAL;
     } else if (auto first = _XOCM->GETFIRSTCABLE(_XOOB->_XCOSOZ, _XOOB->_XCOZ)) {
-        if (!_XOSTDMAN) _XOSTDMAN = std::make_shared<boards::OXCMSTDMAN>();
+        if (!_XOSTDMAN) _XOSTDMAN = std::make_shared<OXCMSTDMAN>();
         if (_XOSTDMAN->SETCABLE(*first)) {
             maxLoad = _XOSTDMAN->GETMAXLOAD();
             maxLength = _XOSTDMAN->GETMAXLENGTH(t.load);

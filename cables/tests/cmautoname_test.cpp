@@ -2,7 +2,7 @@
 // over all drawings, and the RUDURAZ edition's naming dialog and names.
 #include "cables/tests/cmnamingfixture.h"
 
-#include "results/oxmdialog.h"
+#include "cables/dialogs/oxmerrdialog.h"
 
 using namespace cmnaming_test;
 using tamo::cables::CMCABLEAUTONAMEDIALOG;
@@ -80,7 +80,7 @@ TEST_F(CableSort, BrokenChainsKeepTheirNumbersAndAreListedAtTheEnd) {
         auto& lv = dlg.get<app::OXLV>("LVERR");
         for (int no = 1; no <= lv.itemCount(); ++no)
             listed.push_back(lv.text(no, "KABZL_KNR") + "|" + lv.text(no, "KABZL_ERR"));
-        dynamic_cast<tamo::results::OXMERRDIALOG&>(dlg).PBCLOSE();
+        dynamic_cast<tamo::cables::OXMERRDIALOG&>(dlg).PBCLOSE();
     });
     auto d = openOn("02");
     d->PBSYSTEMSORT();

@@ -3,11 +3,11 @@
 // limits, and the running totals kept for a line's continuation.
 #include "cables/tests/cmwindowfixture.h"
 
-#include "boards/oxcmstdman.h"
-#include "boards/oxvgtypes.h"
+#include "cables/oxcmstdman.h"
+#include "symbols/oxvgtypes.h"
 #include "cables/oxcmcable.h"
 #include "platform/gui/testdriver.h"
-#include "results/oxmdialog.h"
+#include "cables/dialogs/oxmerrdialog.h"
 
 using namespace docman_test;
 using namespace cmwindow_test;
@@ -39,9 +39,9 @@ protected:
     std::unique_ptr<OXCMDIALOG> openOn(const std::string& line) {
         auto d = CableManager::openOn(line);
         // Consumer class 7 is counted by the cable manager, class 8 is not.
-        d->_XOCMVGTYPES = std::make_shared<tamo::boards::OXVGTYPES>();
+        d->_XOCMVGTYPES = std::make_shared<tamo::symbols::OXVGTYPES>();
         for (int id : {7, 8}) {
-            auto t = std::make_shared<tamo::boards::OXVGTYPE>();
+            auto t = std::make_shared<tamo::symbols::OXVGTYPE>();
             t->_XSIID = static_cast<std::int16_t>(id);
             t->_XLCM = id == 7;
             d->_XOCMVGTYPES->ADDTYPE(t);
@@ -220,7 +220,7 @@ TEST_F(CableLineInfo, ErrorListShowsTheRecordsInThreeColumnsWithTheFirstCurrent)
                          {"0101-0002", "IN-0001", "Keine Verbindung für Zeichnungsübergang gefunden."},
                          {"0101-0003", "IN-0002", "Kabel in Endlos-Schleife."}};
     OXCMDIALOG& w = *d;
-    tamo::results::OXMERRDIALOG errors(
+    tamo::cables::OXMERRDIALOG errors(
         nullptr, false, [&w](tamo::gui::ListView& lv) { return w.SETUPKABZLERRLV(lv); },
         [&w](tamo::gui::ListView& lv) { return w.KABZLERR2LV(lv); });
     auto& lv = errors.get<app::OXLV>("LVERR");

@@ -8,7 +8,7 @@
 
 #include "cables/dialogs/picklinkdialog.h"
 #include "data/tablechecks.h"
-#include "boards/oxvgtypes.h"
+#include "symbols/oxvgtypes.h"
 #include "cables/oxcmcable.h"
 #include "common/strings.h"
 #include "platform/gui/testdriver.h"
@@ -309,8 +309,8 @@ TEST_F(CableTransitions, TotalsOfALineLeavingTheDrawingLandInItsRecord) {
         return lib;
     };
     auto d = openOn("0101");
-    d->_XOCMVGTYPES = std::make_shared<tamo::boards::OXVGTYPES>();
-    auto counted = std::make_shared<tamo::boards::OXVGTYPE>();
+    d->_XOCMVGTYPES = std::make_shared<tamo::symbols::OXVGTYPES>();
+    auto counted = std::make_shared<tamo::symbols::OXVGTYPE>();
     counted->_XSIID = 7;
     counted->_XLCM = true;
     d->_XOCMVGTYPES->ADDTYPE(counted);

@@ -21,7 +21,7 @@
 #include "common/rwpromptlink.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/rwlinks.h"
-#include "results/boxlinks.h"
+#include "raceways/boxlinks.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/tests/rwprogramfixture.h"
 
@@ -266,15 +266,15 @@ TEST_F(VsDialogs, InstallationLineCancelAndEnter) {
 // evaluation's door, read from the application's master-data folder, and
 // registers the three dialogs for the CAD side.
 TEST_F(VsDialogs, StartUpWiringInstallsTheBoxesAndTheDialogs) {
-    results::setBoxesMaker(nullptr);
-    EXPECT_FALSE(results::makeBoxes()->GETBOXBYID(1).has_value());
+    setBoxesMaker(nullptr);
+    EXPECT_FALSE(makeBoxes()->GETBOXBYID(1).has_value());
     installRacewayLinks();
-    const auto box = results::makeBoxes()->GETBOXBYID(1);
+    const auto box = makeBoxes()->GETBOXBYID(1);
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->descr, "Geraetedose");
     for (const char* cls : {"CSSDEFAULTDIALOG", "ILCREATEDIALOG", "VSTR2DEDITDIALOG"})
         EXPECT_TRUE(cadlink::dialogClassRegistered(cls)) << cls;
-    results::setBoxesMaker(nullptr);
+    setBoxesMaker(nullptr);
     common::setRwPromptMaker(nullptr);
 }
 

@@ -25,7 +25,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
-#include "results/boxlinks.h"
+#include "raceways/boxlinks.h"
 #include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/oxstkl.h"
@@ -115,11 +115,11 @@ public:
     bool failing = false;
 };
 
-class BomBoxes : public OXBOXESLINK {
+class BomBoxes : public raceways::OXBOXESLINK {
 public:
-    std::optional<BoxEntry> GETBOXBYID(int id) const override {
+    std::optional<raceways::BoxEntry> GETBOXBYID(int id) const override {
         if (id != 5) return std::nullopt;
-        return BoxEntry{5, "Geräteeinbaudose"};
+        return raceways::BoxEntry{5, "Geräteeinbaudose"};
     }
 };
 
@@ -213,7 +213,7 @@ protected:
             objects::setDocManLinks(nullptr);
         }
         boards::setSchematicData(nullptr);
-        setBoxesMaker(nullptr);
+        raceways::setBoxesMaker(nullptr);
         cables::resetValinks();
         app::unregisterLaterDialog("OXREPORTSDIALOG");
         app::setDbServerEdition(true);
@@ -458,7 +458,7 @@ TEST_F(Bom, ObjectDatabaseRows) {
         {"luminaires only", true, false, true, {ext, jump, jumps, fitting, part3d, hanger}},
         {"English edition", false, true, false, {outlets, outlet2, region, ext, jump, jumps, fitting, box, raceway}},
     };
-    setBoxesMaker([] { return std::make_unique<BomBoxes>(); });
+    raceways::setBoxesMaker([] { return std::make_unique<BomBoxes>(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         app::setDbServerEdition(c.dbServer);

@@ -9,12 +9,14 @@
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
+#include "cables/dialogs/oxmerrdialog.h"
 #include "results/oxmdialog.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
 using namespace tamo::results;
 using namespace oxm_test;
+using tamo::cables::OXMERRDIALOG;
 namespace drv = tamo::gui::test;
 using tamo::testsupport::readAll;
 using tamo::testsupport::writeAll;

@@ -1,5 +1,5 @@
 // The report definitions of the electrical outputs.
-#include "results/oxreports.h"
+#include "drawings/oxreports.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::results;
+using namespace tamo::drawings;
 namespace drv = tamo::gui::test;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "boards/oxcmstdman.h"
+#include "cables/oxcmstdman.h"
 
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
@@ -6,7 +6,7 @@
 #include "app/oysetup.h"
 #include "platform/fs/fs.h"
 
-namespace tamo::boards {
+namespace tamo::cables {
 
 bool OXCMSTDMANSTD::READFROMFILE(app::OYINIFILE& file, const std::string& section, int n, bool threePhase) {
     const std::string stem = "D" + std::to_string(n);
@@ -56,7 +56,7 @@ void OXCMSTDMAN::INIT(const std::string& path) {
     }
 }
 
-bool OXCMSTDMAN::SETCABLE(const cables::OXCMCABLE& cable) {
+bool OXCMSTDMAN::SETCABLE(const OXCMCABLE& cable) {
     _XL3P = cable.GET3P();
     _XFCONDUCTORSIZE = cable.GETCONDUCTORSIZE();
     return _XFCONDUCTORSIZE > 0 && SEEKSTD();
@@ -76,4 +76,4 @@ double OXCMSTDMAN::GETMAXLENGTH(double load) const { return _XOCURRENTSTD.GETMAX
 
 double OXCMSTDMAN::GETMAXLOAD() const { return _XOCURRENTSTD.FMAXLOAD(); }
 
-}  // namespace tamo::boards
+}  // namespace tamo::cables

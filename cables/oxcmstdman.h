@@ -9,10 +9,8 @@ namespace tamo::app {
 class OYINIFILE;
 }
 namespace tamo::cables {
-class OXCMCABLE;
-}
 
-namespace tamo::boards {
+class OXCMCABLE;
 
 class OXCMSTDMANSTD {
 public:
@@ -35,7 +33,7 @@ public:
     // Reads the given file; a missing file gives no entries.
     explicit OXCMSTDMAN(const std::string& path);
 
-    bool SETCABLE(const cables::OXCMCABLE& cable);
+    bool SETCABLE(const OXCMCABLE& cable);
     bool SEEKSTD();
     double GETMAXLENGTH(double load) const;
     double GETMAXLOAD() const;
@@ -49,4 +47,4 @@ private:
     void INIT(const std::string& path);
 };
 
-}  // namespace tamo::boards
+}  // namespace tamo::cables

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tamo::results {
+namespace tamo::raceways {
 
 struct BoxEntry {
     int id = 0;
@@ -28,4 +28,4 @@ std::unique_ptr<OXBOXESLINK> makeBoxes();
 // nullptr restores the built-in one.
 void setBoxesMaker(BoxesMaker maker);
 
-}  // namespace tamo::results
+}  // namespace tamo::raceways

@@ -1,6 +1,6 @@
-#include "results/boxlinks.h"
+#include "raceways/boxlinks.h"
 
-namespace tamo::results {
+namespace tamo::raceways {
 
 namespace {
 
@@ -26,4 +26,4 @@ std::unique_ptr<OXBOXESLINK> makeBoxes() {
 
 void setBoxesMaker(BoxesMaker maker) { boxesMakerSlot() = std::move(maker); }
 
-}  // namespace tamo::results
+}  // namespace tamo::raceways

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "boards/oxcmstdman.h"
+#include "cables/oxcmstdman.h"
 #include "cables/oxcmcable.h"
 
 using namespace tamo;
-using namespace tamo::boards;
+using namespace tamo::cables;
 namespace stdfs = std::filesystem;
 
 namespace {

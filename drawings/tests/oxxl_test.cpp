@@ -1,5 +1,5 @@
 // The Excel writer over a template copy, read back cell by cell.
-#include "results/oxxl.h"
+#include "drawings/oxxl.h"
 
 #include <filesystem>
 
@@ -12,11 +12,11 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
-#include "results/oxreports.h"
+#include "drawings/oxreports.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::results;
+using namespace tamo::drawings;
 namespace drv = tamo::gui::test;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "results/xlsprintoptions.h"
+#include "drawings/xlsprintoptions.h"
 
 #include <QDialog>
 
@@ -7,7 +7,7 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 
-namespace tamo::results {
+namespace tamo::drawings {
 
 namespace {
 
@@ -87,4 +87,4 @@ void XLSPRINTOPTIONSDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
-}  // namespace tamo::results
+}  // namespace tamo::drawings
