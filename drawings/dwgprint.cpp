@@ -9,9 +9,9 @@
 #include "classification/oyobs.h"
 #include "drawings/drawutil.h"
 #include "drawings/dwgxman.h"
-#include "drawings/oxreports.h"
-#include "drawings/oxxl.h"
-#include "drawings/xlsprintoptions.h"
+#include "data/oxreports.h"
+#include "app/oxxl.h"
+#include "app/xlsprintoptions.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
@@ -35,17 +35,17 @@ bool printDefaultOn(const std::string& tag, int def) {
 // The cells of one report row, column by column of the definition.
 class RowWriter {
 public:
-    RowWriter(OXXL& xl, const OXREPORT& rep) : xl_(xl), rep_(rep) {}
+    RowWriter(app::OXXL& xl, const OXREPORT& rep) : xl_(xl), rep_(rep) {}
     void cell(long fieldId, long row, const std::string& value, bool bold = false, bool memo = false) {
         const std::string col = rep_.GETCOL(fieldId);
         if (col.empty()) return;
-        OXXLCELL c(value, "@", false, bold);
+        app::OXXLCELL c(value, "@", false, bold);
         if (memo) c.FORMATMEMO();
         xl_.CELL(col, row, c);
     }
 
 private:
-    OXXL& xl_;
+    app::OXXL& xl_;
     const OXREPORT& rep_;
 };
 
@@ -125,7 +125,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
     }
     const app::OYSETUP* s = app::appObject();
     const std::string master = s ? s->CSOFT2() : std::string();
-    OXXL xl(fs::join(master, rep._XCFNAME).string(), fs::join(project, rep.XLSFILENAME()).string());
+    app::OXXL xl(fs::join(master, rep._XCFNAME).string(), fs::join(project, rep.XLSFILENAME()).string());
     if (xl._XSIRC != 0) return false;
 
     // The whole drawing list in its index order, not only the shown group.
@@ -192,7 +192,7 @@ bool DWGXMANPRINTDIALOG::REPZL(const OXREPORT& rep, bool allIndex, bool inOut) {
 }
 
 void DWGXMANPRINTDIALOG::PBOPTIONS() {
-    XLSPRINTOPTIONSDIALOG dlg(window());
+    app::XLSPRINTOPTIONSDIALOG dlg(window());
     dlg.SHOW();
 }
 

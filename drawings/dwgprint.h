@@ -3,10 +3,14 @@
 // written into a copy of its Excel template.
 #include "app/oxbasedialog.h"
 
+namespace tamo::data {
+class OXREPORT;
+}
+
 namespace tamo::drawings {
 
 class DWGXMANDIALOG;
-class OXREPORT;
+using data::OXREPORT;
 
 class DWGXMANPRINTWIN : public app::_OXBASEDIALOG {
 public:

@@ -37,7 +37,7 @@
 #include "drawings/dwgprint.h"
 #include "drawings/dwgsetindex.h"
 #include "app/datalang.h"
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 #include "drawings/cadconfdlg.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"

@@ -19,9 +19,13 @@ class OXLV;
 class OYTREEVIEW;
 }
 
+namespace tamo::data {
+class OXREPORTS;
+}
+
 namespace tamo::drawings {
 
-class OXREPORTS;
+using data::OXREPORTS;
 
 // ---- preview
 

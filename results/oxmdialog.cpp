@@ -40,7 +40,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 #include "results/resultlinks.h"
 #include "tender/model/kxtables.h"
 
@@ -114,7 +114,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
         _XSIRC = -1;
         return;
     }
-    reports_ = std::make_unique<drawings::OXREPORTS>(oxmReportTablePath());
+    reports_ = std::make_unique<data::OXREPORTS>(oxmReportTablePath());
     if (reports_->_XSIRC == -1) {
         _XSIRC = -1;
         return;

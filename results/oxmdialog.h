@@ -21,7 +21,7 @@ class OYRLTCTRANS;
 namespace tamo::classification {
 class OYOBS;
 }
-namespace tamo::drawings {
+namespace tamo::data {
 class OXREPORTS;
 }
 
@@ -116,7 +116,7 @@ public:
     void PBPLOT();
 
     OXM& OM() const { return *engine_; }
-    const drawings::OXREPORTS* OREPORTS() const { return reports_.get(); }
+    const data::OXREPORTS* OREPORTS() const { return reports_.get(); }
     const std::vector<drawings::OXDWGPTR>& ADWGS() const;
     const std::vector<int>& selectedItems() const { return selectedItems_; }
     const std::vector<drawings::OXDWGPTR>& selectedDrawings() const { return selectedDwgs_; }
@@ -147,7 +147,7 @@ private:
     void openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&), bool (OXM::*fill)(gui::ListView&));
 
     std::shared_ptr<OXM> engine_;
-    std::unique_ptr<drawings::OXREPORTS> reports_;
+    std::unique_ptr<data::OXREPORTS> reports_;
     std::vector<int> selectedItems_;
     std::vector<drawings::OXDWGPTR> selectedDwgs_;
     std::unique_ptr<data::OYRLTCTRANS> trans_;

@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "common/usunits.h"
 #include "platform/gui/resource.h"
+#include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/oxsymposdialog.h"
 #include "symbols/placestore.h"

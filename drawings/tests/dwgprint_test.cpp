@@ -22,8 +22,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/office/xlsx.h"
-#include "drawings/oxreports.h"
-#include "drawings/xlsprintoptions.h"
+#include "data/oxreports.h"
+#include "app/xlsprintoptions.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 
@@ -138,7 +138,7 @@ protected:
         const std::string table = (md / "OXREPS.DBF").string();
         sfs::remove(table);
         dbf::Structure s;
-        for (const auto& f : drawings::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+        for (const auto& f : data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
         dbf::Table t;
         ASSERT_TRUE(t.create(table, s));
         const struct {
@@ -421,11 +421,11 @@ TEST_F(DwgFullWindow, OutputsOfferedAndMissingTemplateOrListHandled) {
 TEST_F(DwgFullWindow, PrintOptionsStoreThePrinterAndLanguage) {
     DWGXMANDIALOG w(nullptr, false, false);
     app::OYINIFILE(setup->CINIFILE()).SETSTRINGVALUE("XLSPRINT", "Name", "Alt auf LPT2:");
-    drawings::setPrinterSetupStep([](QWidget*, const drawings::PrinterChoice&) {
-        return std::optional<drawings::PrinterChoice>(drawings::PrinterChoice{"drv", "P", "LPT1:"});
+    app::setPrinterSetupStep([](QWidget*, const app::PrinterChoice&) {
+        return std::optional<app::PrinterChoice>(app::PrinterChoice{"drv", "P", "LPT1:"});
     });
     gui::test::onDialog("XLSPRINTOPTIONSDIALOG", [&](gui::Dialog& d) {
-        auto& dlg = static_cast<drawings::XLSPRINTOPTIONSDIALOG&>(d);
+        auto& dlg = static_cast<app::XLSPRINTOPTIONSDIALOG&>(d);
         auto& name = d.get<gui::Edit>("SLEPRINTER");
         EXPECT_EQ(name.text(), "Alt auf LPT2:");
         EXPECT_TRUE(d.get<gui::Button>("RBGERMAN").isChecked());
@@ -455,7 +455,7 @@ TEST_F(DwgFullWindow, PrintOptionsStoreThePrinterAndLanguage) {
 
     // "Löschen" and OK store an empty name; a cancelled setup changes nothing;
     // Cancel writes nothing.
-    drawings::setPrinterSetupStep(nullptr);
+    app::setPrinterSetupStep(nullptr);
     gui::test::onDialog("XLSPRINTOPTIONSDIALOG", [&](gui::Dialog& d) {
         d.press("PBPICKCALC");
         EXPECT_EQ(d.get<gui::Edit>("SLEPRINTER").text(), "P on LPT1:");

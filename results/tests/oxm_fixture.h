@@ -10,7 +10,7 @@
 #include "data/tests/projects_testenv.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 #include "testsupport/testsupport.h"
 
 namespace oxm_test {
@@ -66,7 +66,7 @@ protected:
 
     static void writeReports(const path& file) {
         tamo::dbf::Structure s;
-        for (const auto& f : tamo::drawings::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+        for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create(file.string(), s));
         t.appendBlank();

@@ -29,7 +29,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 #include "platform/profile/profile.h"
 #include "raceways/oxtrdbdatagen.h"
 #include "tender/model/kxtables.h"
@@ -273,7 +273,7 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     std::vector<Row> rows;
     if (!readRows(src / "oxreps.tsv", 7, rows)) return false;
     tamo::dbf::Structure s;
-    for (const auto& f : tamo::drawings::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
+    for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
     Table t;
     const std::string dbf = (dst / "OXREPS.DBF").string();
     if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);

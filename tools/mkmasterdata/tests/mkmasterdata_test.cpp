@@ -4,7 +4,7 @@
 #include "app/oydefaults.h"
 #include "app/tests/lang_testenv.h"
 #include "platform/office/xlsx.h"
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 
 using namespace tamo::app;
 using namespace lang_test;
@@ -151,7 +151,7 @@ TEST_F(MasterData, ShippedSymbolLibraryReadsThroughItsRecords) {
 TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
     for (const auto& table : {md / "OXREPS.DBF", md / "ENGLISH" / "OXREPS.DBF"}) {
         SCOPED_TRACE(table.string());
-        tamo::drawings::OXREPORTS reports(table.string());
+        tamo::data::OXREPORTS reports(table.string());
         ASSERT_EQ(reports._XSIRC, 0);
         for (long group : {1, 2, 6, 7, 9, 28, 29, 30, 44, 52, 53})
             EXPECT_FALSE(reports.ofGroup(group, 1).empty()) << group;
@@ -160,7 +160,7 @@ TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
 
 TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     for (const auto& folder : {md, md / "ENGLISH"}) {
-        tamo::drawings::OXREPORTS reps((folder / "OXREPS.DBF").string());
+        tamo::data::OXREPORTS reps((folder / "OXREPS.DBF").string());
         ASSERT_EQ(reps._XSIRC, 0) << folder;
         const auto list = reps.ofGroup(20, 1);
         ASSERT_EQ(list.size(), 3u) << folder;
@@ -177,7 +177,7 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
             EXPECT_EQ(wb.lastRow(), 3);
         }
     }
-    tamo::drawings::OXREPORTS reps((md / "OXREPS.DBF").string());
+    tamo::data::OXREPORTS reps((md / "OXREPS.DBF").string());
     EXPECT_EQ(reps.byId(21)->_XCFNAME, "Zeichnungsliste-Historie.xlsx");
     EXPECT_EQ(reps.byId(22)->GETCOL(418), "O");
     EXPECT_EQ(reps.byId(22)->GETCOL(413), "");

@@ -1,4 +1,4 @@
-#include "drawings/xlsprintoptions.h"
+#include "app/xlsprintoptions.h"
 
 #include <QDialog>
 
@@ -7,7 +7,7 @@
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 
-namespace tamo::drawings {
+namespace tamo::app {
 
 namespace {
 
@@ -87,4 +87,4 @@ void XLSPRINTOPTIONSDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
-}  // namespace tamo::drawings
+}  // namespace tamo::app

@@ -11,7 +11,7 @@ namespace tamo::gui {
 class ComboBox;
 }
 
-namespace tamo::drawings {
+namespace tamo::data {
 
 class OYREPORT {
 public:
@@ -65,4 +65,4 @@ struct ReportField {
 };
 const std::vector<ReportField>& reportTableLayout();
 
-}  // namespace tamo::drawings
+}  // namespace tamo::data

@@ -1,4 +1,4 @@
-#include "drawings/oxxl.h"
+#include "app/oxxl.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +13,7 @@
 #include "platform/office/xlsx.h"
 #include "platform/process/process.h"
 
-namespace tamo::drawings {
+namespace tamo::app {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool OXXL::DESTROY() {
     return true;
 }
 
-}  // namespace tamo::drawings
+}  // namespace tamo::app

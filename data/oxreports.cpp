@@ -1,4 +1,4 @@
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "data/oopendbf.h"
 #include "platform/gui/controls.h"
 
-namespace tamo::drawings {
+namespace tamo::data {
 
 namespace {
 
@@ -119,4 +119,4 @@ const std::vector<ReportField>& reportTableLayout() {
     return layout;
 }
 
-}  // namespace tamo::drawings
+}  // namespace tamo::data

@@ -7,7 +7,7 @@
 
 #include "app/oxbasedialog.h"
 
-namespace tamo::drawings {
+namespace tamo::app {
 
 // A printing device as the settings file keeps it.
 struct PrinterChoice {
@@ -41,4 +41,4 @@ private:
     PrinterChoice printer_;
 };
 
-}  // namespace tamo::drawings
+}  // namespace tamo::app

@@ -1,5 +1,5 @@
 // The report definitions of the electrical outputs.
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::drawings;
+using namespace tamo::data;
 namespace drv = tamo::gui::test;
 
 namespace {

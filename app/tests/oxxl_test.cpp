@@ -1,5 +1,5 @@
 // The Excel writer over a template copy, read back cell by cell.
-#include "drawings/oxxl.h"
+#include "app/oxxl.h"
 
 #include <filesystem>
 
@@ -12,11 +12,12 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
-#include "drawings/oxreports.h"
+#include "data/oxreports.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::drawings;
+using namespace tamo::app;
+using namespace tamo::data;
 namespace drv = tamo::gui::test;
 
 namespace {

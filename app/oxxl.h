@@ -10,7 +10,7 @@ namespace tamo::office {
 class Workbook;
 }
 
-namespace tamo::drawings {
+namespace tamo::app {
 
 // One cell value with its number format, alignment and weight.
 class OXXLCELL {
@@ -69,4 +69,4 @@ private:
 // is there and no test drives the program); tests may switch it off.
 void setWorkbookOpening(bool on);
 
-}  // namespace tamo::drawings
+}  // namespace tamo::app
