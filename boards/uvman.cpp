@@ -18,6 +18,7 @@
 #include "classification/obsviews.h"
 #include "classification/osystempick.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
@@ -26,7 +27,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::boards {
 

@@ -29,7 +29,7 @@
 #include "platform/gui/messagebox.h"
 #include "results/oxm.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::cables {
 

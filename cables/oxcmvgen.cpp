@@ -21,7 +21,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "results/oxm.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::cables {
 

@@ -52,7 +52,7 @@
 #include "platform/fs/fs.h"
 #include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"

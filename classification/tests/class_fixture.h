@@ -10,11 +10,11 @@
 
 #include "app/appvalues.h"
 #include "classification/oyob.h"
+#include "classification/ozmaske.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
-#include "tender/ozmaske.h"
 
 namespace classif_test {
 

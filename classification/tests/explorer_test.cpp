@@ -19,7 +19,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "objects/itemeditor.h"
-#include "objects/obdefmacro.h"
+#include "classification/obdefmacro.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -588,7 +588,7 @@ TEST_F(ExplorerTest, DefaultMacrosBoundToAPrefix) {
     ASSERT_TRUE(level && level->_XODEFMACROS);
     auto count = [&](const std::string& oz) {
         OYOB item(building_, "001" + oz);
-        tamo::objects::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, item);
+        cl::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, item);
         auto& lb = d.get<tamo::gui::ListBox>("LBMACROS");
         EXPECT_EQ(lb.currentItemNo(), 1);
         return lb.itemCount();
@@ -597,10 +597,10 @@ TEST_F(ExplorerTest, DefaultMacrosBoundToAPrefix) {
     EXPECT_EQ(count("0203"), 1);
     cl::OYOBDEFMACROS none;
     OYOB item(building_, "0010101");
-    tamo::objects::OBDEFMACRODIALOG empty(nullptr, none, item);
+    cl::OBDEFMACRODIALOG empty(nullptr, none, item);
     EXPECT_FALSE(empty.control("PBOK")->isEnabled());
     OYOB first(building_, "0010103");
-    tamo::objects::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, first);
+    cl::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, first);
     d.savePng(pngPath("OBDEFMACRODIALOG.png"));
     d.PBOK();
     ASSERT_TRUE(d._XODEFMACRO);

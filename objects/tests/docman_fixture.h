@@ -17,13 +17,13 @@
 #include "app/oyinifile.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
-#include "tender/ozmaske.h"
 #include "testsupport/testsupport.h"
 
 namespace docman_test {
