@@ -43,8 +43,6 @@ std::map<std::string, ITEMEDITORFACTORY>& editorClasses() {
 
 }  // namespace
 
-ITEMEXPLORER::~ITEMEXPLORER() = default;
-
 ITEMEDITOR::ITEMEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
                        bool calledByCad, bool newItem)
     : _OXBASEDIALOG(owner.explorerWindow(), resourceName, calledByCad), owner_(owner), newItem_(newItem) {

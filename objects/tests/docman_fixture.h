@@ -15,6 +15,7 @@
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
+#include "building/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -148,6 +149,8 @@ protected:
         links_.master = (dir_ / "master").string();
         setDocManLinks(&links_);
         installDocManager(&dm_);
+        // The trees' outline test, as at start-up.
+        building::installItemRegionTest();
         systems_ = std::make_unique<classification::OYOSYSTEMS>(links_.master + "/OXI.INI");
     }
     void TearDown() override {
