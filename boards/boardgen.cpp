@@ -10,10 +10,10 @@
 #include "boards/uvdata.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::boards {
 

@@ -12,7 +12,7 @@
 #include "boards/uvmanback.h"
 #include "boards/uvmancfg.h"
 #include "classification/oyosystem.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"

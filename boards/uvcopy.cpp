@@ -25,7 +25,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::boards {
 

@@ -13,6 +13,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "boards/schematicdata.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "common/strings.h"
@@ -20,7 +21,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::boards {
 

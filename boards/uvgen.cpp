@@ -36,7 +36,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::boards {
 

@@ -20,6 +20,7 @@
 #include "classification/obsviews.h"
 #include "classification/osystempick.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
@@ -28,7 +29,6 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::boards {
 

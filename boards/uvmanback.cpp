@@ -13,10 +13,10 @@
 #include "app/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::boards {
 

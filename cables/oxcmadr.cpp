@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/tagtexts.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::cables {
 

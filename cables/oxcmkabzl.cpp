@@ -28,7 +28,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::cables {
 

@@ -20,7 +20,7 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::cables {
 

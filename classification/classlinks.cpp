@@ -4,9 +4,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "objects/oxregiondata.h"
 #include "common/progresswin.h"
-#include "objects/uda.h"
 
 namespace tamo::classification {
 
@@ -44,9 +42,16 @@ std::unique_ptr<ProgressWindow> ClassificationLinks::openProgress(QWidget* owner
     return std::make_unique<StandardProgress>(owner, caption, text);
 }
 
-bool ClassificationLinks::hasRegion(const std::string& dataText) { return objects::OXREGIONDATA(dataText).HASREGION(); }
+namespace {
+RegionTest gRegionTest;
+}  // namespace
 
-Value::ObjectPtr ClassificationLinks::createAttributeSet() { return std::make_shared<objects::UDAS>(); }
+bool ClassificationLinks::hasRegion(const std::string& dataText) { return gRegionTest && gRegionTest(dataText); }
+
+Value::ObjectPtr ClassificationLinks::createAttributeSet() {
+    const auto& create = itemObjectLinks().createAttributeSet;
+    return create ? create() : nullptr;
+}
 
 std::string ClassificationLinks::workstationName() {
     const auto* setup = app::appObject();
@@ -64,9 +69,20 @@ Value ClassificationLinks::getDefault(const std::string& key, const Value& def) 
 namespace {
 ClassificationLinks gBuiltIn;
 ClassificationLinks* gLinks = nullptr;
+
+ItemObjectLinks gObjectLinks;
+ExplorerRequestMaker gRequestMaker;
 }  // namespace
 
 ClassificationLinks& classificationLinks() { return gLinks ? *gLinks : gBuiltIn; }
 void setClassificationLinks(ClassificationLinks* links) { gLinks = links; }
+
+void setRegionTest(RegionTest test) { gRegionTest = std::move(test); }
+
+const ItemObjectLinks& itemObjectLinks() { return gObjectLinks; }
+void setItemObjectLinks(ItemObjectLinks links) { gObjectLinks = std::move(links); }
+
+const ExplorerRequestMaker& explorerRequestMaker() { return gRequestMaker; }
+void setExplorerRequestMaker(ExplorerRequestMaker maker) { gRequestMaker = std::move(maker); }
 
 }  // namespace tamo::classification

@@ -11,7 +11,6 @@
 #include "classification/oyobs.h"
 #include "common/resources.h"
 #include "common/ukphase.h"
-#include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
 
 #include <QPixmap>
@@ -56,9 +55,10 @@ int boardLineImage(OYOBS& tree, const OYOB& item) {
             tree._XOATTRSET = reader;
         }
         if (!reader) return itemimage::LINE;
-        if (!tree._XODATAOBJECT) tree._XODATAOBJECT = std::make_shared<objects::OXIOBJECT>();
-        tree._XODATAOBJECT->READFROMOBJECTDATA(dataText(item));
-        reader->READFROMOBJECT(*tree._XODATAOBJECT, false);
+        const auto& links = itemObjectLinks();
+        if (!tree._XODATAOBJECT && links.createDataObject) tree._XODATAOBJECT = links.createDataObject();
+        if (!tree._XODATAOBJECT || !links.readAttributes) return itemimage::LINE;
+        links.readAttributes(*tree._XODATAOBJECT, dataText(item), *reader);
         const double phases = leadingNumber(reader->GETINTATTRIBVALUEBYNAME("INT_PHASE"));
         if (phases == 3) return itemimage::LINE_3P;
         if (phases == 2) return itemimage::LINE_2P;

@@ -10,14 +10,14 @@
 
 #include "app/oxlv.h"
 #include "app/translator.h"
+#include "classification/itemozcheck.h"
 #include "classification/macros.h"
+#include "classification/obdefmacro.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
 #include "common/usunits.h"
-#include "objects/itemozcheck.h"
-#include "objects/obdefmacro.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {
@@ -173,10 +173,10 @@ void OBITEMWIN::showOzMessage(const std::string& message) {
 
 bool OBITEMWIN::CHECKOZ() {
     const OYOSYSTEM& sys = *tree()._XOOSYSTEM;
-    const objects::ITEMOZRESULT r =
-        newItem_ ? objects::CHECKITEMOZNEW(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"))
-                 : objects::CHECKITEMOZEDIT(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"),
-                                            edited_ ? edited_->_XCOZ : std::string());
+    const ITEMOZRESULT r =
+        newItem_ ? CHECKITEMOZNEW(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"))
+                 : CHECKITEMOZEDIT(tree(), sys, level_, CBASEOZEXTERN(), textOf("SLEOZ"),
+                                   edited_ ? edited_->_XCOZ : std::string());
     if (!r.ok) {
         showOzMessage(r.message);
         control("SLEOZ")->setFocus();
@@ -209,7 +209,7 @@ void OBITEMWIN::PBSTANDARDMACRO() {
     const OYOSYSTEMLEVEL* level = tree()._XOOSYSTEM->GETLEVEL(level_);
     OYOBDEFMACROS none;
     const OYOBDEFMACROS& macros = level && level->_XODEFMACROS ? *level->_XODEFMACROS : none;
-    objects::OBDEFMACRODIALOG chooser(window(), macros, *_XOOB);
+    OBDEFMACRODIALOG chooser(window(), macros, *_XOOB);
     chooser.SHOW();
     if (chooser._XSIRC == 0 && chooser._XODEFMACRO) control("SLEMACRO")->setCaption(chooser._XODEFMACRO->_XCMACRO);
 }
@@ -251,7 +251,7 @@ OBNEWWIN::OBNEWWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool add, bool imperial)
 
 void OBNEWWIN::SETDEFAULT(bool add) {
     const OYOSYSTEM& sys = *tree()._XOOSYSTEM;
-    const auto d = objects::ITEMOZNEWSTART(tree(), sys, given_, add);
+    const auto d = ITEMOZNEWSTART(tree(), sys, given_, add);
     parent_ = d.parent;
     level_ = d.level;
     baseExtern_ = d.baseExtern;
@@ -296,7 +296,7 @@ OBEDITWIN::OBEDITWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool imperial)
     if (!item) throw Error("OBEDITDIALOG: no item to edit");
     edited_ = std::move(item);
     const OYOSYSTEM& sys = *tree()._XOOSYSTEM;
-    level_ = objects::ITEMOZLEVEL(sys, edited_->_XCOZ);
+    level_ = ITEMOZLEVEL(sys, edited_->_XCOZ);
     control("CBLINETYPE")->hide();
     const int classId = obItemClassIdOfLevel(sys, level_, edited_->_XCOZ);
     boardLine_ = classId == OYOSYSTEM::KCLASSIDUVLINE;
@@ -345,7 +345,7 @@ OBEDITWIN::OBEDITWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool imperial)
 }
 
 void OBEDITWIN::SETDEFAULT() {
-    const auto d = objects::ITEMOZEDITDEFAULT(*tree()._XOOSYSTEM, edited_->_XCOZ);
+    const auto d = ITEMOZEDITDEFAULT(*tree()._XOOSYSTEM, edited_->_XCOZ);
     level_ = d.level;
     baseExtern_ = d.baseExtern;
     control("SLEOZ")->setCaption(obItemPlainNumber(d.number));

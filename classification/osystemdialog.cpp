@@ -94,6 +94,8 @@ OSYSTEMDIALOG::OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start, OSYSTEM
 
 OSYSTEMDIALOG::~OSYSTEMDIALOG() { POPDATASERVER(); }
 
+ITEMEXPLORER::~ITEMEXPLORER() = default;
+
 QWidget* OSYSTEMDIALOG::explorerWindow() const { return window(); }
 
 app::OYTREEVIEW& OSYSTEMDIALOG::tv() const { return get<app::OYTREEVIEW>("TVOSYSTEM"); }
@@ -260,6 +262,14 @@ std::vector<int> OSYSTEMDIALOG::selectedRowNumbers() const { return selectedRows
 
 // ---- tree operations -----------------------------------------------------------------------------
 
+ItemEditorOutcome OSYSTEMDIALOG::showItemEditor(const std::string& dialogClass, const OYOBPTR& item, bool sameLevel) {
+    const auto& show = itemObjectLinks().showItemEditor;
+    ItemEditorOutcome outcome;
+    if (show) outcome = show(dialogClass, *this, false, item, sameLevel);
+    if (!outcome.known) throw Error("OSYSTEMDIALOG: dialog class " + dialogClass + " is not known");
+    return outcome;
+}
+
 void OSYSTEMDIALOG::newItem(bool add) {
     OYOBPTR item = selectedTreeItem();
     if (add && !item) return;
@@ -269,14 +279,12 @@ void OSYSTEMDIALOG::newItem(bool add) {
     OYOBPTR created;
     int count = 1, step = 1;
     if (!cls.empty()) {
-        auto editor = objects::CREATEITEMEDITOR(cls, *this, false, item, add);
-        if (!editor) throw Error("OSYSTEMDIALOG: dialog class " + cls + " is not known");
-        editor->SHOW();
+        const ItemEditorOutcome editor = showItemEditor(cls, item, add);
         control(add ? "PBADD" : "PBNEW")->setFocus();
-        if (editor->_XSIRC != 0 || !editor->_XOOB) return;
-        created = editor->_XOOB;
-        count = editor->_XSIHOWMANY;
-        step = editor->_XSISTEPSIZE;
+        if (editor.result != 0 || !editor.item) return;
+        created = editor.item;
+        count = editor.count;
+        step = editor.step;
     } else {
         OBNEWWIN dialog(*this, item, add, tree_._XLIMPSHORTCUT);
         dialog.SHOW();
@@ -306,12 +314,10 @@ void OSYSTEMDIALOG::PBEDIT() {
     const std::string cls = CHECKDIALOG(item, false);
     OYOBPTR result;
     if (!cls.empty()) {
-        auto editor = objects::CREATEITEMEDITOR(cls, *this, false, item);
-        if (!editor) throw Error("OSYSTEMDIALOG: dialog class " + cls + " is not known");
-        editor->SHOW();
+        const ItemEditorOutcome editor = showItemEditor(cls, item, false);
         control("PBEDIT")->setFocus();
-        if (editor->_XSIRC != 0 || !editor->_XOOB) return;
-        result = editor->_XOOB;
+        if (editor.result != 0 || !editor.item) return;
+        result = editor.item;
     } else {
         OBEDITWIN dialog(*this, item, tree_._XLIMPSHORTCUT);
         dialog.SHOW();

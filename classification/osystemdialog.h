@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "app/oxbasedialog.h"
+#include "classification/classlinks.h"
+#include "classification/itemexplorer.h"
 #include "classification/obitemdialogs.h"
 #include "classification/obsviews.h"
 #include "classification/oyob.h"
-#include "objects/itemeditor.h"
 
 namespace tamo::app {
 class OYTREEVIEW;
@@ -38,7 +39,7 @@ struct OSYSTEMCLIENT {
     std::function<bool(OBITEMDIALOG&)> extra;
 };
 
-class OSYSTEMDIALOG : public app::_OXBASEDIALOG, public objects::ITEMEXPLORER, public OBDIALOGOWNER {
+class OSYSTEMDIALOG : public app::_OXBASEDIALOG, public ITEMEXPLORER, public OBDIALOGOWNER {
 public:
     OSYSTEMDIALOG(QWidget* owner, OYOBS& tree, OYOBPTR start = nullptr, OSYSTEMCLIENT client = {},
                   bool exportImport = false, bool buildingType = false, int pastePrefix = 0);
@@ -115,6 +116,8 @@ private:
     void reselectRows(const std::vector<int>& rows);
     std::vector<int> selectedRowNumbers() const;
     void newItem(bool add);
+    // The object links' editor of the class; throws when no one knows the class.
+    ItemEditorOutcome showItemEditor(const std::string& dialogClass, const OYOBPTR& item, bool sameLevel);
     bool renumber(int direction);
 
     OYOBS& tree_;

@@ -3,31 +3,10 @@
 #include <QDialog>
 
 #include "app/mbox.h"
-#include "cables/oxcmlinks.h"
+#include "classification/classlinks.h"
 #include "classification/oyobs.h"
 
 namespace tamo::classification {
-
-namespace {
-
-// The riser structure's call-backs by the names its caller passed.
-OSYSTEMCLIENT riserClient(const std::shared_ptr<cables::OXCMLINKS>& links, const std::vector<Value>& args,
-                          QWidget* owner) {
-    auto name = [&](std::size_t i) { return i < args.size() ? args[i].textOr() : std::string(); };
-    OSYSTEMCLIENT c;
-    if (name(2) == "MODECMLINKDIALOG")
-        c.mode = [links](OBITEMDIALOG& d) { return links->MODECMLINKDIALOG(d); };
-    if (name(3) == "CHECKCMLINKDIALOG")
-        c.check = [links](OBITEMDIALOG& d) { return links->CHECKCMLINKDIALOG(d); };
-    if (name(4) == "EXTRACMLINKDIALOG")
-        c.extra = [links, owner](OBITEMDIALOG& d) {
-            auto* dialog = dynamic_cast<gui::Dialog*>(&d);
-            return links->EXTRACMLINKDIALOG(d, dialog ? static_cast<QWidget*>(dialog->window()) : owner);
-        };
-    return c;
-}
-
-}  // namespace
 
 app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& request) {
     app::DialogOutcome outcome;
@@ -54,12 +33,9 @@ app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& re
 app::DialogOutcome OSYSTEMLATERDIALOG(app::WindowHandle owner, const std::vector<Value>& args) {
     if (!args.empty()) {
         if (auto request = args[0].objectAs<OSYSTEMREQUEST>()) return SHOWOSYSTEMDIALOG(owner, *request);
-        if (auto links = args[0].objectAs<cables::OXCMLINKS>()) {
-            OSYSTEMREQUEST request;
-            request.owned = links->_XOOBS;
-            request.client = riserClient(links, args, app::ownWidgetOf(owner));
-            return SHOWOSYSTEMDIALOG(owner, request);
-        }
+        // Another subsystem's own object, e.g. the riser structure with the names of its call-backs.
+        if (const auto& make = explorerRequestMaker())
+            if (auto request = make(args, app::ownWidgetOf(owner))) return SHOWOSYSTEMDIALOG(owner, *request);
         // A window's own tree with its call-backs: {client, start OZ, mode,
         // check, extra, ...}; "DISABLENEW" anywhere after it.
         if (auto client = args[0].objectAs<OBEXPLORERCLIENT>()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The explorer as the program's other windows reach it: through the main
 // window's later-dialog registry under "OSYSTEMDIALOG". A caller hands an
-// OSYSTEMREQUEST (its tree and the configuration), or the riser structure
-// OXCMLINKS with the names of its three call-backs.
+// OSYSTEMREQUEST (its tree and the configuration), or another subsystem's
+// own object its request maker knows (the riser structure OXCMLINKS with the
+// names of its three call-backs).
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,7 +37,8 @@ struct OSYSTEMREQUEST : public tamo::Object {
 // Shows the explorer for the request (status -1 without a tree). Results:
 // "OZ", the item OZ selected at OK (empty for none).
 app::DialogOutcome SHOWOSYSTEMDIALOG(app::WindowHandle owner, OSYSTEMREQUEST& request);
-// The registry's entry: a request, or {OXCMLINKS, start, mode, check, extra}.
+// The registry's entry: a request, {OXCMLINKS, start, mode, check, extra} through
+// the request maker, or {OBEXPLORERCLIENT, start, ...}.
 app::DialogOutcome OSYSTEMLATERDIALOG(app::WindowHandle owner, const std::vector<Value>& args);
 // Start-up: the explorer in place of the notice of the later dialog.
 void installClassificationExplorer();

@@ -39,7 +39,7 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
              bool level1Only, std::string_view additionalTree) {
     auto& links = classificationLinks();
     _XOATTRSET = links.createAttributeSet();
-    _XODATAOBJECT = std::make_shared<objects::OXIOBJECT>();
+    if (const auto& create = itemObjectLinks().createDataObject) _XODATAOBJECT = create();
 
     _XCPARTIALLOAD = trimmed(partialLoad);
     _XLPARTIALLOAD = !_XCPARTIALLOAD.empty();

@@ -14,13 +14,15 @@
 #include "classification/oyob.h"
 #include "classification/oyosystem.h"
 #include "common/value.h"
-#include "objects/oxiobject.h"
 
 namespace tamo::data {
 class OXDBSERVER;
 }
 namespace tamo::gui {
 class TreeView;
+}
+namespace tamo::objects {
+class OXIOBJECT;
 }
 
 namespace tamo::classification {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::app {
 class OYINIFILE;

@@ -17,8 +17,8 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "objects/itemozcheck.h"
-#include "objects/obdefmacro.h"
+#include "classification/itemozcheck.h"
+#include "classification/obdefmacro.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
@@ -42,8 +42,6 @@ std::map<std::string, ITEMEDITORFACTORY>& editorClasses() {
 }
 
 }  // namespace
-
-ITEMEXPLORER::~ITEMEXPLORER() = default;
 
 ITEMEDITOR::ITEMEDITOR(ITEMEXPLORER& owner, const std::string& resourceName, const std::string& className,
                        bool calledByCad, bool newItem)
@@ -91,13 +89,13 @@ std::string ITEMEDITOR::openedItemData() const { return itemDataText(newItem_ ? 
 
 void ITEMEDITOR::SETDEFAULT(bool sameLevel) {
     if (!newItem_) {
-        const auto d = ITEMOZEDITDEFAULT(system(), _XOOBEDIT ? _XOOBEDIT->_XCOZ : std::string());
+        const auto d = classification::ITEMOZEDITDEFAULT(system(), _XOOBEDIT ? _XOOBEDIT->_XCOZ : std::string());
         _XSISTUFIG = d.level;
         _XCBASEOZEXTERN = d.baseExtern;
         field("SLEOZ").setText(d.number);
         return;
     }
-    const auto d = ITEMOZNEWSTART(OOBS(), system(), _XOOBPARENT, sameLevel);
+    const auto d = classification::ITEMOZNEWSTART(OOBS(), system(), _XOOBPARENT, sameLevel);
     _XOOBPARENT = d.parent;
     _XSISTUFIG = d.level;
     _XCBASEOZEXTERN = d.baseExtern;
@@ -121,9 +119,10 @@ void ITEMEDITOR::showOzMessage(const std::string& message) {
 
 bool ITEMEDITOR::CHECKOZ() {
     const auto& sys = system();
-    const ITEMOZRESULT r =
-        newItem_ ? CHECKITEMOZNEW(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"))
-                 : CHECKITEMOZEDIT(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"), _XCOZORIG);
+    const classification::ITEMOZRESULT r =
+        newItem_ ? classification::CHECKITEMOZNEW(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"))
+                 : classification::CHECKITEMOZEDIT(OOBS(), sys, _XSISTUFIG, CBASEOZEXTERN(), fieldText("SLEOZ"),
+                                                   _XCOZORIG);
     if (!r.ok) {
         showOzMessage(r.message);
         field("SLEOZ").setFocus();
@@ -184,7 +183,7 @@ void ITEMEDITOR::PBSTANDARDMACRO() {
     const auto* level = system().GETLEVEL(_XSISTUFIG);
     classification::OYOBDEFMACROS none;
     const auto& macros = level && level->_XODEFMACROS ? *level->_XODEFMACROS : none;
-    OBDEFMACRODIALOG chooser(window(), macros, *_XOOB);
+    classification::OBDEFMACRODIALOG chooser(window(), macros, *_XOOB);
     chooser.SHOW();
     if (chooser._XSIRC == 0 && chooser._XODEFMACRO) field("SLEMACRO").setText(chooser._XODEFMACRO->_XCMACRO);
 }
@@ -223,7 +222,7 @@ void ITEMEDITOR::openForNew(std::shared_ptr<classification::OYOB> parent, bool s
 }
 
 void ITEMEDITOR::setEditCaption() {
-    const int level = ITEMOZLEVEL(system(), _XOOBEDIT ? _XOOBEDIT->_XCOZ : std::string());
+    const int level = classification::ITEMOZLEVEL(system(), _XOOBEDIT ? _XOOBEDIT->_XCOZ : std::string());
     const auto* l = system().GETLEVEL(level);
     setCaption((l ? l->_XCDESCR : std::string()) + " " + app::_T("editieren", "OB_EDIT"));
     setOwnCaption(true);

@@ -13,6 +13,7 @@
 
 #include "app/oxlv.h"
 #include "app/oxbasedialog.h"
+#include "classification/itemexplorer.h"
 #include "objects/slcontrols.h"
 
 namespace tamo::classification {
@@ -29,19 +30,8 @@ class UDAS;
 class UDASET;
 class UDASETS;
 
-// What the explorer offers its item editors (its tree and window) and the
-// clients that register editors before showing it.
-class ITEMEXPLORER {
-public:
-    virtual ~ITEMEXPLORER();
-    virtual classification::OYOBS& OOBS() = 0;
-    // The owner window of the editors; may be null.
-    virtual QWidget* explorerWindow() const = 0;
-    // An editor class for the levels of a class ID (new-item editor when newItem).
-    virtual bool REGISTERDIALOGBYCLASS(int classId, const std::string& dialogClass, bool newItem) = 0;
-    // An editor class for one level number.
-    virtual bool REGISTERDIALOG(int level, const std::string& dialogClass, bool newItem) = 0;
-};
+// The explorer's side lives with the explorer; the editors name it as their own.
+using classification::ITEMEXPLORER;
 
 class ITEMEDITOR : public app::_OXBASEDIALOG,
                    public app::ListKeysOwner,

@@ -14,6 +14,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -26,7 +27,6 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::objects {
 

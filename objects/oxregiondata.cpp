@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "classification/classlinks.h"
 #include "common/strings.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
@@ -169,6 +170,10 @@ std::string OXREGIONDATA::GETHEIGHT(objects::ASHRAEUDAS* list) const {
     if (!set || !set->_XOUDAS) return {};
     const auto height = set->_XOUDAS->SEEKATT(list->_XCHEIGHTUDA);
     return height ? height->_XCVALUE : std::string();
+}
+
+void installItemRegionTest() {
+    classification::setRegionTest([](const std::string& dataText) { return OXREGIONDATA(dataText).HASREGION(); });
 }
 
 }  // namespace tamo::objects

@@ -52,4 +52,7 @@ public:
     std::string GETHEIGHT(objects::ASHRAEUDAS* list = nullptr) const;
 };
 
+// Lets the item trees ask an item's data text whether it holds an outline (start-up).
+void installItemRegionTest();
+
 }  // namespace tamo::objects

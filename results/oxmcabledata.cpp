@@ -11,6 +11,7 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/oopendbf.h"
 #include "drawings/oxdwgs.h"
@@ -19,7 +20,6 @@
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
 #include "results/oxm.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::results {
 

@@ -4,10 +4,10 @@
 #include "app/translator.h"
 #include "cables/oxcmcable.h"
 #include "cables/valinks.h"
+#include "classification/ozmaske.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::results {
 

@@ -9,6 +9,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oysetup.h"
+#include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
@@ -17,7 +18,6 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::results {
 

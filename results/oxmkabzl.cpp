@@ -20,7 +20,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::results {
 

@@ -10,6 +10,7 @@
 #include "tender/lvlink.h"
 
 #include "app/oysetup.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
@@ -19,7 +20,6 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::results {
 

@@ -37,7 +37,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::results {
 

@@ -4,12 +4,12 @@
 
 #include "app/appvalues.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "data/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::results {
 

@@ -38,7 +38,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/lvlink.h"
 #include "common/tenderlink.h"
 

@@ -55,7 +55,7 @@
 #include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
 #include "symbols/symproptabs.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"
@@ -68,8 +68,8 @@
 
 #include "data/oyrltc.h"
 #include "data/stationid.h"
-#include "classification/classlinks.h"
 #include "classification/oyobs.h"
+#include "objects/classobjectlinks.h"
 #include "objects/docmanlinks.h"
 #include "objects/objectroutines.h"
 #include "objects/itemeditor.h"
@@ -109,6 +109,7 @@
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
 #include "cables/dialogs/oxadrram.h"
+#include "cables/riserexplorer.h"
 
 namespace tamo::app {
 
@@ -164,14 +165,6 @@ public:
 };
 ProgramNavLinks g_navLinks;
 
-// The item trees ask the item's region data whether it holds an outline,
-// so rooms and areas with one show it.
-class ProgramClassificationLinks : public classification::ClassificationLinks {
-public:
-    bool hasRegion(const std::string& dataText) override { return objects::OXREGIONDATA(dataText).HASREGION(); }
-};
-ProgramClassificationLinks g_classificationLinks;
-
 std::string upperText(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -219,8 +212,6 @@ ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
 
 ProgramRun::~ProgramRun() {
     if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
-    if (g_run == this && &classification::classificationLinks() == &g_classificationLinks)
-        classification::setClassificationLinks(nullptr);
     if (g_run == this) building::uninstallBuildingStructure();
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
@@ -329,7 +320,13 @@ ProgramRun::Outcome ProgramRun::start() {
     registerMainWindowCadRoutines();
     drawings::installDrawingLinks();
     data::setProjectNavLinks(&g_navLinks);
-    classification::setClassificationLinks(&g_classificationLinks);
+    // The item trees ask the item's region data whether it holds an outline,
+    // so rooms and areas with one show it.
+    objects::installItemRegionTest();
+    // The item trees' data object and attribute set, the explorer's item
+    // editors, and the explorer over the riser structure.
+    objects::installClassificationObjectLinks();
+    cables::installRiserExplorer();
     // Rooms and zones: outlines, room polygons for the CAD side, boundary lines.
     building::installBuildingStructure();
 

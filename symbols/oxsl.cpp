@@ -12,6 +12,7 @@
 #include "app/oysetup.h"
 #include "app/settingslinks.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/fileutil.h"
@@ -20,7 +21,6 @@
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::symbols {
 

@@ -12,7 +12,7 @@
 #include "symbols/symutil.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::symbols {
 

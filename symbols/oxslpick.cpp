@@ -24,7 +24,7 @@
 #include "platform/gui/messagebox.h"
 #include "symbols/oxsl.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::symbols {
 

@@ -7,13 +7,13 @@
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/fileutil.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::symbols {
 

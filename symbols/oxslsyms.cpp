@@ -10,13 +10,13 @@
 
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
+#include "classification/ozmaske.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/fileutil.h"
 #include "data/findfile.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::symbols {
 

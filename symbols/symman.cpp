@@ -32,7 +32,7 @@
 #include "symbols/symmantabgroup.h"
 #include "symbols/symmantablib.h"
 #include "symbols/symmantabsym.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::symbols {
 

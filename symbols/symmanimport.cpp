@@ -16,6 +16,7 @@
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/promptdlg.h"
 #include "common/strings.h"
@@ -30,7 +31,6 @@
 #include "symbols/oxslresmerge.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::symbols {
 

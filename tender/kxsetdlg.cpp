@@ -15,7 +15,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/ozmaskdlg.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -15,7 +15,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 namespace tamo::tender {
 

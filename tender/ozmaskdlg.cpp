@@ -3,11 +3,11 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxtables.h"
-#include "tender/ozmaske.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender {

@@ -22,10 +22,10 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::cables {
 

@@ -13,10 +13,10 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
-#include "tender/ozmaske.h"
 
 namespace cables_test {
 

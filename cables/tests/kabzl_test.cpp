@@ -17,7 +17,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 using namespace cables_test;
 using tamo::cables::KABZLRUN;

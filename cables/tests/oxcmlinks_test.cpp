@@ -6,6 +6,9 @@
 
 #include "cables/oxcmlinkdialog.h"
 #include "cables/oxcmlinks.h"
+#include "cables/riserexplorer.h"
+#include "classification/classlinks.h"
+#include "classification/osystemlater.h"
 #include <QDir>
 #include <QDialog>
 #include <QPixmap>
@@ -210,6 +213,33 @@ TEST_F(Risers, ItemDialogCallbacks) {
             EXPECT_TRUE(height ? k.shortcut.focused_ : k.descr.focused_);
         }
     }
+}
+
+// The explorer takes the riser structure as its tree with the call-backs its caller named.
+TEST_F(Risers, ExplorerRequestFromTheRiserStructure) {
+    tamo::cables::installRiserExplorer();
+    const auto make = tamo::classification::explorerRequestMaker();
+    tamo::classification::setExplorerRequestMaker({});
+    ASSERT_TRUE(make);
+    auto l = std::make_shared<OXCMLINKS>(tree(4, building()), std::make_shared<Methods>());
+    auto request = make({tamo::Value(l), tamo::Value("0101"), tamo::Value("MODECMLINKDIALOG"), tamo::Value("x"),
+                         tamo::Value("EXTRACMLINKDIALOG")},
+                        nullptr);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->owned, l->_XOOBS);
+    EXPECT_TRUE(request->client.mode);
+    EXPECT_FALSE(request->client.check);
+    EXPECT_TRUE(request->client.extra);
+    Dialog d;
+    d.howMany.text_ = "5";
+    ASSERT_TRUE(request->client.mode(d));
+    EXPECT_EQ(d.howMany.text_, "1");
+    auto checked = make({tamo::Value(l), tamo::Value(), tamo::Value(), tamo::Value("CHECKCMLINKDIALOG")}, nullptr);
+    ASSERT_TRUE(checked);
+    EXPECT_FALSE(checked->client.mode);
+    EXPECT_TRUE(checked->client.check);
+    EXPECT_EQ(make({tamo::Value("0101")}, nullptr), nullptr);
+    EXPECT_EQ(make({}, nullptr), nullptr);
 }
 
 TEST_F(Risers, PickingAMethodForARaceway) {

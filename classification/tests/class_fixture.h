@@ -10,11 +10,12 @@
 
 #include "app/appvalues.h"
 #include "classification/oyob.h"
+#include "classification/ozmaske.h"
 #include "data/tablechecks.h"
+#include "objects/classobjectlinks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
-#include "tender/ozmaske.h"
 
 namespace classif_test {
 
@@ -39,6 +40,8 @@ protected:
         tamo::app::setCurrentProjectDirectory(dir_.string());
         tamo::tender::setOzLead0(false);
         tamo::dbf::setDeletedHidden(true);
+        // The trees' data object and attribute set and the explorer's item editors, as at start-up.
+        tamo::objects::installClassificationObjectLinks();
     }
     void TearDown() override {
         tamo::app::setCurrentProjectDirectory(oldProject_);

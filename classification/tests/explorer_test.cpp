@@ -13,13 +13,13 @@
 #include "class_fixture.h"
 #include "cadlink/tamocadcom.h"
 #include "classification/classlinks.h"
+#include "classification/obdefmacro.h"
 #include "classification/obitemdialogs.h"
 #include "classification/osystemdialog.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "objects/itemeditor.h"
-#include "objects/obdefmacro.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -588,7 +588,7 @@ TEST_F(ExplorerTest, DefaultMacrosBoundToAPrefix) {
     ASSERT_TRUE(level && level->_XODEFMACROS);
     auto count = [&](const std::string& oz) {
         OYOB item(building_, "001" + oz);
-        tamo::objects::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, item);
+        cl::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, item);
         auto& lb = d.get<tamo::gui::ListBox>("LBMACROS");
         EXPECT_EQ(lb.currentItemNo(), 1);
         return lb.itemCount();
@@ -597,10 +597,10 @@ TEST_F(ExplorerTest, DefaultMacrosBoundToAPrefix) {
     EXPECT_EQ(count("0203"), 1);
     cl::OYOBDEFMACROS none;
     OYOB item(building_, "0010101");
-    tamo::objects::OBDEFMACRODIALOG empty(nullptr, none, item);
+    cl::OBDEFMACRODIALOG empty(nullptr, none, item);
     EXPECT_FALSE(empty.control("PBOK")->isEnabled());
     OYOB first(building_, "0010103");
-    tamo::objects::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, first);
+    cl::OBDEFMACRODIALOG d(nullptr, *level->_XODEFMACROS, first);
     d.savePng(pngPath("OBDEFMACRODIALOG.png"));
     d.PBOK();
     ASSERT_TRUE(d._XODEFMACRO);
@@ -921,6 +921,45 @@ TEST_F(ExplorerTest, BuildingConfigurationThroughTheRegistry) {
     EXPECT_EQ(roomEditors, 1);
     // A caller without tree: not shown.
     EXPECT_EQ(cl::OSYSTEMLATERDIALOG(0, {tamo::Value("OB3")}).status, -1);
+}
+
+// Another subsystem's own object opens the explorer through the request maker
+// it installed; without one, or for an object the maker does not know, nothing is shown.
+TEST_F(ExplorerTest, OtherObjectsReachTheExplorerThroughTheRequestMaker) {
+    struct Riser : tamo::Object {};
+    const std::vector<tamo::Value> args{tamo::Value(std::make_shared<Riser>()), tamo::Value(""), tamo::Value("MODE")};
+    cl::setExplorerRequestMaker({});
+    EXPECT_EQ(cl::OSYSTEMLATERDIALOG(0, args).status, -1);
+
+    std::shared_ptr<OYOBS> owned = tree(building_, kHouse);
+    std::vector<std::vector<tamo::Value>> asked;
+    cl::setExplorerRequestMaker([&](const std::vector<tamo::Value>& a, QWidget*) {
+        asked.push_back(a);
+        std::shared_ptr<cl::OSYSTEMREQUEST> request;
+        if (!a.empty() && a[0].objectAs<Riser>()) {
+            request = std::make_shared<cl::OSYSTEMREQUEST>();
+            request->owned = owned;
+        }
+        return request;
+    });
+    int shown = 0;
+    drv::onDialog("OSYSTEMDIALOG", [&](tamo::gui::Dialog& d) {
+        auto& ex = dynamic_cast<cl::OSYSTEMDIALOG&>(d);
+        ++shown;
+        EXPECT_EQ(&ex.OOBS(), owned.get());
+        selectTree(ex, "0102");
+        ex.PBOK();
+    });
+    const auto outcome = cl::OSYSTEMLATERDIALOG(0, args);
+    EXPECT_EQ(cl::OSYSTEMLATERDIALOG(0, {tamo::Value("OB3")}).status, -1);
+    cl::setExplorerRequestMaker({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.results.at("OZ").textOr(), "0102");
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked[0].size(), 3u);
+    EXPECT_EQ(asked[0][2].textOr(), "MODE");
+    EXPECT_EQ(asked[1][0].textOr(), "OB3");
 }
 
 }  // namespace

@@ -150,6 +150,19 @@ TEST_F(ImagesTest, UsPhaseReadThroughTheAttributeList) {
     EXPECT_EQ(list->IHOWMANYINT(), 2);
 }
 
+// Without the object links a tree has no attribute list or data object, and a
+// US line shows the plain line image rather than guessing the phases.
+TEST_F(ImagesTest, UsLineWithoutObjectLinksIsPlain) {
+    setItemObjectLinks({});
+    edition(true, true);
+    auto t = tree(classes_, {{"06", "1", "", "3001|NAME\r\n3002|x\r\n3003|INT_PHASE\r\n3004|3"}});
+    EXPECT_EQ(t->_XOATTRSET, nullptr);
+    EXPECT_EQ(t->_XODATAOBJECT, nullptr);
+    gui::TreeViewItem entry;
+    SETIMAGEINDEX(*t, entry, *t->GETOBBYINDEX(1));
+    EXPECT_EQ(entry.image, itemimage::LINE);
+}
+
 }  // namespace
 }  // namespace tamo::classification
 

@@ -257,6 +257,22 @@ TEST_F(TreeTest, OrderAndUniqueness) {
     EXPECT_EQ(tree._XCERRMSG, "Doppelte Ordnungszahl:  1. 2");
 }
 
+// The built-in links ask the installed region test (the building's); without one no item has a region.
+TEST_F(TreeTest, RegionsComeFromTheInstalledRegionTest) {
+    OYOBS tree(table_, building_);
+    const OYOB& room = *tree.SEEKOB("010101");
+    setRegionTest({});
+    EXPECT_FALSE(tree.HASREGION(room));
+    std::vector<std::string> asked;
+    setRegionTest([&](const std::string& data) {
+        asked.push_back(data);
+        return true;
+    });
+    EXPECT_TRUE(tree.HASREGION(room));
+    setRegionTest({});
+    EXPECT_EQ(asked, (std::vector<std::string>{"[REGION]\r\n1\r\n[ENDREGION]"}));
+}
+
 TEST_F(TreeTest, DisplayStrings) {
     OYOBS tree(table_, building_);
     EXPECT_EQ(tree.GETDISPLAYSTRING("0"), "<ohne>");

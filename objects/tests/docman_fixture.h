@@ -15,15 +15,16 @@
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
+#include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
-#include "tender/ozmaske.h"
 #include "testsupport/testsupport.h"
 
 namespace docman_test {
@@ -148,6 +149,8 @@ protected:
         links_.master = (dir_ / "master").string();
         setDocManLinks(&links_);
         installDocManager(&dm_);
+        // The trees' outline test, as at start-up.
+        objects::installItemRegionTest();
         systems_ = std::make_unique<classification::OYOSYSTEMS>(links_.master + "/OXI.INI");
     }
     void TearDown() override {

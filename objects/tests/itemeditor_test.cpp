@@ -11,6 +11,7 @@
 #include "app/appvalues.h"
 #include "app/laterdialog.h"
 
+#include "classification/itemozcheck.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/tests/class_fixture.h"
@@ -18,7 +19,6 @@
 #include "objects/circuiteditor.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
-#include "objects/itemozcheck.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxregiondata.h"
 #include "objects/subtypeeditors.h"
@@ -113,7 +113,7 @@ public:
     // The registered class for the level concerned: by number first, then by class ID.
     std::string CHECKDIALOG(const OYOBPTR& item, bool newItem, bool sameLevel) const {
         const auto& sys = *tree_._XOOSYSTEM;
-        const int level = !item ? 1 : ITEMOZLEVEL(sys, item->_XCOZ) + (newItem && !sameLevel ? 1 : 0);
+        const int level = !item ? 1 : classification::ITEMOZLEVEL(sys, item->_XCOZ) + (newItem && !sameLevel ? 1 : 0);
         if (auto it = byLevel.find({level, newItem}); it != byLevel.end()) return it->second;
         if (!item) return {};
         const auto* l = sys.GETLEVEL(level);

@@ -12,6 +12,7 @@
 
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "objects/oxprop.h"
 #include "objects/oxproptabmaterials.h"
@@ -22,7 +23,6 @@
 #include "tender/editor/lvpick.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
-#include "tender/ozmaske.h"
 #include "tools/cadsim/cadsim.h"
 
 using namespace docman_test;

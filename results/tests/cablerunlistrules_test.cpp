@@ -8,13 +8,13 @@
 
 #include "app/appvalues.h"
 #include "cables/oxcmkabzl.h"
+#include "classification/ozmaske.h"
 #include "platform/dbf/dbf.h"
 #include "results/oxkltables.h"
 #include "results/oxm.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
 
 using namespace cables_test;
 using tamo::cables::KABZLRUN;

@@ -13,6 +13,7 @@
 #include "app/oxlv.h"
 #include "app/oysetup.h"
 #include "cables/valinks.h"
+#include "classification/ozmaske.h"
 #include "common/tenderlink.h"
 #include "data/projnav.h"
 #include "platform/gui/controls.h"
@@ -22,7 +23,6 @@
 #include "results/tests/matlink_fixture.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
-#include "tender/ozmaske.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;

@@ -39,7 +39,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 using namespace tamo;
 using namespace tamo::results;

@@ -11,7 +11,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/lvlink.h"
 #include "common/tenderlink.h"
 #include "testsupport/testsupport.h"

@@ -22,6 +22,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"
 #include "data/oopendbf.h"
@@ -34,7 +35,6 @@
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -12,6 +12,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/oopendbf.h"
 #include "platform/gui/messagebox.h"
@@ -19,7 +20,6 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -3,7 +3,7 @@
 #include "app/translator.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/lv.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "data/oopendbf.h"
 
 namespace tamo::tender {

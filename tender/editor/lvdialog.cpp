@@ -34,7 +34,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender {

@@ -10,6 +10,7 @@
 #include "app/oxlv.h"
 #include "app/oytreeview.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
@@ -18,7 +19,6 @@
 #include "tender/editor/lvseek.h"
 #include "tender/editor/lvserver.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -1,5 +1,6 @@
 #include "tender/editor/lvserver.h"
 
+#include "classification/ozmaske.h"
 #include "data/dbstruct.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -7,7 +8,6 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

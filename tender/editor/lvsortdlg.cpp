@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/lvowner.h"
@@ -10,7 +11,6 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -18,7 +18,7 @@
 #include "tender/editor/lvstruktedit.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/revisionlinks.h"
 
 namespace tamo::tender {

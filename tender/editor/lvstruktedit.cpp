@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/oytreeview.h"
+#include "classification/ozmaske.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/lvowner.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -7,6 +7,7 @@
 
 #include "app/inputcheck.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
@@ -16,7 +17,6 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/titelsumme.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

@@ -6,6 +6,7 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/oopendbf.h"
 #include "platform/gui/controls.h"
@@ -13,7 +14,6 @@
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvsort.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

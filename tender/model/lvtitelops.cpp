@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
@@ -14,7 +15,6 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvsort.h"
 #include "tender/model/lvtitel.h"
-#include "tender/ozmaske.h"
 
 namespace tamo::tender {
 

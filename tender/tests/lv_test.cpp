@@ -20,7 +20,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 

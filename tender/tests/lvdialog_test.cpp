@@ -15,6 +15,7 @@
 #include "tender/lvlink.h"
 
 #include "app/oysetup.h"
+#include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
@@ -28,7 +29,6 @@
 #include "tender/editor/lvstrukt.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
 #include "tender/revisionlinks.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"

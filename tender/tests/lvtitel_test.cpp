@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "app/oysetup.h"
+#include "classification/ozmaske.h"
 #include "data/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -13,7 +14,6 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvsort.h"
-#include "tender/ozmaske.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "classification/ozmaske.h"
 #include "data/oopendbf.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
-#include "tender/ozmaske.h"
 #include "tender/tests/tender_testenv.h"
 
 namespace tender_test {

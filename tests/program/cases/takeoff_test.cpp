@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "classification/ozmaske.h"
 #include "platform/dbf/dbf.h"
-#include "tender/ozmaske.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 

@@ -1,4 +1,4 @@
-#include "tender/ozmaske.h"
+#include "classification/ozmaske.h"
 
 #include <algorithm>
 #include <atomic>

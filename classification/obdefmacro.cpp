@@ -1,12 +1,12 @@
-#include "objects/obdefmacro.h"
+#include "classification/obdefmacro.h"
 
 #include "classification/macros.h"
 #include "platform/gui/controls.h"
 
-namespace tamo::objects {
+namespace tamo::classification {
 
-OBDEFMACRODIALOG::OBDEFMACRODIALOG(QWidget* owner, const classification::OYOBDEFMACROS& macros,
-                                   const classification::OYOB& item)
+OBDEFMACRODIALOG::OBDEFMACRODIALOG(QWidget* owner, const OYOBDEFMACROS& macros,
+                                   const OYOB& item)
     : _OXBASEDIALOG(owner, "OBDEFMACROWIN"), macros_(macros) {
     setClassName("OBDEFMACRODIALOG");
     auto& list = get<gui::ListBox>("LBMACROS");
@@ -31,4 +31,4 @@ void OBDEFMACRODIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     if (ev == gui::Event::DoubleClicked && c.name() == "LBMACROS") PBOK();
 }
 
-}  // namespace tamo::objects
+}  // namespace tamo::classification

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+// Still in namespace tender: headers of tender, objects, symbols, cables, boards and
+// results forward-declare it there.
 namespace tamo::tender {
 
 // The program-wide lead-zero switch of the dotted OZ forms ("KX.INI"

@@ -1,4 +1,4 @@
-#include "objects/itemozcheck.h"
+#include "classification/itemozcheck.h"
 
 #include "app/inputcheck.h"
 #include "classification/oyob.h"
@@ -6,7 +6,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 
-namespace tamo::objects {
+namespace tamo::classification {
 namespace {
 
 std::string trimmedOz(std::string_view text) {
@@ -16,7 +16,7 @@ std::string trimmedOz(std::string_view text) {
     return std::string(text.substr(b, e - b + 1));
 }
 
-bool parentIsLine(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
+bool parentIsLine(const OYOBS& tree, const OYOSYSTEM& system,
                   std::string_view oz, int level) {
     if (level <= 1) return false;
     std::size_t parentLength = 0;
@@ -24,14 +24,14 @@ bool parentIsLine(const classification::OYOBS& tree, const classification::OYOSY
     int index = tree.GETOBINDEX(oz.substr(0, parentLength));
     if (index == 0) return false;
     auto parent = tree.GETOBBYINDEX(index);
-    return classification::OBISLINE(parent.get());
+    return OBISLINE(parent.get());
 }
 
 std::string rangeMessage(int max) { return "Ungültiger Wert (1-" + std::to_string(max) + ")."; }
 
 // The checks both editors make on a number's place: not write-protected and
 // inside the active filter. Empty when both pass.
-std::string placeMessage(const classification::OYOBS& tree, const std::string& oz) {
+std::string placeMessage(const OYOBS& tree, const std::string& oz) {
     if (tree.CHECKPROTECTED(oz)) return "Diese Ordnungszahl ist schreibgeschützt.";
     if (!tree.CHECKACTIVE(oz)) return "Diese Ordnungszahl ist nicht im aktiven Filter.";
     return {};
@@ -39,7 +39,7 @@ std::string placeMessage(const classification::OYOBS& tree, const std::string& o
 
 }  // namespace
 
-int ITEMOZLEVEL(const classification::OYOSYSTEM& system, std::string_view itemOz) {
+int ITEMOZLEVEL(const OYOSYSTEM& system, std::string_view itemOz) {
     if (!system._XOOZMASK || itemOz.empty()) return 0;
     std::size_t length = 0;
     for (int k = 1; k <= system._XOOZMASK->STUFIG(); ++k) {
@@ -50,14 +50,14 @@ int ITEMOZLEVEL(const classification::OYOSYSTEM& system, std::string_view itemOz
     return 0;
 }
 
-int ITEMOZLEVELMAX(const classification::OYOSYSTEM& system, int level) {
+int ITEMOZLEVELMAX(const OYOSYSTEM& system, int level) {
     int width = system._XOOZMASK ? system._XOOZMASK->levelWidth(level) : 0;
     int max = 0;
     for (int i = 0; i < width && i < 9; ++i) max = max * 10 + 9;
     return max;
 }
 
-ITEMOZDEFAULT ITEMOZEDITDEFAULT(const classification::OYOSYSTEM& system, std::string_view itemOz) {
+ITEMOZDEFAULT ITEMOZEDITDEFAULT(const OYOSYSTEM& system, std::string_view itemOz) {
     ITEMOZDEFAULT d;
     d.level = ITEMOZLEVEL(system, itemOz);
     if (d.level == 0) return d;
@@ -70,10 +70,10 @@ ITEMOZDEFAULT ITEMOZEDITDEFAULT(const classification::OYOSYSTEM& system, std::st
     return d;
 }
 
-ITEMOZNEWDEFAULT ITEMOZNEWSTART(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
-                                const std::shared_ptr<classification::OYOB>& chosen, bool sameLevel) {
+ITEMOZNEWDEFAULT ITEMOZNEWSTART(const OYOBS& tree, const OYOSYSTEM& system,
+                                const std::shared_ptr<OYOB>& chosen, bool sameLevel) {
     ITEMOZNEWDEFAULT d;
-    std::shared_ptr<classification::OYOB> reference;
+    std::shared_ptr<OYOB> reference;
     if (sameLevel && chosen) {
         const std::string oz = trimmedOz(chosen->_XCOZ);
         int index = tree.GETOBINDEX(oz);
@@ -104,7 +104,7 @@ ITEMOZNEWDEFAULT ITEMOZNEWSTART(const classification::OYOBS& tree, const classif
     return d;
 }
 
-ITEMOZRESULT CHECKITEMOZEDIT(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
+ITEMOZRESULT CHECKITEMOZEDIT(const OYOBS& tree, const OYOSYSTEM& system,
                              int level, std::string_view baseExtern, std::string_view text,
                              std::string_view origOz) {
     ITEMOZRESULT r;
@@ -137,7 +137,7 @@ ITEMOZRESULT CHECKITEMOZEDIT(const classification::OYOBS& tree, const classifica
     return r;
 }
 
-ITEMOZRESULT CHECKITEMOZNEW(const classification::OYOBS& tree, const classification::OYOSYSTEM& system,
+ITEMOZRESULT CHECKITEMOZNEW(const OYOBS& tree, const OYOSYSTEM& system,
                             int level, std::string_view baseExtern, std::string_view text) {
     ITEMOZRESULT r;
     int max = ITEMOZLEVELMAX(system, level);
@@ -165,4 +165,4 @@ ITEMOZRESULT CHECKITEMOZNEW(const classification::OYOBS& tree, const classificat
     return r;
 }
 
-}  // namespace tamo::objects
+}  // namespace tamo::classification

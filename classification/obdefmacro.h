@@ -7,24 +7,22 @@
 #include "app/oxbasedialog.h"
 
 namespace tamo::classification {
+
 class OYOB;
 class OYOBDEFMACRO;
 class OYOBDEFMACROS;
-}  // namespace tamo::classification
-
-namespace tamo::objects {
 
 class OBDEFMACRODIALOG : public app::_OXBASEDIALOG {
 public:
-    OBDEFMACRODIALOG(QWidget* owner, const classification::OYOBDEFMACROS& macros, const classification::OYOB& item);
+    OBDEFMACRODIALOG(QWidget* owner, const OYOBDEFMACROS& macros, const OYOB& item);
 
     void PBOK();
     void controlEvent(gui::Control& c, gui::Event ev) override;
 
-    std::shared_ptr<classification::OYOBDEFMACRO> _XODEFMACRO;
+    std::shared_ptr<OYOBDEFMACRO> _XODEFMACRO;
 
 private:
-    const classification::OYOBDEFMACROS& macros_;
+    const OYOBDEFMACROS& macros_;
 };
 
-}  // namespace tamo::objects
+}  // namespace tamo::classification

@@ -1,15 +1,12 @@
-#include "objects/itemozcheck.h"
+#include "classification/itemozcheck.h"
 
 #include <gtest/gtest.h>
 
 #include "classification/oyobs.h"
 #include "classification/tests/class_fixture.h"
 
-namespace tamo::objects {
+namespace tamo::classification {
 namespace {
-
-using classification::OYOBS;
-using classification::OYOSYSTEMS;
 
 class ItemOzTest : public classif_test::ClassTest {
 protected:
@@ -27,7 +24,7 @@ protected:
                                          {"00102", "Zonen", "", "", ""}});
         tree_ = std::make_unique<OYOBS>(table_, systems_->GETOSYSTEMBYINDEX(1));
     }
-    const classification::OYOSYSTEM& system() const { return *systems_->GETOSYSTEMBYINDEX(1); }
+    const OYOSYSTEM& system() const { return *systems_->GETOSYSTEMBYINDEX(1); }
 
     std::unique_ptr<OYOSYSTEMS> systems_;
     std::string table_;
@@ -105,7 +102,7 @@ TEST_F(ItemOzTest, ItemsBelowACircuitLineAreRefused) {
 TEST_F(ItemOzTest, RangeFromNinetyFiveStepTwoStopsAtTheLevelMaximum) {
     auto first = CHECKITEMOZNEW(*tree_, system(), 2, "1.", "95");
     ASSERT_TRUE(first.ok);
-    classification::OYOB templ(systems_->GETOSYSTEMBYINDEX(1), "001" + first.oz, "Raum", "R");
+    OYOB templ(systems_->GETOSYSTEMBYINDEX(1), "001" + first.oz, "Raum", "R");
     ASSERT_TRUE(tree_->INSERTOBS(templ, 4, 2));
     EXPECT_TRUE(tree_->THISOBEXISTS("0195"));
     EXPECT_TRUE(tree_->THISOBEXISTS("0197"));
@@ -130,9 +127,9 @@ TEST_F(ItemOzTest, NewItemsStartAfterTheHighestNumber) {
     EXPECT_EQ(empty.level, 3);
     EXPECT_EQ(empty.number, "1");
     // At the level maximum the proposal stays on the highest number.
-    tree_->INSERTOB(std::make_shared<classification::OYOB>(systems_->GETOSYSTEMBYINDEX(1), "0010199"));
+    tree_->INSERTOB(std::make_shared<OYOB>(systems_->GETOSYSTEMBYINDEX(1), "0010199"));
     EXPECT_EQ(ITEMOZNEWSTART(*tree_, system(), tree_->SEEKOB("01"), false).number, "99");
 }
 
 }  // namespace
-}  // namespace tamo::objects
+}  // namespace tamo::classification
