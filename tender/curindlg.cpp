@@ -1,4 +1,4 @@
-#include "common/curindlg.h"
+#include "tender/curindlg.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"
 
-namespace tamo::common {
+namespace tamo::tender {
 
 namespace {
 
@@ -37,7 +37,7 @@ CURINDIALOG::CURINDIALOG(QWidget* owner, bool calledByCad, KXPROJEKTANGABEN* pro
         get<gui::ComboBox>("CBCURBASE").selectValue(pa_->_XCCURBASE);
         get<gui::ComboBox>("CBCURCUR").selectValue(pa_->_XCCURCUR);
     }
-    const std::string in = upperAscii(trimSpaces(incoming));
+    const std::string in = upperAscii(common::trimSpaces(incoming));
     auto& cbIn = get<gui::ComboBox>("CBCURIN");
     // "DM" also covers "DEM"; a text naming both ends on EUR.
     if (in.find("DM") != std::string::npos || in.find("DEM") != std::string::npos) cbIn.selectValue("DEM");
@@ -62,9 +62,9 @@ void CURINDIALOG::PBOK() {
         auto& cur = get<gui::ComboBox>("CBCURCUR");
         if (base.currentItemNo() > 0) pa_->_XCCURBASE = base.currentValue();
         if (cur.currentItemNo() > 0) pa_->_XCCURCUR = cur.currentValue();
-        pa_->SAVE2DB(fs::join(app::currentProjectDirectory(), tender::GETKXSET()).string());
+        pa_->SAVE2DB(fs::join(app::currentProjectDirectory(), GETKXSET()).string());
     }
     ENDDIALOG(0);
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::tender

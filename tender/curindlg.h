@@ -7,12 +7,8 @@
 #include "app/oxbasedialog.h"
 
 namespace tamo::tender {
+
 class KXPROJEKTANGABEN;
-}
-
-namespace tamo::common {
-
-using tender::KXPROJEKTANGABEN;
 
 class CURINWIN : public app::_OXBASEDIALOG {
 public:
@@ -32,4 +28,4 @@ private:
     KXPROJEKTANGABEN* pa_;
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::tender

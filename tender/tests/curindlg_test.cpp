@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/appvalues.h"
-#include "common/curindlg.h"
+#include "tender/curindlg.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -16,7 +16,7 @@
 #include "platform/gui/testdriver.h"
 
 using namespace tamo;
-using namespace tamo::common;
+using namespace tamo::tender;
 namespace gt = tamo::gui::test;
 
 namespace {
