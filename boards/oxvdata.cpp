@@ -8,7 +8,7 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -90,7 +90,7 @@ std::string symbolFolder(const std::string& lib) {
 OXVSYMBOLNAME::OXVSYMBOLNAME(const std::string& lib, const std::string& path, const std::string& folder)
     : _XCLIB(lib), _XCFULLPATH(path) {
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(path, drive, dir, name, ext);
+    common::OXSPLITPATH(path, drive, dir, name, ext);
     _XCPATH = drive + dir;
     _XCFILENAME = name + ext;
     _XCSYMBOLPATH = folder.empty() ? symbolFolder(lib) : folder;

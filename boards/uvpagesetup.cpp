@@ -15,7 +15,7 @@
 #include "boards/uvman.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -126,7 +126,7 @@ void UVMANDIALOG::PBPAGEINSERT() {
     if (chosen.empty() || chosen.front().empty()) return;
     const std::string path = chosen.front();
     std::string drive, dir, name, extension;
-    data::OXSPLITPATH(path, drive, dir, name, extension);
+    common::OXSPLITPATH(path, drive, dir, name, extension);
     const std::string folder = std::filesystem::path(path).parent_path().string();
     // Only drawings in the project folder itself: the job file names an
     // inserted page by project folder and name alone.
@@ -148,7 +148,7 @@ void UVMANDIALOG::PBPAGEINSERT() {
                 gui::IDYES)
                 return;
         }
-        if (!data::COPYFILE32(path, target, false)) {
+        if (!common::COPYFILE32(path, target, false)) {
             app::MBOX(app::handleOf(window()), "Fehler beim Umkopieren der Zeichnung, bitte ggf. schliessen.", "Fehler",
                       kPsError);
             return;

@@ -2,7 +2,7 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "ox_c2.h"
 #include "platform/fs/fs.h"
 
@@ -34,7 +34,7 @@ bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base)
 {
     // Without a source the controls would still show the previous symbol,
     // and that picture would be saved under this symbol's name.
-    if (!data::FINDFILE(base + ".SLD") && !data::FINDFILE(base + ".BMP") && !data::FINDFILE(base + "_40.BMP"))
+    if (!common::FINDFILE(base + ".SLD") && !common::FINDFILE(base + ".BMP") && !common::FINDFILE(base + "_40.BMP"))
         return false;
     WMFICON1.SETIMAGE(base + ".SLD");
     WMFICON2.SETIMAGE(base + ".SLD");
@@ -48,7 +48,7 @@ bool CONVERTICONDIALOG::CONVERTIMAGE(const std::string& base)
 
 bool CONVERTICONDIALOG::CONVERTBMP(const std::string& base)
 {
-    if (!data::FINDFILE(base + ".BMP")) return false;
+    if (!common::FINDFILE(base + ".BMP")) return false;
     WMFICON1.SETIMAGE(base + ".BMP");
     WMFICON1.DISPLAYIMAGE();
     capture(WMFICON1, base + "_40.BMP", 40);
@@ -66,7 +66,7 @@ bool CONVERTICONDIALOG::CONVERTWMF(const std::string& symbolName)
 
 bool CONVERTICONDIALOG::convertMetafile(const std::string& source, const std::string& target)
 {
-    if (!data::FINDFILE(source)) return false;
+    if (!common::FINDFILE(source)) return false;
     WMFICON1.SETWMF(source);
     WMFICON1.DISPLAYWMF();
     capture(WMFICON1, target, 40);

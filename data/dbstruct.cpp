@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "data/tablerebuild.h"
 #include "platform/codepage/codepage.h"
@@ -12,7 +12,7 @@
 namespace tamo::data {
 
 void CREATEDBF(const std::string& table, const dbf::Structure& structure) {
-    DELETE_IF_EXIST(table);
+    common::DELETE_IF_EXIST(table);
     dbf::Table t;
     if (t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), structure, dbf::Share::Exclusive))
         t.close();

@@ -14,7 +14,7 @@
 #include "common/date.h"
 #include "common/error.h"
 #include "common/numtext.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/tablerebuild.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -363,7 +363,7 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet) {
                       kNotice);
         return true;
     }
-    DELETE_IF_EXIST(file.string());
+    common::DELETE_IF_EXIST(file.string());
     return false;
 }
 

@@ -4,7 +4,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/settingslinks.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -172,7 +172,7 @@ bool OXDBREORG::REORGDB(const OXDBDATASET& set) {
 
     // Empty entries and names outside the folder delete nothing.
     for (const auto& idx : set.indexNames())
-        if (auto p = set.resolve(idx); p && fs::fileExists(*p)) DELETE_IF_EXIST(*p);
+        if (auto p = set.resolve(idx); p && fs::fileExists(*p)) common::DELETE_IF_EXIST(*p);
     ADDLIST(set.CNAME() + " " + T("reorganisiert."));
     ADDLIST("");
     return true;

@@ -7,7 +7,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "data/tablerebuild.h"
 #include "platform/codepage/codepage.h"
@@ -27,7 +27,7 @@ std::string in(const std::string& dir, const char* name) { return fs::join(dir, 
 
 // New tables are created with the engine's ANSI mode off.
 bool createIfMissing(const std::string& table, const Structure& structure) {
-    if (FINDFILE(table)) return true;
+    if (common::FINDFILE(table)) return true;
     dbf::setAnsi(false);
     CREATEDBF(table, structure);
     dbf::setAnsi(true);
@@ -173,7 +173,7 @@ bool CHECKKXOBS(const std::string& table) { return createIfMissing(table, layout
 bool CAD_CHECKMAINDATABASES() { return CAD_CHECKMAINDATABASES(currentTableCheckDirs()); }
 bool CAD_CHECKMAINDATABASES(const TableCheckDirs& dirs) {
     if (CHECKDBFSTRUCTURE(in(dirs.master, "OXSL.DBF"), layouts::oxslStartup()) == 1)
-        DELETE_IF_EXIST(in(dirs.master, "OXSL.IX1"));
+        common::DELETE_IF_EXIST(in(dirs.master, "OXSL.IX1"));
     CHECKDBFSTRUCTURE(in(dirs.master, "CABLE.DBF"), layouts::cableStartup());
     return true;
 }
@@ -194,7 +194,7 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     CHECKKXOBS(in(p, "OXOBS.DBF"));
     tender::KXCHECKDBS(p);
     CHECK_PLAN_LIS(p);
-    if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
+    if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) common::DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
     for (const char* t : {"DWGMAN.DBF", "CMLINKS.DBF", "CMSTRUCT.DBF", "UVSTRUCT1P.DBF", "UVSTRUCT3P.DBF"})
         CHECKKXOBS(in(p, t));
     for (const char* t : {"UVDATA1P.DBF", "UVDATA3P.DBF"}) createIfMissing(in(p, t), layouts::circuitTable());
@@ -202,7 +202,7 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     for (const char* t : {"ADR.DBF", "AOK.DBF", "OXHEIGHT.DBF"}) CHECKKXOBS(in(p, t));
     CHECKDBFSTRUCTURE(in(dirs.cable, "CABLE.DBF"), layouts::cableProject());
     if (CHECKDBFSTRUCTURE(in(p, "CMDATA.DBF"), layouts::cmdataWanted()) == 1)
-        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) DELETE_IF_EXIST(in(p, ix));
+        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(p, ix));
     tender::CHECK_KXSET(fs::join(p, tender::GETKXSET()).string());
     CMDATAFIXDWGFIELD(p);
     CHECKKABLINK(in(p, "KABLINK.DBF"));
@@ -263,7 +263,7 @@ bool OXCMREORG(const std::string& projectDir) {
         if (cp::utf8Length(dwg) == 6) to.putString("DWG", cp::utf8Left(dwg, 3) + "0" + dwg.substr(cp::utf8Left(dwg, 3).size()));
     };
     if (!rebuildTable(*db, db->structure(), copy)) return false;
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) DELETE_IF_EXIST(in(projectDir, ix));
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(projectDir, ix));
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include "common/fileopen.h"
 #include "common/picklist.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "drawings/drawutil.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -199,7 +199,7 @@ void DWGXMANCADCONFDIALOG::PBLOAD() {
     const std::string chosen = open.FILENAME().textOr();
     if (trim(chosen).empty()) return;
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(chosen, drive, dir, name, ext);
+    common::OXSPLITPATH(chosen, drive, dir, name, ext);
     keepConfStartFolder(drive + dir);
     if (fs::foldCase(ext) != fs::foldCase(".CLD")) {
         app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + ext, "Fehler", kConfError, true);

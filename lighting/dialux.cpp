@@ -19,8 +19,8 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/usunits.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "lighting/dialuxstf.h"
 #include "lighting/dlxmatch.h"
 #include "lighting/oxdlx.h"
@@ -77,7 +77,7 @@ bool dlgFileExists(const std::string& file) {
 
 std::string dlgFolderOf(const std::string& file) {
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(file, drive, dir, name, ext);
+    common::OXSPLITPATH(file, drive, dir, name, ext);
     std::string folder = drive + dir;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     return folder;

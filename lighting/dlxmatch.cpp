@@ -10,7 +10,7 @@
 #include "app/translator.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
@@ -113,7 +113,7 @@ std::vector<LEUCHTENSYMENTRY> GETLEUCHTENSYM(const std::string& slideDir) {
         if (const auto* setup = app::appObject()) dir = setup->CIN_SLD();
     const std::string table = dlxFile(dir, "ICONS.DBF");
     // Without an icon table there is simply nothing to offer.
-    if (dir.empty() || !data::FINDFILE(table)) return out;
+    if (dir.empty() || !common::FINDFILE(table)) return out;
     data::OXDBSERVERPTR db;
     if (!data::OOPEN_DBF(table, "", true, db)) return out;
     for (db->goTop(); !db->eof(); db->skip())

@@ -12,8 +12,8 @@
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -133,13 +133,13 @@ DLXMATCHSYM::~DLXMATCHSYM() { DESTROY(); }
 
 bool DLXMATCHSYM::CHECKDB() {
     const std::string table = _XCBASENAME + ".DBF";
-    if (!data::FINDFILE(table)) {
+    if (!common::FINDFILE(table)) {
         dbf::setAnsi(false);
         data::CREATEDBF(table, TABLESTRUCTURE());
         dbf::setAnsi(true);
     }
     // Tables of older versions lack the sub-type; their index is rebuilt on the open.
-    if (data::CHECKDBFSTRUCTURE(table, {{"TYPEOZ", 'C', 20, 0}}) == 1) data::DELETE_IF_EXIST(_XCBASENAME + ".NTX");
+    if (data::CHECKDBFSTRUCTURE(table, {{"TYPEOZ", 'C', 20, 0}}) == 1) common::DELETE_IF_EXIST(_XCBASENAME + ".NTX");
     return true;
 }
 
@@ -212,7 +212,7 @@ void DLXMATCHSYM::LEUCHTEN2LV(gui::ListView& listView, int row) {
         item.image = 1;
         if (const auto& sym = lum->_XOSYM) {
             const std::string bitmap = sym->CBMP40FILE();
-            if (data::FINDFILE(bitmap)) {
+            if (common::FINDFILE(bitmap)) {
                 // A bitmap the image list refuses shows the placeholder.
                 const int image = images->addFile(bitmap);
                 item.image = image > 0 ? image : 1;

@@ -2,7 +2,7 @@
 
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "objects/docmanlinks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -57,7 +57,7 @@ OXLUMDATA::OXLUMDATA(const std::string& masterDir) {
 }
 
 bool OXLUMDATA::CHECKDB() {
-    if (data::FINDFILE(_XCFILE)) return true;
+    if (common::FINDFILE(_XCFILE)) return true;
     dbf::setAnsi(false);
     data::CREATEDBF(_XCFILE, lumTableStructure());
     dbf::setAnsi(true);

@@ -9,7 +9,7 @@
 #include "common/strings.h"
 #include "common/usunits.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -114,7 +114,7 @@ VAS::VAS(std::string folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF
 VAS::~VAS() { DESTROY(); }
 
 bool VAS::CHECKDB() {
-    if (data::FINDFILE(path_)) {
+    if (common::FINDFILE(path_)) {
         data::CHECKDBFSTRUCTURE(path_, {{"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}});
         return true;
     }

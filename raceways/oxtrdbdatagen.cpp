@@ -12,7 +12,7 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -327,7 +327,7 @@ bool OXTRDBDATAGEN::ADDVBENDRECORD(const std::vector<std::string>& f) {
 }
 
 bool OXTRDBDATAGEN::IMPORTLINEDEF(const std::string& path) {
-    const std::string cell = data::FILENAMEONLY(path);
+    const std::string cell = common::FILENAMEONLY(path);
     const std::string memo = common::ARRAY2MEMO(common::FILE2ARRAY(path, 100));
     OXTRDBGEN& engine = *_XOSERVER;
     engine.CLOSEDBS();

@@ -21,8 +21,8 @@
 #include "cadlink/dispatchtable.h"
 #include "common/fileopen.h"
 #include "common/tenderlink.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "data/oyrltc.h"
 #include "platform/fs/fs.h"
@@ -122,7 +122,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     lv.setGridLines(true);
     engine_->SETUPDWGLV(lv);
     const std::string defaults = oxmProjectFile("DEFAULT.OXM");
-    if (data::FINDFILE(defaults)) {
+    if (common::FINDFILE(defaults)) {
         engine_->LOADOXMFILE(defaults);
         engine_->DWGS2LV(lv, 1);
     }
@@ -343,7 +343,7 @@ bool OXMDIALOG::CHECKBASELV(bool quiet) {
         return false;
     }
     const std::string positions = oxmProjectFile(tender::KXDBNAME(r, "KXLVPOS.DBF"));
-    if (!data::FINDFILE(positions)) {
+    if (!common::FINDFILE(positions)) {
         // Said even when quiet: a base that is set but gone needs the user's eye.
         app::MBOX(oxmHandle(*this), "Kann Basis-LV nicht finden.", "Info", kOxmInfo);
         return false;
@@ -748,7 +748,7 @@ bool OXMDIALOG::PBETS2() {
     }
     const std::string file = dlg.FILENAME();
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(file, drive, dir, name, ext);
+    common::OXSPLITPATH(file, drive, dir, name, ext);
     OXEIBSPECS::SETIMPORTPATH(drive + dir);
     engine_->EXPORTEDL(
         [this](const std::string& text) {

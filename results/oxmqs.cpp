@@ -18,7 +18,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "drawings/dwghistory.h"
 #include "objects/docmanlinks.h"
@@ -394,9 +394,9 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     if (auto* s = qsSetup()) s->PFTESTRESET();
     qsTimerStart("KX-Export");
     qsTimerStart("OBS");
-    for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) data::DELETE_IF_EXIST(qsRevisionFile(f));
-    data::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
-    data::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
+    for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) common::DELETE_IF_EXIST(qsRevisionFile(f));
+    common::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
+    common::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
     classification::OYOSYSTEMS termSystems;
     classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
     qsTimerStop("OBS");

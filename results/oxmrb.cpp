@@ -10,7 +10,7 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"

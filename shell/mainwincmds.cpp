@@ -21,7 +21,7 @@
 #include "common/strings.h"
 #include "common/trace.h"
 #include "data/cadpn.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/oyrltcdlg.h"

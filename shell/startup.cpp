@@ -21,6 +21,7 @@
 #include "shell/mainwindow.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/settingslinks.h"
 #include "shell/programdriver.h"
 #include "app/translator.h"
 #include "cadlink/cadroutines.h"
@@ -275,6 +276,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // locks or files.
     if (!OXCHECKPREV("tamoCAD R4")) return Outcome::PreviousInstance;
     g_run = this;
+    // The file search of common/ traces through the settings links.
+    app::installDebugOutput();
 
     const std::string mainIni = "MVLT.INI";
     app_ = std::make_unique<cadlink::TAMOCADOLE>(mainIni);

@@ -14,8 +14,8 @@
 #include "app/oysetup.h"
 #include "common/iconconvert.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -103,11 +103,11 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
         const std::string name = oldSymbolName(icons->getString("SYMBOL"));
         const std::string dwg = joinFolder(inDir, name + ".DWG");
         const std::string sld = joinFolder(sldDir, name + ".SLD");
-        if (!data::FINDFILE(dwg) || !data::FINDFILE(sld)) continue;
+        if (!common::FINDFILE(dwg) || !common::FINDFILE(sld)) continue;
         const std::string oldId = upperTrim(icons->getString("ID"));
         GroupRow& row = rowOf(rows, oldId);
-        data::COPYFILE32(fs::resolvePath(dwg).string(), joinFolder(target, name + ".DWG"), false);
-        data::COPYFILE32(fs::resolvePath(sld).string(), joinFolder(target, name + ".SLD"), false);
+        common::COPYFILE32(fs::resolvePath(dwg).string(), joinFolder(target, name + ".DWG"), false);
+        common::COPYFILE32(fs::resolvePath(sld).string(), joinFolder(target, name + ".SLD"), false);
         canvas.CONVERTIMAGE(joinFolder(target, name));
         ++row.count;
         int insMode = 1;

@@ -9,7 +9,7 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/symlinks.h"
@@ -180,14 +180,14 @@ bool OXSLSYM::REFRESH(data::OXDBSERVER& table, gui::ListView* listView) {
 }
 
 void OXSLSYM::DELETEFILES() const {
-    for (const char* ending : kFileEndings) data::DELETE_IF_EXIST(libraryFile(_XCLIB, ending));
+    for (const char* ending : kFileEndings) common::DELETE_IF_EXIST(libraryFile(_XCLIB, ending));
 }
 
 void OXSLSYM::COPYFILES(const std::string& oldLibrary) const {
     std::error_code ec;
     std::filesystem::create_directories(joinPath(symbolSettings().symbolFileDirectory(), _XCLIB), ec);
     for (const char* ending : kFileEndings)
-        data::COPYFILE32(libraryFile(oldLibrary, ending), libraryFile(_XCLIB, ending), false);
+        common::COPYFILE32(libraryFile(oldLibrary, ending), libraryFile(_XCLIB, ending), false);
 }
 
 OXSLSYM& OXSLSYM::CHANGEGROUP(const std::string& newGroup) {

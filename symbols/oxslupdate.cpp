@@ -18,7 +18,7 @@
 #include "common/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
@@ -166,7 +166,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     for (const char* f : {"OXSL.DBF", "OXSL.DBT", "OXSLGR.DBF", "OXSLGR.DBT"}) {
         const std::string source = joinFolder(libDir, f);
         if (fs::fileExists(source))
-            data::COPYFILE32(fs::resolvePath(source).string(), source + ".UPDSAVE" + std::to_string(n), false);
+            common::COPYFILE32(fs::resolvePath(source).string(), source + ".UPDSAVE" + std::to_string(n), false);
     }
 
     if (const std::string problem = checkSet(set, setDirectory); !problem.empty()) {
@@ -256,7 +256,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     stdfs::create_directories(symDir, ec);
     auto copyIn = [&](const std::string& name) {
         const std::string from = joinFolder(setDir, name);
-        if (fs::fileExists(from)) data::COPYFILE32(fs::resolvePath(from).string(), joinFolder(symDir, name), false);
+        if (fs::fileExists(from)) common::COPYFILE32(fs::resolvePath(from).string(), joinFolder(symDir, name), false);
     };
     copyIn("vltCells.cel");
     const long inNumber = std::atol(set._XCINLIB.c_str());
@@ -284,7 +284,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     libTree->_XLNOMACROS = false;
     prompt.reset();
     closeTables();
-    data::DELETE_IF_EXIST(joinFolder(libDir, "OXSL.IX1"));
+    common::DELETE_IF_EXIST(joinFolder(libDir, "OXSL.IX1"));
 
     // The library is loaded afresh for every later user.
     if (auto* dm = objects::docManager()) dm->GETSLOBJECT();

@@ -20,7 +20,7 @@
 #include "common/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
@@ -50,7 +50,7 @@ std::string importFileIn(const std::string& folder, const std::string& name) {
     const std::string exact = (stdfs::path(folder) / name).string();
     std::error_code ec;
     if (stdfs::is_regular_file(exact, ec)) return exact;
-    const std::string found = data::firstFileMatch(exact);
+    const std::string found = common::firstFileMatch(exact);
     return found.empty() ? std::string() : (stdfs::path(folder) / found).string();
 }
 

@@ -7,7 +7,7 @@
 #include "app/oysetup.h"
 #include "common/fileopen.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -41,7 +41,7 @@ bool SYMUPDATEDIALOG::PBBROWSE() {
 
 void SYMUPDATEDIALOG::PBOK() {
     const std::string path = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
-    data::OXFILE file(path);
+    common::OXFILE file(path);
     if (path.empty() || !file.EXISTS()) {
         ERRMSG(translateText("Datei nicht gefunden", "DIALOG_ERROR_PROMPT"), true);
         return;

@@ -8,7 +8,7 @@
 #include "app/mbox.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
@@ -47,7 +47,7 @@ bool CHECKBASELV(bool skipPositionCheck) {
         return false;
     }
     const std::string positions = app::projectFile(KXDBNAME(n, "KXLVPOS.DBF"));
-    if (!data::FINDFILE(positions)) {
+    if (!common::FINDFILE(positions)) {
         app::MBOX(app::OYPARENTWINDOW(), "Kann Basis-LV nicht finden.", "Info", kInfo);
         return false;
     }

@@ -6,7 +6,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "common/value.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/codepage/codepage.h"
 
@@ -139,7 +139,7 @@ TEXTSUPPLEMENTS DBF2TE(const std::string& memo) {
 
 bool ZVEHINSTALLED() {
     const std::string dir = app::masterDataDirectory();
-    return !dir.empty() && data::FINDFILE((std::filesystem::path(dir) / "ZVEH2.DBF").string());
+    return !dir.empty() && common::FINDFILE((std::filesystem::path(dir) / "ZVEH2.DBF").string());
 }
 
 bool GETZVEHPOSDATA(data::OXDBSERVER* zveh, data::OXDBSERVER* material, const std::string& code, POSDATA& out) {

@@ -9,7 +9,7 @@
 #include "app/translator.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -92,7 +92,7 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     // A missing table has nothing to upgrade: the open below asks once
     // whether to retry, not each structure check as well.
     bool afmkumOn = false;
-    if (data::FINDFILE(file)) {
+    if (common::FINDFILE(file)) {
         data::CHECKDBFSTRUCTURE(file, newerFields());
         afmkumOn = data::CHECKDBFSTRUCTURE(file, {{"AFMKUM", 'L', 1, 0}}) == 1;
     }

@@ -9,7 +9,7 @@
 #include "app/appvalues.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
@@ -24,7 +24,7 @@ std::string in(const std::string& dir, const char* name) { return fs::join(dir, 
 
 // The table engine marks tables it creates with ANSI off as OEM (cp850).
 bool createIfMissing(const std::string& table, const Structure& structure) {
-    if (data::FINDFILE(table)) return true;
+    if (common::FINDFILE(table)) return true;
     const bool wasAnsi = dbf::ansi();
     dbf::setAnsi(false);
     data::CREATEDBF(table, structure);

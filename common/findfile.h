@@ -2,7 +2,7 @@
 // Looking for files by name or wildcard pattern.
 #include <string>
 
-namespace tamo::data {
+namespace tamo::common {
 
 // TRUE when at least one file or folder matches the name or pattern (* and ?
 // in the last part of the path). Names compare without regard to case and a
@@ -13,4 +13,4 @@ bool FINDFILE(const std::string& nameOrPattern);
 // it; empty when nothing matches.
 std::string firstFileMatch(const std::string& nameOrPattern);
 
-}  // namespace tamo::data
+}  // namespace tamo::common

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/findfile.h"
+#include "common/findfile.h"
 
-namespace tamo::data {
+namespace tamo::common {
 
 // Deletes the file when FINDFILE finds it; the result of the deletion, FALSE when missing.
 bool DELETE_IF_EXIST(const std::string& file);
@@ -56,4 +56,4 @@ public:
     std::string _XCEXT;  // upper case
 };
 
-}  // namespace tamo::data
+}  // namespace tamo::common

@@ -1,12 +1,12 @@
-#include "data/findfile.h"
+#include "common/findfile.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/settingslinks.h"
+#include "common/debuglinks.h"
 #include "platform/fs/fs.h"
 
-namespace tamo::data {
+namespace tamo::common {
 
 namespace {
 
@@ -57,8 +57,8 @@ std::string firstFileMatch(const std::string& nameOrPattern) {
 bool FINDFILE(const std::string& nameOrPattern) {
     const bool found = !firstFileMatch(nameOrPattern).empty();
     // The trace names a search handle: a positive number, -1 when nothing was found.
-    tamo::app::settingsLinks().debugOutput(std::string("FindFile() | ptrHandle = ") + (found ? "1" : "-1"));
+    debugOutput(std::string("FindFile() | ptrHandle = ") + (found ? "1" : "-1"));
     return found;
 }
 
-}  // namespace tamo::data
+}  // namespace tamo::common

@@ -1,4 +1,4 @@
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "ox_c2.h"
 #include "platform/fs/fs.h"
 
-namespace tamo::data {
+namespace tamo::common {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::string OXFILE::CPATH() const {
     return p;
 }
 
-}  // namespace tamo::data
+}  // namespace tamo::common
