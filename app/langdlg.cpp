@@ -99,7 +99,7 @@ OYLANGTABLEDIALOG::OYLANGTABLEDIALOG(QWidget* owner, bool calledByCad)
       manager_(_LGETOBJECT()),
       terms_(*this, LVTERMS) {
     setClassName("OYLANGTABLEDIALOG");
-    adopt<common::KXALPHANUMERICSLE>("SLETFOR");
+    adopt<app::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
     LVTERMS.setSingleSelection(false);
     if (manager_) {

@@ -85,7 +85,7 @@ OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
       terms_(*this, LVTERMS),
       mode_(T::KNONHITS) {
     setClassName("OYTRANSTABLEDIALOG");
-    adopt<common::KXALPHANUMERICSLE>("SLETFOR");
+    adopt<app::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
     LVTERMS.setSingleSelection(false);
     // While the dialog is open, _T must neither translate nor count hits.

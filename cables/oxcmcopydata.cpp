@@ -8,7 +8,7 @@
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "classification/oyob.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "data/oopendbf.h"
 #include "drawings/dwgxman.h"
 #include "drawings/oxdwg.h"
@@ -75,7 +75,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
     const std::string current = currentDrawing();
     const std::string targetOz = copyNoBlanks(target._XCOZ);
 
-    common::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kabel kopieren");
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kabel kopieren");
     prompt.show();
     bool copied = false;
     for (std::uint32_t recno : rows) {

@@ -5,7 +5,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "building/oxregiondata.h"
-#include "common/progresswin.h"
+#include "app/progresswin.h"
 #include "objects/uda.h"
 
 namespace tamo::classification {
@@ -33,7 +33,7 @@ public:
     void close() override { win_.hide(); }
 
 private:
-    common::CALLPROGRESWIN win_;
+    app::CALLPROGRESWIN win_;
     int last_ = -1;
 };
 

@@ -27,7 +27,7 @@
 #include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "data/oyrltc.h"
@@ -806,7 +806,7 @@ void DWGXMANDIALOG::PBREG() {
     }();
     const bool dgn = app::dbServerEdition();
     const std::string start = valueText(getDefault("DWGXMAN_REGPATH", Value(fs::exchangeFolder().string())));
-    common::OXMFCOPENDIALOG open(handle(*this), "*" + ext);
+    app::OXMFCOPENDIALOG open(handle(*this), "*" + ext);
     open.CAPTION(app::_T(dgn ? "DGN registrieren" : "DWG registrieren"));
     open.INITIALDIRECTORY(start);
     open.SETFILTER({dgn ? ".DGN" : ".DWG"}, {dgn ? "DGNs" : "DWGs"}, 1);

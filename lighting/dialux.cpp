@@ -18,7 +18,7 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "lighting/dialuxstf.h"
@@ -249,7 +249,7 @@ void DIALUXDIALOG::DISPLAYROOMNAME() {
 void DIALUXDIALOG::POINTSMETRIC2IMPERIAL() {
     _XASAVEDOUTLINE = _XAOUTLINE;
     if (_XAOUTLINE.empty()) return;
-    const common::USUNITS us;
+    const app::USUNITS us;
     const auto first = _XAOUTLINE.front();
     for (std::size_t i = 1; i < _XAOUTLINE.size(); ++i)
         for (int k = 0; k < 2; ++k) _XAOUTLINE[i][k] = first[k] + us.FEET2METERS(_XAOUTLINE[i][k] - first[k]);
@@ -337,7 +337,7 @@ void DIALUXDIALOG::PBEXPORT() {
         double height = _XFHEIGHT;
         if (us) {
             POINTSMETRIC2IMPERIAL();
-            height = common::USUNITS().FEET2METERS(height);
+            height = app::USUNITS().FEET2METERS(height);
         }
         relux.SETGEOM(POINTS2STRING(_XAOUTLINE, ";"), dlgHeightText(height));
         const double x0 = _XAOUTLINE.empty() ? 0.0 : _XAOUTLINE.front()[0];

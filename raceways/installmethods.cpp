@@ -7,7 +7,7 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
 #include "data/oopendbf.h"
@@ -75,7 +75,7 @@ bool SAVEVA2DB(const cables::VA& va, data::OXDBSERVER& table) {
 }
 
 std::string vaHeightText(double height) {
-    return common::usUnits().STR2IMP(common::trimSpaces(num::toText(height, 6, 2)), std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(common::trimSpaces(num::toText(height, 6, 2)), std::nullopt, std::nullopt, true);
 }
 
 gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va) {

@@ -19,7 +19,7 @@
 #include "app/appvalues.h"
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/tenderlink.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
@@ -241,11 +241,11 @@ void OXMDIALOG::MODECONTROLS() {
 // ---- list buttons
 
 void OXMDIALOG::PBADD() {
-    common::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.TDB;*.MAS;*.TQF");
+    app::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.TDB;*.MAS;*.TQF");
     dlg.CAPTION(app::_T("Zeichnungen hinzufügen"));
     dlg.SETFILTER({"*.TDB;*.MAS;*.TQF"}, {app::_T("tamoCAD-Massendatei")}, 1);
-    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnAllowMultiSelect |
-                 common::kOfnShareAware);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnAllowMultiSelect |
+                 app::kOfnShareAware);
     dlg.INITIALDIRECTORY(oxmProjectFolder());
     if (!dlg.SHOW()) return;
     std::vector<std::string> files;
@@ -656,10 +656,10 @@ bool OXMDIALOG::PBGL_BSF() {
     };
     const Value panels = resultOf(*selection, "_XAPANELS");
     const Value structure = resultOf(*selection, "OOBS");
-    common::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.PSF");
+    app::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.PSF");
     dlg.CAPTION(app::_T("Formatdatei auswaehlen"));
     dlg.SETFILTER({"*.PSF"}, {app::_T("PSF Datei")}, 1);
-    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnShareAware);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnShareAware);
     const app::OYSETUP* setup = app::appObject();
     dlg.INITIALDIRECTORY(setup ? setup->CSOFT2() : std::string());
     if (!dlg.SHOW()) return true;
@@ -709,11 +709,11 @@ void OXMDIALOG::PBEPLAN() {
     app::OYDEFAULTS* store = app::appObject() ? app::appObject()->_XODEFAULTS.get() : nullptr;
     std::string dir = store ? store->GETDEFAULT("EPLAN_EXPORT_PATH", Value(std::string())).textOr() : std::string();
     if (common::isEmptyText(dir)) dir = oxmProjectFolder();
-    common::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "tamoCAD.EXF");
+    app::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "tamoCAD.EXF");
     dlg.DLGTYPE(0);
     dlg.FILTER("*.EXF|*.EXF|");
-    dlg.SETSTYLE(kOxmPathMustExist | common::kOfnHideReadOnly | common::kOfnNoChangeDir | kOxmCreatePrompt |
-                 common::kOfnOverwritePrompt);
+    dlg.SETSTYLE(kOxmPathMustExist | app::kOfnHideReadOnly | app::kOfnNoChangeDir | kOxmCreatePrompt |
+                 app::kOfnOverwritePrompt);
     dlg.INITIALDIRECTORY(dir);
     if (!dlg.SHOW() || dlg.FILENAME().empty()) return;
     const std::string file = dlg.FILENAME();
@@ -736,11 +736,11 @@ bool OXMDIALOG::PBETS2() {
         UNLOCKTDBS();
         return false;
     }
-    common::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "TAMOCAD.EDL");
+    app::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "TAMOCAD.EDL");
     dlg.DLGTYPE(0);
     dlg.FILTER("*.EDL|*.EDL|");
     // No overwrite prompt: the list is written anew each time.
-    dlg.SETSTYLE(kOxmPathMustExist | common::kOfnHideReadOnly | common::kOfnNoChangeDir | kOxmCreatePrompt);
+    dlg.SETSTYLE(kOxmPathMustExist | app::kOfnHideReadOnly | app::kOfnNoChangeDir | kOxmCreatePrompt);
     dlg.INITIALDIRECTORY(OXEIBSPECS::GETIMPORTPATH());
     if (!dlg.SHOW() || dlg.FILENAME().empty()) {
         UNLOCKTDBS();

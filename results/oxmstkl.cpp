@@ -17,7 +17,7 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
 #include "data/oopendbf.h"
@@ -329,7 +329,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
             r.handles = true;
             r.sortNr = "0003";
             r.material = o.GETPROPVALUE(341);
-            double len = common::usUnits().CVIMP2DEC(o.GETPROPVALUE(431));
+            double len = app::usUnits().CVIMP2DEC(o.GETPROPVALUE(431));
             if (len > 0 && usMetric) len *= 0.3048;
             r.quantity = len > 0 ? len : 1;
         } else if (dbServer && type == OXI::KOBJECTTYPEHANGER && layingSystems) {

@@ -17,7 +17,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "objects/itemeditor.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "common/strings.h"
 #include "common/trace.h"
 #include "data/cadpn.h"
@@ -247,7 +247,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["HOMEPAGEEVENT"] = [] { return HOMEPAGEEVENT(); };
         t["SUPPORTEVENT"] = [] { return SUPPORTEVENT(); };
         t["ABOUTEVENT"] = [] {
-            common::OYABOUTDIALOG dlg(mainWidget());
+            app::OYABOUTDIALOG dlg(mainWidget());
             dlg.execModal();
             return true;
         };

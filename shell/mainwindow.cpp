@@ -14,7 +14,7 @@
 #include "shell/startup.h"
 #include "app/translator.h"
 #include "cadlink/tamocadcom.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "common/resources.h"
 #include "data/cadpn.h"
 #include "editions/menus.h"
@@ -146,7 +146,7 @@ void TAMOCADWINDOW::command(int id, const std::string& operation) {
         return;
     }
     if (operation == "ABOUTEVENT") {
-        common::OYABOUTDIALOG dlg(window());
+        app::OYABOUTDIALOG dlg(window());
         dlg.execModal();
         return;
     }

@@ -26,11 +26,11 @@
 #include "app/translator.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/tamocadole.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/resources.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "data/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
@@ -152,7 +152,7 @@ ProgramRun* g_run = nullptr;
 class ProgramNavLinks : public data::ProjectNavLinks {
 public:
     int VERSIONDIALOG(QWidget* owner, const std::string& projectDir) override {
-        common::VERSIONDIALOG dlg(owner, false, projectDir);
+        app::VERSIONDIALOG dlg(owner, false, projectDir);
         dlg.SHOW();
         return dlg._XSIRC;
     }
@@ -467,7 +467,7 @@ bool ProgramRun::STARTTAMOCAD() {
     setDateFormat(editionDateFormat(app_->_XLUK, app_->_XLUS));
     num::setSeparators('.', 0);
     setDateEpoch(1950);
-    common::usUnits();
+    app::usUnits();
     app_->CBUILDINFO(app_->CBUILDINFO() + app_->CAPPLICATIONNAME() + ", " +
                      cadBuildNumber(qtReleaseFlag(), r5nReleaseFlag()));
     dbf::setDeletedHidden(true);

@@ -12,7 +12,7 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
-#include "common/iconconvert.h"
+#include "app/iconconvert.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
@@ -93,7 +93,7 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
     symbols.pack();
 
     auto rows = groupTable();
-    common::CONVERTICONDIALOG canvas(owner);
+    app::CONVERTICONDIALOG canvas(owner);
     canvas.show();
     const std::string target = joinFolder(symbolSettings().symbolFileDirectory(), "002");
     std::error_code ec;

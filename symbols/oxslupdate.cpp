@@ -15,7 +15,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
@@ -191,7 +191,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         data::CLOSEDB(target.get());
     };
 
-    auto prompt = std::make_unique<common::PROMPTDIALOG>(owner, "Kopiere Daten");
+    auto prompt = std::make_unique<app::PROMPTDIALOG>(owner, "Kopiere Daten");
     prompt->show();
     prompt->DISPLAY("Prüfe Daten ...");
     classification::OYOSYSTEMS systems(joinFolder(libDir, "OXSL.INI"));

@@ -16,7 +16,7 @@
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
-#include "common/iconconvert.h"
+#include "app/iconconvert.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "common/zebconfigfile.h"
@@ -491,7 +491,7 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
         stdfs::copy_file(capture, bmp, stdfs::copy_options::overwrite_existing, ec);
     }
     {
-        common::CONVERTICONDIALOG conv(window());
+        app::CONVERTICONDIALOG conv(window());
         conv.show();
         std::string base = sym->CBMPFILE();
         if (base.size() > 4) base.resize(base.size() - 4);

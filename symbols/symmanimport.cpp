@@ -17,7 +17,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
@@ -199,7 +199,7 @@ void SYMMANDIALOG::PBCONVERTR4() {
     if (!data::OOPEN_DBF(otherTable, "", true, otherSymbols) || !otherSymbols) return;
 
     {
-        common::PROMPTDIALOG prompt(window(), "Kopiere Daten");
+        app::PROMPTDIALOG prompt(window(), "Kopiere Daten");
         prompt.show();
         prompt.DISPLAY("Prüfe Daten ...");
         if (oobs_->THISOBEXISTS(libOz)) {
@@ -320,7 +320,7 @@ void SYMMANDIALOG::PBCONVERT() {
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION, true) != gui::IDYES)
         return;
     {
-        common::PROMPTDIALOG prompt(window(), "Daten-Konvertierung");
+        app::PROMPTDIALOG prompt(window(), "Daten-Konvertierung");
         prompt.show();
         prompt.DISPLAY("Konvertiere Bibliothek aus tamoCAD 3.x");
         CONVERTOLDLIB(window(), *syms_->_XODB);

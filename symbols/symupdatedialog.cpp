@@ -5,7 +5,7 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "data/oopendbf.h"
@@ -30,7 +30,7 @@ SYMUPDATEDIALOG::SYMUPDATEDIALOG(QWidget* owner, bool calledByCad) : SYMUPDATEWI
 }
 
 bool SYMUPDATEDIALOG::PBBROWSE() {
-    common::OXMFCOPENDIALOG open(app::handleOf(window()));
+    app::OXMFCOPENDIALOG open(app::handleOf(window()));
     open.CAPTION(translateText("Update-Datei auswaehlen", "APP_PROMPT"));
     open.SETFILTER({"*.UPD"}, {translateText("UPD Datei", "APP_PROMPT")}, 1);
     if (const auto* s = app::appObject()) open.INITIALDIRECTORY(s->CSOFT2());

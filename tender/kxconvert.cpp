@@ -16,7 +16,7 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "data/dbstruct.h"
 #include "data/oopendbf.h"
 #include "platform/fs/fs.h"
@@ -229,7 +229,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
     if (!data::OOPEN_DBF(table("KXOB1OB3.DBF"), "", false, old)) return fail();
     old->createIndex(cvIn(projectDir, "OBCV.NTX"), "OB1 + OB3");
 
-    common::PROMPTDIALOG prompt(app::ownWidgetOf(app::OYPARENTWINDOW()), "Datenkonvertierung");
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(app::OYPARENTWINDOW()), "Datenkonvertierung");
     prompt.show();
     prompt.DISPLAY("Datenkonvertierung: Ordnungsbegriffe 1.0 -> 1.1 ...");
 

@@ -31,7 +31,7 @@
 #include "results/oxmdialog.h"
 #include "results/oxmrbdialog.h"
 #include "results/resultlinks.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -722,7 +722,7 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
     app::registerLaterDialog("PANELPRINTOPTIONSDIALOG",
                              [](app::WindowHandle, const std::vector<Value>&) { return app::DialogOutcome{0, {}}; });
     const std::string format = (master / "X.PSF").string();
-    common::setFileDialogFunctions(
+    app::setFileDialogFunctions(
         [&](app::WindowHandle, const char*, const char*, const char*, char*, std::uint32_t, char* result) {
             std::snprintf(result, 256, "%s", format.c_str());
             return std::uint16_t{0};
@@ -785,7 +785,7 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         EXPECT_EQ(dialog->endCode() == 0, c.closed);
         EXPECT_EQ(dialog->lockTransaction(), nullptr);
     }
-    common::setFileDialogFunctions(nullptr, nullptr);
+    app::setFileDialogFunctions(nullptr, nullptr);
     setPanelScheduleWriter(nullptr);
     for (const char* n : {"OSYSTEMPICKSYSTEMDIALOG", "PANELSELECTDIALOG", "PANELPRINTOPTIONSDIALOG"})
         app::unregisterLaterDialog(n);

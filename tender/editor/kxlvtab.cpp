@@ -105,7 +105,7 @@ std::string tabRewrap(const std::string& text, int width) {
 
 class TabEditGuard : public QObject {
 public:
-    TabEditGuard(gui::Edit& edit, common::EditPermissionOwner& owner)
+    TabEditGuard(gui::Edit& edit, app::EditPermissionOwner& owner)
         : QObject(edit.widget()), edit_(edit), owner_(owner) {}
 
 protected:
@@ -140,7 +140,7 @@ protected:
 
 private:
     gui::Edit& edit_;
-    common::EditPermissionOwner& owner_;
+    app::EditPermissionOwner& owner_;
 };
 
 const char* const kTabPositionPageName = "KXLVTABDIALOG";
@@ -149,7 +149,7 @@ const char* const kTabPositionPageName = "KXLVTABDIALOG";
 
 // ---- text edit guard
 
-QMenu* guardedContextMenu(gui::Edit& edit, common::EditPermissionOwner& owner) {
+QMenu* guardedContextMenu(gui::Edit& edit, app::EditPermissionOwner& owner) {
     auto* te = qobject_cast<QPlainTextEdit*>(edit.widget());
     if (!te) return nullptr;
     QMenu* menu = te->createStandardContextMenu();
@@ -175,7 +175,7 @@ QMenu* guardedContextMenu(gui::Edit& edit, common::EditPermissionOwner& owner) {
     return menu;
 }
 
-void guardTextEdit(gui::Edit& edit, common::EditPermissionOwner& owner) {
+void guardTextEdit(gui::Edit& edit, app::EditPermissionOwner& owner) {
     auto* te = qobject_cast<QPlainTextEdit*>(edit.widget());
     if (!te) return;
     auto* guard = new TabEditGuard(edit, owner);
@@ -186,15 +186,15 @@ void guardTextEdit(gui::Edit& edit, common::EditPermissionOwner& owner) {
 // ---- layout
 
 KXLVTABWIN::KXLVTABWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXLVTABWIN") {
-    for (const char* n : kTabSingleEdits) adopt<common::KXALPHANUMERICSLE>(n);
-    for (const char* n : kTabNumberEdits) adopt<common::KXNUMERICSLE>(n);
-    for (const char* n : kTabTextEdits) adopt<common::KXLVMLE>(n);
+    for (const char* n : kTabSingleEdits) adopt<app::KXALPHANUMERICSLE>(n);
+    for (const char* n : kTabNumberEdits) adopt<app::KXNUMERICSLE>(n);
+    for (const char* n : kTabTextEdits) adopt<app::KXLVMLE>(n);
     // The base/alternative marker stands out from the other fields.
     control("SLEZZ")->setColours(0x000080, 0xFFFFE0);
 }
 
 KXLVTABLTWIN::KXLVTABLTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXLVTABLTWIN") {
-    adopt<common::KXLVMLE>("MLELANGTEXT");
+    adopt<app::KXLVMLE>("MLELANGTEXT");
 }
 
 KXLVTABLTVRWIN::KXLVTABLTVRWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXLVTABLTVRWIN") {}

@@ -33,8 +33,8 @@ bool bidDiffers(double d) { return std::abs(d) >= 0.005; }
 
 KXLVTABBIETERWIN::KXLVTABBIETERWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZAZATabBieterWIN") {
     for (const char* n : {"SLEEP1", "SLEEP2", "SLEEP3", "SLEEP4", "SLEEP", "SLEGB", "SLETITELCALC", "SLETITEL"})
-        adopt<common::KXNUMERICSLE>(n);
-    adopt<common::KXALPHANUMERICSLE>("SLESKIP");
+        adopt<app::KXNUMERICSLE>(n);
+    adopt<app::KXALPHANUMERICSLE>("SLESKIP");
     for (const char* n : {"MLEKURZTEXT", "MLELANGTEXT", "SLETITELCALC"}) control(n)->setColours(0x000080, 0xFFFFE0);
     control("SLEMSG")->setColours(0xFF0000);
 }

@@ -12,7 +12,7 @@
 
 #include "app/oxbasedialog.h"
 #include "app/oxlv.h"
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 #include "common/value.h"
 #include "tender/editor/editorlinks.h"
 #include "tender/editor/lvowner.h"
@@ -40,9 +40,9 @@ public:
 };
 
 // The position list: orders its items by OZ, LB/UB code and sub-position.
-class LVLV : public common::LISTVIEWHK {
+class LVLV : public app::LISTVIEWHK {
 public:
-    using common::LISTVIEWHK::LISTVIEWHK;
+    using app::LISTVIEWHK::LISTVIEWHK;
     static int POSSORT(const gui::ListViewItem& a, const gui::ListViewItem& b);
 };
 

@@ -13,7 +13,7 @@
 #include "app/mbox.h"
 #include "common/value.h"
 
-namespace tamo::common {
+namespace tamo::app {
 
 // Style flags the callers use (Windows file-dialog flags).
 inline constexpr std::uint32_t kOfnOverwritePrompt = 2;
@@ -100,4 +100,4 @@ private:
     std::string fileName_;
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

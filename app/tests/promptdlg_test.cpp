@@ -1,4 +1,4 @@
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
@@ -16,7 +16,7 @@
 #include <string>
 
 using namespace tamo;
-using tamo::common::PROMPTDIALOG;
+using tamo::app::PROMPTDIALOG;
 
 namespace {
 

@@ -15,14 +15,14 @@
 
 class QWidget;
 
-namespace tamo::common {
+namespace tamo::app {
 
 // Layout (dialog resource "ConvertIconWIN", modeless).
 class CONVERTICONWIN : public gui::Dialog {
 public:
     explicit CONVERTICONWIN(QWidget* owner);
-    OXICON& WMFICON1;   // saved at 40 x 40
-    OXICON& WMFICON2;   // saved at 32 x 32
+    common::OXICON& WMFICON1;   // saved at 40 x 40
+    common::OXICON& WMFICON2;   // saved at 32 x 32
 };
 
 class CONVERTICONDIALOG : public CONVERTICONWIN {
@@ -42,4 +42,4 @@ public:
     bool convertMetafile(const std::string& source, const std::string& target);
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace tamo::common {
+namespace tamo::app {
 
 class OYABOUTWIN : public gui::Dialog {
 public:
@@ -36,4 +36,4 @@ public:
     std::string _CPATH;
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -1,11 +1,11 @@
-#include "common/ukphase.h"
+#include "app/ukphase.h"
 
 #include <cctype>
 
 #include "app/appvalues.h"
 #include "common/strings.h"
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 bool phaseEndsWith(const std::string& s, const char* suffix) {
@@ -15,7 +15,7 @@ bool phaseEndsWith(const std::string& s, const char* suffix) {
 }  // namespace
 
 void UKPHASE::INITDATA(const std::string& lineName) {
-    _XCLINE = trimSpaces(lineName);
+    _XCLINE = common::trimSpaces(lineName);
     _XCPHASE = KNONE();
     _XLEN = false;
     _XCWAY.clear();
@@ -51,4 +51,4 @@ bool UKPHASE::IS1P() const {
     return _XCPHASE == "R" || _XCPHASE == "Y" || _XCPHASE == "B";
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 

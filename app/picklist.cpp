@@ -1,6 +1,6 @@
-#include "common/picklist.h"
+#include "app/picklist.h"
 
-namespace tamo::common {
+namespace tamo::app {
 
 PICKARRAYDIALOG::PICKARRAYDIALOG(QWidget* owner, bool calledByCad, const std::string& caption,
                                  const std::vector<std::string>& entries, const std::string& preselect)
@@ -25,4 +25,4 @@ void PICKARRAYDIALOG::PBOK() {
 
 void PICKARRAYDIALOG::LISTBOXCLICK() { PBOK(); }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

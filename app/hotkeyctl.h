@@ -7,7 +7,7 @@
 // are called only when the owner has them; the others must exist, and a key
 // that needs a missing one raises tamo::Error.
 //
-//   auto& sle = dlg.adopt<tamo::common::KXNUMERICSLE>("SLEPRICE");
+//   auto& sle = dlg.adopt<tamo::app::KXNUMERICSLE>("SLEPRICE");
 //
 // DISPATCH answers true when it swallows the key; otherwise the control
 // handles the key as usual (an owner call that belongs after the control's
@@ -17,7 +17,7 @@
 
 #include <string>
 
-namespace tamo::common {
+namespace tamo::app {
 
 // ---- owner operations
 
@@ -73,7 +73,6 @@ struct EditPermissionOwner {
     virtual ~EditPermissionOwner() = default;
     virtual bool ALLOWEDIT() = 0;
 };
-using app::ClipboardButtonsOwner;
 
 // ---- key codes (Windows)
 inline constexpr int VK_RETURN = 13;
@@ -180,4 +179,4 @@ public:
     using app::OXLVHK::OXLVHK;
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tamo::common {
+namespace tamo::app {
 
 void REDUCEFRACTION(double& numerator, double& denominator);
 
@@ -37,4 +37,4 @@ public:
 // The program-wide converter.
 USUNITS& usUnits();
 
-}  // namespace tamo::common
+}  // namespace tamo::app

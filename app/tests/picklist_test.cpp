@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "common/picklist.h"
+#include "app/picklist.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
 

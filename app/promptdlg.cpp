@@ -1,4 +1,4 @@
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QWidget>
 
-namespace tamo::common {
+namespace tamo::app {
 
 PROMPTWIN::PROMPTWIN(QWidget* owner) : gui::Dialog(owner, "PromptWin")
 {
@@ -60,4 +60,4 @@ void PROMPTDIALOG::controlEvent(gui::Control& c, gui::Event ev)
     PROMPTWIN::controlEvent(c, ev);
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

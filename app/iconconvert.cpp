@@ -1,4 +1,4 @@
-#include "common/iconconvert.h"
+#include "app/iconconvert.h"
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
@@ -8,11 +8,11 @@
 
 #include <QWidget>
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 
-void capture(OXICON& icon, const std::string& target, int size)
+void capture(common::OXICON& icon, const std::string& target, int size)
 {
     LLSaveScreenImage(icon.widget(), target.c_str(), static_cast<std::int16_t>(size), static_cast<std::int16_t>(size));
 }
@@ -20,7 +20,7 @@ void capture(OXICON& icon, const std::string& target, int size)
 }  // namespace
 
 CONVERTICONWIN::CONVERTICONWIN(QWidget* owner)
-    : gui::Dialog(owner, "ConvertIconWIN"), WMFICON1(adopt<OXICON>("WMFICON1")), WMFICON2(adopt<OXICON>("WMFICON2"))
+    : gui::Dialog(owner, "ConvertIconWIN"), WMFICON1(adopt<common::OXICON>("WMFICON1")), WMFICON2(adopt<common::OXICON>("WMFICON2"))
 {
     setClassName("CONVERTICONWIN");
 }
@@ -73,4 +73,4 @@ bool CONVERTICONDIALOG::convertMetafile(const std::string& source, const std::st
     return true;
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -1,11 +1,11 @@
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 
 #include "common/error.h"
 #include "platform/gui/dialog.h"
 
 #include <QGuiApplication>
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 
@@ -173,4 +173,4 @@ bool KXALPHANUMERICCB::DISPATCH(gui::KeyEvent& ev)
     return false;
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -3,7 +3,7 @@
 // three-phase conventions of the English editions (R/Y/B and L1/L2/L3).
 #include <string>
 
-namespace tamo::common {
+namespace tamo::app {
 
 class UKPHASE {
 public:
@@ -25,4 +25,4 @@ public:
     bool _XLEN = false;
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

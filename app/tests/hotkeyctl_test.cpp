@@ -1,4 +1,4 @@
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 
 #include "common/error.h"
 #include "platform/gui/application.h"

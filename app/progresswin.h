@@ -23,7 +23,7 @@ namespace tamo::dbf {
 class Table;
 }
 
-namespace tamo::common {
+namespace tamo::app {
 
 // Layout of the window (dialog resource "ProgresWin").
 class PROGRESWIN : public gui::Dialog {
@@ -103,4 +103,4 @@ bool DBFLOOPINCREASE(CALLPROGRESWIN& win, long total, int base, int share);
 // The same with the table's record count as total.
 bool DBFLOOPINCREASE(CALLPROGRESWIN& win, dbf::Table& table, int base, int share);
 
-}  // namespace tamo::common
+}  // namespace tamo::app

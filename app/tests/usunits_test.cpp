@@ -5,7 +5,7 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "common/numtext.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 
 using namespace tamo::common;
 

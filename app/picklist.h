@@ -7,7 +7,7 @@
 
 #include "app/oxbasedialog.h"
 
-namespace tamo::common {
+namespace tamo::app {
 
 class PICKARRAYWIN : public app::_OXBASEDIALOG {
 public:
@@ -28,4 +28,4 @@ public:
     std::string _XUVALUE;  // empty until OK
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

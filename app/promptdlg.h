@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace tamo::common {
+namespace tamo::app {
 
 // Layout of the window (dialog resource "PromptWin").
 class PROMPTWIN : public gui::Dialog {
@@ -45,4 +45,4 @@ private:
     bool cancelled_ = false;
 };
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -2,9 +2,9 @@
 
 #include "app/appvalues.h"
 #include "app/oysetup.h"
-#include "common/ukphase.h"
+#include "app/ukphase.h"
 
-using tamo::common::UKPHASE;
+using tamo::app::UKPHASE;
 
 TEST(UkPhase, DesignationTable) {
     struct Case {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/oydefaults.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -42,7 +42,7 @@ protected:
         profile::clearCache();
         return app::OYDEFAULTS::GETVERSIONSTRING(project.string());
     }
-    std::string pressed(common::VERSIONDIALOG& d) { return d.radioGroup("RADIOBUTTONGROUP1")->checkedName(); }
+    std::string pressed(app::VERSIONDIALOG& d) { return d.radioGroup("RADIOBUTTONGROUP1")->checkedName(); }
     stdfs::path project;
 };
 
@@ -54,7 +54,7 @@ TEST_F(VersionDialogTest, StoredVersionPressesItsButton) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         store(c.stored);
-        common::VERSIONDIALOG d(nullptr, false, project.string());
+        app::VERSIONDIALOG d(nullptr, false, project.string());
         EXPECT_EQ(d._CVEROLD, c.stored);
         EXPECT_EQ(pressed(d), c.button);
     }
@@ -62,7 +62,7 @@ TEST_F(VersionDialogTest, StoredVersionPressesItsButton) {
 
 TEST_F(VersionDialogTest, UnchangedVersionIsStoredWithoutQuestions) {
     store("4.21");
-    common::VERSIONDIALOG d(nullptr, false, project.string());
+    app::VERSIONDIALOG d(nullptr, false, project.string());
     int code = -1;
     gui::test::onDialog("VERSIONDIALOG", [&](gui::Dialog&) { d.PBOK(); });
     code = d.execModal();
@@ -73,7 +73,7 @@ TEST_F(VersionDialogTest, UnchangedVersionIsStoredWithoutQuestions) {
 
 TEST_F(VersionDialogTest, ChangeNeedsTwoYes) {
     store("4.0");
-    common::VERSIONDIALOG d(nullptr, false, project.string());
+    app::VERSIONDIALOG d(nullptr, false, project.string());
     gui::test::queueAnswer(gui::IDYES);
     gui::test::queueAnswer(gui::IDYES);
     gui::test::onDialog("VERSIONDIALOG", [&](gui::Dialog&) { d.PBOK(); });
@@ -85,7 +85,7 @@ TEST_F(VersionDialogTest, ChangeNeedsTwoYes) {
 
 TEST_F(VersionDialogTest, NoToTheSecondQuestionKeepsTheDialogOpen) {
     store("4.3");
-    common::VERSIONDIALOG d(nullptr, false, project.string());
+    app::VERSIONDIALOG d(nullptr, false, project.string());
     d.radioGroup("RADIOBUTTONGROUP1")->check("RB42");
     gui::test::queueAnswer(gui::IDYES);
     gui::test::queueAnswer(gui::IDNO);

@@ -1,4 +1,4 @@
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 
 #include "app/mbox.h"
 #include "app/oydefaults.h"
@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 constexpr gui::Colour kWhiteText = 0xFFFFFF;
@@ -70,4 +70,4 @@ void VERSIONDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

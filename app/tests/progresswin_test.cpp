@@ -1,4 +1,4 @@
-#include "common/progresswin.h"
+#include "app/progresswin.h"
 
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 using namespace tamo;
-using tamo::common::CALLPROGRESWIN;
-using tamo::common::DBFLOOPINCREASE;
-using tamo::common::dbfLoopCounter;
+using tamo::app::CALLPROGRESWIN;
+using tamo::app::DBFLOOPINCREASE;
+using tamo::app::dbfLoopCounter;
 
 namespace {
 

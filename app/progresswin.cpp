@@ -1,4 +1,4 @@
-#include "common/progresswin.h"
+#include "app/progresswin.h"
 
 #include "app/translator.h"
 #include "common/winhelpers.h"
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 
@@ -65,7 +65,7 @@ CALLPROGRESWIN::CALLPROGRESWIN(QWidget* owner, const std::string& caption, const
     surface_->setGeometry(bar_.x, bar_.y, bar_.w, bar_.h);
     surface_->raise();
     window()->setAttribute(Qt::WA_ShowWithoutActivating);
-    LTVBALWAYSONTOP(1, window());
+    common::LTVBALWAYSONTOP(1, window());
 }
 
 CALLPROGRESWIN::~CALLPROGRESWIN() = default;
@@ -190,4 +190,4 @@ bool DBFLOOPINCREASE(CALLPROGRESWIN& win, dbf::Table& table, int base, int share
     return DBFLOOPINCREASE(win, static_cast<long>(table.lastRec()), base, share);
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

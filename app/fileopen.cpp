@@ -1,11 +1,11 @@
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 
 #include <cstring>
 
 #include "common/strings.h"
 #include "platform/gui/filedialog.h"
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 
@@ -33,9 +33,9 @@ std::vector<std::pair<std::string, std::string>> parseFilter(const char* filter)
         start = bar + 1;
     }
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-        const std::string pattern = trimSpaces(parts[i]);
+        const std::string pattern = common::trimSpaces(parts[i]);
         if (pattern.empty()) break;
-        std::string descr = trimSpaces(parts[i + 1]);
+        std::string descr = common::trimSpaces(parts[i + 1]);
         out.emplace_back(descr.empty() ? pattern : descr, pattern);
     }
     return out;
@@ -138,7 +138,7 @@ bool OXMFCOPENDIALOG::SHOW() {
     const std::string chosen(result.data(), strnlen(result.data(), result.size()));
     if (chosen.find(';') != std::string::npos) {
         Value::Array parts;
-        for (const auto& p : GETSTRWORDSDELIMITER(chosen, ';')) parts.emplace_back(p);
+        for (const auto& p : common::GETSTRWORDSDELIMITER(chosen, ';')) parts.emplace_back(p);
         fileName_ = Value(std::move(parts));
     } else {
         fileName_ = Value(chosen);
@@ -170,4 +170,4 @@ bool OXMFCCUSTOMIZEDOPENDIALOG::SHOW() {
     return true;
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app

@@ -1,4 +1,4 @@
-#include "common/usunits.h"
+#include "app/usunits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 
-namespace tamo::common {
+namespace tamo::app {
 
 namespace {
 
@@ -58,7 +58,7 @@ USUNITS::Mode USUNITS::mode() {
 }
 
 std::string USUNITS::GETFRACTION(double fraction) const {
-    double n = OYROUND(fraction * 64.0, 0);
+    double n = common::OYROUND(fraction * 64.0, 0);
     double d = 64;
     REDUCEFRACTION(n, d);
     if (n == 0) return {};
@@ -86,11 +86,11 @@ std::string USUNITS::CVDEC2IMP(double decimalFeet) const {
         feet += 1;
         whole = 0;
     }
-    return trimSpaces(sign + unitsIntText(feet) + ":" + unitsIntText(whole) + " " + f);
+    return common::trimSpaces(sign + unitsIntText(feet) + ":" + unitsIntText(whole) + " " + f);
 }
 
 int USUNITS::GETDEC(std::string_view text) const {
-    const std::string t = rtrimSpaces(text);
+    const std::string t = common::rtrimSpaces(text);
     const auto dot = t.rfind('.');
     if (dot == std::string::npos) return 0;
     return static_cast<int>(t.size() - dot - 1);
@@ -103,7 +103,7 @@ double USUNITS::CVIMP2DEC(std::string_view text) {
         _XSIRC = -1;
         return 0.0;
     };
-    std::string t = trimSpaces(text);
+    std::string t = common::trimSpaces(text);
     double sign = 1;
     if (!t.empty() && t[0] == '-') {
         sign = -1;
@@ -131,7 +131,7 @@ double USUNITS::CVIMP2DEC(std::string_view text) {
         if (b == std::string::npos) return fail();
         const std::string wholeText = r.substr(0, b);
         if (!app::IS_THIS_STRING_AN_INTEGER(wholeText)) return fail();
-        const std::string rest = trimSpaces(r.substr(b + 1));
+        const std::string rest = common::trimSpaces(r.substr(b + 1));
         const auto slash = rest.find('/');
         const std::string numText = rest.substr(0, slash);
         const std::string denText = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
@@ -162,16 +162,16 @@ std::string USUNITS::STR2IMP(std::string_view stored, std::optional<int> length,
     double v = num::val(stored);
     if (m == Mode::Imperial) return CVDEC2IMP(v);
     if (convert && m == Mode::UsMetric) v = v * 0.3048;
-    if (length) return trimSpaces(unitsFixed(v, *length, decimals.value_or(0)));
+    if (length) return common::trimSpaces(unitsFixed(v, *length, decimals.value_or(0)));
     // Metres are shown to the millimetre.
-    if (convert && m == Mode::UsMetric) return trimSpaces(unitsFixed(v, 12, 3));
+    if (convert && m == Mode::UsMetric) return common::trimSpaces(unitsFixed(v, 12, 3));
     return std::string(stored);
 }
 
 std::string USUNITS::STR2DEC(std::string_view input) {
     const Mode m = mode();
-    if (m == Mode::Imperial) return trimSpaces(unitsFixed(CVIMP2DEC(input), 12, 6));
-    if (m == Mode::UsMetric) return trimSpaces(unitsFixed(num::val(input) / 0.3048, 12, 6));
+    if (m == Mode::Imperial) return common::trimSpaces(unitsFixed(CVIMP2DEC(input), 12, 6));
+    if (m == Mode::UsMetric) return common::trimSpaces(unitsFixed(num::val(input) / 0.3048, 12, 6));
     return std::string(input);
 }
 
@@ -180,4 +180,4 @@ USUNITS& usUnits() {
     return units;
 }
 
-}  // namespace tamo::common
+}  // namespace tamo::app
