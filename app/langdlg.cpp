@@ -29,7 +29,7 @@ void SETUPLV(OYLANGMANAGER& manager, gui::ListView& lv) {
 
 void TERMS2LV(OYLANGMANAGER& manager, gui::ListView& lv) {
     lv.deleteAll();
-    data::OXDBSERVER* db = manager.table();
+    app::OXDBSERVER* db = manager.table();
     if (!db || !db->isOpen()) return;
     const std::uint32_t keep = db->recNo();
     for (db->goTop(); !db->eof(); db->skip()) {

@@ -113,7 +113,7 @@ bool UVMANDIALOG::PBGEN() {
     if (!SAVEREC()) return false;
     ERRMSG("Bereite Verteilung zur Ausgabe vor ...");
     OXATTRIBS list(attdefs_);
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     const auto* mask = system_->_XOOZMASK.get();
     const OXVSETTINGS& set = *settings_;
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
@@ -369,7 +369,7 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
 
     line("**REQUEST");
     line(mode_);
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     db->setOrder(2);
     const auto* mask = system_->_XOOZMASK.get();
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
@@ -518,7 +518,7 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     kept_.reset();
     auto tree = drawings::openDrawingGroupTree();
     drawings::DWGMAN engine(tree.get());
-    data::OXDBSERVER* db = engine.ODB();
+    app::OXDBSERVER* db = engine.ODB();
     const int n = std::max(1, static_cast<int>(app::OXVAL(lastPage_)));
     // Existing entries of this board by page: FNAME is exactly base + "_" + four digits.
     std::vector<drawings::OXDWGPTR> existing(static_cast<std::size_t>(n) + 1);

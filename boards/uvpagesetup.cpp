@@ -155,7 +155,7 @@ void UVMANDIALOG::PBPAGEINSERT() {
         }
         name = "EINF_" + name;
     }
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     if (!uvdata_->SEEKOZ(dataOz_)) return;
     // A name longer than the field is refused, never cut.
     if (const int pos = db->fieldPos("FNAME"); pos && static_cast<int>(cp::utf8Length(name)) > db->field(pos).length) {

@@ -9,7 +9,7 @@
 #include "cables/oxcm.h"
 #include "classification/oyob.h"
 #include "app/promptdlg.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/dwgxman.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
@@ -40,7 +40,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
         return false;
     };
     if (!_XODB) return nothing();
-    data::OXDBSERVER& db = *_XODB;
+    app::OXDBSERVER& db = *_XODB;
 
     // 1. The rows of the source line and its sub-lines, and their drawings.
     const std::string sourceOz = source._XCOBOZ;

@@ -9,7 +9,7 @@
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
 #include "app/usunits.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/reorg.h"
 #include "data/tablechecks.h"
 #include "drawings/oxdwgs.h"

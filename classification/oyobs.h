@@ -16,7 +16,7 @@
 #include "common/value.h"
 #include "objects/oxiobject.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -65,9 +65,9 @@ public:
     int GETLEVELPART(std::string_view itemOz) const;
 
     // Write-back and notices.
-    bool SAVE2DB(const std::string& tablePath = {}, data::OXDBSERVER* table = nullptr);
-    bool SAVEOB2DB(const OYOB& item, const std::string& tablePath = {}, data::OXDBSERVER* table = nullptr);
-    bool TV2DB(const gui::TreeView& treeView, data::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
+    bool SAVE2DB(const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
+    bool SAVEOB2DB(const OYOB& item, const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
+    bool TV2DB(const gui::TreeView& treeView, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
     OYOBS& CLEARNOTIFICATIONS();
     OYOBS& ADDNOTIFICATIONCLIENT(OYOBNOTIFICATIONCLIENTPTR client);
     bool ADDNOTIFICATION(OYOBNOTIFICATIONPTR notice);

@@ -342,19 +342,19 @@ std::string PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(const std::string& pathIn) 
     for (const Old& o : kTables) {
         const std::string table = fs::join(q, o.table).string();
         if (!fs::fileExists(table)) continue;
-        OXDBSERVERPTR db;
-        if (!OOPEN_DBF(fs::resolvePath(table).string(), "", true, db)) return {};
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(fs::resolvePath(table).string(), "", true, db)) return {};
         db->setOrder(0);
         db->goTop();
         while (!db->eof()) {
             if (fs::foldCase(db->getString(o.number, true)) == wanted) {
                 std::string descr = trimBlanks(db->getString(o.descr, true));
-                CLOSEDB(db.get());
+                app::CLOSEDB(db.get());
                 return descr.empty() ? std::string() : " <" + descr + ">";
             }
             if (!db->skip(1)) break;
         }
-        CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
     }
     return {};
 }

@@ -5,7 +5,7 @@
 #include "app/oysetup.h"
 #include "app/settingslinks.h"
 #include "common/fileutil.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "data/textutil.h"
@@ -136,8 +136,8 @@ bool OXDBREORG::REORGDB(const OXDBDATASET& set) {
     };
     if (!table) return cannotOpen();
 
-    OXDBSERVERPTR db;
-    if (!OOPEN_DBF(*table, "", false, db, true) || !db) return cannotOpen();
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(*table, "", false, db, true) || !db) return cannotOpen();
 
     // Stale copies of an earlier run must not be taken for this one.
     const std::string base = copyBase(*table);

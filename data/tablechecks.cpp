@@ -8,13 +8,11 @@
 #include "app/translator.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
-#include "data/oopendbf.h"
-#include "data/tablerebuild.h"
+#include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "data/textutil.h"
 
 namespace tamo::data {
@@ -24,6 +22,8 @@ namespace {
 using dbf::Structure;
 
 std::string in(const std::string& dir, const char* name) { return fs::join(dir, name).string(); }
+
+TenderTableChecks g_tenderChecks;
 
 // New tables are created with the engine's ANSI mode off.
 bool createIfMissing(const std::string& table, const Structure& structure) {
@@ -178,13 +178,15 @@ bool CAD_CHECKMAINDATABASES(const TableCheckDirs& dirs) {
     return true;
 }
 
+void setTenderTableChecks(TenderTableChecks checks) { g_tenderChecks = std::move(checks); }
+
 bool CADCHECK_DATABASES() { return CADCHECK_DATABASES(currentTableCheckDirs()); }
 bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     const std::string& p = dirs.project;
     // A project folder that takes no files: one message, instead of a
     // retry question for every table that could not be created.
     std::error_code ec;
-    if (std::filesystem::is_directory(p, ec) && CHECK_DIR_READONLY(p, true)) {
+    if (std::filesystem::is_directory(p, ec) && app::CHECK_DIR_READONLY(p, true)) {
         app::MBOX(app::OYPARENTWINDOW(),
                   app::_T("Das Projektverzeichnis") + " " + p + "\r\n" +
                       app::_T("ist schreibgeschützt: die Tabellen des Projekts können nicht angelegt oder angepasst werden."),
@@ -192,7 +194,7 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
         return false;
     }
     CHECKKXOBS(in(p, "OXOBS.DBF"));
-    tender::KXCHECKDBS(p);
+    if (g_tenderChecks.checkTables) g_tenderChecks.checkTables(p);
     CHECK_PLAN_LIS(p);
     if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) common::DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
     for (const char* t : {"DWGMAN.DBF", "CMLINKS.DBF", "CMSTRUCT.DBF", "UVSTRUCT1P.DBF", "UVSTRUCT3P.DBF"})
@@ -203,7 +205,7 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     CHECKDBFSTRUCTURE(in(dirs.cable, "CABLE.DBF"), layouts::cableProject());
     if (CHECKDBFSTRUCTURE(in(p, "CMDATA.DBF"), layouts::cmdataWanted()) == 1)
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(p, ix));
-    tender::CHECK_KXSET(fs::join(p, tender::GETKXSET()).string());
+    if (g_tenderChecks.checkSettings) g_tenderChecks.checkSettings(p);
     CMDATAFIXDWGFIELD(p);
     CHECKKABLINK(in(p, "KABLINK.DBF"));
     // The only width check of these fields: it also narrows what it lists.
@@ -237,11 +239,11 @@ bool CMDATAFIXDWGFIELD() { return CMDATAFIXDWGFIELD(app::currentProjectDirectory
 bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
     std::string dwg;
     {
-        OXDBSERVERPTR db;
-        if (!OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", true, db)) return false;
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", true, db)) return false;
         db->goTop();
         if (!db->eof()) dwg = trimmed(db->getString("DWG"));
-        CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
     }
     if (cp::utf8Length(dwg) != 7) OXCMREORG(projectDir);
     return true;
@@ -249,20 +251,20 @@ bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
 
 bool OXCMREORG() { return OXCMREORG(app::currentProjectDirectory()); }
 bool OXCMREORG(const std::string& projectDir) {
-    OXDBSERVERPTR db;
-    if (!OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", false, db)) return false;
     db->goTop();
     const bool convert = !db->eof() && cp::utf8Length(trimmed(db->getString("DWG"))) == 6;
     const int dwgPos = db->fieldPos("DWG");
     // The drawing names are converted on their way into the new table, so the
     // live table is never written.
-    auto copy = [&](OXDBSERVER& from, OXDBSERVER& to) {
-        copyRowByName(from, to);
+    auto copy = [&](app::OXDBSERVER& from, app::OXDBSERVER& to) {
+        app::copyRowByName(from, to);
         if (!convert || dwgPos == 0) return;
         const std::string dwg = trimmed(from.getString(dwgPos));
         if (cp::utf8Length(dwg) == 6) to.putString("DWG", cp::utf8Left(dwg, 3) + "0" + dwg.substr(cp::utf8Left(dwg, 3).size()));
     };
-    if (!rebuildTable(*db, db->structure(), copy)) return false;
+    if (!app::rebuildTable(*db, db->structure(), copy)) return false;
     for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(projectDir, ix));
     return true;
 }

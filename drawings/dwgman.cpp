@@ -50,11 +50,11 @@ bool contains(const std::string& field, const std::string& text) {
 // Restores the table's order and position when a scan is done.
 class KeepOrder {
 public:
-    KeepOrder(data::OXDBSERVER& t, int order) : t_(t), order_(t.order()) { t_.setOrder(order); }
+    KeepOrder(app::OXDBSERVER& t, int order) : t_(t), order_(t.order()) { t_.setOrder(order); }
     ~KeepOrder() { t_.setOrder(order_); }
 
 private:
-    data::OXDBSERVER& t_;
+    app::OXDBSERVER& t_;
     int order_;
 };
 
@@ -70,7 +70,7 @@ bool readableFolder(const std::string& dir) {
 
 DWGMAN::DWGMAN(classification::OYOBS* tree, bool noRepair, bool noSettings) : tree_(tree) {
     const std::string base = tableDir() + "/PLAN_LIS";
-    if (!data::OPENDBSHARED(base + ".DBF", {{base + ".NTX", kKeyExpr}}, false, db_)) {
+    if (!app::OPENDBSHARED(base + ".DBF", {{base + ".NTX", kKeyExpr}}, false, db_)) {
         db_.reset();
         _XSIRC = -1;
         return;
@@ -82,7 +82,7 @@ DWGMAN::DWGMAN(classification::OYOBS* tree, bool noRepair, bool noSettings) : tr
 DWGMAN::~DWGMAN() { DESTROY(); }
 
 void DWGMAN::DESTROY() {
-    if (db_) data::CLOSEDB(db_.get());
+    if (db_) app::CLOSEDB(db_.get());
     db_.reset();
 }
 

@@ -963,7 +963,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     // The row is locked first and stays locked through the renames and the
     // write, so that a refused lock renames nothing (the lock prompt has
     // told the user); the row then shows as stored.
-    data::OXDBSERVER* db = engine_->ODB();
+    app::OXDBSERVER* db = engine_->ODB();
     if (!db || d._XIRECNO <= 0 || !db->goTo(static_cast<std::uint32_t>(d._XIRECNO)) || !db->LOCKREC()) {
         if (db) db->unlock();
         engine_->WRITECADFILE();

@@ -90,9 +90,9 @@ std::string DLXMATCHSYM::BASENAME(bool relux) {
     const std::string libraryOz = currentLibraryOz();
     // A library folder the user may not write to gets one table per library
     // in the master data.
-    if (data::CHECK_DIR_READONLY(libraryDir, true))
+    if (app::CHECK_DIR_READONLY(libraryDir, true))
         return symbols::util::joinFolder(settings.masterDataDirectory(), name + "_" + libraryOz);
-    if (data::CHECK_MANAGED_WORKSPACE(true))
+    if (app::CHECK_MANAGED_WORKSPACE(true))
         return symbols::util::joinFolder(app::currentProjectDirectory(), name);
     return symbols::util::joinFolder(symbols::util::joinFolder(libraryDir, libraryOz), name);
 }
@@ -110,7 +110,7 @@ DLXMATCHSYM::DLXMATCHSYM(const std::vector<DIALUXSYMPTR>& luminaires, bool relux
     }
     _XCBASENAME = BASENAME(relux);
     CHECKDB();
-    if (!data::OPENDBSHARED(_XCBASENAME + ".DBF", {{_XCBASENAME + ".NTX", "MANUFACT + ORDERNR"}}, true, _XODB)) {
+    if (!app::OPENDBSHARED(_XCBASENAME + ".DBF", {{_XCBASENAME + ".NTX", "MANUFACT + ORDERNR"}}, true, _XODB)) {
         _XODB.reset();
         _XSIRC = -1;
         return;
@@ -283,7 +283,7 @@ bool DLXMATCHSYM::WRITERESULTS(QWidget* dialog, const std::vector<DIALUXSYMPTR>&
 }
 
 void DLXMATCHSYM::DESTROY() {
-    if (_XODB) data::CLOSEDB(_XODB.get());
+    if (_XODB) app::CLOSEDB(_XODB.get());
     _XODB.reset();
 }
 

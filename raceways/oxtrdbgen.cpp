@@ -13,7 +13,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 
@@ -181,14 +181,14 @@ std::vector<IndexSpecPair> OXTRDBGEN::indexSpecs() const {
 }
 
 bool OXTRDBGEN::OPENDBS() {
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     // No master-data folder (no application): nothing to open, and no table
     // is created in the working directory.
     if (folders_.masterData.empty()) {
         _XSIRC = -1;
         return false;
     }
-    if (!data::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db)) {
+    if (!app::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db)) {
         _XSIRC = -1;
         return false;
     }
@@ -199,7 +199,7 @@ bool OXTRDBGEN::OPENDBS() {
 
 OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
     if (_XODBDEVICES) {
-        data::CLOSEDB(_XODBDEVICES.get());
+        app::CLOSEDB(_XODBDEVICES.get());
         _XODBDEVICES.reset();
     }
     return *this;
@@ -207,7 +207,7 @@ OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
 
 void OXTRDBGEN::DESTROY() { CLOSEDBS(); }
 
-bool OXTRDBGEN::rebuildIndexes(data::OXDBSERVER& table) {
+bool OXTRDBGEN::rebuildIndexes(app::OXDBSERVER& table) {
     bool ok = true;
     for (const auto& [file, key] : indexSpecs()) ok = table.createIndex(file, key) && ok;
     return ok;
@@ -215,8 +215,8 @@ bool OXTRDBGEN::rebuildIndexes(data::OXDBSERVER& table) {
 
 bool OXTRDBGEN::OPENDBEXCLUSIVE() {
     CLOSEDBS();
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(_XCDBDEVICES, "", false, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(_XCDBDEVICES, "", false, db)) {
         _XSIRC = -1;
         return false;
     }
@@ -229,7 +229,7 @@ bool OXTRDBGEN::OPENDBEXCLUSIVE() {
     return OPENDBS();
 }
 
-std::string OXTRDBGEN::GETDRAWINGNAME(data::OXDBSERVER& record) const {
+std::string OXTRDBGEN::GETDRAWINGNAME(app::OXDBSERVER& record) const {
     const char* field = _XL2D ? "DRAWING_2D" : "DRAWING";
     if (record.fieldPos(field) == 0) return {};
     const int pos = record.fieldPos(field);
@@ -300,8 +300,8 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
 OXTRDBGEN& OXTRDBGEN::CONVERT2FEET() {
     // The pass rewrites the shared table: it holds it exclusively meanwhile.
     CLOSEDBS();
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db, true)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db, true)) {
         OPENDBS();
         return *this;
     }
@@ -330,7 +330,7 @@ OXTRDBGEN& OXTRDBGEN::CONVERT2FEET() {
         db->putMemo("PROPS", props);
         db->commit();
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     db.reset();
     OPENDBS();
     return *this;

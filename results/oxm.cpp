@@ -94,7 +94,7 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
     // is opened once.
     std::sort(files.begin(), files.end());
     const std::string project = app::currentProjectDirectory();
-    data::OXDBSERVERPTR list;
+    app::OXDBSERVERPTR list;
     std::string listPath;
     bool ok = true;
     for (const std::string& path : files) {
@@ -111,10 +111,10 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         }
         const std::string wanted = drive + dir + "PLAN_LIS.DBF";
         if (wanted != listPath || !list) {
-            data::CLOSEDB(list.get());
+            app::CLOSEDB(list.get());
             list.reset();
             listPath = wanted;
-            if (!data::OOPEN_DBF(wanted, "", true, list)) {
+            if (!app::OOPEN_DBF(wanted, "", true, list)) {
                 ok = false;
                 break;
             }
@@ -124,7 +124,7 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         if (_XODWGS.SEEKDWG(*d)) continue;
         _XODWGS.ADDDWG(d);
     }
-    data::CLOSEDB(list.get());
+    app::CLOSEDB(list.get());
     return ok;
 }
 
@@ -244,17 +244,17 @@ bool OXM::VSERR2LV(gui::ListView& lv) {
 // ---- intermediate tables
 
 bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fields,
-                             const std::vector<std::string>& indexFiles, data::OXDBSERVERPTR& out) {
+                             const std::vector<std::string>& indexFiles, app::OXDBSERVERPTR& out) {
     out.reset();
     if (common::FINDFILE(table)) {
         // Held exclusively while its files go, so no reader loses it unseen.
-        data::OXDBSERVERPTR old;
-        if (!data::OOPEN_DBF(table, "", false, old)) return false;
+        app::OXDBSERVERPTR old;
+        if (!app::OOPEN_DBF(table, "", false, old)) return false;
         const std::string base = common::FILENAMEWITHOUTEXTENSION(table);
         for (const char* memo : {".DBT", ".FPT", ".dbt", ".fpt"}) common::DELETE_IF_EXIST(base + memo);
         for (const auto& ix : indexFiles) common::DELETE_IF_EXIST(ix);
         common::DELETE_IF_EXIST(table);
-        data::CLOSEDB(old.get());
+        app::CLOSEDB(old.get());
     } else {
         for (const auto& ix : indexFiles) common::DELETE_IF_EXIST(ix);
     }
@@ -266,7 +266,7 @@ bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fie
     t.close();
     dbf::setAnsi(ansi);
     if (!created) return false;
-    return data::OOPEN_DBF(table, "", false, out);
+    return app::OOPEN_DBF(table, "", false, out);
 }
 
 }  // namespace tamo::results

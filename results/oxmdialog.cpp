@@ -23,7 +23,7 @@
 #include "common/tenderlink.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/oyrltc.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -349,7 +349,7 @@ bool OXMDIALOG::CHECKBASELV(bool quiet) {
         return false;
     }
     // A table that cannot be opened (-1) passes.
-    if (data::EMPTYDB(positions) == 0) {
+    if (app::EMPTYDB(positions) == 0) {
         if (!quiet) app::MBOX(oxmHandle(*this), "Basis-LV enthält keine Positionen.", "Info", kOxmInfo);
         return false;
     }

@@ -84,11 +84,11 @@ bool OXMLINESEXPORT::OPENDB() {
         }
         dbf::setAnsi(true);
     }
-    return data::OPENDBSHARED(table, {{index, "OZ"}}, false, table_);
+    return app::OPENDBSHARED(table, {{index, "OZ"}}, false, table_);
 }
 
 void OXMLINESEXPORT::DESTROY() {
-    if (table_) data::CLOSEDB(table_.get());
+    if (table_) app::CLOSEDB(table_.get());
     table_.reset();
 }
 

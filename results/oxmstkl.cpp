@@ -20,7 +20,7 @@
 #include "app/usunits.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -93,19 +93,19 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
 
     // The stale index that goes with the table is its own "OXSTKL.IX1".
     const std::string tablePath = app::projectFile("OXSTKL.DBF");
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {app::projectFile("OXSTKL.IX1")}, t)) return false;
     if (!t->createIndex(fs::resolvePath(fs::normalizeSeparators(app::projectFile("OXSTKL.IX1"))).string(),
                         kStklIndexKey)) {
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
         return false;
     }
     OXSTKLTABLE table(*t);
 
     if (cables) {
-        data::OXDBSERVERPTR exp;
-        if (!data::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
-            data::CLOSEDB(t.get());
+        app::OXDBSERVERPTR exp;
+        if (!app::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
+            app::CLOSEDB(t.get());
             return false;
         }
         const app::OYSETUP* setup = app::appObject();
@@ -125,7 +125,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
             const double q = exp->getNumber("MENGE");
             table.PUTNUM("MENGE", table.GETNUM("MENGE") + (setup ? setup->ROUND(q) : q));
         }
-        data::CLOSEDB(exp.get());
+        app::CLOSEDB(exp.get());
     }
 
     for (const auto& d : _XODWGS.ADWGS()) {
@@ -140,7 +140,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
     }
     if (progress) progress({});
     t->commit();
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 

@@ -22,7 +22,7 @@
 #include "common/trace.h"
 #include "data/cadpn.h"
 #include "common/findfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/oyrltcdlg.h"
 #include "data/reorg.h"

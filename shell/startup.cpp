@@ -31,7 +31,7 @@
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "app/usunits.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "boards/distgen.h"
@@ -55,6 +55,7 @@
 #include "symbols/symlinks.h"
 #include "tender/ozmaske.h"
 #include "tender/kxsetdlg.h"
+#include "tender/model/kxtables.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/lvpick.h"
@@ -198,7 +199,7 @@ bool MVLT_CHECKINSTALLATION(bool quiet) {
     if (!app) return false;
     std::vector<std::string> bad;
     for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
-        if (data::CHECK_DIR_READONLY(dir, true)) bad.push_back(dir);
+        if (app::CHECK_DIR_READONLY(dir, true)) bad.push_back(dir);
     if (bad.empty()) return true;
     if (!quiet)
         gui::messageBox(nullptr, installationProblemText(bad), "MVLT Installation Error",
@@ -406,6 +407,7 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installCompletenessDialogs();
     // Project settings dialog: the main window's project-data command, KXGETPA and service 791.
     tender::installSettingsDialog();
+    tender::installTableChecks();
     // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
     objects::installDrawingTagDialogs();
     // Drawing settings (service 703) and object-database settings (service 735).
@@ -547,7 +549,7 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     std::string dirs;
     if (const OYSETUP* app = run.application())
         for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
-            if (data::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
+            if (app::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
     return "tamocad: installation check failed: cannot write to " + dirs + " (directories from " + startup + ")";
 }
 

@@ -16,7 +16,7 @@
 #include "common/strings.h"
 #include "common/fileutil.h"
 #include "common/findfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -66,7 +66,7 @@ std::string oldSymbolName(const std::string& symbolNumber) {
     return "I" + common::LEAD0(std::atol(common::trimSpaces(symbolNumber).c_str()), 3);
 }
 
-bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
+bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
     const app::WindowHandle handle = app::handleOf(owner);
     const std::string iniFile = joinFolder(app::iniDirectory(), app::appObject() ? app::appObject()->COLDINIFILE()
                                                                                  : std::string("OXF.INI"));
@@ -80,8 +80,8 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
         app::MBOX(handle, "Kann Symbolverzeichnis 'IN_SLD' nicht ermitteln.", "Fehler", gui::MB_ICONERROR);
         return false;
     }
-    data::OXDBSERVERPTR icons;
-    if (!data::OOPEN_DBF(joinFolder(sldDir, "ICONS.DBF"), "", true, icons)) return false;
+    app::OXDBSERVERPTR icons;
+    if (!app::OOPEN_DBF(joinFolder(sldDir, "ICONS.DBF"), "", true, icons)) return false;
 
     // Library 002 is emptied before any old symbol is looked at.
     const int ozPos = symbols.fieldPos("OZ");
@@ -122,7 +122,7 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
         symbols.commit();
     }
     canvas.hide();
-    data::CLOSEDB(icons.get());
+    app::CLOSEDB(icons.get());
     return true;
 }
 

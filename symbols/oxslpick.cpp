@@ -16,7 +16,7 @@
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "app/usunits.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/itemeditor.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -208,7 +208,7 @@ void OXSLPICKDIALOG::DISPLAYDATA(const std::string& symbolOz) {
         // The pictures are the symbol table's 40 x 40 bitmaps, the placeholder
         // where a symbol has none.
         lib_->_XOSYMS->SYMS2LV(syms, groupOz, 1, symbolOz);
-        const bool managed = data::CHECK_MANAGED_WORKSPACE(true);
+        const bool managed = app::CHECK_MANAGED_WORKSPACE(true);
         control("PBSTRUCT")->setEnabled(!managed);
         control("PBADD")->setEnabled(!managed);
         types.setEnabled(true);

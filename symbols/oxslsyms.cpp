@@ -70,7 +70,7 @@ OXSLSYMS::OXSLSYMS(OZMASKPTR mask, bool shared) : _XLSHARED(shared), mask_(std::
     const std::string index = joinPath(dir, "OXSL.IX1");
     // Fields added by the start-up check stay: the check never removes a field.
     if (data::CHECKDBFSTRUCTURE(table, upgradeFields()) == 1) common::DELETE_IF_EXIST(index);
-    if (!data::OPENDBSHARED(table, {{index, "OZ"}}, true, _XODB, !shared)) {
+    if (!app::OPENDBSHARED(table, {{index, "OZ"}}, true, _XODB, !shared)) {
         _XODB.reset();
         _XSIRC = -1;
     }

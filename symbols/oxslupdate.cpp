@@ -19,7 +19,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -180,15 +180,15 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         return false;
     }
 
-    data::OXDBSERVERPTR source, target;
-    if (!data::OOPEN_DBF(joinFolder(setDir, "OXSL.DBF"), "", true, source)) return false;
-    if (!data::OOPEN_DBF(joinFolder(libDir, "OXSL.DBF"), "", false, target)) {
-        data::CLOSEDB(source.get());
+    app::OXDBSERVERPTR source, target;
+    if (!app::OOPEN_DBF(joinFolder(setDir, "OXSL.DBF"), "", true, source)) return false;
+    if (!app::OOPEN_DBF(joinFolder(libDir, "OXSL.DBF"), "", false, target)) {
+        app::CLOSEDB(source.get());
         return false;
     }
     auto closeTables = [&] {
-        data::CLOSEDB(source.get());
-        data::CLOSEDB(target.get());
+        app::CLOSEDB(source.get());
+        app::CLOSEDB(target.get());
     };
 
     auto prompt = std::make_unique<app::PROMPTDIALOG>(owner, "Kopiere Daten");
@@ -314,14 +314,14 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
             if (item->_XCOZ.rfind(outOz, 0) == 0 && item->_XCOZ != outOz)
                 for (const auto& line : memoLines(item->_XUDATA)) addOnce(wanted, line);
     if (wholeTree) {
-        data::OXDBSERVERPTR tree;
-        if (data::OOPEN_DBF(joinFolder(setDir, "OXSLGR.DBF"), "", true, tree, true)) {
+        app::OXDBSERVERPTR tree;
+        if (app::OOPEN_DBF(joinFolder(setDir, "OXSLGR.DBF"), "", true, tree, true)) {
             for (tree->goTop(); !tree->eof(); tree->skip(1)) {
                 const std::string oz = tree->getString("OZ", true);
                 const std::string sys = oz.substr(0, 3);
                 if (sys == "004" || sys == "005" || sys == "006") addOnce(wanted, oz);
             }
-            data::CLOSEDB(tree.get());
+            app::CLOSEDB(tree.get());
         }
     }
     std::sort(wanted.begin(), wanted.end());

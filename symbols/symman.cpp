@@ -20,7 +20,7 @@
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "common/zebconfigfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
@@ -83,8 +83,8 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
     setClassName("SYMMANDIALOG");
     adopt<app::OYTREEVIEW>("TVOBS");
     // The window is refused before anything is loaded; it is never shown then.
-    if (data::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
-        data::CHECK_MANAGED_WORKSPACE(false)) {
+    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
+        app::CHECK_MANAGED_WORKSPACE(false)) {
         _XSIRC = -1;
         return;
     }

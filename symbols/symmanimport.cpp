@@ -21,7 +21,7 @@
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
@@ -195,8 +195,8 @@ void SYMMANDIALOG::PBCONVERTR4() {
     }
     std::string otherTable = importFileIn(from, "OXSL.DBF");
     if (otherTable.empty()) otherTable = (stdfs::path(from) / "OXSL.DBF").string();
-    data::OXDBSERVERPTR otherSymbols;
-    if (!data::OOPEN_DBF(otherTable, "", true, otherSymbols) || !otherSymbols) return;
+    app::OXDBSERVERPTR otherSymbols;
+    if (!app::OOPEN_DBF(otherTable, "", true, otherSymbols) || !otherSymbols) return;
 
     {
         app::PROMPTDIALOG prompt(window(), "Kopiere Daten");
@@ -215,7 +215,7 @@ void SYMMANDIALOG::PBCONVERTR4() {
         const std::string source = (stdfs::path(from) / ".." / "CAD_ILIB" / libOz).string();
         std::error_code ec;
         stdfs::create_directories(target, ec);
-        data::OXDBSERVER& own = *syms_->_XODB;
+        app::OXDBSERVER& own = *syms_->_XODB;
         const char* endings[] = {".DWG", ".SLD", ".BMP", "_35.BMP", "_40.BMP", "_16.BMP", "_32.BMP"};
         for (bool more = otherSymbols->goTop(); more && !otherSymbols->eof(); more = otherSymbols->skip()) {
             if (otherSymbols->deleted()) continue;

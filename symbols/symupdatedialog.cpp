@@ -8,7 +8,7 @@
 #include "app/fileopen.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslupdate.h"
@@ -18,8 +18,8 @@ namespace tamo::symbols {
 
 SYMUPDATEDIALOG::SYMUPDATEDIALOG(QWidget* owner, bool calledByCad) : SYMUPDATEWIN(owner, calledByCad) {
     setClassName("SYMUPDATEDIALOG");
-    if (data::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
-        data::CHECK_MANAGED_WORKSPACE(false)) {
+    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
+        app::CHECK_MANAGED_WORKSPACE(false)) {
         _XSIRC = -1;
         return;
     }

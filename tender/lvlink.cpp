@@ -9,7 +9,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "common/findfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -52,7 +52,7 @@ bool CHECKBASELV(bool skipPositionCheck) {
         return false;
     }
     // A table that cannot be opened (-1) passes.
-    if (!skipPositionCheck && data::EMPTYDB(positions) == 0) {
+    if (!skipPositionCheck && app::EMPTYDB(positions) == 0) {
         app::MBOX(app::OYPARENTWINDOW(), "Basis-LV enthält keine Positionen.", "Info", kInfo);
         return false;
     }

@@ -24,7 +24,7 @@
 #include "app/translator.h"
 #include "common/strings.h"
 #include "common/value.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/kxlvtabbieter.h"
@@ -363,7 +363,7 @@ std::string KXLVTABDIALOG::CPOSART() const {
 
 void KXLVTABDIALOG::DISPLAYDATA() {
     LV& lv = owner_.OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     const std::uint32_t rec = owner_.ILVREC();
     if (rec == 0 || !db.goTo(rec)) return;
     OZMASKE& mask = owner_.OOZMASKE();
@@ -573,7 +573,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
         if (!GETLVPOS()) return false;
     LV& lv = owner_.OLV();
     OZMASKE& mask = owner_.OOZMASKE();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     const std::string code = CLBUB();
     const std::string cupos = CUPOS();
     const std::string oz =
@@ -637,7 +637,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
 
 void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
     LV& lv = owner_.OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     KXPROJEKTANGABEN& pa = owner_.OPA();
     const std::string kind = CPOSART();
     const bool note = kind == "H";
@@ -705,7 +705,7 @@ void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
 
 void KXLVTABDIALOG::PBFLUSH() {
     if (control("PBSAVE")->isEnabled()) (void)SAVE(nullptr);
-    data::COMMITALLTABLES();
+    app::COMMITALLTABLES();
 }
 
 bool KXLVTABDIALOG::ALLOWEDIT(QWidget* ownerWindow) {
@@ -816,13 +816,13 @@ bool KXLVTABDIALOG::GETLVPOS() {
         app::OYSETUP* s = app::appObject();
         const std::filesystem::path dir = s ? s->CSOFT2() : std::string();
         const std::string book = code.substr(0, 3);
-        data::OXDBSERVERPTR db;
-        if (!data::OOPEN_DBF((dir / ("LB" + book + ".DBF")).string(), (dir / ("T1" + book + ".NTX")).string(), true,
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF((dir / ("LB" + book + ".DBF")).string(), (dir / ("T1" + book + ".NTX")).string(), true,
                              db))
             return false;
         POSDATA data;
         const bool found = textSourceLinks().GETSTLBPOSDATA(*db, code, data);
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
         if (!found) {
             owner_.ERRMSG(notFound, true);
             return false;
@@ -871,7 +871,7 @@ KXLVTABDIALOG& KXLVTABDIALOG::GETZVEHDATA(const std::string& code, bool automati
     ZVEHOPTIONS options;
     if (automatic && !options._XLTEXTWITHDATA) return *this;
     // Without the catalogue table there is nothing to take.
-    data::OXDBSERVER* zveh = owner_.OZVEHDB();
+    app::OXDBSERVER* zveh = owner_.OZVEHDB();
     if (!zveh) return *this;
     double minutes = 0, price = 0;
     GETZVEHPREISDATA(tabTrim(code), *zveh, minutes, price);

@@ -5,7 +5,7 @@
 #include "app/inputcheck.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/editor/lvdialog.h"
@@ -100,7 +100,7 @@ void KXLVTABBIETERDIALOG::BLANKDATA() {
 void KXLVTABBIETERDIALOG::DISPLAYDATA() {
     const auto fields = owner_.OBIETERFIELDS();
     LV& lv = owner_.OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     if (!fields || !db.goTo(owner_.ILVREC())) return;
     setBox("MLEKURZTEXT", db.FIELDGET("KURZTEXT").textOr());
     setBox("MLELANGTEXT", db.FIELDGET("LANGTEXT").textOr());
@@ -166,7 +166,7 @@ bool KXLVTABBIETERDIALOG::CALC() {
 
 bool KXLVTABBIETERDIALOG::DATA2DB() {
     const auto fields = owner_.OBIETERFIELDS();
-    data::OXDBSERVER& db = *owner_.OLV().ODB();
+    app::OXDBSERVER& db = *owner_.OLV().ODB();
     const bool skip = get<gui::CheckBox>("CBSKIP").isChecked();
     db.FIELDPUT(fields->_XCEP, Value(number("SLEEP")));
     db.FIELDPUT(fields->_XCGB, Value(number("SLEGB")));

@@ -13,7 +13,7 @@
 #include "app/oxlv.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxprojektangaben.h"

@@ -10,9 +10,10 @@
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
+#include "tender/model/kxprojektangaben.h"
 
 namespace tamo::tender {
 
@@ -153,10 +154,10 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
     if (projectDir == app::kUndefinedProject) return false;
     if (common::currentRevisionNumber() == 0) return false;
     if (!noPack) {
-        data::OXDBSERVERPTR revs;
-        if (!data::OOPEN_DBF(in(projectDir, "KXREVS.DBF"), "", false, revs)) return false;
+        app::OXDBSERVERPTR revs;
+        if (!app::OOPEN_DBF(in(projectDir, "KXREVS.DBF"), "", false, revs)) return false;
         revs->pack();
-        data::CLOSEDB(revs.get());
+        app::CLOSEDB(revs.get());
     }
     const std::string prefix = std::to_string(static_cast<std::int16_t>(revision)) + "__";
     std::vector<std::filesystem::path> doomed;
@@ -173,5 +174,12 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
 }
 
 std::string KXALLGEMEINTOKEN() { return "<Allgemein> "; }
+
+void installTableChecks() {
+    data::setTenderTableChecks({[](const std::string& projectDir) { KXCHECKDBS(projectDir); },
+                                [](const std::string& projectDir) {
+                                    CHECK_KXSET(fs::join(projectDir, GETKXSET()).string());
+                                }});
+}
 
 }  // namespace tamo::tender

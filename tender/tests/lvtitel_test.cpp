@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "app/oysetup.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -12,7 +12,7 @@
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
 
-namespace tamo::data {
+namespace tamo::app {
 
 // A field named or given by its 1-based position.
 using FieldRef = std::variant<std::string, int>;
@@ -104,4 +104,4 @@ bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
 // True when the managed-workspace mode is on and the calling tool must not run.
 bool CHECK_MANAGED_WORKSPACE(bool quiet);
 
-}  // namespace tamo::data
+}  // namespace tamo::app

@@ -9,7 +9,7 @@
 
 #include "platform/dbf/dbf.h"
 
-namespace tamo::data {
+namespace tamo::app {
 
 class OXDBSERVER;
 
@@ -45,4 +45,4 @@ std::string rebuildBackupName(const std::string& table);
 // The memo file name that belongs to a table file name.
 std::string memoNameFor(const std::string& table);
 
-}  // namespace tamo::data
+}  // namespace tamo::app

@@ -1,4 +1,4 @@
-#include "data/tablerebuild.h"
+#include "app/tablerebuild.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "common/error.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 
-namespace tamo::data {
+namespace tamo::app {
 
 namespace {
 
@@ -244,4 +244,4 @@ void recoverInterruptedRebuild(const std::string& tableIn) {
     removeStale(newMemo);
 }
 
-}  // namespace tamo::data
+}  // namespace tamo::app

@@ -1,4 +1,4 @@
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 #include <mutex>
 #include <set>
@@ -15,11 +15,11 @@
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/fileutil.h"
-#include "data/tablerebuild.h"
+#include "app/tablerebuild.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
-namespace tamo::data {
+namespace tamo::app {
 
 namespace {
 
@@ -376,4 +376,4 @@ bool CHECK_MANAGED_WORKSPACE(bool quiet) {
     return true;
 }
 
-}  // namespace tamo::data
+}  // namespace tamo::app
