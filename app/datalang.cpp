@@ -89,10 +89,10 @@ bool OYLANGMANAGER::SETLANG(const OYLANG* language) {
     current_ = language;
     DETROY();
     if (!language || language->_XIID == 1) return true;
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     const std::string dbf = tablePath(*language);
     const std::string folder = fs::folderOf(dbf);
-    if (data::OPENDBSHARED(dbf,
+    if (app::OPENDBSHARED(dbf,
                            {{fs::join(folder, "OYLANG.IX1").string(), "TNAT"},
                             {fs::join(folder, "OYLANG.IX2").string(), "TFOR"}},
                            false, db)) {
@@ -161,7 +161,7 @@ bool OYLANGMANAGER::SAVETERM(std::uint32_t recNo, const std::string& foreign) {
 }
 
 void OYLANGMANAGER::DETROY() {
-    if (table_) data::CLOSEDB(table_.get());
+    if (table_) app::CLOSEDB(table_.get());
     table_.reset();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/settingslinks.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::app {
 
@@ -50,7 +50,7 @@ public:
     const OYLANG* current() const { return current_; }
     const std::vector<std::unique_ptr<OYLANG>>& languages() const { return languages_; }
     int projectDefault() const { return projectDefault_; }
-    data::OXDBSERVER* table() const { return table_.get(); }
+    app::OXDBSERVER* table() const { return table_.get(); }
     std::string masterDataDir() const;
     // OYLANG.DBF of a language.
     std::string tablePath(const OYLANG& language) const;
@@ -60,7 +60,7 @@ private:
 
     OYDEFAULTS* owner_;
     std::string dir_;
-    data::OXDBSERVERPTR table_;
+    app::OXDBSERVERPTR table_;
     std::vector<std::unique_ptr<OYLANG>> languages_;
     const OYLANG* current_ = nullptr;
     int projectDefault_ = 1;

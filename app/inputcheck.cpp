@@ -9,7 +9,7 @@
 #include "app/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 
 namespace tamo::app {
 
@@ -129,8 +129,8 @@ bool CHECK_REAL_INPUT(std::string_view textIn, double minimum, double maximum, b
     if (!emptyAllowed && text.empty()) return false;
     double value = 0;
     if (imperial && isUsEdition()) {
-        value = common::usUnits().CVIMP2DEC(text);
-        if (common::usUnits()._XSIRC != 0) return false;
+        value = app::usUnits().CVIMP2DEC(text);
+        if (app::usUnits()._XSIRC != 0) return false;
     } else {
         if (!IS_THIS_STRING_A_REAL(text)) return false;
         value = OXVAL(text);

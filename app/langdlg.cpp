@@ -29,7 +29,7 @@ void SETUPLV(OYLANGMANAGER& manager, gui::ListView& lv) {
 
 void TERMS2LV(OYLANGMANAGER& manager, gui::ListView& lv) {
     lv.deleteAll();
-    data::OXDBSERVER* db = manager.table();
+    app::OXDBSERVER* db = manager.table();
     if (!db || !db->isOpen()) return;
     const std::uint32_t keep = db->recNo();
     for (db->goTop(); !db->eof(); db->skip()) {
@@ -99,7 +99,7 @@ OYLANGTABLEDIALOG::OYLANGTABLEDIALOG(QWidget* owner, bool calledByCad)
       manager_(_LGETOBJECT()),
       terms_(*this, LVTERMS) {
     setClassName("OYLANGTABLEDIALOG");
-    adopt<common::KXALPHANUMERICSLE>("SLETFOR");
+    adopt<app::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
     LVTERMS.setSingleSelection(false);
     if (manager_) {

@@ -7,7 +7,7 @@
 #include "app/oxlv.h"
 #include "app/termlisteditor.h"
 #include "app/oxbasedialog.h"
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 
 namespace tamo::app {
 
@@ -44,8 +44,8 @@ public:
 };
 
 class OYLANGTABLEDIALOG : public OYLANGTABLEWIN,
-                          public common::ReturnKeyOwner,
-                          public common::SkipOwner,
+                          public app::ReturnKeyOwner,
+                          public app::SkipOwner,
                           public ListKeysOwner {
 public:
     explicit OYLANGTABLEDIALOG(QWidget* owner, bool calledByCad = false);

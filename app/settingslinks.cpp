@@ -1,11 +1,11 @@
 #include "app/settingslinks.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/datalang.h"
 #include "app/mbox.h"
 #include "app/translator.h"
+#include "common/debuglinks.h"
 
 namespace tamo::app {
 
@@ -21,10 +21,7 @@ int SettingsLinks::messageBox(const std::string& text, const std::string& captio
 
 std::unique_ptr<LangManagerLink> SettingsLinks::createLangManager() { return std::make_unique<OYLANGMANAGER>(); }
 
-bool debugOutputWanted() {
-    const char* v = std::getenv("TAMO_TRACE");
-    return v && *v && std::string(v) != "0";
-}
+bool debugOutputWanted() { return common::debugOutputWanted(); }
 
 void SettingsLinks::debugOutput(const std::string& line) {
     // The routine trace is for whoever debugs the program, not for a user's
@@ -42,5 +39,9 @@ SettingsLinks& settingsLinks() {
 }
 
 void setSettingsLinks(SettingsLinks* links) { g_links = links; }
+
+void installDebugOutput() {
+    common::setDebugOutput([](const std::string& line) { settingsLinks().debugOutput(line); });
+}
 
 }  // namespace tamo::app

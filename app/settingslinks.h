@@ -49,4 +49,7 @@ bool debugOutputWanted();
 SettingsLinks& settingsLinks();
 void setSettingsLinks(SettingsLinks* links);
 
+// Sends the debug lines of common/ (common::debugOutput) through the links in use.
+void installDebugOutput();
+
 }  // namespace tamo::app

@@ -21,7 +21,7 @@ bool isBlankMarker(const std::string& foreign) {
     return s == "<BLANK>";
 }
 
-bool saveForeign(data::OXDBSERVER& db, std::uint32_t recNo, const std::string& foreign) {
+bool saveForeign(app::OXDBSERVER& db, std::uint32_t recNo, const std::string& foreign) {
     if (!db.goTo(recNo)) return false;
     if (!db.LOCKREC(common::rtrimSpaces(db.getString("TNAT")))) return false;
     db.FIELDPUT(std::string("TFOR"), Value(foreign));

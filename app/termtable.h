@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::app::termtable {
 
@@ -14,6 +14,6 @@ std::string unmarked(const std::string& text);
 // A stored translation "<BLANK>" (any case) stands for an empty text.
 bool isBlankMarker(const std::string& foreign);
 // Stores TFOR of a record under a record lock; false when it cannot.
-bool saveForeign(data::OXDBSERVER& db, std::uint32_t recNo, const std::string& foreign);
+bool saveForeign(app::OXDBSERVER& db, std::uint32_t recNo, const std::string& foreign);
 
 }  // namespace tamo::app::termtable

@@ -50,7 +50,7 @@ void SETUPGUITABLELV(gui::ListView& lv) {
 
 void TERMS2LV(T& translator, gui::ListView& lv, int mode) {
     lv.deleteAll();
-    data::OXDBSERVER* db = translator.ODB();
+    app::OXDBSERVER* db = translator.ODB();
     if (!db || !db->isOpen()) return;
     auto addCurrent = [&] {
         ListViewItem item;
@@ -85,7 +85,7 @@ OYTRANSTABLEDIALOG::OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad)
       terms_(*this, LVTERMS),
       mode_(T::KNONHITS) {
     setClassName("OYTRANSTABLEDIALOG");
-    adopt<common::KXALPHANUMERICSLE>("SLETFOR");
+    adopt<app::KXALPHANUMERICSLE>("SLETFOR");
     LVTERMS.setGridLines(true);
     LVTERMS.setSingleSelection(false);
     // While the dialog is open, _T must neither translate nor count hits.
@@ -213,7 +213,7 @@ bool OYTRANSMANUALDIALOG::PBSAVE() {
     }
     const std::string category = get<gui::ComboBox>("CBTAG").currentValue();
     t->SEEKTERM(category, native);
-    data::OXDBSERVER* db = t->ODB();
+    app::OXDBSERVER* db = t->ODB();
     const bool ok = db && !db->eof() && db->recNo() > 0 &&
                     t->SAVETERM(db->recNo(), common::trimSpaces(get<gui::Edit>("SLETFOR").text()));
     t->CLOSEDB();

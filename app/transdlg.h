@@ -10,7 +10,7 @@
 #include "app/oxlv.h"
 #include "app/termlisteditor.h"
 #include "app/oxbasedialog.h"
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 
 namespace tamo::app {
 
@@ -28,8 +28,8 @@ public:
 };
 
 class OYTRANSTABLEDIALOG : public OYTRANSTABLEWIN,
-                           public common::ReturnKeyOwner,
-                           public common::SkipOwner,
+                           public app::ReturnKeyOwner,
+                           public app::SkipOwner,
                            public ListKeysOwner {
 public:
     explicit OYTRANSTABLEDIALOG(QWidget* owner, bool calledByCad = false);

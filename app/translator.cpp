@@ -103,11 +103,11 @@ std::string T::cadFilePath() const { return fs::join(dir_, "OXLANG.CAD").string(
 bool T::OPENDB() {
     if (odb_ && odb_->isOpen()) return true;
     odb_.reset();
-    return data::OPENDBSHARED(tablePath(), {{indexPath(), "TTAG + TNAT"}}, false, odb_, true);
+    return app::OPENDBSHARED(tablePath(), {{indexPath(), "TTAG + TNAT"}}, false, odb_, true);
 }
 
 void T::CLOSEDB() {
-    if (odb_) data::CLOSEDB(odb_.get());
+    if (odb_) app::CLOSEDB(odb_.get());
     odb_.reset();
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::app {
 
@@ -55,7 +55,7 @@ public:
     bool WRITECADFILE();
     bool DESTROY();
 
-    data::OXDBSERVER* ODB() const { return odb_.get(); }
+    app::OXDBSERVER* ODB() const { return odb_.get(); }
     bool _XLONLINE() const { return online_; }
     std::int16_t _XSIRC() const { return sirc_; }
 
@@ -71,7 +71,7 @@ private:
     void noteHit(std::uint32_t recNo, bool hit);
 
     std::string dir_;
-    data::OXDBSERVERPTR odb_;
+    app::OXDBSERVERPTR odb_;
     bool online_ = false;
     bool loaded_ = false;
     std::int16_t sirc_ = 0;

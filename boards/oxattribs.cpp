@@ -11,7 +11,7 @@
 #include "app/oysetup.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -216,7 +216,7 @@ const dbf::Structure& attDefsLayout() {
     return s;
 }
 
-OXATTDEF::OXATTDEF(data::OXDBSERVER& t)
+OXATTDEF::OXATTDEF(app::OXDBSERVER& t)
     : _XSIATTCODE(static_cast<int>(t.getNumber("ATTCODE"))),
       _XCATTDESCR(attTrim(t.getString("ATTDESCR"))),
       _XLVISIBLE(t.getLogical("VISIBLE")),
@@ -244,11 +244,11 @@ bool OXATTDEFS::READATTDEFS() {
     std::string dir = s && s->_XODEFAULTS ? s->_XODEFAULTS->TPXGETV_DB() : std::string();
     // Before the defaults store knows its folders: the master data's.
     if (dir.empty() && s) dir = s->CSOFT2();
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     // Record order is the display order: no index.
-    if (!data::OOPEN_DBF(fs::join(dir, "OXATTS.DBF").string(), "", true, t) || !t) return false;
+    if (!app::OOPEN_DBF(fs::join(dir, "OXATTS.DBF").string(), "", true, t) || !t) return false;
     for (t->goTop(); !t->eof(); t->skip()) defs_.push_back(std::make_shared<const OXATTDEF>(*t));
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 
@@ -500,7 +500,7 @@ bool OXATTRIBS::WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int mate
     return true;
 }
 
-bool OXATTRIBS::WRITEMASSDB(data::OXDBSERVER& table, const std::string& drawing) const {
+bool OXATTRIBS::WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) const {
     const long long circuit = static_cast<long long>(num::val(attTrim(circuit_)));
     for (const auto& a : list_) {
         const auto& d = a->_XOATTDEF;

@@ -22,7 +22,7 @@ struct ListViewItem;
 namespace tamo::app {
 class OXLV;
 }
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -144,7 +144,7 @@ class OXATTDEF {
 public:
     OXATTDEF() = default;
     // From the record the table stands on.
-    explicit OXATTDEF(data::OXDBSERVER& table);
+    explicit OXATTDEF(app::OXDBSERVER& table);
 
     std::int16_t _XSIRC = 0;
     int _XSIATTCODE = 0;
@@ -300,7 +300,7 @@ public:
     // Adds the materials and terminals under sort number "0004".
     bool WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int materialWidth) const;
     // One quantity record per material attribute counted by the piece.
-    bool WRITEMASSDB(data::OXDBSERVER& table, const std::string& drawing) const;
+    bool WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) const;
 
     // Columns "Attribut" and "Wert"; rows 16 pixels high.
     OXATTRIBS& SETUPLV(app::OXLV& list);

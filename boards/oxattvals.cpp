@@ -4,7 +4,7 @@
 
 #include "boards/oxattribs.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -29,10 +29,10 @@ OXATTVALS::OXATTVALS() = default;
 OXATTVALS::OXATTVALS(const std::string& masterDir, const std::string& projectDir)
     : masterDir_(masterDir), projectDir_(projectDir) {
     CHECKDBS();
-    auto open = [](const std::string& dir, std::unique_ptr<data::OXDBSERVER>& out) {
+    auto open = [](const std::string& dir, std::unique_ptr<app::OXDBSERVER>& out) {
         if (dir.empty()) return false;
-        data::OXDBSERVERPTR db;
-        if (!data::OPENDBSHARED(fs::join(dir, kHistoryTable).string(),
+        app::OXDBSERVERPTR db;
+        if (!app::OPENDBSHARED(fs::join(dir, kHistoryTable).string(),
                                 {{fs::join(dir, kHistoryIndex).string(), "ATTCODE"}}, false, db))
             return false;
         out = std::move(db);
@@ -75,7 +75,7 @@ bool OXATTVALS::chooseFor(const OXATTRIB& attribute) {
 bool OXATTVALS::STOREATTRIB(const OXATTRIB& attribute) {
     if (attribute._XCVALUE.empty()) return false;
     if (!chooseFor(attribute)) return false;
-    data::OXDBSERVER& db = *working_;
+    app::OXDBSERVER& db = *working_;
     const int code = attribute._XSIATTCODE;
     const std::string value = avTrim(attribute._XCVALUE);
     // A record another workstation holds is skipped without a message: the
@@ -110,7 +110,7 @@ OXATTVALS& OXATTVALS::STOREATTRIBS(const OXATTRIBS& list) {
 
 std::string OXATTVALS::GETDEFAULT(const OXATTRIB& attribute) {
     if (!chooseFor(attribute)) return {};
-    data::OXDBSERVER& db = *working_;
+    app::OXDBSERVER& db = *working_;
     const int code = attribute._XSIATTCODE;
     db.seek(static_cast<double>(code));
     for (; !db.eof() && static_cast<int>(db.getNumber("ATTCODE")) == code; db.skip(1))
@@ -127,7 +127,7 @@ OXATTVALS& OXATTVALS::STOREDEFAULTS2ATTS(OXATTRIBS& list) {
 bool OXATTVALS::VALS2LISTBOX(gui::ListBox& list, const OXATTRIB& attribute) {
     list.clear();
     if (!chooseFor(attribute)) return false;
-    data::OXDBSERVER& db = *working_;
+    app::OXDBSERVER& db = *working_;
     const int code = attribute._XSIATTCODE;
     if (!db.seek(static_cast<double>(code))) return false;
     std::vector<std::pair<std::string, std::uint32_t>> values;
@@ -156,7 +156,7 @@ bool OXATTVALS::DELETEVAL(std::uint32_t recno) {
 void OXATTVALS::DESTROY() {
     working_ = nullptr;
     for (auto* t : {&master_, &project_}) {
-        if (*t) data::CLOSEDB(t->get());
+        if (*t) app::CLOSEDB(t->get());
         t->reset();
     }
 }

@@ -15,7 +15,7 @@
 namespace tamo::gui {
 class ListBox;
 }
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -63,8 +63,8 @@ private:
     bool chooseFor(const OXATTRIB& attribute);
 
     std::string masterDir_, projectDir_;
-    std::unique_ptr<data::OXDBSERVER> master_, project_;
-    data::OXDBSERVER* working_ = nullptr;
+    std::unique_ptr<app::OXDBSERVER> master_, project_;
+    app::OXDBSERVER* working_ = nullptr;
 };
 
 class OXATTEDITDEFAULT {

@@ -8,8 +8,8 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -57,7 +57,7 @@ std::string symbolKeyUpper(const std::string& text) { return vdUpper(text); }
 
 // ---- record -------------------------------------------------------------------------------------
 
-void OXVSYMBOLDATA::INIT(data::OXDBSERVER& table) {
+void OXVSYMBOLDATA::INIT(app::OXDBSERVER& table) {
     _XSIRC = 0;
     _XCLIB = table.getString("LIB", true);
     _XCFNAME = common::trimSpaces(table.getString("FNAME"));
@@ -90,7 +90,7 @@ std::string symbolFolder(const std::string& lib) {
 OXVSYMBOLNAME::OXVSYMBOLNAME(const std::string& lib, const std::string& path, const std::string& folder)
     : _XCLIB(lib), _XCFULLPATH(path) {
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(path, drive, dir, name, ext);
+    common::OXSPLITPATH(path, drive, dir, name, ext);
     _XCPATH = drive + dir;
     _XCFILENAME = name + ext;
     _XCSYMBOLPATH = folder.empty() ? symbolFolder(lib) : folder;
@@ -138,8 +138,8 @@ void OXVDATA::INIT(const std::string& lib) {
     const std::string folder = vdDbFolder();
     const std::string table = fs::join(folder, "OXVDATA.DBF").string();
     const std::string index = fs::join(folder, "OXVDATA.NTX").string();
-    data::OXDBSERVERPTR db;
-    if (folder.empty() || !data::OPENDBSHARED(table, {{index, "LIB + FNAME"}}, true, db)) {
+    app::OXDBSERVERPTR db;
+    if (folder.empty() || !app::OPENDBSHARED(table, {{index, "LIB + FNAME"}}, true, db)) {
         _XSIRC = -1;
         return;
     }
@@ -147,7 +147,7 @@ void OXVDATA::INIT(const std::string& lib) {
 }
 
 void OXVDATA::DESTROY() {
-    if (table_) data::CLOSEDB(table_.get());
+    if (table_) app::CLOSEDB(table_.get());
     table_.reset();
 }
 

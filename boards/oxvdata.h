@@ -13,7 +13,7 @@
 namespace tamo::gui {
 class ComboBox;
 }
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -24,9 +24,9 @@ class OXVSYMBOLDATA {
 public:
     OXVSYMBOLDATA() = default;
     // Copies the record the table stands on.
-    explicit OXVSYMBOLDATA(data::OXDBSERVER& table) { INIT(table); }
+    explicit OXVSYMBOLDATA(app::OXDBSERVER& table) { INIT(table); }
     // Codes from TEXT1 on, up to the first one that is not positive.
-    void INIT(data::OXDBSERVER& table);
+    void INIT(app::OXDBSERVER& table);
 
     std::int16_t _XSIRC = 0;
     std::string _XCLIB;
@@ -103,7 +103,7 @@ public:
 private:
     // The current record under its lock, retry prompt when another holds it.
     bool lockCurrent();
-    std::unique_ptr<data::OXDBSERVER> table_;
+    std::unique_ptr<app::OXDBSERVER> table_;
 };
 
 // Upper case of a name or path for the lookups (ASCII letters and umlauts).

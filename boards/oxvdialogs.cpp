@@ -17,7 +17,7 @@
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oyrltcdlg.h"
 #include "data/projnav.h"
 #include "platform/fs/fs.h"
@@ -141,7 +141,7 @@ void OXDIRTV::SELECTDEFAULT(const std::string& pathIn) {
         selectItem(root);
         return;
     }
-    for (const std::string& level : data::GETPATHPARTS(dlgWithoutSlash(fs::normalizeSeparators(pathIn)))) {
+    for (const std::string& level : common::GETPATHPARTS(dlgWithoutSlash(fs::normalizeSeparators(pathIn)))) {
         const std::string name = symbolKeyUpper(level);
         if (!hasItem(name)) continue;
         UPDATETV(name);
@@ -242,7 +242,7 @@ void OXVBROWSEDIALOG::fillList() {
         // "*.DWG" without regard to case.
         if (file.size() <= 4 || !fs::equalNoCase(file.substr(file.size() - 4), ".DWG")) continue;
         const std::string disk = schematicLinks().GETDISKFILENAME(e.path().string());
-        names.push_back(data::FILENAMEWITHOUTEXTENSION(disk));
+        names.push_back(common::FILENAMEWITHOUTEXTENSION(disk));
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const std::string fa = fs::foldCase(a), fb = fs::foldCase(b);
@@ -268,7 +268,7 @@ bool OXVBROWSEDIALOG::initialSelection(const std::string& symbolPath) {
     std::string folder, name;
     if (!common::trimSpaces(symbolPath).empty()) {
         std::string drive, dir, file, ext;
-        data::OXSPLITPATH(fs::normalizeSeparators(symbolPath) + dlgExtension(false), drive, dir, file, ext);
+        common::OXSPLITPATH(fs::normalizeSeparators(symbolPath) + dlgExtension(false), drive, dir, file, ext);
         folder = dlgWithoutSlash(drive + dir);
         name = symbolKeyUpper(file);
     }
@@ -502,8 +502,8 @@ void OXVDEFDIALOG::PBDEL() {
     symdata_.reset();
     // The files go by these two extensions, whatever the CAD host's are.
     const std::string base = symbolPathOf(LBSYM.itemText(no));
-    data::DELETE_IF_EXIST(base + ".SLD");
-    data::DELETE_IF_EXIST(base + ".DWG");
+    common::DELETE_IF_EXIST(base + ".SLD");
+    common::DELETE_IF_EXIST(base + ".DWG");
     LBSYM.deleteItem(no);
     if (LBSYM.itemCount() > 0) LBSYM.setCurrentItemNo(std::max(1, no - 1));
     DISPLAYSYMBOL();

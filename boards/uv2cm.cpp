@@ -166,7 +166,7 @@ bool UV2CM::GETRECS(app::_OXBASEDIALOG* owner, const std::string& boardOz) {
     }
     boardOz_ = trimCm(boardOz);
     const std::string detail = settings_->_XCDETAILOZ.empty() ? std::string() : detailPrefix();
-    data::OXDBSERVER* db = uvdata_._XODB();
+    app::OXDBSERVER* db = uvdata_._XODB();
     if (db) db->setOrder(1);
     if (!db || !uvdata_.SEEKOZ(boardOz_)) {
         if (owner) owner->ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
@@ -416,7 +416,7 @@ bool UV2CM::PROCESS() {
         std::string why = obs._XCERRMSG;
         return fail(app::_T("Fehler beim Speichern der Struktur") + (why.empty() ? std::string() : "\r\n" + why));
     }
-    data::OXDBSERVER* db = uvdata_._XODB();
+    app::OXDBSERVER* db = uvdata_._XODB();
     for (const auto& l : links) {
         db->goTo(l.recno);
         if (!db->LOCKREC({}, false)) continue;

@@ -90,7 +90,7 @@ void UVMANDIALOG::CMDDEL(bool noQuestion) {
 // to leave it.
 void UVMANDIALOG::renumberSelected(const std::function<int(int index, int number)>& next) {
     auto& lv = get<app::OXLVHK>("LVDATA");
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     const auto ozs = uvdata_->GETOZSFROMLVITEMS(selected_);
     for (std::size_t i = 0; i < ozs.size(); ++i) {
         if (!uvdata_->SEEKOZ(ozs[i])) continue;

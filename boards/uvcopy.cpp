@@ -140,8 +140,8 @@ void UVMANDIALOG::PBCOPYPROJECT() {
     obs_->ADDNOTIFICATIONCLIENT(uvdata_);
 
     // The circuits, without their link to the cable manager.
-    data::OXDBSERVER* src = srcData->_XODB();
-    data::OXDBSERVER* dst = uvdata_->_XODB();
+    app::OXDBSERVER* src = srcData->_XODB();
+    app::OXDBSERVER* dst = uvdata_->_XODB();
     if (src && dst) {
         const int order = src->order();
         src->setOrder(0);

@@ -51,8 +51,8 @@ UVDATA::~UVDATA() { DESTROY(); }
 
 bool UVDATA::OPENDBS(const std::string& folder) {
     const std::string base = fs::join(folder, "UVDATA" + mode_).string();
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(base + ".DBF", {{base + ".IX1", "OBOZ1"}, {base + ".IX2", "OBOZ2"}}, true, db))
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(base + ".DBF", {{base + ".IX1", "OBOZ1"}, {base + ".IX2", "OBOZ2"}}, true, db))
         return false;
     db_ = std::move(db);
     db_->setOrder(1);
@@ -60,7 +60,7 @@ bool UVDATA::OPENDBS(const std::string& folder) {
 }
 
 void UVDATA::DESTROY() {
-    if (db_) data::CLOSEDB(db_.get());
+    if (db_) app::CLOSEDB(db_.get());
     db_.reset();
 }
 

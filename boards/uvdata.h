@@ -12,7 +12,7 @@
 
 #include "classification/oyobs.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::tender {
 class OZMASKE;
@@ -58,7 +58,7 @@ public:
 
     bool OPENDBS(const std::string& folder);
     void DESTROY();
-    data::OXDBSERVER* _XODB() const { return db_.get(); }
+    app::OXDBSERVER* _XODB() const { return db_.get(); }
     const tender::OZMASKE* OOZMASK() const { return mask_; }
     const std::string& CLIB() const { return mode_; }
     const std::string& CLIBPATH() const { return folder_; }
@@ -111,7 +111,7 @@ private:
     const tender::OZMASKE* mask_;
     OXVDATA* symbols_;
     std::string mode_, folder_;
-    data::OXDBSERVERPTR db_;
+    app::OXDBSERVERPTR db_;
     std::unique_ptr<gui::ImageList> images_;
     std::function<void()> dynamicLink_;
     std::vector<std::string> unchanged_;

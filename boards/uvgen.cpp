@@ -26,7 +26,7 @@
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oyrltc.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgman.h"
@@ -113,7 +113,7 @@ bool UVMANDIALOG::PBGEN() {
     if (!SAVEREC()) return false;
     ERRMSG("Bereite Verteilung zur Ausgabe vor ...");
     OXATTRIBS list(attdefs_);
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     const auto* mask = system_->_XOOZMASK.get();
     const OXVSETTINGS& set = *settings_;
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
@@ -369,7 +369,7 @@ bool UVMANDIALOG::WRITEJOBFILE(std::vector<std::string>& pagePaths, std::string&
 
     line("**REQUEST");
     line(mode_);
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     db->setOrder(2);
     const auto* mask = system_->_XOOZMASK.get();
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
@@ -518,7 +518,7 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     kept_.reset();
     auto tree = drawings::openDrawingGroupTree();
     drawings::DWGMAN engine(tree.get());
-    data::OXDBSERVER* db = engine.ODB();
+    app::OXDBSERVER* db = engine.ODB();
     const int n = std::max(1, static_cast<int>(app::OXVAL(lastPage_)));
     // Existing entries of this board by page: FNAME is exactly base + "_" + four digits.
     std::vector<drawings::OXDWGPTR> existing(static_cast<std::size_t>(n) + 1);
@@ -576,7 +576,7 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
     first->_XIBLATT = 1;
     first->_XIVON = n;
     first->_XCDATE = today;
-    data::DELETE_IF_EXIST(zv);
+    common::DELETE_IF_EXIST(zv);
     if (!saved(*first, firstNew)) {
         // A name too long for the list, or a locked row: nothing is written.
         if (!engine._XCERRMSG.empty()) ERRMSG(engine._XCERRMSG, true);
@@ -597,7 +597,7 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
         first->_XIVON = static_cast<int>(db->getNumber("VON"));
     }
     // The dialog rewrote ZV.CAD with its own drawing: the file is built anew.
-    data::DELETE_IF_EXIST(zv);
+    common::DELETE_IF_EXIST(zv);
     app::OYINIFILE ini(zv);
     engine.WRITEDWGINFO(&ini, *first);
     kept_ = first;
@@ -681,9 +681,9 @@ bool startSchematicGeneration(const std::string& mode, const std::vector<std::st
     const app::OYSETUP* s = app::appObject();
     const std::string ext = genCadExt();
     const std::string gen = app::GCDOC() + "/VGEN" + ext;
-    data::DELETE_IF_EXIST(gen);
+    common::DELETE_IF_EXIST(gen);
     // A missing prototype leaves the generation drawing missing; the start goes on.
-    if (s) data::COPYFILE32(s->CPROTO() + "/PROTAMO" + ext, gen, false);
+    if (s) common::COPYFILE32(s->CPROTO() + "/PROTAMO" + ext, gen, false);
     std::vector<std::string> pars = {"OXGEN", gen};
     pars.insert(pars.end(), pagePaths.begin(), pagePaths.end());
     app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);

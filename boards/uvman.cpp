@@ -92,7 +92,7 @@ UVMANWIN::UVMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "UVM
     for (const char* c : {"SLIDE", "SYM1", "SYM2"}) adopt<common::OXICON>(c);
 }
 
-bool UVMANPAGELINK::SAVE2DB(data::OXDBSERVER& table) const {
+bool UVMANPAGELINK::SAVE2DB(app::OXDBSERVER& table) const {
     table.goTo(_XIRECNO);
     if (!table.LOCKREC({}, false)) return false;
     table.putString("PLINKFROM", _XCPAGEFROM);
@@ -300,7 +300,7 @@ bool UVMANDIALOG::GOTOREC(const std::string& structOz, const std::string& circui
 void UVMANDIALOG::DISPLAYDATA() {
     get<gui::Edit>("SLESUMME").setText(fixed(uvdata_->BUILDLEISTUNGSUMMEFROMLVITEMS(selected_), 7, 2));
     pageInsert_ = false;
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     const bool one = selected_.size() == 1;
     if (one && uvdata_->SEEKOZ(dataOz_)) {
         pageInsert_ = db->getLogical("PAGEINSERT");
@@ -554,7 +554,7 @@ void UVMANDIALOG::DISPLAYATTRIBS() {
             busbarLink_.clear();
         }
         if (attPage_) attPage_->ENABLECONTROLS();
-        data::OXDBSERVER* db = uvdata_->_XODB();
+        app::OXDBSERVER* db = uvdata_->_XODB();
         const bool onRecord = uvdata_->SEEKOZ(dataOz_);
         attribs_->READFROMUVDB(symdata_->_XAATTCODES, onRecord ? db->getMemo("ATTVALS") : std::string());
         DYNAMICLINKDESCR(busbarLink_, *attribs_);
@@ -707,7 +707,7 @@ void UVMANDIALOG::PBEDIT() {
 bool UVMANDIALOG::GENLINKS() {
     ERRMSG("Berechne Querverweise ...");
     OXATTRIBS list(attdefs_);
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     const auto* mask = system_->_XOOZMASK.get();
     const std::string b = mask ? mask->GETTITELOZPARTS(structOz_, 1, 1) : structOz_;
     auto inBoard = [&] {
@@ -791,7 +791,7 @@ bool UVMANDIALOG::GENLINKS() {
 }
 
 std::string UVMANDIALOG::DYNAMICLINK(std::optional<std::string> oz) {
-    data::OXDBSERVER* db = uvdata_ ? uvdata_->_XODB() : nullptr;
+    app::OXDBSERVER* db = uvdata_ ? uvdata_->_XODB() : nullptr;
     if (!db) return {};
     const std::string link = oz ? trimUm(*oz) : (db->eof() ? std::string() : trimUm(db->getString("OBOZ3")));
     if (link.empty() || !settings_ || !settings_->_XLDYNAMICLINKS) return {};

@@ -15,7 +15,7 @@
 #include "boards/uvman.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -126,7 +126,7 @@ void UVMANDIALOG::PBPAGEINSERT() {
     if (chosen.empty() || chosen.front().empty()) return;
     const std::string path = chosen.front();
     std::string drive, dir, name, extension;
-    data::OXSPLITPATH(path, drive, dir, name, extension);
+    common::OXSPLITPATH(path, drive, dir, name, extension);
     const std::string folder = std::filesystem::path(path).parent_path().string();
     // Only drawings in the project folder itself: the job file names an
     // inserted page by project folder and name alone.
@@ -148,14 +148,14 @@ void UVMANDIALOG::PBPAGEINSERT() {
                 gui::IDYES)
                 return;
         }
-        if (!data::COPYFILE32(path, target, false)) {
+        if (!common::COPYFILE32(path, target, false)) {
             app::MBOX(app::handleOf(window()), "Fehler beim Umkopieren der Zeichnung, bitte ggf. schliessen.", "Fehler",
                       kPsError);
             return;
         }
         name = "EINF_" + name;
     }
-    data::OXDBSERVER* db = uvdata_->_XODB();
+    app::OXDBSERVER* db = uvdata_->_XODB();
     if (!uvdata_->SEEKOZ(dataOz_)) return;
     // A name longer than the field is refused, never cut.
     if (const int pos = db->fieldPos("FNAME"); pos && static_cast<int>(cp::utf8Length(name)) > db->field(pos).length) {

@@ -16,7 +16,7 @@
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -85,7 +85,7 @@ BS5839DIALOG::BS5839DIALOG(QWidget* owner, bool calledByCad, bool coverage)
     calc_._XLSMOKE = get<gui::Button>("RBSMOKE").isChecked();
     calc_.FILLENVLISTBOX(get<gui::ComboBox>("CBENV"), env);
     get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? fdshared::heightDefault("BS5839_HEIGHT")
-                                                          : common::usUnits().STR2IMP(height));
+                                                          : app::usUnits().STR2IMP(height));
     if (!singapore_) get<gui::Edit>("SLEBEAM").setCaption(util::defaultText("BS5839_BEAM", "0.0"));
 
     std::string symOz, typeOz;

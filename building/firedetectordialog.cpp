@@ -22,7 +22,7 @@
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -92,7 +92,7 @@ VDSBDIALOG::VDSBDIALOG(QWidget* owner, bool calledByCad) : VDSBWIN(owner, called
     kinds.setCurrentItemNo(kind);
     get<gui::Edit>("SLEX").setCaption(vdsbNum(x, 2));
     get<gui::Edit>("SLEY").setCaption(vdsbNum(y, 2));
-    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? heightDefault() : common::usUnits().STR2IMP(height));
+    get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? heightDefault() : app::usUnits().STR2IMP(height));
     check(defaultText("VDSB_NEIGUNG", "1") == "1" ? "RBLT20" : "RBGT20");
     const std::string mode = defaultText("VDSB_BETRIEB", "1");
     check(mode == "1" ? "RBMODENORMAL" : mode == "2" ? "RBMODE22" : "RBMODELOESCH");

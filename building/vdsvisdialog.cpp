@@ -13,7 +13,7 @@
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -62,7 +62,7 @@ VDSVISDIALOG::VDSVISDIALOG(QWidget* owner, bool calledByCad)
     kinds.setCurrentItemNo(kind);
     const std::string height = GETROOMHEIGHT();
     get<gui::Edit>("SLEHEIGHT").setCaption(height.empty() ? fdshared::heightDefault("VDSVIS_HEIGHT")
-                                                          : common::usUnits().STR2IMP(height));
+                                                          : app::usUnits().STR2IMP(height));
     check(num::val(util::defaultText("VDSVIS_NEIGUNG", "1")) == 1 ? "RBLT20" : "RBGT20");
     const int mode = static_cast<int>(num::val(util::defaultText("VDSVIS_BETRIEB", "1")));
     check(mode >= 1 && mode <= 6 ? kVvModes[mode - 1] : "RBMODELOESCH");

@@ -5,7 +5,7 @@
 
 #include "platform/codepage/codepage.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -32,6 +32,6 @@ inline std::string cmPad(const std::string& s, std::size_t width) {
 
 // Appends a copy of the current row (locked by the append) and leaves the
 // table on the copy; the caller writes and commits it.
-bool appendCopyOfCurrent(data::OXDBSERVER& db);
+bool appendCopyOfCurrent(app::OXDBSERVER& db);
 
 }  // namespace tamo::cables::cmtable

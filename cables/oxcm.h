@@ -17,7 +17,7 @@
 #include "classification/oyobs.h"
 #include "common/rwpromptlink.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::drawings {
@@ -170,7 +170,7 @@ public:
     static std::string pad(const std::string& text, std::size_t width);
 
     std::int16_t _XSIRC = 0;
-    std::unique_ptr<data::OXDBSERVER> _XODB;
+    std::unique_ptr<app::OXDBSERVER> _XODB;
     std::shared_ptr<drawings::OXDWGS> _XODWGS;
     std::shared_ptr<drawings::OXDWG> _XODWG;
     std::string _XCDWG;   // the current drawing's logical name for an engine without drawing record

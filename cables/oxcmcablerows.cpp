@@ -15,7 +15,7 @@
 #include "common/numtext.h"
 #include "common/resources.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -34,7 +34,7 @@ std::string rowsNoBlanks(std::string s) {
 // A length with two decimals in a field of that width, blanks removed,
 // through the display conversion of lengths.
 std::string rowsLength(double metres, int width) {
-    return common::usUnits().STR2IMP(rowsNoBlanks(num::toText(metres, width, 2)));
+    return app::usUnits().STR2IMP(rowsNoBlanks(num::toText(metres, width, 2)));
 }
 
 std::string rowsSymbolPicture(const OXCMSYMBOL& s) {

@@ -9,7 +9,7 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"

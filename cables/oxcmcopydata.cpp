@@ -8,8 +8,8 @@
 #include "cables/cmtable.h"
 #include "cables/oxcm.h"
 #include "classification/oyob.h"
-#include "common/promptdlg.h"
-#include "data/oopendbf.h"
+#include "app/promptdlg.h"
+#include "app/oopendbf.h"
 #include "drawings/dwgxman.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
@@ -40,7 +40,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
         return false;
     };
     if (!_XODB) return nothing();
-    data::OXDBSERVER& db = *_XODB;
+    app::OXDBSERVER& db = *_XODB;
 
     // 1. The rows of the source line and its sub-lines, and their drawings.
     const std::string sourceOz = source._XCOBOZ;
@@ -75,7 +75,7 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
     const std::string current = currentDrawing();
     const std::string targetOz = copyNoBlanks(target._XCOZ);
 
-    common::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kabel kopieren");
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kabel kopieren");
     prompt.show();
     bool copied = false;
     for (std::uint32_t recno : rows) {

@@ -13,7 +13,7 @@
 #include "cables/cableutil.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -29,7 +29,7 @@ using cmtable::cmTrim;
 
 namespace cmtable {
 
-bool appendCopyOfCurrent(data::OXDBSERVER& db) {
+bool appendCopyOfCurrent(app::OXDBSERVER& db) {
     const data::RecordArray row = data::DBF2ARRAY(db);
     if (!db.appendBlank()) return false;
     return data::ARRAY2DBF(db, row);
@@ -124,12 +124,12 @@ std::shared_ptr<OXCM> OXCM::INIT(const std::string& tablePath, std::shared_ptr<d
 }
 
 bool OXCM::OPENDBS(const std::string& tablePath) {
-    std::vector<data::IndexSpec> indexes;
+    std::vector<app::IndexSpec> indexes;
     for (const auto& ix : kCableIndexes) indexes.emplace_back(tablePath + ix.extension, ix.expression);
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     // A missing table is the project check's to create, not ours.
     if (!fs::fileExists(tablePath + ".DBF")) return false;
-    if (!data::OPENDBSHARED(tablePath + ".DBF", indexes, false, db)) return false;
+    if (!app::OPENDBSHARED(tablePath + ".DBF", indexes, false, db)) return false;
     db->setOrder(1);
     _XODB = std::move(db);
     return true;
@@ -152,7 +152,7 @@ void OXCM::DESTROY() {
     _XAC.clear();
     if (_XODB) {
         _XODB->unlock();
-        data::CLOSEDB(_XODB.get());
+        app::CLOSEDB(_XODB.get());
         _XODB.reset();
     }
 }

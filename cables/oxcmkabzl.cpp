@@ -16,7 +16,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxi.h"
@@ -232,7 +232,7 @@ std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) 
     return out;
 }
 
-void KABZLRUN::writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups) {
+void KABZLRUN::writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups) {
     t.putString("DIST", board_);
     if (splitUv_) t.putString("LEVEL2", level2_);
     t.putString("LINENR", line._XCDESCR);
@@ -251,7 +251,7 @@ void KABZLRUN::writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classificati
     t.putMemo("ADDKAB_ANZ", c.ADDCABLE2STRING(false, true));
 }
 
-void KABZLRUN::writeEnd(data::OXDBSERVER& t, OXCMCABLE& c, bool from) {
+void KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
     const auto& sym = from ? c._XOSYMBOLFROM : c._XOSYMBOLTO;
     if (!sym) return;
     const std::string side = from ? "VON" : "NACH";
@@ -280,7 +280,7 @@ void KABZLRUN::writeEnd(data::OXDBSERVER& t, OXCMCABLE& c, bool from) {
     t.putString(side + "SWADR", swadr);
 }
 
-void KABZLRUN::linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va,
+void KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va,
                        double firstTime) {
     if (!args_.linkMode || !links_) return;
     OXMKABELLINK link;
@@ -315,7 +315,7 @@ void KABZLRUN::linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, co
         t.putString("ROHR", args_.lv->ODB()->getString("DSPSTRING", true));
 }
 
-void KABZLRUN::writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
+void KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
     if (c._XCLINKTF.empty() || c._XCLINKTT.empty()) return;
     if (t.lastRec() > 0 && !t.eof()) {
         t.putLogical("BOLD", false);
@@ -351,7 +351,7 @@ void KABZLRUN::writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classif
     if (open) t.commit();
 }
 
-bool KABZLRUN::KABZL(data::OXDBSERVER& t, const drawings::OXDWGS& drawings, const Args& args) {
+bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const Args& args) {
     args_ = args;
     oxm_._XAKABELERRORS.clear();
     cm_._XAREFERENCEDLEVELS.clear();
@@ -467,7 +467,7 @@ bool KABZLRUN::KABZL(data::OXDBSERVER& t, const drawings::OXDWGS& drawings, cons
     return true;
 }
 
-bool KABZLRUN::KABLINKS(data::OXDBSERVER& t) {
+bool KABZLRUN::KABLINKS(app::OXDBSERVER& t) {
     const auto& obs = cm_._XOOBS();
     if (!obs) return true;
     const auto in = cm_._XODWGS ? cm_._XODWGS : std::make_shared<drawings::OXDWGS>();

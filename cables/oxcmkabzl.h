@@ -14,7 +14,7 @@
 #include "cables/valinks.h"
 #include "cables/vgenrecs.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::tender {
@@ -85,9 +85,9 @@ public:
     };
     // The cable run list into the open run-list table; FALSE after a drawing
     // that could not be opened or has no settings object.
-    bool KABZL(data::OXDBSERVER& target, const drawings::OXDWGS& drawings, const Args& args);
+    bool KABZL(app::OXDBSERVER& target, const drawings::OXDWGS& drawings, const Args& args);
     // The riser route list into the open riser route table.
-    bool KABLINKS(data::OXDBSERVER& target);
+    bool KABLINKS(app::OXDBSERVER& target);
 
     // The circuits of the selected boards (first-level items) from the cables
     // of their lines that touch the drawings; the board-line items met are
@@ -121,11 +121,11 @@ protected:
     // message of a drawing that cannot be evaluated.
     bool connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawings::OXDWGS& in, bool withLevels);
     std::vector<SECTION> sections(OXCMCABLE& cable, bool split);
-    void writeCommon(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
-    void writeEnd(data::OXDBSERVER& t, OXCMCABLE& c, bool from);
-    void writeTransitions(data::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
+    void writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
+    void writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from);
+    void writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
     enum class ROWKIND { SINGLE, SECTION, TRANSITION };
-    void linkRow(data::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
+    void linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
     double round(double v) const;
     // Once per run: the cabling system's definition changed since the item
     // was made, so it cannot be placed.

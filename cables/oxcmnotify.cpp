@@ -6,7 +6,7 @@
 
 #include "app/mbox.h"
 #include "app/translator.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 
 namespace tamo::cables {

@@ -11,7 +11,7 @@
 #include "app/settingslinks.h"
 #include "app/translator.h"
 #include "common/numtext.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
 #include "objects/oxiobject.h"
@@ -63,7 +63,7 @@ OXCMROUTING::OXCMROUTING() { tolerance_ = app::isUsEdition() ? 0.1 : 0.3; }
 OXCMROUTING::OXCMROUTING(objects::OXIDOC* db) : OXCMROUTING() {
     clearGraph();
     if (!db || !db->_XODB) return;
-    data::OXDBSERVER& t = *db->_XODB;
+    app::OXDBSERVER& t = *db->_XODB;
     const int order = t.order();
     t.setOrder(1);
     const std::string type(objects::OXIDOC::KRECIDTR);

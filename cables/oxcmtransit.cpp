@@ -12,7 +12,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"

@@ -11,9 +11,9 @@
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
-#include "data/tablerebuild.h"
+#include "app/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
@@ -33,18 +33,18 @@ double stammLeadingNumber(std::string text) {
     return num::val(text);
 }
 
-double stammNumber(data::OXDBSERVER& t, const char* field) {
+double stammNumber(app::OXDBSERVER& t, const char* field) {
     return t.fieldPos(field) > 0 ? t.getNumber(field) : 0.0;
 }
 
 // Writes a number into a field the table has; false when it does not fit.
-bool stammPutNumber(data::OXDBSERVER& t, const char* field, double value) {
+bool stammPutNumber(app::OXDBSERVER& t, const char* field, double value) {
     if (t.fieldPos(field) == 0) return true;
     return t.putNumber(field, value);
 }
 
 // Writes a text into a field the table has; false when it is too long (never cut).
-bool stammPutText(data::OXDBSERVER& t, const char* field, const std::string& value) {
+bool stammPutText(app::OXDBSERVER& t, const char* field, const std::string& value) {
     const int pos = t.fieldPos(field);
     if (pos == 0) return true;
     if (cp::utf8Length(cmtable::cmRtrim(value)) > static_cast<std::size_t>(t.field(pos).length)) return false;
@@ -55,7 +55,7 @@ bool stammPutText(data::OXDBSERVER& t, const char* field, const std::string& val
 
 // --- OXKABELDIM ------------------------------------------------------------
 
-std::shared_ptr<OXKABELDIM> OXKABELDIM::INIT(data::OXDBSERVER* t) {
+std::shared_ptr<OXKABELDIM> OXKABELDIM::INIT(app::OXDBSERVER* t) {
     auto d = std::make_shared<OXKABELDIM>();
     if (!t) return d;
     d->_XCKABEL_DIM = t->getString("KABEL_DIM");
@@ -99,7 +99,7 @@ std::string OXKABELDIMSORTSTRING(const std::string& text) {
 
 // --- OXKABELART ------------------------------------------------------------
 
-std::shared_ptr<OXKABELART> OXKABELART::INIT(data::OXDBSERVER* t) {
+std::shared_ptr<OXKABELART> OXKABELART::INIT(app::OXDBSERVER* t) {
     auto a = std::make_shared<OXKABELART>();
     if (!t) return a;
     a->_XIKABEL_NR = static_cast<std::int32_t>(t->getNumber("KABEL_NR"));
@@ -159,9 +159,9 @@ OXKABELSTAMM::OXKABELSTAMM(std::string tablePath)
     : table_(tablePath.empty() ? defaultTablePath() : std::move(tablePath)) {}
 
 OXKABELSTAMM& OXKABELSTAMM::INIT() {
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     _XAKABELARTEN.clear();
-    if (!data::OPENDBSHARED(table_, {}, false, db) || !db) {
+    if (!app::OPENDBSHARED(table_, {}, false, db) || !db) {
         _XSIRC = -1;
         return *this;
     }
@@ -178,7 +178,7 @@ OXKABELSTAMM& OXKABELSTAMM::INIT() {
     return *this;
 }
 
-bool OXKABELSTAMM::writeRow(data::OXDBSERVER& t, const OXKABELART& type, const OXKABELDIM& dim) {
+bool OXKABELSTAMM::writeRow(app::OXDBSERVER& t, const OXKABELART& type, const OXKABELDIM& dim) {
     return stammPutNumber(t, "KABEL_NR", type._XIKABEL_NR) && stammPutText(t, "KABEL_ART", type._XCKABEL_ART) &&
            stammPutText(t, "KABEL_DIM", dim._XCKABEL_DIM) && stammPutNumber(t, "MM", dim._XFMM) &&
            stammPutNumber(t, "KG", dim._XFKG) && stammPutNumber(t, "KWHJEM", dim._XFKWHJEM) &&
@@ -188,8 +188,8 @@ bool OXKABELSTAMM::writeRow(data::OXDBSERVER& t, const OXKABELART& type, const O
 }
 
 bool OXKABELSTAMM::SAVE2DB() {
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(table_, {}, false, db, true) || !db) {
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(table_, {}, false, db, true) || !db) {
         _XSIRC = -1;
         return false;
     }
@@ -201,7 +201,7 @@ bool OXKABELSTAMM::SAVE2DB() {
     try {
         // The new rows go to a table beside the old one and replace it only
         // when every row is written: a failure leaves the catalogue as it was.
-        ok = data::rebuildTableFromRows(*db, db->structure(), rows.size(), [&](std::size_t i, data::OXDBSERVER& t) {
+        ok = app::rebuildTableFromRows(*db, db->structure(), rows.size(), [&](std::size_t i, app::OXDBSERVER& t) {
             if (writeRow(t, *rows[i].first, *rows[i].second)) return true;
             failed = i;
             return false;

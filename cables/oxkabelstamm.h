@@ -8,7 +8,7 @@
 
 #include "objects/docmanlinks.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -22,7 +22,7 @@ namespace tamo::cables {
 class OXKABELDIM {
 public:
     // Copies the current row; without a table all values stay 0.
-    static std::shared_ptr<OXKABELDIM> INIT(data::OXDBSERVER* table = nullptr);
+    static std::shared_ptr<OXKABELDIM> INIT(app::OXDBSERVER* table = nullptr);
     // The dimension's row; `self` (this dimension) becomes the value under KABEL_DIM.
     gui::ListViewItem BUILDLVITEM(const std::shared_ptr<OXKABELDIM>& self = nullptr) const;
 
@@ -42,7 +42,7 @@ class OXKABELART {
 public:
     // Reads the run of rows with the current row's type number and leaves the
     // table behind it; without a table an empty type numbered -1.
-    static std::shared_ptr<OXKABELART> INIT(data::OXDBSERVER* table = nullptr);
+    static std::shared_ptr<OXKABELART> INIT(app::OXDBSERVER* table = nullptr);
 
     void ADDDIM(OXKABELDIMPTR dim);
     bool DELDIM(const OXKABELDIM& dim);
@@ -100,7 +100,7 @@ public:
 
 protected:
     // Writes one row of the new table (already appended); false stops the save.
-    virtual bool writeRow(data::OXDBSERVER& table, const OXKABELART& type, const OXKABELDIM& dim);
+    virtual bool writeRow(app::OXDBSERVER& table, const OXKABELART& type, const OXKABELDIM& dim);
 
 private:
     std::string table_;

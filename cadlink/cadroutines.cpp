@@ -7,8 +7,8 @@
 #include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
-#include "common/usunits.h"
-#include "data/oopendbf.h"
+#include "app/usunits.h"
+#include "app/oopendbf.h"
 #include "data/reorg.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
@@ -234,7 +234,7 @@ bool OXTBINS(TAMOCADCOM& app) {
         app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
         return false;
     }
-    const double h = common::usUnits().CVIMP2DEC(height);
+    const double h = app::usUnits().CVIMP2DEC(height);
     std::vector<std::string> data = sl.SAVE2RESULTS(symbol, type, *layer, h);
     // A cancelled size dialog leaves nothing to insert.
     if (data.empty()) {

@@ -7,8 +7,8 @@
 #include "app/exchangefile.h"
 #include "cadlink/tamocadcom.h"
 #include "data/cadpn.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
@@ -120,7 +120,7 @@ void setCadShell(CadShell* s) { g_shell = s; }
 bool ProjectSync::SYNCPROJECT() {
     std::string path = dsp2db(fs::normalizeSeparators(projectSyncValue("PATH")));
     if (path.empty() || !isSeparator(path.back())) path += '/';
-    if (!data::FINDFILE(path + "PLAN_LIS.DBF")) return false;
+    if (!common::FINDFILE(path + "PLAN_LIS.DBF")) return false;
 
     const std::string project = withoutTrailingSeparator(path);
     const bool changed = project != app::currentProjectDirectory();
@@ -172,7 +172,7 @@ void ProjectSync::CHECK_IF_CP_SET() { cadShell().CHECK_IF_CP_SET(); }
 
 std::string ProjectSync::drawingInDbForm(const std::string& dwg) {
     // Upper-casing is left out: names are compared without regard to case.
-    const std::string name = data::FILENAMEWITHOUTEXTENSION(fs::normalizeSeparators(dwg));
+    const std::string name = common::FILENAMEWITHOUTEXTENSION(fs::normalizeSeparators(dwg));
     app::CP* cp = app::pathMapping();
     return cp ? cp->DSP2DBFILE(name) : name;
 }
@@ -192,7 +192,7 @@ bool ProjectSync::RENAMEDWG(const std::string& oldDwg, const std::string& newDwg
 
 bool ProjectSync::CLOSEDWG(const std::string& dwg) {
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(fs::normalizeSeparators(dwg), drive, dir, name, ext);
+    common::OXSPLITPATH(fs::normalizeSeparators(dwg), drive, dir, name, ext);
     const std::string folder = withoutTrailingSeparator(drive + dir);
     inProcess(app_, [&] { cadDocManager().CLOSEDOC(dsp2db(folder) + "/" + name); });
     cadLockManager().unlockDrawing(folder, cadShell().GETLOGICALDWGNAMEFAST(name), name);

@@ -4,7 +4,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "common/progresswin.h"
+#include "app/progresswin.h"
 
 namespace tamo::classification {
 
@@ -31,7 +31,7 @@ public:
     void close() override { win_.hide(); }
 
 private:
-    common::CALLPROGRESWIN win_;
+    app::CALLPROGRESWIN win_;
     int last_ = -1;
 };
 

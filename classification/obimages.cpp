@@ -10,7 +10,7 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "common/resources.h"
-#include "common/ukphase.h"
+#include "app/ukphase.h"
 #include "platform/gui/controls.h"
 
 #include <QPixmap>
@@ -21,7 +21,7 @@ namespace {
 
 // The phase parser kept in the tree between entries.
 struct PhaseHolder : tamo::Object {
-    common::UKPHASE phase;
+    app::UKPHASE phase;
 };
 
 bool isBlankText(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
@@ -73,14 +73,14 @@ int boardLineImage(OYOBS& tree, const OYOB& item) {
     parser.INITDATA(item._XCDESCR);
     const std::string& p = parser._XCPHASE;
     if (parser._XLEN) {
-        if (p == common::UKPHASE::KY()) return itemimage::LINE_L2;
-        if (p == common::UKPHASE::KB()) return itemimage::LINE_L3;
-        if (p == common::UKPHASE::K3()) return itemimage::LINE_L1L2L3;
+        if (p == app::UKPHASE::KY()) return itemimage::LINE_L2;
+        if (p == app::UKPHASE::KB()) return itemimage::LINE_L3;
+        if (p == app::UKPHASE::K3()) return itemimage::LINE_L1L2L3;
         return itemimage::LINE_L1;
     }
-    if (p == common::UKPHASE::KY()) return itemimage::LINE_Y;
-    if (p == common::UKPHASE::KB()) return itemimage::LINE_B;
-    if (p == common::UKPHASE::K3()) return itemimage::LINE_RYB;
+    if (p == app::UKPHASE::KY()) return itemimage::LINE_Y;
+    if (p == app::UKPHASE::KB()) return itemimage::LINE_B;
+    if (p == app::UKPHASE::K3()) return itemimage::LINE_RYB;
     return itemimage::LINE;
 }
 

@@ -17,7 +17,7 @@
 #include "classification/oyosystem.h"
 #include "common/error.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {
@@ -183,7 +183,7 @@ bool OBITEMWIN::CHECKOZ() {
         return false;
     }
     std::string shortcut = common::trimSpaces(textOf("SLESHORTCUT"));
-    if (imperial_) shortcut = common::usUnits().STR2DEC(textOf("SLESHORTCUT"));
+    if (imperial_) shortcut = app::usUnits().STR2DEC(textOf("SLESHORTCUT"));
     auto item = std::make_shared<OYOB>(tree()._XOOSYSTEM, sys._XCOZ + r.oz, common::trimSpaces(textOf("SLEDESCR")),
                                        shortcut, common::trimSpaces(textOf("SLEMACRO")),
                                        edited_ ? edited_->_XLREADONLY : false, edited_ ? edited_->_XUDATA : Value(""));
@@ -314,7 +314,7 @@ OBEDITWIN::OBEDITWIN(OBDIALOGOWNER& owner, OYOBPTR item, bool imperial)
     setOwnCaption(true);
     control("SLEOZ")->setCaption(edited_->_XCOZEXTERN);
     control("SLEDESCR")->setCaption(edited_->_XCDESCR);
-    control("SLESHORTCUT")->setCaption(imperial_ ? common::usUnits().STR2IMP(edited_->_XCSHORTCUT, std::nullopt, std::nullopt, true)
+    control("SLESHORTCUT")->setCaption(imperial_ ? app::usUnits().STR2IMP(edited_->_XCSHORTCUT, std::nullopt, std::nullopt, true)
                                                  : edited_->_XCSHORTCUT);
     control("SLEMACRO")->setCaption(edited_->_XCMACRO);
     control("PBADVANCED")->setEnabled(classId != 1);

@@ -10,7 +10,7 @@
 #include "classification/classlinks.h"
 #include "classification/obimages.h"
 #include "classification/oyobs.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/controls.h"
 #include "classification/textutil.h"
 
@@ -286,7 +286,7 @@ gui::ListViewItem BUILDLVITEM(OYOBS& tree, const gui::ListViewItem* row, const O
     r.texts["OYOBS_OZ"] = item->_XCOZEXTERN;
     r.texts["OYOBS_DESCR"] = item->_XCDESCR;
     r.texts["OYOBS_SHORTCUT"] =
-        tree._XLIMPSHORTCUT ? common::USUNITS().STR2IMP(item->_XCSHORTCUT, std::nullopt, std::nullopt, true)
+        tree._XLIMPSHORTCUT ? app::USUNITS().STR2IMP(item->_XCSHORTCUT, std::nullopt, std::nullopt, true)
                             : item->_XCSHORTCUT;
     SETIMAGEINDEX(tree, r, *item, false);
     if (rowStates) {

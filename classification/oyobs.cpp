@@ -6,7 +6,7 @@
 
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "classification/textutil.h"
@@ -26,8 +26,8 @@ std::string withoutExtension(const std::string& path) {
 }
 
 // Opens an item table exclusively with its OZ index, creating a missing index.
-bool openForWriting(const std::string& path, data::OXDBSERVERPTR& out) {
-    return data::OPENDBSHARED(path, {{itemIndexFile(path), "OZ"}}, false, out, true);
+bool openForWriting(const std::string& path, app::OXDBSERVERPTR& out) {
+    return app::OPENDBSHARED(path, {{itemIndexFile(path), "OZ"}}, false, out, true);
 }
 
 }  // namespace
@@ -59,20 +59,20 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
     }
 
     if (zap) {
-        data::OXDBSERVERPTR db;
-        if (!data::OOPEN_DBF(tablePath, "", false, db)) {
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(tablePath, "", false, db)) {
             _XSIRC = -1;
             return;
         }
         db->zap();
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
         // The old index no longer matches the emptied table; it is rebuilt below.
         std::error_code ec;
         std::filesystem::remove(fs::resolvePath(_XCINDEXFILE), ec);
     }
 
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(tablePath, {{_XCINDEXFILE, "OZ"}}, false, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(tablePath, {{_XCINDEXFILE, "OZ"}}, false, db)) {
         _XSIRC = -1;
         return;
     }
@@ -117,7 +117,7 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
         }
     }
     if (progress) progress->close();
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
 
     for (const auto& fixed : _XOOSYSTEM->ADATA()) {
         if (THISOBEXISTS(fixed._XCOZ)) continue;
@@ -300,13 +300,13 @@ bool OYOBS::inLoadedScope(std::string_view fullOz) const {
            CHECKZONE(itemOz);
 }
 
-bool OYOBS::SAVE2DB(const std::string& tablePath, data::OXDBSERVER* table) {
+bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     // A tree whose load failed holds nothing of its scope: writing it back would wipe the scope.
     if (_XSIRC != 0 || !_XOOSYSTEM) return false;
     const std::string path = tablePath.empty() ? _XCTABLEFILE : tablePath;
     if (path.empty()) return false;
-    data::OXDBSERVERPTR own;
-    data::OXDBSERVER* db = table;
+    app::OXDBSERVERPTR own;
+    app::OXDBSERVER* db = table;
     if (!db) {
         if (!openForWriting(path, own)) return false;
         db = own.get();
@@ -314,7 +314,7 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, data::OXDBSERVER* table) {
         return false;
     }
     auto finish = [&](bool result) {
-        if (own) data::CLOSEDB(own.get());
+        if (own) app::CLOSEDB(own.get());
         return result;
     };
 
@@ -365,11 +365,11 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, data::OXDBSERVER* table) {
     return finish(db->pack());
 }
 
-bool OYOBS::SAVEOB2DB(const OYOB& item, const std::string& tablePath, data::OXDBSERVER* table) {
+bool OYOBS::SAVEOB2DB(const OYOB& item, const std::string& tablePath, app::OXDBSERVER* table) {
     const std::string path = tablePath.empty() ? _XCTABLEFILE : tablePath;
     if (path.empty()) return false;
-    data::OXDBSERVERPTR own;
-    data::OXDBSERVER* db = table;
+    app::OXDBSERVERPTR own;
+    app::OXDBSERVER* db = table;
     if (!db) {
         if (!openForWriting(path, own)) return false;
         db = own.get();
@@ -378,11 +378,11 @@ bool OYOBS::SAVEOB2DB(const OYOB& item, const std::string& tablePath, data::OXDB
     bool found = db->seek(orderKey(fullOz)) && trimmed(db->getString("OZ")) == fullOz;
     bool ok = found || db->appendBlank();
     ok = ok && item.SAVE2DB(*db);
-    if (own) data::CLOSEDB(own.get());
+    if (own) app::CLOSEDB(own.get());
     return ok;
 }
 
-bool OYOBS::TV2DB(const gui::TreeView& treeView, data::OXDBSERVER& table, const std::vector<std::uint32_t>& records) {
+bool OYOBS::TV2DB(const gui::TreeView& treeView, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records) {
     const std::uint32_t current = table.recNo();
     const std::string selected = treeView.selectedItem();
     const auto item = SEEKOB(selected);

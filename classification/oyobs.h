@@ -15,7 +15,7 @@
 #include "classification/oyosystem.h"
 #include "common/value.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -67,9 +67,9 @@ public:
     int GETLEVELPART(std::string_view itemOz) const;
 
     // Write-back and notices.
-    bool SAVE2DB(const std::string& tablePath = {}, data::OXDBSERVER* table = nullptr);
-    bool SAVEOB2DB(const OYOB& item, const std::string& tablePath = {}, data::OXDBSERVER* table = nullptr);
-    bool TV2DB(const gui::TreeView& treeView, data::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
+    bool SAVE2DB(const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
+    bool SAVEOB2DB(const OYOB& item, const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
+    bool TV2DB(const gui::TreeView& treeView, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
     OYOBS& CLEARNOTIFICATIONS();
     OYOBS& ADDNOTIFICATIONCLIENT(OYOBNOTIFICATIONCLIENTPTR client);
     bool ADDNOTIFICATION(OYOBNOTIFICATIONPTR notice);

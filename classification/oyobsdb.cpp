@@ -96,8 +96,8 @@ void OYOBSDB::journal(std::string parent, std::uint32_t recno, std::string delet
 }
 
 bool OYOBSDB::INITRUNTIME() {
-    data::OXDBSERVERPTR table;
-    if (!data::OPENDBSHARED(_XCTABLEFILE, {{_XCINDEXFILE, "OZ"}}, false, table, true)) {
+    app::OXDBSERVERPTR table;
+    if (!app::OPENDBSHARED(_XCTABLEFILE, {{_XCINDEXFILE, "OZ"}}, false, table, true)) {
         _XSIRC = -1;
         return false;
     }
@@ -108,7 +108,7 @@ bool OYOBSDB::INITRUNTIME() {
 
 void OYOBSDB::CLOSE() {
     if (_XOTABLE) {
-        data::CLOSEDB(_XOTABLE.get());
+        app::CLOSEDB(_XOTABLE.get());
         _XOTABLE.reset();
     }
 }
@@ -398,7 +398,7 @@ bool OYOBSDB::MERGEOBS(OYOBSDB& other, bool noParents, bool noJournal) {
     return true;
 }
 
-bool OYOBSDB::TV2DB(const gui::ListBox& control, data::OXDBSERVER& table, const std::vector<std::uint32_t>& records) {
+bool OYOBSDB::TV2DB(const gui::ListBox& control, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records) {
     const int no = control.currentItemNo();
     const std::string oz = no > 0 ? trimmed(control.itemValue(no)) : std::string();
     if (const OYOBPTR item = oz.empty() ? nullptr : SEEKOB(oz); item && item->_XLREADONLY) return false;
@@ -491,20 +491,20 @@ bool OYOBSDB::PREPAREEDIT() {
         dbf::setAnsi(wasAnsi);
         if (!ok) return false;
     }
-    data::OXDBSERVERPTR copy;
-    if (!data::OOPEN_DBF(_XCEDITFILE, "", false, copy)) return false;
+    app::OXDBSERVERPTR copy;
+    if (!app::OOPEN_DBF(_XCEDITFILE, "", false, copy)) return false;
     for (GOTOP(); !ISEOF(); SKIP()) {
         copy->appendBlank();
         copyRecordByName(*_XOTABLE, *copy);
     }
-    data::CLOSEDB(copy.get());
+    app::CLOSEDB(copy.get());
     CLOSE();
     return true;
 }
 
 bool OYOBSDB::INITEDIT() {
-    data::OXDBSERVERPTR copy;
-    if (!data::OPENDBSHARED(_XCEDITFILE, {{_XCEDITINDEXFILE, "OZ"}}, false, copy)) {
+    app::OXDBSERVERPTR copy;
+    if (!app::OPENDBSHARED(_XCEDITFILE, {{_XCEDITINDEXFILE, "OZ"}}, false, copy)) {
         _XSIRC = -1;
         return false;
     }
@@ -518,8 +518,8 @@ bool OYOBSDB::TERMINATEEDIT(bool save) {
     CLOSE();
     if (save) {
         if (!INITRUNTIME()) return false;
-        data::OXDBSERVERPTR copy;
-        if (!data::OOPEN_DBF(_XCEDITFILE, _XCEDITINDEXFILE, true, copy)) return false;
+        app::OXDBSERVERPTR copy;
+        if (!app::OOPEN_DBF(_XCEDITFILE, _XCEDITINDEXFILE, true, copy)) return false;
         std::vector<std::uint32_t> targets;
         for (GOTOP(); !ISEOF(); SKIP()) targets.push_back(_XOTABLE->recNo());
         std::size_t used = 0;
@@ -542,7 +542,7 @@ bool OYOBSDB::TERMINATEEDIT(bool save) {
             if (_XOTABLE->LOCKREC()) _XOTABLE->deleteRecord();
         }
         _XOTABLE->unlock();
-        data::CLOSEDB(copy.get());
+        app::CLOSEDB(copy.get());
         CLOSE();
     }
     DELETEEDITFILES();

@@ -15,7 +15,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/value.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 class QWidget;
 
@@ -42,7 +42,7 @@ public:
     bool INITRUNTIME();
     void CLOSE();
     void DESTROY() { CLOSE(); }
-    data::OXDBSERVER* ODB() const { return _XOTABLE.get(); }
+    app::OXDBSERVER* ODB() const { return _XOTABLE.get(); }
     bool DBSEEK(std::string_view itemOz);
     void SAVEREC();
     void RESTOREREC();
@@ -80,7 +80,7 @@ public:
     bool DUPOB(std::string_view sourceOz, std::string_view destOz, bool notify);
     // Records of another ordering system in the other table are skipped.
     bool MERGEOBS(OYOBSDB& other, bool noParents = false, bool noJournal = true);
-    bool TV2DB(const gui::ListBox& control, data::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
+    bool TV2DB(const gui::ListBox& control, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
 
     // Designation macros with the list's kinds; the lookups are seeks, the
     // record pointer stays where it was.
@@ -98,7 +98,7 @@ public:
     bool DELETEEDITFILES();
 
     std::int16_t _XSIRC = 0;
-    data::OXDBSERVERPTR _XOTABLE;
+    app::OXDBSERVERPTR _XOTABLE;
     std::vector<JournalEntry> _XAJOURNAL;
     std::vector<OYOBNOTIFICATIONCLIENTPTR> _XACLIENTS;
     std::vector<OYOBNOTIFICATIONPTR> _XANOTICES;

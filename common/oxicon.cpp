@@ -1,7 +1,7 @@
 #include "common/oxicon.h"
 
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "ox_c2.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -127,7 +127,7 @@ bool OXICON::SETIMAGE(const std::string& fileName)
         return true;
     }
     if (contains(name, ".SLD")) {
-        if (data::FINDFILE(fileName)) SETSLD(fileName);
+        if (common::FINDFILE(fileName)) SETSLD(fileName);
         else bitmapFallback(fileName);
         return true;
     }
@@ -136,7 +136,7 @@ bool OXICON::SETIMAGE(const std::string& fileName)
 
 void OXICON::SETWMF(const std::string& fileName)
 {
-    if (!data::FINDFILE(fileName)) return;
+    if (!common::FINDFILE(fileName)) return;
     _XCWMFFILE = fileName;
     _XLWMFMODE = true;
     _XLBMPMODE = false;
@@ -144,7 +144,7 @@ void OXICON::SETWMF(const std::string& fileName)
 
 bool OXICON::SETSLD(const std::string& fileName)
 {
-    if (!data::FINDFILE(fileName)) {
+    if (!common::FINDFILE(fileName)) {
         bitmapFallback(fileName);
         return false;
     }
@@ -156,7 +156,7 @@ bool OXICON::SETSLD(const std::string& fileName)
 
 void OXICON::SETBMP(const std::string& fileName)
 {
-    if (!data::FINDFILE(fileName)) return;
+    if (!common::FINDFILE(fileName)) return;
     _XCBMPFILE = fileName;
     _XLWMFMODE = false;
     _XLBMPMODE = true;
@@ -165,9 +165,9 @@ void OXICON::SETBMP(const std::string& fileName)
 // A slide that is missing may have been turned into a bitmap already.
 void OXICON::bitmapFallback(const std::string& slideName)
 {
-    const std::string base = data::FILENAMEWITHOUTEXTENSION(slideName);
+    const std::string base = common::FILENAMEWITHOUTEXTENSION(slideName);
     std::string candidate = base + ".BMP";
-    if (!data::FINDFILE(candidate)) candidate = base + "_40.BMP";
+    if (!common::FINDFILE(candidate)) candidate = base + "_40.BMP";
     SETBMP(candidate);
 }
 

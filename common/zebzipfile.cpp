@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "common/zebfilebin.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "platform/fs/fs.h"
 #include "platform/zip/zipdll.h"
 
@@ -210,7 +210,7 @@ std::string ZEBZIPFILE::EXTRACTDIR(const Value& dir) {
 
 bool ZEBZIPFILE::refused(bool needFile) const {
     if (filesArg_.EMPTY() || processing_ || owner_ == nullptr || file_.empty()) return true;
-    if (needFile && !tamo::data::FINDFILE(file_)) return true;
+    if (needFile && !tamo::common::FINDFILE(file_)) return true;
     // The job's name buffers hold 255 bytes a name and 4097 names: a longer
     // name would be cut to a different file, so such a job is not started.
     if (file_.size() >= tamo::zip::kNameBufferSize || filesArg_.LEN() > tamo::zip::kMaxNames) return true;
@@ -401,7 +401,7 @@ ZebZipCentral zebReadCentral(ZEBFILEBIN& f) {
 }  // namespace
 
 int ZEBZIPFILE::UPDATECONTENTS() {
-    if (file_.empty() || !tamo::data::FINDFILE(file_)) return kNothingRead;
+    if (file_.empty() || !tamo::common::FINDFILE(file_)) return kNothingRead;
     contents_ = ZEBARRAY();
     ZEBFILEBIN f(file_);
     f.OPEN();

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <fstream>
 
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
-#include "data/tablerebuild.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::data {
 
 void CREATEDBF(const std::string& table, const dbf::Structure& structure) {
-    DELETE_IF_EXIST(table);
+    common::DELETE_IF_EXIST(table);
     dbf::Table t;
     if (t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), structure, dbf::Share::Exclusive))
         t.close();
@@ -44,22 +44,22 @@ dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Struc
 int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted) {
     bool changed = false;
     {
-        OXDBSERVERPTR db;
-        if (!OOPEN_DBF(table, "", true, db)) return -1;
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(table, "", true, db)) return -1;
         upgradedStructure(db->structure(), wanted, changed);
-        CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
     }
     if (!changed) return 0;
     // From here the table is held exclusively until the new one is in place;
     // while another workstation has it open it stays as it is.
-    OXDBSERVERPTR db;
-    if (!OOPEN_DBF(table, "", false, db)) return -1;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(table, "", false, db)) return -1;
     const dbf::Structure next = upgradedStructure(db->structure(), wanted, changed);
     if (!changed) return 0;  // upgraded meanwhile by another workstation
-    return rebuildTable(*db, next, copyRowByName) ? 1 : -1;
+    return app::rebuildTable(*db, next, app::copyRowByName) ? 1 : -1;
 }
 
-RecordArray DBF2ARRAY(OXDBSERVER& table, int first, int last) {
+RecordArray DBF2ARRAY(app::OXDBSERVER& table, int first, int last) {
     if (last == 0) last = table.fieldCount();
     RecordArray out;
     for (int pos = std::max(first, 1); pos <= last && pos <= table.fieldCount(); ++pos)
@@ -68,7 +68,7 @@ RecordArray DBF2ARRAY(OXDBSERVER& table, int first, int last) {
     return out;
 }
 
-bool ARRAY2DBF(OXDBSERVER& table, const RecordArray& record, int first, int last) {
+bool ARRAY2DBF(app::OXDBSERVER& table, const RecordArray& record, int first, int last) {
     if (last == 0) last = std::min<int>(table.fieldCount(), static_cast<int>(record.size()));
     std::size_t j = 0;
     for (int k = first; k <= last && j < record.size(); ++k, ++j) {
@@ -94,7 +94,7 @@ bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value
     return false;
 }
 
-bool APPENDSIMPLESDF(OXDBSERVER& table, const std::string& textFile) {
+bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile) {
     std::ifstream in(fs::resolvePath(fs::normalizeSeparators(textFile)), std::ios::binary);
     if (!in) return false;
     const bool wasAnsi = dbf::ansi();

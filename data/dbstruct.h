@@ -9,9 +9,11 @@
 #include "common/value.h"
 #include "platform/dbf/dbf.h"
 
-namespace tamo::data {
-
+namespace tamo::app {
 class OXDBSERVER;
+}
+
+namespace tamo::data {
 
 // {value, field name} per field, then {record number, "__RECNO"}.
 using RecordArray = std::vector<std::pair<Value, std::string>>;
@@ -30,16 +32,16 @@ int CHECKDBFSTRUCTURE(const std::string& table, const dbf::Structure& wanted);
 dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Structure& wanted, bool& changed);
 
 // The current record's fields first..last (0 = the last field), then the record number.
-RecordArray DBF2ARRAY(OXDBSERVER& table, int first = 1, int last = 0);
+RecordArray DBF2ARRAY(app::OXDBSERVER& table, int first = 1, int last = 0);
 // Writes the pairs into the current record by field name (the caller locks it);
 // names the table lacks are skipped.
-bool ARRAY2DBF(OXDBSERVER& table, const RecordArray& record, int first = 1, int last = 0);
+bool ARRAY2DBF(app::OXDBSERVER& table, const RecordArray& record, int first = 1, int last = 0);
 // The value under exactly this field name; no value at all when there is none.
 Value GETARRAYFIELDVAL(const RecordArray& record, const std::string& field);
 bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value& value);
 
 // Appends one record per line of the text file into the table's first field.
 // False (nothing appended) when the file cannot be read.
-bool APPENDSIMPLESDF(OXDBSERVER& table, const std::string& textFile);
+bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile);
 
 }  // namespace tamo::data

@@ -5,7 +5,7 @@
 
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::data {
@@ -67,8 +67,8 @@ std::string OXREPORT::XLSFILENAME() const {
 }
 
 OXREPORTS::OXREPORTS(const std::string& tablePath) {
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(tablePath, "", true, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(tablePath, "", true, db)) {
         _XSIRC = -1;
         return;
     }
@@ -84,7 +84,7 @@ OXREPORTS::OXREPORTS(const std::string& tablePath) {
         r->columns = parseColumns(db->getString("COLS", true));
         reports.push_back(std::move(r));
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
 }
 
 std::vector<OXREPORTPTR> OXREPORTS::ofGroup(long group, long type) const {

@@ -11,7 +11,6 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "data/stationid.h"
-#include "objects/oxidoc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "data/textutil.h"
@@ -70,7 +69,7 @@ const dbf::Structure& lockTableStructure() {
 // Releases the table's locks however the write ends (a damaged table raises),
 // so no other workstation is kept waiting.
 struct LockRelease {
-    OXDBSERVER* db;
+    app::OXDBSERVER* db;
     ~LockRelease() { db->unlock(); }
 };
 
@@ -87,7 +86,7 @@ void setProgramRltc(OYRLTC* rltc) { g_programRltc = rltc; }
 
 // ------------------------------------------------------------ resource
 
-void OYRLTCRES::READFROMDB(OXDBSERVER& db) {
+void OYRLTCRES::READFROMDB(app::OXDBSERVER& db) {
     _XLDENIED = true;
     _XCLOCKTYPE = db.getString("LOCKTYPE", true);
     _XCLOCKEDBY = db.getString("LOCKEDBY", true);
@@ -133,7 +132,7 @@ OYRLTC::~OYRLTC() { DESTROY(); }
 
 void OYRLTC::DESTROY() {
     if (db_) {
-        CLOSEDB(db_.get());
+        app::CLOSEDB(db_.get());
         db_.reset();
     }
 }
@@ -157,8 +156,8 @@ bool OYRLTC::OPENDB() {
     }
     const std::string real = fs::resolvePath(table).string();
     const std::string index = (fs::Path(masterDir_) / "OYRLTC.IX1").string();
-    OXDBSERVERPTR db;
-    if (!OPENDBSHARED(real, {{fs::resolvePath(index).string(), "RESUSED + RESID + RESPATH"}}, false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(real, {{fs::resolvePath(index).string(), "RESUSED + RESID + RESPATH"}}, false, db)) return false;
     db_ = std::move(db);
     db_->setOrder(1);
     return true;
@@ -409,15 +408,10 @@ OYRLTCRESPTR OYRLTC::BUILDRESFROMDOCOBJECT(const std::string& fileName, const st
     return res;
 }
 
-OYRLTCRESPTR OYRLTC::BUILDRESFROMDOCOBJECT(objects::OXIDOC& doc, const std::string& lockType,
-                                           const std::string& prefix) {
-    return BUILDRESFROMDOCOBJECT(doc._XCFILENAME, doc._XCLOGICALNAME, std::any(&doc), lockType, prefix);
-}
-
 OYRLTCRESPTR OYRLTC::BUILDRESDBSHARED(const std::string& table, const std::string& resId, const std::string& prefix) {
     auto res = std::make_shared<OYRLTCRES>();
     {
-        OXDBSERVER db;
+        app::OXDBSERVER db;
         if (!fs::fileExists(table) || !db.open(fs::resolvePath(table).string(), dbf::Share::Shared)) {
             res->_XLDENIED = true;
             res->_XCUSEDBY = kUnknownHolder;

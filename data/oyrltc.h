@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 class QWidget;
 
@@ -39,7 +39,7 @@ class OYRLTCRES {
 public:
     OYRLTCRES() = default;
     // Takes the current record of the lock table; marks the resource denied.
-    void READFROMDB(OXDBSERVER& db);
+    void READFROMDB(app::OXDBSERVER& db);
 
     std::string _XCLOCKEDBY;
     std::string _XCRESID;
@@ -117,6 +117,7 @@ public:
     OYRLTCRESPTR BUILDRESFROMDOCOBJECT(const std::string& fileName, const std::string& logicalName,
                                        std::any cargo, const std::string& lockType = KFILELOCKNONPERSISTENT,
                                        const std::string& prefix = {});
+    // Defined in objects/, where the document is known.
     OYRLTCRESPTR BUILDRESFROMDOCOBJECT(objects::OXIDOC& doc, const std::string& lockType = KFILELOCKNONPERSISTENT,
                                        const std::string& prefix = {});
     OYRLTCRESPTR BUILDRESDBSHARED(const std::string& table, const std::string& resId, const std::string& prefix = {});
@@ -131,7 +132,7 @@ public:
     bool LINIT() const { return active_; }
     const std::vector<std::uint32_t>& freeList() const { return free_; }
     std::string tablePath() const;
-    OXDBSERVER* ODB() const { return db_.get(); }
+    app::OXDBSERVER* ODB() const { return db_.get(); }
 
     std::int16_t _XSIRC = 0;
 
@@ -147,7 +148,7 @@ private:
     std::string masterDir_;
     std::string station_;
     std::string stationKey_;   // the name as the table holds it
-    OXDBSERVERPTR db_;
+    app::OXDBSERVERPTR db_;
     std::vector<std::uint32_t> free_;
     bool active_ = false;
 };

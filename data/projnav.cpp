@@ -14,7 +14,7 @@
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/killdir.h"
 #include "data/oyrltcdlg.h"
 #include "data/stationid.h"
@@ -170,7 +170,7 @@ PROJECTNAVDIALOG::PROJECTNAVDIALOG(QWidget* owner, std::string root, std::string
             return;
         }
     }
-    OXDIRMAKE(_CROOT);
+    common::OXDIRMAKE(_CROOT);
     control("OCCPBCONFIG")->setTooltip(app::_T("Projekt-Version einstellen", "TOOLTIP"));
     if (_SIPNMODE == 1)
         for (const char* n : {"OCCPBEDIT", "OCCPBDEL", "OCCPBROOT", "ODCBMPDATA", "ODCBMPNODATA"}) control(n)->hide();
@@ -246,7 +246,7 @@ void PROJECTNAVDIALOG::SELECTDEFAULT(const std::string& pathIn) {
     if (!path.empty()) {
         std::vector<std::string> levels = {"/"};
         if (path != "/")
-            for (const std::string& l : GETPATHPARTS(path)) levels.push_back(l);
+            for (const std::string& l : common::GETPATHPARTS(path)) levels.push_back(l);
         for (const std::string& level : levels) {
             // The folder as the file system spells it.
             const std::string name = withSlash(fs::resolvePath(level).string());
@@ -342,19 +342,19 @@ std::string PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(const std::string& pathIn) 
     for (const Old& o : kTables) {
         const std::string table = fs::join(q, o.table).string();
         if (!fs::fileExists(table)) continue;
-        OXDBSERVERPTR db;
-        if (!OOPEN_DBF(fs::resolvePath(table).string(), "", true, db)) return {};
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(fs::resolvePath(table).string(), "", true, db)) return {};
         db->setOrder(0);
         db->goTop();
         while (!db->eof()) {
             if (fs::foldCase(db->getString(o.number, true)) == wanted) {
                 std::string descr = trimBlanks(db->getString(o.descr, true));
-                CLOSEDB(db.get());
+                app::CLOSEDB(db.get());
                 return descr.empty() ? std::string() : " <" + descr + ">";
             }
             if (!db->skip(1)) break;
         }
-        CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
     }
     return {};
 }
@@ -424,10 +424,10 @@ void PROJECTNAVDIALOG::PBDEL() {
     const std::string parentPath = pv ? pv->path : _CROOT;
     if (databaseSeparation()) {
         const std::string db = _CCURRENTPATH + kDbFolder;
-        if (ISDIR(db)) KILLDIR(db, true, handleOfDialog(*this), false);
+        if (common::ISDIR(db)) KILLDIR(db, true, handleOfDialog(*this), false);
     }
     const std::string target = withoutEndSlash(_CCURRENTPATH);
-    if (!KILLDIR(target, true, handleOfDialog(*this), false) || ISDIR(target)) return;
+    if (!KILLDIR(target, true, handleOfDialog(*this), false) || common::ISDIR(target)) return;
     if (_OPV) _OPV->DELETEPROJECT(target);
     REINIT(withoutEndSlash(parentPath));
 }

@@ -31,8 +31,8 @@ PV::PV(std::string masterDir) : dir_(std::move(masterDir)) {
         return;
     }
     const fs::Path d(dir_);
-    OXDBSERVERPTR db;
-    if (!OPENDBSHARED(fs::resolvePath(tablePath()).string(),
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(fs::resolvePath(tablePath()).string(),
                       {{fs::resolvePath(d / "PV1.NTX").string(), kPathKey},
                        {fs::resolvePath(d / "PV2.NTX").string(), "PNR + GEB + BER"}},
                       false, db)) {
@@ -54,15 +54,15 @@ bool PV::CHECKPVDB() {
         dbf::Table t;
         if (!t.create(tablePath(), pvStructure(), dbf::Share::Exclusive, cp::CodePage::CP850)) return false;
     }
-    OXDBSERVERPTR db;
-    if (!OOPEN_DBF(tablePath(), "", false, db)) return false;
-    CLOSEDB(db.get());
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(tablePath(), "", false, db)) return false;
+    app::CLOSEDB(db.get());
     return true;
 }
 
 void PV::DESTROY() {
     if (_ODB) {
-        CLOSEDB(_ODB.get());
+        app::CLOSEDB(_ODB.get());
         _ODB.reset();
     }
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::data {
 
@@ -35,7 +35,7 @@ public:
     bool CHANGEBER(const std::string& basePath, const std::string& ber, const std::string& berDescr);
     bool CHANGEROOT(const std::string& basePath);
 
-    OXDBSERVER* ODB() const { return _ODB.get(); }
+    app::OXDBSERVER* ODB() const { return _ODB.get(); }
     int ILEVEL() const;
     std::string CPATH() const;
     std::string CPNR() const;
@@ -49,7 +49,7 @@ public:
 
     std::string tablePath() const;
 
-    OXDBSERVERPTR _ODB;
+    app::OXDBSERVERPTR _ODB;
     std::int16_t _XSIRC = 0;
     bool _XLDATAVALID = false;
 

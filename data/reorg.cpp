@@ -4,8 +4,8 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/settingslinks.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "data/textutil.h"
@@ -136,8 +136,8 @@ bool OXDBREORG::REORGDB(const OXDBDATASET& set) {
     };
     if (!table) return cannotOpen();
 
-    OXDBSERVERPTR db;
-    if (!OOPEN_DBF(*table, "", false, db, true) || !db) return cannotOpen();
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(*table, "", false, db, true) || !db) return cannotOpen();
 
     // Stale copies of an earlier run must not be taken for this one.
     const std::string base = copyBase(*table);
@@ -172,7 +172,7 @@ bool OXDBREORG::REORGDB(const OXDBDATASET& set) {
 
     // Empty entries and names outside the folder delete nothing.
     for (const auto& idx : set.indexNames())
-        if (auto p = set.resolve(idx); p && fs::fileExists(*p)) DELETE_IF_EXIST(*p);
+        if (auto p = set.resolve(idx); p && fs::fileExists(*p)) common::DELETE_IF_EXIST(*p);
     ADDLIST(set.CNAME() + " " + T("reorganisiert."));
     ADDLIST("");
     return true;

@@ -7,14 +7,12 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
-#include "data/tablerebuild.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
-#include "tender/model/kxprojektangaben.h"
-#include "tender/model/kxtables.h"
 #include "data/textutil.h"
 
 namespace tamo::data {
@@ -25,9 +23,11 @@ using dbf::Structure;
 
 std::string in(const std::string& dir, const char* name) { return fs::join(dir, name).string(); }
 
+TenderTableChecks g_tenderChecks;
+
 // New tables are created with the engine's ANSI mode off.
 bool createIfMissing(const std::string& table, const Structure& structure) {
-    if (FINDFILE(table)) return true;
+    if (common::FINDFILE(table)) return true;
     dbf::setAnsi(false);
     CREATEDBF(table, structure);
     dbf::setAnsi(true);
@@ -173,10 +173,12 @@ bool CHECKKXOBS(const std::string& table) { return createIfMissing(table, layout
 bool CAD_CHECKMAINDATABASES() { return CAD_CHECKMAINDATABASES(currentTableCheckDirs()); }
 bool CAD_CHECKMAINDATABASES(const TableCheckDirs& dirs) {
     if (CHECKDBFSTRUCTURE(in(dirs.master, "OXSL.DBF"), layouts::oxslStartup()) == 1)
-        DELETE_IF_EXIST(in(dirs.master, "OXSL.IX1"));
+        common::DELETE_IF_EXIST(in(dirs.master, "OXSL.IX1"));
     CHECKDBFSTRUCTURE(in(dirs.master, "CABLE.DBF"), layouts::cableStartup());
     return true;
 }
+
+void setTenderTableChecks(TenderTableChecks checks) { g_tenderChecks = std::move(checks); }
 
 bool CADCHECK_DATABASES() { return CADCHECK_DATABASES(currentTableCheckDirs()); }
 bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
@@ -184,7 +186,7 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     // A project folder that takes no files: one message, instead of a
     // retry question for every table that could not be created.
     std::error_code ec;
-    if (std::filesystem::is_directory(p, ec) && CHECK_DIR_READONLY(p, true)) {
+    if (std::filesystem::is_directory(p, ec) && app::CHECK_DIR_READONLY(p, true)) {
         app::MBOX(app::OYPARENTWINDOW(),
                   app::_T("Das Projektverzeichnis") + " " + p + "\r\n" +
                       app::_T("ist schreibgeschützt: die Tabellen des Projekts können nicht angelegt oder angepasst werden."),
@@ -192,9 +194,9 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
         return false;
     }
     CHECKKXOBS(in(p, "OXOBS.DBF"));
-    tender::KXCHECKDBS(p);
+    if (g_tenderChecks.checkTables) g_tenderChecks.checkTables(p);
     CHECK_PLAN_LIS(p);
-    if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
+    if (CHECKDBFSTRUCTURE(in(p, "PLAN_LIS.DBF"), layouts::planLisWanted()) == 1) common::DELETE_IF_EXIST(in(p, "PLAN_LIS.NTX"));
     for (const char* t : {"DWGMAN.DBF", "CMLINKS.DBF", "CMSTRUCT.DBF", "UVSTRUCT1P.DBF", "UVSTRUCT3P.DBF"})
         CHECKKXOBS(in(p, t));
     for (const char* t : {"UVDATA1P.DBF", "UVDATA3P.DBF"}) createIfMissing(in(p, t), layouts::circuitTable());
@@ -202,8 +204,8 @@ bool CADCHECK_DATABASES(const TableCheckDirs& dirs) {
     for (const char* t : {"ADR.DBF", "AOK.DBF", "OXHEIGHT.DBF"}) CHECKKXOBS(in(p, t));
     CHECKDBFSTRUCTURE(in(dirs.cable, "CABLE.DBF"), layouts::cableProject());
     if (CHECKDBFSTRUCTURE(in(p, "CMDATA.DBF"), layouts::cmdataWanted()) == 1)
-        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) DELETE_IF_EXIST(in(p, ix));
-    tender::CHECK_KXSET(fs::join(p, tender::GETKXSET()).string());
+        for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(p, ix));
+    if (g_tenderChecks.checkSettings) g_tenderChecks.checkSettings(p);
     CMDATAFIXDWGFIELD(p);
     CHECKKABLINK(in(p, "KABLINK.DBF"));
     // The only width check of these fields: it also narrows what it lists.
@@ -237,11 +239,11 @@ bool CMDATAFIXDWGFIELD() { return CMDATAFIXDWGFIELD(app::currentProjectDirectory
 bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
     std::string dwg;
     {
-        OXDBSERVERPTR db;
-        if (!OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", true, db)) return false;
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", true, db)) return false;
         db->goTop();
         if (!db->eof()) dwg = trimmed(db->getString("DWG"));
-        CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
     }
     if (cp::utf8Length(dwg) != 7) OXCMREORG(projectDir);
     return true;
@@ -249,21 +251,21 @@ bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
 
 bool OXCMREORG() { return OXCMREORG(app::currentProjectDirectory()); }
 bool OXCMREORG(const std::string& projectDir) {
-    OXDBSERVERPTR db;
-    if (!OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(in(projectDir, "CMDATA.DBF"), "", false, db)) return false;
     db->goTop();
     const bool convert = !db->eof() && cp::utf8Length(trimmed(db->getString("DWG"))) == 6;
     const int dwgPos = db->fieldPos("DWG");
     // The drawing names are converted on their way into the new table, so the
     // live table is never written.
-    auto copy = [&](OXDBSERVER& from, OXDBSERVER& to) {
-        copyRowByName(from, to);
+    auto copy = [&](app::OXDBSERVER& from, app::OXDBSERVER& to) {
+        app::copyRowByName(from, to);
         if (!convert || dwgPos == 0) return;
         const std::string dwg = trimmed(from.getString(dwgPos));
         if (cp::utf8Length(dwg) == 6) to.putString("DWG", cp::utf8Left(dwg, 3) + "0" + dwg.substr(cp::utf8Left(dwg, 3).size()));
     };
-    if (!rebuildTable(*db, db->structure(), copy)) return false;
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) DELETE_IF_EXIST(in(projectDir, ix));
+    if (!app::rebuildTable(*db, db->structure(), copy)) return false;
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(projectDir, ix));
     return true;
 }
 

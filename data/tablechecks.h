@@ -3,6 +3,7 @@
 // project (whenever it becomes current) up to the structures the program
 // expects, creating missing project tables. They ask nothing themselves; the
 // retry questions of the table layer may appear.
+#include <functional>
 #include <string>
 
 #include "platform/dbf/dbf.h"
@@ -27,6 +28,16 @@ bool CAD_CHECKMAINDATABASES();
 bool CAD_CHECKMAINDATABASES(const TableCheckDirs& dirs);
 bool CADCHECK_DATABASES();
 bool CADCHECK_DATABASES(const TableCheckDirs& dirs);
+
+// The tender part checks its own project tables within CADCHECK_DATABASES:
+// its revision list and the settings table. It installs both at start-up
+// (tender::installTableChecks); until then they are left unchecked.
+struct TenderTableChecks {
+    std::function<void(const std::string& projectDir)> checkTables;
+    std::function<void(const std::string& projectDir)> checkSettings;
+};
+// Empty functions go back to checking nothing.
+void setTenderTableChecks(TenderTableChecks checks);
 
 bool CHECK_PLAN_LIS();
 bool CHECK_PLAN_LIS(const std::string& projectDir);

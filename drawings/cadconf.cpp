@@ -5,7 +5,7 @@
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 
 namespace tamo::drawings {
 
@@ -112,7 +112,7 @@ bool DWGMANCADCONF::LOADFROMFILE(const std::string& path) {
 }
 
 void DWGMANCADCONF::WRITE2FILE(const std::string& path, const std::string& block, bool inactive) const {
-    data::DELETE_IF_EXIST(path);
+    common::DELETE_IF_EXIST(path);
     app::OYINIFILE ini(path);
     ini.SETSTRINGVALUE("Block", "Name", block);
     ini.SETBOOLVALUE("Block", "Active", !inactive);

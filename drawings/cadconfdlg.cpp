@@ -11,10 +11,10 @@
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
-#include "common/fileopen.h"
-#include "common/picklist.h"
+#include "app/fileopen.h"
+#include "app/picklist.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "drawings/drawutil.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -161,7 +161,7 @@ void DWGXMANCADCONFDIALOG::PBEDIT() {
         descrs.push_back(descr);
         if (tag == a->_XCTAG) preselect = descr;
     }
-    common::PICKARRAYDIALOG pick(window(), false, app::_T("Datenfeld wählen"), descrs, preselect);
+    app::PICKARRAYDIALOG pick(window(), false, app::_T("Datenfeld wählen"), descrs, preselect);
     pick.SHOW();
     if (pick._XSIRC != 0 || pick._XUVALUE.empty()) return;
     for (const auto& [descr, tag] : tags)
@@ -190,7 +190,7 @@ void DWGXMANCADCONFDIALOG::PBDEL() {
 
 void DWGXMANCADCONFDIALOG::PBLOAD() {
     const std::string start = confStartFolder();
-    common::OXMFCOPENDIALOG open(handle(*this), "*.CLD");
+    app::OXMFCOPENDIALOG open(handle(*this), "*.CLD");
     open.CAPTION(app::_T("Info-Block Definiton kopieren"));
     open.INITIALDIRECTORY(start);
     open.SETFILTER({".CLD"}, {app::_T("CLD-Dateien")}, 1);
@@ -199,7 +199,7 @@ void DWGXMANCADCONFDIALOG::PBLOAD() {
     const std::string chosen = open.FILENAME().textOr();
     if (trim(chosen).empty()) return;
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(chosen, drive, dir, name, ext);
+    common::OXSPLITPATH(chosen, drive, dir, name, ext);
     keepConfStartFolder(drive + dir);
     if (fs::foldCase(ext) != fs::foldCase(".CLD")) {
         app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + ext, "Fehler", kConfError, true);

@@ -14,7 +14,7 @@
 #include "classification/oyobs.h"
 #include "common/strings.h"
 #include "data/cadpn.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
@@ -66,14 +66,14 @@ DGNREGDIALOG::DGNREGDIALOG(QWidget* owner, bool calledByCad) : DGNREGWIN(owner, 
     auto& mle = get<gui::Edit>("MLEMSG");
     std::string msg = mle.text();
     msg += app::_T("Design File:") + " " + _XCFILE + "\r\n" + app::_T("Pfad:") + " " + _XCFOLDER + "\r\n\r\n";
-    if (!data::FINDFILE(_XCFOLDER + "/PLAN_LIS.DBF")) msg += app::_T("Projektdatenbank wird eingerichtet.");
+    if (!common::FINDFILE(_XCFOLDER + "/PLAN_LIS.DBF")) msg += app::_T("Projektdatenbank wird eingerichtet.");
     mle.setText(msg);
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
 }
 
 void DGNREGDIALOG::PBOK() {
-    const bool isNew = !data::FINDFILE(_XCFOLDER + "/PLAN_LIS.DBF");
-    if (isNew) data::OXDIRMAKE(_XCFOLDER);
+    const bool isNew = !common::FINDFILE(_XCFOLDER + "/PLAN_LIS.DBF");
+    if (isNew) common::OXDIRMAKE(_XCFOLDER);
     // The project root stays: a folder without a drive prefix has no root of its own.
     app::OYSETUP* s = app::appObject();
     if (s && s->_XODEFAULTS && !app::noProjectOpen()) s->_XODEFAULTS->MAKEPERSISTENT();

@@ -16,7 +16,7 @@
 #include "app/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -58,7 +58,7 @@ void browseLink(app::_OXBASEDIALOG& dlg, bool linkValid) {
         start = p.parent_path().string();
         name = p.filename().string();
     }
-    common::OXMFCOPENDIALOG open(handle(dlg), name);
+    app::OXMFCOPENDIALOG open(handle(dlg), name);
     open.CAPTION(app::_T("Verknüpfung zu DWG-Datei"));
     open.INITIALDIRECTORY(start);
     if (open.SHOW()) {

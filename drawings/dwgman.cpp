@@ -16,7 +16,7 @@
 #include "app/apphelpers.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "objects/docmanlinks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -50,11 +50,11 @@ bool contains(const std::string& field, const std::string& text) {
 // Restores the table's order and position when a scan is done.
 class KeepOrder {
 public:
-    KeepOrder(data::OXDBSERVER& t, int order) : t_(t), order_(t.order()) { t_.setOrder(order); }
+    KeepOrder(app::OXDBSERVER& t, int order) : t_(t), order_(t.order()) { t_.setOrder(order); }
     ~KeepOrder() { t_.setOrder(order_); }
 
 private:
-    data::OXDBSERVER& t_;
+    app::OXDBSERVER& t_;
     int order_;
 };
 
@@ -70,7 +70,7 @@ bool readableFolder(const std::string& dir) {
 
 DWGMAN::DWGMAN(classification::OYOBS* tree, bool noRepair, bool noSettings) : tree_(tree) {
     const std::string base = tableDir() + "/PLAN_LIS";
-    if (!data::OPENDBSHARED(base + ".DBF", {{base + ".NTX", kKeyExpr}}, false, db_)) {
+    if (!app::OPENDBSHARED(base + ".DBF", {{base + ".NTX", kKeyExpr}}, false, db_)) {
         db_.reset();
         _XSIRC = -1;
         return;
@@ -82,7 +82,7 @@ DWGMAN::DWGMAN(classification::OYOBS* tree, bool noRepair, bool noSettings) : tr
 DWGMAN::~DWGMAN() { DESTROY(); }
 
 void DWGMAN::DESTROY() {
-    if (db_) data::CLOSEDB(db_.get());
+    if (db_) app::CLOSEDB(db_.get());
     db_.reset();
 }
 
@@ -295,7 +295,7 @@ std::string DWGMAN::COPYDWG(const std::string& source, const std::string& target
     static const char* const kDbFiles[] = {".TDB", ".EX1", ".DBT", ".MAS"};
     const std::string ext = cadExtension();
     std::string drive, dir, name, e;
-    data::OXSPLITPATH(targetIn + ext, drive, dir, name, e);
+    common::OXSPLITPATH(targetIn + ext, drive, dir, name, e);
     std::string target = targetIn;
     auto cadFile = [&](const std::string& base) { return displayFile(base) + ext; };
     auto anyFile = [&](const std::string& base) {
@@ -321,15 +321,15 @@ std::string DWGMAN::COPYDWG(const std::string& source, const std::string& target
     if (fs::equalPaths(source, target)) return name;
     for (const std::string& x : {ext, std::string(".TDB"), std::string(".EX1"), std::string(".DBT"),
                                  std::string(".MAS"), std::string(".KLM"), std::string(".KX1")})
-        data::DELETE_IF_EXIST(x == ext ? cadFile(target) : target + x);
+        common::DELETE_IF_EXIST(x == ext ? cadFile(target) : target + x);
     if (fs::fileExists(cadFile(source))) {
-        data::COPYFILE32(fs::resolvePath(cadFile(source)).string(), cadFile(target), false);
+        common::COPYFILE32(fs::resolvePath(cadFile(source)).string(), cadFile(target), false);
         std::error_code ec;
         sfs::permissions(cadFile(target), sfs::perms::owner_read | sfs::perms::owner_write, sfs::perm_options::add,
                          ec);
     }
     for (const char* x : kDbFiles)
-        if (fs::fileExists(source + x)) data::COPYFILE32(fs::resolvePath(source + x).string(), target + x, false);
+        if (fs::fileExists(source + x)) common::COPYFILE32(fs::resolvePath(source + x).string(), target + x, false);
     return name;
 }
 
@@ -497,7 +497,7 @@ DWGMAN& DWGMAN::WRITEDWGINFO(app::OYINIFILE* file, const OXDWG& d, bool singleEn
     if (!file) {
         const app::OYSETUP* s = app::appObject();
         const std::string path = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
-        data::DELETE_IF_EXIST(path);
+        common::DELETE_IF_EXIST(path);
         own = std::make_unique<app::OYINIFILE>(path);
         file = own.get();
     }
@@ -577,7 +577,7 @@ std::vector<CadFileEntry> CFGETCADFILES(const std::string& name, int& hostPositi
         if (!fs::fileExists(file)) continue;
         CadFileEntry e;
         e.format = std::string(ext + 1);
-        data::GETFILEDATETIME(fs::resolvePath(file).string(), e.date, e.time);
+        common::GETFILEDATETIME(fs::resolvePath(file).string(), e.date, e.time);
         e.display = e.format + "\t" + e.date + "\t" + e.time;
         out.push_back(e);
         if ((e.format == "FLX" || e.format == "DWG") && host == fs::foldCase(ext))

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classification/oyobs.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwg.h"
 
 namespace tamo::app {
@@ -44,7 +44,7 @@ public:
     ~DWGMAN() override;
     void DESTROY();
 
-    data::OXDBSERVER* ODB() { return db_.get(); }
+    app::OXDBSERVER* ODB() { return db_.get(); }
     DWGMAN& SETUP();
 
     int GETNEXTDWGNO(const std::string& type);
@@ -104,7 +104,7 @@ private:
     bool fitsFields(const OXDWG& dwg);
 
     classification::OYOBS* tree_ = nullptr;
-    data::OXDBSERVERPTR db_;
+    app::OXDBSERVERPTR db_;
     int lastMode_ = 0;
     std::string lastText_;
 };

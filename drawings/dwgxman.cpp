@@ -27,9 +27,9 @@
 #include "app/exchangefile.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "data/oyrltc.h"
 #include "drawings/drawutil.h"
 #include "drawings/drawinglinks.h"
@@ -170,7 +170,7 @@ std::unique_ptr<classification::OYOBS> groupTree(int system) { return drawingGro
 // File date and time for the version comparison; FALSE when missing.
 bool fileStamp(const std::string& file, Date& date, std::string& time) {
     std::string d;
-    if (!data::GETFILEDATETIME(fs::resolvePath(file).string(), d, time)) return false;
+    if (!common::GETFILEDATETIME(fs::resolvePath(file).string(), d, time)) return false;
     date = ctod(d);
     return true;
 }
@@ -630,7 +630,7 @@ bool DWGXMANDIALOG::CREATEDWG(OXDWG& dwg) {
     const std::string target = cadFileOf(dwg);
     // A drawing without its CAD file is no drawing: a missing or failed seed
     // removes the new row again.
-    if (!fs::fileExists(seedFile) || !data::COPYFILE32(fs::resolvePath(seedFile).string(), target, false) ||
+    if (!fs::fileExists(seedFile) || !common::COPYFILE32(fs::resolvePath(seedFile).string(), target, false) ||
         !fs::fileExists(target)) {
         app::MBOX(handle(*this), app::_T("Prototyp-Zeichnung kann nicht kopiert werden:") + "\n" + seedFile,
                   "Fehler", kError, true);
@@ -664,8 +664,8 @@ void DWGXMANDIALOG::PBDEL() {
     const int first = firstSelectedNo();
     for (const auto& d : selectedDrawings()) {
         const std::string cad = cadFileOf(*d);
-        if (fs::fileExists(cad) && data::DELETE_IF_EXIST(cad) && !fs::fileExists(cad)) {
-            for (const char* x : kCompanions) data::DELETE_IF_EXIST(d->_XCFULLNAMEWITHOUTEXTENSION + x);
+        if (fs::fileExists(cad) && common::DELETE_IF_EXIST(cad) && !fs::fileExists(cad)) {
+            for (const char* x : kCompanions) common::DELETE_IF_EXIST(d->_XCFULLNAMEWITHOUTEXTENSION + x);
             engine_->DELETEDWG(*d);
         } else {
             app::MBOX(handle(*this),
@@ -703,7 +703,7 @@ void DWGXMANDIALOG::PBCOPY() {
 // so that a copy never shares files, even when the drawing has none.
 std::string DWGXMANDIALOG::copyName(const OXDWG& d) {
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(d._XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
+    common::OXSPLITPATH(d._XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
     for (int i = 1;; ++i) {
         const std::string candidate = app::_T("Kopie (") + std::to_string(i) + app::_T(") von") + " " + name;
         const std::string base = drive + dir + candidate;
@@ -735,7 +735,7 @@ void DWGXMANDIALOG::PBPASTE() {
             }
             rec->_XINR = nr;
             std::string drive, dir, name, ext;
-            data::OXSPLITPATH(orig->_XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
+            common::OXSPLITPATH(orig->_XCFULLNAMEWITHOUTEXTENSION + ".X", drive, dir, name, ext);
             const std::string target = copyName(*orig);
             rec->_XCPHYSICALNAME = engine_->COPYDWG(orig->_XCFULLNAMEWITHOUTEXTENSION, drive + dir + target);
             rec->deriveNames();
@@ -806,7 +806,7 @@ void DWGXMANDIALOG::PBREG() {
     }();
     const bool dgn = app::dbServerEdition();
     const std::string start = valueText(getDefault("DWGXMAN_REGPATH", Value(fs::exchangeFolder().string())));
-    common::OXMFCOPENDIALOG open(handle(*this), "*" + ext);
+    app::OXMFCOPENDIALOG open(handle(*this), "*" + ext);
     open.CAPTION(app::_T(dgn ? "DGN registrieren" : "DWG registrieren"));
     open.INITIALDIRECTORY(start);
     open.SETFILTER({dgn ? ".DGN" : ".DWG"}, {dgn ? "DGNs" : "DWGs"}, 1);
@@ -815,7 +815,7 @@ void DWGXMANDIALOG::PBREG() {
     const std::string chosen = open.FILENAME().textOr();
     if (trim(chosen).empty()) return;
     std::string drive, dir, name, e;
-    data::OXSPLITPATH(chosen, drive, dir, name, e);
+    common::OXSPLITPATH(chosen, drive, dir, name, e);
     setDefault("DWGXMAN_REGPATH", Value(drive + dir));
     if (fs::foldCase(e) != fs::foldCase(ext)) {
         app::MBOX(handle(*this), app::_T("Falscher Dateityp: *") + e, "Fehler", kError, true);
@@ -837,7 +837,7 @@ void DWGXMANDIALOG::PBREG() {
     if (engine_->_XLENABLECHECKINCHECKOUT &&
         app::MBOX(handle(*this), "Check-In / Check-Out link erstellen ?", "Anfrage", kQuestion & ~gui::MB_DEFBUTTON2) ==
             gui::IDYES)
-        d._XCEXTDWG = data::GETUNCPATH(chosen);
+        d._XCEXTDWG = common::GETUNCPATH(chosen);
     d._XCLOGICALNAME = logicalDwgName(type, nr);
     d._XCPATH = app::currentProjectDirectory();
     d.deriveNames();
@@ -963,7 +963,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     // The row is locked first and stays locked through the renames and the
     // write, so that a refused lock renames nothing (the lock prompt has
     // told the user); the row then shows as stored.
-    data::OXDBSERVER* db = engine_->ODB();
+    app::OXDBSERVER* db = engine_->ODB();
     if (!db || d._XIRECNO <= 0 || !db->goTo(static_cast<std::uint32_t>(d._XIRECNO)) || !db->LOCKREC()) {
         if (db) db->unlock();
         engine_->WRITECADFILE();
@@ -975,7 +975,7 @@ void DWGXMANDIALOG::PBSAVE(bool noRefresh) {
     std::string newBase;
     if (rename) {
         std::string drive, dir, name, ext;
-        data::OXSPLITPATH(oldBase + ".X", drive, dir, name, ext);
+        common::OXSPLITPATH(oldBase + ".X", drive, dir, name, ext);
         newBase = drive + dir + newName;
         if (!RENAMEDWG(oldBase, newBase)) {
             db->unlock();
@@ -1076,7 +1076,7 @@ void DWGXMANDIALOG::PBLAUNCH() {
     if (!CHECKEXTVERSION(dwgs)) return;
     const app::OYSETUP* s = app::appObject();
     const std::string zv = (s ? s->CTEMP() : fs::exchangeFolder().string()) + "/ZV.CAD";
-    data::DELETE_IF_EXIST(zv);
+    common::DELETE_IF_EXIST(zv);
     {
         app::OYINIFILE ini(zv);
         engine_->WRITEDWGINFO(&ini, *dwgs.front());
@@ -1185,16 +1185,16 @@ void DWGXMANDIALOG::checkInOut(bool in) {
             // The server copy goes beside the drawing first; the drawing is
             // replaced only by a complete copy.
             const std::string temp = local + ".oxcopy";
-            data::DELETE_IF_EXIST(temp);
+            common::DELETE_IF_EXIST(temp);
             std::error_code ec;
-            const bool copied = data::COPYFILE32(fs::resolvePath(trim(d->_XCEXTDWG)).string(), temp, false) &&
+            const bool copied = common::COPYFILE32(fs::resolvePath(trim(d->_XCEXTDWG)).string(), temp, false) &&
                                 fs::fileExists(temp) &&
                                 sfs::file_size(fs::resolvePath(temp), ec) ==
                                     sfs::file_size(fs::resolvePath(trim(d->_XCEXTDWG)), ec) &&
                                 !ec;
             if (copied) sfs::rename(fs::resolvePath(temp), fs::resolvePath(local), ec);
             if (!copied || ec) {
-                data::DELETE_IF_EXIST(temp);
+                common::DELETE_IF_EXIST(temp);
                 failed.push_back(trim(d->_XCEXTDWG));
                 continue;
             }

@@ -4,7 +4,7 @@
 
 #include "app/appvalues.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::drawings {
@@ -16,14 +16,14 @@ OXDWGPTR OXDWGS::GETDWGBYINDEX(int n) const {
 
 bool OXDWGS::READFROMDB(const std::vector<std::string>& types, bool onlyMarked, const std::string& folderIn) {
     const std::string folder = folderIn.empty() ? app::currentProjectDirectory() : folderIn;
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(folder + "/PLAN_LIS.DBF", "", true, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(folder + "/PLAN_LIS.DBF", "", true, db)) return false;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (onlyMarked && common::trimSpaces(db->getString("MAS_AUS")).empty()) continue;
         if (std::find(types.begin(), types.end(), db->getString("ART")) == types.end()) continue;
         list_.push_back(std::make_shared<OXDWG>(db.get(), reg_, std::string(), false, folder));
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     return true;
 }
 
@@ -80,8 +80,8 @@ void OXDWGS::CLOSEDOCS() {
 }
 
 bool OXDWGS::TAGMAT(const std::vector<std::string>& names, bool clear, bool clearOthers) {
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(app::currentProjectDirectory() + "/PLAN_LIS.DBF", "", false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::currentProjectDirectory() + "/PLAN_LIS.DBF", "", false, db)) return false;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         const std::string name = fs::foldCase(GETPHYSICALDWGNAME(*db));
         const bool listed = std::any_of(names.begin(), names.end(),
@@ -95,7 +95,7 @@ bool OXDWGS::TAGMAT(const std::vector<std::string>& names, bool clear, bool clea
         }
         db->commit();
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     return true;
 }
 

@@ -18,9 +18,9 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "app/usunits.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "lighting/dialuxstf.h"
 #include "lighting/dlxmatch.h"
 #include "lighting/oxdlx.h"
@@ -78,7 +78,7 @@ bool dlgFileExists(const std::string& file) {
 
 std::string dlgFolderOf(const std::string& file) {
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(file, drive, dir, name, ext);
+    common::OXSPLITPATH(file, drive, dir, name, ext);
     std::string folder = drive + dir;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     return folder;
@@ -250,7 +250,7 @@ void DIALUXDIALOG::DISPLAYROOMNAME() {
 void DIALUXDIALOG::POINTSMETRIC2IMPERIAL() {
     _XASAVEDOUTLINE = _XAOUTLINE;
     if (_XAOUTLINE.empty()) return;
-    const common::USUNITS us;
+    const app::USUNITS us;
     const auto first = _XAOUTLINE.front();
     for (std::size_t i = 1; i < _XAOUTLINE.size(); ++i)
         for (int k = 0; k < 2; ++k) _XAOUTLINE[i][k] = first[k] + us.FEET2METERS(_XAOUTLINE[i][k] - first[k]);
@@ -338,7 +338,7 @@ void DIALUXDIALOG::PBEXPORT() {
         double height = _XFHEIGHT;
         if (us) {
             POINTSMETRIC2IMPERIAL();
-            height = common::USUNITS().FEET2METERS(height);
+            height = app::USUNITS().FEET2METERS(height);
         }
         relux.SETGEOM(POINTS2STRING(_XAOUTLINE, ";"), dlgHeightText(height));
         const double x0 = _XAOUTLINE.empty() ? 0.0 : _XAOUTLINE.front()[0];

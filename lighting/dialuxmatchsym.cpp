@@ -12,7 +12,7 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
@@ -100,7 +100,7 @@ DIALUXMATCHSYMDIALOG::DIALUXMATCHSYMDIALOG(const DIALUXMATCHOWNER* owner, bool c
     MODECONTROLS();
 
     for (const auto& o : kMatchOptions) get<gui::Button>(o.box).setChecked(matchDefault(o.key, o.def));
-    managed_ = data::CHECK_MANAGED_WORKSPACE(true);
+    managed_ = app::CHECK_MANAGED_WORKSPACE(true);
     if (managed_) {
         // The library's sub-types are not ours to change in a managed workspace.
         get<gui::Button>("CBSUBTYPE").setChecked(false);

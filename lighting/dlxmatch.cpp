@@ -10,8 +10,8 @@
 #include "app/translator.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
 #include "platform/codepage/codepage.h"
@@ -32,12 +32,12 @@ std::string dlxMasterDir(const std::string& given) {
 std::string dlxFile(const std::string& dir, const std::string& name) { return fs::join(dir, name).string(); }
 
 // Opens the assignment table exclusively with its index built anew.
-bool openAssignments(const std::string& dir, data::OXDBSERVERPTR& db) {
+bool openAssignments(const std::string& dir, app::OXDBSERVERPTR& db) {
     if (dir.empty()) return false;
     data::CHECK_DLXMATCH(dir);
-    if (!data::OOPEN_DBF(dlxFile(dir, "DLXMATCH.DBF"), "", false, db)) return false;
+    if (!app::OOPEN_DBF(dlxFile(dir, "DLXMATCH.DBF"), "", false, db)) return false;
     if (!db->createIndex(dlxFile(dir, "DLXMATCH.NTX"), "ORDERNR + MANUFACT")) {
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
         return false;
     }
     return true;
@@ -69,17 +69,17 @@ std::string dlxTooLong(const DLXMATCHENTRY& e, std::string& value) {
 
 std::vector<DLXMATCHENTRY> DLXMATCHGETDATA(const std::string& masterDir) {
     std::vector<DLXMATCHENTRY> out;
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     if (!openAssignments(dlxMasterDir(masterDir), db)) return out;
     for (db->goTop(); !db->eof(); db->skip())
         out.push_back({db->getString("MANUFACT"), db->getString("ORDERNR"), db->getMemo("LNAME"),
                        trimSpaces(db->getString("CADSYM")), trimSpaces(db->getString("INSMODE"))});
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     return out;
 }
 
 bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::string& masterDir) {
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     if (!openAssignments(dlxMasterDir(masterDir), db)) return false;
     for (const auto& e : entries) {
         std::string value;
@@ -102,7 +102,7 @@ bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::stri
         db->FIELDPUT("INSMODE", Value(e[4]));
         db->commit();
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     return true;
 }
 
@@ -113,13 +113,13 @@ std::vector<LEUCHTENSYMENTRY> GETLEUCHTENSYM(const std::string& slideDir) {
         if (const auto* setup = app::appObject()) dir = setup->CIN_SLD();
     const std::string table = dlxFile(dir, "ICONS.DBF");
     // Without an icon table there is simply nothing to offer.
-    if (dir.empty() || !data::FINDFILE(table)) return out;
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(table, "", true, db)) return out;
+    if (dir.empty() || !common::FINDFILE(table)) return out;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(table, "", true, db)) return out;
     for (db->goTop(); !db->eof(); db->skip())
         if (trimSpaces(db->getString("ID")) == "L")
             out.push_back({"I" + trimSpaces(db->getString("SYMBOL")), trimSpaces(db->getString("INSMODE"))});
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     std::stable_sort(out.begin(), out.end(),
                      [](const LEUCHTENSYMENTRY& a, const LEUCHTENSYMENTRY& b) { return a[0] < b[0]; });
     return out;

@@ -12,8 +12,8 @@
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -90,9 +90,9 @@ std::string DLXMATCHSYM::BASENAME(bool relux) {
     const std::string libraryOz = currentLibraryOz();
     // A library folder the user may not write to gets one table per library
     // in the master data.
-    if (data::CHECK_DIR_READONLY(libraryDir, true))
+    if (app::CHECK_DIR_READONLY(libraryDir, true))
         return symbols::util::joinFolder(settings.masterDataDirectory(), name + "_" + libraryOz);
-    if (data::CHECK_MANAGED_WORKSPACE(true))
+    if (app::CHECK_MANAGED_WORKSPACE(true))
         return symbols::util::joinFolder(app::currentProjectDirectory(), name);
     return symbols::util::joinFolder(symbols::util::joinFolder(libraryDir, libraryOz), name);
 }
@@ -110,7 +110,7 @@ DLXMATCHSYM::DLXMATCHSYM(const std::vector<DIALUXSYMPTR>& luminaires, bool relux
     }
     _XCBASENAME = BASENAME(relux);
     CHECKDB();
-    if (!data::OPENDBSHARED(_XCBASENAME + ".DBF", {{_XCBASENAME + ".NTX", "MANUFACT + ORDERNR"}}, true, _XODB)) {
+    if (!app::OPENDBSHARED(_XCBASENAME + ".DBF", {{_XCBASENAME + ".NTX", "MANUFACT + ORDERNR"}}, true, _XODB)) {
         _XODB.reset();
         _XSIRC = -1;
         return;
@@ -133,13 +133,13 @@ DLXMATCHSYM::~DLXMATCHSYM() { DESTROY(); }
 
 bool DLXMATCHSYM::CHECKDB() {
     const std::string table = _XCBASENAME + ".DBF";
-    if (!data::FINDFILE(table)) {
+    if (!common::FINDFILE(table)) {
         dbf::setAnsi(false);
         data::CREATEDBF(table, TABLESTRUCTURE());
         dbf::setAnsi(true);
     }
     // Tables of older versions lack the sub-type; their index is rebuilt on the open.
-    if (data::CHECKDBFSTRUCTURE(table, {{"TYPEOZ", 'C', 20, 0}}) == 1) data::DELETE_IF_EXIST(_XCBASENAME + ".NTX");
+    if (data::CHECKDBFSTRUCTURE(table, {{"TYPEOZ", 'C', 20, 0}}) == 1) common::DELETE_IF_EXIST(_XCBASENAME + ".NTX");
     return true;
 }
 
@@ -212,7 +212,7 @@ void DLXMATCHSYM::LEUCHTEN2LV(gui::ListView& listView, int row) {
         item.image = 1;
         if (const auto& sym = lum->_XOSYM) {
             const std::string bitmap = sym->CBMP40FILE();
-            if (data::FINDFILE(bitmap)) {
+            if (common::FINDFILE(bitmap)) {
                 // A bitmap the image list refuses shows the placeholder.
                 const int image = images->addFile(bitmap);
                 item.image = image > 0 ? image : 1;
@@ -283,7 +283,7 @@ bool DLXMATCHSYM::WRITERESULTS(QWidget* dialog, const std::vector<DIALUXSYMPTR>&
 }
 
 void DLXMATCHSYM::DESTROY() {
-    if (_XODB) data::CLOSEDB(_XODB.get());
+    if (_XODB) app::CLOSEDB(_XODB.get());
     _XODB.reset();
 }
 

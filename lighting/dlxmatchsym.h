@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/geometry.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "symbols/oxslsym.h"
 
 class QWidget;
@@ -98,7 +98,7 @@ public:
 
     std::int16_t _XSIRC = 0;
     std::string _XCBASENAME;
-    data::OXDBSERVERPTR _XODB;
+    app::OXDBSERVERPTR _XODB;
     std::vector<DIALUXSYMPTR> _XALUMS;
     symbols::OXSLSYMS* _XOSYMS = nullptr;
     symbols::OXSL* _XOSL = nullptr;

@@ -8,8 +8,8 @@
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -45,7 +45,7 @@ std::string OXDLX::GETNEXTEXPORTFILE() const {
     const std::string word = app::_T("Raum");
     for (int n = 1;; ++n) {
         const std::string name = word + std::to_string(n) + EXTENSION();
-        if (!data::FINDFILE(dlxJoin(_XCEXPORTDIR, name))) return name;
+        if (!common::FINDFILE(dlxJoin(_XCEXPORTDIR, name))) return name;
     }
 }
 
@@ -60,13 +60,13 @@ OXDLX& OXDLX::SETEXPORTDEFAULTFILE(const std::string& file, const std::string& f
         return *this;
     }
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(file, drive, dir, name, ext);
+    common::OXSPLITPATH(file, drive, dir, name, ext);
     _XCEXPORTDIR = drive + dir;
     _XCEXPORTFILENAME = name + EXTENSION();
     return *this;
 }
 
-bool VALIDFILENAME(const std::string& path) { return data::VALID_FILENAME(path); }
+bool VALIDFILENAME(const std::string& path) { return common::VALID_FILENAME(path); }
 
 std::string STFGETROOM1(const std::string& file) {
     app::OYINIFILE ini(file);
@@ -167,7 +167,7 @@ void DLXNEWFILEDIALOG::errorLine(const std::string& text) {
 void DLXNEWFILEDIALOG::PUSHBUTTON1() {
     const std::string name = common::trimSpaces(get<gui::Edit>("THESINGLELINEEDIT1").text()) + ".STF";
     const std::string path = dlxJoin(app::currentProjectDirectory(), name);
-    if (data::FINDFILE(path)) {
+    if (common::FINDFILE(path)) {
         errorLine(app::_T("Datei ist bereits vorhanden."));
         return;
     }

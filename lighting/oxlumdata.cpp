@@ -2,7 +2,7 @@
 
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "objects/docmanlinks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
@@ -23,13 +23,13 @@ const dbf::Structure& lumTableStructure() {
 
 }  // namespace
 
-void OXLUM::READFROMDB(data::OXDBSERVER& table) {
+void OXLUM::READFROMDB(app::OXDBSERVER& table) {
     _XCTAG = common::trimSpaces(table.getString("LTAG"));
     _XCDESCR = common::trimSpaces(table.getString("LDESCR"));
     _XCDATA = table.getMemo("LDATA");
 }
 
-void OXLUM::SAVE2DB(data::OXDBSERVER& table) const {
+void OXLUM::SAVE2DB(app::OXDBSERVER& table) const {
     table.FIELDPUT("LTAG", Value(_XCTAG));
     // The short text is only shown; a longer one is kept as far as it fits.
     table.FIELDPUT("LDESCR", Value(cp::utf8Left(_XCDESCR, OXLUMDATA::KDESCRWIDTH)));
@@ -52,12 +52,12 @@ OXLUMDATA::OXLUMDATA(const std::string& masterDir) {
         // the same time); the list keeps the first.
         if (SEEKLUM(entry->_XCTAG) == 0) _XALUMS.push_back(entry);
     }
-    data::CLOSEDB(_XODB.get());
+    app::CLOSEDB(_XODB.get());
     _XODB.reset();
 }
 
 bool OXLUMDATA::CHECKDB() {
-    if (data::FINDFILE(_XCFILE)) return true;
+    if (common::FINDFILE(_XCFILE)) return true;
     dbf::setAnsi(false);
     data::CREATEDBF(_XCFILE, lumTableStructure());
     dbf::setAnsi(true);
@@ -65,8 +65,8 @@ bool OXLUMDATA::CHECKDB() {
 }
 
 bool OXLUMDATA::OPENDB() {
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(_XCFILE, {{_XCINDEX, "LTAG"}}, false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(_XCFILE, {{_XCINDEX, "LTAG"}}, false, db)) return false;
     _XODB = std::move(db);
     return true;
 }
@@ -113,7 +113,7 @@ bool OXLUMDATA::SAVE2DB() {
         _XODB->commit();
         _XODB->unlock();
     }
-    data::CLOSEDB(_XODB.get());
+    app::CLOSEDB(_XODB.get());
     _XODB.reset();
     return true;
 }

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::lighting {
 
 class OXLUM {
 public:
-    void READFROMDB(data::OXDBSERVER& table);
-    void SAVE2DB(data::OXDBSERVER& table) const;
+    void READFROMDB(app::OXDBSERVER& table);
+    void SAVE2DB(app::OXDBSERVER& table) const;
 
     std::int16_t _XSIRC = 0;
     std::string _XCTAG;
@@ -45,7 +45,7 @@ public:
     std::vector<OXLUMPTR> _XALUMS;
     std::string _XCFILE;
     std::string _XCINDEX;
-    data::OXDBSERVERPTR _XODB;
+    app::OXDBSERVERPTR _XODB;
 };
 
 }  // namespace tamo::lighting

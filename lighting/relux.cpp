@@ -8,7 +8,7 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -143,7 +143,7 @@ void RELUX::SETLUMS(const objects::OXIDATAIPC& objects, const objects::OXIOBJECT
     const double floorLevel = settings ? num::val(settings->GETPROPVALUE(OXI::KPROPSETTINGS3DFLOORLEVEL)) : 0.0;
     auto metres = [&](double v) { return settings ? settings->SYSTEMTOMETRIC(v) : v; };
     const bool us = app::isUsEdition();
-    const auto& units = common::usUnits();
+    const auto& units = app::usUnits();
 
     std::vector<std::string> lines, types;
     for (const auto& object : objects._XAOBJECTS) {
@@ -194,7 +194,7 @@ bool RELUX::GETLUM(double refX, double refY) {
     const std::vector<int> placements = GETDATA("Licht;");
     if (placements.empty()) return false;
     const bool us = app::isUsEdition();
-    const auto& units = common::usUnits();
+    const auto& units = app::usUnits();
 
     for (const int no : placements) {
         const auto fields = common::GETSTRWORDSDELIMITER(_XADATA[static_cast<std::size_t>(no - 1)], ';');

@@ -20,7 +20,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "common/winhelpers.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
@@ -45,7 +45,7 @@ std::string settingsTrim(const std::string& s) { return common::trimSpaces(s); }
 double settingsNumber(const OXIOBJECT& o, int id) { return num::val(o.GETPROPVALUE(id)); }
 
 bool usConvention() { return app::isUsEdition(); }
-bool usMetric() { return common::USUNITS::mode() == common::USUNITS::Mode::UsMetric; }
+bool usMetric() { return app::USUNITS::mode() == app::USUNITS::Mode::UsMetric; }
 
 // Default texts of the lengths under the US convention (outside region "USMETRIC").
 std::string lengthDefault(const char* metric, const char* imperial) {
@@ -221,7 +221,7 @@ void OXISETTINGSDIALOG::INITDATA(bool loadDefaults) {
     }
     fScaleFactor_ = 0.05;
 
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     auto& sym = *pageSym_;
     auto& factor = sym.get<gui::Edit>("SLESYMFACTOR");
     auto& height = sym.get<gui::Edit>("SLETEXTHEIGHT");
@@ -297,7 +297,7 @@ bool OXISETTINGSDIALOG::CHECKINPUT() {
 bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
     if (!CHECKINPUT()) return false;
     setResultsToSend({});
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     auto& sym = *pageSym_;
     auto& d3 = *page3d_;
     const auto text = [](const app::_OXBASEDIALOG& page, const char* name) {

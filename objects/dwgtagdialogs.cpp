@@ -14,7 +14,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/stationid.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -175,8 +175,8 @@ void OXATTRIBONOFFDIALOG::POSTINIT() {
 bool OXATTRIBONOFFDIALOG::GETDATA() {
     const std::string table = dwgTagTempFile(kTagWorkTable);
     data::CREATEDBF(table, {{"FELD", 'C', static_cast<int>(kDwgTagLineWidth), 0}});
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(table, "", false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(table, "", false, db)) return false;
     for (const auto& line : dwgTagFileLines(dwgTagTempFile(kTagFile))) {
         db->appendBlank();
         db->putString("FELD", line);
@@ -194,7 +194,7 @@ bool OXATTRIBONOFFDIALOG::GETDATA() {
     }
     atts_->SORTATTSBYNAME();
     atts_->ATTS2LV(get<app::OXLV>("LVATTS"));
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     return true;
 }
 
@@ -254,8 +254,8 @@ bool OXATTRIBONOFFDIALOG::SAVEDATA() {
         if (auto tag = entryOfRow(no)) tag->LVISIBLE(lv.isChecked(no));
 
     const std::string table = dwgTagTempFile(kTagWorkTable);
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(table, "", false, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(table, "", false, db)) return false;
     std::string text;
     const auto flag = [](bool on) { return std::string(on ? "1" : "0") + "\r\n"; };
     text += flag(get<gui::CheckBox>("CBONOFF").isChecked());
@@ -278,7 +278,7 @@ bool OXATTRIBONOFFDIALOG::SAVEDATA() {
     }
     const bool written = fs::writeFileAtomic(fs::resolvePath(dwgTagTempFile(kTagAnswerFile)),
                                              cp::fromUtf8(text, cp::CodePage::CP1252));
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     db.reset();
     if (!written) return false;
     std::error_code ec;

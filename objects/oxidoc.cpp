@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/mbox.h"
+#include "data/oyrltc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -113,8 +114,8 @@ bool OXIDOC::CHECKDB() {
 
 OXIDOC& OXIDOC::OPENDB() {
     _XODB.reset();
-    data::OXDBSERVERPTR db;
-    if (data::OPENDBSHARED(tablePath(), {{indexPath(1), KEYEXPR}}, false, db, true)) {
+    app::OXDBSERVERPTR db;
+    if (app::OPENDBSHARED(tablePath(), {{indexPath(1), KEYEXPR}}, false, db, true)) {
         _XODB = std::move(db);
         _XSIRC = 0;
     } else {
@@ -215,8 +216,8 @@ bool OXIDOC::RECREATE() {
     // Until the new table is open this database is closed: say so, so that
     // no caller takes it for a usable one.
     _XSIRC = -1;
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(tablePath(), "", true, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(tablePath(), "", true, db)) return false;
     // Material lists (oxiMSpec) live only in this table: keep their records.
     std::vector<std::vector<std::pair<std::string, Value>>> kept;
     for (db->goTop(); !db->eof(); db->skip()) {
@@ -482,3 +483,13 @@ std::string OXIDOC::GETNEXTTRNAME() {
 }
 
 }  // namespace tamo::objects
+
+namespace tamo::data {
+
+// The lock of a document names its file and logical name and carries the document.
+OYRLTCRESPTR OYRLTC::BUILDRESFROMDOCOBJECT(objects::OXIDOC& doc, const std::string& lockType,
+                                           const std::string& prefix) {
+    return BUILDRESFROMDOCOBJECT(doc._XCFILENAME, doc._XCLOGICALNAME, std::any(&doc), lockType, prefix);
+}
+
+}  // namespace tamo::data

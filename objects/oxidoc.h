@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 
@@ -39,7 +39,7 @@ public:
     short _XSIRC = 0;
     std::string _XCFILENAME;
     std::string _XCDBNAME;
-    data::OXDBSERVERPTR _XODB;
+    app::OXDBSERVERPTR _XODB;
     std::vector<PropKey> _XADELPROPS;
     std::string _XCLOGICALNAME;
 

@@ -11,7 +11,7 @@
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "common/strings.h"
 #include "objects/oxidataipc.h"
 #include "platform/gui/application.h"
@@ -34,7 +34,7 @@ class BuildPrompt {
 public:
     BuildPrompt(const std::string& caption, const std::string& message) {
         gui::ensureApplication();
-        dlg_ = std::make_unique<common::PROMPTDIALOG>(app::ownWidgetOf(app::OYPARENTWINDOW()), caption);
+        dlg_ = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::OYPARENTWINDOW()), caption);
         dlg_->DISPLAY(message);
         dlg_->show();
     }
@@ -43,7 +43,7 @@ public:
     }
 
 private:
-    std::unique_ptr<common::PROMPTDIALOG> dlg_;
+    std::unique_ptr<app::PROMPTDIALOG> dlg_;
 };
 
 }  // namespace

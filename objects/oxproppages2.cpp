@@ -16,7 +16,7 @@
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -407,10 +407,10 @@ void OXPROPTABEIBSPECDIALOG::PBMAN() {
 
 void OXPROPTABEIBSPECDIALOG::PBIMPORT() {
     if (!tree_) return;
-    common::OXMFCOPENDIALOG dlg(app::handleOf(window()));
+    app::OXMFCOPENDIALOG dlg(app::handleOf(window()));
     dlg.CAPTION(app::_T("ETS2-Geräteliste importieren"));
     dlg.SETFILTER({"*.EDL"}, {"ETS2 (*.EDL)"}, 1);
-    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir);
     dlg.INITIALDIRECTORY(eibImportPath());
     if (!dlg.SHOW()) return;
     const Value& name = dlg.FILENAME();

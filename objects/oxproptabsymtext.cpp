@@ -6,7 +6,7 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/translator.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
@@ -76,9 +76,9 @@ void OXPROPTABSYMTEXTDIALOG::SAVEALL() {
 void OXPROPTABSYMTEXTDIALOG::PBCOPYPROJECT() {
     OXIDOCMANAGER* dm = docManager();
     const std::string proposed = dm && dm->_XODOC ? dm->_XODOC->_XCDBNAME : std::string();
-    common::OXMFCOPENDIALOG dlg(app::handleOf(window()), proposed);
+    app::OXMFCOPENDIALOG dlg(app::handleOf(window()), proposed);
     dlg.CAPTION(app::_T("tamoCAD-Zeichnungsdatenbank öffnen"));
-    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir);
     dlg.INITIALDIRECTORY(app::currentProjectDirectory());
     if (!dlg.SHOW()) return;
     const Value& name = dlg.FILENAME();

@@ -13,7 +13,7 @@
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "common/error.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -118,7 +118,7 @@ void SUBTYPEEDITOR::INITVIS() {
     if (!types.selectValue(_XOSYMVIS.type)) types.selectValue("NO");
     const double sizes[3] = {_XOSYMVIS.x, _XOSYMVIS.y, _XOSYMVIS.z};
     for (int i = 0; i < 3; ++i)
-        field(kSizeFields[i]).setText(common::usUnits().STR2IMP(threeDecimalText(sizes[i]), std::nullopt, std::nullopt, true));
+        field(kSizeFields[i]).setText(app::usUnits().STR2IMP(threeDecimalText(sizes[i]), std::nullopt, std::nullopt, true));
     get<gui::Button>("CBBOUNDINGBOX").setChecked(_XOSYMVIS.fromSymbol);
     _XCSYMBOLOZ = _XOSYMVIS.symbolOz;
     MODECONTROLS();
@@ -202,7 +202,7 @@ bool SUBTYPEEDITOR::SAVEVIS() {
     _XOSYMVIS.type = get<gui::ComboBox>("CBTYPE").currentValue();
     double* sizes[3] = {&_XOSYMVIS.x, &_XOSYMVIS.y, &_XOSYMVIS.z};
     for (int i = 0; i < 3; ++i)
-        *sizes[i] = control(kSizeFields[i])->isEnabled() ? common::usUnits().VAL(fieldText(kSizeFields[i])) : 0.0;
+        *sizes[i] = control(kSizeFields[i])->isEnabled() ? app::usUnits().VAL(fieldText(kSizeFields[i])) : 0.0;
     auto& ins = get<gui::ComboBox>("CBINSMODE");
     _XOSYMVIS.area = ins.isEnabled() ? std::atoi(ins.currentValue().c_str()) : 0;
     _XOSYMVIS.symbolOz = control("PBSYM")->isEnabled() ? _XCSYMBOLOZ : std::string();

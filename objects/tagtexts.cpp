@@ -9,7 +9,7 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/codepage/codepage.h"
@@ -102,7 +102,7 @@ std::string heightLabel(const OXIOBJECT& object) {
     common::OXGPOINT3D point;
     point.FROMSTRING(object.GETPROPVALUE(OXI::KPROPCADCOORD3D));
     const double metres = settings->SYSTEMTOMETRIC(point.Z());
-    const std::string height = common::usUnits().STR2IMP(common::trimSpaces(num::toText(metres, 10, 2)));
+    const std::string height = app::usUnits().STR2IMP(common::trimSpaces(num::toText(metres, 10, 2)));
     return object.GETPROPVALUE(OXI::KPROPZPREFIX) + " " + height + " " + object.GETPROPVALUE(OXI::KPROPZSUFFIX);
 }
 

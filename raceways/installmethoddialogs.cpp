@@ -13,7 +13,7 @@
 #include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/controls.h"
 #include "raceways/installmethods.h"
 #include "raceways/racewaydialogs.h"
@@ -133,7 +133,7 @@ void VAPROPDIALOG::PBOK() {
     }
     const std::string heightText = common::trimSpaces(get<gui::Edit>("SLEHEIGHT").text());
     // An empty height with the box ticked gives height 0.
-    const double height = heightText.empty() ? 0.0 : common::usUnits().VAL(heightText);
+    const double height = heightText.empty() ? 0.0 : app::usUnits().VAL(heightText);
     _XOVA = std::make_shared<VA>(code, common::trimSpaces(get<gui::Edit>("SLEDESCR").text()),
                                  get<gui::Button>("CBHEIGHT").isChecked(), height);
     ENDDIALOG(0);

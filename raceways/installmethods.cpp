@@ -7,10 +7,10 @@
 #include "app/translator.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -61,12 +61,12 @@ VA::VA(std::string_view code, std::string_view description, bool useHeight, doub
     _XFHEIGHT = height;
 }
 
-VA::VA(data::OXDBSERVER& table)
+VA::VA(app::OXDBSERVER& table)
     : VA(table.getString("VACODE"), table.getString("VADESCR"),
          table.fieldPos("USEHEIGHT") > 0 && table.getLogical("USEHEIGHT"),
          table.fieldPos("HEIGHT") > 0 ? table.getNumber("HEIGHT") : 0.0) {}
 
-bool SAVEVA2DB(const cables::VA& va, data::OXDBSERVER& table) {
+bool SAVEVA2DB(const cables::VA& va, app::OXDBSERVER& table) {
     // The height first: a value too wide for its field leaves the whole
     // record untouched.
     if (table.fieldPos("HEIGHT") > 0 && !table.FIELDPUT("HEIGHT", Value(va._XFHEIGHT))) return false;
@@ -75,7 +75,7 @@ bool SAVEVA2DB(const cables::VA& va, data::OXDBSERVER& table) {
 }
 
 std::string vaHeightText(double height) {
-    return common::usUnits().STR2IMP(common::trimSpaces(num::toText(height, 6, 2)), std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(common::trimSpaces(num::toText(height, 6, 2)), std::nullopt, std::nullopt, true);
 }
 
 gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va) {
@@ -92,8 +92,8 @@ gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va) {
 
 VAS::VAS(std::string folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF").string()) {
     CHECKDB();
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(path_, {}, false, db) || !db) {
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(path_, {}, false, db) || !db) {
         _XSIRC = -1;
         return;
     }
@@ -108,13 +108,13 @@ VAS::VAS(std::string folder, bool keepOpen) : path_(fs::join(folder, "ITYPES.DBF
     if (keepOpen)
         table_ = std::move(db);
     else
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
 }
 
 VAS::~VAS() { DESTROY(); }
 
 bool VAS::CHECKDB() {
-    if (data::FINDFILE(path_)) {
+    if (common::FINDFILE(path_)) {
         data::CHECKDBFSTRUCTURE(path_, {{"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}});
         return true;
     }
@@ -201,7 +201,7 @@ bool VAS::ZAP() {
 VAS& VAS::SAVE2DB() {
     unsaved_.clear();
     if (!table_) return *this;
-    data::OXDBSERVER& db = *table_;
+    app::OXDBSERVER& db = *table_;
     std::vector<cables::VAPTR> working = list_;
     const auto take = [&](const std::string& code) -> cables::VAPTR {
         for (auto it = working.begin(); it != working.end(); ++it) {
@@ -251,7 +251,7 @@ VAS& VAS::SAVE2DB() {
 }
 
 void VAS::DESTROY() {
-    if (table_) data::CLOSEDB(table_.get());
+    if (table_) app::CLOSEDB(table_.get());
     table_.reset();
 }
 

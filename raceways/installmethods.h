@@ -15,7 +15,7 @@
 #include "common/value.h"
 #include "platform/gui/controls.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -30,13 +30,13 @@ public:
 
     VA(std::string_view code, std::string_view description, bool useHeight = false, double height = 0.0);
     // From the current record of an open table.
-    explicit VA(data::OXDBSERVER& table);
+    explicit VA(app::OXDBSERVER& table);
 };
 
 // Writes the method into the table's current record (the caller holds the
 // record's lock). False, with the record unchanged, when a value does not
 // fit its field.
-bool SAVEVA2DB(const cables::VA& va, data::OXDBSERVER& table);
+bool SAVEVA2DB(const cables::VA& va, app::OXDBSERVER& table);
 // The method's list-view row: trimmed code (the row's VACODE value is the
 // method itself), trimmed description, the height or "<ohne>".
 gui::ListViewItem BUILDLVITEM(const cables::VAPTR& va);
@@ -88,7 +88,7 @@ public:
 
 private:
     std::string path_;
-    std::unique_ptr<data::OXDBSERVER> table_;
+    std::unique_ptr<app::OXDBSERVER> table_;
     std::vector<cables::VAPTR> list_;
     // Trimmed codes read from the table or added here: only their records
     // are this object's to delete.

@@ -17,7 +17,7 @@
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
@@ -82,7 +82,7 @@ OXHANGERCSSDIALOG::OXHANGERCSSDIALOG(QWidget* owner, bool calledByCad, std::shar
     } else {
         get<gui::Button>("RBFIXEDHEIGHT").setChecked(true);
         get<gui::Button>("RBSTDHEIGHT").setChecked(false);
-        get<gui::Edit>("SLEHEIGHT").setText(common::usUnits().STR2IMP(hangerCssDefaultText("HANGERCSS_HEIGHT", "0.0")));
+        get<gui::Edit>("SLEHEIGHT").setText(app::usUnits().STR2IMP(hangerCssDefaultText("HANGERCSS_HEIGHT", "0.0")));
     }
     SETDEFAULTS();
     MODECONTROLS();
@@ -153,7 +153,7 @@ void OXHANGERCSSDIALOG::SETDEFAULTS() {
         } else {
             get<gui::Button>("RBFIXEDHEIGHT").setChecked(true);
             get<gui::Button>("RBSTDHEIGHT").setChecked(false);
-            get<gui::Edit>("SLEHEIGHT").setText(common::usUnits().STR2IMP(ref._XCANCHOR));
+            get<gui::Edit>("SLEHEIGHT").setText(app::usUnits().STR2IMP(ref._XCANCHOR));
         }
     }
     DISPLAYBRACKETS();
@@ -185,7 +185,7 @@ bool OXHANGERCSSDIALOG::heightInput(const std::string& edit, std::string& stored
     // Any number is kept as typed: the heights have no range of their own.
     const std::string text = get<gui::Edit>(edit).text();
     if (!app::CHECK_REAL_INPUT(text, -DBL_MAX, DBL_MAX, false, true)) return false;
-    stored = common::usUnits().STR2DEC(common::trimSpaces(text));
+    stored = app::usUnits().STR2DEC(common::trimSpaces(text));
     return true;
 }
 
@@ -219,7 +219,7 @@ void OXHANGERCSSDIALOG::PBOK() {
         r._XSIANCHORTYPE = OXHANGERREF::KANCHORTYPEABSOLUTEZ;
         // Without a hanger the height is only remembered for the next time.
         if (!hanger) {
-            r._XCANCHOR = common::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text());
+            r._XCANCHOR = app::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text());
         } else if (!heightInput("SLEHEIGHT", r._XCANCHOR)) {
             ERRMSG("Ungültiger Wert für Höhe");
             get<gui::Edit>("SLEHEIGHT").setFocus();

@@ -6,7 +6,7 @@
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
 #include "common/numtext.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -60,7 +60,7 @@ OXHANGERREFLINEUPDIALOG::OXHANGERREFLINEUPDIALOG(QWidget* owner, bool calledByCa
     setStatusToSend(app::kStatusCancel);
     for (const auto& f : kLineUpFlags) get<gui::Button>(f.control).setChecked(lineUpDefaultOn(f.key));
     for (const auto& d : kLineUpDistances)
-        get<gui::Edit>(d.control).setText(common::usUnits().STR2IMP(lineUpDefaultText(d.key, d.def)));
+        get<gui::Edit>(d.control).setText(app::usUnits().STR2IMP(lineUpDefaultText(d.key, d.def)));
     // Nothing is sent before the rule was touched or the hanger chosen.
     get<gui::Button>("PBOK").setEnabled(false);
     reference_ = std::make_shared<objects::OXIOBJECT>();
@@ -98,14 +98,14 @@ void OXHANGERREFLINEUPDIALOG::PBSPECHANGERS() {
     if (chooser._XSIRC == -1) return;
     chooser.SHOW();
     if (chooser._XSIRC != 0) return;
-    get<gui::Edit>("SLEOFFSET90").setText(common::usUnits().STR2IMP(hangerOffsetText(chooser._XFMOUNTINGOFFSET)));
+    get<gui::Edit>("SLEOFFSET90").setText(app::usUnits().STR2IMP(hangerOffsetText(chooser._XFMOUNTINGOFFSET)));
     get<gui::Button>("PBOK").setEnabled(true);
 }
 
 void OXHANGERREFLINEUPDIALOG::PBOK() {
     std::vector<std::string> results;
     for (const auto& d : kLineUpDistances) {
-        const std::string stored = common::usUnits().STR2DEC(get<gui::Edit>(d.control).text());
+        const std::string stored = app::usUnits().STR2DEC(get<gui::Edit>(d.control).text());
         racewayDefaults().SETDEFAULT(d.key, Value(stored));
         results.push_back(stored);
     }

@@ -11,7 +11,7 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -246,7 +246,7 @@ bool OXHANGERREF::WRITETOUI(gui::ComboBox& hangers, gui::ComboBox* alignment, gu
         const int at = alignment->findValue(std::to_string(_XSIALIGNMENT));
         if (at > 0) alignment->setCurrentItemNo(at);
     }
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     if (offsetX) offsetX->setText(units.STR2IMP(hangerOffsetText(_XFOFFSETX)));
     if (offsetY) offsetY->setText(units.STR2IMP(hangerOffsetText(_XFOFFSETY)));
     if (anchor) anchor->setText(units.STR2IMP(_XCANCHOR));

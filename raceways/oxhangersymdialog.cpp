@@ -7,7 +7,7 @@
 #include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -96,7 +96,7 @@ OXHANGERSYMDIALOG::OXHANGERSYMDIALOG(QWidget* owner, bool calledByCad)
         DEFAULTHEIGHT(symDefaultText("HANGERSYM_HEIGHT", "000"));
     } else {
         heights_.setStandard(false);
-        get<gui::Edit>("SLEHEIGHT").setText(common::usUnits().STR2IMP(symDefaultText("HANGERSYM_HEIGHT", "0.0")));
+        get<gui::Edit>("SLEHEIGHT").setText(app::usUnits().STR2IMP(symDefaultText("HANGERSYM_HEIGHT", "0.0")));
     }
     setErrorLine(&get<gui::FixedText>("ERRMSG"));
     CLEARERRMSG();
@@ -141,7 +141,7 @@ void OXHANGERSYMDIALOG::SETDEFAULTS() {
             heights_.selectOz(ref._XCANCHOR);
         } else {
             heights_.setStandard(false);
-            get<gui::Edit>("SLEHEIGHT").setText(common::usUnits().STR2IMP(ref._XCANCHOR));
+            get<gui::Edit>("SLEHEIGHT").setText(app::usUnits().STR2IMP(ref._XCANCHOR));
         }
     }
 }
@@ -203,12 +203,12 @@ void OXHANGERSYMDIALOG::PBOK() {
             return;
         }
         ref._XSIANCHORTYPE = OXHANGERREF::KANCHORTYPEABSOLUTEZ;
-        ref._XCANCHOR = common::usUnits().STR2DEC(common::trimSpaces(typed));
+        ref._XCANCHOR = app::usUnits().STR2DEC(common::trimSpaces(typed));
     }
     racewayDefaults().SETDEFAULT("HANGERSYM_STDHEIGHT", Value(standard ? 1.0 : 0.0));
     racewayDefaults().SETDEFAULT("HANGERSYM_HEIGHT", Value(ref._XCANCHOR));
 
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     for (int n = 1; n <= kSlots; ++n) {
         std::string text;
         if (chosen[n]) {

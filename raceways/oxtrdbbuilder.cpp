@@ -12,7 +12,7 @@
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwdata.h"
 
@@ -166,7 +166,7 @@ bool OXTRDBBUILDER::BUILDGENINFOPARAMETERS(std::vector<Descriptor>& list) {
 bool OXTRDBBUILDER::BUILDGENINFO() {
     RWFITTING& f = *_XOFITTING;
     const std::string path = genInfoFile();
-    data::DELETE_IF_EXIST(path);
+    common::DELETE_IF_EXIST(path);
     const common::OXGPOINT3D s = builderPoint(f._XCSTARTPOINT);
     _aFittingparameters.clear();
     BUILDGENINFOPARAMETERS(_aFittingparameters);
@@ -494,9 +494,9 @@ bool OXTRDBBUILDER::BUILDBUSWAYINFOLINES(const OXTRDEVICE& device, RWFITTING& fi
 bool OXTRDBBUILDER::LOG(bool output) {
     if (!_XOENGINE->_XOINIFILE || !_XOENGINE->_XOINIFILE->GETBOOLVALUE("SETTINGS", "DEBUG", false)) return false;
     if (!_XOFITTING) return false;
-    if (!output) data::DELETE_IF_EXIST(logFile(true));
+    if (!output) common::DELETE_IF_EXIST(logFile(true));
     const std::string path = logFile(output);
-    data::DELETE_IF_EXIST(path);
+    common::DELETE_IF_EXIST(path);
     const RWFITTING& f = *_XOFITTING;
     const RWPRODUCTVARIANT v = f._XOPRODUCTVARIANT ? *f._XOPRODUCTVARIANT : RWPRODUCTVARIANT();
     auto t = [](const std::string& s) { return common::trimSpaces(s); };

@@ -12,8 +12,8 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -70,7 +70,7 @@ std::size_t dbdataChars(const std::string& s) {
 // False, and nothing appended, when a key or text does not fit its field:
 // a cut OZ or ID string would be found under another part's key.
 bool dbdataAppend(OXTRDBGEN& engine, const DbdataRecord& r) {
-    data::OXDBSERVER* db = engine._XODBDEVICES.get();
+    app::OXDBSERVER* db = engine._XODBDEVICES.get();
     if (!db) return false;
     for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"OZ", &r.oz},
                                       {"IDSTRING", &r.id}, {"DESCR", &r.descr}, {"PROD_CODE", &r.code}}) {
@@ -124,14 +124,14 @@ void OXTRDBDATAGEN::INIT(RwEngineFolders folders) {
 }
 
 void OXTRDBDATAGEN::DESTROY() {
-    if (_XODATASOURCE) data::CLOSEDB(_XODATASOURCE.get());
+    if (_XODATASOURCE) app::CLOSEDB(_XODATASOURCE.get());
     _XODATASOURCE.reset();
     _XOSERVER.reset();
 }
 
 bool OXTRDBDATAGEN::OPENSOURCEDB() {
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(_XCDATASOURCE, "", false, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(_XCDATASOURCE, "", false, db)) {
         _XSIRC = -1;
         return false;
     }
@@ -140,8 +140,8 @@ bool OXTRDBDATAGEN::OPENSOURCEDB() {
 }
 
 bool OXTRDBDATAGEN::APPENDDATA() {
-    data::OXDBSERVER* source = _XODATASOURCE.get();
-    data::OXDBSERVER* target = _XOSERVER ? _XOSERVER->_XODBDEVICES.get() : nullptr;
+    app::OXDBSERVER* source = _XODATASOURCE.get();
+    app::OXDBSERVER* target = _XOSERVER ? _XOSERVER->_XODBDEVICES.get() : nullptr;
     if (!source || !target) return true;
     for (source->goTop(); !source->eof(); source->skip()) {
         if (common::trimSpaces(source->getString("TYPE")).substr(0, 6) != "Square") continue;
@@ -327,12 +327,12 @@ bool OXTRDBDATAGEN::ADDVBENDRECORD(const std::vector<std::string>& f) {
 }
 
 bool OXTRDBDATAGEN::IMPORTLINEDEF(const std::string& path) {
-    const std::string cell = data::FILENAMEONLY(path);
+    const std::string cell = common::FILENAMEONLY(path);
     const std::string memo = common::ARRAY2MEMO(common::FILE2ARRAY(path, 100));
     OXTRDBGEN& engine = *_XOSERVER;
     engine.CLOSEDBS();
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(engine.CDBDEVICES(), "", false, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(engine.CDBDEVICES(), "", false, db)) {
         _XSIRC = -1;
         // The engine keeps its tables whatever happened here.
         engine.OPENDBS();
@@ -343,7 +343,7 @@ bool OXTRDBDATAGEN::IMPORTLINEDEF(const std::string& path) {
         db->putMemo("ILINES", memo);
         db->commit();
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     db.reset();
     engine.OPENDBS();
     return true;

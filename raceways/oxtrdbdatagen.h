@@ -24,7 +24,7 @@ public:
     std::int16_t _XSIRC = 0;
     std::unique_ptr<OXTRDBGEN> _XOSERVER;
     std::string _XCDATASOURCE;
-    std::unique_ptr<data::OXDBSERVER> _XODATASOURCE;
+    std::unique_ptr<app::OXDBSERVER> _XODATASOURCE;
 
     OXTRDBGEN& OSERVER() const { return *_XOSERVER; }
     void DESTROY();

@@ -12,8 +12,8 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 
@@ -28,18 +28,18 @@ std::string dbgenJoin(const std::string& folder, const std::string& name) {
 }
 
 // The path with ".DBT" in place of its extension.
-std::string dbgenMemoPath(const std::string& table) { return data::FILENAMEWITHOUTEXTENSION(table) + ".DBT"; }
+std::string dbgenMemoPath(const std::string& table) { return common::FILENAMEWITHOUTEXTENSION(table) + ".DBT"; }
 
 // A cache file replaced through a temporary name, so a reader never finds
 // half a file under the real name. A missing source is skipped.
 bool dbgenCopyReplacing(const std::string& source, const std::string& target) {
-    if (!data::FINDFILE(source)) return false;
+    if (!common::FINDFILE(source)) return false;
     const std::string part = target + ".part";
-    if (!data::COPYFILE32(source, part, false)) return false;
+    if (!common::COPYFILE32(source, part, false)) return false;
     std::error_code ec;
     stdfs::rename(fs::resolvePath(part), fs::resolvePath(target), ec);
     if (ec) {
-        data::DELETE_IF_EXIST(part);
+        common::DELETE_IF_EXIST(part);
         return false;
     }
     return true;
@@ -93,8 +93,8 @@ void OXTRDBGEN::INIT() {
     if (!folders_.project.empty()) {
         const std::string project = dbgenJoin(folders_.project, "CSSGEN.INI");
         // An existing project copy is the project's own; never replaced.
-        if (!data::FINDFILE(project) && !folders_.masterData.empty())
-            data::COPYFILE32(dbgenJoin(folders_.masterData, "CSSGEN.INI"), project, true);
+        if (!common::FINDFILE(project) && !folders_.masterData.empty())
+            common::COPYFILE32(dbgenJoin(folders_.masterData, "CSSGEN.INI"), project, true);
         _XOINIFILE = std::make_shared<app::OYINIFILE>(project);
     }
     _XORULES = std::make_unique<OXTRDBGENRULES>(_XOINIFILE);
@@ -130,11 +130,11 @@ bool OXTRDBGEN::SETDBNAME() {
 
     const double masterVersion = ini.GETFLOATVALUE("Settings", "LocalCacheVersion", 0);
     double cacheVersion = 0;
-    if (data::FINDFILE(cacheIni)) {
+    if (common::FINDFILE(cacheIni)) {
         app::OYINIFILE cache(cacheIni);
         cacheVersion = cache.GETFLOATVALUE("Settings", "LocalCacheVersion", 0);
     }
-    if (data::FINDFILE(_XCDBDEVICES) && !(masterVersion > cacheVersion)) return true;
+    if (common::FINDFILE(_XCDBDEVICES) && !(masterVersion > cacheVersion)) return true;
 
     // The INI carries the version, so it goes last: a refresh cut short
     // leaves the old version behind and the next engine refreshes again.
@@ -142,13 +142,13 @@ bool OXTRDBGEN::SETDBNAME() {
     dbgenCopyReplacing(dbgenMemoPath(masterTable), dbgenMemoPath(_XCDBDEVICES));
     if (!folders_.cableSupport.empty())
         dbgenCopyReplacing(dbgenJoin(folders_.cableSupport, "VLTCELLS.CEL"), dbgenJoin(folder, "VLTCELLS.CEL"));
-    for (int order = 1; order <= 3; ++order) data::DELETE_IF_EXIST(INDEXFILE(_XCDBDEVICES, order));
+    for (int order = 1; order <= 3; ++order) common::DELETE_IF_EXIST(INDEXFILE(_XCDBDEVICES, order));
     dbgenCopyReplacing(masterIni, cacheIni);
     return true;
 }
 
 OXTRDBGEN& OXTRDBGEN::CHECKDBS() {
-    if (folders_.masterData.empty() || data::FINDFILE(_XCDBDEVICES)) return *this;
+    if (folders_.masterData.empty() || common::FINDFILE(_XCDBDEVICES)) return *this;
     // The full field list the device search reads (and TYPE, which the
     // device database generator writes), so a created table opens with its
     // three indexes.
@@ -171,7 +171,7 @@ OXTRDBGEN& OXTRDBGEN::CHECKDBS() {
 }
 
 std::string OXTRDBGEN::INDEXFILE(const std::string& table, int order) {
-    return data::FILENAMEWITHOUTEXTENSION(common::trimSpaces(table)) + ".IX" + std::to_string(order);
+    return common::FILENAMEWITHOUTEXTENSION(common::trimSpaces(table)) + ".IX" + std::to_string(order);
 }
 
 std::vector<IndexSpecPair> OXTRDBGEN::indexSpecs() const {
@@ -181,14 +181,14 @@ std::vector<IndexSpecPair> OXTRDBGEN::indexSpecs() const {
 }
 
 bool OXTRDBGEN::OPENDBS() {
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     // No master-data folder (no application): nothing to open, and no table
     // is created in the working directory.
     if (folders_.masterData.empty()) {
         _XSIRC = -1;
         return false;
     }
-    if (!data::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db)) {
+    if (!app::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db)) {
         _XSIRC = -1;
         return false;
     }
@@ -199,7 +199,7 @@ bool OXTRDBGEN::OPENDBS() {
 
 OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
     if (_XODBDEVICES) {
-        data::CLOSEDB(_XODBDEVICES.get());
+        app::CLOSEDB(_XODBDEVICES.get());
         _XODBDEVICES.reset();
     }
     return *this;
@@ -207,7 +207,7 @@ OXTRDBGEN& OXTRDBGEN::CLOSEDBS() {
 
 void OXTRDBGEN::DESTROY() { CLOSEDBS(); }
 
-bool OXTRDBGEN::rebuildIndexes(data::OXDBSERVER& table) {
+bool OXTRDBGEN::rebuildIndexes(app::OXDBSERVER& table) {
     bool ok = true;
     for (const auto& [file, key] : indexSpecs()) ok = table.createIndex(file, key) && ok;
     return ok;
@@ -215,8 +215,8 @@ bool OXTRDBGEN::rebuildIndexes(data::OXDBSERVER& table) {
 
 bool OXTRDBGEN::OPENDBEXCLUSIVE() {
     CLOSEDBS();
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(_XCDBDEVICES, "", false, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(_XCDBDEVICES, "", false, db)) {
         _XSIRC = -1;
         return false;
     }
@@ -229,7 +229,7 @@ bool OXTRDBGEN::OPENDBEXCLUSIVE() {
     return OPENDBS();
 }
 
-std::string OXTRDBGEN::GETDRAWINGNAME(data::OXDBSERVER& record) const {
+std::string OXTRDBGEN::GETDRAWINGNAME(app::OXDBSERVER& record) const {
     const char* field = _XL2D ? "DRAWING_2D" : "DRAWING";
     if (record.fieldPos(field) == 0) return {};
     const int pos = record.fieldPos(field);
@@ -300,8 +300,8 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
 OXTRDBGEN& OXTRDBGEN::CONVERT2FEET() {
     // The pass rewrites the shared table: it holds it exclusively meanwhile.
     CLOSEDBS();
-    data::OXDBSERVERPTR db;
-    if (!data::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db, true)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db, true)) {
         OPENDBS();
         return *this;
     }
@@ -330,7 +330,7 @@ OXTRDBGEN& OXTRDBGEN::CONVERT2FEET() {
         db->putMemo("PROPS", props);
         db->commit();
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     db.reset();
     OPENDBS();
     return *this;

@@ -20,7 +20,7 @@
 namespace tamo::app {
 class OYINIFILE;
 }
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -328,7 +328,7 @@ public:
     OXTRDBGEN& operator=(const OXTRDBGEN&) = delete;
 
     std::int16_t _XSIRC = 0;
-    std::unique_ptr<data::OXDBSERVER> _XODBDEVICES;
+    std::unique_ptr<app::OXDBSERVER> _XODBDEVICES;
     std::shared_ptr<app::OYINIFILE> _XOINIFILE;
     std::vector<OXTRNODEROW> _XANODEROWS;
     std::vector<OXTREDGEROW> _XAEDGEROWS;
@@ -357,7 +357,7 @@ public:
     void DESTROY();
     OXTRDBGEN& SET2D() { _XL2D = true; return *this; }
     OXTRDBGEN& SET3D() { _XL2D = false; return *this; }
-    std::string GETDRAWINGNAME(data::OXDBSERVER& record) const;
+    std::string GETDRAWINGNAME(app::OXDBSERVER& record) const;
     OXTRDBGEN& SETFACTORINCH() { _XIUNITFACTOR = 1; return *this; }
     OXTRDBGEN& SETFACTORMILLIMETER() { _XIUNITFACTOR = 1000; return *this; }
     double SIZE(double number) const { return _XIUNITFACTOR == 1000 ? number * 0.001 : number; }
@@ -497,7 +497,7 @@ private:
     void searchNodeDevice(OXTRNODE& node);
     static int ozPart(const std::string& oz, std::size_t from);
     std::vector<IndexSpecPair> indexSpecs() const;
-    bool rebuildIndexes(data::OXDBSERVER& table);
+    bool rebuildIndexes(app::OXDBSERVER& table);
 
     RwEngineFolders folders_;
 };

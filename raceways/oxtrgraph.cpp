@@ -6,7 +6,7 @@
 #include "app/oyinifile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 
@@ -88,10 +88,10 @@ bool OXTRDBGEN::IMPORTCADDATA() {
     _XANODEROWS.clear();
     _XAEDGEROWS.clear();
     std::string file = fs::join(fs::resolvePath(folders_.temp), "CSSGEN.CAD").string();
-    if (folders_.temp.empty() || !data::FINDFILE(file))
+    if (folders_.temp.empty() || !common::FINDFILE(file))
         file = folders_.project.empty() ? std::string()
                                         : fs::join(fs::resolvePath(folders_.project), "CGEN.CAD").string();
-    if (file.empty() || !data::FINDFILE(file)) {
+    if (file.empty() || !common::FINDFILE(file)) {
         // No graph: an empty run.
         _XAEDGEMAP.clear();
         _XAFITTINGHANDLES.clear();

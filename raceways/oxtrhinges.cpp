@@ -6,7 +6,7 @@
 
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrsearch.h"
 
@@ -21,13 +21,13 @@ std::string hingesNoBlanks(const std::string& text) {
     return out;
 }
 
-std::string hingesText(data::OXDBSERVER& db, const char* field) {
+std::string hingesText(app::OXDBSERVER& db, const char* field) {
     const int pos = db.fieldPos(field);
     if (pos == 0) return {};
     return common::trimSpaces(db.field(pos).type == 'M' ? db.getMemo(pos) : db.getString(pos));
 }
 
-double hingesNumber(data::OXDBSERVER& db, const char* field) {
+double hingesNumber(app::OXDBSERVER& db, const char* field) {
     return db.fieldPos(field) == 0 ? 0.0 : db.getNumber(field);
 }
 
@@ -74,7 +74,7 @@ bool OXTRDBGEN::INSERTHINGES(OXTRNODE& node) {
     const OXTRDEVICEPTR device = node._XODEVICE;
     device->SETFITTINGDEFAULT(node);
     const std::string oz = hingesNoBlanks(node._XCOZ);
-    data::OXDBSERVER* db = _XODBDEVICES.get();
+    app::OXDBSERVER* db = _XODBDEVICES.get();
     if (db) db->setOrder(KDEVICEORDEROZ);
     if (!db || !db->seek(oz)) {
         // The device search has listed the node's device already; a second
@@ -169,7 +169,7 @@ bool OXTRDBGEN::INSERTHINGES2D(OXTRNODE& node) {
     const OXTRDEVICEPTR device = node._XODEVICE;
     device->SETFITTINGDEFAULT(node);
     const std::string oz = hingesNoBlanks(node._XCOZ);
-    data::OXDBSERVER* db = _XODBDEVICES.get();
+    app::OXDBSERVER* db = _XODBDEVICES.get();
     if (db) db->setOrder(KDEVICEORDEROZ);
     if (!db || !db->seek(oz)) {
         ADDRESULT(device);

@@ -17,7 +17,7 @@
 #include "common/numtext.h"
 #include "platform/codepage/codepage.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwg.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxi.h"

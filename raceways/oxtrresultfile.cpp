@@ -18,7 +18,7 @@
 #include "common/geometry.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
@@ -215,7 +215,7 @@ bool OXTRDBGEN::CREATESCRIPT_III() {
         out.WRITEPROPLINE("DESCR", d._XCDESCR);
         out.WRITEPROPLINE("IFCCLASS", d._XCIFCCLASS);
         out.WRITEPROPLINE("OWNERHANDLE", d._XCHANDLE);
-        out.WRITEPROPLINE("LENGTH", common::usUnits().STR2IMP(num::shortestText(SIZE(d._XFLENGTH))));
+        out.WRITEPROPLINE("LENGTH", app::usUnits().STR2IMP(num::shortestText(SIZE(d._XFLENGTH))));
         out.WRITEPROPLINE("QUANTITY", num::shortestText(SIZE(d._XFQUANTITY)));
         out.WRITEPROPLINE("2DFILENAME", d._XC2DDRAWING);
         out.WRITEPROPLINE("2DINSERTPOINT", d._XC2DINSERTPOINT);

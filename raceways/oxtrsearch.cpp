@@ -6,7 +6,7 @@
 
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/oxtrsearch.h"
 #include "raceways/rwdata.h"
@@ -29,17 +29,17 @@ std::string searchLeftZeros(const std::string& text, std::size_t width) {
 
 // The values of the record the seek or the scan stands on.
 struct SearchRecord {
-    data::OXDBSERVER& db;
+    app::OXDBSERVER& db;
     std::string oz() const { return db.getString("OZ"); }
     int connects() const { return static_cast<int>(num(db, "CONNECTS")); }
     int group() const { return static_cast<int>(num(db, "DEV_GROUP")); }
     std::string idString() const { return text(db, "IDSTRING"); }
 
-    static double num(data::OXDBSERVER& db, const char* field) {
+    static double num(app::OXDBSERVER& db, const char* field) {
         return db.fieldPos(field) == 0 ? 0.0 : db.getNumber(field);
     }
     // Character or memo, without surrounding blanks; empty for a missing field.
-    static std::string text(data::OXDBSERVER& db, const char* field) {
+    static std::string text(app::OXDBSERVER& db, const char* field) {
         const int pos = db.fieldPos(field);
         if (pos == 0) return {};
         return common::trimSpaces(db.field(pos).type == 'M' ? db.getMemo(pos) : db.getString(pos));
@@ -47,7 +47,7 @@ struct SearchRecord {
 };
 
 // The fields of the record that every found part takes.
-void searchFillCommon(data::OXDBSERVER& db, const OXTRNODE& node, OXTRDEVICE& device,
+void searchFillCommon(app::OXDBSERVER& db, const OXTRNODE& node, OXTRDEVICE& device,
                       const std::vector<OXTRNODECONNECTOR>& connectors) {
     device._XINODEID = node._XIID;
     device._XCDESCR = SearchRecord::text(db, "DESCR");
@@ -132,7 +132,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
         key = node._XCDEFAULTDEVICE;
         if (key.size() < 20) key.resize(20, ' ');
     }
-    data::OXDBSERVER* db = _XODBDEVICES.get();
+    app::OXDBSERVER* db = _XODBDEVICES.get();
     if (db) db->setOrder(KDEVICEORDEROZ);
     if (!db || !db->seek(key)) {
         ADDRESULT(device);
@@ -191,7 +191,7 @@ bool OXTRDBGEN::SEARCHDEVICESINDB(OXTRNODE& node, bool usePreferences) {
 bool OXTRDBGEN::SEARCHTRAYSINDB(const OXTRDEVICEPTR& device, double width, bool usePreferences) {
     if (!device) return false;
     const std::string key = GETOZ(*device);
-    data::OXDBSERVER* db = _XODBDEVICES.get();
+    app::OXDBSERVER* db = _XODBDEVICES.get();
     if (db) db->setOrder(KDEVICEORDEROZ);
     if (!db || !db->seek(key)) {
         ADDRESULT(device);
@@ -254,7 +254,7 @@ bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
         key = node._XCDEFAULTDEVICE;
         if (key.size() < 20) key.resize(20, ' ');
     }
-    data::OXDBSERVER* db = _XODBDEVICES.get();
+    app::OXDBSERVER* db = _XODBDEVICES.get();
     if (db) db->setOrder(KDEVICEORDEROZ);
     if (!db || !db->seek(key)) {
         ADDRESULT(device);
@@ -286,7 +286,7 @@ OXTRDEVICEPTR OXTRDBGEN::GETDEVICEBYID(int nodeId) const {
 }
 
 bool OXTRDBGEN::GETFITTINGDATA(RWFITTING& fitting) {
-    data::OXDBSERVER* db = _XODBDEVICES.get();
+    app::OXDBSERVER* db = _XODBDEVICES.get();
     if (!db || !fitting._XOPRODUCTVARIANT) return false;
     const RWPRODUCTVARIANT& variant = *fitting._XOPRODUCTVARIANT;
     const int before = db->order();

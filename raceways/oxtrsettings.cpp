@@ -8,7 +8,7 @@
 #include "app/settingslinks.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
@@ -128,7 +128,7 @@ int OXTRDBGEN::ozPart(const std::string& oz, std::size_t from) {
 
 bool OXTRDBGEN::BUILDOZS() {
     if (!_XODBDEVICES) return true;
-    data::OXDBSERVER& db = *_XODBDEVICES;
+    app::OXDBSERVER& db = *_XODBDEVICES;
     std::map<std::string, int> highest;
     for (db.goTop(); !db.eof(); db.skip()) {
         const std::string z = common::rtrimSpaces(db.getString("OZ"));

@@ -11,7 +11,7 @@
 #include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -272,7 +272,7 @@ void RWEINSERTPRESETDIALOG::PBOK() {
     const bool imperial = imperialFields();
     for (const char* field : {"SINGLELINEEDIT1", "SINGLELINEEDIT3", "SINGLELINEEDIT4"}) {
         auto& e = get<gui::Edit>(field);
-        e.setText(imperial ? common::usUnits().STR2DEC(e.text()) : common::trimSpaces(e.text()));
+        e.setText(imperial ? app::usUnits().STR2DEC(e.text()) : common::trimSpaces(e.text()));
     }
     if (!buildFitting()) return;
     INSERTWRITECADDATA();

@@ -10,7 +10,7 @@
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "raceways/racewaydialogs.h"
@@ -63,14 +63,14 @@ RWENVDIALOG::RWENVDIALOG(QWidget* owner, bool calledByCad) : RWENVWIN(owner, cal
 }
 
 void RWENVDIALOG::showEnvelope(const RwEnvelope& envelope) {
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     get<gui::Edit>("SLEWIDTH").setText(units.STR2IMP(envelope.width));
     get<gui::Edit>("SLEHEIGHT").setText(units.STR2IMP(envelope.height));
     get<gui::Edit>("SLEOFFSET").setText(units.STR2IMP(envelope.offset));
 }
 
 RwEnvelope RWENVDIALOG::stored(bool trimmed) const {
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     auto one = [&](const char* name) {
         const std::string text = get<gui::Edit>(name).text();
         return units.STR2DEC(trimmed ? common::trimSpaces(text) : text);

@@ -13,7 +13,7 @@
 #include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
@@ -126,7 +126,7 @@ std::vector<std::string> racewayPartRecord(const RWFITTING& f, const RWPRODUCTVA
     r.push_back(f._XCTAGIFCCLASS);
     r.push_back(f._XCTAGOWNER);
     r.push_back(f._XCTAGPARTID);
-    r.push_back(common::usUnits().STR2IMP(f._XCTAGLENGTH));
+    r.push_back(app::usUnits().STR2IMP(f._XCTAGLENGTH));
     r.push_back(f._XCTAGPRODUCTCODE);
     r.push_back(f._XC2DDRAWING);
     r.push_back(f._XC2DINSERTPOINT);
@@ -200,7 +200,7 @@ void RWDIALOG::init() {
     DISPLAYDETAILS(data_._XIDEFVARIANT, data_._XIDEFFITTING);
 
     const std::string height = routerDefaultText("ILCREATE_HEIGHT", "0.00");
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     get<gui::Edit>("SLEHEIGHT").setText(units.STR2IMP(height));
     get<gui::Edit>("SLEHEIGHT2").setText(units.STR2IMP(routerDefaultText("ILCREATE_HEIGHT2", "0.00")));
     _XOCURRENTPOINT = common::OXGPOINT3D(0.0, 0.0, num::val(height));
@@ -354,7 +354,7 @@ bool RWDIALOG::ISCURRENTFITTINGVARIABLE() {
 void RWDIALOG::DISPLAYSTATUS() {
     const double v = RWDATA::NORMVERTICALANGLE(_XFVANGLE);
     get<gui::Edit>("SLESTATUS").setText("H: " + racewayFixedText(_XFHANGLE, 2) + " | V: " + racewayFixedText(v, 2));
-    get<gui::Edit>("SLEHEIGHT").setText(common::usUnits().STR2IMP(racewayFixedText(_XOCURRENTPOINT._XFZ, 2)));
+    get<gui::Edit>("SLEHEIGHT").setText(app::usUnits().STR2IMP(racewayFixedText(_XOCURRENTPOINT._XFZ, 2)));
     get<gui::Edit>("SLEVANGLE").setText(racewayFixedText(v, 2));
 }
 
@@ -381,11 +381,11 @@ void RWDIALOG::SAVESETTINGS() {
 
 void RWDIALOG::CLEANUP() { SAVESETTINGS(); }
 
-std::string RWDIALOG::startHeightMetres() { return common::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text()); }
-std::string RWDIALOG::endHeightMetres() { return common::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT2").text()); }
+std::string RWDIALOG::startHeightMetres() { return app::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text()); }
+std::string RWDIALOG::endHeightMetres() { return app::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT2").text()); }
 
 void RWDIALOG::showHeights(double z) {
-    const std::string text = common::usUnits().STR2IMP(racewayFixedText(z, 3));
+    const std::string text = app::usUnits().STR2IMP(racewayFixedText(z, 3));
     get<gui::Edit>("SLEHEIGHT").setText(text);
     get<gui::Edit>("SLEHEIGHT2").setText(text);
 }
@@ -436,7 +436,7 @@ void RWDIALOG::PBSTART() {
     PUSHCURRENTPOINT();
     _XFHANGLE = options._XFHANGLE;
     _XFVANGLE = options._XFSLOPEANGLE;
-    _XOCURRENTPOINT = common::OXGPOINT3D(0.0, 0.0, common::usUnits().VAL(get<gui::Edit>("SLEHEIGHT").text()));
+    _XOCURRENTPOINT = common::OXGPOINT3D(0.0, 0.0, app::usUnits().VAL(get<gui::Edit>("SLEHEIGHT").text()));
     if (INSERT() == KINSERTFAULT) {
         // No job: the router stays where it was.
         POPCURRENTPOINT();
@@ -471,7 +471,7 @@ void RWDIALOG::PBSLOPE() {
         _XFHANGLE = angle._XFHANGLE;
         _XLVERTICALPICK = false;
     }
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     const bool upward = RWDATA::GETANGLEUPWARD(num::val(get<gui::Edit>("SLEVANGLE").text()));
     const double start = units.VAL(get<gui::Edit>("SLEHEIGHT").text());
     const double end = units.VAL(get<gui::Edit>("SLEHEIGHT2").text());
@@ -524,7 +524,7 @@ int RWDIALOG::INSERT(bool applyVertical) {
         return KINSERTVARIABLE;
     }
     f._XCSTARTPOINT = _XOCURRENTPOINT.ASSTRING();
-    f._XFNEWZ = common::usUnits().VAL(get<gui::Edit>("SLEHEIGHT").text());
+    f._XFNEWZ = app::usUnits().VAL(get<gui::Edit>("SLEHEIGHT").text());
     f._XFANGLE = _XFHANGLE;
     const std::string tag = routerUpper(f._XCTAG);
     if (_XFHANGLE < 0.0 && (tag == "OFFSET_U" || tag == "OFFSET_D")) f._XFANGLE += 360.0;

@@ -1,6 +1,6 @@
 #include "results/entrydrawing.h"
 
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
@@ -12,7 +12,7 @@ objects::OXIDOC* openEntryDrawing(const std::string& matFile, std::unique_ptr<ob
     if (dm && dm->_XODOC &&
         fs::equalNoCase(fs::normalizeSeparators(dm->_XODOC->_XCDBNAME), fs::normalizeSeparators(matFile)))
         return dm->_XODOC;
-    own = std::make_unique<objects::OXIDOC>(data::FILENAMEWITHOUTEXTENSION(matFile));
+    own = std::make_unique<objects::OXIDOC>(common::FILENAMEWITHOUTEXTENSION(matFile));
     if (own->_XSIRC == -1 || !own->_XODB) return nullptr;
     return own.get();
 }

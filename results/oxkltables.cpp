@@ -34,11 +34,11 @@ std::string oxklIn(const std::string& folder, const char* name) {
 }
 }  // namespace
 
-bool CREATEOXKL(data::OXDBSERVERPTR& out, const std::string& folder) {
+bool CREATEOXKL(app::OXDBSERVERPTR& out, const std::string& folder) {
     return RECREATEINTERMEDIATEDBF(oxklIn(folder, "OXKL.DBF"), oxklLayout(), {}, out);
 }
 
-bool CREATEOXL(data::OXDBSERVERPTR& out, const std::string& folder) {
+bool CREATEOXL(app::OXDBSERVERPTR& out, const std::string& folder) {
     return RECREATEINTERMEDIATEDBF(oxklIn(folder, "OXL.DBF"), oxlLayout(), {}, out);
 }
 

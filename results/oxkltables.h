@@ -4,7 +4,7 @@
 // created empty in the project folder before an evaluation fills them.
 #include <string>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::results {
@@ -21,7 +21,7 @@ inline constexpr const char* kOxrzKey3 = "OBOZ + OB_R + SYMOZ + SUBTYPE";
 
 // Creates the table anew in the folder (default: the current project's) and
 // opens it exclusively into `out`; FALSE when the old one cannot be replaced.
-bool CREATEOXKL(data::OXDBSERVERPTR& out, const std::string& folder = {});
-bool CREATEOXL(data::OXDBSERVERPTR& out, const std::string& folder = {});
+bool CREATEOXKL(app::OXDBSERVERPTR& out, const std::string& folder = {});
+bool CREATEOXL(app::OXDBSERVERPTR& out, const std::string& folder = {});
 
 }  // namespace tamo::results

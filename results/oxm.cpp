@@ -7,8 +7,8 @@
 #include "app/oxlv.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 
@@ -94,13 +94,13 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
     // is opened once.
     std::sort(files.begin(), files.end());
     const std::string project = app::currentProjectDirectory();
-    data::OXDBSERVERPTR list;
+    app::OXDBSERVERPTR list;
     std::string listPath;
     bool ok = true;
     for (const std::string& path : files) {
         if (!oxmContainsProjectFolder(path, project)) continue;
         std::string drive, dir, name, ext;
-        data::OXSPLITPATH(path, drive, dir, name, ext);
+        common::OXSPLITPATH(path, drive, dir, name, ext);
         if (oxmUpper(ext) == ".TQF") {
             auto d = std::make_shared<drawings::OXDWG>();
             d->_XCMATFILE = path;
@@ -111,10 +111,10 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         }
         const std::string wanted = drive + dir + "PLAN_LIS.DBF";
         if (wanted != listPath || !list) {
-            data::CLOSEDB(list.get());
+            app::CLOSEDB(list.get());
             list.reset();
             listPath = wanted;
-            if (!data::OOPEN_DBF(wanted, "", true, list)) {
+            if (!app::OOPEN_DBF(wanted, "", true, list)) {
                 ok = false;
                 break;
             }
@@ -124,13 +124,13 @@ bool OXM::FILES2DWGS(std::vector<std::string>& files) {
         if (_XODWGS.SEEKDWG(*d)) continue;
         _XODWGS.ADDDWG(d);
     }
-    data::CLOSEDB(list.get());
+    app::CLOSEDB(list.get());
     return ok;
 }
 
 bool OXM::WRITEOXMFILE(const std::string& path) {
     // A fresh file: no key of a longer earlier list survives.
-    data::DELETE_IF_EXIST(path);
+    common::DELETE_IF_EXIST(path);
     app::OYINIFILE ini(path);
     const auto& dwgs = _XODWGS.ADWGS();
     ini.SETSTRINGVALUE("Drawings", "HowMany", std::to_string(dwgs.size()));
@@ -244,19 +244,19 @@ bool OXM::VSERR2LV(gui::ListView& lv) {
 // ---- intermediate tables
 
 bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fields,
-                             const std::vector<std::string>& indexFiles, data::OXDBSERVERPTR& out) {
+                             const std::vector<std::string>& indexFiles, app::OXDBSERVERPTR& out) {
     out.reset();
-    if (data::FINDFILE(table)) {
+    if (common::FINDFILE(table)) {
         // Held exclusively while its files go, so no reader loses it unseen.
-        data::OXDBSERVERPTR old;
-        if (!data::OOPEN_DBF(table, "", false, old)) return false;
-        const std::string base = data::FILENAMEWITHOUTEXTENSION(table);
-        for (const char* memo : {".DBT", ".FPT", ".dbt", ".fpt"}) data::DELETE_IF_EXIST(base + memo);
-        for (const auto& ix : indexFiles) data::DELETE_IF_EXIST(ix);
-        data::DELETE_IF_EXIST(table);
-        data::CLOSEDB(old.get());
+        app::OXDBSERVERPTR old;
+        if (!app::OOPEN_DBF(table, "", false, old)) return false;
+        const std::string base = common::FILENAMEWITHOUTEXTENSION(table);
+        for (const char* memo : {".DBT", ".FPT", ".dbt", ".fpt"}) common::DELETE_IF_EXIST(base + memo);
+        for (const auto& ix : indexFiles) common::DELETE_IF_EXIST(ix);
+        common::DELETE_IF_EXIST(table);
+        app::CLOSEDB(old.get());
     } else {
-        for (const auto& ix : indexFiles) data::DELETE_IF_EXIST(ix);
+        for (const auto& ix : indexFiles) common::DELETE_IF_EXIST(ix);
     }
     // Marked as an OEM-character-set table.
     const bool ansi = dbf::ansi();
@@ -266,7 +266,7 @@ bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fie
     t.close();
     dbf::setAnsi(ansi);
     if (!created) return false;
-    return data::OOPEN_DBF(table, "", false, out);
+    return app::OOPEN_DBF(table, "", false, out);
 }
 
 }  // namespace tamo::results

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "cables/oxmkabzlerror.h"
 #include "drawings/oxdwgs.h"
 
@@ -192,7 +192,7 @@ public:
     bool RB(const Progress& progress = {});
     // Appends the rows of one drawing; FALSE when its object database
     // could not be opened.
-    bool INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table);
+    bool INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table);
 
     // ---- take-off into the bill of quantities
 
@@ -204,7 +204,7 @@ public:
     // The transfers: each appends quantity records for positions the
     // position table has and lists what it could not link.
     bool INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
-                   tender::MASSEN& records, data::OXDBSERVER& entities, int drawingNo);
+                   tender::MASSEN& records, app::OXDBSERVER& entities, int drawingNo);
     bool VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records, const OXMVSLINKS& links,
                    const tender::OZMASKE& mask);
     bool MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const std::string& groupOz,
@@ -225,6 +225,6 @@ drawings::OXDWGPTR drawingOfItem(const gui::ListView& lv, int itemNo);
 // table another workstation has open brings the open's retry prompt and
 // FALSE instead of being removed under its reader.
 bool RECREATEINTERMEDIATEDBF(const std::string& table, const dbf::Structure& fields,
-                             const std::vector<std::string>& indexFiles, data::OXDBSERVERPTR& out);
+                             const std::vector<std::string>& indexFiles, app::OXDBSERVERPTR& out);
 
 }  // namespace tamo::results

@@ -13,7 +13,7 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "drawings/oxdwgs.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
@@ -76,7 +76,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
                       const std::vector<std::shared_ptr<classification::OYOBS>>& trees, bool allDrawings,
                       bool highlight, const std::string& folder) {
     const std::string dir = folder.empty() ? app::currentProjectDirectory() : folder;
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(fs::join(dir, "CMEXPORT.DBF").string(), cableExportLayout(), {}, t)) return false;
 
     std::shared_ptr<drawings::OXDWGS> in;
@@ -216,7 +216,7 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
             t->putNumber("MENGE", t->getNumber("MENGE") * 0.3048);
             t->commit();
         }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     t.reset();
     return true;
 }

@@ -8,7 +8,7 @@
 namespace tamo::results {
 
 bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings,
-              const cables::KABZLRUN::Args& args, data::OXDBSERVERPTR& table, const std::string& folder) {
+              const cables::KABZLRUN::Args& args, app::OXDBSERVERPTR& table, const std::string& folder) {
     if (!CREATEOXKL(table, folder)) return false;
     const bool ok = run.KABZL(*table, drawings, args);
     if (!ok) return false;
@@ -19,7 +19,7 @@ bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings,
     return ok;
 }
 
-bool OXMKABLINKS(cables::KABZLRUN& run, data::OXDBSERVERPTR& table, const std::string& folder) {
+bool OXMKABLINKS(cables::KABZLRUN& run, app::OXDBSERVERPTR& table, const std::string& folder) {
     if (!CREATEOXL(table, folder)) return false;
     return run.KABLINKS(*table);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cables/oxcmkabzl.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::results {
 
@@ -14,8 +14,8 @@ class OXM;
 // kept in the result manager, sorted by drawing name. The table stays open
 // in `table` for the caller.
 bool OXMKABZL(OXM& oxm, cables::KABZLRUN& run, const drawings::OXDWGS& drawings,
-              const cables::KABZLRUN::Args& args, data::OXDBSERVERPTR& table, const std::string& folder = {});
+              const cables::KABZLRUN::Args& args, app::OXDBSERVERPTR& table, const std::string& folder = {});
 // The riser route list into a new "OXL.DBF".
-bool OXMKABLINKS(cables::KABZLRUN& run, data::OXDBSERVERPTR& table, const std::string& folder = {});
+bool OXMKABLINKS(cables::KABZLRUN& run, app::OXDBSERVERPTR& table, const std::string& folder = {});
 
 }  // namespace tamo::results

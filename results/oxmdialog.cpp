@@ -20,11 +20,11 @@
 #include "app/translator.h"
 #include "cables/dialogs/oxmerrdialog.h"
 #include "cadlink/dispatchtable.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/tenderlink.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "data/oyrltc.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -123,7 +123,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
     lv.setGridLines(true);
     engine_->SETUPDWGLV(lv);
     const std::string defaults = oxmProjectFile("DEFAULT.OXM");
-    if (data::FINDFILE(defaults)) {
+    if (common::FINDFILE(defaults)) {
         engine_->LOADOXMFILE(defaults);
         engine_->DWGS2LV(lv, 1);
     }
@@ -242,11 +242,11 @@ void OXMDIALOG::MODECONTROLS() {
 // ---- list buttons
 
 void OXMDIALOG::PBADD() {
-    common::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.TDB;*.MAS;*.TQF");
+    app::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.TDB;*.MAS;*.TQF");
     dlg.CAPTION(app::_T("Zeichnungen hinzufügen"));
     dlg.SETFILTER({"*.TDB;*.MAS;*.TQF"}, {app::_T("tamoCAD-Massendatei")}, 1);
-    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnAllowMultiSelect |
-                 common::kOfnShareAware);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnAllowMultiSelect |
+                 app::kOfnShareAware);
     dlg.INITIALDIRECTORY(oxmProjectFolder());
     if (!dlg.SHOW()) return;
     std::vector<std::string> files;
@@ -344,13 +344,13 @@ bool OXMDIALOG::CHECKBASELV(bool quiet) {
         return false;
     }
     const std::string positions = oxmProjectFile(tender::KXDBNAME(r, "KXLVPOS.DBF"));
-    if (!data::FINDFILE(positions)) {
+    if (!common::FINDFILE(positions)) {
         // Said even when quiet: a base that is set but gone needs the user's eye.
         app::MBOX(oxmHandle(*this), "Kann Basis-LV nicht finden.", "Info", kOxmInfo);
         return false;
     }
     // A table that cannot be opened (-1) passes.
-    if (data::EMPTYDB(positions) == 0) {
+    if (app::EMPTYDB(positions) == 0) {
         if (!quiet) app::MBOX(oxmHandle(*this), "Basis-LV enthält keine Positionen.", "Info", kOxmInfo);
         return false;
     }
@@ -657,10 +657,10 @@ bool OXMDIALOG::PBGL_BSF() {
     };
     const Value panels = resultOf(*selection, "_XAPANELS");
     const Value structure = resultOf(*selection, "OOBS");
-    common::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.PSF");
+    app::OXMFCOPENDIALOG dlg(oxmHandle(*this), "*.PSF");
     dlg.CAPTION(app::_T("Formatdatei auswaehlen"));
     dlg.SETFILTER({"*.PSF"}, {app::_T("PSF Datei")}, 1);
-    dlg.SETSTYLE(common::kOfnHideReadOnly | common::kOfnNoChangeDir | common::kOfnShareAware);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnShareAware);
     const app::OYSETUP* setup = app::appObject();
     dlg.INITIALDIRECTORY(setup ? setup->CSOFT2() : std::string());
     if (!dlg.SHOW()) return true;
@@ -710,11 +710,11 @@ void OXMDIALOG::PBEPLAN() {
     app::OYDEFAULTS* store = app::appObject() ? app::appObject()->_XODEFAULTS.get() : nullptr;
     std::string dir = store ? store->GETDEFAULT("EPLAN_EXPORT_PATH", Value(std::string())).textOr() : std::string();
     if (common::isEmptyText(dir)) dir = oxmProjectFolder();
-    common::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "tamoCAD.EXF");
+    app::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "tamoCAD.EXF");
     dlg.DLGTYPE(0);
     dlg.FILTER("*.EXF|*.EXF|");
-    dlg.SETSTYLE(kOxmPathMustExist | common::kOfnHideReadOnly | common::kOfnNoChangeDir | kOxmCreatePrompt |
-                 common::kOfnOverwritePrompt);
+    dlg.SETSTYLE(kOxmPathMustExist | app::kOfnHideReadOnly | app::kOfnNoChangeDir | kOxmCreatePrompt |
+                 app::kOfnOverwritePrompt);
     dlg.INITIALDIRECTORY(dir);
     if (!dlg.SHOW() || dlg.FILENAME().empty()) return;
     const std::string file = dlg.FILENAME();
@@ -737,11 +737,11 @@ bool OXMDIALOG::PBETS2() {
         UNLOCKTDBS();
         return false;
     }
-    common::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "TAMOCAD.EDL");
+    app::OXMFCCUSTOMIZEDOPENDIALOG dlg(oxmHandle(*this), "TAMOCAD.EDL");
     dlg.DLGTYPE(0);
     dlg.FILTER("*.EDL|*.EDL|");
     // No overwrite prompt: the list is written anew each time.
-    dlg.SETSTYLE(kOxmPathMustExist | common::kOfnHideReadOnly | common::kOfnNoChangeDir | kOxmCreatePrompt);
+    dlg.SETSTYLE(kOxmPathMustExist | app::kOfnHideReadOnly | app::kOfnNoChangeDir | kOxmCreatePrompt);
     dlg.INITIALDIRECTORY(OXEIBSPECS::GETIMPORTPATH());
     if (!dlg.SHOW() || dlg.FILENAME().empty()) {
         UNLOCKTDBS();
@@ -749,7 +749,7 @@ bool OXMDIALOG::PBETS2() {
     }
     const std::string file = dlg.FILENAME();
     std::string drive, dir, name, ext;
-    data::OXSPLITPATH(file, drive, dir, name, ext);
+    common::OXSPLITPATH(file, drive, dir, name, ext);
     OXEIBSPECS::SETIMPORTPATH(drive + dir);
     engine_->EXPORTEDL(
         [this](const std::string& text) {

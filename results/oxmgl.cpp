@@ -9,7 +9,7 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -35,7 +35,7 @@ struct GlGroup {
 
 // One line's groups, in the order they were created; only the first row
 // carries the line's first length and cable.
-void glWriteGroups(data::OXDBSERVER& gls, const std::string& dist, const std::string& line,
+void glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::string& line,
                    const std::vector<GlGroup>& groups) {
     bool first = true;
     for (const auto& g : groups) {
@@ -79,13 +79,13 @@ bool OXM::GL() {
         for (const auto& v : ini.GETCOLLECTION("SPARE")) spare.push_back(v.textOr());
     }
 
-    data::OXDBSERVERPTR gl, gls, kl;
+    app::OXDBSERVERPTR gl, gls, kl;
     const bool created = RECREATEINTERMEDIATEDBF(app::projectFile("GL.DBF"), glLayout(), {}, gl) &&
                          RECREATEINTERMEDIATEDBF(app::projectFile("GLS.DBF"), glLayout(), {}, gls) &&
-                         data::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl);
+                         app::OOPEN_DBF(app::projectFile("OXKL.DBF"), "", true, kl);
     if (!created) {
         for (auto* t : {gl.get(), gls.get(), kl.get()})
-            if (t) data::CLOSEDB(t);
+            if (t) app::CLOSEDB(t);
         return false;
     }
 
@@ -182,7 +182,7 @@ bool OXM::GL() {
     }
     if (currentLine != "-1") glWriteGroups(*gls, dist, line, groups);
 
-    for (auto* t : {gl.get(), gls.get(), kl.get()}) data::CLOSEDB(t);
+    for (auto* t : {gl.get(), gls.get(), kl.get()}) app::CLOSEDB(t);
     return true;
 }
 

@@ -119,8 +119,8 @@ OXMKABELLINKS::OXMKABELLINKS(const std::string& file, KABLINKPOSSOURCE* source, 
         _XSIRC = -1;
         return;
     }
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(file.empty() ? fs::join(dir, "KABLINK.DBF").string() : file, "", true, t)) {
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(file.empty() ? fs::join(dir, "KABLINK.DBF").string() : file, "", true, t)) {
         _XSIRC = -1;
         return;
     }
@@ -130,10 +130,10 @@ OXMKABELLINKS::OXMKABELLINKS(const std::string& file, KABLINKPOSSOURCE* source, 
         l->READFROMLINKDB(*t);
         ADDLINK(l);
     }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     t.reset();
     if (!withoutExport) {
-        if (!data::OOPEN_DBF(fs::join(dir, "CMEXPORT.DBF").string(), "", true, t)) {
+        if (!app::OOPEN_DBF(fs::join(dir, "CMEXPORT.DBF").string(), "", true, t)) {
             _XSIRC = -1;
             return;
         }
@@ -143,7 +143,7 @@ OXMKABELLINKS::OXMKABELLINKS(const std::string& file, KABLINKPOSSOURCE* source, 
             l->READFROMDATADB(*t);
             ADDLINK(l);
         }
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
     }
     SORTLINKS();
 }
@@ -224,13 +224,13 @@ void OXMKABELLINKS::LINKS2LV(gui::ListView& lv) const {
 }
 
 bool OXMKABELLINKS::SAVE2DB(const std::string& file) const {
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     const std::string path = file.empty() ? fs::join(app::currentProjectDirectory(), "KABLINK.DBF").string() : file;
-    if (!data::OOPEN_DBF(path, "", false, t)) return false;
+    if (!app::OOPEN_DBF(path, "", false, t)) return false;
     // Longer keys than an old table holds would be cut and lose their
     // pairing; the project check widens the table where it can.
     if (!t->zap()) {
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
         return false;
     }
     for (const auto& l : links) {
@@ -239,7 +239,7 @@ bool OXMKABELLINKS::SAVE2DB(const std::string& file) const {
         l->SAVE2LINKDB(*t);
         t->commit();
     }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cables/oxcmkabzl.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::gui {
 class ListView;

@@ -10,7 +10,7 @@
 #include "cables/vgenrecs.h"
 #include "classification/oyobs.h"
 #include "common/tenderlink.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
@@ -48,7 +48,7 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     if (!engine || engine->_XSIRC == -1) return false;
     engine->_XOOBS(std::move(structure));
 
-    data::OXDBSERVERPTR table;
+    app::OXDBSERVERPTR table;
     _XAKABZLERRORS.clear();
     cables::KABZLRUN run(*engine, *this);
     cables::KABZLRUN::Args args;
@@ -64,7 +64,7 @@ bool OXM::KABZL(QWidget* owner, std::shared_ptr<classification::OYOBS> structure
     // The document manager keeps the tree beyond the owner window's life.
     if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
     const bool created = OXMKABZL(*this, run, _XODWGS, args, table, {});
-    if (table) data::CLOSEDB(table.get());
+    if (table) app::CLOSEDB(table.get());
     table.reset();
     lv.reset();
     engine->DESTROY();
@@ -81,12 +81,12 @@ bool OXM::KABLINKS(QWidget* owner, std::shared_ptr<classification::OYOBS> struct
     // The document manager keeps the tree beyond the owner window's life.
     if (engine->_XOESOBS) engine->_XOESOBS->_XOPROGRESSOWNER = nullptr;
     cables::KABZLRUN run(*engine, *this);
-    data::OXDBSERVERPTR table;
+    app::OXDBSERVERPTR table;
     // Every line and cable of the system counts, not only the listed drawings;
     // what the fill answers does not decide.
     const bool created = CREATEOXL(table);
     if (created) run.KABLINKS(*table);
-    if (table) data::CLOSEDB(table.get());
+    if (table) app::CLOSEDB(table.get());
     table.reset();
     engine->DESTROY();
     return created;

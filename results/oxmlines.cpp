@@ -11,7 +11,7 @@
 #include "classification/oyobs.h"
 #include "common/date.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
+#include "common/findfile.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -74,7 +74,7 @@ std::string OXMLINESEXPORT::tablePath() const {
 bool OXMLINESEXPORT::OPENDB() {
     const std::string table = tablePath();
     const std::string index = fs::join(folder_, power_ ? "TPIHIS.IX1" : "KZLHIS.IX1").string();
-    if (!data::FINDFILE(table)) {
+    if (!common::FINDFILE(table)) {
         dbf::setAnsi(false);
         try {
             data::CREATEDBF(table, linesHistoryLayout());
@@ -84,11 +84,11 @@ bool OXMLINESEXPORT::OPENDB() {
         }
         dbf::setAnsi(true);
     }
-    return data::OPENDBSHARED(table, {{index, "OZ"}}, false, table_);
+    return app::OPENDBSHARED(table, {{index, "OZ"}}, false, table_);
 }
 
 void OXMLINESEXPORT::DESTROY() {
-    if (table_) data::CLOSEDB(table_.get());
+    if (table_) app::CLOSEDB(table_.get());
     table_.reset();
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/oxbasedialog.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::gui {
 class ListView;
@@ -53,7 +53,7 @@ private:
     std::shared_ptr<classification::OYOBS> tree_;
     bool power_ = false;
     std::string folder_;
-    data::OXDBSERVERPTR table_;
+    app::OXDBSERVERPTR table_;
 };
 
 class OXMLINESWIN : public app::_OXBASEDIALOG {

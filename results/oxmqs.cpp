@@ -18,8 +18,8 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "drawings/dwghistory.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
@@ -67,7 +67,7 @@ void qsTimerStop(const std::string& name) {
 // Appends one quantity record naming a position and an ordering term.
 void qsAppend(tender::MASSEN& records, const std::string& oz, const std::string& lbub, const std::string& upos,
               const std::string& oboz1, double menge) {
-    data::OXDBSERVER& db = *records.ODB();
+    app::OXDBSERVER& db = *records.ODB();
     db.appendBlank();
     db.FIELDPUT("OZ", Value(oz));
     db.FIELDPUT("LB_UB", Value(lbub));
@@ -108,7 +108,7 @@ std::shared_ptr<Error> qsMaterialError(const std::string& descr, const std::stri
 // ---- symbols through their materials
 
 bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, tender::LV& lv,
-                    tender::MASSEN& records, data::OXDBSERVER& entities, int drawingNo) {
+                    tender::MASSEN& records, app::OXDBSERVER& entities, int drawingNo) {
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);
@@ -176,7 +176,7 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
             entities.FIELDPUT("RLTYPE", Value(5));
             entities.FIELDPUT("RLDATA", Value(handle + "\r\n"));
             entities.FIELDPUT("RLVALUE", Value(quantity));
-            data::OXDBSERVER& m = *records.ODB();
+            app::OXDBSERVER& m = *records.ODB();
             m.FIELDPUT("OXRLHANDLE", Value(rlHandle));
             m.FIELDPUT("INPUTMODE", Value(8));
             m.FIELDPUT("CADDWG", Value(entry._XCLOGICALNAME));
@@ -275,8 +275,8 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
     tender::OZMASKE mask(pa->_XCOZMASKE);
     if (mask._XSIRC == -1) return false;
     OXMKABELLINKS links({}, nullptr, true);
-    data::OXDBSERVERPTR exp;
-    if (!data::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", false, exp)) return false;
+    app::OXDBSERVERPTR exp;
+    if (!app::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", false, exp)) return false;
     const std::string root = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
 
     // Boards and lines get their terms in the order of the cable structure
@@ -345,7 +345,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
         if (!qsTrim(link->_XCOZ1).empty() && !write(link->_XCOZ1, link->_XCLBUB1, link->_XCUPOS1)) continue;
         if (!qsTrim(link->_XCOZ2).empty()) write(link->_XCOZ2, link->_XCLBUB2, link->_XCUPOS2);
     }
-    data::CLOSEDB(exp.get());
+    app::CLOSEDB(exp.get());
     std::stable_sort(_XAKABELERRORS.begin(), _XAKABELERRORS.end(), [](const auto& a, const auto& b) {
         return a->_XCKABELART + a->_XCKABELDIM + a->_XCVA < b->_XCKABELART + b->_XCKABELDIM + b->_XCVA;
     });
@@ -377,14 +377,14 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     }
     // The take-off drawing and CAD-entity tables open before anything is
     // emptied, so a table held elsewhere leaves the revision as it was.
-    data::OXDBSERVERPTR drawingsTable, entities;
-    if (!data::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) {
+    app::OXDBSERVERPTR drawingsTable, entities;
+    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDWG.DBF"), "", false, drawingsTable)) {
         records.reset();
         lv.reset();
         return false;
     }
-    if (!data::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
-        data::CLOSEDB(drawingsTable.get());
+    if (!app::OOPEN_DBF(qsRevisionFile("OXRLDATA.DBF"), "", false, entities)) {
+        app::CLOSEDB(drawingsTable.get());
         records.reset();
         lv.reset();
         return false;
@@ -394,9 +394,9 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     if (auto* s = qsSetup()) s->PFTESTRESET();
     qsTimerStart("KX-Export");
     qsTimerStart("OBS");
-    for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) data::DELETE_IF_EXIST(qsRevisionFile(f));
-    data::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
-    data::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
+    for (const char* f : {"KXOBS.DBF", "KXOBS.DBT", "KXOBSIX1.NTX"}) common::DELETE_IF_EXIST(qsRevisionFile(f));
+    common::COPYFILE32(app::projectFile("OXOBS.DBF"), qsRevisionFile("KXOBS.DBF"), false);
+    common::COPYFILE32(app::projectFile("OXOBS.DBT"), qsRevisionFile("KXOBS.DBT"), false);
     classification::OYOSYSTEMS termSystems;
     classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
     qsTimerStop("OBS");
@@ -456,8 +456,8 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     records->ODB()->pack();
     lv.reset();
     records.reset();
-    data::CLOSEDB(drawingsTable.get());
-    data::CLOSEDB(entities.get());
+    app::CLOSEDB(drawingsTable.get());
+    app::CLOSEDB(entities.get());
     tender::KXREORG();
     if (progress) progress({});
     return true;

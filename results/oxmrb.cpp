@@ -10,8 +10,8 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -45,12 +45,12 @@ const dbf::Structure& oxrzLayout() {
 
 bool OXM::RB(const Progress& progress) {
     const std::string ix[] = {app::projectFile("OXRZ.IX1"), app::projectFile("OXRZ.IX2"), app::projectFile("OXRZ.IX3")};
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(app::projectFile("OXRZ.DBF"), oxrzLayout(), {ix[0], ix[1], ix[2]}, t)) return false;
     const char* keys[] = {kOxrzKey1, kOxrzKey2, kOxrzKey3};
     for (int i = 0; i < 3; ++i) {
         if (!t->createIndex(rbResolved(ix[i]), keys[i])) {
-            data::CLOSEDB(t.get());
+            app::CLOSEDB(t.get());
             return false;
         }
     }
@@ -62,11 +62,11 @@ bool OXM::RB(const Progress& progress) {
     }
     if (progress) progress({});
     t->commit();
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 
-bool OXM::INFILE2RB(const drawings::OXDWG& entry, data::OXDBSERVER& table) {
+bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
     std::unique_ptr<objects::OXIDOC> own;
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::OXIDOC* doc = openEntryDrawing(entry._XCMATFILE, own);

@@ -43,9 +43,9 @@ OXMRBWIN::OXMRBWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "oxM
 OXMRBDIALOG::OXMRBDIALOG(QWidget* owner, bool calledByCad, bool cumulatedOnly)
     : OXMRBWIN(owner, calledByCad), cumulatedOnly_(cumulatedOnly) {
     setClassName("OXMRBDIALOG");
-    const std::vector<data::IndexSpec> indexes = {{app::projectFile("OXRZ.IX1"), kOxrzKey1},
+    const std::vector<app::IndexSpec> indexes = {{app::projectFile("OXRZ.IX1"), kOxrzKey1},
                                                   {app::projectFile("OXRZ.IX2"), kOxrzKey2}};
-    if (!data::OPENDBSHARED(app::projectFile("OXRZ.DBF"), indexes, false, table_)) {
+    if (!app::OPENDBSHARED(app::projectFile("OXRZ.DBF"), indexes, false, table_)) {
         table_.reset();
         _XSIRC = -1;
         return;
@@ -246,7 +246,7 @@ void OXMRBDIALOG::PBOK() {
 }
 
 void OXMRBDIALOG::CLEANUP() {
-    if (table_) data::CLOSEDB(table_.get());
+    if (table_) app::CLOSEDB(table_.get());
     table_.reset();
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/oxbasedialog.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::app {
 class OYTREEVIEW;
@@ -56,7 +56,7 @@ private:
     void markSelected(bool mark);
 
     bool cumulatedOnly_ = false;
-    data::OXDBSERVERPTR table_;
+    app::OXDBSERVERPTR table_;
     classification::OYOBS* building_ = nullptr;
 };
 

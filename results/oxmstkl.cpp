@@ -17,10 +17,10 @@
 #include "classification/oyobs.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "app/usunits.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -93,19 +93,19 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
 
     // The stale index that goes with the table is its own "OXSTKL.IX1".
     const std::string tablePath = app::projectFile("OXSTKL.DBF");
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     if (!RECREATEINTERMEDIATEDBF(tablePath, stklLayout(), {app::projectFile("OXSTKL.IX1")}, t)) return false;
     if (!t->createIndex(fs::resolvePath(fs::normalizeSeparators(app::projectFile("OXSTKL.IX1"))).string(),
                         kStklIndexKey)) {
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
         return false;
     }
     OXSTKLTABLE table(*t);
 
     if (cables) {
-        data::OXDBSERVERPTR exp;
-        if (!data::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
-            data::CLOSEDB(t.get());
+        app::OXDBSERVERPTR exp;
+        if (!app::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", true, exp)) {
+            app::CLOSEDB(t.get());
             return false;
         }
         const app::OYSETUP* setup = app::appObject();
@@ -125,7 +125,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
             const double q = exp->getNumber("MENGE");
             table.PUTNUM("MENGE", table.GETNUM("MENGE") + (setup ? setup->ROUND(q) : q));
         }
-        data::CLOSEDB(exp.get());
+        app::CLOSEDB(exp.get());
     }
 
     for (const auto& d : _XODWGS.ADWGS()) {
@@ -140,7 +140,7 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
     }
     if (progress) progress({});
     t->commit();
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 
@@ -329,7 +329,7 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
             r.handles = true;
             r.sortNr = "0003";
             r.material = o.GETPROPVALUE(341);
-            double len = common::usUnits().CVIMP2DEC(o.GETPROPVALUE(431));
+            double len = app::usUnits().CVIMP2DEC(o.GETPROPVALUE(431));
             if (len > 0 && usMetric) len *= 0.3048;
             r.quantity = len > 0 ? len : 1;
         } else if (dbServer && type == OXI::KOBJECTTYPEHANGER && layingSystems) {

@@ -5,7 +5,7 @@
 #include "app/appvalues.h"
 #include "app/translator.h"
 #include "classification/ozmaske.h"
-#include "data/tablerebuild.h"
+#include "app/tablerebuild.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -45,11 +45,11 @@ void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::
         textCell = app::_T("Pos nicht gefunden !");
 }
 
-bool rewriteLinkTable(data::OXDBSERVERPTR& held, std::size_t rows,
+bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,
                       const std::function<bool(std::size_t, dbf::Table&)>& write) {
     const dbf::Structure layout = held->structure();
-    const bool ok = data::rebuildTableFromRows(*held, layout, rows,
-                                               [&](std::size_t i, data::OXDBSERVER& to) { return write(i, to); });
+    const bool ok = app::rebuildTableFromRows(*held, layout, rows,
+                                               [&](std::size_t i, app::OXDBSERVER& to) { return write(i, to); });
     held.reset();
     return ok;
 }
@@ -111,8 +111,8 @@ OXMVERTLINKS::OXMVERTLINKS(const std::string& file, KABLINKPOSSOURCE* source, bo
     : _XOLVSERVER(source) {
     owner_->_XOLVSERVER = source;
     const std::string dir = app::currentProjectDirectory();
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(file.empty() ? fs::join(dir, "VERTLINK.DBF").string() : file, "", true, t)) {
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(file.empty() ? fs::join(dir, "VERTLINK.DBF").string() : file, "", true, t)) {
         _XSIRC = -1;
         return;
     }
@@ -122,10 +122,10 @@ OXMVERTLINKS::OXMVERTLINKS(const std::string& file, KABLINKPOSSOURCE* source, bo
         l->READFROMLINKDB(*t);
         ADDLINK(l);
     }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     t.reset();
     if (!withoutBom) {
-        if (!data::OOPEN_DBF(fs::join(dir, "OXSTKL.DBF").string(), fs::join(dir, "OXSTKL.IX1").string(), true, t)) {
+        if (!app::OOPEN_DBF(fs::join(dir, "OXSTKL.DBF").string(), fs::join(dir, "OXSTKL.IX1").string(), true, t)) {
             _XSIRC = -1;
             return;
         }
@@ -136,7 +136,7 @@ OXMVERTLINKS::OXMVERTLINKS(const std::string& file, KABLINKPOSSOURCE* source, bo
             // A stored material is refused: the stored link keeps its position.
             ADDLINK(l);
         }
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
     }
     SORTLINKS();
 }
@@ -208,10 +208,10 @@ void OXMVERTLINKS::LINKS2LV(gui::ListView& lv) const {
 }
 
 bool OXMVERTLINKS::SAVE2DB(const std::string& file) const {
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     const std::string path =
         file.empty() ? fs::join(app::currentProjectDirectory(), "VERTLINK.DBF").string() : file;
-    if (!data::OOPEN_DBF(path, "", false, t)) return false;
+    if (!app::OOPEN_DBF(path, "", false, t)) return false;
     std::vector<OXMVERTLINKPTR> kept;
     for (const auto& l : links)
         if (l->hasPosition()) kept.push_back(l);

@@ -69,7 +69,7 @@ void positionCells(const KABLINKOWNER* owner, const std::string& oz, const std::
                    std::string& ozCell, std::string& textCell);
 // Rewrites the open link table `held` (closed afterwards) with `rows`
 // records through the safe rebuild; false leaves it as it was.
-bool rewriteLinkTable(data::OXDBSERVERPTR& held, std::size_t rows,
+bool rewriteLinkTable(app::OXDBSERVERPTR& held, std::size_t rows,
                       const std::function<bool(std::size_t, dbf::Table&)>& write);
 }  // namespace matlink
 

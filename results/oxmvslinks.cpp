@@ -88,8 +88,8 @@ OXMVSLINKS::OXMVSLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool w
     rowsPerMaterial = static_cast<std::int16_t>(vsRowsPerMaterial(quantityFiles));
     owner_->_XOLVSERVER = source;
     const std::string dir = app::currentProjectDirectory();
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(file.empty() ? fs::join(dir, tableName(quantityFiles)).string() : file, "", true, t)) {
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(file.empty() ? fs::join(dir, tableName(quantityFiles)).string() : file, "", true, t)) {
         _XSIRC = -1;
         return;
     }
@@ -100,10 +100,10 @@ OXMVSLINKS::OXMVSLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool w
         l->READFROMLINKDB(*t);
         ADDLINK(l);
     }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     t.reset();
     if (!withoutBom) {
-        if (!data::OOPEN_DBF(fs::join(dir, "OXSTKL.DBF").string(), fs::join(dir, "OXSTKL.IX1").string(), true, t)) {
+        if (!app::OOPEN_DBF(fs::join(dir, "OXSTKL.DBF").string(), fs::join(dir, "OXSTKL.IX1").string(), true, t)) {
             _XSIRC = -1;
             return;
         }
@@ -119,7 +119,7 @@ OXMVSLINKS::OXMVSLINKS(const std::string& file, KABLINKPOSSOURCE* source, bool w
                 ADDLINK(l);
             }
         }
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
     }
     SORTLINKS();
 }
@@ -214,10 +214,10 @@ void OXMVSLINKS::LINKS2LV(gui::ListView& lv) const {
 }
 
 bool OXMVSLINKS::SAVE2DB(const std::string& file) const {
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     const std::string path =
         file.empty() ? fs::join(app::currentProjectDirectory(), tableName(quantityFiles)).string() : file;
-    if (!data::OOPEN_DBF(path, "", false, t)) return false;
+    if (!app::OOPEN_DBF(path, "", false, t)) return false;
     // Used or not: links of materials outside the current bill of materials survive.
     std::vector<OXMVSLINKPTR> kept;
     for (const auto& l : links)

@@ -5,7 +5,7 @@
 
 #include "app/translator.h"
 #include "common/numtext.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 

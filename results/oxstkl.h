@@ -12,7 +12,7 @@
 namespace tamo::objects {
 class OXIOBJECT;
 }
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -34,7 +34,7 @@ std::string stklPad(const std::string& text, int width);
 // "OXSTKL.DBF" (or any table of its fields) open on its index.
 class OXSTKLTABLE : public boards::STKLTABLE {
 public:
-    explicit OXSTKLTABLE(data::OXDBSERVER& table) : t_(table) {}
+    explicit OXSTKLTABLE(app::OXDBSERVER& table) : t_(table) {}
     std::string KEY(const std::string& sortNr, const std::string& material, const std::string& pcode,
                     const std::string& design) const override {
         return stklKey(sortNr, material, pcode, design);
@@ -48,7 +48,7 @@ public:
     bool PUTNUM(const std::string& field, double value) override;
 
 private:
-    data::OXDBSERVER& t_;
+    app::OXDBSERVER& t_;
     bool found_ = false;
 };
 

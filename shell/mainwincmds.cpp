@@ -17,12 +17,12 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "objects/itemeditor.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "common/strings.h"
 #include "common/trace.h"
 #include "data/cadpn.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/oyrltcdlg.h"
 #include "data/reorg.h"
@@ -247,7 +247,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
         t["HOMEPAGEEVENT"] = [] { return HOMEPAGEEVENT(); };
         t["SUPPORTEVENT"] = [] { return SUPPORTEVENT(); };
         t["ABOUTEVENT"] = [] {
-            common::OYABOUTDIALOG dlg(mainWidget());
+            app::OYABOUTDIALOG dlg(mainWidget());
             dlg.execModal();
             return true;
         };

@@ -15,7 +15,7 @@
 #include "app/translator.h"
 #include "cadlink/projectsync.h"
 #include "cadlink/tamocadcom.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "common/resources.h"
 #include "data/cadpn.h"
 #include "drawings/dwgman.h"
@@ -148,7 +148,7 @@ void TAMOCADWINDOW::command(int id, const std::string& operation) {
         return;
     }
     if (operation == "ABOUTEVENT") {
-        common::OYABOUTDIALOG dlg(window());
+        app::OYABOUTDIALOG dlg(window());
         dlg.execModal();
         return;
     }

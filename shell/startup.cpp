@@ -21,16 +21,17 @@
 #include "shell/mainwindow.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
+#include "app/settingslinks.h"
 #include "shell/programdriver.h"
 #include "app/translator.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/tamocadole.h"
-#include "common/aboutdlg.h"
+#include "app/aboutdlg.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/resources.h"
-#include "common/usunits.h"
-#include "data/oopendbf.h"
+#include "app/usunits.h"
+#include "app/oopendbf.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "boards/oxvgtypes.h"
@@ -57,6 +58,7 @@
 #include "symbols/symproptabs.h"
 #include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
+#include "tender/model/kxtables.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/lvpick.h"
@@ -158,7 +160,7 @@ ProgramRun* g_run = nullptr;
 class ProgramNavLinks : public data::ProjectNavLinks {
 public:
     int VERSIONDIALOG(QWidget* owner, const std::string& projectDir) override {
-        common::VERSIONDIALOG dlg(owner, false, projectDir);
+        app::VERSIONDIALOG dlg(owner, false, projectDir);
         dlg.SHOW();
         return dlg._XSIRC;
     }
@@ -196,7 +198,7 @@ bool MVLT_CHECKINSTALLATION(bool quiet) {
     if (!app) return false;
     std::vector<std::string> bad;
     for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
-        if (data::CHECK_DIR_READONLY(dir, true)) bad.push_back(dir);
+        if (app::CHECK_DIR_READONLY(dir, true)) bad.push_back(dir);
     if (bad.empty()) return true;
     if (!quiet)
         gui::messageBox(nullptr, installationProblemText(bad), "MVLT Installation Error",
@@ -272,6 +274,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // locks or files.
     if (!OXCHECKPREV("tamoCAD R4")) return Outcome::PreviousInstance;
     g_run = this;
+    // The file search of common/ traces through the settings links.
+    app::installDebugOutput();
 
     const std::string mainIni = "MVLT.INI";
     app_ = std::make_unique<cadlink::TAMOCADOLE>(mainIni);
@@ -418,6 +422,7 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installCompletenessDialogs();
     // Project settings dialog: the main window's project-data command, KXGETPA and service 791.
     tender::installSettingsDialog();
+    tender::installTableChecks();
     // Tag dialogs of the CAD side: visibility (713), alignment (759), user tags (821).
     objects::installDrawingTagDialogs();
     // Drawing settings (service 703) and object-database settings (service 735).
@@ -479,7 +484,7 @@ bool ProgramRun::STARTTAMOCAD() {
     setDateFormat(editionDateFormat(app_->_XLUK, app_->_XLUS));
     num::setSeparators('.', 0);
     setDateEpoch(1950);
-    common::usUnits();
+    app::usUnits();
     app_->CBUILDINFO(app_->CBUILDINFO() + app_->CAPPLICATIONNAME() + ", " +
                      cadBuildNumber(qtReleaseFlag(), r5nReleaseFlag()));
     dbf::setDeletedHidden(true);
@@ -559,7 +564,7 @@ std::string startFailureLine(const ProgramRun& run, bool hadStartupFile) {
     std::string dirs;
     if (const OYSETUP* app = run.application())
         for (const std::string& dir : {app->CBIN25(), app->CSOFT2()})
-            if (data::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
+            if (app::CHECK_DIR_READONLY(dir, true)) dirs += (dirs.empty() ? "" : ", ") + dir;
     return "tamocad: installation check failed: cannot write to " + dirs + " (directories from " + startup + ")";
 }
 

@@ -10,7 +10,7 @@
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -23,10 +23,10 @@ namespace tamo::symbols {
 namespace {
 
 std::string auxShown(const std::string& stored) {
-    return common::usUnits().STR2IMP(stored, std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(stored, std::nullopt, std::nullopt, true);
 }
-std::string auxShownPlain(const std::string& stored) { return common::usUnits().STR2IMP(stored); }
-std::string auxStored(const std::string& shown) { return common::usUnits().STR2DEC(common::trimSpaces(shown)); }
+std::string auxShownPlain(const std::string& stored) { return app::usUnits().STR2IMP(stored); }
+std::string auxStored(const std::string& shown) { return app::usUnits().STR2DEC(common::trimSpaces(shown)); }
 int auxNumber(const std::string& key, const char* def) { return static_cast<int>(num::val(defaultText(key, def))); }
 void auxStore(const std::string& key, const std::string& value) { symbolSettings().SETDEFAULT(key, Value(value)); }
 

@@ -12,11 +12,11 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
-#include "common/iconconvert.h"
+#include "app/iconconvert.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -66,7 +66,7 @@ std::string oldSymbolName(const std::string& symbolNumber) {
     return "I" + common::LEAD0(std::atol(common::trimSpaces(symbolNumber).c_str()), 3);
 }
 
-bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
+bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
     const app::WindowHandle handle = app::handleOf(owner);
     const std::string iniFile = joinFolder(app::iniDirectory(), app::appObject() ? app::appObject()->COLDINIFILE()
                                                                                  : std::string("OXF.INI"));
@@ -80,8 +80,8 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
         app::MBOX(handle, "Kann Symbolverzeichnis 'IN_SLD' nicht ermitteln.", "Fehler", gui::MB_ICONERROR);
         return false;
     }
-    data::OXDBSERVERPTR icons;
-    if (!data::OOPEN_DBF(joinFolder(sldDir, "ICONS.DBF"), "", true, icons)) return false;
+    app::OXDBSERVERPTR icons;
+    if (!app::OOPEN_DBF(joinFolder(sldDir, "ICONS.DBF"), "", true, icons)) return false;
 
     // Library 002 is emptied before any old symbol is looked at.
     const int ozPos = symbols.fieldPos("OZ");
@@ -93,7 +93,7 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
     symbols.pack();
 
     auto rows = groupTable();
-    common::CONVERTICONDIALOG canvas(owner);
+    app::CONVERTICONDIALOG canvas(owner);
     canvas.show();
     const std::string target = joinFolder(symbolSettings().symbolFileDirectory(), "002");
     std::error_code ec;
@@ -103,11 +103,11 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
         const std::string name = oldSymbolName(icons->getString("SYMBOL"));
         const std::string dwg = joinFolder(inDir, name + ".DWG");
         const std::string sld = joinFolder(sldDir, name + ".SLD");
-        if (!data::FINDFILE(dwg) || !data::FINDFILE(sld)) continue;
+        if (!common::FINDFILE(dwg) || !common::FINDFILE(sld)) continue;
         const std::string oldId = upperTrim(icons->getString("ID"));
         GroupRow& row = rowOf(rows, oldId);
-        data::COPYFILE32(fs::resolvePath(dwg).string(), joinFolder(target, name + ".DWG"), false);
-        data::COPYFILE32(fs::resolvePath(sld).string(), joinFolder(target, name + ".SLD"), false);
+        common::COPYFILE32(fs::resolvePath(dwg).string(), joinFolder(target, name + ".DWG"), false);
+        common::COPYFILE32(fs::resolvePath(sld).string(), joinFolder(target, name + ".SLD"), false);
         canvas.CONVERTIMAGE(joinFolder(target, name));
         ++row.count;
         int insMode = 1;
@@ -122,7 +122,7 @@ bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols) {
         symbols.commit();
     }
     canvas.hide();
-    data::CLOSEDB(icons.get());
+    app::CLOSEDB(icons.get());
     return true;
 }
 

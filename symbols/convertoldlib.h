@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -19,6 +19,6 @@ std::string oldSymbolName(const std::string& symbolNumber);
 
 // `symbols` is the caller's open "OXSL.DBF"; it stays open. True when the
 // conversion ran through; false when it stopped before changing anything.
-bool CONVERTOLDLIB(QWidget* owner, data::OXDBSERVER& symbols);
+bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols);
 
 }  // namespace tamo::symbols

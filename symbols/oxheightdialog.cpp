@@ -16,7 +16,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "objects/oxi.h"
@@ -82,7 +82,7 @@ OXHEIGHTDIALOG::OXHEIGHTDIALOG(QWidget* owner, bool calledByCad, const std::stri
     if (!wanted.empty()) {
         // Compared as lengths: under the US convention both sides are
         // feet-and-inch texts, whose plain numeric value would be the feet alone.
-        auto& units = common::usUnits();
+        auto& units = app::usUnits();
         const double value = units.VAL(wanted);
         for (int row = 1; row <= lv.itemCount(); ++row) {
             if (units.VAL(common::trimSpaces(lv.text(row, "OYOBS_SHORTCUT"))) == value) {
@@ -120,7 +120,7 @@ void OXHEIGHTDIALOG::DISPLAYDATA(const std::string& startOz) {
     row.values["OYOBS_SYM"] = stored;
     row.texts["OYOBS_SYM"] = " ";
     row.texts["OYOBS_OZ"] = app::_T("Setup");
-    row.texts["OYOBS_SHORTCUT"] = common::usUnits().STR2IMP(shown, std::nullopt, std::nullopt, true);
+    row.texts["OYOBS_SHORTCUT"] = app::usUnits().STR2IMP(shown, std::nullopt, std::nullopt, true);
     row.texts["OYOBS_DESCR"] = app::_T("Decke");
     lv.addItem(row);
 }
@@ -157,7 +157,7 @@ void OXHEIGHTDIALOG::PBOK() {
     } else if (const auto item = classification::itemOfRow(*row)) {
         value = item->_XCSHORTCUT;
     }
-    _XCHEIGHT = common::usUnits().STR2IMP(value, std::nullopt, std::nullopt, true);
+    _XCHEIGHT = app::usUnits().STR2IMP(value, std::nullopt, std::nullopt, true);
     ENDDIALOG(0);
 }
 

@@ -7,7 +7,7 @@
 #include "app/translator.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/proplinks.h"
@@ -58,7 +58,7 @@ std::vector<int> vis3dFaces(const std::string& type) {
 std::string vis3dLength(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
-    return common::usUnits().STR2IMP(common::trimSpaces(buffer), std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(common::trimSpaces(buffer), std::nullopt, std::nullopt, true);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ bool OXPROPGLOBALTAB3DVISDIALOG::CHECKINPUT() {
 bool OXPROPGLOBALTAB3DVISDIALOG::SAVEALL() {
     if (!CHECKINPUT()) return false;
     auto value = [this](const char* name) {
-        return control(name)->isEnabled() ? common::usUnits().VAL(get<gui::Edit>(name).text()) : 0.0;
+        return control(name)->isEnabled() ? app::usUnits().VAL(get<gui::Edit>(name).text()) : 0.0;
     };
     body_->_XCTYPE = get<gui::ComboBox>("CBTYPE").currentValue();
     body_->_XFX = value("SLEX");
@@ -217,7 +217,7 @@ bool OXPROPGLOBALTAB3DVISDIALOG::SAVEALL() {
     for (int b = 0; b < 2; ++b) {
         OXSYMVISCLEARANCE c;
         if (get<gui::Button>(b == 0 ? "CBCLEAR1" : "CBCLEAR2").isChecked()) {
-            auto read = [&](int i) { return common::usUnits().VAL(get<gui::Edit>(kVis3dBoxFields[b][i]).text()); };
+            auto read = [&](int i) { return app::usUnits().VAL(get<gui::Edit>(kVis3dBoxFields[b][i]).text()); };
             c = {true, read(0), read(1), read(2), read(3), read(4), read(5)};
         }
         body_->_XACLEARANCE[b] = c;

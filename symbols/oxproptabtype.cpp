@@ -12,7 +12,7 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
 #include "objects/oxi.h"
@@ -96,7 +96,7 @@ OXPROPTABTYPEDIALOG::OXPROPTABTYPEDIALOG(OXPROPDIALOG& owner) : OXPROPTABTYPEWIN
     attribs_ = typeTabList("UDA");
     sets_ = std::make_unique<UDASETS>(*attribs_, attribs_->_XCINIFILE);
     attribs_->SETUPLV(get<gui::ListView>("LVATTS"), false);
-    managed_ = data::CHECK_MANAGED_WORKSPACE(true);
+    managed_ = app::CHECK_MANAGED_WORKSPACE(true);
     if (managed_) {
         control("PBSTRUCT")->disable();
         control("PBADD")->disable();

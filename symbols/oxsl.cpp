@@ -15,8 +15,8 @@
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 #include "symbols/docmanlibrary.h"
@@ -95,7 +95,7 @@ void OXSL::INITOBS() {
     }
     OYOSYSTEMS systems(definition);
     const OYOSYSTEMPTR system1 = systems.GETOSYSTEMBYINDEX(1);
-    if (!system1 || !data::FINDFILE(definition)) {
+    if (!system1 || !common::FINDFILE(definition)) {
         _XSIRC = -1;
         return;
     }
@@ -106,7 +106,7 @@ void OXSL::INITOBS() {
     }
     std::string partial;
     if (auto managed = symbolSettings().managedLibraryNumber()) partial = *managed;
-    if (!data::FINDFILE(table) || !(_XOOBS = openTree(system1, partial))) {
+    if (!common::FINDFILE(table) || !(_XOOBS = openTree(system1, partial))) {
         _XSIRC = -1;
         return;
     }
@@ -172,12 +172,12 @@ void OXSL::INITTYPES() {
 
 bool OXSL::SYNCGROUPDB(const std::string& table, const OYOSYSTEMPTR& system) {
     const std::string master = joinPath(symbolSettings().libraryDataDirectory(), "OXSLGR.DBF");
-    if (!data::FINDFILE(table)) {
-        data::OXDIRMAKE(std::filesystem::path(table).parent_path().string());
-        data::DELETE_IF_EXIST(classification::itemIndexFile(table));
+    if (!common::FINDFILE(table)) {
+        common::OXDIRMAKE(std::filesystem::path(table).parent_path().string());
+        common::DELETE_IF_EXIST(classification::itemIndexFile(table));
         const std::string memo = std::filesystem::path(table).replace_extension(".DBT").string();
-        if (!data::COPYFILE32(master, table, false)) return false;
-        data::COPYFILE32(std::filesystem::path(master).replace_extension(".DBT").string(), memo, false);
+        if (!common::COPYFILE32(master, table, false)) return false;
+        common::COPYFILE32(std::filesystem::path(master).replace_extension(".DBT").string(), memo, false);
     }
     OYOBS masterTree(master, system, false, true);
     OYOBS redirected(table, system, false, true);
@@ -213,10 +213,10 @@ bool OXSL::CHECKCELLFILES() {
         const std::string cell = joinPath(folder, "vltCells.cel");
         bool found = false;
         for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-            found = data::FINDFILE(cell);
+            found = common::FINDFILE(cell);
             if (!found) app::settingsLinks().debugOutput("Not found !!!");
         }
-        if (!found) data::COPYFILE32(joinPath(settings.seedDirectory(), "mvltCellsSeed.cel"), cell, true);
+        if (!found) common::COPYFILE32(joinPath(settings.seedDirectory(), "mvltCellsSeed.cel"), cell, true);
     }
     return true;
 }

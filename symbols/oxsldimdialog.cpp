@@ -5,7 +5,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/controls.h"
 #include "symbols/symlinks.h"
 
@@ -21,7 +21,7 @@ bool sizeDialogImperial() {
 OXSLDIMDIALOG::OXSLDIMDIALOG(QWidget* owner, bool calledByCad, const OXSLSYM& symbol)
     : OXSLDIMWIN(owner, calledByCad), oz_(common::trimSpaces(symbol._XCOZ)) {
     setClassName("OXSLDIMDIALOG");
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     get<gui::Edit>("SLELENGTH").setCaption(
         units.STR2IMP(defaultText(oz_ + "_LENGTH", "1.0"), std::nullopt, std::nullopt, true));
     get<gui::Edit>("SLEWIDTH").setCaption(
@@ -56,7 +56,7 @@ bool OXSLDIMDIALOG::CHECKINPUT() {
 
 void OXSLDIMDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     const std::string length = get<gui::Edit>("SLELENGTH").text();
     const std::string width = get<gui::Edit>("SLEWIDTH").text();
     symbolSettings().SETDEFAULT(oz_ + "_LENGTH", Value(units.STR2DEC(length)));

@@ -7,8 +7,8 @@
 
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "symbols/symutil.h"
 #include "symbols/oxslsyms.h"
 #include "symbols/symlinks.h"
@@ -95,9 +95,9 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
         if (n->_XSITYPE != OYOBNOTIFICATION::KOZCHANGED && n->_XSITYPE != OYOBNOTIFICATION::KDUPLICATED) continue;
         std::error_code ec;
         stdfs::create_directories(joinPath(symbolDir, n->_XCOZNEW), ec);
-        data::COPYFILE32(joinPath(joinPath(symbolDir, n->_XCOZOLD), "vltCells.cel"),
+        common::COPYFILE32(joinPath(joinPath(symbolDir, n->_XCOZOLD), "vltCells.cel"),
                          joinPath(joinPath(symbolDir, n->_XCOZNEW), "vltCells.cel"), false);
-        data::COPYFILE32(joinPath(masterDir, "OXSL" + n->_XCOZOLD + ".INI"),
+        common::COPYFILE32(joinPath(masterDir, "OXSL" + n->_XCOZOLD + ".INI"),
                          joinPath(masterDir, "OXSL" + n->_XCOZNEW + ".INI"), false);
     }
 
@@ -179,7 +179,7 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
             continue;
         }
         const std::string ini = joinPath(masterDir, "OXSL" + n->_XCOZOLD + ".INI");
-        if (data::FINDFILE(ini)) data::DELETE_IF_EXIST(ini);
+        if (common::FINDFILE(ini)) common::DELETE_IF_EXIST(ini);
     }
     return true;
 }

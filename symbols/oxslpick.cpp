@@ -15,8 +15,8 @@
 #include "classification/osystempick.h"
 #include "classification/oyobs.h"
 #include "common/strings.h"
-#include "common/usunits.h"
-#include "data/oopendbf.h"
+#include "app/usunits.h"
+#include "app/oopendbf.h"
 #include "objects/itemeditor.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
@@ -81,7 +81,7 @@ OXSLPICKDIALOG::OXSLPICKDIALOG(QWidget* owner, bool calledByCad, std::optional<s
         return;
     }
     noQuestion_ = noQuestion;
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     auto& height = get<gui::Edit>("SLEHEIGHT");
     if (calledByCad) {
         control("FTHEIGHT")->hide();
@@ -208,7 +208,7 @@ void OXSLPICKDIALOG::DISPLAYDATA(const std::string& symbolOz) {
         // The pictures are the symbol table's 40 x 40 bitmaps, the placeholder
         // where a symbol has none.
         lib_->_XOSYMS->SYMS2LV(syms, groupOz, 1, symbolOz);
-        const bool managed = data::CHECK_MANAGED_WORKSPACE(true);
+        const bool managed = app::CHECK_MANAGED_WORKSPACE(true);
         control("PBSTRUCT")->setEnabled(!managed);
         control("PBADD")->setEnabled(!managed);
         types.setEnabled(true);
@@ -280,7 +280,7 @@ bool OXSLPICKDIALOG::SETUPFILTER() {
 std::string OXSLPICKDIALOG::rotationResult() const {
     const std::string text = common::trimSpaces(get<gui::Edit>("SLEROT").text());
     // Text that is no number turns the symbol by nothing.
-    const double degrees = app::IS_THIS_STRING_A_REAL(text) ? common::usUnits().VAL(text) : 0.0;
+    const double degrees = app::IS_THIS_STRING_A_REAL(text) ? app::usUnits().VAL(text) : 0.0;
     return sizeText(degrees);
 }
 
@@ -296,7 +296,7 @@ void OXSLPICKDIALOG::PBOK() {
     _XOSYM->SETTYPEATTTRIBS(lib_, OTYPE());
 
     auto& settings = symbolSettings();
-    auto& units = common::usUnits();
+    auto& units = app::usUnits();
     const std::string oz = common::trimSpaces(_XOSYM->_XCOZ);
     const std::string heightText = get<gui::Edit>("SLEHEIGHT").text();
     settings.SETDEFAULT("SYMPOS_SUBTYPE_" + oz, Value(_XOSYM->_XCTYPEOZ));
@@ -329,7 +329,7 @@ void OXSLPICKDIALOG::PBHEIGHT() {
         settings.SETDEFAULT("SYMPOS_SUBTYPE_" + common::trimSpaces(sym->_XCOZ), Value(sym->_XCTYPEOZ));
         settings.SETDEFAULT(kChooserKeyPrefix + appCode_, Value(common::trimSpaces(sym->_XCOZ)));
     }
-    settings.SETDEFAULT("OXSLPICK_HEIGHT", Value(common::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text())));
+    settings.SETDEFAULT("OXSLPICK_HEIGHT", Value(app::usUnits().STR2DEC(get<gui::Edit>("SLEHEIGHT").text())));
     if (pickMode_) settings.SETDEFAULT("OXSLPICK_ROT", Value(get<gui::Edit>("SLEROT").text()));
     setStatusToSend(app::kStatusJob);
     setResultsToSend({"PICK_HEIGHT"});

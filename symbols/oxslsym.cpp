@@ -10,8 +10,8 @@
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/symlinks.h"
 
@@ -60,7 +60,7 @@ std::string sizeText(double value) {
     return text;
 }
 
-OXSLSYM::OXSLSYM(data::OXDBSERVER& table, OZMASKPTR mask) : mask_(std::move(mask)) {
+OXSLSYM::OXSLSYM(app::OXDBSERVER& table, OZMASKPTR mask) : mask_(std::move(mask)) {
     using common::rtrimSpaces;
     using common::trimSpaces;
     _XCOZ = trimSpaces(field(table, "OZ"));
@@ -127,7 +127,7 @@ std::string OXSLSYM::CBMP35FILE() const { return displayFile("_35.BMP"); }
 std::string OXSLSYM::CBMP40FILE() const { return displayFile("_40.BMP"); }
 std::string OXSLSYM::CBMP35NAME() const { return _XCDWG + "_35.BMP"; }
 
-bool OXSLSYM::SAVE2DB(data::OXDBSERVER& table) const {
+bool OXSLSYM::SAVE2DB(app::OXDBSERVER& table) const {
     const std::pair<const char*, std::string> texts[] = {
         {"OZ", _XCOZ},          {"DESCR", _XCDESCR},         {"DWG", _XCDWG},         {"SX", sizeText(_XFSX)},
         {"SY", sizeText(_XFSY)}, {"LX", sizeText(_XFLX)},    {"LY", sizeText(_XFLY)}, {"VX", sizeText(_XFVX)},
@@ -167,7 +167,7 @@ bool OXSLSYM::SAVE2DB(data::OXDBSERVER& table) const {
     return true;
 }
 
-bool OXSLSYM::REFRESH(data::OXDBSERVER& table, gui::ListView* listView) {
+bool OXSLSYM::REFRESH(app::OXDBSERVER& table, gui::ListView* listView) {
     bool written = false;
     if (_XIRECNO > 0 && table.goTo(static_cast<std::uint32_t>(_XIRECNO)) && table.LOCKREC(_XCDESCR)) {
         written = SAVE2DB(table) && table.commit();
@@ -180,14 +180,14 @@ bool OXSLSYM::REFRESH(data::OXDBSERVER& table, gui::ListView* listView) {
 }
 
 void OXSLSYM::DELETEFILES() const {
-    for (const char* ending : kFileEndings) data::DELETE_IF_EXIST(libraryFile(_XCLIB, ending));
+    for (const char* ending : kFileEndings) common::DELETE_IF_EXIST(libraryFile(_XCLIB, ending));
 }
 
 void OXSLSYM::COPYFILES(const std::string& oldLibrary) const {
     std::error_code ec;
     std::filesystem::create_directories(joinPath(symbolSettings().symbolFileDirectory(), _XCLIB), ec);
     for (const char* ending : kFileEndings)
-        data::COPYFILE32(libraryFile(oldLibrary, ending), libraryFile(_XCLIB, ending), false);
+        common::COPYFILE32(libraryFile(oldLibrary, ending), libraryFile(_XCLIB, ending), false);
 }
 
 OXSLSYM& OXSLSYM::CHANGEGROUP(const std::string& newGroup) {

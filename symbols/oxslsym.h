@@ -16,7 +16,7 @@
 namespace tamo::tender {
 class OZMASKE;
 }
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -53,7 +53,7 @@ public:
     static constexpr std::int16_t KINSMODESA = 4;
 
     // From the current record of the symbol table.
-    OXSLSYM(data::OXDBSERVER& table, OZMASKPTR mask);
+    OXSLSYM(app::OXDBSERVER& table, OZMASKPTR mask);
     // From a text taken as the OZ; nothing else is read.
     OXSLSYM(std::string_view oz, OZMASKPTR mask);
 
@@ -71,10 +71,10 @@ public:
     // Writes every field into the current record; the caller holds the lock.
     // False, with nothing written and a message, when a text or number does
     // not fit its field.
-    bool SAVE2DB(data::OXDBSERVER& table) const;
+    bool SAVE2DB(app::OXDBSERVER& table) const;
     // Writes the symbol to its own record under a record lock and refreshes
     // its row in the list view. False when nothing was written.
-    bool REFRESH(data::OXDBSERVER& table, gui::ListView* listView = nullptr);
+    bool REFRESH(app::OXDBSERVER& table, gui::ListView* listView = nullptr);
     void DELETEFILES() const;
     void COPYFILES(const std::string& oldLibrary) const;
     OXSLSYM& CHANGEGROUP(const std::string& newGroup);

@@ -14,8 +14,8 @@
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/findfile.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
 #include "symbols/symlinks.h"
 
 namespace tamo::symbols {
@@ -69,8 +69,8 @@ OXSLSYMS::OXSLSYMS(OZMASKPTR mask, bool shared) : _XLSHARED(shared), mask_(std::
     const std::string table = joinPath(dir, "OXSL.DBF");
     const std::string index = joinPath(dir, "OXSL.IX1");
     // Fields added by the start-up check stay: the check never removes a field.
-    if (data::CHECKDBFSTRUCTURE(table, upgradeFields()) == 1) data::DELETE_IF_EXIST(index);
-    if (!data::OPENDBSHARED(table, {{index, "OZ"}}, true, _XODB, !shared)) {
+    if (data::CHECKDBFSTRUCTURE(table, upgradeFields()) == 1) common::DELETE_IF_EXIST(index);
+    if (!app::OPENDBSHARED(table, {{index, "OZ"}}, true, _XODB, !shared)) {
         _XODB.reset();
         _XSIRC = -1;
     }
@@ -254,7 +254,7 @@ std::vector<OXSLSYMPTR> OXSLSYMS::collect(const std::string& group, std::vector<
         if (oz.substr(0, t) != group) break;
         auto symbol = std::make_shared<OXSLSYM>(*_XODB, mask_);
         if (pictures) {
-            if (data::FINDFILE(symbol->CBMP40FILE())) {
+            if (common::FINDFILE(symbol->CBMP40FILE())) {
                 pictures->push_back(symbol->CBMP40FILE());
                 symbol->_XSIIMAGEINDEX = static_cast<std::int16_t>(pictures->size() + 1);
             } else {

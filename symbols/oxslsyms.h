@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classification/oyob.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "symbols/oxslsym.h"
 
@@ -60,7 +60,7 @@ public:
 
     std::int16_t _XSIRC = 0;
     bool _XLSHARED = true;
-    data::OXDBSERVERPTR _XODB;
+    app::OXDBSERVERPTR _XODB;
     std::vector<OXSLSYMPTR> _XACURRENT;
     std::string _XCBLOCKSEPARATOR;
     std::string _XCCIRCUITATTNAME;

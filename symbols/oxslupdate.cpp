@@ -15,11 +15,11 @@
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "objects/oxidocmanager.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -166,7 +166,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     for (const char* f : {"OXSL.DBF", "OXSL.DBT", "OXSLGR.DBF", "OXSLGR.DBT"}) {
         const std::string source = joinFolder(libDir, f);
         if (fs::fileExists(source))
-            data::COPYFILE32(fs::resolvePath(source).string(), source + ".UPDSAVE" + std::to_string(n), false);
+            common::COPYFILE32(fs::resolvePath(source).string(), source + ".UPDSAVE" + std::to_string(n), false);
     }
 
     if (const std::string problem = checkSet(set, setDirectory); !problem.empty()) {
@@ -180,18 +180,18 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         return false;
     }
 
-    data::OXDBSERVERPTR source, target;
-    if (!data::OOPEN_DBF(joinFolder(setDir, "OXSL.DBF"), "", true, source)) return false;
-    if (!data::OOPEN_DBF(joinFolder(libDir, "OXSL.DBF"), "", false, target)) {
-        data::CLOSEDB(source.get());
+    app::OXDBSERVERPTR source, target;
+    if (!app::OOPEN_DBF(joinFolder(setDir, "OXSL.DBF"), "", true, source)) return false;
+    if (!app::OOPEN_DBF(joinFolder(libDir, "OXSL.DBF"), "", false, target)) {
+        app::CLOSEDB(source.get());
         return false;
     }
     auto closeTables = [&] {
-        data::CLOSEDB(source.get());
-        data::CLOSEDB(target.get());
+        app::CLOSEDB(source.get());
+        app::CLOSEDB(target.get());
     };
 
-    auto prompt = std::make_unique<common::PROMPTDIALOG>(owner, "Kopiere Daten");
+    auto prompt = std::make_unique<app::PROMPTDIALOG>(owner, "Kopiere Daten");
     prompt->show();
     prompt->DISPLAY("Prüfe Daten ...");
     classification::OYOSYSTEMS systems(joinFolder(libDir, "OXSL.INI"));
@@ -256,7 +256,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     stdfs::create_directories(symDir, ec);
     auto copyIn = [&](const std::string& name) {
         const std::string from = joinFolder(setDir, name);
-        if (fs::fileExists(from)) data::COPYFILE32(fs::resolvePath(from).string(), joinFolder(symDir, name), false);
+        if (fs::fileExists(from)) common::COPYFILE32(fs::resolvePath(from).string(), joinFolder(symDir, name), false);
     };
     copyIn("vltCells.cel");
     const long inNumber = std::atol(set._XCINLIB.c_str());
@@ -284,7 +284,7 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
     libTree->_XLNOMACROS = false;
     prompt.reset();
     closeTables();
-    data::DELETE_IF_EXIST(joinFolder(libDir, "OXSL.IX1"));
+    common::DELETE_IF_EXIST(joinFolder(libDir, "OXSL.IX1"));
 
     // The library is loaded afresh for every later user.
     if (auto* dm = objects::docManager()) dm->GETSLOBJECT();
@@ -314,14 +314,14 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
             if (item->_XCOZ.rfind(outOz, 0) == 0 && item->_XCOZ != outOz)
                 for (const auto& line : memoLines(item->_XUDATA)) addOnce(wanted, line);
     if (wholeTree) {
-        data::OXDBSERVERPTR tree;
-        if (data::OOPEN_DBF(joinFolder(setDir, "OXSLGR.DBF"), "", true, tree, true)) {
+        app::OXDBSERVERPTR tree;
+        if (app::OOPEN_DBF(joinFolder(setDir, "OXSLGR.DBF"), "", true, tree, true)) {
             for (tree->goTop(); !tree->eof(); tree->skip(1)) {
                 const std::string oz = tree->getString("OZ", true);
                 const std::string sys = oz.substr(0, 3);
                 if (sys == "004" || sys == "005" || sys == "006") addOnce(wanted, oz);
             }
-            data::CLOSEDB(tree.get());
+            app::CLOSEDB(tree.get());
         }
     }
     std::sort(wanted.begin(), wanted.end());

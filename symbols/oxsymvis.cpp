@@ -7,7 +7,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/oxicon.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/controls.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -158,7 +158,7 @@ void OXSYMVIS::DISPLAYSLIDE(common::OXICON& picture) const {
 void OXSYMVIS::DISPLAYDATA(common::OXICON& picture, gui::Edit& type, gui::Edit& size, gui::Edit& area) const {
     DISPLAYSLIDE(picture);
     type.setCaption(CTYPEDESCR());
-    const auto n = [](double v) { return common::usUnits().STR2IMP(fixed(v, 3)); };
+    const auto n = [](double v) { return app::usUnits().STR2IMP(fixed(v, 3)); };
     if (_XCTYPE == KTYPENONE || _XCTYPE == KTYPELIB || _XCTYPE == KTYPESYM) {
         size.setCaption("");
         area.setCaption("");

@@ -11,7 +11,7 @@
 #include "common/numtext.h"
 #include "common/oxicon.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -282,10 +282,10 @@ bool OXPLACEDIALOG::checked(const std::string& name) const {
 }
 
 std::string OXPLACEDIALOG::lengthShown(const std::string& stored) {
-    return common::usUnits().STR2IMP(stored, std::nullopt, std::nullopt, true);
+    return app::usUnits().STR2IMP(stored, std::nullopt, std::nullopt, true);
 }
 
-std::string OXPLACEDIALOG::lengthStored(const std::string& shown) { return common::usUnits().STR2DEC(shown); }
+std::string OXPLACEDIALOG::lengthStored(const std::string& shown) { return app::usUnits().STR2DEC(shown); }
 
 bool OXPLACEDIALOG::appendSymbolData(std::vector<std::string>& list, bool preview) {
     if (!symbol_) return false;

@@ -9,7 +9,7 @@
 #include "app/exchangefile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "platform/gui/resource.h"
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
@@ -64,7 +64,7 @@ OXSYMPATHDIALOG::OXSYMPATHDIALOG(QWidget* owner, bool calledByCad)
     // Exactly one parameter is the height picked after "PICKPOINT".
     auto& height = get<gui::Edit>("SLEHEIGHT");
     if (receivedParameters().size() == 1)
-        height.setText(common::usUnits().STR2IMP(PAR(1)));
+        height.setText(app::usUnits().STR2IMP(PAR(1)));
     else
         height.setText(lengthShown(defaultText("SYMPATH_HEIGHT", "0.0")));
     // The distances show with the convert flag too, so that under the US
@@ -177,7 +177,7 @@ SYMALIGN2POINTDIALOG::SYMALIGN2POINTDIALOG(QWidget* owner, bool calledByCad)
     // After a height pick the picked height replaces the remembered one; a
     // recall without it keeps the remembered height.
     if (recalled() && receivedParameters().size() >= 3)
-        get<gui::Edit>("SLEHEIGHT").setText(common::usUnits().STR2IMP(PAR(3)));
+        get<gui::Edit>("SLEHEIGHT").setText(app::usUnits().STR2IMP(PAR(3)));
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
 }

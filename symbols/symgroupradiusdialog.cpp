@@ -5,7 +5,7 @@
 #include "app/inputcheck.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "symbols/groupdialogs.h"
 #include "symbols/symlinks.h"
 
@@ -69,7 +69,7 @@ bool SYMGROUPRADIUSDIALOG::CHECKINPUT() {
 }
 
 std::vector<std::string> SYMGROUPRADIUSDIALOG::CADVALUES() {
-    const double radius = common::usUnits().VAL(fieldText("SLERADIUS"));
+    const double radius = app::usUnits().VAL(fieldText("SLERADIUS"));
     // "1" and the two "6" are the CAD side's fixed layout codes.
     return {"1",
             std::to_string(coverCount(width_, radius)),

@@ -16,11 +16,11 @@
 #include "classification/obsviews.h"
 #include "classification/osystemlater.h"
 #include "classification/oyobs.h"
-#include "common/iconconvert.h"
+#include "app/iconconvert.h"
 #include "common/strings.h"
 #include "common/winhelpers.h"
 #include "common/zebconfigfile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
@@ -83,8 +83,8 @@ SYMMANDIALOG::SYMMANDIALOG(QWidget* owner, bool calledByCad, bool noCallbacks) :
     setClassName("SYMMANDIALOG");
     adopt<app::OYTREEVIEW>("TVOBS");
     // The window is refused before anything is loaded; it is never shown then.
-    if (data::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
-        data::CHECK_MANAGED_WORKSPACE(false)) {
+    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
+        app::CHECK_MANAGED_WORKSPACE(false)) {
         _XSIRC = -1;
         return;
     }
@@ -491,7 +491,7 @@ void SYMMANDIALOG::PICKSYMCALLBACK() {
         stdfs::copy_file(capture, bmp, stdfs::copy_options::overwrite_existing, ec);
     }
     {
-        common::CONVERTICONDIALOG conv(window());
+        app::CONVERTICONDIALOG conv(window());
         conv.show();
         std::string base = sym->CBMPFILE();
         if (base.size() > 4) base.resize(base.size() - 4);

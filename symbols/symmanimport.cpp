@@ -18,11 +18,11 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/numtext.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
@@ -50,7 +50,7 @@ std::string importFileIn(const std::string& folder, const std::string& name) {
     const std::string exact = (stdfs::path(folder) / name).string();
     std::error_code ec;
     if (stdfs::is_regular_file(exact, ec)) return exact;
-    const std::string found = data::firstFileMatch(exact);
+    const std::string found = common::firstFileMatch(exact);
     return found.empty() ? std::string() : (stdfs::path(folder) / found).string();
 }
 
@@ -195,11 +195,11 @@ void SYMMANDIALOG::PBCONVERTR4() {
     }
     std::string otherTable = importFileIn(from, "OXSL.DBF");
     if (otherTable.empty()) otherTable = (stdfs::path(from) / "OXSL.DBF").string();
-    data::OXDBSERVERPTR otherSymbols;
-    if (!data::OOPEN_DBF(otherTable, "", true, otherSymbols) || !otherSymbols) return;
+    app::OXDBSERVERPTR otherSymbols;
+    if (!app::OOPEN_DBF(otherTable, "", true, otherSymbols) || !otherSymbols) return;
 
     {
-        common::PROMPTDIALOG prompt(window(), "Kopiere Daten");
+        app::PROMPTDIALOG prompt(window(), "Kopiere Daten");
         prompt.show();
         prompt.DISPLAY("Prüfe Daten ...");
         if (oobs_->THISOBEXISTS(libOz)) {
@@ -215,7 +215,7 @@ void SYMMANDIALOG::PBCONVERTR4() {
         const std::string source = (stdfs::path(from) / ".." / "CAD_ILIB" / libOz).string();
         std::error_code ec;
         stdfs::create_directories(target, ec);
-        data::OXDBSERVER& own = *syms_->_XODB;
+        app::OXDBSERVER& own = *syms_->_XODB;
         const char* endings[] = {".DWG", ".SLD", ".BMP", "_35.BMP", "_40.BMP", "_16.BMP", "_32.BMP"};
         for (bool more = otherSymbols->goTop(); more && !otherSymbols->eof(); more = otherSymbols->skip()) {
             if (otherSymbols->deleted()) continue;
@@ -320,7 +320,7 @@ void SYMMANDIALOG::PBCONVERT() {
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION, true) != gui::IDYES)
         return;
     {
-        common::PROMPTDIALOG prompt(window(), "Daten-Konvertierung");
+        app::PROMPTDIALOG prompt(window(), "Daten-Konvertierung");
         prompt.show();
         prompt.DISPLAY("Konvertiere Bibliothek aus tamoCAD 3.x");
         CONVERTOLDLIB(window(), *syms_->_XODB);

@@ -5,10 +5,10 @@
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "common/strings.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "symbols/oxslupdate.h"
@@ -18,8 +18,8 @@ namespace tamo::symbols {
 
 SYMUPDATEDIALOG::SYMUPDATEDIALOG(QWidget* owner, bool calledByCad) : SYMUPDATEWIN(owner, calledByCad) {
     setClassName("SYMUPDATEDIALOG");
-    if (data::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
-        data::CHECK_MANAGED_WORKSPACE(false)) {
+    if (app::CHECK_DIR_READONLY(symbolSettings().symbolFileDirectory(), false) ||
+        app::CHECK_MANAGED_WORKSPACE(false)) {
         _XSIRC = -1;
         return;
     }
@@ -30,7 +30,7 @@ SYMUPDATEDIALOG::SYMUPDATEDIALOG(QWidget* owner, bool calledByCad) : SYMUPDATEWI
 }
 
 bool SYMUPDATEDIALOG::PBBROWSE() {
-    common::OXMFCOPENDIALOG open(app::handleOf(window()));
+    app::OXMFCOPENDIALOG open(app::handleOf(window()));
     open.CAPTION(translateText("Update-Datei auswaehlen", "APP_PROMPT"));
     open.SETFILTER({"*.UPD"}, {translateText("UPD Datei", "APP_PROMPT")}, 1);
     if (const auto* s = app::appObject()) open.INITIALDIRECTORY(s->CSOFT2());
@@ -41,7 +41,7 @@ bool SYMUPDATEDIALOG::PBBROWSE() {
 
 void SYMUPDATEDIALOG::PBOK() {
     const std::string path = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
-    data::OXFILE file(path);
+    common::OXFILE file(path);
     if (path.empty() || !file.EXISTS()) {
         ERRMSG(translateText("Datei nicht gefunden", "DIALOG_ERROR_PROMPT"), true);
         return;

@@ -16,9 +16,9 @@
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
@@ -65,7 +65,7 @@ struct CvOldTerm {
 
 // The term records of the old table in the order of OB1 + OB3 (take-off
 // sheet records and records without a level-1 number left out).
-bool cvReadOldTerms(data::OXDBSERVER& old, std::vector<CvOldTerm>& out) {
+bool cvReadOldTerms(app::OXDBSERVER& old, std::vector<CvOldTerm>& out) {
     for (old.goTop(); !old.eof(); old.skip(1)) {
         if (old.getLogical("AUFM")) continue;
         CvOldTerm t{old.getString("OB1"), old.getString("OB3"), static_cast<int>(old.getNumber("NROB1")),
@@ -83,20 +83,20 @@ bool cvReadOldTerms(data::OXDBSERVER& old, std::vector<CvOldTerm>& out) {
 // is found before anything is created. The reason, or empty when all fit.
 std::string cvOverflow(const std::string& projectDir, int revision, const std::string& prefix,
                        const classification::OYOSYSTEM& system) {
-    data::OXDBSERVERPTR old;
+    app::OXDBSERVERPTR old;
     const std::string oldFile = cvIn(projectDir, KXDBNAME(revision, "KXOB1OB3.DBF"));
     // Not readable now: the steps that open it report that themselves.
-    if (!data::OOPEN_DBF(oldFile, "", true, old, true)) return {};
+    if (!app::OOPEN_DBF(oldFile, "", true, old, true)) return {};
     std::vector<CvOldTerm> terms;
     cvReadOldTerms(*old, terms);
-    data::CLOSEDB(old.get());
+    app::CLOSEDB(old.get());
 
     std::map<std::string, int> level1;                                // text -> number
     std::map<std::tuple<int, std::string, std::string>, int> level3;  // (n1, t1, t3) -> number
     std::map<int, int> highest3;
     int highest1 = 0;
-    data::OXDBSERVERPTR work;
-    if (data::OOPEN_DBF(cvIn(projectDir, "CVOBS.DBF"), "", true, work, true)) {
+    app::OXDBSERVERPTR work;
+    if (app::OOPEN_DBF(cvIn(projectDir, "CVOBS.DBF"), "", true, work, true)) {
         for (work->goTop(); !work->eof(); work->skip(1)) {
             const int n1 = static_cast<int>(work->getNumber("NROB1"));
             const int n3 = static_cast<int>(work->getNumber("NROB3"));
@@ -109,7 +109,7 @@ std::string cvOverflow(const std::string& projectDir, int revision, const std::s
                 level3.emplace(std::make_tuple(n1, t1, cvRtrim(work->getString("OB3"))), n3);
             }
         }
-        data::CLOSEDB(work.get());
+        app::CLOSEDB(work.get());
     }
     std::map<int, int> numberOf;  // old level-1 number -> new one (first wins)
     for (const CvOldTerm& t : terms) {
@@ -158,7 +158,7 @@ bool KXCONVERTOLDDATA(const std::string& projectDir, int revision) {
     return KXCONVERTOLDDATAOBS10211(projectDir, revision);
 }
 
-std::string CVDBGETOB1(data::OXDBSERVER& work, const std::string& text1) {
+std::string CVDBGETOB1(app::OXDBSERVER& work, const std::string& text1) {
     int highest = 0;
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (static_cast<int>(work.getNumber("NROB3")) != 0) continue;
@@ -173,7 +173,7 @@ std::string CVDBGETOB1(data::OXDBSERVER& work, const std::string& text1) {
     return std::to_string(highest + 1);
 }
 
-std::string CVDBGETOB3(data::OXDBSERVER& work, int level1, const std::string& text1, const std::string& text3) {
+std::string CVDBGETOB3(app::OXDBSERVER& work, int level1, const std::string& text1, const std::string& text3) {
     int highest = 0;
     for (work.goTop(); !work.eof(); work.skip(1)) {
         if (static_cast<int>(work.getNumber("NROB1")) != level1) continue;
@@ -225,18 +225,18 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
     };
     if (tree->_XSIRC == -1) return fail();
 
-    data::OXDBSERVERPTR old;
-    if (!data::OOPEN_DBF(table("KXOB1OB3.DBF"), "", false, old)) return fail();
+    app::OXDBSERVERPTR old;
+    if (!app::OOPEN_DBF(table("KXOB1OB3.DBF"), "", false, old)) return fail();
     old->createIndex(cvIn(projectDir, "OBCV.NTX"), "OB1 + OB3");
 
-    common::PROMPTDIALOG prompt(app::ownWidgetOf(app::OYPARENTWINDOW()), "Datenkonvertierung");
+    app::PROMPTDIALOG prompt(app::ownWidgetOf(app::OYPARENTWINDOW()), "Datenkonvertierung");
     prompt.show();
     prompt.DISPLAY("Datenkonvertierung: Ordnungsbegriffe 1.0 -> 1.1 ...");
 
     auto massen = std::make_unique<MASSEN>(table("KXMA.DBF"), projectDir, revision);
     if (massen->_XSIRC != 0) {
         massen.reset();
-        data::CLOSEDB(old.get());
+        app::CLOSEDB(old.get());
         prompt.hide();
         return fail();
     }
@@ -246,14 +246,14 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
     dbf::Structure withOz = layouts::kxob1ob3();
     withOz.push_back({"OZ", 'C', 20, 0});
     data::CHECKDBFSTRUCTURE(workFile, withOz);
-    data::OXDBSERVERPTR work;
-    if (!data::OOPEN_DBF(workFile, "", false, work)) {
+    app::OXDBSERVERPTR work;
+    if (!app::OOPEN_DBF(workFile, "", false, work)) {
         massen.reset();
-        data::CLOSEDB(old.get());
+        app::CLOSEDB(old.get());
         prompt.hide();
         return fail();
     }
-    data::OXDBSERVER& ma = *massen->ODB();
+    app::OXDBSERVER& ma = *massen->ODB();
     ma.closeIndexes();
 
     std::vector<std::pair<int, int>> numbers;  // old level-1 number, new one
@@ -312,8 +312,8 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         ma.commit();
     }
 
-    data::CLOSEDB(old.get());
-    data::CLOSEDB(work.get());
+    app::CLOSEDB(old.get());
+    app::CLOSEDB(work.get());
     massen.reset();
     tree.reset();
     KXREORG(revision, projectDir, true);

@@ -4,7 +4,7 @@
 // system, with the quantity records referring to their term by its OZ.
 #include <string>
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -18,8 +18,8 @@ bool KXCONVERTOLDDATA(const std::string& projectDir, int revision);
 bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision);
 
 // The new number of a level-1 text in the work table, appended when new.
-std::string CVDBGETOB1(data::OXDBSERVER& work, const std::string& text1);
+std::string CVDBGETOB1(app::OXDBSERVER& work, const std::string& text1);
 // The new number of a level-3 text pair under the new level-1 number.
-std::string CVDBGETOB3(data::OXDBSERVER& work, int level1, const std::string& text1, const std::string& text3);
+std::string CVDBGETOB3(app::OXDBSERVER& work, int level1, const std::string& text1, const std::string& text3);
 
 }  // namespace tamo::tender

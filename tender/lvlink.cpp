@@ -8,8 +8,8 @@
 #include "app/mbox.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -47,12 +47,12 @@ bool CHECKBASELV(bool skipPositionCheck) {
         return false;
     }
     const std::string positions = app::projectFile(KXDBNAME(n, "KXLVPOS.DBF"));
-    if (!data::FINDFILE(positions)) {
+    if (!common::FINDFILE(positions)) {
         app::MBOX(app::OYPARENTWINDOW(), "Kann Basis-LV nicht finden.", "Info", kInfo);
         return false;
     }
     // A table that cannot be opened (-1) passes.
-    if (!skipPositionCheck && data::EMPTYDB(positions) == 0) {
+    if (!skipPositionCheck && app::EMPTYDB(positions) == 0) {
         app::MBOX(app::OYPARENTWINDOW(), "Basis-LV enthält keine Positionen.", "Info", kInfo);
         return false;
     }

@@ -4,7 +4,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "classification/ozmaske.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxtables.h"
@@ -30,15 +30,15 @@ std::string ozmStoredMasksFile() {
 }  // namespace
 
 bool OZMASKEN2LISTBOX(gui::ListBox& listBox, const std::string& current) {
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(ozmStoredMasksFile(), "", true, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(ozmStoredMasksFile(), "", true, db)) return false;
     int chosen = 0;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         const std::string mask = ozmTrim(db->getString("OZMASKE"));
         const int no = listBox.addItem(ozmTrim(db->getString("DESCR")), mask);
         if (mask == current) chosen = no;
     }
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     if (listBox.itemCount() > 0) listBox.setCurrentItemNo(chosen > 0 ? chosen : 1);
     return true;
 }
@@ -135,7 +135,7 @@ bool OZMASKEISLOCKED(const std::string& projectDir) {
         // A table that cannot be opened is held by its editor elsewhere, or
         // damaged: it may hold data, so the mask must stay as it is.
         for (const char* table : {"KXLVTITEL.DBF", "KXLVPOS.DBF"}) {
-            if (data::EMPTYDB(fs::join(projectDir, KXDBNAME(rev, table)).string()) != 0) {
+            if (app::EMPTYDB(fs::join(projectDir, KXDBNAME(rev, table)).string()) != 0) {
                 locked = true;
                 break;
             }

@@ -1,7 +1,7 @@
 #include "tender/revisionlinks.h"
 
 #include "app/mbox.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::tender {
 
@@ -17,8 +17,8 @@ RevisionLinks*& installedRevisionLinks() {
 class BuiltinRevs : public KXREVS {
 public:
     explicit BuiltinRevs(const std::string& file) {
-        data::OXDBSERVERPTR db;
-        if (!data::OOPEN_DBF(file, "", true, db)) {
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF(file, "", true, db)) {
             _XSIRC = -1;
             return;
         }
@@ -47,7 +47,7 @@ public:
             if (e[20].isNumber() && e[20].number() == 0) e[20] = Value(5);
             AREVS.push_back(std::move(e));
         }
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
     }
 };
 
@@ -78,7 +78,7 @@ int RevisionLinks::PNCOPYREVDIALOG(QWidget*, const std::string&, const std::stri
     return -1;
 }
 
-bool RevisionLinks::LVSEEK(data::OXDBSERVER&, gui::ComboBox*, const std::string&, bool, std::uint32_t&) {
+bool RevisionLinks::LVSEEK(app::OXDBSERVER&, gui::ComboBox*, const std::string&, bool, std::uint32_t&) {
     app::NOTIMPLEMENTED();
     return false;
 }

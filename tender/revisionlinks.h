@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -73,7 +73,7 @@ public:
                                 const std::vector<std::string>& files, std::string& chosenDir,
                                 std::vector<int>& chosenRevisions);
     // One search over a position table; false when nothing (more) was found.
-    virtual bool LVSEEK(data::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
+    virtual bool LVSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
                         std::uint32_t& record);
 };
 RevisionLinks& revisionLinks();

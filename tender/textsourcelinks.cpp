@@ -6,8 +6,8 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "common/value.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "platform/codepage/codepage.h"
 
 namespace tamo::tender {
@@ -104,7 +104,7 @@ std::string TE2MEMO(const TEXTSUPPLEMENTS& list) {
     return memo;
 }
 
-bool TE2DBF(data::OXDBSERVER& db, const TEXTSUPPLEMENTS& list, const std::string& field) {
+bool TE2DBF(app::OXDBSERVER& db, const TEXTSUPPLEMENTS& list, const std::string& field) {
     return db.FIELDPUT(field, Value(TE2MEMO(list)));
 }
 
@@ -139,10 +139,10 @@ TEXTSUPPLEMENTS DBF2TE(const std::string& memo) {
 
 bool ZVEHINSTALLED() {
     const std::string dir = app::masterDataDirectory();
-    return !dir.empty() && data::FINDFILE((std::filesystem::path(dir) / "ZVEH2.DBF").string());
+    return !dir.empty() && common::FINDFILE((std::filesystem::path(dir) / "ZVEH2.DBF").string());
 }
 
-bool GETZVEHPOSDATA(data::OXDBSERVER* zveh, data::OXDBSERVER* material, const std::string& code, POSDATA& out) {
+bool GETZVEHPOSDATA(app::OXDBSERVER* zveh, app::OXDBSERVER* material, const std::string& code, POSDATA& out) {
     out = POSDATA{};
     out.code = code;
     const std::string trimmed = common::trimSpaces(code);
@@ -185,7 +185,7 @@ bool GETZVEHPOSDATA(data::OXDBSERVER* zveh, data::OXDBSERVER* material, const st
     return true;
 }
 
-bool GETZVEHPREISDATA(const std::string& code, data::OXDBSERVER& zveh, double& minutes, double& price) {
+bool GETZVEHPREISDATA(const std::string& code, app::OXDBSERVER& zveh, double& minutes, double& price) {
     if (!zveh.seek(code)) return false;
     const std::string feld = zveh.getString("FELD");
     minutes = tsFeldNumber(feld, 11, 5, 16);

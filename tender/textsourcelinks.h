@@ -10,7 +10,7 @@
 
 #include "common/strings.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -42,7 +42,7 @@ POSDATA TE2POSDATA(const POSDATA& data, const std::string& kind, const std::stri
 // The memo text of a supplement list (lines of 60 characters with CR LF).
 std::string TE2MEMO(const TEXTSUPPLEMENTS& list);
 // Writes the list's memo into the field of the current record.
-bool TE2DBF(data::OXDBSERVER& db, const TEXTSUPPLEMENTS& list, const std::string& field);
+bool TE2DBF(app::OXDBSERVER& db, const TEXTSUPPLEMENTS& list, const std::string& field);
 // The supplement list of a memo; a block without its end line ends the memo.
 TEXTSUPPLEMENTS DBF2TE(const std::string& memo);
 
@@ -52,10 +52,10 @@ TEXTSUPPLEMENTS DBF2TE(const std::string& memo);
 bool ZVEHINSTALLED();
 // Texts of a ZVEH code from the catalogue (or of a master-position code from
 // the material table); FALSE when a master position is not found.
-bool GETZVEHPOSDATA(data::OXDBSERVER* zveh, data::OXDBSERVER* material, const std::string& code, POSDATA& out);
+bool GETZVEHPOSDATA(app::OXDBSERVER* zveh, app::OXDBSERVER* material, const std::string& code, POSDATA& out);
 // Assembly time (minutes) and material price of a code; FALSE, and both
 // left as they were, when the code is not in the catalogue.
-bool GETZVEHPREISDATA(const std::string& code, data::OXDBSERVER& zveh, double& minutes, double& price);
+bool GETZVEHPREISDATA(const std::string& code, app::OXDBSERVER& zveh, double& minutes, double& price);
 
 class ZVEHOPTIONS {
 public:
@@ -110,7 +110,7 @@ class TextSourceLinks {
 public:
     virtual ~TextSourceLinks() = default;
     // The position data of a standard-text code from its open text book.
-    virtual bool GETSTLBPOSDATA(data::OXDBSERVER& /*book*/, const std::string& /*code*/, POSDATA& /*out*/) {
+    virtual bool GETSTLBPOSDATA(app::OXDBSERVER& /*book*/, const std::string& /*code*/, POSDATA& /*out*/) {
         return false;
     }
     virtual std::shared_ptr<DBDPOS> makeDbdPos() { return std::make_shared<DBDPOS>(); }

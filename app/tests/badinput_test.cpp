@@ -7,8 +7,8 @@
 #include "app/oysetup.h"
 #include "app/tests/settings_testenv.h"
 #include "common/strings.h"
-#include "common/ukphase.h"
-#include "common/usunits.h"
+#include "app/ukphase.h"
+#include "app/usunits.h"
 
 using namespace tamo::app;
 using namespace settings_test;
@@ -58,12 +58,12 @@ TEST_F(BadInput, ChecksAndConvertersRefuseQuietly) {
         EXPECT_NO_THROW(CHECK_REAL_INPUT(t, 0, 10, false, false)) << t;
         EXPECT_FALSE(CHECK_INTEGER_INPUT(t, 0, 10, false)) << t;
         EXPECT_NO_THROW(OXVAL(t));
-        EXPECT_NO_THROW(tamo::common::UKPHASE().INITDATA(t));
+        EXPECT_NO_THROW(tamo::app::UKPHASE().INITDATA(t));
     }
     OYSETUP setup("MVLT.INI", "NET");
     setup.CLICENSE("US");
     setAppObject(&setup);
-    tamo::common::USUNITS u;
+    tamo::app::USUNITS u;
     for (const char* t : {"", ":", ";;", "5:6 /", "5:6 1/-0", "::", "5:6 1/2/3", "\xff:1"}) {
         EXPECT_NO_THROW(u.CVIMP2DEC(t));
         const double v = u.VAL(t);

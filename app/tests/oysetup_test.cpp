@@ -3,6 +3,8 @@
 #include <deque>
 
 #include "app/tests/settings_testenv.h"
+#include "common/debuglinks.h"
+#include "common/findfile.h"
 
 using namespace tamo::app;
 using namespace settings_test;
@@ -332,4 +334,17 @@ TEST_F(Setup, OzLeadingZero) {
     EXPECT_FALSE(GETOZLEAD0());
     writeAll(ini / "KX.INI", "[Format]\r\nOZLead0=1\r\n");
     EXPECT_TRUE(GETOZLEAD0());
+}
+
+TEST_F(Setup, FileSearchTracesThroughTheSettingsLinksOnceInstalled) {
+    RecordingLinks links;
+    setSettingsLinks(&links);
+    writeAll(temp / "A.TXT", "x");
+    EXPECT_TRUE(tamo::common::FINDFILE((temp / "a.txt").string()));
+    EXPECT_TRUE(links.trace.empty());
+    installDebugOutput();
+    EXPECT_TRUE(tamo::common::FINDFILE((temp / "a.txt").string()));
+    EXPECT_FALSE(tamo::common::FINDFILE((temp / "b*.txt").string()));
+    tamo::common::setDebugOutput({});
+    EXPECT_EQ(links.trace, (std::vector<std::string>{"FindFile() | ptrHandle = 1", "FindFile() | ptrHandle = -1"}));
 }

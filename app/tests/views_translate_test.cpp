@@ -3,8 +3,8 @@
 #include "app/oxlv.h"
 #include "app/tests/lang_testenv.h"
 #include "app/tests/views_testutil.h"
-#include "common/progresswin.h"
-#include "common/promptdlg.h"
+#include "app/progresswin.h"
+#include "app/promptdlg.h"
 
 using namespace tamo;
 using namespace lang_test;
@@ -55,7 +55,7 @@ TEST_F(ViewsTranslate, ColumnCaptionsUseTheirCategory)
 
 TEST_F(ViewsTranslate, ProgressMessageIsAGaugeText)
 {
-    common::CALLPROGRESWIN win(nullptr, "Lade ...");
+    app::CALLPROGRESWIN win(nullptr, "Lade ...");
     EXPECT_EQ(win.caption(), "Lade ...");   // the caption is not translated
     win.MESSAGE("Lese Daten ...");
     EXPECT_EQ(win.control("THEFIXEDTEXT1")->caption(), "Reading data ...");
@@ -63,9 +63,9 @@ TEST_F(ViewsTranslate, ProgressMessageIsAGaugeText)
 
 TEST_F(ViewsTranslate, PromptTexts)
 {
-    common::PROMPTDIALOG a(nullptr, "Lade ...");
+    app::PROMPTDIALOG a(nullptr, "Lade ...");
     EXPECT_EQ(a.caption(), "Loading ...");
-    common::PROMPTDIALOG b(nullptr, "Kabel-Manager");
+    app::PROMPTDIALOG b(nullptr, "Kabel-Manager");
     EXPECT_EQ(b.caption(), "tamoCAD R4");
     b.DISPLAY("Lese Daten ...");
     EXPECT_EQ(b.messageLine(), "Reading the data ...");

@@ -11,7 +11,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/oxlv.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -421,7 +421,7 @@ TEST_F(Settings, BillOfMaterialsRows) {
 
     const std::string file = proj + "/OXSTKL.DBF";
     {
-        data::OXDBSERVERPTR db;
+        app::OXDBSERVERPTR db;
         ASSERT_TRUE(results::RECREATEINTERMEDIATEDBF(file, results::stklLayout(), {proj + "/OXSTKL.IX1"}, db));
         ASSERT_TRUE(db->createIndex(proj + "/OXSTKL.IX1", results::kStklIndexKey));
         results::OXSTKLTABLE table(*db);
@@ -447,8 +447,8 @@ TEST_F(Settings, BillOfMaterialsRows) {
     std::istringstream in("H\r\n\\Abgang\\LS1\r\n10,20\r\n|L1|7|SV1|\r\n#1000\r\n7\r\n#1040\r\nCT25\r\n#1041\r\nTS35\r\n"
                           "**END\r\n");
     ASSERT_TRUE(block.READFROMMASFILE(in, settings));
-    data::OXDBSERVERPTR mass;
-    ASSERT_TRUE(data::OOPEN_DBF(proj + "/MASS.DBF", "", false, mass, true));
+    app::OXDBSERVERPTR mass;
+    ASSERT_TRUE(app::OOPEN_DBF(proj + "/MASS.DBF", "", false, mass, true));
     EXPECT_TRUE(block.WRITEMASSDB(*mass, "SCH-0001"));
     ASSERT_EQ(mass->lastRec(), 1u);
     mass->goTop();

@@ -17,7 +17,7 @@
 #include "cadlink/dispatchtable.h"
 #include "platform/fs/fs.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/projnav.h"
 #include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
@@ -185,7 +185,7 @@ void KMSETTINGSTABKABELDIALOG::LISTVIEWITEMCHANGED(const std::string& listName) 
 }
 
 void KMSETTINGSTABKABELDIALOG::MODECONTROLS() {
-    const bool managed = data::CHECK_MANAGED_WORKSPACE(true);
+    const bool managed = app::CHECK_MANAGED_WORKSPACE(true);
     const bool art = art_ && !managed;
     for (const char* name : {"PBARTEDIT", "PBARTDEL", "PBDIMNEW"}) get<gui::Control>(name).setEnabled(art);
     if (managed) get<gui::Control>("PBARTNEW").disable();

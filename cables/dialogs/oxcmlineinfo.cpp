@@ -18,7 +18,7 @@
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "common/usunits.h"
+#include "app/usunits.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
@@ -189,7 +189,7 @@ void OXCMDIALOG::DISPLAYLINEINFO() {
         }
     }
 
-    const common::USUNITS& units = common::usUnits();
+    const app::USUNITS& units = app::usUnits();
     addLineInfoRow(props, app::_T("Verbraucher:"), t.consumers, maxConsumers, std::to_string(t.consumers),
                    std::to_string(maxConsumers));
     addLineInfoRow(props, app::_T("Länge [m]:"), t.length, maxLength,

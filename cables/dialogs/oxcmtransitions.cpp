@@ -17,7 +17,7 @@
 #include "cables/oxcmlinks.h"
 #include "cables/oxcmvis.h"
 #include "classification/oyob.h"
-#include "common/promptdlg.h"
+#include "app/promptdlg.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxi.h"
 #include "objects/oxidoc.h"
@@ -41,7 +41,7 @@ int linkEndRow(const gui::ListViewItem& row) {
 
 bool OXCMDIALOG::SCANLINKS() {
     if (_XALINKS) return true;
-    common::PROMPTDIALOG prompt(window(), kLinksPromptTitle);
+    app::PROMPTDIALOG prompt(window(), kLinksPromptTitle);
     prompt.show();
     prompt.DISPLAY("Suche Zeichnungsübergänge in Objektdatenbank ...");
     std::vector<std::shared_ptr<objects::OXIOBJECT>> found;
@@ -87,7 +87,7 @@ void OXCMDIALOG::PBLINKAUTO() {
     SCANLINKS();
     bool appended = false;
     {
-        common::PROMPTDIALOG prompt(window(), kLinksPromptTitle);
+        app::PROMPTDIALOG prompt(window(), kLinksPromptTitle);
         prompt.show();
         prompt.DISPLAY("Analysiere Zeichnungsübergänge ...");
         appended = _XOCM->SEEKLINKCONNECTIONS(*_XALINKS);

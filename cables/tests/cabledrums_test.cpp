@@ -63,7 +63,7 @@ protected:
         return drums;
     }
     std::map<std::string, double> sizes{{"NYM|3x1,5", 500.0}, {"NYM|5x2,5", 0.0}};
-    tamo::data::OXDBSERVERPTR kl;
+    tamo::app::OXDBSERVERPTR kl;
 };
 
 TEST_F(DrumTest, FirstFitOpensASecondDrumOnlyWhenNoOpenDrumHasRoom) {

@@ -159,7 +159,7 @@ protected:
     std::shared_ptr<classification::OYOBS> obs;
     tamo::drawings::OXDWGS evaluated;
     tamo::results::OXM oxm;
-    tamo::data::OXDBSERVERPTR kl, oxl;
+    tamo::app::OXDBSERVERPTR kl, oxl;
 };
 
 TEST_F(Kabzl, WorkedExampleGivesThreeSectionsAndTheirSummary) {
@@ -582,7 +582,7 @@ TEST_F(Kabzl, ResultManagerCreatesTheTablesAndKeepsTheLevelsSorted) {
     kl->appendBlank();
     kl->commit();
     kl.reset();
-    tamo::data::OXDBSERVERPTR table;
+    tamo::app::OXDBSERVERPTR table;
     ASSERT_TRUE(tamo::results::OXMKABZL(oxm, run, evaluated, {}, table, dir_.string()));
     ASSERT_TRUE(table);
     // Both cables connected in their drawings (here without CAD files), the old row gone.

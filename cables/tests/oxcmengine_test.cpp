@@ -3,7 +3,7 @@
 #include "cables/tests/enginefixture.h"
 
 #include "app/oyinifile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "testsupport/testsupport.h"
 
 using namespace cables_test;
@@ -156,9 +156,9 @@ TEST_F(EngineTest, RefusedLockInDuplicationChangesNothing) {
     rows({{"IN-0001", "005", "0101", "0001", "0001", "", "", "", "", "", "", "A1\r\n"}});
     auto e = OXCM::INIT({}, nullptr, nullptr, nullptr, nullptr, nullptr, true);
     ASSERT_EQ(e->_XSIRC, 0);
-    std::unique_ptr<tamo::data::OXDBSERVER> held;
+    std::unique_ptr<tamo::app::OXDBSERVER> held;
     tamo::testsupport::HoldingChild child([&] {
-        held = std::make_unique<tamo::data::OXDBSERVER>();
+        held = std::make_unique<tamo::app::OXDBSERVER>();
         if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
         held->goTop();
         return held->rlock() ? 'L' : 'x';
@@ -265,9 +265,9 @@ TEST_F(EngineTest, CablesAtASymbolAndLineMembership) {
 TEST_F(EngineTest, RefusedLockInDeletionKeepsTheRow) {
     rows({{"IN-0001", "005", "0101", "0001", "0001"}});
     auto e = engine();
-    std::unique_ptr<tamo::data::OXDBSERVER> held;
+    std::unique_ptr<tamo::app::OXDBSERVER> held;
     tamo::testsupport::HoldingChild child([&] {
-        held = std::make_unique<tamo::data::OXDBSERVER>();
+        held = std::make_unique<tamo::app::OXDBSERVER>();
         if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
         held->goTop();
         return held->rlock() ? 'L' : 'x';

@@ -1,7 +1,7 @@
 // Change notices of the cabling structure applied to the cable table.
 #include "cables/tests/enginefixture.h"
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "testsupport/testsupport.h"
 
 using namespace cables_test;
@@ -81,9 +81,9 @@ TEST_F(Notices, ARefusedRowKeepsItsLine) {
     e->DESTROY();
     e = engine();   // indexes built before another workstation holds a row
     e->_XOOBS(obs);
-    std::unique_ptr<tamo::data::OXDBSERVER> held;
+    std::unique_ptr<tamo::app::OXDBSERVER> held;
     tamo::testsupport::HoldingChild child([&] {
-        held = std::make_unique<tamo::data::OXDBSERVER>();
+        held = std::make_unique<tamo::app::OXDBSERVER>();
         if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
         held->goTo(2);
         return held->rlock() ? 'L' : 'x';

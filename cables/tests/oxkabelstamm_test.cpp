@@ -6,7 +6,7 @@
 
 #include "cables/oxkabelstamm.h"
 #include "cables/tests/enginefixture.h"
-#include "data/tablerebuild.h"
+#include "app/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -104,7 +104,7 @@ TEST_F(KabelStamm, SavingKeepsDrumLengthAndWritesTypesInOrder) {
     ASSERT_TRUE(m.SAVE2DB());
     EXPECT_EQ(rowsOf(p), (std::vector<std::string>{"3/1x16/700", "5/3x2,5/250", "5/3x10/500", "5/5x1,5/1000",
                                                    "5/4x95/300"}));
-    EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildNewName(p)));
+    EXPECT_FALSE(std::filesystem::exists(tamo::app::rebuildNewName(p)));
     OXKABELSTAMM again(p);
     again.INIT();
     // The two runs numbered 5 now follow each other: one type; the empty type is gone.
@@ -139,7 +139,7 @@ public:
     int calls = 0;
 
 protected:
-    bool writeRow(data::OXDBSERVER& t, const tamo::cables::OXKABELART& a, const tamo::cables::OXKABELDIM& d) override {
+    bool writeRow(app::OXDBSERVER& t, const tamo::cables::OXKABELART& a, const tamo::cables::OXKABELDIM& d) override {
         if (++calls == 2) return false;
         return OXKABELSTAMM::writeRow(t, a, d);
     }
@@ -156,8 +156,8 @@ TEST_F(KabelStamm, SaveFailingPartWayLeavesTheTableByteIdentical) {
     EXPECT_EQ(m._XSIRC, -1);
     EXPECT_EQ(m.calls, 2);
     EXPECT_EQ(tamo::testsupport::readAll(p), before);
-    EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildNewName(p)));
-    EXPECT_FALSE(std::filesystem::exists(tamo::data::rebuildBackupName(p)));
+    EXPECT_FALSE(std::filesystem::exists(tamo::app::rebuildNewName(p)));
+    EXPECT_FALSE(std::filesystem::exists(tamo::app::rebuildBackupName(p)));
 }
 
 TEST_F(KabelStamm, ValueTooLongForItsFieldIsRefusedNotCut) {

@@ -10,7 +10,7 @@
 
 #include "class_fixture.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
@@ -428,7 +428,7 @@ TEST_F(TreeTest, WriteBackWhileTheTableIsOpenElsewhere) {
     EXPECT_EQ(records(table_), before);
 
     // A caller's table must be open exclusively.
-    data::OXDBSERVER shared;
+    app::OXDBSERVER shared;
     ASSERT_TRUE(shared.open(table_, dbf::Share::Shared));
     EXPECT_FALSE(tree.SAVE2DB(table_, &shared));
 }
@@ -475,7 +475,7 @@ TEST_F(TreeTest, AssignSelectedItemToRecords) {
             t.commit();
         }
     }
-    data::OXDBSERVER table;
+    app::OXDBSERVER table;
     ASSERT_TRUE(table.open(file, dbf::Share::Exclusive));
     table.goTo(2);
     OYOBS tree(table_, building_);

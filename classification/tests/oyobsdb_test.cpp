@@ -277,8 +277,8 @@ TEST_F(DbListTest, Tv2DbRefusesReadOnlyItem) {
         t.appendBlank();
         t.commit();
     }
-    data::OXDBSERVERPTR refs;
-    ASSERT_TRUE(data::OOPEN_DBF(path("REFS.DBF"), "", false, refs, true));
+    app::OXDBSERVERPTR refs;
+    ASSERT_TRUE(app::OOPEN_DBF(path("REFS.DBF"), "", false, refs, true));
     OYOBSDB list(table_, system_);
     views_fixture::ItemViews dlg;
     auto& lb = dlg.adopt<gui::ListBox>("LBITEMS");

@@ -1,4 +1,4 @@
-#include "common/iconconvert.h"
+#include "app/iconconvert.h"
 
 #include "app/appvalues.h"
 #include "app/settingslinks.h"
@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 using namespace tamo;
-using common::CONVERTICONDIALOG;
+using app::CONVERTICONDIALOG;
 using iconfix::Vec;
 
 namespace {

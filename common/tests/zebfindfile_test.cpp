@@ -1,4 +1,4 @@
-#include "data/findfile.h"
+#include "common/findfile.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace fsys = std::filesystem;
-using tamo::data::FINDFILE;
+using tamo::common::FINDFILE;
 
 TEST(ZebFindFile, NamesAndPatterns) {
     std::string t = (fsys::temp_directory_path() / "findfile-XXXXXX").string();

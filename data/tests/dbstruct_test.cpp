@@ -3,14 +3,15 @@
 #include <fstream>
 
 #include "common/error.h"
-#include "data/oopendbf.h"
-#include "data/tablerebuild.h"
+#include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::data;
+using namespace tamo::app;
 using tabletest::fieldNames;
 using tabletest::structureOf;
 namespace drv = tamo::gui::test;

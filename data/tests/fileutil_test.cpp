@@ -1,4 +1,4 @@
-#include "data/fileutil.h"
+#include "common/fileutil.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 
 using namespace tamo;
 using namespace tamo::data;
+using namespace tamo::common;
 namespace drv = tamo::gui::test;
 namespace stdfs = std::filesystem;
 

@@ -15,12 +15,13 @@
 #include <set>
 #include <sstream>
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tests/tabletest.h"
 #include "platform/gui/messagebox.h"
 
 using namespace tamo;
 using namespace tamo::data;
+using namespace tamo::app;
 namespace stdfs = std::filesystem;
 
 namespace {

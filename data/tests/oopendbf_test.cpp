@@ -1,4 +1,4 @@
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +16,7 @@
 
 using namespace tamo;
 using namespace tamo::data;
+using namespace tamo::app;
 namespace stdfs = std::filesystem;
 namespace drv = tamo::gui::test;
 

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "data/oopendbf.h"
-#include "data/tablerebuild.h"
+#include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "data/tests/tabletest.h"
 
 namespace {
@@ -38,10 +38,10 @@ protected:
 
 TEST_F(RowsRebuild, EveryRowWrittenReplacesTheTable) {
     const std::string t = makeTable();
-    data::OXDBSERVER held;
+    app::OXDBSERVER held;
     ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
     const std::vector<std::string> rows = {"neu1", "neu2", "neu3"};
-    EXPECT_TRUE(data::rebuildTableFromRows(held, held.structure(), rows.size(), [&](std::size_t i, data::OXDBSERVER& to) {
+    EXPECT_TRUE(app::rebuildTableFromRows(held, held.structure(), rows.size(), [&](std::size_t i, app::OXDBSERVER& to) {
         return to.putString("NAME", rows[i]) && to.putNumber("NR", static_cast<double>(i));
     }));
     EXPECT_FALSE(held.isOpen());
@@ -53,15 +53,15 @@ TEST_F(RowsRebuild, EveryRowWrittenReplacesTheTable) {
 TEST_F(RowsRebuild, FailingRowLeavesTheTableAsItWas) {
     const std::string t = makeTable();
     const std::string before = bytes(t);
-    data::OXDBSERVER held;
+    app::OXDBSERVER held;
     ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
-    EXPECT_FALSE(data::rebuildTableFromRows(held, held.structure(), 3,
-                                            [](std::size_t i, data::OXDBSERVER& to) { return i < 1 && to.putString("NAME", "x"); }));
+    EXPECT_FALSE(app::rebuildTableFromRows(held, held.structure(), 3,
+                                            [](std::size_t i, app::OXDBSERVER& to) { return i < 1 && to.putString("NAME", "x"); }));
     EXPECT_EQ(bytes(t), before);
     EXPECT_FALSE(has("NAMES~new.DBF"));
     // No rows at all: an empty table.
     ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
-    EXPECT_TRUE(data::rebuildTableFromRows(held, held.structure(), 0, [](std::size_t, data::OXDBSERVER&) { return true; }));
+    EXPECT_TRUE(app::rebuildTableFromRows(held, held.structure(), 0, [](std::size_t, app::OXDBSERVER&) { return true; }));
     EXPECT_TRUE(names(t).empty());
 }
 

@@ -2,7 +2,7 @@
 #include "data/reorg.h"
 
 #include "app/oyinifile.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tests/tabletest.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
@@ -11,6 +11,7 @@
 
 using namespace tamo;
 using namespace tamo::data;
+using namespace tamo::app;
 namespace stdfs = std::filesystem;
 
 namespace {

@@ -7,13 +7,15 @@
 #include "app/appvalues.h"
 #include "app/oysetup.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tabletest.h"
+#include "tender/model/kxtables.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::data;
+using namespace tamo::app;
 using tabletest::fieldNames;
 using tabletest::structureOf;
 namespace drv = tamo::gui::test;
@@ -30,8 +32,11 @@ protected:
         dirs.cable = (dir / "cable").string();
         dirs.eib = (dir / "eib").string();
         for (const auto& d : {dirs.project, dirs.master, dirs.cable, dirs.eib}) stdfs::create_directories(d);
+        // The tender tables of the project are checked as in the program.
+        tender::installTableChecks();
     }
     void TearDown() override {
+        setTenderTableChecks({});
         app::setAppObject(nullptr);
         TempDirTest::TearDown();
     }
@@ -65,6 +70,16 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ProjectCheck, WithoutTheTenderPartItsTablesAreLeftAlone) {
+    setTenderTableChecks({});
+    provideCableMaster();
+    EXPECT_TRUE(CADCHECK_DATABASES(dirs));
+    const auto files = filesIn(dirs.project);
+    EXPECT_TRUE(files.count("CMDATA.DBF"));
+    EXPECT_FALSE(files.count("KXREVS.DBF"));
+    EXPECT_FALSE(files.count("KXSET.DBF"));
+}
 
 TEST_F(ProjectCheck, EmptyProjectGetsExactlyItsTables) {
     provideCableMaster();

@@ -7,7 +7,7 @@
 #include "app/oysetup.h"
 #include "shell/startup.h"
 #include "cadlink/cadroutines.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"

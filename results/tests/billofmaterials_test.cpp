@@ -16,7 +16,7 @@
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
@@ -243,7 +243,7 @@ protected:
     }
     void closeTable() {
         table.reset();
-        if (db) data::CLOSEDB(db.get());
+        if (db) app::CLOSEDB(db.get());
         db.reset();
     }
     std::vector<BomRow> rows() {
@@ -335,7 +335,7 @@ protected:
         return rows();
     }
 
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     std::unique_ptr<OXSTKLTABLE> table;
     BomDocLinks links;
     objects::OXIDOCMANAGER dm;

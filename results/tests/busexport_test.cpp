@@ -14,7 +14,7 @@
 #include "app/oyinifile.h"
 #include "app/oydefaults.h"
 #include "classification/oyosystem.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "data/oyrltc.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
@@ -131,7 +131,7 @@ protected:
         dm.CLOSEDOCS();
         objects::installDocManager(nullptr);
         objects::setDocManLinks(nullptr);
-        common::setFileDialogFunctions(nullptr, nullptr);
+        app::setFileDialogFunctions(nullptr, nullptr);
         edldrv::reset();
         OxmEnv::TearDown();
         // The suites after this one find a temporary folder that exists.
@@ -313,7 +313,7 @@ protected:
         std::vector<std::string> files = {file("IN-0001.TDB"), file("IN-0002.TDB")};
         dialog->OM().FILES2DWGS(files);
         dialog->MODECONTROLS();
-        common::setFileDialogFunctions(nullptr, [this](app::WindowHandle, std::uint16_t type, const char*,
+        app::setFileDialogFunctions(nullptr, [this](app::WindowHandle, std::uint16_t type, const char*,
                                                        const char* dir, const char* initial, char* filter,
                                                        const char*, std::uint32_t style, char* result) {
             ++fileDialogs;
@@ -360,7 +360,7 @@ TEST_F(BusExportButton, ExportsIntoTheChosenFileAndCountsTheDevicesLeftOut) {
     // The folder must exist; a new file is announced, an existing one is not asked for.
     EXPECT_NE(lastStyle & 2048u, 0u);
     EXPECT_NE(lastStyle & 8192u, 0u);
-    EXPECT_EQ(lastStyle & common::kOfnOverwritePrompt, 0u);
+    EXPECT_EQ(lastStyle & app::kOfnOverwritePrompt, 0u);
     EXPECT_TRUE(lockedDuringChoice);
     EXPECT_EQ(dialog->lockTransaction(), nullptr);
     EXPECT_EQ(tamo::testsupport::readAll(folder / "TAMOCAD.EDL"), tamo::testsupport::readAll(kEdlGolden));

@@ -115,12 +115,12 @@ protected:
     }
     // The table as a second reader sees it once the run has closed it.
     std::vector<CrlRow> run(const KABZLRUN::Args& args = {}) {
-        tamo::data::OXDBSERVERPTR kl;
+        tamo::app::OXDBSERVERPTR kl;
         EXPECT_TRUE(tamo::results::CREATEOXKL(kl, dir_.string()));
         if (!kl) return {};
         CrlRun r(*engine, oxm);
         EXPECT_TRUE(r.KABZL(*kl, evaluated, args));
-        tamo::data::CLOSEDB(kl.get());
+        tamo::app::CLOSEDB(kl.get());
         kl.reset();
         std::vector<CrlRow> out;
         tamo::dbf::Table t;

@@ -136,7 +136,7 @@ protected:
         return o.CPROPS();
     }
     void writeRunList(const std::vector<GlCable>& cables) {
-        data::OXDBSERVERPTR t;
+        app::OXDBSERVERPTR t;
         ASSERT_TRUE(CREATEOXKL(t, proj.string()));
         for (const auto& c : cables) {
             t->appendBlank();
@@ -156,7 +156,7 @@ protected:
             }
             t->commit();
         }
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
     }
     std::vector<GlRow> rows(const char* name) {
         std::vector<GlRow> out;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/oxlv.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "cables/dialogs/oxmerrdialog.h"
@@ -255,7 +255,7 @@ TEST_F(Oxm, IntermediateTableIsRebuiltAsAnOemTable) {
         t.commit();
     }
     writeAll(p("OXSTKL.IX1"), "stale");
-    data::OXDBSERVERPTR out;
+    app::OXDBSERVERPTR out;
     ASSERT_TRUE(RECREATEINTERMEDIATEDBF(table, fields, {p("OXSTKL.IX1")}, out));
     ASSERT_TRUE(out);
     EXPECT_EQ(out->lastRec(), 0u);
@@ -268,7 +268,7 @@ TEST_F(Oxm, IntermediateTableIsRebuiltAsAnOemTable) {
     // Held exclusively: a second open fails.
     dbf::Table second;
     EXPECT_FALSE(second.open(table, dbf::Share::Shared));
-    data::CLOSEDB(out.get());
+    app::CLOSEDB(out.get());
 }
 
 TEST_F(Oxm, IntermediateTableOpenElsewhereIsLeftAlone) {
@@ -281,7 +281,7 @@ TEST_F(Oxm, IntermediateTableOpenElsewhereIsLeftAlone) {
     }
     testsupport::HoldingChild holder([&] { return g_oxmHeld.open(table, dbf::Share::Shared) ? 'o' : 'x'; });
     ASSERT_EQ(holder.answer(), 'o');
-    data::OXDBSERVERPTR out;
+    app::OXDBSERVERPTR out;
     drv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(RECREATEINTERMEDIATEDBF(table, {{"NEW", 'C', 5, 0}}, {}, out));
     EXPECT_FALSE(out);

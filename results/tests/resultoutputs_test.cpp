@@ -13,7 +13,7 @@
 #include "app/oydefaults.h"
 #include "cables/vgenrecs.h"
 #include "classification/oyob.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "results/oxm.h"
@@ -55,7 +55,7 @@ protected:
         dialog.reset();
         setPanelScheduleWriter(nullptr);
         setEplanLinks({});
-        common::setFileDialogFunctions(nullptr, nullptr);
+        app::setFileDialogFunctions(nullptr, nullptr);
         for (const char* n : {"PANELSELECTDIALOG", "PANELPRINTOPTIONSDIALOG"}) app::unregisterLaterDialog(n);
         rodrv::reset();
         OxmEnv::TearDown();
@@ -68,7 +68,7 @@ protected:
             std::strcpy(result, chosen.c_str());
             return 0;
         };
-        common::setFileDialogFunctions(
+        app::setFileDialogFunctions(
             [this, answer](app::WindowHandle, const char*, const char* dir, const char*, char* filter, std::uint32_t,
                            char* result) {
                 lastDir = dir ? dir : "";

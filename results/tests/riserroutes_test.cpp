@@ -87,7 +87,7 @@ protected:
     std::vector<RrRow> run() {
         RrRun r(*engine, oxm);
         r.in->ADDDWG(drawing("IN-0001"));
-        tamo::data::OXDBSERVERPTR t;
+        tamo::app::OXDBSERVERPTR t;
         EXPECT_TRUE(tamo::results::OXMKABLINKS(r, t, dir_.string()));
         connected = r.connected;
         std::vector<RrRow> out;

@@ -16,7 +16,7 @@
 #include "app/oytreeview.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
@@ -31,7 +31,7 @@
 #include "results/oxmdialog.h"
 #include "results/oxmrbdialog.h"
 #include "results/resultlinks.h"
-#include "common/fileopen.h"
+#include "app/fileopen.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -220,7 +220,7 @@ protected:
     }
     // A room book as the evaluation leaves it, with its indexes.
     void writeBook(const std::vector<RbBookRow>& book) {
-        data::OXDBSERVERPTR t;
+        app::OXDBSERVERPTR t;
         ASSERT_TRUE(RECREATEINTERMEDIATEDBF(file("OXRZ.DBF"), oxrzLayout(), {}, t));
         for (const auto& r : book) {
             t->appendBlank();
@@ -231,7 +231,7 @@ protected:
         }
         ASSERT_TRUE(t->createIndex(file("OXRZ.IX1"), kOxrzKey1));
         ASSERT_TRUE(t->createIndex(file("OXRZ.IX2"), kOxrzKey2));
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
     }
     static std::vector<std::string> tree(const gui::TreeView& tv) {
         std::vector<gui::TreeViewItem> items;
@@ -312,7 +312,7 @@ TEST_F(RoomBook, DrawingThatCannotBeOpenedAddsNothing) {
     drawings::OXDWG missing;
     missing._XCID = "IN";
     missing._XCMATFILE = (proj / "nowhere" / "IN-0009.TDB").string();
-    data::OXDBSERVERPTR t;
+    app::OXDBSERVERPTR t;
     ASSERT_TRUE(RECREATEINTERMEDIATEDBF(file("OXRZ.DBF"), oxrzLayout(), {}, t));
     rbdrv::queueAnswer(gui::IDNO);
     EXPECT_FALSE(m.INFILE2RB(missing, *t));
@@ -722,7 +722,7 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
     app::registerLaterDialog("PANELPRINTOPTIONSDIALOG",
                              [](app::WindowHandle, const std::vector<Value>&) { return app::DialogOutcome{0, {}}; });
     const std::string format = (master / "X.PSF").string();
-    common::setFileDialogFunctions(
+    app::setFileDialogFunctions(
         [&](app::WindowHandle, const char*, const char*, const char*, char*, std::uint32_t, char* result) {
             std::snprintf(result, 256, "%s", format.c_str());
             return std::uint16_t{0};
@@ -785,7 +785,7 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         EXPECT_EQ(dialog->endCode() == 0, c.closed);
         EXPECT_EQ(dialog->lockTransaction(), nullptr);
     }
-    common::setFileDialogFunctions(nullptr, nullptr);
+    app::setFileDialogFunctions(nullptr, nullptr);
     setPanelScheduleWriter(nullptr);
     for (const char* n : {"OSYSTEMPICKSYSTEMDIALOG", "PANELSELECTDIALOG", "PANELPRINTOPTIONSDIALOG"})
         app::unregisterLaterDialog(n);

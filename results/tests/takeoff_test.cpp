@@ -506,8 +506,8 @@ TEST_F(TakeOffDrawing, MaterialsListsGiveRecordsAndEntities) {
     d._XCLOGICALNAME = "IN-0001";
     {
         Open o(proj.string());
-        data::OXDBSERVERPTR entities;
-        ASSERT_TRUE(data::OOPEN_DBF(file("3__OXRLDATA.DBF"), "", false, entities));
+        app::OXDBSERVERPTR entities;
+        ASSERT_TRUE(app::OOPEN_DBF(file("3__OXRLDATA.DBF"), "", false, entities));
         OXM m;
         ASSERT_TRUE(m.INFILE2QS(d, o.mask, o.lv, o.records, *entities, 3));
         std::vector<std::string> got;
@@ -516,7 +516,7 @@ TEST_F(TakeOffDrawing, MaterialsListsGiveRecordsAndEntities) {
                           num::str(entities->getNumber("RLVALUE"), 4, 1));
         EXPECT_EQ(got, (std::vector<std::string>{"00030000000000000001 1A\r\n  1.0", "00030000000000000002 1A\r\n  2.0",
                                                  "00030000000000000003 1E\r\n  0.5", "00030000000000000004 1F\r\n  0.5"}));
-        data::CLOSEDB(entities.get());
+        app::CLOSEDB(entities.get());
         EXPECT_TRUE(m._XAVSERRORS.empty());
     }
     const auto got = records();

@@ -4,7 +4,7 @@
 
 #include "app/appvalues.h"
 #include "common/tests/iconfixtures.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
 #include "symbols/convertoldlib.h"
@@ -54,8 +54,8 @@ protected:
 
     // OZ, DWG, INSMODE of every record, in record order.
     std::vector<std::vector<std::string>> run(bool expected = true) {
-        data::OXDBSERVERPTR t;
-        EXPECT_TRUE(data::OOPEN_DBF(table(), "", false, t));
+        app::OXDBSERVERPTR t;
+        EXPECT_TRUE(app::OOPEN_DBF(table(), "", false, t));
         if (!t) return {};
         EXPECT_EQ(CONVERTOLDLIB(nullptr, *t), expected);
         std::vector<std::vector<std::string>> out;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "classification/oyob.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "symbols/oxsl.h"
@@ -51,7 +51,7 @@ protected:
         copyFixture("OXSL.INI", dir + "/OXSL.INI");
         copyFixture("UDA.INI", dir + "/UDA.INI");
         buildTrees(dir + "/OXSLGR.DBF", fixtureRows("oxslgr.tsv"));
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         ASSERT_TRUE(t.create(dir + "/OXSL.DBF", OXSLSYMS::newTableStructure()));
         for (const auto& f : fixtureRows("oxsl.tsv")) {
             OXSLSYM s(f[0], mask_);

@@ -5,7 +5,7 @@
 
 #include "app/oyinifile.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "common/resources.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"

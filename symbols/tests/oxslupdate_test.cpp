@@ -34,7 +34,7 @@ public:
     }
 
     void symbolsOf(const std::string& dir, const std::vector<std::vector<std::string>>& rows) {
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         ASSERT_TRUE(t.create(dir + "/OXSL.DBF", OXSLSYMS::newTableStructure()));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());

@@ -134,7 +134,7 @@ protected:
         stdfs::remove(master() + "/OXSLGR.DBF");
         stdfs::remove(classification::itemIndexFile(master() + "/OXSLGR.DBF"));
         builder.buildTrees(master() + "/OXSLGR.DBF", rows);
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         ASSERT_TRUE(t.open(master() + "/OXSL.DBF", dbf::Share::Exclusive));
         OXSLSYM s("00201030001", nullptr);
         s._XCDESCR = "Ohne Layer";

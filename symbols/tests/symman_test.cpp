@@ -129,7 +129,7 @@ protected:
     std::string startup() const { return (dir_ / "temp/MVLT_STARTUP.INI").string(); }
 
     void addOwnSymbols() {
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         ASSERT_TRUE(t.open(settings_.master + "/OXSL.DBF", dbf::Share::Exclusive));
         auto mask = std::make_shared<classification::OYOSYSTEMOZMASK>("1112233");
         for (const auto& s : kOwnSymbols) {

@@ -74,7 +74,7 @@ protected:
     }
 
     void otherSymbols(const std::vector<std::pair<std::string, std::string>>& recs) {
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         ASSERT_TRUE(t.create(other_ + "/OXSL.DBF", OXSLSYMS::newTableStructure()));
         for (const auto& [oz, dwg] : recs) {
             ASSERT_TRUE(t.appendBlank());

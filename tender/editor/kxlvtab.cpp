@@ -25,7 +25,7 @@
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/kxlvtabbieter.h"
@@ -105,7 +105,7 @@ std::string tabRewrap(const std::string& text, int width) {
 
 class TabEditGuard : public QObject {
 public:
-    TabEditGuard(gui::Edit& edit, common::EditPermissionOwner& owner)
+    TabEditGuard(gui::Edit& edit, app::EditPermissionOwner& owner)
         : QObject(edit.widget()), edit_(edit), owner_(owner) {}
 
 protected:
@@ -140,7 +140,7 @@ protected:
 
 private:
     gui::Edit& edit_;
-    common::EditPermissionOwner& owner_;
+    app::EditPermissionOwner& owner_;
 };
 
 const char* const kTabPositionPageName = "KXLVTABDIALOG";
@@ -149,7 +149,7 @@ const char* const kTabPositionPageName = "KXLVTABDIALOG";
 
 // ---- text edit guard
 
-QMenu* guardedContextMenu(gui::Edit& edit, common::EditPermissionOwner& owner) {
+QMenu* guardedContextMenu(gui::Edit& edit, app::EditPermissionOwner& owner) {
     auto* te = qobject_cast<QPlainTextEdit*>(edit.widget());
     if (!te) return nullptr;
     QMenu* menu = te->createStandardContextMenu();
@@ -175,7 +175,7 @@ QMenu* guardedContextMenu(gui::Edit& edit, common::EditPermissionOwner& owner) {
     return menu;
 }
 
-void guardTextEdit(gui::Edit& edit, common::EditPermissionOwner& owner) {
+void guardTextEdit(gui::Edit& edit, app::EditPermissionOwner& owner) {
     auto* te = qobject_cast<QPlainTextEdit*>(edit.widget());
     if (!te) return;
     auto* guard = new TabEditGuard(edit, owner);
@@ -186,15 +186,15 @@ void guardTextEdit(gui::Edit& edit, common::EditPermissionOwner& owner) {
 // ---- layout
 
 KXLVTABWIN::KXLVTABWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXLVTABWIN") {
-    for (const char* n : kTabSingleEdits) adopt<common::KXALPHANUMERICSLE>(n);
-    for (const char* n : kTabNumberEdits) adopt<common::KXNUMERICSLE>(n);
-    for (const char* n : kTabTextEdits) adopt<common::KXLVMLE>(n);
+    for (const char* n : kTabSingleEdits) adopt<app::KXALPHANUMERICSLE>(n);
+    for (const char* n : kTabNumberEdits) adopt<app::KXNUMERICSLE>(n);
+    for (const char* n : kTabTextEdits) adopt<app::KXLVMLE>(n);
     // The base/alternative marker stands out from the other fields.
     control("SLEZZ")->setColours(0x000080, 0xFFFFE0);
 }
 
 KXLVTABLTWIN::KXLVTABLTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXLVTABLTWIN") {
-    adopt<common::KXLVMLE>("MLELANGTEXT");
+    adopt<app::KXLVMLE>("MLELANGTEXT");
 }
 
 KXLVTABLTVRWIN::KXLVTABLTVRWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXLVTABLTVRWIN") {}
@@ -363,7 +363,7 @@ std::string KXLVTABDIALOG::CPOSART() const {
 
 void KXLVTABDIALOG::DISPLAYDATA() {
     LV& lv = owner_.OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     const std::uint32_t rec = owner_.ILVREC();
     if (rec == 0 || !db.goTo(rec)) return;
     OZMASKE& mask = owner_.OOZMASKE();
@@ -573,7 +573,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
         if (!GETLVPOS()) return false;
     LV& lv = owner_.OLV();
     OZMASKE& mask = owner_.OOZMASKE();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     const std::string code = CLBUB();
     const std::string cupos = CUPOS();
     const std::string oz =
@@ -637,7 +637,7 @@ bool KXLVTABDIALOG::SAVE(gui::Control* focusControl) {
 
 void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
     LV& lv = owner_.OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     KXPROJEKTANGABEN& pa = owner_.OPA();
     const std::string kind = CPOSART();
     const bool note = kind == "H";
@@ -705,7 +705,7 @@ void KXLVTABDIALOG::DATA2DB(const std::string& oz) {
 
 void KXLVTABDIALOG::PBFLUSH() {
     if (control("PBSAVE")->isEnabled()) (void)SAVE(nullptr);
-    data::COMMITALLTABLES();
+    app::COMMITALLTABLES();
 }
 
 bool KXLVTABDIALOG::ALLOWEDIT(QWidget* ownerWindow) {
@@ -816,13 +816,13 @@ bool KXLVTABDIALOG::GETLVPOS() {
         app::OYSETUP* s = app::appObject();
         const std::filesystem::path dir = s ? s->CSOFT2() : std::string();
         const std::string book = code.substr(0, 3);
-        data::OXDBSERVERPTR db;
-        if (!data::OOPEN_DBF((dir / ("LB" + book + ".DBF")).string(), (dir / ("T1" + book + ".NTX")).string(), true,
+        app::OXDBSERVERPTR db;
+        if (!app::OOPEN_DBF((dir / ("LB" + book + ".DBF")).string(), (dir / ("T1" + book + ".NTX")).string(), true,
                              db))
             return false;
         POSDATA data;
         const bool found = textSourceLinks().GETSTLBPOSDATA(*db, code, data);
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
         if (!found) {
             owner_.ERRMSG(notFound, true);
             return false;
@@ -871,7 +871,7 @@ KXLVTABDIALOG& KXLVTABDIALOG::GETZVEHDATA(const std::string& code, bool automati
     ZVEHOPTIONS options;
     if (automatic && !options._XLTEXTWITHDATA) return *this;
     // Without the catalogue table there is nothing to take.
-    data::OXDBSERVER* zveh = owner_.OZVEHDB();
+    app::OXDBSERVER* zveh = owner_.OZVEHDB();
     if (!zveh) return *this;
     double minutes = 0, price = 0;
     GETZVEHPREISDATA(tabTrim(code), *zveh, minutes, price);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/oxbasedialog.h"
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 #include "tender/editor/editorlinks.h"
 #include "tender/textsourcelinks.h"
 
@@ -24,10 +24,10 @@ public:
 };
 
 class KXLVTABDIALOG : public KXLVTABWIN,
-                      public common::ReturnKeyOwner,
-                      public common::SkipOwner,
-                      public common::SaveOwner,
-                      public common::EditPermissionOwner {
+                      public app::ReturnKeyOwner,
+                      public app::SkipOwner,
+                      public app::SaveOwner,
+                      public app::EditPermissionOwner {
 public:
     KXLVTABDIALOG(LVDIALOG& owner, bool add);
 
@@ -111,7 +111,7 @@ public:
 };
 
 // The long text of an ordinary position: the first change asks the page.
-class KXLVTABLTDIALOG : public KXLVTABLTWIN, public common::EditPermissionOwner {
+class KXLVTABLTDIALOG : public KXLVTABLTWIN, public app::EditPermissionOwner {
 public:
     KXLVTABLTDIALOG(KXLVTABDIALOG& tab, const std::string& text);
     void PBOK();
@@ -138,10 +138,10 @@ public:
 
 // The page's edit boxes change their text also through the context menu and
 // by drag and drop: those ask the permission owner first, as typed keys do.
-void guardTextEdit(gui::Edit& edit, common::EditPermissionOwner& owner);
+void guardTextEdit(gui::Edit& edit, app::EditPermissionOwner& owner);
 // The actions of a context menu built for the edit, guarded; the caller
 // shows and deletes it (tests press its actions).
-QMenu* guardedContextMenu(gui::Edit& edit, common::EditPermissionOwner& owner);
+QMenu* guardedContextMenu(gui::Edit& edit, app::EditPermissionOwner& owner);
 
 // The page behind an editor page; null for another kind of page.
 KXLVTABDIALOG* positionTabOf(LVTABPAGE* page);

@@ -5,7 +5,7 @@
 #include "app/inputcheck.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/editor/lvdialog.h"
@@ -33,8 +33,8 @@ bool bidDiffers(double d) { return std::abs(d) >= 0.005; }
 
 KXLVTABBIETERWIN::KXLVTABBIETERWIN(QWidget* owner) : _OXBASEDIALOG(owner, "ZAZATabBieterWIN") {
     for (const char* n : {"SLEEP1", "SLEEP2", "SLEEP3", "SLEEP4", "SLEEP", "SLEGB", "SLETITELCALC", "SLETITEL"})
-        adopt<common::KXNUMERICSLE>(n);
-    adopt<common::KXALPHANUMERICSLE>("SLESKIP");
+        adopt<app::KXNUMERICSLE>(n);
+    adopt<app::KXALPHANUMERICSLE>("SLESKIP");
     for (const char* n : {"MLEKURZTEXT", "MLELANGTEXT", "SLETITELCALC"}) control(n)->setColours(0x000080, 0xFFFFE0);
     control("SLEMSG")->setColours(0xFF0000);
 }
@@ -100,7 +100,7 @@ void KXLVTABBIETERDIALOG::BLANKDATA() {
 void KXLVTABBIETERDIALOG::DISPLAYDATA() {
     const auto fields = owner_.OBIETERFIELDS();
     LV& lv = owner_.OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     if (!fields || !db.goTo(owner_.ILVREC())) return;
     setBox("MLEKURZTEXT", db.FIELDGET("KURZTEXT").textOr());
     setBox("MLELANGTEXT", db.FIELDGET("LANGTEXT").textOr());
@@ -166,7 +166,7 @@ bool KXLVTABBIETERDIALOG::CALC() {
 
 bool KXLVTABBIETERDIALOG::DATA2DB() {
     const auto fields = owner_.OBIETERFIELDS();
-    data::OXDBSERVER& db = *owner_.OLV().ODB();
+    app::OXDBSERVER& db = *owner_.OLV().ODB();
     const bool skip = get<gui::CheckBox>("CBSKIP").isChecked();
     db.FIELDPUT(fields->_XCEP, Value(number("SLEEP")));
     db.FIELDPUT(fields->_XCGB, Value(number("SLEGB")));

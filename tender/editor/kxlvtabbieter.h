@@ -9,7 +9,7 @@
 
 #include "app/oxbasedialog.h"
 #include "tender/editor/editorlinks.h"
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 
 namespace tamo::tender {
 
@@ -20,7 +20,7 @@ public:
     explicit KXLVTABBIETERWIN(QWidget* owner);
 };
 
-class KXLVTABBIETERDIALOG : public KXLVTABBIETERWIN, public common::ReturnKeyOwner, public common::SkipOwner {
+class KXLVTABBIETERDIALOG : public KXLVTABBIETERWIN, public app::ReturnKeyOwner, public app::SkipOwner {
 public:
     explicit KXLVTABBIETERDIALOG(LVDIALOG& owner);
 

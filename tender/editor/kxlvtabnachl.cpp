@@ -14,7 +14,7 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxprojektangaben.h"

@@ -4,7 +4,7 @@
 #include "tender/editor/lvdialog.h"
 #include "tender/model/lv.h"
 #include "classification/ozmaske.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 
 namespace tamo::tender {
 
@@ -80,7 +80,7 @@ void KXLVTABNTDIALOG::PBNT() {
     if (!l || open == 0) return;
 
     LV& lv = OLV();
-    data::OXDBSERVER& db = *lv.ODB();
+    app::OXDBSERVER& db = *lv.ODB();
     const std::uint32_t kept = db.recNo();
     if (!db.goTo(static_cast<std::uint32_t>(*l))) return;
     const std::string oz = db.getString("OZ"), code = db.getString("LB_UB"), upos = db.getString("UPOS");

@@ -18,7 +18,7 @@
 
 #include "app/oysetup.h"
 #include "app/translator.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "app/oytreeview.h"
 #include "common/tenderlink.h"
 #include "common/winhelpers.h"
@@ -292,12 +292,12 @@ void LVDIALOG::openCatalogues() {
     app::OYSETUP* s = app::appObject();
     if (!s) return;
     const std::string dir = s->CSOFT2();
-    data::OXDBSERVERPTR db;
+    app::OXDBSERVERPTR db;
     if (ZVEHINSTALLED() &&
-        data::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db))
+        app::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db))
         zvehDb_ = std::move(db);
     if (std::filesystem::exists(lvdlgFile(dir, "OXMAT.DBF")) &&
-        data::OPENDBSHARED(lvdlgFile(dir, "OXMAT.DBF"), {{lvdlgFile(dir, "OXMAT.NTX"), "MATCODE"}}, false, db))
+        app::OPENDBSHARED(lvdlgFile(dir, "OXMAT.DBF"), {{lvdlgFile(dir, "OXMAT.NTX"), "MATCODE"}}, false, db))
         matDb_ = std::move(db);
 }
 
@@ -581,7 +581,7 @@ int LVDIALOG::SEEKPOSINLVBYREC(std::uint32_t record) const {
 }
 
 bool LVDIALOG::SYNC2DB(std::uint32_t record) {
-    data::OXDBSERVER& db = *lv_->ODB();
+    app::OXDBSERVER& db = *lv_->ODB();
     const std::uint32_t old = db.recNo();
     if (record >= 1 && record <= db.lastRec() && db.goTo(record) && !db.deleted()) {
         auto& tv = get<gui::TreeView>("TVTITEL");
@@ -717,7 +717,7 @@ void LVDIALOG::PBPASTE() {
         const int move = before ? first : first + 1;
         if (move <= list.itemCount()) lv_->INCREASEPOSINDBANDARRAY(move, keys.back(), list);
     }
-    data::OXDBSERVER& db = *lv_->ODB();
+    app::OXDBSERVER& db = *lv_->ODB();
     for (std::size_t i = 0; i < clipboardRecords.size(); ++i) {
         if (!db.appendBlank()) break;
         data::ARRAY2DBF(db, clipboardRecords[i]);
@@ -739,7 +739,7 @@ void LVDIALOG::PBSORT() {
     auto& list = get<gui::ListView>("LVPOS");
     const std::vector<int> sel = selected();
     if (sel.size() < 2) return;
-    data::OXDBSERVER& db = *lv_->ODB();
+    app::OXDBSERVER& db = *lv_->ODB();
     std::vector<std::uint32_t> recs;
     for (int no : sel) {
         const gui::ListViewItem* item = list.itemRef(no);
@@ -840,7 +840,7 @@ void LVDIALOG::withBaseCurrency(const std::function<void()>& output) {
 // Output reads the table files: what the editor holds goes to disk first.
 void LVDIALOG::PBPRINT() {
     if (!usable("PBPRINT")) return;
-    data::COMMITALLTABLES();
+    app::COMMITALLTABLES();
     if (!bidderMode()) {
         app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()), {Value(2)});
         return;
@@ -853,7 +853,7 @@ void LVDIALOG::PBPRINT() {
 
 void LVDIALOG::PBPRINTW() {
     if (!usable("PBPRINTW")) return;
-    data::COMMITALLTABLES();
+    app::COMMITALLTABLES();
     if (!bidderMode()) {
         app::showLaterDialog("LVPDIALOG", app::handleOf(window()), {});
         return;

@@ -12,7 +12,7 @@
 
 #include "app/oxbasedialog.h"
 #include "app/oxlv.h"
-#include "common/hotkeyctl.h"
+#include "app/hotkeyctl.h"
 #include "common/value.h"
 #include "tender/editor/editorlinks.h"
 #include "tender/editor/lvowner.h"
@@ -40,9 +40,9 @@ public:
 };
 
 // The position list: orders its items by OZ, LB/UB code and sub-position.
-class LVLV : public common::LISTVIEWHK {
+class LVLV : public app::LISTVIEWHK {
 public:
-    using common::LISTVIEWHK::LISTVIEWHK;
+    using app::LISTVIEWHK::LISTVIEWHK;
     static int POSSORT(const gui::ListViewItem& a, const gui::ListViewItem& b);
 };
 
@@ -90,8 +90,8 @@ public:
     LVTITEL& OTITEL() override { return *titel_; }
     KXPROJEKTANGABEN& OPA() { return *pa_; }
     // The catalogue tables of the text sources; null when not there.
-    data::OXDBSERVER* OZVEHDB() const { return zvehDb_.get(); }
-    data::OXDBSERVER* OOXMATDB() const { return matDb_.get(); }
+    app::OXDBSERVER* OZVEHDB() const { return zvehDb_.get(); }
+    app::OXDBSERVER* OOXMATDB() const { return matDb_.get(); }
     // The binding of the outside catalogue text library.
     DBD& ODBD();
 
@@ -204,7 +204,7 @@ private:
     bool filling_ = false;
     std::vector<std::vector<Value>> copyGroups_;
     void openCatalogues();
-    std::unique_ptr<data::OXDBSERVER> zvehDb_, matDb_;
+    std::unique_ptr<app::OXDBSERVER> zvehDb_, matDb_;
     std::unique_ptr<DBD> dbd_;
 };
 

@@ -13,7 +13,7 @@
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/lvowner.h"
 #include "tender/editor/lvseek.h"
@@ -173,7 +173,7 @@ bool LVPICKCORE::seek() {
     engine->_XCOZ = engine->_XLOZ ? oz : std::string();
     const bool found = engine->SEEK();
     if (found) {
-        data::OXDBSERVER& db = *src.lv->ODB();
+        app::OXDBSERVER& db = *src.lv->ODB();
         const std::uint32_t rec = engine->_XIREC;
         db.goTo(rec);
         auto& list = dlg_.get<gui::ListView>("LVPOS");
@@ -258,7 +258,7 @@ void KXLVPICKDIALOG::MODECONTROLS() {
         return;
     }
     control("PBOK")->enable();
-    data::OXDBSERVER& db = *core_->src.lv->ODB();
+    app::OXDBSERVER& db = *core_->src.lv->ODB();
     if (const gui::ListViewItem* item = list.itemRef(sel.front())) db.goTo(LVPICKCORE::recordOf(*item));
     get<gui::Edit>("MLELANGTEXT").setText(db.FIELDGET("LANGTEXT").textOr());
     get<gui::Edit>("SLEMATCODE").setText(pickRtrim(db.getString("MATCODE")));
@@ -347,7 +347,7 @@ bool KXLVPICKMULTIDIALOG::VRPICKED() {
     if (picked_.empty() || !core_) return false;
     const gui::ListViewItem* item = get<gui::ListView>("LVPICKED").itemRef(picked_.front());
     if (!item) return false;
-    data::OXDBSERVER& db = *core_->src.lv->ODB();
+    app::OXDBSERVER& db = *core_->src.lv->ODB();
     db.goTo(LVPICKCORE::recordOf(*item));
     return common::trimSpaces(db.getString("POSART1")) == "V";
 }
@@ -375,7 +375,7 @@ void KXLVPICKMULTIDIALOG::MODECONTROLS() {
     std::string longText;
     if (pos_.size() == 1)
         if (const gui::ListViewItem* item = list.itemRef(pos_.front())) {
-            data::OXDBSERVER& db = *core_->src.lv->ODB();
+            app::OXDBSERVER& db = *core_->src.lv->ODB();
             db.goTo(LVPICKCORE::recordOf(*item));
             longText = db.FIELDGET("LANGTEXT").textOr();
         }
@@ -403,7 +403,7 @@ void KXLVPICKMULTIDIALOG::PBADD() {
     auto& list = get<gui::ListView>("LVPOS");
     auto& picked = get<gui::ListView>("LVPICKED");
     picked.deselectAll();
-    data::OXDBSERVER& db = *core_->src.lv->ODB();
+    app::OXDBSERVER& db = *core_->src.lv->ODB();
     for (int no : pos_) {
         const gui::ListViewItem* item = list.itemRef(no);
         if (!item) continue;
@@ -440,7 +440,7 @@ void KXLVPICKMULTIDIALOG::PBOK() {
     const auto& picked = get<gui::ListView>("LVPICKED");
     if (picked.itemCount() == 0) return;
     _XACLIPBOARD.clear();
-    data::OXDBSERVER& db = *core_->src.lv->ODB();
+    app::OXDBSERVER& db = *core_->src.lv->ODB();
     for (int no = 1; no <= picked.itemCount(); ++no) {
         const gui::ListViewItem* item = picked.itemRef(no);
         if (!item) continue;

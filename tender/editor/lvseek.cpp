@@ -8,7 +8,7 @@
 #include "app/mbox.h"
 #include "app/translator.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/revisionlinks.h"
 
@@ -16,7 +16,7 @@ namespace tamo::tender {
 
 std::string seekUpper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
 
-OYSEEK::OYSEEK(data::OXDBSERVER& table, gui::ComboBox* combo, gui::Control* message)
+OYSEEK::OYSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, gui::Control* message)
     : db_(table), combo_(combo), message_(message) {
     CLEARMSG();
 }
@@ -90,7 +90,7 @@ namespace {
 // text decides whether a search goes on or starts again.
 class SeekRevisionLinks : public RevisionLinks {
 public:
-    bool LVSEEK(data::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
+    bool LVSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
                 std::uint32_t& record) override {
         std::string& last = lastTexts_[Key{&table, combo}];
         tender::LVSEEK engine(table, combo, nullptr);
@@ -105,7 +105,7 @@ public:
     }
 
 private:
-    using Key = std::pair<data::OXDBSERVER*, gui::ComboBox*>;
+    using Key = std::pair<app::OXDBSERVER*, gui::ComboBox*>;
     std::map<Key, std::string> lastTexts_;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -20,7 +20,7 @@ namespace tamo::tender {
 class OYSEEK {
 public:
     // The message label is hidden at once; both controls may be null.
-    OYSEEK(data::OXDBSERVER& table, gui::ComboBox* combo, gui::Control* message);
+    OYSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, gui::Control* message);
     virtual ~OYSEEK() = default;
 
     // One search; TRUE on a hit (record number in _XIREC).
@@ -37,7 +37,7 @@ public:
     void setLastText(std::string text) { last_ = std::move(text); }
 
 protected:
-    data::OXDBSERVER& db_;
+    app::OXDBSERVER& db_;
     gui::ComboBox* combo_;
     gui::Control* message_;
 

@@ -10,7 +10,7 @@
 #include "app/oytreeview.h"
 #include "app/appvalues.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
@@ -375,7 +375,7 @@ void LVSTRUKTDIALOG::UPDATELV() {
             lv.RENAMETITELSUBSTR(e.oz, e.newOz);
             nachl.RENAMETITEL(e.oz, e.newOz);
         } else if (e.kind == "PASTEDATA") {
-            data::OXDBSERVER* db = lv.ODB();
+            app::OXDBSERVER* db = lv.ODB();
             if (!db) continue;
             for (const POSRECORD& r : e.records) {
                 db->appendBlank();

@@ -4,7 +4,7 @@
 
 #include "app/appvalues.h"
 #include "app/mbox.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/stationid.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -41,10 +41,10 @@ bool KXCHECKLOCK(QWidget* owner, const Value::Array& revision) {
 // The workstation name is the data layer's ([Login] "STATIONID"), the one
 // the revision manager's lock writes. Whether that lock re-reads LOCKEDBY
 // under its record lock is the revision manager's matter.
-bool KXUNLOCKREV(data::OXDBSERVER* revs) {
-    data::OXDBSERVERPTR own;
+bool KXUNLOCKREV(app::OXDBSERVER* revs) {
+    app::OXDBSERVERPTR own;
     if (!revs) {
-        if (!data::OOPEN_DBF(fs::join(app::currentProjectDirectory(), "KXREVS.DBF").string(), "", true, own))
+        if (!app::OOPEN_DBF(fs::join(app::currentProjectDirectory(), "KXREVS.DBF").string(), "", true, own))
             return false;
         revs = own.get();
     }
@@ -63,7 +63,7 @@ bool KXUNLOCKREV(data::OXDBSERVER* revs) {
         revs->goBottom();
         revs->skip(1);
     }
-    if (own) data::CLOSEDB(own.get());
+    if (own) app::CLOSEDB(own.get());
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -20,7 +20,7 @@ bool KXCHECKLOCK(QWidget* owner, const Value::Array& revision);
 // Frees every revision this workstation holds, each under a record lock; a
 // record whose lock is refused keeps its holder. FALSE only when the list
 // cannot be opened. A given table stays open, at its end.
-bool KXUNLOCKREV(data::OXDBSERVER* revs = nullptr);
+bool KXUNLOCKREV(app::OXDBSERVER* revs = nullptr);
 // The revision opened last ([Login] "KXPath", "KXGroup", "KXRev" of the main
 // settings file); FALSE as soon as one key is missing.
 bool KXMANGETLASTLOGIN(std::string& path, std::string& group, std::int16_t& revision);

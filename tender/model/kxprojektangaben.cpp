@@ -9,8 +9,8 @@
 #include "app/translator.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/findfile.h"
-#include "data/oopendbf.h"
+#include "common/findfile.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/kxsetdlg.h"
@@ -92,12 +92,12 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     // A missing table has nothing to upgrade: the open below asks once
     // whether to retry, not each structure check as well.
     bool afmkumOn = false;
-    if (data::FINDFILE(file)) {
+    if (common::FINDFILE(file)) {
         data::CHECKDBFSTRUCTURE(file, newerFields());
         afmkumOn = data::CHECKDBFSTRUCTURE(file, {{"AFMKUM", 'L', 1, 0}}) == 1;
     }
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(file, "", true, db)) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(file, "", true, db)) {
         _XSIRC = -1;
         return;
     }
@@ -144,7 +144,7 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
     _XLUBUPOS = db->getLogical("UBUPOS");
     _XSIAFMTYPE = static_cast<std::int16_t>(db->getNumber("AFMTYPE"));
     _XLAFMKUM = db->getLogical("AFMKUM");
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
 }
 
 bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
@@ -154,12 +154,12 @@ bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
         ini.SETSTRINGVALUE("PROJECT", "LOCATION", _XCNL);
         ini.SETSTRINGVALUE("PROJECT", "PROJECTNO", _XCPROJEKTNUMMER);
     }
-    data::OXDBSERVERPTR db;
-    if (!data::OOPEN_DBF(file, "", true, db)) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(file, "", true, db)) return false;
     if (db->lastRec() == 0) db->appendBlank();
     else db->goTop();
     if (!db->LOCKREC("Projektangaben")) {
-        data::CLOSEDB(db.get());
+        app::CLOSEDB(db.get());
         return false;
     }
     if (!projectOnly) {
@@ -176,7 +176,7 @@ bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
             const dbf::FieldDef& def = db->field(pos);
             if (dbf::strNumber(n.value, def.length, def.decimals).find('*') != std::string::npos) {
                 db->unlock();
-                data::CLOSEDB(db.get());
+                app::CLOSEDB(db.get());
                 app::MBOX(app::OYPARENTWINDOW(),
                           app::_T("Wert zu groß für das Feld", "MBOX") + " " + n.field + ": " +
                               numberText(n.value, 20, def.decimals),
@@ -215,7 +215,7 @@ bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
     }
     db->commit();
     db->unlock();
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
     return true;
 }
 

@@ -9,10 +9,11 @@
 #include "app/appvalues.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "data/fileutil.h"
-#include "data/oopendbf.h"
+#include "common/fileutil.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
+#include "tender/model/kxprojektangaben.h"
 
 namespace tamo::tender {
 
@@ -24,7 +25,7 @@ std::string in(const std::string& dir, const char* name) { return fs::join(dir, 
 
 // The table engine marks tables it creates with ANSI off as OEM (cp850).
 bool createIfMissing(const std::string& table, const Structure& structure) {
-    if (data::FINDFILE(table)) return true;
+    if (common::FINDFILE(table)) return true;
     const bool wasAnsi = dbf::ansi();
     dbf::setAnsi(false);
     data::CREATEDBF(table, structure);
@@ -153,10 +154,10 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
     if (projectDir == app::kUndefinedProject) return false;
     if (common::currentRevisionNumber() == 0) return false;
     if (!noPack) {
-        data::OXDBSERVERPTR revs;
-        if (!data::OOPEN_DBF(in(projectDir, "KXREVS.DBF"), "", false, revs)) return false;
+        app::OXDBSERVERPTR revs;
+        if (!app::OOPEN_DBF(in(projectDir, "KXREVS.DBF"), "", false, revs)) return false;
         revs->pack();
-        data::CLOSEDB(revs.get());
+        app::CLOSEDB(revs.get());
     }
     const std::string prefix = std::to_string(static_cast<std::int16_t>(revision)) + "__";
     std::vector<std::filesystem::path> doomed;
@@ -173,5 +174,12 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
 }
 
 std::string KXALLGEMEINTOKEN() { return "<Allgemein> "; }
+
+void installTableChecks() {
+    data::setTenderTableChecks({[](const std::string& projectDir) { KXCHECKDBS(projectDir); },
+                                [](const std::string& projectDir) {
+                                    CHECK_KXSET(fs::join(projectDir, GETKXSET()).string());
+                                }});
+}
 
 }  // namespace tamo::tender

@@ -29,6 +29,9 @@ bool CHECK_KXSET(const std::string& table);
 // missing and brings the revision list up to its current fields. TRUE always.
 bool KXCHECKDBS();
 bool KXCHECKDBS(const std::string& projectDir);
+// Lets CADCHECK_DATABASES of data/ run KXCHECKDBS and CHECK_KXSET on the
+// project's settings table (called at start-up).
+void installTableChecks();
 
 // Packs the revision list (unless noPack) and deletes the revision's index
 // files. FALSE, deleting nothing, without a current project or revision or

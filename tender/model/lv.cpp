@@ -15,7 +15,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -95,7 +95,7 @@ LV::~LV() { CLOSEDB(); }
 // A copy source may be another project's older table: it is only read, so
 // it gets no structure check (which would rebuild it and drop its index).
 bool LV::openShared(const std::string& table, const std::string& index) {
-    return data::OOPEN_DBF(table, index, true, db_);
+    return app::OOPEN_DBF(table, index, true, db_);
 }
 
 bool LV::openExclusive(const std::string& table, const std::string& index) {
@@ -108,7 +108,7 @@ bool LV::openExclusive(const std::string& table, const std::string& index) {
         std::error_code ec;
         std::filesystem::remove(fs::resolvePath(index), ec);
     }
-    if (!data::OOPEN_DBF(table, "", false, db_)) return false;
+    if (!app::OOPEN_DBF(table, "", false, db_)) return false;
 
     const int posart2 = db_->fieldPos("POSART2");
     const int pstatus = db_->fieldPos("PSTATUS");
@@ -136,7 +136,7 @@ long LV::IPOSCOUNT() const { return db_ ? static_cast<long>(db_->lastRec()) : 0;
 
 LV& LV::CLOSEDB() {
     if (db_) {
-        data::CLOSEDB(db_.get());
+        app::CLOSEDB(db_.get());
         db_.reset();
     }
     return *this;
@@ -288,8 +288,8 @@ std::string LV::titleTable() const {
 
 bool LV::LOADBIETERTITELSUMMENFROMDB() {
     if (!_XOBIETERFIELDS) return false;
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(titleTable(), "", true, t)) return false;
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(titleTable(), "", true, t)) return false;
     titleSums_.clear();
     const int gb = t->fieldPos(_XOBIETERFIELDS->_XCGB);
     const int gbt = t->fieldPos(_XOBIETERFIELDS->_XCGBT);
@@ -299,14 +299,14 @@ bool LV::LOADBIETERTITELSUMMENFROMDB() {
         if (rec == 1) titleSums_.emplace_back("0", gbt > 0 ? t->getNumber(gbt) : 0);
         titleSums_.emplace_back(common::trimSpaces(t->getString("OZ")), gb > 0 ? t->getNumber(gb) : 0);
     }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 
 bool LV::SAVEBIETERTITELSUMMEN2DB() {
     if (!_XOBIETERFIELDS) return false;
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(titleTable(), "", false, t)) return false;
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(titleTable(), "", false, t)) return false;
     const int gb = t->fieldPos(_XOBIETERFIELDS->_XCGB);
     const int gbt = t->fieldPos(_XOBIETERFIELDS->_XCGBT);
     const std::uint32_t count = t->lastRec();
@@ -316,7 +316,7 @@ bool LV::SAVEBIETERTITELSUMMEN2DB() {
         if (rec == 1 && gbt > 0) t->FIELDPUT(gbt, Value(GETBIETERTITELSUMME("0")));
     }
     t->commit();
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 
@@ -560,7 +560,7 @@ bool LV::CHECKFILTERED() const {
 
 void LV::MASSEN(std::shared_ptr<tender::MASSEN> massen) {
     massen_ = std::move(massen);
-    data::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
+    app::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
     massenOrder_ = q ? q->order() : 0;
     massenRecord_ = q ? q->recNo() : 0;
 }
@@ -572,7 +572,7 @@ bool LV::MASSENSETORDER() {
 }
 
 bool LV::MASSENRESTOREORDER() {
-    data::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
+    app::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
     if (!q) return false;
     q->setOrder(massenOrder_);
     return q->goTo(massenRecord_);
@@ -582,7 +582,7 @@ bool LV::MASSENRESTOREORDER() {
 // quantity table (order 1).
 std::vector<std::uint32_t> LV::massenRecords(const std::string& key) const {
     std::vector<std::uint32_t> recs;
-    data::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
+    app::OXDBSERVER* q = massen_ ? massen_->ODB() : nullptr;
     if (!q || !q->seek(key) || !q->found()) return recs;
     while (!q->eof() && q->getString("OZ") + q->getString("LB_UB") + q->getString("UPOS") == key) {
         recs.push_back(q->recNo());
@@ -593,7 +593,7 @@ std::vector<std::uint32_t> LV::massenRecords(const std::string& key) const {
 
 void LV::writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,
                         const std::optional<std::string>& code, const std::optional<std::string>& upos) {
-    data::OXDBSERVER& q = *massen_->ODB();
+    app::OXDBSERVER& q = *massen_->ODB();
     if (!q.goTo(rec)) return;
     if (oz) q.FIELDPUT("OZ", Value(*oz));
     if (code) q.FIELDPUT("LB_UB", Value(*code));
@@ -605,7 +605,7 @@ bool LV::DELETEMASSEN(bool noRemember) {
     const std::string key = BUILDPOSSEEKSTRING();
     const std::vector<std::uint32_t> recs = massenRecords(key);
     if (!noRemember) deleted_.push_back({key, recs});
-    data::OXDBSERVER& q = *massen_->ODB();
+    app::OXDBSERVER& q = *massen_->ODB();
     for (std::uint32_t rec : recs)
         if (q.goTo(rec)) q.deleteRecord();
     q.commit();
@@ -631,7 +631,7 @@ LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys) { retu
 
 LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups) {
     if (!massen_ || !massen_->ODB()) return *this;
-    data::OXDBSERVER& q = *massen_->ODB();
+    app::OXDBSERVER& q = *massen_->ODB();
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const bool hasKey = i < newKeys.size() && newKeys[i].size() == 3;
         for (std::uint32_t rec : groups[i].records) {
@@ -672,7 +672,7 @@ bool LV::MASSEN2LV(tender::MASSEN& massen, LVTITEL& titles, bool reset) {
     if (reset)
         for (std::uint32_t rec = 1; rec <= count; ++rec)
             if (db_->goTo(rec)) db_->FIELDPUT("MENGE", Value(0.0));
-    data::OXDBSERVER& q = *massen.ODB();
+    app::OXDBSERVER& q = *massen.ODB();
     for (q.goTop(); !q.eof(); q.skip(1)) {
         if (q.deleted()) continue;
         if (!SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS"))) continue;
@@ -686,7 +686,7 @@ bool LV::MASSEN2LV(tender::MASSEN& massen, LVTITEL& titles, bool reset) {
     return true;
 }
 
-bool POSHASGB(data::OXDBSERVER& db) {
+bool POSHASGB(app::OXDBSERVER& db) {
     if (db.getString("POSART2", true) == "E") return false;
     if (db.getString("POSART1", true) == "A") return false;
     if (startsWith(db.getString("LB_UB"), "UB")) return false;

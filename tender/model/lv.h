@@ -15,7 +15,7 @@
 
 #include "common/value.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -56,7 +56,7 @@ public:
     LV(const LV&) = delete;
     LV& operator=(const LV&) = delete;
 
-    data::OXDBSERVER* ODB() const { return db_.get(); }
+    app::OXDBSERVER* ODB() const { return db_.get(); }
     long IPOSCOUNT() const;
     KXPROJEKTANGABEN& OPA() const { return pa_; }
     OZMASKE& OOZMASKE() const { return mask_; }
@@ -248,7 +248,7 @@ private:
     bool renameTitle(const std::string& oldTitle, const std::string& newTitle, int mode);
 
     OZMASKE& mask_;
-    std::unique_ptr<data::OXDBSERVER> db_;
+    std::unique_ptr<app::OXDBSERVER> db_;
     std::string errMsg_;
     std::int16_t step_ = 0;
     KXPROJEKTANGABEN& pa_;
@@ -256,7 +256,7 @@ private:
 };
 
 // The current record of a position table carries a total.
-bool POSHASGB(data::OXDBSERVER& db);
+bool POSHASGB(app::OXDBSERVER& db);
 // 5 STLB-Bau, 3 ZVEH, 4 master position, 1 standard-text book, 2 user's
 // standard-text book, 0 free (also empty).
 int GETLBTYPE(std::string_view code);

@@ -10,7 +10,7 @@
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxpreis.h"
@@ -61,7 +61,7 @@ LVNACHL::LVNACHL(const std::string& table, const std::string& index, OZMASKE& ma
         std::error_code ec;
         std::filesystem::remove(fs::resolvePath(index), ec);
     }
-    bool ok = data::OOPEN_DBF(table, "", false, db_);
+    bool ok = app::OOPEN_DBF(table, "", false, db_);
     if (ok && !index.empty())
         ok = fs::fileExists(index) ? db_->openIndex(fs::resolvePath(index).string(), true)
                                    : db_->createIndex(fs::resolvePath(index).string(), "OZ");
@@ -77,7 +77,7 @@ LVNACHL::~LVNACHL() { DESTROY(); }
 
 LVNACHL& LVNACHL::DESTROY() {
     if (db_) {
-        data::CLOSEDB(db_.get());
+        app::CLOSEDB(db_.get());
         db_.reset();
     }
     return *this;
@@ -227,7 +227,7 @@ bool LVNACHL::OZBETWEEN(const std::string& oz, const std::string& from, const st
 
 // A start is proposed behind the last range: the first position after it
 // (lines of the same OZ belong to that position).
-std::string LVNACHL::NEXTPOSNACHLOZ(data::OXDBSERVER& positions) {
+std::string LVNACHL::NEXTPOSNACHLOZ(app::OXDBSERVER& positions) {
     std::string last;
     bool any = false;
     if (db_)
@@ -313,7 +313,7 @@ bool LVNACHL::RENAMETITELEXACT(const std::string& oldOz, const std::string& newO
     return true;
 }
 
-bool LVNACHL::COPYDATA(data::OXDBSERVER& target, std::int32_t bidder) {
+bool LVNACHL::COPYDATA(app::OXDBSERVER& target, std::int32_t bidder) {
     if (!db_) return true;
     std::vector<NACHLENTRY> own;
     for (db_->goTop(); !db_->eof(); db_->skip(1))

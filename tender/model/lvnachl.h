@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -62,7 +62,7 @@ public:
     LVNACHL& operator=(const LVNACHL&) = delete;
 
     LVNACHL& DESTROY();
-    data::OXDBSERVER* ODB() const { return db_.get(); }
+    app::OXDBSERVER* ODB() const { return db_.get(); }
 
     LVNACHL& SETUPLV(gui::ListView& lv, const KXPROJEKTANGABEN& pa, bool fixedOnly = false);
     // The item of the current record; FALSE for a title entry whose title is gone.
@@ -77,14 +77,14 @@ public:
     std::string CHECKNACHLPOS(std::uint32_t editedRec, const std::string& from, const std::string& to);
     std::string CHECKNACHL(std::uint32_t editedRec, const std::string& oz);
     static bool OZBETWEEN(const std::string& oz, const std::string& from, const std::string& to);
-    std::string NEXTPOSNACHLOZ(data::OXDBSERVER& positions);
+    std::string NEXTPOSNACHLOZ(app::OXDBSERVER& positions);
     // 1 range, 2 title, 3 whole bill; moves to the record (0: the current one).
     int NACHLTYPE(std::uint32_t rec = 0);
 
     bool DELETETITEL(const std::string& oz);
     bool RENAMETITEL(const std::string& oldOz, const std::string& newOz);
     bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz);
-    bool COPYDATA(data::OXDBSERVER& target, std::int32_t bidder);
+    bool COPYDATA(app::OXDBSERVER& target, std::int32_t bidder);
 
     LVNACHL& INITNACHLDATA(bool deleteAll = false, bool close = false);
     std::string BUILDPROMPT(const NACHLENTRY& e) const;
@@ -121,7 +121,7 @@ private:
     void renameRecord(std::uint32_t rec, const std::string& oldOz, const std::string& newOz);
     LVNACHL& fill(gui::ListView& lv, bool fixedOnly);
 
-    std::unique_ptr<data::OXDBSERVER> db_;
+    std::unique_ptr<app::OXDBSERVER> db_;
     OZMASKE& mask_;
     LVTITEL& titles_;
     std::vector<NACHLENTRY> titel_, pos_, gesamt_;

@@ -8,7 +8,7 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
@@ -42,19 +42,19 @@ LVTITEL::LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst) : mas
 
 bool LVTITEL::load(bool emptyFirst) {
     if (emptyFirst) {
-        data::OXDBSERVERPTR t;
-        if (!data::OOPEN_DBF(table_, "", false, t)) return false;
+        app::OXDBSERVERPTR t;
+        if (!app::OOPEN_DBF(table_, "", false, t)) return false;
         t->zap();
-        data::CLOSEDB(t.get());
+        app::CLOSEDB(t.get());
     }
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(table_, "", true, t)) return false;
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(table_, "", true, t)) return false;
     for (t->goTop(); !t->eof(); t->skip(1)) {
         if (t->deleted()) continue;
         titles_.push_back({common::rtrimSpaces(t->getString("OZ")), common::rtrimSpaces(t->getString("TITELZ1")),
                            common::rtrimSpaces(t->getString("TITELZ2"))});
     }
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     SORTTITEL();
     return true;
 }
@@ -92,7 +92,7 @@ bool LVTITEL::TITELCANHAVEPOS(const std::string& oz) const {
 }
 
 bool LVTITEL::TITELHASMASSEN(const std::string& oz, MASSEN& massen) const {
-    data::OXDBSERVER* q = massen.ODB();
+    app::OXDBSERVER* q = massen.ODB();
     return q && q->seek(BUILDTITELSEEKSTRING(oz)) && q->found();
 }
 
@@ -162,8 +162,8 @@ std::string LVTITEL::DELETETITEL(const std::string& oz) {
 }
 
 bool LVTITEL::SAVE2DB() {
-    data::OXDBSERVERPTR t;
-    if (!data::OOPEN_DBF(table_, "", false, t)) return false;
+    app::OXDBSERVERPTR t;
+    if (!app::OOPEN_DBF(table_, "", false, t)) return false;
     struct Work {
         std::string oz;
         std::uint32_t rec;
@@ -188,7 +188,7 @@ bool LVTITEL::SAVE2DB() {
     for (const Work& w : work)
         if (!w.matched && t->goTo(w.rec)) t->deleteRecord();
     t->commit();
-    data::CLOSEDB(t.get());
+    app::CLOSEDB(t.get());
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "app/oysetup.h"
 #include "common/numtext.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 
@@ -51,7 +51,7 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
             std::error_code ec;
             std::filesystem::remove(indexPath(o), ec);
         }
-    if (!data::OOPEN_DBF(table, "", false, db_)) {
+    if (!app::OOPEN_DBF(table, "", false, db_)) {
         db_.reset();
         _XSIRC = -1;
         return;
@@ -77,7 +77,7 @@ MASSEN::~MASSEN() { DESTROY(); }
 
 MASSEN& MASSEN::DESTROY() {
     if (db_) {
-        data::CLOSEDB(db_.get());
+        app::CLOSEDB(db_.get());
         db_.reset();
     }
     return *this;
@@ -91,7 +91,7 @@ std::string rightTrimmed(std::string s) {
 }
 
 // Appends a copy of the current record and answers its number (0 on failure).
-std::uint32_t appendCopy(data::OXDBSERVER& db) {
+std::uint32_t appendCopy(app::OXDBSERVER& db) {
     const data::RecordArray record = data::DBF2ARRAY(db);
     if (!db.appendBlank()) return 0;
     data::ARRAY2DBF(db, record);
@@ -176,7 +176,7 @@ std::string kumNumber(double value) {
 
 bool MASSEN::KUM() {
     if (!db_) return true;
-    data::OXDBSERVER& db = *db_;
+    app::OXDBSERVER& db = *db_;
     // Ordering term, position, then sheet, line and index: the head of a
     // group is its first take-off line.
     setOrderByName(KXDBNAME(revision_, "KXMAOB1"));

@@ -6,7 +6,7 @@
 
 #include "classification/oyobs.h"
 
-namespace tamo::data {
+namespace tamo::app {
 class OXDBSERVER;
 }
 
@@ -22,7 +22,7 @@ public:
     MASSEN(const MASSEN&) = delete;
     MASSEN& operator=(const MASSEN&) = delete;
 
-    data::OXDBSERVER* ODB() const { return db_.get(); }
+    app::OXDBSERVER* ODB() const { return db_.get(); }
     MASSEN& DESTROY();
     // The order of the index named by its file name without extension
     // ("3__KXMAOZ"); FALSE for an unknown name.
@@ -42,7 +42,7 @@ public:
     std::int16_t _XSIRC = 0;
 
 private:
-    std::unique_ptr<data::OXDBSERVER> db_;
+    std::unique_ptr<app::OXDBSERVER> db_;
     std::string directory_;
     int revision_ = 0;
 };

@@ -3,7 +3,7 @@
 // the memory of the revision opened last.
 #include "tender/model/kxlock.h"
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
@@ -20,8 +20,8 @@ protected:
     // A revision list with the holders of revisions 1, 2, 3.
     void revisions(const std::vector<std::string>& holders) {
         KXCHECKDBS();
-        data::OXDBSERVERPTR db;
-        ASSERT_TRUE(data::OOPEN_DBF(in("KXREVS.DBF"), "", false, db));
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", false, db));
         for (std::size_t i = 0; i < holders.size(); ++i) {
             db->appendBlank();
             db->putNumber("REVID", static_cast<double>(i + 1));
@@ -70,8 +70,8 @@ TEST_F(Locks, UnlockFreesOnlyThisWorkstationsRevisions) {
     EXPECT_EQ(holders(), (std::vector<std::string>{"", "CLIENT 2", "", ""}));
     // A given table stays open, at its end.
     revisions({"CLIENT 1"});
-    data::OXDBSERVERPTR db;
-    ASSERT_TRUE(data::OOPEN_DBF(in("KXREVS.DBF"), "", true, db));
+    app::OXDBSERVERPTR db;
+    ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", true, db));
     EXPECT_TRUE(KXUNLOCKREV(db.get()));
     EXPECT_TRUE(db->isOpen());
     EXPECT_TRUE(db->eof());

@@ -18,7 +18,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "common/strings.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -100,7 +100,7 @@ protected:
     }
     // Writes fields of a record before the editor holds the table.
     void poke(std::uint32_t rec, const std::vector<std::pair<std::string, Value>>& fields) {
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
         ASSERT_TRUE(t.goTo(rec));
         for (const auto& [f, v] : fields) t.FIELDPUT(f, v);
@@ -128,7 +128,7 @@ protected:
     static std::string errLine(LVDIALOG& d) { return d.control("ERRMSG")->caption(); }
     // Field of the live record with that key after the editor closed.
     std::string stored(const std::string& oz, const std::string& upos, const char* f) {
-        data::OXDBSERVER t;
+        app::OXDBSERVER t;
         if (!t.open(posTable(), dbf::Share::Exclusive)) return "<locked>";
         for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
             t.goTo(r);
@@ -824,8 +824,8 @@ TEST_F(PositionTab, StandardTextBookMissingOrWithoutTheCode) {
         ASSERT_TRUE(book.create((master / "LB012.DBF").string(), {{"CODE", 'C', 12, 0}}));
     }
     {
-        data::OXDBSERVERPTR db;
-        ASSERT_TRUE(data::OPENDBSHARED((master / "LB012.DBF").string(), {{(master / "T1012.NTX").string(), "CODE"}},
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(app::OPENDBSHARED((master / "LB012.DBF").string(), {{(master / "T1012.NTX").string(), "CODE"}},
                                        false, db));
     }
     EXPECT_FALSE(t.GETLVPOS());

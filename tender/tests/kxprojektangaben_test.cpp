@@ -8,7 +8,7 @@
 #include "platform/gui/controls.h"
 #include "tender/kxsetdlg.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
@@ -68,7 +68,7 @@ TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
         CHECK_KXSET(table());
         KXPROJEKTANGABEN pa(table());
         EXPECT_EQ(pa._XSIRC, 0);
-        EXPECT_EQ(data::EMPTYDB(table()), 1);
+        EXPECT_EQ(app::EMPTYDB(table()), 1);
         EXPECT_EQ(stored("AFMKUM"), "T");
         EXPECT_TRUE(pa._XLAFMKUM);
         EXPECT_DOUBLE_EQ(pa._XFUST, c.vat);
@@ -82,8 +82,8 @@ TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
                           pa._XLPRINTTELEFAX, pa._XLPRINTADRESSEAUFTRAGGEBER, pa._XLPRINTADRESSEAUFTRAGNEHMER})
             EXPECT_TRUE(flag);
         // The table now has its newer fields: 25 created, 16 added, AFMKUM.
-        data::OXDBSERVERPTR db;
-        ASSERT_TRUE(data::OOPEN_DBF(table(), "", true, db));
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(app::OOPEN_DBF(table(), "", true, db));
         EXPECT_EQ(db->fieldCount(), 42);
         EXPECT_EQ(db->field(42).name, "AFMKUM");
     }
@@ -98,8 +98,8 @@ TEST_F(Settings, AnOlderTableGetsTheCumulativeCrossTableOnceAndZeroVatReadsAsDef
         if (hasAfmkum) s.push_back({"AFMKUM", 'L', 1, 0});
         data::CREATEDBF(table(), s);
         {
-            data::OXDBSERVERPTR db;
-            ASSERT_TRUE(data::OOPEN_DBF(table(), "", false, db));
+            app::OXDBSERVERPTR db;
+            ASSERT_TRUE(app::OOPEN_DBF(table(), "", false, db));
             db->appendBlank();
             db->putString("PNR", "4711");
             db->putNumber("UST", 0);

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -106,15 +106,15 @@ TEST_F(RevisionTables, CreatorsMakeTheirFieldsInOrderMarkedOem) {
     for (const char* memo : {"3__KXLVPOS.DBT", "3__KXMA.DBT", "3__KXOBS.DBT", "3__OXRLDATA.DBT"})
         EXPECT_TRUE(stdfs::exists(in(memo))) << memo;
     EXPECT_FALSE(stdfs::exists(in("3__KXLVTITEL.DBT")));
-    EXPECT_EQ(data::EMPTYDB(in("3__KXMA.DBF")), 0);
+    EXPECT_EQ(app::EMPTYDB(in("3__KXMA.DBF")), 0);
 }
 
 TEST_F(RevisionTables, ACreatorLeavesAnExistingFileAlone) {
     const std::string old = in("3__KXMA.DBF");
     data::CREATEDBF(old, {{"NROB1", 'N', 2, 0}, {"OB1", 'C', 12, 0}});
     {
-        data::OXDBSERVERPTR db;
-        ASSERT_TRUE(data::OOPEN_DBF(old, "", false, db));
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(app::OOPEN_DBF(old, "", false, db));
         db->appendBlank();
         db->putString("OB1", "Keller");
         db->commit();
@@ -137,8 +137,8 @@ TEST_F(RevisionTables, ProjectCheckCreatesAndUpgradesTheRevisionList) {
     stdfs::remove(in("KXREVS.DBF"));
     data::CREATEDBF(in("KXREVS.DBF"), {{"GTYPE", 'N', 2, 0}, {"DESCR", 'C', 40, 0}, {"REVID", 'N', 4, 0}});
     {
-        data::OXDBSERVERPTR db;
-        ASSERT_TRUE(data::OOPEN_DBF(in("KXREVS.DBF"), "", false, db));
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", false, db));
         for (int i = 1; i <= 2; ++i) {
             db->appendBlank();
             db->putNumber("REVID", i);
@@ -152,8 +152,8 @@ TEST_F(RevisionTables, ProjectCheckCreatesAndUpgradesTheRevisionList) {
     EXPECT_EQ(got[0], layoutText("GTYPE N2, DESCR C40, REVID N4, RNR C30, DRDAT D, LOCKEDBY C20, STDMT N4.2, MMT N6.2")
                           .substr(0, got[0].find(" |")) +
                           got[0].substr(got[0].find(" |")));
-    data::OXDBSERVERPTR db;
-    ASSERT_TRUE(data::OOPEN_DBF(in("KXREVS.DBF"), "", true, db));
+    app::OXDBSERVERPTR db;
+    ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", true, db));
     ASSERT_EQ(db->lastRec(), 2u);
     db->goTo(2);
     EXPECT_EQ(db->getString("DESCR", true), "Ausbau");
@@ -167,8 +167,8 @@ protected:
         for (const char* f : {"3__KXMAOZ.NTX", "3__kxlvpos.ntx", "13__KXMAOZ.NTX", "3__KXMA.DBF", "OTHER.NTX"})
             testsupport::writeAll(dir / f, "x");
         CHECK_KXREVS((dir / "KXREVS.DBF").string());
-        data::OXDBSERVERPTR db;
-        ASSERT_TRUE(data::OOPEN_DBF((dir / "KXREVS.DBF").string(), "", false, db));
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(app::OOPEN_DBF((dir / "KXREVS.DBF").string(), "", false, db));
         db->appendBlank();
         db->putNumber("REVID", 3);
         db->appendBlank();
@@ -195,7 +195,7 @@ TEST_F(Reorganise, DeletesOnlyThisRevisionsIndexFilesAndPacksTheList) {
         expected.erase("3__KXMAOZ.NTX");
         expected.erase("3__kxlvpos.ntx");
         EXPECT_EQ(left(dir), expected);
-        EXPECT_EQ(data::EMPTYDB((dir / "KXREVS.DBF").string()), 1);
+        EXPECT_EQ(app::EMPTYDB((dir / "KXREVS.DBF").string()), 1);
     }
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
@@ -209,7 +209,7 @@ TEST_F(Reorganise, WithoutProjectOrRevisionNothingIsDeleted) {
     tamo::common::setCurrentRevisionNumber(0);
     EXPECT_FALSE(KXREORG(3, project.string()));
     EXPECT_EQ(left(project), all);
-    EXPECT_EQ(data::EMPTYDB(in("KXREVS.DBF")), 2);
+    EXPECT_EQ(app::EMPTYDB(in("KXREVS.DBF")), 2);
 }
 
 TEST_F(Reorganise, ARevisionListHeldElsewhereAsksAndNoDeletesNothing) {

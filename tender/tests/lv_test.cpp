@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "common/numtext.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
@@ -93,7 +93,7 @@ TEST_F(Positions, ExclusiveOpeningAddsTheCostFieldsAndNormalises) {
         pa._XLBEDARFMITGB = withTotal;
         auto lv = open(false);
         ASSERT_EQ(lv->_XSIRC, 0);
-        data::OXDBSERVER& db = *lv->ODB();
+        app::OXDBSERVER& db = *lv->ODB();
         for (const char* f : {"KOSTEN1", "KOSTEN2", "KOSTEN3"}) {
             const int pos = db.fieldPos(f);
             ASSERT_GT(pos, 0) << f;
@@ -312,7 +312,7 @@ TEST_F(Positions, OwnTotalsInTheBillingCurrency) {
         pa._XCCURBASE = c.base;
         pa._XCCURCUR = c.cur;
         auto lv = open(false);
-        data::OXDBSERVER& db = *lv->ODB();
+        app::OXDBSERVER& db = *lv->ODB();
         for (const char* oz : {"01", "02"}) {
             ASSERT_TRUE(lv->SEEKPOS(oz, "", "000"));
             db.FIELDPUT("EP", Value(c.ep));
@@ -364,7 +364,7 @@ TEST_F(Positions, BidderColumnsAndPrices) {
     auto lv = open(false);
     lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(3);
     ASSERT_TRUE(lv->SEEKPOS("01", "", "000"));
-    data::OXDBSERVER& db = *lv->ODB();
+    app::OXDBSERVER& db = *lv->ODB();
     db.FIELDPUT("EP_3", Value(9.0));
     db.FIELDPUT("EP1_3", Value(1.25));
     db.FIELDPUT("EP2_3", Value(7.0));
@@ -491,7 +491,7 @@ protected:
     // "OZ|LB_UB|UPOS" of every live quantity record, in record order.
     std::vector<std::string> keys(MASSEN& m) {
         std::vector<std::string> out;
-        data::OXDBSERVER& q = *m.ODB();
+        app::OXDBSERVER& q = *m.ODB();
         for (std::uint32_t r = 1; r <= q.lastRec(); ++r) {
             q.goTo(r);
             out.push_back(q.deleted() ? "-" : q.getString("OZ", true) + "|" + q.getString("LB_UB", true) + "|" +
@@ -598,7 +598,7 @@ TEST_F(Positions, ListIcons) {
     ASSERT_TRUE(KXBIETERFIELDS(1).CHECKLVSTRUCTURE(table()));
     lv = open(false);
     lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(1);
-    data::OXDBSERVER& db = *lv->ODB();
+    app::OXDBSERVER& db = *lv->ODB();
     // Bidder prices on the main line of 01: quantity 2, unit price 3.
     const struct {
         double ep, gb;

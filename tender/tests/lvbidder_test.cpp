@@ -9,7 +9,7 @@
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
@@ -111,7 +111,7 @@ protected:
     }
     static std::string box(KXLVTABBIETERDIALOG& t, const char* name) { return t.get<gui::Edit>(name).text(); }
     static Value stored(LVDIALOG& d, std::uint32_t rec, const char* field) {
-        data::OXDBSERVER& db = *d.OLV().ODB();
+        app::OXDBSERVER& db = *d.OLV().ODB();
         db.goTo(rec);
         return db.FIELDGET(field);
     }

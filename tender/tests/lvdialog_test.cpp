@@ -19,7 +19,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -369,7 +369,7 @@ TEST_F(Editor, PasteOnContractClausesMakesClauses) {
     d.MODECONTROLS();
     ASSERT_TRUE(d.control("PBPASTE")->isEnabled());
     d.PBPASTE();
-    data::OXDBSERVER& db = *d.OLV().ODB();
+    app::OXDBSERVER& db = *d.OLV().ODB();
     ASSERT_TRUE(db.goTo(db.lastRec()));
     EXPECT_EQ(db.getString("POSART1", true), "V");
 }
@@ -433,7 +433,7 @@ TEST_F(Editor, SeekByOzOrText) {
     fixture();
     struct FakeSeek : RevisionLinks {
         std::vector<std::pair<std::string, bool>> calls;
-        bool LVSEEK(data::OXDBSERVER& table, gui::ComboBox*, const std::string& text, bool byOz,
+        bool LVSEEK(app::OXDBSERVER& table, gui::ComboBox*, const std::string& text, bool byOz,
                     std::uint32_t& record) override {
             calls.emplace_back(text, byOz);
             // By OZ: the first record whose OZ begins with it; by text: record 5.
@@ -696,7 +696,7 @@ TEST_F(Editor, OwnerModeKeepsTheOwnersTables) {
     }
     setEditorLinks(nullptr);
     // Still the owner's: open, readable, held.
-    data::OXDBSERVER& db = *owner.lv->ODB();
+    app::OXDBSERVER& db = *owner.lv->ODB();
     EXPECT_TRUE(db.goTo(2));
     EXPECT_EQ(db.getString("OZ", true), common::rtrimSpaces(edPos("0101", "0020")));
     dbf::Table other;
@@ -801,7 +801,7 @@ TEST_F(Editor, PasteBeforeTheSelectedPosition) {
     // The copy of 40 comes in before 20; 20 and what follows move on, the quantities with them.
     EXPECT_EQ(keys(d.OLV()), (V{"01010010/000", "01010020/000", "01010030/000", "01010040/000", "01010050/000",
                                 "02  0010/000"}));
-    data::OXDBSERVER& db = *d.OLV().ODB();
+    app::OXDBSERVER& db = *d.OLV().ODB();
     ASSERT_TRUE(db.goTo(db.lastRec()));
     EXPECT_EQ(db.getString("OZ", true), "01010020");
     EXPECT_EQ(massenSums(d.OLV()), (std::map<std::string, double>{{"01010030/000", 3}}));

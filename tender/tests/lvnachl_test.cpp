@@ -33,7 +33,7 @@ protected:
     // OZ|OZBIS|bidder of every live record, in record order.
     std::vector<std::string> records(LVNACHL& n) {
         std::vector<std::string> out;
-        data::OXDBSERVER& db = *n.ODB();
+        app::OXDBSERVER& db = *n.ODB();
         for (std::uint32_t r = 1; r <= db.lastRec(); ++r)
             if (db.goTo(r) && !db.deleted())
                 out.push_back(db.getString("OZ", true) + "|" + db.getString("OZBIS", true) + "|" +

@@ -8,7 +8,7 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -98,7 +98,7 @@ protected:
     // The live records as "bidder|OZ|OZBIS|percent|PROZENT|NACHL".
     static V stored(LVDIALOG& d) {
         V out;
-        data::OXDBSERVER& db = *d.ONACHL().ODB();
+        app::OXDBSERVER& db = *d.ONACHL().ODB();
         for (std::uint32_t r = 1; r <= db.lastRec(); ++r)
             if (db.goTo(r) && !db.deleted())
                 out.push_back(std::to_string(static_cast<int>(db.getNumber("BIETER"))) + "|" +

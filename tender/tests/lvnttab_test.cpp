@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/tenderlink.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
@@ -170,7 +170,7 @@ TEST_F(SupplementPage, TheOnlyOpenPositionAndNoSupplement) {
     EXPECT_TRUE(rows(t).empty());
     EXPECT_FALSE(t.control("PBNT")->isEnabled());
     // The supplement itself stays; without one the picker's OK stays off.
-    data::OXDBSERVER& db = *d.OLV().ODB();
+    app::OXDBSERVER& db = *d.OLV().ODB();
     ASSERT_TRUE(db.goTo(3));
     db.FIELDPUT("PSTATUS", Value("A"));
     PICKNTDIALOG p(t);

@@ -8,7 +8,7 @@
 #include "app/laterdialog.h"
 #include "tender/lvlink.h"
 
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"

@@ -113,7 +113,7 @@ protected:
     }
     V nachlOzs() {
         V out;
-        data::OXDBSERVER& db = *nachl_->ODB();
+        app::OXDBSERVER& db = *nachl_->ODB();
         for (std::uint32_t r = 1; r <= db.lastRec(); ++r)
             if (db.goTo(r) && !db.deleted()) out.push_back(db.getString("OZ", true));
         return out;

@@ -7,9 +7,10 @@
 
 #include "app/oysetup.h"
 #include "classification/ozmaske.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"

@@ -3,7 +3,7 @@
 #include "tender/model/massen.h"
 
 #include "common/numtext.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
@@ -35,7 +35,7 @@ protected:
             t.putString("OB1", r.ob1);
         }
     }
-    std::string firstOz(data::OXDBSERVER& db) {
+    std::string firstOz(app::OXDBSERVER& db) {
         db.goTop();
         return db.getString("OZ", true);
     }
@@ -47,7 +47,7 @@ TEST_F(QuantityRecords, OpeningAddsFieldsAndBuildsTheSixOrders) {
     write();
     MASSEN m(table(), project.string(), 3);
     ASSERT_EQ(m._XSIRC, 0);
-    data::OXDBSERVER& db = *m.ODB();
+    app::OXDBSERVER& db = *m.ODB();
     for (const char* f : {"OBOZ1", "OBOZ5", "VISDATA"}) EXPECT_GT(db.fieldPos(f), 0) << f;
     EXPECT_EQ(db.indexCount(), 6);
     for (const char* f : {"KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMABL", "KXMAPBL", "KXMAOB1"})
@@ -110,7 +110,7 @@ TEST_F(QuantityRecords, ItemTreeNoticesKeepTheItemOzsInStep) {
         write();
         MASSEN m(table(), project.string(), 3);
         ASSERT_EQ(m._XSIRC, 0);
-        data::OXDBSERVER& db = *m.ODB();
+        app::OXDBSERVER& db = *m.ODB();
         const char* items[] = {"010103", "0102", "0101"};
         for (std::uint32_t r = 1; r <= 3; ++r) {
             db.goTo(r);

@@ -3,7 +3,7 @@
 #include "tender/ozmaskdlg.h"
 
 #include "app/oysetup.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/kxtables.h"
@@ -289,12 +289,12 @@ TEST_F(OzMaskDialogs, BuiltinRevisionDoorHasNoGroupsChooserOrSearch) {
               -1);
     EXPECT_EQ(dir, "unchanged");
     CHECKKXLVPOS(in("POS.DBF"));
-    data::OXDBSERVERPTR db;
-    ASSERT_TRUE(data::OOPEN_DBF(in("POS.DBF"), "", true, db));
+    app::OXDBSERVERPTR db;
+    ASSERT_TRUE(app::OOPEN_DBF(in("POS.DBF"), "", true, db));
     std::uint32_t record = 0;
     gt::queueAnswer(gui::IDOK);
     EXPECT_FALSE(revisionLinks().LVSEEK(*db, nullptr, "Kabel", false, record));
     ASSERT_EQ(gt::shownBoxes().size(), 2u);
     EXPECT_EQ(gt::shownBoxes()[0].text, "Dieser Arbeitsschritt ist noch nicht freigeschaltet.");
-    data::CLOSEDB(db.get());
+    app::CLOSEDB(db.get());
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classification/ozmaske.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -87,7 +87,7 @@ protected:
     // "OZ/UPOS" (OZ right-trimmed) of every live position in key order.
     static std::vector<std::string> keys(tamo::tender::LV& lv) {
         std::vector<std::string> out;
-        tamo::data::OXDBSERVER& db = *lv.ODB();
+        tamo::app::OXDBSERVER& db = *lv.ODB();
         for (db.goTop(); !db.eof(); db.skip(1))
             if (!db.deleted()) out.push_back(db.getString("OZ", true) + "/" + db.getString("UPOS", true));
         return out;
@@ -95,7 +95,7 @@ protected:
     // The quantity per position key "OZ/UPOS" summed from the live records.
     static std::map<std::string, double> massenSums(tamo::tender::LV& lv) {
         std::map<std::string, double> out;
-        tamo::data::OXDBSERVER& q = *lv.OMASSEN()->ODB();
+        tamo::app::OXDBSERVER& q = *lv.OMASSEN()->ODB();
         for (std::uint32_t r = 1; r <= q.lastRec(); ++r)
             if (q.goTo(r) && !q.deleted()) out[q.getString("OZ", true) + "/" + q.getString("UPOS", true)] += q.getNumber("MENGE");
         return out;

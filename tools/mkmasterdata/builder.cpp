@@ -18,7 +18,7 @@
 #include "boards/oxattribs.h"
 #include "boards/oxvdata.h"
 #include "data/dbstruct.h"
-#include "data/oopendbf.h"
+#include "app/oopendbf.h"
 #include "data/tablechecks.h"
 #include "classification/oyob.h"
 #include "symbols/oxslsym.h"
@@ -224,7 +224,7 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
     std::vector<Row> rows;
     if (!readRows(src / "oxsl.tsv", 15, rows)) return false;
     const std::string dbf = (dst / "OXSL.DBF").string();
-    tamo::data::OXDBSERVER t;
+    tamo::app::OXDBSERVER t;
     if (!t.create(dbf, tamo::symbols::OXSLSYMS::newTableStructure(), tamo::dbf::Share::Exclusive,
                   tamo::cp::CodePage::CP1252))
         return fail(t, dbf);

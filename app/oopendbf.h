@@ -1,0 +1,107 @@
+#pragma once
+// The thin layer through which the program opens, locks, writes and closes
+// its tables: retry prompts for missing or locked tables and records.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "common/value.h"
+#include "platform/dbf/dbf.h"
+
+namespace tamo::app {
+
+// A field named or given by its 1-based position.
+using FieldRef = std::variant<std::string, int>;
+
+class OXDBSERVER : public dbf::Table {
+public:
+    // Every handle stands in a program-wide list, so that COMMITALLTABLES
+    // reaches the open ones.
+    OXDBSERVER();
+    ~OXDBSERVER();
+    OXDBSERVER(OXDBSERVER&& other) noexcept;
+    OXDBSERVER& operator=(OXDBSERVER&& other) noexcept;
+
+    // Appends a record when asked, locks the current record once (no prompt)
+    // and writes the pairs in order; false and nothing written when the lock fails.
+    bool PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append);
+    // Locks the current record, asking to retry while another workstation holds it.
+    bool LOCKREC(const std::string& recordText = {}, bool silent = false);
+    // Locks the current record (with the prompt) and deletes it; with a
+    // condition or scope, deletes as the xBase DELETE does (FOR alone: all
+    // records from the top; WHILE or a count: from the current record on),
+    // each record under its own lock. The lock is not released.
+    using Condition = std::function<bool()>;
+    bool DELETEWITHLOCK();
+    bool DELETEWITHLOCK(const Condition& forCond, const Condition& whileCond = {},
+                        std::optional<long> nextCount = std::nullopt);
+    // Writes a value into a field, converted to the field's type. Damage of
+    // the table found here is raised as an Error for the error handler.
+    bool FIELDPUT(const FieldRef& field, const Value& value);
+    bool NOIVARPUT(const std::string& field, const Value& value) { return FIELDPUT(field, value); }
+    // The value of a field in its own type (C/M text, N number, L logical, D date).
+    Value FIELDGET(const FieldRef& field);
+
+    int fieldPosOf(const FieldRef& field) const;
+
+    // Navigation as the engine's; an index found damaged on the way is
+    // rebuilt where this handle may write and reported to the error handler.
+    bool goTop() { return checkIndexes(dbf::Table::goTop()); }
+    bool goBottom() { return checkIndexes(dbf::Table::goBottom()); }
+    bool skip(long n = 1) { return checkIndexes(dbf::Table::skip(n)); }
+    bool goTo(std::uint32_t recno) { return checkIndexes(dbf::Table::goTo(recno)); }
+    bool seek(std::string_view key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
+    bool seek(double key, bool soft = false) { return checkIndexes(dbf::Table::seek(key, soft)); }
+
+private:
+    bool checkIndexes(bool result);
+    bool putField(int pos, const Value& value);
+    // Raises the engine's error when the table turned out damaged or unwritable.
+    void raiseIfBroken(const char* operation) const;
+};
+
+using OXDBSERVERPTR = std::unique_ptr<OXDBSERVER>;
+
+// Writes every open table handle of the program to disk (before output that
+// reads the files). False when one of them could not be written.
+bool COMMITALLTABLES();
+
+// Why the last OOPEN_DBF or OPENDBSHARED gave up (cause None after success).
+struct OpenFailure {
+    dbf::Cause cause = dbf::Cause::None;
+    std::string file;    // the table or index file concerned
+    std::string detail;  // the engine's own words
+};
+const OpenFailure& lastOpenFailure();
+// The cause as one line for the user, translated; empty for none.
+std::string causeText(dbf::Cause cause, const std::string& detail = {});
+
+// A pair {index file, key expression} of OPENDBSHARED.
+using IndexSpec = std::pair<std::string, std::string>;
+
+// Opens a table (with one index file unless `index` is blank). Keeps asking
+// to retry while the table is missing, cannot be opened or its index is
+// missing; silent gives up at once. On false `out` is left as it was.
+bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, OXDBSERVERPTR& out,
+               bool silent = false);
+
+// Opens a table with its indexes, rebuilding every index (after a pack when
+// asked) in an exclusive open when any one of them is missing or has no
+// usable header (what a crash while building one leaves). An index found
+// stale or damaged on opening is rebuilt too.
+bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexes, bool pack,
+                  OXDBSERVERPTR& out, bool exclusive = false);
+
+bool CLOSEDB(OXDBSERVER* table);
+// Record count of a table (deleted records included), -1 when it cannot be opened.
+int EMPTYDB(const std::string& table);
+// True when the folder does not accept a test file.
+bool CHECK_DIR_READONLY(const std::string& dir, bool quiet);
+// True when the managed-workspace mode is on and the calling tool must not run.
+bool CHECK_MANAGED_WORKSPACE(bool quiet);
+
+}  // namespace tamo::app

@@ -1,0 +1,48 @@
+#pragma once
+// Rebuilding a table with a new structure without ever leaving it half
+// written: the new table is built under a temporary name beside the old one
+// while the old one stays held exclusively, then the names are swapped. The
+// old pair is kept under a backup name until both new files are in place, so
+// an interrupted swap is found and undone the next time the table is opened.
+#include <functional>
+#include <string>
+
+#include "platform/dbf/dbf.h"
+
+namespace tamo::app {
+
+class OXDBSERVER;
+
+// Writes the fields of the current record of `from` into the freshly
+// appended record of `to`.
+using RowCopy = std::function<void(OXDBSERVER& from, OXDBSERVER& to)>;
+
+// Rebuilds `held` (open exclusively, no index attached) with `structure`:
+// every record not marked deleted is passed to `copy` in physical order. On
+// success the new table replaces the old one; on failure the old one stays as
+// it was. `held` is closed in both cases. An engine error while copying is
+// raised after the temporary files are gone.
+bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy);
+
+// The same with the rows taken from memory: `write` fills row `index` of the
+// new table (freshly appended); false from it keeps the old table as it was.
+using RowWriter = std::function<bool(std::size_t index, OXDBSERVER& to)>;
+bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
+                          const RowWriter& write);
+
+// Copies by field name; blank fields stay blank, a text going into a memo
+// loses its trailing blanks.
+void copyRowByName(OXDBSERVER& from, OXDBSERVER& to);
+
+// Undoes an interrupted rebuild of the table (restores the backup pair) and
+// removes left-over temporary files. Does nothing while a rebuild of the
+// table is running in any process.
+void recoverInterruptedRebuild(const std::string& table);
+
+// The temporary and backup names beside a table (for tests).
+std::string rebuildNewName(const std::string& table);
+std::string rebuildBackupName(const std::string& table);
+// The memo file name that belongs to a table file name.
+std::string memoNameFor(const std::string& table);
+
+}  // namespace tamo::app
