@@ -1,6 +1,7 @@
 // Service 704 end to end: the simulated CAD side calls the automation server,
 // the service table runs the document manager's room search, and the CAD side
 // reads the answer from the exchange file.
+#include "building/buildingstructure.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
@@ -37,8 +38,11 @@ protected:
         ole_->_XPTRCADWINDOW = sim_->windowId();
         cadlink::installDispatchTable(*ole_);
         cadlink::registerCadRoutines();
+        // The building structure puts its outline search behind the document manager.
+        building::installBuildingStructure();
     }
     void TearDown() override {
+        building::uninstallBuildingStructure();
         sim_.reset();
         app::setAppObject(nullptr);
         ole_.reset();
