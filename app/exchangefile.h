@@ -33,8 +33,8 @@ bool OXCDGETPARAMETERS(std::string& status, std::vector<std::string>& parameters
 // Rewrites the whole file (nothing of the previous exchange survives).
 // Answers TRUE, as the CAD side expects; the write goes through a temporary
 // file renamed into place.
-bool OXCDPUTPARAMETERS(const std::string& status, const std::vector<std::string>& parameters);
-bool OXCDPUTPARAMETERSSEQUENTIAL(const std::string& status, const std::vector<std::string>& parameters);
+[[nodiscard]] bool OXCDPUTPARAMETERS(const std::string& status, const std::vector<std::string>& parameters);
+[[nodiscard]] bool OXCDPUTPARAMETERSSEQUENTIAL(const std::string& status, const std::vector<std::string>& parameters);
 
 std::string OXCDLOGIC2STR(bool value);
 bool OXCDSTR2LOGIC(const std::string& text);

@@ -28,9 +28,9 @@ public:
 
     // Appends a record when asked, locks the current record once (no prompt)
     // and writes the pairs in order; false and nothing written when the lock fails.
-    bool PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append);
+    [[nodiscard]] bool PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append);
     // Locks the current record, asking to retry while another workstation holds it.
-    bool LOCKREC(const std::string& recordText = {}, bool silent = false);
+    [[nodiscard]] bool LOCKREC(const std::string& recordText = {}, bool silent = false);
     // Locks the current record (with the prompt) and deletes it; with a
     // condition or scope, deletes as the xBase DELETE does (FOR alone: all
     // records from the top; WHILE or a count: from the current record on),

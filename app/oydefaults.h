@@ -34,7 +34,7 @@ public:
     Value GETDEFAULT(std::string_view tag, const Value& def);
     bool SETDEFAULT(std::string_view tag, const Value& value);
     // Writes the defaults file; the real result of the writes.
-    bool MAKEPERSISTENT();
+    [[nodiscard]] bool MAKEPERSISTENT();
     bool LOADFROMFILE(DocManagerLink* docManager = nullptr);
     // Empty project directory: the current project directory.
     bool TPXSET(const std::string& projectDir = {}, DocManagerLink* docManager = nullptr);

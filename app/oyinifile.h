@@ -20,7 +20,7 @@ public:
     explicit OYINIFILE(std::string_view fileOrPath);
 
     Value GETDATA(std::string_view section, std::string_view key, const Value& def = Value(""));
-    bool PUTDATA(std::string_view section, std::string_view key, std::string_view value);
+    [[nodiscard]] bool PUTDATA(std::string_view section, std::string_view key, std::string_view value);
 
     std::string GETSTRINGVALUE(std::string_view section, std::string_view key,
                                std::string_view def = {}, bool writeBack = false);
@@ -36,14 +36,14 @@ public:
 
     OYINIFILE& SETSTRINGVALUE(std::string_view section, std::string_view key, std::string_view text);
     OYINIFILE& SETNUMVALUE(std::string_view section, std::string_view key, double number);
-    bool SETBOOLVALUE(std::string_view section, std::string_view key, bool value);
+    [[nodiscard]] bool SETBOOLVALUE(std::string_view section, std::string_view key, bool value);
 
     // Texts of "Item1".."Item<HowMany>"; with pairs each entry is {text, i};
     // with none a translated "<ohne>" ({"<ohne>", 0}) comes first.
     Value::Array GETCOLLECTION(std::string_view section, bool pairs = false, bool none = false);
 
-    bool DELETEKEY(std::string_view section, std::string_view key);
-    bool DELETESECTION(std::string_view section);
+    [[nodiscard]] bool DELETEKEY(std::string_view section, std::string_view key);
+    [[nodiscard]] bool DELETESECTION(std::string_view section);
 
     static std::string CHECKPROJECTINIFILE(const std::string& path, std::string_view subsystemName,
                                            bool releaseDependent = false);

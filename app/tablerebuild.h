@@ -22,12 +22,12 @@ using RowCopy = std::function<void(OXDBSERVER& from, OXDBSERVER& to)>;
 // success the new table replaces the old one; on failure the old one stays as
 // it was. `held` is closed in both cases. An engine error while copying is
 // raised after the temporary files are gone.
-bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy);
+[[nodiscard]] bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCopy& copy);
 
 // The same with the rows taken from memory: `write` fills row `index` of the
 // new table (freshly appended); false from it keeps the old table as it was.
 using RowWriter = std::function<bool(std::size_t index, OXDBSERVER& to)>;
-bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
+[[nodiscard]] bool rebuildTableFromRows(OXDBSERVER& held, const dbf::Structure& structure, std::size_t rows,
                           const RowWriter& write);
 
 // Copies by field name; blank fields stay blank, a text going into a memo

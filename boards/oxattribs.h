@@ -77,7 +77,7 @@ public:
     // file even where the project has a copy; empty when missing.
     std::string GETLQINTERN(const std::string& size) const;
     // Writes AdjustPhase, AdjustKlemmen, AdjustSKlemmen and AdjustBMKZ as 1 or 0.
-    bool MAKEPERSISTENT();
+    [[nodiscard]] bool MAKEPERSISTENT();
     // The file read (the project's copy when there is one).
     const std::string& file() const { return file_; }
 

@@ -34,7 +34,7 @@ class UVMANPAGELINK {
 public:
     UVMANPAGELINK(std::string from, std::string to, std::string page, std::uint32_t recno)
         : _XCPAGEFROM(std::move(from)), _XCPAGETO(std::move(to)), _XCPAGE(std::move(page)), _XIRECNO(recno) {}
-    bool SAVE2DB(app::OXDBSERVER& table) const;
+    [[nodiscard]] bool SAVE2DB(app::OXDBSERVER& table) const;
     std::string _XCPAGEFROM, _XCPAGETO, _XCPAGE;
     std::uint32_t _XIRECNO = 0;
 };

@@ -17,7 +17,7 @@ public:
     std::string SEEKOB(const std::string& oz) override;
     std::string SEEKLITERALSOFT(const std::string& name) override;
     void SETREGION(const std::string& oz, const std::string& region) override;
-    bool SAVE2DB() override;
+    [[nodiscard]] bool SAVE2DB() override;
     bool writeRoomPolygons(bool rooms) override;
     bool writeRoomPolygonsRecomputed() override;
     void analysePickedLines() override;

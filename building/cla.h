@@ -51,7 +51,7 @@ public:
     bool READFROMFILE(const std::string& file);
     // Writes the complete file under a temporary name beside it and swaps it
     // in, so a failed write leaves the old configuration in place.
-    bool SAVE2FILE(const std::string& file) const;
+    [[nodiscard]] bool SAVE2FILE(const std::string& file) const;
 
     void SETUPLV(gui::ListView& lv);
     void RPPROPS2LV(gui::ListView& lv) const;

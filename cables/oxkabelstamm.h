@@ -74,7 +74,7 @@ public:
     explicit OXKABELSTAMM(std::string tablePath = {});
 
     OXKABELSTAMM& INIT();
-    bool SAVE2DB();
+    [[nodiscard]] bool SAVE2DB();
     // 1-based position of the first type with that number, 0 when none.
     int SEEKKABELART(std::int32_t number) const;
     OXKABELARTPTR SEEKKABELARTLITERAL(const std::string& name, bool add = false);

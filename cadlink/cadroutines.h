@@ -73,7 +73,7 @@ public:
     virtual std::string SEEKLITERALSOFT(const std::string& name) { return {}; }
     // Replaces the region block of the item's data text.
     virtual void SETREGION(const std::string& item, const std::string& region) {}
-    virtual bool SAVE2DB() { return true; }
+    [[nodiscard]] virtual bool SAVE2DB() { return true; }
     // Room polygons to the region file: below the drawing's building item
     // (level mode) or the zone item; FALSE when the drawing has no settings.
     virtual bool writeRoomPolygons(bool levelMode) { return false; }

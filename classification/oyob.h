@@ -24,7 +24,7 @@ public:
 
     bool READFROMDB(dbf::Table& table);
     // Writes the fields into the current record and commits it.
-    bool SAVE2DB(dbf::Table& table) const;
+    [[nodiscard]] bool SAVE2DB(dbf::Table& table) const;
 
     void COBOZ(std::string_view fullOz);
     void COZ(std::string_view itemOz);

@@ -67,7 +67,7 @@ public:
     int GETLEVELPART(std::string_view itemOz) const;
 
     // Write-back and notices.
-    bool SAVE2DB(const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
+    [[nodiscard]] bool SAVE2DB(const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
     bool SAVEOB2DB(const OYOB& item, const std::string& tablePath = {}, app::OXDBSERVER* table = nullptr);
     bool TV2DB(const gui::TreeView& treeView, app::OXDBSERVER& table, const std::vector<std::uint32_t>& records);
     OYOBS& CLEARNOTIFICATIONS();

@@ -42,7 +42,7 @@ public:
     ZEBREGISTRY& DELETEENTRY(const std::string& section, const std::string& entry);
     ZEBREGISTRY& DELETEONESECTION(const std::string& section);
     // The section's key with every key below it.
-    bool DELETESECTION(const std::string& section);
+    [[nodiscard]] bool DELETESECTION(const std::string& section);
 
     static constexpr const char* kKeyClass = "tamoCAD";
 

@@ -82,7 +82,7 @@ public:
 
     bool CHECKDB();
     bool SEEKSYM(const DIALUXSYM& luminaire);
-    bool SAVE2DB();
+    [[nodiscard]] bool SAVE2DB();
     bool GETLAYER(gui::ListView& listView);
     void SETUPLV(gui::ListView& listView, bool relux) const;
     void LEUCHTEN2LV(gui::ListView& listView, int row);

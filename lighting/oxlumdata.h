@@ -39,7 +39,7 @@ public:
     OXLUMPTR GETLUM(const std::string& tag) const;
     bool ADDLUM(const OXLUMPTR& entry);
     // Writes the entries the table does not hold yet; stored rows are never changed.
-    bool SAVE2DB();
+    [[nodiscard]] bool SAVE2DB();
 
     std::int16_t _XSIRC = 0;
     std::vector<OXLUMPTR> _XALUMS;

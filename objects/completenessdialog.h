@@ -47,7 +47,7 @@ public:
     void PBVISCALLBACK();
     void DISPATCHLVS(const std::string& listViewName) override;
     void SETSELECTED();
-    bool PUTDATA();
+    [[nodiscard]] bool PUTDATA();
     void TIMER();
     void SETTOOLTIPS();
     void CLEANUP() override;

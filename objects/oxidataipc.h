@@ -66,14 +66,14 @@ public:
     const std::string& LASTREADERROR() const { return _readError; }
 
     // Writes every object to "OXICAD.IPC", refreshed first unless asIs.
-    bool PUTDATA(bool asIs = false, const std::vector<std::string>& userTags = {});
+    [[nodiscard]] bool PUTDATA(bool asIs = false, const std::vector<std::string>& userTags = {});
 
     // Stores every object in the current drawing's database; with the clear
     // flag the drawing's symbols and routes are first marked inactive. Refused
     // after a failed read of the exchange file: clearing then would lose data.
     // Kinds the database keeps no record of are passed over; FALSE means a
     // refused read or a failed write.
-    bool SAVE2DB(bool clear = false);
+    [[nodiscard]] bool SAVE2DB(bool clear = false);
     // Reads "OXIDB.IPC" and stores every object without keeping it.
     bool GETDATAANDSAVE(bool keepRouting = false);
 

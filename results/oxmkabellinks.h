@@ -73,7 +73,7 @@ public:
     void MERGELINKS(const OXMKABELLINKS& other);
     void SETUPLV(gui::ListView& lv) const;
     void LINKS2LV(gui::ListView& lv) const;
-    bool SAVE2DB(const std::string& file = {}) const;
+    [[nodiscard]] bool SAVE2DB(const std::string& file = {}) const;
     OXMKABELLINKPTR newLink() const { return std::make_shared<OXMKABELLINK>(owner_); }
 
 private:

@@ -51,7 +51,7 @@ public:
     void MERGELINKS(const OXMVERTLINKS& other);
     void SETUPLV(gui::ListView& lv) const;
     void LINKS2LV(gui::ListView& lv) const;
-    bool SAVE2DB(const std::string& file = {}) const;
+    [[nodiscard]] bool SAVE2DB(const std::string& file = {}) const;
     OXMVERTLINKPTR newLink() const { return std::make_shared<OXMVERTLINK>(owner_); }
 
 private:

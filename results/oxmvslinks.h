@@ -58,7 +58,7 @@ public:
     void MERGELINKS(const OXMVSLINKS& other);
     void SETUPLV(gui::ListView& lv) const;
     void LINKS2LV(gui::ListView& lv) const;
-    bool SAVE2DB(const std::string& file = {}) const;
+    [[nodiscard]] bool SAVE2DB(const std::string& file = {}) const;
     OXMVSLINKPTR newLink() const { return std::make_shared<OXMVSLINK>(owner_); }
 
     // "VSLINK.DBF" or "TQFLINK.DBF".

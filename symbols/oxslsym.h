@@ -71,7 +71,7 @@ public:
     // Writes every field into the current record; the caller holds the lock.
     // False, with nothing written and a message, when a text or number does
     // not fit its field.
-    bool SAVE2DB(app::OXDBSERVER& table) const;
+    [[nodiscard]] bool SAVE2DB(app::OXDBSERVER& table) const;
     // Writes the symbol to its own record under a record lock and refreshes
     // its row in the list view. False when nothing was written.
     bool REFRESH(app::OXDBSERVER& table, gui::ListView* listView = nullptr);

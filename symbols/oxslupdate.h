@@ -26,7 +26,7 @@ void setResourceMergeStep(ResourceMergeStep step);
 class OXSLUPDATELIB {
 public:
     bool READFROMFILE(const std::string& path);
-    bool SAVE2FILE();
+    [[nodiscard]] bool SAVE2FILE();
 
     std::int16_t _XSIRC = 0;
     std::string _XCFILE;

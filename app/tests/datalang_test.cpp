@@ -38,8 +38,8 @@ protected:
                              tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
         for (const auto& [nat, foreign] : terms) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("TNAT", nat);
-            t.putString("TFOR", foreign);
+            EXPECT_TRUE(t.putString("TNAT", nat));
+            EXPECT_TRUE(t.putString("TFOR", foreign));
             ASSERT_TRUE(t.commit());
         }
     }

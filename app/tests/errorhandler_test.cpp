@@ -94,7 +94,7 @@ TEST_F(ErrorHandler, AbortResetsTheCadLinkAndEndsTheProgram) {
     auto cad = std::make_unique<tamo::cadlink::TAMOCADCOM>("MVLT.INI", "NET");
     setAppObject(cad.get());
     cad->_XLUK = true;
-    tamo::app::OXCDPUTPARAMETERS("JOB", {"x"});
+    EXPECT_TRUE(tamo::app::OXCDPUTPARAMETERS("JOB", {"x"}));
     answer("OYERRORDIALOG_UK", {"PBCANCEL"});
     EXPECT_FALSE(OYERRORHANDLER(record("DBSERVER", "SKIP")));
     EXPECT_EQ(programEnds, 1);

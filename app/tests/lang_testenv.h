@@ -64,10 +64,10 @@ protected:
                              tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252));
         for (const auto& term : terms) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("TTAG", term.tag);
-            t.putString("TNAT", term.nat);
-            t.putString("TFOR", term.foreign);
-            t.putString("TCODE", term.code);
+            EXPECT_TRUE(t.putString("TTAG", term.tag));
+            EXPECT_TRUE(t.putString("TNAT", term.nat));
+            EXPECT_TRUE(t.putString("TFOR", term.foreign));
+            EXPECT_TRUE(t.putString("TCODE", term.code));
             ASSERT_TRUE(t.commit());
         }
         t.close();

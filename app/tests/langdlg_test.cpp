@@ -32,8 +32,8 @@ protected:
         for (const auto& [nat, foreign] : std::vector<std::pair<std::string, std::string>>{
                  {"Leuchte", "Luminaire"}, {"Kabel", ""}, {"Schalter", "Switch"}}) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("TNAT", nat);
-            t.putString("TFOR", foreign);
+            EXPECT_TRUE(t.putString("TNAT", nat));
+            EXPECT_TRUE(t.putString("TFOR", foreign));
             ASSERT_TRUE(t.commit());
         }
         t.close();

@@ -135,12 +135,12 @@ TEST(ReportList, FilledWithTheGroupsDefinitionsFirstSelected) {
         const char *descr, *types;
     } rows[] = {{20, 20, "Liste", "1"}, {21, 20, "Historie", "2"}, {22, 20, "Ein/Aus", "1,2"}, {5, 3, "Andere", "1"}};
     for (const auto& r : rows) {
-        t.appendBlank();
-        t.putNumber("RID", r.id);
-        t.putNumber("RGROUP", r.group);
-        t.putString("RDESCR", r.descr);
-        t.putString("TYPES", r.types);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber("RID", r.id));
+        EXPECT_TRUE(t.putNumber("RGROUP", r.group));
+        EXPECT_TRUE(t.putString("RDESCR", r.descr));
+        EXPECT_TRUE(t.putString("TYPES", r.types));
+        EXPECT_TRUE(t.commit());
     }
     t.close();
     gui::registerDialogResource(

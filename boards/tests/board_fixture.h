@@ -149,14 +149,14 @@ inline void writeAttDefs(const std::vector<DefRow>& rows) {
     ASSERT_TRUE(t.create(dir + "/OXATTS.DBF", tamo::boards::attDefsLayout(), tamo::dbf::Share::Exclusive));
     for (const auto& r : rows) {
         ASSERT_TRUE(t.appendBlank());
-        t.putNumber("ATTCODE", r.code);
-        t.putString("ATTDESCR", r.descr);
-        t.putLogical("VISIBLE", r.visible);
-        t.putLogical("INTERDSP", r.interdsp);
-        t.putLogical("GENDSP", r.gendsp);
-        t.putLogical("MATERIAL", r.material);
-        t.putString("MATDESCR", r.matdescr);
-        t.putNumber("MATMETHOD", r.matmethod);
+        EXPECT_TRUE(t.putNumber("ATTCODE", r.code));
+        EXPECT_TRUE(t.putString("ATTDESCR", r.descr));
+        EXPECT_TRUE(t.putLogical("VISIBLE", r.visible));
+        EXPECT_TRUE(t.putLogical("INTERDSP", r.interdsp));
+        EXPECT_TRUE(t.putLogical("GENDSP", r.gendsp));
+        EXPECT_TRUE(t.putLogical("MATERIAL", r.material));
+        EXPECT_TRUE(t.putString("MATDESCR", r.matdescr));
+        EXPECT_TRUE(t.putNumber("MATMETHOD", r.matmethod));
     }
     ASSERT_TRUE(t.commit());
 }
@@ -261,11 +261,11 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
         for (const auto& i : items) {
-            t.appendBlank();
-            t.putString("OZ", "001" + i.oz);
-            t.putString("DESCR", i.descr);
-            t.putString("SHORTCUT", i.shortcut);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "001" + i.oz));
+            EXPECT_TRUE(t.putString("DESCR", i.descr));
+            EXPECT_TRUE(t.putString("SHORTCUT", i.shortcut));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -281,20 +281,20 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", tamo::dbf::Share::Exclusive));
         for (const auto& c : rows) {
-            t.appendBlank();
-            t.putString("OBOZ1", circuitOz(c.structOz, c.pos));
-            t.putString("OBOZ2", c.oboz2);
-            t.putString("OBOZ3", c.oboz3);
-            t.putNumber("STRKRNR", c.number);
-            t.putNumber("STRKRNRI", c.lineNo);
-            t.putString("OZI", c.lineOz);
-            t.putString("FNAME", c.fname);
-            t.putString("PHASE", c.phase);
-            t.putNumber("KW", c.kw);
-            t.putNumber("GLF", c.glf);
-            t.putLogical("PAGEINSERT", c.page);
-            t.putMemo("ATTVALS", c.attvals);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OBOZ1", circuitOz(c.structOz, c.pos)));
+            EXPECT_TRUE(t.putString("OBOZ2", c.oboz2));
+            EXPECT_TRUE(t.putString("OBOZ3", c.oboz3));
+            EXPECT_TRUE(t.putNumber("STRKRNR", c.number));
+            EXPECT_TRUE(t.putNumber("STRKRNRI", c.lineNo));
+            EXPECT_TRUE(t.putString("OZI", c.lineOz));
+            EXPECT_TRUE(t.putString("FNAME", c.fname));
+            EXPECT_TRUE(t.putString("PHASE", c.phase));
+            EXPECT_TRUE(t.putNumber("KW", c.kw));
+            EXPECT_TRUE(t.putNumber("GLF", c.glf));
+            EXPECT_TRUE(t.putLogical("PAGEINSERT", c.page));
+            EXPECT_TRUE(t.putMemo("ATTVALS", c.attvals));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"/UVDATA1P.IX1", "/UVDATA1P.IX2"}) stdfs::remove(proj + ix);

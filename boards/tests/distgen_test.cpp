@@ -81,10 +81,10 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
         for (const auto& [oz, d] : std::vector<std::pair<std::string, std::string>>{{"001", "UV 1"}, {"00101", "SS"}, {"002", "UV 7"}}) {
-            t.appendBlank();
-            t.putString("OZ", "001" + oz);
-            t.putString("DESCR", d);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "001" + oz));
+            EXPECT_TRUE(t.putString("DESCR", d));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         cm = std::make_shared<classification::OYOBS>(file, cmSystem);

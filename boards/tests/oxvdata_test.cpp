@@ -100,12 +100,12 @@ TEST_F(SymbolData, CodesEndAtTheFirstZero) {
     dbf::Table t;
     ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
     ASSERT_TRUE(t.appendBlank());
-    t.putString("LIB", "1P");
-    t.putString("FNAME", "\\LS1");
-    t.putNumber("POLE", 1);
-    t.putNumber("TEXT1", 1000);
-    t.putNumber("TEXT2", 1070);
-    t.putNumber("TEXT4", 1080);
+    EXPECT_TRUE(t.putString("LIB", "1P"));
+    EXPECT_TRUE(t.putString("FNAME", "\\LS1"));
+    EXPECT_TRUE(t.putNumber("POLE", 1));
+    EXPECT_TRUE(t.putNumber("TEXT1", 1000));
+    EXPECT_TRUE(t.putNumber("TEXT2", 1070));
+    EXPECT_TRUE(t.putNumber("TEXT4", 1080));
     ASSERT_TRUE(t.commit());
     t.close();
     stdfs::remove(dir + "/OXVDATA.NTX");

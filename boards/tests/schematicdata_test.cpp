@@ -296,7 +296,7 @@ TEST_F(Settings, TheProjectCopyWins) {
     EXPECT_EQ(s.GETLQINTERN("25"), "");
     // A second object sees what the first wrote.
     s._XLADJUSTBMKZ = false;
-    s.MAKEPERSISTENT();
+    EXPECT_TRUE(s.MAKEPERSISTENT());
     EXPECT_FALSE(OXVSETTINGS()._XLADJUSTBMKZ);
 }
 

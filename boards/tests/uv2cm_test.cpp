@@ -62,10 +62,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
         for (const auto& [oz, descr] : items) {
-            t.appendBlank();
-            t.putString("OZ", "001" + oz);
-            t.putString("DESCR", descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "001" + oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+            EXPECT_TRUE(t.commit());
         }
     }
     std::vector<std::string> cmItems() {
@@ -82,12 +82,12 @@ protected:
         ASSERT_TRUE(t.open(proj + "/CMDATA.DBF", dbf::Share::Exclusive));
         int k = 0;
         for (const auto& l : lines) {
-            t.appendBlank();
-            t.putString("DWG", "IN-0001");
-            t.putString("SYSNR", "001");
-            t.putString("LINENR", l);
-            t.putString("KNR", std::to_string(++k));
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+            EXPECT_TRUE(t.putString("SYSNR", "001"));
+            EXPECT_TRUE(t.putString("LINENR", l));
+            EXPECT_TRUE(t.putString("KNR", std::to_string(++k)));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"/CMDATA.IX1", "/CMDATA.IX2", "/CMDATA.IX3", "/CMDATA.IX4"}) stdfs::remove(proj + ix);

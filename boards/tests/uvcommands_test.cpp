@@ -161,8 +161,8 @@ TEST_F(UvCommands, CircuitNumbers) {
             int i = 0;
             for (t.goTop(); !t.eof(); t.skip(1))
                 if (common::trimSpaces(t.getString("OBOZ1").substr(0, 7)) == "001") {
-                    t.putNumber("STRKRNR", c.start[i++]);
-                    t.commit();
+                    EXPECT_TRUE(t.putNumber("STRKRNR", c.start[i++]));
+                    EXPECT_TRUE(t.commit());
                 }
         }
         click(c.rows);

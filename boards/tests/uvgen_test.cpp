@@ -76,20 +76,20 @@ protected:
         ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Exclusive));
         t.goTo(recno);
         for (const auto& [name, value] : fields) {
-            if (t.field(t.fieldPos(name)).type == 'M') t.putMemo(name, value);
-            else if (t.field(t.fieldPos(name)).type == 'N') t.putNumber(name, std::atof(value.c_str()));
-            else if (t.field(t.fieldPos(name)).type == 'L') t.putLogical(name, value == "T");
-            else t.putString(name, value);
+            if (t.field(t.fieldPos(name)).type == 'M') EXPECT_TRUE(t.putMemo(name, value));
+            else if (t.field(t.fieldPos(name)).type == 'N') EXPECT_TRUE(t.putNumber(name, std::atof(value.c_str())));
+            else if (t.field(t.fieldPos(name)).type == 'L') EXPECT_TRUE(t.putLogical(name, value == "T"));
+            else EXPECT_TRUE(t.putString(name, value));
         }
-        t.commit();
+        EXPECT_TRUE(t.commit());
     }
     void boardData(const std::string& oz, const std::string& data) {
         dbf::Table t;
         ASSERT_TRUE(t.open(proj + "/UVSTRUCT1P.DBF", dbf::Share::Exclusive));
         for (t.goTop(); !t.eof(); t.skip(1))
             if (common::trimSpaces(t.getString("OZ")) == "001" + oz) {
-                t.putMemo("DATA", data);
-                t.commit();
+                EXPECT_TRUE(t.putMemo("DATA", data));
+                EXPECT_TRUE(t.commit());
             }
     }
     std::string storedBoardData(const std::string& oz) {
@@ -295,10 +295,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(proj + "/DWGMAN.DBF", dbf::Share::Exclusive));
         for (const char* oz : {"02", "03"}) {
-            t.appendBlank();
-            t.putString("OZ", std::string("001") + oz);
-            t.putString("DESCR", std::string("Gruppe ") + oz);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", std::string("001") + oz));
+            EXPECT_TRUE(t.putString("DESCR", std::string("Gruppe ") + oz));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         // Three pages: each circuit ends its page.
@@ -309,12 +309,12 @@ protected:
     void planRow(const std::string& art, int nr, const std::string& fname) {
         dbf::Table t;
         ASSERT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("ART", art);
-        t.putNumber("NR", nr);
-        t.putString("OZ", "02");
-        t.putString("FNAME", fname);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("ART", art));
+        EXPECT_TRUE(t.putNumber("NR", nr));
+        EXPECT_TRUE(t.putString("OZ", "02"));
+        EXPECT_TRUE(t.putString("FNAME", fname));
+        EXPECT_TRUE(t.commit());
         t.close();
         stdfs::remove(proj + "/PLAN_LIS.NTX");
     }

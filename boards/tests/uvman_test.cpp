@@ -379,8 +379,8 @@ TEST_F(UvManLinks, ALinkTwoLevelsDeeperIsRefused) {
         dbf::Table t;
         ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Exclusive));
         t.goTo(3);
-        t.putString("OBOZ3", "0010101");
-        t.commit();
+        EXPECT_TRUE(t.putString("OBOZ3", "0010101"));
+        EXPECT_TRUE(t.commit());
     }
     click({1});
     EXPECT_FALSE(dlg().GENLINKS());

@@ -252,13 +252,13 @@ TEST_F(ClaTest, DialogPicksBoundaryAndLabelThenAnswers) {
     dlg.press("PBPICKRP");
     EXPECT_EQ(answerStatus(), "JOB");
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"PICKRP", "0"}));
-    app::OXCDPUTPARAMETERS("JOB", {"LWPOLYLINE", "A-ROOM"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"LWPOLYLINE", "A-ROOM"}));
     dlg.CADCALLBACK();
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"PICKRT", "0"}));
-    app::OXCDPUTPARAMETERS("JOB", {"TEXT", "A-TEXT", "2.5"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"TEXT", "A-TEXT", "2.5"}));
     dlg.CADCALLBACK();
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"PICKRP", "0"}));
-    app::OXCDPUTPARAMETERS("CANCEL", {"LINE", "0"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("CANCEL", {"LINE", "0"}));
     dlg.CADCALLBACK();
     EXPECT_EQ(step, 3u);
 

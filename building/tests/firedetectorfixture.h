@@ -83,18 +83,18 @@ protected:
         ASSERT_TRUE(data::CHECKKXOBS(file));
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", "001010102");
-        t.putString("DESCR", "Ohne Hoehe");
-        t.putMemo("DATA", "[UDA]\r\n3001|Room_Height\r\n3002|0.00\r\n[END_UDA]");
-        t.commit();
-        t.appendBlank();
-        t.putString("OZ", "001010101");
-        t.putString("DESCR", "Flur");
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "001010102"));
+        EXPECT_TRUE(t.putString("DESCR", "Ohne Hoehe"));
+        EXPECT_TRUE(t.putMemo("DATA", "[UDA]\r\n3001|Room_Height\r\n3002|0.00\r\n[END_UDA]"));
+        EXPECT_TRUE(t.commit());
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "001010101"));
+        EXPECT_TRUE(t.putString("DESCR", "Flur"));
         std::string data = "[REGION]\r\n0.00\r\n0,0\r\n2500,0\r\n2500,8000\r\n0,8000\r\n0,0\r\n[ENDREGION]";
         if (!height.empty()) data += "\r\n[UDA]\r\n3001|Room_Height\r\n3002|" + height + "\r\n[END_UDA]";
-        t.putMemo("DATA", data);
-        t.commit();
+        EXPECT_TRUE(t.putMemo("DATA", data));
+        EXPECT_TRUE(t.commit());
         t.close();
     }
 

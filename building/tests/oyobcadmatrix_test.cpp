@@ -80,12 +80,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
         for (const auto& i : items) {
-            t.appendBlank();
-            t.putString("OZ", "001" + i.oz);
-            t.putString("DESCR", i.descr);
-            t.putString("SHORTCUT", i.shortcut);
-            t.putMemo("DATA", i.data);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "001" + i.oz));
+            EXPECT_TRUE(t.putString("DESCR", i.descr));
+            EXPECT_TRUE(t.putString("SHORTCUT", i.shortcut));
+            EXPECT_TRUE(t.putMemo("DATA", i.data));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         systems_ = std::make_unique<classification::OYOSYSTEMS>(links_.master + "/OXI.INI");

@@ -87,11 +87,11 @@ protected:
             {"0010201", "Brandabschnitt", ""},
         };
         for (const auto& r : recs) {
-            t.appendBlank();
-            t.putString("OZ", r[0]);
-            t.putString("DESCR", r[1]);
-            t.putMemo("DATA", r[2]);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r[0]));
+            EXPECT_TRUE(t.putString("DESCR", r[1]));
+            EXPECT_TRUE(t.putMemo("DATA", r[2]));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -147,7 +147,7 @@ const std::vector<std::string> kSquare = {"0.00", "0,0", "10,0", "10,10", "0,10"
 
 TEST_F(RoomOutlineTest, SaveEnablesOkForRoomsAndAreasOnly) {
     storeSettings();
-    app::OXCDPUTPARAMETERS("", kSquare);
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("", kSquare));
     OB3MANSAVEREGIONDIALOG d(nullptr, true);
     ASSERT_EQ(d._XSIRC, 2);
     EXPECT_EQ(d.receivedParameters(), kSquare);
@@ -165,7 +165,7 @@ TEST_F(RoomOutlineTest, SaveEnablesOkForRoomsAndAreasOnly) {
 
 TEST_F(RoomOutlineTest, SaveStoresTheOutlineAndAnswersTheItem) {
     storeSettings();
-    app::OXCDPUTPARAMETERS("", kSquare);
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("", kSquare));
     OB3MANSAVEREGIONDIALOG d(nullptr, true);
     select(d, "010102");
     d.TREEVIEWMOUSEBUTTONDOUBLECLICK();
@@ -178,7 +178,7 @@ TEST_F(RoomOutlineTest, SaveStoresTheOutlineAndAnswersTheItem) {
 
 TEST_F(RoomOutlineTest, SaveAsksBeforeOverwriting) {
     storeSettings();
-    app::OXCDPUTPARAMETERS("", kSquare);
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("", kSquare));
     OB3MANSAVEREGIONDIALOG d(nullptr, true);
     select(d, "010101");
     gt::queueAnswer(gui::IDNO);
@@ -366,10 +366,10 @@ TEST_F(RoomOutlineTest, RoomManagerCapturesAnOutline) {
             d.PBCLOSE();
         },
     };
-    app::OXCDPUTPARAMETERS("CANCEL", kSquare);
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("CANCEL", kSquare));
     d.CADCALLBACK();
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"GETREGION", "0"}));
-    app::OXCDPUTPARAMETERS("JOB", kSquare);
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", kSquare));
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     ASSERT_TRUE(d.isEnded());
@@ -388,7 +388,7 @@ TEST_F(RoomOutlineTest, RoomManagerShowsAnOutlineAndClosesOnKill) {
         EXPECT_FALSE(d.isEnded());
         d.timer(1);
     }};
-    app::OXCDPUTPARAMETERS("KILL", {});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("KILL", {}));
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     ASSERT_TRUE(d.isEnded());
@@ -450,11 +450,11 @@ TEST_F(RoomOutlineTest, RoomManagerTextsFromCad) {
             d.PBCLOSE();
         },
     };
-    app::OXCDPUTPARAMETERS("JOB", {"Buero"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"Buero"}));
     d.CADCALLBACK();
-    app::OXCDPUTPARAMETERS("JOB", {"Nord"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"Nord"}));
     d.CADCALLBACK();
-    app::OXCDPUTPARAMETERS("JOB", {"a", "b", "c"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"a", "b", "c"}));
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     EXPECT_TRUE(d.isEnded());
@@ -468,8 +468,8 @@ TEST_F(RoomOutlineTest, RoomManagerEmptyLabelKeepsTheMacro) {
         ASSERT_TRUE(t.open(project() + "/OXOBS.DBF", dbf::Share::Exclusive));
         for (t.goTop(); !t.eof(); t.skip())
             if (common::trimSpaces(t.getString("OZ")) == "001010101") {
-                t.putString("MACRO", "Raum ($N2)");
-                t.commit();
+                EXPECT_TRUE(t.putString("MACRO", "Raum ($N2)"));
+                EXPECT_TRUE(t.commit());
             }
     }
     storeSettings();
@@ -498,9 +498,9 @@ TEST_F(RoomOutlineTest, RoomManagerEmptyLabelKeepsTheMacro) {
         dlg.press("PBOK");
     });
     d.PBLABEL1();
-    app::OXCDPUTPARAMETERS("JOB", {"a", "b"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"a", "b"}));
     d.CADCALLBACK();
-    app::OXCDPUTPARAMETERS("JOB", {"a", "b"});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"a", "b"}));
     d.CADCALLBACK();
     EXPECT_TRUE(steps_.empty());
     EXPECT_EQ(stored("010101")->_XCMACRO, "Raum ($N2)");

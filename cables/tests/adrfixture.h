@@ -69,12 +69,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(project() + "/" + name, data::layouts::itemTable()));
         for (const auto& i : items) {
-            t.appendBlank();
-            t.putString("OZ", i.oz);
-            t.putString("DESCR", i.descr);
-            t.putString("SHORTCUT", i.shortcut);
-            t.putMemo("DATA", i.data);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", i.oz));
+            EXPECT_TRUE(t.putString("DESCR", i.descr));
+            EXPECT_TRUE(t.putString("SHORTCUT", i.shortcut));
+            EXPECT_TRUE(t.putMemo("DATA", i.data));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }

@@ -72,12 +72,12 @@ TEST_F(CatalogueLinks, CatalogueLoadedFromTheCableDirectory) {
                              {{"KABEL_NR", 'N', 5, 0}, {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
                               {"KG", 'N', 8, 1}, {"KWHJEM", 'N', 8, 3}, {"DRUM_MAX", 'N', 4, 0}},
                              dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putNumber("KABEL_NR", 4);
-        t.putString("KABEL_ART", "NYM-J");
-        t.putString("KABEL_DIM", "3x1,5");
-        t.putNumber("DRUM_MAX", 500);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber("KABEL_NR", 4));
+        EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+        EXPECT_TRUE(t.putNumber("DRUM_MAX", 500));
+        EXPECT_TRUE(t.commit());
     }
     auto* catalogue = dynamic_cast<tamo::cables::OXKABELSTAMM*>(manager_.OCABLEMETADATA());
     ASSERT_NE(catalogue, nullptr);

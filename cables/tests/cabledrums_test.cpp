@@ -46,14 +46,14 @@ protected:
     void write(const std::vector<KlRow>& rows) {
         for (const auto& r : rows) {
             ASSERT_TRUE(kl->appendBlank());
-            kl->putString("KNR", r.knr);
-            kl->putString("KABELT", drumCableText(r.type, r.dim));
-            kl->putLogical("KUM", r.kum);
-            kl->putNumber("LAENGE", r.length);
-            kl->putNumber("ANZAHL", r.count);
-            kl->putMemo("ADDKAB", r.addkab);
-            kl->putMemo("ADDKAB_ANZ", r.addkabAnz);
-            kl->putString("DIST", "UV1");
+            EXPECT_TRUE(kl->putString("KNR", r.knr));
+            EXPECT_TRUE(kl->putString("KABELT", drumCableText(r.type, r.dim)));
+            EXPECT_TRUE(kl->putLogical("KUM", r.kum));
+            EXPECT_TRUE(kl->putNumber("LAENGE", r.length));
+            EXPECT_TRUE(kl->putNumber("ANZAHL", r.count));
+            EXPECT_TRUE(kl->putMemo("ADDKAB", r.addkab));
+            EXPECT_TRUE(kl->putMemo("ADDKAB_ANZ", r.addkabAnz));
+            EXPECT_TRUE(kl->putString("DIST", "UV1"));
             ASSERT_TRUE(kl->commit());
         }
     }
@@ -171,8 +171,8 @@ TEST_F(DrumTest, EndCodesFromTheStoredDrawingObjects) {
     using tamo::objects::OXI;
     write({{"K1", 10}});
     kl->goTop();
-    kl->putMemo("VONOBJ", props({{OXI::KPROPUVTYPE, "2"}, {OXI::KPROPCMUV, " UV-2 "}, {OXI::KPROPAOK, "=X"}}));
-    kl->putMemo("NACHOBJ", props({{OXI::KPROPCMUV, "UV-9"}, {OXI::KPROPAOK, "=A1+R12"}}));
+    EXPECT_TRUE(kl->putMemo("VONOBJ", props({{OXI::KPROPUVTYPE, "2"}, {OXI::KPROPCMUV, " UV-2 "}, {OXI::KPROPAOK, "=X"}})));
+    EXPECT_TRUE(kl->putMemo("NACHOBJ", props({{OXI::KPROPCMUV, "UV-9"}, {OXI::KPROPAOK, "=A1+R12"}})));
     ASSERT_TRUE(kl->commit());
     auto drums = allocate();
     ASSERT_EQ(drums.IDRUMS(), 1);

@@ -72,11 +72,11 @@ protected:
         ASSERT_TRUE(t.open(project() + "/CABLE.DBF", dbf::Share::Exclusive));
         for (const auto& [nr, art, dim] : std::vector<std::tuple<int, std::string, std::string>>{
                  {1, "NYM-J", "5x1,5"}, {2, "NYY-J", "3x2,5"}, {2, "NYY-J", "5x2,5"}}) {
-            t.appendBlank();
-            t.putNumber("KABEL_NR", nr);
-            t.putString("KABEL_ART", art);
-            t.putString("KABEL_DIM", dim);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("KABEL_NR", nr));
+            EXPECT_TRUE(t.putString("KABEL_ART", art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", dim));
+            EXPECT_TRUE(t.commit());
         }
     }
     void methods() {
@@ -87,10 +87,10 @@ protected:
                              dbf::Share::Exclusive));
         for (const auto& [code, descr] : std::vector<std::pair<std::string, std::string>>{{"E", "Unterputz"},
                                                                                           {"K", "Kanal"}}) {
-            t.appendBlank();
-            t.putString("VACODE", code);
-            t.putString("VADESCR", descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("VACODE", code));
+            EXPECT_TRUE(t.putString("VADESCR", descr));
+            EXPECT_TRUE(t.commit());
         }
     }
     void lineRows(const std::string& line, const std::vector<ClRow>& rows, const std::string& dwg = "IN-0001") {
@@ -98,19 +98,19 @@ protected:
             dbf::Table t;
             ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
             for (const auto& r : rows) {
-                t.appendBlank();
-                t.putString("DWG", dwg);
-                t.putString("SYSNR", "001");
-                t.putString("LINENR", line);
-                t.putString("KNR", r.knr);
-                t.putString("SORTNR", r.sortnr);
-                t.putString("HFROM", r.from);
-                t.putString("HTO", r.to);
-                t.putString("KABEL_ART", r.art);
-                t.putString("KABEL_DIM", r.dim);
-                t.putString("VA", r.va);
-                t.putNumber("ANZAHL", r.anzahl);
-                t.commit();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("DWG", dwg));
+                EXPECT_TRUE(t.putString("SYSNR", "001"));
+                EXPECT_TRUE(t.putString("LINENR", line));
+                EXPECT_TRUE(t.putString("KNR", r.knr));
+                EXPECT_TRUE(t.putString("SORTNR", r.sortnr));
+                EXPECT_TRUE(t.putString("HFROM", r.from));
+                EXPECT_TRUE(t.putString("HTO", r.to));
+                EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+                EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+                EXPECT_TRUE(t.putString("VA", r.va));
+                EXPECT_TRUE(t.putNumber("ANZAHL", r.anzahl));
+                EXPECT_TRUE(t.commit());
             }
         }
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

@@ -118,14 +118,14 @@ TEST_F(CableClipboard, CutAndPasteMovesTheCablesWithTheirValuesButNoFixedDesigna
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
         for (t.goTop(); !t.eof(); t.skip())
             if (t.getString("LINENR", true) == "0201" && t.getString("KNR", true) == "0002") {
-                t.putString("KABEL_ART", "NYY-J");
-                t.putString("KABEL_DIM", "3x2,5");
-                t.putString("VA", "K");
-                t.putNumber("ANZAHL", 2);
-                t.putMemo("ZUSKAB", extras.ADDCABLE2MEMO());
-                t.putMemo("TR", "R1\r\nR2\r\n");
-                t.putString("KNAME", "FEST");
-                t.commit();
+                EXPECT_TRUE(t.putString("KABEL_ART", "NYY-J"));
+                EXPECT_TRUE(t.putString("KABEL_DIM", "3x2,5"));
+                EXPECT_TRUE(t.putString("VA", "K"));
+                EXPECT_TRUE(t.putNumber("ANZAHL", 2));
+                EXPECT_TRUE(t.putMemo("ZUSKAB", extras.ADDCABLE2MEMO()));
+                EXPECT_TRUE(t.putMemo("TR", "R1\r\nR2\r\n"));
+                EXPECT_TRUE(t.putString("KNAME", "FEST"));
+                EXPECT_TRUE(t.commit());
             }
     }
     auto d = openOn("0201");

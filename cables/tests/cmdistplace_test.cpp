@@ -305,14 +305,14 @@ protected:
                  {"IN-0001", "0102", "0002", "S1", "L1"},
                  {"IN-0001", "0103", "0001", "L1", "L2"},
                  {"IN-0002", "0103", "0002", "L2", "L1"}}) {
-            t.appendBlank();
-            t.putString("DWG", dwg);
-            t.putString("SYSNR", "001");
-            t.putString("LINENR", line);
-            t.putString("KNR", knr);
-            t.putString("HFROM", from);
-            t.putString("HTO", to);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", dwg));
+            EXPECT_TRUE(t.putString("SYSNR", "001"));
+            EXPECT_TRUE(t.putString("LINENR", line));
+            EXPECT_TRUE(t.putString("KNR", knr));
+            EXPECT_TRUE(t.putString("HFROM", from));
+            EXPECT_TRUE(t.putString("HTO", to));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

@@ -38,7 +38,7 @@ protected:
         return dir.string();
     }
     void station(const std::string& name) {
-        profile::writeString(data::mainSettingsFile(), "Login", "StationID", name);
+        EXPECT_TRUE(profile::writeString(data::mainSettingsFile(), "Login", "StationID", name));
         profile::clearCache();
     }
     std::string cmStruct() const { return project() + "/CMSTRUCT.DBF"; }

@@ -185,8 +185,8 @@ TEST_F(CableLineInfo, PowerExportOutsideEnglishEditionsTakesTheCableStandards) {
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
         for (t.goTop(); !t.eof(); t.skip()) {
-            t.putString("KABEL_DIM", "5x2.5");
-            t.commit();
+            EXPECT_TRUE(t.putString("KABEL_DIM", "5x2.5"));
+            EXPECT_TRUE(t.commit());
         }
     }
     const struct {
@@ -305,15 +305,15 @@ protected:
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
         for (const auto& [line, from, to] : std::vector<std::tuple<std::string, std::string, std::string>>{
                  {"0102", "P1", "P2"}, {"0103", "Q1", "Q2"}}) {
-            t.appendBlank();
-            t.putString("DWG", "IN-0001");
-            t.putString("SYSNR", "001");
-            t.putString("LINENR", line);
-            t.putString("KNR", "0001");
-            t.putString("SORTNR", "0001");
-            t.putString("HFROM", from);
-            t.putString("HTO", to);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+            EXPECT_TRUE(t.putString("SYSNR", "001"));
+            EXPECT_TRUE(t.putString("LINENR", line));
+            EXPECT_TRUE(t.putString("KNR", "0001"));
+            EXPECT_TRUE(t.putString("SORTNR", "0001"));
+            EXPECT_TRUE(t.putString("HFROM", from));
+            EXPECT_TRUE(t.putString("HTO", to));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

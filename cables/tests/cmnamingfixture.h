@@ -76,26 +76,26 @@ protected:
             dbf::Table t;
             ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
             for (const auto& r : rows) {
-                t.appendBlank();
-                t.putString("DWG", r.dwg);
-                t.putString("SYSNR", "001");
-                t.putString("LINENR", r.line);
-                t.putString("KNR", r.knr);
-                t.putString("SORTNR", r.sortnr);
-                t.putString("HFROM", r.from);
-                t.putString("HTO", r.to);
-                t.putString("KNAME", r.kname);
-                t.putString("KABEL_ART", r.art);
-                t.putString("KABEL_DIM", r.dim);
-                t.putString("VA", r.va);
-                t.putNumber("ANZAHL", r.anzahl);
-                t.putString("LINKFF", r.linkff);
-                t.putString("LINKFT", r.linkft);
-                t.putString("LINKTF", r.linktf);
-                t.putString("LINKTT", r.linktt);
-                t.putMemo("TR", tamo::common::ARRAY2MEMO(r.tr));
-                t.putMemo("ZUSKAB", r.extras);
-                t.commit();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("DWG", r.dwg));
+                EXPECT_TRUE(t.putString("SYSNR", "001"));
+                EXPECT_TRUE(t.putString("LINENR", r.line));
+                EXPECT_TRUE(t.putString("KNR", r.knr));
+                EXPECT_TRUE(t.putString("SORTNR", r.sortnr));
+                EXPECT_TRUE(t.putString("HFROM", r.from));
+                EXPECT_TRUE(t.putString("HTO", r.to));
+                EXPECT_TRUE(t.putString("KNAME", r.kname));
+                EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+                EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+                EXPECT_TRUE(t.putString("VA", r.va));
+                EXPECT_TRUE(t.putNumber("ANZAHL", r.anzahl));
+                EXPECT_TRUE(t.putString("LINKFF", r.linkff));
+                EXPECT_TRUE(t.putString("LINKFT", r.linkft));
+                EXPECT_TRUE(t.putString("LINKTF", r.linktf));
+                EXPECT_TRUE(t.putString("LINKTT", r.linktt));
+                EXPECT_TRUE(t.putMemo("TR", tamo::common::ARRAY2MEMO(r.tr)));
+                EXPECT_TRUE(t.putMemo("ZUSKAB", r.extras));
+                EXPECT_TRUE(t.commit());
             }
         }
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

@@ -73,18 +73,18 @@ protected:
             dbf::Table t;
             ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
             for (const auto& r : rows) {
-                t.appendBlank();
-                t.putString("DWG", "IN-0001");
-                t.putString("SYSNR", r.sys);
-                t.putString("LINENR", r.line);
-                t.putString("KNR", r.knr);
-                t.putString("SORTNR", r.sortnr);
-                t.putString("HFROM", r.from);
-                t.putString("HTO", r.to);
-                t.putString("KABEL_ART", "NYM-J");
-                t.putString("VA", "E");
-                t.putMemo("TR", tamo::common::ARRAY2MEMO(r.tr));
-                t.commit();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+                EXPECT_TRUE(t.putString("SYSNR", r.sys));
+                EXPECT_TRUE(t.putString("LINENR", r.line));
+                EXPECT_TRUE(t.putString("KNR", r.knr));
+                EXPECT_TRUE(t.putString("SORTNR", r.sortnr));
+                EXPECT_TRUE(t.putString("HFROM", r.from));
+                EXPECT_TRUE(t.putString("HTO", r.to));
+                EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
+                EXPECT_TRUE(t.putString("VA", "E"));
+                EXPECT_TRUE(t.putMemo("TR", tamo::common::ARRAY2MEMO(r.tr)));
+                EXPECT_TRUE(t.commit());
             }
         }
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

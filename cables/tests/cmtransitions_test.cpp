@@ -88,10 +88,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMLINKS.DBF", dbf::Share::Exclusive));
         for (const auto& [oz, descr] : items) {
-            t.appendBlank();
-            t.putString("OZ", "004" + oz);
-            t.putString("DESCR", descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "004" + oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+            EXPECT_TRUE(t.commit());
         }
     }
     void dropIndexes() {
@@ -104,8 +104,8 @@ protected:
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
         std::size_t i = 0;
         for (t.goTop(); !t.eof() && i < rows.size(); t.skip(), ++i) {
-            for (const auto& [f, v] : rows[i]) t.putString(f, v);
-            t.commit();
+            for (const auto& [f, v] : rows[i]) EXPECT_TRUE(t.putString(f, v));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         dropIndexes();
@@ -113,9 +113,9 @@ protected:
     void appendRow(const Fields& row) {
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
-        t.appendBlank();
-        for (const auto& [f, v] : row) t.putString(f, v);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        for (const auto& [f, v] : row) EXPECT_TRUE(t.putString(f, v));
+        EXPECT_TRUE(t.commit());
         t.close();
         dropIndexes();
     }
@@ -216,9 +216,9 @@ TEST_F(CableTransitions, ConnectingTheFromEndOnlyReconnectsAndStores) {
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
         ASSERT_TRUE(t.goTo(2));
-        t.putString("LINKFF", "");
-        t.putString("LINKFT", "");
-        t.commit();
+        EXPECT_TRUE(t.putString("LINKFF", ""));
+        EXPECT_TRUE(t.putString("LINKFT", ""));
+        EXPECT_TRUE(t.commit());
     }
     EXPECT_EQ(tableRows({"LINKFF", "LINKFT"})[1], "IN-0001/0101/0003//");
     d->page().press("PBLINKCONNECT");

@@ -54,11 +54,11 @@ protected:
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
         app::setAppObject(setup_.get());
         app::setIniDirectory(dir_.string());
-        profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         setup_->SETUP();
         setup_->_XODEFAULTS = std::make_unique<app::OYDEFAULTS>(setup_.get());
-        profile::writeString(data::mainSettingsFile(), "Login", "StationID", "PC1");
+        EXPECT_TRUE(profile::writeString(data::mainSettingsFile(), "Login", "StationID", "PC1"));
         profile::clearCache();
         raceways::installInstallationMethods();
         objects::setCableDataFactory([this]() -> std::unique_ptr<objects::CableMasterData> {
@@ -97,11 +97,11 @@ protected:
                                          {"SIZEPROT", 'N', 5, 1},  {"DRUM_MAX", 'N', 4, 0}};
         dbf::Table t;
         ASSERT_TRUE(t.create(project() + "/CABLE.DBF", s, dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putNumber("KABEL_NR", 1);
-        t.putString("KABEL_ART", "NYM-J");
-        t.putString("KABEL_DIM", "3x1,5");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber("KABEL_NR", 1));
+        EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+        EXPECT_TRUE(t.commit());
         t.close();
     }
     void structure(const std::vector<std::pair<std::string, std::string>>& items) {
@@ -110,10 +110,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
         for (const auto& [oz, descr] : items) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -121,12 +121,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF"));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("DWG", r.dwg);
-            t.putString("SYSNR", r.sys);
-            t.putString("LINENR", r.line);
-            t.putString("KNR", r.knr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", r.dwg));
+            EXPECT_TRUE(t.putString("SYSNR", r.sys));
+            EXPECT_TRUE(t.putString("LINENR", r.line));
+            EXPECT_TRUE(t.putString("KNR", r.knr));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
@@ -148,13 +148,13 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(project() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
         for (const auto& [file, nr] : drawings) {
-            t.appendBlank();
-            t.putString("ART", "IN");
-            t.putNumber("NR", nr);
-            t.putString("FNAME", file);
-            t.putNumber("IST", 1);
-            t.putNumber("VON", 1);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", "IN"));
+            EXPECT_TRUE(t.putNumber("NR", nr));
+            EXPECT_TRUE(t.putString("FNAME", file));
+            EXPECT_TRUE(t.putNumber("IST", 1));
+            EXPECT_TRUE(t.putNumber("VON", 1));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         sfs::remove(sfs::path(project()) / "PLAN_LIS.NTX");
@@ -170,7 +170,7 @@ protected:
         std::ofstream(sfs::path(project()) / file, std::ios::binary | std::ios::trunc) << "not a table";
     }
     void projectIni(const std::string& section, const std::string& key, const std::string& value) {
-        profile::writeString(project() + "/MVLT.INI", section, key, value);
+        EXPECT_TRUE(profile::writeString(project() + "/MVLT.INI", section, key, value));
         profile::clearCache();
     }
 

@@ -49,8 +49,8 @@ protected:
         setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
         app::setAppObject(setup_.get());
         app::setIniDirectory(dir_.string());
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), setup_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         setup_->SETUP();
         sfs::create_directories(setup_->CSOFT2());
         for (const char* name : {"OXI.INI", "OXI.INI.R4.3"})
@@ -123,18 +123,18 @@ protected:
         ASSERT_TRUE(t.open(path("CMDATA.DBF")));
         for (const auto& r : list) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("DWG", r.dwg);
-            t.putString("SYSNR", r.sys);
-            t.putString("LINENR", r.line);
-            t.putString("KNR", r.knr);
-            t.putString("SORTNR", r.sortnr);
-            t.putString("HFROM", r.hfrom);
-            t.putString("HTO", r.hto);
-            t.putString("LINKFF", r.linkff);
-            t.putString("LINKFT", r.linkft);
-            t.putString("LINKTF", r.linktf);
-            t.putString("LINKTT", r.linktt);
-            t.putMemo("TR", r.tr);
+            EXPECT_TRUE(t.putString("DWG", r.dwg));
+            EXPECT_TRUE(t.putString("SYSNR", r.sys));
+            EXPECT_TRUE(t.putString("LINENR", r.line));
+            EXPECT_TRUE(t.putString("KNR", r.knr));
+            EXPECT_TRUE(t.putString("SORTNR", r.sortnr));
+            EXPECT_TRUE(t.putString("HFROM", r.hfrom));
+            EXPECT_TRUE(t.putString("HTO", r.hto));
+            EXPECT_TRUE(t.putString("LINKFF", r.linkff));
+            EXPECT_TRUE(t.putString("LINKFT", r.linkft));
+            EXPECT_TRUE(t.putString("LINKTF", r.linktf));
+            EXPECT_TRUE(t.putString("LINKTT", r.linktt));
+            EXPECT_TRUE(t.putMemo("TR", r.tr));
             ASSERT_TRUE(t.commit());
         }
         t.close();

@@ -249,7 +249,7 @@ TEST_F(Kabzl, UsMetricConvertsEveryLengthOnce) {
     EXPECT_NEAR(r[1].laenge, 2.44, 0.005);   // 8.00 * 0.3048, stored with two decimals
     EXPECT_NEAR(r[3].laenge, 2.97, 0.005);
     // Another region keeps metres.
-    kl->zap();
+    EXPECT_TRUE(kl->zap());
     app::setUsMetricSwitch(false);
     KabzlRun again(*engine, oxm);
     ASSERT_TRUE(kabzl(again));
@@ -279,9 +279,9 @@ TEST_F(Kabzl, LinkModeFindsPositionsAndCollectsOneErrorPerCombination) {
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(positions, tamo::dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
-        t.putString("OZ", "01020004");
-        t.putString("UPOS", "000");
-        t.putString("DSPSTRING", "Rohr M20");
+        EXPECT_TRUE(t.putString("OZ", "01020004"));
+        EXPECT_TRUE(t.putString("UPOS", "000"));
+        EXPECT_TRUE(t.putString("DSPSTRING", "Rohr M20"));
         ASSERT_TRUE(t.commit());
         ASSERT_TRUE(t.createIndex(path("3__KXLVPOS.NTX"), tamo::tender::LV::keyExpression()));
     }
@@ -579,8 +579,8 @@ TEST_F(Kabzl, ResultManagerCreatesTheTablesAndKeepsTheLevelsSorted) {
     KabzlRun run(*engine, oxm);
     run.in->ADDDWG(drawing("IN-0002")).ADDDWG(drawing("IN-0001"));
     // Left from an earlier run: the tables are created anew.
-    kl->appendBlank();
-    kl->commit();
+    EXPECT_TRUE(kl->appendBlank());
+    EXPECT_TRUE(kl->commit());
     kl.reset();
     tamo::app::OXDBSERVERPTR table;
     ASSERT_TRUE(tamo::results::OXMKABZL(oxm, run, evaluated, {}, table, dir_.string()));
@@ -647,7 +647,7 @@ TEST_F(Kabzl, EndFieldsSoftwareAddressAndDeviceType) {
     EXPECT_NE(kl->getMemo("NACHOBJ").find("2B"), std::string::npos);
 
     // With the force flag the board's own value is read.
-    kl->zap();
+    EXPECT_TRUE(kl->zap());
     KABZLRUN::Args force;
     force.forceSwAdr = true;
     ASSERT_TRUE(kabzl(run, force));
@@ -678,7 +678,7 @@ TEST_F(Kabzl, IncompleteListKeepsToTheEvaluatedDrawings) {
     EXPECT_DOUBLE_EQ(got[0].second, 1.0);
     EXPECT_DOUBLE_EQ(got[1].second, 1.0);
     // Complete: every cable with its transition row.
-    kl->zap();
+    EXPECT_TRUE(kl->zap());
     ASSERT_TRUE(kabzl(run));
     EXPECT_EQ(rowsOf().size(), 6u);
 }
@@ -705,7 +705,7 @@ TEST_F(Kabzl, SectionSplitByDirectionInPlan) {
     EXPECT_DOUBLE_EQ(r[0].laenge, 4.0);
     EXPECT_EQ(r[0].tr, "H1\r\nH2\r\n");
     EXPECT_DOUBLE_EQ(r[1].laenge, 2.0);
-    kl->zap();
+    EXPECT_TRUE(kl->zap());
     ASSERT_TRUE(kabzl(run));
     EXPECT_EQ(rowsOf().size(), 2u);
 }

@@ -83,14 +83,14 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(cablePath(), s, dbf::Share::Exclusive));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putNumber("KABEL_NR", r.nr);
-            t.putString("KABEL_ART", r.art);
-            t.putString("KABEL_DIM", r.dim);
-            t.putNumber("MM", r.mm);
-            t.putNumber("KG", r.kg);
-            t.putString("MATCHCODE", r.match);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("KABEL_NR", r.nr));
+            EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putNumber("MM", r.mm));
+            EXPECT_TRUE(t.putNumber("KG", r.kg));
+            EXPECT_TRUE(t.putString("MATCHCODE", r.match));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -249,7 +249,7 @@ TEST_F(KmSettings, FactorsAreCheckedBeforeAnythingIsWritten) {
 TEST_F(KmSettings, OkWritesTheSwitchesAsOneAndZeroAndKeepsThePhaseColours) {
     for (double stored : {-1.0, 0.0}) {
         SCOPED_TRACE(stored);
-        profile::writeString(projectIni(), "OXCM", "ORTHO", "1");
+        EXPECT_TRUE(profile::writeString(projectIni(), "OXCM", "ORTHO", "1"));
         if (stored >= 0) setup_->_XODEFAULTS->SETDEFAULT("OXCM_PHASE_COLORS", Value(stored));
         KMSETTINGSDIALOG d(nullptr, false, false);
         auto& def = *d._XOTABDEF();
@@ -309,8 +309,8 @@ TEST_F(KmSettings, MethodsOkAlwaysRewritesTheTable) {
         ASSERT_TRUE(t.open(dir_ / "ITYPES.DBF", dbf::Share::Shared));
         t.goTop();
         ASSERT_TRUE(t.rlock());
-        t.putString(2, "Fremd");
-        t.commit();
+        EXPECT_TRUE(t.putString(2, "Fremd"));
+        EXPECT_TRUE(t.commit());
         t.unlock();
     }
     d.PBOK();

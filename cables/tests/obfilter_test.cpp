@@ -14,7 +14,7 @@ using tamo::cables::OBFILTER;
 class LineFilter : public EngineTest {
 protected:
     void station(const std::string& name) {
-        profile::writeString(tamo::data::mainSettingsFile(), "Login", "StationID", name);
+        EXPECT_TRUE(profile::writeString(tamo::data::mainSettingsFile(), "Login", "StationID", name));
     }
     OBFILTER filter() {
         OBFILTER f;

@@ -81,8 +81,8 @@ TEST_F(CableRecord, BuildNameFromTheStructureTable) {
     ASSERT_TRUE(items.create(path("CMSTRUCT.DBF"), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{{"00101", "  UV1 "}, {"0010101", "L1"}}) {
         ASSERT_TRUE(items.appendBlank());
-        items.putString("OZ", oz);
-        items.putString("DESCR", descr);
+        EXPECT_TRUE(items.putString("OZ", oz));
+        EXPECT_TRUE(items.putString("DESCR", descr));
     }
     ASSERT_TRUE(items.createIndex(path("CMSTRUCT.NTX"), "OZ"));
     OXCMCABLE c;
@@ -145,22 +145,22 @@ TEST_F(CableRecord, RowOfTheCableTable) {
     {
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("DWG", "EG");
-        t.putString("SYSNR", "001");
-        t.putString("LINENR", "01");
-        t.putString("KNR", "7");
-        t.putString("KABEL_ART", "NYM-J");
-        t.putString("KABEL_DIM", "3x1,5");
-        t.putString("HFROM", "1A2");
-        t.putMemo("TR", "5F\r\n60\r\n");
-        t.putNumber("MENGE", 12.25);
-        t.putString("LINKFT", "  010101");
-        t.putMemo("LINEINFO", "2,5\r\n1\r\n4\r\n1;;3\r\n");
-        t.putNumber("ANZAHL", 0);
-        t.putMemo("ZUSKAB", "[BEGINCABLE]\r\nJ-Y(St)Y  \r\n2x0,8\r\n2\r\n[END]\r\n"
-                            "[BEGINCABLE]\r\nNYM-J\r\n5x2,5\r\n1\r\n[END]\r\n");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DWG", "EG"));
+        EXPECT_TRUE(t.putString("SYSNR", "001"));
+        EXPECT_TRUE(t.putString("LINENR", "01"));
+        EXPECT_TRUE(t.putString("KNR", "7"));
+        EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+        EXPECT_TRUE(t.putString("HFROM", "1A2"));
+        EXPECT_TRUE(t.putMemo("TR", "5F\r\n60\r\n"));
+        EXPECT_TRUE(t.putNumber("MENGE", 12.25));
+        EXPECT_TRUE(t.putString("LINKFT", "  010101"));
+        EXPECT_TRUE(t.putMemo("LINEINFO", "2,5\r\n1\r\n4\r\n1;;3\r\n"));
+        EXPECT_TRUE(t.putNumber("ANZAHL", 0));
+        EXPECT_TRUE(t.putMemo("ZUSKAB", "[BEGINCABLE]\r\nJ-Y(St)Y  \r\n2x0,8\r\n2\r\n[END]\r\n"
+                            "[BEGINCABLE]\r\nNYM-J\r\n5x2,5\r\n1\r\n[END]\r\n"));
+        EXPECT_TRUE(t.commit());
         t.close();
     }
     tamo::dbf::Table t;

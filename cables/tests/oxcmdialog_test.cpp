@@ -368,7 +368,7 @@ TEST_F(CableManager, EditionsChooseTheExchangeButtons) {
 }
 
 TEST_F(CableManager, DebugMessagesTimeTheConstructionPhases) {
-    profile::writeString((dir_ / "MVLT.INI").string(), "DEBUG", "DebugMsg", "1");
+    EXPECT_TRUE(profile::writeString((dir_ / "MVLT.INI").string(), "DEBUG", "DebugMsg", "1"));
     profile::clearCache();
     setup_->SETUP();
     ASSERT_TRUE(setup_->LDEBUGMSG());

@@ -38,7 +38,7 @@ TEST_F(EngineTest, DefaultsWithoutSettingsAndIndexesRebuilt) {
     // An index file gone: the next engine builds it again and finds the rows through it.
     rows({{"IN-0001", "005", "0101", "0001", "0001", "S1", "S2"}});
     for (const auto& [key, value] : {std::pair{"FACTORAUTO", "1.5"}, {"ORTHO", "1"}, {"3DCONNECT", "1"}})
-        profile::writeString(path("MVLT.INI"), "OXCM", key, value);
+        EXPECT_TRUE(profile::writeString(path("MVLT.INI"), "OXCM", key, value));
     auto again = engine();
     EXPECT_TRUE(sfs::exists(dir_ / "CMDATA.IX2"));
     EXPECT_DOUBLE_EQ(again->_XFFACTORAUTO, 1.5);

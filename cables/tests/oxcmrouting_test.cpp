@@ -39,7 +39,7 @@ protected:
         for (const auto& s : segs) r.ADDSEGMENT(s.handle, s.length, s.a, s.b);
     }
     void setting(const char* key, const char* value) {
-        app::OYINIFILE("MVLT.INI").PUTDATA("tamoCAD Settings", key, value);
+        EXPECT_TRUE(app::OYINIFILE("MVLT.INI").PUTDATA("tamoCAD Settings", key, value));
     }
     std::string settingText(const char* key) {
         return app::OYINIFILE("MVLT.INI").GETDATA("tamoCAD Settings", key, Value("none")).textOr();

@@ -76,10 +76,10 @@ TEST_F(EngineTest, RefreshLeavesLinesOutsideTheDrawingsAndUnreadableDrawings) {
         dbf::Table t;
         ASSERT_TRUE(t.open(path("PLAN_LIS.DBF")));
         for (int nr : {1, 2}) {
-            t.appendBlank();
-            t.putString("ART", "IN");
-            t.putNumber("NR", nr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", "IN"));
+            EXPECT_TRUE(t.putNumber("NR", nr));
+            EXPECT_TRUE(t.commit());
         }
     }
     drawings::OXDWGS none;

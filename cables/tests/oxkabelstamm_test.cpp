@@ -42,14 +42,14 @@ protected:
         dbf::Table t;
         EXPECT_TRUE(t.create(p, stammStructure(), dbf::Share::Exclusive));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putNumber("KABEL_NR", r.nr);
-            t.putString("KABEL_ART", r.art);
-            t.putString("KABEL_DIM", r.dim);
-            t.putNumber("MM", r.mm);
-            t.putNumber("DRUM_MAX", r.drum);
-            t.putString("MATCHCODE", r.match);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("KABEL_NR", r.nr));
+            EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putNumber("MM", r.mm));
+            EXPECT_TRUE(t.putNumber("DRUM_MAX", r.drum));
+            EXPECT_TRUE(t.putString("MATCHCODE", r.match));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         return p;

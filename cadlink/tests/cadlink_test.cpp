@@ -74,11 +74,11 @@ class RWTESTDIALOG : public PICKTESTDIALOG, public CadDialogServices {
 public:
     RWTESTDIALOG() : PICKTESTDIALOG(nullptr, true) { setClassName("RWTESTDIALOG"); }
     bool CSSGEN() override {
-        app::OXCDPUTPARAMETERS("JOB", {"CSSGEN"});
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"CSSGEN"}));
         return true;
     }
     bool CSSINSERTPART() override {
-        app::OXCDPUTPARAMETERS("JOB", {"CSSINSERTPART"});
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {"CSSINSERTPART"}));
         return true;
     }
 };
@@ -181,8 +181,8 @@ TEST_F(CadLinkTest, EscapeAnswersCancelAndGivesControlBack) {
 }
 
 TEST_F(CadLinkTest, StoredPositionIsRestored) {
-    profile::writeString((dir_ / "MVLT.GUI").string(), "oxCD", "CADTESTDIALOG_X", "-5");
-    profile::writeString((dir_ / "MVLT.GUI").string(), "oxCD", "CADTESTDIALOG_Y", "120");
+    EXPECT_TRUE(profile::writeString((dir_ / "MVLT.GUI").string(), "oxCD", "CADTESTDIALOG_X", "-5"));
+    EXPECT_TRUE(profile::writeString((dir_ / "MVLT.GUI").string(), "oxCD", "CADTESTDIALOG_Y", "120"));
     sim_->writeRequest("CALL_INITIAL", {});
     gui::Rect where;
     gui::test::onDialog("CADTESTDIALOG", [&](gui::Dialog& d) {

@@ -134,8 +134,8 @@ protected:
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory((dir_ / "proj").string());
         // The cable engine needs the transition system of the master data.
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         ole_->SETUP();
         ASSERT_EQ(ole_->CSOFT2(), (dir_ / "data/METADATA").string());
         stdfs::create_directories(ole_->CSOFT2());
@@ -223,13 +223,13 @@ protected:
         ASSERT_TRUE(t.create((dir_ / "proj/CMDATA.DBF").string(), data::layouts::cmdataCreated()));
         int nr = 0;
         for (const auto& c : cables) {
-            t.appendBlank();
-            t.putString("DWG", c.dwg);
-            t.putString("KNR", std::to_string(++nr));
-            t.putString("HFROM", c.hfrom);
-            t.putString("HTO", c.hto);
-            t.putMemo("TR", c.tr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", c.dwg));
+            EXPECT_TRUE(t.putString("KNR", std::to_string(++nr)));
+            EXPECT_TRUE(t.putString("HFROM", c.hfrom));
+            EXPECT_TRUE(t.putString("HTO", c.hto));
+            EXPECT_TRUE(t.putMemo("TR", c.tr));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }

@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 TEST_F(BaseDialogTest, NotCalledByCadTouchesNoFile) {
-    OXCDPUTPARAMETERS("CALL_INITIAL", {"x"});
+    EXPECT_TRUE(OXCDPUTPARAMETERS("CALL_INITIAL", {"x"}));
     const auto before = stdfs::last_write_time(dir_ / "OXIPC.DAT");
     BASETESTDIALOG d(false);
     EXPECT_TRUE(d.receivedStatus().empty());
@@ -78,7 +78,7 @@ TEST_F(BaseDialogTest, NotCalledByCadTouchesNoFile) {
 }
 
 TEST_F(BaseDialogTest, OwnStatusAndResultsWithEndCode) {
-    OXCDPUTPARAMETERS("CALL_INITIAL", {"in"});
+    EXPECT_TRUE(OXCDPUTPARAMETERS("CALL_INITIAL", {"in"}));
     BASETESTDIALOG d(true);
     EXPECT_EQ(d.receivedStatus(), "CALL_INITIAL");
     EXPECT_TRUE(app_->_XLOLEINPROCESS);
@@ -103,12 +103,12 @@ TEST_F(BaseDialogTest, PositionMissingOrIncompleteLeavesDialogWhereItIs) {
     BASETESTDIALOG d(false);
     const auto start = d.geometry();
     EXPECT_FALSE(d.RESTOREPOSITION());
-    profile::writeString(gui, "oxCD", "BASETESTDIALOG_X", "40");
+    EXPECT_TRUE(profile::writeString(gui, "oxCD", "BASETESTDIALOG_X", "40"));
     EXPECT_FALSE(d.RESTOREPOSITION());
     EXPECT_EQ(d.geometry().x, start.x);
-    profile::writeString(gui, "oxCD", "BASETESTDIALOG_Y", "oxCD_NIL");
+    EXPECT_TRUE(profile::writeString(gui, "oxCD", "BASETESTDIALOG_Y", "oxCD_NIL"));
     EXPECT_FALSE(d.RESTOREPOSITION());
-    profile::writeString(gui, "oxCD", "BASETESTDIALOG_Y", "-7");
+    EXPECT_TRUE(profile::writeString(gui, "oxCD", "BASETESTDIALOG_Y", "-7"));
     EXPECT_TRUE(d.RESTOREPOSITION());
     EXPECT_EQ(d.geometry().x, 40);
     EXPECT_EQ(d.geometry().y, -7);

@@ -94,9 +94,9 @@ protected:
     }
     void cadIsIn(const std::string& path, const std::string& file = "E01.DWG", const std::string& id = "IN") {
         const std::string f = app::exchangeFilePath();
-        profile::writeString(f, "PROJECT_SYNC", "PATH", path);
-        profile::writeString(f, "PROJECT_SYNC", "FILE", file);
-        profile::writeString(f, "PROJECT_SYNC", "ID", id);
+        EXPECT_TRUE(profile::writeString(f, "PROJECT_SYNC", "PATH", path));
+        EXPECT_TRUE(profile::writeString(f, "PROJECT_SYNC", "FILE", file));
+        EXPECT_TRUE(profile::writeString(f, "PROJECT_SYNC", "ID", id));
     }
     std::string p(const std::string& rel) const { return (dir_ / rel).string(); }
     std::string defaultText(const std::string& tag) {
@@ -195,7 +195,7 @@ TEST_F(ProjectSyncTest, SwitchIsRefusedWhileADialogIsOnScreen) {
 }
 
 TEST_F(ProjectSyncTest, SwitchTakesThePathAsItStands) {
-    profile::writeString((dir_ / "MVLT.INI").string(), app_->directorySection(), "PROJECTS", p("p"));
+    EXPECT_TRUE(profile::writeString((dir_ / "MVLT.INI").string(), app_->directorySection(), "PROJECTS", p("p")));
     cadIsIn(p("p/NOLIST"));
     EXPECT_TRUE(app_->drawing().SWITCHPROJECT());
     EXPECT_EQ(app::currentProjectDirectory(), p("p/NOLIST"));

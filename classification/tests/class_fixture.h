@@ -64,13 +64,13 @@ protected:
         tamo::dbf::Table t;
         EXPECT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
         for (const auto& r : recs) {
-            t.appendBlank();
-            t.putString("OZ", r.oz);
-            t.putString("DESCR", r.descr);
-            t.putString("SHORTCUT", r.shortcut);
-            t.putString("MACRO", r.macro);
-            t.putMemo("DATA", r.data);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("DESCR", r.descr));
+            EXPECT_TRUE(t.putString("SHORTCUT", r.shortcut));
+            EXPECT_TRUE(t.putString("MACRO", r.macro));
+            EXPECT_TRUE(t.putMemo("DATA", r.data));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         return file;

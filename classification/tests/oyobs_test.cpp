@@ -470,9 +470,9 @@ TEST_F(TreeTest, AssignSelectedItemToRecords) {
         dbf::Table t;
         ASSERT_TRUE(t.create(file, {{"NAME", 'C', 10, 0}, {"OBOZ1", 'C', 20, 0}}));
         for (int i = 0; i < 4; ++i) {
-            t.appendBlank();
-            t.putString("NAME", "S" + std::to_string(i + 1));
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("NAME", "S" + std::to_string(i + 1)));
+            EXPECT_TRUE(t.commit());
         }
     }
     app::OXDBSERVER table;

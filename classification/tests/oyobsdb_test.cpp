@@ -272,10 +272,10 @@ TEST_F(DbListTest, Tv2DbRefusesReadOnlyItem) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(path("REFS.DBF"), {{"OBOZ1", 'C', 20, 0}}));
-        t.appendBlank();
-        t.commit();
-        t.appendBlank();
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
     }
     app::OXDBSERVERPTR refs;
     ASSERT_TRUE(app::OOPEN_DBF(path("REFS.DBF"), "", false, refs, true));

@@ -30,15 +30,15 @@ protected:
                                  {"geloescht", "weg", "x"},
                                  {"Schnitt A-A Übersicht", "", "kurz"}};
         for (int i = 0; i < 3; ++i) {
-            tb.appendBlank();
-            tb.putNumber("NR", 100 + i);
-            tb.putString("INHALT", rows[i][0]);
-            tb.putString("NOTE", rows[i][1]);
-            tb.putString("KEEP", rows[i][2]);
-            tb.commit();
+            EXPECT_TRUE(tb.appendBlank());
+            EXPECT_TRUE(tb.putNumber("NR", 100 + i));
+            EXPECT_TRUE(tb.putString("INHALT", rows[i][0]));
+            EXPECT_TRUE(tb.putString("NOTE", rows[i][1]));
+            EXPECT_TRUE(tb.putString("KEEP", rows[i][2]));
+            EXPECT_TRUE(tb.commit());
         }
         tb.goTo(2);
-        tb.deleteRecord();
+        EXPECT_TRUE(tb.deleteRecord());
         tb.close();
         return t;
     }
@@ -109,9 +109,9 @@ TEST_F(Upgrade, MatlinkGoesToPositionTwentyFive) {
     {
         dbf::Table tb;
         ASSERT_TRUE(tb.create(t, st));
-        tb.appendBlank();
-        for (int i = 1; i <= 27; ++i) tb.putString(i, "v" + std::to_string(i));
-        tb.commit();
+        EXPECT_TRUE(tb.appendBlank());
+        for (int i = 1; i <= 27; ++i) EXPECT_TRUE(tb.putString(i, "v" + std::to_string(i)));
+        EXPECT_TRUE(tb.commit());
     }
     EXPECT_EQ(CHECKDBFSTRUCTURE(t, {{"MATLINK", 'C', 10, 0}, {"EXTRA", 'C', 5, 0}}), 1);
     const auto names = fieldNames(t);
@@ -196,10 +196,10 @@ TEST_F(Upgrade, InterruptedSwapIsUndoneAtTheNextOpen) {
             dbf::Structure st = {{"NAME", 'C', 10, 0}};
             if (c.oldHasMemo) st.push_back({"TXT", 'M', 10, 0});
             ASSERT_TRUE(tb.create(t, st));
-            tb.appendBlank();
-            tb.putString("NAME", "alt");
-            if (c.oldHasMemo) tb.putMemo("TXT", "alter Text");
-            tb.commit();
+            EXPECT_TRUE(tb.appendBlank());
+            EXPECT_TRUE(tb.putString("NAME", "alt"));
+            if (c.oldHasMemo) EXPECT_TRUE(tb.putMemo("TXT", "alter Text"));
+            EXPECT_TRUE(tb.commit());
         }
         {
             dbf::Table nt;
@@ -270,9 +270,9 @@ TEST_F(Upgrade, RecordArrays) {
     CREATEDBF(other, {{"KEEP", 'C', 10, 0}, {"INHALT", 'C', 5, 0}});
     OXDBSERVERPTR o;
     ASSERT_TRUE(OOPEN_DBF(other, "", false, o));
-    o->appendBlank();
+    EXPECT_TRUE(o->appendBlank());
     EXPECT_TRUE(ARRAY2DBF(*o, rec, 1, 4));
-    o->commit();
+    EXPECT_TRUE(o->commit());
     EXPECT_EQ(o->getString("KEEP", true), "neu");
     EXPECT_EQ(o->getString("INHALT", true), "Schni");  // cut to the field
 }
@@ -316,10 +316,10 @@ TEST_F(Upgrade, DamageFoundWhileCopyingReachesTheErrorHandlerAndKeepsTheTable) {
     {
         dbf::Table tb;
         ASSERT_TRUE(tb.create(t, {{"NAME", 'C', 5, 0}, {"TXT", 'M', 10, 0}}));
-        tb.appendBlank();
-        tb.putString("NAME", "a");
-        tb.putMemo("TXT", std::string(2000, 't'));
-        tb.commit();
+        EXPECT_TRUE(tb.appendBlank());
+        EXPECT_TRUE(tb.putString("NAME", "a"));
+        EXPECT_TRUE(tb.putMemo("TXT", std::string(2000, 't')));
+        EXPECT_TRUE(tb.commit());
     }
     stdfs::resize_file(path("MEMO.DBT"), 512);  // the memo's blocks are gone
     const auto size = stdfs::file_size(t);

@@ -118,10 +118,10 @@ TEST_F(KillLoop, EveryCommittedRecordSurvivesAndIndexesAgreeWithARebuild) {
             ASSERT_TRUE(t.create(table(), {{"ID", 'C', 8, 0}, {"KEY", 'C', 6, 0}, {"NUM", 'N', 8, 0}}));
             for (int i = 0; i < 40; ++i) {
                 Row row{"K" + std::to_string(i % 7), i * 13L};
-                t.appendBlank();
-                t.putString("ID", idText(i));
-                t.putString("KEY", row.key);
-                t.putNumber("NUM", static_cast<double>(row.num));
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("ID", idText(i)));
+                EXPECT_TRUE(t.putString("KEY", row.key));
+                EXPECT_TRUE(t.putNumber("NUM", static_cast<double>(row.num)));
                 live[idText(i)] = row;
             }
         }

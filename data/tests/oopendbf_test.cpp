@@ -33,13 +33,13 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(table, {{"NAME", 'C', 10, 0}, {"NUM", 'N', 5, 0}, {"NOTE", 'M', 10, 0}}));
         for (int i = 0; i < 5; ++i) {
-            t.appendBlank();
-            t.putString("NAME", std::string(1, char('E' - i)) + "x");
-            t.putNumber("NUM", i);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("NAME", std::string(1, char('E' - i)) + "x"));
+            EXPECT_TRUE(t.putNumber("NUM", i));
+            EXPECT_TRUE(t.commit());
         }
         t.goTo(2);
-        t.deleteRecord();
+        EXPECT_TRUE(t.deleteRecord());
         t.close();
     }
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -65,7 +65,7 @@ TEST_F(TableLayer, MissingSecondIndexRebuildsAllThreeWithOrderOne) {
         OXDBSERVERPTR db;
         ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
         db->goTo(1);
-        db->deleteRecord();
+        EXPECT_TRUE(db->deleteRecord());
     }
     {
         OXDBSERVERPTR db;
@@ -381,7 +381,7 @@ TEST_F(TableLayer, CommitAllTablesWritesEveryOpenHandle) {
     ASSERT_TRUE(a.open(table, dbf::Share::Exclusive));
     const std::uint32_t before = headerCount(table);
     ASSERT_TRUE(a.appendBlank());
-    a.putString("NAME", "neu");
+    EXPECT_TRUE(a.putString("NAME", "neu"));
     // A moved handle stays reachable; a closed one is passed over.
     OXDBSERVER b = std::move(a);
     OXDBSERVER closed;

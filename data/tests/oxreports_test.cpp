@@ -35,15 +35,15 @@ protected:
             {30, 6, "Kabelliste", "KL.xlsx", "1", 2, ""},
         };
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putNumber("RID", r.id);
-            t.putNumber("RGROUP", r.group);
-            t.putString("RDESCR", r.descr);
-            t.putString("FNAME", r.file);
-            t.putString("TYPES", r.types);
-            t.putNumber("STARTROW", r.start);
-            t.putString("COLS", r.cols);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("RID", r.id));
+            EXPECT_TRUE(t.putNumber("RGROUP", r.group));
+            EXPECT_TRUE(t.putString("RDESCR", r.descr));
+            EXPECT_TRUE(t.putString("FNAME", r.file));
+            EXPECT_TRUE(t.putString("TYPES", r.types));
+            EXPECT_TRUE(t.putNumber("STARTROW", r.start));
+            EXPECT_TRUE(t.putString("COLS", r.cols));
+            EXPECT_TRUE(t.commit());
         }
     }
     testsupport::TempFolder tmp{"reports"};

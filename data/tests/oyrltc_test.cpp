@@ -94,7 +94,7 @@ TEST_F(Rltc, TableIsCreatedWithItsSixFieldsAndIndex) {
 }
 
 TEST_F(Rltc, WithoutIsActiveLockingIsOffAndTheKeyIsWritten) {
-    profile::deleteKey(mainIni(), "RLTC", "IsActive");
+    EXPECT_TRUE(profile::deleteKey(mainIni(), "RLTC", "IsActive"));
     stdfs::remove(master / "OYRLTC.DBF");
     stdfs::remove(master / "OYRLTC.IX1");
     OYRLTC r(master.string());

@@ -78,7 +78,7 @@ protected:
     }
     stdfs::path mainIni() const { return ini / "MVLT.INI"; }
     void setIni(const std::string& section, const std::string& key, const std::string& value) {
-        tamo::profile::writeString(mainIni(), section, key, value);
+        EXPECT_TRUE(tamo::profile::writeString(mainIni(), section, key, value));
     }
     std::string getIni(const std::string& section, const std::string& key) {
         return tamo::profile::getString(mainIni(), section, key, "<none>");

@@ -235,13 +235,13 @@ TEST_F(Navigator, OldLayoutDescriptions) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create((projects / "ALT" / "BEREICH.DBF").string(), {{"NRGW", 'C', 5, 0}, {"BEZGW", 'C', 30, 0}}));
-        t.appendBlank();
-        t.putString("NRGW", "01");
-        t.putString("BEZGW", "Erdgeschoss");
-        t.appendBlank();
-        t.putString("NRGW", "LANGN");
-        t.putString("BEZGW", "nie");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("NRGW", "01"));
+        EXPECT_TRUE(t.putString("BEZGW", "Erdgeschoss"));
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("NRGW", "LANGN"));
+        EXPECT_TRUE(t.putString("BEZGW", "nie"));
+        EXPECT_TRUE(t.commit());
     }
     EXPECT_EQ(PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(item("ALT/01")), " <Erdgeschoss>");
     EXPECT_EQ(PROJECTNAVDIALOG::GETDESCRFROMOLDVERSION(item("ALT/LANGNAME")), "");

@@ -17,9 +17,9 @@ protected:
         dbf::Table table;
         EXPECT_TRUE(table.create(t, {{"NAME", 'C', 10, 0}, {"NR", 'N', 3, 0}}, dbf::Share::Exclusive));
         for (const char* n : {"alt1", "alt2"}) {
-            table.appendBlank();
-            table.putString("NAME", n);
-            table.commit();
+            EXPECT_TRUE(table.appendBlank());
+            EXPECT_TRUE(table.putString("NAME", n));
+            EXPECT_TRUE(table.commit());
         }
         return t;
     }

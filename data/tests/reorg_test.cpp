@@ -44,11 +44,11 @@ protected:
         const std::string p = (dir / folder / (base + ".DBF")).string();
         ASSERT_TRUE(t.create(p, {{"NAME", 'C', 10, 0}, {"TEXT", 'M', 10, 0}}));
         for (int i = 1; i <= 5; ++i) {
-            t.appendBlank();
-            t.putString("NAME", "N" + std::to_string(i));
-            t.putMemo("TEXT", "Text " + std::to_string(i) + " äöü");
-            t.commit();
-            if (i % 2 == 0) t.deleteRecord();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("NAME", "N" + std::to_string(i)));
+            EXPECT_TRUE(t.putMemo("TEXT", "Text " + std::to_string(i) + " äöü"));
+            EXPECT_TRUE(t.commit());
+            if (i % 2 == 0) EXPECT_TRUE(t.deleteRecord());
         }
         ASSERT_TRUE(t.createIndex((dir / folder / (base + ".NTX")).string(), "NAME"));
         t.close();

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(db->PUTDATA({{std::string("DWG"), Value(dwg)}, {std::string("KABEL_ART"), Value("NYM-J " + dwg)}}, true));
         if (deleted) {
             ASSERT_TRUE(db->DELETEWITHLOCK());
-            db->commit();
+            EXPECT_TRUE(db->commit());
         }
     }
     std::vector<std::string> dwgs() {

@@ -67,9 +67,9 @@ TEST_F(DwgTest, DrawingNameFileInIndexOrder) {
         dbf::Table t;
         ASSERT_TRUE(t.open(proj() + "/PLAN_LIS.DBF"));
         t.goTo(2);
-        t.rlock();
-        t.putMemo("EXTDWG", "  //srv/plan/Keller.dwg ");
-        t.commit();
+        EXPECT_TRUE(t.rlock());
+        EXPECT_TRUE(t.putMemo("EXTDWG", "  //srv/plan/Keller.dwg "));
+        EXPECT_TRUE(t.commit());
     }
     ASSERT_TRUE(man().WRITECADFILE());
     EXPECT_EQ(fs::readFile(proj() + "/PLAN_LIS.CAD").value_or(""), golden("plan_lis.cad"));

@@ -69,7 +69,7 @@ protected:
         cad_ = automation::Bus::connect(bus_.address(), "dwgcad" + std::to_string(n));
         app::setIniDirectory(dir_.string());
         ole_ = std::make_unique<cadlink::TAMOCADOLE>("MVLT.INI", "LOCAL");
-        profile::writeString(app::OYSETUP::startupFile(), ole_->directorySection(), "DATA", (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString(app::OYSETUP::startupFile(), ole_->directorySection(), "DATA", (dir_ / "data").string()));
         ole_->SETUP();
         app::setAppObject(ole_.get());
         app::setCurrentProjectDirectory(app::kUndefinedProject);
@@ -112,9 +112,9 @@ protected:
         dbf::Table g;
         ASSERT_TRUE(g.open(project() + "/DWGMAN.DBF", dbf::Share::Exclusive));
         for (const char* oz : {"00101", "00103"}) {
-            g.appendBlank();
-            g.putString("OZ", oz);
-            g.commit();
+            EXPECT_TRUE(g.appendBlank());
+            EXPECT_TRUE(g.putString("OZ", oz));
+            EXPECT_TRUE(g.commit());
         }
         g.close();
         dbf::Table t;
@@ -126,12 +126,12 @@ protected:
             const char* fname;
         };
         for (const R& r : {R{"IN", 1, "01", "Erdgeschoss"}, R{"SO", 1, "77", ""}, R{"IN", 2, "01", ""}}) {
-            t.appendBlank();
-            t.putString("ART", r.art);
-            t.putNumber("NR", r.nr);
-            t.putString("OZ", r.oz);
-            t.putString("FNAME", r.fname);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", r.art));
+            EXPECT_TRUE(t.putNumber("NR", r.nr));
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("FNAME", r.fname));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         std::ofstream(dir_ / "Demo/erdgeschoss.dwg") << "x";

@@ -49,17 +49,17 @@ inline void writeRows(const std::string& projDir, const std::vector<Row>& rows) 
     tamo::dbf::Table t;
     ASSERT_TRUE(t.open(projDir + "/PLAN_LIS.DBF", tamo::dbf::Share::Exclusive));
     for (const auto& r : rows) {
-        t.appendBlank();
-        t.putString("ART", r.art);
-        t.putNumber("NR", r.nr);
-        t.putString("OZ", r.oz);
-        t.putString("FNAME", r.fname);
-        t.putString("ZVDESCR", r.title);
-        t.putString("ZVNRI", r.nri);
-        t.putString("ZVNRE", r.nre);
-        t.putNumber("IST", 1);
-        t.putNumber("VON", 1);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("ART", r.art));
+        EXPECT_TRUE(t.putNumber("NR", r.nr));
+        EXPECT_TRUE(t.putString("OZ", r.oz));
+        EXPECT_TRUE(t.putString("FNAME", r.fname));
+        EXPECT_TRUE(t.putString("ZVDESCR", r.title));
+        EXPECT_TRUE(t.putString("ZVNRI", r.nri));
+        EXPECT_TRUE(t.putString("ZVNRE", r.nre));
+        EXPECT_TRUE(t.putNumber("IST", 1));
+        EXPECT_TRUE(t.putNumber("VON", 1));
+        EXPECT_TRUE(t.commit());
     }
     t.close();
     sfs::remove(projDir + "/PLAN_LIS.NTX");
@@ -102,10 +102,10 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(file, tamo::dbf::Share::Exclusive));
         for (const auto& oz : ozs) {
-            t.appendBlank();
-            t.putString("OZ", "001" + oz);
-            t.putString("DESCR", "Gruppe " + oz);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "001" + oz));
+            EXPECT_TRUE(t.putString("DESCR", "Gruppe " + oz));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }

@@ -177,7 +177,7 @@ TEST_F(DwgTest, SaveAndReadBackRoundTrip) {
         man().ODB()->FIELDPUT("INHALT", Value("Inhalt bleibt"));
         man().ODB()->FIELDPUT("DWGNR", Value("Z-77"));
         man().ODB()->FIELDPUT("MAS_AUS", Value("X"));
-        man().ODB()->commit();
+        EXPECT_TRUE(man().ODB()->commit());
         man().ODB()->unlock();
     }
     for (const auto& c : cases) {

@@ -111,10 +111,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(proj_.string() + "/DWGMAN.DBF", dbf::Share::Exclusive));
         for (const char* oz : {"00101", "00102", "00201"}) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", std::string(oz) == "00201" ? "Architekt Meier" : std::string("Gruppe ") + oz);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", std::string(oz) == "00201" ? "Architekt Meier" : std::string("Gruppe ") + oz));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         oldEdition_ = app::dbServerEdition();
@@ -154,15 +154,15 @@ protected:
         };
         for (const auto& r : rows) {
             if (!withDrawingList && r.group == 20 && r.id != 23) continue;
-            t.appendBlank();
-            t.putNumber("RID", r.id);
-            t.putNumber("RGROUP", r.group);
-            t.putString("RDESCR", r.descr);
-            t.putString("FNAME", r.file);
-            t.putString("TYPES", r.types);
-            t.putNumber("STARTROW", startRow);
-            t.putString("COLS", r.cols);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("RID", r.id));
+            EXPECT_TRUE(t.putNumber("RGROUP", r.group));
+            EXPECT_TRUE(t.putString("RDESCR", r.descr));
+            EXPECT_TRUE(t.putString("FNAME", r.file));
+            EXPECT_TRUE(t.putString("TYPES", r.types));
+            EXPECT_TRUE(t.putNumber("STARTROW", startRow));
+            EXPECT_TRUE(t.putString("COLS", r.cols));
+            EXPECT_TRUE(t.commit());
         }
     }
 
@@ -185,14 +185,14 @@ protected:
             for (const auto& e : drawings[i].index) d.ADDINDEX(e);
             for (const auto& e : drawings[i].inout) d.ADDINOUT(e);
             ASSERT_TRUE(t.goTo(first + static_cast<std::uint32_t>(i)));
-            t.putMemo("ZVINDEX", d.INDEXARRAY2MEMO());
-            t.putMemo("ZVINOUT", d.INOUTARRAY2MEMO());
-            t.putLogical("ZVMARK", drawings[i].marked);
-            t.putNumber("IST", drawings[i].sheet);
-            t.putString("ZVDESCR2", drawings[i].row.title.empty() ? "" : "2. Zeile");
-            t.putString("ZVSIZE", "A1");
-            t.putString("ZVSCALE", "1:50");
-            t.commit();
+            EXPECT_TRUE(t.putMemo("ZVINDEX", d.INDEXARRAY2MEMO()));
+            EXPECT_TRUE(t.putMemo("ZVINOUT", d.INOUTARRAY2MEMO()));
+            EXPECT_TRUE(t.putLogical("ZVMARK", drawings[i].marked));
+            EXPECT_TRUE(t.putNumber("IST", drawings[i].sheet));
+            EXPECT_TRUE(t.putString("ZVDESCR2", drawings[i].row.title.empty() ? "" : "2. Zeile"));
+            EXPECT_TRUE(t.putString("ZVSIZE", "A1"));
+            EXPECT_TRUE(t.putString("ZVSCALE", "1:50"));
+            EXPECT_TRUE(t.commit());
         }
     }
     void setProjectDescription(const std::string& text) {

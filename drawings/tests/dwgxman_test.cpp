@@ -60,10 +60,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(proj_.string() + "/DWGMAN.DBF", dbf::Share::Exclusive));
         for (const char* oz : {"01", "0102", "02", "03", "05"}) {
-            t.appendBlank();
-            t.putString("OZ", std::string("001") + oz);
-            t.putString("DESCR", std::string("Gruppe ") + oz);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", std::string("001") + oz));
+            EXPECT_TRUE(t.putString("DESCR", std::string("Gruppe ") + oz));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         oldEdition_ = app::dbServerEdition();
@@ -450,8 +450,8 @@ protected:
         ASSERT_TRUE(t.open(proj_.string() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
         for (std::uint32_t r : {1u, 2u}) {
             t.goTo(r);
-            t.putString("EXTDWG", (srv_ / (r == 1 ? "A.DWG" : "B.DWG")).string());
-            t.commit();
+            EXPECT_TRUE(t.putString("EXTDWG", (srv_ / (r == 1 ? "A.DWG" : "B.DWG")).string()));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         lang_test::writeAll(srv_ / "A.DWG", "server A");
@@ -732,7 +732,7 @@ protected:
         DwgManService::TearDown();
     }
     std::pair<std::string, std::vector<std::string>> serve786(const std::vector<std::string>& params) {
-        app::OXCDPUTPARAMETERS("", params);
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("", params));
         const std::size_t from = sim_->windowRecord().size();
         ole_->IPCDISPATCH(786);
         automation::processEventsUntil(
@@ -797,7 +797,7 @@ protected:
         DwgManService::TearDown();
     }
     std::pair<std::string, std::vector<std::string>> serve746(const std::string& file) {
-        app::OXCDPUTPARAMETERS("", {file});
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("", {file}));
         const std::size_t from = sim_->windowRecord().size();
         ole_->IPCDISPATCH(746);
         automation::processEventsUntil(
@@ -955,10 +955,10 @@ TEST_F(DwgManWindow, InOutEntryFromAnIndexEntryStoresItsPartner) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(proj_.string() + "/DWGMAN.DBF", dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", "00201");
-        t.putString("DESCR", "Architekt");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "00201"));
+        EXPECT_TRUE(t.putString("DESCR", "Architekt"));
+        EXPECT_TRUE(t.commit());
     }
     DWGXMANDIALOG w(nullptr, false, false);
     selectRows(w, {1});

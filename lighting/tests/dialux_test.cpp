@@ -389,9 +389,9 @@ TEST_F(DialuxDialogTest, HiddenAssignmentButtonOpensTheOldAssignments) {
         dbf::Table t;
         ASSERT_TRUE(t.open(master + "/DLXMATCH.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
-        t.putString("ORDERNR", "A-1");
-        t.putString("MANUFACT", "Alpha");
-        t.putString("CADSYM", "ISPOT");
+        EXPECT_TRUE(t.putString("ORDERNR", "A-1"));
+        EXPECT_TRUE(t.putString("MANUFACT", "Alpha"));
+        EXPECT_TRUE(t.putString("CADSYM", "ISPOT"));
         ASSERT_TRUE(t.commit());
     }
     const std::string before = readText(master + "/DLXMATCH.DBF");

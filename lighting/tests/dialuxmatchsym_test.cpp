@@ -141,7 +141,7 @@ TEST_F(MatchDialog, ChooseStoreRemoveAndSeeItUnassigned) {
     {
         DLXMATCHSYM seed({luminaire("Alpha", "4711")}, false);
         seed._XALUMS[0]->_XOSYM = symbol("00201010004", "001002");
-        seed.SAVE2DB();
+        EXPECT_TRUE(seed.SAVE2DB());
     }
     auto lums = std::vector<DIALUXSYMPTR>{luminaire("Alpha", "4711", "Raster", 1, 2, 2.5),
                                           luminaire("Beta", "1", "Down", 3, 4, 2.5)};

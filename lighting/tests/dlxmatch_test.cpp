@@ -49,11 +49,11 @@ protected:
         ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("ORDERNR", r[0]);
-            t.putString("MANUFACT", r[1]);
-            t.putMemo("LNAME", r[2]);
-            t.putString("CADSYM", r[3]);
-            t.putString("INSMODE", r[4]);
+            EXPECT_TRUE(t.putString("ORDERNR", r[0]));
+            EXPECT_TRUE(t.putString("MANUFACT", r[1]));
+            EXPECT_TRUE(t.putMemo("LNAME", r[2]));
+            EXPECT_TRUE(t.putString("CADSYM", r[3]));
+            EXPECT_TRUE(t.putString("INSMODE", r[4]));
             ASSERT_TRUE(t.commit());
         }
     }
@@ -73,9 +73,9 @@ protected:
         ASSERT_TRUE(t.create(slides_ + "/ICONS.DBF", {{"ID", 'C', 1, 0}, {"SYMBOL", 'C', 7, 0}, {"INSMODE", 'C', 2, 0}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("ID", r[0]);
-            t.putString("SYMBOL", r[1]);
-            t.putString("INSMODE", r[2]);
+            EXPECT_TRUE(t.putString("ID", r[0]));
+            EXPECT_TRUE(t.putString("SYMBOL", r[1]));
+            EXPECT_TRUE(t.putString("INSMODE", r[2]));
             ASSERT_TRUE(t.commit());
             QImage image(64, 64, QImage::Format_RGB32);
             image.fill(Qt::white);

@@ -131,7 +131,7 @@ TEST_F(MatchEngine, ReluxAndDialuxKeepTablesOfTheirOwn) {
         DLXMATCHSYM relux({luminaire("Alpha", "1")}, true);
         ASSERT_EQ(relux._XSIRC, 0);
         relux._XALUMS[0]->_XOSYM = symbol("00201010001");
-        relux.SAVE2DB();
+        EXPECT_TRUE(relux.SAVE2DB());
     }
     EXPECT_TRUE(stdfs::exists(libraryFolder() + "/RLXSYM.DBF"));
     EXPECT_TRUE(stdfs::exists(libraryFolder() + "/RLXSYM.NTX"));
@@ -182,11 +182,11 @@ TEST_F(MatchEngine, OlderTableGetsTheSubtypeFieldAndANewIndex) {
         ASSERT_TRUE(t.create(dlxTable(), {{"ORDERNR", 'C', 40, 0}, {"MANUFACT", 'C', 40, 0}, {"LNAME", 'C', 60, 0},
                                           {"SYMOZ", 'C', 20, 0}}));
         dbf::setAnsi(true);
-        t.appendBlank();
-        t.putString("ORDERNR", "4711");
-        t.putString("MANUFACT", "Alpha");
-        t.putString("SYMOZ", "00201010001");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("ORDERNR", "4711"));
+        EXPECT_TRUE(t.putString("MANUFACT", "Alpha"));
+        EXPECT_TRUE(t.putString("SYMOZ", "00201010001"));
+        EXPECT_TRUE(t.commit());
         // An index of the old table; it cannot serve the new structure.
         ASSERT_TRUE(t.createIndex(libraryFolder() + "/DLXSYM.NTX", "MANUFACT + ORDERNR"));
         t.close();
@@ -211,7 +211,7 @@ TEST_F(MatchEngine, SymbolTheLibraryLostLeavesTheLuminaireUnassigned) {
         auto gone = symbol("00201010001");
         gone->_XCOZ = "00201019999";
         match._XALUMS[0]->_XOSYM = gone;
-        match.SAVE2DB();
+        EXPECT_TRUE(match.SAVE2DB());
     }
     DLXMATCHSYM again({luminaire("Alpha", "1")}, false);
     EXPECT_FALSE(again._XALUMS[0]->_XOSYM);
@@ -222,7 +222,7 @@ TEST_F(MatchEngine, SymbolTheLibraryLostLeavesTheLuminaireUnassigned) {
 TEST_F(MatchEngine, DeclinedLockKeepsThatRowOnly) {
     {
         DLXMATCHSYM match({luminaire("Alpha", "1"), luminaire("Beta", "2")}, false);
-        match.SAVE2DB();
+        EXPECT_TRUE(match.SAVE2DB());
     }
     dbf::Table held;
     testsupport::HoldingChild holder([&] {

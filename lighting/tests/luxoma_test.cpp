@@ -99,12 +99,12 @@ protected:
             {"00102", "Halle", "", ""},
         };
         for (const auto& r : recs) {
-            t.appendBlank();
-            t.putString("OZ", r[0]);
-            t.putString("DESCR", r[1]);
-            t.putString("SHORTCUT", r[2]);
-            t.putMemo("DATA", r[3]);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r[0]));
+            EXPECT_TRUE(t.putString("DESCR", r[1]));
+            EXPECT_TRUE(t.putString("SHORTCUT", r[2]));
+            EXPECT_TRUE(t.putMemo("DATA", r[3]));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -396,7 +396,7 @@ TEST_F(LuxomaTest, VisOneOnRoomsOnlyAndTheCallbackStaysOpen) {
         EXPECT_TRUE(enabled(again, "PBVIS"));
         again.PBVIS();
     });
-    app::OXCDPUTPARAMETERS("JOB", {});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("JOB", {}));
     d.CADCALLBACK();
     EXPECT_EQ(reopened, 1);
     EXPECT_EQ(answerParameters(), (std::vector<std::string>{"VISREGION", "0", "010103", "Lager"}));

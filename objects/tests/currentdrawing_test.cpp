@@ -178,10 +178,10 @@ TEST_F(CurrentDrawing, PutDataRefreshesTheBoardDesignation) {
         ASSERT_TRUE(data::CHECKKXOBS(file));
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", "00401");
-        t.putString("DESCR", "UV 1");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "00401"));
+        EXPECT_TRUE(t.putString("DESCR", "UV 1"));
+        EXPECT_TRUE(t.commit());
         t.close();
     }
     OXIDATAIPC list;

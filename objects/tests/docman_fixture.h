@@ -187,11 +187,11 @@ protected:
             {"001010102", "Raum 2", "[REGION]\r\n0.00\r\n20,0\r\n30,0\r\n30,10\r\n20,10\r\n20,0\r\n[ENDREGION]"},
         };
         for (const auto& r : recs) {
-            t.appendBlank();
-            t.putString("OZ", r[0]);
-            t.putString("DESCR", r[1]);
-            t.putMemo("DATA", r[2]);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r[0]));
+            EXPECT_TRUE(t.putString("DESCR", r[1]));
+            EXPECT_TRUE(t.putMemo("DATA", r[2]));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }

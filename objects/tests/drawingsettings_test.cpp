@@ -75,10 +75,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
         for (const auto& n : numbers) {
-            t.appendBlank();
-            t.putString("OZ", "001" + n);
-            t.putString("DESCR", "Bibliothek " + n);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "001" + n));
+            EXPECT_TRUE(t.putString("DESCR", "Bibliothek " + n));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }

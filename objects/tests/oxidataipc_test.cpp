@@ -108,7 +108,7 @@ TEST_F(ExchangeFolder, JobFileAndCodePage) {
     OXIDATAIPC list;
     ASSERT_TRUE(list.GETDATA(true, true));
     EXPECT_EQ(list.GETOBJECTBYINDEX(1)->GETPROPVALUE(341), "Größe");
-    list.PUTDATA(true);
+    EXPECT_TRUE(list.PUTDATA(true));
     EXPECT_EQ(read("OXICAD.IPC"), "[OBJECT]\r\n0001|oxISym\r\n0341|Gr\xF6\xDF" "e\r\n[END]\r\n");
 }
 

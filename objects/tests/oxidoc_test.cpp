@@ -211,7 +211,7 @@ TEST_F(DrawingDb, ReorgDropsDeletedKeepsInactiveAndLeavesNoTemporaries) {
         }
         auto b = make(OXI::KOBJECTTYPESYM, "B");
         db.SEEKOBJECT(b);
-        db._XODB->deleteRecord();
+        EXPECT_TRUE(db._XODB->deleteRecord());
         db.DELETEALLSYMRECS();
         auto c = make(OXI::KOBJECTTYPESYM, "C");
         db.SAVEOBJECT(c);  // C active again; A and D inactive

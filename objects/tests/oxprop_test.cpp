@@ -74,8 +74,8 @@ public:
         g_oxpropLog.calls.push_back("SAVEALL");
         OXIDATAIPC& data = owner().ODATA();
         data.STORESYMPROPS({OXI::KPROPCMLINK});
-        data.SAVE2DB();
-        data.PUTDATA();
+        EXPECT_TRUE(data.SAVE2DB());
+        EXPECT_TRUE(data.PUTDATA());
     }
     OxpropList ARESULTS() const override { return g_oxpropLog.results; }
     void CLEANUP() override { g_oxpropLog.calls.push_back("CLEANUP"); }
@@ -109,7 +109,7 @@ protected:
         for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
-        profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string());
+        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string()));
         ole_->SETUP();
         ASSERT_TRUE(data::CHECKKXOBS(project() + "/CMLINKS.DBF"));
         ASSERT_TRUE(ole_->registerServer(program_));

@@ -105,7 +105,7 @@ protected:
         for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
-        profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string());
+        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string()));
         ole_->SETUP();
         ASSERT_TRUE(ole_->registerServer(program_));
         sim_ = std::make_unique<cadsim::CadSim>(cad_);
@@ -192,8 +192,8 @@ protected:
             ASSERT_TRUE(t.open(titles, dbf::Share::Exclusive));
             for (const char* oz : {"01", "0101", "02"}) {
                 ASSERT_TRUE(t.appendBlank());
-                t.putString("OZ", oz);
-                t.putString("TITELZ1", std::string("Titel ") + oz);
+                EXPECT_TRUE(t.putString("OZ", oz));
+                EXPECT_TRUE(t.putString("TITELZ1", std::string("Titel ") + oz));
             }
         }
         const std::string positions = project() + "/3__KXLVPOS.DBF";
@@ -209,17 +209,17 @@ protected:
                     {"02  0010 ", "", "N", "Leuchte"}};
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putString("LB_UB", r.lbub);
-            t.putString("UPOS", "000");
-            t.putString("POSART1", r.posart1);
-            t.putString("POSART2", "N");
-            t.putString("PSTATUS", "A");
-            t.putMemo("KURZTEXT", r.text);
-            t.putString("DSPSTRING", r.text);
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", "000"));
+            EXPECT_TRUE(t.putString("POSART1", r.posart1));
+            EXPECT_TRUE(t.putString("POSART2", "N"));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.text));
+            EXPECT_TRUE(t.putString("DSPSTRING", r.text));
         }
     }
-    void baseRevision() { profile::writeString(project() + "/MVLT.INI", "LVLINK", "BASE_LV", "3"); }
+    void baseRevision() { EXPECT_TRUE(profile::writeString(project() + "/MVLT.INI", "LVLINK", "BASE_LV", "3")); }
     std::string baseLv() { return profile::getString(project() + "/MVLT.INI", "LVLINK", "BASE_LV", ""); }
 
     static std::vector<cadsim::ObjectProperties> threeSymbols() {

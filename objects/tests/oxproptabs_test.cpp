@@ -83,8 +83,8 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory((dir_ / "proj").string());
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         ole_->SETUP();
         settings_.master = (dir_ / "data/METADATA").string();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
@@ -107,10 +107,10 @@ protected:
         ASSERT_TRUE(panels.create((dir_ / "proj/CMSTRUCT.DBF").string(), {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
         for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
                  {"001001", "UV Keller"}, {"001002", "UV Dach"}, {"01001", "Buslinie"}}) {
-            panels.appendBlank();
-            panels.putString("OZ", oz);
-            panels.putString("DESCR", descr);
-            panels.commit();
+            EXPECT_TRUE(panels.appendBlank());
+            EXPECT_TRUE(panels.putString("OZ", oz));
+            EXPECT_TRUE(panels.putString("DESCR", descr));
+            EXPECT_TRUE(panels.commit());
         }
         panels.close();
         ASSERT_TRUE(ole_->registerServer(program_));

@@ -55,7 +55,7 @@ protected:
         for (const std::string& name :
              {std::string("OXI.INI"), "OXI.INI" + app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(dir_ / "METADATA" / name, std::ios::binary) << kDefinition;
-        profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string());
+        EXPECT_TRUE(profile::writeString((dir_ / "MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA", dir_.string()));
         ole_->SETUP();
         ASSERT_TRUE(ole_->registerServer(program_));
         sim_ = std::make_unique<cadsim::CadSim>(cad_);

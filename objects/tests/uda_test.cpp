@@ -578,12 +578,12 @@ TEST_F(UdaTest, ExportAndImport) {
     UDAS in("uda", kFixture);
     in.SEEKATT("Label")->_XCVALUE = "stays? no";
     in.SEEKATT("Note")->_XCVALUE = "mine";
-    profile::writeString(file, "Data", "HowMany", "5");
-    profile::writeString(file, "Data", "Att3Name", "Note");
-    profile::writeString(file, "Data", "Att3Value", "theirs");
-    profile::writeString(file, "Data", "Att4Name", "tag");  // the former name of Label
-    profile::writeString(file, "Data", "Att4Value", "T9");
-    profile::writeString(file, "Data", "Att5Name", "Unknown");
+    EXPECT_TRUE(profile::writeString(file, "Data", "HowMany", "5"));
+    EXPECT_TRUE(profile::writeString(file, "Data", "Att3Name", "Note"));
+    EXPECT_TRUE(profile::writeString(file, "Data", "Att3Value", "theirs"));
+    EXPECT_TRUE(profile::writeString(file, "Data", "Att4Name", "tag"));  // the former name of Label
+    EXPECT_TRUE(profile::writeString(file, "Data", "Att4Value", "T9"));
+    EXPECT_TRUE(profile::writeString(file, "Data", "Att5Name", "Unknown"));
     ASSERT_TRUE(in.IMPORTDATA(file, 0));
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Room_Height"), "3.5");
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Colour"), "rot");
@@ -592,7 +592,7 @@ TEST_F(UdaTest, ExportAndImport) {
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("X"), "");
     ASSERT_TRUE(in.IMPORTDATA(file, 0, true));
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Note"), "theirs");
-    profile::deleteKey(file, "Data", "Att3Name");
+    EXPECT_TRUE(profile::deleteKey(file, "Data", "Att3Name"));
     in.SEEKATT("Note")->_XCVALUE = "kept";
     ASSERT_TRUE(in.IMPORTDATA(file, 0, true));
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Note"), "kept");

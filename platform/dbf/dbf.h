@@ -137,22 +137,22 @@ public:
     std::string getMemo(std::string_view name);
     std::string rawField(int pos) const;  // bytes as stored
 
-    bool putString(int pos, std::string_view utf8);  // cut to width
-    bool putString(std::string_view name, std::string_view utf8);
-    bool putNumber(int pos, double value);  // false on overflow, field unchanged
-    bool putNumber(std::string_view name, double value);
-    bool putLogical(int pos, bool value);
-    bool putLogical(std::string_view name, bool value);
-    bool putDate(int pos, std::string_view yyyymmdd);  // empty = blank date
-    bool putDate(std::string_view name, std::string_view yyyymmdd);
-    bool putMemo(int pos, std::string_view utf8);
-    bool putMemo(std::string_view name, std::string_view utf8);
-    bool putBlank(int pos);
+    [[nodiscard]] bool putString(int pos, std::string_view utf8);  // cut to width
+    [[nodiscard]] bool putString(std::string_view name, std::string_view utf8);
+    [[nodiscard]] bool putNumber(int pos, double value);  // false on overflow, field unchanged
+    [[nodiscard]] bool putNumber(std::string_view name, double value);
+    [[nodiscard]] bool putLogical(int pos, bool value);
+    [[nodiscard]] bool putLogical(std::string_view name, bool value);
+    [[nodiscard]] bool putDate(int pos, std::string_view yyyymmdd);  // empty = blank date
+    [[nodiscard]] bool putDate(std::string_view name, std::string_view yyyymmdd);
+    [[nodiscard]] bool putMemo(int pos, std::string_view utf8);
+    [[nodiscard]] bool putMemo(std::string_view name, std::string_view utf8);
+    [[nodiscard]] bool putBlank(int pos);
 
     // Writes a changed record (and the keys of every open index).
-    bool commit();
+    [[nodiscard]] bool commit();
     // Writes everything cached to disk.
-    bool flush();
+    [[nodiscard]] bool flush();
 
     // Navigation through the controlling order. A damaged index ends a walk
     // at the end of file, with the error in status().
@@ -171,14 +171,14 @@ public:
     // Changes. PACK and ZAP need exclusive use; both rebuild the open indexes.
     // copyTo writes the records not marked deleted to a new table (memo texts
     // written anew), in this table's code page unless another is named.
-    bool appendBlank();
-    bool deleteRecord();
-    bool recall();
+    [[nodiscard]] bool appendBlank();
+    [[nodiscard]] bool deleteRecord();
+    [[nodiscard]] bool recall();
     bool deleted() const;
-    bool pack();
-    bool zap();
+    [[nodiscard]] bool pack();
+    [[nodiscard]] bool zap();
     bool reindex();
-    bool copyTo(const std::string& path, std::optional<CodePage> page = std::nullopt);
+    [[nodiscard]] bool copyTo(const std::string& path, std::optional<CodePage> page = std::nullopt);
 
     // Indexes (NTX files under any name). Orders are 1-based; 0 = physical
     // order. Every open index is kept current on every change; a key we
@@ -217,10 +217,10 @@ public:
     // exclusive ones always succeed). Record locks add up and last until
     // unlock(), the next appendBlank() (which locks the new record) or close().
     // After a lock the record count and the record are read anew.
-    bool rlock(std::uint32_t recno = 0);  // 0 = current record
+    [[nodiscard]] bool rlock(std::uint32_t recno = 0);  // 0 = current record
     bool isLocked(std::uint32_t recno) const;
     void unlock();
-    bool flock();
+    [[nodiscard]] bool flock();
 
 private:
     struct Impl;

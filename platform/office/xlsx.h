@@ -18,7 +18,7 @@ public:
     // Reads every part; false with error() when the file is missing or no zip.
     bool load(const std::string& path);
     // Writes the package beside the target and renames it into place.
-    bool save(const std::string& path) const;
+    [[nodiscard]] bool save(const std::string& path) const;
 
     bool has(const std::string& name) const { return parts_.count(name) != 0; }
     // The part's bytes, null when there is none.
@@ -65,7 +65,7 @@ public:
     // Opens a workbook held in a package.
     bool open(Package package, const std::string& name = "workbook");
     // Writes the workbook (formulas recalculated when it is next opened).
-    bool save(const std::string& path);
+    [[nodiscard]] bool save(const std::string& path);
     const std::string& error() const { return error_; }
 
     int sheetCount() const;

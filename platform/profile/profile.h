@@ -26,12 +26,12 @@ std::string getString(const Path& file, std::string_view section, std::string_vi
 int getInt(const Path& file, std::string_view section, std::string_view key, int def);
 
 // Writes key=value, creating file and section as needed.
-bool writeString(const Path& file, std::string_view section, std::string_view key,
+[[nodiscard]] bool writeString(const Path& file, std::string_view section, std::string_view key,
                  std::string_view value);
 
 // Removes one key / a whole section (true also when there was nothing to remove).
-bool deleteKey(const Path& file, std::string_view section, std::string_view key);
-bool deleteSection(const Path& file, std::string_view section);
+[[nodiscard]] bool deleteKey(const Path& file, std::string_view section, std::string_view key);
+[[nodiscard]] bool deleteSection(const Path& file, std::string_view section);
 
 // Names of all sections, in file order.
 std::vector<std::string> sections(const Path& file);

@@ -132,12 +132,12 @@ uint32_t GetUnzDllVersion();
 
 // Adds the named files (wildcards * and ? in the last part) to the archive,
 // creating it; or, when DeleteEntries is 1, removes the named entries.
-ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const Callback& callback);
+[[nodiscard]] ExecResult ZipDllExec(const ZipParams& params, const NameBuffers& names, const Callback& callback);
 
 // Extracts the named entries (all when a name is "*" or "*.*") into the
 // folder `targetDir`. The process's current folder is never changed.
 // Entry names that would land outside the target are refused.
-ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const std::string& targetDir,
+[[nodiscard]] ExecResult UnzDllExec(const UnzipParams& params, const NameBuffers& names, const std::string& targetDir,
                       const Callback& callback);
 
 // Creates `folder` and the folders above it up to `targetDir` (made when

@@ -100,8 +100,8 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory(project());
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         ole_->SETUP();
         for (const char* f : {"OXHANGER.INI", "OXHEIGHT.INI", "OXI.INI"})
             stdfs::copy_file(hangerFixture(f), master() + "/" + f);
@@ -167,9 +167,9 @@ protected:
         ASSERT_TRUE(t.create(file, data::layouts::itemTable()));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", "001" + r.oz);
-            t.putString("DESCR", r.descr);
-            t.putString("SHORTCUT", r.shortcut);
+            EXPECT_TRUE(t.putString("OZ", "001" + r.oz));
+            EXPECT_TRUE(t.putString("DESCR", r.descr));
+            EXPECT_TRUE(t.putString("SHORTCUT", r.shortcut));
             ASSERT_TRUE(t.commit());
         }
         ASSERT_TRUE(t.createIndex(classification::itemIndexFile(file), "OZ"));

@@ -223,7 +223,7 @@ TEST_F(SymHangerDialog, StyleListPositionAndEmptyList) {
         EXPECT_EQ(s.get<gui::ListBox>("LBSTYLES").currentItemNo(), 1);
         EXPECT_TRUE(enabled(s, "PBOK"));
     });
-    profile::writeString(catalogue(), "STYLES", "HowMany", "0");
+    EXPECT_TRUE(profile::writeString(catalogue(), "STYLES", "HowMany", "0"));
     styles(1, [this](gui::Dialog& s) {
         auto& d = dynamic_cast<OXHANGERSYMSTYLEDIALOG&>(s);
         EXPECT_EQ(d.get<gui::ListBox>("LBSTYLES").itemCount(), 0);

@@ -60,16 +60,16 @@ protected:
         int no = 2;
         for (const auto& [descr, refs] : styles) {
             const std::string p = "STYLE" + std::to_string(++no);
-            profile::writeString(file, "STYLES", p + "_DESCR", descr);
-            profile::writeString(file, "STYLES", p + "_HOWMANY", std::to_string(refs.size()));
+            EXPECT_TRUE(profile::writeString(file, "STYLES", p + "_DESCR", descr));
+            EXPECT_TRUE(profile::writeString(file, "STYLES", p + "_HOWMANY", std::to_string(refs.size())));
             for (std::size_t r = 0; r < refs.size(); ++r) {
                 const std::string k = p + "_" + std::to_string(r + 1) + "_";
                 const char* keys[] = {"HANGER", "ALIGNMENT", "OFFSETX", "OFFSETY"};
                 for (std::size_t i = 0; i < refs[r].size() && i < 4; ++i)
-                    profile::writeString(file, "STYLES", k + keys[i], refs[r][i]);
+                    EXPECT_TRUE(profile::writeString(file, "STYLES", k + keys[i], refs[r][i]));
             }
         }
-        profile::writeString(file, "STYLES", "HowMany", std::to_string(no));
+        EXPECT_TRUE(profile::writeString(file, "STYLES", "HowMany", std::to_string(no)));
     }
 
     static bool checked(gui::Dialog& d, const std::string& name) { return d.get<gui::Button>(name).isChecked(); }

@@ -78,8 +78,8 @@ TEST_F(InstallMethods, TwoFieldTableGainsTheHeightFields) {
         dbf::Table t;
         ASSERT_TRUE(t.create(table(), {{"VACODE", 'C', 3, 0}, {"VADESCR", 'C', 35, 0}}));
         ASSERT_TRUE(t.appendBlank());
-        t.putString("VACODE", "UP");
-        t.putString("VADESCR", "Unterputz");
+        EXPECT_TRUE(t.putString("VACODE", "UP"));
+        EXPECT_TRUE(t.putString("VADESCR", "Unterputz"));
         ASSERT_TRUE(t.commit());
     }
     VAS vas(project_.string(), false);
@@ -242,8 +242,8 @@ TEST_F(InstallMethods, RecordAddedByAnotherWorkstationAfterReadingSurvives) {
     testsupport::HoldingChild other([this] {
         dbf::Table t;
         if (!t.open(table(), dbf::Share::Shared) || !t.appendBlank()) return 'n';
-        t.putString("VACODE", "NEU");
-        t.putString("VADESCR", "Von nebenan");
+        EXPECT_TRUE(t.putString("VACODE", "NEU"));
+        EXPECT_TRUE(t.putString("VADESCR", "Von nebenan"));
         return t.commit() ? 'y' : 'n';
     });
     ASSERT_EQ(other.answer(), 'y');

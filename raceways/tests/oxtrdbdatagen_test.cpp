@@ -181,13 +181,13 @@ TEST_F(DeviceDataGenerator, SquarePartsOfTheDataSource) {
                                       {"UNIT", 'C', 10, 0}}));
         for (const char* type : {"Square 100", "  Square", "Round 100", "square"}) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("TYPE", type);
-            t.putNumber("DEV_GROUP", 1);
-            t.putString("DESCR", std::string("part ") + type);
-            t.putString("DRAWING", "SQ");
-            t.putNumber("CONNECTS", 2);
-            t.putMemo("PROPS", "0,100,50,10\r\n180,100,50,10\r\n");
-            t.putString("UNIT", "I");
+            EXPECT_TRUE(t.putString("TYPE", type));
+            EXPECT_TRUE(t.putNumber("DEV_GROUP", 1));
+            EXPECT_TRUE(t.putString("DESCR", std::string("part ") + type));
+            EXPECT_TRUE(t.putString("DRAWING", "SQ"));
+            EXPECT_TRUE(t.putNumber("CONNECTS", 2));
+            EXPECT_TRUE(t.putMemo("PROPS", "0,100,50,10\r\n180,100,50,10\r\n"));
+            EXPECT_TRUE(t.putString("UNIT", "I"));
             ASSERT_TRUE(t.commit());
         }
     }

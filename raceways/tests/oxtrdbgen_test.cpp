@@ -62,12 +62,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open((folder / "RACEWAY.DBF").string(), dbf::Share::Exclusive));
         for (const auto& oz : ozs) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putNumber("DEV_GROUP", 1);
-            t.putNumber("CONNECTS", 2);
-            if (!props.empty()) t.putMemo("PROPS", props);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putNumber("DEV_GROUP", 1));
+            EXPECT_TRUE(t.putNumber("CONNECTS", 2));
+            if (!props.empty()) EXPECT_TRUE(t.putMemo("PROPS", props));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -238,11 +238,11 @@ TEST_F(Generator, ConvertToFeetKeepsTheSlopeAndSnapsWidths) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.open((master_ / "RACEWAY.DBF").string(), dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", "02000002001");
-        t.putNumber("DEV_GROUP", 2);
-        t.putMemo("PROPS", "1000,60,3000\r\n");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "02000002001"));
+        EXPECT_TRUE(t.putNumber("DEV_GROUP", 2));
+        EXPECT_TRUE(t.putMemo("PROPS", "1000,60,3000\r\n"));
+        EXPECT_TRUE(t.commit());
     }
     OXTRDBGEN engine(folders());
     engine.CONVERT2FEET();

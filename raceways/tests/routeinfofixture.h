@@ -121,15 +121,15 @@ protected:
         std::map<std::string, int> numbers;
         for (const auto& r : rows) {
             const int nr = numbers.emplace(r.type, static_cast<int>(numbers.size()) + 1).first->second;
-            t.appendBlank();
-            t.putNumber("KABEL_NR", nr);
-            t.putString("KABEL_ART", r.type);
-            t.putString("KABEL_DIM", r.dim);
-            t.putNumber("MM", r.mm);
-            t.putNumber("KG", r.kg);
-            t.putNumber("KWHJEM", r.kwh);
-            t.putNumber("FILLFACT", r.fill);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("KABEL_NR", nr));
+            EXPECT_TRUE(t.putString("KABEL_ART", r.type));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putNumber("MM", r.mm));
+            EXPECT_TRUE(t.putNumber("KG", r.kg));
+            EXPECT_TRUE(t.putNumber("KWHJEM", r.kwh));
+            EXPECT_TRUE(t.putNumber("FILLFACT", r.fill));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
     }
@@ -140,19 +140,19 @@ protected:
         ASSERT_TRUE(t.open(project() + "/CMDATA.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.zap());
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("DWG", r.dwg);
-            t.putString("SYSNR", r.sys);
-            t.putString("LINENR", r.line);
-            t.putString("KNR", r.knr);
-            t.putString("KNAME", r.kname);
-            t.putMemo("TR", r.tr);
-            t.putString("KABEL_ART", r.type);
-            t.putString("KABEL_DIM", r.dim);
-            t.putNumber("ANZAHL", r.count);
-            t.putString("SORTNR", r.sort);
-            t.putMemo("ZUSKAB", r.extras);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", r.dwg));
+            EXPECT_TRUE(t.putString("SYSNR", r.sys));
+            EXPECT_TRUE(t.putString("LINENR", r.line));
+            EXPECT_TRUE(t.putString("KNR", r.knr));
+            EXPECT_TRUE(t.putString("KNAME", r.kname));
+            EXPECT_TRUE(t.putMemo("TR", r.tr));
+            EXPECT_TRUE(t.putString("KABEL_ART", r.type));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putNumber("ANZAHL", r.count));
+            EXPECT_TRUE(t.putString("SORTNR", r.sort));
+            EXPECT_TRUE(t.putMemo("ZUSKAB", r.extras));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

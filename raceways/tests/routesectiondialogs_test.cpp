@@ -116,8 +116,8 @@ protected:
                                                                   {"USEHEIGHT", 'L', 1, 0}, {"HEIGHT", 'N', 6, 2}}));
         for (const auto& [code, descr] : {std::pair{"AP", "Aufputz"}, std::pair{"UP", "Unterputz"}}) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("VACODE", code);
-            t.putString("VADESCR", descr);
+            EXPECT_TRUE(t.putString("VACODE", code));
+            EXPECT_TRUE(t.putString("VADESCR", descr));
             ASSERT_TRUE(t.commit());
         }
     }

@@ -88,19 +88,19 @@ protected:
         ASSERT_TRUE(t.open((master_ / "RACEWAY.DBF").string(), tamo::dbf::Share::Exclusive));
         for (const Row& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putNumber("DEV_GROUP", r.group);
-            t.putNumber("CONNECTS", r.connects);
-            t.putMemo("PROPS", r.props);
-            t.putString("IDSTRING", r.id);
-            t.putString("DESCR", r.descr);
-            t.putMemo("DRAWING", r.drawing);
-            t.putMemo("DRAWING_2D", r.drawing2d);
-            t.putString("PROD_CODE", r.prodCode);
-            t.putString("UNIT", r.unit);
-            t.putNumber("QUANT", r.quant);
-            t.putMemo("ILINES", r.ilines);
-            t.putMemo("ATTRIBS", r.attribs);
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putNumber("DEV_GROUP", r.group));
+            EXPECT_TRUE(t.putNumber("CONNECTS", r.connects));
+            EXPECT_TRUE(t.putMemo("PROPS", r.props));
+            EXPECT_TRUE(t.putString("IDSTRING", r.id));
+            EXPECT_TRUE(t.putString("DESCR", r.descr));
+            EXPECT_TRUE(t.putMemo("DRAWING", r.drawing));
+            EXPECT_TRUE(t.putMemo("DRAWING_2D", r.drawing2d));
+            EXPECT_TRUE(t.putString("PROD_CODE", r.prodCode));
+            EXPECT_TRUE(t.putString("UNIT", r.unit));
+            EXPECT_TRUE(t.putNumber("QUANT", r.quant));
+            EXPECT_TRUE(t.putMemo("ILINES", r.ilines));
+            EXPECT_TRUE(t.putMemo("ATTRIBS", r.attribs));
             ASSERT_TRUE(t.commit());
         }
         t.close();

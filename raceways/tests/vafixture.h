@@ -65,10 +65,10 @@ protected:
                                        {"HEIGHT", 'N', 6, 2}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("VACODE", r.code);
-            t.putString("VADESCR", r.descr);
-            t.putLogical("USEHEIGHT", r.use);
-            t.putNumber("HEIGHT", r.height);
+            EXPECT_TRUE(t.putString("VACODE", r.code));
+            EXPECT_TRUE(t.putString("VADESCR", r.descr));
+            EXPECT_TRUE(t.putLogical("USEHEIGHT", r.use));
+            EXPECT_TRUE(t.putNumber("HEIGHT", r.height));
             ASSERT_TRUE(t.commit());
         }
     }

@@ -290,11 +290,11 @@ protected:
             for (const auto& [oz, data] : std::vector<std::pair<std::string, std::string>>{
                      {"00101", ""}, {"0010101", ""},
                      {"001010101", "[REGION]\r\n0.00\r\n0,0\r\n2500,0\r\n2500,5000\r\n0,5000\r\n0,0\r\n[ENDREGION]"}}) {
-                t.appendBlank();
-                t.putString("OZ", oz);
-                t.putString("DESCR", "Raum");
-                t.putMemo("DATA", data);
-                t.commit();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("OZ", oz));
+                EXPECT_TRUE(t.putString("DESCR", "Raum"));
+                EXPECT_TRUE(t.putMemo("DATA", data));
+                EXPECT_TRUE(t.commit());
             }
         }
         writeMaster("oxFM.INI", "[QUANTITY_BY_REGION]\r\nHowMany=1\r\nItem1=99\r\n");
@@ -571,12 +571,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(file("CMEXPORT.DBF"), s));
         for (const auto& c : cables) {
-            t.appendBlank();
-            t.putString("KABEL_ART", c.art);
-            t.putString("KABEL_DIM", c.dim);
-            t.putString("VA", c.va);
-            t.putNumber("MENGE", c.menge);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("KABEL_ART", c.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", c.dim));
+            EXPECT_TRUE(t.putString("VA", c.va));
+            EXPECT_TRUE(t.putNumber("MENGE", c.menge));
+            EXPECT_TRUE(t.commit());
         }
     }
     BomSchematic schematic;

@@ -152,10 +152,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(table, dbf::Share::Exclusive));
         for (const auto& [oz, descr] : items) {
-            t.appendBlank();
-            t.putString("OZ", system + oz);
-            t.putString("DESCR", descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", system + oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+            EXPECT_TRUE(t.commit());
         }
     }
     // Symbol OZ, address, product OZ, room OZ.
@@ -179,8 +179,8 @@ protected:
             doc._XODB->setOrder(0);
             doc._XODB->goBottom();
             ASSERT_TRUE(doc._XODB->LOCKREC());
-            doc._XODB->putLogical("ACTIVE", false);
-            doc._XODB->commit();
+            EXPECT_TRUE(doc._XODB->putLogical("ACTIVE", false));
+            EXPECT_TRUE(doc._XODB->commit());
         }
         doc.DESTROY();
     }
@@ -275,8 +275,8 @@ TEST_F(BusExport, LineBreaksAndTabsInsideAFieldStayInsideIt) {
         ASSERT_TRUE(t.open((master / "OXETS2.DBF").string(), dbf::Share::Exclusive));
         for (t.goTop(); !t.eof(); t.skip())
             if (t.getString("OZ", true) == std::string("003") + kEdlSwitch) {
-                t.putString("DESCR", "Schalten\r\n9.9.9\tForged\n");
-                t.commit();
+                EXPECT_TRUE(t.putString("DESCR", "Schalten\r\n9.9.9\tForged\n"));
+                EXPECT_TRUE(t.commit());
             }
     }
     drawing("IN-0001", {{"00101", "1.1.\t1", kEdlSwitch, "010101"}});
@@ -401,7 +401,7 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         SCOPED_TRACE(c.what);
         edldrv::reset();
         edldrv::setActive(true);
-        profile::deleteKey(app::appObject()->CINIFILE(), "tamoCAD path", "ETSIMPORT");
+        EXPECT_TRUE(profile::deleteKey(app::appObject()->CINIFILE(), "tamoCAD path", "ETSIMPORT"));
         if (c.productData) testsupport::writeAll(master / "OXETS2.DBF", products);
         else stdfs::remove(master / "OXETS2.DBF");
         chosen = c.chosen;

@@ -88,23 +88,23 @@ protected:
         ASSERT_TRUE(t.open(path("CMDATA.DBF")));
         for (const auto& r : list) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("DWG", r.dwg);
-            t.putString("SYSNR", r.sys);
-            t.putString("LINENR", r.line);
-            t.putString("KNR", r.knr);
-            t.putString("KABEL_ART", r.art);
-            t.putString("KABEL_DIM", r.dim);
-            t.putString("VA", r.va);
-            t.putNumber("ANZAHL", r.anzahl);
-            t.putNumber("MENGE", r.menge);
-            t.putMemo("TR", r.tr);
-            t.putMemo("TR_VA", r.trVa);
-            t.putMemo("TR_MENGE", r.trLen);
-            t.putMemo("TR_VAV", r.trVav);
-            t.putMemo("TR_MENGEV", r.trLenV);
-            t.putString("LINKTF", r.linkTf);
-            t.putString("LINKTT", r.linkTt);
-            t.putMemo("ZUSKAB", r.zuskab);
+            EXPECT_TRUE(t.putString("DWG", r.dwg));
+            EXPECT_TRUE(t.putString("SYSNR", r.sys));
+            EXPECT_TRUE(t.putString("LINENR", r.line));
+            EXPECT_TRUE(t.putString("KNR", r.knr));
+            EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putString("VA", r.va));
+            EXPECT_TRUE(t.putNumber("ANZAHL", r.anzahl));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putMemo("TR", r.tr));
+            EXPECT_TRUE(t.putMemo("TR_VA", r.trVa));
+            EXPECT_TRUE(t.putMemo("TR_MENGE", r.trLen));
+            EXPECT_TRUE(t.putMemo("TR_VAV", r.trVav));
+            EXPECT_TRUE(t.putMemo("TR_MENGEV", r.trLenV));
+            EXPECT_TRUE(t.putString("LINKTF", r.linkTf));
+            EXPECT_TRUE(t.putString("LINKTT", r.linkTt));
+            EXPECT_TRUE(t.putMemo("ZUSKAB", r.zuskab));
             ASSERT_TRUE(t.commit());
         }
         t.close();
@@ -245,10 +245,10 @@ protected:
         {
             dbf::Table t;
             ASSERT_TRUE(t.open(path("PLAN_LIS.DBF"), dbf::Share::Exclusive));
-            t.appendBlank();
-            t.putString("ART", "IN");
-            t.putNumber("NR", 1);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", "IN"));
+            EXPECT_TRUE(t.putNumber("NR", 1));
+            EXPECT_TRUE(t.commit());
             t.close();
             sfs::remove(dir_ / "PLAN_LIS.NTX");
         }

@@ -98,10 +98,10 @@ protected:
         ASSERT_TRUE(t.create(file("CMSTRUCT.DBF"),
                              {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}, {"SHORTCUT", 'C', 35, 0}}));
         for (const auto& i : items) {
-            t.appendBlank();
-            t.putString("OZ", i.oz);
-            t.putString("DESCR", i.descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", i.oz));
+            EXPECT_TRUE(t.putString("DESCR", i.descr));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         for (const char* ix : {"CMSTRUCT.IX1", "CMSTRUCT.NTX"}) stdfs::remove(proj / ix);
@@ -630,8 +630,8 @@ TEST_F(CableRunListButtons, TakeOffButtonsCheckTheBaseFirstAndRunWithPositions) 
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(file(tender::KXDBNAME(3, "KXLVPOS.DBF")), {{"OZ", 'C', 20, 0}}));
-        t.appendBlank();
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
     }
     for (const char* button : {"PBKABAFM", "PBKABAFMDETAIL"}) {
         SCOPED_TRACE(button);
@@ -726,8 +726,8 @@ TEST_F(CableRunListButtons, BothTakeOffButtonsRunTheSameTakeOff) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(file(tender::KXDBNAME(3, "KXLVPOS.DBF")), {{"OZ", 'C', 20, 0}}));
-        t.appendBlank();
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
     }
     auto d = std::make_unique<CrlRecordingDialog>(nullptr, false);
     std::vector<std::string> files = {file("IN-0001.TDB")};

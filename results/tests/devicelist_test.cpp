@@ -139,22 +139,22 @@ protected:
         app::OXDBSERVERPTR t;
         ASSERT_TRUE(CREATEOXKL(t, proj.string()));
         for (const auto& c : cables) {
-            t->appendBlank();
-            t->putLogical("KUM", c.kum);
-            t->putString("DIST", c.dist);
-            t->putString("LINENR", c.line);
-            t->putString("DWG", "IN-0001");
-            t->putNumber("LAENGE", c.length);
-            t->putString("KABEL", c.cable);
+            EXPECT_TRUE(t->appendBlank());
+            EXPECT_TRUE(t->putLogical("KUM", c.kum));
+            EXPECT_TRUE(t->putString("DIST", c.dist));
+            EXPECT_TRUE(t->putString("LINENR", c.line));
+            EXPECT_TRUE(t->putString("DWG", "IN-0001"));
+            EXPECT_TRUE(t->putNumber("LAENGE", c.length));
+            EXPECT_TRUE(t->putString("KABEL", c.cable));
             for (const auto& [prefix, end] : {std::pair<std::string, const GlEnd*>{"VON", &c.from}, {"NACH", &c.to}}) {
-                t->putMemo(prefix + "OBJ", objectText(*end));
-                t->putString(prefix + "SYM", end->sym);
-                t->putString(prefix + "SWADR", end->swadr);
-                t->putString(prefix + "ADR", "A-" + end->handle);
-                t->putString(prefix + "ORT", "Raum " + end->handle);
-                t->putNumber(prefix + "TYPE", 3);
+                EXPECT_TRUE(t->putMemo(prefix + "OBJ", objectText(*end)));
+                EXPECT_TRUE(t->putString(prefix + "SYM", end->sym));
+                EXPECT_TRUE(t->putString(prefix + "SWADR", end->swadr));
+                EXPECT_TRUE(t->putString(prefix + "ADR", "A-" + end->handle));
+                EXPECT_TRUE(t->putString(prefix + "ORT", "Raum " + end->handle));
+                EXPECT_TRUE(t->putNumber(prefix + "TYPE", 3));
             }
-            t->commit();
+            EXPECT_TRUE(t->commit());
         }
         app::CLOSEDB(t.get());
     }

@@ -42,28 +42,28 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(pf(name), layout));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("KABEL_ART", r.art);
-            t.putString("KABEL_DIM", r.dim);
-            t.putString("VA", r.va);
-            t.putString("OZ1", r.oz1);
-            t.putString("LB_UB1", r.lb1);
-            t.putString("UPOS1", r.up1);
-            t.putString("OZ2", r.oz2);
-            t.putString("LB_UB2", r.lb2);
-            t.putString("UPOS2", r.up2);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putString("VA", r.va));
+            EXPECT_TRUE(t.putString("OZ1", r.oz1));
+            EXPECT_TRUE(t.putString("LB_UB1", r.lb1));
+            EXPECT_TRUE(t.putString("UPOS1", r.up1));
+            EXPECT_TRUE(t.putString("OZ2", r.oz2));
+            EXPECT_TRUE(t.putString("LB_UB2", r.lb2));
+            EXPECT_TRUE(t.putString("UPOS2", r.up2));
+            EXPECT_TRUE(t.commit());
         }
     }
     void exportRows(const std::vector<LinkRow>& rows) {
         dbf::Table t;
         ASSERT_TRUE(t.create(pf("CMEXPORT.DBF"), cableExportLayout()));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("KABEL_ART", r.art);
-            t.putString("KABEL_DIM", r.dim);
-            t.putString("VA", r.va);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("KABEL_ART", r.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(t.putString("VA", r.va));
+            EXPECT_TRUE(t.commit());
         }
     }
     static std::string keyOf(const OXMKABELLINK& l) {

@@ -59,11 +59,11 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(pf("CMEXPORT.DBF"), cableExportLayout()));
         for (const auto& a : arts) {
-            t.appendBlank();
-            t.putString("KABEL_ART", a);
-            t.putString("KABEL_DIM", "3x1,5");
-            t.putString("VA", "A");
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("KABEL_ART", a));
+            EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+            EXPECT_TRUE(t.putString("VA", "A"));
+            EXPECT_TRUE(t.commit());
         }
     }
     bool rowButtonsEnabled(const OXMKABLINKDIALOG& d) const {
@@ -196,13 +196,13 @@ TEST_F(KabLinkDialog, CopyFromAnotherProjectMergesAndCancelKeepsTheTable) {
         ASSERT_TRUE(t.create((other / "KABLINK.DBF").string(), data::layouts::kablink()));
         const std::vector<std::vector<std::string>> rows{{"NYM", "3x1,5", "A", "", "0909"}, {"J-Y", "2x2x0,8", "E", "0707", ""}};
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("KABEL_ART", r[0]);
-            t.putString("KABEL_DIM", r[1]);
-            t.putString("VA", r[2]);
-            t.putString("OZ1", r[3]);
-            t.putString("OZ2", r[4]);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("KABEL_ART", r[0]));
+            EXPECT_TRUE(t.putString("KABEL_DIM", r[1]));
+            EXPECT_TRUE(t.putString("VA", r[2]));
+            EXPECT_TRUE(t.putString("OZ1", r[3]));
+            EXPECT_TRUE(t.putString("OZ2", r[4]));
+            EXPECT_TRUE(t.commit());
         }
     }
     int mode = 0;
@@ -238,9 +238,9 @@ TEST_F(KabLinkDialog, ResultManagerButtonOpensNothingWhenTheCollectionFails) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(pf("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", "0101000100");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "0101000100"));
+        EXPECT_TRUE(t.commit());
     }
     int shown = 0;
     kld::onDialog("OXMKABLINKDIALOG", [&](gui::Dialog& dlg) {
@@ -265,9 +265,9 @@ TEST_F(KabLinkDialog, ResultManagerButtonDoesNotShowADialogThatFailedToOpen) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(pf("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", "0101000100");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "0101000100"));
+        EXPECT_TRUE(t.commit());
     }
     // An empty cable table and raceway links: the collection runs.
     ASSERT_TRUE(data::CHECKCMDATA(pf("CMDATA.DBF")));

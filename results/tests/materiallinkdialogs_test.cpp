@@ -53,10 +53,10 @@ protected:
         {
             dbf::Table t;
             ASSERT_TRUE(t.open(pf("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
-            t.appendBlank();
-            t.putString("OZ", "010100010");
-            t.putString("DSPSTRING", "Kabelrinne 100x60 liefern und montieren");
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "010100010"));
+            EXPECT_TRUE(t.putString("DSPSTRING", "Kabelrinne 100x60 liefern und montieren"));
+            EXPECT_TRUE(t.commit());
         }
         common::setCurrentRevisionNumber(3);
         ASSERT_TRUE(data::CHECKVERTLINK(pf("VERTLINK.DBF")));

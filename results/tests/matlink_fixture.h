@@ -31,12 +31,12 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create(pf("OXSTKL.DBF"), tamo::results::stklLayout()));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("SORTNR", "0005");
-            t.putString("MATERIAL", r.descr);
-            t.putString("AUSF", r.type);
-            t.putNumber("MENGE", 2);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("SORTNR", "0005"));
+            EXPECT_TRUE(t.putString("MATERIAL", r.descr));
+            EXPECT_TRUE(t.putString("AUSF", r.type));
+            EXPECT_TRUE(t.putNumber("MENGE", 2));
+            EXPECT_TRUE(t.commit());
         }
         ASSERT_TRUE(t.createIndex(pf("OXSTKL.IX1"), tamo::results::kStklIndexKey));
     }
@@ -45,17 +45,17 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create(pf(name), layout));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("MDESCR", r.descr);
-            t.putString("MTYPE", r.type);
-            t.putString("OZ", r.oz);
-            t.putString("LB_UB", r.lbub);
-            t.putString("UPOS", r.upos);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("MDESCR", r.descr));
+            EXPECT_TRUE(t.putString("MTYPE", r.type));
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
             if (t.fieldPos("MFACT") > 0) {
-                t.putNumber("MFACT", r.fact);
-                t.putNumber("MMENGE", r.menge);
+                EXPECT_TRUE(t.putNumber("MFACT", r.fact));
+                EXPECT_TRUE(t.putNumber("MMENGE", r.menge));
             }
-            t.commit();
+            EXPECT_TRUE(t.commit());
         }
     }
 

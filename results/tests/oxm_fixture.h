@@ -54,11 +54,11 @@ protected:
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open((dir / "PLAN_LIS.DBF").string(), tamo::dbf::Share::Exclusive));
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("ART", r.art);
-            t.putNumber("NR", r.nr);
-            t.putString("FNAME", r.fname);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", r.art));
+            EXPECT_TRUE(t.putNumber("NR", r.nr));
+            EXPECT_TRUE(t.putString("FNAME", r.fname));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         stdfs::remove(dir / "PLAN_LIS.NTX");
@@ -69,12 +69,12 @@ protected:
         for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
         tamo::dbf::Table t;
         ASSERT_TRUE(t.create(file.string(), s));
-        t.appendBlank();
-        t.putNumber("RID", 601);
-        t.putNumber("RGROUP", 6);
-        t.putString("RDESCR", "Stückliste");
-        t.putString("TYPES", "1");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber("RID", 601));
+        EXPECT_TRUE(t.putNumber("RGROUP", 6));
+        EXPECT_TRUE(t.putString("RDESCR", "Stückliste"));
+        EXPECT_TRUE(t.putString("TYPES", "1"));
+        EXPECT_TRUE(t.commit());
         t.close();
     }
 

@@ -251,8 +251,8 @@ TEST_F(Oxm, IntermediateTableIsRebuiltAsAnOemTable) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(table, {{"OLD", 'C', 5, 0}}));
-        t.appendBlank();
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
     }
     writeAll(p("OXSTKL.IX1"), "stale");
     app::OXDBSERVERPTR out;
@@ -276,8 +276,8 @@ TEST_F(Oxm, IntermediateTableOpenElsewhereIsLeftAlone) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.create(table, {{"OLD", 'C', 5, 0}}));
-        t.appendBlank();
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
     }
     testsupport::HoldingChild holder([&] { return g_oxmHeld.open(table, dbf::Share::Shared) ? 'o' : 'x'; });
     ASSERT_EQ(holder.answer(), 'o');

@@ -291,8 +291,8 @@ TEST_F(OxmDialog, BaseBillOfQuantities) {
             dbf::Table t;
             ASSERT_TRUE(t.create(positions, {{"OZ", 'C', 20, 0}}));
             for (int i = 0; i < c.positions; ++i) {
-                t.appendBlank();
-                t.commit();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.commit());
             }
         }
         if (!c.box.empty()) drv::queueAnswer(gui::IDOK);

@@ -140,12 +140,12 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(file("OXOBS.DBF"), dbf::Share::Exclusive));
         for (const auto& i : kRbBuilding) {
-            t.appendBlank();
-            t.putString("OZ", std::string("001") + i.oz);
-            t.putString("DESCR", i.descr);
-            t.putString("SHORTCUT", i.shortcut);
-            t.putMemo("DATA", i.data);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", std::string("001") + i.oz));
+            EXPECT_TRUE(t.putString("DESCR", i.descr));
+            EXPECT_TRUE(t.putString("SHORTCUT", i.shortcut));
+            EXPECT_TRUE(t.putMemo("DATA", i.data));
+            EXPECT_TRUE(t.commit());
         }
     }
     void TearDown() override {
@@ -197,8 +197,8 @@ protected:
             doc._XODB->setOrder(0);
             doc._XODB->goBottom();
             ASSERT_TRUE(doc._XODB->LOCKREC());
-            doc._XODB->putLogical("ACTIVE", false);
-            doc._XODB->commit();
+            EXPECT_TRUE(doc._XODB->putLogical("ACTIVE", false));
+            EXPECT_TRUE(doc._XODB->commit());
             doc.DESTROY();
         }
         objects::OXIDOC doc(file("IN-0002"));
@@ -223,11 +223,11 @@ protected:
         app::OXDBSERVERPTR t;
         ASSERT_TRUE(RECREATEINTERMEDIATEDBF(file("OXRZ.DBF"), oxrzLayout(), {}, t));
         for (const auto& r : book) {
-            t->appendBlank();
-            t->putString("OB_R", r.room);
-            t->putString("OB_Z1", r.zone);
-            t->putString("SYMOZ", "00101");
-            t->commit();
+            EXPECT_TRUE(t->appendBlank());
+            EXPECT_TRUE(t->putString("OB_R", r.room));
+            EXPECT_TRUE(t->putString("OB_Z1", r.zone));
+            EXPECT_TRUE(t->putString("SYMOZ", "00101"));
+            EXPECT_TRUE(t->commit());
         }
         ASSERT_TRUE(t->createIndex(file("OXRZ.IX1"), kOxrzKey1));
         ASSERT_TRUE(t->createIndex(file("OXRZ.IX2"), kOxrzKey2));
@@ -615,10 +615,10 @@ TEST_F(RoomBookButtons, DeviceListAfterTheRunListWithoutItsReport) {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("CMSTRUCT.DBF"), dbf::Share::Exclusive));
         for (const char* oz : {"00501", "0050101"}) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", "UV 1");
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", "UV 1"));
+            EXPECT_TRUE(t.commit());
         }
     }
     dialog->answer = false;
@@ -699,10 +699,10 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         dbf::Table t;
         ASSERT_TRUE(t.open(file("CMSTRUCT.DBF"), dbf::Share::Exclusive));
         for (const char* oz : {"00501", "0050101"}) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", "UV 1");
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", "UV 1"));
+            EXPECT_TRUE(t.commit());
         }
     }
     bool lockedInReport = false;

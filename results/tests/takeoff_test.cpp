@@ -75,11 +75,11 @@ protected:
             dbf::Table t;
             ASSERT_TRUE(t.open(file("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
             for (const char* oz : {kPos1, kPos2}) {
-                t.appendBlank();
-                t.putString("OZ", oz);
-                t.putString("UPOS", "000");
-                t.putNumber("MENGE", 7);
-                t.commit();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("OZ", oz));
+                EXPECT_TRUE(t.putString("UPOS", "000"));
+                EXPECT_TRUE(t.putNumber("MENGE", 7));
+                EXPECT_TRUE(t.commit());
             }
         }
         ASSERT_TRUE(tender::CHECKKXMA(file("3__KXMA.DBF")));
@@ -104,37 +104,37 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(file("CMEXPORT.DBF"), cableExportLayout()));
         for (const auto& l : lines) {
-            t.appendBlank();
-            t.putString("KABEL_ART", l.art);
-            t.putString("KABEL_DIM", l.dim);
-            t.putString("VA", l.va);
-            t.putString("DIST", l.dist);
-            t.putString("LINENR", l.line);
-            t.putNumber("MENGE", l.menge);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("KABEL_ART", l.art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", l.dim));
+            EXPECT_TRUE(t.putString("VA", l.va));
+            EXPECT_TRUE(t.putString("DIST", l.dist));
+            EXPECT_TRUE(t.putString("LINENR", l.line));
+            EXPECT_TRUE(t.putNumber("MENGE", l.menge));
+            EXPECT_TRUE(t.commit());
         }
     }
     void cableLink(const std::string& art, const std::string& oz1, const std::string& oz2) {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("KABLINK.DBF"), dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("KABEL_ART", art);
-        t.putString("KABEL_DIM", "3x1,5");
-        t.putString("VA", "A");
-        t.putString("OZ1", oz1);
-        t.putString("UPOS1", "000");
-        t.putString("OZ2", oz2);
-        t.putString("UPOS2", "000");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("KABEL_ART", art));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+        EXPECT_TRUE(t.putString("VA", "A"));
+        EXPECT_TRUE(t.putString("OZ1", oz1));
+        EXPECT_TRUE(t.putString("UPOS1", "000"));
+        EXPECT_TRUE(t.putString("OZ2", oz2));
+        EXPECT_TRUE(t.putString("UPOS2", "000"));
+        EXPECT_TRUE(t.commit());
     }
     // A hand record of an earlier take-off.
     void handRecord() {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("3__KXMA.DBF"), dbf::Share::Exclusive));
-        t.appendBlank();
-        t.putString("OZ", kPos2);
-        t.putNumber("MENGE", 42);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", kPos2));
+        EXPECT_TRUE(t.putNumber("MENGE", 42));
+        EXPECT_TRUE(t.commit());
     }
     struct Record {
         std::string oz, oboz1;
@@ -279,8 +279,8 @@ TEST_F(TakeOff, AnEmptyListLeavesOnlyCableRecordsAndEmptyTakeOffTables) {
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(file("3__OXRLDWG.DBF"), dbf::Share::Exclusive));
-        t.appendBlank();
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.commit());
     }
     for (int run = 0; run < 2; ++run) {
         tod::queueAnswer(gui::IDYES);
@@ -443,11 +443,11 @@ protected:
         for (const auto& [oz, data] : std::vector<std::pair<std::string, std::string>>{
                  {"00101", ""}, {"0010101", ""},
                  {"001010101", "[REGION]\r\n0.00\r\n0,0\r\n4000,0\r\n4000,5000\r\n0,5000\r\n0,0\r\n[ENDREGION]"}}) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", "Raum");
-            t.putMemo("DATA", data);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", "Raum"));
+            EXPECT_TRUE(t.putMemo("DATA", data));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         links.master = master.string();
@@ -682,19 +682,19 @@ TEST_F(TakeOffDrawing, BoardGroupsOfARunMergeUnderOneTerm) {
         ASSERT_TRUE(t.open(file("DWGMAN.DBF"), dbf::Share::Exclusive));
         for (const auto& [oz, descr] : std::vector<std::pair<const char*, const char*>>{{"00101", "Gruppe A"},
                                                                                         {"00102", "Gruppe B"}}) {
-            t.appendBlank();
-            t.putString("OZ", oz);
-            t.putString("DESCR", descr);
-            t.commit();
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+            EXPECT_TRUE(t.commit());
         }
         dbf::Table links;
         ASSERT_TRUE(links.open(file("VERTLINK.DBF"), dbf::Share::Exclusive));
-        links.appendBlank();
-        links.putString("MDESCR", "Schütz");
-        links.putString("MTYPE", "K1");
-        links.putString("OZ", kPos1);
-        links.putString("UPOS", "000");
-        links.commit();
+        EXPECT_TRUE(links.appendBlank());
+        EXPECT_TRUE(links.putString("MDESCR", "Schütz"));
+        EXPECT_TRUE(links.putString("MTYPE", "K1"));
+        EXPECT_TRUE(links.putString("OZ", kPos1));
+        EXPECT_TRUE(links.putString("UPOS", "000"));
+        EXPECT_TRUE(links.commit());
     }
     OXM m;
     int n = 0;

@@ -135,9 +135,9 @@ protected:
                                                              {"Daten     :", "Data      :"}};
         for (const auto& [nat, foreign] : terms) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("TTAG", "FIXEDTEXT");
-            t.putString("TNAT", nat);
-            t.putString("TFOR", foreign);
+            EXPECT_TRUE(t.putString("TTAG", "FIXEDTEXT"));
+            EXPECT_TRUE(t.putString("TNAT", nat));
+            EXPECT_TRUE(t.putString("TFOR", foreign));
             ASSERT_TRUE(t.commit());
         }
         t.close();

@@ -47,8 +47,8 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory((dir_ / "proj").string());
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         ole_->SETUP();
         ASSERT_EQ(ole_->CSOFT2(), (dir_ / "data/METADATA").string());
         buildFixture();
@@ -151,7 +151,7 @@ TEST_F(CadServices, ToolboxInsertionAnswersTheInsertionList) {
 }
 
 TEST_F(CadServices, BlockImportAndDataGroupUpdate) {
-    profile::writeString((dir_ / "proj/MVLT.INI").string(), "SymLib", "Current", "002");
+    EXPECT_TRUE(profile::writeString((dir_ / "proj/MVLT.INI").string(), "SymLib", "Current", "002"));
     ASSERT_TRUE(fs::writeFileAtomic(dir_ / "temp/OXIMPORT.DB", "band\r\nFREMD\r\n"));
     call(712);
     EXPECT_EQ(fs::readFile(dir_ / "temp/OXIMPORT.CAD").value_or("<missing>"),
@@ -200,7 +200,7 @@ TEST_F(CadServices, TagTextsComeFromTheLibrary) {
 }
 
 TEST_F(CadServices, LayerServicesAndSystemLayers) {
-    profile::writeString((dir_ / "proj/MVLT.INI").string(), "SymLib", "Current", "002");
+    EXPECT_TRUE(profile::writeString((dir_ / "proj/MVLT.INI").string(), "SymLib", "Current", "002"));
     struct Case {
         int service;
         const char* name;

@@ -29,8 +29,8 @@ protected:
         sld_ = folder_.file("OLD/SLD");
         stdfs::create_directories(in_);
         stdfs::create_directories(sld_);
-        profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN", in_);
-        profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN_SLD", sld_);
+        EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN", in_));
+        EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN_SLD", sld_));
     }
 
     void oldLibrary(const std::vector<Old>& recs) {
@@ -39,10 +39,10 @@ protected:
                              {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
         for (const auto& r : recs) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("SYMBOL", r.symbol);
-            t.putString("ID", r.id);
-            t.putString("INSMODE", r.insmode);
-            t.putString("DESCR", r.descr);
+            EXPECT_TRUE(t.putString("SYMBOL", r.symbol));
+            EXPECT_TRUE(t.putString("ID", r.id));
+            EXPECT_TRUE(t.putString("INSMODE", r.insmode));
+            EXPECT_TRUE(t.putString("DESCR", r.descr));
             ASSERT_TRUE(t.commit());
             const std::string name = oldSymbolName(r.symbol);
             testsupport::writeAll(in_ + "/" + name + ".DWG", "dwg " + name);
@@ -106,7 +106,7 @@ TEST_F(ConvertOldLib, MissingFolderSettingStopsBeforeAnyChange) {
     oldLibrary({{"7", "V", "", "Leuchte"}});
     for (const char* key : {"IN", "IN_SLD"}) {
         SCOPED_TRACE(key);
-        profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", key, "");
+        EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", key, ""));
         gui::test::reset();
         gui::test::setActive(true);
         gui::test::queueAnswer(gui::IDOK);
@@ -114,7 +114,7 @@ TEST_F(ConvertOldLib, MissingFolderSettingStopsBeforeAnyChange) {
         EXPECT_EQ(before.size(), 6u);  // library 002 still there
         ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
         EXPECT_NE(gui::test::shownBoxes()[0].text.find(std::string("'") + key + "'"), std::string::npos);
-        profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", key, key == std::string("IN") ? in_ : sld_);
+        EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", key, key == std::string("IN") ? in_ : sld_));
     }
 }
 

@@ -78,11 +78,11 @@ protected:
         ASSERT_TRUE(t.create(file, data::layouts::itemTable()));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r[0]);
-            t.putString("DESCR", r[1]);
-            t.putString("SHORTCUT", r[2]);
-            t.putString("MACRO", r[3]);
-            t.putMemo("DATA", r[4]);
+            EXPECT_TRUE(t.putString("OZ", r[0]));
+            EXPECT_TRUE(t.putString("DESCR", r[1]));
+            EXPECT_TRUE(t.putString("SHORTCUT", r[2]));
+            EXPECT_TRUE(t.putString("MACRO", r[3]));
+            EXPECT_TRUE(t.putMemo("DATA", r[4]));
             ASSERT_TRUE(t.commit());
         }
         ASSERT_TRUE(t.createIndex(classification::itemIndexFile(file), "OZ"));

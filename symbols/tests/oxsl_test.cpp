@@ -71,7 +71,7 @@ TEST_F(Library, MissingDefinitionOrTableGivesStatusMinusOne) {
 
 TEST_F(Library, RedirectedTreeTableFollowsTheMasterByPresence) {
     const std::string redirect = folder_.file("REDIR/SUB");
-    profile::writeString(startupFile(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", redirect);
+    EXPECT_TRUE(profile::writeString(startupFile(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", redirect));
     testsupport::writeAll(redirect + "/OXSLGRIX1.NTX", "stale");
     {
         auto lib = load();

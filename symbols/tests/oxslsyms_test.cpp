@@ -48,9 +48,9 @@ TEST_F(SymbolTable, OlderTableIsUpgradedAndReindexedAndTheOzDerivationsHold) {
         ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
         ASSERT_TRUE(t.createIndex(settings_.master + "/OXSL.IX1", "OZ"));
         t.goTo(2);
-        t.putString("XTRA", "keep");
-        t.putNumber("IFCCLASS", 0);
-        t.commit();
+        EXPECT_TRUE(t.putString("XTRA", "keep"));
+        EXPECT_TRUE(t.putNumber("IFCCLASS", 0));
+        EXPECT_TRUE(t.commit());
     }
     struct stat before {};
     ASSERT_EQ(::stat((settings_.master + "/OXSL.IX1").c_str(), &before), 0);

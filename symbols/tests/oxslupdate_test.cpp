@@ -38,15 +38,15 @@ public:
         ASSERT_TRUE(t.create(dir + "/OXSL.DBF", OXSLSYMS::newTableStructure()));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r[0]);
-            t.putString("DWG", r[1]);
-            t.putString("VIS", r[2]);
-            t.putString("DESCR", "Symbol " + r[1]);
+            EXPECT_TRUE(t.putString("OZ", r[0]));
+            EXPECT_TRUE(t.putString("DWG", r[1]));
+            EXPECT_TRUE(t.putString("VIS", r[2]));
+            EXPECT_TRUE(t.putString("DESCR", "Symbol " + r[1]));
             ASSERT_TRUE(t.commit());
         }
         t.close();
     }
-    void ini(const std::string& key, const std::string& value) { profile::writeString(upd_, "LIB", key, value); }
+    void ini(const std::string& key, const std::string& value) { EXPECT_TRUE(profile::writeString(upd_, "LIB", key, value)); }
 
     bool import() {
         OXSLUPDATE update(nullptr);

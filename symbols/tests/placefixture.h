@@ -63,11 +63,11 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory(project());
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         // The program folder: its server resources hold the slides.
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "BIN",
-                             (dir_ / "prog").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "BIN",
+                             (dir_ / "prog").string()));
         for (const auto& f : std::filesystem::directory_iterator(std::string(TAMO_SOURCE_DIR) + "/resources/slides"))
             std::filesystem::copy_file(f.path(), dir_ / "prog/SERVERAPP/RES" / f.path().filename());
         ole_->SETUP();

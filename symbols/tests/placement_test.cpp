@@ -66,8 +66,8 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory(project());
-        profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
-                             (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString((dir_ / "temp/MVLT_STARTUP.INI").string(), ole_->directorySection(), "DATA",
+                             (dir_ / "data").string()));
         ole_->SETUP();
         settings_.master = master();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();

@@ -186,7 +186,7 @@ TEST_F(Records, LayerOfASystemLayerWithNoneOneOrThreeReplacements) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app::OXCDPUTPARAMETERS("none", {});
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("none", {}));
         choice_.offered.clear();
         auto rec = library(c.memo);
         auto layer = rec.GETLAYER(trees_[6]->SEEKOB("001"), nullptr, true, c.filter);
@@ -276,7 +276,7 @@ TEST_F(Records, ChoiceDialogOpensOnAValidEntryAndAnswersTheCadSide) {
         lb.setCurrentItemNo(2);
         d.press("PBOK");
     });
-    app::OXCDPUTPARAMETERS("none", {});
+    EXPECT_TRUE(app::OXCDPUTPARAMETERS("none", {}));
     EXPECT_TRUE(three.GETINSLAYER(nullptr, true));
     EXPECT_EQ(shownAt, 1);  // a stored 9 of three layers opens on entry 1
     EXPECT_EQ(three._XCINSLAYER, "L002");

@@ -76,10 +76,10 @@ protected:
         ASSERT_TRUE(t.create(table(), structure));
         for (const auto& r : recs) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putString("DESCR", r.descr);
-            t.putString("DWG", r.dwg);
-            t.putString("SX", r.sx);
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("DESCR", r.descr));
+            EXPECT_TRUE(t.putString("DWG", r.dwg));
+            EXPECT_TRUE(t.putString("SX", r.sx));
             ASSERT_TRUE(t.commit());
         }
         t.close();

@@ -78,7 +78,7 @@ protected:
         app::setAppObject(ole_.get());
         app::setIniDirectory(dir_.string());
         app::setCurrentProjectDirectory((dir_ / "proj").string());
-        profile::writeString(startup(), ole_->directorySection(), "DATA", (dir_ / "data").string());
+        EXPECT_TRUE(profile::writeString(startup(), ole_->directorySection(), "DATA", (dir_ / "data").string()));
         ole_->SETUP();
         settings_.master = (dir_ / "data/METADATA").string();
         settings_.symbols = (dir_ / "data/SYMLIBS").string();
@@ -318,7 +318,7 @@ TEST_F(SymbolManager, EnablingFollowsTheItemTheLibraryAndTheSelection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.redirected) profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", (dir_ / "redir").string());
+        if (c.redirected) EXPECT_TRUE(profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", (dir_ / "redir").string()));
         auto w = open("0040101");
         // Something to paste.
         selectRows(*w, {1});
@@ -339,7 +339,7 @@ TEST_F(SymbolManager, EnablingFollowsTheItemTheLibraryAndTheSelection) {
             EXPECT_EQ(w->OTABSYM()->get<gui::Edit>("SLEBLOCK").text(), "");
             EXPECT_EQ(w->OTABSYM()->currentSymbol(), nullptr);
         }
-        profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", "");
+        EXPECT_TRUE(profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", ""));
     }
 }
 
@@ -559,7 +559,7 @@ TEST_F(SymbolManager, PickSymbolJob) {
 }
 
 TEST_F(SymbolManager, TagStyleJob) {
-    profile::writeString(settings_.master + "/OXTAGS.INI", "TAGSTYLES", "HowMany", "0");
+    EXPECT_TRUE(profile::writeString(settings_.master + "/OXTAGS.INI", "TAGSTYLES", "HowMany", "0"));
     auto w = open("0040101");
     sim_->writeRequest("CALL_INITIAL", {});
     w->CALLCADPICKTAGSTYLE(12);
@@ -583,14 +583,14 @@ protected:
         SymbolManager::SetUp();
         const std::string parts = settings_.master + "/OXPARTS.INI";
         const std::pair<const char*, const char*> entries[] = {{"Lampen", "L1"}, {"Schalter", "S1"}, {"Lampen", "L2"}};
-        profile::writeString(parts, "Parts", "HowMany", "3");
+        EXPECT_TRUE(profile::writeString(parts, "Parts", "HowMany", "3"));
         for (int i = 0; i < 3; ++i) {
-            profile::writeString(parts, "Parts", "Family_" + std::to_string(i + 1), entries[i].first);
-            profile::writeString(parts, "Parts", "Part_" + std::to_string(i + 1), entries[i].second);
+            EXPECT_TRUE(profile::writeString(parts, "Parts", "Family_" + std::to_string(i + 1), entries[i].first));
+            EXPECT_TRUE(profile::writeString(parts, "Parts", "Part_" + std::to_string(i + 1), entries[i].second));
         }
         const std::string tags = settings_.master + "/OXTAGS.INI";
-        profile::writeString(tags, "TAGSTYLES", "HowMany", "3");
-        for (int i = 1; i <= 3; ++i) profile::writeString(tags, "STYLE" + std::to_string(i), "Name", "Stil " + std::to_string(i));
+        EXPECT_TRUE(profile::writeString(tags, "TAGSTYLES", "HowMany", "3"));
+        for (int i = 1; i <= 3; ++i) EXPECT_TRUE(profile::writeString(tags, "STYLE" + std::to_string(i), "Name", "Stil " + std::to_string(i)));
     }
 
     // Changes the stored record of a symbol before the window opens.

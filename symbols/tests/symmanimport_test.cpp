@@ -78,9 +78,9 @@ protected:
         ASSERT_TRUE(t.create(other_ + "/OXSL.DBF", OXSLSYMS::newTableStructure()));
         for (const auto& [oz, dwg] : recs) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", oz);
-            t.putString("DESCR", "Fremd " + dwg);
-            t.putString("DWG", dwg);
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", "Fremd " + dwg));
+            EXPECT_TRUE(t.putString("DWG", dwg));
             ASSERT_TRUE(t.commit());
         }
         t.close();
@@ -343,17 +343,17 @@ TEST_F(SymManImport, ReleaseThreeConversion) {
 
     // Yes: library 002 holds the converted symbols and the list shows them.
     const std::string in = folder_.file("OLD/IN"), sld = folder_.file("OLD/SLD");
-    profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN", in);
-    profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN_SLD", sld);
+    EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN", in));
+    EXPECT_TRUE(profile::writeString(folder_.file("OXF.INI"), "tamoCAD path", "IN_SLD", sld));
     {
         stdfs::create_directories(sld);
         dbf::Table t;
         ASSERT_TRUE(t.create(sld + "/ICONS.DBF",
                              {{"SYMBOL", 'C', 6, 0}, {"ID", 'C', 4, 0}, {"INSMODE", 'C', 2, 0}, {"DESCR", 'C', 40, 0}}));
         ASSERT_TRUE(t.appendBlank());
-        t.putString("SYMBOL", "7");
-        t.putString("ID", "V");
-        t.putString("DESCR", "Leuchte alt");
+        EXPECT_TRUE(t.putString("SYMBOL", "7"));
+        EXPECT_TRUE(t.putString("ID", "V"));
+        EXPECT_TRUE(t.putString("DESCR", "Leuchte alt"));
         ASSERT_TRUE(t.commit());
         t.close();
         testsupport::writeAll(in + "/I007.DWG", "dwg");

@@ -48,7 +48,7 @@ public:
     // cannot be opened.
     LVTITEL(const std::string& table, OZMASKE& mask, bool emptyFirst = false);
 
-    bool SAVE2DB();
+    [[nodiscard]] bool SAVE2DB();
 
     std::vector<TITEL>& ATITEL() { return titles_; }
     const std::vector<TITEL>& ATITEL() const { return titles_; }

@@ -55,23 +55,23 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(rev(r, "KXOB1OB3.DBF"), dbf::Share::Exclusive));
         for (const OldTerm& o : terms) {
-            t.appendBlank();
-            t.putLogical("AUFM", o.aufm);
-            t.putNumber("NROB1", o.nrob1);
-            t.putNumber("NROB3", o.nrob3);
-            t.putString("OB1", o.ob1);
-            t.putString("OB3", o.ob3);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putLogical("AUFM", o.aufm));
+            EXPECT_TRUE(t.putNumber("NROB1", o.nrob1));
+            EXPECT_TRUE(t.putNumber("NROB3", o.nrob3));
+            EXPECT_TRUE(t.putString("OB1", o.ob1));
+            EXPECT_TRUE(t.putString("OB3", o.ob3));
         }
-        t.commit();
+        EXPECT_TRUE(t.commit());
         t.close();
         dbf::Table ma;
         ASSERT_TRUE(ma.open(rev(r, "KXMA.DBF"), dbf::Share::Exclusive));
         for (const QuantityRec& q : recs) {
-            ma.appendBlank();
-            ma.putNumber("NROB1", q.nrob1);
-            ma.putNumber("NROB3", q.nrob3);
+            EXPECT_TRUE(ma.appendBlank());
+            EXPECT_TRUE(ma.putNumber("NROB1", q.nrob1));
+            EXPECT_TRUE(ma.putNumber("NROB3", q.nrob3));
         }
-        ma.commit();
+        EXPECT_TRUE(ma.commit());
         ma.close();
         // A set OBOZ1 comes with the field, which the quantity class adds.
         bool anySet = false;
@@ -84,9 +84,9 @@ protected:
             std::uint32_t n = 1;
             for (const QuantityRec& q : recs) {
                 ma.goTo(n++);
-                ma.putString("OBOZ1", q.oboz1);
+                EXPECT_TRUE(ma.putString("OBOZ1", q.oboz1));
             }
-            ma.commit();
+            EXPECT_TRUE(ma.commit());
         }
     }
     std::vector<std::string> oboz1(int r) {

@@ -23,12 +23,12 @@ protected:
         app::OXDBSERVERPTR db;
         ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", false, db));
         for (std::size_t i = 0; i < holders.size(); ++i) {
-            db->appendBlank();
-            db->putNumber("REVID", static_cast<double>(i + 1));
-            db->putString("DESCR", "Stand " + std::to_string(i + 1));
-            db->putString("LOCKEDBY", holders[i]);
+            EXPECT_TRUE(db->appendBlank());
+            EXPECT_TRUE(db->putNumber("REVID", static_cast<double>(i + 1)));
+            EXPECT_TRUE(db->putString("DESCR", "Stand " + std::to_string(i + 1)));
+            EXPECT_TRUE(db->putString("LOCKEDBY", holders[i]));
         }
-        db->commit();
+        EXPECT_TRUE(db->commit());
     }
     std::vector<std::string> holders() {
         std::vector<std::string> out;

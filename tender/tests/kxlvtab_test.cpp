@@ -160,14 +160,14 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(file, {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}}));
         for (const auto& [code, feld, longLines] : items) {
-            t.appendBlank();
-            t.putString("CODE", code);
-            t.putString("FELD", "P" + code + " " + feld);
-            t.putString("KURZTEXT", "Kurz " + code);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("CODE", code));
+            EXPECT_TRUE(t.putString("FELD", "P" + code + " " + feld));
+            EXPECT_TRUE(t.putString("KURZTEXT", "Kurz " + code));
             for (const std::string& l : longLines) {
-                t.appendBlank();
-                t.putString("CODE", code);
-                t.putString("FELD", "T" + l);
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("CODE", code));
+                EXPECT_TRUE(t.putString("FELD", "T" + l));
             }
         }
     }

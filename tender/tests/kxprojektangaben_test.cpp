@@ -61,7 +61,7 @@ TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
         SCOPED_TRACE(c.file + std::string(c.kxIni ? c.kxIni : "-"));
         setup->_XLUK = c.uk;
         stdfs::remove(ini / "KX.INI");
-        if (c.kxIni) profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni);
+        if (c.kxIni) EXPECT_TRUE(profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni));
         profile::clearCache();
         EXPECT_EQ(GETKXSET(), c.file);
         stdfs::remove(table());
@@ -100,11 +100,11 @@ TEST_F(Settings, AnOlderTableGetsTheCumulativeCrossTableOnceAndZeroVatReadsAsDef
         {
             app::OXDBSERVERPTR db;
             ASSERT_TRUE(app::OOPEN_DBF(table(), "", false, db));
-            db->appendBlank();
-            db->putString("PNR", "4711");
-            db->putNumber("UST", 0);
-            db->putNumber("STEPSIZE", 10);
-            db->commit();
+            EXPECT_TRUE(db->appendBlank());
+            EXPECT_TRUE(db->putString("PNR", "4711"));
+            EXPECT_TRUE(db->putNumber("UST", 0));
+            EXPECT_TRUE(db->putNumber("STEPSIZE", 10));
+            EXPECT_TRUE(db->commit());
         }
         KXPROJEKTANGABEN pa(table());
         EXPECT_EQ(pa._XCPROJEKTNUMMER, "4711");

@@ -68,15 +68,15 @@ protected:
         CHECK_KXREVS(in("KXREVS.DBF"));
         dbf::Table list;
         ASSERT_TRUE(list.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
-        list.appendBlank();
-        list.putNumber("REVID", 1);
-        list.commit();
+        EXPECT_TRUE(list.appendBlank());
+        EXPECT_TRUE(list.putNumber("REVID", 1));
+        EXPECT_TRUE(list.commit());
         CHECKKXLVTITEL(in(KXDBNAME(1, "KXLVTITEL.DBF")));
         CHECKKXLVPOS(in(KXDBNAME(1, "KXLVPOS.DBF")));
         dbf::Table pos;
         ASSERT_TRUE(pos.open(in(KXDBNAME(1, "KXLVPOS.DBF")), dbf::Share::Exclusive));
-        pos.appendBlank();
-        pos.commit();
+        EXPECT_TRUE(pos.appendBlank());
+        EXPECT_TRUE(pos.commit());
     }
     // A second project with settings of its own.
     stdfs::path otherProject() {
@@ -257,10 +257,10 @@ TEST_F(SettingsDialog, MaskButtonsTakeTheChosenMask) {
         stdfs::create_directories(dir);
         ASSERT_TRUE(t.create((stdfs::path(dir) / "KXOZM.DBF").string(),
                              {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}));
-        t.appendBlank();
-        t.putString("DESCR", "Kurz");
-        t.putString("OZMASKE", "11PPPI");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DESCR", "Kurz"));
+        EXPECT_TRUE(t.putString("OZMASKE", "11PPPI"));
+        EXPECT_TRUE(t.commit());
     }
     KXSETDIALOG dlg(nullptr);
     auto& lv = *dlg.lvPage();

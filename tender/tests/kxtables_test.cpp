@@ -115,9 +115,9 @@ TEST_F(RevisionTables, ACreatorLeavesAnExistingFileAlone) {
     {
         app::OXDBSERVERPTR db;
         ASSERT_TRUE(app::OOPEN_DBF(old, "", false, db));
-        db->appendBlank();
-        db->putString("OB1", "Keller");
-        db->commit();
+        EXPECT_TRUE(db->appendBlank());
+        EXPECT_TRUE(db->putString("OB1", "Keller"));
+        EXPECT_TRUE(db->commit());
     }
     const std::string before = testsupport::readAll(old);
     EXPECT_TRUE(CHECKKXMA(old));
@@ -140,11 +140,11 @@ TEST_F(RevisionTables, ProjectCheckCreatesAndUpgradesTheRevisionList) {
         app::OXDBSERVERPTR db;
         ASSERT_TRUE(app::OOPEN_DBF(in("KXREVS.DBF"), "", false, db));
         for (int i = 1; i <= 2; ++i) {
-            db->appendBlank();
-            db->putNumber("REVID", i);
-            db->putString("DESCR", i == 1 ? "Rohbau" : "Ausbau");
+            EXPECT_TRUE(db->appendBlank());
+            EXPECT_TRUE(db->putNumber("REVID", i));
+            EXPECT_TRUE(db->putString("DESCR", i == 1 ? "Rohbau" : "Ausbau"));
         }
-        db->commit();
+        EXPECT_TRUE(db->commit());
     }
     EXPECT_TRUE(KXCHECKDBS());
     got = readStructures({in("KXREVS.DBF")});
@@ -169,12 +169,12 @@ protected:
         CHECK_KXREVS((dir / "KXREVS.DBF").string());
         app::OXDBSERVERPTR db;
         ASSERT_TRUE(app::OOPEN_DBF((dir / "KXREVS.DBF").string(), "", false, db));
-        db->appendBlank();
-        db->putNumber("REVID", 3);
-        db->appendBlank();
-        db->putNumber("REVID", 4);
-        db->deleteRecord();
-        db->commit();
+        EXPECT_TRUE(db->appendBlank());
+        EXPECT_TRUE(db->putNumber("REVID", 3));
+        EXPECT_TRUE(db->appendBlank());
+        EXPECT_TRUE(db->putNumber("REVID", 4));
+        EXPECT_TRUE(db->deleteRecord());
+        EXPECT_TRUE(db->commit());
     }
     std::set<std::string> left(const stdfs::path& dir) {
         std::set<std::string> out;

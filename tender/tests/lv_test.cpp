@@ -58,14 +58,14 @@ protected:
         ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
         for (const Row& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putString("LB_UB", r.lbub);
-            t.putString("UPOS", r.upos);
-            t.putString("POSART1", r.posart1);
-            t.putString("POSART2", r.posart2);
-            t.putString("PSTATUS", r.pstatus);
-            t.putNumber("KOSTEN", r.kosten);
-            if (r.deleted) t.deleteRecord();
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", r.posart1));
+            EXPECT_TRUE(t.putString("POSART2", r.posart2));
+            EXPECT_TRUE(t.putString("PSTATUS", r.pstatus));
+            EXPECT_TRUE(t.putNumber("KOSTEN", r.kosten));
+            if (r.deleted) EXPECT_TRUE(t.deleteRecord());
         }
         ASSERT_TRUE(t.createIndex(index(), LV::keyExpression()));
         t.close();
@@ -400,9 +400,9 @@ TEST_F(Positions, StatedTitleSums) {
         ASSERT_TRUE(t.open(titles, dbf::Share::Exclusive));
         for (const char* oz : {"01", "02"}) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", oz);
-            t.putNumber("GB_2", 5);
-            t.putNumber("GBT_2", 5);
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putNumber("GB_2", 5));
+            EXPECT_TRUE(t.putNumber("GBT_2", 5));
         }
     }
     lv->STOREBIETERTITELSUMME("01", 100).STOREBIETERTITELSUMME("0", 250).STOREBIETERTITELSUMME("01", 110);
@@ -482,10 +482,10 @@ protected:
         ASSERT_TRUE(t.open(massenTable(), dbf::Share::Exclusive));
         for (const auto& [oz, code, upos, menge] : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", oz);
-            t.putString("LB_UB", code);
-            t.putString("UPOS", upos);
-            t.putNumber("MENGE", menge);
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("LB_UB", code));
+            EXPECT_TRUE(t.putString("UPOS", upos));
+            EXPECT_TRUE(t.putNumber("MENGE", menge));
         }
     }
     // "OZ|LB_UB|UPOS" of every live quantity record, in record order.

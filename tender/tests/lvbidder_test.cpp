@@ -88,10 +88,10 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
         ASSERT_TRUE(t.goTo(1));
-        t.putNumber("EP1_1", 3);
+        EXPECT_TRUE(t.putNumber("EP1_1", 3));
         ASSERT_TRUE(t.goTo(4));
-        t.putNumber("EP_1", 2.5);
-        t.putNumber("GB_1", 10);
+        EXPECT_TRUE(t.putNumber("EP_1", 2.5));
+        EXPECT_TRUE(t.putNumber("GB_1", 10));
     }
     std::unique_ptr<LVDIALOG> open() {
         const LVBIDDER b{1, "Firma A"};
@@ -249,7 +249,7 @@ TEST_F(BidderEditor, PositionWithoutTotal) {
         dbf::Table t;
         ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
         ASSERT_TRUE(t.goTo(3));
-        t.putString("POSART2", "E");
+        EXPECT_TRUE(t.putString("POSART2", "E"));
     }
     auto d = open();
     auto& t = tab(*d);

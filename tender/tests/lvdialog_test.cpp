@@ -819,7 +819,7 @@ struct EdCopySource {
         p._XCOZMASKE = mask;
         p._XCCURBASE = "EUR";
         p._XSILVSTEPSIZE = 10;
-        p.SAVE2DB(set);
+        EXPECT_TRUE(p.SAVE2DB(set));
         const std::string pos = (stdfs::path(dir) / "1__KXLVPOS.DBF").string();
         CHECKKXLVPOS(pos);
         CHECKKXLVTITEL((stdfs::path(dir) / "1__KXLVTITEL.DBF").string());
@@ -827,13 +827,13 @@ struct EdCopySource {
         t.open(pos, dbf::Share::Exclusive);
         const char* rows[][3] = {{"0107", "N", "Kabel"}, {"0112", "H", "Hinweis"}, {"0130", "N", "Leuchte"}};
         for (const auto& r : rows) {
-            t.appendBlank();
-            t.putString("OZ", std::string("0101") + r[0] + " ");
-            t.putString("UPOS", "000");
-            t.putString("POSART1", r[1]);
-            t.putString("KURZTEXT", r[2]);
-            t.putNumber("MENGE", 4);
-            t.putNumber("EP", 2.5);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", std::string("0101") + r[0] + " "));
+            EXPECT_TRUE(t.putString("UPOS", "000"));
+            EXPECT_TRUE(t.putString("POSART1", r[1]));
+            EXPECT_TRUE(t.putString("KURZTEXT", r[2]));
+            EXPECT_TRUE(t.putNumber("MENGE", 4));
+            EXPECT_TRUE(t.putNumber("EP", 2.5));
         }
         t.createIndex((stdfs::path(dir) / "1__KXLVPOS.NTX").string(), LV::keyExpression());
     }

@@ -85,12 +85,12 @@ protected:
         ASSERT_TRUE(t.open(in("3__KXNACHL.DBF"), dbf::Share::Exclusive));
         for (const NachlRow& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putNumber("BIETER", r.bidder);
-            t.putString("OZ", r.oz);
-            t.putString("OZBIS", r.ozTo);
-            t.putLogical("INPROZENT", r.percent);
-            t.putNumber("PROZENT", r.prozent);
-            t.putNumber("NACHL", r.fix);
+            EXPECT_TRUE(t.putNumber("BIETER", r.bidder));
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("OZBIS", r.ozTo));
+            EXPECT_TRUE(t.putLogical("INPROZENT", r.percent));
+            EXPECT_TRUE(t.putNumber("PROZENT", r.prozent));
+            EXPECT_TRUE(t.putNumber("NACHL", r.fix));
         }
     }
     static KXLVTABNACHLDIALOG& tab(LVDIALOG& d) { return *discountTabOf(d.discountPage()); }

@@ -66,8 +66,8 @@ protected:
         ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
         for (std::uint32_t r = 2; r <= t.lastRec(); ++r) {
             ASSERT_TRUE(t.goTo(r));
-            t.putString("PSTATUS", r == 3 ? "N" : "O");
-            t.putString("PSTATDESCR", r == 3 ? "NT 1" : "");
+            EXPECT_TRUE(t.putString("PSTATUS", r == 3 ? "N" : "O"));
+            EXPECT_TRUE(t.putString("PSTATDESCR", r == 3 ? "NT 1" : ""));
         }
     }
     static KXLVTABNTDIALOG& tab(LVDIALOG& d) {

@@ -75,16 +75,16 @@ protected:
             std::string title = r.title;
             // Clause OZs have no title padding.
             if (title[0] != 'V') title.resize(4, ' ');
-            t.putString("OZ", title + r.number + " ");
-            t.putString("LB_UB", r.lbub);
-            t.putString("UPOS", r.upos);
-            t.putString("POSART1", r.posart1);
-            t.putString("POSART2", r.posart2);
-            t.putString("PSTATUS", "A");
-            t.putString("MATCODE", r.matcode);
-            t.putMemo("KURZTEXT", r.text);
-            t.putMemo("LANGTEXT", r.longText);
-            t.putString("DSPSTRING", r.text);
+            EXPECT_TRUE(t.putString("OZ", title + r.number + " "));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", r.posart1));
+            EXPECT_TRUE(t.putString("POSART2", r.posart2));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putString("MATCODE", r.matcode));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.text));
+            EXPECT_TRUE(t.putMemo("LANGTEXT", r.longText));
+            EXPECT_TRUE(t.putString("DSPSTRING", r.text));
         }
     }
     LVPICKSOURCE source() { return {lv.get(), titel.get(), &mask}; }

@@ -82,9 +82,9 @@ protected:
         ASSERT_TRUE(t.open(nachlTable(), dbf::Share::Exclusive));
         for (const std::string& oz : ozs) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", oz);
-            t.putLogical("INPROZENT", true);
-            t.putNumber("PROZENT", -3);
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putLogical("INPROZENT", true));
+            EXPECT_TRUE(t.putNumber("PROZENT", -3));
         }
     }
     void openAll() {
@@ -300,25 +300,25 @@ protected:
         dbf::Table tt;
         EXPECT_TRUE(tt.open(t, dbf::Share::Exclusive));
         for (const char* oz : {"02", "0201", "03", "04"}) {
-            tt.appendBlank();
-            tt.putString("OZ", oz);
-            tt.putString("TITELZ1", std::string("Quelle ") + oz);
+            EXPECT_TRUE(tt.appendBlank());
+            EXPECT_TRUE(tt.putString("OZ", oz));
+            EXPECT_TRUE(tt.putString("TITELZ1", std::string("Quelle ") + oz));
         }
         tt.close();
         {
             dbf::Table pt;
             EXPECT_TRUE(pt.open(p, dbf::Share::Exclusive));
             for (const char* oz : {"02010010 ", "02010020 "}) {
-                pt.appendBlank();
-                pt.putString("OZ", oz);
-                pt.putString("UPOS", "000");
-                pt.putString("POSART1", "N");
-                pt.putString("KURZTEXT", "Kabel");
-                pt.putString("MATCODE", "K1");
-                pt.putString("KG", "440");
-                pt.putString("EINHEIT", "m");
+                EXPECT_TRUE(pt.appendBlank());
+                EXPECT_TRUE(pt.putString("OZ", oz));
+                EXPECT_TRUE(pt.putString("UPOS", "000"));
+                EXPECT_TRUE(pt.putString("POSART1", "N"));
+                EXPECT_TRUE(pt.putString("KURZTEXT", "Kabel"));
+                EXPECT_TRUE(pt.putString("MATCODE", "K1"));
+                EXPECT_TRUE(pt.putString("KG", "440"));
+                EXPECT_TRUE(pt.putString("EINHEIT", "m"));
                 for (const char* f : {"MENGE", "EP", "EP1", "KOSTEN", "MONTAGEH", "CUZAHL", "PBZAHL"})
-                    pt.putNumber(f, 7);
+                    EXPECT_TRUE(pt.putNumber(f, 7));
             }
         }
         // The editor's open builds the index a copy source needs.

@@ -36,10 +36,10 @@ protected:
         for (const auto& [oz, line] : rows) {
             ASSERT_TRUE(t.appendBlank());
             const bool deleted = oz.front() == '-';
-            t.putString("OZ", deleted ? oz.substr(1) : oz);
-            t.putString("TITELZ1", line);
+            EXPECT_TRUE(t.putString("OZ", deleted ? oz.substr(1) : oz));
+            EXPECT_TRUE(t.putString("TITELZ1", line));
             
-            if (deleted) t.deleteRecord();
+            if (deleted) EXPECT_TRUE(t.deleteRecord());
         }
     }
     // OZ and line 1 of every live record, in record order.
@@ -159,7 +159,7 @@ TEST_F(Titles, SavingReusesRecordsByOz) {
         dbf::Table t;
         ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
         t.goTo(2);
-        t.putNumber("STUFE1", 12);  // what else a reused record holds stays
+        EXPECT_TRUE(t.putNumber("STUFE1", 12));  // what else a reused record holds stays
     }
     LVTITEL t(table(), mask);
     t.DELETETITEL("01");

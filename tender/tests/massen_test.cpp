@@ -30,9 +30,9 @@ protected:
         } rows[] = {{"02", 1, "B"}, {"01", 2, "C"}, {"03", 3, "A"}};
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putNumber("AUFM_BLATT", r.blatt);
-            t.putString("OB1", r.ob1);
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putNumber("AUFM_BLATT", r.blatt));
+            EXPECT_TRUE(t.putString("OB1", r.ob1));
         }
     }
     std::string firstOz(app::OXDBSERVER& db) {
@@ -157,17 +157,17 @@ protected:
         auto& db = *m.ODB();
         for (const auto& r : rows) {
             ASSERT_TRUE(db.appendBlank());
-            db.putString("OBOZ1", r.oboz1);
-            db.putString("OZ", r.oz);
-            db.putNumber("MENGE", r.menge);
-            db.putString("CADHANDLE", r.cadHandle);
-            db.putString("CADDWG", "IN001");
-            db.putString("OXRLHANDLE", "00010000000000000001");
-            db.putMemo("VISDATA", r.visdata);
-            db.putNumber("AUFM_BLATT", r.blatt);
-            db.putNumber("INPUTMODE", *r.cadHandle ? 8 : 0);
+            EXPECT_TRUE(db.putString("OBOZ1", r.oboz1));
+            EXPECT_TRUE(db.putString("OZ", r.oz));
+            EXPECT_TRUE(db.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(db.putString("CADHANDLE", r.cadHandle));
+            EXPECT_TRUE(db.putString("CADDWG", "IN001"));
+            EXPECT_TRUE(db.putString("OXRLHANDLE", "00010000000000000001"));
+            EXPECT_TRUE(db.putMemo("VISDATA", r.visdata));
+            EXPECT_TRUE(db.putNumber("AUFM_BLATT", r.blatt));
+            EXPECT_TRUE(db.putNumber("INPUTMODE", *r.cadHandle ? 8 : 0));
         }
-        db.commit();
+        EXPECT_TRUE(db.commit());
     }
     struct Left {
         std::string oboz1, oz, fms, visdata, cadHandle, oxrl;
@@ -179,7 +179,7 @@ protected:
         EXPECT_TRUE(m.KUM());
         auto& db = *m.ODB();
         EXPECT_TRUE(db.eof());
-        db.pack();
+        EXPECT_TRUE(db.pack());
         std::vector<Left> out;
         db.setOrder(0);
         for (db.goTop(); !db.eof(); db.skip())

@@ -36,11 +36,11 @@ protected:
         dbf::Table t;
         ASSERT_TRUE(t.create(profileFile("KXOZM.DBF"), {{"DESCR", 'C', 40, 0}, {"OZMASKE", 'C', 20, 0}}));
         for (const auto& [d, m] : rows) {
-            t.appendBlank();
-            t.putString("DESCR", d);
-            t.putString("OZMASKE", m);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DESCR", d));
+            EXPECT_TRUE(t.putString("OZMASKE", m));
         }
-        t.commit();
+        EXPECT_TRUE(t.commit());
     }
     // Revisions with the number of titles and positions each holds.
     struct Rev {
@@ -51,9 +51,9 @@ protected:
         dbf::Table list;
         ASSERT_TRUE(list.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
         for (const Rev& r : revs) {
-            list.appendBlank();
-            list.putNumber("REVID", r.number);
-            list.putString("DESCR", "Stand " + std::to_string(r.number));
+            EXPECT_TRUE(list.appendBlank());
+            EXPECT_TRUE(list.putNumber("REVID", r.number));
+            EXPECT_TRUE(list.putString("DESCR", "Stand " + std::to_string(r.number)));
             const std::string titles = in(KXDBNAME(r.number, "KXLVTITEL.DBF"));
             const std::string positions = in(KXDBNAME(r.number, "KXLVPOS.DBF"));
             CHECKKXLVTITEL(titles);
@@ -61,11 +61,11 @@ protected:
             for (const auto& [file, count] : {std::pair{titles, r.titles}, std::pair{positions, r.positions}}) {
                 dbf::Table t;
                 ASSERT_TRUE(t.open(file, dbf::Share::Exclusive));
-                for (int i = 0; i < count; ++i) t.appendBlank();
-                t.commit();
+                for (int i = 0; i < count; ++i) EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.commit());
             }
         }
-        list.commit();
+        EXPECT_TRUE(list.commit());
     }
 };
 
@@ -260,9 +260,9 @@ TEST_F(OzMaskDialogs, BuiltinRevisionListReadsNumberedRowsAndFailsOnAMissingTabl
     {
         dbf::Table list;
         ASSERT_TRUE(list.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
-        list.appendBlank();  // a row without number
-        list.putString("DESCR", "ohne Nummer");
-        list.commit();
+        EXPECT_TRUE(list.appendBlank());  // a row without number
+        EXPECT_TRUE(list.putString("DESCR", "ohne Nummer"));
+        EXPECT_TRUE(list.commit());
     }
     auto revs = revisionLinks().makeRevs(nullptr, in("KXREVS.DBF"), project.string());
     EXPECT_EQ(revs->_XSIRC, 0);

@@ -46,14 +46,14 @@ protected:
         ASSERT_TRUE(t.open(posTable(), tamo::dbf::Share::Exclusive));
         for (const PosRow& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putString("LB_UB", r.lbub);
-            t.putString("UPOS", r.upos);
-            t.putString("POSART1", r.posart1);
-            t.putString("POSART2", "N");
-            t.putString("PSTATUS", "A");
-            t.putNumber("MENGE", r.menge);
-            t.putNumber("EP", r.ep);
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", r.posart1));
+            EXPECT_TRUE(t.putString("POSART2", "N"));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putNumber("EP", r.ep));
         }
     }
     void quantities(const std::vector<MaRow>& rows) {
@@ -62,9 +62,9 @@ protected:
         ASSERT_TRUE(t.open(maTable(), tamo::dbf::Share::Exclusive));
         for (const MaRow& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r.oz);
-            t.putString("UPOS", r.upos);
-            t.putNumber("MENGE", r.menge);
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
         }
     }
     void titles(const std::vector<std::string>& ozs) {
@@ -73,8 +73,8 @@ protected:
         ASSERT_TRUE(t.open(titleTable(), tamo::dbf::Share::Exclusive));
         for (const std::string& oz : ozs) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", oz);
-            t.putString("TITELZ1", "Titel " + oz);
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("TITELZ1", "Titel " + oz));
         }
     }
     // Opens the position table (and the quantity records when written).

@@ -46,7 +46,7 @@ TEST_F(TitleSums, SumsFromThePositionTable) {
         ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
         for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
             t.goTo(r);
-            t.putNumber("EP_1", t.getNumber("EP") * 2);
+            EXPECT_TRUE(t.putNumber("EP_1", t.getNumber("EP") * 2));
         }
     }
     lv = openLv();

@@ -108,8 +108,8 @@ TEST(Fields, InvalidNumericTextReadsAsZero) {
     {
         Table t;
         ASSERT_TRUE(t.create(dir / "N.DBF", {{"N", 'N', 6, 1}}));
-        t.appendBlank();
-        t.putNumber(1, 12.5);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber(1, 12.5));
         t.close();
     }
     std::fstream f(dir / "N.DBF", std::ios::in | std::ios::out | std::ios::binary);
@@ -125,11 +125,11 @@ TEST(Fields, WideCharacterFieldsTheClipperWay) {
     TempDir dir;
     Table t;
     ASSERT_TRUE(t.create(dir / "W.DBF", {{"LONG", 'C', 300, 0}, {"N", 'N', 3, 0}}));
-    t.appendBlank();
+    EXPECT_TRUE(t.appendBlank());
     std::string text(299, 'x');
     text += "yz";
     ASSERT_TRUE(t.putString(1, text));
-    t.putNumber(2, 5);
+    EXPECT_TRUE(t.putNumber(2, 5));
     t.close();
     std::string h = readFile(dir / "W.DBF");
     EXPECT_EQ(static_cast<unsigned char>(h[32 + 16]), 300 & 0xFF);
@@ -159,8 +159,8 @@ TEST(CodePages, MarksConvertsAndDefaults) {
         setAnsi(c.ansiMode);
         Table t;
         ASSERT_TRUE(t.create(dir / "C.DBF", {{"NAME", 'C', 8, 0}}, Share::Exclusive, c.page));
-        t.appendBlank();
-        t.putString(1, "Müller €");
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString(1, "Müller €"));
         t.close();
         std::string f = readFile(dir / "C.DBF");
         EXPECT_EQ(f[29], c.mark);
@@ -187,21 +187,21 @@ TEST(Memo, BlocksFollowTheDbtRules) {
     const std::size_t lens[] = {0, 509, 511, 512, 1021, 20};
     const char* blocks[] = {"", "1", "2", "3", "5", "7"};
     for (std::size_t i = 0; i < 6; ++i) {
-        t.appendBlank();
+        EXPECT_TRUE(t.appendBlank());
         ASSERT_TRUE(t.putMemo("BODY", std::string(lens[i], static_cast<char>('a' + i))));
-        t.commit();
+        EXPECT_TRUE(t.commit());
         std::string raw = t.rawField(2);
         EXPECT_EQ(raw.substr(raw.find_first_not_of(' ') == std::string::npos ? 10 : raw.find_first_not_of(' ')),
                   blocks[i]);
     }
     // A rewrite takes new blocks at the end; an empty text leaves the field blank.
     t.goTo(2);
-    t.putMemo("BODY", "short");
-    t.commit();
+    EXPECT_TRUE(t.putMemo("BODY", "short"));
+    EXPECT_TRUE(t.commit());
     EXPECT_EQ(t.rawField(2), "         8");
     t.goTo(3);
-    t.putMemo("BODY", "");
-    t.commit();
+    EXPECT_TRUE(t.putMemo("BODY", ""));
+    EXPECT_TRUE(t.commit());
     EXPECT_EQ(t.rawField(2), std::string(10, ' '));
     for (std::uint32_t r = 1; r <= 6; ++r) {
         t.goTo(r);
@@ -224,14 +224,14 @@ TEST(Expressions, KeysFollowClipperRules) {
     ASSERT_TRUE(t.create(dir / "E.DBF", {{"NAME", 'C', 8, 0}, {"CODE", 'C', 4, 0}, {"NUM", 'N', 10, 2},
                                           {"QTY", 'N', 5, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}},
                          Share::Exclusive, CodePage::CP850));
-    t.appendBlank();
-    t.putString("NAME", "öse ab");
-    t.putString("CODE", "a12");
-    t.putNumber("NUM", -2.5);
-    t.putNumber("QTY", 42);
-    t.putDate("WHEN", "20240105");
-    t.putLogical("OK", true);
-    t.commit();
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.putString("NAME", "öse ab"));
+    EXPECT_TRUE(t.putString("CODE", "a12"));
+    EXPECT_TRUE(t.putNumber("NUM", -2.5));
+    EXPECT_TRUE(t.putNumber("QTY", 42));
+    EXPECT_TRUE(t.putDate("WHEN", "20240105"));
+    EXPECT_TRUE(t.putLogical("OK", true));
+    EXPECT_TRUE(t.commit());
     struct Case {
         const char* expr;
         const char* key;  // cp850 bytes
@@ -299,14 +299,14 @@ protected:
         const char* names[] = {"delta", "alpha", "charlie", "alpha", "bravo", "echo"};
         double nums[] = {4, -1.5, 3, 0, 2, 12.25};
         for (int i = 0; i < 6; ++i) {
-            t.appendBlank();
-            t.putString(1, names[i]);
-            t.putNumber(2, nums[i]);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString(1, names[i]));
+            EXPECT_TRUE(t.putNumber(2, nums[i]));
         }
         t.goTo(3);
-        t.deleteRecord();  // charlie
+        EXPECT_TRUE(t.deleteRecord());  // charlie
         t.goTo(2);
-        t.deleteRecord();  // first alpha
+        EXPECT_TRUE(t.deleteRecord());  // first alpha
         ASSERT_TRUE(t.createIndex(dir / "NAME.NTX", "NAME"));
         ASSERT_TRUE(t.createIndex(dir / "NUM.IX1", "N"));
     }
@@ -411,7 +411,7 @@ TEST_F(Nav, PackZapCopyToAndReindex) {
     EXPECT_EQ(order(), (std::vector<std::uint32_t>{2, 3, 1, 4}));  // alpha bravo delta echo
     for (int o = 1; o <= 2; ++o) EXPECT_TRUE(t.verifyIndex(o)) << t.lastError();
     t.goTo(4);
-    t.deleteRecord();
+    EXPECT_TRUE(t.deleteRecord());
     ASSERT_TRUE(t.copyTo(dir / "COPY.DBF"));
     Table c;
     ASSERT_TRUE(c.open(dir / "COPY.DBF"));
@@ -428,8 +428,8 @@ TEST_F(Nav, PackZapCopyToAndReindex) {
     EXPECT_FALSE(t.seek("alpha"));
     EXPECT_EQ(t.recNo(), 1u);
     EXPECT_EQ(readFile(dir / "N.DBF").size(), 32u + 64 + 2 + 1);
-    t.appendBlank();
-    t.putString(1, "new");
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.putString(1, "new"));
     ASSERT_TRUE(t.reindex());
     EXPECT_TRUE(t.seek("new"));
 }
@@ -439,15 +439,15 @@ TEST(Changes, CopyToWritesMemosAnew) {
     Table t;
     ASSERT_TRUE(t.create(dir / "S.DBF", {{"ID", 'N', 3, 0}, {"BODY", 'M', 10, 0}}));
     for (int i = 1; i <= 4; ++i) {
-        t.appendBlank();
-        t.putNumber(1, i);
-        t.putMemo(2, std::string(600 * i, static_cast<char>('a' + i)));
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber(1, i));
+        EXPECT_TRUE(t.putMemo(2, std::string(600 * i, static_cast<char>('a' + i))));
+        EXPECT_TRUE(t.commit());
     }
     t.goTo(1);
-    t.putMemo(2, "rewritten");
+    EXPECT_TRUE(t.putMemo(2, "rewritten"));
     t.goTo(2);
-    t.deleteRecord();
+    EXPECT_TRUE(t.deleteRecord());
     ASSERT_TRUE(t.copyTo(dir / "D.DBF"));
     Table d;
     ASSERT_TRUE(d.open(dir / "D.DBF"));
@@ -557,8 +557,8 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
         if (op < 50 || rows.empty()) {
             Row row{randomKey(), static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 10.0, false};
             ASSERT_TRUE(t.appendBlank());
-            t.putString("K", row.k);
-            t.putNumber("N", row.n);
+            EXPECT_TRUE(t.putString("K", row.k));
+            EXPECT_TRUE(t.putNumber("N", row.n));
             rows.push_back(row);
             uniq.emplace(up(row.k), static_cast<std::uint32_t>(rows.size()));
             const auto keys = keysOf(row);
@@ -575,17 +575,17 @@ TEST(Randomised, IndexesMatchAnOrderedModel) {
             } else if (it == uniq.end() || it->second != r) {
                 uniq.emplace(up(rows[r - 1].k), r);
             }
-            t.putString("K", rows[r - 1].k);
+            EXPECT_TRUE(t.putString("K", rows[r - 1].k));
             if (rng() % 2) {
                 rows[r - 1].n = static_cast<double>(static_cast<int>(rng() % 2001) - 1000) / 10.0;
-                t.putNumber("N", rows[r - 1].n);
+                EXPECT_TRUE(t.putNumber("N", rows[r - 1].n));
             }
             const auto after = keysOf(rows[r - 1]);
             for (std::size_t i = 0; i < 3; ++i) model[i].change(before[i], after[i], r);
         } else if (op < 92) {
             std::uint32_t r = 1 + rng() % rows.size();
             t.goTo(r);
-            t.deleteRecord();
+            EXPECT_TRUE(t.deleteRecord());
             rows[r - 1].del = true;
         } else if (op < 96) {
             ASSERT_TRUE(t.pack()) << t.lastError();
@@ -634,8 +634,8 @@ TEST_P(CachePages, ManyKeysSplitAndMergePages) {
         for (int i = 0; i < 3000; ++i) {
             std::string k = std::to_string(rng() % 500);
             k.resize(40, ' ');
-            t.appendBlank();
-            t.putString(1, k);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString(1, k));
             keys.push_back(k);
             model.insert(k, static_cast<std::uint32_t>(i + 1));
         }
@@ -645,11 +645,11 @@ TEST_P(CachePages, ManyKeysSplitAndMergePages) {
             std::string k = "z" + std::to_string(rng() % 50);
             k.resize(40, ' ');
             t.goTo(r);
-            t.putString(1, k);
+            EXPECT_TRUE(t.putString(1, k));
             model.change(keys[r - 1], k, r);
             keys[r - 1] = k;
         }
-        t.commit();
+        EXPECT_TRUE(t.commit());
         ASSERT_TRUE(t.verifyIndex(1)) << t.lastError();
         std::vector<std::uint32_t> want = model.recnos(), got;
         for (auto& p : walk(t)) got.push_back(p.second);
@@ -669,19 +669,19 @@ TEST(OtherReaders, DebianDbfreadAndDbfReadOurTables) {
         Table t;
         ASSERT_TRUE(t.create(dir / "PY.DBF", kParts, Share::Exclusive, CodePage::CP850));
         for (int i = 0; i < 3; ++i) {
-            t.appendBlank();
-            t.putString("CODE", "C" + std::to_string(i));
-            t.putString("NAME", i == 1 ? "Größe Ölpumpe" : "Teil " + std::to_string(i));
-            t.putNumber("NUM", i == 2 ? -12.5 : 1234.56);
-            t.putNumber("QTY", i * 10);
-            t.putLogical("ACTIVE", i != 1);
-            t.putDate("DDATE", "20240131");
-            if (i != 2) t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x'));
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("CODE", "C" + std::to_string(i)));
+            EXPECT_TRUE(t.putString("NAME", i == 1 ? "Größe Ölpumpe" : "Teil " + std::to_string(i)));
+            EXPECT_TRUE(t.putNumber("NUM", i == 2 ? -12.5 : 1234.56));
+            EXPECT_TRUE(t.putNumber("QTY", i * 10));
+            EXPECT_TRUE(t.putLogical("ACTIVE", i != 1));
+            EXPECT_TRUE(t.putDate("DDATE", "20240131"));
+            if (i != 2) EXPECT_TRUE(t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x')));
         }
         t.goTo(3);
-        t.deleteRecord();
-        t.appendBlank();  // a record never assigned
-        t.putString("CODE", "BLANK");
+        EXPECT_TRUE(t.deleteRecord());
+        EXPECT_TRUE(t.appendBlank());  // a record never assigned
+        EXPECT_TRUE(t.putString("CODE", "BLANK"));
     }
     const std::string script = R"py(
 import sys, dbfread, dbf
@@ -732,13 +732,13 @@ TEST(OtherReaders, DebianXbaseIndexListsOurKeysInOrder) {
     ASSERT_TRUE(t.createIndex(dir / "XBNUM.NTX", "NUM"));
     for (int i = 0; i < 4000; ++i) {
         ASSERT_TRUE(t.appendBlank());
-        t.putString(1, "K" + std::to_string(rng() % 40));
-        t.putNumber(2, static_cast<double>(static_cast<int>(rng() % 2000001) - 1000000) / 100.0);
+        EXPECT_TRUE(t.putString(1, "K" + std::to_string(rng() % 40)));
+        EXPECT_TRUE(t.putNumber(2, static_cast<double>(static_cast<int>(rng() % 2000001) - 1000000) / 100.0));
     }
     for (int i = 0; i < 3000; ++i) {
         ASSERT_TRUE(t.goTo(1 + rng() % 4000));
-        if (i % 3 == 0) t.putString(1, "Z" + std::to_string(rng() % 5));
-        else t.putNumber(2, static_cast<double>(rng() % 1000));
+        if (i % 3 == 0) EXPECT_TRUE(t.putString(1, "Z" + std::to_string(rng() % 5)));
+        else EXPECT_TRUE(t.putNumber(2, static_cast<double>(rng() % 1000)));
     }
     ASSERT_TRUE(t.flush());
     const std::string script = R"pl(
@@ -802,14 +802,14 @@ TEST(OtherReaders, NtxPagesWalkInOrderForAnIndependentReader) {
         ASSERT_TRUE(t.create(dir / "W.DBF", {{"K", 'C', 30, 0}}));
         ASSERT_TRUE(t.createIndex(dir / "W.IX1", "UPPER(K)"));
         for (int i = 0; i < 2000; ++i) {
-            t.appendBlank();
-            t.putString(1, "k" + std::to_string(rng() % 700));
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString(1, "k" + std::to_string(rng() % 700)));
         }
         for (int i = 0; i < 800; ++i) {  // updates: deletes and re-inserts, emptied pages
             t.goTo(1 + rng() % 2000);
-            t.putString(1, "m" + std::to_string(rng() % 30));
+            EXPECT_TRUE(t.putString(1, "m" + std::to_string(rng() % 30)));
         }
-        t.commit();
+        EXPECT_TRUE(t.commit());
         for (auto& p : walk(t)) ours += std::to_string(p.second) + "\n";
     }
     const std::string script = R"py(

@@ -97,9 +97,9 @@ TEST(Damage, IndexesThatDoNotFit) {
     EXPECT_FALSE(t.openIndex(dir / "PARTNAME.NTX"));
     // A stale index (records appended while it was closed) is found and rebuilt.
     dir.copyRef({"PARTNAME.NTX"});
-    t.appendBlank();
-    t.putString("NAME", "Zzz neu");
-    t.commit();
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.putString("NAME", "Zzz neu"));
+    EXPECT_TRUE(t.commit());
     EXPECT_FALSE(t.openIndex(dir / "PARTNAME.NTX"));
     EXPECT_EQ(t.status(), Status::IndexMismatch);
     ASSERT_TRUE(t.openIndex(dir / "PARTNAME.NTX", true)) << t.lastError();
@@ -232,8 +232,8 @@ TEST(Damage, RandomCorruptionNeverCrashes) {
             t.goBottom();
             t.skip(-3);
             t.goTo(7);
-            t.putString("SEEK2", "X");
-            t.commit();
+            EXPECT_TRUE(t.putString("SEEK2", "X"));
+            EXPECT_TRUE(t.commit());
         }
         t.close();
         if (t.open(dir / "PARTS.DBF", Share::Shared))

@@ -23,9 +23,9 @@ void makeItems(const TempDir& dir, int records) {
     ASSERT_TRUE(t.createIndex(dir / "ITEMKEY.NTX", "KEY"));
     ASSERT_TRUE(t.createIndex(dir / "ITEMNUM.NTX", "STR(NUM,8)+KEY"));
     for (int i = 1; i <= records; ++i) {
-        t.appendBlank();
-        t.putString(1, "R" + std::to_string(i));
-        t.putNumber(2, i);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString(1, "R" + std::to_string(i)));
+        EXPECT_TRUE(t.putNumber(2, i));
     }
 }
 
@@ -152,7 +152,7 @@ TEST(Locks, RecordLocksBetweenProcesses) {
         toParent.send(good ? 'L' : 'E');
         toChild.receive();
         t.goTo(3);
-        t.putString(1, "CHANGED");
+        EXPECT_TRUE(t.putString(1, "CHANGED"));
         t.unlock();  // writes the record, then releases
         toParent.send('U');
         toChild.receive();
@@ -259,11 +259,11 @@ TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {
     ASSERT_TRUE(b.seek("R150"));  // b caches the tree
     for (int i = 0; i < 200; ++i) {  // enough to split pages under b's feet
         ASSERT_TRUE(a.appendBlank());
-        a.putString(1, "R150-" + std::to_string(i));
+        EXPECT_TRUE(a.putString(1, "R150-" + std::to_string(i)));
     }
     a.goTo(150);
     ASSERT_TRUE(a.rlock());
-    a.putString(1, "MOVED");
+    EXPECT_TRUE(a.putString(1, "MOVED"));
     a.unlock();
     EXPECT_EQ(b.lastRec(), 500u);
     EXPECT_TRUE(b.seek("R150-199"));
@@ -273,7 +273,7 @@ TEST(OpenModes, SharedHandlesSeeEachOthersChanges) {
     EXPECT_EQ(b.recNo(), 150u);
     ASSERT_TRUE(b.goTo(2));
     ASSERT_TRUE(b.rlock());
-    b.putString(1, "CHANGED");
+    EXPECT_TRUE(b.putString(1, "CHANGED"));
     b.unlock();
     a.goTo(2);
     EXPECT_TRUE(a.rlock());
@@ -297,10 +297,10 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
                         t.openIndex(dir / "ITEMKEY.NTX");
             started.send(good ? 's' : 'e');
             for (int i = 0; good; ++i) {
-                t.appendBlank();
-                t.putString(1, "K" + std::to_string(i));
-                t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm'));
-                if (i % 500 == 0) t.flush();
+                EXPECT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString(1, "K" + std::to_string(i)));
+                EXPECT_TRUE(t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm')));
+                if (i % 500 == 0) EXPECT_TRUE(t.flush());
             }
             _exit(1);
         }

@@ -31,9 +31,9 @@ bool adrmCableStructure(const std::string& demo) {
     if (!t.create(demo + "/CMSTRUCT.DBF", data::layouts::itemTable())) return false;
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
              {"01001", "UV 1"}, {"0100101", "Linie 1"}, {"01002", "UV 2"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
         if (!t.commit()) return false;
     }
     return true;

@@ -38,14 +38,14 @@ void bomCable(const std::string& project) {
         dbf::Table t;
         ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
-        t.putString("DWG", "IN-0001");
-        t.putString("SYSNR", "010");
-        t.putString("LINENR", "0101");
-        t.putString("KNR", "001");
-        t.putString("KABEL_ART", "NYM-J");
-        t.putString("KABEL_DIM", "3x1,5");
-        t.putNumber("ANZAHL", 1);
-        t.putNumber("MENGE", 4.5);
+        EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+        EXPECT_TRUE(t.putString("SYSNR", "010"));
+        EXPECT_TRUE(t.putString("LINENR", "0101"));
+        EXPECT_TRUE(t.putString("KNR", "001"));
+        EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
+        EXPECT_TRUE(t.putNumber("MENGE", 4.5));
         ASSERT_TRUE(t.commit());
     }
     for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

@@ -38,10 +38,10 @@ void addPowerCabling(const Program& p, const std::string& demo) {
     for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"}) std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
     dbf::Table t;
     ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    t.appendBlank();
-    t.putString("OZ", "001001");
-    t.putString("DESCR", "UV Keller");
-    t.commit();
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.putString("OZ", "001001"));
+    EXPECT_TRUE(t.putString("DESCR", "UV Keller"));
+    EXPECT_TRUE(t.commit());
 }
 
 std::vector<std::string> itemsOf(const std::string& file) {
@@ -66,8 +66,8 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
         ASSERT_TRUE(t.open(demo + "/UVDATA1P.DBF", dbf::Share::Exclusive));
         for (t.goTop(); !t.eof(); t.skip(1))
             if (t.getString("OBOZ1", true) == "00101  0001") {
-                t.putNumber("STRKRNR", 9);
-                t.commit();
+                EXPECT_TRUE(t.putNumber("STRKRNR", 9));
+                EXPECT_TRUE(t.commit());
             }
     }
     p.setScript(

@@ -22,9 +22,9 @@ inline bool ccItemRows(const std::string& file, const std::vector<std::pair<std:
                : !t.open(file, dbf::Share::Exclusive))
         return false;
     for (const auto& [oz, descr] : items) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
         if (!t.commit()) return false;
     }
     return true;

@@ -30,13 +30,13 @@ void writeCables(const std::string& project, const std::vector<CableRow>& rows) 
         int nr = 0;
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("DWG", r.dwg);
-            t.putString("SYSNR", "010");
-            t.putString("LINENR", "0101");
-            t.putString("KNR", "000" + std::to_string(++nr));
-            t.putString("HFROM", r.hfrom);
-            t.putString("HTO", r.hto);
-            t.putMemo("TR", r.tr);
+            EXPECT_TRUE(t.putString("DWG", r.dwg));
+            EXPECT_TRUE(t.putString("SYSNR", "010"));
+            EXPECT_TRUE(t.putString("LINENR", "0101"));
+            EXPECT_TRUE(t.putString("KNR", "000" + std::to_string(++nr)));
+            EXPECT_TRUE(t.putString("HFROM", r.hfrom));
+            EXPECT_TRUE(t.putString("HTO", r.hto));
+            EXPECT_TRUE(t.putMemo("TR", r.tr));
             ASSERT_TRUE(t.commit());
         }
     }

@@ -29,9 +29,9 @@ bool xchStructure(const std::string& demo) {
     if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
              {"01001", "UV 1"}, {"0100101", "Licht"}, {"0100102", "Steckdosen"}, {"0100103", "Licht"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
         if (!t.commit()) return false;
     }
     return true;

@@ -27,14 +27,14 @@ void writeLinkCables(const std::string& project) {
         int nr = 0;
         for (const auto& [art, dim] : cables) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("DWG", "IN-0001");
-            t.putString("SYSNR", "010");
-            t.putString("LINENR", "0101");
-            t.putString("KNR", "00" + std::to_string(++nr));
-            t.putString("KABEL_ART", art);
-            t.putString("KABEL_DIM", dim);
-            t.putNumber("ANZAHL", 1);
-            t.putNumber("MENGE", 4.5 * nr);
+            EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+            EXPECT_TRUE(t.putString("SYSNR", "010"));
+            EXPECT_TRUE(t.putString("LINENR", "0101"));
+            EXPECT_TRUE(t.putString("KNR", "00" + std::to_string(++nr)));
+            EXPECT_TRUE(t.putString("KABEL_ART", art));
+            EXPECT_TRUE(t.putString("KABEL_DIM", dim));
+            EXPECT_TRUE(t.putNumber("ANZAHL", 1));
+            EXPECT_TRUE(t.putNumber("MENGE", 4.5 * nr));
             ASSERT_TRUE(t.commit());
         }
     }
@@ -51,10 +51,10 @@ void writeOldLinkTable(const std::string& project) {
                           {"OZ1", 'C', 20, 0}, {"LB_UB1", 'C', 5, 0}, {"UPOS1", 'C', 3, 0},
                           {"OZ2", 'C', 20, 0}, {"LB_UB2", 'C', 5, 0}, {"UPOS2", 'C', 3, 0}}));
     ASSERT_TRUE(t.appendBlank());
-    t.putString("KABEL_ART", "NYM-J");
-    t.putString("KABEL_DIM", "3x1,5");
-    t.putString("OZ1", "01  0010 ");
-    t.putString("UPOS1", "000");
+    EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
+    EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
+    EXPECT_TRUE(t.putString("OZ1", "01  0010 "));
+    EXPECT_TRUE(t.putString("UPOS1", "000"));
     ASSERT_TRUE(t.commit());
 }
 

@@ -32,11 +32,11 @@ bool cmmCables(const std::string& demo) {
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
         for (const auto& [dwg, line, knr] : std::vector<std::tuple<std::string, std::string, std::string>>{
                  {"IN-0001", "0101", "001"}, {"IN-0001", "0101", "002"}, {"IN-0002", "0102", "001"}}) {
-            t.appendBlank();
-            t.putString("DWG", dwg);
-            t.putString("SYSNR", "010");
-            t.putString("LINENR", line);
-            t.putString("KNR", knr);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", dwg));
+            EXPECT_TRUE(t.putString("SYSNR", "010"));
+            EXPECT_TRUE(t.putString("LINENR", line));
+            EXPECT_TRUE(t.putString("KNR", knr));
             if (!t.commit()) return false;
         }
     }

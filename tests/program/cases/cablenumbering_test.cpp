@@ -37,14 +37,14 @@ bool cnumCables(const std::string& demo) {
                  {"IN-0001", "0101", "0003", "0002", "2A2", "2A3"},
                  {"IN-0002", "0101", "0004", "0001", "2B1", "2B2"},
                  {"IN-0002", "0102", "0005", "0001", "2C1", "2C2"}}) {
-            t.appendBlank();
-            t.putString("DWG", dwg);
-            t.putString("SYSNR", "010");
-            t.putString("LINENR", line);
-            t.putString("KNR", knr);
-            t.putString("SORTNR", sortnr);
-            t.putString("HFROM", from);
-            t.putString("HTO", to);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", dwg));
+            EXPECT_TRUE(t.putString("SYSNR", "010"));
+            EXPECT_TRUE(t.putString("LINENR", line));
+            EXPECT_TRUE(t.putString("KNR", knr));
+            EXPECT_TRUE(t.putString("SORTNR", sortnr));
+            EXPECT_TRUE(t.putString("HFROM", from));
+            EXPECT_TRUE(t.putString("HTO", to));
             if (!t.commit()) return false;
         }
     }

@@ -24,10 +24,10 @@ void runListStructure(const std::string& project) {
     ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
              {"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
+        EXPECT_TRUE(t.commit());
     }
 }
 
@@ -37,16 +37,16 @@ void runListCable(const std::string& project) {
         dbf::Table t;
         ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
-        t.putString("DWG", "IN-0001");
-        t.putString("SYSNR", "010");
-        t.putString("LINENR", "0101");
-        t.putString("KNR", "001");
-        t.putString("SORTNR", "1");
-        t.putString("HFROM", "1A0");
-        t.putString("HTO", "1A1");
-        t.putString("KABEL_ART", "J-Y(St)Y");
-        t.putString("KABEL_DIM", "2x2x0,8");
-        t.putNumber("ANZAHL", 1);
+        EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+        EXPECT_TRUE(t.putString("SYSNR", "010"));
+        EXPECT_TRUE(t.putString("LINENR", "0101"));
+        EXPECT_TRUE(t.putString("KNR", "001"));
+        EXPECT_TRUE(t.putString("SORTNR", "1"));
+        EXPECT_TRUE(t.putString("HFROM", "1A0"));
+        EXPECT_TRUE(t.putString("HTO", "1A1"));
+        EXPECT_TRUE(t.putString("KABEL_ART", "J-Y(St)Y"));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "2x2x0,8"));
+        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
         ASSERT_TRUE(t.commit());
     }
     for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})

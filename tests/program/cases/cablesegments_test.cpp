@@ -50,13 +50,13 @@ bool segCable(const std::string& demo) {
     {
         dbf::Table t;
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
-        t.appendBlank();
-        t.putString("DWG", "IN-0001");
-        t.putString("SYSNR", "010");
-        t.putString("LINENR", "0101");
-        t.putString("KNR", "001");
-        t.putString("HFROM", "2A1");
-        t.putString("HTO", "2A2");
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+        EXPECT_TRUE(t.putString("SYSNR", "010"));
+        EXPECT_TRUE(t.putString("LINENR", "0101"));
+        EXPECT_TRUE(t.putString("KNR", "001"));
+        EXPECT_TRUE(t.putString("HFROM", "2A1"));
+        EXPECT_TRUE(t.putString("HTO", "2A2"));
         if (!t.commit()) return false;
     }
     ccDropCableIndexes(demo);

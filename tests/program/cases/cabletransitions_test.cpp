@@ -56,16 +56,16 @@ bool ctrCables(const std::string& demo) {
         for (const auto& [dwg, line, from, to, linktf, linktt] :
              std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>{
                  {"IN-0001", "0101", "1A1", "3T1", "", ""}, {"IN-0002", "0102", "", "", "020101", "010101"}}) {
-            t.appendBlank();
-            t.putString("DWG", dwg);
-            t.putString("SYSNR", "010");
-            t.putString("LINENR", line);
-            t.putString("KNR", "0001");
-            t.putString("SORTNR", "0001");
-            t.putString("HFROM", from);
-            t.putString("HTO", to);
-            t.putString("LINKTF", linktf);
-            t.putString("LINKTT", linktt);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", dwg));
+            EXPECT_TRUE(t.putString("SYSNR", "010"));
+            EXPECT_TRUE(t.putString("LINENR", line));
+            EXPECT_TRUE(t.putString("KNR", "0001"));
+            EXPECT_TRUE(t.putString("SORTNR", "0001"));
+            EXPECT_TRUE(t.putString("HFROM", from));
+            EXPECT_TRUE(t.putString("HTO", to));
+            EXPECT_TRUE(t.putString("LINKTF", linktf));
+            EXPECT_TRUE(t.putString("LINKTT", linktt));
             if (!t.commit()) return false;
         }
     }

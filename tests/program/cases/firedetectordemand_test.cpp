@@ -32,7 +32,7 @@ bool fdcCorridorRoom(const std::string& table) {
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         t.goTo(r);
         if (t.getString("OZ", true) != "001010202") continue;
-        t.putMemo("DATA", fdcOutline(2500, 8000) + "[UDA]\r\n3001|Room_Height\r\n3002|3.00\r\n[END_UDA]\r\n");
+        EXPECT_TRUE(t.putMemo("DATA", fdcOutline(2500, 8000) + "[UDA]\r\n3001|Room_Height\r\n3002|3.00\r\n[END_UDA]\r\n"));
         return t.commit();
     }
     return false;

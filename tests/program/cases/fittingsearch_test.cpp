@@ -46,12 +46,12 @@ void searchWriteTable(const std::string& master) {
     ASSERT_TRUE(t.open(master + "/RACEWAY.DBF", dbf::Share::Exclusive));
     for (const auto& r : rows) {
         ASSERT_TRUE(t.appendBlank());
-        t.putString("OZ", r.oz);
-        t.putNumber("DEV_GROUP", r.group);
-        t.putNumber("CONNECTS", r.connects);
-        t.putMemo("PROPS", r.props);
-        t.putString("IDSTRING", r.id);
-        t.putMemo("DRAWING", r.drawing);
+        EXPECT_TRUE(t.putString("OZ", r.oz));
+        EXPECT_TRUE(t.putNumber("DEV_GROUP", r.group));
+        EXPECT_TRUE(t.putNumber("CONNECTS", r.connects));
+        EXPECT_TRUE(t.putMemo("PROPS", r.props));
+        EXPECT_TRUE(t.putString("IDSTRING", r.id));
+        EXPECT_TRUE(t.putMemo("DRAWING", r.drawing));
         ASSERT_TRUE(t.commit());
     }
     t.close();

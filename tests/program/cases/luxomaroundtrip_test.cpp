@@ -65,8 +65,8 @@ bool roundTripRoomOutline(const std::string& table) {
     for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
         t.goTo(r);
         if (t.getString("OZ", true) != "001010202") continue;
-        t.putMemo("DATA", "[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n14000,13000,0\r\n10000,13000,0\r\n"
-                         "10000,10000,0\r\n[ENDREGION]\r\n");
+        EXPECT_TRUE(t.putMemo("DATA", "[REGION]\r\n0.00\r\n10000,10000,0\r\n14000,10000,0\r\n14000,13000,0\r\n10000,13000,0\r\n"
+                         "10000,10000,0\r\n[ENDREGION]\r\n"));
         return t.commit();
     }
     return false;

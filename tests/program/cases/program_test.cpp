@@ -316,7 +316,7 @@ TEST(Program, NewTermsCarryTheCallChainOfTheService) {
 TEST(Program, TranslatorShowsTheHitsOfTheDialogBefore) {
     Program p("hits", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1");
+    EXPECT_TRUE(profile::writeString(p.layout().data() + "/METADATA/OXLANG.INI", "GENERAL", "GUI-TRANSLATOR", "1"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OYTRANSTABLEDIALOG\n"
                 "  check RBHITS 1\n"
@@ -356,9 +356,9 @@ TEST(Program, RoomOutlinesGoIntoTheBuildingStructure) {
             {"00101", "Haus", ""}, {"0010101", "EG", ""}, {"001010101", "Raum 1", "FLAECHE=12\r\n"}};
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
-            t.putString("OZ", r[0]);
-            t.putString("DESCR", r[1]);
-            t.putMemo("DATA", r[2]);
+            EXPECT_TRUE(t.putString("OZ", r[0]));
+            EXPECT_TRUE(t.putString("DESCR", r[1]));
+            EXPECT_TRUE(t.putMemo("DATA", r[2]));
             ASSERT_TRUE(t.commit());
         }
         ASSERT_TRUE(t.createIndex(p.layout().projects() + "/Demo/OXOBSIX1.NTX", "OZ"));

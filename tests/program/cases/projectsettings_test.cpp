@@ -21,10 +21,10 @@ bool tenderTables(const std::string& demo, bool positions) {
     dbf::Table t;
     if (!stdfs::exists(demo + "/KXSET.DBF")) {
         if (!t.create(demo + "/KXSET.DBF", tender::layouts::kxsetCreated())) return false;
-        t.appendBlank();
-        t.putString("OZMASKE", "1122PPPPI");
-        t.putString("PBEZ", "Demo");
-        t.commit();
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZMASKE", "1122PPPPI"));
+        EXPECT_TRUE(t.putString("PBEZ", "Demo"));
+        EXPECT_TRUE(t.commit());
         t.close();
     }
     // The demo installation may ship a base revision with positions already.
@@ -36,18 +36,18 @@ bool tenderTables(const std::string& demo, bool positions) {
     t.close();
     if (!positions) return true;
     if (!t.open(demo + "/KXREVS.DBF", dbf::Share::Exclusive)) return false;
-    t.appendBlank();
-    t.putNumber("REVID", 1);
-    t.putString("DESCR", "Basis-LV");
-    t.commit();
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.putNumber("REVID", 1));
+    EXPECT_TRUE(t.putString("DESCR", "Basis-LV"));
+    EXPECT_TRUE(t.commit());
     t.close();
     if (!t.create(demo + "/" + tender::KXDBNAME(1, "KXLVTITEL.DBF"), tender::layouts::kxlvtitel())) return false;
     t.close();
     if (!t.create(demo + "/" + tender::KXDBNAME(1, "KXLVPOS.DBF"), tender::layouts::kxlvpos())) return false;
-    t.appendBlank();
-    t.putString("OZ", "0101  0010          ");
-    t.putString("UPOS", "000");
-    t.commit();
+    EXPECT_TRUE(t.appendBlank());
+    EXPECT_TRUE(t.putString("OZ", "0101  0010          "));
+    EXPECT_TRUE(t.putString("UPOS", "000"));
+    EXPECT_TRUE(t.commit());
     t.close();
     return true;
 }

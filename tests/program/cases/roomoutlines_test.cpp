@@ -65,10 +65,10 @@ bool roomsAndZoneRows(const std::string& table) {
         t.goTo(r);
         const std::string oz = t.getString("OZ", true);
         if (oz == "001010202") {
-            t.putString("SHORTCUT", "B1");
-            t.putMemo("DATA", roomOutline(0, 0, 10000, 10000) + roomHeight("3.00"));
+            EXPECT_TRUE(t.putString("SHORTCUT", "B1"));
+            EXPECT_TRUE(t.putMemo("DATA", roomOutline(0, 0, 10000, 10000) + roomHeight("3.00")));
         } else if (oz == "001010203") {
-            t.putMemo("DATA", roomOutline(10000, 0, 10000, 5000) + roomHeight("2.75"));
+            EXPECT_TRUE(t.putMemo("DATA", roomOutline(10000, 0, 10000, 5000) + roomHeight("2.75")));
         } else {
             continue;
         }
@@ -77,10 +77,10 @@ bool roomsAndZoneRows(const std::string& table) {
     const std::pair<const char*, std::string> zones[] = {{"00102", ""},
                                                          {"0010201", roomOutline(0, 0, 20000, 20000)}};
     for (const auto& [oz, data] : zones) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", std::string(oz) == "00102" ? "Zonen" : "Zone Nord");
-        t.putMemo("DATA", data);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", std::string(oz) == "00102" ? "Zonen" : "Zone Nord"));
+        EXPECT_TRUE(t.putMemo("DATA", data));
         if (!t.commit()) return false;
     }
     const std::string index = table.substr(0, table.size() - 4) + "IX1.NTX";

@@ -27,9 +27,9 @@ bool routeInfoStructure(const std::string& demo) {
     if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
     for (const auto& [oz, descr] :
          std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Licht"}}) {
-        t.appendBlank();
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
         if (!t.commit()) return false;
     }
     return true;
@@ -42,16 +42,16 @@ bool routeInfoCables(const std::string& demo) {
         if (!t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive)) return false;
         for (const auto& [knr, tr, type, dim] : std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
                  {"001", "2B0", "NYM-J", "3x1,5"}, {"002", "2B1\r\n2B0", "NYY-J", "5x10"}, {"003", "2B1", "NYM-J", "5x1,5"}}) {
-            t.appendBlank();
-            t.putString("DWG", "IN-0001");
-            t.putString("SYSNR", "010");
-            t.putString("LINENR", "0101");
-            t.putString("KNR", knr);
-            t.putString("SORTNR", knr.substr(1));
-            t.putMemo("TR", tr);
-            t.putString("KABEL_ART", type);
-            t.putString("KABEL_DIM", dim);
-            t.putNumber("ANZAHL", 1);
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+            EXPECT_TRUE(t.putString("SYSNR", "010"));
+            EXPECT_TRUE(t.putString("LINENR", "0101"));
+            EXPECT_TRUE(t.putString("KNR", knr));
+            EXPECT_TRUE(t.putString("SORTNR", knr.substr(1)));
+            EXPECT_TRUE(t.putMemo("TR", tr));
+            EXPECT_TRUE(t.putString("KABEL_ART", type));
+            EXPECT_TRUE(t.putString("KABEL_DIM", dim));
+            EXPECT_TRUE(t.putNumber("ANZAHL", 1));
             if (!t.commit()) return false;
         }
     }

@@ -116,9 +116,9 @@ bool sectionHeights(const demo::Layout& l) {
     for (const auto& [oz, height] : std::vector<std::pair<std::string, std::string>>{
              {"001001", "1.25"}, {"001002", "4.5"}, {"001003", "8.0"}}) {
         if (!t.appendBlank()) return false;
-        t.putString("OZ", oz);
-        t.putString("DESCR", "Höhe " + height);
-        t.putString("SHORTCUT", height);
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", "Höhe " + height));
+        EXPECT_TRUE(t.putString("SHORTCUT", height));
         if (!t.commit()) return false;
     }
     return t.createIndex(classification::itemIndexFile(table), "OZ");

@@ -44,7 +44,7 @@ TEST(ProgramSchematicLabelling, LabelAndDefineForTheCadSide) {
         ASSERT_TRUE(defs.open(p.layout().data() + "/METADATA/OXATTS.DBF", dbf::Share::Exclusive));
         for (defs.goTop(); !defs.eof(); defs.skip())
             if (static_cast<int>(defs.getNumber("ATTCODE")) == 1001) {
-                defs.putNumber("INPMETHOD", 3);
+                EXPECT_TRUE(defs.putNumber("INPMETHOD", 3));
                 ASSERT_TRUE(defs.commit());
             }
     }

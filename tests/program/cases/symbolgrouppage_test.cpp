@@ -28,9 +28,9 @@ bool addOwnLibrary(const std::string& table) {
         {"001004", "Eigene"}, {"00100401", "Eigene Gruppe"}, {"0010040101", "Eigene Leuchten"}};
     for (const auto& [oz, descr] : items) {
         if (!t.appendBlank()) return false;
-        t.putString("OZ", oz);
-        t.putString("DESCR", descr);
-        t.putMemo("DATA", oz == "0010040101" ? "004010\r\n" : "");
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
+        EXPECT_TRUE(t.putMemo("DATA", oz == "0010040101" ? "004010\r\n" : ""));
         if (!t.commit()) return false;
     }
     t.close();
