@@ -72,4 +72,19 @@ bool NOTIMPLEMENTED(WindowHandle window) {
     return true;
 }
 
+namespace {
+bool failureBox(WindowHandle owner, const char* text, const std::string& what) {
+    MBOX(owner, _T(text, "MBOX") + "\r\n" + what, _T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    return false;
+}
+}  // namespace
+
+bool NOTSAVED(WindowHandle owner, const std::string& what) {
+    return failureBox(owner, "Die Daten konnten nicht gespeichert werden:", what);
+}
+
+bool RECORDLOCKED(WindowHandle owner, const std::string& record) {
+    return failureBox(owner, "Der Datensatz ist gesperrt:", record);
+}
+
 }  // namespace tamo::app

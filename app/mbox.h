@@ -41,4 +41,12 @@ void installPlatformTextTranslation();
 // Shows the notice of a step that is not available; TRUE.
 bool NOTIMPLEMENTED(WindowHandle window = 0);
 
+// A save or write that failed: an error box naming the file or record
+// ("Die Daten konnten nicht gespeichert werden:" and `what` on the next line).
+// FALSE, to hand on as the step's answer.
+bool NOTSAVED(WindowHandle owner, const std::string& what);
+// A record (or table) that another user holds: an error box naming it
+// ("Der Datensatz ist gesperrt:" and `record` on the next line). FALSE.
+bool RECORDLOCKED(WindowHandle owner, const std::string& record);
+
 }  // namespace tamo::app
