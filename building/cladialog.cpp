@@ -1,6 +1,7 @@
 #include "building/cladialog.h"
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/translator.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -133,13 +134,18 @@ void CLADIALOG::PBSAVE() {
     o.createPrompt = true;
     const std::string file = gui::saveFileDialog(window(), o);
     if (file.empty()) return;
-    cla_.SAVE2FILE(file);
+    if (!cla_.SAVE2FILE(file)) app::NOTSAVED(app::handleOf(window()), file);
 }
 
 void CLADIALOG::PBOK() {
     if (!CHECKINPUT()) return;
     SAVEDATA();
-    cla_.SAVE2FILE(defaultFile());
+    // The CAD side is answered only with the configuration stored; else the
+    // dialog stays open.
+    if (!cla_.SAVE2FILE(defaultFile())) {
+        app::NOTSAVED(app::handleOf(window()), defaultFile());
+        return;
+    }
     setStatusToSend("TERMINATE");
     setResultsToSend(cla_.DATA2PARAMETERS());
     ENDDIALOG(0);

@@ -17,6 +17,7 @@ using namespace docman_test;
 namespace gt = tamo::gui::test;
 
 std::string claText(const sfs::path& file) {
+    if (!sfs::is_regular_file(file)) return {};
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -200,6 +201,77 @@ TEST_F(ClaTest, FailedWriteKeepsTheOldFile) {
     cla._XCRPTYPE = "LINE";
     EXPECT_FALSE(cla.SAVE2FILE(defaultCla().string()));
     EXPECT_EQ(claText(defaultCla()), kClaGolden);
+}
+
+// OK stores "DEFAULT.CLA" first: only a stored configuration is answered
+// TERMINATE; else a box names the file, the dialog stays open and neither the
+// stored configuration nor the exchange file changes.
+TEST_F(ClaTest, OkAnswersOnlyAStoredConfiguration) {
+    const std::string notAFolder = (sfs::path(project()) / "ABLAGE").string();
+    struct Case {
+        const char* name;
+        std::function<void()> blockTarget;  // nothing: the target is writable
+        std::string file;                   // where OK stores
+    };
+    const std::vector<Case> cases = {
+        {"writable", {}, defaultCla().string()},
+        {"a folder where the file goes",
+         [&] {
+             sfs::remove(defaultCla());
+             sfs::create_directories(defaultCla() / "x");
+         },
+         defaultCla().string()},
+        {"temporary name taken by a folder", [&] { sfs::create_directories(defaultCla().string() + ".$$$/x"); },
+         defaultCla().string()},
+        {"a file where the project folder goes",
+         [&] {
+             testsupport::writeAll(notAFolder, "x");
+             app::setCurrentProjectDirectory(notAFolder);
+         },
+         notAFolder + "/DEFAULT.CLA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::setCurrentProjectDirectory(project());
+        std::error_code ec;
+        sfs::remove_all(defaultCla(), ec);
+        sfs::remove_all(defaultCla().string() + ".$$$", ec);
+        sfs::remove_all(notAFolder, ec);
+        testsupport::writeAll(defaultCla().string(), kClaGolden);
+        // The request of the CAD side the dialog answers.
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"737"}));
+        CLADIALOG dlg(nullptr, true);
+        if (c.blockTarget) {
+            c.blockTarget();
+            gt::queueAnswer(gui::IDOK);
+        }
+        const auto boxes = gt::shownBoxes().size();
+        const bool wasFolder = sfs::is_directory(c.file);
+        const std::string before = claText(c.file);
+        dlg.press("PBOK");
+        if (!c.blockTarget) {
+            EXPECT_EQ(gt::shownBoxes().size(), boxes);
+            ASSERT_TRUE(dlg.isEnded());
+            EXPECT_EQ(dlg.statusToSend(), "TERMINATE");
+            EXPECT_EQ(answerStatus(), "TERMINATE");
+            EXPECT_EQ(answerParameters(), dlg.resultsToSend());
+            EXPECT_EQ(answerParameters()[3], "INSERT");
+            EXPECT_NE(claText(defaultCla()).find("Prop3_Set=1"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(gt::shownBoxes().size(), boxes + 1);
+        EXPECT_EQ(gt::shownBoxes().back().text, "Die Daten konnten nicht gespeichert werden:\r\n" + c.file);
+        EXPECT_NE(gt::shownBoxes().back().flags & gui::MB_ICONERROR, 0u);
+        EXPECT_FALSE(dlg.isEnded());
+        EXPECT_EQ(dlg.statusToSend(), "CANCEL");
+        EXPECT_EQ(answerStatus(), "CALL_INITIAL");
+        EXPECT_EQ(answerParameters(), std::vector<std::string>{"737"});
+        EXPECT_EQ(sfs::is_directory(c.file), wasFolder);
+        EXPECT_EQ(claText(c.file), before);
+        dlg.press("PBCANCEL");
+        EXPECT_EQ(answerStatus(), "CANCEL");
+    }
+    app::setCurrentProjectDirectory(project());
 }
 
 TEST_F(ClaTest, DialogWithoutDefaultFile) {
