@@ -258,8 +258,8 @@ void BS5839DIALOG::PBCAD() {
             object->SETPROPVALUE(objects::OXI::KPROPVDSX, d);
             object->SETPROPVALUE(objects::OXI::KPROPVDSY, d);
         }
-        objects_->SAVE2DB();
-        objects_->PUTDATA(true);
+        // The dialog stays open when the objects could not be stored.
+        if (!fdshared::saveObjectsForCad(*objects_, window())) return;
     } else {
         CAD(false);
     }

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "app/inputcheck.h"
+#include "app/mbox.h"
 #include "app/oysetup.h"
 #include "objects/oxregiondata.h"
 #include "classification/oyobs.h"
+#include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "building/buildutil.h"
@@ -92,6 +94,20 @@ void writeCancelFile() {
         std::fputs("CANCEL\r\n", f);
         std::fclose(f);
     }
+}
+
+bool saveObjectsForCad(objects::OXIDATAIPC& objects, QWidget* owner) {
+    if (!objects.SAVE2DB()) {
+        std::string what = objects.LASTREADERROR();
+        if (what.empty()) {
+            auto* docs = objects::docManager();
+            if (docs && docs->_XODOC) what = docs->_XODOC->tablePath();
+        }
+        return app::NOTSAVED(app::handleOf(owner), what);
+    }
+    if (!objects.PUTDATA(true))
+        return app::NOTSAVED(app::handleOf(owner), objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD).string());
+    return true;
 }
 
 std::string roomHeight(const std::vector<std::string>& params) {

@@ -22,6 +22,7 @@ class OXSLSYM;
 }
 
 namespace tamo::objects {
+class OXIDATAIPC;
 class OXIOBJECTSETTINGS;
 }
 
@@ -51,6 +52,10 @@ std::string roomHeight(const std::vector<std::string>& params);
 void displaySymbol(common::OXICON* icon, gui::Control& descr, symbols::OXSL* library, symbols::OXSLSYM* sym);
 // "VDSB.CAD" in the project directory with the single line "CANCEL".
 void writeCancelFile();
+// Stores the objects in the current drawing, then writes them to the answer
+// file for the CAD side. FALSE after a box that names the drawing's table
+// (or the cut-off read) or the answer file that could not be written.
+bool saveObjectsForCad(objects::OXIDATAIPC& objects, QWidget* owner);
 
 // The program-wide default decimals at 10 while a coverage dialog lives;
 // back to 2 on every way it ends, also when it is destroyed unclosed.

@@ -144,7 +144,7 @@ std::string OXEA::GETCOLORCODEXLS(double value) const {
     return i < 0 ? std::string() : _XALEVELS[i].codes.second;
 }
 
-OXEA& OXEA::SAVELEVELS() {
+bool OXEA::SAVELEVELS() {
     app::OYINIFILE dat(datFile());
     std::shared_ptr<objects::OXIOBJECTSETTINGS> settings;
     auto* dm = objects::docManager();
@@ -152,7 +152,7 @@ OXEA& OXEA::SAVELEVELS() {
         _XOSTRUCTURE = dm->GETESOBS();
         if (dm->_XODOC) settings = dm->_XODOC->GETSETTINGSOBJECT();
     }
-    dat.SETBOOLVALUE("Mode", "LoadPerArea", _XLLOADPERAREA);
+    bool ok = dat.SETBOOLVALUE("Mode", "LoadPerArea", _XLLOADPERAREA);
     for (const auto& s : _XAROOMSUMS) {
         double v = s.load, a = 0;
         dat.SETNUMVALUE("Regions", s.key + "_Load_inst", v);
@@ -176,19 +176,19 @@ OXEA& OXEA::SAVELEVELS() {
         dat.SETSTRINGVALUE("Devices", d + "_Color", _XCDEVICECOLOR);
         dat.SETNUMVALUE("Devices", d + "_Load", _XADEVICELIST[j].load);
     }
-    dat.SETBOOLVALUE("Legend", "Active", _XLLEGEND);
+    ok = dat.SETBOOLVALUE("Legend", "Active", _XLLEGEND) && ok;
     dat.SETNUMVALUE("Legend", "HowMany", static_cast<double>(_XALEVELS.size()));
     for (std::size_t k = 0; k < _XALEVELS.size(); ++k) {
         const std::string l = "Level" + std::to_string(k + 1);
         dat.SETSTRINGVALUE("Legend", l + "_Color", _XALEVELS[k].codes.first);
         dat.SETSTRINGVALUE("Legend", l + "_Load", oxeaTwoDecimals(_XALEVELS[k].threshold));
     }
-    dat.SETBOOLVALUE("Legend", "Devices", _XLDEVICES);
+    ok = dat.SETBOOLVALUE("Legend", "Devices", _XLDEVICES) && ok;
     if (_XLDEVICES) {
         dat.SETSTRINGVALUE("Legend", "Devices_Load", oxeaTwoDecimals(_XFDEVICEMINLOAD));
         dat.SETSTRINGVALUE("Legend", "Devices_Color", _XCDEVICECOLOR);
     }
-    return *this;
+    return ok;
 }
 
 }  // namespace tamo::building

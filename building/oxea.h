@@ -73,7 +73,9 @@ public:
     // not be handed to the CAD side (no drawing settings, no open drawing).
     bool PROCESS();
     bool PROCESSSYM(objects::OXIOBJECT& object);
-    OXEA& SAVELEVELS();
+    // Writes the levels, rooms and devices to "OXEA.DAT"; FALSE when the
+    // file could not be written.
+    [[nodiscard]] bool SAVELEVELS();
     std::string GETCOLORCODEXLS(double value) const;
 
     // The level that holds the value (0-based), -1 without levels.

@@ -3,6 +3,7 @@
 #include "app/appvalues.h"
 #include "building/buildutil.h"
 #include "app/inputcheck.h"
+#include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
@@ -150,7 +151,12 @@ void OXEADIALOG::PBOK() {
         return;
     }
     rows_.addLevels();
-    map_.SAVELEVELS();
+    // The CAD side reads the file on "JOB": without it the answer stays "CANCEL".
+    if (!map_.SAVELEVELS()) {
+        app::NOTSAVED(app::handleOf(window()), OXEA::datFile());
+        ENDDIALOG(2);
+        return;
+    }
     setStatusToSend("JOB");
     setResultsToSend({});
     ENDDIALOG(0);

@@ -89,13 +89,12 @@ classification::OYOBPTR OYOBCADMATRIX::SEEKOBBYPOINT(const std::string& point) c
 
 bool OYOBCADMATRIX::REGION2IPC(const classification::OYOBPTR& item) const {
     if (!item) {
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is FALSE whether it was written or not
         return false;
     }
     std::vector<std::string> answer{"VISREGION", "", item->_XCOZ, item->_XCDESCR};
     for (auto& l : common::MEMO2ARRAYCRLF(objects::OXREGIONDATA(itemDataText(*item)).GETREGION())) answer.push_back(std::move(l));
-    app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
-    return true;
+    return app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
 }
 
 int OYOBCADMATRIX::SAVE2ASCIIFILE(const std::string& file, bool shortcuts, objects::ASHRAEUDAS* list,
@@ -132,8 +131,8 @@ int OYOBCADMATRIX::SAVE2ASCIIFILE(const std::string& file, bool shortcuts, objec
     // Through a temporary name: the CAD side never reads a half-written or
     // stale file as the answer.
     const bool written = fs::writeFileAtomic(fs::resolvePath(path), cp::fromUtf8(text, cp::CodePage::CP1252));
-    if (list && treeToSave) treeToSave->SAVE2DB();
-    return written ? count : -1;
+    const bool treeSaved = !(list && treeToSave) || treeToSave->SAVE2DB();
+    return written && treeSaved ? count : -1;
 }
 
 }  // namespace tamo::building

@@ -31,12 +31,13 @@ public:
     // The first listed item whose outline holds the point; none for a blank point.
     classification::OYOBPTR SEEKOBBYPOINT(const std::string& point) const;
     // The display answer to the CAD side ("JOB" with the outline, or "CANCEL"
-    // without an item); TRUE after "JOB".
+    // without an item); TRUE after "JOB" was written.
     bool REGION2IPC(const classification::OYOBPTR& item) const;
     // Writes the region file (default: "OXGM.RP" in the exchange folder) and
     // answers the number of records, or -1 when the file cannot be written.
     // With a room attribute list the room areas are recomputed first and
-    // `treeToSave` is saved afterwards, also when the file failed.
+    // `treeToSave` is saved afterwards, also when the file failed; -1 too
+    // when that save fails.
     int SAVE2ASCIIFILE(const std::string& file = {}, bool shortcuts = false, objects::ASHRAEUDAS* list = nullptr,
                        classification::OYOBS* treeToSave = nullptr);
 

@@ -195,8 +195,13 @@ void BMDIALOG::PBDEL() {
         return;
     objects::OXREGIONDATA region(roomManagerData(*current_));
     region.DELETEREGION();
+    const Value before = current_->_XUDATA;
     current_->_XUDATA = Value(region._XCDATA);
-    rooms_.tree().SAVE2DB();
+    if (!rooms_.tree().SAVE2DB()) {
+        current_->_XUDATA = before;
+        app::NOTSAVED(app::handleOf(window()), rooms_.tree()._XCTABLEFILE);
+        return;
+    }
     classification::UPDATEOBINTV(rooms_.tree(), current_, tv(), current_->_XCOZ);
     MODECONTROLS();
 }

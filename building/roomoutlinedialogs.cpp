@@ -100,8 +100,14 @@ void OB3MANSAVEREGIONDIALOG::PBOK() {
                   gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return;
     region.SETREGION(receivedParameters());
+    const Value before = current_->_XUDATA;
     current_->_XUDATA = Value(region._XCDATA);
-    rooms_.tree().SAVE2DB();
+    // Only a stored outline is answered; else the dialog stays open.
+    if (!rooms_.tree().SAVE2DB()) {
+        current_->_XUDATA = before;
+        app::NOTSAVED(app::handleOf(window()), rooms_.tree()._XCTABLEFILE);
+        return;
+    }
     answerCurrent();
 }
 
@@ -243,7 +249,13 @@ void OB3MANIMPORTDIALOG::PBOK() {
         }
         item->_XUDATA = Value(region._XCDATA);
     }
-    tree.SAVE2DB();
+    if (!tree.SAVE2DB()) {
+        // The tree shows what the table holds; the dialog stays open.
+        app::NOTSAVED(app::handleOf(window()), tree._XCTABLEFILE);
+        rooms_.reload();
+        rooms_.fill(tv());
+        return;
+    }
     // The answer stays "CANCEL" after an import: the CAD side reads nothing back.
     ENDDIALOG(0);
 }

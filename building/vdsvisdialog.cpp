@@ -278,8 +278,8 @@ void VDSVISDIALOG::PBOK() {
         object->SETPROPVALUE(objects::OXI::KPROPVDSX, x);
         object->SETPROPVALUE(objects::OXI::KPROPVDSY, y);
     }
-    objects_->SAVE2DB();
-    objects_->PUTDATA(true);
+    // The dialog stays open when the objects could not be stored.
+    if (!fdshared::saveObjectsForCad(*objects_, window())) return;
     setStatusToSend("TERMINATE");
     ENDDIALOG(0);
 }

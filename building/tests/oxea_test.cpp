@@ -261,7 +261,7 @@ TEST_F(OxeaTest, GoldenProjectFile) {
     map._XLLEGEND = true;
     map.ADDLEVEL(0, {"3", "10"});
     map.ADDLEVEL(10, {"1", "3"});
-    map.SAVELEVELS();
+    EXPECT_TRUE(map.SAVELEVELS());
     const std::string golden =
         "[Mode]\r\nLoadPerArea=0\r\n"
         "[Regions]\r\n"
@@ -278,7 +278,7 @@ TEST_F(OxeaTest, GoldenProjectFile) {
     // No objects, no levels, device row off.
     sfs::remove(datFile());
     OXEA empty;
-    empty.SAVELEVELS();
+    EXPECT_TRUE(empty.SAVELEVELS());
     EXPECT_EQ(oxeaText(datFile()),
               "[Mode]\r\nLoadPerArea=0\r\n[Devices]\r\nHowMany=0\r\n[Legend]\r\nActive=0\r\nHowMany=0\r\nDevices=0\r\n");
 }
@@ -297,7 +297,7 @@ TEST_F(OxeaTest, RunOverTheDrawingPerAreaAndPerLoad) {
         EXPECT_FALSE(sfs::exists(datFile()));
         EXPECT_TRUE(sfs::exists(dir_ / "OXGM.RP"));
         levels(map, {0, 1, 2, 3, 5, 10});
-        map.SAVELEVELS();
+        EXPECT_TRUE(map.SAVELEVELS());
         const std::string text = oxeaText(datFile());
         if (perArea)
             EXPECT_NE(text.find("010101_Load_inst=160\r\n010101=C5\r\n010101_Load=8\r\n010101_Area=20\r\n"),
