@@ -82,26 +82,25 @@ struct BgTables {
             if (auto a = list.GETATTRIB(r._XAKEYS[i])) a->_XCVALUE = r._XAVALS[i];
         return list.ATTS2UVDBSTRING();
     }
-    // Appends, locks and writes a circuit row; FALSE when the row cannot be had.
+    // The circuit a write failed on (table and OZ); empty while none did.
+    std::string notSaved;
+    // Appends, locks and writes a circuit row; FALSE when the row cannot be
+    // had, or (with `notSaved` set) when writing it failed.
     bool writeCircuit(const cables::OXVGREC& r, const std::string& key) {
         auto* db = uvdata->_XODB();
         if (!db->appendBlank() || !db->LOCKREC(key)) {
             db->unlock();
             return false;
         }
-        db->putString("OBOZ1", key);
-        db->putNumber("STRKRNR", r._XICIRCUIT);
-        db->putNumber("STRKRNRI", r._XICIRCUIT);
-        db->putString("OZI", r._XCOZ);
-        db->putString("PHASE", r._XL3P ? "L1L2L3" : "L1");
-        db->putNumber("KW", r._XFWATT * 0.001);
-        db->putNumber("GLF", 1.0);
-        db->putString("FNAME", r._XCSYM);
-        db->putString("SYM1", r._XCSYMBOL);
-        db->putMemo("ATTVALS", attributeText(r, r._XCSYM, {}));
-        db->commit();
+        const bool ok = db->putString("OBOZ1", key) && db->putNumber("STRKRNR", r._XICIRCUIT) &&
+                        db->putNumber("STRKRNRI", r._XICIRCUIT) && db->putString("OZI", r._XCOZ) &&
+                        db->putString("PHASE", r._XL3P ? "L1L2L3" : "L1") && db->putNumber("KW", r._XFWATT * 0.001) &&
+                        db->putNumber("GLF", 1.0) && db->putString("FNAME", r._XCSYM) &&
+                        db->putString("SYM1", r._XCSYMBOL) && db->putMemo("ATTVALS", attributeText(r, r._XCSYM, {})) &&
+                        db->commit();
         db->unlock();
-        return true;
+        if (!ok) notSaved = circuitRecordText(*db, key);
+        return ok;
     }
 };
 
@@ -165,6 +164,7 @@ void OXVGBOARDGEN::PREPAREGEN(const std::string& mode) {
 }
 
 bool OXVGBOARDGEN::GEN(const std::string& mode, const std::vector<classification::OYOBPTR>& busbars) {
+    _XCNOTSAVED.clear();
     BgTables t;
     if (!t.open(mode)) return false;
     std::string previous = "-1", board;
@@ -198,27 +198,36 @@ bool OXVGBOARDGEN::GEN(const std::string& mode, const std::vector<classification
                     db->unlock();
                     continue;
                 }
-                db->putString("OBOZ1", key);
-                db->putString("OBOZ3", target);
-                db->putNumber("STRKRNR", num::val(bgCargo(*bb, 2)));
-                db->putString("FNAME", t.settings->_XCSTDLINKSYM);
-                db->commit();
+                const bool ok = db->putString("OBOZ1", key) && db->putString("OBOZ3", target) &&
+                                db->putNumber("STRKRNR", num::val(bgCargo(*bb, 2))) &&
+                                db->putString("FNAME", t.settings->_XCSTDLINKSYM) && db->commit();
                 db->unlock();
+                if (!ok) {
+                    _XCNOTSAVED = circuitRecordText(*db, key);
+                    return false;
+                }
             }
             previous = cmBoard;
         }
         std::string parent = board;
         if (r._XISS > 0 && r._XISS <= static_cast<int>(busbars.size()) && busbars[r._XISS - 1])
             parent = bgCargo(*busbars[r._XISS - 1], 3);
-        t.writeCircuit(r, t.uvdata->BUILDOZ(parent, r._XICIRCUIT));
+        if (!t.writeCircuit(r, t.uvdata->BUILDOZ(parent, r._XICIRCUIT)) && !t.notSaved.empty()) {
+            _XCNOTSAVED = t.notSaved;
+            return false;
+        }
     }
-    t.obs->SAVE2DB();
+    if (!t.obs->SAVE2DB()) {
+        _XCNOTSAVED = t.obs->_XCTABLEFILE;
+        return false;
+    }
     return true;
 }
 
 bool OXVGBOARDGEN::UPDATE(app::WindowHandle owner, const std::string& mode,
                           const std::vector<classification::OYOBPTR>& busbars, const std::string& boardOz,
                           bool newCircuits, bool targets, bool load, bool cables, bool symbols) {
+    _XCNOTSAVED.clear();
     BgTables t;
     if (!t.open(mode)) return false;
     for (const auto& bb : busbars) {
@@ -257,11 +266,15 @@ bool OXVGBOARDGEN::UPDATE(app::WindowHandle owner, const std::string& mode,
                 if (ozs.empty()) continue;
                 place = ozs.front();
             }
-            t.writeCircuit(r, place);
+            if (!t.writeCircuit(r, place) && !t.notSaved.empty()) {
+                _XCNOTSAVED = t.notSaved;
+                return false;
+            }
             continue;
         }
-        if (!db->LOCKREC(bgTrim(db->getString("OBOZ1")))) continue;
-        if (load) db->putNumber("KW", r._XFWATT * 0.001);
+        const std::string oboz1 = db->getString("OBOZ1");
+        if (!db->LOCKREC(bgTrim(oboz1))) continue;
+        bool ok = !load || db->putNumber("KW", r._XFWATT * 0.001);
         if (targets || cables) {
             auto data = t.symbols->GETSYMBOLDATA(t.folder + bgTrim(db->getString("FNAME")));
             if (data) {
@@ -292,18 +305,21 @@ bool OXVGBOARDGEN::UPDATE(app::WindowHandle owner, const std::string& mode,
                         fill(1016, k, r.GETAKABELDIM(k));
                     }
                 }
-                db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
+                ok = ok && db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
             }
         }
         if (symbols) {
-            db->putString("SYM1", r._XCSYMBOL);
-            db->putString("SYM2", r._XAAVSYM[1]);
             std::string avsym;
             for (std::size_t i = 2; i < r._XAAVSYM.size(); ++i) avsym += r._XAAVSYM[i] + "\r\n";
-            db->putMemo("AVSYM", avsym);
+            ok = ok && db->putString("SYM1", r._XCSYMBOL) && db->putString("SYM2", r._XAAVSYM[1]) &&
+                 db->putMemo("AVSYM", avsym);
         }
-        db->commit();
+        ok = ok && db->commit();
         db->unlock();
+        if (!ok) {
+            _XCNOTSAVED = circuitRecordText(*db, oboz1);
+            return false;
+        }
     }
     return true;
 }

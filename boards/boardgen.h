@@ -33,12 +33,15 @@ public:
 
     void PREPAREGEN(const std::string& mode);
     // A new board named after the cable-manager board with the next free
-    // " (n)"; FALSE when a table cannot be opened.
+    // " (n)"; FALSE when a table cannot be opened or a write failed
+    // (_XCNOTSAVED names the table and record then). UPDATE likewise.
     bool GEN(const std::string& mode, const std::vector<classification::OYOBPTR>& busbars);
     bool UPDATE(app::WindowHandle owner, const std::string& mode, const std::vector<classification::OYOBPTR>& busbars,
                 const std::string& boardOz, bool newCircuits, bool targets, bool load, bool cables, bool symbols);
 
     std::int16_t _XSIRC = 0;
+    // The table and record of the write that failed in the last GEN or UPDATE.
+    std::string _XCNOTSAVED;
 
 private:
     cables::OXVGRECS& records_;

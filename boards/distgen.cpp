@@ -237,6 +237,8 @@ void UVMANGENDIALOG::PBGEN() {
                        get<gui::Button>("CBSYM").isChecked());
         }
         owner_.CLEARERRMSG();
+        // A write that failed stopped the transfer: the box names the record.
+        if (!gen._XCNOTSAVED.empty()) app::NOTSAVED(app::handleOf(owner_.ownerWindow()), gen._XCNOTSAVED);
         REINIT();
         if (get<gui::Button>("RBNEW").isChecked()) DISPLAYUV();
     }

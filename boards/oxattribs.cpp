@@ -160,7 +160,9 @@ OXVSETTINGS::OXVSETTINGS(const std::string& file) : file_(file), master_(file) {
     _XSIINSFRONTPAGETEXTX = shortNumber("FrontPage", "TextInsX");
     _XSIINSFRONTPAGETEXTY = shortNumber("FrontPage", "TextInsY");
 
-    MAKEPERSISTENT();
+    // The flags just read are written back; a file that takes no writes
+    // still gives its settings.
+    (void)MAKEPERSISTENT();
 }
 
 std::string OXVSETTINGS::GETPHASENSYM(const std::string& phase) const {
@@ -177,12 +179,9 @@ std::string OXVSETTINGS::GETLQINTERN(const std::string& size) const {
 }
 
 bool OXVSETTINGS::MAKEPERSISTENT() {
-    auto put = [&](const char* key, bool on) { profile::writeString(file_, "Attribs", key, on ? "1" : "0"); };
-    put("AdjustPhase", _XLADJUSTPHASE);
-    put("AdjustKlemmen", _XLADJUSTKLEMMEN);
-    put("AdjustSKlemmen", _XLADJUSTSKLEMMEN);
-    put("AdjustBMKZ", _XLADJUSTBMKZ);
-    return true;
+    auto put = [&](const char* key, bool on) { return profile::writeString(file_, "Attribs", key, on ? "1" : "0"); };
+    return put("AdjustPhase", _XLADJUSTPHASE) && put("AdjustKlemmen", _XLADJUSTKLEMMEN) &&
+           put("AdjustSKlemmen", _XLADJUSTSKLEMMEN) && put("AdjustBMKZ", _XLADJUSTBMKZ);
 }
 
 // ---- the symbol key -----------------------------------------------------------------------------
@@ -505,7 +504,7 @@ bool OXATTRIBS::WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) 
     for (const auto& a : list_) {
         const auto& d = a->_XOATTDEF;
         if (!d || !d->_XLMATERIAL || d->_XSIMATMETHOD != 1) continue;
-        table.PUTDATA({{std::string("DWG"), Value(drawing)},
+        const bool ok = table.PUTDATA({{std::string("DWG"), Value(drawing)},
                        {std::string("BLOCK"), Value("OXV")},
                        {std::string("BEZ_VERT"), Value("<ohne>")},
                        {std::string("STRKRNR"), Value(common::LEAD0(circuit, 3))},
@@ -515,6 +514,7 @@ bool OXATTRIBS::WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) 
                        {std::string("EINHEIT"), Value("St")},
                        {std::string("ID"), Value("OXV")}},
                       true);
+        if (!ok) return false;
     }
     return true;
 }

@@ -299,7 +299,8 @@ public:
 
     // Adds the materials and terminals under sort number "0004".
     bool WRITE2STKL(STKLTABLE& table, const OXVMATKL& terminals, int materialWidth) const;
-    // One quantity record per material attribute counted by the piece.
+    // One quantity record per material attribute counted by the piece; FALSE
+    // when one could not be written.
     bool WRITEMASSDB(app::OXDBSERVER& table, const std::string& drawing) const;
 
     // Columns "Attribut" and "Wert"; rows 16 pixels high.

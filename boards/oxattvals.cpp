@@ -81,11 +81,11 @@ bool OXATTVALS::STOREATTRIB(const OXATTRIB& attribute) {
     // A record another workstation holds is skipped without a message: the
     // history is a convenience, and that one value is then not remembered.
     std::uint32_t match = 0;
+    bool cleared = true;
     db.seek(static_cast<double>(code));
     for (; !db.eof() && static_cast<int>(db.getNumber("ATTCODE")) == code; db.skip(1)) {
         if (db.getLogical("LASTVAL") && db.LOCKREC({}, true)) {
-            db.putLogical("LASTVAL", false);
-            db.commit();
+            cleared = db.putLogical("LASTVAL", false) && db.commit() && cleared;
             db.unlock();
         }
         if (avTrim(db.getString("ATTVAL")) == value) match = db.recNo();
@@ -99,7 +99,7 @@ bool OXATTVALS::STOREATTRIB(const OXATTRIB& attribute) {
     const bool ok = db.putNumber("ATTCODE", code) && db.putString("ATTVAL", attribute._XCVALUE) &&
                     db.putLogical("LASTVAL", true) && db.commit();
     db.unlock();
-    return ok;
+    return ok && cleared;
 }
 
 OXATTVALS& OXATTVALS::STOREATTRIBS(const OXATTRIBS& list) {

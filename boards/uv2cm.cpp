@@ -420,10 +420,11 @@ bool UV2CM::PROCESS() {
     for (const auto& l : links) {
         db->goTo(l.recno);
         if (!db->LOCKREC({}, false)) continue;
-        db->putNumber("STRKRNRI", l.number);
-        db->putString("OZI", l.oz);
-        db->commit();
+        const bool ok = db->putNumber("STRKRNRI", l.number) && db->putString("OZI", l.oz) && db->commit();
         db->unlock();
+        if (!ok)
+            return fail(app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" +
+                        circuitRecordText(*db, db->getString("OBOZ1")));
     }
     obs.PROCESSNOTIFICATIONS(Value(true));
     obs.CLEARNOTIFICATIONS();

@@ -97,9 +97,14 @@ void UVMANDIALOG::renumberSelected(const std::function<int(int index, int number
         const int number = static_cast<int>(db->getNumber("STRKRNR"));
         const int wanted = next(static_cast<int>(i), number);
         if (wanted >= 0 && wanted != number && db->LOCKREC({}, false)) {
-            db->putNumber("STRKRNR", wanted);
-            db->commit();
+            const bool ok = db->putNumber("STRKRNR", wanted) && db->commit();
             db->unlock();
+            if (!ok) {
+                // The circuits after it keep their numbers: the list shows what is stored.
+                app::NOTSAVED(app::handleOf(window()), circuitRecordText(*db, ozs[i]));
+                if (i < selectedNos_.size()) uvdata_->REFRESHLVITEM(lv, selectedNos_[i]);
+                break;
+            }
             // The rule locks the record itself.
             DYNAMICLINK();
         }

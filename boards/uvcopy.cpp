@@ -135,14 +135,16 @@ void UVMANDIALOG::PBCOPYPROJECT() {
         obs_->INSERTOB(copy, true);
     }
     obs_->SORTOBS();
-    obs_->SAVE2DB();
+    // Without the structure stored no circuit is copied; the tree shows what the table holds.
+    const bool structureSaved = obs_->SAVE2DB();
+    if (!structureSaved) app::NOTSAVED(app::handleOf(window()), obs_->_XCTABLEFILE);
     obs_ = std::make_shared<classification::OYOBS>(fs::join(own, structureTable(mode_)).string(), system_);
     obs_->ADDNOTIFICATIONCLIENT(uvdata_);
 
     // The circuits, without their link to the cable manager.
     app::OXDBSERVER* src = srcData->_XODB();
     app::OXDBSERVER* dst = uvdata_->_XODB();
-    if (src && dst) {
+    if (structureSaved && src && dst) {
         const int order = src->order();
         src->setOrder(0);
         const std::uint32_t count = src->lastRec();
@@ -158,13 +160,17 @@ void UVMANDIALOG::PBCOPYPROJECT() {
                 continue;
             }
             data::ARRAY2DBF(*dst, image);
-            dst->putString("OBOZ1", target + oboz1.substr(target.size()));
-            if (!oboz3.empty()) dst->putString("OBOZ3", target + oboz3.substr(target.size()));
-            dst->putNumber("STRKRNRI", 0);
-            dst->putString("OZI", "");
-            dst->commit();
+            const std::string newOz = target + oboz1.substr(target.size());
+            bool ok = dst->putString("OBOZ1", newOz);
+            if (!oboz3.empty()) ok = ok && dst->putString("OBOZ3", target + oboz3.substr(target.size()));
+            ok = ok && dst->putNumber("STRKRNRI", 0) && dst->putString("OZI", "") && dst->commit();
             dst->unlock();
             src->goTo(at);
+            if (!ok) {
+                // The circuits copied so far stay; the list shows them.
+                app::NOTSAVED(app::handleOf(window()), circuitRecordText(*dst, newOz));
+                break;
+            }
         }
         src->setOrder(order);
     }

@@ -41,6 +41,10 @@ QPixmap listImage(const common::RESOURCEIMAGE& r) { return r.pixmap().scaled(16,
 
 }  // namespace
 
+std::string circuitRecordText(const app::OXDBSERVER& table, const std::string& circuitOz) {
+    return table.path() + ": " + trimUv(circuitOz);
+}
+
 UVDATA::UVDATA(const tender::OZMASKE* mask, OXVDATA* symbolData, std::string mode, std::string symbolFolder,
                const std::string& folder)
     : mask_(mask), symbols_(symbolData), mode_(std::move(mode)), folder_(std::move(symbolFolder)) {
@@ -145,11 +149,27 @@ std::vector<std::string> UVDATA::INSERTRECORDS(const std::string& currentOz, std
             return {};
         }
     }
+    // A write that fails puts the circuits already renumbered back.
+    struct Before {
+        std::uint32_t recno;
+        std::string oboz1, oboz2;
+    };
+    std::vector<Before> done;
     for (const auto& [recno, oz] : renumber) {
         db_->goTo(recno);
-        db_->putString("OBOZ2", "");
-        db_->putString("OBOZ1", oz);
-        db_->commit();
+        const Before before{recno, field("OBOZ1"), field("OBOZ2")};
+        if (db_->putString("OBOZ2", "") && db_->putString("OBOZ1", oz) && db_->commit()) {
+            done.push_back(before);
+            continue;
+        }
+        for (const auto& b : done) {
+            // Best effort: the box below names the circuit that failed.
+            (void)(db_->goTo(b.recno) && db_->putString("OBOZ1", b.oboz1) && db_->putString("OBOZ2", b.oboz2) &&
+                   db_->commit());
+        }
+        db_->unlock();
+        app::NOTSAVED(app::OYPARENTWINDOW(), circuitRecordText(*db_, before.oboz1));
+        return {};
     }
     db_->unlock();
     return result;
@@ -166,18 +186,21 @@ std::string UVDATA::INSREC(std::string& structOz, const std::string& currentOz, 
         return {};
     }
     int number = 1;
+    bool ok = true;
     if (templ) {
         data::ARRAY2DBF(*db_, *templ);
         number = static_cast<int>(data::GETARRAYFIELDVAL(*templ, "STRKRNR").numberOr(0)) + 1;
     } else {
-        db_->putNumber("GLF", 1);
+        ok = db_->putNumber("GLF", 1);
     }
-    db_->putString("OBOZ1", ozs.front());
-    db_->putNumber("STRKRNR", number);
-    db_->putNumber("STRKRNRI", 0);
-    db_->putString("OZI", "");
-    db_->commit();
+    ok = ok && db_->putString("OBOZ1", ozs.front()) && db_->putNumber("STRKRNR", number) &&
+         db_->putNumber("STRKRNRI", 0) && db_->putString("OZI", "");
+    ok = ok && db_->commit();
     db_->unlock();
+    if (!ok) {
+        app::NOTSAVED(app::OYPARENTWINDOW(), circuitRecordText(*db_, ozs.front()));
+        return {};
+    }
     return ozs.front();
 }
 
@@ -186,20 +209,13 @@ bool UVDATA::SAVEREC(const std::string& circuitOz, const CircuitValues& v) {
     if (!db_->LOCKREC(trimUv(circuitOz))) return false;
     std::string avsym;
     for (std::size_t i = 1; i < v.furtherSymbols.size(); ++i) avsym += v.furtherSymbols[i] + "\r\n";
-    db_->putString("OBOZ3", v.busbarLink);
-    db_->putNumber("STRKRNR", v.number);
-    db_->putString("FNAME", v.symbol);
-    db_->putString("PHASE", v.phase);
-    db_->putLogical("FF", v.pageBreak);
-    db_->putNumber("GAP", v.gap);
-    db_->putMemo("ATTVALS", v.attributes);
-    db_->putNumber("KW", v.power);
-    db_->putNumber("GLF", v.factor);
-    db_->putString("SYM1", v.symbol1);
-    db_->putString("SYM2", v.furtherSymbols.empty() ? std::string() : v.furtherSymbols.front());
-    db_->putMemo("AVSYM", avsym);
-    db_->putLogical("PAGEINSERT", v.pageInsert);
-    const bool ok = db_->commit();
+    const bool ok = db_->putString("OBOZ3", v.busbarLink) && db_->putNumber("STRKRNR", v.number) &&
+                    db_->putString("FNAME", v.symbol) && db_->putString("PHASE", v.phase) &&
+                    db_->putLogical("FF", v.pageBreak) && db_->putNumber("GAP", v.gap) &&
+                    db_->putMemo("ATTVALS", v.attributes) && db_->putNumber("KW", v.power) &&
+                    db_->putNumber("GLF", v.factor) && db_->putString("SYM1", v.symbol1) &&
+                    db_->putString("SYM2", v.furtherSymbols.empty() ? std::string() : v.furtherSymbols.front()) &&
+                    db_->putMemo("AVSYM", avsym) && db_->putLogical("PAGEINSERT", v.pageInsert) && db_->commit();
     db_->unlock();
     return ok;
 }
@@ -228,9 +244,9 @@ bool UVDATA::PASTERECORDS(const std::vector<std::string>& newOzs, const std::vec
             return false;
         }
         data::ARRAY2DBF(*db_, images[i]);
-        db_->putString("OBOZ1", newOzs[i]);
-        db_->commit();
+        const bool ok = db_->putString("OBOZ1", newOzs[i]) && db_->commit();
         db_->unlock();
+        if (!ok) return app::NOTSAVED(app::OYPARENTWINDOW(), circuitRecordText(*db_, newOzs[i]));
     }
     return true;
 }
@@ -240,18 +256,18 @@ bool UVDATA::DELETERECORDS(const std::vector<std::string>& ozs) {
     for (const auto& oz : ozs) {
         if (!db_->seek(oz) || !db_->found()) return false;
         if (!db_->LOCKREC(trimUv(oz))) return false;
-        db_->deleteRecord();
-        db_->commit();
+        const bool ok = db_->deleteRecord() && db_->commit();
         db_->unlock();
+        if (!ok) return app::NOTSAVED(app::OYPARENTWINDOW(), circuitRecordText(*db_, oz));
     }
     return true;
 }
 
 bool UVDATA::ADJUSTPHASE(const std::string& lastPhase, int poles) {
     if (db_ && !db_->eof() && db_->LOCKREC(trimUv(field("OBOZ1")))) {
-        db_->putString("PHASE", OXVPHASEN::SWITCHPHASE(lastPhase, poles));
-        db_->commit();
+        const bool ok = db_->putString("PHASE", OXVPHASEN::SWITCHPHASE(lastPhase, poles)) && db_->commit();
         db_->unlock();
+        return ok;
     }
     return true;
 }
@@ -264,8 +280,8 @@ std::string UVDATA::SEEKBLATT(std::string& structOz, const std::string& pageToNo
     if (db_->seek(structOz) && db_->found()) {
         page = EXTRACTPAGEFROMOBOZ3(field("OBOZ2"));
         if (!pageToNote.empty() && db_->LOCKREC(trimUv(field("OBOZ1")))) {
-            db_->putString("PLINKFROM", pageToNote);
-            db_->commit();
+            // The page links are written anew by every run of the cross references.
+            (void)(db_->putString("PLINKFROM", pageToNote) && db_->commit());
             db_->unlock();
         }
     }
@@ -399,6 +415,11 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
     // Copies appended on the way are not walked again.
     const std::uint32_t last = db_->lastRec();
     auto leftOld = [&] { unchanged_.push_back(trimUv(field("OBOZ1"))); };
+    // Circuits whose write failed (they keep what they held).
+    std::string notSaved;
+    auto failed = [&](bool ok, const std::string& oz) {
+        if (!ok) notSaved += "\r\n" + trimUv(oz);
+    };
 
     for (std::uint32_t r = 1; r <= last; ++r) {
         if (!db_->goTo(r) || db_->eof() || db_->deleted()) continue;
@@ -418,20 +439,18 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
                 continue;
             }
             bool gone = false;
+            const std::string oz = field("OBOZ1");
             if (n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED) {
-                db_->putString(name, n->_XCOZNEW + rest);
-                db_->commit();
+                failed(db_->putString(name, n->_XCOZNEW + rest) && db_->commit(), oz);
             } else if (n->_XSITYPE == OYOBNOTIFICATION::KDELETED) {
-                db_->deleteRecord();
-                db_->commit();
-                gone = true;
+                gone = db_->deleteRecord() && db_->commit();
+                failed(gone, oz);
             } else {
                 const data::RecordArray image = data::DBF2ARRAY(*db_);
                 db_->unlock();
                 if (db_->appendBlank()) {
                     data::ARRAY2DBF(*db_, image);
-                    db_->putString(name, n->_XCOZNEW + rest);
-                    db_->commit();
+                    failed(db_->putString(name, n->_XCOZNEW + rest) && db_->commit(), n->_XCOZNEW + rest);
                 }
                 db_->goTo(r);
             }
@@ -450,10 +469,11 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
                 leftOld();
                 continue;
             }
-            db_->putString("OBOZ3", n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED
-                                        ? n->_XCOZNEW + link.substr(n->_XCOZOLD.size())
-                                        : std::string());
-            db_->commit();
+            failed(db_->putString("OBOZ3", n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED
+                                               ? n->_XCOZNEW + link.substr(n->_XCOZOLD.size())
+                                               : std::string()) &&
+                       db_->commit(),
+                   field("OBOZ1"));
             db_->unlock();
         }
     }
@@ -462,8 +482,7 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
         if (!db_->goTo(r) || db_->eof() || db_->deleted()) continue;
         if (trimUv(field("OBOZ2")).empty()) continue;
         if (!db_->LOCKREC(trimUv(field("OBOZ1")))) continue;
-        db_->putString("OBOZ2", "");
-        db_->commit();
+        failed(db_->putString("OBOZ2", "") && db_->commit(), field("OBOZ1"));
         db_->unlock();
     }
     db_->setOrder(order);
@@ -475,6 +494,7 @@ void UVDATA::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
                   app::_T("Abgänge, die ihre alte Ordnungszahl behalten haben (Datensatz gesperrt):") + list,
                   app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
     }
+    if (!notSaved.empty()) app::NOTSAVED(app::OYPARENTWINDOW(), db_->path() + notSaved);
 }
 
 }  // namespace tamo::boards

@@ -27,6 +27,9 @@ namespace tamo::boards {
 
 class OXVDATA;
 
+// A circuit record for a message: the table and the circuit OZ.
+std::string circuitRecordText(const app::OXDBSERVER& table, const std::string& circuitOz);
+
 // The values SAVEREC writes into one circuit.
 struct CircuitValues {
     int number = 0;                        // STRKRNR

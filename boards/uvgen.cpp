@@ -138,6 +138,11 @@ bool UVMANDIALOG::PBGEN() {
         return recs;
     };
 
+    // A write that fails stops the preparation: the box names the circuit.
+    auto notSaved = [&](const std::string& oz) {
+        CLEARERRMSG();
+        return app::NOTSAVED(app::handleOf(window()), circuitRecordText(*db, oz));
+    };
     std::vector<std::string> details;
     if (!d.empty()) {
         std::vector<std::uint32_t> old;
@@ -146,8 +151,10 @@ bool UVMANDIALOG::PBGEN() {
             for (; beginsWith(d); db->skip(1)) old.push_back(db->recNo());
         for (auto r : old) {
             db->goTo(r);
-            if (db->DELETEWITHLOCK()) db->commit();
+            const std::string oz = db->getString("OBOZ1");
+            const bool failed = db->DELETEWITHLOCK() && !db->commit();
             db->unlock();
+            if (failed) return notSaved(oz);
         }
     }
     if (boardRecords().empty()) {
@@ -196,9 +203,9 @@ bool UVMANDIALOG::PBGEN() {
                 x = minX;
                 if (!pageFits()) return false;
                 if (db->LOCKREC(genTrim(oboz1))) {
-                    db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2));
-                    db->commit();
+                    const bool ok = db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->commit();
                     db->unlock();
+                    if (!ok) return notSaved(oboz1);
                 }
                 // The circuits that follow on the inserted page's structure go
                 // to the page after it, also when the insertion opens its level.
@@ -231,9 +238,8 @@ bool UVMANDIALOG::PBGEN() {
             DYNAMICLINK();
             db->goTo(recs[i]);
             if (!db->LOCKREC(genTrim(oboz1))) continue;
-            if (set._XLADJUSTPHASE) db->putString("PHASE", OXVPHASEN::SWITCHPHASE(prevPhase, poles));
-            db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2));
-            db->putNumber("X", x);
+            bool ok = !set._XLADJUSTPHASE || db->putString("PHASE", OXVPHASEN::SWITCHPHASE(prevPhase, poles));
+            ok = ok && db->putString("OBOZ2", b + digits(page, 4) + digits(slot, 2)) && db->putNumber("X", x);
 
             auto item = obs_->SEEKOB(s);
             if (!item && !d.empty() && s == genTrim(d)) {
@@ -266,12 +272,13 @@ bool UVMANDIALOG::PBGEN() {
             if (set._XLADJUSTSKLEMMEN)
                 for (auto& a : list.SEEKATTRIBS(attcode::KCONTROLTERMINAL))
                     a->_XCVALUE = set._XCSTEUERKLEMMENPREFIX + std::to_string(terminal++);
-            db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
+            ok = ok && db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
             const bool pageBreak = db->getLogical("FF");
             const int gap = static_cast<int>(db->getNumber("GAP"));
             prevPhase = genTrim(db->getString("PHASE"));
-            db->commit();
+            ok = ok && db->commit();
             db->unlock();
+            if (!ok) return notSaved(oboz1);
 
             if (!d.empty())
                 for (const auto& a : list.SEEKATTRIBS(attcode::KDETAIL)) {
@@ -279,10 +286,11 @@ bool UVMANDIALOG::PBGEN() {
                     if (v.empty() || std::find(details.begin(), details.end(), v) != details.end()) continue;
                     details.push_back(v);
                     if (db->appendBlank()) {
-                        db->putString("FNAME", detailFolder + "\\" + v);
-                        db->putString("OBOZ1", d + digits(static_cast<long long>(details.size()), 4));
-                        db->commit();
+                        const std::string detailOz = d + digits(static_cast<long long>(details.size()), 4);
+                        const bool written = db->putString("FNAME", detailFolder + "\\" + v) &&
+                                             db->putString("OBOZ1", detailOz) && db->commit();
                         db->unlock();
+                        if (!written) return notSaved(detailOz);
                     }
                 }
             db->goTo(recs[i]);
@@ -306,7 +314,10 @@ bool UVMANDIALOG::PBGEN() {
     }
 
     if (treeChanged) {
-        obs_->SAVE2DB();
+        if (!obs_->SAVE2DB()) {
+            CLEARERRMSG();
+            return app::NOTSAVED(app::handleOf(window()), obs_->_XCTABLEFILE);
+        }
         treeRefill = true;
         auto& tv = get<app::OYTREEVIEW>("TVSTRUCT");
         classification::OBS2TV(*obs_, tv, structItem_ ? classification::TvSelection(structItem_)
@@ -550,7 +561,10 @@ bool UVMANDIALOG::WRITEPLANLIS(const std::string& base) {
         const auto cut = base.find_last_of('_');
         const std::string made = tree->INSERTLITERAL(group, base.substr(0, cut), level, "");
         if (!made.empty()) sub = made;
-        tree->SAVE2DB();
+        if (!tree->SAVE2DB()) {
+            ERRMSG("Fehler: Zeichnungsliste nicht geschrieben.");
+            return false;
+        }
     }
     const std::string today = dtoc(Date::today());
     auto prepare = [&](int page, drawings::OXDWG& e, bool isNew) {
@@ -686,7 +700,8 @@ bool startSchematicGeneration(const std::string& mode, const std::vector<std::st
     if (s) common::COPYFILE32(s->CPROTO() + "/PROTAMO" + ext, gen, false);
     std::vector<std::string> pars = {"OXGEN", gen};
     pars.insert(pars.end(), pagePaths.begin(), pagePaths.end());
-    app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);
+    // Without its parameters the CAD side would start on an old request.
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) return false;
     const auto lines = schematicStartLines(s ? s->SIACADVER() : 0, s && s->LLT());
     auto link = cadlink::cadHostLink();
     if (link.LAUNCHAUTOCAD(nullptr, lines, false)) return true;

@@ -95,11 +95,10 @@ UVMANWIN::UVMANWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "UVM
 bool UVMANPAGELINK::SAVE2DB(app::OXDBSERVER& table) const {
     table.goTo(_XIRECNO);
     if (!table.LOCKREC({}, false)) return false;
-    table.putString("PLINKFROM", _XCPAGEFROM);
-    table.putString("PLINKTO", _XCPAGETO);
-    table.commit();
+    const bool ok = table.putString("PLINKFROM", _XCPAGEFROM) && table.putString("PLINKTO", _XCPAGETO) &&
+                    table.commit();
     table.unlock();
-    return true;
+    return ok;
 }
 
 // ---- start-up -----------------------------------------------------------------------------------
@@ -720,13 +719,18 @@ bool UVMANDIALOG::GENLINKS() {
         ERRMSG("Aktuelle Verteilung enthält keine Abgänge.");
         return false;
     }
+    // A write that fails stops the run: the box names the circuit.
+    auto notSaved = [&](const std::string& oz) {
+        CLEARERRMSG();
+        return app::NOTSAVED(app::handleOf(window()), circuitRecordText(*db, oz));
+    };
     for (; inBoard(); db->skip(1)) {
-        if (!db->LOCKREC(trimUm(db->getString("OBOZ1")))) continue;
-        db->putString("PLINKFROM", "");
-        db->putString("PLINKTO", "");
-        db->putString("SSLINKTO", "");
-        db->commit();
+        const std::string oboz1 = db->getString("OBOZ1");
+        if (!db->LOCKREC(trimUm(oboz1))) continue;
+        const bool ok = db->putString("PLINKFROM", "") && db->putString("PLINKTO", "") &&
+                        db->putString("SSLINKTO", "") && db->commit();
         db->unlock();
+        if (!ok) return notSaved(oboz1);
     }
     db->seek(b);
     for (; inBoard(); db->skip(1)) {
@@ -752,7 +756,7 @@ bool UVMANDIALOG::GENLINKS() {
             targetBusbar = fed->_XCDESCR;
         }
         if (!db->LOCKREC(trimUm(oboz1))) continue;
-        db->putString("SSLINKTO", targetPage);
+        bool ok = db->putString("SSLINKTO", targetPage);
         list.READFROMUVDB(sym->_XAATTCODES, db->getMemo("ATTVALS"));
         OXAUTOATTSERVER::Values values;
         values.targetBusbar = targetBusbar;
@@ -760,9 +764,10 @@ bool UVMANDIALOG::GENLINKS() {
         OXAUTOATTSERVER context(values, &list, settings_.get(), attvals_.get());
         OXAUTOATTMETHODLINKS method(context);
         if (method._XSIRC == 0) method.INVOKE();
-        db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
-        db->commit();
+        ok = ok && db->putMemo("ATTVALS", list.ATTS2UVDBSTRING());
+        ok = ok && db->commit();
         db->unlock();
+        if (!ok) return notSaved(oboz1);
     }
     std::vector<UVMANPAGELINK> pages;
     db->setOrder(2);
@@ -785,7 +790,11 @@ bool UVMANDIALOG::GENLINKS() {
             pages[i]._XCPAGETO = pages[i + 1]._XCPAGE;
             pages[i + 1]._XCPAGEFROM = pages[i]._XCPAGE;
         }
-    for (const auto& p : pages) p.SAVE2DB(*db);
+    for (const auto& p : pages) {
+        if (p.SAVE2DB(*db)) continue;
+        db->goTo(p._XIRECNO);
+        return notSaved(db->getString("OBOZ1"));
+    }
     CLEARERRMSG();
     return true;
 }
@@ -798,8 +807,9 @@ std::string UVMANDIALOG::DYNAMICLINK(std::optional<std::string> oz) {
     const auto* mask = system_->_XOOZMASK.get();
     const std::string part = mask ? mask->GETTITELOZPARTS(link, mask->THISTITELSTUFIG(link), 1) : link;
     if (!db->eof() && db->LOCKREC(trimUm(db->getString("OBOZ1")))) {
-        db->putNumber("STRKRNR", app::OXVAL(part));
-        db->commit();
+        // The number follows the link and is written anew each time the
+        // circuit is listed or saved: a write that fails here is not reported.
+        (void)(db->putNumber("STRKRNR", app::OXVAL(part)) && db->commit());
         db->unlock();
     }
     return part;

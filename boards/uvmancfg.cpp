@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/mbox.h"
 #include "boards/uvman.h"
 #include "platform/gui/controls.h"
 
@@ -28,7 +29,10 @@ void UVMANCFGDIALOG::PBOK() {
         s->_XLADJUSTKLEMMEN = get<gui::Button>("CBADJUSTKLEMMEN").isChecked();
         s->_XLADJUSTSKLEMMEN = get<gui::Button>("CBADJUSTSKLEMMEN").isChecked();
         s->_XLADJUSTBMKZ = get<gui::Button>("CBADJUSTBMKZ").isChecked();
-        s->MAKEPERSISTENT();
+        if (!s->MAKEPERSISTENT()) {
+            app::NOTSAVED(app::handleOf(window()), s->file());
+            return;
+        }
     }
     ENDDIALOG(0);
 }

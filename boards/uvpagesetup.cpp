@@ -108,7 +108,10 @@ void UVMANDIALOG::PBPAGESETUP() {
     dlg.SHOW();
     if (dlg.endCode() != 0 || !structItem_) return;
     structItem_->_XUDATA = Value(list.ATTS2UVDBSTRING());
-    obs_->SAVE2DB();
+    if (!obs_->SAVE2DB()) {
+        app::NOTSAVED(app::handleOf(window()), obs_->_XCTABLEFILE);
+        return;
+    }
     attvals_->STOREATTRIBS(list);
 }
 
@@ -163,10 +166,12 @@ void UVMANDIALOG::PBPAGEINSERT() {
         return;
     }
     if (!db->LOCKREC(common::trimSpaces(dataOz_))) return;
-    db->putLogical("PAGEINSERT", true);
-    db->putString("FNAME", name);
-    db->commit();
+    const bool ok = db->putLogical("PAGEINSERT", true) && db->putString("FNAME", name) && db->commit();
     db->unlock();
+    if (!ok) {
+        app::NOTSAVED(app::handleOf(window()), circuitRecordText(*db, dataOz_));
+        return;
+    }
     pageInsert_ = true;
     symbolName_ = name;
     auto& lv = get<app::OXLVHK>("LVDATA");
