@@ -25,11 +25,17 @@ UVMANCFGDIALOG::UVMANCFGDIALOG(UVMANDIALOG& owner, bool calledByCad)
 
 void UVMANCFGDIALOG::PBOK() {
     if (OXVSETTINGS* s = owner_.OOXVSETTINGS()) {
+        const bool before[] = {s->_XLADJUSTPHASE, s->_XLADJUSTKLEMMEN, s->_XLADJUSTSKLEMMEN, s->_XLADJUSTBMKZ};
         s->_XLADJUSTPHASE = get<gui::Button>("CBADJUSTPHASE").isChecked();
         s->_XLADJUSTKLEMMEN = get<gui::Button>("CBADJUSTKLEMMEN").isChecked();
         s->_XLADJUSTSKLEMMEN = get<gui::Button>("CBADJUSTSKLEMMEN").isChecked();
         s->_XLADJUSTBMKZ = get<gui::Button>("CBADJUSTBMKZ").isChecked();
         if (!s->MAKEPERSISTENT()) {
+            // The settings in use stay those stored.
+            s->_XLADJUSTPHASE = before[0];
+            s->_XLADJUSTKLEMMEN = before[1];
+            s->_XLADJUSTSKLEMMEN = before[2];
+            s->_XLADJUSTBMKZ = before[3];
             app::NOTSAVED(app::handleOf(window()), s->file());
             return;
         }

@@ -268,6 +268,30 @@ TEST_F(UvCommands, ConfigurationOkRewritesTheFourKeys) {
     EXPECT_EQ(profile::getString(ini, "Attribs", "AdjustBMKZ", "?"), "1");
 }
 
+// OK stores the four keys before it closes: a settings file that takes no
+// writes (a folder stands in its place) is named in a box and the dialog
+// stays open.
+TEST_F(UvCommands, ConfigurationOkThatCannotStoreStaysOpen) {
+    const std::string ini = dlg().OOXVSETTINGS()->file();
+    bool open = false;
+    gui::test::onDialog("UVMANCFGDIALOG", [&](gui::Dialog& d) {
+        d.get<gui::Button>("CBADJUSTKLEMMEN").setChecked(false);
+        stdfs::remove(ini);
+        stdfs::create_directories(stdfs::path(ini) / "x");
+        gui::test::queueAnswer(gui::IDOK);
+        d.press("PBOK");
+        open = !d.isEnded();
+        d.press("PBCANCEL");
+    });
+    dlg().press("PBCONFIG");
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(dlg().OOXVSETTINGS()->_XLADJUSTKLEMMEN);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes().front().text, "Die Daten konnten nicht gespeichert werden:\r\n" + ini);
+    EXPECT_TRUE(stdfs::is_directory(stdfs::path(ini) / "x"));
+    stdfs::remove_all(ini);
+}
+
 TEST_F(UvCommands, ConfigurationCancelLeavesObjectAndFile) {
     const std::string ini = dlg().OOXVSETTINGS()->file();
     const std::string before = lang_test::readAll(ini);
