@@ -1,11 +1,14 @@
 #include "drawings/cadconf.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/strings.h"
 #include "common/fileutil.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::drawings {
 
@@ -111,18 +114,30 @@ bool DWGMANCADCONF::LOADFROMFILE(const std::string& path) {
     return true;
 }
 
-void DWGMANCADCONF::WRITE2FILE(const std::string& path, const std::string& block, bool inactive) const {
-    common::DELETE_IF_EXIST(path);
-    app::OYINIFILE ini(path);
-    ini.SETSTRINGVALUE("Block", "Name", block);
-    ini.SETBOOLVALUE("Block", "Active", !inactive);
-    ini.SETNUMVALUE("Attribs", "HowMany", static_cast<double>(_XAATTS.size()));
-    for (std::size_t i = 0; i < _XAATTS.size(); ++i) {
-        const std::string key = "Att" + std::to_string(i + 1);
-        ini.SETSTRINGVALUE("Attribs", key + "Name", _XAATTS[i]->_XCATT);
-        ini.SETSTRINGVALUE("Attribs", key + "Val", _XAATTS[i]->_XCTAG);
-        ini.SETSTRINGVALUE("Attribs", key + "Descr", _XAATTS[i]->_XCDESCR);
+bool DWGMANCADCONF::WRITE2FILE(const std::string& path, const std::string& block, bool inactive) const {
+    // Written beside the file first: the old file is replaced only by a
+    // complete new one.
+    const std::string temp = path + ".new";
+    common::DELETE_IF_EXIST(temp);
+    bool ok = true;
+    {
+        app::OYINIFILE ini(temp);
+        ok = ini.PUTDATA("Block", "Name", block) && ini.SETBOOLVALUE("Block", "Active", !inactive) &&
+             ini.PUTDATA("Attribs", "HowMany", app::OYINIFILE::numberText(static_cast<double>(_XAATTS.size())));
+        for (std::size_t i = 0; ok && i < _XAATTS.size(); ++i) {
+            const std::string key = "Att" + std::to_string(i + 1);
+            ok = ini.PUTDATA("Attribs", key + "Name", _XAATTS[i]->_XCATT) &&
+                 ini.PUTDATA("Attribs", key + "Val", _XAATTS[i]->_XCTAG) &&
+                 ini.PUTDATA("Attribs", key + "Descr", _XAATTS[i]->_XCDESCR);
+        }
     }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(fs::resolvePath(temp), fs::resolvePath(path), ec);
+    if (!ok || ec) {
+        common::DELETE_IF_EXIST(temp);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tamo::drawings

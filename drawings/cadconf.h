@@ -30,7 +30,9 @@ public:
     // FALSE when the file's block name does not make a valid file name; the
     // assignments then stay as they were.
     bool LOADFROMFILE(const std::string& path);
-    void WRITE2FILE(const std::string& path, const std::string& block, bool inactive) const;
+    // The old file is replaced only by a complete new one; FALSE when the
+    // file could not be written (the old one then stays as it was).
+    bool WRITE2FILE(const std::string& path, const std::string& block, bool inactive) const;
 
     std::string _XCBLOCK;
     bool _XLACTIVE = true;

@@ -226,7 +226,11 @@ void DWGXMANCADCONFDIALOG::PBOK() {
         app::MBOX(handle(*this), "Die vorhandene Datei konnte nicht gelesen werden. Überschreiben ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL) != gui::IDYES)
         return;
-    conf_.WRITE2FILE(file, block_, get<gui::Button>("CBINACTIVE").isChecked());
+    // Not written: the dialog stays open.
+    if (!conf_.WRITE2FILE(file, block_, get<gui::Button>("CBINACTIVE").isChecked())) {
+        app::NOTSAVED(handle(*this), file);
+        return;
+    }
     ENDDIALOG(0);
 }
 

@@ -76,7 +76,12 @@ void DGNREGDIALOG::PBOK() {
     if (isNew) common::OXDIRMAKE(_XCFOLDER);
     // The project root stays: a folder without a drive prefix has no root of its own.
     app::OYSETUP* s = app::appObject();
-    if (s && s->_XODEFAULTS && !app::noProjectOpen()) s->_XODEFAULTS->MAKEPERSISTENT();
+    // The defaults of the project left behind are kept before the new
+    // project's are loaded: not written, the dialog stays open.
+    if (s && s->_XODEFAULTS && !app::noProjectOpen() && !s->_XODEFAULTS->MAKEPERSISTENT()) {
+        app::NOTSAVED(app::handleOf(window()), s->_XODEFAULTS->defaultsFile());
+        return;
+    }
     app::setCurrentProjectDirectory(_XCFOLDER);
     if (s && s->_XODEFAULTS) s->_XODEFAULTS->LOADFROMFILE();
     data::WRITE_TAMO_PATH(_XCFOLDER);

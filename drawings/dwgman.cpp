@@ -76,6 +76,7 @@ DWGMAN::DWGMAN(classification::OYOBS* tree, bool noRepair, bool noSettings) : tr
         return;
     }
     if (!noSettings) SETUP();
+    // A repair that could not be written is tried again at the next open.
     if (!noRepair) FIXGROUPS();
 }
 
@@ -186,8 +187,12 @@ OXDWGPTR DWGMAN::APPENDDWG(const std::string& typeIn, const std::string& groupOz
     db_->FIELDPUT("NR", Value(static_cast<double>(nr)));
     db_->FIELDPUT("IST", Value(static_cast<double>(sheet)));
     db_->FIELDPUT("VON", Value(static_cast<double>(of)));
-    db_->commit();
+    const bool ok = db_->commit();
     db_->unlock();
+    if (!ok) {
+        _XCERRMSG = app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + "\r\n" + db_->path();
+        return nullptr;
+    }
     return recordHere();
 }
 
@@ -247,7 +252,7 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
             return false;
         }
     }
-    if (isNew) db_->putDate("ERST_DATUM", Date::today().dtos());
+    bool ok = !isNew || db_->putDate("ERST_DATUM", Date::today().dtos());
     db_->FIELDPUT("ART", Value(d._XCID));
     db_->FIELDPUT("NR", Value(static_cast<double>(d._XINR)));
     db_->FIELDPUT("FNAME", Value(d._XCPHYSICALNAME));
@@ -267,18 +272,19 @@ bool DWGMAN::SAVEDWG(OXDWG& d, bool isNew) {
     db_->FIELDPUT("IST", Value(static_cast<double>(d._XIBLATT)));
     db_->FIELDPUT("VON", Value(static_cast<double>(d._XIVON)));
     db_->FIELDPUT("EXTDWG", Value(d._XCEXTDWG));
-    const bool ok = db_->commit();
+    ok = ok && db_->commit();
     db_->unlock();
     if (!ok) return false;
     d._XIRECNO = static_cast<std::int32_t>(db_->recNo());
     return true;
 }
 
-void DWGMAN::DELETEDWG(const OXDWG& d) {
-    if (!db_ || d._XIRECNO <= 0) return;
-    if (!db_->goTo(static_cast<std::uint32_t>(d._XIRECNO)) || db_->eof()) return;
-    if (db_->DELETEWITHLOCK()) db_->commit();
+bool DWGMAN::DELETEDWG(const OXDWG& d) {
+    if (!db_ || d._XIRECNO <= 0) return false;
+    if (!db_->goTo(static_cast<std::uint32_t>(d._XIRECNO)) || db_->eof()) return false;
+    const bool ok = db_->DELETEWITHLOCK() && db_->commit();
     db_->unlock();
+    return ok;
 }
 
 void DWGMAN::RELOADDWG(OXDWG& d) {
@@ -394,13 +400,13 @@ bool DWGMAN::FIXOZ() {
     if (!db_ || db_->eof()) return false;
     if (!db_->LOCKREC()) return false;
     db_->FIELDPUT("OZ", Value(defaultGroup(db_->getString("ART"))));
-    db_->commit();
+    const bool ok = db_->commit();
     db_->unlock();
-    return true;
+    return ok;
 }
 
-void DWGMAN::FIXGROUPS() {
-    if (!db_) return;
+bool DWGMAN::FIXGROUPS() {
+    if (!db_) return false;
     // Rows are only dropped for a missing CAD file when the folder of the
     // CAD files can be read: a folder that is gone or unreadable (a network
     // share that is down) says nothing about the drawings.
@@ -410,6 +416,7 @@ void DWGMAN::FIXGROUPS() {
         readableFolder(docFolder);
     const std::string ext = cadExtension();
     std::vector<std::uint32_t> missing, blank;
+    bool ok = true;
     {
         // Natural order: blanking an OZ must not move the row within the scan.
         KeepOrder keep(*db_, 0);
@@ -417,7 +424,7 @@ void DWGMAN::FIXGROUPS() {
             const std::string oz = common::trimSpaces(db_->getString("OZ"));
             if (tree_ && !oz.empty() && !tree_->THISOBEXISTS(oz) && db_->LOCKREC({}, true)) {
                 db_->FIELDPUT("OZ", Value(""));
-                db_->commit();
+                ok = db_->commit() && ok;
                 db_->unlock();
             }
             OXDWG d(db_.get(), nullptr, {}, false, tableDir());
@@ -426,14 +433,15 @@ void DWGMAN::FIXGROUPS() {
         }
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
             db_->goTo(*it);
-            if (db_->DELETEWITHLOCK()) db_->commit();
+            if (db_->DELETEWITHLOCK()) ok = db_->commit() && ok;
             db_->unlock();
         }
         for (std::uint32_t r : blank) {
             if (!db_->goTo(r) || db_->deleted()) continue;
-            FIXOZ();
+            ok = FIXOZ() && ok;
         }
     }
+    return ok;
 }
 
 void DWGMAN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices, const Value&) {
@@ -451,12 +459,16 @@ void DWGMAN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
                     const std::string moved = n->_XCOZNEW + oz.substr(n->_XCOZOLD.size());
                     if (!db_->LOCKREC()) continue;
                     db_->FIELDPUT("OZ", Value(common::rtrimSpaces(moved)));
-                    db_->commit();
+                    // Not written: the row keeps an OZ the tree no longer has,
+                    // which the repair at the next open (FIXGROUPS) finds.
+                    (void)db_->commit();
                     db_->unlock();
                 } else if (n->_XSITYPE == classification::OYOBNOTIFICATION::KDELETED) {
                     if (!db_->LOCKREC()) continue;
                     db_->FIELDPUT("OZ", Value(""));
-                    db_->commit();
+                    // FIXOZ writes the default group over it either way; a
+                    // row left behind is found by the repair at the next open.
+                    (void)db_->commit();
                     db_->unlock();
                     FIXOZ();
                 }

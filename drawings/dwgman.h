@@ -50,7 +50,8 @@ public:
     int GETNEXTDWGNO(const std::string& type);
     OXDWGPTR APPENDDWG(const std::string& type = KIN, const std::string& groupOz = {}, int sheet = 1, int of = 1);
     bool SAVEDWG(OXDWG& dwg, bool isNew = false);
-    void DELETEDWG(const OXDWG& dwg);
+    // FALSE when the row could not be deleted.
+    bool DELETEDWG(const OXDWG& dwg);
     void RELOADDWG(OXDWG& dwg);
     std::string COPYDWG(const std::string& source, const std::string& target);
 
@@ -61,7 +62,8 @@ public:
     OXDWGPTR seekLogical(const std::string& name) override { return SEEKDWGLOGICAL(name); }
 
     bool FIXOZ();
-    void FIXGROUPS();
+    // FALSE when one of the repairs could not be written.
+    bool FIXGROUPS();
     void PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
                                 const Value& argument = {}) override;
 

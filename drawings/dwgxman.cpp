@@ -666,7 +666,8 @@ void DWGXMANDIALOG::PBDEL() {
         const std::string cad = cadFileOf(*d);
         if (fs::fileExists(cad) && common::DELETE_IF_EXIST(cad) && !fs::fileExists(cad)) {
             for (const char* x : kCompanions) common::DELETE_IF_EXIST(d->_XCFULLNAMEWITHOUTEXTENSION + x);
-            engine_->DELETEDWG(*d);
+            // The row stays without its file: the user is told which one.
+            if (!engine_->DELETEDWG(*d)) app::NOTSAVED(handle(*this), d->_XCLOGICALNAME);
         } else {
             app::MBOX(handle(*this),
                       app::_T("Kann Datei", "DWGXMAN") + " " + d->_XCFULLNAMEWITHOUTEXTENSION + " " +
@@ -1103,12 +1104,22 @@ void DWGXMANDIALOG::PBLAUNCH() {
         }
     }
     pars.push_back(dwgs.back()->_XCDWGWITHOUTEXTENSION + cadExtension());
-    app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);
+    // The CAD side opens what the exchange file names: not written, nothing
+    // is started and the dialog stays open.
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
+        app::NOTSAVED(handle(*this), app::exchangeFilePath());
+        return;
+    }
+    const std::string title = caption();
     setCaption(app::_T("Lade ..."));
     auto link = cadlink::cadHostLink();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
         link.LOAD_ADS_APP(nullptr);
-        app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars);
+        if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, pars)) {
+            app::NOTSAVED(handle(*this), app::exchangeFilePath());
+            setCaption(title);
+            return;
+        }
         link.CALL_ACAD("[^3^3oxMDIOpenM^13]", nullptr);
     }
     ENDDIALOG(0);
@@ -1204,7 +1215,9 @@ void DWGXMANDIALOG::checkInOut(bool in) {
         script += "_filedia 1\r\n_expert 0\r\n";
     }
     if (!in) script += "_quit\r\n";
-    {
+    // No copy made: no script and no CAD program; the dialog stays open.
+    const bool nothingCopied = in && failed.size() == dwgs.size();
+    if (!nothingCopied) {
         std::ofstream out(fs::resolvePath(base + ".SCR"), std::ios::binary | std::ios::trunc);
         out << script;
     }
@@ -1214,6 +1227,7 @@ void DWGXMANDIALOG::checkInOut(bool in) {
         app::MBOX(handle(*this), app::_T("Diese Zeichnungen konnten nicht kopiert werden:") + list, "Fehler",
                   kError, true);
     }
+    if (nothingCopied) return;
     setCaption(app::_T("Lade ..."));
     auto commands = acadStartCommands();
     commands.push_back("filedia 0 script " + base + " filedia 1");

@@ -93,7 +93,11 @@ bool OXDWGS::TAGMAT(const std::vector<std::string>& names, bool clear, bool clea
         } else if (clearOthers) {
             db->FIELDPUT("MAS_AUS", Value(""));
         }
-        db->commit();
+        // A mark that cannot be written ends the pass: FALSE.
+        if (!db->commit()) {
+            app::CLOSEDB(db.get());
+            return false;
+        }
     }
     app::CLOSEDB(db.get());
     return true;

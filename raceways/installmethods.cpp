@@ -233,7 +233,7 @@ VAS& VAS::SAVE2DB() {
         // appendBlank locks the new record.
         bool ok = db.appendBlank();
         if (ok && !SAVEVA2DB(*va, db)) {
-            db.deleteRecord();
+            (void)db.deleteRecord();  // best effort: the code is reported unsaved either way
             ok = false;
         }
         if (!db.commit()) ok = false;

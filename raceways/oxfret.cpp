@@ -20,6 +20,7 @@
 #include "symbols/oxsl.h"
 #include "symbols/oxslsym.h"
 #include "symbols/symlinks.h"
+#include "raceways/racewaydialogs.h"
 
 namespace tamo::raceways {
 
@@ -219,13 +220,15 @@ void OXFRETDIALOG::PBOK() {
         setResultsToSend(std::move(results));
     } else {
         storeDefaults();
-        setStatusToSend(app::kStatusJob);
-        setResultsToSend(std::move(results));
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONMACRO, common::trimSpaces(field("SLEMACRO")));
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONSTRING, dimension);
         object_->SETPROPVALUE(OXI::KPROPDIMENSIONZ, common::trimSpaces(field("SLEZ")));
-        objects_->PUTDATA();
-        objects_->SAVE2DB();
+        // Stored as it goes back (refreshed); a failed step leaves the
+        // dialog open without a job.
+        const app::WindowHandle owner = app::handleOf(window());
+        if (!handBack(owner, *objects_) || !storeInDrawing(owner, *objects_)) return;
+        setStatusToSend(app::kStatusJob);
+        setResultsToSend(std::move(results));
     }
     ENDDIALOG(0);
 }

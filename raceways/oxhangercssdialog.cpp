@@ -262,9 +262,9 @@ void OXHANGERCSSDIALOG::PBOK() {
         }
         objects_->SETPROPVALUE(objects::OXI::KPROPHANGER1 + k, text);
     }
+    // Not stored: the dialog stays open and answers no job.
     if (!handedIn_) {
-        objects_->SAVE2DB();
-        objects_->PUTDATA(true);
+        if (!storeAndHandBack(app::handleOf(window()), *objects_, true)) return;
         objects::OXVIS3DNEW(objects_->_XAOBJECTS);
     }
     setStatusToSend(app::kStatusJob);

@@ -9,6 +9,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/controls.h"
+#include "raceways/racewaydialogs.h"
 
 namespace tamo::raceways {
 
@@ -104,8 +105,8 @@ void OXHANGERHEIGHTDIALOG::PBOK() {
         return;
     }
     ITERATE(false);
-    objects_->SAVE2DB();
-    objects_->PUTDATA(true);
+    // Not stored: the dialog stays open and answers no job.
+    if (!storeAndHandBack(app::handleOf(window()), *objects_, true)) return;
     setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }

@@ -114,11 +114,11 @@ void OXHANGERREFLINEUPDIALOG::PBOK() {
         racewayDefaults().SETDEFAULT(f.key, Value(on ? 1.0 : 0.0));
         results.push_back(on ? "1" : "0");
     }
-    setResultsToSend(results);
     // For the CAD side only: the reference is no drawing object.
     objects::OXIDATAIPC list;
     list.ADDOBJECT(reference_);
-    list.PUTDATA(true);
+    if (!handBack(app::handleOf(window()), list, true)) return;
+    setResultsToSend(results);
     objects::OXVIS3DNEW(list._XAOBJECTS);
     setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);

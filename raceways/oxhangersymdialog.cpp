@@ -222,8 +222,8 @@ void OXHANGERSYMDIALOG::PBOK() {
         // Every object, whatever its type.
         objects_->SETPROPVALUE(objects::OXI::KPROPHANGER1 + n - 1, text);
     }
-    objects_->SAVE2DB();
-    objects_->PUTDATA(true);
+    // Not stored: the dialog stays open and answers no job.
+    if (!storeAndHandBack(app::handleOf(window()), *objects_, true)) return;
     objects::OXVIS3DNEW(objects_->_XAOBJECTS);
     setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);

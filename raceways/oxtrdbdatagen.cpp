@@ -82,19 +82,14 @@ bool dbdataAppend(OXTRDBGEN& engine, const DbdataRecord& r) {
         }
     }
     if (!db->appendBlank()) return false;
-    db->putNumber("DEV_GROUP", r.group);
-    db->putMemo("DRAWING", r.cell);
-    db->putMemo("DRAWING_2D", r.cell + "_2D");
-    db->putNumber("CONNECTS", r.connects);
-    db->putMemo("PROPS", common::ARRAY2MEMO(r.props));
-    db->putString("UNIT", "I");
-    db->putString("OZ", r.oz);
-    db->putString("DESCR", r.descr);
-    db->putString("PROD_CODE", r.code);
-    db->putString("IDSTRING", r.id);
-    if (r.quantity) db->putNumber("QUANT", 1);
-    if (!r.ilines.empty()) db->putMemo("ILINES", r.ilines);
-    return db->commit();
+    bool ok = db->putNumber("DEV_GROUP", r.group) && db->putMemo("DRAWING", r.cell) &&
+              db->putMemo("DRAWING_2D", r.cell + "_2D") && db->putNumber("CONNECTS", r.connects) &&
+              db->putMemo("PROPS", common::ARRAY2MEMO(r.props)) && db->putString("UNIT", "I") &&
+              db->putString("OZ", r.oz) && db->putString("DESCR", r.descr) && db->putString("PROD_CODE", r.code) &&
+              db->putString("IDSTRING", r.id);
+    if (ok && r.quantity) ok = db->putNumber("QUANT", 1);
+    if (ok && !r.ilines.empty()) ok = db->putMemo("ILINES", r.ilines);
+    return ok && db->commit();
 }
 
 // Cell, OZ, description, product code and ID string in the common places.
@@ -146,26 +141,28 @@ bool OXTRDBDATAGEN::APPENDDATA() {
     for (source->goTop(); !source->eof(); source->skip()) {
         if (common::trimSpaces(source->getString("TYPE")).substr(0, 6) != "Square") continue;
         if (!target->appendBlank()) break;
-        target->putString("OZ", "07000001");
+        bool ok = target->putString("OZ", "07000001");
         for (const char* name : {"DEV_GROUP", "TYPE", "DESCR", "DRAWING", "CONNECTS", "PROPS", "UNIT"}) {
+            // A field one of the tables lacks (position 0) is passed over.
             const int from = source->fieldPos(name);
             const int to = target->fieldPos(name);
-            if (from < 0 || to < 0) continue;
+            if (!ok || from <= 0 || to <= 0) continue;
             const char kind = source->field(from).type;
             const char into = target->field(to).type;
             if (kind == 'N' && into == 'N') {
-                target->putNumber(to, source->getNumber(from));
+                ok = target->putNumber(to, source->getNumber(from));
                 continue;
             }
             const std::string text = kind == 'M' ? source->getMemo(from) : source->getString(from, true);
             if (into == 'M')
-                target->putMemo(to, text);
+                ok = target->putMemo(to, text);
             else if (into == 'N')
-                target->putNumber(to, num::val(text));
+                ok = target->putNumber(to, num::val(text));
             else
-                target->putString(to, text);
+                ok = target->putString(to, text);
         }
-        target->commit();
+        // A part not written completely ends the run: the records before it stay.
+        if (!ok || !target->commit()) return false;
     }
     return true;
 }
@@ -338,15 +335,16 @@ bool OXTRDBDATAGEN::IMPORTLINEDEF(const std::string& path) {
         engine.OPENDBS();
         return false;
     }
-    for (db->goTop(); !db->eof(); db->skip()) {
+    // A record that cannot be written ends the run: FALSE.
+    bool ok = true;
+    for (db->goTop(); ok && !db->eof(); db->skip()) {
         if (common::trimSpaces(db->getMemo("DRAWING")) != cell) continue;
-        db->putMemo("ILINES", memo);
-        db->commit();
+        ok = db->putMemo("ILINES", memo) && db->commit();
     }
     app::CLOSEDB(db.get());
     db.reset();
     engine.OPENDBS();
-    return true;
+    return ok;
 }
 
 bool OXTRDBDATAGEN::UPDATE() {

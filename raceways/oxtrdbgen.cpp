@@ -14,6 +14,7 @@
 #include "data/dbstruct.h"
 #include "common/fileutil.h"
 #include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 
@@ -221,12 +222,12 @@ bool OXTRDBGEN::OPENDBEXCLUSIVE() {
         return false;
     }
     _XODBDEVICES = std::move(db);
-    BUILDOZS();
+    const bool numbered = BUILDOZS();
     // The keys changed with the indexes closed: the index files are built
     // anew, or seeks would miss the renumbered records.
     rebuildIndexes(*_XODBDEVICES);
     CLOSEDBS();
-    return OPENDBS();
+    return OPENDBS() && numbered;
 }
 
 std::string OXTRDBGEN::GETDRAWINGNAME(app::OXDBSERVER& record) const {
@@ -297,20 +298,20 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
     return true;
 }
 
-OXTRDBGEN& OXTRDBGEN::CONVERT2FEET() {
-    // The pass rewrites the shared table: it holds it exclusively meanwhile.
+bool OXTRDBGEN::CONVERT2FEET() {
+    // The pass rewrites the shared table: it holds it exclusively meanwhile,
+    // and the converted table takes the old one's place only when complete,
+    // so that a failed pass leaves no record converted (a second pass would
+    // convert those twice). Record numbers and keys stay: the indexes hold.
     CLOSEDBS();
     app::OXDBSERVERPTR db;
-    if (!app::OPENDBSHARED(_XCDBDEVICES, indexSpecs(), false, db, true)) {
+    if (!app::OOPEN_DBF(_XCDBDEVICES, "", false, db)) {
         OPENDBS();
-        return *this;
+        return false;
     }
-    db->setOrder(KDEVICEORDEROZ);
-    for (db->goTop(); !db->eof(); db->skip()) {
-        const int group = static_cast<int>(db->getNumber("DEV_GROUP"));
-        if (group != KDEVICEGROUPCOMMON && group != KDEVICEGROUPHINGES && group != KDEVICEGROUPTRAYS) continue;
+    const auto convert = [](int group, const std::string& memo) {
         std::string props;
-        for (const std::string& line : common::MEMO2ARRAYCRLF(db->getMemo("PROPS"))) {
+        for (const std::string& line : common::MEMO2ARRAYCRLF(memo)) {
             if (common::isEmptyText(line)) continue;
             const auto parts = common::GETSTRWORDSDELIMITERALLOWEMPTY(line, ',');
             auto num = [&](std::size_t k) { return k < parts.size() ? num::val(parts[k]) : 0.0; };
@@ -327,13 +328,26 @@ OXTRDBGEN& OXTRDBGEN::CONVERT2FEET() {
                 props += "\r\n";
             }
         }
-        db->putMemo("PROPS", props);
-        db->commit();
-    }
-    app::CLOSEDB(db.get());
+        return props;
+    };
+    app::OXDBSERVER& held = *db;
+    held.setOrder(0);
+    // Every record in its place, deleted ones too (marked again).
+    const bool ok = app::rebuildTableFromRows(
+        held, held.structure(), held.lastRec(), [&](std::size_t i, app::OXDBSERVER& to) {
+            if (!held.goTo(static_cast<std::uint32_t>(i + 1))) return false;
+            app::copyRowByName(held, to);
+            const int group = static_cast<int>(held.getNumber("DEV_GROUP"));
+            bool written = true;
+            if (group == KDEVICEGROUPCOMMON || group == KDEVICEGROUPHINGES || group == KDEVICEGROUPTRAYS)
+                written = to.putMemo("PROPS", convert(group, held.getMemo("PROPS")));
+            if (written && held.deleted()) written = to.deleteRecord();
+            return written;
+        });
+    // The rebuild closed the table in either case.
     db.reset();
     OPENDBS();
-    return *this;
+    return ok;
 }
 
 // ---- program-wide engine ------------------------------------------------------------------

@@ -366,7 +366,9 @@ public:
     OXTRDBGEN& REFRESHPREFERENCES();
     bool GENDATA();
     bool GENFITTINGDATA(const RWFITTING& fitting);
-    OXTRDBGEN& CONVERT2FEET();
+    // Converts the lengths of the device table to feet; FALSE, and the table
+    // as it was, when the pass could not be written completely.
+    bool CONVERT2FEET();
 
     // ---- route graph
     bool IMPORTCADDATA();

@@ -153,8 +153,12 @@ bool OXTRDBGEN::BUILDOZS() {
             continue;
         }
         ++n;
-        db.putString("OZ", z + common::LEAD0(n, 3));
-        db.commit();
+        // A record that cannot be written ends the pass: the ones before it
+        // keep their numbers, and the next pass goes on after the highest.
+        if (!db.putString("OZ", z + common::LEAD0(n, 3)) || !db.commit()) {
+            db.goTop();
+            return false;
+        }
     }
     db.goTop();
     return true;

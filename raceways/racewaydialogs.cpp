@@ -13,6 +13,7 @@
 #include "common/numtext.h"
 #include "objects/oxi.h"
 #include "objects/oxidataipc.h"
+#include "objects/oxidocmanager.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::raceways {
@@ -58,6 +59,29 @@ std::string racewayHalfWidth(double width, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, half == 0.0 ? 0.0 : half);
     return buf;
+}
+
+bool storeInDrawing(app::WindowHandle owner, objects::OXIDATAIPC& objects) {
+    if (objects.SAVE2DB()) return true;
+    // The drawing's database by its file; without an open drawing the
+    // records by their CAD handles.
+    std::string what;
+    if (const objects::OXIDOCMANAGER* docs = objects::docManager(); docs && docs->_XODOC) {
+        what = docs->_XODOC->tablePath();
+    } else {
+        for (const auto& o : objects._XAOBJECTS)
+            what += (what.empty() ? "" : ", ") + o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
+    }
+    return app::NOTSAVED(owner, what);
+}
+
+bool handBack(app::WindowHandle owner, objects::OXIDATAIPC& objects, bool asIs) {
+    if (objects.PUTDATA(asIs)) return true;
+    return app::NOTSAVED(owner, objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD).string());
+}
+
+bool storeAndHandBack(app::WindowHandle owner, objects::OXIDATAIPC& objects, bool asIs) {
+    return storeInDrawing(owner, objects) && handBack(owner, objects, asIs);
 }
 
 // ---------------------------------------------------------------- project defaults
@@ -316,15 +340,15 @@ void VSTR2DEDITDIALOG::PBOK() {
     const auto fitting = product ? product->GETFITTINGBYINDEX(fittings_->currentItemNo(), true) : nullptr;
     const OXBOXPTR box = boxList_->box(boxList_->currentItemNo());
     const std::string half = racewayHalfWidth(variant ? variant->_XFWIDTH : 0.0, 5);
-    setStatusToSend(app::kStatusJob);
     routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant ? variant->_XCID : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant ? variant->_XCPRODUCTID : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET2, half);
     routes_->SETPROPVALUE(OXI::KPROPTRVSFITTING, fitting ? fitting->_XCTAG : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSBOX, std::to_string(box ? box->_XIID : 0));
-    routes_->SAVE2DB();
-    routes_->PUTDATA();
+    // Not stored: the dialog stays open and answers no job.
+    if (!storeAndHandBack(app::handleOf(window()), *routes_)) return;
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 

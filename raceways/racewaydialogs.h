@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/mbox.h"
 #include "app/oxbasedialog.h"
 #include "common/value.h"
 #include "raceways/oxvstypes.h"
@@ -30,6 +31,17 @@ void setRacewayDefaults(RacewayDefaults* store);   // nullptr: the built-in one
 // Half a catalogue width as the CAD side gets it: rounded to the decimals,
 // never cut ("0.10000", "150.00000").
 std::string racewayHalfWidth(double width, int decimals);
+
+// What a dialog's OK does with the objects the CAD side handed in: stores
+// them in the current drawing's database (SAVE2DB) and writes them back for
+// the CAD side (PUTDATA, refreshed first unless asIs). A step that fails is
+// reported over `owner` (the drawing's database, or the exchange file, is
+// named) and nothing is written back after a failed store. FALSE when a step
+// failed: the caller then answers no job.
+bool storeAndHandBack(app::WindowHandle owner, objects::OXIDATAIPC& objects, bool asIs = false);
+// Each step alone, reported the same way.
+bool storeInDrawing(app::WindowHandle owner, objects::OXIDATAIPC& objects);
+bool handBack(app::WindowHandle owner, objects::OXIDATAIPC& objects, bool asIs = false);
 
 // ---- project defaults
 

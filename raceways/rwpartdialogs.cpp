@@ -145,13 +145,13 @@ void RWPROPSDIALOG::PBOK() {
     using objects::OXI;
     const RWPRODUCTVARIANT& variant = *currentVariant();
     const std::string half = racewayHalfWidth(variant._XFWIDTH, 5);
-    setStatusToSend(app::kStatusJob);
     routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant._XCID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant._XCPRODUCTID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET2, half);
-    routes_->SAVE2DB();
-    routes_->PUTDATA();
+    // Not stored: the dialog stays open and answers no job.
+    if (!storeAndHandBack(app::handleOf(window()), *routes_)) return;
+    setStatusToSend(app::kStatusJob);
     ENDDIALOG(0);
 }
 

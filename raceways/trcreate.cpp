@@ -235,9 +235,6 @@ void TRCREATEDIALOG::PBOK() {
     const double right = align == 1 ? w : align == 2 ? 0.0 : w / 2.0;
 
     const std::string trimmedOffset = common::trimSpaces(offset);
-    setStatusToSend(app::kStatusTerminate);
-    setResultsToSend({h1, h2, length, plus90 ? trimmedOffset : "-" + trimmedOffset, atStart ? "START" : "END"});
-
     auto route = std::make_shared<objects::OXIOBJECT>();
     route->SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
     route->SETPROPVALUE(OXI::KPROPVA, va);
@@ -251,7 +248,10 @@ void TRCREATEDIALOG::PBOK() {
     route->SETPROPVALUE(OXI::KPROPTRVSBOX, std::to_string(boxId));
     objects::OXIDATAIPC out;
     out.ADDOBJECT(route);
-    out.PUTDATA();
+    // Not written: the dialog stays open and answers nothing.
+    if (!handBack(app::handleOf(window()), out)) return;
+    setStatusToSend(app::kStatusTerminate);
+    setResultsToSend({h1, h2, length, plus90 ? trimmedOffset : "-" + trimmedOffset, atStart ? "START" : "END"});
     ENDDIALOG(0);
 }
 

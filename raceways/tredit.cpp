@@ -16,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "raceways/installmethods.h"
+#include "raceways/racewaydialogs.h"
 #include "raceways/trcreate.h"
 
 namespace tamo::raceways {
@@ -212,7 +213,7 @@ void TREDITDIALOG::showGeometryFault() { ERRMSG(geometryFaultText(parts_->_XCERR
 void TREDITDIALOG::PBCAD() {
     // The preview shows the methods too, but nothing is stored yet.
     setMethodsOnRoutes();
-    routes_->PUTDATA();
+    if (!handBack(app::handleOf(window()), *routes_)) return;
     if (!parts_->PARTS2POINTS()) {
         showGeometryFault();
         return;
@@ -234,8 +235,8 @@ void TREDITDIALOG::PBOK() {
         return;
     }
     setMethodsOnRoutes();
-    routes_->SAVE2DB();
-    routes_->PUTDATA();
+    // Not stored: the dialog stays open and answers nothing.
+    if (!storeAndHandBack(app::handleOf(window()), *routes_)) return;
     CLEARERRMSG();
     setResultsToSend(TRGPARTS::POINTS2PARAMETERS(parts_->_XAPOINTS));
     setStatusToSend(app::kStatusTerminate);

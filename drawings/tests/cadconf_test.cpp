@@ -52,7 +52,7 @@ TEST_F(CadConf, FileIsReadInFileOrderAndWrittenSortedAfterAnAdd) {
     att->_XCATT = "MM";
     c.ADDATT(att);
     EXPECT_EQ(att->_XIINDEX, 2);
-    c.WRITE2FILE(path, "TB", false);
+    EXPECT_TRUE(c.WRITE2FILE(path, "TB", false));
 
     DWGMANCADCONF back;
     ASSERT_TRUE(back.LOADFROMFILE(path));

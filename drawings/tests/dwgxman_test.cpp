@@ -6,7 +6,9 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
@@ -23,6 +25,7 @@
 #include "drawings/dwgsetindex.h"
 #include "drawings/dwgxman.h"
 #include "drawings/tests/dwg_fixture.h"
+#include "platform/automation/window.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -495,6 +498,76 @@ TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
         reported = reported || b.text == "Diese Zeichnungen konnten nicht kopiert werden:\n" + (srv_ / "B.DWG").string();
     EXPECT_TRUE(reported);
     EXPECT_EQ(w.endCode(), 0);
+}
+
+// Check-in with copies that cannot be made (a folder stands where the copy
+// beside the drawing goes): the CAD program, a small script recording its
+// start, gets a script only for the drawings copied, and nothing at all when
+// no copy was made.
+TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
+    const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+    sfs::permissions(fakeCad, sfs::perms::owner_all);
+    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                              "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n");
+    setup->SETUP();
+    ASSERT_EQ(setup->CCADCOMMAND(), fakeCad.string());
+    const sfs::path script = fs::exchangeFolder() / "oxCheckIn.SCR", startScript = fs::exchangeFolder() / "OXSTART.SCR";
+    const std::string a = (srv_ / "A.DWG").string(), b = (srv_ / "B.DWG").string();
+    struct Case {
+        const char* why;
+        std::vector<const char*> blocked;   // drawings whose copy cannot be made
+        std::vector<const char*> checkedIn;   // in the script
+        std::string message;   // "": none
+    };
+    const std::string failed = "Diese Zeichnungen konnten nicht kopiert werden:\n";
+    for (const Case& c : {Case{"every copy made", {}, {"IN-0001", "IN-0002"}, ""},
+                          Case{"the second copy fails", {"IN-0002"}, {"IN-0001"}, failed + b},
+                          Case{"every copy fails", {"IN-0001", "IN-0002"}, {}, failed + a + "\n" + b}}) {
+        SCOPED_TRACE(c.why);
+        gui::test::reset();
+        for (const sfs::path& f : {script, startScript, started}) sfs::remove(f);
+        for (const char* n : {"IN-0001", "IN-0002"}) {
+            sfs::remove_all(proj_ / (std::string(n) + ".DWG.oxcopy"));
+            lang_test::writeAll(proj_ / (std::string(n) + ".DWG"), std::string("local ") + n);
+            sfs::last_write_time(proj_ / (std::string(n) + ".DWG"),
+                                 sfs::last_write_time(srv_ / "A.DWG") + std::chrono::hours(1));
+        }
+        for (const char* n : c.blocked) sfs::create_directories(proj_ / (std::string(n) + ".DWG.oxcopy"));
+        DWGXMANDIALOG w(nullptr, false, true);
+        selectRows(w, {1, 2});
+        gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+        if (!c.message.empty()) gui::test::queueAnswer(gui::IDOK);
+        w.PBCHECKIN();
+        std::vector<std::string> boxes;
+        for (const auto& box : gui::test::shownBoxes()) boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        for (const char* n : {"IN-0001", "IN-0002"}) {
+            const bool copied = std::find(c.checkedIn.begin(), c.checkedIn.end(), std::string(n)) != c.checkedIn.end();
+            EXPECT_EQ(lang_test::readAll(proj_ / (std::string(n) + ".DWG")),
+                      copied ? (std::string(n) == "IN-0001" ? "server A" : "server B") : std::string("local ") + n)
+                << n;
+        }
+        if (c.checkedIn.empty()) {
+            EXPECT_FALSE(sfs::exists(script));
+            EXPECT_FALSE(sfs::exists(startScript));
+            automation::processEventsUntil([&] { return sfs::exists(started); }, 300);
+            EXPECT_FALSE(sfs::exists(started));
+            EXPECT_FALSE(w.isEnded());
+            continue;
+        }
+        const std::string text = lang_test::readAll(script);
+        for (const char* n : {"IN-0001", "IN-0002"}) {
+            const bool in = std::find(c.checkedIn.begin(), c.checkedIn.end(), std::string(n)) != c.checkedIn.end();
+            EXPECT_EQ(text.find("_open \"" + (proj_ / n).string() + "\"\r\noxJ8CheckIN\r\n") != std::string::npos, in)
+                << n;
+        }
+        EXPECT_NE(lang_test::readAll(startScript).find("filedia 0 script " + (fs::exchangeFolder() / "oxCheckIn").string()),
+                  std::string::npos);
+        automation::processEventsUntil([&] { return sfs::exists(started); }, 3000);
+        EXPECT_TRUE(sfs::exists(started));
+        EXPECT_EQ(w.endCode(), 0);
+    }
 }
 
 TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/appvalues.h"
+#include "objects/oxidocmanager.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -88,6 +90,24 @@ private:
     std::unique_ptr<tamo::gui::Dialog> dlg_;
     std::string oldTemp_;
     bool hadTemp_ = false;
+};
+
+// The current drawing as the program has it: a document manager holding the
+// drawing's object database (path without extension), installed while it
+// lives. The refresh before objects go back to the CAD side is left out:
+// it needs the building structure, which these tests do not set up.
+class RwDrawing : public tamo::objects::OXIDOCMANAGER {
+public:
+    explicit RwDrawing(const stdfs::path& drawing) : drawing_(drawing.string()) {
+        EXPECT_TRUE(OPENDOC(drawing_));
+        tamo::objects::installDocManager(this);
+    }
+    void beginRefresh() override {}
+    void refreshForCad(tamo::objects::OXIOBJECT&, const std::vector<std::string>&) override {}
+    const std::string& drawing() const { return drawing_; }
+
+private:
+    std::string drawing_;
 };
 
 }  // namespace raceway_test

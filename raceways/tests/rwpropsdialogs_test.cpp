@@ -14,6 +14,7 @@
 #include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "raceways/oxtrdbgen.h"
@@ -38,8 +39,10 @@ protected:
         const std::string four = "[PREFERENCES]\nHOWMANY=4";
         ini.replace(ini.find(four), four.size(), "[PREFERENCES]\nHOWMANY=3");
         setUpProgram(ini, "[SETTINGS]\r\n", &defaults_);
+        drawing_ = std::make_unique<raceway_test::RwDrawing>(project_ / "in-0001");
     }
     void TearDown() override {
+        drawing_.reset();
         tearDownProgram();
         RacewayEnv::TearDown();
     }
@@ -51,6 +54,7 @@ protected:
     }
 
     raceway_test::RwMemoryDefaults defaults_;
+    std::unique_ptr<raceway_test::RwDrawing> drawing_;
 };
 
 // ---- part properties (service 798)
@@ -171,6 +175,100 @@ TEST_F(PartProperties, OkTestsTheTypeChangeAgainstTheCompatibilityGroups) {
         // The fitting is not the dialog's.
         EXPECT_EQ(back[1]->GETPROPVALUE(440), "TEE_H");
     }
+}
+
+// Held by the child process; only its copy of memory uses it.
+dbf::Table g_partsHeld;
+
+// OK stores the routes in the drawing's database before they go back: a
+// store or hand-back that fails is named in a message, answers no job and
+// keeps the dialog open; a failed store leaves the stored routes and the
+// exchange file as they were.
+TEST_F(PartProperties, OkAnswersAJobOnlyWhenTheRoutesAreStoredAndHandedBack) {
+    using objects::OXI;
+    const std::string table = drawing_->_XODOC->tablePath();
+    const stdfs::path cadFile = objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD);
+    // The route records of the drawing's database: CAD handle and stored type.
+    const auto stored = [&] {
+        std::vector<std::string> out;
+        drawing_->_XODOC->ITERATEDB([&](objects::OXIOBJECT& o) {
+            out.push_back(o.GETPROPVALUE(OXI::KPROPCADHANDLE) + ":" + o.GETPROPVALUE(OXI::KPROPTRVSTYPE));
+            return false;
+        }, true, true);
+        return out;
+    };
+    enum class Fault { None, DatabaseHeld, ExchangeFileBlocked };
+    struct Case {
+        const char* why;
+        Fault fault;
+        std::string named;   // in the message; "" for none
+        bool job;
+        std::vector<std::string> storedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"stored and handed back", Fault::None, "", true, {"A1:8", "A2:8"}},
+        // Another station holds the drawing's database: the CAD side's
+        // drawing cannot be opened, and nothing is stored.
+        {"database held elsewhere", Fault::DatabaseHeld, "A1, A2", false, {"A1:7", "A2:30"}},
+        // A folder stands where the exchange file goes.
+        {"exchange file not writable", Fault::ExchangeFileBlocked, cadFile.string(), false, {"A1:8", "A2:8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gui::test::reset();
+        stdfs::remove_all(cadFile);
+        const auto first = route("A1", {{102, "7"}, {432, "12"}, {103, "0.05"}, {104, "0.05"}});
+        const auto second = route("A2", {{102, "30"}, {432, "20"}, {103, "0.03"}, {104, "0.03"}});
+        // The routes as the drawing's database holds them before.
+        drawing_->CLOSEDOCS();
+        ASSERT_TRUE(drawing_->_XODOC == nullptr);
+        for (const auto& ext : {".TDB", ".DBT", ".EX1"}) stdfs::remove(drawing_->drawing() + ext);
+        ASSERT_TRUE(drawing_->OPENDOC(drawing_->drawing()));
+        ASSERT_TRUE(drawing_->_XODOC->SAVEOBJECTFAST(*first));
+        ASSERT_TRUE(drawing_->_XODOC->SAVEOBJECTFAST(*second));
+        ASSERT_EQ(stored(), (std::vector<std::string>{"A1:7", "A2:30"}));
+        std::unique_ptr<testsupport::HoldingChild> other;
+        if (c.fault == Fault::DatabaseHeld) {
+            drawing_->CLOSEDOCS();
+            other = std::make_unique<testsupport::HoldingChild>([&] {
+                return g_partsHeld.open(table, dbf::Share::Shared) && g_partsHeld.flock() ? 'y' : 'n';
+            });
+            ASSERT_EQ(other->answer(), 'y');
+            // The user gives up asking again.
+            gui::test::queueAnswer(gui::IDNO);
+            EXPECT_FALSE(drawing_->OPENDOC(drawing_->drawing()));
+            EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
+            gui::test::reset();
+        }
+        call({first, second});
+        if (c.fault == Fault::ExchangeFileBlocked) stdfs::create_directories(cadFile);
+        RWPROPSDIALOG d(nullptr, true);
+        pick(d, d, "CBVARIANTS", 3);   // RKS 300: type 8
+        if (!c.named.empty()) gui::test::queueAnswer(gui::IDOK);
+        d.PBOK();
+        if (other) {
+            other->release();
+            ASSERT_TRUE(drawing_->OPENDOC(drawing_->drawing()));
+        }
+        EXPECT_EQ(stored(), c.storedAfter);
+        if (c.job) {
+            EXPECT_TRUE(gui::test::shownBoxes().empty());
+            EXPECT_EQ(d._XSIRC, 0);
+            EXPECT_EQ(d.statusToSend(), "JOB");
+            const auto back = handedBack();
+            ASSERT_EQ(back.size(), 2u);
+            EXPECT_EQ(four(*back[0]), (std::vector<std::string>{"8", "12", "0.15000", "0.15000"}));
+            continue;
+        }
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Die Daten konnten nicht gespeichert werden:\r\n" + c.named);
+        EXPECT_EQ(gui::test::shownBoxes()[0].flags, gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        EXPECT_FALSE(d.isGone());
+        EXPECT_EQ(d.statusToSend(), "CANCEL");
+        // Nothing went back: no file, or the folder that stood there.
+        EXPECT_FALSE(stdfs::is_regular_file(cadFile));
+    }
+    stdfs::remove_all(cadFile);
 }
 
 TEST_F(PartProperties, NewSystemSelectsItsFirstProductAndVariantNewProductItsFirstVariant) {

@@ -294,6 +294,16 @@ TEST(VsHalfWidth, WrittenWholeWithTheDecimals) {
 
 class VsRouteProperties : public VsDialogs {
 protected:
+    void SetUp() override {
+        VsDialogs::SetUp();
+        drawing_ = std::make_unique<raceway_test::RwDrawing>(project_ / "in-0001");
+    }
+    void TearDown() override {
+        drawing_.reset();
+        VsDialogs::TearDown();
+    }
+    std::unique_ptr<raceway_test::RwDrawing> drawing_;
+
     static objects::OXIOBJECTPTR route(const std::string& handle, std::initializer_list<std::pair<int, std::string>> props) {
         auto o = std::make_shared<objects::OXIOBJECT>();
         o->SETUPOBJECT("oxITr").SETUPPROPS();
