@@ -51,22 +51,27 @@ void appendRecords(benchmark::State& state, Share share, const char* name) {
         Table t;
         Structure s = {{"ID", 'C', 10, 0}, {"NAME", 'C', 30, 0}, {"NUM", 'N', 10, 2}, {"DDATE", 'D', 8, 0},
                        {"NOTES", 'M', 10, 0}};
-        if (!t.create(b + ".DBF", s, share)) state.SkipWithError(t.lastError().c_str());
+        if (!t.create(b + ".DBF", s, share)) {
+            state.SkipWithError(t.lastError().c_str());
+            break;
+        }
         t.createIndex(b + "ID.NTX", "ID");
         t.createIndex(b + "NAM.NTX", "UPPER(NAME)");
         t.createIndex(b + "NUM.NTX", "STR(NUM,10,2)+ID");
         std::string text, memo;
-        for (long i = 0; i < records; ++i) {
-            t.appendBlank();
-            t.putString(1, idOf(i));
+        bool written = true;
+        for (long i = 0; i < records && written; ++i) {
             text = "Name " + std::to_string(i % 977) + " Teil";
-            t.putString(2, text);
-            t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000);
-            t.putDate(4, "20240115");
             memo = "Bemerkung zu Datensatz " + std::to_string(i) + "\r\nZweite Zeile\r\n";
-            t.putMemo(5, memo);
+            written = t.appendBlank() && t.putString(1, idOf(i)) && t.putString(2, text) &&
+                      t.putNumber(3, static_cast<double>(i % 20000) / 7.0 - 1000) && t.putDate(4, "20240115") &&
+                      t.putMemo(5, memo);
         }
-        if (!t.flush()) state.SkipWithError(t.lastError().c_str());
+        // A record not written would measure a table that is not the one described.
+        if (!written || !t.flush()) {
+            state.SkipWithError(t.lastError().c_str());
+            break;
+        }
         t.close();
     }
     perRecord(state, records);
@@ -111,11 +116,14 @@ void BM_Pack(benchmark::State& state) {
     t.openIndex(b + "NAM.NTX");
     t.openIndex(b + "NUM.NTX");
     t.setOrder(0);
-    for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records); r += 10) {
-        t.goTo(r);
-        t.deleteRecord();
+    // The set-up marks every tenth record; a mark not stored would measure another table.
+    bool marked = true;
+    for (std::uint32_t r = 1; r <= static_cast<std::uint32_t>(records) && marked; r += 10)
+        marked = t.goTo(r) && t.deleteRecord();
+    if (!(marked && t.commit())) {
+        state.SkipWithError(t.lastError().c_str());
+        return;
     }
-    t.commit();
     for (auto _ : state) {
         if (!t.pack()) state.SkipWithError(t.lastError().c_str());
     }

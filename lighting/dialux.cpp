@@ -350,8 +350,12 @@ void DIALUXDIALOG::PBEXPORT() {
         OUTLINE norm;
         double sx = 0, sy = 0;
         DIALUXNORMPOINTS(_XAOUTLINE, norm, sx, sy);
-        DIALUXEXPORT(file, _XCROOMFILENAME, POINTS2STRING(norm, " "), sx, sy, dlgHeightText(_XFHEIGHT), false);
-        DIALUXEXPORTLUMS(file, *_XOOBJECTS, sx - _XFORIGINX, sy - _XFORIGINY);
+        if (!DIALUXEXPORT(file, _XCROOMFILENAME, POINTS2STRING(norm, " "), sx, sy, dlgHeightText(_XFHEIGHT), false) ||
+            !DIALUXEXPORTLUMS(file, *_XOOBJECTS, sx - _XFORIGINX, sy - _XFORIGINY)) {
+            app::NOTSAVED(app::handleOf(window()), file);
+            MODECONTROLS();
+            return;
+        }
     }
     if (!lxi_) LAUNCHDIALUX(file, relux_);
     MODECONTROLS();

@@ -6,6 +6,7 @@
 
 #include "app/appvalues.h"
 #include "app/laterdialog.h"
+#include "app/mbox.h"
 
 #include "app/oxlv.h"
 #include "app/oysetup.h"
@@ -199,8 +200,12 @@ void DIALUXMATCHSYMDIALOG::PBOK() {
     if (!managed_) storeMatchDefault("LIGHTING_IMPORT_SUBTYPE", checked("CBSUBTYPE"));
     if (_XCISOLINES != "NONE") storeMatchDefault("LIGHTING_IMPORT_DXF", checked("CBDXF"));
 
-    // Stored before the layer question: a cancelled question keeps them.
-    _XOMATCH->SAVE2DB();
+    // Stored before the layer question: a cancelled question keeps them. A
+    // row not stored keeps the dialog open.
+    if (!_XOMATCH->SAVE2DB()) {
+        app::NOTSAVED(app::handleOf(window()), _XOMATCH->_XODB ? _XOMATCH->_XODB->path() : _XOMATCH->_XCBASENAME);
+        return;
+    }
     if (!_XOMATCH->GETLAYER(get<gui::ListView>("LVDLX"))) return;
 
     std::string isolines = _XCISOLINES;
@@ -254,7 +259,8 @@ bool DIALUXMATCHSYMDIALOG::UPDATESUBTYPE(const std::string& schedule) {
         item->_XCDESCR = lum->_XCMAN + " " + lum->_XCORDERNR;
         changed = true;
     }
-    if (changed) lib->_XOTYPES->SAVE2DB();
+    // The luminaires are imported either way; the box names the sub-types not stored.
+    if (changed && !lib->_XOTYPES->SAVE2DB()) return app::NOTSAVED(app::handleOf(window()), lib->_XOTYPES->_XCTABLEFILE);
     return true;
 }
 

@@ -30,8 +30,8 @@ std::string stfGet(const std::string& file, const std::string& section, const st
     return profile::getString(file, section, key, kStfNil, buffer);
 }
 
-void stfPut(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
-    profile::writeString(file, section, key, value);
+bool stfPut(const std::string& file, const std::string& section, const std::string& key, const std::string& value) {
+    return profile::writeString(file, section, key, value);
 }
 
 std::string offsetTag(const std::string& roomName, const char* axis) {
@@ -89,21 +89,20 @@ bool DIALUXEXPORT(const std::string& file, const std::string& roomName, const st
     DIALUXIMPORT(file, ignored, roomName);
 
     const auto* setup = app::appObject();
-    stfPut(file, "Version", "STFF", "1.00");
-    stfPut(file, "Version", "Progname", "tamoCAD");
-    stfPut(file, "Version", "Progvers", setup ? setup->CBUILDINFO() : std::string());
-    stfPut(file, "Version", "Simple", "1");
-    stfPut(file, "Version", "Coords", "0");
-    stfPut(file, "Project", "Name", setup ? setup->CPROJECTNAME() : std::string());
-    stfPut(file, "Project", "NrRooms", "1");
-    stfPut(file, "Project", "Room1", "Room1");
+    bool ok = stfPut(file, "Version", "STFF", "1.00") && stfPut(file, "Version", "Progname", "tamoCAD") &&
+              stfPut(file, "Version", "Progvers", setup ? setup->CBUILDINFO() : std::string()) &&
+              stfPut(file, "Version", "Simple", "1") && stfPut(file, "Version", "Coords", "0") &&
+              stfPut(file, "Project", "Name", setup ? setup->CPROJECTNAME() : std::string()) &&
+              stfPut(file, "Project", "NrRooms", "1") && stfPut(file, "Project", "Room1", "Room1");
 
-    stfPut(file, "Room1", "Name", roomName);
-    stfPut(file, "Room1", "NrPoints", std::to_string(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) stfPut(file, "Room1", "Point" + std::to_string(i + 1), points[i]);
+    ok = ok && stfPut(file, "Room1", "Name", roomName) &&
+         stfPut(file, "Room1", "NrPoints", std::to_string(points.size()));
+    for (std::size_t i = 0; i < points.size() && ok; ++i)
+        ok = stfPut(file, "Room1", "Point" + std::to_string(i + 1), points[i]);
     // A height set in DIALux stays unless the caller insists.
-    if (forceHeight || stfGet(file, "Room1", "Height", kStfHeightBuffer) == kStfNil)
-        stfPut(file, "Room1", "Height", height);
+    if (ok && (forceHeight || stfGet(file, "Room1", "Height", kStfHeightBuffer) == kStfNil))
+        ok = stfPut(file, "Room1", "Height", height);
+    if (!ok) return false;
 
     storeOffset(roomName, "X", shiftX);
     storeOffset(roomName, "Y", shiftY);
@@ -120,13 +119,13 @@ bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& object
         at.FROMSTRING(object->GETPROPVALUE(objects::OXI::KPROPCADCOORD3D));
         const std::string lum = "Lum" + std::to_string(j);
         // Every luminaire names the same type section, which is not written: DIALux assigns the type.
-        stfPut(file, "Room1", lum, "LUMINAIRE.L1");
-        stfPut(file, "Room1", lum + ".Pos",
-               stfNumber(at.X() + offsetX) + " " + stfNumber(at.Y() + offsetY) + " " + stfNumber(at.Z()));
-        stfPut(file, "Room1", lum + ".Rot", "0.0 0.0 " + object->GETPROPVALUE(objects::OXI::KPROPCARGO));
+        if (!(stfPut(file, "Room1", lum, "LUMINAIRE.L1") &&
+              stfPut(file, "Room1", lum + ".Pos",
+                     stfNumber(at.X() + offsetX) + " " + stfNumber(at.Y() + offsetY) + " " + stfNumber(at.Z())) &&
+              stfPut(file, "Room1", lum + ".Rot", "0.0 0.0 " + object->GETPROPVALUE(objects::OXI::KPROPCARGO))))
+            return false;
     }
-    stfPut(file, "Room1", "NrLums", std::to_string(j));
-    return true;
+    return stfPut(file, "Room1", "NrLums", std::to_string(j));
 }
 
 bool DIALUXIMPORT(const std::string& file, std::vector<DIALUXSYMPTR>& luminaires, const std::string& roomName) {

@@ -21,6 +21,8 @@ std::string stfNumber(double value);
 
 bool DIALUXNORMPOINTS(const OUTLINE& outline, OUTLINE& normalised, double& shiftX, double& shiftY);
 std::vector<std::string> POINTS2STRING(const OUTLINE& points, const std::string& separator = " ");
+// The room (and the luminaires) into the project file; FALSE when the file
+// could not be written.
 bool DIALUXEXPORT(const std::string& file, const std::string& roomName, const std::vector<std::string>& points,
                   double shiftX, double shiftY, const std::string& height, bool forceHeight);
 bool DIALUXEXPORTLUMS(const std::string& file, const objects::OXIDATAIPC& objects, double offsetX, double offsetY);

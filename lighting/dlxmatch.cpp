@@ -81,6 +81,7 @@ std::vector<DLXMATCHENTRY> DLXMATCHGETDATA(const std::string& masterDir) {
 bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::string& masterDir) {
     app::OXDBSERVERPTR db;
     if (!openAssignments(dlxMasterDir(masterDir), db)) return false;
+    std::string notSaved;
     for (const auto& e : entries) {
         std::string value;
         if (const std::string field = dlxTooLong(e, value); !field.empty()) {
@@ -93,16 +94,22 @@ bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::stri
         // Padded to the field widths, an entry matches its row also when it
         // was not read from the table (unpadded texts would append the row again).
         if (!db->seek(dlxPadded(e[1], 20) + dlxPadded(e[0], 40)) || !db->found()) {
-            if (!db->appendBlank()) continue;
+            if (!db->appendBlank()) {
+                notSaved += "\r\n" + trimSpaces(e[0]) + " " + trimSpaces(e[1]);
+                continue;
+            }
             db->FIELDPUT("ORDERNR", Value(e[1]));
             db->FIELDPUT("MANUFACT", Value(e[0]));
             db->FIELDPUT("LNAME", Value(e[2]));
         }
         db->FIELDPUT("CADSYM", Value(e[3]));
         db->FIELDPUT("INSMODE", Value(e[4]));
-        db->commit();
+        if (!db->commit()) notSaved += "\r\n" + trimSpaces(e[0]) + " " + trimSpaces(e[1]);
     }
+    const std::string table = db->path();
     app::CLOSEDB(db.get());
+    // The entries that could be stored stay; the others are named.
+    if (!notSaved.empty()) return app::NOTSAVED(app::OYPARENTWINDOW(), table + notSaved);
     return true;
 }
 

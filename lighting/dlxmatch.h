@@ -28,6 +28,7 @@ using LEUCHTENSYMENTRY = std::array<std::string, 2>;
 
 // Without a folder the master-data folder of the settings object.
 std::vector<DLXMATCHENTRY> DLXMATCHGETDATA(const std::string& masterDir = {});
+// FALSE (a box names them) when entries could not be stored.
 bool DLXMATCHSAVEDATA(const std::vector<DLXMATCHENTRY>& entries, const std::string& masterDir = {});
 // Without a folder the slide folder of the settings object.
 std::vector<LEUCHTENSYMENTRY> GETLEUCHTENSYM(const std::string& slideDir = {});

@@ -150,20 +150,28 @@ bool DLXMATCHSYM::SEEKSYM(const DIALUXSYM& luminaire) {
 
 bool DLXMATCHSYM::SAVE2DB() {
     if (!_XODB) return false;
+    bool all = true;
     for (const auto& lum : _XALUMS) {
-        if (!SEEKSYM(*lum) && !_XODB->appendBlank()) continue;
-        // A declined retry leaves this luminaire's row as it was; the others are stored.
-        if (!_XODB->LOCKREC(lum->_XCDESCR)) continue;
+        if (!SEEKSYM(*lum) && !_XODB->appendBlank()) {
+            all = false;
+            continue;
+        }
+        // A declined retry leaves this luminaire's row as it was; the others
+        // are stored, and the answer says that not all were.
+        if (!_XODB->LOCKREC(lum->_XCDESCR)) {
+            all = false;
+            continue;
+        }
         const symbols::OXSLSYMPTR& sym = lum->_XOSYM;
         _XODB->FIELDPUT("MANUFACT", Value(leftChars(lum->_XCMAN, KKEYPART)));
         _XODB->FIELDPUT("ORDERNR", Value(leftChars(lum->_XCORDERNR, KKEYPART)));
         _XODB->FIELDPUT("LNAME", Value(lum->_XCDESCR));
         _XODB->FIELDPUT("SYMOZ", Value(sym ? trimSpaces(sym->_XCOZ) : std::string()));
         _XODB->FIELDPUT("TYPEOZ", Value(sym ? trimSpaces(sym->_XCTYPEOZ) : std::string()));
-        _XODB->commit();
+        if (!_XODB->commit()) all = false;
     }
     _XODB->unlock();
-    return true;
+    return all;
 }
 
 bool DLXMATCHSYM::GETLAYER(gui::ListView& listView) {

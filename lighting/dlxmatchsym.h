@@ -82,6 +82,8 @@ public:
 
     bool CHECKDB();
     bool SEEKSYM(const DIALUXSYM& luminaire);
+    // Stores the links of every luminaire; FALSE when one of them could not
+    // be stored (a declined retry of a held row included).
     [[nodiscard]] bool SAVE2DB();
     bool GETLAYER(gui::ListView& listView);
     void SETUPLV(gui::ListView& listView, bool relux) const;

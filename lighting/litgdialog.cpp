@@ -298,7 +298,10 @@ void LITGDIALOG::PBDLX() {
     if (file.empty()) return;
     const std::string length = common::trimSpaces(text("SLE1")), width = common::trimSpaces(text("SLE2"));
     const std::vector<std::string> corners = {"0.0 0.0", length + " 0.0", length + " " + width, "0.0 " + width};
-    DIALUXEXPORT(file, _XCROOM, corners, 0, 0, text("SLE3"), true);
+    if (!DIALUXEXPORT(file, _XCROOM, corners, 0, 0, text("SLE3"), true)) {
+        app::NOTSAVED(app::handleOf(window()), file);
+        return;
+    }
     LAUNCHDIALUX(file, false);
 }
 

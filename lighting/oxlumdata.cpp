@@ -91,6 +91,7 @@ bool OXLUMDATA::ADDLUM(const OXLUMPTR& entry) {
 bool OXLUMDATA::SAVE2DB() {
     // An object whose table failed at construction has nothing it could keep apart.
     if (_XSIRC == -1 || !OPENDB()) return false;
+    bool all = true;
     for (const auto& entry : _XALUMS) {
         const std::string& tag = entry->_XCTAG;
         // A tag wider than its field could never be found again; it is not cut.
@@ -107,15 +108,19 @@ bool OXLUMDATA::SAVE2DB() {
             }
         }
         if (stored) continue;
-        if (!_XODB->appendBlank()) continue;
-        if (!_XODB->LOCKREC(entry->_XCDESCR)) continue;
+        // An entry not written is tried again by the next save; the answer
+        // says that not all were.
+        if (!_XODB->appendBlank() || !_XODB->LOCKREC(entry->_XCDESCR)) {
+            all = false;
+            continue;
+        }
         entry->SAVE2DB(*_XODB);
-        _XODB->commit();
+        if (!_XODB->commit()) all = false;
         _XODB->unlock();
     }
     app::CLOSEDB(_XODB.get());
     _XODB.reset();
-    return true;
+    return all;
 }
 
 }  // namespace tamo::lighting

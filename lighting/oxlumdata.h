@@ -38,7 +38,8 @@ public:
     int SEEKLUM(const std::string& tag) const;  // 1-based, 0 = none
     OXLUMPTR GETLUM(const std::string& tag) const;
     bool ADDLUM(const OXLUMPTR& entry);
-    // Writes the entries the table does not hold yet; stored rows are never changed.
+    // Writes the entries the table does not hold yet; stored rows are never
+    // changed. FALSE when one of them could not be written.
     [[nodiscard]] bool SAVE2DB();
 
     std::int16_t _XSIRC = 0;

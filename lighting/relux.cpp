@@ -273,8 +273,9 @@ bool RELUX::GETLUM(double refX, double refY) {
         STORELUM(type, block.front(), shortText);
         _XALUM.push_back(lum);
     }
-    if (_XOLUMDATA) _XOLUMDATA->SAVE2DB();
-    return true;
+    // The definitions learned are kept for the next import; a table that
+    // could not be opened at all was reported when it was opened.
+    return !_XOLUMDATA || _XOLUMDATA->_XSIRC == -1 || _XOLUMDATA->SAVE2DB();
 }
 
 bool RELUX::STORELUM(const std::string& type, int firstLine, const std::string& shortText) {

@@ -43,6 +43,7 @@ public:
     void SETLUMS(const objects::OXIDATAIPC& objects, const objects::OXIOBJECTSETTINGS* settings, double refX,
                  double refY);
     void INSERTLUMS(const std::vector<std::string>& types);
+    // FALSE without placements or when the definitions learned could not be stored.
     bool GETLUM(double refX, double refY);
     bool STORELUM(const std::string& type, int firstLine, const std::string& shortText);
     static std::string FIXLONGDESCR(const std::string& text);

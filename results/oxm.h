@@ -94,6 +94,9 @@ public:
     std::optional<std::vector<std::vector<std::string>>> _XAREFERENCEDLEVELS;
     // (external object text, generated code) pairs of the room book run.
     std::vector<std::pair<std::string, std::string>> roomBookCodes;
+    // The table whose write failed in the last evaluation that answered
+    // FALSE (empty: none), for the dialog to name.
+    std::string _XCNOTSAVED;
 
     // Drawing list.
     bool SETUPDWGLV(gui::ListView& lv);
@@ -148,7 +151,8 @@ public:
     using Progress = std::function<void(const std::string&)>;
     // Builds "OXSTKL.DBF" of the project folder from the drawing list (and
     // the cable export with cables); FALSE when the installation methods,
-    // the table or the cable export could not be opened.
+    // the table or the cable export could not be opened, or a row could not
+    // be written (_XCNOTSAVED names the table then).
     bool STKL(const Progress& progress, bool symbols, bool cables, bool layingSystems, bool singleLine,
               bool tqf = false, bool luminairesOnly = false);
     // The readers of the drawing-list entries; each adds to `table` and
@@ -175,7 +179,8 @@ public:
     // Builds "GL.DBF" (one row per addressed device of a line) and
     // "GLS.DBF" (the devices of a line summed per symbol text and product
     // code) from the project's "OXKL.DBF". FALSE when one of the three
-    // tables could not be opened; the two new ones then exist empty.
+    // tables could not be opened (the two new ones then exist empty) or a
+    // row could not be written (_XCNOTSAVED names the table).
     bool GL();
 
     // ---- riser routes
@@ -188,10 +193,11 @@ public:
 
     // Rebuilds "OXRZ.DBF" with its three indexes from every drawing of the
     // list; the progress goes to the caller's error line. FALSE when the
-    // table could not be opened after creation.
+    // table could not be opened after creation or a row could not be
+    // written (_XCNOTSAVED names the table then).
     bool RB(const Progress& progress = {});
     // Appends the rows of one drawing; FALSE when its object database
-    // could not be opened.
+    // could not be opened or a row could not be written (_XCNOTSAVED).
     bool INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table);
 
     // ---- take-off into the bill of quantities
@@ -199,7 +205,8 @@ public:
     // Asks first; rebuilds the current revision's quantity records and
     // ordering-term snapshot from the drawing list and the cable export.
     // FALSE when refused or a table could not be opened: then nothing has
-    // changed.
+    // changed; FALSE too when a record could not be written (a box names
+    // the table).
     bool CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& progress = {});
     // The transfers: each appends quantity records for positions the
     // position table has and lists what it could not link.

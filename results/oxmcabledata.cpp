@@ -87,6 +87,15 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
     cables::OXCMVIS vis(engine);
     auto& db = *engine->_XODB;
     const int oldOrder = db.order();
+    oxm._XCNOTSAVED.clear();
+    // A row that cannot be written ends the export.
+    auto fail = [&] {
+        oxm._XCNOTSAVED = t->path();
+        db.setOrder(oldOrder);
+        app::CLOSEDB(t.get());
+        t.reset();
+        return false;
+    };
     db.setOrder(2);
     for (bool more = db.goTop(); more && !db.eof(); more = db.skip()) {
         if (db.deleted()) continue;
@@ -144,67 +153,60 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
             }
         }
         auto addVis = [&](int mode, const std::string& va) {
-            if (!visible) return;
+            if (!visible) return true;
             vis.REINIT();
             if (mode != cables::OXCMVIS::KADDMODEAUTO) cable._XCVA = cdTrim(va);
             vis.ADDCABLE(cable, mode);
-            t->putMemo("VISDATA", t->getMemo("VISDATA") + vis.BUILDRVDATA(dwg, false, cable, mode));
+            const bool put = t->putMemo("VISDATA", t->getMemo("VISDATA") + vis.BUILDRVDATA(dwg, false, cable, mode));
             cable._XCVA = ownVa;
+            return put;
         };
 
         for (const auto& c : list) {
             auto appendRow = [&] {
-                t->appendBlank();
-                if (!key.dist.empty()) t->putString("DIST", key.dist);
-                if (!key.line.empty()) t->putString("LINENR", key.line);
-                t->putString("KNR", key.knr);
-                t->putString("KNRDSP", cables::OXCM::BUILDKNR(cdTrim(t->getString("LINENR")), cdTrim(key.knr)));
-                t->putString("SORTNR", key.sortnr);
-                t->putString("KABEL_ART", c.art);
-                t->putString("KABEL_DIM", c.dim);
+                return t->appendBlank() && (key.dist.empty() || t->putString("DIST", key.dist)) &&
+                       (key.line.empty() || t->putString("LINENR", key.line)) && t->putString("KNR", key.knr) &&
+                       t->putString("KNRDSP",
+                                    cables::OXCM::BUILDKNR(cdTrim(t->getString("LINENR")), cdTrim(key.knr))) &&
+                       t->putString("SORTNR", key.sortnr) && t->putString("KABEL_ART", c.art) &&
+                       t->putString("KABEL_DIM", c.dim);
             };
             std::uint32_t connectionRow = 0;
             for (std::size_t j = 0; j <= tr.size(); ++j) {
-                appendRow();
+                bool ok = appendRow();
                 if (j == 0) {
-                    t->putString("VA", ownVa);
-                    t->putNumber("MENGE", cdRound(freeLength * c.factor));
+                    ok = ok && t->putString("VA", ownVa) && t->putNumber("MENGE", cdRound(freeLength * c.factor));
                     connectionRow = t->recNo();
-                    addVis(cables::OXCMVIS::KADDMODEAUTO, ownVa);
-                    t->commit();
+                    if (!(ok && addVis(cables::OXCMVIS::KADDMODEAUTO, ownVa) && t->commit())) return fail();
                     continue;
                 }
-                if (trVa.size() >= j) t->putString("VA", trVa[j - 1]);
-                t->putNumber("MENGE", trLen.size() < j ? 0.0 : cdRound(cdNumber(trLen[j - 1]) * c.factor));
+                if (trVa.size() >= j) ok = ok && t->putString("VA", trVa[j - 1]);
+                ok = ok && t->putNumber("MENGE", trLen.size() < j ? 0.0 : cdRound(cdNumber(trLen[j - 1]) * c.factor));
                 if (trLenV.size() >= j && trVav.size() >= j) {
                     if (cdNumber(trLenV[j - 1]) > 0.0 && !cdTrim(trVav[j - 1]).empty())
-                        t->putNumber("MENGE", cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
-                                                       cdNumber(trLenV[j - 1])) * c.factor));
-                    addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA"));
-                    t->commit();
-                    appendRow();
-                    t->putString("VA", trVav[j - 1]);
-                    t->putNumber("MENGE", cdRound(cdNumber(trLenV[j - 1]) * c.factor));
-                    addVis(cables::OXCMVIS::KADDMODETRV, trVav[j - 1]);
+                        ok = ok && t->putNumber("MENGE",
+                                                cdRound((cdNumber(trLen.size() >= j ? trLen[j - 1] : std::string()) -
+                                                         cdNumber(trLenV[j - 1])) * c.factor));
+                    ok = ok && addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA")) && t->commit() && appendRow() &&
+                         t->putString("VA", trVav[j - 1]) &&
+                         t->putNumber("MENGE", cdRound(cdNumber(trLenV[j - 1]) * c.factor)) &&
+                         addVis(cables::OXCMVIS::KADDMODETRV, trVav[j - 1]);
                 } else {
-                    addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA"));
+                    ok = ok && addVis(cables::OXCMVIS::KADDMODETR, t->getString("VA"));
                 }
-                t->commit();
+                if (!(ok && t->commit())) return fail();
             }
             if (!linkTf.empty() && !linkTt.empty() && engine->_XOLINKS) {
                 double sum = 0.0;
                 for (const auto& s : engine->_XOLINKS->GETCABLE(linkTf, linkTt)) {
-                    appendRow();
-                    t->putString("VA", s._XCVA);
-                    t->putNumber("MENGE", cdRound(s._XFLENGTH * c.factor));
+                    const bool ok = appendRow() && t->putString("VA", s._XCVA) &&
+                                    t->putNumber("MENGE", cdRound(s._XFLENGTH * c.factor));
                     sum += t->getNumber("MENGE");
-                    addVis(cables::OXCMVIS::KADDMODELINK, s._XCVA);
-                    t->commit();
+                    if (!(ok && addVis(cables::OXCMVIS::KADDMODELINK, s._XCVA) && t->commit())) return fail();
                 }
-                if (sum != 0.0 && t->goTo(connectionRow)) {
-                    t->putNumber("MENGE", t->getNumber("MENGE") - sum);
-                    t->commit();
-                }
+                if (sum != 0.0 && t->goTo(connectionRow) &&
+                    !(t->putNumber("MENGE", t->getNumber("MENGE") - sum) && t->commit()))
+                    return fail();
             }
         }
     }
@@ -212,10 +214,8 @@ bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
 
     const auto* setup = app::appObject();
     if (setup && setup->_XLUS && app::usMetricSwitch())
-        for (bool more = t->goTop(); more && !t->eof(); more = t->skip()) {
-            t->putNumber("MENGE", t->getNumber("MENGE") * 0.3048);
-            t->commit();
-        }
+        for (bool more = t->goTop(); more && !t->eof(); more = t->skip())
+            if (!(t->putNumber("MENGE", t->getNumber("MENGE") * 0.3048) && t->commit())) return fail();
     app::CLOSEDB(t.get());
     t.reset();
     return true;

@@ -23,7 +23,8 @@ const dbf::Structure& cableExportLayout();
 
 // Steps after the engine is open and its cabling systems refreshed: creates
 // the export in `folder` and fills it from the engine's cable table. FALSE
-// when the export cannot be opened.
+// when the export cannot be opened or a row of it cannot be written (the
+// engine's _XCNOTSAVED names the table then).
 bool COLLECTCABLEDATA(OXM& oxm, const std::shared_ptr<cables::OXCM>& engine,
                       const std::vector<std::shared_ptr<classification::OYOBS>>& trees, bool allDrawings,
                       bool highlight, const std::string& folder);

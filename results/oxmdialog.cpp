@@ -397,7 +397,15 @@ void OXMDIALOG::PBERRVS() { openErrorList(" Verlegesysteme", &OXM::SETUPVSERRLV,
 
 // ---- take-off
 
-bool OXMDIALOG::runCableData() { return engine_->GETCABLEDATA(true, true); }
+bool OXMDIALOG::reportNotSaved(bool ok) {
+    if (!ok && !engine_->_XCNOTSAVED.empty()) {
+        app::NOTSAVED(oxmHandle(*this), engine_->_XCNOTSAVED);
+        engine_->_XCNOTSAVED.clear();
+    }
+    return ok;
+}
+
+bool OXMDIALOG::runCableData() { return reportNotSaved(engine_->GETCABLEDATA(true, true)); }
 
 bool OXMDIALOG::runCad2qs() {
     return engine_->CAD2QS(window(), oxmHandle(*this), [this](const std::string& text) {
@@ -421,7 +429,7 @@ void OXMDIALOG::PBQS() {
 
 void OXMDIALOG::PBLINKKABEL() {
     if (!CHECKBASELV()) return;
-    if (!engine_->GETCABLEDATA(true)) return;
+    if (!reportNotSaved(engine_->GETCABLEDATA(true))) return;
     OXMKABLINKDIALOG dlg(window());
     if (dlg._XSIRC != -1) dlg.SHOW();
 }
@@ -430,21 +438,21 @@ void OXMDIALOG::PBLINKKABEL() {
 // lock, the result manager stays open.
 void OXMDIALOG::PBLINKVERT() {
     if (!CHECKBASELV()) return;
-    if (!engine_->STKL({}, false, false, false, true, false, false)) return;
+    if (!reportNotSaved(engine_->STKL({}, false, false, false, true, false, false))) return;
     OXMVERTLINKDIALOG dlg(window());
     if (dlg._XSIRC != -1) dlg.SHOW();
 }
 
 void OXMDIALOG::PBLINKVS() {
     if (!CHECKBASELV()) return;
-    if (!engine_->STKL({}, false, false, true, false, false, false)) return;
+    if (!reportNotSaved(engine_->STKL({}, false, false, true, false, false, false))) return;
     OXMVSLINKDIALOG dlg(window(), false, false);
     if (dlg._XSIRC != -1) dlg.SHOW();
 }
 
 void OXMDIALOG::PBLINKTQF() {
     if (!CHECKBASELV()) return;
-    if (!engine_->STKL({}, false, false, false, false, true, false)) return;
+    if (!reportNotSaved(engine_->STKL({}, false, false, false, false, true, false))) return;
     OXMVSLINKDIALOG dlg(window(), false, true);
     if (dlg._XSIRC != -1) dlg.SHOW();
 }
@@ -464,7 +472,7 @@ void OXMDIALOG::PBSTKL(bool luminairesOnly) {
                                gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
     if (withCables) {
         ERRMSG("Ermittle Kabeldaten ...");
-        if (!engine_->GETCABLEDATA()) {
+        if (!reportNotSaved(engine_->GETCABLEDATA())) {
             UNLOCKTDBS();
             return;
         }
@@ -473,8 +481,9 @@ void OXMDIALOG::PBSTKL(bool luminairesOnly) {
         if (text.empty()) CLEARERRMSG();
         else ERRMSG(text, true);
     };
-    const bool built = luminairesOnly ? engine_->STKL(progress, true, false, false, false, false, true)
-                                      : engine_->STKL(progress, true, withCables, true, true, true, false);
+    const bool built = reportNotSaved(luminairesOnly
+                                          ? engine_->STKL(progress, true, false, false, false, false, true)
+                                          : engine_->STKL(progress, true, withCables, true, true, true, false));
     if (!built) {
         UNLOCKTDBS();
         return;
@@ -553,7 +562,7 @@ void OXMDIALOG::PBGL() {
     ENDDIALOG(0);
 }
 
-bool OXMDIALOG::runGl() { return engine_->GL(); }
+bool OXMDIALOG::runGl() { return reportNotSaved(engine_->GL()); }
 
 void OXMDIALOG::PBLINKS() {
     const app::OYSETUP* setup = app::appObject();
@@ -592,10 +601,10 @@ bool OXMDIALOG::runKablinks(std::shared_ptr<classification::OYOBS> structure) {
 }
 
 bool OXMDIALOG::runRb() {
-    return engine_->RB([this](const std::string& text) {
+    return reportNotSaved(engine_->RB([this](const std::string& text) {
         if (text.empty()) CLEARERRMSG();
         else ERRMSG(text, true);
-    });
+    }));
 }
 
 void OXMDIALOG::PBRB() {

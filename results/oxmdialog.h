@@ -142,6 +142,8 @@ protected:
 
 private:
     void showList(int itemNo);
+    // An evaluation's answer; FALSE after a write that failed is named in a box.
+    bool reportNotSaved(bool ok);
     // PBEA and PBASHRAE: the room book cumulated only, then the group.
     void cumulatedRoomBook(int group);
     void openErrorList(const char* suffix, bool (OXM::*setup)(gui::ListView&), bool (OXM::*fill)(gui::ListView&));

@@ -34,29 +34,22 @@ struct GlGroup {
 };
 
 // One line's groups, in the order they were created; only the first row
-// carries the line's first length and cable.
-void glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::string& line,
+// carries the line's first length and cable. FALSE when a row could not be
+// written.
+bool glWriteGroups(app::OXDBSERVER& gls, const std::string& dist, const std::string& line,
                    const std::vector<GlGroup>& groups) {
     bool first = true;
     for (const auto& g : groups) {
-        gls.appendBlank();
-        gls.putString("DIST", dist);
-        gls.putString("LINENR", line);
-        gls.putString("SYM", g.sym);
-        gls.putString("PCODE", g.pcode);
-        gls.putNumber("MENGE", g.count);
-        gls.putNumber("CONVAL", g.conval);
-        gls.putNumber("CONVAL2", g.conval2);
-        gls.putNumber("CLENGTH", g.length);
-        gls.putNumber("VGTYPE", g.vgtype);
-        gls.putNumber("PHASE", g.phase);
-        if (first) {
-            gls.putNumber("CLENGTH1", g.firstLength);
-            gls.putString("KABEL", g.kabel);
-        }
-        gls.commit();
+        bool ok = gls.appendBlank() && gls.putString("DIST", dist) && gls.putString("LINENR", line) &&
+                  gls.putString("SYM", g.sym) && gls.putString("PCODE", g.pcode) && gls.putNumber("MENGE", g.count) &&
+                  gls.putNumber("CONVAL", g.conval) && gls.putNumber("CONVAL2", g.conval2) &&
+                  gls.putNumber("CLENGTH", g.length) && gls.putNumber("VGTYPE", g.vgtype) &&
+                  gls.putNumber("PHASE", g.phase);
+        if (first) ok = ok && gls.putNumber("CLENGTH1", g.firstLength) && gls.putString("KABEL", g.kabel);
+        if (!(ok && gls.commit())) return false;
         first = false;
     }
+    return true;
 }
 
 }  // namespace
@@ -92,6 +85,12 @@ bool OXM::GL() {
     objects::OXIDOCMANAGER* dm = objects::docManager();
     objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
     classification::OYOBS* types = library ? library->types() : nullptr;
+    _XCNOTSAVED.clear();
+    auto fail = [&](const app::OXDBSERVER& table) {
+        _XCNOTSAVED = table.path();
+        for (auto* t : {gl.get(), gls.get(), kl.get()}) app::CLOSEDB(t);
+        return false;
+    };
 
     // Device rows.
     std::string currentLine = "-1";
@@ -124,24 +123,18 @@ bool OXM::GL() {
                 if (type && !type->_XCMACRO.empty()) conval = num::val(type->_XCMACRO);
                 else if (sym) conval = sym->_XFCONVAL;
             }
-            gl->appendBlank();
-            gl->putString("DIST", kl->getString("DIST"));
-            gl->putString("LINENR", kl->getString("LINENR"));
-            gl->putString("KABEL", kl->getString("KABEL"));
-            gl->putNumber("CLENGTH", kl->getNumber("LAENGE"));
-            gl->putString("SYM", kl->getString(e + "SYM"));
-            gl->putString("ORT", kl->getString(e + "ORT"));
-            gl->putString("HWADR", kl->getString(e + "ADR"));
-            gl->putString("SWADR", kl->getString(e + "SWADR"));
-            gl->putNumber("VGTYPE", kl->getNumber(e + "TYPE"));
-            gl->putMemo("OBJ", kl->getMemo(e + "OBJ"));
-            gl->putNumber("MENGE", 1);
-            gl->putString("SYMOZ", symOz);
-            gl->putString("PCODE", QYGETPCODEFROMOBJECT(o, true));
-            gl->putNumber("CONVAL", conval);
-            gl->putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2)));
-            gl->putNumber("PHASE", sym ? sym->_XIPHASE : 0);
-            gl->commit();
+            const bool ok =
+                gl->appendBlank() && gl->putString("DIST", kl->getString("DIST")) &&
+                gl->putString("LINENR", kl->getString("LINENR")) && gl->putString("KABEL", kl->getString("KABEL")) &&
+                gl->putNumber("CLENGTH", kl->getNumber("LAENGE")) && gl->putString("SYM", kl->getString(e + "SYM")) &&
+                gl->putString("ORT", kl->getString(e + "ORT")) && gl->putString("HWADR", kl->getString(e + "ADR")) &&
+                gl->putString("SWADR", kl->getString(e + "SWADR")) &&
+                gl->putNumber("VGTYPE", kl->getNumber(e + "TYPE")) && gl->putMemo("OBJ", kl->getMemo(e + "OBJ")) &&
+                gl->putNumber("MENGE", 1) && gl->putString("SYMOZ", symOz) &&
+                gl->putString("PCODE", QYGETPCODEFROMOBJECT(o, true)) && gl->putNumber("CONVAL", conval) &&
+                gl->putNumber("CONVAL2", num::val(o.GETPROPVALUE(OXI::KPROPCONVAL2))) &&
+                gl->putNumber("PHASE", sym ? sym->_XIPHASE : 0) && gl->commit();
+            if (!ok) return fail(*gl);
         }
     }
 
@@ -155,7 +148,7 @@ bool OXM::GL() {
         const std::string rowDist = gl->getString("DIST"), rowLine = gl->getString("LINENR");
         const std::string key = rowDist + rowLine;
         if (key != currentLine) {
-            if (currentLine != "-1") glWriteGroups(*gls, dist, line, groups);
+            if (currentLine != "-1" && !glWriteGroups(*gls, dist, line, groups)) return fail(*gls);
             groups.clear();
             currentLine = key;
             dist = rowDist;
@@ -180,7 +173,7 @@ bool OXM::GL() {
         g->vgtype = gl->getNumber("VGTYPE");
         g->phase = gl->getNumber("PHASE");
     }
-    if (currentLine != "-1") glWriteGroups(*gls, dist, line, groups);
+    if (currentLine != "-1" && !glWriteGroups(*gls, dist, line, groups)) return fail(*gls);
 
     for (auto* t : {gl.get(), gls.get(), kl.get()}) app::CLOSEDB(t);
     return true;

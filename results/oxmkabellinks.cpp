@@ -7,6 +7,7 @@
 #include "classification/ozmaske.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "results/oxmvertlinks.h"
 #include "tender/model/lv.h"
 
 namespace tamo::results {
@@ -81,16 +82,10 @@ void OXMKABELLINK::READFROMCABLEOBJECT(const cables::OXCMCABLE& cable) {
     _XCOZ1 = _XCLBUB1 = _XCUPOS1 = _XCOZ2 = _XCLBUB2 = _XCUPOS2 = {};
 }
 
-void OXMKABELLINK::SAVE2LINKDB(dbf::Table& t) const {
-    t.putString("KABEL_ART", _XCKABELART);
-    t.putString("KABEL_DIM", _XCKABELDIM);
-    t.putString("VA", _XCVA);
-    t.putString("OZ1", _XCOZ1);
-    t.putString("LB_UB1", _XCLBUB1);
-    t.putString("UPOS1", _XCUPOS1);
-    t.putString("OZ2", _XCOZ2);
-    t.putString("LB_UB2", _XCLBUB2);
-    t.putString("UPOS2", _XCUPOS2);
+bool OXMKABELLINK::SAVE2LINKDB(dbf::Table& t) const {
+    return t.putString("KABEL_ART", _XCKABELART) && t.putString("KABEL_DIM", _XCKABELDIM) && t.putString("VA", _XCVA) &&
+           t.putString("OZ1", _XCOZ1) && t.putString("LB_UB1", _XCLBUB1) && t.putString("UPOS1", _XCUPOS1) &&
+           t.putString("OZ2", _XCOZ2) && t.putString("LB_UB2", _XCLBUB2) && t.putString("UPOS2", _XCUPOS2);
 }
 
 gui::ListViewItem OXMKABELLINK::BUILDLVITEM() const {
@@ -228,19 +223,13 @@ bool OXMKABELLINKS::SAVE2DB(const std::string& file) const {
     const std::string path = file.empty() ? fs::join(app::currentProjectDirectory(), "KABLINK.DBF").string() : file;
     if (!app::OOPEN_DBF(path, "", false, t)) return false;
     // Longer keys than an old table holds would be cut and lose their
-    // pairing; the project check widens the table where it can.
-    if (!t->zap()) {
-        app::CLOSEDB(t.get());
-        return false;
-    }
-    for (const auto& l : links) {
-        if (klTrim(l->_XCOZ1).empty() && klTrim(l->_XCOZ2).empty()) continue;
-        t->appendBlank();
-        l->SAVE2LINKDB(*t);
-        t->commit();
-    }
-    app::CLOSEDB(t.get());
-    return true;
+    // pairing; the project check widens the table where it can. The old
+    // links stay until the new ones are written.
+    std::vector<const OXMKABELLINK*> kept;
+    for (const auto& l : links)
+        if (!klTrim(l->_XCOZ1).empty() || !klTrim(l->_XCOZ2).empty()) kept.push_back(l.get());
+    return matlink::rewriteLinkTable(t, kept.size(),
+                                     [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
 }
 
 }  // namespace tamo::results

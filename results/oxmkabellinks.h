@@ -47,7 +47,8 @@ public:
     void READFROMLINKDB(const dbf::Table& t);
     void READFROMDATADB(const dbf::Table& t);
     void READFROMCABLEOBJECT(const cables::OXCMCABLE& cable);
-    void SAVE2LINKDB(dbf::Table& t) const;
+    // False when a field could not be written.
+    bool SAVE2LINKDB(dbf::Table& t) const;
     gui::ListViewItem BUILDLVITEM() const;
     void BUILDLVITEM(gui::ListViewItem& row) const;
 };

@@ -169,7 +169,7 @@ bool OXMLINESEXPORT::MARK(gui::ListView& lv, int mode) {
 bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) {
     _XADONTPRINT.clear();
     bool any = false;
-    std::string tooLong;
+    std::string tooLong, notSaved;
     const std::string today = Date::today().dtos();
     for (int no = 1; no <= lv.itemCount(); ++no) {
         const auto line = linesLineOfRow(lv, no);
@@ -187,19 +187,20 @@ bool OXMLINESEXPORT::PROCESS(gui::ListView& lv, const std::string& designation) 
             tooLong += "\r\n" + oz;
             continue;
         }
-        if (!table_->seek(oz)) {
-            table_->appendBlank();
-            table_->commit();
+        if (!table_->seek(oz) && !(table_->appendBlank() && table_->commit())) {
+            notSaved += "\r\n" + oz;
+            continue;
         }
         // A record another workstation holds keeps its old mark after No.
         if (!table_->LOCKREC(line->_XCDESCR)) continue;
-        table_->putString("OZ", oz);
-        table_->putDate("PRDATE", today);
-        // The field takes the first 20 characters of a longer designation.
-        table_->putString("PRTIME", designation);
-        table_->commit();
+        // The field PRTIME takes the first 20 characters of a longer designation.
+        const bool ok = table_->putString("OZ", oz) && table_->putDate("PRDATE", today) &&
+                        table_->putString("PRTIME", designation) && table_->commit();
         table_->unlock();
+        if (!ok) notSaved += "\r\n" + oz;
     }
+    // The output goes on; the lines whose mark could not be written are named.
+    if (!notSaved.empty()) app::NOTSAVED(app::OYPARENTWINDOW(), table_->path() + notSaved);
     if (!tooLong.empty())
         app::MBOX(app::OYPARENTWINDOW(), app::_T("Die Ausgabe dieser Linien kann nicht vermerkt werden, ihr OZ ist länger als 20 Zeichen:") + tooLong,
                   app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);

@@ -64,17 +64,22 @@ void qsTimerStop(const std::string& name) {
     if (auto* s = qsSetup()) s->PFTESTSTOP(name);
 }
 
-// Appends one quantity record naming a position and an ordering term.
-void qsAppend(tender::MASSEN& records, const std::string& oz, const std::string& lbub, const std::string& upos,
-              const std::string& oboz1, double menge) {
+// Appends one quantity record naming a position and an ordering term;
+// FALSE (and the table named in `notSaved`) when no record could be appended.
+bool qsAppend(tender::MASSEN& records, const std::string& oz, const std::string& lbub, const std::string& upos,
+              const std::string& oboz1, double menge, std::string& notSaved) {
     app::OXDBSERVER& db = *records.ODB();
-    db.appendBlank();
+    if (!db.appendBlank()) {
+        notSaved = db.path();
+        return false;
+    }
     db.FIELDPUT("OZ", Value(oz));
     db.FIELDPUT("LB_UB", Value(lbub));
     db.FIELDPUT("UPOS", Value(upos));
     db.FIELDPUT("OBOZ1", Value(oboz1));
     db.FIELDPUT("MENGE", Value(menge));
     db.FIELDPUT("INPUTMODE", Value(0));
+    return true;
 }
 
 // The first error of a material (or cable) wins.
@@ -124,7 +129,8 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
     const int oldOrder = db.order();
     db.setOrder(0);
     int running = 0;
-    for (db.goTop(); !db.eof(); db.skip()) {
+    const std::string notSavedBefore = _XCNOTSAVED;
+    for (db.goTop(); !db.eof() && _XCNOTSAVED == notSavedBefore; db.skip()) {
         if (db.deleted() || !db.getLogical("ACTIVE")) continue;
         objects::OXIOBJECT o;
         o.READFROMDB(*doc);
@@ -167,10 +173,13 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
                         area = settings->SYSTEMTOMETRIC2(objects::OXREGIONDATA(item->_XUDATA.textOr()).GETREGIONVALUE());
                 menge = std::round(area * quantity * 100) / 100;
             }
-            qsAppend(records, oz, lbub, upos, room, menge);
+            if (!qsAppend(records, oz, lbub, upos, room, menge, _XCNOTSAVED)) break;
             if (handle.empty()) continue;
             const std::string rlHandle = common::LEAD0(drawingNo, 4) + common::LEAD0(++running, 16);
-            entities.appendBlank();
+            if (!entities.appendBlank()) {
+                _XCNOTSAVED = entities.path();
+                break;
+            }
             entities.FIELDPUT("FID", Value(drawingNo));
             entities.FIELDPUT("RLHANDLE", Value(rlHandle));
             entities.FIELDPUT("RLTYPE", Value(5));
@@ -187,7 +196,7 @@ bool OXM::INFILE2QS(const drawings::OXDWG& entry, const tender::OZMASKE& mask, t
     }
     if (!own) db.setOrder(oldOrder);
     if (own) own->DESTROY();
-    return true;
+    return _XCNOTSAVED == notSavedBefore;
 }
 
 // ---- laying systems and quantity files
@@ -219,8 +228,9 @@ bool OXM::VSDATA2QS(OXVIRTUALDB& table, tender::LV& lv, tender::MASSEN& records,
                                                                mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
                 continue;
             }
-            qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, table.GETTEXT("OBOZ1"),
-                     QUOTIENTRULE(menge, link->_XFMFACT, link->_XFMMENGE));
+            if (!qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, table.GETTEXT("OBOZ1"),
+                          QUOTIENTRULE(menge, link->_XFMFACT, link->_XFMMENGE), _XCNOTSAVED))
+                return false;
             records.ODB()->FIELDPUT("VISDATA", Value(table.GETTEXT("VISDATA")));
         }
     }
@@ -261,7 +271,7 @@ bool OXM::MASDATA2QS(OXVIRTUALDB& table, classification::OYOBS& groups, const st
                                                              mask.OZINTERN2DSP(link->_XCOZ, link->_XCLBUB, link->_XCUPOS)));
             continue;
         }
-        qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, term, menge);
+        if (!qsAppend(records, link->_XCOZ, link->_XCLBUB, link->_XCUPOS, term, menge, _XCNOTSAVED)) return false;
     }
     return true;
 }
@@ -313,7 +323,9 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
             return a._XCKABELART == b._XCKABELART && a._XCKABELDIM == b._XCKABELDIM && a._XCVA == b._XCVA;
         });
     };
-    for (exp->goTop(); !exp->eof(); exp->skip()) {
+    // A quantity record that cannot be appended ends the transfer.
+    const std::string notSavedBefore = _XCNOTSAVED;
+    for (exp->goTop(); !exp->eof() && _XCNOTSAVED == notSavedBefore; exp->skip()) {
         if (exp->deleted()) continue;
         const std::string dist = exp->getString("DIST", true), lineNr = exp->getString("LINENR", true);
         const std::string boardTerm = terms.INSERTLITERAL(root, dist, 2);
@@ -336,7 +348,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
                          mask.OZINTERN2DSP(oz, lbub, upos));
                 return false;
             }
-            qsAppend(records, oz, lbub, upos, lineTerm, menge);
+            if (!qsAppend(records, oz, lbub, upos, lineTerm, menge, _XCNOTSAVED)) return false;
             records.ODB()->FIELDPUT("NOTES", Value(exp->getString("KNRDSP", true)));
             records.ODB()->FIELDPUT("VISDATA", Value(exp->getMemo("VISDATA")));
             return true;
@@ -349,7 +361,7 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
     std::stable_sort(_XAKABELERRORS.begin(), _XAKABELERRORS.end(), [](const auto& a, const auto& b) {
         return a->_XCKABELART + a->_XCKABELDIM + a->_XCVA < b->_XCKABELART + b->_XCKABELDIM + b->_XCVA;
     });
-    return true;
+    return _XCNOTSAVED == notSavedBefore;
 }
 
 // ---- the take-off
@@ -390,7 +402,19 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
         return false;
     }
 
-    records->ODB()->zap();
+    // The run's own tables are emptied first; the revision's quantities only
+    // when both could be.
+    std::string failed;
+    for (app::OXDBSERVER* t : {drawingsTable.get(), entities.get(), records->ODB()})
+        if (failed.empty() && !t->zap()) failed = t->path();
+    if (!failed.empty()) {
+        app::CLOSEDB(drawingsTable.get());
+        app::CLOSEDB(entities.get());
+        records.reset();
+        lv.reset();
+        return app::NOTSAVED(ownerHandle, failed);
+    }
+    _XCNOTSAVED.clear();
     if (auto* s = qsSetup()) s->PFTESTRESET();
     qsTimerStart("KX-Export");
     qsTimerStart("OBS");
@@ -401,8 +425,6 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
     classification::OYOBS terms(qsRevisionFile("KXOBS.DBF"), termSystems.GETOSYSTEMBYINDEX(1));
     qsTimerStop("OBS");
     std::unique_ptr<classification::OYOBS> groups = drawings::drawingGroupTree(1);
-    drawingsTable->zap();
-    entities->zap();
 
     OXMVERTLINKS vertLinks({}, nullptr, true);
     OXMVSLINKS vsLinks({}, nullptr, true);
@@ -417,10 +439,14 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
         if (groups) MASDATA2QS(*boardTable, *groups, openGroup, terms, *lv, *records, vertLinks, mask);
     };
     for (const auto& d : _XODWGS.ADWGS()) {
+        if (!_XCNOTSAVED.empty()) break;
         qsTimerStart(d->_XCLOGICALNAME);
         if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
         if (d->_XCID == "IN") {
-            drawingsTable->appendBlank();
+            if (!drawingsTable->appendBlank()) {
+                _XCNOTSAVED = drawingsTable->path();
+                break;
+            }
             drawingsTable->FIELDPUT("FID", Value(drawingNo));
             drawingsTable->FIELDPUT("FNAME", Value(d->_XCPATH + "\\" + d->_XCPHYSICALNAME + ".DWG"));
             INFILE2QS(*d, mask, *lv, *records, *entities, drawingNo);
@@ -442,24 +468,28 @@ bool OXM::CAD2QS(QWidget* owner, std::uintptr_t ownerHandle, const Progress& pro
         }
         qsTimerStop(d->_XCLOGICALNAME);
     }
-    if (openGroup != "-1") closeGroup();
+    if (openGroup != "-1" && _XCNOTSAVED.empty()) closeGroup();
     qsTimerStart("CABLE");
-    CABLE2QS(owner, *lv, *records, terms);
+    if (_XCNOTSAVED.empty()) CABLE2QS(owner, *lv, *records, terms);
     qsTimerStop("CABLE");
-    terms.SAVE2DB();
+    // A snapshot that could not be loaded has nothing to write back.
+    if (_XCNOTSAVED.empty() && terms._XSIRC == 0 && terms._XOOSYSTEM && !terms.SAVE2DB())
+        _XCNOTSAVED = qsRevisionFile("KXOBS.DBF");
     qsTimerStop("KX-Export");
     if (auto* s = qsSetup()) s->PFTESTOUT();
 
-    drawingsTable->zap();
-    entities->zap();
+    // The run's own tables are emptied again at the start of the next run.
+    (void)drawingsTable->zap();
+    (void)entities->zap();
     records->KUM();
-    records->ODB()->pack();
+    if (_XCNOTSAVED.empty() && !records->ODB()->pack()) _XCNOTSAVED = records->ODB()->path();
     lv.reset();
     records.reset();
     app::CLOSEDB(drawingsTable.get());
     app::CLOSEDB(entities.get());
     tender::KXREORG();
     if (progress) progress({});
+    if (!_XCNOTSAVED.empty()) return app::NOTSAVED(ownerHandle, _XCNOTSAVED);
     return true;
 }
 

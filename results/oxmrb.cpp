@@ -56,14 +56,23 @@ bool OXM::RB(const Progress& progress) {
     }
     t->setOrder(1);
     roomBookCodes.clear();
+    _XCNOTSAVED.clear();
+    bool written = true;
     for (const auto& d : _XODWGS.ADWGS()) {
         if (progress) progress(app::_T("Bearbeite Datei") + " " + d->_XCMATFILE + " ...");
-        INFILE2RB(*d, *t);
+        // A drawing that cannot be opened is left out; a row that cannot be written ends the run.
+        if (!INFILE2RB(*d, *t) && !_XCNOTSAVED.empty()) {
+            written = false;
+            break;
+        }
     }
     if (progress) progress({});
-    t->commit();
+    if (written && !t->commit()) {
+        written = false;
+        _XCNOTSAVED = t->path();
+    }
     app::CLOSEDB(t.get());
-    return true;
+    return written;
 }
 
 bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
@@ -81,6 +90,7 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
     auto& db = *doc->_XODB;
     const int oldOrder = db.order();
     db.setOrder(0);
+    bool written = true;
     for (db.goTop(); !db.eof(); db.skip()) {
         if (db.deleted() || !db.getLogical("ACTIVE")) continue;
         objects::OXIOBJECT o;
@@ -127,22 +137,21 @@ bool OXM::INFILE2RB(const drawings::OXDWG& entry, app::OXDBSERVER& table) {
                 }
             }
 
-        table.appendBlank();
-        table.putLogical("ACTIVE", false);
-        table.putString("SYMOZ", symOz);
-        table.putString("SUBTYPE", subType);
-        table.putString("OB_R", room);
-        for (int z = 1; z <= 5; ++z) table.putString("OB_Z" + std::to_string(z), o.GETPROPVALUE(OXI::KPROPZONE(z)));
-        table.putMemo("UDA", uda);
-        table.putNumber("AREA", area);
-        table.putString("CMLINE", line);
-        table.putMemo("DATA", o.CPROPS());
-        table.putString("CADDWG", doc->_XCLOGICALNAME);
-        table.commit();
+        bool ok = table.appendBlank() && table.putLogical("ACTIVE", false) && table.putString("SYMOZ", symOz) &&
+                  table.putString("SUBTYPE", subType) && table.putString("OB_R", room);
+        for (int z = 1; z <= 5 && ok; ++z)
+            ok = table.putString("OB_Z" + std::to_string(z), o.GETPROPVALUE(OXI::KPROPZONE(z)));
+        ok = ok && table.putMemo("UDA", uda) && table.putNumber("AREA", area) && table.putString("CMLINE", line) &&
+             table.putMemo("DATA", o.CPROPS()) && table.putString("CADDWG", doc->_XCLOGICALNAME) && table.commit();
+        if (!ok) {
+            _XCNOTSAVED = table.path();
+            written = false;
+            break;
+        }
     }
     if (own) own->DESTROY();
     else db.setOrder(oldOrder);
-    return true;
+    return written;
 }
 
 }  // namespace tamo::results

@@ -207,31 +207,46 @@ bool OXMRBDIALOG::SAVERESULT() {
     }
     const std::string field = get<gui::ComboBox>("CBTYPE").currentValue();
     const std::string none = app::_T("<ohne>");
+    // The row as the user knows it: its room and its record number.
+    auto rowName = [&] {
+        const std::string roomOz = common::trimSpaces(table_->getString("OB_R"));
+        return (roomOz.empty() ? none : roomOz) + " (" + std::to_string(table_->recNo()) + ")";
+    };
     // Record order: the index key changes with OBOZ.
     table_->setOrder(0);
+    // Every row is locked before the first is written, so a row another
+    // workstation holds (asked to retry, then refused) leaves the book as it was.
     for (table_->goTop(); !table_->eof(); table_->skip()) {
         if (table_->deleted()) continue;
-        if (!table_->LOCKREC()) continue;
-        table_->putLogical("ACTIVE", false);
+        if (!table_->LOCKREC(rowName())) {
+            table_->unlock();
+            table_->setOrder(1);
+            return false;
+        }
+    }
+    bool ok = true;
+    for (table_->goTop(); ok && !table_->eof(); table_->skip()) {
+        if (table_->deleted()) continue;
+        ok = table_->putLogical("ACTIVE", false);
         std::string term = common::trimSpaces(table_->getString(field));
         if (term.empty()) term = "0";
-        if (std::find(names.begin(), names.end(), term) != names.end()) {
-            table_->putString("OBOZ", term);
-            table_->putLogical("ACTIVE", true);
+        if (ok && std::find(names.begin(), names.end(), term) != names.end()) {
             classification::OYOBPTR item = term == "0" || !building_ ? nullptr : building_->SEEKOB(term);
-            table_->putString("OBDESCR1", term == "0" ? none : item ? item->_XCDESCR : std::string());
-            table_->putString("OBDESCR2", item ? item->_XCSHORTCUT : std::string());
             const std::string roomOz = common::trimSpaces(table_->getString("OB_R"));
             classification::OYOBPTR room =
                 roomOz == "0" || roomOz.empty() || !building_ ? nullptr : building_->SEEKOB(roomOz);
-            table_->putString("ROOMDESCR1", room ? room->_XCDESCR : none);
-            table_->putString("ROOMDESCR2", room ? room->_XCSHORTCUT : std::string());
+            ok = table_->putString("OBOZ", term) && table_->putLogical("ACTIVE", true) &&
+                 table_->putString("OBDESCR1", term == "0" ? none : item ? item->_XCDESCR : std::string()) &&
+                 table_->putString("OBDESCR2", item ? item->_XCSHORTCUT : std::string()) &&
+                 table_->putString("ROOMDESCR1", room ? room->_XCDESCR : none) &&
+                 table_->putString("ROOMDESCR2", room ? room->_XCSHORTCUT : std::string());
         }
-        table_->commit();
+        ok = ok && table_->commit();
+        if (!ok) app::NOTSAVED(app::handleOf(window()), table_->path() + "\r\n" + rowName());
     }
     table_->unlock();
     table_->setOrder(1);
-    return true;
+    return ok;
 }
 
 void OXMRBDIALOG::PBOK() {

@@ -139,9 +139,10 @@ bool OXM::STKL(const Progress& progress, bool symbols, bool cables, bool layingS
         }
     }
     if (progress) progress({});
-    t->commit();
+    const bool written = !table.WRITEFAILED() && t->commit();
+    _XCNOTSAVED = written ? std::string() : t->path();
     app::CLOSEDB(t.get());
-    return true;
+    return written;
 }
 
 // ---- quantity files
@@ -196,7 +197,8 @@ bool OXM::INFILE2STKL(const drawings::OXDWG& entry, boards::STKLTABLE& table, bo
                       bool handles, bool buildingOz, bool luminairesOnly) {
     app::OYINIFILE boq(app::masterDataFile("oxBOQ.INI"));
     const bool bySymCode = boq.GETBOOLVALUE("Settings", "SORTBYSYMCODE", true);
-    boq.SETBOOLVALUE("Settings", "SORTBYSYMCODE", bySymCode);
+    // Only shows the setting in the file; the evaluation goes by the value read.
+    (void)boq.SETBOOLVALUE("Settings", "SORTBYSYMCODE", bySymCode);
     if (!symbols && !layingSystems) return true;
 
     app::OYINIFILE fm(app::masterDataFile("oxFM.INI"));

@@ -84,13 +84,10 @@ void OXMVERTLINK::READFROMDATADB(const dbf::Table& t) {
     typeWidth = matlink::widthOf(t, "AUSF", 80);
 }
 
-void OXMVERTLINK::SAVE2LINKDB(dbf::Table& t) const {
+bool OXMVERTLINK::SAVE2LINKDB(dbf::Table& t) const {
     // An old narrow table that could not be widened cuts a longer material.
-    t.putString("MDESCR", _XCDESCR);
-    t.putString("MTYPE", _XCTYPE);
-    t.putString("OZ", _XCOZ);
-    t.putString("LB_UB", _XCLBUB);
-    t.putString("UPOS", _XCUPOS);
+    return t.putString("MDESCR", _XCDESCR) && t.putString("MTYPE", _XCTYPE) && t.putString("OZ", _XCOZ) &&
+           t.putString("LB_UB", _XCLBUB) && t.putString("UPOS", _XCUPOS);
 }
 
 bool OXMVERTLINK::hasPosition() const { return !matlink::trim(_XCOZ).empty(); }
@@ -215,10 +212,8 @@ bool OXMVERTLINKS::SAVE2DB(const std::string& file) const {
     std::vector<OXMVERTLINKPTR> kept;
     for (const auto& l : links)
         if (l->hasPosition()) kept.push_back(l);
-    return matlink::rewriteLinkTable(t, kept.size(), [&](std::size_t i, dbf::Table& to) {
-        kept[i]->SAVE2LINKDB(to);
-        return true;
-    });
+    return matlink::rewriteLinkTable(t, kept.size(),
+                                     [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
 }
 
 }  // namespace tamo::results

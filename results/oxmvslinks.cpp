@@ -57,14 +57,10 @@ void OXMVSLINK::READFROMDATADB(const dbf::Table& t) {
     typeWidth = matlink::widthOf(t, "AUSF", 80);
 }
 
-void OXMVSLINK::SAVE2LINKDB(dbf::Table& t) const {
-    t.putString("MDESCR", _XCDESCR);
-    t.putString("MTYPE", _XCTYPE);
-    t.putNumber("MFACT", _XFMFACT);
-    t.putNumber("MMENGE", _XFMMENGE);
-    t.putString("OZ", _XCOZ);
-    t.putString("LB_UB", _XCLBUB);
-    t.putString("UPOS", _XCUPOS);
+bool OXMVSLINK::SAVE2LINKDB(dbf::Table& t) const {
+    return t.putString("MDESCR", _XCDESCR) && t.putString("MTYPE", _XCTYPE) && t.putNumber("MFACT", _XFMFACT) &&
+           t.putNumber("MMENGE", _XFMMENGE) && t.putString("OZ", _XCOZ) && t.putString("LB_UB", _XCLBUB) &&
+           t.putString("UPOS", _XCUPOS);
 }
 
 bool OXMVSLINK::hasPosition() const { return !matlink::trim(_XCOZ).empty(); }
@@ -222,10 +218,8 @@ bool OXMVSLINKS::SAVE2DB(const std::string& file) const {
     std::vector<OXMVSLINKPTR> kept;
     for (const auto& l : links)
         if (l->hasPosition()) kept.push_back(l);
-    return matlink::rewriteLinkTable(t, kept.size(), [&](std::size_t i, dbf::Table& to) {
-        kept[i]->SAVE2LINKDB(to);
-        return true;
-    });
+    return matlink::rewriteLinkTable(t, kept.size(),
+                                     [&](std::size_t i, dbf::Table& to) { return kept[i]->SAVE2LINKDB(to); });
 }
 
 }  // namespace tamo::results

@@ -27,7 +27,8 @@ public:
 
     void READFROMLINKDB(const dbf::Table& t);
     void READFROMDATADB(const dbf::Table& t);
-    void SAVE2LINKDB(dbf::Table& t) const;
+    // False when a field could not be written.
+    bool SAVE2LINKDB(dbf::Table& t) const;
     bool hasPosition() const;
     gui::ListViewItem BUILDLVITEM() const;
     void BUILDLVITEM(gui::ListViewItem& row) const;

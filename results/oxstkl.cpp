@@ -35,14 +35,16 @@ std::string stklKey(const std::string& sortNr, const std::string& material, cons
 
 bool OXSTKLTABLE::SEEK(const std::string& key) {
     // The row written last joins the index before the next seek.
-    t_.commit();
+    if (!t_.commit()) failed_ = true;
     found_ = t_.seek(key);
     return found_;
 }
 
 bool OXSTKLTABLE::APPEND() {
     found_ = false;
-    return t_.appendBlank();
+    if (t_.appendBlank()) return true;
+    failed_ = true;
+    return false;
 }
 
 std::string OXSTKLTABLE::GETTEXT(const std::string& field) { return t_.FIELDGET(field).textOr(); }

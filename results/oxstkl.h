@@ -46,10 +46,13 @@ public:
     bool PUTTEXT(const std::string& field, const std::string& value) override;
     double GETNUM(const std::string& field) override;
     bool PUTNUM(const std::string& field, double value) override;
+    // TRUE once a row could not be appended or written.
+    bool WRITEFAILED() const { return failed_; }
 
 private:
     app::OXDBSERVER& t_;
     bool found_ = false;
+    bool failed_ = false;
 };
 
 // The fitting at a 2D raceway connection, from the connection's branches

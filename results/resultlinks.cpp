@@ -67,7 +67,8 @@ std::string OXEIBSPECS::GETIMPORTPATH() {
 
 void OXEIBSPECS::SETIMPORTPATH(const std::string& folder) {
     const std::string ini = eibProgramSettings();
-    if (!ini.empty()) profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
+    // Only remembers the folder the next import starts in.
+    if (!ini.empty()) (void)profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
 }
 
 namespace {

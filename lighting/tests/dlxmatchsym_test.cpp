@@ -218,7 +218,7 @@ TEST_F(MatchEngine, SymbolTheLibraryLostLeavesTheLuminaireUnassigned) {
 }
 
 // A row held by another workstation: declining the retry keeps that row as it
-// was, the other rows are stored.
+// was, the other rows are stored, and the answer says that not all were.
 TEST_F(MatchEngine, DeclinedLockKeepsThatRowOnly) {
     {
         DLXMATCHSYM match({luminaire("Alpha", "1"), luminaire("Beta", "2")}, false);
@@ -233,7 +233,7 @@ TEST_F(MatchEngine, DeclinedLockKeepsThatRowOnly) {
     match._XALUMS[0]->_XOSYM = symbol("00201010001");
     match._XALUMS[1]->_XOSYM = symbol("00201010004");
     gt::queueAnswer(gui::IDNO);
-    EXPECT_TRUE(match.SAVE2DB());
+    EXPECT_FALSE(match.SAVE2DB());
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_NE(gt::shownBoxes()[0].text.find("'Leuchte'"), std::string::npos) << gt::shownBoxes()[0].text;
     holder.release();

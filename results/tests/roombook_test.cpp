@@ -33,6 +33,7 @@
 #include "results/resultlinks.h"
 #include "app/fileopen.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -394,6 +395,46 @@ TEST_F(RoomBook, MarksOfRoomsAndStoreys) {
     EXPECT_NE(d.endCode(), 0);
     d.CLEANUP();
     EXPECT_TRUE(byRoom()["010101"].active);
+}
+
+// A row another workstation holds: the retry prompt names the row (its room
+// and record number); declined, the save answers FALSE and has written no
+// row, not even those before the held one. Free again, the same save stores.
+TEST_F(RoomBook, RowHeldElsewhereStopsTheSaveBeforeAnyRowIsWritten) {
+    writeBook({{"010101", ""}, {"010102", ""}, {"010201", ""}});
+    const std::vector<RbRow> before = rows();
+    testsupport::HoldingChild other([&] {
+        static dbf::Table held;
+        return held.open(file("OXRZ.DBF"), dbf::Share::Shared) && held.goTo(2) && held.rlock() ? 'L' : 'x';
+    });
+    ASSERT_EQ(other.answer(), 'L');
+    {
+        OXMRBDIALOG d(nullptr);
+        d.PBOBMARKALL();
+        rbdrv::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(d.SAVERESULT());
+        ASSERT_EQ(rbdrv::shownBoxes().size(), 1u);
+        const std::string text = rbdrv::shownBoxes()[0].text;
+        EXPECT_NE(text.find("Datensatz '010102 (2)' z.Z. gesperrt"), std::string::npos) << text;
+        EXPECT_NE(text.find("OXRZ.DBF"), std::string::npos) << text;
+        // OK keeps the dialog open.
+        rbdrv::queueAnswer(gui::IDNO);
+        d.PBOK();
+        EXPECT_NE(d.endCode(), 0);
+        d.CLEANUP();
+    }
+    EXPECT_EQ(rows(), before);
+    other.release();
+
+    OXMRBDIALOG d(nullptr);
+    d.PBOBMARKALL();
+    EXPECT_TRUE(d.SAVERESULT());
+    d.CLEANUP();
+    EXPECT_EQ(rbdrv::shownBoxes().size(), 2u);
+    for (const auto& r : rows()) {
+        EXPECT_TRUE(r.active) << r;
+        EXPECT_EQ(r.oboz, r.room);
+    }
 }
 
 TEST_F(RoomBook, ZoneTermKeepsTheRoomDescriptions) {

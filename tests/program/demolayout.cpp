@@ -152,10 +152,11 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
         return false;
     }
     for (const Item* i = begin; i != end; ++i) {
-        t.appendBlank();
-        t.putString("OZ", std::string(system) + i->oz);
-        t.putString("DESCR", i->descr);
-        t.commit();
+        if (!(t.appendBlank() && t.putString("OZ", std::string(system) + i->oz) && t.putString("DESCR", i->descr) &&
+              t.commit())) {
+            error = "cannot write " + file + ": " + t.lastError();
+            return false;
+        }
     }
     t.close();
     return true;
@@ -175,15 +176,12 @@ bool writeProjectData(const std::string& dir, std::string& error) {
             return false;
         }
         for (const BoardCircuit& b : kCircuits) {
-            c.appendBlank();
-            c.putString("OBOZ1", b.oz);
-            c.putNumber("STRKRNR", b.number);
-            c.putString("FNAME", b.symbol);
-            c.putString("PHASE", b.phase);
-            c.putNumber("KW", b.kw);
-            c.putNumber("GLF", b.glf);
-            c.putString("OBOZ3", b.link);
-            c.commit();
+            if (!(c.appendBlank() && c.putString("OBOZ1", b.oz) && c.putNumber("STRKRNR", b.number) &&
+                  c.putString("FNAME", b.symbol) && c.putString("PHASE", b.phase) && c.putNumber("KW", b.kw) &&
+                  c.putNumber("GLF", b.glf) && c.putString("OBOZ3", b.link) && c.commit())) {
+                error = "cannot write " + circuits + ": " + c.lastError();
+                return false;
+            }
         }
         c.close();
     }
@@ -198,14 +196,12 @@ bool writeProjectData(const std::string& dir, std::string& error) {
         return false;
     }
     for (const Drawing& d : kDrawings) {
-        t.appendBlank();
-        t.putString("ART", d.kind);
-        t.putNumber("NR", d.number);
-        t.putString("OZ", d.group);
-        t.putString("ZVDESCR", d.title);
-        t.putNumber("IST", 1);
-        t.putNumber("VON", 1);
-        t.commit();
+        if (!(t.appendBlank() && t.putString("ART", d.kind) && t.putNumber("NR", d.number) &&
+              t.putString("OZ", d.group) && t.putString("ZVDESCR", d.title) && t.putNumber("IST", 1) &&
+              t.putNumber("VON", 1) && t.commit())) {
+            error = "cannot write " + list + ": " + t.lastError();
+            return false;
+        }
         if (!writeText(dir + "/" + d.cadFile, "placeholder for the CAD side\n")) {
             error = std::string("cannot write ") + d.cadFile;
             return false;

@@ -717,12 +717,13 @@ bool build(const std::string& source, const std::string& target, const std::stri
 
 namespace {
 
-// A value into a field of its type.
-void putTyped(Table& t, const std::string& field, const std::string& value) {
+// A value into a field of its type (a field the table lacks is left out);
+// false when it could not be written.
+bool putTyped(Table& t, const std::string& field, const std::string& value) {
     const int pos = t.fieldPos(field);
-    if (pos <= 0) return;
-    if (t.field(pos).type == 'N') t.putNumber(pos, std::atof(value.c_str()));
-    else t.putString(pos, value);
+    if (pos <= 0) return true;
+    if (t.field(pos).type == 'N') return t.putNumber(pos, std::atof(value.c_str()));
+    return t.putString(pos, value);
 }
 
 bool openForAppend(Table& t, const stdfs::path& file) {
@@ -824,20 +825,19 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir) 
     for (const Row& r : rows) {
         const auto& f = r.fields;
         Table t;
+        bool ok = true;
         if (f[0] == "SETTING") {
             if (!openForAppend(t, dir / "KXSET.DBF")) return false;
-            if (t.lastRec() == 0) t.appendBlank();
+            if (t.lastRec() == 0) ok = t.appendBlank();
             t.goTo(1);
-            putTyped(t, f[1], f[2]);
+            ok = ok && putTyped(t, f[1], f[2]);
         } else if (f[0] == "REVISION") {
             revision = std::atoi(f[1].c_str());
             description = f[2];
             if (!openForAppend(t, dir / "KXREVS.DBF")) return false;
-            t.appendBlank();
-            t.putNumber("GTYPE", 1);
-            t.putString("DESCR", description);
-            t.putNumber("REVID", revision);
-            t.putString("CRBY", "DEMO");
+            ok = t.appendBlank() && t.putNumber("GTYPE", 1) && t.putString("DESCR", description) &&
+                 t.putNumber("REVID", revision) && t.putString("CRBY", "DEMO") && t.commit();
+            if (!ok) return fail(t, "demo revisions");
             t.close();
             tender::CHECKKXLVTITEL(revisionFile("KXLVTITEL.DBF").string());
             tender::CHECKKXLVPOS(revisionFile("KXLVPOS.DBF").string());
@@ -849,28 +849,20 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir) 
             tender::CHECKOXRLDATA(revisionFile("OXRLDATA.DBF").string());
         } else if (f[0] == "TITLE" && revision > 0) {
             if (!openForAppend(t, revisionFile("KXLVTITEL.DBF"))) return false;
-            t.appendBlank();
-            t.putString("OZ", f[1]);
-            t.putString("TITELZ1", f[2]);
-            t.putString("TITELZ2", f[3]);
+            ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("TITELZ1", f[2]) &&
+                 t.putString("TITELZ2", f[3]);
         } else if (f[0] == "POSITION" && revision > 0) {
             if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;
-            t.appendBlank();
-            t.putString("OZ", f[1]);
-            t.putString("POSART1", "N");
-            t.putString("POSART2", "N");
-            t.putString("PSTATUS", "A");
-            t.putString("UPOS", "000");
-            t.putMemo("KURZTEXT", f[2]);
-            t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80));
-            t.putString("EINHEIT", f[3]);
-            t.putNumber("MENGE", std::atof(f[4].c_str()));
-            t.putNumber("EP", std::atof(f[5].c_str()));
+            ok = t.appendBlank() && t.putString("OZ", f[1]) && t.putString("POSART1", "N") &&
+                 t.putString("POSART2", "N") && t.putString("PSTATUS", "A") && t.putString("UPOS", "000") &&
+                 t.putMemo("KURZTEXT", f[2]) && t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80)) &&
+                 t.putString("EINHEIT", f[3]) && t.putNumber("MENGE", std::atof(f[4].c_str())) &&
+                 t.putNumber("EP", std::atof(f[5].c_str()));
         } else {
             std::fprintf(stderr, "mkmasterdata: demo/lv.tsv:%d: unknown line or no revision yet\n", r.line);
             return false;
         }
-        if (t.isOpen() && !t.commit()) return fail(t, "demo bill of quantities");
+        if (t.isOpen() && !(ok && t.commit())) return fail(t, "demo bill of quantities");
     }
     if (revision == 0) return true;
     const stdfs::path ini = dir / "MVLT.INI";
