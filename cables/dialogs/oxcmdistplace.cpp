@@ -14,6 +14,7 @@
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
+#include "cables/savenotice.h"
 #include "app/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -215,7 +216,7 @@ void OXCMDIALOG::PBCLINESCALLBACK() {
     if (receivedStatus() != "JOB") return;
     objects::OXIDATAIPC back;
     back.GETDATA();
-    back.SAVE2DB();
+    if (!back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
 }
 
 }  // namespace tamo::cables
