@@ -120,7 +120,9 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
             copies.emplace_back(clipTrim(o->GETPROPVALUE(objects::OXI::KPROPCARGO)),
                                 clipTrim(o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE)));
     // The copies stand in the drawing either way: the cables are wired to them, the user is told.
-    if (!back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+    // A file not read in full is not stored at all (the store refuses it), as before.
+    const bool readInFull = back.LASTREADSTATE() == objects::IpcReadState::Ok;
+    if (readInFull && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
     auto copyOf = [&copies](const std::string& handle, std::string& into) {
         const std::string h = clipTrim(handle);
         for (const auto& [source, copy] : copies)

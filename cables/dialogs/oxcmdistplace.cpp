@@ -215,8 +215,8 @@ void OXCMDIALOG::PBCLINESCALLBACK() {
     // object file; anything else would store stale objects over newer ones.
     if (receivedStatus() != "JOB") return;
     objects::OXIDATAIPC back;
-    back.GETDATA();
-    if (!back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+    // A file not read in full is not stored at all (the store refuses it).
+    if (back.GETDATA() && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
 }
 
 }  // namespace tamo::cables
