@@ -1,6 +1,7 @@
 #include "cables/cableroutines.h"
 
 #include "app/exchangefile.h"
+#include "app/mbox.h"
 #include "cables/oxcm.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
@@ -71,8 +72,9 @@ public:
         for (auto r : recs) {
             db.goTo(r);
             if (!db.LOCKREC()) continue;
-            db.putString(field, newHandle);
-            db.commit();
+            if (!db.putString(field, newHandle) || !db.commit())
+                app::NOTSAVED(app::OYPARENTWINDOW(), db.path() + ": " + trimmed(db.getString("LINENR")) +
+                                                         db.getString("KNR"));
         }
         db.setOrder(1);
     }
@@ -181,9 +183,9 @@ bool OXSWAPSYM() {
     }
     if (doc)
         for (const auto& o : out._XAOBJECTS) doc->SAVEOBJECT(*o);
-    out.PUTDATA();
-    app::OXCDPUTPARAMETERS(app::kStatusJob, {});
-    return true;
+    // The CAD side reads the replacements only after JOB.
+    const bool sent = out.PUTDATA();
+    return app::OXCDPUTPARAMETERS(sent ? app::kStatusJob : app::kStatusCancel, {}) && sent;
 }
 
 void installCableRoutines() {

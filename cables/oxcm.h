@@ -109,7 +109,8 @@ public:
                                                   bool allDrawings = false);
     std::vector<OXCMCABLEPTR> SORTCABLE(const std::vector<OXCMCABLEPTR>& cables, const std::string& lineDescr,
                                         OXMKABZLERRORSINK* sink = nullptr) const;
-    // The cables in the order they are listed become sort numbers 0001 on.
+    // The cables in the order they are listed become sort numbers 0001 on;
+    // FALSE when a row was refused (locked elsewhere) or could not be written.
     bool STORESORTNR(const std::vector<OXCMCABLEPTR>& listed);
     std::string GETNEXTKABELNR(const std::string& system, const std::string& line);
     OXCMCABLEPTR CLONECABLE(const OXCMCABLE& cable, bool withExtras = false);
@@ -134,6 +135,7 @@ public:
     // Change notices of the structure and the end-handle cache.
     void PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices,
                                 const Value& argument) override;
+    // FALSE when a row was refused (locked elsewhere) or could not be written.
     bool PROCESSINOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices);
     bool PROCESSVNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices);
     int GETOBSTATEIMAGE(const classification::OYOB& item);
@@ -143,6 +145,8 @@ public:
     int SEEKNTFY(const std::string& handle) const;
 
     // Drawing transitions.
+    // Appends the continuation rows the transitions call for: TRUE when rows
+    // were appended; FALSE (after the message) when one could not be written.
     bool SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJECT>>& transitions);
     bool REFRESHCABLEDATA(const drawings::OXDWGS& drawings);
     bool ADDLEVEL();
@@ -150,6 +154,8 @@ public:
     // Line limits and address labels.
     OXCM& GETLINESETTINGS(int lineType = 0);
     bool ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables);
+    // Writes line and address into the end symbols; FALSE when the changed
+    // symbols could not be written for the CAD side.
     bool UPDATEADR(bool all = false, bool oneLine = false, const std::string& lineOz = {});
     bool SETREGION(objects::OXIOBJECT& object, const std::string& propertyId = {});
 
@@ -212,7 +218,7 @@ private:
     // Seeks the line in order 2 and returns the highest cable number (0 for none).
     long long highestNumber(const std::string& system, const std::string& line);
     // Writes a cable's fields into the current (locked) row.
-    void writeRow(OXCMCABLE& cable);
+    bool writeRow(OXCMCABLE& cable);  // false when a field could not be written
     // The application data of the engine's cabling system.
     std::string appData(const std::string& key) const;
 };

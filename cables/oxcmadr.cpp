@@ -203,7 +203,8 @@ bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
     if (all) {
         _XAPARAMETER = objects::SYMS2IPC(*doc, true);
     } else {
-        list.PUTDATA(false);
+        // The CAD side must not be sent to update from objects that did not reach it.
+        if (!list.PUTDATA(false)) return false;
         _XAPARAMETER = list.DGUPDATE();
     }
     return true;

@@ -134,21 +134,29 @@ bool OXCM::STORESORTNR(const std::vector<OXCMCABLEPTR>& listed) {
     if (!_XODB) return true;
     auto& db = *_XODB;
     int position = 0;
+    bool all = true;
     for (const auto& cable : listed) {
         ++position;
         if (!cable || !SEEKCABLE(*cable)) continue;
-        if (!db.LOCKREC(cable->BUILDNAME())) continue;
+        // A row the user did not wait for keeps its old order.
+        if (!db.LOCKREC(cable->BUILDNAME())) {
+            all = false;
+            continue;
+        }
         cable->_XCSORTNR = common::LEAD0(position, 4);
-        db.putString("SORTNR", cable->_XCSORTNR);
-        db.putString("LINKFF", cable->_XCLINKFF);
-        db.putString("LINKFT", cable->_XCLINKFT);
-        db.putString("LINKTF", cable->_XCLINKTF);
-        db.putString("LINKTT", cable->_XCLINKTT);
-        db.commit();
+        // The link fields an older table does not have yet are passed over.
+        const auto link = [&db](const char* field, const std::string& value) {
+            return db.fieldPos(field) == 0 || db.putString(field, value);
+        };
+        bool ok = db.putString("SORTNR", cable->_XCSORTNR) && link("LINKFF", cable->_XCLINKFF) &&
+                  link("LINKFT", cable->_XCLINKFT) && link("LINKTF", cable->_XCLINKTF) &&
+                  link("LINKTT", cable->_XCLINKTT);
+        ok = ok && db.commit();
+        all = ok && all;
     }
     db.unlock();
     db.setOrder(1);
-    return true;
+    return all;
 }
 
 std::string OXCM::GETNEXTKABELNR(const std::string& system, const std::string& line) {

@@ -96,12 +96,20 @@ bool OXCM::COPYDATA(std::uintptr_t owner, const classification::OYOB& target, co
                       gui::MB_OK | gui::MB_ICONERROR, true);
             continue;
         }
-        prompt.DISPLAY(app::_T("Kopiere Kabel") + " " + BUILDKNR(line, db.getString("KNR")), true);
-        if (!cmtable::appendCopyOfCurrent(db)) continue;
-        db.putString("DWG", current);
-        db.putString("LINENR", newLine);
-        db.commit();
+        const std::string record = BUILDKNR(line, db.getString("KNR"));
+        prompt.DISPLAY(app::_T("Kopiere Kabel") + " " + record, true);
+        bool ok = cmtable::appendCopyOfCurrent(db);
+        if (ok && !(db.putString("DWG", current) && db.putString("LINENR", newLine) && db.commit())) {
+            // Left as it is, the copy would stand as a second row of the source line.
+            (void)(db.deleteRecord() && db.commit());  // best effort: the copy is reported as failed either way
+            ok = false;
+        }
         db.unlock();
+        // The rows copied so far stay; the rest is not tried once one failed.
+        if (!ok) {
+            prompt.hide();
+            return app::NOTSAVED(owner, record);
+        }
         copied = true;
     }
     prompt.hide();

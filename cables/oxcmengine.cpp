@@ -144,7 +144,9 @@ void OXCM::GETSETTINGS() {
     _XLORTHO = ini.GETBOOLVALUE("OXCM", "ORTHO", false);
     _XLSWADR = ini.GETBOOLVALUE("OXCM", "SWADR", false);
     _XL3DCONNECT = ini.GETBOOLVALUE("OXCM", "3DCONNECT", false);
-    ini.SETBOOLVALUE("OXCM", "3DConnect", _XL3DCONNECT);
+    // The setting is written back under the spelling the CAD side reads; the
+    // engine works from the value just read whether or not that succeeds.
+    (void)ini.SETBOOLVALUE("OXCM", "3DConnect", _XL3DCONNECT);
 }
 
 void OXCM::DESTROY() {
@@ -207,24 +209,28 @@ long long OXCM::highestNumber(const std::string& system, const std::string& line
     return highest;
 }
 
-void OXCM::writeRow(OXCMCABLE& c) {
+bool OXCM::writeRow(OXCMCABLE& c) {
     auto& db = *_XODB;
-    db.putString("DWG", currentDrawing());
-    db.putString("SYSNR", c._XCSYSNR);
-    db.putString("LINENR", c._XCLINENR);
-    db.putMemo("LINEINFO", c.LINEINFO2MEMO());
+    // A field an older table does not have yet (the project check adds it)
+    // is passed over; a field there that takes no value fails the row.
+    const auto text = [&db](const char* field, const std::string& value) {
+        return db.fieldPos(field) == 0 || db.putString(field, value);
+    };
+    const auto memo = [&db](const char* field, const std::string& value) {
+        return db.fieldPos(field) == 0 || db.putMemo(field, value);
+    };
+    const auto number = [&db](const char* field, double value) {
+        return db.fieldPos(field) == 0 || db.putNumber(field, value);
+    };
+    bool ok = text("DWG", currentDrawing()) && text("SYSNR", c._XCSYSNR) && text("LINENR", c._XCLINENR) &&
+              memo("LINEINFO", c.LINEINFO2MEMO());
     if (c._XOLINKEDCABLE) {
         c._XCKNR = c._XOLINKEDCABLE->_XCKNR;
         c._XCKNAME = c._XOLINKEDCABLE->_XCKNAME;
     }
-    db.putString("KNR", c._XCKNR);
-    db.putString("SORTNR", c._XCSORTNR);
-    db.putString("KABEL_ART", c._XCKABELART);
-    db.putString("KABEL_DIM", c._XCKABELDIM);
-    db.putString("VA", c._XCVA);
-    db.putString("HFROM", c._XCHFROM);
-    db.putString("HTO", c._XCHTO);
-    db.putMemo("TR", common::ARRAY2MEMO(c._XATRHANDLES));
+    ok = ok && text("KNR", c._XCKNR) && text("SORTNR", c._XCSORTNR) && text("KABEL_ART", c._XCKABELART) &&
+         text("KABEL_DIM", c._XCKABELDIM) && text("VA", c._XCVA) && text("HFROM", c._XCHFROM) &&
+         text("HTO", c._XCHTO) && memo("TR", common::ARRAY2MEMO(c._XATRHANDLES));
     std::string va, menge, name, vav, mengev;
     for (const auto& t : c._XATROBJECTS) {
         if (!t) continue;
@@ -234,19 +240,10 @@ void OXCM::writeRow(OXCMCABLE& c) {
         vav += t->_XCVAV + "\r\n";
         mengev += shortDecimalText(t->_XFLENGTHV1 + t->_XFLENGTHV2) + "\r\n";
     }
-    db.putMemo("TR_VA", va);
-    db.putMemo("TR_MENGE", menge);
-    db.putMemo("TR_NAME", name);
-    db.putMemo("TR_VAV", vav);
-    db.putMemo("TR_MENGEV", mengev);
-    db.putNumber("MENGE", c._XFLENGTHP);
-    db.putString("LINKFF", c._XCLINKFF);
-    db.putString("LINKFT", c._XCLINKFT);
-    db.putString("LINKTF", c._XCLINKTF);
-    db.putString("LINKTT", c._XCLINKTT);
-    db.putString("KNAME", c._XCKNAME);
-    db.putNumber("ANZAHL", c._XSIANZAHL);
-    db.putMemo("ZUSKAB", c.ADDCABLE2MEMO());
+    return ok && memo("TR_VA", va) && memo("TR_MENGE", menge) && memo("TR_NAME", name) && memo("TR_VAV", vav) &&
+           memo("TR_MENGEV", mengev) && number("MENGE", c._XFLENGTHP) && text("LINKFF", c._XCLINKFF) &&
+           text("LINKFT", c._XCLINKFT) && text("LINKTF", c._XCLINKTF) && text("LINKTT", c._XCLINKTT) &&
+           text("KNAME", c._XCKNAME) && number("ANZAHL", c._XSIANZAHL) && memo("ZUSKAB", c.ADDCABLE2MEMO());
 }
 
 bool OXCM::STORECABLE(OXCMCABLE& cable) {
@@ -270,8 +267,7 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
     const bool isNew = cable._XIRECNO <= 0 && !continuation;
     if (!isNew && SEEKCABLE(cable)) {
         if (!db.LOCKREC(recordText)) return false;
-        writeRow(cable);
-        const bool ok = db.commit();
+        const bool ok = writeRow(cable) && db.commit();
         db.unlock();
         cable._XIRECNO = static_cast<std::int32_t>(db.recNo());
         db.setOrder(1);
@@ -279,10 +275,9 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
     }
     // A new row. Under the table lock, a number another row of the line
     // holds by now (another drawing, another workstation) is replaced by a
-    // fresh one.
+    // fresh one. What is refused then is the table, not the new row.
     while (!db.flock()) {
-        const std::string text = "Datenbank: " + db.path() + ":\r\nDatensatz '" + recordText +
-                                 "' z.Z. gesperrt.\r\nWiederholen ?";
+        const std::string text = "Datenbank: " + db.path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?";
         if (app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage"),
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true) != gui::IDYES)
             return false;
@@ -313,8 +308,7 @@ bool OXCM::STORECABLE(OXCMCABLE& cable) {
     }
     bool ok = db.appendBlank();
     if (ok) {
-        writeRow(cable);
-        ok = db.commit();
+        ok = writeRow(cable) && db.commit();
         cable._XIRECNO = static_cast<std::int32_t>(db.recNo());
     }
     db.unlock();
@@ -346,9 +340,8 @@ bool OXCM::STORECABLENRBYRECNO(const OXCMCABLE& cable, bool withName) {
         return false;
     }
     if (!db.LOCKREC(cmTrim(cable._XCLINENR) + cable._XCKNR)) return false;
-    db.putString("KNR", cable._XCKNR);
-    if (withName) db.putString("KNAME", cable._XCKNAME);
-    const bool ok = db.commit();
+    bool ok = db.putString("KNR", cable._XCKNR) && (!withName || db.putString("KNAME", cable._XCKNAME));
+    ok = ok && db.commit();
     db.unlock();
     return ok;
 }
@@ -362,8 +355,7 @@ bool OXCM::STORECABLENAMEBYRECNO(const OXCMCABLE& cable) {
         return false;
     }
     if (!db.LOCKREC(cmTrim(cable._XCLINENR) + cable._XCKNR)) return false;
-    db.putString("KNAME", cable._XCKNAME);
-    const bool ok = db.commit();
+    const bool ok = db.putString("KNAME", cable._XCKNAME) && db.commit();
     db.unlock();
     return ok;
 }
@@ -424,8 +416,7 @@ bool OXCM::DUPTR(const std::string& drawing, const std::string& oldHandle, const
             all = false;
             continue;
         }
-        db.putMemo("TR", common::ARRAY2MEMO(lines));
-        db.commit();
+        if (!db.putMemo("TR", common::ARRAY2MEMO(lines)) || !db.commit()) all = false;
     }
     db.setOrder(1);
     return all;

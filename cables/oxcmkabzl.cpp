@@ -232,28 +232,23 @@ std::vector<KABZLRUN::SECTION> KABZLRUN::sections(OXCMCABLE& cable, bool split) 
     return out;
 }
 
-void KABZLRUN::writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups) {
-    t.putString("DIST", board_);
-    if (splitUv_) t.putString("LEVEL2", level2_);
-    t.putString("LINENR", line._XCDESCR);
-    t.putString("LINEOZ", line._XCOZ);
+bool KABZLRUN::writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups) {
+    bool ok = t.putString("DIST", board_) && (!splitUv_ || t.putString("LEVEL2", level2_)) &&
+              t.putString("LINENR", line._XCDESCR) && t.putString("LINEOZ", line._XCOZ);
     if (groups)
-        t.putMemo("GROUPS", kabzlCrlf(kabzlLinks().groups ? kabzlLinks().groups(line._XCSHORTCUT)
-                                                           : std::vector<std::string>()));
-    t.putString("KID", c.BUILDLEITUNGIDSTRING());
-    t.putString("KNR", c.BUILDNAME());
+        ok = ok && t.putMemo("GROUPS", kabzlCrlf(kabzlLinks().groups ? kabzlLinks().groups(line._XCSHORTCUT)
+                                                                      : std::vector<std::string>()));
+    ok = ok && t.putString("KID", c.BUILDLEITUNGIDSTRING()) && t.putString("KNR", c.BUILDNAME());
     const std::string type = cmPad(app::_L(c._XCKABELART), 50) + " ";
-    t.putString("KABEL", cmTrim(type + c.GETDIMENSION()));
-    t.putString("KABELT", cmTrim(type + c._XCKABELDIM));
-    t.putNumber("ANZAHL", c._XSIANZAHL);
-    t.putMemo("ZUSKAB", c.ADDCABLE2STRING());
-    t.putMemo("ADDKAB", c.ADDCABLE2STRING(true, false));
-    t.putMemo("ADDKAB_ANZ", c.ADDCABLE2STRING(false, true));
+    return ok && t.putString("KABEL", cmTrim(type + c.GETDIMENSION())) &&
+           t.putString("KABELT", cmTrim(type + c._XCKABELDIM)) && t.putNumber("ANZAHL", c._XSIANZAHL) &&
+           t.putMemo("ZUSKAB", c.ADDCABLE2STRING()) && t.putMemo("ADDKAB", c.ADDCABLE2STRING(true, false)) &&
+           t.putMemo("ADDKAB_ANZ", c.ADDCABLE2STRING(false, true));
 }
 
-void KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
+bool KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
     const auto& sym = from ? c._XOSYMBOLFROM : c._XOSYMBOLTO;
-    if (!sym) return;
+    if (!sym) return true;
     const std::string side = from ? "VON" : "NACH";
     auto* object = sym->_XOOBJECT.get();
     if (object) cm_.SETREGION(*object, zoneProp_);
@@ -262,14 +257,12 @@ void KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
         const std::string type = sym->GETTYPE();
         if (!type.empty()) symText += ", " + type;
     }
-    t.putString(side + "SYM", symText);
-    t.putString(side + "ORT", sym->GETOB3DESCR(cm_._XOESOBS));
-    t.putString(side + "ADR", sym->_XCADR);
-    if (!object) return;
-    t.putMemo(side + "OBJ", object->CPROPS());
+    const bool ok = t.putString(side + "SYM", symText) && t.putString(side + "ORT", sym->GETOB3DESCR(cm_._XOESOBS)) &&
+                    t.putString(side + "ADR", sym->_XCADR);
+    if (!ok || !object) return ok;
     double type = num::val(object->GETPROPVALUE(OXI::KPROPINDDEVICETYPE));
     if (type == 0.0 && sym->_XOSYM) type = sym->_XOSYM->_XSIVGTYPE;
-    t.putNumber(side + "TYPE", type);
+    if (!t.putMemo(side + "OBJ", object->CPROPS()) || !t.putNumber(side + "TYPE", type)) return false;
     const bool linked = !cmTrim(object->GETPROPVALUE(OXI::KPROPCMLINK)).empty() ||
                         !cmTrim(object->GETPROPVALUE(OXI::KPROPCMUV)).empty();
     std::string swadr;
@@ -277,12 +270,12 @@ void KABZLRUN::writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from) {
         swadr = kKabzlSwAdrNone;
     else if (!cm_._XCSWADRPROP.empty())
         swadr = object->GETPROPVALUE(static_cast<int>(num::val(cm_._XCSWADRPROP)));
-    t.putString(side + "SWADR", swadr);
+    return t.putString(side + "SWADR", swadr);
 }
 
-void KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va,
+bool KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va,
                        double firstTime) {
-    if (!args_.linkMode || !links_) return;
+    if (!args_.linkMode || !links_) return true;
     OXMKABELLINK link;
     link.READFROMCABLEOBJECT(c);
     if (kind != ROWKIND::SINGLE) link._XCVA = va;
@@ -299,56 +292,54 @@ void KABZLRUN::linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, con
                    e->_XCVA == error->_XCVA;
         });
         if (!known) oxm_._XAKABELERRORS.push_back(error);
-        if (kind == ROWKIND::SECTION) t.putString("OZ", "");
-        return;
+        return kind != ROWKIND::SECTION || t.putString("OZ", "");
     }
     const OXMKABELLINK found = links_->GETLINKBYINDEX(n);
     auto dsp = [this](const std::string& oz, const std::string& lbub, const std::string& upos) {
         return args_.mask ? args_.mask->OZINTERN2DSP(cmTrim(oz), cmTrim(lbub), cmTrim(upos)) : cmTrim(oz);
     };
-    t.putString("OZ", dsp(found._XCOZ1, found._XCLBUB1, found._XCUPOS1));
-    if (kind == ROWKIND::TRANSITION || cmTrim(found._XCOZ2).empty()) return;
-    if (kind == ROWKIND::SECTION && !(firstTime > 0.0)) return;
-    t.putString("ROHROZ", dsp(found._XCOZ2, found._XCLBUB2, found._XCUPOS2));
-    if (kind == ROWKIND::SECTION) t.putNumber("ROHRL", firstTime);
+    if (!t.putString("OZ", dsp(found._XCOZ1, found._XCLBUB1, found._XCUPOS1))) return false;
+    if (kind == ROWKIND::TRANSITION || cmTrim(found._XCOZ2).empty()) return true;
+    if (kind == ROWKIND::SECTION && !(firstTime > 0.0)) return true;
+    if (!t.putString("ROHROZ", dsp(found._XCOZ2, found._XCLBUB2, found._XCUPOS2))) return false;
+    if (kind == ROWKIND::SECTION && !t.putNumber("ROHRL", firstTime)) return false;
     if (args_.lv && args_.lv->SEEKPOS(cmTrim(found._XCOZ2), cmTrim(found._XCLBUB2), cmTrim(found._XCUPOS2)))
-        t.putString("ROHR", args_.lv->ODB()->getString("DSPSTRING", true));
+        return t.putString("ROHR", args_.lv->ODB()->getString("DSPSTRING", true));
+    return true;
 }
 
-void KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
-    if (c._XCLINKTF.empty() || c._XCLINKTT.empty()) return;
-    if (t.lastRec() > 0 && !t.eof()) {
-        t.putLogical("BOLD", false);
-        t.putLogical("KUM", true);
-        t.commit();
-    }
+bool KABZLRUN::writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line) {
+    if (c._XCLINKTF.empty() || c._XCLINKTT.empty()) return true;
+    if (t.lastRec() > 0 && !t.eof())
+        if (!(t.putLogical("BOLD", false) && t.putLogical("KUM", true) && t.commit())) return false;
     const auto parts = cm_._XOLINKS ? cm_._XOLINKS->GETCABLE(c._XCLINKTF, c._XCLINKTT) : std::vector<OXCMLINKCABLE>();
     std::string lastVa;
     bool open = false;
     for (const auto& s : parts) {
         if (!open || (args_.linkMode && s._XCVA != lastVa)) {
-            if (open) t.commit();
-            t.appendBlank();
-            writeCommon(t, c, line, false);
-            t.putString("VONADR", s._XCFROMLEVEL);
-            t.putString("VONORT", s._XCFROMSCHACHT);
-            t.putString("VONSYM", s._XCFROMTRASSE);
-            t.putString("VONSWADR", kKabzlSwAdrNone);
-            t.putString("NACHSWADR", kKabzlSwAdrNone);
-            t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(cmTrim(s._XCVA)) : app::_T("ohne Verlegungsart"));
-            t.putLogical("KUM", true);
-            t.putLogical("BOLD", false);
-            t.putNumber("LAENGE", 0.0);
-            linkRow(t, c, ROWKIND::TRANSITION, s._XCVA, 0.0);
+            if (open && !t.commit()) return false;
+            const bool ok =
+                t.appendBlank() && writeCommon(t, c, line, false) && t.putString("VONADR", s._XCFROMLEVEL) &&
+                t.putString("VONORT", s._XCFROMSCHACHT) && t.putString("VONSYM", s._XCFROMTRASSE) &&
+                t.putString("VONSWADR", kKabzlSwAdrNone) && t.putString("NACHSWADR", kKabzlSwAdrNone) &&
+                t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(cmTrim(s._XCVA)) : app::_T("ohne Verlegungsart")) &&
+                t.putLogical("KUM", true) && t.putLogical("BOLD", false) && t.putNumber("LAENGE", 0.0) &&
+                linkRow(t, c, ROWKIND::TRANSITION, s._XCVA, 0.0);
+            if (!ok) return false;
             open = true;
         }
-        t.putNumber("LAENGE", t.getNumber("LAENGE") + round(s._XFLENGTH));
-        t.putString("NACHADR", s._XCTOLEVEL);
-        t.putString("NACHORT", s._XCTOSCHACHT);
-        t.putString("NACHSYM", s._XCTOTRASSE);
+        if (!(t.putNumber("LAENGE", t.getNumber("LAENGE") + round(s._XFLENGTH)) &&
+              t.putString("NACHADR", s._XCTOLEVEL) && t.putString("NACHORT", s._XCTOSCHACHT) &&
+              t.putString("NACHSYM", s._XCTOTRASSE)))
+            return false;
         lastVa = s._XCVA;
     }
-    if (open) t.commit();
+    return !open || t.commit();
+}
+
+bool KABZLRUN::notWritten(app::OXDBSERVER& t) {
+    closeDocs();
+    return app::NOTSAVED(app::OYPARENTWINDOW(), t.path());
 }
 
 bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const Args& args) {
@@ -404,64 +395,49 @@ bool KABZLRUN::KABZL(app::OXDBSERVER& t, const drawings::OXDWGS& drawings, const
                 c._XOSYMBOLFROM->_XOOBJECT->GETUNIQUEHANDLE() == c._XOSYMBOLTO->_XOOBJECT->GETUNIQUEHANDLE())
                 rows = false;
             if (rows) {
-                t.appendBlank();
-                writeCommon(t, c, *item);
-                t.putString("LINEDESCR", item->_XCSHORTCUT);
-                t.putString("DWG", c._XCDWG);
-                writeEnd(t, c, true);
-                writeEnd(t, c, false);
+                bool ok = t.appendBlank() && writeCommon(t, c, *item) &&
+                          t.putString("LINEDESCR", item->_XCSHORTCUT) && t.putString("DWG", c._XCDWG) &&
+                          writeEnd(t, c, true) && writeEnd(t, c, false);
                 if (c._XATROBJECTS.empty()) {
-                    t.putLogical("KUM", true);
-                    t.putLogical("BOLD", !args_.linkMode);
-                    t.putNumber("LAENGE", round(c._XFLENGTH - c._XFLENGTHV));
-                    t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(cmTrim(c._XCVA))
-                                                 : app::_T("ohne Verlegungsart"));
-                    linkRow(t, c, ROWKIND::SINGLE, c._XCVA, 0.0);
-                    t.commit();
+                    ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", !args_.linkMode) &&
+                         t.putNumber("LAENGE", round(c._XFLENGTH - c._XFLENGTHV)) &&
+                         t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(cmTrim(c._XCVA))
+                                                      : app::_T("ohne Verlegungsart")) &&
+                         linkRow(t, c, ROWKIND::SINGLE, c._XCVA, 0.0) && t.commit();
                 } else {
                     double total = 0.0;
                     std::string allNames;
                     for (const auto& s : sections(c, args_.sectionSplit)) {
-                        t.putLogical("KUM", false);
-                        t.putNumber("LAENGE", s.length);
-                        t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(s.va) : app::_T("ohne Verlegungsart"));
-                        t.putMemo("TR", s.names);
-                        t.putString("ROHR", "");
-                        t.putString("ROHROZ", "");
-                        t.putNumber("ROHRL", 0.0);
-                        linkRow(t, c, ROWKIND::SECTION, s.va, s.firstTime);
+                        ok = ok && t.putLogical("KUM", false) && t.putNumber("LAENGE", s.length) &&
+                             t.putString("VA", cm_._XOVAS ? cm_._XOVAS->GETVADESCR(s.va)
+                                                          : app::_T("ohne Verlegungsart")) &&
+                             t.putMemo("TR", s.names) && t.putString("ROHR", "") && t.putString("ROHROZ", "") &&
+                             t.putNumber("ROHRL", 0.0) && linkRow(t, c, ROWKIND::SECTION, s.va, s.firstTime);
                         total += s.length;
                         allNames += s.names;
-                        t.commit();
-                        cmtable::appendCopyOfCurrent(t);
+                        ok = ok && t.commit() && cmtable::appendCopyOfCurrent(t);
                     }
                     if (args_.linkMode) {
-                        t.commit();
-                        t.deleteRecord();
-                        t.commit();
+                        ok = ok && t.commit() && t.deleteRecord() && t.commit();
                         t.goBottom();
                     } else {
-                        t.putLogical("KUM", true);
-                        t.putLogical("BOLD", true);
-                        t.putNumber("LAENGE", total);
-                        t.putString("VA", "*");
-                        t.putString("OZ", "");
-                        t.putMemo("TR", allNames);
-                        t.commit();
+                        ok = ok && t.putLogical("KUM", true) && t.putLogical("BOLD", true) &&
+                             t.putNumber("LAENGE", total) && t.putString("VA", "*") && t.putString("OZ", "") &&
+                             t.putMemo("TR", allNames) && t.commit();
                     }
                 }
+                // A row missing from the list would go unnoticed in the evaluation.
+                if (!ok) return notWritten(t);
             }
             if (!args_.complete && (k + 1 >= cables.size() || !kabzlDrawingIn(cables[k + 1]->_XCDWG, drawings) ||
                                     !kabzlDrawingIn(c._XCDWG, drawings)))
                 continue;
-            writeTransitions(t, c, *item);
+            if (!writeTransitions(t, c, *item)) return notWritten(t);
         }
     }
     if (app::isUsEdition() && app::usMetricSwitch()) {
-        for (t.goTop(); !t.eof(); t.skip()) {
-            t.putNumber("LAENGE", t.getNumber("LAENGE") * 0.3048);
-            t.commit();
-        }
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!(t.putNumber("LAENGE", t.getNumber("LAENGE") * 0.3048) && t.commit())) return notWritten(t);
     }
     closeDocs();
     return true;
@@ -485,28 +461,24 @@ bool KABZLRUN::KABLINKS(app::OXDBSERVER& t) {
             if (c._XCLINKTF.empty() || c._XCLINKTT.empty() || !cm_._XOLINKS) continue;
             for (const auto& s : cm_._XOLINKS->GETCABLE(c._XCLINKTF, c._XCLINKTT)) {
                 const bool swap = s._XCFROMOZ > s._XCTOOZ;
-                t.appendBlank();
-                t.putString("KNR", c.BUILDNAME());
-                t.putString("KABEL_ART", c._XCKABELART);
-                t.putString("KABEL_DIM", c._XCKABELDIM);
-                t.putNumber("ANZAHL", c._XSIANZAHL);
-                t.putString("VONOZ", swap ? s._XCTOOZ : s._XCFROMOZ);
-                t.putString("VONLEVEL", swap ? s._XCTOLEVEL : s._XCFROMLEVEL);
-                t.putString("VONSCH", swap ? s._XCTOSCHACHT : s._XCFROMSCHACHT);
-                t.putString("VONTR", swap ? s._XCTOTRASSE : s._XCFROMTRASSE);
-                t.putString("NACHOZ", swap ? s._XCFROMOZ : s._XCTOOZ);
-                t.putString("NACHLEVEL", swap ? s._XCFROMLEVEL : s._XCTOLEVEL);
-                t.putString("NACHSCH", swap ? s._XCFROMSCHACHT : s._XCTOSCHACHT);
-                t.putString("NACHTR", swap ? s._XCFROMTRASSE : s._XCTOTRASSE);
-                t.commit();
+                bool ok = t.appendBlank() && t.putString("KNR", c.BUILDNAME()) &&
+                          t.putString("KABEL_ART", c._XCKABELART) && t.putString("KABEL_DIM", c._XCKABELDIM) &&
+                          t.putNumber("ANZAHL", c._XSIANZAHL) &&
+                          t.putString("VONOZ", swap ? s._XCTOOZ : s._XCFROMOZ) &&
+                          t.putString("VONLEVEL", swap ? s._XCTOLEVEL : s._XCFROMLEVEL) &&
+                          t.putString("VONSCH", swap ? s._XCTOSCHACHT : s._XCFROMSCHACHT) &&
+                          t.putString("VONTR", swap ? s._XCTOTRASSE : s._XCFROMTRASSE) &&
+                          t.putString("NACHOZ", swap ? s._XCFROMOZ : s._XCTOOZ) &&
+                          t.putString("NACHLEVEL", swap ? s._XCFROMLEVEL : s._XCTOLEVEL) &&
+                          t.putString("NACHSCH", swap ? s._XCFROMSCHACHT : s._XCTOSCHACHT) &&
+                          t.putString("NACHTR", swap ? s._XCFROMTRASSE : s._XCTOTRASSE) && t.commit();
+                if (!ok) return notWritten(t);
                 const data::RecordArray row = data::DBF2ARRAY(t);
                 for (const auto& add : c._XAADDCABLE) {
-                    t.appendBlank();
-                    data::ARRAY2DBF(t, row);
-                    t.putString("KABEL_ART", add._XCKABELART);
-                    t.putString("KABEL_DIM", add._XCKABELDIM);
-                    t.putNumber("ANZAHL", add._XSIANZAHL);
-                    t.commit();
+                    ok = t.appendBlank() && data::ARRAY2DBF(t, row) && t.putString("KABEL_ART", add._XCKABELART) &&
+                         t.putString("KABEL_DIM", add._XCKABELDIM) && t.putNumber("ANZAHL", add._XSIANZAHL) &&
+                         t.commit();
+                    if (!ok) return notWritten(t);
                 }
             }
         }

@@ -84,14 +84,17 @@ public:
         bool keepSameSymbol = false;
     };
     // The cable run list into the open run-list table; FALSE after a drawing
-    // that could not be opened or has no settings object.
+    // that could not be opened or has no settings object, or after the
+    // message of a row that could not be written.
     bool KABZL(app::OXDBSERVER& target, const drawings::OXDWGS& drawings, const Args& args);
-    // The riser route list into the open riser route table.
+    // The riser route list into the open riser route table; FALSE after the
+    // message of a row that could not be written.
     bool KABLINKS(app::OXDBSERVER& target);
 
     // The circuits of the selected boards (first-level items) from the cables
     // of their lines that touch the drawings; the board-line items met are
-    // collected with their cargo. FALSE when a drawing cannot be opened.
+    // collected with their cargo. FALSE when a drawing cannot be opened, or
+    // after the message when the structure without its empty lines cannot be stored.
     bool VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
               const std::vector<classification::OYOBPTR>& boards, std::vector<classification::OYOBPTR>& boardLines,
               bool deleteEmpty);
@@ -121,11 +124,15 @@ protected:
     // message of a drawing that cannot be evaluated.
     bool connectLine(const std::vector<OXCMCABLEPTR>& cables, const drawings::OXDWGS& in, bool withLevels);
     std::vector<SECTION> sections(OXCMCABLE& cable, bool split);
-    void writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
-    void writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from);
-    void writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
+    // The row writers answer FALSE when a field or row could not be written.
+    bool writeCommon(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line, bool groups = true);
+    bool writeEnd(app::OXDBSERVER& t, OXCMCABLE& c, bool from);
+    bool writeTransitions(app::OXDBSERVER& t, OXCMCABLE& c, const classification::OYOB& line);
     enum class ROWKIND { SINGLE, SECTION, TRANSITION };
-    void linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
+    bool linkRow(app::OXDBSERVER& t, const OXCMCABLE& c, ROWKIND kind, const std::string& va, double firstTime);
+    // A row of the list that could not be written ends the run: the message
+    // names the table; FALSE.
+    bool notWritten(app::OXDBSERVER& t);
     double round(double v) const;
     // Once per run: the cabling system's definition changed since the item
     // was made, so it cannot be placed.

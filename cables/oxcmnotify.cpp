@@ -37,6 +37,14 @@ void warnChangedDefinition(const std::string& system) {
               app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
 }
 
+// The rows a notice could not be written into, one a line.
+void reportFailed(const std::vector<std::string>& failed) {
+    if (failed.empty()) return;
+    std::string list;
+    for (const auto& r : failed) list += (list.empty() ? "" : "\r\n") + r;
+    app::NOTSAVED(app::OYPARENTWINDOW(), list);
+}
+
 }  // namespace
 
 void OXCM::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices, const Value& argument) {
@@ -53,7 +61,7 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
     const int order = db.order();
     const std::uint32_t recno = db.recNo();
     const std::string system = _OOBS->_XOOSYSTEM->_XCOZ;
-    std::vector<std::string> refused;
+    std::vector<std::string> refused, failed;
     db.setOrder(0);
     for (db.goTop(); !db.eof(); db.skip()) {
         if (cmTrim(db.getString("SYSNR")) != system) continue;
@@ -80,8 +88,7 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
                         refused.push_back(recordText);
                         break;
                     }
-                    db.deleteRecord();
-                    db.commit();
+                    if (!(db.deleteRecord() && db.commit())) failed.push_back(recordText);
                     db.unlock();
                     break;
                 case OYOBNOTIFICATION::KOZCHANGED:
@@ -89,16 +96,18 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
                         refused.push_back(recordText);
                         break;
                     }
-                    db.putString("LINENR", newLine);
-                    db.commit();
+                    if (!(db.putString("LINENR", newLine) && db.commit())) failed.push_back(recordText);
                     db.unlock();
                     break;
                 case OYOBNOTIFICATION::KDUPLICATED:
                 case OYOBNOTIFICATION::KDATADUPLICATED:
                     // The copy is a new row, locked by its append.
-                    if (cmtable::appendCopyOfCurrent(db)) {
-                        db.putString("LINENR", newLine);
-                        db.commit();
+                    if (!cmtable::appendCopyOfCurrent(db)) {
+                        failed.push_back(recordText);
+                    } else if (!(db.putString("LINENR", newLine) && db.commit())) {
+                        // Left as it is, the copy would stand as a second row of the old line.
+                        (void)(db.deleteRecord() && db.commit());  // best effort: reported as failed either way
+                        failed.push_back(recordText);
                     }
                     db.unlock();
                     db.goTo(row);
@@ -120,7 +129,8 @@ bool OXCM::PROCESSINOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
                   app::_T("Folgende Kabel wurden nicht geändert, weil sie gesperrt sind:") + list, app::_T("Info"),
                   gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
     }
-    return true;
+    reportFailed(failed);
+    return refused.empty() && failed.empty();
 }
 
 bool OXCM::PROCESSVNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices) {
@@ -141,7 +151,7 @@ bool OXCM::PROCESSVNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
             rows[k].push_back(db.recNo());
         }
     }
-    std::vector<std::string> refused;
+    std::vector<std::string> refused, failed;
     for (std::size_t k = 0; k < notices.size(); ++k) {
         if (!notices[k] || notices[k]->_XSITYPE != OYOBNOTIFICATION::KOZCHANGED) continue;
         for (const auto r : rows[k]) {
@@ -151,15 +161,15 @@ bool OXCM::PROCESSVNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices
                 refused.push_back(cmTrim(newLine));
                 continue;
             }
-            db.putString("LINENR", newLine);
-            db.commit();
+            if (!(db.putString("LINENR", newLine) && db.commit())) failed.push_back(cmTrim(newLine));
         }
     }
     db.unlock();
     db.setOrder(order);
     if (recno) db.goTo(recno);
     _XAREFUSED = refused;
-    return true;
+    reportFailed(failed);
+    return refused.empty() && failed.empty();
 }
 
 int OXCM::GETOBSTATEIMAGE(const classification::OYOB& item) {

@@ -37,7 +37,8 @@ int routingLimit(const char* key, int def) {
     app::OYINIFILE ini = routingSettings();
     const std::string text = ini.GETDATA(kRoutingSection, key, Value("TAMO_NIL")).textOr();
     if (text == "TAMO_NIL") {
-        ini.PUTDATA(kRoutingSection, key, std::to_string(def));
+        // Written out so that the setting can be found and changed; the default holds either way.
+        (void)ini.PUTDATA(kRoutingSection, key, std::to_string(def));
         return def;
     }
     const double v = num::val(text);

@@ -72,18 +72,25 @@ bool OXCM::SEEKLINKCONNECTIONS(const std::vector<std::shared_ptr<objects::OXIOBJ
         if (!exists) {
             db.goTo(row);
             const data::RecordArray source = data::DBF2ARRAY(db);
-            if (db.appendBlank() && db.LOCKREC(cmTrim(line) + knr)) {
+            const std::string recordText = cmTrim(line) + knr;
+            if (!db.appendBlank()) {
+                db.setOrder(1);
+                return app::NOTSAVED(app::OYPARENTWINDOW(), recordText);
+            }
+            if (db.LOCKREC(recordText)) {
                 data::ARRAY2DBF(db, source);
-                db.putString("HFROM", match->GETPROPVALUE(OXI::KPROPCADHANDLE));
-                db.putString("HTO", "");
-                db.putString("LINKFF", linktf);
-                db.putString("LINKFT", link);
-                db.putString("LINKTF", "");
-                db.putString("LINKTT", "");
-                db.putString("SORTNR", common::LEAD0(last + 1, 4));
-                db.putString("DWG", dwg);
-                db.commit();
+                bool ok = db.putString("HFROM", match->GETPROPVALUE(OXI::KPROPCADHANDLE)) && db.putString("HTO", "") &&
+                          db.putString("LINKFF", linktf) && db.putString("LINKFT", link) &&
+                          db.putString("LINKTF", "") && db.putString("LINKTT", "") &&
+                          db.putString("SORTNR", common::LEAD0(last + 1, 4)) && db.putString("DWG", dwg);
+                ok = ok && db.commit();
+                // A continuation row written only in part would stand as a copy of the row it continues.
+                if (!ok) (void)(db.deleteRecord() && db.commit());  // best effort: reported as failed either way
                 db.unlock();
+                if (!ok) {
+                    db.setOrder(1);
+                    return app::NOTSAVED(app::OYPARENTWINDOW(), recordText);
+                }
                 changed = true;
             }
         }

@@ -151,7 +151,8 @@ bool KABZLRUN::VGEN(const drawings::OXDWGS& drawings, OXVGRECS& records,
     closeDocs();
     if (!emptyLines.empty()) {
         for (auto it = emptyLines.rbegin(); it != emptyLines.rend(); ++it) obs->DELETEOB((*it)->_XCOZ);
-        obs->SAVE2DB();
+        // A structure without a table (held in memory only) has nothing to store.
+        if (!obs->_XCTABLEFILE.empty() && !obs->SAVE2DB()) return app::NOTSAVED(app::OYPARENTWINDOW(), obs->_XCTABLEFILE);
     }
     return true;
 }

@@ -1,10 +1,14 @@
 #include "cables/dialogs/cmextdef.h"
 
+#include <QDialog>
+
 #include <algorithm>
 
 #include "app/translator.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
+#include "app/mbox.h"
+#include "cables/savenotice.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "platform/gui/controls.h"
@@ -139,8 +143,15 @@ void CMEXTDEFDIALOG::PBOK() {
             _XOIPC.SETPROPVALUE(prop, "");
         results = {"0", ""};
     }
-    _XOIPC.SAVE2DB();
-    _XOIPC.PUTDATA(true);
+    // Unstored or unsent, the link is not answered as made: the dialog stays open.
+    if (!_XOIPC.SAVE2DB()) {
+        app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+        return;
+    }
+    if (!_XOIPC.PUTDATA(true)) {
+        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        return;
+    }
     setResultsToSend(results);
     setStatusToSend(app::kStatusTerminate);
     ENDDIALOG(0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
@@ -106,7 +107,9 @@ void CMFILTERDIALOG::PBNEW() {
     CmFilterBusy busy;
     oobs_->INSERTOBS(*creator._XOOB, creator._XSIHOWMANY, creator._XSISTEPSIZE);
     fillList();
-    oobs_->SAVE2DB();
+    if (!oobs_->_XCTABLEFILE.empty() && !oobs_->SAVE2DB())
+        app::NOTSAVED(app::handleOf(window()),
+                      oobs_->_XCERRMSG.empty() ? oobs_->_XCTABLEFILE : oobs_->_XCTABLEFILE + "\r\n" + oobs_->_XCERRMSG);
     for (int no : marked)
         if (no <= lb.itemCount()) lb.selectItem(no, true);
     if (!marked.empty() && marked.back() <= lb.itemCount()) lb.setCaret(marked.back());

@@ -107,9 +107,10 @@ bool KMSETTINGSTABDEFDIALOG::SAVEDATA() {
     app::OYINIFILE ini = kmProjectIni();
     ini.SETSTRINGVALUE("OXCM", "FACTORAUTO", get<gui::Edit>("SLEFACTORAUTO").text());
     ini.SETSTRINGVALUE("OXCM", "FACTORTR", get<gui::Edit>("SLEFACTORTR").text());
-    ini.SETBOOLVALUE("OXCM", "ORTHO", get<gui::Button>("CBORTHO").isChecked());
-    ini.SETBOOLVALUE("OXCM", "OB3DISPLAY", get<gui::Button>("CBOB3").isChecked());
-    ini.SETBOOLVALUE("OXCM", "SWADR", get<gui::Button>("CBSWADR").isChecked());
+    const bool ok = ini.SETBOOLVALUE("OXCM", "ORTHO", get<gui::Button>("CBORTHO").isChecked()) &&
+                    ini.SETBOOLVALUE("OXCM", "OB3DISPLAY", get<gui::Button>("CBOB3").isChecked()) &&
+                    ini.SETBOOLVALUE("OXCM", "SWADR", get<gui::Button>("CBSWADR").isChecked());
+    if (!ok) return app::NOTSAVED(app::handleOf(window()), ini.CFILE());
     if (app::OYDEFAULTS* d = kmDefaults())
         d->SETDEFAULT("OXCM_PHASE_COLORS", Value(get<gui::Button>("CBPHASECOLORS").isChecked() ? 1.0 : 0.0));
     return true;

@@ -16,6 +16,7 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/savenotice.h"
 #include "cables/oxcmvis.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
@@ -447,8 +448,15 @@ void OXADRRAMDIALOG::PBUPDATE() {
             object->DELPROP(objects::OXI::KPROPL3);
         }
     }
-    _XOIPC.SAVE2DB();
-    _XOIPC.PUTDATA();
+    // The CAD side is asked to update only objects that are stored and sent.
+    if (!_XOIPC.SAVE2DB()) {
+        app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+        return;
+    }
+    if (!_XOIPC.PUTDATA()) {
+        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        return;
+    }
     _XLCHANGED = false;
     STARTCADJOB([this] { PBUPDATECALLBACK(); }, "Adressen-Manager", "UPDATE", {});
 }

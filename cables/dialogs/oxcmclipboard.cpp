@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/mbox.h"
 #include "app/oxlv.h"
 #include "cables/cmtable.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
+#include "cables/savenotice.h"
 #include "classification/oyob.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -97,7 +99,11 @@ void OXCMDIALOG::PBCDUPLICATE() {
         }
     }
     if (out.IHOWMANY() == 0) return;
-    out.PUTDATA(true);
+    // Without the symbols in the file the CAD side would copy nothing.
+    if (!out.PUTDATA(true)) {
+        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        return;
+    }
     STARTCADJOB([this] { PBCDUPLICATECALLBACK(); }, kClipJobTitle, "COPY", {std::to_string(_XIDUPLICATES)});
 }
 
@@ -113,7 +119,10 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
         if (auto o = back.GETOBJECTBYINDEX(k))
             copies.emplace_back(clipTrim(o->GETPROPVALUE(objects::OXI::KPROPCARGO)),
                                 clipTrim(o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE)));
-    back.SAVE2DB();
+    // The copies stand in the drawing either way: the cables are wired to them, the user is told.
+    // A file not read in full is not stored at all (the store refuses it), as before.
+    const bool readInFull = back.LASTREADSTATE() == objects::IpcReadState::Ok;
+    if (readInFull && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
     auto copyOf = [&copies](const std::string& handle, std::string& into) {
         const std::string h = clipTrim(handle);
         for (const auto& [source, copy] : copies)

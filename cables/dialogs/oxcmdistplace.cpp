@@ -14,6 +14,7 @@
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
+#include "cables/savenotice.h"
 #include "app/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -214,8 +215,8 @@ void OXCMDIALOG::PBCLINESCALLBACK() {
     // object file; anything else would store stale objects over newer ones.
     if (receivedStatus() != "JOB") return;
     objects::OXIDATAIPC back;
-    back.GETDATA();
-    back.SAVE2DB();
+    // A file not read in full is not stored at all (the store refuses it).
+    if (back.GETDATA() && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
 }
 
 }  // namespace tamo::cables

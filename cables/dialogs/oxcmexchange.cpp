@@ -203,7 +203,14 @@ void OXCMDIALOG::PBPANEL() {
         return;
     }
     if (outcome->status == 0) {
-        _XOOBS->SAVE2DB();
+        // Notices of changes that are not stored would renumber the cables for nothing.
+        if (!_XOOBS->_XCTABLEFILE.empty() && !_XOOBS->SAVE2DB()) {
+            app::NOTSAVED(app::handleOf(window()), _XOOBS->_XCERRMSG.empty()
+                                                       ? _XOOBS->_XCTABLEFILE
+                                                       : _XOOBS->_XCTABLEFILE + "\r\n" + _XOOBS->_XCERRMSG);
+            MODECONTROLS();
+            return;
+        }
         _XOOBS->PROCESSNOTIFICATIONS(Value(_XOOSYSTEM ? _XOOSYSTEM->_XCOZ : std::string()));
         const auto item = _XOOB && _XOOBS->THISOBEXISTS(_XOOB->_XCOZ) ? _XOOBS->SEEKOB(_XOOB->_XCOZ)
                                                                        : _XOOBS->SEEKOB(board->_XCOZ);

@@ -15,6 +15,7 @@
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmstdman.h"
+#include "cables/savenotice.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -115,10 +116,15 @@ void OXCMDIALOG::ADJUSTCLADR() {
 }
 
 void OXCMDIALOG::PBADR() {
+    bool sent = false;
     {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        _XOCM->UPDATEADR(false, _XLPARTIALLABELUPDATE, _XOOB ? _XOOB->_XCOZ : std::string());
+        sent = _XOCM->UPDATEADR(false, _XLPARTIALLABELUPDATE, _XOOB ? _XOOB->_XCOZ : std::string());
         QApplication::restoreOverrideCursor();
+    }
+    if (!sent) {
+        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        return;
     }
     STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
 }

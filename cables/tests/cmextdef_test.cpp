@@ -183,4 +183,28 @@ TEST_F(ExternalPoint, AnEmptyObjectListIsNotShownAndAnswersNothing) {
     EXPECT_TRUE(tamo::cadlink::dialogClassRegistered("CMEXTDEFDIALOG"));
 }
 
+// OK whose objects cannot be written for the CAD side (a folder stands where
+// their file goes): the dialog stays open, the CAD side is answered nothing,
+// the message names the file.
+TEST_F(ExternalPoint, OkWhoseObjectsCannotBeWrittenStaysOpenAndAnswersNothing) {
+    offer({{{493, "ref.ifc"}, {494, "E7"}, {495, "1"}}});
+    auto d = openDialog();
+    const auto file = tamo::objects::OXIDATAIPC::exchangeFile(tamo::objects::OXIDATAIPC::FILE_CAD);
+    sfs::remove(file);
+    ASSERT_TRUE(sfs::create_directory(file));
+    gui::test::queueAnswer(gui::IDOK);
+    d->press("PBOK");
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(sentAnswer().first, "CALL_INITIAL");
+    const auto& boxes = gui::test::shownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Die Daten konnten nicht gespeichert werden:"), std::string::npos);
+    EXPECT_NE(boxes[0].text.find(file.string()), std::string::npos) << boxes[0].text;
+    // With the file's place free again, OK goes through.
+    sfs::remove(file);
+    d->press("PBOK");
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(sentAnswer().first, "TERMINATE");
+}
+
 }  // namespace cmextdef_test

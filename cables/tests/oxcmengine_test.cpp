@@ -2,8 +2,11 @@
 // storing and seeking rows, raceway handles and cable numbers.
 #include "cables/tests/enginefixture.h"
 
+#include <algorithm>
+
 #include "app/oyinifile.h"
 #include "app/oopendbf.h"
+#include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
 
 using namespace cables_test;
@@ -340,4 +343,81 @@ TEST_F(EngineTest, TwoProcessesNumberNewCablesApart) {
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].dwg + " " + t[0].knr, "IN-0002 0001");
     EXPECT_EQ(t[1].dwg + " " + t[1].knr, "IN-0001 0002");
+}
+
+// Another workstation holds the table (a new cable needs all of it) or the
+// cable's own row: the retry question names what is held, and after "no" the
+// store fails with the table as it was.
+TEST_F(EngineTest, AStoreUnderARefusedLockFailsAndNamesWhatIsHeld) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001", "H1"}});
+    struct Case {
+        const char* name;
+        bool stored;
+        std::string named;   // in the question
+    };
+    for (const Case& k : {Case{"new", false, "CMDATA.DBF:\r\nz.Z. gesperrt."},
+                          Case{"stored", true, "Datensatz '01010001' z.Z. gesperrt."}}) {
+        gui::test::reset();
+        auto e = engine();
+        OXCMCABLE c = k.stored ? *e->CABLE2ARRAY("005", "0101").at(0) : cableOf(e, "0101", "0002", "0002");
+        c._XCHTO = "X";
+        std::unique_ptr<tamo::app::OXDBSERVER> held;
+        tamo::testsupport::HoldingChild child([&] {
+            held = std::make_unique<tamo::app::OXDBSERVER>();
+            if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
+            held->goTo(1);
+            return held->rlock() ? 'L' : 'x';
+        });
+        ASSERT_EQ(child.answer(), 'L') << k.name;
+        gui::test::setActive(true);
+        gui::test::queueAnswer(gui::IDYES);   // still held on the retry
+        gui::test::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(e->STORECABLE(c)) << k.name;
+        const auto& boxes = gui::test::shownBoxes();
+        ASSERT_EQ(boxes.size(), 2u) << k.name;
+        for (const auto& box : boxes) {
+            EXPECT_NE(box.text.find(k.named), std::string::npos) << k.name << ": " << box.text;
+            EXPECT_NE(box.text.find("Wiederholen ?"), std::string::npos) << k.name;
+        }
+        child.release();
+        const auto t = table();
+        ASSERT_EQ(t.size(), 1u) << k.name;
+        EXPECT_EQ(t[0].hto, "") << k.name;
+        e->DESTROY();
+    }
+}
+
+TEST_F(EngineTest, AValueTheTableCannotTakeFailsTheStore) {
+    rows({{"IN-0001", "005", "0101", "0001", "0001"}});
+    auto e = engine();
+    OXCMCABLE c = *e->CABLE2ARRAY("005", "0101").at(0);
+    c._XFLENGTHP = 1e9;   // MENGE holds 10 characters with 2 decimals
+    EXPECT_FALSE(e->STORECABLE(c));
+    c._XFLENGTHP = 12.5;
+    EXPECT_TRUE(e->STORECABLE(c));
+}
+
+// Sort numbers for a list whose first cable another workstation holds: the
+// others are numbered, the answer is no success.
+TEST_F(EngineTest, SortNumbersWithARefusedRowAreNoSuccess) {
+    rows({{"IN-0001", "005", "0101", "0001", "0009"}, {"IN-0001", "005", "0101", "0002", "0008"}});
+    auto e = engine();
+    auto listed = e->CABLE2ARRAY("005", "0101");
+    ASSERT_EQ(listed.size(), 2u);
+    std::unique_ptr<tamo::app::OXDBSERVER> held;
+    tamo::testsupport::HoldingChild child([&] {
+        held = std::make_unique<tamo::app::OXDBSERVER>();
+        if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
+        held->goTo(1);
+        return held->rlock() ? 'L' : 'x';
+    });
+    ASSERT_EQ(child.answer(), 'L');
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDNO);   // the retry question of the held row
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a->_XCKNR < b->_XCKNR; });
+    EXPECT_FALSE(e->STORESORTNR(listed));
+    child.release();
+    const auto t = table();
+    EXPECT_EQ(t[0].sortnr, "0009");   // held: as it was
+    EXPECT_EQ(t[1].sortnr, "0002");
 }
