@@ -1,5 +1,7 @@
 #include "objects/completenessdialog.h"
 
+#include <QDialog>
+
 #include "app/appvalues.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -154,12 +156,12 @@ bool CHECKMANDIALOG::PUTDATA() {
         for (const auto& object : list->_XAOBJECTS)
             if (object && out.SEEKOBJECT(*object) == 0) out.ADDOBJECT(object);
     }
-    out.PUTDATA();
-    return true;
+    return putObjectsForCad(out, app::handleOf(window()));
 }
 
 void CHECKMANDIALOG::PBVIS() {
-    PUTDATA();
+    // Without the objects written the CAD side has nothing to show.
+    if (!PUTDATA()) return;
     STARTCADJOB([this] { PBVISCALLBACK(); }, "CheckMan", "VIS", {zoomFlag()});
 }
 
@@ -183,7 +185,7 @@ void CHECKMANDIALOG::timer(int id) {
 void CHECKMANDIALOG::TIMER() { PBCANCEL(); }
 
 void CHECKMANDIALOG::PBOK() {
-    PUTDATA();
+    if (!PUTDATA()) return;
     setStatusToSend(app::kStatusTerminate);
     setResultsToSend({zoomFlag()});
     ENDDIALOG(0);

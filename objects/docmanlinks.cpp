@@ -149,7 +149,7 @@ void setRegionSeeker(RegionSeeker seeker) { regionSeeker() = std::move(seeker); 
 
 bool seekRegion(classification::OYOBS* tree, const std::string& filter, bool rooms, const std::string& point) {
     if (regionSeeker()) return regionSeeker()(tree, filter, rooms, point);
-    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+    (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is a refusal: FALSE either way
     return false;
 }
 

@@ -170,7 +170,8 @@ OXISETTINGSDIALOG::OXISETTINGSDIALOG(QWidget* owner, bool calledByCad) : OXISETT
         _XSIRC = -1;
         return;
     }
-    ipc_.SAVE2DB();
+    // The settings as the CAD side has them; OK stores them again and reports a failure.
+    (void)ipc_.SAVE2DB();
 
     const std::string mainFile = docManLinks().mainSettingsFile();
     const std::string userFile = drawingSettingsFiles().userSettingsFile;
@@ -337,18 +338,19 @@ bool OXISETTINGSDIALOG::SAVEDATA(bool writeUserSwitches) {
     if (OXIDOCMANAGER* dm = docManager(); dm && !lib.empty()) dm->SETCURRENTSYMLIBOZ(lib);
     if (writeUserSwitches) {
         app::OYINIFILE user(drawingSettingsFiles().userSettingsFile);
-        user.SETBOOLVALUE(kSwitchSection, "OldInsertMode", sym.get<gui::Button>("CBOLDINSERTMODE").isChecked());
-        user.SETBOOLVALUE(kSwitchSection, "CyclicSymbolDialog",
-                          sym.get<gui::Button>("CBCYCLICSYMBOLDIALOG").isChecked());
+        bool ok = user.SETBOOLVALUE(kSwitchSection, "OldInsertMode", sym.get<gui::Button>("CBOLDINSERTMODE").isChecked());
+        ok = user.SETBOOLVALUE(kSwitchSection, "CyclicSymbolDialog",
+                               sym.get<gui::Button>("CBCYCLICSYMBOLDIALOG").isChecked()) &&
+             ok;
+        if (!ok) return app::NOTSAVED(app::handleOf(window()), drawingSettingsFiles().userSettingsFile);
     }
     return true;
 }
 
 void OXISETTINGSDIALOG::PBOK() {
     if (!SAVEDATA(true)) return;
+    if (!storeObjectsForCad(ipc_, app::handleOf(window()), true)) return;
     setStatusToSend(app::kStatusTerminate);
-    ipc_.PUTDATA(true);
-    ipc_.SAVE2DB();
     ENDDIALOG(0);
 }
 
@@ -544,13 +546,17 @@ OXOTSETTINGSDIALOG::OXOTSETTINGSDIALOG(QWidget* owner, bool calledByCad) : OXOTS
 
 void OXOTSETTINGSDIALOG::PBOK() {
     app::OYINIFILE user(drawingSettingsFiles().userSettingsFile);
-    user.SETBOOLVALUE(kDbSection, "NoDBNotify", !get<gui::Button>("RBONLINE").isChecked());
-    user.SETBOOLVALUE(kDbSection, "DBReorgOnSave", get<gui::Button>("CBONSAVE").isChecked());
-    user.SETBOOLVALUE(kDbSection, "StreamMode", get<gui::Button>("CBSTREAMMODE").isChecked());
+    bool ok = user.SETBOOLVALUE(kDbSection, "NoDBNotify", !get<gui::Button>("RBONLINE").isChecked());
+    ok = user.SETBOOLVALUE(kDbSection, "DBReorgOnSave", get<gui::Button>("CBONSAVE").isChecked()) && ok;
+    ok = user.SETBOOLVALUE(kDbSection, "StreamMode", get<gui::Button>("CBSTREAMMODE").isChecked()) && ok;
     const int onSave = get<gui::Button>("RBOB3AUTO").isChecked()        ? 1
                        : get<gui::Button>("RBOB3ONREQUEST").isChecked() ? 2
                                                                         : 0;
     user.SETNUMVALUE(kDbSection, "OB3OnSave", onSave);
+    if (!ok) {
+        app::NOTSAVED(app::handleOf(window()), drawingSettingsFiles().userSettingsFile);
+        return;
+    }
     setStatusToSend(app::kStatusJob);
     setResultsToSend({});
     ENDDIALOG(0);

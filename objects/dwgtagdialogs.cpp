@@ -178,9 +178,8 @@ bool OXATTRIBONOFFDIALOG::GETDATA() {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(table, "", false, db)) return false;
     for (const auto& line : dwgTagFileLines(dwgTagTempFile(kTagFile))) {
-        db->appendBlank();
-        db->putString("FELD", line);
-        db->commit();
+        const bool ok = db->appendBlank() && db->putString("FELD", line) && db->commit();
+        if (!ok) return app::NOTSAVED(app::handleOf(window()), table);
     }
     // Blocks of four records; a last block of fewer lines is no tag.
     std::vector<std::string> records;
@@ -364,7 +363,7 @@ void OXATTUSERDIALOG::PBOK() {
         for (int k = 1; k <= KUSERTAGS; ++k)
             store->SETDEFAULT("ATTUSER_EDIT_" + std::to_string(k),
                               Value(app::OXCDLOGIC2STR(get<gui::CheckBox>("CBTAG" + std::to_string(k)).isChecked())));
-    objects_.PUTDATA(false, userTagValues());
+    if (!putObjectsForCad(objects_, app::handleOf(window()), false, userTagValues())) return;
     setStatusToSend("JOB");
     setResultsToSend({});
     ENDDIALOG(0);

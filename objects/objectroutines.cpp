@@ -2,6 +2,7 @@
 
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
+#include "app/mbox.h"
 #include "app/settingslinks.h"
 #include "cadlink/cadroutines.h"
 #include "cadlink/dispatchtable.h"
@@ -44,6 +45,24 @@ std::string trimmed(const std::string& s) {
 
 std::string prop(const OXIOBJECT& o, int id) { return o.GETPROPVALUE(id); }
 
+// The answer to the CAD side; a failed write is named in an error box.
+bool answerCad(const std::string& status, const std::vector<std::string>& parameters = {}) {
+    if (app::OXCDPUTPARAMETERS(status, parameters)) return true;
+    return app::NOTSAVED(app::OYPARENTWINDOW(), app::exchangeFilePath());
+}
+
+// A refusal to the CAD side: the routine answers FALSE whether or not it arrives.
+void refuse() { (void)answerCad(app::kStatusCancel); }
+
+// The objects for the CAD side; a failed write is named in an error box and
+// answered CANCEL.
+bool sendObjects(OXIDATAIPC& list) {
+    if (list.PUTDATA()) return true;
+    app::NOTSAVED(app::OYPARENTWINDOW(), OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD).string());
+    refuse();
+    return false;
+}
+
 }  // namespace
 
 // --- object lists -----------------------------------------------------------------------------
@@ -58,7 +77,7 @@ bool OXOBJECTFILTER(const std::string& application) {
     }
     CadSymbolLibrary& sl = cadSymbolLibrary();
     if (!sl.usable()) {
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        refuse();
         return false;
     }
     OXIDATAIPC list;
@@ -69,9 +88,7 @@ bool OXOBJECTFILTER(const std::string& application) {
         const auto defined = sl.groupAppDefined(prop(*o, OXI::KPROPSYMOZ), appName);
         if (!defined || !*defined) list._XAOBJECTS.erase(list._XAOBJECTS.begin() + i);
     }
-    list.PUTDATA();
-    app::OXCDPUTPARAMETERS(app::kStatusJob, {});
-    return true;
+    return sendObjects(list) && answerCad(app::kStatusJob);
 }
 
 bool OXADRDEL(bool plantCode) {
@@ -85,18 +102,24 @@ bool OXADRDEL(bool plantCode) {
         for (int n = 1; n <= 9; ++n) ids.push_back(OXI::KPROPADR(n));
     }
     list.DELPROPS(ids);
-    if (OXIDOC* doc = cadDocManager().current())
-        for (const auto& o : list._XAOBJECTS) doc->SAVEOBJECT(*o);
-    list.PUTDATA();
-    app::OXCDPUTPARAMETERS(app::kStatusTerminate, {});
-    return true;
+    if (OXIDOC* doc = cadDocManager().current()) {
+        bool stored = true;
+        for (const auto& o : list._XAOBJECTS)
+            // Kinds the database keeps no record of have nothing to store.
+            if (!OXIDOC::GETRECTYPEBYOBJECT(*o).empty()) stored = doc->SAVEOBJECT(*o) && stored;
+        if (!stored) {
+            app::NOTSAVED(app::OYPARENTWINDOW(), doc->tablePath());
+            refuse();
+            return false;
+        }
+    }
+    return sendObjects(list) && answerCad(app::kStatusTerminate);
 }
 
 bool OXSYMUPDATE() {
     OXIDATAIPC list;
     list.GETDATA();
-    list.PUTDATA();
-    return true;
+    return sendObjects(list);
 }
 
 bool OXDGUPDATE() {
@@ -104,9 +127,7 @@ bool OXDGUPDATE() {
     list.GETDATA();
     std::vector<std::string> data;
     for (const auto& o : list._XAOBJECTS) cadSymbolLibrary().ADDDGDATA(*o, data);
-    list.PUTDATA();
-    app::OXCDPUTPARAMETERS(app::kStatusJob, data);
-    return true;
+    return sendObjects(list) && answerCad(app::kStatusJob, data);
 }
 
 // --- rebuild and checks ----------------------------------------------------------------------
@@ -141,8 +162,11 @@ bool OXREORG() {
 bool OXCMLINE() {
     OXIDOC* doc = cadDocManager().current();
     const bool ok = doc && doc->GETSETTINGSOBJECT() && cadProjectData().cableEngineOpens();
-    app::OXCDPUTPARAMETERS(ok ? app::kStatusJob : app::kStatusCancel, {});
-    return ok;
+    if (!ok) {
+        refuse();
+        return false;
+    }
+    return answerCad(app::kStatusJob);
 }
 
 
@@ -163,7 +187,7 @@ bool DBCADIMPORT() {
     const auto records = lv.quantitiesFrom(key);
     if (!records) {
         lv.close();
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        refuse();
         return false;
     }
     CadSymbolLibrary& sl = cadSymbolLibrary();
@@ -193,8 +217,7 @@ bool DBCADIMPORT() {
     }
     dbcad.DESTROY();
     lv.close();
-    app::OXCDPUTPARAMETERS(app::kStatusJob, answer);
-    return true;
+    return answerCad(app::kStatusJob, answer);
 }
 
 

@@ -233,10 +233,11 @@ bool OXIDOC::RECREATE() {
     if (_XSIRC != 0) return false;
     bool ok = true;
     for (const auto& rec : kept) {
-        ok = _XODB->appendBlank() && ok;
-        _XODB->rlock();
-        for (const auto& [name, value] : rec) _XODB->FIELDPUT(name, value);
-        ok = _XODB->commit() && ok;
+        bool stored = _XODB->appendBlank() && _XODB->rlock();
+        if (stored)
+            for (const auto& [name, value] : rec) _XODB->FIELDPUT(name, value);
+        stored = stored && _XODB->commit();
+        ok = stored && ok;
     }
     _XODB->unlock();
     return ok;
@@ -294,20 +295,19 @@ std::vector<std::uint32_t> OXIDOC::GETOBJECTRECS(const OXIOBJECT& object) {
 // --- saving --------------------------------------------------------------------
 
 bool OXIDOC::writeRecord(const OXIOBJECT& object, const std::string& letter, bool keys) {
-    _XODB->putLogical("ACTIVE", true);
-    _XODB->putString("RECID", letter);
+    bool ok = _XODB->putLogical("ACTIVE", true) && _XODB->putString("RECID", letter);
     if (keys) {
         if (letter == KRECIDMSPEC) {
-            _XODB->putString("SEEK1", object.GETPROPVALUE(KPROPSYMOZ));
-            _XODB->putString("SEEK2", object.GETPROPVALUE(KPROPTYPE));
+            ok = ok && _XODB->putString("SEEK1", object.GETPROPVALUE(KPROPSYMOZ)) &&
+                 _XODB->putString("SEEK2", object.GETPROPVALUE(KPROPTYPE));
         } else {
-            _XODB->putString("SEEK1", object.GETPROPVALUE(KPROPCADHANDLE));
-            _XODB->putString("SEEK2", object.GETPROPVALUE(KPROPOB3OZ));
+            ok = ok && _XODB->putString("SEEK1", object.GETPROPVALUE(KPROPCADHANDLE)) &&
+                 _XODB->putString("SEEK2", object.GETPROPVALUE(KPROPOB3OZ));
         }
-        if (letter == KRECIDTR) _XODB->putString("SEEK3", object.GETPROPVALUE(KPROPTRNAME));
+        if (letter == KRECIDTR) ok = ok && _XODB->putString("SEEK3", object.GETPROPVALUE(KPROPTRNAME));
     }
-    _XODB->putMemo("DATA", object.CPROPS());
-    return _XODB->commit();
+    ok = ok && _XODB->putMemo("DATA", object.CPROPS());
+    return ok && _XODB->commit();
 }
 
 bool OXIDOC::SAVEOBJECT(OXIOBJECT& object, bool append, bool inPlace) {
@@ -327,36 +327,35 @@ bool OXIDOC::SAVEOBJECTFAST(OXIOBJECT& object) {
     if (letter.empty() || !_XODB) return false;
     const std::string handle = pad20(object.GETPROPVALUE(KPROPCADHANDLE));
     if (!_XODB->seek(letter + handle) && !_XODB->appendBlank()) return false;
-    _XODB->putLogical("ACTIVE", true);
-    _XODB->putString("RECID", letter);
-    _XODB->putString("SEEK1", handle);
-    _XODB->putMemo("DATA", object.CPROPS());
-    return _XODB->commit();
+    const bool ok = _XODB->putLogical("ACTIVE", true) && _XODB->putString("RECID", letter) &&
+                    _XODB->putString("SEEK1", handle) && _XODB->putMemo("DATA", object.CPROPS());
+    return ok && _XODB->commit();
 }
 
 bool OXIDOC::DELETEALLSYMRECS() {
     if (!_XODB) return false;
     const int order = _XODB->order();
     _XODB->setOrder(0);
-    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
+    bool ok = true;
+    for (_XODB->goTop(); ok && !_XODB->eof(); _XODB->skip()) {
         const std::string rec = _XODB->getString("RECID", true);
-        if (rec == KRECIDSYM || rec == KRECIDTR) {
-            _XODB->putLogical("ACTIVE", false);
-            _XODB->commit();
-        }
+        // A record that cannot be marked stops the run: the caller must not
+        // take the drawing for cleared.
+        if (rec == KRECIDSYM || rec == KRECIDTR) ok = _XODB->putLogical("ACTIVE", false) && _XODB->commit();
     }
     _XODB->setOrder(order);
-    return true;
+    return ok;
 }
 
 bool OXIDOC::DELETENONACTIVE() {
     if (!_XODB) return false;
     const int order = _XODB->order();
     _XODB->setOrder(0);
-    for (_XODB->goTop(); !_XODB->eof(); _XODB->skip())
-        if (!_XODB->getLogical("ACTIVE") && !_XODB->deleted()) _XODB->deleteRecord();
+    bool ok = true;
+    for (_XODB->goTop(); ok && !_XODB->eof(); _XODB->skip())
+        if (!_XODB->getLogical("ACTIVE") && !_XODB->deleted()) ok = _XODB->deleteRecord();
     _XODB->setOrder(order);
-    return true;
+    return ok;
 }
 
 // --- iteration -----------------------------------------------------------------
@@ -384,8 +383,7 @@ bool OXIDOC::ITERATEDB(const Callback& method, bool noSave, bool noCad) {
     iterate(method, !noSave, false, [&](const OXIOBJECTPTR& o) {
         if (!noCad) list.ADDOBJECT(o);
     });
-    if (!noCad) list.PUTDATA();
-    return true;
+    return noCad || list.PUTDATA();
 }
 
 OXIDATAIPC OXIDOC::ITERATEDB2DATA(const Callback& method) {

@@ -7,6 +7,7 @@
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
+#include "app/translator.h"
 #include "app/exchangefile.h"
 #include "cadlink/projectsync.h"
 #include "classification/oyobs.h"
@@ -57,6 +58,23 @@ bool drawingInProject(const std::string& drawing, const std::string& projectPath
     return fs::equalNoCase(name.substr(0, prefix.size()), prefix);
 }
 
+std::string drawingDatabaseName() {
+    const OXIDOCMANAGER* dm = docManager();
+    if (dm && dm->_XODOC) return dm->_XODOC->tablePath();
+    if (dm && !dm->requestedDrawing().empty()) return dm->requestedDrawing() + ".TDB";
+    return app::_T("Objekt-Datenbank der Zeichnung");
+}
+
+bool putObjectsForCad(OXIDATAIPC& data, app::WindowHandle owner, bool asIs, const std::vector<std::string>& userTags) {
+    if (data.PUTDATA(asIs, userTags)) return true;
+    return app::NOTSAVED(owner, OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD).string());
+}
+
+bool storeObjectsForCad(OXIDATAIPC& data, app::WindowHandle owner, bool asIs) {
+    if (!data.SAVE2DB()) return app::NOTSAVED(owner, drawingDatabaseName());
+    return putObjectsForCad(data, owner, asIs);
+}
+
 OXIDOCMANAGER::OXIDOCMANAGER() = default;
 OXIDOCMANAGER::~OXIDOCMANAGER() {
     CLOSEDOCS();
@@ -65,6 +83,7 @@ OXIDOCMANAGER::~OXIDOCMANAGER() {
 
 bool OXIDOCMANAGER::OPENDOC(const std::string& drawing) {
     CLOSEDOCS();
+    requested_ = drawing;
     auto doc = std::make_unique<OXIDOC>(drawing);
     if (doc->_XSIRC != 0) return false;
     _XODOC = doc.get();
@@ -79,6 +98,7 @@ void OXIDOCMANAGER::CLOSEDOC(const std::string& drawing) {
 
 void OXIDOCMANAGER::CLOSEDOCS() {
     _XODOC = nullptr;
+    requested_.clear();
     for (auto& doc : docs_) doc->DESTROY();
     docs_.clear();
 }
@@ -268,7 +288,7 @@ bool OXIDOCMANAGER::SEEKREGION() {
     std::vector<std::string> parameters;
     app::OXCDGETPARAMETERS(status, parameters);
     if (parameters.size() < 2) {
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is a refusal: FALSE either way
         return false;
     }
     const bool roomFlag = app::OXCDSTR2LOGIC(parameters[1]);

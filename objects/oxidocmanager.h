@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mbox.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
@@ -33,6 +34,9 @@ public:
 
     // Drawing names are full paths without extension; compared without regard to case.
     bool OPENDOC(const std::string& drawing);
+    // The drawing the last OPENDOC was asked for, also when its database could
+    // not be opened (for messages); empty once the documents are closed.
+    const std::string& requestedDrawing() const { return requested_; }
     void CLOSEDOC(const std::string& drawing);
     void CLOSEDOCS();
     void DESTROY() { CLOSEDOCS(); }
@@ -81,6 +85,7 @@ private:
     std::string symLibKey() const;
 
     std::vector<std::unique_ptr<OXIDOC>> docs_;
+    std::string requested_;
     std::unique_ptr<SymbolLibrary> symbolLibrary_;
     bool symbolLibraryTried_ = false;
     std::unique_ptr<classification::OYOBS> buildingTree_;
@@ -103,6 +108,20 @@ OXIDOCMANAGER* docManager();
 // Installs the manager as the program's one: the exchange list, the object
 // database and the CAD link reach it from then on; nullptr uninstalls.
 void installDocManager(OXIDOCMANAGER* manager);
+
+// The object database a store into the current drawing goes to, as a message
+// names it: the current drawing's table, else the table of the drawing whose
+// database could not be opened, else a general name.
+std::string drawingDatabaseName();
+
+// Writes the objects for the CAD side (refreshed first unless `asIs`); a
+// failed write names the answer file in an error box over `owner`. FALSE then.
+bool putObjectsForCad(OXIDATAIPC& data, app::WindowHandle owner, bool asIs = false,
+                      const std::vector<std::string>& userTags = {});
+// Stores the objects in the current drawing's database, then writes them for
+// the CAD side. A failed store names the database in an error box over `owner`
+// and writes nothing for the CAD side; FALSE when either step failed.
+bool storeObjectsForCad(OXIDATAIPC& data, app::WindowHandle owner, bool asIs = false);
 
 // True when a drawing (path without extension) lies inside the project folder.
 bool drawingInProject(const std::string& drawing, const std::string& projectPath);

@@ -262,7 +262,7 @@ void OXPROPDIALOG::DISABLEOK() { get<gui::Button>("PBOK").disable(); }
 void OXPROPDIALOG::PBOK() {
     if (!tab_) return;
     if (!tab_->SAVEDATA()) return;
-    tab_->SAVEALL();
+    if (!tab_->SAVEALL()) return;
     setStatusToSend(app::kStatusJob);
     if (code_ == OXI::KAPPSYMBOLREPLACE || code_ == OXI::KAPPTYPE)
         setResultsToSend(tab_->ARESULTS());

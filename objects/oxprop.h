@@ -32,7 +32,9 @@ public:
     virtual bool SAVEDATA() { return true; }
     virtual void DISPLAYDATA() {}
     virtual void BLANKDATA() {}
-    virtual void SAVEALL() {}
+    // Stores every object; FALSE when a store failed (the tab has said so),
+    // which keeps the dialog open.
+    virtual bool SAVEALL() { return true; }
     // Handed to the CAD side after OK for the codes "001" and "031".
     virtual std::vector<std::string> ARESULTS() const { return {}; }
 

@@ -169,9 +169,7 @@ bool OXPROPGLOBALTABCONVALDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     data.SETPROPVALUE(OXI::KPROPCONVAL, load);
     data.SETPROPVALUE(OXI::KPROPINDDEVICETYPE, cls);
-    data.SAVE2DB();
-    data.PUTDATA();
-    return true;
+    return storeObjectsForCad(data, app::handleOf(window()));
 }
 
 }  // namespace tamo::objects

@@ -13,6 +13,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxpropvaluepages.h"
 #include "objects/uda.h"
 
@@ -170,9 +171,7 @@ bool OXPROPGLOBALTABVARLOCALDIALOG::SAVEALL() {
     for (const auto& c : kLocalVars)
         if (get<gui::CheckBox>(c.valueBox).isChecked())
             data.SETPROPVALUE(c.property, common::rtrimSpaces(get<gui::Edit>(c.value).text()));
-    data.SAVE2DB();
-    data.PUTDATA();
-    return true;
+    return storeObjectsForCad(data, app::handleOf(window()));
 }
 
 }  // namespace tamo::objects

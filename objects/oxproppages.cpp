@@ -9,6 +9,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "objects/proplinks.h"
 #include "objects/oxproppages2.h"
 #include "objects/oxproptabs.h"
@@ -29,9 +30,7 @@ std::string routeLineFirstValue(OXPROPGLOBALDIALOG& owner, int id) {
 bool routeLineStoreAll(OXPROPGLOBALDIALOG& owner, const std::vector<std::pair<int, std::string>>& values) {
     OXIDATAIPC& data = owner.ODATA();
     for (const auto& [id, value] : values) data.SETPROPVALUE(id, value);
-    data.SAVE2DB();
-    data.PUTDATA();
-    return true;
+    return storeObjectsForCad(data, app::handleOf(owner.window()));
 }
 
 gui::Edit& routeLineEdit(OXPROPGLOBALTAB& page, const char* name) { return page.get<gui::Edit>(name); }

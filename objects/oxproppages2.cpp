@@ -204,9 +204,7 @@ bool OXPROPGLOBALTABSUBADRDIALOG::OSYSTEMCALLBACKMODE(classification::OBITEMDIAL
 bool OXPROPGLOBALTABSUBADRDIALOG::SAVEALL() {
     SETOBJECTDATA();
     WRITEATTRIBS();
-    owner().ODATA().SAVE2DB();
-    owner().ODATA().PUTDATA();
-    return true;
+    return storeObjectsForCad(owner().ODATA(), app::handleOf(window()));
 }
 
 // ---- cable link -------------------------------------------------------------------------------------
@@ -284,11 +282,10 @@ void OXPROPTABCMLINKDIALOG::PBLINKDEF() {
     SETSELECTED();
 }
 
-void OXPROPTABCMLINKDIALOG::SAVEALL() {
+bool OXPROPTABCMLINKDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     data.STORESYMPROPS({OXI::KPROPCMLINK});
-    data.SAVE2DB();
-    data.PUTDATA();
+    return storeObjectsForCad(data, app::handleOf(window()));
 }
 
 // ---- bus devices ------------------------------------------------------------------------------------
@@ -392,7 +389,7 @@ void OXPROPTABEIBSPECDIALOG::PBDEL() {
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
         return;
     classification::OYOBPTR before = tree_->DELETEOB(selected_->_XCOZ);
-    tree_->SAVE2DB();
+    if (!tree_->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), tree_->_XCTABLEFILE);
     refill(before);
 }
 
@@ -401,7 +398,7 @@ void OXPROPTABEIBSPECDIALOG::PBMAN() {
     OXPROPTABEIBSPECMANDIALOG dlg(window(), false, selected_);
     dlg.SHOW();
     if (dlg._XSIRC != 0) return;
-    tree_->SAVE2DB();
+    if (!tree_->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), tree_->_XCTABLEFILE);
     refill(selected_);
 }
 
@@ -422,11 +419,10 @@ void OXPROPTABEIBSPECDIALOG::PBIMPORT() {
     if (eibImportEdl(*tree_, *this, file)) refill(before ? tree_->SEEKOB(before->_XCOZ) : nullptr);
 }
 
-void OXPROPTABEIBSPECDIALOG::SAVEALL() {
+bool OXPROPTABEIBSPECDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     data.STORESYMPROPS({OXI::KPROPEIBSPEC});
-    data.SAVE2DB();
-    data.PUTDATA();
+    return storeObjectsForCad(data, app::handleOf(window()));
 }
 
 OXPROPTABEIBSPECMANWIN::OXPROPTABEIBSPECMANWIN(QWidget* owner, bool calledByCad)
@@ -465,7 +461,8 @@ std::string eibImportPath() {
 
 void eibSetImportPath(const std::string& folder) {
     const std::string ini = eibSettingsFile();
-    if (!ini.empty()) profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
+    // Only the folder the next import starts in: the import goes on without it.
+    if (!ini.empty()) (void)profile::writeString(ini, "tamoCAD path", "ETSIMPORT", folder);
 }
 
 bool eibAddSpec(classification::OYOBS& tree, const std::string& manufacturer, const std::string& product,
@@ -518,7 +515,7 @@ bool eibImportEdl(classification::OYOBS& tree, app::_OXBASEDIALOG& owner, const 
         eibAddSpec(tree, fields[2], fields[1], fields.back(), fields[3]);
     }
     owner.CLEARERRMSG();
-    tree.SAVE2DB();
+    if (!tree.SAVE2DB()) return app::NOTSAVED(app::handleOf(owner.window()), tree._XCTABLEFILE);
     return true;
 }
 

@@ -75,7 +75,7 @@ public:
     void DISPLAYDATA() override;
     void BLANKDATA() override;
     bool SAVEDATA() override;
-    void SAVEALL() override;
+    bool SAVEALL() override;
     std::string GETLINK() const;
     void SETSELECTED();
     void PBLINKDEF();
@@ -104,7 +104,7 @@ public:
     void DISPLAYDATA() override;
     void BLANKDATA() override;
     bool SAVEDATA() override;
-    void SAVEALL() override;
+    bool SAVEALL() override;
     std::string GETEIBSPEC() const;
     void SETSELECTED();
     void MODECONTROLS();

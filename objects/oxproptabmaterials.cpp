@@ -391,9 +391,9 @@ void OXPROPTABMSPECDIALOG::PBCOPYPROJECT() {
     owner().DISPLAYDATA();
 }
 
-void OXPROPTABMSPECDIALOG::SAVEALL() {
+bool OXPROPTABMSPECDIALOG::SAVEALL() {
     owner().ODATA().STORESYMCARGO();
-    owner().ODATA().PUTDATA();
+    return putObjectsForCad(owner().ODATA(), app::handleOf(window()));
 }
 
 void OXPROPTABMSPECDIALOG::CLEANUP() { lv_.reset(); }

@@ -65,7 +65,7 @@ public:
     void DISPLAYDATA() override { SHOWDATA(); }
     void BLANKDATA() override;
     bool SAVEDATA() override { return true; }
-    void SAVEALL() override;
+    bool SAVEALL() override;
     void CLEANUP() override;
     void DISPATCHLVS(const std::string& listName) override;
     void SETSELECTED();

@@ -59,7 +59,7 @@ public:
     void DISPLAYDATA() override;
     void BLANKDATA() override;
     bool SAVEDATA() override;
-    void SAVEALL() override;
+    bool SAVEALL() override;
     bool CHECKINPUT();
     void MODEDETAILS();
     bool DISPLAYLINK();
@@ -89,7 +89,7 @@ public:
     void DISPLAYDATA() override;
     void BLANKDATA() override;
     bool SAVEDATA() override;
-    void SAVEALL() override;
+    bool SAVEALL() override;
     void PBCOPYPROJECT();
     // The copy step of PBCOPYPROJECT from a chosen file; false when the
     // file is refused (the message is shown).

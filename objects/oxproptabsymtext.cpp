@@ -65,12 +65,11 @@ bool OXPROPTABSYMTEXTDIALOG::SAVEDATA() {
     return true;
 }
 
-void OXPROPTABSYMTEXTDIALOG::SAVEALL() {
+bool OXPROPTABSYMTEXTDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     data.STORESYMPROPS({OXI::KPROPSYMTEXT, OXI::KPROPSYMTEXTSHORT});
-    if (owner()._XLDBCAD) return;
-    data.SAVE2DB();
-    data.PUTDATA();
+    if (owner()._XLDBCAD) return true;
+    return storeObjectsForCad(data, app::handleOf(window()));
 }
 
 void OXPROPTABSYMTEXTDIALOG::PBCOPYPROJECT() {

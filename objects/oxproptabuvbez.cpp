@@ -9,6 +9,7 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxproptabs.h"
 #include "objects/propdescr.h"
 #include "objects/uda.h"
@@ -173,16 +174,15 @@ bool OXPROPTABUVBEZDIALOG::SAVEDATA() {
     return true;
 }
 
-void OXPROPTABUVBEZDIALOG::SAVEALL() {
-    if (!CHECKINPUT()) return;
+bool OXPROPTABUVBEZDIALOG::SAVEALL() {
+    if (!CHECKINPUT()) return false;
     OXIDATAIPC& data = owner().ODATA();
     if (ukDetails_)
         data.STORESYMPROPS({OXI::KPROPCMUV, OXI::KPROPUVTYPE, OXI::KPROPUVPHASE, OXI::KPROPUVID, OXI::KPROPUVWAYS,
                             OXI::KPROPPANELOZ});
     else
         data.STORESYMPROPS({OXI::KPROPCMUV, OXI::KPROPUVTYPE, OXI::KPROPPANELOZ});
-    data.SAVE2DB();
-    data.PUTDATA();
+    return storeObjectsForCad(data, app::handleOf(window()));
 }
 
 void OXPROPTABUVBEZDIALOG::PBDEL() { get<gui::Edit>("SLEUVBEZ").setText(""); }

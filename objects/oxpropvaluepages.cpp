@@ -8,6 +8,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "objects/proplinks.h"
 
 namespace tamo::objects {
@@ -25,9 +26,7 @@ std::string valuePageFirstValue(OXPROPGLOBALDIALOG& owner, int id) {
 
 // Stores all objects in the drawing and writes them for the CAD side.
 bool valuePageStore(OXPROPGLOBALDIALOG& owner) {
-    owner.ODATA().SAVE2DB();
-    owner.ODATA().PUTDATA();
-    return true;
+    return storeObjectsForCad(owner.ODATA(), app::handleOf(owner.window()));
 }
 
 // The example texts: prefix parts blue, suffix parts green.

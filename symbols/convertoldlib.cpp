@@ -87,10 +87,15 @@ bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
     const int ozPos = symbols.fieldPos("OZ");
     symbols.goTop();
     while (!symbols.eof()) {
-        if (symbols.getString(ozPos).rfind("002", 0) == 0) symbols.deleteRecord();
+        const std::string oz = symbols.getString(ozPos);
+        if (oz.rfind("002", 0) == 0 && !symbols.deleteRecord()) {
+            app::CLOSEDB(icons.get());
+            return app::NOTSAVED(handle, symbols.path() + "\r\n" + common::trimSpaces(oz));
+        }
         symbols.skip(1);
     }
-    symbols.pack();
+    // Only frees the space of the deleted records; a table in shared use keeps them marked.
+    (void)symbols.pack();
 
     auto rows = groupTable();
     app::CONVERTICONDIALOG canvas(owner);
@@ -113,13 +118,16 @@ bool CONVERTOLDLIB(QWidget* owner, app::OXDBSERVER& symbols) {
         int insMode = 1;
         if (oldId == "V") insMode = 3;
         else if (upperTrim(icons->getString("INSMODE")) == "V") insMode = 2;
-        symbols.appendBlank();
-        symbols.putString("OZ", std::string(row.oz) + common::LEAD0(row.count, 4));
-        symbols.putString("DESCR", icons->getString("DESCR", true));
-        symbols.putString("DWG", name);
-        symbols.putNumber("INSMODE", insMode);
-        for (const char* f : {"SX", "SY", "LX", "LY", "VX", "VY"}) symbols.putString(f, "1");
-        symbols.commit();
+        const std::string oz = std::string(row.oz) + common::LEAD0(row.count, 4);
+        bool ok = symbols.appendBlank() && symbols.putString("OZ", oz) &&
+                  symbols.putString("DESCR", icons->getString("DESCR", true)) && symbols.putString("DWG", name) &&
+                  symbols.putNumber("INSMODE", insMode);
+        for (const char* f : {"SX", "SY", "LX", "LY", "VX", "VY"}) ok = ok && symbols.putString(f, "1");
+        if (!(ok && symbols.commit())) {
+            canvas.hide();
+            app::CLOSEDB(icons.get());
+            return app::NOTSAVED(handle, symbols.path() + "\r\n" + oz);
+        }
     }
     canvas.hide();
     app::CLOSEDB(icons.get());

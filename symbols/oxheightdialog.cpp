@@ -210,7 +210,7 @@ void OXHEIGHTDIALOG::PBCOPYPROJECT() {
     classification::OYOBS other(heightTablePath(chosen), system_, false, true);
     if (other._XSIRC == -1) return;
     tree_->MERGEOBS(other);
-    tree_->SAVE2DB();
+    if (!tree_->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), tree_->_XCTABLEFILE);
     DISPLAYDATA();
     SETSELECTED();
     MODECONTROLS();

@@ -15,7 +15,7 @@ OXPARTS::OXPARTS() {
     if (dir.empty()) return;
     app::OYINIFILE ini((std::filesystem::path(dir) / "OXPARTS.INI").string());
     const int n = ini.GETINTVALUE("Parts", "HowMany");
-    ini.PUTDATA("Parts", "HowMany", std::to_string(n));
+    (void)ini.PUTDATA("Parts", "HowMany", std::to_string(n));  // only writes back the count just read
     for (int i = 1; i <= n; ++i) {
         const std::string family = ini.GETSTRINGVALUE("Parts", "Family_" + std::to_string(i));
         auto it = _XAFAMILIES.begin();

@@ -227,8 +227,7 @@ bool OXPROPGLOBALTAB3DVISDIALOG::SAVEALL() {
     data.SETPROPVALUE(OXI::KPROPCLEARANCE1, body_->_XLCLEARLOCAL ? body_->BUILDCLEARANCESTRING(1) : std::string());
     data.SETPROPVALUE(OXI::KPROPCLEARANCE2, body_->_XLCLEARLOCAL ? body_->BUILDCLEARANCESTRING(2) : std::string());
     data.SETPROPVALUE(OXI::KPROPELEVATION, get<gui::Button>("CB2DELEVATION").isChecked() ? "3D" : "");
-    data.SAVE2DB();
-    data.PUTDATA();
+    if (!objects::storeObjectsForCad(data, app::handleOf(window()))) return false;
     std::vector<OXIOBJECTPTR> objects;
     for (int i = 1; i <= data.IHOWMANY(); ++i) objects.push_back(data.GETOBJECTBYINDEX(i));
     objects::OXVIS3DNEW(objects);

@@ -6,6 +6,7 @@
 #include "common/oxicon.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxproppages2.h"
 #include "objects/proplinks.h"
 #include "symbols/oxsl.h"
@@ -169,7 +170,7 @@ bool OXPROPTABSYMBOLREPLACEDIALOG::SAVEDATA() {
     return true;
 }
 
-void OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
+bool OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     for (const auto& object : data._XAOBJECTS) {
         OXSYMSWAPPTR rule = swaps_->GETSYMBOLSWAP(*object);
@@ -186,10 +187,7 @@ void OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
         replacement.SETPROPVALUE(OXI::KPROPTRANGLE, replaceStoredNumber(rule->_XFROTATION));
         object->CLONEPROPS(replacement);
     }
-    if (!owner()._XLDBCAD) {
-        data.SAVE2DB();
-        data.PUTDATA();
-    }
+    if (!owner()._XLDBCAD && !objects::storeObjectsForCad(data, app::handleOf(window()))) return false;
     results_.clear();
     OXSL* lib = propTabLibrary(owner());
     for (const auto& rule : swaps_->ASYMSWAPS()) {
@@ -199,6 +197,7 @@ void OXPROPTABSYMBOLREPLACEDIALOG::SAVEALL() {
         rule->_XOSYMTO->SAVEVIS2RESULTS(results_, std::nullopt, lib);
         rule->_XOSYMTO->SAVEUDAS2RESULTS(results_, {}, lib);
     }
+    return true;
 }
 
 // ---- registration -------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "objects/docmanlinks.h"
 #include "objects/itemeditor.h"
 #include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
 #include "objects/uda.h"
 #include "objects/udaset.h"
 #include "platform/fs/fs.h"
@@ -340,7 +341,7 @@ bool OXPROPTABTYPEDIALOG::SAVEDATA() {
     return true;
 }
 
-void OXPROPTABTYPEDIALOG::SAVEALL() {
+bool OXPROPTABTYPEDIALOG::SAVEALL() {
     OXIDATAIPC& data = owner().ODATA();
     data.STORESYMPROPS({OXI::KPROPTYPE, OXI::KPROPIESENABLE, OXI::KPROPIESFILE}, false);
     // The attribute pairs go per entry: an entry linked to an existing panel
@@ -357,10 +358,7 @@ void OXPROPTABTYPEDIALOG::SAVEALL() {
         pairs->APPENDINTATTS();
         pairs->SAVE2OBJECT(*object);
     }
-    if (!owner()._XLDBCAD) {
-        data.SAVE2DB();
-        data.PUTDATA();
-    }
+    if (!owner()._XLDBCAD && !objects::storeObjectsForCad(data, app::handleOf(window()))) return false;
     results_.clear();
     if (SymbolLibrary* lib = owner().OSL()) {
         for (const auto& object : data._XAOBJECTS) {
@@ -370,7 +368,9 @@ void OXPROPTABTYPEDIALOG::SAVEALL() {
         }
     }
     OXSL* oxsl = propTabLibrary(owner());
-    if (libChanged_ && oxsl && oxsl->_XOOBS) oxsl->_XOOBS->SAVE2DB();
+    if (libChanged_ && oxsl && oxsl->_XOOBS && !oxsl->_XOOBS->SAVE2DB())
+        return app::NOTSAVED(app::handleOf(window()), oxsl->_XOOBS->_XCTABLEFILE);
+    return true;
 }
 
 // ---- type list ------------------------------------------------------------------------------------
@@ -408,7 +408,7 @@ void OXPROPTABTYPEDIALOG::PBSTRUCT() {
     const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()), {Value(request)});
     // Edits the explorer did not confirm are dropped by reading the tree again.
     if (!outcome || outcome->status != 0) lib->INITTYPES();
-    if (lib->_XOOBS) lib->_XOOBS->SAVE2DB();
+    if (lib->_XOOBS && !lib->_XOOBS->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), lib->_XOOBS->_XCTABLEFILE);
     owner().REFRESH();
     if (SymbolRecordPtr entry = owner().OCURRENTSYM()) lib->GETSYMGROUPFROMSYMOZ(entry->_XCOZ, true);
     DISPLAYDATA();

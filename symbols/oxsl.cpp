@@ -41,7 +41,9 @@ class SymbolTableClient : public classification::OYOBNOTIFICATIONCLIENT {
 public:
     explicit SymbolTableClient(OXSLSYMS* table) : table_(table) {}
     void PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& notices, const Value&) override {
-        if (table_) table_->PROCESSOBNOTIFICATIONS(notices);
+        // The tree's change is stored already; the symbols it left behind are named here.
+        if (table_ && !table_->PROCESSOBNOTIFICATIONS(notices))
+            app::NOTSAVED(app::OYPARENTWINDOW(), table_->_XODB ? table_->_XODB->path() : std::string());
     }
     OXSLSYMS* table_;
 };

@@ -122,6 +122,12 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
         _XODB->goTo(here);
         return used;
     };
+    // A record that cannot be written stops the run before any folder or
+    // file is removed: the caller must not take the notices for carried out.
+    const auto stop = [this] {
+        _XODB->setOrder(1);
+        return false;
+    };
     for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
         const std::uint32_t recno = _XODB->recNo();
         const auto made = firstNotice.find(recno);
@@ -134,29 +140,27 @@ bool OXSLSYMS::PROCESSOBNOTIFICATIONS(const std::vector<OYOBNOTIFICATIONPTR>& no
             OXSLSYM symbol(*_XODB, mask_);
             const std::string rest = common::trimSpaces(oz.substr(n->_XCOZOLD.size()));
             if (n->_XSITYPE == OYOBNOTIFICATION::KOZCHANGED) {
-                _XODB->rlock(recno);
-                _XODB->putString("OZ", n->_XCOZNEW + rest);
-                _XODB->commit();
+                const bool ok =
+                    _XODB->rlock(recno) && _XODB->putString("OZ", n->_XCOZNEW + rest) && _XODB->commit();
                 _XODB->unlock();
+                if (!ok) return stop();
                 symbol.CHANGEGROUP(n->_XCOZNEW);
             } else if (n->_XSITYPE == OYOBNOTIFICATION::KDELETED) {
-                _XODB->rlock(recno);
-                _XODB->deleteRecord();
-                _XODB->commit();
+                const bool ok = _XODB->rlock(recno) && _XODB->deleteRecord() && _XODB->commit();
                 _XODB->unlock();
+                if (!ok) return stop();
                 const std::string cell = upperAscii(common::trimSpaces(symbol._XCDWG));
                 if (!cellStillUsed(recno, symbol._XCLIB, cell)) symbol.DELETEFILES();
                 break;  // a deleted record takes no further notice
             } else if (n->_XSITYPE == OYOBNOTIFICATION::KDUPLICATED) {
                 const auto values = data::DBF2ARRAY(*_XODB);
-                if (_XODB->appendBlank()) {
-                    const std::uint32_t copy = _XODB->recNo();
-                    data::ARRAY2DBF(*_XODB, values);
-                    _XODB->putString("OZ", n->_XCOZNEW + rest);
-                    _XODB->commit();
-                    _XODB->unlock();
-                    firstNotice[copy] = i + 1;
-                }
+                if (!_XODB->appendBlank()) return stop();
+                const std::uint32_t copy = _XODB->recNo();
+                data::ARRAY2DBF(*_XODB, values);
+                const bool ok = _XODB->putString("OZ", n->_XCOZNEW + rest) && _XODB->commit();
+                _XODB->unlock();
+                if (!ok) return stop();
+                firstNotice[copy] = i + 1;
                 _XODB->goTo(recno);
                 symbol.CHANGEGROUP(n->_XCOZNEW);
             }

@@ -382,7 +382,8 @@ void OXSLPICKDIALOG::PBADD() {
 
 void OXSLPICKDIALOG::CLEANUP() {
     // Type edits are kept whether the chooser ends by OK or by Cancel.
-    if (typesChanged_ && lib_ && lib_->_XOOBS) lib_->_XOOBS->SAVE2DB();
+    if (typesChanged_ && lib_ && lib_->_XOOBS && !lib_->_XOOBS->SAVE2DB())
+        app::NOTSAVED(app::handleOf(window()), lib_->_XOOBS->_XCTABLEFILE);
     typesChanged_ = false;
 }
 

@@ -158,13 +158,14 @@ bool OXSLSYM::SAVE2DB(app::OXDBSERVER& table) const {
         if (dbf::strNumber(value, f.length, f.decimals).find('*') != std::string::npos)
             return refuse(name, num::toText(value, f.decimals));
     }
+    bool ok = true;
     for (const auto& [name, value] : texts)
-        if (table.fieldPos(name)) table.putString(name, value);
+        if (table.fieldPos(name)) ok = ok && table.putString(name, value);
     for (const auto& [name, value] : numbers)
-        if (table.fieldPos(name)) table.putNumber(name, value);
-    if (table.fieldPos("EA")) table.putMemo("EA", _XCEA);
-    if (table.fieldPos("KCFG")) table.putMemo("KCFG", _XCKCFG);
-    return true;
+        if (table.fieldPos(name)) ok = ok && table.putNumber(name, value);
+    if (table.fieldPos("EA")) ok = ok && table.putMemo("EA", _XCEA);
+    if (table.fieldPos("KCFG")) ok = ok && table.putMemo("KCFG", _XCKCFG);
+    return ok;
 }
 
 bool OXSLSYM::REFRESH(app::OXDBSERVER& table, gui::ListView* listView) {
@@ -216,7 +217,7 @@ void OXSLSYM::DELETE3DPOSITION(bool disableOnly) const {
     if (disableOnly)
         ini.SETSTRINGVALUE(section, "3DOffset_Enable", "0");
     else
-        ini.DELETESECTION(section);
+        (void)ini.DELETESECTION(section);  // a position left behind is one no symbol uses: the symbol is gone
 }
 
 void OXSLSYM::GETTYPEOZ() { _XCTYPEOZ = defaultText("SYMPOS_SUBTYPE_" + _XCOZ, "0"); }

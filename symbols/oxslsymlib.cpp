@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/exchangefile.h"
+#include "app/mbox.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
@@ -147,12 +148,18 @@ OYOBPTR OXSLSYMLIB::GETLAYER(const OYOBPTR& systemLayer, QWidget* owner, bool an
     if (!layers || layers->size() <= 1) {
         const OYOBPTR result = layers && !layers->empty() ? layers->front() : systemLayer;
         if (answerCad) {
+            bool answered = false;
             if (filterMode)
-                app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+                answered = app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
             else if (result == systemLayer)
-                app::OXCDPUTPARAMETERS(app::kStatusTerminate, {result->_XCSHORTCUT, result->_XCMACRO});
+                answered = app::OXCDPUTPARAMETERS(app::kStatusTerminate, {result->_XCSHORTCUT, result->_XCMACRO});
             else
-                app::OXCDPUTPARAMETERS(app::kStatusTerminate, {result->_XCDESCR, result->_XCSHORTCUT});
+                answered = app::OXCDPUTPARAMETERS(app::kStatusTerminate, {result->_XCDESCR, result->_XCSHORTCUT});
+            // The CAD side got no answer: no layer, as after a cancelled choice.
+            if (!answered) {
+                app::NOTSAVED(app::handleOf(owner), app::exchangeFilePath());
+                return nullptr;
+            }
         }
         return result;
     }

@@ -180,8 +180,9 @@ bool OXSLSYMS::DELETECURRENTSYMGROUP() {
 void OXSLSYMS::rollBack(const std::vector<std::uint32_t>& appended) {
     for (auto recno : appended)
         if (_XODB->goTo(recno) && _XODB->rlock(recno)) {
-            _XODB->deleteRecord();
-            _XODB->commit();
+            // Undoing after a failure the caller reports: a copy that stays is removed by hand.
+            (void)_XODB->deleteRecord();
+            (void)_XODB->commit();
         }
     _XODB->unlock();
 }
@@ -212,13 +213,13 @@ bool OXSLSYMS::WRITECURRENTSYMGROUP() {
     // original is held again.
     for (auto recno : noted)
         if (!_XODB->goTo(recno) || !_XODB->LOCKREC()) return fail();
+    bool ok = true;
     for (auto recno : noted) {
         _XODB->goTo(recno);
-        _XODB->deleteRecord();
-        _XODB->commit();
+        ok = _XODB->deleteRecord() && _XODB->commit() && ok;
     }
     _XODB->unlock();
-    return true;
+    return ok;
 }
 
 std::vector<OXSLSYMPTR> OXSLSYMS::DELETESYMS(const std::vector<OXSLSYMPTR>& symbols, bool keepFiles) {
@@ -228,9 +229,10 @@ std::vector<OXSLSYMPTR> OXSLSYMS::DELETESYMS(const std::vector<OXSLSYMPTR>& symb
         if (!given || given->_XIRECNO <= 0 || !_XODB->goTo(static_cast<std::uint32_t>(given->_XIRECNO))) continue;
         auto fresh = std::make_shared<OXSLSYM>(*_XODB, mask_);
         if (!_XODB->LOCKREC(fresh->_XCDESCR)) continue;
-        _XODB->deleteRecord();
-        _XODB->commit();
+        const bool deleted = _XODB->deleteRecord() && _XODB->commit();
         _XODB->unlock();
+        // A record that could not be deleted keeps its symbol, files and position.
+        if (!deleted) continue;
         if (keepFiles) {
             fresh->DELETE3DPOSITION(true);
             continue;

@@ -46,7 +46,8 @@ public:
     bool SETUPLV(gui::ListView& listView, int numberWidth = 5);
     static std::string FORMATDGNAME(std::string_view name);
     // Carries the group tree's change notices into the table, the symbol
-    // files, the cell libraries and the 3D position files.
+    // files, the cell libraries and the 3D position files. FALSE when a
+    // record could not be written: the run stops there, no folder removed.
     bool PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFICATIONPTR>& notices);
     // Appends the insertion data of a placed object's symbol for the CAD
     // side's data groups.

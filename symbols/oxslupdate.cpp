@@ -264,24 +264,36 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         const std::string oz = source->getString("OZ", true);
         if (oz.rfind(libOz, 0) != 0) continue;
         const auto record = data::DBF2ARRAY(*source);
-        target->appendBlank();
-        data::ARRAY2DBF(*target, record);
-        target->putString("OZ", outOz + oz.substr(std::min<std::size_t>(3, oz.size())));
+        const std::string newOz = outOz + oz.substr(std::min<std::size_t>(3, oz.size()));
+        bool ok = target->appendBlank();
+        if (ok) data::ARRAY2DBF(*target, record);
+        ok = ok && target->putString("OZ", newOz);
         const std::string dwg = source->getString("DWG", true);
         for (const char* ending : {".DWG", ".SLD", ".BMP", "_16.BMP", "_32.BMP", "_40.BMP"}) copyIn(dwg + ending);
         std::string vis = target->getString("VIS");
         if (vis.size() >= 3 && fs::equalNoCase(vis.substr(0, 3), "SY;") &&
             std::atol(vis.substr(3, 3).c_str()) == inNumber) {
             vis.replace(3, std::min<std::size_t>(3, vis.size() - 3), common::LEAD0(std::atol(outOz.c_str()), 3));
-            target->putString("VIS", vis);
+            ok = ok && target->putString("VIS", vis);
         }
-        target->commit();
+        // The set stays pending; the tables saved before the import are kept beside them.
+        if (!(ok && target->commit())) {
+            prompt.reset();
+            const std::string table = target->path();
+            closeTables();
+            return app::NOTSAVED(app::handleOf(owner), table + "\r\n" + newOz);
+        }
     }
 
     libTree->_XLNOMACROS = true;
     libTree->MERGEOBS(setTree, libOz, false, true, outOz);
-    libTree->SAVE2DB();
+    const bool treeSaved = libTree->SAVE2DB();
     libTree->_XLNOMACROS = false;
+    if (!treeSaved) {
+        prompt.reset();
+        closeTables();
+        return app::NOTSAVED(app::handleOf(owner), libTree->_XCTABLEFILE);
+    }
     prompt.reset();
     closeTables();
     common::DELETE_IF_EXIST(joinFolder(libDir, "OXSL.IX1"));
@@ -380,10 +392,10 @@ bool OXSLUPDATE::IMPORTLIB(OXSLUPDATELIB& set, const std::string& setDirectory) 
         else tree->INSERTOB(item, false, false);
     }
     for (const auto& tree : {lib->_XOLAYERS, lib->_XOTYPES, lib->_XOAPPS, lib->_XOATTS, lib->_XOSYSTEMLAYERS})
-        if (tree) tree->SAVE2DB();
+        if (tree && !tree->SAVE2DB()) return app::NOTSAVED(app::handleOf(owner), tree->_XCTABLEFILE);
 
     set._XLDONE = true;
-    set.SAVE2FILE();
+    if (!set.SAVE2FILE()) return app::NOTSAVED(app::handleOf(owner), set._XCFILE);
     return true;
 }
 

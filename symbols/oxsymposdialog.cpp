@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "app/inputcheck.h"
+#include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
@@ -250,8 +251,10 @@ void OXSYMPOSDIALOG::CLEANUP() {
     store.SETDEFAULT("SYMPOS_DETAILS", Value(details_ ? 1 : 0));
     store.SETDEFAULT("SYMPOS_SUBTYPE_" + symbolOz_, Value(CTYPEOZ()));
     app::OYINIFILE ini(toolboxIniFile());
-    ini.SETBOOLVALUE(kToolboxSection, kToolboxInsertKey, get<gui::Button>("CBOLDINSERTMODE").isChecked());
-    if (typesChanged_ && library_ && library_->_XOOBS) library_->_XOOBS->SAVE2DB();
+    if (!ini.SETBOOLVALUE(kToolboxSection, kToolboxInsertKey, get<gui::Button>("CBOLDINSERTMODE").isChecked()))
+        app::NOTSAVED(app::handleOf(window()), toolboxIniFile());
+    if (typesChanged_ && library_ && library_->_XOOBS && !library_->_XOOBS->SAVE2DB())
+        app::NOTSAVED(app::handleOf(window()), library_->_XOOBS->_XCTABLEFILE);
 }
 
 }  // namespace tamo::symbols

@@ -306,7 +306,7 @@ void SYMMANDIALOG::CLEANUP() {
     tabSym_->SAVEDATA();
     if (currentOb_) symbolSettings().SETDEFAULT(kSymManGroupKey, Value(currentGroupOz()));
     symbolSettings().SETDEFAULT(kSymManZoomKey, Value(1.0));
-    oobs_->SAVE2DB();
+    if (!oobs_->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), oobs_->_XCTABLEFILE);
     sl_->DESTROY();
     setStatusToSend(app::kStatusTerminate);
     symmanDropDocumentLibrary();
@@ -459,7 +459,8 @@ bool SYMMANDIALOG::ADDLAYER(const std::string& name, const std::string& colour) 
 }
 
 void SYMMANDIALOG::layersEdited() {
-    if (sl_->_XOLAYERS) sl_->_XOLAYERS->SAVE2DB();
+    if (sl_->_XOLAYERS && !sl_->_XOLAYERS->SAVE2DB())
+        app::NOTSAVED(app::handleOf(window()), sl_->_XOLAYERS->_XCTABLEFILE);
     tabGroup_->LAYEREDITED(true);
     tabLib_->LAYEREDITED(true);
 }

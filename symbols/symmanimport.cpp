@@ -150,7 +150,7 @@ bool SYMMANDIALOG::UPDATEDATA() {
         OYOBS& tree = **target;
         tree.ZAP();
         tree.MERGEOBS(update, {}, false, false);
-        tree.SAVE2DB();
+        if (!tree.SAVE2DB()) return app::NOTSAVED(app::handleOf(window()), tree._XCTABLEFILE);
     }
     return true;
 }
@@ -231,8 +231,9 @@ void SYMMANDIALOG::PBCONVERTR4() {
                 importCopyIfPresent(source, dwg + ending, (target / (dwg + ending)).string());
         }
         oobs_->MERGEOBS(otherTree, libOz);
-        oobs_->SAVE2DB();
+        const bool saved = oobs_->SAVE2DB();
         prompt.hide();
+        if (!saved) app::NOTSAVED(app::handleOf(window()), oobs_->_XCTABLEFILE);
     }
 
     // The resources the library and its groups refer to, found in the other installation.
@@ -302,7 +303,7 @@ void SYMMANDIALOG::PBCONVERTR4() {
             }
         }
         for (OYOBSPTR* tree : {&sl_->_XOLAYERS, &sl_->_XOTYPES, &sl_->_XOAPPS, &sl_->_XOATTS})
-            if (*tree) (*tree)->SAVE2DB();
+            if (*tree && !(*tree)->SAVE2DB()) app::NOTSAVED(app::handleOf(window()), (*tree)->_XCTABLEFILE);
     }
     otherSymbols->close();
     fillTree(currentOb_);

@@ -49,7 +49,7 @@ public:
     void DISPLAYDATA() override;
     void BLANKDATA() override;
     bool SAVEDATA() override;
-    void SAVEALL() override;
+    bool SAVEALL() override;
     std::vector<std::string> ARESULTS() const override { return results_; }
 
     bool DISPLAYUDAS();
@@ -100,7 +100,7 @@ public:
     void DISPLAYDATA() override;
     void BLANKDATA() override;
     bool SAVEDATA() override;
-    void SAVEALL() override;
+    bool SAVEALL() override;
     std::vector<std::string> ARESULTS() const override { return results_; }
 
     void INITSYMBOLSWAPS();

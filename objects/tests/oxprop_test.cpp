@@ -70,12 +70,13 @@ public:
     }
     void DISPLAYDATA() override { g_oxpropLog.calls.push_back("DISPLAYDATA " + oxpropEntryName(owner())); }
     void BLANKDATA() override { g_oxpropLog.calls.push_back("BLANKDATA"); }
-    void SAVEALL() override {
+    bool SAVEALL() override {
         g_oxpropLog.calls.push_back("SAVEALL");
         OXIDATAIPC& data = owner().ODATA();
         data.STORESYMPROPS({OXI::KPROPCMLINK});
         EXPECT_TRUE(data.SAVE2DB());
         EXPECT_TRUE(data.PUTDATA());
+        return true;
     }
     OxpropList ARESULTS() const override { return g_oxpropLog.results; }
     void CLEANUP() override { g_oxpropLog.calls.push_back("CLEANUP"); }

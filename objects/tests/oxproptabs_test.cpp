@@ -27,6 +27,7 @@
 #include "symbols/oxsymswap.h"
 #include "symbols/symproptabs.h"
 #include "symbols/tests/libfixture.h"
+#include "testsupport/testsupport.h"
 #include "tools/cadsim/cadsim.h"
 
 namespace tamo::objects {
@@ -742,6 +743,101 @@ TEST_F(PropTabs, ReplacementRulesPerSymbolAndType) {
     EXPECT_EQ(written(1003).at("R1"), "1.00");
     EXPECT_EQ(written(496).at("R1"), "2.5");
     EXPECT_EQ(written(337).at("R1"), "1");
+}
+
+// ---- a store the drawing database refuses ----------------------------------------------------------
+
+// The drawing's object table held by another process (a second workstation):
+// the program cannot open it. OK of the object property dialog (708) and of
+// the single-property dialog (724) then names the database in a box, keeps
+// the dialog open (its Cancel answers CANCEL, never JOB), writes no answer
+// file and leaves the stored values as they were. With the table free the
+// same OK stores and answers JOB.
+TEST_F(PropTabs, AFailedStoreIsNamedAndNeverAnsweredJob) {
+    const std::string drawing = (dir_ / "proj/EG01").string();
+    const std::string table = drawing + ".TDB";
+    const stdfs::path answerFile = OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD);
+    OXIOBJECT lamp, route;
+    lamp.SETUPOBJECT(OXI::KOBJECTTYPESYM);
+    for (const auto& [id, v] : std::vector<std::pair<int, std::string>>{{2, "S1"}, {3, kTabLamp}, {4, "001001"}, {370, "alt"}})
+        lamp.SETPROPVALUE(id, v);
+    route.SETUPOBJECT(OXI::KOBJECTTYPETR);
+    route.SETPROPVALUE(OXI::KPROPCADHANDLE, "R1");
+    route.SETPROPVALUE(OXI::KPROPTRNAME, "Trasse alt");
+    ASSERT_TRUE(docs_->_XODOC->SAVEOBJECT(lamp));
+    ASSERT_TRUE(docs_->_XODOC->SAVEOBJECT(route));
+    const Objects lampObjects = {{{1, kTabSym}, {2, "S1"}, {3, kTabLamp}, {4, "001001"}, {370, "alt"}}};
+    const Objects routeObjects = {{{1, std::string(OXI::KOBJECTTYPETR)}, {2, "R1"}, {100, "Trasse alt"}}};
+
+    struct Case {
+        const char* what;
+        int service;
+        bool held;
+        List parameters;
+        const Objects& objects;
+        int property;
+        const char* stored;  // the value the database holds afterwards
+    } cases[] = {
+        {"708, table held", 708, true, {"027"}, lampObjects, OXI::KPROPSYMTEXT, "alt"},
+        {"708, table free", 708, false, {"027"}, lampObjects, OXI::KPROPSYMTEXT, "Flur"},
+        {"724, table held", 724, true, {"Trassen-Name", "100"}, routeObjects, OXI::KPROPTRNAME, "Trasse alt"},
+        {"724, table free", 724, false, {"Trassen-Name", "100"}, routeObjects, OXI::KPROPTRNAME, "K1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stdfs::remove(answerFile);
+        docs_->CLOSEDOCS();
+        dbf::Table held;  // opened only in the child, which keeps it locked until released
+        std::unique_ptr<testsupport::HoldingChild> holder;
+        if (c.held) {
+            holder = std::make_unique<testsupport::HoldingChild>(
+                [&] { return held.open(table, dbf::Share::Shared) && held.flock() ? 'L' : 'x'; });
+            ASSERT_EQ(holder->answer(), 'L');
+            gt::queueAnswer(gui::IDNO);  // no retry of the open
+        }
+        EXPECT_EQ(docs_->OPENDOC(drawing), !c.held);
+        const std::size_t boxesBefore = gt::shownBoxes().size();
+        ASSERT_TRUE(sim_->writeRequest("CALL_INITIAL", c.parameters));
+        ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", c.objects));
+        bool endedByOk = false;
+        const auto pressOk = [&](gui::Dialog& dlg) {
+            if (c.held) gt::queueAnswer(gui::IDOK);  // the error box
+            dlg.press("PBOK");
+            endedByOk = dlg.isEnded();
+            if (!endedByOk) dlg.press("PBCANCEL");
+        };
+        gt::onDialog("OXPROPDIALOG", [&](gui::Dialog& dlg) {
+            textTab(dynamic_cast<OXPROPDIALOG&>(dlg)).get<gui::Edit>("SLETEXT").setText("Flur");
+            pressOk(dlg);
+        });
+        gt::onDialog("OXPROPGLOBALDIALOG", [&](gui::Dialog& dlg) {
+            dynamic_cast<OXPROPGLOBALDIALOG&>(dlg).page()->get<gui::Edit>("SLETRNAME").setText("K1");
+            pressOk(dlg);
+        });
+        ASSERT_TRUE(sim_->serviceAndWait(c.service, 10000));
+        EXPECT_EQ(endedByOk, !c.held);
+        EXPECT_EQ(sim_->readAnswer().status, c.held ? "CANCEL" : "JOB");
+        const auto& boxes = gt::shownBoxes();
+        if (c.held) {
+            ASSERT_EQ(boxes.size(), boxesBefore + 1);
+            EXPECT_EQ(boxes.back().text, "Die Daten konnten nicht gespeichert werden:\r\n" + table);
+            EXPECT_TRUE(boxes.back().caption.ends_with("Fehler")) << boxes.back().caption;
+            EXPECT_FALSE(stdfs::exists(answerFile));
+        } else {
+            EXPECT_EQ(boxes.size(), boxesBefore);
+            EXPECT_EQ(written(c.property), (ByHandle{{c.objects.front()[1].second, c.stored}}));
+        }
+
+        // Read back with the table free again.
+        holder.reset();
+        docs_->CLOSEDOCS();
+        ASSERT_TRUE(docs_->OPENDOC(drawing));
+        OXIOBJECT probe = c.service == 708 ? lamp : route;
+        ASSERT_TRUE(docs_->_XODOC->SEEKOBJECT(probe));
+        OXIOBJECT back;
+        back.READFROMDB(*docs_->_XODOC);
+        EXPECT_EQ(back.GETPROPVALUE(c.property), c.stored);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
+#include "testsupport/testsupport.h"
 
 #include <sys/stat.h>
 
@@ -134,6 +135,51 @@ TEST_F(SymbolTable, ATooLongValueIsRefusedNotCut) {
     ASSERT_EQ(gt::shownBoxes().size(), 1u);
     EXPECT_NE(gt::shownBoxes()[0].text.find("DESCR"), std::string::npos);
     EXPECT_EQ(syms->GETSYM("00201010001")->_XCDESCR, "A");
+}
+
+// A symbol save that cannot write never answers success, and the record
+// keeps its values: the table opened read-only (every field refused) or the
+// record held by another process (the lock refused, no retry); written
+// through a writable table it succeeds.
+TEST_F(SymbolTable, ASaveThatCannotWriteAnswersFalse) {
+    makeTable({{"00201010001", "Alt", "A1", ""}});
+    enum class Way { Writable, ReadOnly, HeldElsewhere };
+    const struct {
+        const char* what;
+        Way way;
+        bool saved;
+    } cases[] = {
+        {"writable", Way::Writable, true},
+        {"read-only", Way::ReadOnly, false},
+        {"record held by another process", Way::HeldElsewhere, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gt::reset();
+        gt::setActive(true);
+        auto syms = open();
+        auto s = syms->GETSYM("00201010001");
+        ASSERT_TRUE(s);
+        s->_XCDESCR = c.what;
+        if (c.way == Way::HeldElsewhere) {
+            dbf::Table held;  // opened only in the child, which keeps the lock until released
+            testsupport::HoldingChild holder(
+                [&] { return held.open(table(), dbf::Share::Shared) && held.goTo(1) && held.rlock(1) ? 'L' : 'x'; });
+            ASSERT_EQ(holder.answer(), 'L');
+            gt::queueAnswer(gui::IDNO);  // no retry of the lock
+            EXPECT_EQ(s->REFRESH(*syms->_XODB), c.saved);
+            EXPECT_EQ(gt::shownBoxes().size(), 1u);
+        } else {
+            app::OXDBSERVER t;
+            ASSERT_TRUE(t.open(table(), dbf::Share::Shared, std::nullopt, c.way == Way::ReadOnly));
+            ASSERT_TRUE(t.goTo(1));
+            const bool saved = s->SAVE2DB(t) && t.commit();
+            EXPECT_EQ(saved, c.saved);
+            t.close();
+        }
+        syms.reset();
+        EXPECT_EQ(open()->GETSYM("00201010001")->_XCDESCR, c.saved ? c.what : "writable");
+    }
 }
 
 TEST_F(SymbolTable, NumbersOfNewAndPastedSymbols) {

@@ -179,5 +179,48 @@ TEST_F(PropertyTabs, FourTabsReachedByService708) {
     EXPECT_EQ((List{types.at("1A0"), types.at("1A1"), types.at("1A2")}), (List{"001002", "001002", "001002"}));
 }
 
+// The demo drawing's object table held by another program (this test, as a
+// second workstation would): the program cannot open it, so the symbol text
+// OK of service 708 cannot be stored. The box names the table, the dialog
+// stays open until Escape, the CAD side gets CANCEL, not JOB, and the table
+// keeps its values.
+TEST_F(PropertyTabs, TableHeldElsewhereIsNamedAndNotAnsweredJob) {
+    const std::string tdb = demo + "/in-0001.TDB";
+    const PropertyMap before = propTabStored(tdb, 370);
+    dbf::Table held;
+    ASSERT_TRUE(held.open(tdb, dbf::Share::Shared)) << held.lastError();
+    ASSERT_TRUE(held.flock()) << held.lastError();
+
+    p.setScript(kChooseDemo);
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(open("027",
+                     "box 7 Wiederholen\n"
+                     "box 1 gespeichert\n"
+                     "dialog OXPROPDIALOG\n"
+                     "  set SLETEXT Flur\n"
+                     "  press PBOK\n"
+                     "  escape\n"))
+        << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "CANCEL") << dump(p);
+    std::vector<std::string> saveBoxes;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2 && unescape(b[2]).starts_with("Die Daten konnten nicht gespeichert werden:"))
+            saveBoxes.push_back(unescape(b[2]));
+    EXPECT_EQ(saveBoxes, (List{"Die Daten konnten nicht gespeichert werden:\r\n" + tdb})) << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "OXPROPDIALOG"})) << dump(p);
+    const auto pictures = p.keepPictures();
+    EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
+                            [](const std::string& f) { return f.ends_with("OXPROPDIALOG.png"); }))
+        << dump(p);
+    held.close();
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // Read back with the table free: the texts are those from before.
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(propTabStored(tdb, 370), before);
+}
+
 }  // namespace
 }  // namespace tamo::harness
