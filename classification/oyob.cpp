@@ -53,12 +53,10 @@ bool OYOB::READFROMDB(dbf::Table& table) {
 }
 
 bool OYOB::SAVE2DB(dbf::Table& table) const {
-    table.putString("DESCR", _XCDESCR);
-    table.putString("SHORTCUT", _XCSHORTCUT);
-    table.putString("MACRO", _XCMACRO);
-    table.putString("OZ", _XCOBOZ);
-    if (_XUDATA.isText()) table.putMemo("DATA", _XUDATA.text());
-    return table.commit();
+    bool ok = table.putString("DESCR", _XCDESCR) && table.putString("SHORTCUT", _XCSHORTCUT) &&
+              table.putString("MACRO", _XCMACRO) && table.putString("OZ", _XCOBOZ);
+    if (ok && _XUDATA.isText()) ok = table.putMemo("DATA", _XUDATA.text());
+    return ok && table.commit();
 }
 
 void OYOB::COBOZ(std::string_view fullOz) {
