@@ -397,7 +397,7 @@ bool OYOBSDB::DUPOB(std::string_view sourceOz, std::string_view destOz, bool not
             }
         }
         ok = ok && t.putString("OZ", sysOz() + rebased);
-        if (ok && _XLDONOTCOPYDATA) ok = t.putMemo("DATA", "");
+        if (ok && _XLDONOTCOPYDATA && t.fieldPos("DATA") > 0) ok = t.putMemo("DATA", "");
         ok = ok && t.commit();
         if (!ok) {
             // The copy ends at the entry that could not be written.

@@ -166,7 +166,8 @@ bool LVNACHL::ADDNACHL(gui::ListView* lv, const std::string& oz, const std::stri
                        double amount, double percent) {
     if (!db_) return false;
     if (!db_->appendBlank()) return false;
-    bool ok = db_->FIELDPUT("BIETER", Value(static_cast<double>(_XIBIETER)));
+    // An older table has no bidder column: its entries are the tender's own.
+    bool ok = db_->fieldPos("BIETER") == 0 || db_->FIELDPUT("BIETER", Value(static_cast<double>(_XIBIETER)));
     ok = db_->FIELDPUT("OZ", Value(oz)) && ok;
     ok = db_->FIELDPUT("OZBIS", Value(ozTo)) && ok;
     ok = db_->FIELDPUT("INPROZENT", Value(!fixed)) && ok;
