@@ -134,8 +134,7 @@ double GETUSTDEFAULT() {
 }
 
 bool SETUST(double rate) {
-    profile::writeString(vatFile(), "Vater Staat", "USt", common::trimSpaces(OYINIFILE::numberText(rate)));
-    return true;
+    return profile::writeString(vatFile(), "Vater Staat", "USt", common::trimSpaces(OYINIFILE::numberText(rate)));
 }
 
 bool SETREADONLY(gui::Control& control) {

@@ -149,8 +149,10 @@ bool OYLANGMANAGER::SEEKTERM(const std::string& textIn) {
     // Only a native text is a new term; an unknown foreign text is not one.
     if (!nativeOrder) return false;
     if (table_->appendBlank() && table_->LOCKREC("Neues Sprachelement: " + text)) {
+        // The new term is noted for the translators when it can be; the
+        // search answers "not found" either way.
         table_->FIELDPUT(std::string("TNAT"), Value(text));
-        table_->commit();
+        (void)table_->commit();
         table_->unlock();
     }
     return false;

@@ -87,15 +87,13 @@ bool OXCDPUTPARAMETERS(const std::string& status, const std::vector<std::string>
     for (std::size_t i = 0; i < parameters.size(); ++i)
         text += "PAR" + std::to_string(i + 1) + "=" + oneLine(parameters[i]) + "\r\n";
     const std::string file = exchangeFilePath();
-    fs::writeFileAtomic(file, cp::fromUtf8(text, cp::CodePage::CP1252));
-    return true;
+    return fs::writeFileAtomic(file, cp::fromUtf8(text, cp::CodePage::CP1252));
 }
 
 bool OXCDPUTPARAMETERSSEQUENTIAL(const std::string& status, const std::vector<std::string>& parameters) {
     std::string text = oneLine(status) + "\r\n" + std::to_string(parameters.size()) + "\r\n";
     for (const auto& p : parameters) text += oneLine(p) + "\r\n";
-    fs::writeFileAtomic(exchangeSeqFilePath(), cp::fromUtf8(text, cp::CodePage::CP1252));
-    return true;
+    return fs::writeFileAtomic(exchangeSeqFilePath(), cp::fromUtf8(text, cp::CodePage::CP1252));
 }
 
 std::string OXCDLOGIC2STR(bool value) { return value ? "1" : "0"; }

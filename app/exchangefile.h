@@ -31,8 +31,8 @@ std::string exchangeSeqFilePath();
 bool OXCDGETPARAMETERS(std::string& status, std::vector<std::string>& parameters);
 
 // Rewrites the whole file (nothing of the previous exchange survives).
-// Answers TRUE, as the CAD side expects; the write goes through a temporary
-// file renamed into place.
+// The write goes through a temporary file renamed into place; FALSE when it
+// could not be written (the previous file then stays as it was).
 [[nodiscard]] bool OXCDPUTPARAMETERS(const std::string& status, const std::vector<std::string>& parameters);
 [[nodiscard]] bool OXCDPUTPARAMETERSSEQUENTIAL(const std::string& status, const std::vector<std::string>& parameters);
 

@@ -200,8 +200,9 @@ Value OXDBSERVER::FIELDGET(const FieldRef& field) {
 bool OXDBSERVER::PUTDATA(const std::vector<std::pair<FieldRef, Value>>& pairs, bool append) {
     if (append && !appendBlank()) return false;
     if (!rlock()) return false;
-    for (const auto& [field, value] : pairs) FIELDPUT(field, value);
-    const bool ok = commit();
+    bool ok = true;
+    for (const auto& [field, value] : pairs) ok = FIELDPUT(field, value) && ok;
+    ok = commit() && ok;
     unlock();
     if (!ok) raiseIfBroken("PUTDATA");
     return ok;
@@ -310,7 +311,9 @@ bool OPENDBSHARED(const std::string& table, const std::vector<IndexSpec>& indexe
     if (missing) {
         OXDBSERVERPTR db;
         if (!OOPEN_DBF(table, "", false, db)) return false;
-        if (pack) db->pack();
+        // A pack that fails leaves the table as it was (deleted records
+        // included); the indexes are built over it all the same.
+        if (pack) (void)db->pack();
         for (const auto& [file, expr] : indexes) {
             const auto target = fs::resolvePath(file);
             std::error_code ec;

@@ -3,6 +3,7 @@
 #include "app/translator.h"
 #include "app/exchangefile.h"
 #include "app/cadhost.h"
+#include "app/mbox.h"
 #include "common/trace.h"
 #include "app/settingslinks.h"
 #include "platform/automation/window.h"
@@ -106,7 +107,7 @@ void _OXBASEDIALOG::GETPARAMETERS() {
     receivedParameters_ = params;
 }
 
-void _OXBASEDIALOG::PUTPARAMETERS() { OXCDPUTPARAMETERS(statusToSend_, resultsToSend_); }
+bool _OXBASEDIALOG::PUTPARAMETERS() { return OXCDPUTPARAMETERS(statusToSend_, resultsToSend_); }
 
 void _OXBASEDIALOG::SHOW() {
     // The dialog is a link of the call chain while it is shown.
@@ -132,7 +133,9 @@ bool _OXBASEDIALOG::STARTCADJOB(std::function<void()> callback, const std::strin
     statusToSend_ = kStatusJob;
     resultsToSend_ = {command, "0"};
     resultsToSend_.insert(resultsToSend_.end(), jobParameters.begin(), jobParameters.end());
-    PUTPARAMETERS();
+    // Without the job in the exchange file the CAD side has nothing to do:
+    // the dialog stays as it is.
+    if (!PUTPARAMETERS()) return NOTSAVED(handleOf(this), exchangeFilePath());
     _XSIRC = KCADCALLBACK;
     jobPending_ = true;
     leaveModal();
@@ -194,7 +197,7 @@ bool _OXBASEDIALOG::QUERYCLOSE(bool checkOnly) {
     auto* app = CadHost::current();
     if (app) app->_XPTRDIALOG = 0;
     if (calledByCad_) {
-        PUTPARAMETERS();
+        if (!PUTPARAMETERS()) NOTSAVED(handleOf(this), exchangeFilePath());
         SAVEPOSITION();
         if (app) {
             app->_XLOLEINPROCESS = false;
@@ -261,8 +264,9 @@ bool _OXBASEDIALOG::RESTOREPOSITION() {
 void _OXBASEDIALOG::SAVEPOSITION() {
     const std::string file = positionFile();
     const gui::Rect r = geometry();
-    profile::writeString(file, kPositionSection, className() + "_X", std::to_string(r.x));
-    profile::writeString(file, kPositionSection, className() + "_Y", std::to_string(r.y));
+    // The position is a convenience for the next opening; the dialog closes either way.
+    (void)profile::writeString(file, kPositionSection, className() + "_X", std::to_string(r.x));
+    (void)profile::writeString(file, kPositionSection, className() + "_Y", std::to_string(r.y));
 }
 
 bool _OXBASEDIALOG::TRANSLATE() {

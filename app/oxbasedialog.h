@@ -26,7 +26,9 @@ public:
     void LCALLEDBYCAD(bool on);
 
     void GETPARAMETERS();
-    void PUTPARAMETERS();
+    // Writes the status and results for the CAD side; FALSE when the
+    // exchange file could not be written.
+    bool PUTPARAMETERS();
 
     // Shows the dialog modally: position (when called by CAD), translation,
     // then the modal state, which ends when the dialog ends or hands a job.

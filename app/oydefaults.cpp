@@ -184,7 +184,8 @@ std::string OYDEFAULTS::GETVERSIONSTRING(const std::string& projectDirArg) {
     if (projectDir == kUndefinedProject || projectDir.empty()) return "4.3";
     OYINIFILE ini(defaultsJoin(projectDir, "MVLT.INI"));
     std::string version = ini.GETSTRINGVALUE("Version", "Version", "4.3");
-    if (ini._XLNOSUCHENTRY) ini.PUTDATA("Version", "Version", version);
+    // Completing the file is best effort: the version read stands either way.
+    if (ini._XLNOSUCHENTRY) (void)ini.PUTDATA("Version", "Version", version);
     return version;
 }
 

@@ -141,12 +141,14 @@ bool OYINIFILE::GETBOOLVALUE(std::string_view section, std::string_view key, boo
 
 OYINIFILE& OYINIFILE::SETSTRINGVALUE(std::string_view section, std::string_view key,
                                      std::string_view text) {
-    PUTDATA(section, key, text);
+    // A chained setter; a caller that must know whether the file took the
+    // value uses PUTDATA.
+    (void)PUTDATA(section, key, text);
     return *this;
 }
 
 OYINIFILE& OYINIFILE::SETNUMVALUE(std::string_view section, std::string_view key, double number) {
-    PUTDATA(section, key, numberText(number));
+    (void)PUTDATA(section, key, numberText(number));  // chained, as SETSTRINGVALUE
     return *this;
 }
 

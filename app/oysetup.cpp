@@ -95,7 +95,8 @@ OYSETUP& OYSETUP::SETUP() {
     errHandlerOff_ = ini.GETBOOLVALUE("DEBUG", "ErrHandlerOff");
     debugMsg_ = ini.GETBOOLVALUE("DEBUG", "DebugMsg");
     _XLXLVISIBLE = ini.GETBOOLVALUE("Excel", "Visible", true);
-    ini.SETBOOLVALUE("Excel", "Visible", _XLXLVISIBLE);
+    // Written back so that the setting shows in the file; best effort.
+    (void)ini.SETBOOLVALUE("Excel", "Visible", _XLXLVISIBLE);
     return *this;
 }
 

@@ -76,7 +76,8 @@ std::string memoNameFor(const std::string& table) {
     return table.substr(0, table.size() - ext.size()) + (lower ? ".dbt" : ".DBT");
 }
 
-void copyRowByName(OXDBSERVER& from, OXDBSERVER& to) {
+bool copyRowByName(OXDBSERVER& from, OXDBSERVER& to) {
+    bool ok = true;
     for (int pos = 1; pos <= to.fieldCount(); ++pos) {
         const dbf::FieldDef& def = to.field(pos);
         const int src = from.fieldPos(def.name);
@@ -89,8 +90,9 @@ void copyRowByName(OXDBSERVER& from, OXDBSERVER& to) {
             s.erase(s.find_last_not_of(' ') + 1);
             v = Value(s);
         }
-        to.FIELDPUT(pos, v);
+        ok = to.FIELDPUT(pos, v) && ok;
     }
+    return ok;
 }
 
 namespace {
@@ -181,9 +183,7 @@ bool rebuildTable(OXDBSERVER& held, const dbf::Structure& structure, const RowCo
         held.goTop();
         while (!held.eof()) {
             if (!held.deleted()) {
-                if (!fresh.appendBlank()) return false;
-                copy(held, fresh);
-                if (!fresh.commit()) return false;
+                if (!fresh.appendBlank() || !copy(held, fresh) || !fresh.commit()) return false;
                 ++copied;
             }
             if (!held.skip(1)) break;

@@ -14,8 +14,8 @@ namespace tamo::app {
 class OXDBSERVER;
 
 // Writes the fields of the current record of `from` into the freshly
-// appended record of `to`.
-using RowCopy = std::function<void(OXDBSERVER& from, OXDBSERVER& to)>;
+// appended record of `to`; false from it keeps the old table as it was.
+using RowCopy = std::function<bool(OXDBSERVER& from, OXDBSERVER& to)>;
 
 // Rebuilds `held` (open exclusively, no index attached) with `structure`:
 // every record not marked deleted is passed to `copy` in physical order. On
@@ -31,8 +31,8 @@ using RowWriter = std::function<bool(std::size_t index, OXDBSERVER& to)>;
                           const RowWriter& write);
 
 // Copies by field name; blank fields stay blank, a text going into a memo
-// loses its trailing blanks.
-void copyRowByName(OXDBSERVER& from, OXDBSERVER& to);
+// loses its trailing blanks. False when a value did not fit its new field.
+bool copyRowByName(OXDBSERVER& from, OXDBSERVER& to);
 
 // Undoes an interrupted rebuild of the table (restores the backup pair) and
 // removes left-over temporary files. Does nothing while a rebuild of the

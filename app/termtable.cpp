@@ -24,8 +24,7 @@ bool isBlankMarker(const std::string& foreign) {
 bool saveForeign(app::OXDBSERVER& db, std::uint32_t recNo, const std::string& foreign) {
     if (!db.goTo(recNo)) return false;
     if (!db.LOCKREC(common::rtrimSpaces(db.getString("TNAT")))) return false;
-    db.FIELDPUT(std::string("TFOR"), Value(foreign));
-    const bool ok = db.commit();
+    const bool ok = db.FIELDPUT(std::string("TFOR"), Value(foreign)) && db.commit();
     db.unlock();
     return ok;
 }

@@ -77,7 +77,8 @@ T::T(std::string masterDataDir) : dir_(std::move(masterDataDir)) {
     {
         OYINIFILE ini(fs::join(dir_, "OXLANG.INI").string());
         online_ = ini.GETBOOLVALUE("GENERAL", "GUI-TRANSLATOR", false);
-        ini.SETBOOLVALUE("GENERAL", "GUI-TRANSLATOR", online_);
+        // Written back so that the switch shows in the file; best effort.
+        (void)ini.SETBOOLVALUE("GENERAL", "GUI-TRANSLATOR", online_);
     }
     if (!app || !app->_XLTRANSLATE) {
         sirc_ = -1;
@@ -192,8 +193,10 @@ bool T::SEEKTERM(const std::string& category, const std::string& nativeIn) {
         if (rtrimText(recTag) != rtrimText(tag) || recNat.rfind(native, 0) != 0) break;
         if (trimText(recNat) == native) {
             if (trimText(odb_->getString("TFOR")).empty() && odb_->LOCKREC("Unresolved Term: " + native)) {
+                // Where the term was asked for is noted for the translators
+                // when it can be; the search's answer does not depend on it.
                 odb_->FIELDPUT(std::string("TCODE"), Value(BUILDCALLSTACKSTRING()));
-                odb_->commit();
+                (void)odb_->commit();
                 odb_->unlock();
             }
             return true;
@@ -201,10 +204,12 @@ bool T::SEEKTERM(const std::string& category, const std::string& nativeIn) {
         odb_->skip();
     }
     if (odb_->appendBlank() && odb_->LOCKREC("New Term: " + native)) {
+        // The new term is noted for the translators when it can be; the
+        // search answers "not found" either way.
         odb_->FIELDPUT(std::string("TTAG"), Value(FIXASIAEAST(tag)));
         odb_->FIELDPUT(std::string("TNAT"), Value(native));
         odb_->FIELDPUT(std::string("TCODE"), Value(BUILDCALLSTACKSTRING()));
-        odb_->commit();
+        (void)odb_->commit();
         odb_->unlock();
     }
     return false;

@@ -121,7 +121,8 @@ bool CadHostLink::LOAD_ADS_APP(CadNotice* notice) {
 }
 
 bool CadHostLink::ACDWGLOAD(const std::string& file, CadNotice* notice, const std::string& extra) {
-    app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {"_OXOPEN", file, extra});
+    // Without the file named in the exchange file the CAD side has nothing to open.
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {"_OXOPEN", file, extra})) return false;
     if (s_.acadVersion == 15) {
         CALL_ACAD("[^3^3oxMDIOpen^13]", notice);
     } else {

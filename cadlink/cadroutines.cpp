@@ -88,17 +88,15 @@ bool OXCMADR() { return true; }
 
 bool OXRPVIS(bool levelMode) {
     if (!cadBuildingStructure().writeRoomPolygons(levelMode)) {
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is FALSE either way
         return false;
     }
-    app::OXCDPUTPARAMETERS(app::kStatusJob, {});
-    return true;
+    return app::OXCDPUTPARAMETERS(app::kStatusJob, {});
 }
 
 bool OXOB3REORG() {
     const bool ok = cadBuildingStructure().writeRoomPolygonsRecomputed();
-    app::OXCDPUTPARAMETERS(ok ? app::kStatusJob : app::kStatusCancel, {});
-    return true;
+    return app::OXCDPUTPARAMETERS(ok ? app::kStatusJob : app::kStatusCancel, {});
 }
 
 bool OXRPSAVE() {
@@ -152,14 +150,14 @@ bool OXLAYER(bool pick) {
     app::OXCDGETPARAMETERS(status, params);
     CadSymbolLibrary& sl = cadSymbolLibrary();
     if (params.empty() || !sl.usable()) {
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is FALSE either way
         return false;
     }
     const std::string name = params.front();
     if (!sl.hasSystemLayer(name)) {
         gui::messageBox(nullptr, T("Layer nicht konfiguriert:") + " " + name, "Info",
                         gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
-        app::OXCDPUTPARAMETERS(app::kStatusTerminate, {name, sl.defaultLayerColor()});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusTerminate, {name, sl.defaultLayerColor()});  // FALSE either way
         return false;
     }
     sl.GETLAYER(name, pick);
@@ -223,7 +221,7 @@ bool OXTBINS(TAMOCADCOM& app) {
     CadSymbolLibrary& sl = cadSymbolLibrary();
     if (!sl.GETSYM(symbol)) {
         infoBox(T("Symbol nicht verfügbar.\r\nKonfigurieren Sie den Werkzeugkasten ggf. neu."));
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is FALSE either way
         return false;
     }
     // A layer pick closing meanwhile must not hand control back.
@@ -231,7 +229,7 @@ bool OXTBINS(TAMOCADCOM& app) {
     const auto layer = sl.GETINSLAYER(symbol);
     if (!layer) {
         app._XLLOCKNTFYCAD = false;
-        app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});  // the answer is FALSE either way
         return false;
     }
     const double h = app::usUnits().CVIMP2DEC(height);
@@ -246,8 +244,7 @@ bool OXTBINS(TAMOCADCOM& app) {
     sl.SAVEUDAS2RESULTS(symbol, type, data);
     app._XLLOCKNTFYCAD = false;
     if (data.empty()) return false;
-    app::OXCDPUTPARAMETERS(app::kStatusJob, data);
-    return true;
+    return app::OXCDPUTPARAMETERS(app::kStatusJob, data);
 }
 
 bool OXCSSGEN() {

@@ -302,7 +302,9 @@ void answerUnknownService(TAMOCADCOM& app, int service) {
     const std::string text = app::settingsLinks().translate("Unbekannter IPC-Service:") + " " + std::to_string(service);
     // Owned by the CAD window; the text is already translated.
     app::MBOX(app._XPTRCADWINDOW, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+    // The box has told the user; the CAD side is woken whether or not the
+    // cancel reached the file.
+    (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
     app.NOTIFYCAD();
 }
 

@@ -5,6 +5,7 @@
 #include "app/cpmap.h"
 #include "app/oyinifile.h"
 #include "app/exchangefile.h"
+#include "app/mbox.h"
 #include "cadlink/tamocadcom.h"
 #include "data/cadpn.h"
 #include "common/fileutil.h"
@@ -85,7 +86,10 @@ bool containsNoCase(const std::string& hay, const std::string& needle) {
 }
 
 void saveDefaults(TAMOCADCOM& app) {
-    if (app._XODEFAULTS) app._XODEFAULTS->MAKEPERSISTENT();
+    // The defaults of the project being left: a failed save is told, the
+    // change of project goes on.
+    if (app._XODEFAULTS && !app._XODEFAULTS->MAKEPERSISTENT())
+        app::NOTSAVED(app::OYPARENTWINDOW(), app._XODEFAULTS->defaultsFile());
 }
 void loadDefaults(TAMOCADCOM& app) {
     if (app._XODEFAULTS) app._XODEFAULTS->LOADFROMFILE(cadDocManager().docManagerLink());

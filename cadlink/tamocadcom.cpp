@@ -147,7 +147,9 @@ void TAMOCADCOM::dialogClosed(_OXBASEDIALOG* dlg) {
 void TAMOCADCOM::buryClosedDialogs() { closed_.clear(); }
 
 void TAMOCADCOM::answerNoDialog() {
-    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+    // The answer is a cancel either way; the CAD side is woken whether or
+    // not it reached the file, so that it does not wait for ever.
+    (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
     NOTIFYCAD();
 }
 
@@ -258,10 +260,10 @@ bool TAMOCADCOM::NOTIFYCAD() {
 }
 
 bool TAMOCADCOM::RESCUECADSYSTEM() {
-    app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+    const bool sent = app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
     _XPTRCADWINDOW = GETCADWINDOWHANDLE();
     if (_XPTRCADWINDOW != 0) NOTIFYCAD();
-    return true;
+    return sent;
 }
 
 std::int16_t TAMOCADCOM::CADRECALL() {

@@ -53,12 +53,13 @@ bool OYOB::READFROMDB(dbf::Table& table) {
 }
 
 bool OYOB::SAVE2DB(dbf::Table& table) const {
-    table.putString("DESCR", _XCDESCR);
-    table.putString("SHORTCUT", _XCSHORTCUT);
-    table.putString("MACRO", _XCMACRO);
-    table.putString("OZ", _XCOBOZ);
-    if (_XUDATA.isText()) table.putMemo("DATA", _XUDATA.text());
-    return table.commit();
+    // A field the list's table does not have is passed over.
+    const auto put = [&](const char* field, const std::string& text) {
+        return table.fieldPos(field) == 0 || table.putString(field, text);
+    };
+    bool ok = put("DESCR", _XCDESCR) && put("SHORTCUT", _XCSHORTCUT) && put("MACRO", _XCMACRO) && put("OZ", _XCOBOZ);
+    if (ok && _XUDATA.isText()) ok = table.fieldPos("DATA") == 0 || table.putMemo("DATA", _XUDATA.text());
+    return ok && table.commit();
 }
 
 void OYOB::COBOZ(std::string_view fullOz) {

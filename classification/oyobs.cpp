@@ -64,8 +64,13 @@ OYOBS::OYOBS(const std::string& tablePath, OYOSYSTEMPTR system, bool zap, bool n
             _XSIRC = -1;
             return;
         }
-        db->zap();
+        // A table that could not be emptied is not loaded as if it were.
+        const bool emptied = db->zap();
         app::CLOSEDB(db.get());
+        if (!emptied) {
+            _XSIRC = -1;
+            return;
+        }
         // The old index no longer matches the emptied table; it is rebuilt below.
         std::error_code ec;
         std::filesystem::remove(fs::resolvePath(_XCINDEXFILE), ec);
@@ -340,9 +345,10 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     // The new rows are written first, while the old ones stay: a failure
     // part-way (disk full, a lost lock) leaves the old scope as it was.
     std::vector<std::uint32_t> written;
+    // Undoing is best effort: the answer is FALSE either way.
     auto dropWritten = [&] {
         for (const auto recno : written)
-            if (db->goTo(recno)) db->deleteRecord();
+            if (db->goTo(recno)) (void)db->deleteRecord();
     };
     for (const auto& item : _XAOBLIST) {
         if (item->_XLREADONLY && !item->_XLREADONLYSAVE) continue;
@@ -358,7 +364,7 @@ bool OYOBS::SAVE2DB(const std::string& tablePath, app::OXDBSERVER* table) {
     if (!replaced) {
         // Bring the old rows back and drop the new ones.
         for (const auto recno : doomed)
-            if (db->goTo(recno)) db->recall();
+            if (db->goTo(recno)) (void)db->recall();  // best effort, as dropWritten
         dropWritten();
         return finish(false);
     }
@@ -388,13 +394,15 @@ bool OYOBS::TV2DB(const gui::TreeView& treeView, app::OXDBSERVER& table, const s
     const auto item = SEEKOB(selected);
     if (item && item->_XLREADONLY) return false;
     const std::string field = _XOOSYSTEM ? _XOOSYSTEM->_XCDBFIELD : std::string();
+    // A record that is not written ends the walk: the answer is FALSE.
+    bool ok = true;
     for (const auto recno : records) {
         if (!table.goTo(recno)) continue;
-        table.FIELDPUT(field, Value(selected));
-        table.commit();
+        ok = table.FIELDPUT(field, Value(selected)) && table.commit();
+        if (!ok) break;
     }
     table.goTo(current);
-    return true;
+    return ok;
 }
 
 OYOBS& OYOBS::CLEARNOTIFICATIONS() {

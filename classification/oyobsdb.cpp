@@ -40,20 +40,21 @@ private:
 
 }  // namespace
 
-void copyRecordByName(dbf::Table& from, dbf::Table& to) {
+bool copyRecordByName(dbf::Table& from, dbf::Table& to) {
+    bool ok = true;
     for (int pos = 1; pos <= to.fieldCount(); ++pos) {
         const auto& f = to.field(pos);
         const int src = from.fieldPos(f.name);
         if (src == 0) continue;
         switch (f.type) {
-        case 'M': to.putMemo(pos, from.getMemo(src)); break;
-        case 'N': to.putNumber(pos, from.getNumber(src)); break;
-        case 'L': to.putLogical(pos, from.getLogical(src)); break;
-        case 'D': to.putDate(pos, from.getDate(src)); break;
-        default: to.putString(pos, from.getString(src)); break;
+        case 'M': ok = to.putMemo(pos, from.getMemo(src)) && ok; break;
+        case 'N': ok = to.putNumber(pos, from.getNumber(src)) && ok; break;
+        case 'L': ok = to.putLogical(pos, from.getLogical(src)) && ok; break;
+        case 'D': ok = to.putDate(pos, from.getDate(src)) && ok; break;
+        default: ok = to.putString(pos, from.getString(src)) && ok; break;
         }
     }
-    to.commit();
+    return ok && to.commit();
 }
 
 OYOBSDB::OYOBSDB(const std::string& tablePath, OYOSYSTEMPTR system)
@@ -68,11 +69,11 @@ OYOBSDB::OYOBSDB(const std::string& tablePath, OYOSYSTEMPTR system)
     if (!_XOOSYSTEM) return;
     for (const auto& data : _XOOSYSTEM->ADATA()) {
         if (!DBSEEK(data._XCOZ)) {
-            _XOTABLE->appendBlank();
-            _XOTABLE->putString("OZ", sysOz() + data._XCOZ);
-            _XOTABLE->putString("DESCR", data._XCDESCR);
-            _XOTABLE->commit();
+            const bool ok = _XOTABLE->appendBlank() && _XOTABLE->putString("OZ", sysOz() + data._XCOZ) &&
+                            _XOTABLE->putString("DESCR", data._XCDESCR) && _XOTABLE->commit();
             _XOTABLE->unlock();
+            // A list that lacks an entry of its ordering system is not ready for use.
+            if (!ok) _XSIRC = -1;
         }
         _XAREADONLYOZS.push_back(pad20(data._XCOZ));
     }
@@ -220,8 +221,7 @@ std::string OYOBSDB::GETDISPLAYSTRING(std::string_view itemOz, bool noPlaceholde
 }
 
 std::uint32_t OYOBSDB::appendItem(const OYOB& item) {
-    _XOTABLE->appendBlank();
-    item.SAVE2DB(*_XOTABLE);
+    if (!_XOTABLE->appendBlank() || !item.SAVE2DB(*_XOTABLE)) return 0;
     return _XOTABLE->recNo();
 }
 
@@ -235,19 +235,28 @@ bool OYOBSDB::INSERTOBS(const OYOB& item, int count, int step, bool noParents, b
         for (int v = 1; v < level; ++v) {
             const std::string part = mask->GETTITELOZPARTS(oz, 1, v);
             if (DBSEEK(part)) continue;
-            _XOTABLE->appendBlank();
-            _XOTABLE->putString("OZ", sysOz() + part);
-            _XOTABLE->commit();
+            if (!_XOTABLE->appendBlank() || !_XOTABLE->putString("OZ", sysOz() + part) || !_XOTABLE->commit()) {
+                _XOTABLE->unlock();
+                return false;
+            }
             if (!noJournal) journal(parentOf(part), _XOTABLE->recNo());
         }
     }
     const std::uint32_t rec = appendItem(item);
+    if (rec == 0) {
+        _XOTABLE->unlock();
+        return false;
+    }
     if (!noJournal) journal(parentOf(oz), rec);
     for (int e = 1; e < count; ++e) {
         const std::string next = mask->INCREASETITEL(oz, static_cast<long long>(step) * e);
         if (next.empty() || DBSEEK(next)) continue;
         OYOB copy(_XOOSYSTEM, sysOz() + next, item._XCDESCR, item._XCSHORTCUT, item._XCMACRO, false, Value());
         const std::uint32_t r = appendItem(copy);
+        if (r == 0) {
+            _XOTABLE->unlock();
+            return false;
+        }
         if (!noJournal) journal(parentOf(next), r);
     }
     _XOTABLE->unlock();
@@ -271,13 +280,15 @@ bool OYOBSDB::DELETEOB(const std::vector<std::string>& itemOzs, bool noNotice, b
             collected.push_back(_XOTABLE->recNo());
         }
     }
-    for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
+    // A declined lock or a failed write ends the deletion: the answer is FALSE.
+    bool ok = true;
+    for (auto it = collected.rbegin(); it != collected.rend() && ok; ++it) {
         _XOTABLE->goTo(*it);
         if (_XOTABLE->deleted()) continue;
-        if (_XOTABLE->LOCKREC()) _XOTABLE->deleteRecord();
+        ok = _XOTABLE->LOCKREC() && _XOTABLE->deleteRecord() && _XOTABLE->commit();
     }
     _XOTABLE->unlock();
-    return true;
+    return ok;
 }
 
 bool OYOBSDB::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
@@ -291,13 +302,20 @@ bool OYOBSDB::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
         if (DBSEEK(newOz)) return false;
         DBSEEK(oldOz);
     }
+    const std::uint32_t oldRec = _XOTABLE->recNo();
     std::uint32_t following = 0;
     if (_XOTABLE->skip(1) && !_XOTABLE->eof()) following = _XOTABLE->recNo();
+    if (!DELETEOB({oldOz}, true, true)) return false;
+    if (!INSERTOBS(newItem, 1, 1, true, true)) {
+        // The old entry comes back rather than being lost.
+        if (_XOTABLE->goTo(oldRec) && _XOTABLE->LOCKREC()) (void)(_XOTABLE->recall() && _XOTABLE->commit());
+        _XOTABLE->unlock();
+        return false;
+    }
     if (oldOz != newOz)
         _XANOTICES.push_back(std::make_shared<OYOBNOTIFICATION>(OYOBNOTIFICATION::KOZCHANGED, oldOz, newOz,
                                                                 _XOOSYSTEM->_XCDBFIELD));
-    DELETEOB({oldOz}, true, true);
-    INSERTOBS(newItem, 1, 1, true, true);
+    bool ok = true;
     if (following != 0 && oldOz != newOz) {
         std::vector<std::pair<std::uint32_t, std::size_t>> moved;
         _XOTABLE->goTo(following);
@@ -306,17 +324,19 @@ bool OYOBSDB::CHANGEOB(const OYOB& oldItem, const OYOB& newItem) {
             journal({}, _XOTABLE->recNo());
             moved.emplace_back(_XOTABLE->recNo(), _XAJOURNAL.size() - 1);
         }
+        // A declined lock or a failed write ends the move: the answer is FALSE.
         for (const auto& [rec, entry] : moved) {
             _XOTABLE->goTo(rec);
-            if (!_XOTABLE->LOCKREC()) continue;
+            ok = _XOTABLE->LOCKREC();
+            if (!ok) break;
             const std::string rebased = newOz + currentItemOz().substr(oldOz.size());
-            _XOTABLE->putString("OZ", sysOz() + rebased);
-            _XOTABLE->commit();
+            ok = _XOTABLE->putString("OZ", sysOz() + rebased) && _XOTABLE->commit();
+            if (!ok) break;
             _XAJOURNAL[entry].parentOz = parentOf(rebased);
         }
     }
     _XOTABLE->unlock();
-    return true;
+    return ok;
 }
 
 bool OYOBSDB::DUPOB(std::string_view sourceOz, std::string_view destOz, bool notify) {
@@ -365,19 +385,25 @@ bool OYOBSDB::DUPOB(std::string_view sourceOz, std::string_view destOz, bool not
             fields.push_back(std::move(v));
         }
         const std::string rebased = dst + currentItemOz().substr(src.size());
-        t.appendBlank();
+        bool ok = t.appendBlank();
         for (const auto& v : fields) {
+            if (!ok) break;
             switch (v.type) {
-            case 'M': t.putMemo(v.pos, v.text); break;
-            case 'N': t.putNumber(v.pos, v.number); break;
-            case 'L': t.putLogical(v.pos, v.logical); break;
-            case 'D': t.putDate(v.pos, v.text); break;
-            default: t.putString(v.pos, v.text); break;
+            case 'M': ok = t.putMemo(v.pos, v.text); break;
+            case 'N': ok = t.putNumber(v.pos, v.number); break;
+            case 'L': ok = t.putLogical(v.pos, v.logical); break;
+            case 'D': ok = t.putDate(v.pos, v.text); break;
+            default: ok = t.putString(v.pos, v.text); break;
             }
         }
-        t.putString("OZ", sysOz() + rebased);
-        if (_XLDONOTCOPYDATA) t.putMemo("DATA", "");
-        t.commit();
+        ok = ok && t.putString("OZ", sysOz() + rebased);
+        if (ok && _XLDONOTCOPYDATA && t.fieldPos("DATA") > 0) ok = t.putMemo("DATA", "");
+        ok = ok && t.commit();
+        if (!ok) {
+            // The copy ends at the entry that could not be written.
+            t.unlock();
+            return false;
+        }
         journal(parentOf(rebased), t.recNo());
     }
     t.unlock();
@@ -393,7 +419,7 @@ bool OYOBSDB::MERGEOBS(OYOBSDB& other, bool noParents, bool noJournal) {
         if (full.compare(0, 3, sysOz()) != 0 || full.size() <= 3) continue;
         if (DBSEEK(EXTRACTOZFROMOBOZ(full))) continue;
         OYOB item(_XOOSYSTEM, *from);
-        INSERTOBS(item, 1, 1, noParents, noJournal);
+        if (!INSERTOBS(item, 1, 1, noParents, noJournal)) return false;
     }
     return true;
 }
@@ -403,13 +429,15 @@ bool OYOBSDB::TV2DB(const gui::ListBox& control, app::OXDBSERVER& table, const s
     const std::string oz = no > 0 ? trimmed(control.itemValue(no)) : std::string();
     if (const OYOBPTR item = oz.empty() ? nullptr : SEEKOB(oz); item && item->_XLREADONLY) return false;
     const std::uint32_t before = table.recNo();
+    // A record that is not written ends the walk: the answer is FALSE.
+    bool ok = true;
     for (const std::uint32_t rec : records) {
         if (!table.goTo(rec)) continue;
-        table.FIELDPUT(_XOOSYSTEM->_XCDBFIELD, Value(oz));
-        table.commit();
+        ok = table.FIELDPUT(_XOOSYSTEM->_XCDBFIELD, Value(oz)) && table.commit();
+        if (!ok) break;
     }
     table.goTo(before);
-    return true;
+    return ok;
 }
 
 bool OYOBSDB::EVALUATEMACRO(OYOB& item, int subCodeIndex) {
@@ -494,8 +522,11 @@ bool OYOBSDB::PREPAREEDIT() {
     app::OXDBSERVERPTR copy;
     if (!app::OOPEN_DBF(_XCEDITFILE, "", false, copy)) return false;
     for (GOTOP(); !ISEOF(); SKIP()) {
-        copy->appendBlank();
-        copyRecordByName(*_XOTABLE, *copy);
+        // An incomplete copy is not edited; the list stays open as it was.
+        if (!copy->appendBlank() || !copyRecordByName(*_XOTABLE, *copy)) {
+            app::CLOSEDB(copy.get());
+            return false;
+        }
     }
     app::CLOSEDB(copy.get());
     CLOSE();
@@ -522,28 +553,29 @@ bool OYOBSDB::TERMINATEEDIT(bool save) {
         if (!app::OOPEN_DBF(_XCEDITFILE, _XCEDITINDEXFILE, true, copy)) return false;
         std::vector<std::uint32_t> targets;
         for (GOTOP(); !ISEOF(); SKIP()) targets.push_back(_XOTABLE->recNo());
+        // A declined lock or a failed write ends the write-back: the answer
+        // is FALSE and the edited copy stays for another try.
         std::size_t used = 0;
-        for (copy->goTop(); !copy->eof(); copy->skip(1)) {
+        bool ok = true;
+        for (copy->goTop(); ok && !copy->eof(); copy->skip(1)) {
             if (used < targets.size()) {
                 _XOTABLE->goTo(targets[used]);
-                if (!_XOTABLE->LOCKREC()) {
-                    ++used;
-                    continue;
-                }
+                ok = _XOTABLE->LOCKREC();
             } else {
-                _XOTABLE->appendBlank();
+                ok = _XOTABLE->appendBlank();
             }
             ++used;
-            copyRecordByName(*copy, *_XOTABLE);
+            ok = ok && copyRecordByName(*copy, *_XOTABLE);
         }
         _XOTABLE->unlock();
-        for (std::size_t i = used; i < targets.size(); ++i) {
+        for (std::size_t i = used; ok && i < targets.size(); ++i) {
             _XOTABLE->goTo(targets[i]);
-            if (_XOTABLE->LOCKREC()) _XOTABLE->deleteRecord();
+            ok = _XOTABLE->LOCKREC() && _XOTABLE->deleteRecord() && _XOTABLE->commit();
         }
         _XOTABLE->unlock();
         app::CLOSEDB(copy.get());
         CLOSE();
+        if (!ok) return false;
     }
     DELETEEDITFILES();
     return true;

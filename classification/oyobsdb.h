@@ -122,12 +122,13 @@ private:
     std::string seekKey(std::string_view itemOz) const;
     std::string parentOf(std::string_view itemOz) const;
     std::string currentItemOz() const;
-    // Appends a record holding the item's fields (locked by the append).
+    // Appends a record holding the item's fields (locked by the append); 0
+    // when it could not be written.
     std::uint32_t appendItem(const OYOB& item);
     void journal(std::string parent, std::uint32_t recno, std::string deleted = {});
 };
 
 // Copies the fields that both tables have, by name, into the current record of the target.
-void copyRecordByName(dbf::Table& from, dbf::Table& to);
+bool copyRecordByName(dbf::Table& from, dbf::Table& to);
 
 }  // namespace tamo::classification

@@ -287,7 +287,8 @@ bool OYOBS::UPDATEZONELEVELS(std::string_view itemOz) {
         auto zone = std::make_shared<OYOB>(_XOOSYSTEM, systemOz() + target, storey->_XCDESCR, storey->_XCSHORTCUT);
         if (INSERTOB(zone, true)) added = true;
     }
-    if (added) SAVE2DB();
+    // The new zones are kept only when the list took them.
+    if (added) return SAVE2DB();
     return true;
 }
 

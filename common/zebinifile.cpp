@@ -71,7 +71,9 @@ uint32_t ZEBINIFILE::GETINT(const std::string& section, const std::string& entry
 }
 
 ZEBINIFILE& ZEBINIFILE::WRITESTRING(const std::string& section, const std::string& entry, const std::string& value) {
-    if (!path_.empty()) tamo::profile::writeString(path_, section, entry, value);
+    // The stores' chained writers have no answer (as the base store's); a
+    // caller that must know reads the value back.
+    if (!path_.empty()) (void)tamo::profile::writeString(path_, section, entry, value);
     return *this;
 }
 
@@ -80,12 +82,12 @@ ZEBINIFILE& ZEBINIFILE::WRITEINT(const std::string& section, const std::string& 
 }
 
 ZEBINIFILE& ZEBINIFILE::DELETEENTRY(const std::string& section, const std::string& entry) {
-    if (!path_.empty()) tamo::profile::deleteKey(path_, section, entry);
+    if (!path_.empty()) (void)tamo::profile::deleteKey(path_, section, entry);  // chained, as WRITESTRING
     return *this;
 }
 
 ZEBINIFILE& ZEBINIFILE::DELETESECTION(const std::string& section) {
-    if (!path_.empty()) tamo::profile::deleteSection(path_, section);
+    if (!path_.empty()) (void)tamo::profile::deleteSection(path_, section);  // chained, as WRITESTRING
     return *this;
 }
 

@@ -175,13 +175,14 @@ ZEBREGISTRY& ZEBREGISTRY::DELETEONESECTION(const std::string& section) {
 }
 
 bool ZEBREGISTRY::DELETESECTION(const std::string& section) {
+    bool ok = true;
     for (const auto& name : enumKeys(BUILDSUBKEY(section))) {
         const std::string child = section.empty() ? name : section + "\\" + name;
         DELETEONESECTION(child);
-        if (lastError_ == reg::ERROR_ACCESS_DENIED) DELETESECTION(child);
+        if (lastError_ == reg::ERROR_ACCESS_DENIED) ok = DELETESECTION(child) && ok;
     }
     DELETEONESECTION(section);
-    return lastError_ == 0;
+    return ok && lastError_ == 0;
 }
 
 }  // namespace tamo::common

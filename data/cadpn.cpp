@@ -1,6 +1,7 @@
 #include "data/cadpn.h"
 
 #include <unistd.h>
+#include <QDialog>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,10 @@ CADPNDIALOG::CADPNDIALOG(QWidget* owner, std::string root, std::string defaultPa
 void CADPNDIALOG::POSTACTIONS() {
     app::OYSETUP* setup = app::appObject();
     if (setup) setup->CVARIVO(withoutSlash(_CROOT));
-    if (!app::noProjectOpen() && setup && setup->_XODEFAULTS) setup->_XODEFAULTS->MAKEPERSISTENT();
+    // The defaults of the project being left: a failed save is told, the
+    // change of project goes on.
+    if (!app::noProjectOpen() && setup && setup->_XODEFAULTS && !setup->_XODEFAULTS->MAKEPERSISTENT())
+        app::NOTSAVED(app::handleOf(window()), setup->_XODEFAULTS->defaultsFile());
     app::setCurrentProjectDirectory(_XCPATH);
     if (setup && setup->_XODEFAULTS) setup->_XODEFAULTS->LOADFROMFILE();
     WRITE_TAMO_PATH(_XCPATH);
@@ -110,8 +114,7 @@ bool WRITE_TAMO_PATH(const std::string& directory) {
 }
 
 bool PNSETLASTLOGIN(const std::string& key, const std::string& value) {
-    profile::writeString(mainSettingsFile(), "Login", key, value);
-    return true;
+    return profile::writeString(mainSettingsFile(), "Login", key, value);
 }
 
 std::string PNGETLASTLOGIN(const std::string& key) {

@@ -71,11 +71,12 @@ RecordArray DBF2ARRAY(app::OXDBSERVER& table, int first, int last) {
 bool ARRAY2DBF(app::OXDBSERVER& table, const RecordArray& record, int first, int last) {
     if (last == 0) last = std::min<int>(table.fieldCount(), static_cast<int>(record.size()));
     std::size_t j = 0;
+    bool ok = true;
     for (int k = first; k <= last && j < record.size(); ++k, ++j) {
         const int pos = table.fieldPos(record[j].second);
-        if (pos != 0) table.FIELDPUT(pos, record[j].first);
+        if (pos != 0) ok = table.FIELDPUT(pos, record[j].first) && ok;
     }
-    return true;
+    return ok;
 }
 
 Value GETARRAYFIELDVAL(const RecordArray& record, const std::string& field) {
@@ -102,19 +103,18 @@ bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile) {
     // Lines of a file read while the engine worked in OEM are OEM text.
     const cp::CodePage page = wasAnsi ? cp::CodePage::CP1252 : cp::CodePage::CP850;
     std::string line;
+    bool ok = true;
     try {
-        while (std::getline(in, line)) {
+        while (ok && std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!table.appendBlank()) break;
-            table.FIELDPUT(1, Value(cp::toUtf8(line, page)));
-            table.commit();
+            ok = table.appendBlank() && table.FIELDPUT(1, Value(cp::toUtf8(line, page))) && table.commit();
         }
     } catch (...) {
         dbf::setAnsi(wasAnsi);
         throw;
     }
     dbf::setAnsi(wasAnsi);
-    return true;
+    return ok;
 }
 
 }  // namespace tamo::data

@@ -34,14 +34,15 @@ dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Struc
 // The current record's fields first..last (0 = the last field), then the record number.
 RecordArray DBF2ARRAY(app::OXDBSERVER& table, int first = 1, int last = 0);
 // Writes the pairs into the current record by field name (the caller locks it);
-// names the table lacks are skipped.
+// names the table lacks are skipped. False when a value could not be written.
 bool ARRAY2DBF(app::OXDBSERVER& table, const RecordArray& record, int first = 1, int last = 0);
 // The value under exactly this field name; no value at all when there is none.
 Value GETARRAYFIELDVAL(const RecordArray& record, const std::string& field);
 bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value& value);
 
 // Appends one record per line of the text file into the table's first field.
-// False (nothing appended) when the file cannot be read.
+// False (nothing appended) when the file cannot be read; false too when a
+// line could not be written (the lines before it stay).
 bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile);
 
 }  // namespace tamo::data

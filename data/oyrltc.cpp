@@ -116,7 +116,8 @@ OYRLTC::OYRLTC(std::string masterDir) : masterDir_(std::move(masterDir)) {
         if (const app::OYSETUP* setup = app::appObject()) masterDir_ = setup->CSOFT2();
     app::OYINIFILE ini(mainSettingsFile());
     active_ = ini.GETBOOLVALUE("RLTC", "IsActive", false);
-    ini.SETBOOLVALUE("RLTC", "IsActive", active_);
+    // Written back so that the switch shows in the file; best effort.
+    (void)ini.SETBOOLVALUE("RLTC", "IsActive", active_);
     std::string name;
     if (!GETSTATIONID(name)) {
         _XSIRC = -1;
@@ -250,13 +251,14 @@ bool OYRLTC::LOCKRES(OYRLTCRES& res) {
         }
         recno = db_->recNo();
     }
-    db_->FIELDPUT("RESUSED", Value("1"));
-    db_->FIELDPUT("LOCKEDBY", Value(res._XCLOCKEDBY.empty() ? station_ : res._XCLOCKEDBY));
-    db_->FIELDPUT("LOCKTYPE", Value(res._XCLOCKTYPE));
-    db_->FIELDPUT("RESID", Value(res._XCRESID));
-    db_->FIELDPUT("RESDESCR", Value(res._XCRESDESCR));
-    db_->FIELDPUT("RESPATH", Value(res._XCPATH));
-    if (!db_->commit()) {
+    bool ok = db_->FIELDPUT("RESUSED", Value("1"));
+    ok = db_->FIELDPUT("LOCKEDBY", Value(res._XCLOCKEDBY.empty() ? station_ : res._XCLOCKEDBY)) && ok;
+    ok = db_->FIELDPUT("LOCKTYPE", Value(res._XCLOCKTYPE)) && ok;
+    ok = db_->FIELDPUT("RESID", Value(res._XCRESID)) && ok;
+    ok = db_->FIELDPUT("RESDESCR", Value(res._XCRESDESCR)) && ok;
+    ok = db_->FIELDPUT("RESPATH", Value(res._XCPATH)) && ok;
+    ok = db_->commit() && ok;
+    if (!ok) {
         res._XLDENIED = true;
         res._XCUSEDBY = kUnknownHolder;
         return false;
@@ -291,8 +293,7 @@ bool OYRLTC::UNLOCKRES(OYRLTCRES& res) {
     // Read anew under the lock: free only a lock of this resource that this
     // workstation still holds, and only once.
     if (db_->getString("RESUSED") != "1" || !heldByThisStation() || !recordMatches(res)) return false;
-    db_->FIELDPUT("RESUSED", Value("0"));
-    if (!db_->commit()) return false;
+    if (!db_->FIELDPUT("RESUSED", Value("0")) || !db_->commit()) return false;
     addFree(recno);
     return true;
 }
@@ -300,6 +301,9 @@ bool OYRLTC::UNLOCKRES(OYRLTCRES& res) {
 bool OYRLTC::releaseStationRecords(bool collect, bool cadOnly) {
     db_->setOrder(0);
     db_->goTop();
+    // A lock of this workstation that could not be taken back (its record
+    // declined or not written) makes the answer FALSE; the others go on.
+    bool all = true;
     while (!db_->eof()) {
         const std::uint32_t recno = db_->recNo();
         const bool candidate = heldByThisStation() &&
@@ -311,19 +315,21 @@ bool OYRLTC::releaseStationRecords(bool collect, bool cadOnly) {
                 const bool used = db_->getString("RESUSED") == "1";
                 bool ok = true;
                 if (used && (!cadOnly || trimmed(db_->getString("LOCKTYPE")) == KFILELOCKNONPERSISTENT)) {
-                    db_->FIELDPUT("RESUSED", Value("0"));
-                    ok = db_->commit();
+                    ok = db_->FIELDPUT("RESUSED", Value("0")) && db_->commit();
                     if (ok && cadOnly) addFree(recno);
                 }
                 if (ok && collect) addFree(recno);
+                if (!ok) all = false;
             }
             db_->unlock();
             db_->goTo(recno);
+        } else if (candidate) {
+            all = false;
         }
         if (!db_->skip(1)) break;
     }
     db_->setOrder(1);
-    return true;
+    return all;
 }
 
 bool OYRLTC::UNLOCKSTATION(bool collect) {

@@ -102,6 +102,8 @@ public:
     bool SEEKRES(OYRLTCRES& res);
     std::string BUILDRESSEEKSTRING(const OYRLTCRES& res) const;
     bool UNLOCKRES(OYRLTCRES& res);
+    // Free this workstation's locks (all, or those the CAD side holds); FALSE
+    // when one of them could not be freed (its record declined or not written).
     bool UNLOCKSTATION(bool collect = false);
     bool UNLOCKCAD();
     static std::string TRANSPATH(const std::string& path);

@@ -428,7 +428,9 @@ void PROJECTNAVDIALOG::PBDEL() {
     }
     const std::string target = withoutEndSlash(_CCURRENTPATH);
     if (!KILLDIR(target, true, handleOfDialog(*this), false) || common::ISDIR(target)) return;
-    if (_OPV) _OPV->DELETEPROJECT(target);
+    // Only a listed project can fail to leave the register.
+    if (_OPV && _OPV->SEEKPATH(target) && !_OPV->DELETEPROJECT(target))
+        app::NOTSAVED(handleOfDialog(*this), target);
     REINIT(withoutEndSlash(parentPath));
 }
 

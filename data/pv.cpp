@@ -94,7 +94,7 @@ bool PV::BUILDPATH(const std::string& basePath) {
     std::string p = NORMPATH(basePath) + CPNR() + " " + CPDESCR();
     if (level == 2 || level == 3) p += "/" + CGEB() + " " + CGEBDESCR();
     if (level == 3) p += "/" + CBER() + " " + CBERDESCR();
-    if (level >= 1 && level <= 3) _ODB->FIELDPUT("PPATH", Value(p));
+    if (level >= 1 && level <= 3) return _ODB->FIELDPUT("PPATH", Value(p));
     return true;
 }
 
@@ -103,18 +103,18 @@ bool PV::NEWPROJECT(int level, const std::string& basePath, const std::string& n
                     const std::string& ber, const std::string& berDescr) {
     if (!_ODB || !_ODB->appendBlank()) return false;
     if (!_ODB->LOCKREC("Neuer Datensatz " + number)) return false;
-    _ODB->FIELDPUT("PLEVEL", Value(level));
-    _ODB->FIELDPUT("PNR", Value(number));
-    _ODB->FIELDPUT("PDESCR", Value(descr));
-    _ODB->FIELDPUT("PGROUP", Value(group));
-    _ODB->FIELDPUT("GEB", Value(geb));
-    _ODB->FIELDPUT("GEBDESCR", Value(gebDescr));
-    _ODB->FIELDPUT("BER", Value(ber));
-    _ODB->FIELDPUT("BERDESCR", Value(berDescr));
-    BUILDPATH(basePath);
-    _ODB->commit();
+    bool ok = _ODB->FIELDPUT("PLEVEL", Value(level));
+    ok = _ODB->FIELDPUT("PNR", Value(number)) && ok;
+    ok = _ODB->FIELDPUT("PDESCR", Value(descr)) && ok;
+    ok = _ODB->FIELDPUT("PGROUP", Value(group)) && ok;
+    ok = _ODB->FIELDPUT("GEB", Value(geb)) && ok;
+    ok = _ODB->FIELDPUT("GEBDESCR", Value(gebDescr)) && ok;
+    ok = _ODB->FIELDPUT("BER", Value(ber)) && ok;
+    ok = _ODB->FIELDPUT("BERDESCR", Value(berDescr)) && ok;
+    ok = BUILDPATH(basePath) && ok;
+    ok = _ODB->commit() && ok;
     _ODB->unlock();
-    return true;
+    return ok;
 }
 
 bool PV::SEEKPNR(const std::string& number) {
@@ -149,84 +149,92 @@ bool PV::DELETEPROJECT(const std::string& path) {
         if (p.size() == norm.size() || p[norm.size()] == '/') doomed.push_back(_ODB->recNo());
         if (!_ODB->skip(1)) break;
     }
+    // An entry held elsewhere or not written ends the deletion: the rest
+    // stays, and the answer says so.
+    bool ok = true;
     for (std::uint32_t rec : doomed) {
-        if (!_ODB->goTo(rec) || !_ODB->rlock(rec)) continue;
-        _ODB->deleteRecord();
-        _ODB->commit();
+        if (!_ODB->goTo(rec) || !_ODB->rlock(rec)) {
+            ok = false;
+            break;
+        }
+        ok = _ODB->deleteRecord() && _ODB->commit();
         _ODB->unlock();
+        if (!ok) break;
     }
     _ODB->goTop();
-    return true;
+    return ok;
 }
 
-template <class Pred, class Fn> void PV::changeAll(Pred pred, Fn fn) {
+template <class Pred, class Fn> bool PV::changeAll(Pred pred, Fn fn) {
     const std::uint32_t back = _ODB->recNo();
     const int order = _ODB->order();
     // Natural order: the changes move the entries in both indexes.
     _ODB->setOrder(0);
     _ODB->goTop();
+    bool ok = true;
     while (!_ODB->eof()) {
         const std::uint32_t rec = _ODB->recNo();
         if (pred()) {
             const std::string text = _ODB->getString("PNR", true);
-            if (_ODB->LOCKREC(text)) {
-                fn();
-                _ODB->commit();
+            // An entry whose lock was declined or that was not written ends the walk.
+            ok = _ODB->LOCKREC(text);
+            if (ok) {
+                ok = fn();
+                ok = _ODB->commit() && ok;
                 _ODB->unlock();
             }
             _ODB->goTo(rec);
+            if (!ok) break;
         }
         if (!_ODB->skip(1)) break;
     }
     _ODB->setOrder(order);
     _ODB->goTo(back);
+    return ok;
 }
 
 bool PV::CHANGEPROJECT(const std::string& basePath, const std::string& number, const std::string& descr,
                        const std::string& group) {
     if (!_ODB) return false;
     const std::string oldNumber = CPNR();
-    if (CGROUP() != group)
-        changeAll([&] { return CPNR() == oldNumber; }, [&] { _ODB->FIELDPUT("PGROUP", Value(group)); });
+    if (CGROUP() != group &&
+        !changeAll([&] { return CPNR() == oldNumber; }, [&] { return _ODB->FIELDPUT("PGROUP", Value(group)); }))
+        return false;
     if (CPNR() == number && CPDESCR() == descr) return true;
-    changeAll([&] { return CPNR() == oldNumber; },
-              [&] {
-                  _ODB->FIELDPUT("PNR", Value(number));
-                  _ODB->FIELDPUT("PDESCR", Value(descr));
-                  BUILDPATH(basePath);
-              });
-    return true;
+    return changeAll([&] { return CPNR() == oldNumber; },
+                     [&] {
+                         bool ok = _ODB->FIELDPUT("PNR", Value(number));
+                         ok = _ODB->FIELDPUT("PDESCR", Value(descr)) && ok;
+                         return BUILDPATH(basePath) && ok;
+                     });
 }
 
 bool PV::CHANGEGEB(const std::string& basePath, const std::string& geb, const std::string& gebDescr) {
     if (!_ODB) return false;
     const std::string number = CPNR(), oldGeb = CGEB();
     if (CGEB() == geb && CGEBDESCR() == gebDescr) return true;
-    changeAll([&] { return CPNR() == number && CGEB() == oldGeb; },
-              [&] {
-                  _ODB->FIELDPUT("GEB", Value(geb));
-                  _ODB->FIELDPUT("GEBDESCR", Value(gebDescr));
-                  BUILDPATH(basePath);
-              });
-    return true;
+    return changeAll([&] { return CPNR() == number && CGEB() == oldGeb; },
+                     [&] {
+                         bool ok = _ODB->FIELDPUT("GEB", Value(geb));
+                         ok = _ODB->FIELDPUT("GEBDESCR", Value(gebDescr)) && ok;
+                         return BUILDPATH(basePath) && ok;
+                     });
 }
 
 bool PV::CHANGEBER(const std::string& basePath, const std::string& ber, const std::string& berDescr) {
     if (!_ODB || _ODB->eof()) return true;
-    if (_ODB->LOCKREC(_ODB->getString("PNR", true))) {
-        _ODB->FIELDPUT("BER", Value(ber));
-        _ODB->FIELDPUT("BERDESCR", Value(berDescr));
-        BUILDPATH(basePath);
-        _ODB->commit();
-        _ODB->unlock();
-    }
-    return true;
+    if (!_ODB->LOCKREC(_ODB->getString("PNR", true))) return false;
+    bool ok = _ODB->FIELDPUT("BER", Value(ber));
+    ok = _ODB->FIELDPUT("BERDESCR", Value(berDescr)) && ok;
+    ok = BUILDPATH(basePath) && ok;
+    ok = _ODB->commit() && ok;
+    _ODB->unlock();
+    return ok;
 }
 
 bool PV::CHANGEROOT(const std::string& basePath) {
     if (!_ODB) return false;
-    changeAll([] { return true; }, [&] { BUILDPATH(basePath); });
-    return true;
+    return changeAll([] { return true; }, [&] { return BUILDPATH(basePath); });
 }
 
 }  // namespace tamo::data

@@ -19,7 +19,8 @@ public:
 
     bool CHECKPVDB();
     void DESTROY();
-    // FALSE when the new entry could not be locked (the blank entry stays).
+    // FALSE when the new entry could not be locked (the blank entry stays)
+    // or written.
     bool NEWPROJECT(int level, const std::string& basePath, const std::string& number, const std::string& descr,
                     const std::string& group, const std::string& geb = {}, const std::string& gebDescr = {},
                     const std::string& ber = {}, const std::string& berDescr = {});
@@ -28,7 +29,10 @@ public:
     // Paths have no drive here: only the separators are made "/".
     static std::string NORMPATH(const std::string& path);
     bool BUILDPATH(const std::string& basePath);
+    // FALSE when the path has no entry, and when an entry below it is held
+    // elsewhere or could not be written (the deletion ends there).
     bool DELETEPROJECT(const std::string& path);
+    // FALSE when an entry's lock was declined or it was not written.
     bool CHANGEPROJECT(const std::string& basePath, const std::string& number, const std::string& descr,
                        const std::string& group);
     bool CHANGEGEB(const std::string& basePath, const std::string& geb, const std::string& gebDescr);
@@ -57,7 +61,9 @@ private:
     std::string field(const char* name) const;
     // Walks every entry in natural order; `fn` changes the entry under its
     // record lock. Ends on the record the register stood on before.
-    template <class Pred, class Fn> void changeAll(Pred pred, Fn fn);
+    // False when an entry's lock was declined or it was not written (the
+    // walk ends there).
+    template <class Pred, class Fn> bool changeAll(Pred pred, Fn fn);
 
     std::string dir_;
 };

@@ -1,5 +1,7 @@
 #include "data/stationid.h"
 
+#include <QDialog>
+
 #include "app/appvalues.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
@@ -51,7 +53,8 @@ bool storeStationId(app::_OXBASEDIALOG& dlg) {
         edit.setFocus();
         return false;
     }
-    profile::writeString(mainSettingsFile(), "LOGIN", "StationID", name);
+    if (!profile::writeString(mainSettingsFile(), "LOGIN", "StationID", name))
+        return app::NOTSAVED(app::handleOf(dlg.window()), mainSettingsFile());
     return true;
 }
 

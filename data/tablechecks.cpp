@@ -245,7 +245,7 @@ bool CMDATAFIXDWGFIELD(const std::string& projectDir) {
         if (!db->eof()) dwg = trimmed(db->getString("DWG"));
         app::CLOSEDB(db.get());
     }
-    if (cp::utf8Length(dwg) != 7) OXCMREORG(projectDir);
+    if (cp::utf8Length(dwg) != 7) return OXCMREORG(projectDir);
     return true;
 }
 
@@ -259,10 +259,11 @@ bool OXCMREORG(const std::string& projectDir) {
     // The drawing names are converted on their way into the new table, so the
     // live table is never written.
     auto copy = [&](app::OXDBSERVER& from, app::OXDBSERVER& to) {
-        app::copyRowByName(from, to);
-        if (!convert || dwgPos == 0) return;
+        if (!app::copyRowByName(from, to)) return false;
+        if (!convert || dwgPos == 0) return true;
         const std::string dwg = trimmed(from.getString(dwgPos));
-        if (cp::utf8Length(dwg) == 6) to.putString("DWG", cp::utf8Left(dwg, 3) + "0" + dwg.substr(cp::utf8Left(dwg, 3).size()));
+        if (cp::utf8Length(dwg) != 6) return true;
+        return to.putString("DWG", cp::utf8Left(dwg, 3) + "0" + dwg.substr(cp::utf8Left(dwg, 3).size()));
     };
     if (!app::rebuildTable(*db, db->structure(), copy)) return false;
     for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"}) common::DELETE_IF_EXIST(in(projectDir, ix));

@@ -527,7 +527,9 @@ bool ProgramRun::TAMOCADCLEANUP() {
     ++cleanupRuns_;
     if (docManager_) startLinks().destroyDocumentManager();
     docManager_ = false;
-    if (app_ && app_->_XODEFAULTS) app_->_XODEFAULTS->MAKEPERSISTENT();
+    // The defaults of the open project: a failed save is told, the program ends all the same.
+    if (app_ && app_->_XODEFAULTS && !app_->_XODEFAULTS->MAKEPERSISTENT())
+        app::NOTSAVED(app::OYPARENTWINDOW(), app_->_XODEFAULTS->defaultsFile());
     if (lockManager_) {
         startLinks().UNLOCKSTATION(false);
         startLinks().destroyLockManager();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QDialog>
+
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxprojektangaben.h"
@@ -62,7 +65,12 @@ void CURINDIALOG::PBOK() {
         auto& cur = get<gui::ComboBox>("CBCURCUR");
         if (base.currentItemNo() > 0) pa_->_XCCURBASE = base.currentValue();
         if (cur.currentItemNo() > 0) pa_->_XCCURCUR = cur.currentValue();
-        pa_->SAVE2DB(fs::join(app::currentProjectDirectory(), GETKXSET()).string());
+        // A settings table that did not take the currencies keeps the dialog open.
+        const std::string file = fs::join(app::currentProjectDirectory(), GETKXSET()).string();
+        if (!pa_->SAVE2DB(file)) {
+            app::NOTSAVED(app::handleOf(window()), file);
+            return;
+        }
     }
     ENDDIALOG(0);
 }

@@ -166,10 +166,9 @@ std::string CVDBGETOB1(app::OXDBSERVER& work, const std::string& text1) {
         highest = std::max(highest, n);
         if (cvRtrim(work.getString("OB1")) == text1) return std::to_string(n);
     }
-    work.appendBlank();
-    work.putNumber("NROB1", highest + 1);
-    work.putString("OB1", text1);
-    work.commit();
+    if (!work.appendBlank() || !work.putNumber("NROB1", highest + 1) || !work.putString("OB1", text1) ||
+        !work.commit())
+        return {};
     return std::to_string(highest + 1);
 }
 
@@ -183,12 +182,9 @@ std::string CVDBGETOB3(app::OXDBSERVER& work, int level1, const std::string& tex
         if (cvRtrim(work.getString("OB1")) == text1 && cvRtrim(work.getString("OB3")) == text3)
             return std::to_string(n);
     }
-    work.appendBlank();
-    work.putNumber("NROB1", level1);
-    work.putNumber("NROB3", highest + 1);
-    work.putString("OB1", text1);
-    work.putString("OB3", text3);
-    work.commit();
+    if (!work.appendBlank() || !work.putNumber("NROB1", level1) || !work.putNumber("NROB3", highest + 1) ||
+        !work.putString("OB1", text1) || !work.putString("OB3", text3) || !work.commit())
+        return {};
     return std::to_string(highest + 1);
 }
 
@@ -255,6 +251,15 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
     }
     app::OXDBSERVER& ma = *massen->ODB();
     ma.closeIndexes();
+    // A write that fails stops the conversion; the new item table goes, so
+    // that the next start converts again.
+    const auto stop = [&] {
+        massen.reset();
+        app::CLOSEDB(old.get());
+        app::CLOSEDB(work.get());
+        prompt.hide();
+        return fail();
+    };
 
     std::vector<std::pair<int, int>> numbers;  // old level-1 number, new one
     std::vector<CvTriple> ozList;
@@ -270,6 +275,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         if (n1old == 0 || n3old != 0 || cvTrim(old->getString("OB1")).empty()) continue;
         const std::string t1 = cvRtrim(old->getString("OB1"));
         const std::string n1 = CVDBGETOB1(*work, t1);
+        if (n1.empty()) return stop();
         numbers.emplace_back(n1old, std::stoi(n1));
         const std::string oz = fullOz(cvExternal(prefix, n1));
         const std::string itemOz = oz.substr(system->_XCOZ.size());
@@ -277,7 +283,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         if (!tree->THISOBEXISTS(itemOz))
             tree->INSERTOB(std::make_shared<classification::OYOB>(system, oz, t1, "", ""));
     }
-    tree->SAVE2DB();
+    if (!tree->SAVE2DB()) return stop();
 
     // Pass 2: level-3 terms. Every old pair gets its triple, also one whose
     // item another pair with the same texts already made.
@@ -290,6 +296,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         const auto pair = std::find_if(numbers.begin(), numbers.end(), [&](const auto& p) { return p.first == n1old; });
         if (pair == numbers.end()) continue;
         const std::string n3 = CVDBGETOB3(*work, pair->second, cvTrim(ob1), cvTrim(ob3));
+        if (n3.empty()) return stop();
         std::string descr = cvTrim(ob1);
         if (!cvTrim(ob3).empty()) descr += ", " + cvTrim(ob3);
         const std::string oz = fullOz(cvExternal(prefix, std::to_string(pair->second), n3));
@@ -298,7 +305,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
             tree->INSERTOB(std::make_shared<classification::OYOB>(system, oz, descr, "", ""));
         ozList.push_back({n1old, n3old, itemOz});
     }
-    tree->SAVE2DB();
+    if (!tree->SAVE2DB()) return stop();
 
     // Pass 3: the quantity records.
     prompt.DISPLAY("Datenkonvertierung: Massendatensätze 1.0 -> 1.1 ...");
@@ -308,8 +315,7 @@ bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision) {
         const int n3 = static_cast<int>(ma.getNumber("NROB3"));
         const auto t = std::find_if(ozList.begin(), ozList.end(),
                                     [&](const CvTriple& c) { return c.nrob1 == n1 && c.nrob3 == n3; });
-        ma.putString("OBOZ1", t == ozList.end() ? std::string("0") : t->oz);
-        ma.commit();
+        if (!ma.putString("OBOZ1", t == ozList.end() ? std::string("0") : t->oz) || !ma.commit()) return stop();
     }
 
     app::CLOSEDB(old.get());

@@ -17,9 +17,11 @@ bool KXCONVERTOLDDATA(const std::string& projectDir, int revision);
 // was (of version 1.0), so that the next opening converts it.
 bool KXCONVERTOLDDATAOBS10211(const std::string& projectDir, int revision);
 
-// The new number of a level-1 text in the work table, appended when new.
+// The new number of a level-1 text in the work table, appended when new;
+// empty when the new entry could not be written.
 std::string CVDBGETOB1(app::OXDBSERVER& work, const std::string& text1);
-// The new number of a level-3 text pair under the new level-1 number.
+// The new number of a level-3 text pair under the new level-1 number (empty
+// as CVDBGETOB1).
 std::string CVDBGETOB3(app::OXDBSERVER& work, int level1, const std::string& text1, const std::string& text3);
 
 }  // namespace tamo::tender

@@ -125,12 +125,12 @@ TEST_F(ExchangeFileTest, LineBreakInValueCannotAddKeys) {
     EXPECT_EQ(params[0], "a  STATUS=KILL");
 }
 
-TEST_F(ExchangeFileTest, WriteIntoMissingFolderStillAnswersTrue) {
+TEST_F(ExchangeFileTest, WriteIntoMissingFolderAnswersFalse) {
     // The exchange folder below a regular file: nothing can be written there.
     std::ofstream(dir_ / "plain") << "x";
     ::setenv("TEMP", (dir_ / "plain" / "sub").c_str(), 1);
-    EXPECT_TRUE(OXCDPUTPARAMETERS("CANCEL", {}));
-    EXPECT_TRUE(OXCDPUTPARAMETERSSEQUENTIAL("CANCEL", {}));
+    EXPECT_FALSE(OXCDPUTPARAMETERS("CANCEL", {}));
+    EXPECT_FALSE(OXCDPUTPARAMETERSSEQUENTIAL("CANCEL", {}));
 }
 
 TEST_F(ExchangeFileTest, SequentialFile) {

@@ -156,6 +156,20 @@ TEST_F(ItemTest, ItemRecords) {
     ASSERT_TRUE(noText.SAVE2DB(t));
     EXPECT_EQ(t.getMemo("DATA"), "a\r\nb");
     EXPECT_EQ(common::trimSpaces(t.getString("OZ")), "0010103");
+
+    // A list table without shortcut, macro and data columns takes the rest;
+    // a record that cannot be written (the table is read only) answers FALSE.
+    const std::string lean = path("LEAN.DBF");
+    dbf::Table narrow;
+    ASSERT_TRUE(narrow.create(lean, {{"OZ", 'C', 20, 0}, {"DESCR", 'C', 40, 0}}, dbf::Share::Exclusive));
+    ASSERT_TRUE(narrow.appendBlank());
+    EXPECT_TRUE(item.SAVE2DB(narrow));
+    EXPECT_EQ(common::trimSpaces(narrow.getString("DESCR")), "Licht ÄÖÜ");
+    narrow.close();
+    dbf::Table readOnly;
+    ASSERT_TRUE(readOnly.open(lean, dbf::Share::Shared, std::nullopt, true));
+    ASSERT_TRUE(readOnly.goTop());
+    EXPECT_FALSE(noText.SAVE2DB(readOnly));
 }
 
 }  // namespace

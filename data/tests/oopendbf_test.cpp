@@ -168,6 +168,21 @@ TEST_F(TableLayer, RecordHeldElsewhereGivesTheLockPrompt) {
     EXPECT_EQ(db->getMemo("NOTE"), "memo text");
 }
 
+TEST_F(TableLayer, PutdataAnswersFalseWhenAValueDoesNotFit) {
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OOPEN_DBF(table, "", true, db));
+    db->goTo(2);
+    const double number = db->getNumber("NUM");
+    // NUM holds five digits: the number is refused, the name beside it is still written.
+    EXPECT_FALSE(db->PUTDATA({{std::string("NUM"), Value(1234567)}, {std::string("NAME"), Value("kept")}}, false));
+    db->goTo(2);
+    EXPECT_EQ(db->getString("NAME", true), "kept");
+    EXPECT_EQ(db->getNumber("NUM"), number);
+    // A field the table does not have is a failed write as well.
+    EXPECT_FALSE(db->PUTDATA({{std::string("NOSUCH"), Value("x")}}, false));
+    EXPECT_TRUE(drv::shownBoxes().empty());
+}
+
 TEST_F(TableLayer, CloseAndDirectoryChecks) {
     EXPECT_FALSE(CLOSEDB(nullptr));
     EXPECT_FALSE(CHECK_DIR_READONLY(dir.string(), true));

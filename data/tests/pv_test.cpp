@@ -1,6 +1,7 @@
 #include "data/pv.h"
 
 #include "data/tests/projects_testenv.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::data;
@@ -82,6 +83,24 @@ TEST_F(Register, RenamingTheProjectRenamesEveryPathBelow) {
                                                    "/srv/PROJEKTE/4712 Neubau/A Haus A/02 Installation",
                                                    "/srv/PROJEKTE/4712 Neubau/B Haus B",
                                                    "/srv/PROJEKTE/4800 Altbau"}));
+}
+
+TEST_F(Register, AnEntryHeldElsewhereEndsTheDeletionWithFalse) {
+    PV pv;
+    fill(pv);
+    const std::string table = pv.ODB()->path();
+    ASSERT_TRUE(pv.SEEKPATH("/srv/PROJEKTE/4711 Neubau"));
+    const std::uint32_t first = pv.ODB()->recNo();
+    dbf::Table held;  // locked only in the child
+    testsupport::HoldingChild holder(
+        [&] { return (held.open(table, dbf::Share::Shared) && held.goTo(first) && held.rlock()) ? 'L' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'L');
+    EXPECT_FALSE(pv.DELETEPROJECT("/srv/PROJEKTE/4711 Neubau"));
+    // Nothing of the project went: its first entry stopped the deletion.
+    EXPECT_EQ(paths(pv).size(), 6u);
+    holder.release();
+    EXPECT_TRUE(pv.DELETEPROJECT("/srv/PROJEKTE/4711 Neubau"));
+    EXPECT_EQ(paths(pv).size(), 3u);
 }
 
 TEST_F(Register, DeletingAProjectLeavesTheSiblingWithTheSameBeginning) {

@@ -65,4 +65,33 @@ TEST_F(RowsRebuild, FailingRowLeavesTheTableAsItWas) {
     EXPECT_TRUE(names(t).empty());
 }
 
+TEST_F(RowsRebuild, CopyByNameKeepsTheTableWhenAValueDoesNotFit) {
+    const std::string t = makeTable();
+    {
+        app::OXDBSERVER w;
+        ASSERT_TRUE(w.open(t, dbf::Share::Exclusive));
+        w.goTo(2);
+        ASSERT_TRUE(w.putNumber("NR", 123));
+        ASSERT_TRUE(w.commit());
+    }
+    const std::string before = bytes(t);
+    const struct {
+        int width;
+        bool replaced;
+    } cases[] = {{2, false}, {4, true}};
+    for (const auto& c : cases) {
+        app::OXDBSERVER held;
+        ASSERT_TRUE(held.open(t, dbf::Share::Exclusive));
+        EXPECT_EQ(app::rebuildTable(held, {{"NAME", 'C', 10, 0}, {"NR", 'N', c.width, 0}}, app::copyRowByName), c.replaced)
+            << c.width;
+        EXPECT_FALSE(has("NAMES~new.DBF"));
+        if (!c.replaced) EXPECT_EQ(bytes(t), before);
+    }
+    dbf::Table after;
+    ASSERT_TRUE(after.open(t));
+    after.goTo(2);
+    EXPECT_EQ(after.getNumber("NR"), 123);
+    EXPECT_EQ(after.field(2).length, 4);
+}
+
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include <QDialog>
+
 #include "app/inputcheck.h"
+#include "app/mbox.h"
 #include "app/translator.h"
 #include "common/strings.h"
 #include "app/oopendbf.h"
 #include "platform/gui/controls.h"
 #include "tender/editor/editordefaults.h"
+#include "classification/ozmaske.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
@@ -168,16 +172,18 @@ bool KXLVTABBIETERDIALOG::DATA2DB() {
     const auto fields = owner_.OBIETERFIELDS();
     app::OXDBSERVER& db = *owner_.OLV().ODB();
     const bool skip = get<gui::CheckBox>("CBSKIP").isChecked();
-    db.FIELDPUT(fields->_XCEP, Value(number("SLEEP")));
-    db.FIELDPUT(fields->_XCGB, Value(number("SLEGB")));
-    db.FIELDPUT(fields->_XCEP1, Value(number("SLEEP1")));
-    db.FIELDPUT(fields->_XCEP2, Value(number("SLEEP2")));
-    db.FIELDPUT(fields->_XCEP3, Value(number("SLEEP3")));
-    db.FIELDPUT(fields->_XCEP4, Value(number("SLEEP4")));
-    db.FIELDPUT(fields->_XCSKIP, Value(skip));
+    bool ok = db.FIELDPUT(fields->_XCEP, Value(number("SLEEP")));
+    ok = db.FIELDPUT(fields->_XCGB, Value(number("SLEGB"))) && ok;
+    ok = db.FIELDPUT(fields->_XCEP1, Value(number("SLEEP1"))) && ok;
+    ok = db.FIELDPUT(fields->_XCEP2, Value(number("SLEEP2"))) && ok;
+    ok = db.FIELDPUT(fields->_XCEP3, Value(number("SLEEP3"))) && ok;
+    ok = db.FIELDPUT(fields->_XCEP4, Value(number("SLEEP4"))) && ok;
+    ok = db.FIELDPUT(fields->_XCSKIP, Value(skip)) && ok;
     // The column keeps the first 20 of the characters typed.
-    db.FIELDPUT(fields->_XCSKIPDESCR, Value(skip ? common::trimSpaces(box("SLESKIP")) : std::string()));
-    db.commit();
+    ok = db.FIELDPUT(fields->_XCSKIPDESCR, Value(skip ? common::trimSpaces(box("SLESKIP")) : std::string())) && ok;
+    ok = db.commit() && ok;
+    // A position that was not written is named, and the dialog stays on it.
+    if (!ok) return app::NOTSAVED(app::handleOf(window()), owner_.OOZMASKE().OZINTERN2EXTERN(owner_.COZ()));
     SAVETITELSUMME();
     return true;
 }
@@ -192,7 +198,7 @@ bool KXLVTABBIETERDIALOG::SAVEDATA() {
     if (!CHECKINPUT()) return false;
     CALC();
     if (number("SLEGB") > kBidMaxTotal) return fail("Ungüliger Wert für Gesamtbetrag (0 - 9999999.99).", "SLEGB");
-    DATA2DB();
+    if (!DATA2DB()) return false;
     owner_.CHANGEPOS(false);
     CALCTITEL();
     DISPLAYMSG();

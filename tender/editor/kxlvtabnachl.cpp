@@ -80,8 +80,9 @@ void KXLVTABNACHLDIALOG::MODECONTROLS() {
 void KXLVTABNACHLDIALOG::PBNEW() {
     KXLVTABNACHLEDITDIALOG dlg(*this, true);
     dlg.SHOW();
-    if (dlg.endCode() == 0)
-        owner_.ONACHL().ADDNACHL(&ODCLVNACHL(), dlg._XCOZ, dlg._XCOZBIS, dlg._XLFIX, dlg._XFFIX, dlg._XFPROZENT);
+    if (dlg.endCode() == 0 &&
+        !owner_.ONACHL().ADDNACHL(&ODCLVNACHL(), dlg._XCOZ, dlg._XCOZBIS, dlg._XLFIX, dlg._XFFIX, dlg._XFPROZENT))
+        app::NOTSAVED(app::handleOf(window()), dlg._XCOZ);
     MODECONTROLS();
 }
 
@@ -91,8 +92,10 @@ void KXLVTABNACHLDIALOG::PBEDIT() {
     KXLVTABNACHLEDITDIALOG dlg(*this, false);
     dlg.SHOW();
     if (dlg.endCode() == 0) {
-        owner_.ONACHL().DELETENACHLBYLVITEM(ODCLVNACHL());
-        owner_.ONACHL().ADDNACHL(&ODCLVNACHL(), dlg._XCOZ, dlg._XCOZBIS, dlg._XLFIX, dlg._XFFIX, dlg._XFPROZENT);
+        // The old entry goes only when the new one is written beside it.
+        if (!owner_.ONACHL().DELETENACHLBYLVITEM(ODCLVNACHL()) ||
+            !owner_.ONACHL().ADDNACHL(&ODCLVNACHL(), dlg._XCOZ, dlg._XCOZBIS, dlg._XLFIX, dlg._XFFIX, dlg._XFPROZENT))
+            app::NOTSAVED(app::handleOf(window()), dlg._XCOZ);
     }
     MODECONTROLS();
 }
@@ -102,7 +105,8 @@ void KXLVTABNACHLDIALOG::PBDEL() {
     if (app::MBOX(app::handleOf(window()), "Wollen Sie diesen Nachlaß wirklich löschen ?", "Anfrage",
                   gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL) != gui::IDYES)
         return;
-    owner_.ONACHL().DELETENACHLBYLVITEM(ODCLVNACHL());
+    if (!owner_.ONACHL().DELETENACHLBYLVITEM(ODCLVNACHL()) && owner_.ONACHL().ODB())
+        app::NOTSAVED(app::handleOf(window()), owner_.ONACHL().ODB()->path());
     MODECONTROLS();
 }
 

@@ -662,7 +662,7 @@ void LVDIALOG::PBDEL(bool noQuestion) {
     std::vector<gui::ListViewItem> items;
     for (int no : sel)
         if (auto i = list.item(no)) items.push_back(*i);
-    lv_->DELPOS(items);
+    if (!lv_->DELPOS(items)) app::NOTSAVED(app::handleOf(window()), lv_->ODB()->path());
     lv_->DELPOSINLV(sel, list);
     MODECONTROLS();
     DISPLAYDATA();
@@ -718,14 +718,24 @@ void LVDIALOG::PBPASTE() {
         if (move <= list.itemCount()) lv_->INCREASEPOSINDBANDARRAY(move, keys.back(), list);
     }
     app::OXDBSERVER& db = *lv_->ODB();
+    // A position that is not written ends the paste, with the position named.
     for (std::size_t i = 0; i < clipboardRecords.size(); ++i) {
-        if (!db.appendBlank()) break;
-        data::ARRAY2DBF(db, clipboardRecords[i]);
-        db.putString("OZ", keys[i][0]);
-        db.putString("LB_UB", keys[i][1]);
-        db.putString("UPOS", keys[i][2]);
-        if (LVR()) db.putString("POSART1", "V");
+        const std::string position = mask_->OZINTERN2EXTERN(keys[i][0]);
+        if (!db.appendBlank()) {
+            app::NOTSAVED(app::handleOf(window()), position);
+            break;
+        }
+        bool ok = data::ARRAY2DBF(db, clipboardRecords[i]);
+        ok = db.putString("OZ", keys[i][0]) && ok;
+        ok = db.putString("LB_UB", keys[i][1]) && ok;
+        ok = db.putString("UPOS", keys[i][2]) && ok;
+        if (LVR()) ok = db.putString("POSART1", "V") && ok;
+        ok = db.commit() && ok;
         lv_->ADDPOS2LV(list, false);
+        if (!ok) {
+            app::NOTSAVED(app::handleOf(window()), position);
+            break;
+        }
     }
     if (cutFlag) lv_->PASTEMASSEN(keys, cutGroups);
     list.sort(LVLV::POSSORT);
@@ -823,17 +833,24 @@ void LVDIALOG::PBSEEK() {
 void LVDIALOG::withBaseCurrency(const std::function<void()>& output) {
     const std::string file = lvdlgFile(projectDir_, GETKXSET());
     const std::string current = pa_->_XCCURCUR;
+    const app::WindowHandle owner = app::handleOf(window());
     pa_->_XCCURCUR = pa_->_XCCURBASE;
-    pa_->SAVE2DB(file);
     struct Restore {
         KXPROJEKTANGABEN& pa;
         const std::string& file;
         const std::string& current;
+        app::WindowHandle owner;
         ~Restore() {
             pa._XCCURCUR = current;
-            pa.SAVE2DB(file);
+            if (!pa.SAVE2DB(file)) app::NOTSAVED(owner, file);
         }
-    } restore{*pa_, file, current};
+    } restore{*pa_, file, current, owner};
+    // Without the base currency in the settings the output would show the
+    // wrong one: it does not run.
+    if (!pa_->SAVE2DB(file)) {
+        app::NOTSAVED(owner, file);
+        return;
+    }
     output();
 }
 

@@ -352,41 +352,47 @@ void LVSTRUKTDIALOG::PASTEDATA(const std::vector<std::string>& sourceOzs, LVTITE
 void LVSTRUKTDIALOG::PBOK() {
     // The table-opening service has asked already; the changes stay for another try.
     if (!titles_.SAVE2DB()) return;
-    UPDATELV();
+    // A position that could not be pasted has been named; the dialog ends
+    // all the same, since another OK would paste the others a second time.
+    (void)UPDATELV();
     _XOTITEL = &titles_;
     _XCOZ = GETCURRENTOZ();
     ENDDIALOG(0);
 }
 
-void LVSTRUKTDIALOG::UPDATELV() {
+bool LVSTRUKTDIALOG::UPDATELV() {
     LV& lv = owner_.OLV();
     LVNACHL& nachl = owner_.ONACHL();
     lv._XARECSDONE.clear();
     nachl._XARECSDONE.clear();
+    const auto titleNotSaved = [&](const std::string& oz) {
+        return app::NOTSAVED(app::handleOf(window()), lv.OOZMASKE().TITELOZINTERN2EXTERN(oz));
+    };
     for (const LVSTRUKTEVENT& e : _XAEVENTS) {
         if (e.kind == "DELPOS") {
-            lv.DELETETITEL(e.oz);
-            nachl.DELETETITEL(e.oz);
+            bool ok = lv.DELETETITEL(e.oz);
+            ok = nachl.DELETETITEL(e.oz) && ok;
+            if (!ok) return titleNotSaved(e.oz);
         } else if (e.kind == "DELNACHL") {
-            nachl.DELETETITEL(e.oz);
+            if (!nachl.DELETETITEL(e.oz)) return titleNotSaved(e.oz);
         } else if (e.kind == "REN") {
             // Discounts of sub-titles and position ranges follow by the same
             // prefix rule as the positions, step by step in queue order.
             lv.RENAMETITELSUBSTR(e.oz, e.newOz);
-            nachl.RENAMETITEL(e.oz, e.newOz);
+            if (!nachl.RENAMETITEL(e.oz, e.newOz)) return titleNotSaved(e.oz);
         } else if (e.kind == "PASTEDATA") {
             app::OXDBSERVER* db = lv.ODB();
             if (!db) continue;
             for (const POSRECORD& r : e.records) {
-                db->appendBlank();
-                data::ARRAY2DBF(*db, r);
+                bool ok = db->appendBlank() && data::ARRAY2DBF(*db, r);
                 const std::string oz = db->getString("OZ");
                 const std::string rest = oz.size() > e.newOz.size() ? oz.substr(e.newOz.size()) : std::string();
-                db->FIELDPUT("OZ", Value(e.newOz + rest));
+                ok = ok && db->FIELDPUT("OZ", Value(e.newOz + rest)) && db->commit();
+                if (!ok) return app::NOTSAVED(app::handleOf(window()), lv.OOZMASKE().OZINTERN2EXTERN(e.newOz + rest));
             }
-            db->commit();
         }
     }
+    return true;
 }
 
 void LVSTRUKTDIALOG::CLEANUP() {

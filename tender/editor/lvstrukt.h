@@ -63,7 +63,9 @@ public:
     // Pastes the source titles below the selected one; with a server their
     // positions are queued too.
     void PASTEDATA(const std::vector<std::string>& sourceOzs, LVTITEL& source, LVSERVER* server);
-    void UPDATELV();
+    // Applies the queued changes to the positions and discounts; FALSE (the
+    // position named) when a pasted position could not be written.
+    bool UPDATELV();
     void GETCOPYGROUPS();
 
     std::vector<LVSTRUKTEVENT> _XAEVENTS;

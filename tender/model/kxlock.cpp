@@ -55,8 +55,9 @@ bool KXUNLOCKREV(app::OXDBSERVER* revs) {
         for (revs->goTop(); !revs->eof(); revs->skip(1)) {
             if (trimmed(revs->getString("LOCKEDBY")) != station) continue;
             if (!revs->LOCKREC(trimmed(revs->getString("DESCR")))) continue;
-            revs->putString("LOCKEDBY", "");
-            revs->commit();
+            // Freeing is best effort: a record not written keeps its holder,
+            // as one whose lock is refused does.
+            (void)(revs->putString("LOCKEDBY", "") && revs->commit());
             revs->unlock();
         }
     } else {
@@ -83,10 +84,10 @@ bool KXMANGETLASTLOGIN(std::string& path, std::string& group, std::int16_t& revi
 
 bool KXMANSETLASTLOGIN(const std::string& path, const std::string& group, int revision) {
     const std::string ini = data::mainSettingsFile();
-    profile::writeString(ini, "Login", "KXPath", path);
-    profile::writeString(ini, "Login", "KXGroup", group);
-    profile::writeString(ini, "Login", "KXRev", std::to_string(static_cast<std::int16_t>(revision)));
-    return true;
+    bool ok = profile::writeString(ini, "Login", "KXPath", path);
+    ok = profile::writeString(ini, "Login", "KXGroup", group) && ok;
+    ok = profile::writeString(ini, "Login", "KXRev", std::to_string(static_cast<std::int16_t>(revision))) && ok;
+    return ok;
 }
 
 }  // namespace tamo::tender

@@ -24,6 +24,7 @@ bool KXUNLOCKREV(app::OXDBSERVER* revs = nullptr);
 // The revision opened last ([Login] "KXPath", "KXGroup", "KXRev" of the main
 // settings file); FALSE as soon as one key is missing.
 bool KXMANGETLASTLOGIN(std::string& path, std::string& group, std::int16_t& revision);
+// FALSE when a key could not be written.
 bool KXMANSETLASTLOGIN(const std::string& path, const std::string& group, int revision);
 
 }  // namespace tamo::tender

@@ -102,15 +102,18 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
         return;
     }
     if (db->lastRec() == 0) {
-        db->appendBlank();  // locks the new record
+        // Locks the new record. A table that takes no record yet gives the
+        // defaults; the next save appends the record again.
+        (void)db->appendBlank();
         afmkumOn = true;
     } else {
         db->goTop();
     }
     if (afmkumOn && !db->eof()) {
         if (db->isLocked(db->recNo()) || db->rlock()) {
-            db->putLogical("AFMKUM", true);
-            db->commit();
+            // Best effort: the switch is read from the record as put, and the
+            // next save writes it.
+            (void)(db->putLogical("AFMKUM", true) && db->commit());
         }
         db->unlock();
     }
@@ -149,15 +152,22 @@ KXPROJEKTANGABEN::KXPROJEKTANGABEN(const std::string& file) {
 
 bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
     // Without a project there is no project settings file to write to.
+    bool ok = true;
     if (!app::noProjectOpen()) {
         app::OYINIFILE ini(fs::join(app::currentProjectDirectory(), "MVLT.INI").string());
-        ini.SETSTRINGVALUE("PROJECT", "LOCATION", _XCNL);
-        ini.SETSTRINGVALUE("PROJECT", "PROJECTNO", _XCPROJEKTNUMMER);
+        ok = ini.PUTDATA("PROJECT", "LOCATION", _XCNL);
+        ok = ini.PUTDATA("PROJECT", "PROJECTNO", _XCPROJEKTNUMMER) && ok;
     }
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(file, "", true, db)) return false;
-    if (db->lastRec() == 0) db->appendBlank();
-    else db->goTop();
+    if (db->lastRec() == 0) {
+        if (!db->appendBlank()) {
+            app::CLOSEDB(db.get());
+            return false;
+        }
+    } else {
+        db->goTop();
+    }
     if (!db->LOCKREC("Projektangaben")) {
         app::CLOSEDB(db.get());
         return false;
@@ -185,38 +195,40 @@ bool KXPROJEKTANGABEN::SAVE2DB(const std::string& file, bool projectOnly) {
             }
         }
     }
+    bool put = true;
     for (const ProjectField& f : kProjectFields) {
-        if (isMemo(f.field)) db->putMemo(f.field, this->*f.text);
-        else db->putString(f.field, this->*f.text);
+        if (isMemo(f.field)) put = db->putMemo(f.field, this->*f.text) && put;
+        else put = db->putString(f.field, this->*f.text) && put;
     }
-    for (int i = 0; i < 11; ++i) db->putLogical("NP" + std::to_string(i + 1), !(this->*kProjectFields[i].print));
+    for (int i = 0; i < 11; ++i)
+        put = db->putLogical("NP" + std::to_string(i + 1), !(this->*kProjectFields[i].print)) && put;
     if (!projectOnly) {
-        db->putNumber("UST", _XFUST);
-        db->putString("CURBASE", _XCCURBASE);
-        db->putString("CURCUR", _XCCURCUR);
-        db->putNumber("CUBASE", _XFCUBASE);
-        db->putNumber("ALBASE", _XFALBASE);
-        db->putNumber("PBBASE", _XFPBBASE);
-        db->putString("OZMASKE", _XCOZMASKE);
-        db->putNumber("STEPSIZE", _XSILVSTEPSIZE);
+        put = db->putNumber("UST", _XFUST) && put;
+        put = db->putString("CURBASE", _XCCURBASE) && put;
+        put = db->putString("CURCUR", _XCCURCUR) && put;
+        put = db->putNumber("CUBASE", _XFCUBASE) && put;
+        put = db->putNumber("ALBASE", _XFALBASE) && put;
+        put = db->putNumber("PBBASE", _XFPBBASE) && put;
+        put = db->putString("OZMASKE", _XCOZMASKE) && put;
+        put = db->putNumber("STEPSIZE", _XSILVSTEPSIZE) && put;
         // Share names longer than the field are stored cut, as the field holds them.
-        db->putLogical("EPAN1", _XLEPAN1);
-        db->putString("BEZEPAN1", _XCBEZEPAN1);
-        db->putLogical("EPAN2", _XLEPAN2);
-        db->putString("BEZEPAN2", _XCBEZEPAN2);
-        db->putLogical("EPAN3", _XLEPAN3);
-        db->putString("BEZEPAN3", _XCBEZEPAN3);
-        db->putLogical("EPAN4", _XLEPAN4);
-        db->putString("BEZEPAN4", _XCBEZEPAN4);
-        db->putLogical("UBUPOS", _XLUBUPOS);
-        db->putNumber("AFMTYPE", _XSIAFMTYPE);
-        db->putLogical("AFMKUM", _XLAFMKUM);
-        db->putLogical("BEDARFGB", _XLBEDARFMITGB);
+        put = db->putLogical("EPAN1", _XLEPAN1) && put;
+        put = db->putString("BEZEPAN1", _XCBEZEPAN1) && put;
+        put = db->putLogical("EPAN2", _XLEPAN2) && put;
+        put = db->putString("BEZEPAN2", _XCBEZEPAN2) && put;
+        put = db->putLogical("EPAN3", _XLEPAN3) && put;
+        put = db->putString("BEZEPAN3", _XCBEZEPAN3) && put;
+        put = db->putLogical("EPAN4", _XLEPAN4) && put;
+        put = db->putString("BEZEPAN4", _XCBEZEPAN4) && put;
+        put = db->putLogical("UBUPOS", _XLUBUPOS) && put;
+        put = db->putNumber("AFMTYPE", _XSIAFMTYPE) && put;
+        put = db->putLogical("AFMKUM", _XLAFMKUM) && put;
+        put = db->putLogical("BEDARFGB", _XLBEDARFMITGB) && put;
     }
-    db->commit();
+    put = db->commit() && put;
     db->unlock();
     app::CLOSEDB(db.get());
-    return true;
+    return put && ok;
 }
 
 std::string KXPROJEKTANGABEN::CAUFTRAGGEBER() const { return addressLine(_XCADRESSEAUFTRAGGEBER, 1); }

@@ -19,7 +19,7 @@ public:
 
     // Writes the object into `file`; with projectOnly only the project data
     // and print flags. The project's "MVLT.INI" [PROJECT] gets location and
-    // project number first, whatever follows.
+    // project number first, whatever follows. FALSE when a write failed.
     [[nodiscard]] bool SAVE2DB(const std::string& file, bool projectOnly = false);
 
     std::string CAUFTRAGGEBER() const;

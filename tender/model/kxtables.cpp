@@ -156,7 +156,8 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
     if (!noPack) {
         app::OXDBSERVERPTR revs;
         if (!app::OOPEN_DBF(in(projectDir, "KXREVS.DBF"), "", false, revs)) return false;
-        revs->pack();
+        // A pack that fails leaves the list as it was, deleted entries included.
+        (void)revs->pack();
         app::CLOSEDB(revs.get());
     }
     const std::string prefix = std::to_string(static_cast<std::int16_t>(revision)) + "__";

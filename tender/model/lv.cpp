@@ -113,16 +113,18 @@ bool LV::openExclusive(const std::string& table, const std::string& index) {
     const int posart2 = db_->fieldPos("POSART2");
     const int pstatus = db_->fieldPos("PSTATUS");
     const std::uint32_t count = db_->lastRec();
+    // A table that does not take the marks of the settings is not edited.
     for (std::uint32_t rec = 1; rec <= count; ++rec) {
         if (!db_->goTo(rec)) continue;
+        bool ok = true;
         if (posart2 > 0) {
             const std::string kind = db_->getString(posart2, true);
-            if (kind == "M" && !pa_._XLBEDARFMITGB) db_->FIELDPUT(posart2, std::string("E"));
-            else if (kind == "E" && pa_._XLBEDARFMITGB) db_->FIELDPUT(posart2, std::string("M"));
+            if (kind == "M" && !pa_._XLBEDARFMITGB) ok = db_->FIELDPUT(posart2, std::string("E"));
+            else if (kind == "E" && pa_._XLBEDARFMITGB) ok = db_->FIELDPUT(posart2, std::string("M"));
         }
-        if (pstatus > 0 && isBlank(db_->getString(pstatus))) db_->FIELDPUT(pstatus, std::string("A"));
+        if (pstatus > 0 && isBlank(db_->getString(pstatus))) ok = db_->FIELDPUT(pstatus, std::string("A")) && ok;
+        if (!ok || !db_->commit()) return false;
     }
-    db_->commit();
 
     if (index.empty()) return true;
     const bool ok = fs::fileExists(index) ? db_->openIndex(fs::resolvePath(index).string(), true)
@@ -161,14 +163,14 @@ std::vector<std::string> LV::GETPOSFROMLVITEM(const gui::ListViewItem* item) {
 bool LV::DELPOS(const std::vector<gui::ListViewItem>& items) {
     RESETDELETEDMASSEN();
     if (!db_) return true;
+    bool ok = true;
     for (const gui::ListViewItem& item : items) {
         const std::vector<std::string> key = GETPOSFROMLVITEM(&item);
         if (!SEEKPOS(key[0], key[1], key[2])) continue;
         DELETEMASSEN();
-        db_->deleteRecord();
+        ok = db_->deleteRecord() && db_->commit() && ok;
     }
-    db_->commit();
-    return true;
+    return ok;
 }
 
 std::string LV::BUILDPOSSEEKSTRING() const {
@@ -310,14 +312,15 @@ bool LV::SAVEBIETERTITELSUMMEN2DB() {
     const int gb = t->fieldPos(_XOBIETERFIELDS->_XCGB);
     const int gbt = t->fieldPos(_XOBIETERFIELDS->_XCGBT);
     const std::uint32_t count = t->lastRec();
+    bool ok = true;
     for (std::uint32_t rec = 1; rec <= count; ++rec) {
         if (!t->goTo(rec)) continue;
-        if (gb > 0) t->FIELDPUT(gb, Value(GETBIETERTITELSUMME(common::trimSpaces(t->getString("OZ")))));
-        if (rec == 1 && gbt > 0) t->FIELDPUT(gbt, Value(GETBIETERTITELSUMME("0")));
+        if (gb > 0) ok = t->FIELDPUT(gb, Value(GETBIETERTITELSUMME(common::trimSpaces(t->getString("OZ"))))) && ok;
+        if (rec == 1 && gbt > 0) ok = t->FIELDPUT(gbt, Value(GETBIETERTITELSUMME("0"))) && ok;
+        ok = t->commit() && ok;
     }
-    t->commit();
     app::CLOSEDB(t.get());
-    return true;
+    return ok;
 }
 
 // Through OXSTR: the program-wide separator setting, not the machine's locale.
@@ -606,10 +609,10 @@ bool LV::DELETEMASSEN(bool noRemember) {
     const std::vector<std::uint32_t> recs = massenRecords(key);
     if (!noRemember) deleted_.push_back({key, recs});
     app::OXDBSERVER& q = *massen_->ODB();
+    bool ok = true;
     for (std::uint32_t rec : recs)
-        if (q.goTo(rec)) q.deleteRecord();
-    q.commit();
-    return !recs.empty();
+        if (q.goTo(rec)) ok = q.deleteRecord() && q.commit() && ok;
+    return ok && !recs.empty();
 }
 
 bool LV::CHANGEMASSENOZ(const std::optional<std::string>& oz, const std::optional<std::string>& code,
@@ -618,8 +621,8 @@ bool LV::CHANGEMASSENOZ(const std::optional<std::string>& oz, const std::optiona
     // Numbers first: a changed key moves the record within the order.
     const std::vector<std::uint32_t> recs = massenRecords(BUILDPOSSEEKSTRING());
     for (std::uint32_t rec : recs) writeMassenKey(rec, oz, code, upos);
-    massen_->ODB()->commit();
-    return !recs.empty();
+    const bool ok = massen_->ODB()->commit();
+    return ok && !recs.empty();
 }
 
 LV& LV::RESETDELETEDMASSEN() {
@@ -627,21 +630,22 @@ LV& LV::RESETDELETEDMASSEN() {
     return *this;
 }
 
-LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys) { return PASTEMASSEN(newKeys, deleted_); }
+bool LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys) { return PASTEMASSEN(newKeys, deleted_); }
 
-LV& LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups) {
-    if (!massen_ || !massen_->ODB()) return *this;
+bool LV::PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups) {
+    if (!massen_ || !massen_->ODB()) return true;
     app::OXDBSERVER& q = *massen_->ODB();
+    bool ok = true;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const bool hasKey = i < newKeys.size() && newKeys[i].size() == 3;
         for (std::uint32_t rec : groups[i].records) {
             if (!q.goTo(rec)) continue;
-            q.recall();
+            ok = q.recall() && ok;
             if (hasKey) writeMassenKey(rec, newKeys[i][0], newKeys[i][1], newKeys[i][2]);
+            ok = q.commit() && ok;
         }
     }
-    q.commit();
-    return *this;
+    return ok;
 }
 
 void LV::beginRekeyRun(const std::vector<std::string>& oldKeys) {
@@ -655,8 +659,7 @@ bool LV::rekeyInRun(const std::string& oldKey, const std::string& oz, const std:
     auto it = rekeyRun_.find(oldKey);
     if (it == rekeyRun_.end() || !massen_ || !massen_->ODB()) return false;
     for (std::uint32_t rec : it->second) writeMassenKey(rec, oz, code, upos);
-    massen_->ODB()->commit();
-    const bool any = !it->second.empty();
+    const bool any = massen_->ODB()->commit() && !it->second.empty();
     rekeyRun_.erase(it);
     return any;
 }
@@ -678,12 +681,14 @@ bool LV::MASSEN2LV(tender::MASSEN& massen, LVTITEL& titles, bool reset) {
         if (!SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS"))) continue;
         db_->FIELDPUT("MENGE", Value(db_->getNumber("MENGE") + q.getNumber("MENGE")));
     }
+    bool ok = true;
     if (reset)
         for (std::uint32_t rec = 1; rec <= count; ++rec)
-            if (db_->goTo(rec) && !db_->deleted() && db_->getNumber("MENGE") == 0) db_->deleteRecord();
-    db_->commit();
+            if (db_->goTo(rec) && !db_->deleted() && db_->getNumber("MENGE") == 0)
+                ok = db_->deleteRecord() && db_->commit() && ok;
+    ok = db_->commit() && ok;
     if (reset) PURGETITEL(titles);
-    return true;
+    return ok;
 }
 
 bool POSHASGB(app::OXDBSERVER& db) {

@@ -67,7 +67,8 @@ public:
     bool SEEKPOS(std::string_view oz, std::string_view code, std::string_view upos);
     // Deletes the positions of the items (keys as the values of LV_OZ,
     // LV_LBUB, LV_UPOS) with their quantity records, kept as one group per
-    // position for a paste; unknown keys are passed over. TRUE.
+    // position for a paste; unknown keys are passed over. FALSE when a
+    // position could not be deleted.
     bool DELPOS(const std::vector<gui::ListViewItem>& items);
     // The key {OZ, code, sub-position} of an item; three empty texts for none.
     static std::vector<std::string> GETPOSFROMLVITEM(const gui::ListViewItem* item);
@@ -156,18 +157,20 @@ public:
     bool MASSENSETORDER();
     bool MASSENRESTOREORDER();
     // Deletes the current position's quantity records; unless noRemember,
-    // they are kept as one group for a paste. TRUE when there were any.
+    // they are kept as one group for a paste. TRUE when there were any and
+    // they were deleted.
     bool DELETEMASSEN(bool noRemember = false);
     // Gives the current position's quantity records the new key parts (an
-    // omitted part stays). TRUE when there were any.
+    // omitted part stays). TRUE when there were any and they were written.
     bool CHANGEMASSENOZ(const std::optional<std::string>& oz = std::nullopt,
                         const std::optional<std::string>& code = std::nullopt,
                         const std::optional<std::string>& upos = std::nullopt);
     LV& RESETDELETEDMASSEN();
     // Recalls the records of group i under the i-th new key {OZ, code,
     // sub-position}; the groups of the last deletion when none are given.
-    LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys);
-    LV& PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups);
+    // FALSE when a quantity record could not be brought back.
+    bool PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys);
+    bool PASTEMASSEN(const std::vector<std::vector<std::string>>& newKeys, const std::vector<DeletedMassen>& groups);
     const std::vector<DeletedMassen>& deletedMassen() const { return deleted_; }
     // Sums the quantity records into the positions' quantities; with reset
     // the quantities start at 0, and positions left at 0 and the titles left
@@ -194,7 +197,8 @@ public:
     std::vector<POSKEY> TITEL2ARRAY(const std::string& title);
     std::vector<Value> TITEL2TAGARRAY(const std::string& title, const Value& tag);
     std::vector<POSRECORD> GETTITELDATA(const std::string& title);
-    LV& DELETETITEL(const std::string& title);
+    // FALSE when a position could not be deleted.
+    bool DELETETITEL(const std::string& title);
     LV& RENAMETITEL(const std::string& oldTitle, const std::string& newTitle, bool exact = false);
     LV& RENAMETITELEXACT(const std::string& oldTitle, const std::string& newTitle);
     LV& RENAMETITELSUBSTR(const std::string& oldTitle, const std::string& newTitle);
@@ -202,14 +206,17 @@ public:
     bool REORDERTITEL(const std::string& title, LVSORT& sort, bool dryRun);
     // items: the selected item numbers in list order.
     bool OZSINCREASABLE(const gui::ListView& list, const std::vector<int>& items, int step, int lowest = 1) const;
-    LV& INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int step);
+    // FALSE when the positions could not be written.
+    bool INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int step);
     // The keys the pasted positions get behind the target; none (and the
     // message in CERRMSG) when a number would pass the mask's largest.
     std::vector<POSKEY> REARRANGEPOS(const POSKEY& target, const std::vector<POSKEY>& pasted,
                                      const std::string& targetTitle, const std::vector<POSRECORD>& records);
     // Renumbers from the item's position to the end of its title behind the
     // last pasted key; writes nothing when a number would pass the largest.
-    LV& INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListView& list);
+    // FALSE when the positions could not be written, and when a number
+    // would pass the highest one (CERRMSG tells).
+    bool INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListView& list);
 
     // Records renamed in the current run of exact title renamings.
     std::vector<std::uint32_t> _XARECSDONE;

@@ -148,9 +148,11 @@ LVNACHL& LVNACHL::fill(gui::ListView& lv, bool fixedOnly) {
         if (fixedOnly && db_->getLogical("INPROZENT")) continue;
         gui::ListViewItem item;
         if (BUILDLVITEM(item)) lv.addItem(item);
-        else if (!fixedOnly) db_->deleteRecord();  // its title is gone
+        // Its title is gone. Tidying is best effort: an entry left is passed
+        // over again the next time.
+        else if (!fixedOnly) (void)db_->deleteRecord();
     }
-    db_->pack();
+    (void)db_->pack();  // a pack that fails leaves the table as it was
     db_->goTop();
     lv.sort(NACHLSORT);
     if (lv.itemCount() > 0) lv.setCurrentItemNo(fixedOnly ? 1 : lv.itemCount());
@@ -160,17 +162,18 @@ LVNACHL& LVNACHL::fill(gui::ListView& lv, bool fixedOnly) {
 LVNACHL& LVNACHL::NACHL2LV(gui::ListView& lv) { return fill(lv, false); }
 LVNACHL& LVNACHL::FIXNACHL2LV(gui::ListView& lv) { return fill(lv, true); }
 
-LVNACHL& LVNACHL::ADDNACHL(gui::ListView* lv, const std::string& oz, const std::string& ozTo, bool fixed,
-                           double amount, double percent) {
-    if (!db_) return *this;
-    db_->appendBlank();
-    db_->FIELDPUT("BIETER", Value(static_cast<double>(_XIBIETER)));
-    db_->FIELDPUT("OZ", Value(oz));
-    db_->FIELDPUT("OZBIS", Value(ozTo));
-    db_->FIELDPUT("INPROZENT", Value(!fixed));
-    db_->FIELDPUT("PROZENT", Value(percent));
-    db_->FIELDPUT("NACHL", Value(amount));
-    db_->commit();
+bool LVNACHL::ADDNACHL(gui::ListView* lv, const std::string& oz, const std::string& ozTo, bool fixed,
+                       double amount, double percent) {
+    if (!db_) return false;
+    if (!db_->appendBlank()) return false;
+    // An older table has no bidder column: its entries are the tender's own.
+    bool ok = db_->fieldPos("BIETER") == 0 || db_->FIELDPUT("BIETER", Value(static_cast<double>(_XIBIETER)));
+    ok = db_->FIELDPUT("OZ", Value(oz)) && ok;
+    ok = db_->FIELDPUT("OZBIS", Value(ozTo)) && ok;
+    ok = db_->FIELDPUT("INPROZENT", Value(!fixed)) && ok;
+    ok = db_->FIELDPUT("PROZENT", Value(percent)) && ok;
+    ok = db_->FIELDPUT("NACHL", Value(amount)) && ok;
+    ok = db_->commit() && ok;
     if (lv) {
         gui::ListViewItem item;
         if (BUILDLVITEM(item)) lv->addItem(item);
@@ -178,7 +181,7 @@ LVNACHL& LVNACHL::ADDNACHL(gui::ListView* lv, const std::string& oz, const std::
         if (lv->itemCount() > 0) lv->selectItem(lv->itemCount());
         lv->sort(NACHLSORT);
     }
-    return *this;
+    return ok;
 }
 
 bool LVNACHL::DELETENACHLBYLVITEM(gui::ListView& lv) {
@@ -186,10 +189,8 @@ bool LVNACHL::DELETENACHLBYLVITEM(gui::ListView& lv) {
     if (selected.empty() || !db_) return false;
     const int no = selected.front();
     if (const gui::ListViewItem* item = lv.itemRef(no))
-        if (const NACHLITEMVALUE* v = nachlItemValue(*item); v && db_->goTo(v->REC)) {
-            db_->deleteRecord();
-            db_->commit();
-        }
+        if (const NACHLITEMVALUE* v = nachlItemValue(*item); v && db_->goTo(v->REC))
+            if (!db_->deleteRecord() || !db_->commit()) return false;  // the entry stays listed
     lv.deleteItem(no);
     if (lv.itemCount() > 0) lv.setCurrentItemNo(std::max(1, no - 1));
     return true;
@@ -279,25 +280,25 @@ std::string replacedFirst(std::string s, const std::string& from, const std::str
 
 bool LVNACHL::DELETETITEL(const std::string& oz) {
     const std::string wanted = common::trimSpaces(oz);
+    bool ok = true;
     for (std::uint32_t rec : recordsWhere(nachlBeginsWith, wanted))
-        if (db_->goTo(rec)) db_->deleteRecord();
-    if (db_) db_->commit();
-    return true;
+        if (db_->goTo(rec)) ok = db_->deleteRecord() && db_->commit() && ok;
+    return ok;
 }
 
-void LVNACHL::renameRecord(std::uint32_t rec, const std::string& oldOz, const std::string& newOz) {
-    if (!db_->goTo(rec)) return;
+bool LVNACHL::renameRecord(std::uint32_t rec, const std::string& oldOz, const std::string& newOz) {
+    if (!db_->goTo(rec)) return true;
     const std::string oz = replacedFirst(common::rtrimSpaces(db_->getString("OZ")), oldOz, newOz);
     const std::string to = replacedFirst(common::rtrimSpaces(db_->getString("OZBIS")), oldOz, newOz);
-    db_->FIELDPUT("OZ", Value(oz));
-    db_->FIELDPUT("OZBIS", Value(to));
+    const bool ok = db_->FIELDPUT("OZ", Value(oz));
+    return db_->FIELDPUT("OZBIS", Value(to)) && ok && db_->commit();
 }
 
 bool LVNACHL::RENAMETITEL(const std::string& oldOz, const std::string& newOz) {
     const std::string from = common::trimSpaces(oldOz), to = common::trimSpaces(newOz);
-    for (std::uint32_t rec : recordsWhere(nachlBeginsWith, from)) renameRecord(rec, from, to);
-    if (db_) db_->commit();
-    return true;
+    bool ok = true;
+    for (std::uint32_t rec : recordsWhere(nachlBeginsWith, from)) ok = renameRecord(rec, from, to) && ok;
+    return ok;
 }
 
 bool LVNACHL::RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz) {
@@ -308,9 +309,9 @@ bool LVNACHL::RENAMETITELEXACT(const std::string& oldOz, const std::string& newO
         _XARECSDONE.push_back(rec);
         take.push_back(rec);
     }
-    for (std::uint32_t rec : take) renameRecord(rec, from, to);
-    if (db_) db_->commit();
-    return true;
+    bool ok = true;
+    for (std::uint32_t rec : take) ok = renameRecord(rec, from, to) && ok;
+    return ok;
 }
 
 bool LVNACHL::COPYDATA(app::OXDBSERVER& target, std::int32_t bidder) {
@@ -318,29 +319,31 @@ bool LVNACHL::COPYDATA(app::OXDBSERVER& target, std::int32_t bidder) {
     std::vector<NACHLENTRY> own;
     for (db_->goTop(); !db_->eof(); db_->skip(1))
         if (!db_->deleted() && ownBidder()) own.push_back(entry());
+    // An entry that is not written ends the copy: the answer is FALSE.
     for (const NACHLENTRY& e : own) {
-        target.appendBlank();
-        target.FIELDPUT("OZ", Value(common::rtrimSpaces(e.OZ)));
-        target.FIELDPUT("OZBIS", Value(common::rtrimSpaces(e.OZBIS)));
-        target.FIELDPUT("INPROZENT", Value(e.INPROZENT));
-        target.FIELDPUT("PROZENT", Value(e.PROZENT));
-        target.FIELDPUT("NACHL", Value(e.NACHL));
-        if (target.fieldPos("BIETER") > 0) target.FIELDPUT("BIETER", Value(static_cast<double>(bidder)));
+        if (!target.appendBlank()) return false;
+        bool ok = target.FIELDPUT("OZ", Value(common::rtrimSpaces(e.OZ)));
+        ok = target.FIELDPUT("OZBIS", Value(common::rtrimSpaces(e.OZBIS))) && ok;
+        ok = target.FIELDPUT("INPROZENT", Value(e.INPROZENT)) && ok;
+        ok = target.FIELDPUT("PROZENT", Value(e.PROZENT)) && ok;
+        ok = target.FIELDPUT("NACHL", Value(e.NACHL)) && ok;
+        if (target.fieldPos("BIETER") > 0) ok = target.FIELDPUT("BIETER", Value(static_cast<double>(bidder))) && ok;
+        if (!target.commit() || !ok) return false;
     }
-    target.commit();
     return true;
 }
 
-LVNACHL& LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
+bool LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
     _XAFILTER.clear();
     titel_.clear();
     pos_.clear();
     gesamt_.clear();
-    if (!db_) return *this;
+    if (!db_) return true;
+    bool ok = true;
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
         if (db_->deleted() || !ownBidder()) continue;
         if (deleteAll) {
-            db_->deleteRecord();
+            ok = db_->deleteRecord() && db_->commit() && ok;
             continue;
         }
         const NACHLENTRY e = entry();
@@ -350,10 +353,10 @@ LVNACHL& LVNACHL::INITNACHLDATA(bool deleteAll, bool close) {
             default: gesamt_.push_back(e); break;
         }
     }
-    db_->commit();
-    if (deleteAll) return *this;
+    ok = db_->commit() && ok;
+    if (deleteAll) return ok;
     if (close) DESTROY();
-    return *this;
+    return ok;
 }
 
 std::string LVNACHL::BUILDPROMPT(const NACHLENTRY& e) const {

@@ -69,8 +69,9 @@ public:
     bool BUILDLVITEM(gui::ListViewItem& item);
     LVNACHL& NACHL2LV(gui::ListView& lv);
     LVNACHL& FIXNACHL2LV(gui::ListView& lv);
-    LVNACHL& ADDNACHL(gui::ListView* lv, const std::string& oz, const std::string& ozTo, bool fixed, double amount,
-                      double percent);
+    // FALSE when the new entry could not be written.
+    bool ADDNACHL(gui::ListView* lv, const std::string& oz, const std::string& ozTo, bool fixed, double amount,
+                  double percent);
     bool DELETENACHLBYLVITEM(gui::ListView& lv);
 
     // The conflicting range as text (empty when the range may be stored).
@@ -86,7 +87,8 @@ public:
     bool RENAMETITELEXACT(const std::string& oldOz, const std::string& newOz);
     bool COPYDATA(app::OXDBSERVER& target, std::int32_t bidder);
 
-    LVNACHL& INITNACHLDATA(bool deleteAll = false, bool close = false);
+    // FALSE when an entry to delete could not be deleted.
+    bool INITNACHLDATA(bool deleteAll = false, bool close = false);
     std::string BUILDPROMPT(const NACHLENTRY& e) const;
     double BUILDVALUE(double base, const NACHLENTRY& e) const;
     double GETPOSNACHLFAKTOR(const std::string& oz) const;
@@ -118,7 +120,7 @@ private:
     bool ownBidder() const;
     std::vector<std::uint32_t> recordsWhere(bool (*test)(const std::string& oz, const std::string& wanted),
                                             const std::string& wanted);
-    void renameRecord(std::uint32_t rec, const std::string& oldOz, const std::string& newOz);
+    bool renameRecord(std::uint32_t rec, const std::string& oldOz, const std::string& newOz);
     LVNACHL& fill(gui::ListView& lv, bool fixedOnly);
 
     std::unique_ptr<app::OXDBSERVER> db_;

@@ -44,8 +44,9 @@ bool LVTITEL::load(bool emptyFirst) {
     if (emptyFirst) {
         app::OXDBSERVERPTR t;
         if (!app::OOPEN_DBF(table_, "", false, t)) return false;
-        t->zap();
+        const bool emptied = t->zap();
         app::CLOSEDB(t.get());
+        if (!emptied) return false;
     }
     app::OXDBSERVERPTR t;
     if (!app::OOPEN_DBF(table_, "", true, t)) return false;
@@ -172,24 +173,28 @@ bool LVTITEL::SAVE2DB() {
     std::vector<Work> work;
     for (t->goTop(); !t->eof(); t->skip(1))
         if (!t->deleted()) work.push_back({common::trimSpaces(t->getString("OZ")), t->recNo(), false});
+    // A title that is not written ends the save, and the titles no longer
+    // listed stay until every listed one is written.
+    bool ok = true;
     for (const TITEL& title : titles_) {
         auto w = std::find_if(work.begin(), work.end(),
                               [&](const Work& x) { return !x.matched && x.oz == title.OZ; });
         if (w != work.end()) {
-            t->goTo(w->rec);
+            ok = t->goTo(w->rec);
             w->matched = true;
         } else {
-            t->appendBlank();
+            ok = t->appendBlank();
         }
-        t->FIELDPUT("OZ", Value(title.OZ));
-        t->FIELDPUT("TITELZ1", Value(title.Z1));
-        t->FIELDPUT("TITELZ2", Value(title.Z2));
+        ok = ok && t->FIELDPUT("OZ", Value(title.OZ));
+        ok = ok && t->FIELDPUT("TITELZ1", Value(title.Z1));
+        ok = ok && t->FIELDPUT("TITELZ2", Value(title.Z2));
+        ok = ok && t->commit();
+        if (!ok) break;
     }
     for (const Work& w : work)
-        if (!w.matched && t->goTo(w.rec)) t->deleteRecord();
-    t->commit();
+        if (ok && !w.matched && t->goTo(w.rec)) ok = t->deleteRecord() && t->commit();
     app::CLOSEDB(t.get());
-    return true;
+    return ok;
 }
 
 // The new OZs are worked out for every title before anything is written, so

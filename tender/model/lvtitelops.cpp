@@ -156,15 +156,14 @@ std::vector<POSRECORD> LV::GETTITELDATA(const std::string& title) {
     return out;
 }
 
-LV& LV::DELETETITEL(const std::string& title) {
+bool LV::DELETETITEL(const std::string& title) {
+    bool ok = true;
     for (std::uint32_t rec : titleRun(common::trimSpaces(title))) {
         if (!db_->goTo(rec)) continue;
         DELETEMASSEN(true);
-        db_->goTo(rec);
-        db_->deleteRecord();
+        ok = db_->goTo(rec) && db_->deleteRecord() && db_->commit() && ok;
     }
-    if (db_) db_->commit();
-    return *this;
+    return ok;
 }
 
 // mode 0: the title and its sub-titles, 1: exactly the title, 2: exactly the
@@ -195,8 +194,7 @@ bool LV::renameTitle(const std::string& oldTitle, const std::string& newTitle, i
         rekeyCurrent(mask_.BUILDOZ(part, posNumber(oz), mask_.EXTRACTINDEXFROMOZ(oz)));
     }
     if (ownRun) endRekeyRun();
-    if (db_) db_->commit();
-    return true;
+    return !db_ || db_->commit();
 }
 
 LV& LV::RENAMETITEL(const std::string& oldTitle, const std::string& newTitle, bool exact) {
@@ -256,8 +254,7 @@ bool LV::REORDERTITEL(const std::string& title, LVSORT& sort, bool dryRun) {
     for (const auto& [rec, oz] : renumbered)
         if (db_->goTo(rec)) rekeyCurrent(oz);
     if (ownRun) endRekeyRun();
-    db_->commit();
-    return true;
+    return db_->commit();
 }
 
 namespace {
@@ -283,8 +280,8 @@ bool LV::OZSINCREASABLE(const gui::ListView& list, const std::vector<int>& items
     return true;
 }
 
-LV& LV::INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int step) {
-    if (!db_ || items.empty()) return *this;
+bool LV::INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int step) {
+    if (!db_ || items.empty()) return true;
     struct Noted {
         int item;
         std::uint32_t rec;
@@ -311,8 +308,7 @@ LV& LV::INCREASEPOSDATA(gui::ListView& list, const std::vector<int>& items, int 
     // list's selection to its neighbour.
     list.deselectAll();
     for (const Noted& n : noted) list.selectItem(n.item);
-    db_->commit();
-    return *this;
+    return db_->commit();
 }
 
 std::vector<POSKEY> LV::REARRANGEPOS(const POSKEY& target, const std::vector<POSKEY>& pasted,
@@ -343,8 +339,8 @@ std::vector<POSKEY> LV::REARRANGEPOS(const POSKEY& target, const std::vector<POS
     return keys;
 }
 
-LV& LV::INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListView& list) {
-    if (!db_) return *this;
+bool LV::INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListView& list) {
+    if (!db_) return true;
     const POSKEY key = GETPOSFROMLVITEM(list.itemRef(itemNo));
     const std::string title = titlePart(key[0]);
     db_->seek(topsKey(key[0], key[1], key[2]), true);
@@ -360,7 +356,7 @@ LV& LV::INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListV
         if (mask_.STUFIG() > 0 && titlePart(oz) != title) break;
         lines.push_back({db_->recNo(), oz, db_->getString("POSART1", true), topsUpos(db_->getString("UPOS"))});
     }
-    if (lines.empty()) return *this;
+    if (lines.empty()) return true;
     std::string itemOz = key[0];
     itemOz.resize(20, ' ');
     std::string firstOz = lines.front().oz;
@@ -385,7 +381,7 @@ LV& LV::INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListV
         counter = std::max<long>(l.upos + 1, 500);
         if (current > mask_.IMAXPOS()) {
             errMsg_ = kMaxPosMessage;
-            return *this;
+            return false;
         }
         plan.push_back({current, std::nullopt});
     }
@@ -402,8 +398,7 @@ LV& LV::INCREASEPOSINDBANDARRAY(int itemNo, const POSKEY& lastPasted, gui::ListV
         ++no;
     }
     if (ownRun) endRekeyRun();
-    db_->commit();
-    return *this;
+    return db_->commit();
 }
 
 }  // namespace tamo::tender

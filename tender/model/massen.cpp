@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oysetup.h"
 #include "common/numtext.h"
 #include "data/dbstruct.h"
@@ -107,6 +108,7 @@ void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
     const int order = db_->order();
     const std::uint32_t record = db_->recNo();
     db_->setOrder(0);
+    bool ok = true;
     std::vector<std::uint32_t> created;
     auto isCreated = [&](std::uint32_t r) { return std::find(created.begin(), created.end(), r) != created.end(); };
     // Copies go to the end and are visited too, but never copied again.
@@ -121,7 +123,7 @@ void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             const std::string renamed = notice->_XCOZNEW + value.substr(old.size());
             switch (notice->_XSITYPE) {
                 case N::KOZCHANGED: db_->FIELDPUT(pos, Value(renamed)); break;
-                case N::KDELETED: db_->deleteRecord(); break;
+                case N::KDELETED: ok = db_->deleteRecord() && db_->commit() && ok; break;
                 case N::KDUPLICATED:
                     if (!isCreated(rec))
                         if (const std::uint32_t copy = appendCopy(*db_)) {
@@ -143,9 +145,11 @@ void MASSEN::PROCESSOBNOTIFICATIONS(const std::vector<classification::OYOBNOTIFI
             }
         }
     }
-    db_->commit();
+    ok = db_->commit() && ok;
     db_->setOrder(order);
     db_->goTo(record);
+    // A notice has no one to answer: the user is told.
+    if (!ok) app::NOTSAVED(app::OYPARENTWINDOW(), db_->path());
 }
 
 bool MASSEN::setOrderByName(const std::string& name) {
@@ -223,10 +227,6 @@ bool MASSEN::KUM() {
         if (merged.empty()) continue;
         const bool atEnd = db.eof();
         const std::uint32_t next = atEnd ? 0 : db.recNo();
-        for (std::uint32_t r : merged) {
-            db.goTo(r);
-            db.deleteRecord();
-        }
         db.goTo(head);
         db.FIELDPUT("MENGE", Value(sum));
         // A sum other than one no longer stands for a single CAD element.
@@ -245,6 +245,10 @@ bool MASSEN::KUM() {
             db.FIELDPUT("FMS", Value(fms));
             db.FIELDPUT("INPUTMODE", Value(3));
         }
+        // The merged lines go only once the head holds their sum.
+        if (!db.commit()) return false;
+        for (std::uint32_t r : merged)
+            if (!db.goTo(r) || !db.deleteRecord() || !db.commit()) return false;
         if (atEnd) {
             db.goBottom();
             db.skip();

@@ -31,7 +31,8 @@ public:
     // them in ordering-term order: the sum, the joined handle blocks and, for
     // a record entered by hand, a formula of at most 6 lines of 38
     // characters (a longer group goes on in a further record). The merged
-    // records are marked deleted; the caller packs. TRUE.
+    // records are marked deleted once the head holds their sum; the caller
+    // packs. FALSE when a record could not be written (the rest stays).
     bool KUM();
 
     // Keeps the item OZs of the records in step with a changed item tree:

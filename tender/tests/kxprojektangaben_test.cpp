@@ -209,6 +209,18 @@ TEST_F(Settings, TheProjectFileIsWrittenEvenWhenTheRecordIsHeld) {
     EXPECT_EQ(stored("NL"), "Köln");
 }
 
+TEST_F(Settings, AProjectFileThatCannotBeWrittenAnswersFalseAndTheRecordIsStillWritten) {
+    CHECK_KXSET(table());
+    // A folder stands where the project's settings file belongs.
+    stdfs::remove(project / "MVLT.INI");
+    stdfs::create_directories(project / "MVLT.INI");
+    KXPROJEKTANGABEN pa(table());
+    pa._XCNL = "Bonn";
+    EXPECT_FALSE(pa.SAVE2DB(table()));
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_EQ(stored("NL"), "Bonn");
+}
+
 TEST_F(Settings, TheUkEditionReadsAndWritesItsOwnTable) {
     setup->_XLUK = true;
     CHECK_KXSET(table());
