@@ -12,6 +12,9 @@ set(CMAKE_SHARED_LINKER_FLAGS_CHECK "" CACHE STRING "")
 set(CMAKE_MODULE_LINKER_FLAGS_CHECK "" CACHE STRING "")
 mark_as_advanced(CMAKE_C_FLAGS_CHECK CMAKE_CXX_FLAGS_CHECK CMAKE_EXE_LINKER_FLAGS_CHECK
   CMAKE_SHARED_LINKER_FLAGS_CHECK CMAKE_MODULE_LINKER_FLAGS_CHECK)
+# A write, save or lock whose result is dropped fails the build that CI runs:
+# such results are marked nodiscard.
+add_compile_options($<$<CONFIG:Check>:-Werror=unused-result>)
 
 # Unity builds: the files of one folder are compiled together in batches of
 # TAMO_UNITY_BATCH (see tamo_unity in tamo.cmake). A name that two files of a

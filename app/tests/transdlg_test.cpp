@@ -43,7 +43,7 @@ protected:
         LangEnv::TearDown();
     }
     void openProject(const std::string& name) {
-        if (!noProjectOpen()) EXPECT_TRUE(setup->_XODEFAULTS->MAKEPERSISTENT());
+        if (!noProjectOpen()) { EXPECT_TRUE(setup->_XODEFAULTS->MAKEPERSISTENT()); }
         stdfs::create_directories(root / "projects" / name);
         setCurrentProjectDirectory((root / "projects" / name).string());
         setup->_XODEFAULTS->LOADFROMFILE();

@@ -303,7 +303,7 @@ TEST_F(Rules, EquipmentIdentifiers) {
         OXAUTOATTSERVER server(v, &l, settings.get(), nullptr);
         OXAUTOATTMETHODBMKZ rule(server);
         EXPECT_EQ(rule._XSIRC, c.rc) << c.scheme << c.circuit << c.busbar;
-        if (rule._XSIRC == 0) EXPECT_TRUE(rule.INVOKE());
+        if (rule._XSIRC == 0) { EXPECT_TRUE(rule.INVOKE()); }
         EXPECT_EQ(values(l), c.values) << c.scheme << c.circuit << c.busbar;
     }
     // A second run of the same rule object counts on.

@@ -360,11 +360,11 @@ TEST_F(CableSegments, GoToSelectsTheCableThatEndsAtThePickedSymbol) {
         if (c.box) gui::test::queueAnswer(gui::IDOK);
         answer(*d, c.status, {}, &OXCMDIALOG::PBGOTOCALLBACK, {c.handle});
         EXPECT_EQ(gui::test::shownBoxes().size(), boxes + (c.box ? 1 : 0));
-        if (c.box) EXPECT_EQ(gui::test::shownBoxes().back().text, "Keine Verbindung zu diesem Objekt gefunden.");
+        if (c.box) { EXPECT_EQ(gui::test::shownBoxes().back().text, "Keine Verbindung zu diesem Objekt gefunden."); }
         EXPECT_EQ(d->get<gui::ComboBox>("CBSYSTEM").currentItemNo(), c.system);
         EXPECT_EQ(tree(*d).selectedItem(), c.line);
         EXPECT_EQ(lv(*d, "LVC").selectedItems(), c.cable ? std::vector<int>{c.cable} : std::vector<int>{});
-        if (c.end) EXPECT_EQ(lv(*d, "LVCL").selectedItems(), std::vector<int>{c.end});
+        if (c.end) { EXPECT_EQ(lv(*d, "LVCL").selectedItems(), std::vector<int>{c.end}); }
     }
 }
 
@@ -402,7 +402,7 @@ TEST_F(CableSegments, RoutingInsertsTheRouteFromTheFirstPickToTheSecond) {
         EXPECT_EQ(listedTr(*d), c.after);
         EXPECT_EQ(lv(*d, "LVTR").selectedItems(), std::vector<int>{c.current});
         ASSERT_EQ(gui::test::shownBoxes().size(), boxes + (c.box ? 1 : 0));
-        if (c.box) EXPECT_EQ(gui::test::shownBoxes().back().text, c.box);
+        if (c.box) { EXPECT_EQ(gui::test::shownBoxes().back().text, c.box); }
         d.reset();
         TearDown();
         SetUp();

@@ -55,7 +55,7 @@ TEST_P(CableManagerRefusal, RefusesWithoutWhatItNeeds) {
     if (*c.box) {
         ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.boxes));
         for (const auto& b : boxes) EXPECT_EQ(b.text.rfind(c.box, 0), 0u) << b.text;
-        if (std::string(c.box).rfind("Keine", 0) == 0) EXPECT_TRUE(boxes[0].caption.ends_with("Fehler"));
+        if (std::string(c.box).rfind("Keine", 0) == 0) { EXPECT_TRUE(boxes[0].caption.ends_with("Fehler")); }
     } else {
         EXPECT_TRUE(boxes.empty());
     }

@@ -198,7 +198,7 @@ TEST_F(Upgrade, InterruptedSwapIsUndoneAtTheNextOpen) {
             ASSERT_TRUE(tb.create(t, st));
             EXPECT_TRUE(tb.appendBlank());
             EXPECT_TRUE(tb.putString("NAME", "alt"));
-            if (c.oldHasMemo) EXPECT_TRUE(tb.putMemo("TXT", "alter Text"));
+            if (c.oldHasMemo) { EXPECT_TRUE(tb.putMemo("TXT", "alter Text")); }
             EXPECT_TRUE(tb.commit());
         }
         {

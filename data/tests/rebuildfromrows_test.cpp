@@ -85,7 +85,7 @@ TEST_F(RowsRebuild, CopyByNameKeepsTheTableWhenAValueDoesNotFit) {
         EXPECT_EQ(app::rebuildTable(held, {{"NAME", 'C', 10, 0}, {"NR", 'N', c.width, 0}}, app::copyRowByName), c.replaced)
             << c.width;
         EXPECT_FALSE(has("NAMES~new.DBF"));
-        if (!c.replaced) EXPECT_EQ(bytes(t), before);
+        if (!c.replaced) { EXPECT_EQ(bytes(t), before); }
     }
     dbf::Table after;
     ASSERT_TRUE(after.open(t));

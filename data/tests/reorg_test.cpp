@@ -48,7 +48,7 @@ protected:
             EXPECT_TRUE(t.putString("NAME", "N" + std::to_string(i)));
             EXPECT_TRUE(t.putMemo("TEXT", "Text " + std::to_string(i) + " äöü"));
             EXPECT_TRUE(t.commit());
-            if (i % 2 == 0) EXPECT_TRUE(t.deleteRecord());
+            if (i % 2 == 0) { EXPECT_TRUE(t.deleteRecord()); }
         }
         ASSERT_TRUE(t.createIndex((dir / folder / (base + ".NTX")).string(), "NAME"));
         t.close();

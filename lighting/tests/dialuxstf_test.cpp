@@ -150,7 +150,7 @@ TEST_F(StfTest, ImportCountsLuminairesByVersion) {
         writeText(stf(), plannedRoom(c.progvers, c.nrLums));
         std::vector<DIALUXSYMPTR> lums;
         EXPECT_EQ(DIALUXIMPORT(stf(), lums, "Buero"), c.ok);
-        if (c.ok) EXPECT_EQ(lums.size(), c.count);
+        if (c.ok) { EXPECT_EQ(lums.size(), c.count); }
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(OldAssignments, OkStoresAndCancelLeavesTheTable) {
         auto entries = DLXMATCHGETDATA(master_);
         auto d = open(entries);
         d->SHOW();
-        if (d->IRC == 0) EXPECT_TRUE(DLXMATCHSAVEDATA(d->AMATCH, master_));
+        if (d->IRC == 0) { EXPECT_TRUE(DLXMATCHSAVEDATA(d->AMATCH, master_)); }
         if (button == "PUSHBUTTON2") {
             EXPECT_EQ(d->IRC, 2);
             EXPECT_EQ(assignmentRows(), before);

@@ -502,8 +502,9 @@ TEST_F(LuxomaTest, ImportThroughTheMatchDialog) {
         if (c.matchResult == 0) {
             EXPECT_EQ(d.statusToSend(), "TERMINATE");
             EXPECT_EQ(d.resultsToSend(), (std::vector<std::string>{"R1", "R2"}));
-            if (c.deleteExisting)
+            if (c.deleteExisting) {
                 EXPECT_EQ(app::OYINIFILE(temp("OXOBJECTSYNC.DAT")).GETSTRINGVALUE("ERASE", "Item1"), "4A");
+            }
         } else {
             EXPECT_EQ(d.statusToSend(), "CANCEL");
         }

@@ -106,8 +106,9 @@ TEST_F(HangerCatalogue, ListsByKindAndGroup) {
         EXPECT_EQ(items(controls(), "LBH"), c.shown);
         EXPECT_EQ(combo("LBH").currentItemNo(), 1);
         EXPECT_EQ(combo("LBH").itemValue(1), "");
-        if (combo("LBH").itemCount() > 1)
+        if (combo("LBH").itemCount() > 1) {
             EXPECT_EQ(h.hangerOf(combo("LBH"), 2)->_XCDESCR, combo("LBH").itemText(2));
+        }
         EXPECT_FALSE(h.hangerOf(combo("LBH"), 1));
     }
 }
@@ -160,8 +161,8 @@ TEST_F(HangerCatalogue, TextFormReadAndWritten) {
         SCOPED_TRACE(c.text);
         OXHANGERREF r;
         EXPECT_EQ(r.READFROMSTRING(c.text, h), c.reads);
-        if (c.reads) EXPECT_EQ(r.ASSTRING(), c.written);
-        if (!c.reads) EXPECT_FALSE(r._XOHANGER);
+        if (c.reads) { EXPECT_EQ(r.ASSTRING(), c.written); }
+        if (!c.reads) { EXPECT_FALSE(r._XOHANGER); }
     }
 }
 

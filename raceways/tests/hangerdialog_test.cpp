@@ -264,7 +264,7 @@ TEST_F(HangerDialog, RefusedOkLeavesEveryObjectUnchanged) {
             EXPECT_FALSE(d.isGone());
             EXPECT_EQ(error(d), c.message);
             // The field that was refused is the one to type into next.
-            if (!c.focus.empty()) EXPECT_EQ(d.window()->focusWidget(), d.control(c.focus)->widget());
+            if (!c.focus.empty()) { EXPECT_EQ(d.window()->focusWidget(), d.control(c.focus)->widget()); }
             EXPECT_EQ(inMemory(d, 1), before);
             EXPECT_EQ(inMemory(d, 2), before);
             EXPECT_EQ(d._XFMOUNTINGOFFSET, 0.0);

@@ -383,7 +383,7 @@ TEST_F(Builder, VerticalSteps) {
         EXPECT_EQ(builder.GETHINGEDATA(f), c.answer);
         EXPECT_EQ(f._XOADDPART1 != nullptr, c.parts);
         EXPECT_EQ(f._XOADDPART2 != nullptr, c.parts);
-        if (!c.check || c.last == -30) EXPECT_EQ(engine._XARESULT, std::vector<OXTRDEVICEPTR>{marker});
+        if (!c.check || c.last == -30) { EXPECT_EQ(engine._XARESULT, std::vector<OXTRDEVICEPTR>{marker}); }
         if (!c.parts) continue;
         EXPECT_EQ(f._XC2DDRAWING, "HINGE2D");
         EXPECT_EQ(f._XF2DINSERTANGLE, 30);

@@ -95,7 +95,7 @@ TEST_F(DeviceDataGenerator, ImportFileGivesOneRecordPerKnownLine) {
         EXPECT_EQ(r.quant, e.quant) << e.drawing;
         EXPECT_EQ(r.unit, "I");
         EXPECT_EQ(r.oz, "02000001");
-        if (std::string(e.drawing) != "RED1") EXPECT_EQ(r.ilines, "") << e.drawing;
+        if (std::string(e.drawing) != "RED1") { EXPECT_EQ(r.ilines, "") << e.drawing; }
     }
     EXPECT_EQ(got[2].descr, "Bend 90");
     EXPECT_EQ(got[2].code, "B-90");

@@ -66,7 +66,7 @@ protected:
             EXPECT_TRUE(t.putString("OZ", oz));
             EXPECT_TRUE(t.putNumber("DEV_GROUP", 1));
             EXPECT_TRUE(t.putNumber("CONNECTS", 2));
-            if (!props.empty()) EXPECT_TRUE(t.putMemo("PROPS", props));
+            if (!props.empty()) { EXPECT_TRUE(t.putMemo("PROPS", props)); }
             EXPECT_TRUE(t.commit());
         }
         t.close();

@@ -63,7 +63,7 @@ TEST_F(Hinges, TheRunPlacesHingesOnlyWhereNothingFits) {
         EXPECT_TRUE(engine.GENDATA()) << c.what;
         EXPECT_EQ(halves(engine), c.halves) << c.what;
         EXPECT_EQ(engine._XARESULT.size(), c.entries) << c.what;
-        if (c.entries == 1 && c.rows.size() == 1) EXPECT_EQ(engine._XARESULT[0]->_XCDRAWING, "unknown") << c.what;
+        if (c.entries == 1 && c.rows.size() == 1) { EXPECT_EQ(engine._XARESULT[0]->_XCDRAWING, "unknown") << c.what; }
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(Hinges, OnlyRecordsInTheSixCharacterWindow) {
         EXPECT_TRUE(engine.INSERTHINGES(node)) << inWindow;
         EXPECT_EQ(node._XODEVICE->_XCDRAWING, inWindow ? "HINGE" : "unknown") << inWindow;
         EXPECT_EQ(engine._XARESULT.size(), inWindow ? 1u : 0u) << inWindow;
-        if (inWindow) EXPECT_EQ(node._XODEVICE->_XCPARTID, "02000002001");
+        if (inWindow) { EXPECT_EQ(node._XODEVICE->_XCPARTID, "02000002001"); }
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F(InfoLines, PartWithoutInfoLinesLeavesTheFittingAsItIs) {
         fitting._XICONTINUELINE = 5;
         EXPECT_TRUE(engine.BUILDINFOLINES(part, fitting));
         ASSERT_EQ(fitting._XAINFOLINES.size(), withLine ? 1u : 0u);
-        if (withLine) EXPECT_EQ(fitting._XAINFOLINES[0]._XOLINE._XOP2.ASSTRING(), "4,5,6");
+        if (withLine) { EXPECT_EQ(fitting._XAINFOLINES[0]._XOLINE._XOP2.ASSTRING(), "4,5,6"); }
         EXPECT_EQ(fitting._XCCONTINUEPOINT, "7,7,7");
         EXPECT_EQ(fitting._XFCONTINUEANGLE, 33);
         EXPECT_EQ(fitting._XFVERTICALCONTINUEANGLE, 44);

@@ -208,7 +208,7 @@ TEST_F(DeviceSearch, DefaultDeviceAndTheRecordAfterIt) {
         OXTRNODE node = firstNode(engine);
         EXPECT_EQ(engine.SEARCHDEVICESINDB(node), c.answer) << c.what;
         EXPECT_EQ(engine._XARESULT.size(), c.entries) << c.what;
-        if (c.entries) EXPECT_EQ(node._XODEVICE->_XCDRAWING, c.drawing) << c.what;
+        if (c.entries) { EXPECT_EQ(node._XODEVICE->_XCDRAWING, c.drawing) << c.what; }
     }
 }
 

@@ -415,10 +415,10 @@ TEST_F(BusExportButton, RefusalsAndCancelWriteNothingAndReleaseTheLock) {
         EXPECT_FALSE(stdfs::exists(folder / "TAMOCAD.EDL"));
         EXPECT_FALSE(stdfs::exists(blocked));
         ASSERT_EQ(edldrv::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty()) EXPECT_EQ(edldrv::shownBoxes()[0].text, c.box);
+        if (!c.box.empty()) { EXPECT_EQ(edldrv::shownBoxes()[0].text, c.box); }
         // The chosen folder is kept even when the file cannot be written.
         EXPECT_EQ(storedFolder(), c.chosen.empty() || !c.productData ? "<none>" : (proj / "blocked").string() + "/");
-        if (c.fileDialogs > 0) EXPECT_EQ(lastDir, ownHome.string());
+        if (c.fileDialogs > 0) { EXPECT_EQ(lastDir, ownHome.string()); }
         EXPECT_NE(dialog->endCode(), 0);
     }
     if (oldHome) ::setenv("HOME", home.c_str(), 1);

@@ -812,7 +812,7 @@ TEST_F(CableRunListButtons, OverviewSchematicFollowsTheAnalysis) {
         EXPECT_TRUE(groups.empty()) << "no report dialog";
         EXPECT_EQ(dialog->lockTransaction(), nullptr);
         EXPECT_EQ(initRuns, std::string(c.options) == "PBOK" ? 1 : 0);
-        if (initRuns) EXPECT_EQ(oneLine, c.oneLine);
+        if (initRuns) { EXPECT_EQ(oneLine, c.oneLine); }
         EXPECT_EQ(outs, c.outShown ? 1 : 0);
         EXPECT_EQ(logs, c.logShown ? 1 : 0);
         EXPECT_EQ(dialog->endCode() == 0, c.closed);

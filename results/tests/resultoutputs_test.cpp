@@ -188,9 +188,9 @@ TEST_F(ResultOutputs, EplanStoresTheFolderBeforeItsCheck) {
         EXPECT_EQ(stdfs::path(lastDir), proj);
         EXPECT_EQ(store->GETDEFAULT("EPLAN_EXPORT_PATH", Value()).textOr(), out.string());
         EXPECT_EQ(rodrv::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty() && !rodrv::shownBoxes().empty()) EXPECT_EQ(rodrv::shownBoxes()[0].text, c.box);
+        if (!c.box.empty() && !rodrv::shownBoxes().empty()) { EXPECT_EQ(rodrv::shownBoxes()[0].text, c.box); }
         EXPECT_EQ(exported, c.exported);
-        if (c.installed) EXPECT_EQ(drawings, 1u);
+        if (c.installed) { EXPECT_EQ(drawings, 1u); }
         EXPECT_NE(dialog->endCode(), 0);
     }
     // A cancelled choice keeps the stored folder.

@@ -820,7 +820,7 @@ TEST_F(RoomBookButtons, OutputsCloseOrStayOpenAndReleaseTheLockBeforeTheirReport
         } else {
             ASSERT_EQ(groups.size(), 1u);
             // The room book's group is its mode.
-            if (c.group > 0) EXPECT_EQ(groups[0], c.group);
+            if (c.group > 0) { EXPECT_EQ(groups[0], c.group); }
             EXPECT_FALSE(lockedInReport);
         }
         EXPECT_EQ(dialog->endCode() == 0, c.closed);

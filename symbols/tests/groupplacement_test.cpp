@@ -273,7 +273,7 @@ TEST_F(GroupPlacement, FirstOpeningWithAStoredSymbolAndTheHandOver) {
             for (const auto& name : c.off) EXPECT_FALSE(enabled(d, name)) << name;
             for (const auto& [name, value] : c.fields) EXPECT_EQ(text(d, name), value) << name;
             for (const auto& name : c.pressed) EXPECT_TRUE(isChecked(d, name)) << name;
-            if (c.service < 720) EXPECT_FALSE(d.control("PBHLINES")->isVisible());
+            if (c.service < 720) { EXPECT_FALSE(d.control("PBHLINES")->isVisible()); }
             d.show();
             savePng(d, c.png);
             d.press(c.button);
@@ -410,7 +410,7 @@ TEST_F(GroupPlacement, GroupsInputChecks) {
             stayed = !d.isEnded();
             EXPECT_EQ(text(d, "ERRMSG"), c.message);
             // A disabled field cannot take the focus.
-            if (enabled(d, c.field)) EXPECT_EQ(d.window()->focusWidget(), d.control(c.field)->widget());
+            if (enabled(d, c.field)) { EXPECT_EQ(d.window()->focusWidget(), d.control(c.field)->widget()); }
             d.press("PBCANCEL");
         });
         if (!c.message.empty()) {

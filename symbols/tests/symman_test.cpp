@@ -236,7 +236,7 @@ TEST_F(SymbolManager, RefusalsLeaveTheRequestAndShowNoWindow) {
         EXPECT_EQ(a.parameters, List{"keep"});
         EXPECT_TRUE(gt::shownDialogs().empty());
         ASSERT_EQ(gt::shownBoxes().size(), c.box.empty() ? 0u : 1u);
-        if (!c.box.empty()) EXPECT_EQ(gt::shownBoxes()[0].text, c.box);
+        if (!c.box.empty()) { EXPECT_EQ(gt::shownBoxes()[0].text, c.box); }
         settings_.symbols = symbols;
         app::setWorkspaceSetup(nullptr);
         if (c.name == "nolibrary") stdfs::rename(settings_.master + "/OXSL.OFF", settings_.master + "/OXSL.INI");
@@ -318,7 +318,7 @@ TEST_F(SymbolManager, EnablingFollowsTheItemTheLibraryAndTheSelection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.redirected) EXPECT_TRUE(profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", (dir_ / "redir").string()));
+        if (c.redirected) { EXPECT_TRUE(profile::writeString(startup(), "MVLT Settings", "SYMBOLMANAGER_REDIRPATH", (dir_ / "redir").string())); }
         auto w = open("0040101");
         // Something to paste.
         selectRows(*w, {1});

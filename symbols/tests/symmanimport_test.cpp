@@ -184,7 +184,7 @@ TEST_F(SymManImport, UpdateReplacesTheTreesTheTableHas) {
             page.currentTag()->_XCSHORTCUT = "TYPX";
             gt::queueAnswer(c.answer);
             w->PBUPDATE();
-            if (c.answer == gui::IDYES) EXPECT_EQ(page.get<gui::ListView>("LVATT").text(1, "ATT_NAME"), "TYPX");
+            if (c.answer == gui::IDYES) { EXPECT_EQ(page.get<gui::ListView>("LVATT").text(1, "ATT_NAME"), "TYPX"); }
             ASSERT_EQ(gt::shownBoxes().size(), 1u);
             EXPECT_EQ(gt::shownBoxes()[0].text,
                       "Update für Standard-Bilbliothek, System-Layer\r\nAttribute und Applikationen durchführen ?");

@@ -61,7 +61,7 @@ TEST_F(Settings, AnEmptyTableGetsOneRecordAndTheDefaults) {
         SCOPED_TRACE(c.file + std::string(c.kxIni ? c.kxIni : "-"));
         setup->_XLUK = c.uk;
         stdfs::remove(ini / "KX.INI");
-        if (c.kxIni) EXPECT_TRUE(profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni));
+        if (c.kxIni) { EXPECT_TRUE(profile::writeString(ini / "KX.INI", "Vater Staat", "USt", c.kxIni)); }
         profile::clearCache();
         EXPECT_EQ(GETKXSET(), c.file);
         stdfs::remove(table());

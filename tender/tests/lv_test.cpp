@@ -65,7 +65,7 @@ protected:
             EXPECT_TRUE(t.putString("POSART2", r.posart2));
             EXPECT_TRUE(t.putString("PSTATUS", r.pstatus));
             EXPECT_TRUE(t.putNumber("KOSTEN", r.kosten));
-            if (r.deleted) EXPECT_TRUE(t.deleteRecord());
+            if (r.deleted) { EXPECT_TRUE(t.deleteRecord()); }
         }
         ASSERT_TRUE(t.createIndex(index(), LV::keyExpression()));
         t.close();

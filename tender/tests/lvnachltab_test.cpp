@@ -222,7 +222,7 @@ TEST_F(DiscountPage, OkChecks) {
         e.PBOK();
         EXPECT_FALSE(e.isEnded()) << c.what;
         EXPECT_EQ(e.control("ERRMSG")->caption(), c.error) << c.what;
-        if (c.focus) EXPECT_EQ(e.window()->focusWidget(), e.control(c.focus)->widget()) << c.what;
+        if (c.focus) { EXPECT_EQ(e.window()->focusWidget(), e.control(c.focus)->widget()) << c.what; }
     }
     EXPECT_EQ(stored(d), before);
     // Passing: a range touching only bidder 1's range, a 0 percentage with a

@@ -39,7 +39,7 @@ protected:
             EXPECT_TRUE(t.putString("OZ", deleted ? oz.substr(1) : oz));
             EXPECT_TRUE(t.putString("TITELZ1", line));
             
-            if (deleted) EXPECT_TRUE(t.deleteRecord());
+            if (deleted) { EXPECT_TRUE(t.deleteRecord()); }
         }
     }
     // OZ and line 1 of every live record, in record order.

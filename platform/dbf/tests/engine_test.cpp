@@ -676,7 +676,7 @@ TEST(OtherReaders, DebianDbfreadAndDbfReadOurTables) {
             EXPECT_TRUE(t.putNumber("QTY", i * 10));
             EXPECT_TRUE(t.putLogical("ACTIVE", i != 1));
             EXPECT_TRUE(t.putDate("DDATE", "20240131"));
-            if (i != 2) EXPECT_TRUE(t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x')));
+            if (i != 2) { EXPECT_TRUE(t.putMemo("NOTES", "Memo " + std::to_string(i) + std::string(i * 600, 'x'))); }
         }
         t.goTo(3);
         EXPECT_TRUE(t.deleteRecord());

@@ -300,7 +300,7 @@ TEST(Robustness, KilledWriterLeavesAReadableTable) {
                 EXPECT_TRUE(t.appendBlank());
                 EXPECT_TRUE(t.putString(1, "K" + std::to_string(i)));
                 EXPECT_TRUE(t.putMemo(3, std::string(static_cast<std::size_t>(i % 1500), 'm')));
-                if (i % 500 == 0) EXPECT_TRUE(t.flush());
+                if (i % 500 == 0) { EXPECT_TRUE(t.flush()); }
             }
             _exit(1);
         }
