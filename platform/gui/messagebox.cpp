@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace tamo::gui {
@@ -72,15 +74,12 @@ std::vector<std::string> messageBoxButtons(unsigned flags)
     return out;
 }
 
-int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
-{
-    int answer = IDCANCEL;
-    if (test::answerMessageBox(text, caption, flags, answer)) return answer;
-    ensureApplication();
-    // Offscreen nobody sees the box: say on stderr what the program waits for.
-    if (isHeadless()) std::fprintf(stderr, "tamocad: waiting for box \"%s\": %s\n", caption.c_str(), text.c_str());
+namespace {
 
-    QMessageBox box(owner);
+// The box as it is shown; its buttons with their answer codes.
+std::vector<std::pair<QAbstractButton*, int>> buildBox(QMessageBox& box, const std::string& text,
+                                                       const std::string& caption, unsigned flags)
+{
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     switch (flags & 0xF0) {
@@ -105,7 +104,39 @@ int messageBox(QWidget* owner, const std::string& text, const std::string& capti
     if (escape) box.setEscapeButton(escape);
     size_t def = (flags & 0xF00) == MB_DEFBUTTON2 ? 1 : (flags & 0xF00) == MB_DEFBUTTON3 ? 2 : 0;
     if (def < map.size()) box.setDefaultButton(static_cast<QPushButton*>(map[def].first));
+    return map;
+}
 
+// Reviewers collect a picture of every box a run answers, as of every dialog
+// (TAMO_GUI_PNG_DIR): "MBOX-<n>.png", counted per process.
+void saveBoxPicture(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
+{
+    const char* dir = std::getenv("TAMO_GUI_PNG_DIR");
+    if (!dir || !*dir) return;
+    ensureApplication();
+    static int n = 0;
+    QMessageBox box(owner);
+    buildBox(box, text, caption, flags);
+    box.adjustSize();
+    const std::string path = std::string(dir) + "/MBOX-" + std::to_string(++n) + ".png";
+    if (box.grab().save(QString::fromStdString(path), "PNG")) test::record({"png", path});
+}
+
+} // namespace
+
+int messageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned flags)
+{
+    int answer = IDCANCEL;
+    if (test::answerMessageBox(text, caption, flags, answer)) {
+        saveBoxPicture(owner, text, caption, flags);
+        return answer;
+    }
+    ensureApplication();
+    // Offscreen nobody sees the box: say on stderr what the program waits for.
+    if (isHeadless()) std::fprintf(stderr, "tamocad: waiting for box \"%s\": %s\n", caption.c_str(), text.c_str());
+
+    QMessageBox box(owner);
+    auto map = buildBox(box, text, caption, flags);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     for (auto& [b, id] : map)

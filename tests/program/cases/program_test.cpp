@@ -88,10 +88,11 @@ TEST(Program, DemoRunChoosesProjectsServesAndEnds) {
     EXPECT_EQ(unknown[0].at(1), appName(p) + " Fehler");
     EXPECT_EQ(cad.readAnswer().status, "CANCEL");
 
-    // Pictures of the dialogs, taken once they filled themselves.
+    // Pictures of the two dialogs, taken once they filled themselves, and of
+    // the box for the unknown service.
     auto pngs = p.shown("png");
-    EXPECT_EQ(pngs.size(), 2u) << dump(p);
-    EXPECT_EQ(p.keepPictures().size(), 2u);
+    EXPECT_EQ(pngs.size(), 3u) << dump(p);
+    EXPECT_EQ(p.keepPictures().size(), 3u);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
 
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -213,6 +213,11 @@ TEST_F(PropertyTabs, TableHeldElsewhereIsNamedAndNotAnsweredJob) {
     EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
                             [](const std::string& f) { return f.ends_with("OXPROPDIALOG.png"); }))
         << dump(p);
+    // The two boxes (the retry question and the failed save) are pictured too.
+    EXPECT_EQ(std::count_if(pictures.begin(), pictures.end(),
+                            [](const std::string& f) { return f.find("MBOX-") != std::string::npos; }),
+              2)
+        << dump(p);
     held.close();
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
