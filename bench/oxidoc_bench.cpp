@@ -24,7 +24,10 @@ static void BM_SaveAndReread50000(benchmark::State& state) {
             o.SETPROPVALUE(OXI::KPROPSYMOZ, "01.02.03");
             o.SETPROPVALUE(OXI::KPROPOB3OZ, "0001" + std::to_string(i % 97));
             o.SETPROPVALUE(OXI::KPROPDESCR, "Steckdose 230V Raum " + std::to_string(i % 500));
-            db.SAVEOBJECT(o);
+            if (!db.SAVEOBJECT(o)) {
+                state.SkipWithError("object not stored");
+                return;
+            }
         }
         long props = 0;
         db.ITERATEDB2DB([&](OXIOBJECT& obj) {

@@ -61,14 +61,19 @@ void BM_RoutingBuildFromDrawing(benchmark::State& state) {
     const auto dir = benchFolder();
     objects::OXIDOC db((dir / "GRID").string());
     objects::OXIOBJECT o;
+    bool stored = true;
     grid([&](const std::string& h, const std::string& a, const std::string& b) {
         o.SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
         o.SETPROPVALUE(OXI::KPROPCADHANDLE, h);
         o.SETPROPVALUE(OXI::KPROPCADCOORD1, a);
         o.SETPROPVALUE(OXI::KPROPCADCOORD2, b);
         o.SETPROPVALUE(OXI::KPROPCADLENGTH, "1000");
-        db.SAVEOBJECT(o);
+        stored = db.SAVEOBJECT(o) && stored;
     });
+    if (!stored) {
+        state.SkipWithError("route not stored");
+        return;
+    }
     std::size_t nodes = 0;
     for (auto _ : state) {
         cables::OXCMROUTING router(&db);

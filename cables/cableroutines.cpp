@@ -9,6 +9,7 @@
 #include "drawings/oxdwgs.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/codepage/codepage.h"
 
@@ -117,6 +118,7 @@ bool OXNTFY() {
     OXIDATAIPC list;
     list.GETDATA();
     RoutineCables cables;
+    bool stored = true;
     for (const auto& obj : list._XAOBJECTS) {
         const std::string code = prop(*obj, OXI::KPROPNTFYREASON);
         const bool route = obj->_XCTYPE == OXI::KOBJECTTYPETR;
@@ -128,7 +130,7 @@ bool OXNTFY() {
             if (!doc->SEEKOBJECT(probe)) continue;
             obj->DELPROP(OXI::KPROPNTFYREASON);
             obj->DELPROP(OXI::KPROPNTFYDATA1);
-            doc->SAVEOBJECT(*obj, false, true);
+            stored = doc->SAVEOBJECT(*obj, false, true) && stored;
             if (route) {
                 const std::string handle = prop(*obj, OXI::KPROPCADHANDLE);
                 cables.replaceHandle(3, "HFROM", dwg, previous, handle, true);
@@ -153,9 +155,10 @@ bool OXNTFY() {
             }
             obj->SETPROPVALUE(OXI::KPROPCADORIGINALHANDLE, handle);
             obj->DELPROP(OXI::KPROPNTFYREASON);
-            doc->SAVEOBJECTFAST(*obj);
+            stored = doc->SAVEOBJECTFAST(*obj) && stored;
         }
     }
+    if (!stored) return app::NOTSAVED(app::OYPARENTWINDOW(), objects::drawingDatabaseName());
     return true;
 }
 
@@ -181,8 +184,15 @@ bool OXSWAPSYM() {
         cables.replaceHandle(4, "HTO", dwg, oldHandle, newHandle, false);
         cables.release();
     }
+    bool stored = true;
     if (doc)
-        for (const auto& o : out._XAOBJECTS) doc->SAVEOBJECT(*o);
+        for (const auto& o : out._XAOBJECTS) stored = doc->SAVEOBJECT(*o) && stored;
+    if (!stored) {
+        app::NOTSAVED(app::OYPARENTWINDOW(), objects::drawingDatabaseName());
+        // Failing either way: the CAD side is told to drop the swap.
+        (void)app::OXCDPUTPARAMETERS(app::kStatusCancel, {});
+        return false;
+    }
     // The CAD side reads the replacements only after JOB.
     const bool sent = out.PUTDATA();
     return app::OXCDPUTPARAMETERS(sent ? app::kStatusJob : app::kStatusCancel, {}) && sent;

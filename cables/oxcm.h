@@ -155,9 +155,12 @@ public:
     OXCM& GETLINESETTINGS(int lineType = 0);
     bool ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables);
     // Writes line and address into the end symbols; FALSE when the changed
-    // symbols could not be written for the CAD side.
+    // symbols could not be stored in the drawing or written for the CAD side.
     bool UPDATEADR(bool all = false, bool oneLine = false, const std::string& lineOz = {});
     bool SETREGION(objects::OXIOBJECT& object, const std::string& propertyId = {});
+    // What UPDATEADR could not store when it answered FALSE: the drawing's
+    // database, or (empty) the object file for the CAD side.
+    std::string _XCNOTSAVED;
 
     // What the cable record asks of its engine.
     // The end symbol with that CAD handle in the current drawing database

@@ -132,6 +132,8 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
 }
 
 bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
+    _XCNOTSAVED.clear();
+    bool stored = true;
     _XAPARAMETER.clear();
     const std::string lineId = appData("OXCM_LINEPROP");
     const std::string adrId = appData("OXCM_ADRPROP");
@@ -182,7 +184,7 @@ bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
                 }
                 if (!write) continue;
                 setProps(o, item->_XCDESCR, symbol->_XCADR);
-                doc->SAVEOBJECTFAST(o);
+                stored = doc->SAVEOBJECTFAST(o) && stored;
                 if (!all) list.ADDOBJECT(symbol->_XOOBJECT);
             }
         }
@@ -196,9 +198,14 @@ bool OXCM::UPDATEADR(bool all, bool oneLine, const std::string& lineOz) {
             if (!doc->SEEKOBJECT(*o)) continue;
             o->READFROMDB(*doc);
             setProps(*o, "", "");
-            doc->SAVEOBJECTFAST(*o);
+            stored = doc->SAVEOBJECTFAST(*o) && stored;
             list.ADDOBJECT(o);
         }
+    }
+    // Addresses the database does not hold are not sent to the drawing.
+    if (!stored) {
+        _XCNOTSAVED = objects::drawingDatabaseName();
+        return false;
     }
     if (all) {
         _XAPARAMETER = objects::SYMS2IPC(*doc, true);

@@ -323,7 +323,11 @@ void DIALUXDIALOG::PBEXPORT() {
         double sx = 0, sy = 0;
         DIALUXNORMPOINTS(_XAOUTLINE, norm, sx, sy);
         LXI lxi;
-        lxi.WRITEFILE(file, _XCROOMFILENAME, norm, _XFHEIGHT, *_XOOBJECTS, sx, sy);
+        if (!lxi.WRITEFILE(file, _XCROOMFILENAME, norm, _XFHEIGHT, *_XOOBJECTS, sx, sy)) {
+            app::NOTSAVED(app::handleOf(window()), file);
+            MODECONTROLS();
+            return;
+        }
         app::MBOX(app::OYPARENTWINDOW(), "The LXI file has been created\r\nand can now be imported into Glowplan.",
                   "Info", gui::MB_ICONINFORMATION, true);
         setStatusToSend("CANCEL");
@@ -344,8 +348,13 @@ void DIALUXDIALOG::PBEXPORT() {
         const double x0 = _XAOUTLINE.empty() ? 0.0 : _XAOUTLINE.front()[0];
         const double y0 = _XAOUTLINE.empty() ? 0.0 : _XAOUTLINE.front()[1];
         relux.SETLUMS(*_XOOBJECTS, _XOSETTINGS.get(), x0, y0);
-        relux.WRITEFILE();
+        const bool written = relux.WRITEFILE();
         if (us) POINTSIMPERIAL2METRIC();
+        if (!written) {
+            app::NOTSAVED(app::handleOf(window()), file);
+            MODECONTROLS();
+            return;
+        }
     } else {
         OUTLINE norm;
         double sx = 0, sy = 0;

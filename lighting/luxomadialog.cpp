@@ -1,5 +1,7 @@
 #include "lighting/luxomadialog.h"
 
+#include "app/mbox.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -256,7 +258,11 @@ void LUXOMADIALOG::PBEXPORT() {
     const double levelHeight = num::val(_XOSETTINGS->GETPROPVALUE(objects::OXI::KPROPSETTINGS3DLEVELHEIGHT));
     const double floorLevel = num::val(_XOSETTINGS->GETPROPVALUE(objects::OXI::KPROPSETTINGS3DFLOORLEVEL));
     const std::string request = luxomaExchangeFile("CAD-EXPORT.LXI");
-    _XOLXI->WRITEFILE(request, levelHeight, floorLevel);
+    // The converter is not started on a request that was not written.
+    if (!_XOLXI->WRITEFILE(request, levelHeight, floorLevel)) {
+        app::NOTSAVED(app::handleOf(window()), request);
+        return;
+    }
     // Runs beside the dialog; how the start went is not examined: the
     // import finds an answer or not.
     _XOLXI->STARTCONVERTER(request);

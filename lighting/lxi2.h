@@ -86,7 +86,7 @@ public:
     // The same test on the 2D insertion point; only the handle is recorded.
     bool CHECKDELETEDOBJECT(const objects::OXIOBJECT& object);
     void BUILDLUMTYPES(LXI2ROOM& room);
-    bool WRITEFILE(const std::string& file, double levelHeight, double floorLevel = 0);
+    [[nodiscard]] bool WRITEFILE(const std::string& file, double levelHeight, double floorLevel = 0);
     bool READFILE(const std::string& file);
     bool SAVESCHEDULE();
     bool GETDELETED(bool deleteExisting);

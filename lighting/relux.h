@@ -32,7 +32,7 @@ public:
     void READFILE();
     std::vector<int> GETDATA(const std::string& key) const;  // 1-based line numbers
     void PATCHDATA(const std::string& key, const std::vector<std::string>& lines);
-    bool WRITEFILE() const;
+    [[nodiscard]] bool WRITEFILE() const;
     void WRITEEOF() {}
     static std::string GETKEYVAL(const std::string& line, const std::string& key);
     void REMOVEWORKPLANE();

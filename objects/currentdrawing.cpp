@@ -37,7 +37,9 @@ bool OXIDOCMANAGER::saveObject(OXIOBJECT& object) { return _XODOC && _XODOC->SAV
 bool OXIDOCMANAGER::clearDrawing() { return _XODOC && _XODOC->DELETEALLSYMRECS(); }
 
 OXIOBJECT& OXIOBJECT::SAVE2DB() {
-    if (auto* dm = docManager(); dm && dm->_XODOC) dm->_XODOC->SAVEOBJECT(*this);
+    // The object answers itself, as callers chain it; who needs to know
+    // whether it was stored saves through the document (SAVEOBJECT).
+    if (auto* dm = docManager(); dm && dm->_XODOC) (void)dm->_XODOC->SAVEOBJECT(*this);
     return *this;
 }
 

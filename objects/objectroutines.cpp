@@ -9,6 +9,7 @@
 #include "cadlink/projectsync.h"
 #include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/gui/messagebox.h"
 
@@ -152,7 +153,9 @@ bool OXREORG() {
         errorBox(T("Die Objekt-Datenbank der Zeichnung konnte nicht neu aufgebaut werden.") + "\r\n" + drawing);
         return false;
     }
-    for (const auto& o : list._XAOBJECTS) doc->SAVEOBJECT(*o);
+    bool stored = true;
+    for (const auto& o : list._XAOBJECTS) stored = doc->SAVEOBJECT(*o) && stored;
+    if (!stored) return app::NOTSAVED(app::OYPARENTWINDOW(), drawingDatabaseName());
     cadShell().CADCHECK_DATABASES();
     if (cadLockManager().active()) cadLockManager().lockDrawingDatabase(*doc, "AutoCAD");
     return true;
@@ -205,7 +208,13 @@ bool DBCADIMPORT() {
         mspec.SETPROPVALUE(OXI::KPROPTYPE, oboz2);
         if (dbcad._XSIRC == 0 && dbcad.SEEKOBJECT(mspec)) {
             mspec.READFROMDB(dbcad);
-            if (doc) doc->SAVEOBJECT(mspec);
+            if (doc && !doc->SAVEOBJECT(mspec)) {
+                dbcad.DESTROY();
+                lv.close();
+                app::NOTSAVED(app::OYPARENTWINDOW(), drawingDatabaseName());
+                refuse();
+                return false;
+            }
         }
         const auto layer = sl.GETINSLAYER(matcode);
         if (!layer) continue;  // the user cancelled the layer choice

@@ -86,7 +86,7 @@ public:
     bool SETUPPROPLV(gui::ListView& listView, bool legendMode = false);
     bool SYMS2PROPLV(gui::ListView& listView, SymbolLibrary& library, bool symbolTextMode = false);
     bool STORESYMPROPS(const std::vector<int>& ids, bool withAttributes = false);
-    bool STORESYMCARGO();
+    [[nodiscard]] bool STORESYMCARGO();
     bool GETSYMMSPECSFROMDOC(OXIDOC& db);
     std::vector<std::vector<std::string>> DGUPDATE();
 

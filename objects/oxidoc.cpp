@@ -361,40 +361,44 @@ bool OXIDOC::DELETENONACTIVE() {
 // --- iteration -----------------------------------------------------------------
 
 template <class Collect>
-void OXIDOC::iterate(const Callback& method, bool save, bool reuseObject, Collect collect) {
-    if (!_XODB) return;
+bool OXIDOC::iterate(const Callback& method, bool save, bool reuseObject, Collect collect) {
+    if (!_XODB) return false;
     const int order = _XODB->order();
     _XODB->setOrder(0);
     auto shared = std::make_shared<OXIOBJECT>();
+    bool stored = true;
     for (_XODB->goTop(); !_XODB->eof(); _XODB->skip()) {
         if (_XODB->deleted() || !_XODB->getLogical("ACTIVE")) continue;
         auto object = reuseObject ? shared : std::make_shared<OXIOBJECT>();
         object->READFROMDB(*this);
         if (object->_XCTYPE == KOBJECTTYPESETTINGS || object->_XCTYPE == KOBJECTTYPEMSPEC) continue;
         if (!method(*object)) continue;
-        if (save) SAVEOBJECT(*object, false, true);
+        if (save) stored = SAVEOBJECT(*object, false, true) && stored;
         collect(object);
     }
     _XODB->setOrder(order);
+    return stored;
 }
 
 bool OXIDOC::ITERATEDB(const Callback& method, bool noSave, bool noCad) {
     OXIDATAIPC list;
-    iterate(method, !noSave, false, [&](const OXIOBJECTPTR& o) {
+    const bool stored = iterate(method, !noSave, false, [&](const OXIOBJECTPTR& o) {
         if (!noCad) list.ADDOBJECT(o);
     });
+    // Objects the database did not take are not sent to the drawing.
+    if (!stored) return false;
     return noCad || list.PUTDATA();
 }
 
 OXIDATAIPC OXIDOC::ITERATEDB2DATA(const Callback& method) {
     OXIDATAIPC list;
-    iterate(method, true, false, [&](const OXIOBJECTPTR& o) { list.ADDOBJECT(o); });
+    // A failed store shows when the list is stored or sent.
+    (void)iterate(method, true, false, [&](const OXIOBJECTPTR& o) { list.ADDOBJECT(o); });
     return list;
 }
 
 bool OXIDOC::ITERATEDB2DB(const Callback& method) {
-    iterate(method, true, true, [](const OXIOBJECTPTR&) {});
-    return true;
+    return iterate(method, true, true, [](const OXIOBJECTPTR&) {});
 }
 
 bool OXIDOC::ITERATESAVESYMSONLY(OXIOBJECT& object) { return object._XCTYPE == KOBJECTTYPESYM; }

@@ -63,8 +63,8 @@ public:
     std::string GETDBSEEKVALUE(const OXIOBJECT& object);
     std::vector<std::uint32_t> GETOBJECTRECS(const OXIOBJECT& object);
 
-    bool SAVEOBJECT(OXIOBJECT& object, bool append = false, bool inPlace = false);
-    bool SAVEOBJECTFAST(OXIOBJECT& object);
+    [[nodiscard]] bool SAVEOBJECT(OXIOBJECT& object, bool append = false, bool inPlace = false);
+    [[nodiscard]] bool SAVEOBJECTFAST(OXIOBJECT& object);
     bool DELETEALLSYMRECS();
     bool DELETENONACTIVE();
 
@@ -94,7 +94,8 @@ private:
     bool writeRecord(const OXIOBJECT& object, const std::string& letter, bool keys);
     void recoverInterruptedReorg();
     template <class Collect>
-    void iterate(const Callback& method, bool save, bool reuseObject, Collect collect);
+    // FALSE when an object could not be stored.
+    [[nodiscard]] bool iterate(const Callback& method, bool save, bool reuseObject, Collect collect);
 };
 
 }  // namespace tamo::objects

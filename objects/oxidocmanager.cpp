@@ -65,9 +65,11 @@ std::string drawingDatabaseName() {
     return app::_T("Objekt-Datenbank der Zeichnung");
 }
 
+std::string cadObjectFileName() { return OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD).string(); }
+
 bool putObjectsForCad(OXIDATAIPC& data, app::WindowHandle owner, bool asIs, const std::vector<std::string>& userTags) {
     if (data.PUTDATA(asIs, userTags)) return true;
-    return app::NOTSAVED(owner, OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD).string());
+    return app::NOTSAVED(owner, cadObjectFileName());
 }
 
 bool storeObjectsForCad(OXIDATAIPC& data, app::WindowHandle owner, bool asIs) {

@@ -113,6 +113,8 @@ void installDocManager(OXIDOCMANAGER* manager);
 // names it: the current drawing's table, else the table of the drawing whose
 // database could not be opened, else a general name.
 std::string drawingDatabaseName();
+// The file through which objects go to the CAD side ("OXICAD.IPC").
+std::string cadObjectFileName();
 
 // Writes the objects for the CAD side (refreshed first unless `asIs`); a
 // failed write names the answer file in an error box over `owner`. FALSE then.

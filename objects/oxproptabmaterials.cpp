@@ -392,7 +392,7 @@ void OXPROPTABMSPECDIALOG::PBCOPYPROJECT() {
 }
 
 bool OXPROPTABMSPECDIALOG::SAVEALL() {
-    owner().ODATA().STORESYMCARGO();
+    if (!owner().ODATA().STORESYMCARGO()) return app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
     return putObjectsForCad(owner().ODATA(), app::handleOf(window()));
 }
 

@@ -205,9 +205,10 @@ bool OXIDATAIPC::STORESYMPROPS(const std::vector<int>& ids, bool withAttributes)
 bool OXIDATAIPC::STORESYMCARGO() {
     OXIDOC* db = currentDb();
     if (!db) return false;
+    bool stored = true;
     for (const auto& entry : _XASYMS)
-        if (entry->_XUCARGO) db->SAVEOBJECT(*entry->_XUCARGO);
-    return true;
+        if (entry->_XUCARGO) stored = db->SAVEOBJECT(*entry->_XUCARGO) && stored;
+    return stored;
 }
 
 bool OXIDATAIPC::GETSYMMSPECSFROMDOC(OXIDOC& db) {

@@ -8,7 +8,7 @@
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
 #include "app/mbox.h"
-#include "cables/savenotice.h"
+#include "objects/oxidocmanager.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "platform/gui/controls.h"
@@ -145,11 +145,11 @@ void CMEXTDEFDIALOG::PBOK() {
     }
     // Unstored or unsent, the link is not answered as made: the dialog stays open.
     if (!_XOIPC.SAVE2DB()) {
-        app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+        app::NOTSAVED(app::handleOf(window()), objects::drawingDatabaseName());
         return;
     }
     if (!_XOIPC.PUTDATA(true)) {
-        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        app::NOTSAVED(app::handleOf(window()), objects::cadObjectFileName());
         return;
     }
     setResultsToSend(results);

@@ -16,7 +16,7 @@
 #include "app/oysetup.h"
 #include "app/oytreeview.h"
 #include "cables/dialogs/cmfilter.h"
-#include "cables/savenotice.h"
+#include "objects/oxidocmanager.h"
 #include "cables/oxcmvis.h"
 #include "cadlink/dispatchtable.h"
 #include "app/exchangefile.h"
@@ -450,11 +450,11 @@ void OXADRRAMDIALOG::PBUPDATE() {
     }
     // The CAD side is asked to update only objects that are stored and sent.
     if (!_XOIPC.SAVE2DB()) {
-        app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+        app::NOTSAVED(app::handleOf(window()), objects::drawingDatabaseName());
         return;
     }
     if (!_XOIPC.PUTDATA()) {
-        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        app::NOTSAVED(app::handleOf(window()), objects::cadObjectFileName());
         return;
     }
     _XLCHANGED = false;

@@ -14,7 +14,7 @@
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
-#include "cables/savenotice.h"
+#include "objects/oxidocmanager.h"
 #include "classification/oyob.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
@@ -101,7 +101,7 @@ void OXCMDIALOG::PBCDUPLICATE() {
     if (out.IHOWMANY() == 0) return;
     // Without the symbols in the file the CAD side would copy nothing.
     if (!out.PUTDATA(true)) {
-        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        app::NOTSAVED(app::handleOf(window()), objects::cadObjectFileName());
         return;
     }
     STARTCADJOB([this] { PBCDUPLICATECALLBACK(); }, kClipJobTitle, "COPY", {std::to_string(_XIDUPLICATES)});
@@ -122,7 +122,7 @@ void OXCMDIALOG::PBCDUPLICATECALLBACK() {
     // The copies stand in the drawing either way: the cables are wired to them, the user is told.
     // A file not read in full is not stored at all (the store refuses it), as before.
     const bool readInFull = back.LASTREADSTATE() == objects::IpcReadState::Ok;
-    if (readInFull && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+    if (readInFull && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), objects::drawingDatabaseName());
     auto copyOf = [&copies](const std::string& handle, std::string& into) {
         const std::string h = clipTrim(handle);
         for (const auto& [source, copy] : copies)

@@ -14,7 +14,7 @@
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
-#include "cables/savenotice.h"
+#include "objects/oxidocmanager.h"
 #include "app/exchangefile.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
@@ -216,7 +216,7 @@ void OXCMDIALOG::PBCLINESCALLBACK() {
     if (receivedStatus() != "JOB") return;
     objects::OXIDATAIPC back;
     // A file not read in full is not stored at all (the store refuses it).
-    if (back.GETDATA() && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), drawingDatabaseName());
+    if (back.GETDATA() && !back.SAVE2DB()) app::NOTSAVED(app::handleOf(window()), objects::drawingDatabaseName());
 }
 
 }  // namespace tamo::cables

@@ -15,7 +15,7 @@
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "cables/oxcmstdman.h"
-#include "cables/savenotice.h"
+#include "objects/oxidocmanager.h"
 #include "classification/oyob.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -123,7 +123,8 @@ void OXCMDIALOG::PBADR() {
         QApplication::restoreOverrideCursor();
     }
     if (!sent) {
-        app::NOTSAVED(app::handleOf(window()), cadObjectFileName());
+        app::NOTSAVED(app::handleOf(window()),
+                      _XOCM->_XCNOTSAVED.empty() ? objects::cadObjectFileName() : _XOCM->_XCNOTSAVED);
         return;
     }
     STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
@@ -136,8 +137,12 @@ void OXCMDIALOG::PBADRREORG() {
         return;
     }
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    _XOCM->UPDATEADR(true);
+    const bool stored = _XOCM->UPDATEADR(true);
     QApplication::restoreOverrideCursor();
+    if (!stored) {
+        app::NOTSAVED(app::handleOf(window()), _XOCM->_XCNOTSAVED);
+        return;
+    }
     STARTCADJOB([this] { PBADRCALLBACK(); }, kAdrJobTitle, "UPDATE", adrJobParameters(_XOCM->_XAPARAMETER));
 }
 

@@ -81,7 +81,7 @@ TEST_F(DrawingDb, SavingTwiceUpdatesOneRecordAndReactivates) {
     db.DELETEALLSYMRECS();
     db.SEEKOBJECT(sym);
     EXPECT_FALSE(db._XODB->getLogical("ACTIVE"));
-    db.SAVEOBJECT(sym);
+    EXPECT_TRUE(db.SAVEOBJECT(sym));
     EXPECT_TRUE(db._XODB->getLogical("ACTIVE"));
     EXPECT_EQ(records(db), 1);
     EXPECT_EQ(db.GETOBJECTRECS(sym).size(), 1u);
@@ -104,17 +104,17 @@ TEST_F(DrawingDb, UnstorableTypesAndKeys) {
     m2 = m1;
     m2.SETPROPVALUE(OXI::KPROPTYPE, "B");
     EXPECT_EQ(OXIDOC::BUILDSEEKSTRING(m1), "M01.02" + std::string(15, ' ') + "A" + std::string(19, ' '));
-    db.SAVEOBJECT(m1);
-    db.SAVEOBJECT(m2);
+    EXPECT_TRUE(db.SAVEOBJECT(m1));
+    EXPECT_TRUE(db.SAVEOBJECT(m2));
     EXPECT_EQ(records(db), 2);
 
     auto route = make(OXI::KOBJECTTYPETR, "R1");
     route.SETPROPVALUE(OXI::KPROPTRNAME, "TR_000001");
-    db.SAVEOBJECT(route);
+    EXPECT_TRUE(db.SAVEOBJECT(route));
     EXPECT_EQ(db._XODB->getString("SEEK3", true), "TR_000001");
     auto fast = make(OXI::KOBJECTTYPETR, "R2");
     fast.SETPROPVALUE(OXI::KPROPTRNAME, "TR_000002");
-    db.SAVEOBJECTFAST(fast);
+    EXPECT_TRUE(db.SAVEOBJECTFAST(fast));
     EXPECT_EQ(db._XODB->getString("SEEK3", true), "");
 }
 
@@ -125,9 +125,9 @@ TEST_F(DrawingDb, NextRouteNameCountsInactiveRoutes) {
     r7.SETPROPVALUE(OXI::KPROPTRNAME, "TR_000007");
     auto r3 = make(OXI::KOBJECTTYPETR, "R3");
     r3.SETPROPVALUE(OXI::KPROPTRNAME, "TR_000003");
-    db.SAVEOBJECT(r7);
+    EXPECT_TRUE(db.SAVEOBJECT(r7));
     db.DELETEALLSYMRECS();  // TR_000007 inactive
-    db.SAVEOBJECT(r3);
+    EXPECT_TRUE(db.SAVEOBJECT(r3));
     EXPECT_EQ(db.GETNEXTTRNAME(), "TR_000008");
 }
 
@@ -135,13 +135,13 @@ TEST_F(DrawingDb, IterationsSkipSettingsAndMaterialSpecs) {
     OXIDOC db(drawing);
     for (const char* h : {"A", "B", "C"}) {
         auto o = make(OXI::KOBJECTTYPESYM, h);
-        db.SAVEOBJECT(o);
+        EXPECT_TRUE(db.SAVEOBJECT(o));
     }
     OXIOBJECT settings, mspec;
     settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
     mspec.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC).SETUPPROPS();
-    db.SAVEOBJECT(settings);
-    db.SAVEOBJECT(mspec);
+    EXPECT_TRUE(db.SAVEOBJECT(settings));
+    EXPECT_TRUE(db.SAVEOBJECT(mspec));
 
     std::vector<std::string> seen;
     auto cb = [&](OXIOBJECT& o) {
@@ -196,7 +196,7 @@ TEST_F(DrawingDb, SettingsObjectAndMessage) {
     s.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
     s.SETPROPVALUE(OXI::KPROPSETTINGSSCALE, "50");
     s.SETPROPVALUE(OXI::KPROPSETTINGSSCALEFACTOR, "1");
-    db.SAVEOBJECT(s);
+    EXPECT_TRUE(db.SAVEOBJECT(s));
     auto settings = db.GETSETTINGSOBJECT();
     ASSERT_NE(settings, nullptr);
     EXPECT_DOUBLE_EQ(settings->GETSCALE(), 50);
@@ -207,14 +207,14 @@ TEST_F(DrawingDb, ReorgDropsDeletedKeepsInactiveAndLeavesNoTemporaries) {
         OXIDOC db(drawing);
         for (const char* h : {"A", "B", "C", "D"}) {
             auto o = make(OXI::KOBJECTTYPESYM, h, std::string(600, 'x'));
-            db.SAVEOBJECT(o);
+            EXPECT_TRUE(db.SAVEOBJECT(o));
         }
         auto b = make(OXI::KOBJECTTYPESYM, "B");
         db.SEEKOBJECT(b);
         EXPECT_TRUE(db._XODB->deleteRecord());
         db.DELETEALLSYMRECS();
         auto c = make(OXI::KOBJECTTYPESYM, "C");
-        db.SAVEOBJECT(c);  // C active again; A and D inactive
+        EXPECT_TRUE(db.SAVEOBJECT(c));  // C active again; A and D inactive
         ASSERT_TRUE(db.REORG());
         EXPECT_EQ(db._XSIRC, 0);
         EXPECT_EQ(db._XODB->lastRec(), 3u);
@@ -234,7 +234,7 @@ TEST_F(DrawingDb, InterruptedReorgIsUndoneAtTheNextOpen) {
     {
         OXIDOC db(drawing);
         auto a = make(OXI::KOBJECTTYPESYM, "A");
-        db.SAVEOBJECT(a);
+        EXPECT_TRUE(db.SAVEOBJECT(a));
     }
     // As if interrupted after the originals were moved aside and only the new table moved in.
     stdfs::rename(drawing + ".TDB", drawing + "_BAK.TDB");
@@ -250,12 +250,12 @@ TEST_F(DrawingDb, InterruptedReorgIsUndoneAtTheNextOpen) {
 TEST_F(DrawingDb, RecreateKeepsOnlyMaterialEntries) {
     OXIDOC db(drawing);
     auto a = make(OXI::KOBJECTTYPESYM, "A");
-    db.SAVEOBJECT(a);
+    EXPECT_TRUE(db.SAVEOBJECT(a));
     OXIOBJECT m;
     m.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC).SETUPPROPS();
     m.SETPROPVALUE(OXI::KPROPSYMOZ, "0102");
     m.SETPROPVALUE(1000, "pos");
-    db.SAVEOBJECT(m);
+    EXPECT_TRUE(db.SAVEOBJECT(m));
     ASSERT_TRUE(db.RECREATE());
     EXPECT_EQ(records(db), 1);
     ASSERT_TRUE(db.SEEKOBJECT(m));
@@ -300,7 +300,7 @@ TEST_F(DrawingDb, BoardAndTransitionReaders) {
         o.SETPROPVALUE(OXI::KPROPCMUV, r.board);
         o.SETPROPVALUE(OXI::KPROPCMLINK, r.link);
         o.SETPROPVALUE(OXI::KPROPUVTYPE, r.uvtype);
-        db.SAVEOBJECT(o);
+        EXPECT_TRUE(db.SAVEOBJECT(o));
     }
     auto handles = [](const std::vector<OXIOBJECTPTR>& v) {
         std::string s;

@@ -36,7 +36,7 @@ public:
     bool SAVEDATA();
     bool CHECKINPUT();
     bool CALC();
-    bool DATA2DB();
+    [[nodiscard]] bool DATA2DB();
     void SAVETITELSUMME();
     void SETEDITFOCUS();
     void MARKTV(bool deviation);
