@@ -286,6 +286,16 @@ std::string OXSLPICKDIALOG::rotationResult() const {
 
 void OXSLPICKDIALOG::PBOK() {
     if (!control("PBOK")->isEnabled() || !currentOb_) return;
+    // A height that is no number is refused as in the other placement dialogs;
+    // the chooser has no error line, so a box says it.
+    auto& height = get<gui::Edit>("SLEHEIGHT");
+    if (height.isVisible() && !app::CHECK_REAL_INPUT(height.text(), -999.999, 999.999, true, true)) {
+        app::MBOX(app::handleOf(window()),
+                  app::_T("Ungültiger Wert für Höhe", "DIALOG_ERROR_PROMPT") + " (-999.999 - 999.999).",
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        height.setFocus();
+        return;
+    }
     OXSLSYMGROUP group(currentOb_, lib_->_XOLAYERS, lib_->_XOTYPES, lib_->_XOAPPS, lib_->_XOATTS);
     group.READFROMOB();
     if (!noQuestion_ && !group.GETINSLAYER(window())) return;  // layer choice cancelled: stay open

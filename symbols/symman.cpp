@@ -253,7 +253,8 @@ void SYMMANDIALOG::MODECONTROLS() {
     const bool any = !selected_.empty();
     control("PBNEW")->setEnabled(!readOnly_);
     control("PBIMPORTCA")->setEnabled(!readOnly_);
-    control("CBINSERTBEFORE")->setEnabled(true);
+    // Where "Neu" and pasting insert means nothing in a library that takes no inserts.
+    control("CBINSERTBEFORE")->setEnabled(!readOnly_);
     control("PBCUT")->setEnabled(any && !readOnly_);
     control("PBDEL")->setEnabled(any && !readOnly_);
     control("PBCOPY")->setEnabled(any);

@@ -206,6 +206,43 @@ TEST_F(SymbolChooser, CadServicesAnswerTheInsertionResultsInOrder) {
     }
 }
 
+// A height that is no number is refused with a box, the field keeps the
+// focus and nothing goes to the CAD side until it is mended.
+TEST_F(SymbolChooser, HeightThatIsNoNumberIsRefused) {
+    struct Case {
+        std::string typed;
+        bool refused;
+    } const cases[] = {{"abc", true}, {"1,5x", true}, {"12.5", false}, {"-3", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gt::reset();
+        gt::setActive(true);
+        settings_.defaults.clear();
+        settings_.defaults["OXSLPICK_"] = Value("00201020001");
+        bool stillOpen = false, focused = false;
+        gt::onDialog("OXSLPICKDIALOG", [&](gui::Dialog& d) {
+            d.get<gui::Edit>("SLEHEIGHT").setCaption(c.typed);
+            if (c.refused) gt::queueAnswer(1);
+            d.press("PBOK");
+            stillOpen = !d.isEnded();
+            focused = d.window()->focusWidget() == d.control("SLEHEIGHT")->widget();
+            if (c.refused) d.press("PBCANCEL");
+        });
+        const auto a = serve(702);
+        const auto& boxes = gt::shownBoxes();
+        if (c.refused) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "Ungültiger Wert für Höhe (-999.999 - 999.999).");
+            EXPECT_TRUE(stillOpen);
+            EXPECT_TRUE(focused);
+            EXPECT_EQ(a.status, "CANCEL");
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+            EXPECT_EQ(a.status, "TERMINATE");
+        }
+    }
+}
+
 // The height pick hands the CAD side a job; its call back shows the height
 // on the current library only, at the symbol remembered under "OXSLPICK_".
 TEST_F(SymbolChooser, HeightPickAndTheCallBack) {

@@ -327,6 +327,8 @@ TEST_F(SymbolManager, EnablingFollowsTheItemTheLibraryAndTheSelection) {
         if (!c.rows.empty()) selectRows(*w, c.rows);
         EXPECT_EQ(w->OLVSYMS().itemCount(), c.listed);
         EXPECT_EQ(enabled(*w, "PBNEW"), c.nw);
+        // "Einfügen vor" places what "Neu" and pasting insert: enabled with "Neu".
+        EXPECT_EQ(enabled(*w, "CBINSERTBEFORE"), c.nw);
         EXPECT_EQ(enabled(*w, "PBCOPY"), c.copy);
         EXPECT_EQ(enabled(*w, "PBCUT"), c.cut);
         EXPECT_EQ(enabled(*w, "PBDEL"), c.del);
