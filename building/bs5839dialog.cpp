@@ -271,8 +271,8 @@ void BS5839DIALOG::PBCAD() {
 std::string BS5839DIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
 void BS5839DIALOG::PBLEVEL() {
-    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
-                                              {Value(false), Value(get<gui::Edit>("SLEHEIGHT").text())});
+    const auto outcome =
+        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(get<gui::Edit>("SLEHEIGHT").text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it == outcome->results.end()) return;

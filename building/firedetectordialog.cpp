@@ -356,8 +356,8 @@ void VDSBDIALOG::DISPLAYSYM() { fdshared::displaySymbol(OXICON1, get<gui::Contro
 std::string VDSBDIALOG::GETROOMHEIGHT() const { return fdshared::roomHeight(receivedParameters()); }
 
 void VDSBDIALOG::PBLEVEL() {
-    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
-                                              {Value(false), Value(get<gui::Edit>("SLEHEIGHT").text())});
+    const auto outcome =
+        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(get<gui::Edit>("SLEHEIGHT").text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it == outcome->results.end()) return;

@@ -245,8 +245,8 @@ void VDSVISDIALOG::MODEMELDER() {
 }
 
 void VDSVISDIALOG::PBLEVEL() {
-    const auto outcome = app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()),
-                                              {Value(false), Value(get<gui::Edit>("SLEHEIGHT").text())});
+    const auto outcome =
+        app::showLaterDialog("OXHEIGHTDIALOG", app::handleOf(window()), {Value(get<gui::Edit>("SLEHEIGHT").text())});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCHEIGHT");
     if (it == outcome->results.end()) return;

@@ -10,6 +10,7 @@
 #include "app/usunits.h"
 #include "app/oopendbf.h"
 #include "data/reorg.h"
+#include "data/stationid.h"
 #include "data/tablechecks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -311,6 +312,9 @@ void registerCadRoutines() {
     });
     registerDialogClass("DBREORGDIALOG", [](const std::optional<Value>& mode) {
         return std::make_unique<data::DBREORGDIALOG>(nullptr, true, mode && mode->isText() ? mode->text() : "");
+    });
+    registerDialogClass("STATIONIDEDITDIALOG", [](const std::optional<Value>&) {
+        return std::make_unique<data::STATIONIDEDITDIALOG>(nullptr, true);
     });
 }
 

@@ -160,8 +160,8 @@ private:
     void addResult(const std::string& text);
 };
 
-// Registers the routines, the test dialog and the reorganisation dialog by
-// name with the dispatch.
+// Registers the routines, the test dialog, the reorganisation dialog and the
+// workstation-name dialog by name with the dispatch.
 void registerCadRoutines();
 // The link for the start routine: the service table, these routines and the
 // project synchronisation (the subsystems register theirs after it).

@@ -189,6 +189,12 @@ TEST_F(Bs5839DialogTest, LayoutHandOff) {
     EXPECT_TRUE(preview.resultsToSend().empty());
 }
 
+TEST_F(Bs5839DialogTest, HeightListOpensOnTheHeight) {
+    request("CALL_INITIAL", 5, 8);
+    BS5839DIALOG d(nullptr, true);
+    checkHeightsButton(d);
+}
+
 TEST_F(Bs5839DialogTest, CoverageMode) {
     selection({"00201010001", "00201010001"});
     store("BS5839_HEIGHT", Value(std::string("3.0")));

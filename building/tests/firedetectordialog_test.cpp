@@ -121,14 +121,7 @@ TEST_F(FireDetectorDialogTest, SymbolChoiceAndOkHandOff) {
 TEST_F(FireDetectorDialogTest, HeightListRecalculates) {
     request("CALL_INITIAL", 2.5, 8);
     VDSBDIALOG dlg(nullptr, true);
-    app::registerLaterDialog("OXHEIGHTDIALOG", [](app::WindowHandle, const std::vector<Value>&) {
-        app::DialogOutcome out;
-        out.status = 0;
-        out.results["_XCHEIGHT"] = Value(std::string("2.80"));
-        return out;
-    });
-    dlg.PBLEVEL();
-    EXPECT_EQ(text(dlg, "SLEHEIGHT"), "2.80");
+    checkHeightsButton(dlg);
     EXPECT_EQ(text(dlg, "SLERESULT"), "1");
 }
 

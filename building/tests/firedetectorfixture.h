@@ -111,6 +111,30 @@ protected:
     std::string text(gui::Dialog& d, const std::string& name) { return d.get<gui::Edit>(name).text(); }
     bool on(gui::Dialog& d, const std::string& name) { return d.get<gui::Button>(name).isChecked(); }
 
+    // "Auswahl ..." opens the heights list (a recording fake) on the height
+    // field's text and takes the height chosen; a cancelled list leaves the field.
+    void checkHeightsButton(gui::Dialog& d) {
+        std::vector<std::vector<std::string>> calls;  // the arguments' texts
+        std::int16_t status = 0;
+        app::registerLaterDialog("OXHEIGHTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+            calls.emplace_back();
+            for (const Value& a : args) calls.back().push_back(a.textOr("<not text>"));
+            app::DialogOutcome out;
+            out.status = status;
+            out.results["_XCHEIGHT"] = Value(std::string("2.80"));
+            return out;
+        });
+        d.get<gui::Edit>("SLEHEIGHT").setCaption("2.75");
+        d.press("PBLEVEL");
+        EXPECT_EQ(text(d, "SLEHEIGHT"), "2.80");
+        status = 2;
+        d.get<gui::Edit>("SLEHEIGHT").setCaption("1.00");
+        d.press("PBLEVEL");
+        EXPECT_EQ(text(d, "SLEHEIGHT"), "1.00");
+        app::unregisterLaterDialog("OXHEIGHTDIALOG");
+        EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{{"2.75"}, {"1.00"}}));
+    }
+
     FddLibraryBuilder builder_;
     std::unique_ptr<app::OYSETUP> setup_;
     std::string oldIni_, oldPrefs_;

@@ -197,6 +197,12 @@ TEST_F(VdsVisTest, OkWritesTheFieldAndRefusesABadY) {
     EXPECT_EQ(num::defaultDecimals(), 2);
 }
 
+TEST_F(VdsVisTest, HeightListOpensOnTheHeight) {
+    request("CALL_INITIAL", 5, 5, "010102");
+    VDSVISDIALOG dlg(nullptr, true);
+    checkHeightsButton(dlg);
+}
+
 TEST_F(VdsVisTest, DecimalsBackOnEveryWayOut) {
     const std::pair<const char*, std::function<void(VDSVISDIALOG&)>> ways[] = {
         {"Abbruch", [](VDSVISDIALOG& d) { d.press("PBCANCEL"); }},

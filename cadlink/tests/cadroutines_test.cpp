@@ -527,6 +527,23 @@ TEST_F(CadRoutinesTest, ReorganisationDialogOpensInItsMode) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Projektdatenbanken reorganisieren", "Stammdatenbanken reorganisieren"}));
 }
 
+// Service 788 opens the workstation-name dialog on the stored name, not the
+// unknown-service box; Escape answers "CANCEL".
+TEST_F(CadRoutinesTest, WorkstationNameDialogOpensForItsService) {
+    ASSERT_TRUE(profile::writeString(ole_->CINIFILE(), "Login", "StationID", "PLATZ 7"));
+    std::vector<std::string> shown;
+    gui::test::onDialog("STATIONIDEDITDIALOG", [&](gui::Dialog& d) {
+        shown.push_back(d.caption());
+        shown.push_back(d.get<gui::Edit>("SLESTATIONID").text());
+        d.pressEscape();
+    });
+    sim_->writeRequest("CALL_INITIAL", {});
+    call(788);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Arbeitsstations-Name", "PLATZ 7"}));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+}
+
 TEST_F(CadRoutinesTest, SwappedSymbolsKeepTheirDataAndCables) {
     openDrawing({{{1, kSym}, {2, "B1"}}});
     makeCables({{"E01", "B1", "S1", ""}, {"E01", "B1", "B1", ""}, {"E02", "B1", "S1", ""}});
