@@ -1230,7 +1230,8 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     if (nothingCopied) return;
     setCaption(app::_T("Lade ..."));
     auto commands = acadStartCommands();
-    commands.push_back("filedia 0 script " + base + " filedia 1");
+    // Check-in ends with its script; check-out turns the file dialogs back on after it.
+    commands.push_back("filedia 0 script " + base + (in ? "" : " filedia 1"));
     auto link = cadlink::cadHostLink();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, !in)) {
         link.LOAD_ADS_APP(nullptr);

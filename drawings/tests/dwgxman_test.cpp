@@ -465,6 +465,25 @@ protected:
         const auto later = sfs::last_write_time(srv_ / "A.DWG") + std::chrono::hours(1);
         for (const char* f : {"IN-0001.DWG", "IN-0002.DWG"}) sfs::last_write_time(proj_ / f, later);
     }
+    // The CAD program becomes a small script that records its start in the
+    // file answered.
+    sfs::path useFakeCad() {
+        const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+        std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+        sfs::permissions(fakeCad, sfs::perms::owner_all);
+        lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                                  "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n");
+        setup->SETUP();
+        EXPECT_EQ(setup->CCADCOMMAND(), fakeCad.string());
+        return started;
+    }
+    // The last line of the CAD program's start script.
+    static std::string lastStartCommand() {
+        std::string text = lang_test::readAll(fs::exchangeFolder() / "OXSTART.SCR");
+        if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+        const auto cut = text.rfind("\r\n");
+        return cut == std::string::npos ? text : text.substr(cut + 2);
+    }
     sfs::path srv_;
 };
 
@@ -505,13 +524,7 @@ TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
 // start, gets a script only for the drawings copied, and nothing at all when
 // no copy was made.
 TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
-    const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
-    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
-    sfs::permissions(fakeCad, sfs::perms::owner_all);
-    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
-                                              "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n");
-    setup->SETUP();
-    ASSERT_EQ(setup->CCADCOMMAND(), fakeCad.string());
+    const sfs::path started = useFakeCad();
     const sfs::path script = fs::exchangeFolder() / "oxCheckIn.SCR", startScript = fs::exchangeFolder() / "OXSTART.SCR";
     const std::string a = (srv_ / "A.DWG").string(), b = (srv_ / "B.DWG").string();
     struct Case {
@@ -562,12 +575,28 @@ TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
             EXPECT_EQ(text.find("_open \"" + (proj_ / n).string() + "\"\r\noxJ8CheckIN\r\n") != std::string::npos, in)
                 << n;
         }
-        EXPECT_NE(lang_test::readAll(startScript).find("filedia 0 script " + (fs::exchangeFolder() / "oxCheckIn").string()),
-                  std::string::npos);
+        EXPECT_EQ(lastStartCommand(), "filedia 0 script " + (fs::exchangeFolder() / "oxCheckIn").string());
         automation::processEventsUntil([&] { return sfs::exists(started); }, 3000);
         EXPECT_TRUE(sfs::exists(started));
         EXPECT_EQ(w.endCode(), 0);
     }
+}
+
+// Check-out starts a CAD program of its own, whatever runs already; its
+// start script runs the check-out script and turns the file dialogs back on.
+TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
+    const sfs::path started = useFakeCad();
+    const std::string base = (fs::exchangeFolder() / "oxCheckOut").string();
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1, 2});
+    w.PBCHECKOUT();
+    EXPECT_EQ(lastStartCommand(), "filedia 0 script " + base + " filedia 1");
+    EXPECT_TRUE(lang_test::readAll(base + ".SCR")
+                    .ends_with("_open \"" + (proj_ / "IN-0002").string() +
+                               "\"\r\noxJ8CheckOut\r\n_filedia 1\r\n_expert 0\r\n_quit\r\n"));
+    automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
+    EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
+    EXPECT_EQ(w.endCode(), 0);
 }
 
 TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {
