@@ -381,6 +381,36 @@ TEST_F(DwgManWindow, PickerPicksOneDrawingByDoubleClick) {
     EXPECT_EQ(pick._XODWG->_XCLOGICALNAME, "IN-0002");
 }
 
+// The picker's seek box shows the mode's history after every find, also when
+// the text found is in it already.
+TEST_F(DwgManWindow, PickerSeekBoxShowsTheModesHistoryAfterEachFind) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "02", "", "Dach"}});
+    OXDWG first;
+    first._XCOZ = "01";
+    first._XIRECNO = 1;
+    DWGXMANPICKDIALOG pick(nullptr, false, first);
+    auto& box = pick.get<gui::ComboBox>("CBSEEK");
+    struct Case {
+        int mode;
+        const char* typed;
+        std::vector<std::string> list;
+        std::string shown;
+    };
+    for (const Case& c : {Case{DWGMAN::KSEEKTITLE, "keller", {"keller"}, "keller"},
+                          Case{DWGMAN::KSEEKID, "in-0002", {"in-0002"}, "in-0002"},
+                          Case{DWGMAN::KSEEKTITLE, " KELLER ", {"keller"}, "KELLER"}}) {
+        SCOPED_TRACE(c.typed);
+        pick.get<gui::ComboBox>("CBSEEKWHAT").selectValue(std::to_string(c.mode));
+        box.setCaption(c.typed);
+        pick.PBSEEK();
+        std::vector<std::string> list;
+        for (int i = 1; i <= box.itemCount(); ++i) list.push_back(box.itemText(i));
+        EXPECT_EQ(list, c.list);
+        EXPECT_EQ(box.currentText(), c.shown);
+    }
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
     EXPECT_EQ(readDrawingPreview((proj_ / "none.DWG").string()), PreviewState::Failed);
     lang_test::writeAll(proj_ / "text.DWG", "not a drawing at all, only text");
