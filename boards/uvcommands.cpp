@@ -85,7 +85,8 @@ void UVMANDIALOG::CMDDEL(bool noQuestion) {
 
 // ---- circuit numbers ----------------------------------------------------------------------------
 
-// Writes each selected circuit's new number under its record lock; `next`
+// Writes each selected circuit's number and applies the dynamic link rule
+// to it under its record lock, also when the number stays the same; `next`
 // answers the number for the circuit at that place of the selection, or -1
 // to leave it.
 void UVMANDIALOG::renumberSelected(const std::function<int(int index, int number)>& next) {
@@ -96,17 +97,17 @@ void UVMANDIALOG::renumberSelected(const std::function<int(int index, int number
         if (!uvdata_->SEEKOZ(ozs[i])) continue;
         const int number = static_cast<int>(db->getNumber("STRKRNR"));
         const int wanted = next(static_cast<int>(i), number);
-        if (wanted >= 0 && wanted != number && db->LOCKREC({}, false)) {
-            const bool ok = db->putNumber("STRKRNR", wanted) && db->commit();
-            db->unlock();
-            if (!ok) {
+        if (wanted >= 0 && db->LOCKREC({}, false)) {
+            if (!(db->putNumber("STRKRNR", wanted) && db->commit())) {
+                db->unlock();
                 // The circuits after it keep their numbers: the list shows what is stored.
                 app::NOTSAVED(app::handleOf(window()), circuitRecordText(*db, ozs[i]));
                 if (i < selectedNos_.size()) uvdata_->REFRESHLVITEM(lv, selectedNos_[i]);
                 break;
             }
-            // The rule locks the record itself.
+            // The rule may give the number again from the linked busbar.
             DYNAMICLINK();
+            db->unlock();
         }
         if (i < selectedNos_.size()) uvdata_->REFRESHLVITEM(lv, selectedNos_[i]);
     }

@@ -378,10 +378,11 @@ bool syncToDrawing(Dlg& d, int& pending, const OXDWG& dwg) {
 }
 
 // Seeks onwards from the current drawing; a new text joins the mode's
-// history in the seek box.
+// history in the seek box. The window refills the box only for a new text,
+// the picker after every find.
 template <class Dlg>
 void seekDrawing(Dlg& d, DWGMAN& engine, const OXDWG* from,
-                 std::vector<std::pair<int, std::vector<std::string>>>& history) {
+                 std::vector<std::pair<int, std::vector<std::string>>>& history, bool refillAlways) {
     const std::string text = seekTextOf(d);
     if (text.empty()) return;
     const int mode = seekModeOf(d);
@@ -391,7 +392,7 @@ void seekDrawing(Dlg& d, DWGMAN& engine, const OXDWG* from,
         return;
     }
     std::vector<std::string>* texts = nullptr;
-    if (addToHistory(history, mode, text, texts)) {
+    if (addToHistory(history, mode, text, texts) || refillAlways) {
         auto& cb = d.template get<gui::ComboBox>("CBSEEK");
         cb.clear();
         for (const auto& t : *texts) cb.addItem(t);
@@ -748,7 +749,7 @@ void DWGXMANDIALOG::PBPASTE() {
     DISPLAYDWGS(firstRec);
 }
 
-void DWGXMANDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seekHistory_); }
+void DWGXMANDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seekHistory_, false); }
 
 void DWGXMANDIALOG::PBSTRUCT() {
     if (!tree_) return;
@@ -1230,7 +1231,8 @@ void DWGXMANDIALOG::checkInOut(bool in) {
     if (nothingCopied) return;
     setCaption(app::_T("Lade ..."));
     auto commands = acadStartCommands();
-    commands.push_back("filedia 0 script " + base + " filedia 1");
+    // Check-in ends with its script; check-out turns the file dialogs back on after it.
+    commands.push_back("filedia 0 script " + base + (in ? "" : " filedia 1"));
     auto link = cadlink::cadHostLink();
     if (!link.LAUNCHAUTOCAD(nullptr, commands, !in)) {
         link.LOAD_ADS_APP(nullptr);
@@ -1374,7 +1376,7 @@ bool DWGXMANPICKDIALOG::DISPLAYSORTMODE() {
 
 bool DWGXMANPICKDIALOG::SYNC(const OXDWG& dwg) { return syncToDrawing(*this, pending_, dwg); }
 
-void DWGXMANPICKDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seekHistory_); }
+void DWGXMANPICKDIALOG::PBSEEK() { seekDrawing(*this, *engine_, current_.get(), seekHistory_, true); }
 
 void DWGXMANPICKDIALOG::PBCLOSE() { ENDDIALOG(2); }
 

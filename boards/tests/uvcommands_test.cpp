@@ -175,6 +175,49 @@ TEST_F(UvCommands, CircuitNumbers) {
     }
 }
 
+// With dynamic links on, every circuit given a number, its own one again
+// included, gets the number of the busbar it is linked to. The second circuit
+// is linked on another handle after the list was filled.
+TEST_F(UvCommands, CircuitNumbersApplyTheDynamicLinkToEachCircuitGiven) {
+    std::string ini = board_test::kOxvIni;
+    ini.replace(ini.find("Dynamic=0"), 9, "Dynamic=1");
+    writeOxvIni(ini);
+    struct Case {
+        const char* why;
+        std::vector<int> start, expected;
+    };
+    for (const Case& c : {Case{"a new number", {7, 2, 2}, {7, 1, 9}}, Case{"the same number", {7, 8, 2}, {7, 1, 9}}}) {
+        SCOPED_TRACE(c.why);
+        dlg_.reset();
+        std::vector<std::uint32_t> recnos;
+        {
+            dbf::Table t;
+            ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Exclusive));
+            for (t.goTop(); !t.eof(); t.skip(1))
+                if (common::trimSpaces(t.getString("OBOZ1").substr(0, 7)) == "001") {
+                    EXPECT_TRUE(t.putString("OBOZ3", ""));
+                    EXPECT_TRUE(t.putNumber("STRKRNR", c.start[recnos.size()]));
+                    EXPECT_TRUE(t.commit());
+                    recnos.push_back(t.recNo());
+                }
+        }
+        click({1, 2, 3});
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/UVDATA1P.DBF", dbf::Share::Shared));
+        ASSERT_TRUE(t.goTo(recnos[1]) && t.rlock());
+        EXPECT_TRUE(t.putString("OBOZ3", "00101"));
+        EXPECT_TRUE(t.commit());
+        t.unlock();
+        dlg().press("PBSTRKRSORT");
+        std::vector<int> got;
+        for (const auto& r : circuitsOf("001")) got.push_back(std::stoi(r.substr(0, r.find('|'))));
+        EXPECT_EQ(got, c.expected);
+        // No circuit is left locked.
+        for (std::uint32_t r : recnos) EXPECT_TRUE(t.rlock(r)) << r;
+        t.unlock();
+    }
+}
+
 // ---- automatic labelling ----
 
 TEST_F(UvCommands, CircuitNumberForTheMethods) {

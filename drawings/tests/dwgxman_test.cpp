@@ -381,6 +381,36 @@ TEST_F(DwgManWindow, PickerPicksOneDrawingByDoubleClick) {
     EXPECT_EQ(pick._XODWG->_XCLOGICALNAME, "IN-0002");
 }
 
+// The picker's seek box shows the mode's history after every find, also when
+// the text found is in it already.
+TEST_F(DwgManWindow, PickerSeekBoxShowsTheModesHistoryAfterEachFind) {
+    addRows({{"IN", 1, "01", "", "Keller"}, {"IN", 2, "02", "", "Dach"}});
+    OXDWG first;
+    first._XCOZ = "01";
+    first._XIRECNO = 1;
+    DWGXMANPICKDIALOG pick(nullptr, false, first);
+    auto& box = pick.get<gui::ComboBox>("CBSEEK");
+    struct Case {
+        int mode;
+        const char* typed;
+        std::vector<std::string> list;
+        std::string shown;
+    };
+    for (const Case& c : {Case{DWGMAN::KSEEKTITLE, "keller", {"keller"}, "keller"},
+                          Case{DWGMAN::KSEEKID, "in-0002", {"in-0002"}, "in-0002"},
+                          Case{DWGMAN::KSEEKTITLE, " KELLER ", {"keller"}, "KELLER"}}) {
+        SCOPED_TRACE(c.typed);
+        pick.get<gui::ComboBox>("CBSEEKWHAT").selectValue(std::to_string(c.mode));
+        box.setCaption(c.typed);
+        pick.PBSEEK();
+        std::vector<std::string> list;
+        for (int i = 1; i <= box.itemCount(); ++i) list.push_back(box.itemText(i));
+        EXPECT_EQ(list, c.list);
+        EXPECT_EQ(box.currentText(), c.shown);
+    }
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
 TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
     EXPECT_EQ(readDrawingPreview((proj_ / "none.DWG").string()), PreviewState::Failed);
     lang_test::writeAll(proj_ / "text.DWG", "not a drawing at all, only text");
@@ -465,6 +495,25 @@ protected:
         const auto later = sfs::last_write_time(srv_ / "A.DWG") + std::chrono::hours(1);
         for (const char* f : {"IN-0001.DWG", "IN-0002.DWG"}) sfs::last_write_time(proj_ / f, later);
     }
+    // The CAD program becomes a small script that records its start in the
+    // file answered.
+    sfs::path useFakeCad() {
+        const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+        std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+        sfs::permissions(fakeCad, sfs::perms::owner_all);
+        lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                                  "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n");
+        setup->SETUP();
+        EXPECT_EQ(setup->CCADCOMMAND(), fakeCad.string());
+        return started;
+    }
+    // The last line of the CAD program's start script.
+    static std::string lastStartCommand() {
+        std::string text = lang_test::readAll(fs::exchangeFolder() / "OXSTART.SCR");
+        if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+        const auto cut = text.rfind("\r\n");
+        return cut == std::string::npos ? text : text.substr(cut + 2);
+    }
     sfs::path srv_;
 };
 
@@ -505,13 +554,7 @@ TEST_F(DwgManCheckInOut, CheckInReplacesOnlyByACompleteCopy) {
 // start, gets a script only for the drawings copied, and nothing at all when
 // no copy was made.
 TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
-    const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
-    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
-    sfs::permissions(fakeCad, sfs::perms::owner_all);
-    lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
-                                              "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n");
-    setup->SETUP();
-    ASSERT_EQ(setup->CCADCOMMAND(), fakeCad.string());
+    const sfs::path started = useFakeCad();
     const sfs::path script = fs::exchangeFolder() / "oxCheckIn.SCR", startScript = fs::exchangeFolder() / "OXSTART.SCR";
     const std::string a = (srv_ / "A.DWG").string(), b = (srv_ / "B.DWG").string();
     struct Case {
@@ -562,12 +605,28 @@ TEST_F(DwgManCheckInOut, CheckInStartsTheCadOnlyForCopiesMade) {
             EXPECT_EQ(text.find("_open \"" + (proj_ / n).string() + "\"\r\noxJ8CheckIN\r\n") != std::string::npos, in)
                 << n;
         }
-        EXPECT_NE(lang_test::readAll(startScript).find("filedia 0 script " + (fs::exchangeFolder() / "oxCheckIn").string()),
-                  std::string::npos);
+        EXPECT_EQ(lastStartCommand(), "filedia 0 script " + (fs::exchangeFolder() / "oxCheckIn").string());
         automation::processEventsUntil([&] { return sfs::exists(started); }, 3000);
         EXPECT_TRUE(sfs::exists(started));
         EXPECT_EQ(w.endCode(), 0);
     }
+}
+
+// Check-out starts a CAD program of its own, whatever runs already; its
+// start script runs the check-out script and turns the file dialogs back on.
+TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
+    const sfs::path started = useFakeCad();
+    const std::string base = (fs::exchangeFolder() / "oxCheckOut").string();
+    DWGXMANDIALOG w(nullptr, false, true);
+    selectRows(w, {1, 2});
+    w.PBCHECKOUT();
+    EXPECT_EQ(lastStartCommand(), "filedia 0 script " + base + " filedia 1");
+    EXPECT_TRUE(lang_test::readAll(base + ".SCR")
+                    .ends_with("_open \"" + (proj_ / "IN-0002").string() +
+                               "\"\r\noxJ8CheckOut\r\n_filedia 1\r\n_expert 0\r\n_quit\r\n"));
+    automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
+    EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
+    EXPECT_EQ(w.endCode(), 0);
 }
 
 TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {
