@@ -65,16 +65,25 @@ std::string run(const std::string& command) {
 }
 
 std::string roomName(LXIRoom* room) {
+    if (!room) {
+        ADD_FAILURE() << "no room";
+        return {};
+    }
     char16_t buf[kLXITextLength];
     room->getRoomName(buf);
     return A(buf);
 }
 
+// The room made active; a room that cannot be had fails the test and hands
+// back an empty room of its own, so the test goes on instead of crashing.
 LXIRoom* activeRoom(LXI& lxi, int n) {
     LXIRoom* room = nullptr;
-    if (!lxi.setActiveRoom(n)) return nullptr;
-    lxi.getRoom(&room);
-    return room;
+    if (lxi.setActiveRoom(n)) lxi.getRoom(&room);
+    if (room) return room;
+    ADD_FAILURE() << "room " << n << " cannot be made active";
+    static LXIRoom none;
+    none = LXIRoom();
+    return &none;
 }
 
 const char* kTwoRooms =

@@ -312,6 +312,7 @@ TEST_F(Placement, RowsInputChecks) {
             continue;
         }
         ASSERT_EQ(a.status, "TERMINATE") << c.count << c.gap << c.height;
+        ASSERT_GE(a.parameters.size(), 9u);
         EXPECT_EQ(a.parameters[1], c.count.empty() ? "1" : "0");
         EXPECT_EQ(a.parameters[2], c.count.empty() ? "0" : c.count);
         EXPECT_EQ(a.parameters[4], c.gap.empty() ? "0" : c.gap);
@@ -541,6 +542,7 @@ TEST_F(Placement, FeetAndInchLengthsUnderTheUsConvention) {
         d.press("PBOK");
     });
     ASSERT_EQ(a.status, "TERMINATE");
+    ASSERT_GE(a.parameters.size(), 6u);
     EXPECT_EQ(a.parameters[2], "4.500000");
     EXPECT_EQ(a.parameters[5], "8.000000");
     EXPECT_EQ(settings_.defaults["OXREIHELAENGE_LAENGE"].textOr(), "4.500000");
@@ -872,6 +874,7 @@ TEST_F(HeightsList, ThroughTheFramesHeightsButtonAndByName) {
         EXPECT_EQ(text(d, "SLEHEIGHT"), "2.2");
         d.press("PBOK");
     });
+    ASSERT_GE(a.parameters.size(), 6u);
     EXPECT_EQ(a.parameters[5], "2.2");
     // Cancelled, the height stays.
     gt::onDialog("OXHEIGHTDIALOG", [](gui::Dialog& h) { h.press("PBCANCEL"); });

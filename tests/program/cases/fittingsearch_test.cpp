@@ -109,6 +109,11 @@ TEST(ProgramFittingSearch, Service781SearchesDevicesAndPlacesHinges) {
     ASSERT_TRUE(p.service(781)) << dump(p);
     ASSERT_TRUE(p.service(781)) << dump(p);
 
+    // The change of slope gets the hinge of the device table in the result
+    // for the CAD side: inserted as its drawing and tagged with its part.
+    const std::string result = testsupport::readAll(stdfs::path(p.layout().temp()) / "CSSGEN.DB");
+    EXPECT_NE(result.find("COMMAND=INSERT\r\nFILENAME=HINGE\r\n"), std::string::npos) << result;
+    EXPECT_NE(result.find("PARTID=02000001004\r\n"), std::string::npos) << result;
     EXPECT_EQ(testsupport::readAll(graph), text);
     EXPECT_EQ(testsupport::readAll(stdfs::path(master) / "RACEWAY.DBF"), table);
     EXPECT_EQ(testsupport::readAll(stdfs::path(master) / "RACEWAY.DBT"), memos);

@@ -77,7 +77,10 @@ bool roundTripRoomOutline(const std::string& table) {
 // when it has gone.
 bool roundTripLuxoma(const demo::Layout& l) {
     const std::string fake = std::string(TAMO_BINARY_DIR) + "/tools/fakeluxoma/fakeluxoma";
-    if (!lrfs::is_regular_file(fake)) return false;
+    if (!lrfs::is_regular_file(fake)) {
+        ADD_FAILURE() << "the stand-in for Luxoma is missing: " << fake << " (target fakeluxoma)";
+        return false;
+    }
     const std::string install = l.root + "/Luxoma";
     lrfs::create_directories(install + "/Program");
     const std::string starter = install + "/Program/LuxomaMain.exe";
