@@ -26,6 +26,15 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
+// Cases that build windows in the test process need a platform too: without
+// a display they go offscreen, as the program does, instead of aborting
+// midway and leaving their run folders behind.
+const bool g_headless = [] {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return true;
+}();
+
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
