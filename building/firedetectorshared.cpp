@@ -105,9 +105,7 @@ bool saveObjectsForCad(objects::OXIDATAIPC& objects, QWidget* owner) {
         }
         return app::NOTSAVED(app::handleOf(owner), what);
     }
-    if (!objects.PUTDATA(true))
-        return app::NOTSAVED(app::handleOf(owner), objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD).string());
-    return true;
+    return objects::putObjectsForCad(objects, app::handleOf(owner), true);
 }
 
 std::string roomHeight(const std::vector<std::string>& params) {

@@ -59,7 +59,7 @@ void refuse() { (void)answerCad(app::kStatusCancel); }
 // answered CANCEL.
 bool sendObjects(OXIDATAIPC& list) {
     if (list.PUTDATA()) return true;
-    app::NOTSAVED(app::OYPARENTWINDOW(), OXIDATAIPC::exchangeFile(OXIDATAIPC::FILE_CAD).string());
+    app::NOTSAVED(app::OYPARENTWINDOW(), cadObjectFileName());
     refuse();
     return false;
 }

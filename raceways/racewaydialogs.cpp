@@ -67,7 +67,7 @@ bool storeInDrawing(app::WindowHandle owner, objects::OXIDATAIPC& objects) {
     // records by their CAD handles.
     std::string what;
     if (const objects::OXIDOCMANAGER* docs = objects::docManager(); docs && docs->_XODOC) {
-        what = docs->_XODOC->tablePath();
+        what = objects::drawingDatabaseName();
     } else {
         for (const auto& o : objects._XAOBJECTS)
             what += (what.empty() ? "" : ", ") + o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
@@ -76,8 +76,7 @@ bool storeInDrawing(app::WindowHandle owner, objects::OXIDATAIPC& objects) {
 }
 
 bool handBack(app::WindowHandle owner, objects::OXIDATAIPC& objects, bool asIs) {
-    if (objects.PUTDATA(asIs)) return true;
-    return app::NOTSAVED(owner, objects::OXIDATAIPC::exchangeFile(objects::OXIDATAIPC::FILE_CAD).string());
+    return objects::putObjectsForCad(objects, owner, asIs);
 }
 
 bool storeAndHandBack(app::WindowHandle owner, objects::OXIDATAIPC& objects, bool asIs) {
