@@ -21,18 +21,6 @@
 
 namespace tamo::symbols {
 
-// The tabs are objects' property tabs; they keep its names at hand.
-using objects::OXI;
-using objects::OXIDATAIPC;
-using objects::OXIOBJECT;
-using objects::OXIOBJECTPTR;
-using objects::OXPROPDIALOG;
-using objects::OXPROPGLOBALDIALOG;
-using objects::OXPROPGLOBALTAB;
-using objects::OXPROPTAB;
-using objects::SymbolLibrary;
-using objects::SymbolRecord;
-using objects::SymbolRecordPtr;
 
 namespace {
 
