@@ -1,0 +1,199 @@
+// A census of the CAD services: the demo project chosen, every service number
+// of the dispatch table is called once with a bare request in the demo
+// drawing, each dialog answered by Escape, and each answer is checked against
+// its row: a dialog row shows its class (or what the dialog says when the
+// demo lacks what it needs, named below), a routine row runs, and the
+// unknown-service box comes only for the classes the program does not define
+// and for those that open issues still build.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cadlink/dispatchtable.h"
+#include "tests/program/demodrawing.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// Classes defined nowhere in the program.
+const std::set<int> kCensusUndefined = {2, 8, 34, 748, 753, 772, 773};
+
+// Classes and routines still to be built, with the issue that builds each.
+// Remove a row once its issue has landed: the census then expects the
+// dialog or the routine.
+struct CensusLater {
+    const char* target;
+    int issue;
+};
+const std::map<int, CensusLater> kCensusLater = {
+    {23, {"TBDIALOG", 189}},
+    {333, {"OXTRANSACTION", 191}},
+    {504, {"EXPORTDWGDIALOG", 190}},
+    {505, {"OXLEGDIALOG", 188}},
+    {601, {"ZUVIGLCODESDIALOG", 204}},
+    {602, {"OXZUVAFLMASS", 204}},
+    {741, {"VARGLOBALDIALOG", 199}},
+    {742, {"AUTOADRDIALOG", 138}},
+    {747, {"AUTOADRSETTINGSDIALOG", 138}},
+    {750, {"AUTOADRSETTINGSDIALOG", 138}},
+    {751, {"AUTOADRDIALOG", 138}},
+    {755, {"OXCADIALOG", 199}},
+    {756, {"OXVIS3DNEW", 194}},
+    {766, {"OXSYMSWAPDIALOG", 191}},
+    {770, {"OXBLOCKSWAPDIALOG", 187}},
+    {774, {"OXAUTOADRBATCH", 138}},
+    {804, {"MVLTEXPORTDIALOG", 190}},
+    {818, {"BMIMPORTREVITDIALOG", 192}},
+    {824, {"OXBLOCKSWAPDIALOG", 187}},
+};
+
+// Dialogs that a bare request in the demo drawing does not show: what they
+// need from the CAD side or the demo, and the box they answer with instead
+// ("" where they close without a word), or the status they leave for the
+// CAD side ("CALL_INITIAL" where they write none).
+struct CensusNeed {
+    const char* needs;
+    const char* says;
+    const char* answer = "CALL_INITIAL";
+};
+const std::map<int, CensusNeed> kCensusNeeds = {
+    {507, {"an address system configured for the labelling manager", "Beschriftungs-Manager ist nicht konfiguriert."}},
+    {521, {"the schematic library (\"1P\"/\"3P\") as parameter", ""}},
+    {522, {"the schematic library (\"1P\"/\"3P\") as parameter", ""}},
+    {703, {"the drawing's settings object in the CAD selection", "Kann CAD-Voreinstellungen nicht finden."}},
+    {708, {"a selected object", ""}},
+    {720, {"a selected route", ""}},
+    {724, {"the property's caption and number as parameters", ""}},
+    {739, {"a selected route", ""}},
+    {745, {"the folder to configure as parameter", "", "CANCEL"}},
+    {746, {"the drawing file as parameter", "", "CANCEL"}},
+    {767, {"the opening's width, height and level as parameters", ""}},
+    {768, {"the opening's size as parameters and one selected opening", ""}},
+    {777, {"selected symbols", ""}},
+    {780, {"selected routes", ""}},
+    {786, {"the DGN file and its folder as parameters", "", "CANCEL"}},
+    {798, {"a selected route", ""}},
+    {805, {"selected objects to link", ""}},
+    {815, {"a picked raceway", ""}},
+    {826, {"a picked raceway", ""}},
+};
+
+bool censusUnknownBox(const std::vector<std::string>& entry, int service) {
+    return entry.size() > 2 && entry[0] == "box" &&
+           entry[2] == "Unbekannter IPC-Service: " + std::to_string(service);
+}
+
+TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
+    // The lists name rows of the table and nothing twice.
+    for (int n : kCensusUndefined) {
+        const auto* row = cadlink::findDispatchRow(n);
+        ASSERT_NE(row, nullptr) << n;
+        EXPECT_TRUE(row->undefined) << n;
+    }
+    for (const auto& [n, later] : kCensusLater) {
+        const auto* row = cadlink::findDispatchRow(n);
+        ASSERT_NE(row, nullptr) << n;
+        EXPECT_STREQ(row->target, later.target) << n;
+        EXPECT_FALSE(row->undefined) << n;
+        EXPECT_EQ(kCensusNeeds.count(n), 0u) << n;
+    }
+    for (const auto& [n, need] : kCensusNeeds) {
+        const auto* row = cadlink::findDispatchRow(n);
+        ASSERT_NE(row, nullptr) << n;
+        EXPECT_EQ(row->kind, cadlink::DispatchRow::Kind::Dialog) << n;
+    }
+
+    Program p("census");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The demo drawing with its settings, as the CAD side leaves it.
+    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
+    // What the services hand the CAD side there: the selection, the object
+    // and block answers, the region file, the fitting result, the library
+    // overview, and the tag work table a cancelled tag dialog leaves.
+    for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "OXIMPORT.CAD", "OXGM.RP", "CSSGEN.DB", "doclib", "OXATTRIB.TMP"})
+        p.allowFile(f);
+    // Every dialog of the table is answered by Escape; boxes get their
+    // cancelling answer.
+    std::string script = kChooseDemo;
+    std::set<std::string> escaped;
+    for (const auto& row : cadlink::dispatchTable())
+        if (row.kind == cadlink::DispatchRow::Kind::Dialog && escaped.insert(row.target).second)
+            script += "dialog " + std::string(row.target) + "\n  escape\n";
+    p.setScript(script);
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+
+    int opened = 0, unknown = 0, routines = 0, needing = 0;
+    for (const auto& row : cadlink::dispatchTable()) {
+        const int n = row.service;
+        const std::size_t before = p.shown().size();
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        // A service that hangs or takes the program down ends the census.
+        ASSERT_TRUE(p.service(n)) << "service " << n << " does not answer" << dump(p);
+        ASSERT_TRUE(p.running()) << "service " << n << ": " << p.problem() << dump(p);
+        const auto all = p.shown();
+        const std::vector<std::vector<std::string>> now(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::vector<std::string> dialogs;
+        bool unknownBox = false;
+        std::vector<std::string> boxes;
+        for (const auto& e : now) {
+            if (e.at(0) == "dialog") dialogs.push_back(e.at(1));
+            if (e.at(0) == "box") boxes.push_back(e.size() > 2 ? e[2] : "");
+            if (censusUnknownBox(e, n)) unknownBox = true;
+            EXPECT_NE(e.at(0), "fail") << "service " << n << dump(p);
+        }
+        const bool expectUnknown = kCensusUndefined.count(n) || kCensusLater.count(n);
+        EXPECT_EQ(unknownBox, expectUnknown)
+            << "service " << n << " (" << row.target << ")"
+            << (expectUnknown ? " no longer answers as unknown: take it off the census list"
+                              : " answers as unknown")
+            << dump(p);
+        if (unknownBox) {
+            ++unknown;
+            EXPECT_EQ(cad.readAnswer().status, "CANCEL") << n;
+            EXPECT_TRUE(dialogs.empty()) << n << dump(p);
+            continue;
+        }
+        if (row.kind == cadlink::DispatchRow::Kind::Dialog) {
+            const auto need = kCensusNeeds.find(n);
+            if (need == kCensusNeeds.end()) {
+                ++opened;
+                ASSERT_FALSE(dialogs.empty()) << "service " << n << " shows no " << row.target << dump(p);
+                EXPECT_EQ(dialogs.front(), row.target) << "service " << n << dump(p);
+            } else {
+                ++needing;
+                EXPECT_TRUE(dialogs.empty()) << "service " << n << " shows its dialog: take it off the needs" << dump(p);
+                if (*need->second.says) {
+                    ASSERT_EQ(boxes.size(), 1u) << "service " << n << dump(p);
+                    EXPECT_NE(boxes[0].find(need->second.says), std::string::npos) << "service " << n << dump(p);
+                } else {
+                    EXPECT_TRUE(boxes.empty()) << "service " << n << dump(p);
+                    EXPECT_EQ(cad.readAnswer().status, need->second.answer) << "service " << n;
+                }
+            }
+        } else if (row.kind == cadlink::DispatchRow::Kind::Routine) {
+            ++routines;
+        }
+        // Control is back with the CAD side, except where the routine keeps
+        // it (the notification and the call-back of a dialog in process) or a
+        // dialog stays open beside CAD.
+        if (!row.noHandBack && !row.keepCadEnabled) {
+            EXPECT_TRUE(cad.window().enabled()) << "service " << n << " leaves the CAD window disabled" << dump(p);
+        }
+    }
+    // The census in figures.
+    std::printf("census: %d dialogs shown, %d dialogs need more than the demo gives, %d routines run, "
+                "%d services unknown (%zu undefined, %zu still to be built)\n",
+                opened, needing, routines, unknown, kCensusUndefined.size(), kCensusLater.size());
+    EXPECT_EQ(unknown, static_cast<int>(kCensusUndefined.size() + kCensusLater.size()));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
