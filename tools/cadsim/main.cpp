@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
         std::error_code ec;
         const std::filesystem::path dir = std::filesystem::absolute(*project, ec).lexically_normal();
         sync = cadsim::ProjectSync{dir.string(), drawing.value_or(""), drawing ? drawingGroup.value_or("IN") : ""};
-        if (!sync->path.empty() && sync->path.size() > 1 && sync->path.back() == '/') sync->path.pop_back();
+        if (sync->path.size() > 1 && sync->path.back() == '/') sync->path.pop_back();
         if (drawing && std::filesystem::path(*drawing).is_absolute())
             return refuse("--drawing names the drawing relative to the project folder, not " + *drawing);
         lineValues.emplace_back("--project", sync->path);
