@@ -1,4 +1,28 @@
 // tamoCAD main program.
 #include "shell/startup.h"
 
-int main(int argc, char** argv) { return tamo::app::APP_START(argc, argv); }
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The options the program takes: the usage, and the network mode "-LOCAL"
+// (in any case) that the settings read from the command line.
+bool knownOption(const std::string& a) {
+    if (a == "--help" || a == "-h") return true;
+    std::string upper = a;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper == "-LOCAL";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!knownOption(argv[i])) {
+            std::fprintf(stderr, "tamocad: unknown option %s (tamocad --help lists the options)\n", argv[i]);
+            return 2;
+        }
+    return tamo::app::APP_START(argc, argv);
+}

@@ -546,9 +546,11 @@ bool ProgramRun::TAMOCADCLEANUP() {
 namespace {
 
 const char* kUsage =
-    "usage: tamocad [--help]\n"
+    "usage: tamocad [--help] [-LOCAL]\n"
     "  Started by the CAD side, which writes MVLT_STARTUP.INI into the exchange folder\n"
     "  ($TEMP, else $TMP, else a private per-user folder); serves MVLT.OLE on the session bus.\n"
+    "  -LOCAL (any case): the directories come from the sections <edition>_DIRECTORY_LOCAL\n"
+    "  instead of <edition>_DIRECTORY_NET.\n"
     "  TAMO_TRACE=1 shows the routine trace on stderr.\n";
 
 std::string exchangeFolderOrigin() {

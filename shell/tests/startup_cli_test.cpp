@@ -69,3 +69,26 @@ TEST_F(ProgramByHand, UnwritableInstallationNamesTheDirectories) {
         << r.err;
 }
 
+
+TEST_F(ProgramByHand, UnknownOptionIsOneLineAndStatusTwo) {
+    for (const std::string bad : {"--bogus", "-x", "project", "-LOCALX", "--help=1"}) {
+        const auto r = run({bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        // Refused before anything starts: not even the offscreen notice.
+        EXPECT_EQ(r.err, "tamocad: unknown option " + bad + " (tamocad --help lists the options)\n") << bad;
+        EXPECT_EQ(r.out, "") << bad;
+    }
+    // One bad among good ones is refused just the same.
+    const auto r = run({"-LOCAL", "--nope"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tamocad: unknown option --nope (tamocad --help lists the options)\n");
+}
+
+TEST_F(ProgramByHand, NetworkModeOptionIsTakenInAnyCase) {
+    for (const std::string local : {"-LOCAL", "-local", "-Local"}) {
+        // Past the options: the start goes on to the missing start-up file.
+        const auto r = run({local});
+        EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << local << r.err;
+        EXPECT_NE(r.err.find("tamocad: start-up file not found"), std::string::npos) << local << r.err;
+    }
+}

@@ -1,5 +1,9 @@
 #include "tools/cadsim/cadsim.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/codepage/codepage.h"
@@ -14,7 +18,61 @@ std::string iniLine(const std::string& key, const std::string& value) { return k
 bool writeCp1252(const fs::Path& file, const std::string& utf8) {
     return fs::writeFileAtomic(file, cp::fromUtf8(utf8, cp::CodePage::CP1252));
 }
+std::string fourDigits(int tag) {
+    std::string digits = std::to_string(tag);
+    while (digits.size() < 4) digits.insert(digits.begin(), '0');
+    return digits;
+}
+
+fs::Path exchangeFile() { return fs::resolvePath(fs::exchangeFolder() / "OXIPC.DAT"); }
 }  // namespace
+
+bool fitsExchangeLine(std::string_view utf8) {
+    if (utf8.find_first_of("\r\n") != std::string_view::npos || !cp::isValidUtf8(utf8)) return false;
+    return cp::toUtf8(cp::fromUtf8(utf8, cp::CodePage::CP1252), cp::CodePage::CP1252) == utf8;
+}
+
+ObjectText parseObjectText(std::string_view utf8) {
+    ObjectText out;
+    auto refuse = [&out](std::size_t line, const std::string& why) {
+        out.objects.clear();
+        out.error = "line " + std::to_string(line) + ": " + why;
+        return out;
+    };
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);  // the mark some editors put first
+    const std::vector<std::string> lines = cp::splitLines(utf8);
+    std::optional<ObjectProperties> current;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t number = i + 1;
+        if (!cp::isValidUtf8(line)) return refuse(number, "not UTF-8 text");
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            if (current) out.objects.push_back(std::move(*current));
+            current.reset();
+            continue;
+        }
+        if (line[0] == '#') continue;
+        const bool digits = line.size() >= 5 && std::all_of(line.begin(), line.begin() + 4, [](unsigned char c) {
+                                return std::isdigit(c) != 0;
+                            });
+        if (!digits || line[4] != '=')
+            return refuse(number, "expected TAG=value with a tag of four digits, found \"" + line + "\"");
+        const int tag = std::atoi(line.substr(0, 4).c_str());
+        const std::string value = line.substr(5);
+        if (!fitsExchangeLine(value))
+            return refuse(number, "tag " + fourDigits(tag) +
+                                      ": the value has a character the exchange file cannot hold (code page 1252)");
+        if (!current) {
+            if (tag != 1) return refuse(number, "an object begins with its type, tag 0001 (found " + fourDigits(tag) + ")");
+            current.emplace();
+        } else if (std::any_of(current->begin(), current->end(), [tag](const auto& p) { return p.first == tag; })) {
+            return refuse(number, "tag " + fourDigits(tag) + " is given twice in one object");
+        }
+        current->emplace_back(tag, value);
+    }
+    if (current) out.objects.push_back(std::move(*current));
+    return out;
+}
 
 CadSim::CadSim(automation::Bus bus, std::uint32_t windowId, std::string title, std::string className)
     : bus_(bus),
@@ -67,15 +125,45 @@ bool CadSim::writeStartup(const Startup& s) {
 
 bool CadSim::writeRequest(const std::string& status, const std::vector<std::string>& parameters,
                           const std::optional<ProjectSync>& sync) {
+    // A line break would make a value into keys of its own.
+    if (!fitsExchangeLine(status) ||
+        !std::all_of(parameters.begin(), parameters.end(), [](const auto& p) { return fitsExchangeLine(p); }) ||
+        (sync && !(fitsExchangeLine(sync->path) && fitsExchangeLine(sync->file) && fitsExchangeLine(sync->id))))
+        return false;
     std::string t = "[IPC]\r\n" + iniLine("STATUS", status) + "[PARAMETERS]\r\n" +
                     iniLine("PARCOUNT", std::to_string(parameters.size()));
     for (std::size_t i = 0; i < parameters.size(); ++i) t += iniLine("PAR" + std::to_string(i + 1), parameters[i]);
     if (sync) t += "[PROJECT_SYNC]\r\n" + iniLine("PATH", sync->path) + iniLine("FILE", sync->file) + iniLine("ID", sync->id);
-    return writeCp1252(fs::exchangeFolder() / "OXIPC.DAT", t);
+    const bool written = writeCp1252(fs::exchangeFolder() / "OXIPC.DAT", t);
+    markExchange();
+    return written;
 }
 
 bool CadSim::writeRawRequest(const std::string& bytes) {
-    return fs::writeFileAtomic(fs::exchangeFolder() / "OXIPC.DAT", bytes);
+    const bool written = fs::writeFileAtomic(fs::exchangeFolder() / "OXIPC.DAT", bytes);
+    markExchange();
+    return written;
+}
+
+void CadSim::markExchange() {
+    // The file is always replaced whole through a new file: one still under
+    // the same inode with the same bytes is the file remembered here.
+    mark_ = {};
+    struct stat st {};
+    if (::stat(exchangeFile().c_str(), &st) != 0) return;
+    const auto bytes = fs::readFile(exchangeFile());
+    if (!bytes) return;
+    mark_ = {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), *bytes};
+}
+
+bool CadSim::answered() const {
+    struct stat st {};
+    if (::stat(exchangeFile().c_str(), &st) != 0) return false;
+    const auto bytes = fs::readFile(exchangeFile());
+    if (!bytes) return false;
+    const bool same = mark_.exists && mark_.device == static_cast<std::uint64_t>(st.st_dev) &&
+                      mark_.inode == static_cast<std::uint64_t>(st.st_ino) && mark_.bytes == *bytes;
+    return !same && readAnswer().present;
 }
 
 Exchange CadSim::readAnswer() const {
@@ -111,14 +199,13 @@ std::vector<std::string> CadSim::readSequentialAnswer() const {
 }
 
 bool CadSim::writeObjects(const std::string& fileName, const std::vector<ObjectProperties>& objects) {
+    for (const auto& o : objects)
+        for (const auto& [tag, value] : o)
+            if (tag < 0 || tag > 9999 || !fitsExchangeLine(value)) return false;
     std::string t;
     for (const auto& o : objects) {
         t += "[OBJECT]\r\n";
-        for (const auto& [tag, value] : o) {
-            std::string digits = std::to_string(tag);
-            while (digits.size() < 4) digits.insert(digits.begin(), '0');
-            t += digits + "|" + value + "\r\n";
-        }
+        for (const auto& [tag, value] : o) t += fourDigits(tag) + "|" + value + "\r\n";
         t += "[END]\r\n";
     }
     return writeCp1252(fs::exchangeFolder() / fileName, t);
@@ -181,8 +268,21 @@ automation::Call driverCall(const automation::Bus& bus, const std::string& metho
 }  // namespace
 
 bool CadSim::command(const std::string& operation, int timeoutMs) {
+    return runCommand(operation, timeoutMs).outcome == CommandOutcome::Done;
+}
+
+CadSim::CommandResult CadSim::runCommand(const std::string& operation, int timeoutMs) {
     auto c = driverCall(bus_, "Command", {operation});
-    return c.wait(timeoutMs) && !c.isError() && automation::toInt(c.result()) != 0;
+    if (!c.wait(timeoutMs)) return {CommandOutcome::NoAnswer, "no answer within " + std::to_string(timeoutMs) + " ms"};
+    if (!c.isError()) return {automation::toInt(c.result()) != 0 ? CommandOutcome::Done : CommandOutcome::Unknown, {}};
+    const std::string name = c.errorName();
+    const std::string detail = name + ": " + c.errorText();
+    if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NameHasNoOwner")
+        return {CommandOutcome::NoProgram, detail};
+    if (name == "org.freedesktop.DBus.Error.UnknownObject" || name == "org.freedesktop.DBus.Error.UnknownMethod" ||
+        name == "org.freedesktop.DBus.Error.UnknownInterface")
+        return {CommandOutcome::NoDriver, detail};
+    return {CommandOutcome::NoAnswer, detail};
 }
 
 std::string CadSim::caption(int timeoutMs) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,21 @@ struct Startup {
 // One object of an object exchange file: 4-digit tags and values.
 using ObjectProperties = std::vector<std::pair<int, std::string>>;
 
+// A text the CAD side can put on one line of its files: no line break and
+// only characters the files' code page (cp1252) has.
+bool fitsExchangeLine(std::string_view utf8);
+
+// Objects in a readable text form, for people writing an object exchange
+// file by hand: one object per block, one "TAG=value" line per property with
+// a tag of four digits, the object type (tag 0001) first; blank lines
+// separate the objects, lines beginning with '#' are comments. The value is
+// everything after the first '='. No objects at all is the empty selection.
+struct ObjectText {
+    std::vector<ObjectProperties> objects;
+    std::string error;  // "line N: ..." when the text was refused
+};
+ObjectText parseObjectText(std::string_view utf8);
+
 class CadSim {
 public:
     static constexpr std::uint32_t kDefaultWindow = 4711;
@@ -71,13 +87,23 @@ public:
     // Files of the CAD side, in the exchange folder.
     static std::string exchangeFolder();
     bool writeStartup(const Startup& s);
+    // False, and nothing written, when a value does not fit on one line.
     bool writeRequest(const std::string& status, const std::vector<std::string>& parameters,
                       const std::optional<ProjectSync>& sync = std::nullopt);
     // Writes raw bytes as the exchange file (damaged files in tests).
     bool writeRawRequest(const std::string& bytes);
     Exchange readAnswer() const;
+    // Whether the program answered: writing a request remembers the exchange
+    // file as written, markExchange() the file as it stands (for calls that
+    // go out without a request). answered() is true once the program has
+    // written the file again and it holds a status; the request's own bytes
+    // written anew are an answer too, the file left as it was is none.
+    void markExchange();
+    bool answered() const;
     std::vector<std::string> readSequentialAnswer() const;
-    // An empty list writes an empty file: the CAD side's empty selection.
+    // An empty list writes an empty file: the CAD side's empty selection. False,
+    // and nothing written, for a tag beyond four digits or a value that does
+    // not fit on one line.
     static bool writeObjects(const std::string& fileName, const std::vector<ObjectProperties>& objects);
     // The objects of an exchange file the program wrote (tags as numbers); nullopt when missing.
     static std::optional<std::vector<ObjectProperties>> readObjects(const std::string& fileName);
@@ -105,6 +131,18 @@ public:
     // a main-window command by name (false when unknown or on no answer),
     // the main window's caption and its menu items (number, enabled, text).
     bool command(const std::string& operation, int timeoutMs = 10000);
+    enum class CommandOutcome {
+        Done,
+        Unknown,    // the program knows no command of that name
+        NoDriver,   // the program runs without an answer script
+        NoProgram,  // nothing serves the automation server's name
+        NoAnswer,   // no answer in time, or a failed call (detail says which)
+    };
+    struct CommandResult {
+        CommandOutcome outcome = CommandOutcome::NoAnswer;
+        std::string detail;  // the bus error, when there was one
+    };
+    CommandResult runCommand(const std::string& operation, int timeoutMs = 10000);
     std::string caption(int timeoutMs = 5000);
     struct MenuItem {
         int id = 0;
@@ -119,6 +157,12 @@ private:
     std::unique_ptr<automation::WindowPublisher> window_;
     std::vector<std::unique_ptr<dde::Endpoint>> dde_;
     automation::mvltole::Client client_;
+    struct ExchangeMark {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0;
+        std::string bytes;
+    };
+    ExchangeMark mark_;
 };
 
 }  // namespace tamo::cadsim
