@@ -1,6 +1,7 @@
-// Lengths in the US edition of the running program: the raceway router and
-// the LiTG calculation show them in feet and inches and their labels say so;
-// the calculation takes the room in feet and computes in metres.
+// Labels of the US edition of the running program: the raceway router and
+// the LiTG calculation show lengths in feet and inches and their labels say
+// so; the calculation takes the room in feet and computes in metres. The
+// attribute list of the engine dimensions has English column headers.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -70,6 +71,31 @@ TEST(ProgramUsUnits, RouterAndLitgNameFeetAndInches) {
     EXPECT_EQ(litg["INDEXK"], "1.55") << dump(p);
     EXPECT_FALSE(litg["ISTWERT"].empty()) << dump(p);
 
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Service 819 lists the engine dimensions under the English headers
+// "Attribute" and "Value" (seen in the dialog's picture).
+TEST(ProgramUsUnits, AttributeListHeadersInEnglish) {
+    Program p("englishattributes", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.allowFile("RWSYSTEMS.INI");
+    p.setScript(std::string(racewaycase::kRacewayChooseDemo) +
+                "dialog RW2SYSTEMDIALOG\n"
+                "  show LVATTS\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(819)) << dump(p);
+    (void)cad.readAnswer();
+    const auto list = shownTexts(p, "RW2SYSTEMDIALOG");
+    ASSERT_EQ(list.count("LVATTS"), 1u) << dump(p);
+    EXPECT_FALSE(list.at("LVATTS").empty()) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
