@@ -173,6 +173,9 @@ void RWDIALOG::init() {
     // with the fitting.
     for (const char* rb : {"RBFITTINGLEFT", "RBFITTINGRIGHT", "RBFITTINGLEFTRIGHT"})
         ADDNOTRANSLATECONTROL(get<gui::Button>(rb));
+    // The heights are shown in the edition's units; so are their labels.
+    for (const char* label : {"FTHEIGHT", "FTHEIGHT2"})
+        control(label)->setCaption(app::usUnits().UNITCAPTION(control(label)->caption()));
     auto& error = get<gui::FixedText>("ERRMSG");
     error.setErrorLineStyle();
     setErrorLine(&error);
