@@ -14,6 +14,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,6 +25,7 @@ namespace stdfs = std::filesystem;
 // Board 01 of the demo's cabling system 010 with one line.
 bool routeInfoStructure(const std::string& demo) {
     dbf::Table t;
+    cablecase::ccWithoutDemoCables(demo);
     if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
     for (const auto& [oz, descr] :
          std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Licht"}}) {
@@ -80,7 +82,6 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     Program p("routeinfo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -142,7 +143,6 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     Program p("routeinfo-escape");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -198,7 +198,6 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
              {"SYSTEM2_1", "V2_H", "0.06"}})
         ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
     profile::clearCache();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
