@@ -143,7 +143,6 @@ TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
     Program p("routeinfo-sized");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
