@@ -28,7 +28,7 @@ public:
     const demo::Layout& layout() const { return layout_; }
     bool laidOut() const { return laidOut_; }
 
-    // The answer script (format: platform/gui/testdriver.h); may be rewritten
+    // The answer script (format: platform/gui/testscript.h); may be rewritten
     // while the program runs.
     void setScript(const std::string& text);
     // Starts the program; without a script it runs as a user would start it

@@ -123,7 +123,7 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
 
 // The navigator's ">>" opens the project version dialog for the chosen folder.
 TEST(Program, NavigatorOpensTheVersionDialog) {
-    Program p("version", "US");
+    Program p("version");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n"
@@ -135,6 +135,26 @@ TEST(Program, NavigatorOpensTheVersionDialog) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "VERSIONDIALOG"})) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The English editions' navigator has no version button.
+TEST(Program, EnglishNavigatorHasNoVersionButton) {
+    Program p("version-us", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  show OCCPBCONFIG\n"
+        "  press OCCPBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    EXPECT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    const auto button = p.shown("control");
+    ASSERT_EQ(button.size(), 1u) << dump(p);
+    EXPECT_EQ(button[0].back(), "hidden") << dump(p);
     EXPECT_TRUE(boxes(p, "not available").empty()) << dump(p);
     // Cancelled without a project: the database-server menu has neither
     // navigator nor exit command, so all of it is disabled.

@@ -55,6 +55,7 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0040101\n"
+                "  set TABPROP SYMAN_GROUP\n"
                 "  show LBAPP\n"
                 "  press PBADDAPP\n"
                 "  show LBAPP\n"
