@@ -309,7 +309,10 @@ TEST_F(Rules, EquipmentIdentifiers) {
     // A second run of the same rule object counts on.
     settings->_XSIKLEMMENBEZ = 1;
     OXATTRIBS l = list(codes);
-    OXAUTOATTSERVER server({"SV1", "3"}, &l, settings.get(), nullptr);
+    OXAUTOATTSERVER::Values v;
+    v.busbar = "SV1";
+    v.circuit = "3";
+    OXAUTOATTSERVER server(v, &l, settings.get(), nullptr);
     OXAUTOATTMETHODBMKZ rule(server);
     rule.INVOKE();
     rule.INVOKE();
@@ -437,7 +440,10 @@ TEST_F(Rules, CrossReferencesPowerAndDefaults) {
 TEST_F(Rules, TheProgramsSchematicDataOffersEveryRule) {
     SCHEMATICDATA program;
     OXATTRIBS l = list({1000});
-    OXAUTOATTSERVER server({"SV1", "3"}, &l, settings.get(), nullptr);
+    OXAUTOATTSERVER::Values v;
+    v.busbar = "SV1";
+    v.circuit = "3";
+    OXAUTOATTSERVER server(v, &l, settings.get(), nullptr);
     for (const char* name : {"OXAUTOATTMETHODDEFAULTS", "OXAUTOATTMETHODBMKZ", "OXAUTOATTMETHODLQINTERN",
                              "OXAUTOATTMETHODLINKS", "OXAUTOATTMETHODLEISTUNG", "OXAUTOATTMETHODKLEMMEN"})
         EXPECT_NE(program.makeAutoAttMethod(name, server), nullptr) << name;

@@ -138,7 +138,7 @@ struct DefRow {
     int code;
     std::string descr;
     bool visible = true, interdsp = true, gendsp = false, material = false;
-    std::string matdescr;
+    std::string matdescr{};
     int matmethod = 0;
 };
 

@@ -189,6 +189,27 @@ TEST_F(Bs5839DialogTest, LayoutHandOff) {
     EXPECT_TRUE(preview.resultsToSend().empty());
 }
 
+// The preview of one room's layout places the symbols on the preview's
+// layer and answers "JOB".
+TEST_F(Bs5839DialogTest, PreviewAnswersAJobOnThePreviewLayer) {
+    builder_.addPreviewLayer();
+    store("BS5839_SYM", Value(std::string("00201010001")));
+    store("BS5839_ENV", Value(1.0));
+    store("BS5839_SMOKE", Value(1.0));
+    request("CALL_AGAIN", 20, 10);
+    BS5839DIALOG d(nullptr, true);
+    ASSERT_TRUE(d.symbol());
+    d.press("PBCADPREVIEW");
+    ASSERT_TRUE(d.isEnded());
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_EQ(d.statusToSend(), "JOB");
+    const auto& r = d.resultsToSend();
+    ASSERT_GT(r.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 8),
+              (std::vector<std::string>{"1", "2", "1", "5", "5", "7.5", "7.5", "3.00"}));
+    EXPECT_NE(std::find(r.begin(), r.end(), "E__VORANSICHT"), r.end());
+}
+
 TEST_F(Bs5839DialogTest, HeightListOpensOnTheHeight) {
     request("CALL_INITIAL", 5, 8);
     BS5839DIALOG d(nullptr, true);

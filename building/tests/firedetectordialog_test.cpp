@@ -196,6 +196,25 @@ TEST_F(FireDetectorDialogTest, CancelledLayerChoiceAnswersCancel) {
     EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("VDSB_SYM", Value()).text(), "00201010001");
 }
 
+// The preview places the symbols on the preview's layer and answers "JOB".
+TEST_F(FireDetectorDialogTest, PreviewAnswersAJobOnThePreviewLayer) {
+    builder_.addPreviewLayer();
+    store("VDSB_SYM", Value(std::string("00201010001")));
+    store("VDSB_CALCMODE", Value(1.0));
+    request("CALL_INITIAL", 4, 8);
+    VDSBDIALOG dlg(nullptr, true);
+    const auto points = dlg.engine()._XARESULTS;
+    ASSERT_GE(points.size(), 5u);
+    dlg.press("PBCADPREVIEW");
+    ASSERT_TRUE(dlg.isEnded());
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_EQ(dlg.statusToSend(), "JOB");
+    const auto& r = dlg.resultsToSend();
+    ASSERT_GT(r.size(), points.size());
+    EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + static_cast<long>(points.size())), points);
+    EXPECT_NE(std::find(r.begin(), r.end(), "E__VORANSICHT"), r.end());
+}
+
 TEST_F(FireDetectorDialogTest, PreviewWithoutPreviewLayerAnswersCancel) {
     store("VDSB_SYM", Value(std::string("00201010001")));
     store("VDSB_HEIGHT", Value(3.0));

@@ -35,6 +35,12 @@ struct FddLibraryBuilder : symbols::testing::LibraryTest {
     void TestBody() override {}
     using LibraryTest::SetUp;
     using LibraryTest::TearDown;
+    // The library with the preview's tamoCAD layer "E__VORANSICHT" (colour 1).
+    void addPreviewLayer() {
+        auto rows = symbols::testing::fixtureRows("oxslgr.tsv");
+        rows.push_back({"006003", "Vorschau", "E__VORANSICHT", "1", ""});
+        buildTrees(settings_.master + "/OXSLGR.DBF", rows);
+    }
 };
 
 class FireDetectorDialogTest : public DocManTest {

@@ -596,6 +596,29 @@ TEST_F(KmSettings, MasterDataPageSelectsEnablesAndDeletes) {
     }
 }
 
+// Of three types, deleting the first selects its follower (not the last
+// row), deleting the last the one before it.
+TEST_F(KmSettings, DeletingTheFirstOfThreeTypesSelectsItsFollower) {
+    cableTable({{1, "NYM-J", "3X1,5", 8.0, 120}, {4, "NYCWY", "4X16", 20.0, 900}, {7, "NYY-J", "4X95", 40.0, 4100}});
+    KMSETTINGSDIALOG d(nullptr, false, false, true);
+    auto& p = *d._XOTABKABEL();
+    auto& types = p.get<tamo::app::OXLV>("LVKABELART");
+    ASSERT_EQ(column(p, "LVKABELART", "KABEL_NR"), (std::vector<std::string>{"001", "004", "007"}));
+    types.setCurrentItemNo(1);
+    p.LISTVIEWITEMCHANGED("LVKABELART");
+    gt::queueAnswer(tamo::gui::IDYES);
+    p.PBARTDEL();
+    EXPECT_EQ(column(p, "LVKABELART", "KABEL_NR"), (std::vector<std::string>{"004", "007"}));
+    EXPECT_EQ(current(p, "LVKABELART", "KABEL_NR"), "004");
+    EXPECT_EQ(column(p, "LVKABELDIM", "KABEL_DIM"), std::vector<std::string>{"4X16"});
+    types.setCurrentItemNo(2);
+    p.LISTVIEWITEMCHANGED("LVKABELART");
+    gt::queueAnswer(tamo::gui::IDYES);
+    p.PBARTDEL();
+    EXPECT_EQ(column(p, "LVKABELART", "KABEL_NR"), std::vector<std::string>{"004"});
+    EXPECT_EQ(current(p, "LVKABELART", "KABEL_NR"), "004");
+}
+
 TEST_F(KmSettings, MasterDataEditsMoveRowsAndOnlyTypesWithDimensionsAreStored) {
     KMSETTINGSDIALOG d(nullptr, false, false, true);
     auto& p = *d._XOTABKABEL();

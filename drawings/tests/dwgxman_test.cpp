@@ -497,12 +497,13 @@ protected:
     }
     // The CAD program becomes a small script that records its start in the
     // file answered.
-    sfs::path useFakeCad() {
+    // `cad`: further lines of the settings' [CAD] section.
+    sfs::path useFakeCad(const std::string& cad = {}) {
         const sfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
         std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
         sfs::permissions(fakeCad, sfs::perms::owner_all);
         lang_test::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
-                                                  "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n");
+                                                  "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n" + cad);
         setup->SETUP();
         EXPECT_EQ(setup->CCADCOMMAND(), fakeCad.string());
         return started;
@@ -627,6 +628,90 @@ TEST_F(DwgManCheckInOut, CheckOutStartsACadOfItsOwn) {
     automation::processEventsUntil([&] { return lang_test::readAll(started).ends_with("\n"); }, 3000);
     EXPECT_EQ(lang_test::readAll(started), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
     EXPECT_EQ(w.endCode(), 0);
+}
+
+// Check-out and "> CAD" start AutoCAD with the same lines: the module load
+// of the AutoCAD version (none on AutoCAD LT) before their own command.
+TEST_F(DwgManCheckInOut, StartScriptsLoadTheModuleOfTheAutocadVersion) {
+    struct Case {
+        const char* cad;    // lines of the settings' [CAD] section
+        const char* load;   // the first line of the start script, if any
+    };
+    const Case cases[] = {
+        {"", "(load \"ox4r2k\")\r\n"},
+        {"Version=15\r\n", "(load \"ox4r2k\")\r\n"},
+        {"Version=16\r\n", "(load \"ox4r2k4\")\r\n"},
+        {"Version=16\r\nLT=1\r\n", ""},
+    };
+    const sfs::path startScript = fs::exchangeFolder() / "OXSTART.SCR";
+    const std::string checkOut = "filedia 0 script " + (fs::exchangeFolder() / "oxCheckOut").string() + " filedia 1\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cad);
+        const sfs::path started = useFakeCad(c.cad);
+        sfs::remove(started);
+        DWGXMANDIALOG out(nullptr, false, true);
+        selectRows(out, {1, 2});
+        out.PBCHECKOUT();
+        EXPECT_EQ(lang_test::readAll(startScript), c.load + checkOut);
+
+        // "> CAD" with AutoCAD as the host.
+        app::setDbServerEdition(false);
+        DWGXMANDIALOG launch(nullptr, false, false);
+        selectRows(launch, {1});
+        gui::test::setFailureHandler([](const std::string&) {});
+        launch.PBLAUNCH();
+        app::setDbServerEdition(true);
+        EXPECT_EQ(launch.endCode(), 0);
+        EXPECT_EQ(lang_test::readAll(startScript), std::string(c.load) + "oxMDIOpenM\r\n");
+        // Both started the CAD program.
+        automation::processEventsUntil(
+            [&] {
+                const std::string lines = lang_test::readAll(started);
+                return std::count(lines.begin(), lines.end(), '\n') >= 2;
+            },
+            3000);
+    }
+}
+
+// Before "> CAD" opens drawings, server copies newer than the project's files
+// are shown; cancelled there, nothing is opened.
+TEST_F(DwgManCheckInOut, LaunchShowsNewerServerCopiesFirst) {
+    struct Case {
+        const char* why;
+        bool serverNewer;
+        const char* button;   // pressed in the manager dialog
+        std::vector<std::string> shown;
+        bool opened;
+    };
+    const std::string a = (srv_ / "A.DWG").string();
+    const Case cases[] = {
+        {"the local files are newer", false, "", {}, true},
+        {"a newer server copy, cancelled", true, "PBCANCEL", {"Server " + a}, false},
+        {"a newer server copy, continued", true, "PBOK", {"Server " + a}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        gui::test::reset();
+        const auto local = sfs::last_write_time(proj_ / "IN-0002.DWG");
+        sfs::last_write_time(proj_ / "IN-0001.DWG", local);
+        sfs::last_write_time(srv_ / "A.DWG", c.serverNewer ? local + std::chrono::hours(2) : local - std::chrono::hours(2));
+        std::vector<std::string> shown;
+        if (*c.button)
+            gui::test::onDialog("DWGXMANCHECKINCHECKOUTDIALOG", [&](gui::Dialog& d) {
+                auto& lv = d.get<gui::ListView>("LVDATE");
+                for (int i = 1; i <= lv.itemCount(); ++i)
+                    shown.push_back(lv.itemRef(i)->text("CICO_SCOPE") + " " + lv.itemRef(i)->text("CICO_FILE"));
+                d.press(c.button);
+            });
+        // The database-server edition: "> CAD" answers the CAD side a job.
+        DWGXMANDIALOG w(nullptr, true, true);
+        selectRows(w, {1, 2});
+        w.PBLAUNCH();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(gui::test::shownDialogs().size(), c.shown.size());
+        EXPECT_EQ(w.isEnded(), c.opened);
+        EXPECT_EQ(w.statusToSend(), c.opened ? "JOB" : "TERMINATE");
+    }
 }
 
 TEST_F(DwgManCheckInOut, FilesInUseLeaveOnlyCancel) {

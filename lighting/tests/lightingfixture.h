@@ -101,7 +101,7 @@ protected:
     symbols::OXSL& library() { return *symbols::documentLibrary(); }
 
     void writeUda(const std::string& text) {
-        for (const std::string suffix : {std::string(), app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
+        for (const std::string& suffix : {std::string(), app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING())})
             std::ofstream(settings().master + "/UDA.INI" + suffix, std::ios::binary) << text;
     }
     void writeBitmap(const std::string& name, Qt::GlobalColor colour) {

@@ -471,6 +471,24 @@ TEST_F(ItemEditorTest, PanelKeysStoreAndStep) {
                                 "3005|Room_Height\r\n3006|3\r\n[END_UDA]\r\n");
 }
 
+// An emptied value is stored and the list shows "-" for it.
+TEST_F(ItemEditorTest, AStoredEmptyValueShowsAsADash) {
+    auto types = tree(3, "OXSLGR.DBF",
+                      {{"00301", "Leuchten", "", "", ""},
+                       {"0030101", "Downlight", "DL", "12.5", "3001|NOTE\r\n3002|eins\r\n3003|INT_UDASET\r\n3004|Lighting\r\n"}},
+                      true);
+    EditorFakeExplorer explorer(*types);
+    OXSUBTYPEDIALOG e(explorer, false, types->SEEKOB("0101"));
+    e.SKIP(2);
+    ASSERT_EQ(shown(e, 3), "eins");
+    e.get<gui::Edit>("MLEVALUE").setText("");
+    EXPECT_TRUE(e.PBSAVE());
+    EXPECT_EQ(shown(e, 3), "-");
+    e.get<gui::Edit>("SLESHORTCUT").setText("DL");
+    EXPECT_TRUE(e.PBOK());
+    EXPECT_NE(editorData(*e._XOOB).find("3005|NOTE\r\n3006|\r\n"), std::string::npos) << editorData(*e._XOOB);
+}
+
 TEST_F(ItemEditorTest, MemoRoundTripAndTheSetListLock) {
     auto types = tree(3, "OXSLGR.DBF",
                       {{"00301", "Leuchten", "", "", ""},

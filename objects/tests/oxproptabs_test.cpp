@@ -246,6 +246,20 @@ List typeTabRows(const gui::ListView& lv, const char* a, const char* b) {
     return out;
 }
 
+// An emptied value is stored and the list shows "-" for it.
+TEST_F(PropTabs, TypeTabShowsAStoredEmptyValueAsADash) {
+    ASSERT_TRUE(open("001", typeTabObjects(), [&](OXPROPDIALOG& d) {
+        auto& tab = typeTab(d);
+        auto& atts = tab.get<gui::ListView>("LVATTS");
+        ASSERT_EQ(atts.text(1, "ATTRIB_VALUE"), "X1");
+        tab.get<gui::Edit>("SLEVALUE").setText("");
+        EXPECT_TRUE(tab.PBSAVE());
+        EXPECT_EQ(atts.text(1, "ATTRIB_VALUE"), "-");
+        EXPECT_EQ(tab.selectedAttribute()->_XCVALUE, "");
+        d.press("PBCANCEL");
+    }));
+}
+
 TEST_F(PropTabs, TypeTabShowsTypesSetAndAttributesAndStoresPerEntry) {
     ASSERT_TRUE(open("001", typeTabObjects(), [&](OXPROPDIALOG& d) {
         auto& tab = typeTab(d);

@@ -855,8 +855,17 @@ TabControl::TabControl(Dialog* owner, const ControlResource& res, QWidget* widge
     auto* tw = static_cast<QTabWidget*>(widget);
     QObject::connect(tw, &QTabWidget::currentChanged, context(), [this, tw] {
         syncPages();
-        if (!tw->property("tamoQuiet").toBool()) notify(Event::SelectionChanged);
+        if (tw->property("tamoQuiet").toBool()) return;
+        notify(Event::SelectionChanged);
+        pageShown();
     });
+}
+
+void TabControl::pageShown() const
+{
+    // The picture of the window with the page, once its owner filled it.
+    Dialog* top = Dialog::fromWindow(widget()->window());
+    if (top && top->isOnScreen() && !currentPage().empty()) top->savePicture(currentPage());
 }
 
 bool TabControl::attachPage(const std::string& name, Dialog& page)
@@ -925,8 +934,10 @@ bool TabControl::selectPage(const std::string& name)
     if (!no) return false;
     auto* tw = static_cast<QTabWidget*>(widget());
     Quiet q(tw);
+    const bool change = tw->currentIndex() != no - 1;
     tw->setCurrentIndex(no - 1);
     syncPages();
+    if (change) pageShown();
     return true;
 }
 

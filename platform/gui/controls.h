@@ -416,6 +416,7 @@ public:
     // Shows the attached page of the current tab, hides the others.
     void syncPages();
 private:
+    void pageShown() const;   // its picture (TAMO_GUI_PNG_DIR)
     std::vector<std::string> names_;
     std::map<std::string, Dialog*> attached_;
 };

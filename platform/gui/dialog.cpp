@@ -448,23 +448,32 @@ void Dialog::show()
     window_->setWindowModality(Qt::NonModal);
     window_->show();
     postShow();
+    if (window_->isWindow()) savePicture();
 }
 
 void Dialog::hide() { window_->hide(); }
 bool Dialog::isVisible() const { return window_->isVisible(); }
 void Dialog::setTopmost(bool on) { window_->setWindowFlag(Qt::WindowStaysOnTopHint, on); }
 
-namespace {
-void savePicture(const Dialog& dlg)
+void Dialog::savePicture(const std::string& page) const
 {
-    // Reviewers can collect a picture of every dialog a run opens, taken once
-    // the dialog has filled itself.
+    // Reviewers can collect a picture of every window and page a run shows,
+    // taken once the dialog has filled itself.
     const char* dir = std::getenv("TAMO_GUI_PNG_DIR");
-    if (!dir || !*dir) return;
-    const std::string path = std::string(dir) + "/" + dlg.className() + ".png";
-    if (dlg.savePng(path)) test::record({"png", path});
+    if (!dir || !*dir || !window_ || dying_) return;
+    std::string name = className_;
+    if (!page.empty()) {
+        name += "-";
+        for (char c : page) name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+    }
+    const std::string path = std::string(dir) + "/" + name + ".png";
+    if (saveWidgetPng(window_->window(), path)) test::record({"png", path});
 }
-} // namespace
+
+bool Dialog::isOnScreen() const
+{
+    return window_ && !dying_ && (inModal_ || window_->window()->isVisible());
+}
 
 bool Dialog::beginModal()
 {
@@ -473,7 +482,7 @@ bool Dialog::beginModal()
 
     if (test::active()) {
         postShow();
-        savePicture(*this);
+        savePicture();
         test::runDialogHandler(*this);
         if (inModal_ && !ended_) {
             // No test may hang on a dialog its handler left open.
@@ -493,7 +502,7 @@ bool Dialog::beginModal()
         window_->activateWindow();
     }
     postShow();
-    savePicture(*this);
+    savePicture();
     // Offscreen nobody sees the dialog: say on stderr what the program waits for.
     if (isHeadless())
         std::fprintf(stderr, "tamocad: waiting for dialog \"%s\" (%s)\n", caption().c_str(), className_.c_str());

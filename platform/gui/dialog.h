@@ -14,8 +14,10 @@
 // (testdriver.h) the handler registered for the dialog's class runs instead.
 // A modal dialog may leave its modal state without ending (leaveModal: the
 // running execModal returns) and enter it again later (enterModal).
-// With TAMO_GUI_PNG_DIR set, every modal dialog is saved there as
-// <className>.png when it enters its modal state (for reviewers).
+// With TAMO_GUI_PNG_DIR set, pictures go there for reviewers: a modal
+// dialog as <className>.png each time it enters its modal state, a modeless
+// window each time it is shown, and the window with a tab page each time the
+// page is shown while the window is on screen, as <className>-<page>.png.
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
 
@@ -137,6 +139,11 @@ public:
     // Rendering
     QImage render() const;
     bool savePng(const std::string& path) const;
+    // The picture of the window this dialog is in, to TAMO_GUI_PNG_DIR when
+    // set: <className>.png, or <className>-<page>.png for a tab page shown.
+    void savePicture(const std::string& page = {}) const;
+    // In its modal state (also under the test driver) or visible.
+    bool isOnScreen() const;
 
     // Internal
     void replaceControl(const std::string& name, std::unique_ptr<Control> c);

@@ -199,8 +199,12 @@ bool selectByText(Control& c, const std::string& value)
             const std::string name = tc->pageName(no);
             if (name != value && static_cast<QTabWidget*>(c.widget())->tabText(no - 1).remove('&').toStdString() != value)
                 continue;
-            tc->selectPage(name);
-            c.notify(Event::SelectionChanged);
+            auto* tw = static_cast<QTabWidget*>(c.widget());
+            if (tw->currentIndex() != no - 1) {
+                tw->setCurrentIndex(no - 1);   // as a click: the owner hears of it, the page's picture is taken
+            } else {
+                c.notify(Event::SelectionChanged);
+            }
             return true;
         }
         return false;
@@ -265,6 +269,16 @@ Control* scriptedControl(Dialog& dlg, const std::string& name)
     return nullptr;
 }
 
+// Why no user could work the control: "disabled", "hidden" (it or what
+// holds it, a page that is not the current one too), or empty when one can.
+std::string unreachable(const Control& c)
+{
+    QWidget* w = c.widget();
+    if (!w->isVisibleTo(w->window())) return "hidden";
+    if (!w->isEnabled()) return "disabled";
+    return {};
+}
+
 void runScripted(Dialog& dlg, const std::vector<Action>& actions)
 {
     for (const auto& a : actions) {
@@ -277,6 +291,15 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             fail("dialog " + dlg.className() + " has no control " + a.control);
             continue;
         }
+        // A user sets, checks and presses only what is shown and enabled.
+        if (a.verb == "set" || a.verb == "check" || a.verb == "press") {
+            const std::string why = unreachable(*c);
+            if (!why.empty()) {
+                fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
+                     " in dialog " + dlg.className() + ": the control is " + why);
+                continue;
+            }
+        }
         bool ok = true;
         if (a.verb == "show") {
             // A disabled control says so in a further field.
@@ -287,7 +310,7 @@ void runScripted(Dialog& dlg, const std::vector<Action>& actions)
             record(line);
         } else if (a.verb == "press") {
             auto* b = dynamic_cast<Button*>(c);
-            ok = b && b->isEnabled();
+            ok = b != nullptr;
             if (ok) b->press();
         } else if (a.verb == "check") {
             auto* b = dynamic_cast<Button*>(c);

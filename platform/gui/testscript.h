@@ -12,6 +12,9 @@
 //                           list view with check boxes
 //     press <CONTROL>       presses a button
 //     escape                ends the dialog as Escape does
+//   set, check and press work only what a user reaches: a control that is
+//   disabled or hidden (a page that is not the current one hides its controls)
+//   fails the run ("fail" in the log, naming control, dialog and why).
 //     show <CONTROL>        logs what the control shows ("control" class name text;
 //                           items joined by "|", list-view columns by ";", tab pages
 //                           by their names; a further field "disabled" when it is,

@@ -119,6 +119,9 @@ TEST_F(Hinges, HalvesAndTheirOffset) {
             const bool level = std::abs(half->_XFSLOPE) < 1e-9;
             EXPECT_EQ(half->_XLNOINFOLINES, level) << c.what;
             EXPECT_EQ(half->_XAINFOLINES.size(), level ? 0u : 2u) << c.what;
+            // Its first connector rises as the half falls.
+            ASSERT_FALSE(half->_XACONNECTORS.empty()) << c.what;
+            EXPECT_NEAR(half->_XACONNECTORS.front()._XFSLOPE, -half->_XFSLOPE, 1e-9) << c.what;
             const OXGPOINT3D v = parsed(half->_XCOFFSET);
             EXPECT_NEAR(v._XFX, c.offset._XFX, 1e-9) << c.what;
             EXPECT_NEAR(v._XFY, c.offset._XFY, 1e-9) << c.what;

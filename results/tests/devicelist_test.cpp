@@ -78,9 +78,9 @@ struct GlCable {
 };
 
 struct GlRow {
-    std::string dist, line, sym, pcode;
+    std::string dist{}, line{}, sym{}, pcode{};
     double length = 0, length1 = 0;
-    std::string cable;
+    std::string cable{};
     double menge = 0, conval = 0;
     bool operator==(const GlRow&) const = default;
 };

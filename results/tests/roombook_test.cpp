@@ -108,9 +108,9 @@ struct RbBookRow {
 };
 
 struct RbRow {
-    bool active;
-    std::string oboz, symoz, cmline, subtype, obDescr1, roomDescr1, room, caddwg;
-    double area;
+    bool active = false;
+    std::string oboz{}, symoz{}, cmline{}, subtype{}, obDescr1{}, roomDescr1{}, room{}, caddwg{};
+    double area = 0;
     bool operator==(const RbRow&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const RbRow& r) {

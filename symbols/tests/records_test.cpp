@@ -8,6 +8,9 @@
 #include "symbols/oxslpicklayer.h"
 #include "symbols/oxslsymgroup.h"
 #include "symbols/oxslsymlib.h"
+#include "platform/gui/dialog.h"
+
+#include <any>
 
 #include <QDialog>
 #include <QDir>
@@ -235,7 +238,11 @@ TEST_F(Records, GroupMemoListsAndInsertionLayer) {
     EXPECT_EQ(g._XALAYERS[0]->_XCSHORTCUT, "1");
     g.SETTYPES({trees_[3]->SEEKOB("001001"), trees_[3]->SEEKOB("001002"), trees_[3]->SEEKOB("001003"),
                 add(3, "001004", "Anders", "", "AB")});
-    EXPECT_EQ(g._XATYPES.size(), 3u);  // equal texts stay, equal CAD names go
+    // Equal texts stay, equal CAD names go: "Anders" shares AB with "Aufbau".
+    ASSERT_EQ(g._XATYPES.size(), 3u);
+    EXPECT_EQ(g._XATYPES[0]->_XCOZ, "001001");
+    EXPECT_EQ(g._XATYPES[1]->_XCOZ, "001002");
+    EXPECT_EQ(g._XATYPES[2]->_XCOZ, "001003");
 
     // Insertion layer: none, one, several.
     EXPECT_TRUE(group("").GETINSLAYER(nullptr));
@@ -307,4 +314,122 @@ TEST_F(Records, WithoutTheChoiceInstalledNothingIsChosen) {
     setSymbolDialogLinks(nullptr);
     auto three = group("002001\r\n002002\r\n");
     EXPECT_FALSE(three.GETINSLAYER(nullptr));
+}
+
+namespace {
+
+// A window with the two kinds of list a group fills.
+class GroupListsWindow : public gui::Dialog {
+public:
+    GroupListsWindow() : gui::Dialog(nullptr, resource()) {}
+    gui::ListBox& box() { return get<gui::ListBox>("LB"); }
+    gui::ListView& view() { return get<gui::ListView>("LV"); }
+
+private:
+    static std::shared_ptr<const gui::DialogResource> resource() {
+        return std::make_shared<gui::DialogResource>(gui::parseDialogResource(
+            "DIALOG GROUPLISTSWIN 0 0 200 120 \"Listen\"\nFONT \"MS Sans Serif\" 8\n"
+            "100 LISTBOX LB \"\" 4 4 90 100\n"
+            "101 LISTVIEW LV \"\" 100 4 96 100\n",
+            "GROUPLISTSWIN.dlg"));
+    }
+};
+
+std::vector<std::string> boxTexts(const gui::ListBox& lb) {
+    std::vector<std::string> out;
+    for (int no = 1; no <= lb.itemCount(); ++no) out.push_back(lb.itemText(no) + "=" + lb.itemValue(no));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Records, GroupLayerListSelectsTheGivenPosition) {
+    GroupListsWindow w;
+    auto& lb = w.box();
+    auto g = group("002001\r\n002002\r\n002003\r\n");
+    struct Case {
+        int position, selected;
+    };
+    for (const Case c : {Case{0, 3}, Case{2, 2}, Case{3, 3}, Case{4, 1}, Case{-1, 3}}) {
+        SCOPED_TRACE(c.position);
+        lb.clear();
+        lb.addItem("alt", "9");
+        g.LAYERS2LB(lb, c.position);
+        EXPECT_EQ(boxTexts(lb), (std::vector<std::string>{"L001=1", "L002=2", "L003=3"}));
+        EXPECT_EQ(lb.currentItemNo(), c.selected);
+    }
+    group("").LAYERS2LB(lb, 2);
+    EXPECT_EQ(lb.itemCount(), 0);
+}
+
+TEST_F(Records, GroupTypeListsShowCadNameAndTextAndSelectTheType) {
+    GroupListsWindow w;
+    auto& lb = w.box();
+    auto& lv = w.view();
+    auto g = group("003001001\r\n003001002\r\n003001003\r\n");
+
+    // The list view's columns replace whatever it had.
+    lv.addColumn({"OLD", "Alt", 10, 1});
+    g.SETUPTYPESLV(lv);
+    ASSERT_EQ(lv.columnCount(), 2);
+    EXPECT_EQ(lv.column(1).name, "TYPES_CAD");
+    EXPECT_EQ(lv.column(1).caption, "CAD");
+    EXPECT_EQ(lv.column(1).width, 8 * 6);
+    EXPECT_EQ(lv.column(1).alignment, 0);
+    EXPECT_EQ(lv.column(2).name, "TYPES_DESCR");
+    EXPECT_EQ(lv.column(2).caption, "Kurztext");
+    EXPECT_EQ(lv.column(2).width, 25 * 6);
+    EXPECT_EQ(lv.column(2).alignment, 0);
+
+    struct Case {
+        const char* name;
+        bool withNone;
+        const char* typeOz;
+        int selected;
+    };
+    const Case cases[] = {
+        {"the first type", false, "001001", 1},
+        {"the middle type", false, "001002", 2},
+        {"counting the none row", true, "001002", 3},
+        {"unknown: the none row", true, "009999", 1},
+        {"unknown: the last type", false, "009999", 3},
+        {"none asked: the last type", false, "", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lb.clear();
+        lb.addItem("alt", "9");
+        g.TYPES2LB(lb, c.withNone, c.typeOz);
+        std::vector<std::string> rows{"AB\tAufbau=001001", "EB\tEinbau=001002", "EB2\tEinbau=001003"};
+        if (c.withNone) rows.insert(rows.begin(), "-\t<ohne>=");
+        EXPECT_EQ(boxTexts(lb), rows);
+        EXPECT_EQ(lb.currentItemNo(), c.selected);
+
+        lv.deleteAll();
+        lv.addItem({});
+        g.TYPES2LV(lv, c.withNone, c.typeOz);
+        ASSERT_EQ(lv.itemCount(), static_cast<int>(rows.size()));
+        const int first = c.withNone ? 2 : 1;
+        if (c.withNone) {
+            EXPECT_EQ(lv.text(1, "TYPES_CAD"), "-");
+            EXPECT_EQ(lv.text(1, "TYPES_DESCR"), "<ohne>");
+            EXPECT_FALSE(lv.itemRef(1)->value.has_value());
+        }
+        for (int i = 0; i < 3; ++i) {
+            const auto& type = g._XATYPES[i];
+            EXPECT_EQ(lv.text(first + i, "TYPES_CAD"), type->_XCSHORTCUT);
+            EXPECT_EQ(lv.text(first + i, "TYPES_DESCR"), type->_XCDESCR);
+            const auto* value = std::any_cast<OYOBPTR>(&lv.itemRef(first + i)->value);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(*value, type);
+        }
+        EXPECT_EQ(lv.currentItemNo(), c.selected);
+    }
+    // An empty group: empty lists (the none row alone with it).
+    auto none = group("");
+    none.TYPES2LB(lb, false, "001001");
+    EXPECT_EQ(lb.itemCount(), 0);
+    none.TYPES2LV(lv, true, "001001");
+    EXPECT_EQ(lv.itemCount(), 1);
+    EXPECT_EQ(lv.currentItemNo(), 1);
 }

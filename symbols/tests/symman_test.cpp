@@ -525,7 +525,7 @@ TEST_F(SymbolManager, PickSymbolJob) {
     EXPECT_EQ(sim_->readAnswer().parameters, (List{"PICKSYM", "0", "1", "004"}));
 
     // Names that would leave the library folder, and a refused job, change nothing.
-    for (const std::string& cell : {"../x", "a/b", "..", "", "c\\d"}) {
+    for (const char* cell : {"../x", "a/b", "..", "", "c\\d"}) {
         sim_->writeRequest("JOB", {cell, "1", "2", "3", "4", "5", "6", "PICKED", "3"});
         w->PICKSYMCALLBACK();
         EXPECT_EQ(w->OCURRENTSYM()->_XCDWG, "CELL2") << cell;

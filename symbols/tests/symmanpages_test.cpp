@@ -173,7 +173,8 @@ TEST_F(SymManPages, GroupPageEnabling) {
 }
 
 // Where the chooser starts: the level of the type list without a selected
-// row is 2, of an empty application list 1; with a current row that row's item.
+// row is 2, of an empty application or tag list 1; with a current row that
+// row's item.
 TEST_F(SymManPages, ChoosersStartAtTheirLevels) {
     memos("", "002001001\r\n003001001\r\n");
     auto w = open("0040101");
@@ -204,6 +205,12 @@ TEST_F(SymManPages, ChoosersStartAtTheirLevels) {
     g.PBADDAPP();
     EXPECT_TRUE(seen.level1);
     EXPECT_EQ(seen.caption, "Applikationen wählen");
+
+    // An empty tag list: the tags' only level.
+    seen = {};
+    g.PBADDATT();
+    EXPECT_TRUE(seen.level1);
+    EXPECT_EQ(seen.caption, "Tags wählen");
 
     // The layer list's current row: the chooser starts on that layer.
     g.PBADDLAYER();

@@ -5,6 +5,7 @@
 
 #include "app/oopendbf.h"
 #include "platform/gui/messagebox.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -99,16 +100,34 @@ TEST_F(Locks, AMissingListAnswersFalse) {
 }
 
 TEST_F(Locks, LastLogin) {
-    std::string path = "-", group = "-";
-    std::int16_t rev = -1;
-    EXPECT_FALSE(KXMANGETLASTLOGIN(path, group, rev));
-    EXPECT_EQ(path, "-");
-    setIni("Login", "KXPath", project.string());
-    setIni("Login", "KXGroup", "Angebote");
-    EXPECT_FALSE(KXMANGETLASTLOGIN(path, group, rev));
-    EXPECT_EQ(path, project.string());
-    EXPECT_EQ(group, "Angebote");
-    EXPECT_EQ(rev, -1);
+    // A missing key stops the read there: what came before is taken, the rest stays.
+    struct Case {
+        const char* keys;   // of KXPath (P), KXGroup (G), KXRev (R), those written
+        bool read;
+        std::string path, group;
+        std::int16_t rev;
+    };
+    const std::string p = project.string();
+    const Case cases[] = {
+        {"", false, "-", "-", -1},    {"P", false, p, "-", -1},      {"PR", false, p, "-", -1},
+        {"PG", false, p, "Angebote", -1}, {"GR", false, "-", "-", -1}, {"PGR", true, p, "Angebote", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        for (const char* key : {"KXPath", "KXGroup", "KXRev"}) EXPECT_TRUE(tamo::profile::deleteKey(mainIni(), "Login", key));
+        const std::string keys = c.keys;
+        if (keys.find('P') != std::string::npos) setIni("Login", "KXPath", p);
+        if (keys.find('G') != std::string::npos) setIni("Login", "KXGroup", "Angebote");
+        if (keys.find('R') != std::string::npos) setIni("Login", "KXRev", " 7");
+        std::string path = "-", group = "-";
+        std::int16_t rev = -1;
+        EXPECT_EQ(KXMANGETLASTLOGIN(path, group, rev), c.read);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(group, c.group);
+        EXPECT_EQ(rev, c.rev);
+    }
+    std::string path, group;
+    std::int16_t rev = 0;
 
     EXPECT_TRUE(KXMANSETLASTLOGIN("/p/Q", "Ausschreibung", 12));
     EXPECT_EQ(getIni("Login", "KXRev"), "12");

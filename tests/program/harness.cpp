@@ -151,7 +151,12 @@ bool Program::start(bool withScript) {
         return false;
     }
     if (withScript && !stdfs::exists(script_)) setScript("");
-    stdfs::create_directories(layout_.root + "/png");
+    // The caller's picture folder when it names one (a folder per case in it,
+    // kept after the run), else one in the run's folder, gone with it.
+    const char* callerPng = std::getenv("TAMO_GUI_PNG_DIR");
+    pngDir_ = callerPng && *callerPng ? (stdfs::path(callerPng) / name_).string() : layout_.root + "/png";
+    std::error_code pngError;
+    stdfs::create_directories(pngDir_, pngError);
     before_ = exchangeFiles();
 
     std::vector<std::string> env = {
@@ -163,7 +168,7 @@ bool Program::start(bool withScript) {
         "LANG=C.UTF-8",
         "QT_QPA_PLATFORM=offscreen",
         "DBUS_SESSION_BUS_ADDRESS=" + bus_->address(),
-        "TAMO_GUI_PNG_DIR=" + layout_.root + "/png",
+        "TAMO_GUI_PNG_DIR=" + pngDir_,
     };
     if (withScript) env.push_back("TAMO_GUI_SCRIPT=" + script_);
     std::vector<char*> envp;
@@ -323,7 +328,7 @@ std::vector<std::string> Program::keepPictures() const {
     const stdfs::path dir = stdfs::path(TAMO_BINARY_DIR) / "screenshots" / "program";
     std::error_code ec;
     stdfs::create_directories(dir, ec);
-    for (const auto& e : stdfs::directory_iterator(layout_.root + "/png", ec)) {
+    for (const auto& e : stdfs::directory_iterator(pngDir_.empty() ? layout_.root + "/png" : pngDir_, ec)) {
         const stdfs::path to = dir / (name_ + "-" + e.path().filename().string());
         stdfs::copy_file(e.path(), to, stdfs::copy_options::overwrite_existing, ec);
         if (!ec) kept.push_back(to.string());

@@ -28,7 +28,7 @@ public:
     const demo::Layout& layout() const { return layout_; }
     bool laidOut() const { return laidOut_; }
 
-    // The answer script (format: platform/gui/testdriver.h); may be rewritten
+    // The answer script (format: platform/gui/testscript.h); may be rewritten
     // while the program runs.
     void setScript(const std::string& text);
     // Starts the program; without a script it runs as a user would start it
@@ -57,6 +57,10 @@ public:
     bool end(int timeoutMs = 10000);
     const std::string& problem() const { return problem_; }
 
+    // Where the program puts its pictures: <TAMO_GUI_PNG_DIR>/<name> when the
+    // caller's environment names a folder (they stay there), else a folder of
+    // the run, removed with it.
+    const std::string& pictureDir() const { return pngDir_; }
     // Copies the pictures taken into <build>/screenshots/program/<name>-*.png.
     std::vector<std::string> keepPictures() const;
 
@@ -72,7 +76,7 @@ private:
     bool laidOut_ = false;
     std::unique_ptr<automation::PrivateBus> bus_;
     std::unique_ptr<cadsim::CadSim> cad_;
-    std::string script_;
+    std::string script_, pngDir_;
     pid_t pid_ = -1;   // negative once ended: its process group
     int lastStatus_ = 0;
     std::set<std::string> before_, allowed_;

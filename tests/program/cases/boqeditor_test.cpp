@@ -86,6 +86,7 @@ TEST(ProgramBoqEditor, DiscountOnTheWholeBillIsKept) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog LVDIALOG\n"
                 "  show TABINPUT\n"
+                "  set TABINPUT TABNACHL\n"
                 "  press PBNEW\n"
                 "  show LVNACHL\n"
                 "  press PBEND\n"

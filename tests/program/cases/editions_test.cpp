@@ -2,6 +2,7 @@
 // editions show the same dialogs and boxes in English throughout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "tests/program/harness.h"
@@ -9,13 +10,11 @@
 namespace tamo::harness {
 namespace {
 
-// Chooses the sample project, on the way declining a change of its version
-// (a Yes/No box), then answers the About box and the station-name dialog,
-// logging their texts.
-const char* kScript =
-    "dialog CADPNDIALOG\n"
-    "  set ODCTVDIR Demo\n"
-    "  press OCCPBCONFIG\n"
+// Chooses the sample project, on the way declining a Yes/No question: the
+// change of its version (German), the set-up of a project database in an
+// empty folder (English editions, which show no version button). Then answers
+// the About box and the station-name dialog, logging their texts.
+const char* kAnswers =
     "  press OCCPBOK\n"
     "dialog VERSIONDIALOG\n"
     "  check RB41 1\n"
@@ -41,14 +40,28 @@ const char* kScript =
     "  show PBCANCEL\n"
     "  press PBCANCEL\n";
 
+std::string script(bool english) {
+    if (!english) return std::string("dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBCONFIG\n") + kAnswers;
+    return std::string("box 7 database\n"
+                       "dialog CADPNDIALOG\n"
+                       "  set ODCTVDIR Demo\n"
+                       "  show OCCPBCONFIG\n"
+                       "  set ODCTVDIR Leer\n"
+                       "  press OCCPBOK\n"
+                       "  set ODCTVDIR Demo\n") +
+           kAnswers;
+}
+
 struct Seen {
     std::map<std::string, std::string> captions;  // dialog class -> caption
     std::map<std::string, std::string> texts;     // control name -> text shown
 };
 
-Seen showDialogs(Program& p) {
+Seen showDialogs(Program& p, bool english = false) {
     Seen r;
-    p.setScript(kScript);
+    // An empty folder beside the demo project.
+    if (english) std::filesystem::create_directories(p.layout().projects() + "/Leer");
+    p.setScript(script(english));
     if (!p.start()) return r;
     auto& cad = p.cad();
     if (!cad.command("PROJEKTWAHLEVENT") || !cad.command("ABOUTEVENT") || !cad.command("RLTCSTATIONIDEVENT")) return r;
@@ -89,7 +102,7 @@ TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
         SCOPED_TRACE(edition);
         Program p("edition-" + edition, edition);
         ASSERT_TRUE(p.laidOut()) << p.problem();
-        const Seen r = showDialogs(p);
+        const Seen r = showDialogs(p, true);
         ASSERT_EQ(r.captions.count("OYABOUTDIALOG"), 1u) << dump(p);
         ASSERT_EQ(r.captions.count("STATIONIDEDITDIALOG"), 1u) << dump(p);
         EXPECT_EQ(r.captions.at("STATIONIDEDITDIALOG"), "Workstation Name");
@@ -102,12 +115,19 @@ TEST(Editions, EnglishEditionsShowEnglishTextsAndButtons) {
             EXPECT_EQ(text.find("Arbeitsstation"), std::string::npos) << name << ": " << text;
         }
         for (const auto& [cls, caption] : r.captions) EXPECT_EQ(caption.find("<<untranslated>>"), std::string::npos) << cls;
-        // Every box shown carries English texts; the version question English buttons.
+        // The navigator offers no project version.
+        bool versionHidden = false;
+        for (const auto& c : p.shown("control"))
+            if (c.at(2) == "OCCPBCONFIG") versionHidden = c.back() == "hidden";
+        EXPECT_TRUE(versionHidden) << dump(p);
+        EXPECT_EQ(r.captions.count("VERSIONDIALOG"), 0u) << dump(p);
+        // Every box shown carries English texts; a question English buttons.
         bool yesNo = false;
         for (const auto& b : p.shown("box")) {
             ASSERT_GE(b.size(), 5u) << dump(p);
             EXPECT_EQ(b.at(2).find("<<untranslated>>"), std::string::npos) << b.at(2);
-            if (b.at(2).find("Do you really want to change the project version?") == 0) {
+            EXPECT_EQ(b.at(4).find("&Ja"), std::string::npos) << b.at(4);
+            if (b.at(2).find("project database") != std::string::npos) {
                 EXPECT_EQ(b.at(4), "&Yes|&No") << dump(p);
                 EXPECT_EQ(b.at(3), "7");
                 yesNo = true;

@@ -1,10 +1,12 @@
 // The real program in a demo installation, driven through the bus as the
 // CAD side drives it, its dialogs and boxes answered by script.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,7 +125,7 @@ TEST(Program, WithoutScriptOffscreenNamesTheBoxAndKeepsServing) {
 
 // The navigator's ">>" opens the project version dialog for the chosen folder.
 TEST(Program, NavigatorOpensTheVersionDialog) {
-    Program p("version", "US");
+    Program p("version");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(
         "dialog CADPNDIALOG\n"
@@ -135,6 +137,57 @@ TEST(Program, NavigatorOpensTheVersionDialog) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "VERSIONDIALOG"})) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A picture folder the caller names gets a folder per run, with the pictures
+// of its dialogs and pages, and keeps them after the run.
+TEST(Program, PicturesStayInTheCallersFolder) {
+    const char* callers = std::getenv("TAMO_GUI_PNG_DIR");
+    const std::string before = callers ? callers : "";
+    const stdfs::path dir = stdfs::path(TAMO_BINARY_DIR) / ("png-callers-" + std::to_string(::getpid()));
+    stdfs::remove_all(dir);
+    ::setenv("TAMO_GUI_PNG_DIR", dir.c_str(), 1);
+    {
+        Program p("pictures");
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        p.setScript(std::string(kChooseDemo) +
+                    "dialog LVDIALOG\n"
+                    "  set TABINPUT TABNACHL\n"
+                    "  press PBEND\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        EXPECT_EQ(p.pictureDir(), (dir / "pictures").string());
+        ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+    if (before.empty()) {
+        ::unsetenv("TAMO_GUI_PNG_DIR");
+    } else {
+        ::setenv("TAMO_GUI_PNG_DIR", before.c_str(), 1);
+    }
+    for (const char* name : {"CADPNDIALOG.png", "LVDIALOG.png", "LVDIALOG-TABNACHL.png"})
+        EXPECT_TRUE(stdfs::exists(dir / "pictures" / name)) << name;
+    stdfs::remove_all(dir);
+}
+
+// The English editions' navigator has no version button.
+TEST(Program, EnglishNavigatorHasNoVersionButton) {
+    Program p("version-us", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  show OCCPBCONFIG\n"
+        "  press OCCPBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT"));
+    EXPECT_EQ(classes(p), std::vector<std::string>{"CADPNDIALOG"}) << dump(p);
+    const auto button = p.shown("control");
+    ASSERT_EQ(button.size(), 1u) << dump(p);
+    EXPECT_EQ(button[0].back(), "hidden") << dump(p);
     EXPECT_TRUE(boxes(p, "not available").empty()) << dump(p);
     // Cancelled without a project: the database-server menu has neither
     // navigator nor exit command, so all of it is disabled.

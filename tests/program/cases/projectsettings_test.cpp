@@ -136,6 +136,7 @@ TEST(ProgramProjectSettings, StoredMaskChosenFromTheDemoInstallation) {
     ASSERT_TRUE(tenderTables(demo, false));
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXSETDIALOG\n"
+                "  set TABPA LV\n"
                 "  press PBOZMASKE\n"
                 "  show SLEOZMASKE\n"
                 "  press PBOK\n"

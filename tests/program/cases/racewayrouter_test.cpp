@@ -145,14 +145,18 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(bend[22], "180");
     EXPECT_EQ(a.parameters.back(), "BEND90_1");
 
-    // Confirmed: a joint is the current part, and control goes to the CAD window.
-    p.setScript(routerStep("  check CBVARIABLE 0\n"
-                           "  set CBFITTING Stoßstelle\n"
+    // Confirmed: a joint is the current part, and control goes to the CAD
+    // window. A joint is never variable: its box stays off for the user.
+    p.setScript(routerStep("  set CBFITTING Stoßstelle\n"
+                           "  show CBVARIABLE\n"
                            "  press PBCAD\n"));
     back = cad.answerJob({});
     ASSERT_TRUE(back.wait(10000)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.parameters, (std::vector<std::string>{"CAD", "0"})) << dump(p);
+    const auto variable = p.shown("control").back();
+    ASSERT_EQ(variable.at(2), "CBVARIABLE") << dump(p);
+    EXPECT_EQ(variable.back(), "disabled") << dump(p);
 
     // 796: the joint at a point the CAD side gives.
     ASSERT_TRUE(cad.writeRequest("JOB", {"2,2,2.5", "0"}));

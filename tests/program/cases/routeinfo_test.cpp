@@ -201,6 +201,7 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
                 "dialog TRINFODIALOG\n"
+                "  set TABINFO GRAPH\n"
                 "  set SLELAYER 3\n"
                 "  escape\n");
     ASSERT_TRUE(p.start()) << p.problem();

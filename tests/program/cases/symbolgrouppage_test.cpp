@@ -36,6 +36,7 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     p.setScript(std::string(kChooseDemo) +
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
+                "  set TABPROP SYMAN_GROUP\n"
                 "  show LBAPP\n"
                 "  press PBADDAPP\n"
                 "  show LBAPP\n"

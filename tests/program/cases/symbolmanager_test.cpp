@@ -39,6 +39,7 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
                 "dialog SYMMANDIALOG\n"
                 "  set TVOBS 0030101\n"
                 "  set LVSYMS Wandleuchte\n"
+                "  set TABPROP SYMAN_SYM\n"
                 "  set SLEDESCR \"Wandleuchte rund\"\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -1,0 +1,168 @@
+// The answer script of program runs: what it may do to a dialog, and the
+// pictures a run leaves for reviewers.
+#include "platform/gui/dialog.h"
+#include "platform/gui/testscript.h"
+#include "gui_test_util.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace tamo::gui;
+using guitest::GuiTest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void registerScriptDialogs()
+{
+    registerDialogResource(parseDialogResource(
+        "DIALOG SCRIPTWIN 0 0 220 140 \"Skript\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 EDIT EFOPEN \"\" 4 4 80 12\n"
+        "101 EDIT EFOFF \"\" 4 20 80 12 DISABLED\n"
+        "102 EDIT EFGONE \"\" 4 36 80 12 HIDDEN\n"
+        "103 CHECKBOX CBOFF \"Aus\" 90 4 60 12 DISABLED\n"
+        "104 PUSHBUTTON PBGONE \"Weg\" 90 20 60 14 HIDDEN\n"
+        "105 TABCONTROL TABS \"\" 4 52 200 70\n"
+        "106 PUSHBUTTON PBOK \"OK\" 4 124 40 14\n",
+        "SCRIPTWIN.dlg"));
+    registerDialogResource(parseDialogResource(
+        "DIALOG SCRIPTPAGEWIN 0 0 180 40 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
+        "100 EDIT EFPAGE \"\" 4 4 80 12\n",
+        "SCRIPTPAGEWIN.dlg"));
+}
+
+// A dialog with a page "A" of its own controls and a page "B" holding a child
+// page; page "A" is current.
+struct ScriptDialog : Dialog {
+    ScriptDialog() : Dialog(nullptr, "SCRIPTWIN")
+    {
+        auto& tabs = get<TabControl>("TABS");
+        tabs.addPage("A", "Seite A");
+        tabs.addPage("B", "Seite B");
+        page = std::make_unique<Dialog>(window(), "SCRIPTPAGEWIN");
+        EXPECT_TRUE(tabs.attachPage("B", *page));
+        tabs.selectPage("A");
+        on("PBOK", Event::Clicked, [this] { endDialog(0); });
+    }
+    std::unique_ptr<Dialog> page;
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the dialog in program mode under the script; returns the run's log.
+class ScriptRun {
+public:
+    explicit ScriptRun(const std::string& name)
+        : dir_(fs::path(guitest::pngDir()) / ("script-" + name))
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~ScriptRun()
+    {
+        ::unsetenv("TAMO_GUI_SCRIPT");
+        ::unsetenv("TAMO_GUI_PNG_DIR");
+        EXPECT_TRUE(test::programMode());   // off again
+    }
+    std::string run(const std::string& script, const std::function<void()>& body)
+    {
+        const std::string path = (dir_ / "answers.txt").string();
+        std::ofstream(path) << script;
+        ::setenv("TAMO_GUI_SCRIPT", path.c_str(), 1);
+        ::setenv("TAMO_GUI_PNG_DIR", dir_.string().c_str(), 1);
+        EXPECT_TRUE(test::programMode());
+        body();
+        return readAll(path + ".log");
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(GuiTest, ScriptRefusesControlsNoUserReaches)
+{
+    registerScriptDialogs();
+    struct Case {
+        const char* action;
+        const char* failure;   // empty: done as asked
+        const char* filled;    // the field then holding "Wert", if any
+    };
+    const Case cases[] = {
+        {"set EFOPEN Wert", "", "EFOPEN"},
+        {"set EFOFF Wert", "cannot set EFOFF \"Wert\" in dialog SCRIPTWIN: the control is disabled", ""},
+        {"set EFGONE Wert", "cannot set EFGONE \"Wert\" in dialog SCRIPTWIN: the control is hidden", ""},
+        // On page B, which is not shown: the user turns to it first.
+        {"set EFPAGE Wert", "cannot set EFPAGE \"Wert\" in dialog SCRIPTWIN: the control is hidden", ""},
+        {"set TABS B\n  set EFPAGE Wert", "", "EFPAGE"},
+        {"check CBOFF 1", "cannot check CBOFF \"1\" in dialog SCRIPTWIN: the control is disabled", ""},
+        {"press PBGONE", "cannot press PBGONE in dialog SCRIPTWIN: the control is hidden", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ScriptRun run("refuse");
+        const std::string log = run.run(std::string("dialog SCRIPTWIN\n  ") + c.action + "\n  press PBOK\n", [&] {
+            ScriptDialog dlg;
+            EXPECT_EQ(dlg.execModal(), 0);
+            EXPECT_EQ(dlg.get<Edit>("EFOPEN").caption(), std::string(c.filled) == "EFOPEN" ? "Wert" : "");
+            EXPECT_EQ(dlg.page->get<Edit>("EFPAGE").caption(), std::string(c.filled) == "EFPAGE" ? "Wert" : "");
+            // Nothing refused changed.
+            EXPECT_EQ(dlg.get<Edit>("EFOFF").caption(), "");
+            EXPECT_EQ(dlg.get<Edit>("EFGONE").caption(), "");
+            EXPECT_FALSE(dlg.get<Button>("CBOFF").isChecked());
+        });
+        if (*c.failure) {
+            EXPECT_NE(log.find(std::string("fail\t") + c.failure), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(GuiTest, RunPicturesTabPagesAndModelessWindows)
+{
+    registerScriptDialogs();
+    ScriptRun run("pictures");
+    const std::string log = run.run("dialog SCRIPTWIN\n  set TABS \"Seite B\"\n  set EFPAGE Wert\n  press PBOK\n", [&] {
+        // A page chosen before the window is on screen is in the window's own picture.
+        ScriptDialog dlg;
+        dlg.get<TabControl>("TABS").selectPage("B");
+        dlg.get<TabControl>("TABS").selectPage("A");
+        EXPECT_FALSE(fs::exists(run.dir() / "SCRIPTWIN-B.png"));
+        EXPECT_EQ(dlg.execModal(), 0);
+
+        ScriptDialog modeless;
+        modeless.setClassName("MODELESSWIN");
+        modeless.show();
+        EXPECT_TRUE(fs::exists(run.dir() / "MODELESSWIN.png"));
+        // A page the program turns to while the window is shown.
+        modeless.get<TabControl>("TABS").selectPage("B");
+        modeless.hide();
+    });
+    EXPECT_TRUE(fs::exists(run.dir() / "SCRIPTWIN.png"));
+    // Page B's picture is the whole window, showing the page.
+    const QImage withPage(QString::fromStdString((run.dir() / "SCRIPTWIN-B.png").string()));
+    const QImage first(QString::fromStdString((run.dir() / "SCRIPTWIN.png").string()));
+    ASSERT_FALSE(withPage.isNull()) << log;
+    EXPECT_EQ(withPage.size(), first.size());
+    EXPECT_NE(withPage, first);
+    EXPECT_TRUE(fs::exists(run.dir() / "MODELESSWIN-B.png")) << log;
+    EXPECT_FALSE(fs::exists(run.dir() / "MODELESSWIN-A.png")) << log;
+    // Each picture is named in the log.
+    for (const char* name : {"SCRIPTWIN.png", "SCRIPTWIN-B.png", "MODELESSWIN.png", "MODELESSWIN-B.png"})
+        EXPECT_NE(log.find("png\t" + (run.dir() / name).string()), std::string::npos) << name << "\n" << log;
+}
