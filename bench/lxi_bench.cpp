@@ -60,6 +60,7 @@ static void BM_LxiWriteLuminaires(benchmark::State& state) {
     const std::u16string file = wide((answer.dir / "answer.lxi").string());
     for (auto _ : state) benchmark::DoNotOptimize(answer.lxi.writeToFile(file.c_str()));
     state.SetItemsProcessed(state.iterations() * lums);
+    state.counters["bytes"] = static_cast<double>(stdfs::file_size(answer.dir / "answer.lxi"));
 }
 BENCHMARK(BM_LxiWriteLuminaires)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -69,5 +70,6 @@ static void BM_LxiWriteFullRoom(benchmark::State& state) {
     const std::u16string file = wide((answer.dir / "answer.lxi").string());
     for (auto _ : state) benchmark::DoNotOptimize(answer.lxi.writeToFile(file.c_str()));
     state.SetItemsProcessed(state.iterations() * kLXIMaxLums);
+    state.counters["bytes"] = static_cast<double>(stdfs::file_size(answer.dir / "answer.lxi"));
 }
 BENCHMARK(BM_LxiWriteFullRoom)->Unit(benchmark::kMillisecond);
