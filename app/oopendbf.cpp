@@ -81,6 +81,7 @@ std::string causeText(dbf::Cause cause, const std::string& detail) {
         case Cause::IndexDamaged: return app::_T("Die Index-Datei ist beschädigt.");
         case Cause::IndexStale: return app::_T("Die Index-Datei passt nicht zum Inhalt der Tabelle.");
         case Cause::IndexForeign: return app::_T("Die Index-Datei gehört nicht zu dieser Tabelle.");
+        case Cause::TableLocked: return app::_T("Die Tabelle ist z.Z. gesperrt.");
         case Cause::Other: break;
     }
     return detail;
@@ -213,8 +214,11 @@ bool OXDBSERVER::LOCKREC(const std::string& recordText, bool silent) {
     for (;;) {
         if (rlock()) return true;
         if (silent) return false;
+        // Under a lock on the whole table no record can be had: the table is named.
         const std::string text =
-            "Datenbank: " + path() + ":\r\nDatensatz " + quoted + " z.Z. gesperrt.\r\nWiederholen ?";
+            cause() == dbf::Cause::TableLocked
+                ? "Datenbank: " + path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?"
+                : "Datenbank: " + path() + ":\r\nDatensatz " + quoted + " z.Z. gesperrt.\r\nWiederholen ?";
         if (app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", kQuestion) != gui::IDYES) return false;
     }
 }

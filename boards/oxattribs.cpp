@@ -5,6 +5,7 @@
 #include <cmath>
 #include <istream>
 
+#include "app/countedread.h"
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
@@ -291,7 +292,9 @@ OXVMATKL::OXVMATKL() {
     _XSICABLEATT = static_cast<std::int16_t>(number("CABLE_ATTCODE"));
     _XSISCABLEATT = static_cast<std::int16_t>(number("SCABLE_ATTCODE"));
     _XSISKLATT = static_cast<std::int16_t>(number("SKL_ATTCODE"));
-    const int rows = number("HowMany");
+    const int rows = app::COUNTEDENTRIES(ini.CFILE(), static_cast<long long>(number("HowMany")), [](int n) {
+        return app::COUNTEDENTRY{"KLEMMEN", "DIM" + std::to_string(n) + "Val"};
+    });
     for (int n = 1; n <= rows; ++n) {
         const std::string k = "DIM" + std::to_string(n);
         auto row = std::make_shared<OXVMATKLDIM>();

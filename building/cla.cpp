@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/countedread.h"
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
@@ -20,7 +21,9 @@ std::string claFlag(bool on) { return on ? "1" : "0"; }
 
 void claReadProps(app::OYINIFILE& ini, const char* section, std::vector<ACADPROP>& props) {
     props.clear();
-    const int n = ini.GETINTVALUE(section, "Props", 0);
+    const int n = app::COUNTEDENTRIES(ini, section, "Props", [section](int i) {
+        return app::COUNTEDENTRY{section, "Prop" + std::to_string(i) + "_Value"};
+    });
     for (int i = 1; i <= n; ++i) {
         const std::string key = "Prop" + std::to_string(i);
         ACADPROP p;

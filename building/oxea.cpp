@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/countedread.h"
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
@@ -41,7 +42,9 @@ void OXEA::INIT() {
 void OXEA::GETCFG() {
     _XACOLORLIST.clear();
     _XACOLORLIST.push_back({app::_T("<ohne>"), {"-1", "-1"}});
-    const int n = _XOEAINI->GETINTVALUE("Colors", "HowMany", 0);
+    const int n = app::COUNTEDENTRIES(*_XOEAINI, "Colors", "HowMany", [](int k) {
+        return app::COUNTEDENTRY{"Colors", "Color" + std::to_string(k) + "Descr"};
+    });
     for (int k = 1; k <= n; ++k) {
         const std::string c = "Color" + std::to_string(k);
         _XACOLORLIST.push_back({_XOEAINI->GETSTRINGVALUE("Colors", c + "Descr", "?"),

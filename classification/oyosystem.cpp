@@ -1,6 +1,7 @@
 #include "classification/oyosystem.h"
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
@@ -8,8 +9,6 @@
 #include "classification/macros.h"
 #include "common/numtext.h"
 #include "common/strings.h"
-#include "platform/fs/fs.h"
-#include "platform/profile/profile.h"
 
 #include <algorithm>
 
@@ -19,19 +18,19 @@ namespace {
 constexpr const char* kDefinitionIncomplete =
     "Die Definition der Ordnungssysteme ist unvollständig: die Liste endet vor dem fehlenden Eintrag.";
 
-// Shows which entry of the definition file is missing.
-void definitionIncomplete(const std::string& file, const std::string& missing) {
-    app::MBOX(app::OYPARENTWINDOW(),
-              classificationLinks().translate(kDefinitionIncomplete) + "\r\n" + file + ": " + missing,
-              classificationLinks().translate("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
-}
 }  // namespace
 
 OYOSYSTEMOZMASK::OYOSYSTEMOZMASK(std::string_view maskText) : OZMASKE(Deferred{}) { INIT(maskText); }
 
 bool OYOSYSTEMOZMASK::ANALYZEOZMASKE() {
     analysed_ = Analysed{};
-    for (const char* level : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) CHECKOZMASKEPART(level, 1);
+    for (const char* level : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+        if (CHECKOZMASKEPART(level, 1)) continue;
+        // A refused level leaves no levels to convert with.
+        analysed_ = Analysed{};
+        levelCount_ = partCount_ = titleSize_ = 0;
+        return false;
+    }
     levelCount_ = static_cast<std::int16_t>(analysed_.levels.size());
     partCount_ = static_cast<std::int16_t>(levelCount_ + 1);
     titleSize_ = 0;
@@ -65,6 +64,11 @@ OYOSYSTEM::OYOSYSTEM(int n, app::OYINIFILE& ini) : _XSIINDEX(static_cast<std::in
     _XSILEVELS = static_cast<std::int16_t>(ini.GETINTVALUE(section, "Levels", 0));
     _XCOZMASK = ini.GETSTRINGVALUE(section, "OZMask");
     _XOOZMASK = std::make_shared<OYOSYSTEMOZMASK>(_XCOZMASK);
+    if (!_XOOZMASK->_XCERRMSG.empty())
+        app::MBOX(app::OYPARENTWINDOW(),
+                  classificationLinks().translate(_XOOZMASK->_XCERRMSG) + "\r\n" + ini.CFILE() + ": [" + section +
+                      "] OZMask",
+                  classificationLinks().translate("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
     _XCDESCR = ini.GETSTRINGVALUE(section, "Descr");
     _XCUVOZ = ini.GETSTRINGVALUE(section, "UVOZ");
     _XCXLIMPOZ = ini.GETSTRINGVALUE(section, "XLIMPOZ");
@@ -76,15 +80,13 @@ OYOSYSTEM::OYOSYSTEM(int n, app::OYINIFILE& ini) : _XSIINDEX(static_cast<std::in
         _ADATA.emplace_back(oz, ini.GETSTRINGVALUE(section, "DATADESCR" + std::to_string(i)));
     }
     // The count is a claim of the file: the pairs the file holds bound it.
-    const int appCount = ini.GETINTVALUE(section, "APPDATACOUNT", 0);
+    const int appCount = app::COUNTEDENTRIES(
+        ini, section, "APPDATACOUNT",
+        [&section](int i) { return app::COUNTEDENTRY{section, "APPDATA" + std::to_string(i) + "KEY"}; },
+        kDefinitionIncomplete);
     for (int i = 1; i <= appCount; ++i) {
         const std::string key = "APPDATA" + std::to_string(i);
-        const std::string tag = ini.GETSTRINGVALUE(section, key + "KEY");
-        if (ini._XLNOSUCHENTRY) {
-            definitionIncomplete(ini.CFILE(), "[" + section + "] " + key + "KEY");
-            break;
-        }
-        _AAPPDATA.emplace_back(tag, ini.GETSTRINGVALUE(section, key + "VAL"));
+        _AAPPDATA.emplace_back(ini.GETSTRINGVALUE(section, key + "KEY"), ini.GETSTRINGVALUE(section, key + "VAL"));
     }
 }
 
@@ -136,18 +138,10 @@ OYOSYSTEMS::OYOSYSTEMS(const std::string& definitionFile) {
     }
     app::OYINIFILE ini(file);
     // The count is a claim of the file: the sections the file holds bound it.
-    const int count = ini.GETINTVALUE("OSYSTEMDEF", "HowMany", 0);
-    if (count <= 0) return;
-    const std::vector<std::string> present = profile::sections(ini.CFILE());
-    for (int n = 1; n <= count; ++n) {
-        const std::string section = "OSYSTEM" + std::to_string(n);
-        if (std::none_of(present.begin(), present.end(),
-                         [&](const std::string& name) { return fs::equalNoCase(name, section); })) {
-            definitionIncomplete(ini.CFILE(), "[" + section + "]");
-            break;
-        }
-        _AOSYSTEMS.push_back(std::make_shared<OYOSYSTEM>(n, ini));
-    }
+    const int count = app::COUNTEDENTRIES(
+        ini, "OSYSTEMDEF", "HowMany",
+        [](int n) { return app::COUNTEDENTRY{"OSYSTEM" + std::to_string(n), {}}; }, kDefinitionIncomplete);
+    for (int n = 1; n <= count; ++n) _AOSYSTEMS.push_back(std::make_shared<OYOSYSTEM>(n, ini));
 }
 
 OYOSYSTEMPTR OYOSYSTEMS::GETOSYSTEMBYINDEX(int n) const {

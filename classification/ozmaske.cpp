@@ -48,7 +48,15 @@ std::vector<std::string> splitKeepEmpty(std::string_view text, char sep) {
 }
 
 // The numeric value of an OZ part (leading digits; blanks and text read as 0).
-long long partValue(std::string_view text) { return static_cast<long long>(num::val(text)); }
+// A mask holds no part beyond 18 digits; a longer typed part saturates
+// instead of leaving the range of the conversion.
+long long partValue(std::string_view text) {
+    const double v = num::val(text);
+    constexpr double kLimit = 9.2e18;
+    if (!(v > -kLimit)) return v != v ? 0 : -static_cast<long long>(kLimit);
+    if (!(v < kLimit)) return static_cast<long long>(kLimit);
+    return static_cast<long long>(v);
+}
 
 std::string zeroPadded(long long value, int width) { return common::LEAD0(value, width); }
 
@@ -108,6 +116,7 @@ void OZMASKE::INIT(std::string_view maskText) {
     readMaximumLength();
     mask_ = upperTrimmed(maskText);
     _XSIRC = 0;
+    _XCERRMSG.clear();
     if (!ANALYZEOZMASKE()) {
         _XSIRC = -1;
         return;
@@ -130,6 +139,10 @@ bool OZMASKE::CHECKOZMASKEPART(std::string_view part, int slot) {
         ++width;
         pos += part.size();
     }
+    if (width > kMaxPartDigits) {
+        _XCERRMSG = kPartTooLong;
+        return false;
+    }
     if (slot == 1) analysed_.levels.push_back(width);
     else if (slot == 2) analysed_.position = width;
     else analysed_.index = width;
@@ -138,10 +151,16 @@ bool OZMASKE::CHECKOZMASKEPART(std::string_view part, int slot) {
 
 bool OZMASKE::ANALYZEOZMASKE() {
     analysed_ = Analysed{};
-    CHECKOZMASKEPART("P", 2);
-    if (analysed_.position == 0) return false;
-    for (const char* digit : {"1", "2", "3", "4"}) CHECKOZMASKEPART(digit, 1);
-    CHECKOZMASKEPART("I", 3);
+    bool fits = CHECKOZMASKEPART("P", 2);
+    if (fits && analysed_.position == 0) return false;
+    for (const char* digit : {"1", "2", "3", "4"}) fits = fits && CHECKOZMASKEPART(digit, 1);
+    fits = fits && CHECKOZMASKEPART("I", 3);
+    if (!fits) {
+        // A refused part leaves nothing to convert with.
+        analysed_ = Analysed{};
+        levelCount_ = partCount_ = titleSize_ = 0;
+        return false;
+    }
     levelCount_ = static_cast<std::int16_t>(analysed_.levels.size());
     if (levelCount_ == 0) return false;
     partCount_ = static_cast<std::int16_t>(levelCount_ + 1 + (analysed_.index != 0 ? 1 : 0));

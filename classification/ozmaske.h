@@ -52,9 +52,15 @@ public:
     // Width of a title level (0 outside 1..STUFIG).
     int levelWidth(int level) const;
 
+    // The most digits one part of an OZ may have: every part is counted in
+    // a 64-bit whole number.
+    static constexpr int kMaxPartDigits = 18;
+    static constexpr const char* kPartTooLong = "Ungültige OZ-Maske: eine Stufe hat mehr als 18 Stellen.";
+
     virtual bool ANALYZEOZMASKE();
     // Counts the first run of `part` (one character, or a short text repeated)
     // in the mask: slot 1 appends a level, 2 sets the position, 3 the index width.
+    // A run longer than kMaxPartDigits is refused: false, and _XCERRMSG says why.
     bool CHECKOZMASKEPART(std::string_view part, int slot);
     bool FORMATOZMASKE();
     std::string GETOZMASKEFROMOZS(const std::vector<std::string>& dottedOzs, bool pad = true) const;
@@ -101,6 +107,8 @@ public:
     long long IMAXPOS() const { return GETMAXPOSVAL(); }
 
     std::int16_t _XSIRC = 0;
+    // Why the mask was refused, when a message says more than "invalid" (German; empty otherwise).
+    std::string _XCERRMSG;
     std::string _XCKI_UPOS;
     std::string _XCKI_LBUB;
     std::string _XCKI_OZ;

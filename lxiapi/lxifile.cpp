@@ -1,9 +1,14 @@
-// Reading and writing the interchange file: one profile call per key on the
-// path given, nothing kept between calls, so a file changed by another
-// program between two reads is seen as it is.
+// Reading and writing the interchange file. Reading: one profile call per
+// key on the path given, nothing kept between calls, so a file changed by
+// another program between two reads is seen as it is. Writing: the keys of
+// a file are collected and go to disk in one replacement of the file.
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "lxiapi/lxiapi.h"
 #include "lxiapi/lxitext.h"
@@ -47,21 +52,84 @@ void storeText(char16_t* field, std::size_t size, const std::string& utf8) {
     lxi::setField(field, size, lxi::fromUtf8(utf8).c_str());
 }
 
-// Collects the profile writes of one writer: the writer goes on after a
-// failed write (as a partial file is still worth having) but answers 0.
+// The keys of one file, collected while its writers run and written in one
+// go at the end: the file is read and replaced once, not once per key (a
+// room of a thousand luminaires holds some ten thousand keys).
+struct Batch {
+    std::thread::id thread;
+    std::string file;
+    std::vector<prof::Entry> entries;
+};
+
+// The open batches, one per thread and file. (A registry rather than a
+// thread-local: the library needs nothing beyond the C and C++ libraries.)
+std::mutex gBatchesMutex;
+std::vector<Batch*> gBatches;
+
+Batch* openBatch(const std::string& file) {
+    const std::lock_guard lock(gBatchesMutex);
+    const auto self = std::this_thread::get_id();
+    for (Batch* b : gBatches)
+        if (b->thread == self && b->file == file) return b;
+    return nullptr;
+}
+
+// Opens the batch of a writer unless one is open for its file (a room written
+// as part of the whole file): the outermost writer writes the file.
+class BatchScope {
+public:
+    explicit BatchScope(const std::string& file) : batch_(openBatch(file)) {
+        if (batch_) return;
+        own_.thread = std::this_thread::get_id();
+        own_.file = file;
+        const std::lock_guard lock(gBatchesMutex);
+        gBatches.push_back(&own_);
+        batch_ = &own_;
+        owner_ = true;
+    }
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+    ~BatchScope() { close(); }
+
+    std::vector<prof::Entry>& entries() { return batch_->entries; }
+
+    // Writes the collected keys (the outermost writer); true for a nested one.
+    [[nodiscard]] bool commit() {
+        if (!owner_) return true;
+        close();
+        try {
+            return prof::writeStrings(own_.file, own_.entries);
+        } catch (...) {
+            return false;
+        }
+    }
+
+private:
+    void close() {
+        if (!owner_) return;
+        owner_ = false;
+        const std::lock_guard lock(gBatchesMutex);
+        gBatches.erase(std::find(gBatches.begin(), gBatches.end(), &own_));
+    }
+
+    Batch own_;
+    Batch* batch_ = nullptr;
+    bool owner_ = false;
+};
+
+// Collects the writes of one writer into the open batch. A refused key does
+// not stop the rest (a partial file is still worth having), but the writer
+// answers 0.
 struct Writer {
     std::string file;
     std::string section;
-    bool ok = true;
+    BatchScope scope{file};
 
     void put(const std::string& key, const std::string& value) {
-        try {
-            if (!prof::writeString(file, section, key, value)) ok = false;
-        } catch (...) {
-            ok = false;
-        }
+        scope.entries().push_back({section, key, value});
     }
     void text(const std::string& key, const char16_t* value) { put(key, lxi::toUtf8(value)); }
+    [[nodiscard]] bool commit() { return scope.commit(); }
 };
 
 std::string numbered(const char* stem, std::int32_t n) { return n == 1 ? stem : stem + intText(n); }
@@ -183,12 +251,12 @@ std::int16_t LXI::writeToFile(const char16_t* path) noexcept {
         w.text("LumSchedule", lumSchedule_);
         w.put("Rooms", intText(roomCount_));
         w.put("CalcZones", intText(zoneCount_));
-        bool ok = w.ok;
+        bool ok = true;
         for (int n = 1; n <= roomCount_; ++n)
             if (rooms_[n] && !rooms_[n]->writeToFile(path, n)) ok = false;
         for (int n = 1; n <= zoneCount_; ++n)
             if (zones_[n] && !zones_[n]->writeToFile(path, n)) ok = false;
-        return ok ? 1 : 0;
+        return w.commit() && ok ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -241,7 +309,7 @@ std::int16_t LXIRoom::writeToFile(const char16_t* path, std::int32_t room) noexc
                 w.put(k + "Rot" + intText(r) + "Angle", decimalText(angles[r - 1]));
             }
         }
-        return w.ok && types ? 1 : 0;
+        return w.commit() && types ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -259,7 +327,7 @@ std::int16_t LXILumType::writeToFile(const char16_t* path, std::int32_t type, st
             w.put(pk + "Points", intText(polyPointCounts_[p]));
             for (int m = 1; m <= polyPointCounts_[p]; ++m) w.put(pk + intText(m), pointText(polyPoints_[p][m]));
         }
-        return w.ok ? 1 : 0;
+        return w.commit() ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -276,7 +344,7 @@ std::int16_t LXICalcZone::writeToFile(const char16_t* path, std::int32_t zone) n
             w.put(key("Point", i), pointText(points_[i]));
             w.put(key("PointVal", i), decimalText(values_[i]));
         }
-        return w.ok ? 1 : 0;
+        return w.commit() ? 1 : 0;
     } catch (...) {
         return 0;
     }

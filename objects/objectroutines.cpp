@@ -141,7 +141,7 @@ bool OXREORG() {
     // without objects and empties it.
     OXIDATAIPC list;
     list.GETDATA();
-    if (list.LASTREADSTATE() == IpcReadState::CutOff) {
+    if (list.LASTREADSTATE() == IpcReadState::CutOff || list.LASTREADSTATE() == IpcReadState::BadHeader) {
         errorBox(T(list.LASTREADERROR()));
         return false;
     }

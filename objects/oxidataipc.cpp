@@ -1,5 +1,7 @@
 #include "objects/oxidataipc.h"
 
+#include <cctype>
+
 #include "objects/oxidoc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
@@ -8,6 +10,17 @@ namespace tamo::objects {
 
 namespace {
 IDocumentLink g_noLink;
+
+// A line the CAD side meant as a block header or end but did not write
+// exactly: blanks around it or another letter case.
+bool nearlyMarker(std::string_view line, std::string_view marker) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.size() != marker.size()) return false;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(line[i])) != marker[i]) return false;
+    return true;
+}
 IDocumentLink* g_link = &g_noLink;
 }  // namespace
 
@@ -37,6 +50,9 @@ IpcReadState OXIDATAIPC::PARSE(std::string_view text, std::vector<OXIOBJECTPTR>&
         } else if (line == "[END]") {
             if (current) into.push_back(current);
             current.reset();
+        } else if (nearlyMarker(line, "[OBJECT]") || nearlyMarker(line, "[END]")) {
+            // Passing over it would drop the object while the read looks whole.
+            return IpcReadState::BadHeader;
         } else if (current) {
             // Lines outside a block (before the first or between blocks) are ignored.
             current->ADDPROP(std::make_shared<OXIPROP>(OXIPROP::FROMLINE(line)));
@@ -63,6 +79,9 @@ bool OXIDATAIPC::GETDATA(bool keepRouting, bool job) {
     if (_readState == IpcReadState::CutOff)
         _readError = job ? "Die Objektdatei OXIJOB.IPC ist fehlerhaft: einem Objekt fehlt das Ende ([END])."
                          : "Die Objektdatei OXIDB.IPC ist fehlerhaft: einem Objekt fehlt das Ende ([END]).";
+    else if (_readState == IpcReadState::BadHeader)
+        _readError = job ? "Die Objektdatei OXIJOB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit [OBJECT] und [END]."
+                         : "Die Objektdatei OXIDB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit [OBJECT] und [END].";
     return _readState == IpcReadState::Ok;
 }
 

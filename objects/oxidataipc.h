@@ -26,6 +26,7 @@ enum class IpcReadState {
     Missing,     // no file
     Unreadable,  // the file exists but could not be read
     CutOff,      // a block ended without "[END]"
+    BadHeader,   // a block header other than exactly "[OBJECT]" ("[OBJECT] ", "[object]")
 };
 
 // What the exchange list needs of the document manager until it can call it directly.
@@ -57,12 +58,13 @@ public:
     OXIDATAIPC() = default;
 
     // Appends the objects of "OXIDB.IPC" ("OXIJOB.IPC" with the job flag).
-    // Answers false when the file was missing, unreadable or ended inside a
-    // block, so that callers can refuse to save or clear; the objects read
-    // before the fault are kept either way.
+    // Answers false when the file was missing, unreadable, ended inside a
+    // block or holds a block header that is not exactly "[OBJECT]", so that
+    // callers can refuse to save or clear; the objects read before the fault
+    // are kept either way.
     bool GETDATA(bool keepRouting = false, bool job = false);
     IpcReadState LASTREADSTATE() const { return _readState; }
-    // The message for a read that was cut off; empty otherwise.
+    // The message for a read that was cut off or met a damaged header; empty otherwise.
     const std::string& LASTREADERROR() const { return _readError; }
 
     // Writes every object to "OXICAD.IPC", refreshed first unless asIs.

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/countedread.h"
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/oyinifile.h"
@@ -58,7 +59,9 @@ const std::vector<CircuitLineKind>& circuitLineKinds() {
 
 std::vector<CircuitStyle> readCircuitStyles(const std::string& iniFile) {
     app::OYINIFILE ini(iniFile);
-    const int count = ini.GETINTVALUE("Styles", "HowMany", 0);
+    const int count = app::COUNTEDENTRIES(ini, "Styles", "HowMany", [](int n) {
+        return app::COUNTEDENTRY{"Styles", "Style" + std::to_string(n)};
+    });
     std::vector<CircuitStyle> out;
     for (int n = 1; n <= count; ++n) {
         const std::string key = "Style" + std::to_string(n);

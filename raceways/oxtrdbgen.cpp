@@ -254,7 +254,12 @@ bool OXTRDBGEN::GENDATA() {
         CREATESCRIPT_III();
         return false;
     }
-    IMPORTCADDATA();
+    // A damaged graph (its message shown): nothing of it is built, and the
+    // CAD side gets an empty answer.
+    if (!IMPORTCADDATA()) {
+        CREATESCRIPT_III();
+        return false;
+    }
     // Once per import: a second OFFSET would move the points again.
     OFFSET();
     BUILDJOINS();
@@ -288,7 +293,7 @@ bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {
     _XARESULT.clear();
     _XARESULTDATA.clear();
     if (_XSIRC == -1) return false;
-    IMPORTCADDATA();
+    if (!IMPORTCADDATA()) return false;
     for (int i = 1; i <= INODES(); ++i) {
         OXTRNODE node;
         node._XFROTATION = fitting._XFANGLE;

@@ -371,6 +371,8 @@ public:
     bool CONVERT2FEET();
 
     // ---- route graph
+    // Reads the graph; FALSE (with a message naming file and entry, and no
+    // rows kept) when it ends short of one of its counts.
     bool IMPORTCADDATA();
     bool IMPORTEDGES(app::OYINIFILE& file);
     bool IMPORTNODES(app::OYINIFILE& file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -102,14 +103,21 @@ bool OXTRDBGEN::IMPORTCADDATA() {
     app::OYINIFILE ini(file);
     _XIGENMODE = ini.GETINTVALUE("GENERAL", "GENMODE", 0);
     _XFGENANGLE = ini.GETFLOATVALUE("GENERAL", "Angle", 0);
-    IMPORTEDGES(ini);
-    IMPORTNODES(ini);
-    return true;
+    // A graph that ends short of its counts is not half used: nothing is built of it.
+    if (IMPORTEDGES(ini) && IMPORTNODES(ini)) return true;
+    _XAEDGEROWS.clear();
+    _XANODEROWS.clear();
+    _XAEDGEMAP.clear();
+    _XAFITTINGHANDLES.clear();
+    return false;
 }
 
 bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
     _XAFITTINGHANDLES.clear();
-    const int n = file.GETINTVALUE("EDGES", "HOWMANY", 0);
+    const int stated = file.GETINTVALUE("EDGES", "HOWMANY", 0);
+    const int n = app::COUNTEDENTRIES(file.CFILE(), stated, [](int i) {
+        return app::COUNTEDENTRY{"EDGE_" + std::to_string(i), {}};
+    });
     for (int i = 1; i <= n; ++i) {
         const std::string s = "EDGE_" + std::to_string(i);
         OXTREDGEROW row;
@@ -134,16 +142,24 @@ bool OXTRDBGEN::IMPORTEDGES(app::OYINIFILE& file) {
         }
         _XAEDGEROWS.push_back(std::move(row));
     }
-    return true;
+    return n == std::max(stated, 0);
 }
 
 bool OXTRDBGEN::IMPORTNODES(app::OYINIFILE& file) {
     _XAEDGEMAP.clear();
-    const int m = file.GETINTVALUE("NODES", "HOWMANY", 0);
+    const int stated = file.GETINTVALUE("NODES", "HOWMANY", 0);
+    const int m = app::COUNTEDENTRIES(file.CFILE(), stated, [](int k) {
+        return app::COUNTEDENTRY{"NODE_" + std::to_string(k), {}};
+    });
+    if (m != std::max(stated, 0)) return false;
     for (int k = 1; k <= m; ++k) {
         const std::string s = "NODE_" + std::to_string(k);
         const std::string point = file.GETSTRINGVALUE(s, "COORDINATE");
-        const int count = file.GETINTVALUE(s, "HOWMANY", 0);
+        const int edgesStated = file.GETINTVALUE(s, "HOWMANY", 0);
+        const int count = app::COUNTEDENTRIES(file.CFILE(), edgesStated, [&s](int j) {
+            return app::COUNTEDENTRY{s, "EDGE_" + std::to_string(j)};
+        });
+        if (count != std::max(edgesStated, 0)) return false;
         std::vector<int> edges;
         for (int j = 1; j <= count; ++j) edges.push_back(graphInt(file.GETSTRINGVALUE(s, "EDGE_" + std::to_string(j), "0")));
         // Two or more numbers all alike: the CAD side's loop on one run.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/settingslinks.h"
 #include "common/numtext.h"
@@ -41,12 +42,16 @@ std::string OXTRDBGENRULES::GETRULEVALUE(const std::string& key, const std::stri
     if (!_XOINIFILE) return def;
     app::OYINIFILE& ini = *_XOINIFILE;
     std::string value = ini.GETSTRINGVALUE("RULES", key, def);
-    const int sections = ini.GETINTVALUE("RULES", "HOWMANY", 0);
+    const int sections = app::COUNTEDENTRIES(ini, "RULES", "HOWMANY", [](int t) {
+        return app::COUNTEDENTRY{"RULE" + std::to_string(t), {}};
+    });
     for (int t = 1; t <= sections; ++t) {
         const std::string s = "RULE" + std::to_string(t);
         if (ini.GETINTVALUE(s, "TYPE", 0) != type) continue;
         value = ini.GETSTRINGVALUE(s, key, def);
-        const int models = ini.GETINTVALUE(s, "MODELS", 0);
+        const int models = app::COUNTEDENTRIES(ini, s, "MODELS", [&s](int m) {
+            return app::COUNTEDENTRY{s, "MODEL" + std::to_string(m) + "_ID"};
+        });
         for (int m = 1; m <= models; ++m) {
             const std::string entry = "MODEL" + std::to_string(m);
             if (ini.GETINTVALUE(s, entry + "_ID", 0) == model)
@@ -75,7 +80,9 @@ bool OXTRPREFERENCES::GETDATA() {
         if (!settingsIsInteger(piece, p)) continue;
         const std::string s = "PREFERENCE_" + std::to_string(p);
         const auto ids = common::GETSTRWORDSDELIMITERALLOWEMPTY(_XOINIFILE->GETSTRINGVALUE(s, "IDS"), ',');
-        const int howMany = _XOINIFILE->GETINTVALUE(s, "HOWMANY", 0);
+        const int howMany = app::COUNTEDENTRIES(*_XOINIFILE, s, "HOWMANY", [&s](int m) {
+            return app::COUNTEDENTRY{s, "PREF" + std::to_string(m) + "_TAG"};
+        });
         for (int m = 1; m <= howMany; ++m) {
             const std::string kind = _XOINIFILE->GETSTRINGVALUE(s, "PREF" + std::to_string(m) + "_TAG");
             const std::string value = _XOINIFILE->GETSTRINGVALUE(s, "PREF" + std::to_string(m) + "_VALUE");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "symbols/symlinks.h"
 
@@ -11,7 +12,9 @@ OXIFCCLASSES::OXIFCCLASSES() {
     const std::string dir = symbolSettings().masterDataDirectory();
     if (!dir.empty()) {
         app::OYINIFILE ini((std::filesystem::path(dir) / "OXIFC.INI").string());
-        const int n = ini.GETINTVALUE("CLASSES", "HowMany");
+        const int n = app::COUNTEDENTRIES(ini, "CLASSES", "HowMany", [](int i) {
+            return app::COUNTEDENTRY{"CLASSES", "CLASS" + std::to_string(i)};
+        });
         for (int i = 1; i <= n; ++i) {
             const std::string key = "CLASS" + std::to_string(i);
             _XACLASSES.push_back({ini.GETSTRINGVALUE("CLASSES", key), ini.GETSTRINGVALUE("CLASSES", key + "_DGCatalogType"), i});

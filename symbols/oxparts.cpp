@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "platform/gui/controls.h"
@@ -14,8 +15,11 @@ OXPARTS::OXPARTS() {
     const std::string dir = symbolSettings().masterDataDirectory();
     if (dir.empty()) return;
     app::OYINIFILE ini((std::filesystem::path(dir) / "OXPARTS.INI").string());
-    const int n = ini.GETINTVALUE("Parts", "HowMany");
-    (void)ini.PUTDATA("Parts", "HowMany", std::to_string(n));  // only writes back the count just read
+    const int stated = ini.GETINTVALUE("Parts", "HowMany");
+    (void)ini.PUTDATA("Parts", "HowMany", std::to_string(stated));  // only writes back the count just read
+    const int n = app::COUNTEDENTRIES(ini.CFILE(), stated, [](int i) {
+        return app::COUNTEDENTRY{"Parts", "Part_" + std::to_string(i)};
+    });
     for (int i = 1; i <= n; ++i) {
         const std::string family = ini.GETSTRINGVALUE("Parts", "Family_" + std::to_string(i));
         auto it = _XAFAMILIES.begin();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/countedread.h"
 #include "app/apphelpers.h"
 #include "app/inputcheck.h"
 #include "app/mbox.h"
@@ -89,7 +90,9 @@ void OXSL::INITOBS() {
         app::OYINIFILE ini(definition);
         _XF3DFACTOR = ini.GETFLOATVALUE("3D", "FACTOR", 1.0);
         _XLFORCESUBTYPE = ini.GETBOOLVALUE("SUBTYPES", "ForceSubtype", false);
-        const int n = ini.GETINTVALUE("SUBTYPES", "HowMany", 0);
+        const int n = app::COUNTEDENTRIES(ini, "SUBTYPES", "HowMany", [](int i) {
+            return app::COUNTEDENTRY{"SUBTYPES", "Sym" + std::to_string(i)};
+        });
         _XASUBTYPES.clear();
         for (int i = 1; i <= n; ++i)
             _XASUBTYPES.emplace_back(ini.GETSTRINGVALUE("SUBTYPES", "Sym" + std::to_string(i), "-1"),

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/strings.h"
@@ -17,7 +18,9 @@ std::string section(int i) { return "STYLE" + std::to_string(i); }
 OXTAGSTYLES::OXTAGSTYLES()
     : file_((std::filesystem::path(symbolSettings().masterDataDirectory()) / "OXTAGS.INI").string()) {
     app::OYINIFILE ini(file_);
-    const int n = ini.GETINTVALUE("TAGSTYLES", "HowMany", 0);
+    const int n = app::COUNTEDENTRIES(ini, "TAGSTYLES", "HowMany", [](int i) {
+        return app::COUNTEDENTRY{"Style" + std::to_string(i), {}};
+    });
     for (int i = 1; i <= n; ++i) {
         auto style = std::make_shared<OXTAGSTYLE>();
         style->_XIINDEX = i;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/countedread.h"
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
@@ -80,7 +81,9 @@ void OXVGTYPES::INIT() {
     app::OYINIFILE f = vgIniFile();
     _XCDESCR = f.GETSTRINGVALUE(kVgSection, "TypesDescr", "Verbraucherklasse Starkstrom:");
     types_.clear();
-    const int n = f.GETINTVALUE(kVgSection, "Types");
+    const int n = app::COUNTEDENTRIES(f, kVgSection, "Types", [](int i) {
+        return app::COUNTEDENTRY{kVgSection, vgKey("Type", i, "_Name")};
+    });
     for (int i = 1; i <= n; ++i) {
         auto t = std::make_shared<OXVGTYPE>();
         t->READFROMINIFILE(f, i);
@@ -179,7 +182,9 @@ bool OXVGDEVICE::READFROMINIFILE(app::OYINIFILE& f, int m) {
     for (const char* phase : {"1P", "3P"}) {
         auto& keys = std::string(phase) == "1P" ? _XAKEYS1P : _XAKEYS3P;
         auto& vals = std::string(phase) == "1P" ? _XAVALS1P : _XAVALS3P;
-        const int n = f.GETINTVALUE(kVgSection, k(std::string("_Vals_") + phase));
+        const int n = app::COUNTEDENTRIES(f, kVgSection, k(std::string("_Vals_") + phase), [&](int i) {
+            return app::COUNTEDENTRY{kVgSection, k("_Val" + std::to_string(i)) + "_KEY_" + phase};
+        });
         for (int i = 1; i <= n; ++i) {
             const std::string base = k("_Val" + std::to_string(i));
             keys.push_back(f.GETSTRINGVALUE(kVgSection, base + "_KEY_" + phase));
@@ -192,7 +197,9 @@ bool OXVGDEVICE::READFROMINIFILE(app::OYINIFILE& f, int m) {
 void OXVGDEVICES::INIT() {
     app::OYINIFILE f = vgIniFile();
     devices.clear();
-    const int n = f.GETINTVALUE(kVgSection, "Schutz");
+    const int n = app::COUNTEDENTRIES(f, kVgSection, "Schutz", [](int m) {
+        return app::COUNTEDENTRY{kVgSection, "Schutz" + std::to_string(m) + "_Name"};
+    });
     for (int m = 1; m <= n; ++m) {
         auto d = std::make_shared<OXVGDEVICE>();
         d->READFROMINIFILE(f, m);

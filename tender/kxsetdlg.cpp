@@ -215,7 +215,8 @@ bool KXSETDIALOG::CHECKOZMASKE() {
     if (text.empty() || mask._XSIRC == -1) {
         selectLvPage();
         edit.setFocus();
-        ERRMSG("Ungültiger Wert für OZ-Maske (z.B. 1122PPPPI (REB)).");
+        ERRMSG(mask._XCERRMSG.empty() ? std::string("Ungültiger Wert für OZ-Maske (z.B. 1122PPPPI (REB)).")
+                                      : mask._XCERRMSG);
         return false;
     }
     edit.setText(mask.COZMASKE());

@@ -2,6 +2,8 @@
 // load of a placed device through the program's own classes.
 #include <gtest/gtest.h>
 
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "app/oyinifile.h"
 #include "board_fixture.h"
 #include "boards/oxvgtypes.h"
@@ -70,17 +72,22 @@ TEST_F(ConsumerClasses, MissingFileGivesNoClassesAndTheDefaults) {
     EXPECT_FALSE(t._XLFACTOR1 || t._XLFACTOR2 || t._XLFACTOR3);
 }
 
-TEST_F(ConsumerClasses, TypesBeyondThePresentKeysAreCreatedEmpty) {
-    std::string text = classesFixture();
-    text.replace(text.find("Types=4"), 7, "Types=6");
-    writeOxvIni(std::string(board_test::kOxvIni) + text);
-    OXVGTYPES t;
-    ASSERT_EQ(t.types().size(), 6u);
-    EXPECT_EQ(t.types()[5]->_XSIID, 6);
-    EXPECT_EQ(t.types()[5]->_XCDESCR, "");
-    EXPECT_EQ(t.types()[5]->_XSIPRIO, 0);
-    EXPECT_TRUE(t.types()[5]->_XLCM);
-    EXPECT_DOUBLE_EQ(t.types()[5]->_XFFACTOR2, 1.0);
+// The count is a claim of the file: the classes end before the first one
+// without its name, with a message naming file and entry.
+TEST_F(ConsumerClasses, TypesBeyondThePresentKeysEndTheListWithAMessage) {
+    for (const char* count : {"Types=6", "Types=2000000000"}) {
+        std::string text = classesFixture();
+        text.replace(text.find("Types=4"), 7, count);
+        writeOxvIni(std::string(board_test::kOxvIni) + text);
+        tamo::gui::test::reset();
+        tamo::gui::test::setActive(true);
+        tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+        OXVGTYPES t;
+        EXPECT_EQ(t.types().size(), 4u) << count;
+        ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u) << count;
+        EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find(": [UVGEN] Type5_Name"), std::string::npos)
+            << tamo::gui::test::shownBoxes()[0].text;
+    }
 }
 
 TEST_F(ConsumerClasses, SavingAfterDeletingClassTwoRenumbers) {

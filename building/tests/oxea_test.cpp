@@ -1,5 +1,6 @@
 // The load map: colour list, level choice, the run over a drawing, the
 // project file "OXEA.DAT" and its two dialogs.
+#include "platform/gui/testdriver.h"
 #include "building/oxea.h"
 #include "building/oxeadialogs.h"
 
@@ -26,12 +27,13 @@ std::string oxeaText(const sfs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Six colours; the fourth lacks its keys.
+// Seven colours; the fourth has its name alone.
 const char* kOxeaColours =
     "[Colors]\r\nHowMany=7\r\n"
     "Color1Descr=Gruen\r\nColor1CAD=3\r\nColor1XLS=10\r\n"
     "Color2Descr=Gelb\r\nColor2CAD=2\r\nColor2XLS=6\r\n"
     "Color3Descr=Orange\r\nColor3CAD=30\r\nColor3XLS=46\r\n"
+    "Color4Descr=?\r\n"
     "Color5Descr=Rot\r\nColor5CAD=1\r\nColor5XLS=3\r\n"
     "Color6Descr=Magenta\r\nColor6CAD=6\r\nColor6XLS=7\r\n"
     "Color7Descr=Blau\r\nColor7CAD=5\r\nColor7XLS=5\r\n";
@@ -174,6 +176,15 @@ TEST_F(OxeaTest, ColourListFromTheSettingsFile) {
     OXEA none;
     ASSERT_EQ(none._XACOLORLIST.size(), 1u);
     EXPECT_EQ(none._XACOLORLIST[0].descr, "<ohne>");
+
+    // A count beyond the colours the file holds ends the list with a message.
+    writeMasterIni("oxEA.INI", "[Colors]\r\nHowMany=2000000000\r\nColor1Descr=Gruen\r\nColor2Descr=Gelb\r\n");
+    gui::test::queueAnswer(gui::IDOK);
+    OXEA shortList;
+    EXPECT_EQ(shortList._XACOLORLIST.size(), 3u);
+    ASSERT_FALSE(gui::test::shownBoxes().empty());
+    EXPECT_NE(gui::test::shownBoxes().back().text.find("oxEA.INI: [Colors] Color3Descr"), std::string::npos)
+        << gui::test::shownBoxes().back().text;
 }
 
 TEST_F(OxeaTest, LevelChoice) {

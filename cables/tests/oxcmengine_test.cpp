@@ -353,10 +353,12 @@ TEST_F(EngineTest, AStoreUnderARefusedLockFailsAndNamesWhatIsHeld) {
     struct Case {
         const char* name;
         bool stored;
+        bool wholeTable;     // the other workstation locks the table, not the row
         std::string named;   // in the question
     };
-    for (const Case& k : {Case{"new", false, "CMDATA.DBF:\r\nz.Z. gesperrt."},
-                          Case{"stored", true, "Datensatz '01010001' z.Z. gesperrt."}}) {
+    for (const Case& k : {Case{"new", false, false, "CMDATA.DBF:\r\nz.Z. gesperrt."},
+                          Case{"stored", true, false, "Datensatz '01010001' z.Z. gesperrt."},
+                          Case{"stored, table held", true, true, "CMDATA.DBF:\r\nz.Z. gesperrt."}}) {
         gui::test::reset();
         auto e = engine();
         OXCMCABLE c = k.stored ? *e->CABLE2ARRAY("005", "0101").at(0) : cableOf(e, "0101", "0002", "0002");
@@ -366,7 +368,7 @@ TEST_F(EngineTest, AStoreUnderARefusedLockFailsAndNamesWhatIsHeld) {
             held = std::make_unique<tamo::app::OXDBSERVER>();
             if (!held->open(path("CMDATA.DBF"), dbf::Share::Shared)) return 'x';
             held->goTo(1);
-            return held->rlock() ? 'L' : 'x';
+            return (k.wholeTable ? held->flock() : held->rlock()) ? 'L' : 'x';
         });
         ASSERT_EQ(child.answer(), 'L') << k.name;
         gui::test::setActive(true);
@@ -378,6 +380,9 @@ TEST_F(EngineTest, AStoreUnderARefusedLockFailsAndNamesWhatIsHeld) {
         for (const auto& box : boxes) {
             EXPECT_NE(box.text.find(k.named), std::string::npos) << k.name << ": " << box.text;
             EXPECT_NE(box.text.find("Wiederholen ?"), std::string::npos) << k.name;
+            if (k.wholeTable) {
+                EXPECT_EQ(box.text.find("Datensatz"), std::string::npos) << k.name << ": " << box.text;
+            }
         }
         child.release();
         const auto t = table();

@@ -85,9 +85,22 @@ TEST_F(DefinitionTest, CountsAreBoundedByWhatTheFileHolds) {
     ASSERT_EQ(huge.IHOWMANY(), 2);
     EXPECT_EQ(huge.GETOSYSTEMBYINDEX(1)->GETAPPDATA("USPANEL"), "1");
     EXPECT_EQ(huge.GETOSYSTEMBYINDEX(1)->GETAPPDATA("X"), "");
+    // The list of systems is measured before its systems are read.
     ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
-    EXPECT_NE(gui::test::shownBoxes()[0].text.find("APPDATA2KEY"), std::string::npos);
-    EXPECT_NE(gui::test::shownBoxes()[1].text.find("[OSYSTEM3]"), std::string::npos);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("[OSYSTEM3]"), std::string::npos);
+    EXPECT_NE(gui::test::shownBoxes()[1].text.find("[OSYSTEM1] APPDATA2KEY"), std::string::npos);
+}
+
+TEST_F(DefinitionTest, AMaskLevelBeyondEighteenDigitsIsRefusedWithAMessage) {
+    gui::test::queueAnswer(gui::IDOK);
+    OYOSYSTEMS systems(writeFile("LONG.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\n"
+                                             "OZMask=11" + std::string(20, '2') + "\r\n"));
+    ASSERT_EQ(systems.IHOWMANY(), 1);
+    EXPECT_EQ(systems.GETOSYSTEMBYINDEX(1)->_XOOZMASK->STUFIG(), 0);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    const std::string& text = gui::test::shownBoxes()[0].text;
+    EXPECT_NE(text.find(tender::OZMASKE::kPartTooLong), std::string::npos) << text;
+    EXPECT_NE(text.find("LONG.INI: [OSYSTEM1] OZMask"), std::string::npos) << text;
 }
 
 TEST_F(DefinitionTest, MissingDefinitionGivesNoSystems) {

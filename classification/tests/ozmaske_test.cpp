@@ -81,6 +81,38 @@ TEST_F(OzMaskTest, MaximumLengthFromProjectKxIni) {
     EXPECT_EQ(m.maximumLength(), 14);
 }
 
+// A part of more than 18 digits does not fit the whole numbers the OZ is
+// counted in: the mask is refused with its message and keeps no parts.
+TEST_F(OzMaskTest, APartBeyondEighteenDigitsIsRefused) {
+    writeKxIni("[DATABASE]\r\nOZLENGTH=60\r\n");
+    struct Case {
+        std::string mask;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {std::string(18, '1') + "PPPP", false},
+        {std::string(19, '1') + "PPPP", true},
+        {"11" + std::string(20, 'P'), true},
+        {"11" + std::string(18, 'P') + "I", false},
+        {"11PPPP" + std::string(19, 'I'), true},
+        {"1122" + std::string(25, '3') + "PP", true},
+    };
+    for (const Case& c : cases) {
+        OZMASKE m(c.mask);
+        EXPECT_EQ(m._XSIRC, c.refused ? -1 : 0) << c.mask;
+        EXPECT_EQ(m._XCERRMSG, c.refused ? OZMASKE::kPartTooLong : "") << c.mask;
+        if (!c.refused) continue;
+        EXPECT_EQ(m.STUFIG(), 0) << c.mask;
+        EXPECT_TRUE(m.AOZMASKE().levels.empty()) << c.mask;
+        EXPECT_EQ(m.AOZMASKE().position, 0) << c.mask;
+        // Conversions with the refused mask stay within range.
+        EXPECT_EQ(m.OZINTERN2EXTERN(std::string(30, '9')), "0") << c.mask;
+    }
+    // A typed part longer than any field converts without leaving the range.
+    OZMASKE m("1122PPPPI");
+    EXPECT_FALSE(m.OZEXTERN2INTERN("1.2." + std::string(25, '9')).empty());
+}
+
 TEST_F(OzMaskTest, DottedAndInternalForms) {
     OZMASKE m("1122PPPPI");
     EXPECT_EQ(m.OZINTERN2EXTERN("01020012A"), " 1. 2.  12.A");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,43 @@ TEST_F(ExchangeFolder, TwoBlocksAndACutOffBlock) {
     EXPECT_FALSE(list.SAVE2DB(true));
     EXPECT_EQ(link.cleared, 0);
     EXPECT_EQ(link.saved, 0);
+}
+
+// A header or end the CAD side did not write exactly fails the read as a
+// missing end does: the block is not passed over while the read looks whole.
+TEST_F(ExchangeFolder, AHeaderNotExactlyObjectFailsTheRead) {
+    const std::string whole = "[OBJECT]\r\n0001|oxISym\r\n0002|1A\r\n[END]\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int before;  // objects read before the fault
+    };
+    const std::vector<Case> cases = {
+        {"trailing blank", "[OBJECT] \r\n0001|oxISym\r\n0002|2B\r\n[END]\r\n" + whole, 0},
+        {"leading blank after a block", whole + " [OBJECT]\r\n0001|oxISym\r\n[END]\r\n", 1},
+        {"small letters", whole + "[object]\r\n0001|oxISym\r\n[END]\r\n", 1},
+        {"end with a tab", "[OBJECT]\r\n0001|oxISym\r\n[END]\t\r\n" + whole, 0},
+    };
+    for (const Case& c : cases) {
+        write("OXIDB.IPC", c.text);
+        OXIDATAIPC list;
+        EXPECT_FALSE(list.GETDATA()) << c.name;
+        EXPECT_EQ(list.LASTREADSTATE(), IpcReadState::BadHeader) << c.name;
+        EXPECT_EQ(list.IHOWMANY(), c.before) << c.name;
+        EXPECT_EQ(list.LASTREADERROR(),
+                  "Die Objektdatei OXIDB.IPC ist fehlerhaft: ein Objekt beginnt oder endet nicht genau mit "
+                  "[OBJECT] und [END].")
+            << c.name;
+        RecordingLink link;
+        setDocumentLink(&link);
+        EXPECT_FALSE(list.SAVE2DB(true)) << c.name;
+        EXPECT_EQ(link.cleared + link.saved, 0) << c.name;
+        setDocumentLink(nullptr);
+    }
+    write("OXIJOB.IPC", "[OBJECT] \r\n0001|oxISym\r\n[END]\r\n");
+    OXIDATAIPC job;
+    EXPECT_FALSE(job.GETDATA(false, true));
+    EXPECT_NE(job.LASTREADERROR().find("OXIJOB.IPC"), std::string::npos);
 }
 
 TEST_F(ExchangeFolder, AsIsWriteGivesTheSameLines) {

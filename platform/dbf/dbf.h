@@ -74,6 +74,7 @@ enum class Cause {
     IndexDamaged,      // a damaged index page, or an entry beyond the table
     IndexStale,        // an index that misses changes of the table
     IndexForeign,      // an index whose key does not fit this table
+    TableLocked,       // a record lock refused because another handle locks the whole table
 };
 
 // True when the file starts with a usable index header; else `why` says why not.

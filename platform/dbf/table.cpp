@@ -1415,11 +1415,17 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
     if (stale && !rebuildIfStale)
         return m.fail(Status::IndexMismatch, "index " + file + " does not fit the table (key length)", Cause::IndexForeign);
     if (!stale) {
-        // Cheap check: the last record's key must be in the index. A record
+        // Cheap check: the last record's key must be in the index. The count
+        // is read under the append lock, released before the index lock is
+        // taken (the order every writer keeps). The record is read under the
+        // index lock: a writer changes a record's keys only while it holds
+        // that index for writing, so record and index read agree. A record
         // another handle has locked may still wait for its keys: no verdict then.
         if (m.shared && !setLock(m.fd, F_RDLCK, kLockBase, 1, true))
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
         m.refreshCount();
+        if (m.shared) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
+        if (!ix->ntx.beginRead()) return m.indexError(*ix);
         bool pending = false;
         if (m.shared && m.count > 0) {
             struct flock fl {};
@@ -1429,11 +1435,11 @@ bool Table::openIndex(const std::string& fileIn, bool rebuildIfStale) {
             fl.l_len = 1;
             pending = ::fcntl(m.fd, F_OFD_GETLK, &fl) != 0 || fl.l_type != F_UNLCK;
         }
-        if (m.shared) setLock(m.fd, F_UNLCK, kLockBase, 1, false);
         std::vector<char> r(static_cast<std::size_t>(m.recLen));
-        if (m.count > 0 && !preadAll(m.fd, r.data(), r.size(), m.recOffset(m.count)))
+        if (m.count > 0 && !preadAll(m.fd, r.data(), r.size(), m.recOffset(m.count))) {
+            ix->ntx.endRead();
             return m.fail(Status::Damaged, "table file is truncated: " + m.path, Cause::Truncated);
-        if (!ix->ntx.beginRead()) return m.indexError(*ix);
+        }
         bool in = !ix->ntx.interrupted();
         if (in && m.count > 0 && !pending) {
             std::string k;
@@ -1585,8 +1591,18 @@ bool Table::rlock(std::uint32_t recno) {
     if (m.readOnly) return m.fail(Status::ReadOnly, "table opened read-only: " + m.path);
     m.refreshCount();
     if (recno < 1 || recno > m.count) return m.fail(Status::BadValue, "no record " + std::to_string(recno) + " to lock");
-    if (!setLock(m.fd, F_WRLCK, kLockBase + recno, 1, false))
+    if (!setLock(m.fd, F_WRLCK, kLockBase + recno, 1, false)) {
+        // Say what is held: the record alone, or the whole table (a file
+        // lock covers every record byte at once).
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kLockBase + recno;
+        fl.l_len = 1;
+        if (::fcntl(m.fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK && fl.l_len != 1)
+            return m.fail(Status::Locked, "table is locked by another user: " + m.path, Cause::TableLocked);
         return m.fail(Status::Locked, "record " + std::to_string(recno) + " is locked by another user");
+    }
     m.locks.push_back(recno);
     // Another process may have changed the record: read it anew.
     if (recno == m.recno && !m.dirty) m.readRecord(recno);

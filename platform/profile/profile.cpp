@@ -396,33 +396,89 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
     return negative ? static_cast<int>(0u - u) : static_cast<int>(u);
 }
 
+namespace {
+
+// One key=value written into parsed lines, as one writeString does on disk.
+// Sections and index stay current: cheaply where the line goes to the end
+// of the file (every write of a file written from the start), else by
+// indexing anew.
+void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string eol = lineEndOf(p);
+    std::string keyText(trimView(key));
+    if (const Line* existing = findEntry(p, section, key)) {
+        // Same name before "=": the line keeps its place in the index.
+        const auto idx = static_cast<std::size_t>(existing - p.lines.data());
+        Line& l = p.lines[idx];
+        l.raw = toDisk(l.name) + "=" + toDisk(value);
+        classify(l);
+        return;
+    }
+    const Line entry = makeLine(toDisk(keyText) + "=" + toDisk(value), eol);
+    const bool plainEntry = entry.kind == LineKind::Entry && !entry.name.empty();
+    if (const SectionSpan* s = findSection(p, section)) {
+        // After the section's last entry (trailing comments and blank lines stay behind it).
+        std::size_t after = s->header;
+        for (std::size_t i = s->end; i > s->header + 1; --i)
+            if (p.lines[i - 1].kind == LineKind::Entry) {
+                after = i - 1;
+                break;
+            }
+        if (p.lines[after].eol.empty()) p.lines[after].eol = eol;
+        const std::size_t at = after + 1;
+        const bool atEnd = at == p.lines.size();
+        const std::string folded = s->folded;
+        p.lines.insert(p.lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+        if (atEnd && plainEntry) {
+            p.sections.back().end = p.lines.size();
+            p.index.emplace(folded + '\x01' + fs::foldCase(entry.name), at);
+        } else {
+            buildIndex(p);
+        }
+        return;
+    }
+    if (!p.lines.empty() && p.lines.back().eol.empty()) p.lines.back().eol = eol;
+    Line header = makeLine("[" + toDisk(trimView(section)) + "]", eol);
+    const std::string folded = fs::foldCase(header.name);
+    const bool newName = header.kind == LineKind::Section && findSection(p, header.name) == nullptr;
+    const std::string name = header.name;
+    const std::size_t headerAt = p.lines.size();
+    p.lines.push_back(std::move(header));
+    p.lines.push_back(entry);
+    if (newName && plainEntry) {
+        if (!p.sections.empty()) p.sections.back().end = headerAt;
+        p.sections.push_back(SectionSpan{name, folded, headerAt, p.lines.size()});
+        p.index.emplace(folded + '\x01' + fs::foldCase(entry.name), headerAt + 1);
+    } else {
+        buildIndex(p);
+    }
+}
+
+}  // namespace
+
 bool writeString(const Path& file, std::string_view section, std::string_view key,
                  std::string_view value) {
     if (trimView(section).empty() || trimView(key).empty()) return false;
     return modify(file, true, [&](Parsed& p) {
-        const std::string eol = lineEndOf(p);
-        std::string keyText(trimView(key));
-        if (const Line* existing = findEntry(p, section, key)) {
-            const auto idx = static_cast<std::size_t>(existing - p.lines.data());
-            Line& l = p.lines[idx];
-            l.raw = toDisk(l.name) + "=" + toDisk(value);
-            classify(l);
-            return true;
-        }
-        const Line entry = makeLine(toDisk(keyText) + "=" + toDisk(value), eol);
-        if (const SectionSpan* s = findSection(p, section)) {
-            std::size_t after = s->header;
-            for (std::size_t i = s->header + 1; i < s->end; ++i)
-                if (p.lines[i].kind == LineKind::Entry) after = i;
-            if (p.lines[after].eol.empty()) p.lines[after].eol = eol;
-            p.lines.insert(p.lines.begin() + static_cast<std::ptrdiff_t>(after + 1), entry);
-        } else {
-            if (!p.lines.empty() && p.lines.back().eol.empty()) p.lines.back().eol = eol;
-            p.lines.push_back(makeLine("[" + toDisk(trimView(section)) + "]", eol));
-            p.lines.push_back(entry);
-        }
+        applyWrite(p, section, key, value);
         return true;
     });
+}
+
+bool writeStrings(const Path& file, const std::vector<Entry>& entries) {
+    bool refused = false;
+    std::size_t valid = 0;
+    for (const Entry& e : entries) {
+        if (trimView(e.section).empty() || trimView(e.key).empty()) refused = true;
+        else ++valid;
+    }
+    // Nothing to write: as many refused single writes, the file stays untouched.
+    if (valid == 0) return !refused;
+    const bool written = modify(file, true, [&](Parsed& p) {
+        for (const Entry& e : entries)
+            if (!trimView(e.section).empty() && !trimView(e.key).empty()) applyWrite(p, e.section, e.key, e.value);
+        return true;
+    });
+    return written && !refused;
 }
 
 bool deleteKey(const Path& file, std::string_view section, std::string_view key) {

@@ -29,6 +29,19 @@ int getInt(const Path& file, std::string_view section, std::string_view key, int
 [[nodiscard]] bool writeString(const Path& file, std::string_view section, std::string_view key,
                  std::string_view value);
 
+// One key=value of a batch (writeStrings).
+struct Entry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Writes the entries in their order with one read and one replacement of the
+// file: it ends byte for byte as the same writeString calls one after the
+// other would leave it. False when an entry was refused (blank section or
+// key; the others are written) or the file could not be written.
+[[nodiscard]] bool writeStrings(const Path& file, const std::vector<Entry>& entries);
+
 // Removes one key / a whole section (true also when there was nothing to remove).
 [[nodiscard]] bool deleteKey(const Path& file, std::string_view section, std::string_view key);
 [[nodiscard]] bool deleteSection(const Path& file, std::string_view section);

@@ -1,6 +1,8 @@
 // Circuit lines (service 811): the line kinds with their codes and arc
 // angles, the styles of "CIRCUITING.INI", the edition's defaults, the input
 // check and the 17 results.
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "raceways/circuiting.h"
 
 #include <QApplication>
@@ -164,11 +166,17 @@ TEST_F(CircuitLines, CheckInputRangeAndOrder) {
     }
 }
 
-TEST_F(CircuitLines, MissingStyleKeysReadAsQuestionMarkAndByLevel) {
+// A style named alone has its line attributes by level; the count ends
+// before the first style the file does not name, with a message.
+TEST_F(CircuitLines, MissingStyleKeysReadAsByLevelAndTheListEndsAtAMissingStyle) {
     styles("[Styles]\r\nHowMany=2\r\nStyle1=Nur Name\r\n");
+    gui::test::queueAnswer(gui::IDOK);
     auto d = open<CIRCUITINGDIALOG>();
-    EXPECT_EQ(items(*d, "CBSTYLE"), "Nur Name|?");
-    d->get<gui::ComboBox>("CBSTYLE").setCurrentItemNo(2);
+    EXPECT_EQ(items(*d, "CBSTYLE"), "Nur Name");
+    ASSERT_FALSE(gui::test::shownBoxes().empty());
+    EXPECT_NE(gui::test::shownBoxes().back().text.find(": [Styles] Style2"), std::string::npos)
+        << gui::test::shownBoxes().back().text;
+    d->get<gui::ComboBox>("CBSTYLE").setCurrentItemNo(1);
     d->PBOK();
     ASSERT_TRUE(d->isEnded());
     const Strings& r = d->resultsToSend();

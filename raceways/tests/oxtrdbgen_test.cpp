@@ -1,14 +1,18 @@
 // The fitting generator engine: device table and local cache, the route
 // graph file, rules and preferences, numbering and the program-wide engine.
 #include <cmath>
+#include <fstream>
 #include <map>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "shell/startup.h"
 #include "cadlink/cadroutines.h"
 #include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/racewaydialogs.h"
 #include "raceways/tests/rwfixture.h"
@@ -299,6 +303,50 @@ TEST_F(RouteGraph, EmptyFileAndNoFile) {
     EXPECT_EQ(engine.IEDGES(), 0);
     EXPECT_EQ(engine._XIGENMODE, 1);
     EXPECT_TRUE(engine.GENDATA());
+    EXPECT_TRUE(engine._XARESULT.empty());
+}
+
+// The counts of a graph the CAD side wrote are claims of the file: two
+// thousand million edges in 71 bytes end the import at once with a message
+// naming the file and the first missing entry, and nothing is built.
+TEST_F(RouteGraph, ACountBeyondTheFileEndsTheImportWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string text;     // empty: the 71-byte fixture
+        const char* missing;  // named in the message
+    };
+    const std::vector<Case> cases = {
+        {"edges", "", "CSSGEN.CAD: [EDGE_1]"},
+        {"nodes", "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
+                  "[NODES]\r\nHowMany=2000000000\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=1\r\nEDGE_1=1\r\n",
+         "CSSGEN.CAD: [NODE_2]"},
+        {"edges of a node", "[EDGES]\r\nHowMany=1\r\n[EDGE_1]\r\nINDEX=1\r\nFROM=0,0,0\r\nTO=1,0,0\r\n"
+                            "[NODES]\r\nHowMany=1\r\n[NODE_1]\r\nCoordinate=0,0,0\r\nHowMany=2000000000\r\nEDGE_1=1\r\n",
+         "CSSGEN.CAD: [NODE_1] EDGE_2"},
+    };
+    for (const Case& c : cases) {
+        if (c.text.empty()) {
+            graph("HUGECOUNT.CAD", temp_ / "CSSGEN.CAD");
+            ASSERT_EQ(stdfs::file_size(temp_ / "CSSGEN.CAD"), 71u);
+        } else {
+            std::ofstream(temp_ / "CSSGEN.CAD", std::ios::binary) << c.text;
+        }
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::queueAnswer(gui::IDOK);
+        OXTRDBGEN engine(folders());
+        EXPECT_FALSE(engine.IMPORTCADDATA()) << c.name;
+        EXPECT_EQ(engine.IEDGES(), 0) << c.name;
+        EXPECT_EQ(engine.INODES(), 0) << c.name;
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u) << c.name;
+        EXPECT_NE(gui::test::shownBoxes()[0].text.find(c.missing), std::string::npos)
+            << c.name << ": " << gui::test::shownBoxes()[0].text;
+        EXPECT_NE(gui::test::shownBoxes()[0].text.find(app::kListIncomplete), std::string::npos) << c.name;
+    }
+    // A run over the damaged graph answers nothing.
+    gui::test::queueAnswer(gui::IDOK);
+    OXTRDBGEN engine(folders());
+    EXPECT_FALSE(engine.GENDATA());
     EXPECT_TRUE(engine._XARESULT.empty());
 }
 

@@ -139,6 +139,53 @@ TEST(OpenModes, OpensDuringAppendsNeverSeeATruncatedTable) {
     EXPECT_GT(t.lastRec(), 0u);
 }
 
+// Opens while another process keeps changing the last record's keys: the
+// check of the last key sees record and index under the index lock, so no
+// open finds a current index stale (a shared open would rebuild it under the
+// other workstation).
+TEST(OpenModes, OpensDuringKeyChangesNeverFindAnIndexStale) {
+    TempDir dir;
+    makeItems(dir, 3);
+    Pipe started;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Table t;
+        bool good = t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+                    t.openIndex(dir / "ITEMNUM.NTX");
+        static volatile sig_atomic_t stop = 0;
+        ::signal(SIGTERM, [](int) { stop = 1; });
+        started.send(good ? 's' : 'e');
+        for (int i = 0; good && !stop; ++i) {
+            good = t.goTo(3) && t.rlock() && t.putString(1, i % 2 ? "R3" : "Q3") && t.putNumber(2, i % 7) && t.commit();
+            t.unlock();
+        }
+        t.close();
+        _exit(good ? 0 : 1);
+    }
+    ASSERT_EQ(started.receive(), 's');
+    int failures = 0;
+    std::string first;
+    for (int i = 0; i < 10000; ++i) {
+        Table t;
+        if (!(t.open(dir / "ITEMS.DBF", Share::Shared) && t.openIndex(dir / "ITEMKEY.NTX") &&
+              t.openIndex(dir / "ITEMNUM.NTX"))) {
+            if (first.empty()) first = t.lastError();
+            ++failures;
+        }
+    }
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(waitChild(pid), 0);
+    EXPECT_EQ(failures, 0) << first;
+    // Both indexes still hold every record as it is.
+    Table t;
+    ASSERT_TRUE(t.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(t.openIndex(dir / "ITEMKEY.NTX")) << t.lastError();
+    ASSERT_TRUE(t.openIndex(dir / "ITEMNUM.NTX")) << t.lastError();
+    EXPECT_TRUE(t.verifyIndex(1));
+    EXPECT_TRUE(t.verifyIndex(2));
+}
+
 TEST(Locks, RecordLocksBetweenProcesses) {
     TempDir dir;
     makeItems(dir, 5);
@@ -195,8 +242,11 @@ TEST(Locks, FileLockBlocksRecordLocksOfOthers) {
     ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
     ASSERT_TRUE(a.flock());
     EXPECT_FALSE(b.rlock(1));
+    EXPECT_EQ(b.cause(), Cause::TableLocked);  // the table is held, not the record
     a.unlock();
     EXPECT_TRUE(b.rlock(1));
+    EXPECT_FALSE(a.rlock(1));
+    EXPECT_EQ(a.cause(), Cause::Other);  // the record alone
     EXPECT_FALSE(a.flock());
     b.close();  // closing releases the locks
     EXPECT_TRUE(a.flock());

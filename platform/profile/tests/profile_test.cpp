@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,46 @@ TEST_F(ProfileTest, TwoProcessesLoseNoKeys) {
         for (int i = 0; i < kWrites; i += 37)
             EXPECT_EQ(profile::getString(f, "S", "p" + std::to_string(c) + "_" + std::to_string(i), ""),
                       std::to_string(i));
+}
+
+// A batch leaves every file byte for byte as the same writes one by one do,
+// whatever the file held before and whatever the names look like.
+TEST_F(ProfileTest, ABatchWritesWhatSingleWritesWrite) {
+    using E = profile::Entry;
+    struct Case {
+        const char* name;
+        std::string before;  // "<none>": no file
+        std::vector<E> writes;
+    };
+    const std::vector<E> fresh = {{"General", "Version", "0.90"}, {"General", "Rooms", "1"},
+                                  {"ROOM", "NAME", "Büro"},        {"ROOM", "Lums", "2"},
+                                  {"ROOM", "Lum1ID", "A"},         {"room", "LUMS", "3"},
+                                  {"CALCZONE", "Name", "x"},       {"General", "CalcZones", "1"}};
+    const std::vector<Case> cases = {
+        {"new file", "<none>", fresh},
+        {"over a sample", kSample, fresh},
+        {"no line end at the end", "[General]\nVersion=1", fresh},
+        {"comment and blank after the last entry", "[General]\r\nA=1\r\n; note\r\n\r\n[Other]\r\nB=2\r\n", fresh},
+        {"a section twice", "[General]\r\nA=1\r\n[X]\r\n[general]\r\nRooms=9\r\n",
+         {{"General", "Rooms", "2"}, {"General", "B", "3"}, {" General ", "C", "4"}}},
+        {"odd names", "",
+         {{"S", "[K", "1"}, {"S", ";K", "2"}, {"S", "K=L", "3"}, {"S", " K ", "4"}, {"S", "K", "5"},
+          {"[S]", "A", "6"}, {"S]x", "A", "7"}, {"S", "L", "line\r\nbreak"}, {"S", "[K", "8"}}},
+        {"refused entries in between", "[A]\r\nX=1\r\n", {{"A", "Y", "2"}, {" ", "Z", "3"}, {"A", "", "4"}, {"B", "Z", "5"}}},
+        {"only refused", "<none>", {{"", "K", "1"}}},
+    };
+    for (const Case& c : cases) {
+        const stdfs::path one = dir / "one.ini", batch = dir / "batch.ini";
+        stdfs::remove(one);
+        stdfs::remove(batch);
+        if (c.before != "<none>") {
+            put("one.ini", c.before);
+            put("batch.ini", c.before);
+        }
+        bool singles = true;
+        for (const E& e : c.writes) singles = profile::writeString(one, e.section, e.key, e.value) && singles;
+        EXPECT_EQ(profile::writeStrings(batch, c.writes), singles) << c.name;
+        EXPECT_EQ(stdfs::exists(batch), stdfs::exists(one)) << c.name;
+        EXPECT_EQ(bytesOf(batch), bytesOf(one)) << c.name;
+    }
 }
