@@ -80,6 +80,8 @@ void answerBoxes() {
 void needGuiApplication() {
     if (QGuiApplication::instance()) return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Without a runtime folder the toolkit makes one below the temporary folder.
+    ::setenv("XDG_RUNTIME_DIR", scratch().c_str(), 0);
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
