@@ -136,8 +136,8 @@ bool OXRPSAVE() {
             if (!item.empty()) bs.SETREGION(item, region);
         }
     }
-    bs.SAVE2DB();
-    return true;
+    // A failed save is no success.
+    return bs.SAVE2DB();
 }
 
 bool OXRPANALYZE() {

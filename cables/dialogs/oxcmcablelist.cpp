@@ -440,7 +440,7 @@ void installCableListCommands() {
         {"PBCLLINE", &OXCMDIALOG::PBCLLINE},     {"PBCLINSERT", &OXCMDIALOG::PBCLINSERT},
         {"PBCLDEL", &OXCMDIALOG::PBCLDEL}};
     for (const auto& [name, method] : commands)
-        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+        OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
     // The button deletes with the question and offers the reconnection.
     OXCMDIALOG::setCommand("PBCDEL", [](OXCMDIALOG& w) { w.PBCDEL(); });
 }

@@ -157,7 +157,7 @@ void installCableClipboardCommands() {
         {"PBCPASTE", &OXCMDIALOG::PBCPASTE},
         {"PBCDUPLICATE", &OXCMDIALOG::PBCDUPLICATE}};
     for (const auto& [name, method] : commands)
-        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+        OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
 }
 
 }  // namespace tamo::cables

@@ -127,7 +127,7 @@ void installCableNameCommands() {
     const std::vector<std::pair<const char*, void (OXCMDIALOG::*)()>> commands = {
         {"PBCNAME", &OXCMDIALOG::PBCNAME}, {"PBCLOCK", &OXCMDIALOG::PBCLOCK}, {"PBCUNLOCK", &OXCMDIALOG::PBCUNLOCK}};
     for (const auto& [name, method] : commands)
-        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+        OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
     OXCMDIALOG::setCommand("PBSYSTEMLOCK", [](OXCMDIALOG& w) { w.SYSTEMLOCK(true); });
     OXCMDIALOG::setCommand("PBSYSTEMUNLOCK", [](OXCMDIALOG& w) { w.SYSTEMLOCK(false); });
 }

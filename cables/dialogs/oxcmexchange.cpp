@@ -272,7 +272,7 @@ void installCableExchangeCommands() {
         {"PBPANEL", &OXCMDIALOG::PBPANEL},   {"PBEXPORT", &OXCMDIALOG::PBEXPORT},
         {"PBIMPORT", &OXCMDIALOG::PBIMPORT}};
     for (const auto& [name, method] : commands)
-        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+        OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
     OXCMDIALOG::setCommand("PBDIST", [](OXCMDIALOG& w) { w.PBDIST(); });
     OXCMDIALOG::setCommand("PBCLINES", [](OXCMDIALOG& w) { w.PBCLINES(); });
     OXCMDIALOG::setCommand("PBUPDATECLINES", [](OXCMDIALOG& w) { w.PBUPDATECLINES(); });

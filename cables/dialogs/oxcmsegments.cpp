@@ -390,7 +390,7 @@ void installCableSegmentCommands() {
         {"PBTRROUTING", &OXCMDIALOG::PBTRROUTING}, {"PBCTRGEN", &OXCMDIALOG::PBCTRGEN},
         {"PBTRGEN", &OXCMDIALOG::PBTRGEN}};
     for (const auto& [name, method] : commands)
-        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+        OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
 }
 
 }  // namespace tamo::cables

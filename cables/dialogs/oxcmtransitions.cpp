@@ -117,7 +117,7 @@ void installCableTransitionCommands() {
         {"PBLINKAUTO", &OXCMDIALOG::PBLINKAUTO},
         {"PBLINKVIS", &OXCMDIALOG::PBLINKVIS}};
     for (const auto& [name, method] : commands)
-        OXCMDIALOG::setCommand(name, [method](OXCMDIALOG& w) { (w.*method)(); });
+        OXCMDIALOG::setCommand(name, [fn = method](OXCMDIALOG& w) { (w.*fn)(); });
 }
 
 }  // namespace tamo::cables

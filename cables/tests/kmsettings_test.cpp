@@ -127,7 +127,7 @@ protected:
             if (t.deleted()) continue;
             std::string row;
             for (int f = 1; f <= static_cast<int>(t.structure().size()); ++f) {
-                const auto& field = t.structure()[f - 1];
+                const auto field = t.structure()[f - 1];
                 if (!row.empty()) row += "/";
                 row += field.type == 'C' ? t.getString(f, true) : num::toText(t.getNumber(f), 2);
             }

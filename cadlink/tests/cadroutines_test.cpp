@@ -92,10 +92,11 @@ public:
     void SETREGION(const std::string& item, const std::string& region) override { regions[item] = region; ++sets; }
     bool SAVE2DB() override {
         ++saves;
-        return true;
+        return saveWorks;
     }
     std::map<std::string, std::string> regions;
     int sets = 0, saves = 0;
+    bool saveWorks = true;
 };
 
 class CheckingShell : public CadShell {
@@ -402,6 +403,11 @@ TEST_F(CadRoutinesTest, PickedOutlinesGoToTheRooms) {
     EXPECT_TRUE(OXRPSAVE());
     EXPECT_EQ(rooms_.sets, 3);
     EXPECT_EQ(rooms_.saves, 2);
+
+    // A save that fails is reported as failed.
+    rooms_.saveWorks = false;
+    EXPECT_FALSE(OXRPSAVE());
+    EXPECT_EQ(rooms_.saves, 3);
 }
 
 TEST_F(CadRoutinesTest, BlockNamesAreAnsweredWithLibrarySymbols) {

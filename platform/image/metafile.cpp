@@ -178,7 +178,8 @@ public:
         // a negative value counts back from the top; a positive one names a level
         std::size_t keep;
         if (relative < 0) {
-            const std::size_t back = static_cast<std::size_t>(-relative);
+            // Widened first: the lowest int has no negation as an int.
+            const std::size_t back = static_cast<std::size_t>(-static_cast<std::int64_t>(relative));
             if (back > stack_.size()) return;
             keep = stack_.size() - back;
         } else {

@@ -327,7 +327,7 @@ TEST_F(Placement, StoredAngleOutsideTheFourPressesTwoSeventy) {
     for (const auto& [stored, button] : std::vector<std::pair<std::string, std::string>>{
              {"90", "RBANGLE90"}, {"180", "RBANGLE180"}, {"45", "RBANGLE270"}}) {
         settings_.defaults["OXREIHE_ANGLE"] = Value(stored);
-        open(722, {"00201020001"}, [&](OXROWSDIALOG& d) {
+        open(722, {"00201020001"}, [&, button = button, stored = stored](OXROWSDIALOG& d) {
             EXPECT_TRUE(isChecked(d, button)) << stored;
             d.press("PBCANCEL");
         });
@@ -475,7 +475,7 @@ TEST_F(Placement, DescriptionShowsTheTypeShortTextOnlyWhenThereIsOne) {
     for (const auto& [type, shown] : std::vector<std::pair<std::string, std::string>>{
              {"001001", "Deckenleuchte | AB"}, {"", "Deckenleuchte"}, {"009009", "Deckenleuchte"}}) {
         settings_.defaults["SYMPOS_SUBTYPE_00201010001"] = Value(type);
-        open(722, {"00201010001"}, [&](OXROWSDIALOG& d) {
+        open(722, {"00201010001"}, [&, shown = shown, type = type](OXROWSDIALOG& d) {
             EXPECT_EQ(text(d, "SLEDESCR"), shown) << type;
             d.press("PBCANCEL");
         });

@@ -146,6 +146,32 @@ TEST_F(ImageTest, EnhancedAnisotropicMappingScalesRecords) {
     EXPECT_FALSE(dark(img, 50, 5));
 }
 
+TEST_F(ImageTest, EnhancedRestoreOfAnImpossibleLevelIsIgnored) {
+    // The mapping set after the save scales the line into the middle; a
+    // restore undoes it only for a level the stack holds.
+    struct Case {
+        std::int32_t level;
+        bool scaled;
+    };
+    for (const Case c : {Case{INT32_MIN, true}, Case{-2, true}, Case{0, true}, Case{2, true}, Case{-1, false},
+                         Case{1, false}}) {
+        const std::string emf = EmfWriter(99, 99, 2000, 2000)
+                                    .record(33, {})             // save
+                                    .record(17, {8})            // anisotropic
+                                    .record(9, {10, 10})        // window extent
+                                    .record(11, {100, 100})     // viewport extent
+                                    .record(34, {c.level})      // restore
+                                    .record(27, {0, 5})         // move to
+                                    .record(54, {10, 5})        // line to
+                                    .eof()
+                                    .bytes();
+        auto mf = readEnhanced(emf);
+        ASSERT_TRUE(mf) << c.level;
+        const QImage img = mf->render(QSize(100, 100));
+        EXPECT_EQ(dark(img, 50, 50), c.scaled) << c.level;
+    }
+}
+
 TEST_F(ImageTest, EnhancedWithoutEndOrSignatureIsRefused) {
     EXPECT_FALSE(readEnhanced(EmfWriter(9, 9, 100, 100).polyline16({{0, 0}, {9, 9}}).bytes()));
     std::string bad = EmfWriter(9, 9, 100, 100).eof().bytes();

@@ -1,0 +1,45 @@
+// A memo file from outside beside a sound table whose records point into it:
+// every memo read.
+#include <cstdint>
+#include <cstddef>
+#include <filesystem>
+
+#include "fuzz/fuzzsupport.h"
+#include "platform/dbf/dbf.h"
+
+using namespace tamo;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// The table, made once: memo pointers 1 to 6 and a few beyond.
+stdfs::path memoTable() {
+    static const stdfs::path table = [] {
+        const stdfs::path file = fuzz::keep() / "MEMO.DBF";
+        dbf::Table t;
+        if (!t.create(file.string(), {{"CODE", 'C', 6, 0}, {"NOTES", 'M', 10, 0}})) std::abort();
+        for (int i = 0; i < 8; ++i) {
+            if (!t.appendBlank() || !t.putString(1, "R" + std::to_string(i)) ||
+                !t.putMemo(2, std::string(static_cast<std::size_t>(i * 300 + 1), 'x')) || !t.commit())
+                std::abort();
+        }
+        t.close();
+        return file;
+    }();
+    return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const stdfs::path table = memoTable();
+    fuzz::Run run;
+    const stdfs::path copy = fuzz::scratch() / "MEMO.DBF";
+    std::error_code ec;
+    stdfs::copy_file(table, copy, stdfs::copy_options::overwrite_existing, ec);
+    fuzz::put("MEMO.DBT", data, size);
+    dbf::Table t;
+    if (!t.open(copy.string(), dbf::Share::Exclusive, std::nullopt, true)) return 0;
+    for (t.goTop(); !t.eof(); t.skip()) (void)t.getMemo(2);
+    return 0;
+}

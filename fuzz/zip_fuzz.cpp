@@ -1,0 +1,26 @@
+// An archive from outside: every entry extracted, with and without folder
+// names, into a folder of the scratch folder; nothing may land outside it.
+#include <cstdint>
+#include <cstddef>
+#include <filesystem>
+
+#include "fuzz/fuzzsupport.h"
+#include "platform/zip/zipdll.h"
+
+using namespace tamo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Run run;
+    const std::string archive = fuzz::put("IN.ZIP", data, size);
+    for (const bool dirNames : {true, false}) {
+        const std::filesystem::path target = fuzz::folder(dirNames ? "out" : "flat");
+        zip::UnzipParams p;
+        p.DirNames = dirNames ? 1 : 0;
+        p.Overwrite = 1;
+        zip::NameBuffers names;
+        p.ArchiveName = names.add(archive);
+        p.Names[p.NameCount++] = names.add("*");
+        (void)zip::UnzDllExec(p, names, target.string(), [](const zip::CallbackRecord&) -> std::uint32_t { return 1; });
+    }
+    return 0;
+}
