@@ -10,7 +10,7 @@
 // <edition>/<resource>.png for a reviewer.
 #include "tools/mkmasterdata/builder.h"
 
-#include "app/tests/lang_testenv.h"
+#include "tools/mkmasterdata/tests/shippedterms_env.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/layoutcheck.h"
 #include "platform/gui/resource.h"
@@ -93,22 +93,8 @@ std::vector<tamo::gui::DialogResource> programDialogs() {
     return out;
 }
 
-class DialogLayout : public LangEnv {
+class DialogLayout : public ShippedTermsEnv {
 protected:
-    void SetUp() override {
-        LangEnv::SetUp();
-        ASSERT_TRUE(tamo::masterdata::build((kSource / "resources/masterdata").string(), md.string()));
-        translationOn();
-        translator_ = std::make_unique<T>();
-        setTranslator(translator_.get());
-        ASSERT_EQ(translator_->_XSIRC(), 0);
-    }
-    void TearDown() override {
-        setTranslator(nullptr);
-        translator_.reset();
-        LangEnv::TearDown();
-    }
-
     // Lays out every dialog in one edition and checks it against the known list.
     void checkEdition(const std::string& edition) {
         std::string errors;
@@ -150,8 +136,6 @@ protected:
         EXPECT_GT(dialogs, 200);
         EXPECT_TRUE(errors.empty()) << edition << " edition, findings not on the known list:\n" << errors;
     }
-
-    std::unique_ptr<T> translator_;
 };
 
 }  // namespace dialoglayout

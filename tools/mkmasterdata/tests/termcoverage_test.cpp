@@ -6,7 +6,7 @@
 // English editions as "<<untranslated>>".
 #include "tools/mkmasterdata/builder.h"
 
-#include "app/tests/lang_testenv.h"
+#include "tools/mkmasterdata/tests/shippedterms_env.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 
@@ -244,22 +244,8 @@ std::vector<Text> listedTexts() {
     return out;
 }
 
-class TermCoverage : public LangEnv {
+class TermCoverage : public ShippedTermsEnv {
 protected:
-    void SetUp() override {
-        LangEnv::SetUp();
-        ASSERT_TRUE(tamo::masterdata::build((kSource / "resources/masterdata").string(), md.string()));
-        translationOn();
-        translator_ = std::make_unique<T>();
-        setTranslator(translator_.get());
-        ASSERT_EQ(translator_->_XSIRC(), 0);
-    }
-    void TearDown() override {
-        setTranslator(nullptr);
-        translator_.reset();
-        LangEnv::TearDown();
-    }
-
     // Names every text without an English term, once each.
     void expectTranslated(const std::vector<Text>& texts) {
         std::set<std::pair<std::string, std::string>> seen;
@@ -275,8 +261,6 @@ protected:
         EXPECT_TRUE(missing.empty()) << "texts without an English term in resources/masterdata/oxlang.tsv:\n"
                                      << missing;
     }
-
-    std::unique_ptr<T> translator_;
 };
 
 }  // namespace
