@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,6 +88,21 @@ bool matches(const std::string& pattern, const std::string& name) {
     if (pattern.rfind('*', 0) != 0) return pattern == name;
     const std::size_t n = pattern.size() - 1;
     return name.size() > n && name.compare(name.size() - n, n, pattern, 1, n) == 0;
+}
+
+// A table's record count from its header (bytes 4 to 7, least significant
+// first); readable while the program holds the table.
+long tableRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[8] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return -1;
+    return static_cast<long>(header[4] | header[5] << 8 | header[6] << 16 | static_cast<unsigned long>(header[7]) << 24);
+}
+
+bool isTable(const std::string& path) {
+    std::string ext = stdfs::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".DBF" || ext == ".TDB";
 }
 
 std::string readText(const std::string& path) {
@@ -462,13 +478,15 @@ private:
                 const Stamp now = stampOf(path);
                 const auto was = before_.find(path);
                 if (was != before_.end() && was->second == now) continue;
-                s.outputs.push_back({path, now.second});
+                s.outputs.push_back({path, now.second, isTable(path) ? tableRows(path) : -1});
             }
         }
         if (s.reportLater)
             say("the report after it is not in the program yet (the box says so; a later issue builds it); the "
                 "evaluation's tables were written:");
-        for (const Output& o : s.outputs) say("wrote " + relative(o.path) + " (" + std::to_string(o.size) + " bytes)");
+        for (const Output& o : s.outputs)
+            say("wrote " + relative(o.path) + " (" + std::to_string(o.size) + " bytes" +
+                (o.rows < 0 ? std::string() : ", " + std::to_string(o.rows) + (o.rows == 1 ? " row" : " rows")) + ")");
         for (const std::string& o : outputs)
             if (std::none_of(s.outputs.begin(), s.outputs.end(), [&](const Output& w) {
                     return matches(o, stdfs::path(w.path).filename().string());

@@ -19,6 +19,7 @@ namespace tamo::tour {
 struct Output {
     std::string path;   // absolute
     std::uintmax_t size = 0;
+    long rows = -1;     // a table's record count from its header; -1 for other files
 };
 
 struct Shown {
