@@ -88,7 +88,10 @@ std::string unescape(const std::string& field) {
     return out;
 }
 
-Program::Program(const std::string& name, const std::string& edition) : name_(name) {
+Program::Program(const std::string& name, const std::string& edition) : Program(name, edition, std::string()) {}
+
+Program::Program(const std::string& name, const std::string& edition, const std::string& root)
+    : name_(name), keep_(!root.empty()) {
     // The bus calls run the event loop of this process.
     if (!QCoreApplication::instance()) {
         static int argc = 1;
@@ -97,7 +100,11 @@ Program::Program(const std::string& name, const std::string& edition) : name_(na
         static QCoreApplication app(argc, argv);
     }
     std::string made = (stdfs::path(envOr("TMPDIR", "/tmp")) / "tp-XXXXXX").string();
-    if (::mkdtemp(made.data()) != nullptr) {
+    if (keep_) {
+        std::error_code ec;
+        layout_.root = stdfs::absolute(root, ec).lexically_normal().string();
+        if (layout_.root.size() > 1 && layout_.root.back() == '/') layout_.root.pop_back();
+    } else if (::mkdtemp(made.data()) != nullptr) {
         runDir_ = made;
         layout_.root = made + "/" + name;
     } else {
@@ -125,7 +132,7 @@ Program::~Program() {
     cad_.reset();
     bus_.reset();
     std::error_code ec;
-    stdfs::remove_all(runDir_.empty() ? layout_.root : runDir_, ec);
+    if (!keep_) stdfs::remove_all(runDir_.empty() ? layout_.root : runDir_, ec);
 }
 
 void Program::setScript(const std::string& text) {

@@ -21,6 +21,9 @@ class Program {
 public:
     // `name` names the run's folder and its pictures; `edition` the licence.
     explicit Program(const std::string& name, const std::string& edition = "DE");
+    // A run laid out afresh in `root` (removed first) that stays there after
+    // the run, pictures and answer log included: the demo tour's folder.
+    Program(const std::string& name, const std::string& edition, const std::string& root);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -72,6 +75,7 @@ private:
     // The run's own folder above the layout; process ids repeat across PID
     // namespaces, so two runs side by side must not share a folder by name.
     std::string runDir_;
+    bool keep_ = false;   // the run's folder stays
     demo::Layout layout_;
     bool laidOut_ = false;
     std::unique_ptr<automation::PrivateBus> bus_;

@@ -1,0 +1,141 @@
+// The demo tour (tests/program/demotour.h), as scripts/run shows it, on a
+// fresh demo installation with no set-up of its own, in each edition: every
+// step does what it should, every dialog leaves its picture, the program
+// still serves at the end and service 790 ends it; every file the tour wrote
+// reads back with the tools a user has: tables with dbfdump, the workbook
+// with openpyxl.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program/demotour.h"
+#include "tests/program/harness.h"
+#include "testsupport/testsupport.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs a command line (its words quoted); its exit status and output.
+std::pair<int, std::string> runTool(const std::vector<std::string>& words) {
+    std::string line;
+    for (const auto& w : words) line += quoted(w) + " ";
+    FILE* f = ::popen((line + "2>&1").c_str(), "r");
+    if (!f) return {-1, "cannot start " + line};
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    const int status = ::pclose(f);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The workbook's cells, one row a line, cells joined by "|".
+constexpr const char* kReadWorkbook =
+    "import sys, openpyxl\n"
+    "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+    "for row in ws.iter_rows(values_only=True):\n"
+    "    print('|'.join('' if v is None else str(v) for v in row))\n";
+
+// What each file the tour writes must hold of the demo's data (the same in
+// both editions: data, not interface texts), by its name.
+const std::map<std::string, std::vector<std::string>> kTourHolds = {
+    {"in-0001.TDB", {"1A4", "1A5", "Leuchte Büro"}},
+    {"CMDATA.DBF", {"\"1A5\""}},
+    {"OXSTKL.DBF", {"00201010001", "NYM-J 3x1,5"}},
+    {"OXKL.DBF", {"Beleuchtung EG", "IN-0001"}},
+    {"GL.DBF", {"00201010001", "Eingangshalle"}},
+    {"GLS.DBF", {"Beleuchtung EG"}},
+    {"OXRZ.DBF", {"Eingangshalle", "Büro 3", "IN-0002"}},
+    // The demo's symbols name no position of the bill of quantities, and no
+    // cable leaves its floor: these two stay empty, their structure reads.
+    {"1__KXMA.DBF", {"[structure]", "MENGE"}},
+    {"OXL.DBF", {"[structure]", "KABEL_ART"}},
+    // In the CAD side's code page: the text's tag only.
+    {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},
+    {"CSSGEN.DB", {"COMMAND=INSERT", "PCODE=RKS-300-S"}},
+    {"DEFAULT.OXM", {"IN-0001.TDB", "IN-0002.TDB"}},
+    {"*.xlsx", {"Erdgeschoss Installation", "Obergeschoss Installation", "IN-0001.DWG"}},
+};
+
+class ProgramDemoTour : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
+    const std::string edition = GetParam();
+    Program p("demotour-" + edition, edition);
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(p.start()) << p.problem();
+    std::ostringstream printed;
+    const tour::Result r = tour::run(p, printed);
+    EXPECT_TRUE(r.ok()) << printed.str() << dump(p);
+
+    // Every step that opens a dialog shows it, with its picture.
+    std::set<std::string> dialogs;
+    for (const auto& s : r.steps)
+        for (const auto& d : s.shown) {
+            if (d.kind == "dialog") dialogs.insert(d.name);
+            ASSERT_FALSE(d.picture.empty()) << s.title << ": " << d.name;
+            EXPECT_GT(stdfs::file_size(d.picture), 1000u) << d.picture;
+        }
+    EXPECT_EQ(dialogs, (std::set<std::string>{"DWGXMANDIALOG", "DWGXMANPRINTDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG",
+                                              "OXCMDIALOG", "OXCMCABLEPROPSDIALOG", "OXMDIALOG", "OXMKABZLDIALOG",
+                                              "OSYSTEMPICKSYSTEMDIALOG", "OXMRBDIALOG"}))
+        << printed.str();
+    // The outputs whose report comes later say so in their box.
+    int later = 0;
+    for (const auto& s : r.steps) later += s.reportLater ? 1 : 0;
+    EXPECT_EQ(later, 6) << printed.str();
+    p.keepPictures();
+
+    // Still serving, then service 790 ends it.
+    auto c = p.cad().client().property("cApplicationName");
+    EXPECT_TRUE(c.wait(10000) && !c.isError()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    // Read back, now that no program holds the tables.
+    std::set<std::string> seen;
+    for (const auto& o : r.outputs()) {
+        const std::string name = stdfs::path(o.path).filename().string();
+        const std::string key = name.ends_with(".xlsx") ? "*.xlsx" : name;
+        ASSERT_TRUE(kTourHolds.count(key)) << "an output the case does not know: " << o.path;
+        seen.insert(key);
+        std::string text;
+        if (o.rows >= 0) {
+            const auto [status, out] = runTool({std::string(TAMO_BINARY_DIR) + "/tools/dbfdump/dbfdump", o.path});
+            ASSERT_EQ(status, 0) << o.path << "\n" << out;
+            EXPECT_NE(out.find("record_count " + std::to_string(o.rows) + "\n"), std::string::npos)
+                << o.path << " as the tour printed it: " << o.rows << " rows\n" << out;
+            text = out;
+        } else if (key == "*.xlsx") {
+            const auto [status, out] = runTool({"/usr/bin/python3", "-c", kReadWorkbook, o.path});
+            ASSERT_EQ(status, 0) << "openpyxl (python3-openpyxl, scripts/setup installs it) cannot read " << o.path
+                                 << "\n" << out;
+            text = out;
+        } else {
+            text = testsupport::readAll(o.path);
+        }
+        for (const auto& want : kTourHolds.at(key))
+            EXPECT_NE(text.find(want), std::string::npos) << o.path << " lacks " << want << "\n" << text;
+    }
+    EXPECT_EQ(seen.size(), kTourHolds.size()) << printed.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramDemoTour, ::testing::Values("DE", "US"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+}  // namespace
+}  // namespace tamo::harness

@@ -1,0 +1,52 @@
+#pragma once
+// The demo tour: the main job on the demo installation from start to end, as
+// the CAD side and a user drive it. The CAD side opens the project and a
+// drawing, places a light and sets its text, runs the cable manager and the
+// fitting generator; the result manager then builds the take-off, the bill of
+// materials, the cable run list, the riser routes, the device list and the
+// room book. Every dialog is answered by an answer script; the tour prints
+// each step, the dialogs it showed (with their pictures) and the files it
+// wrote. scripts/run (demotour) and the program test "demo tour" run it.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/program/harness.h"
+
+namespace tamo::tour {
+
+struct Output {
+    std::string path;   // absolute
+    std::uintmax_t size = 0;
+    long rows = -1;     // a table's record count from its header; -1 for other files
+};
+
+struct Shown {
+    std::string kind;      // "dialog" or "box"
+    std::string name;      // the dialog's class, the box's text
+    std::string caption;
+    std::string picture;   // kept copy under <run>/pictures, empty when none was taken
+};
+
+struct Step {
+    std::string title;
+    std::vector<Shown> shown;
+    std::vector<Output> outputs;
+    // Outputs whose report the program does not have yet: it says so in a box.
+    bool reportLater = false;
+    std::vector<std::string> problems;
+};
+
+struct Result {
+    std::vector<Step> steps;
+    bool ok() const;
+    // Every output of every step.
+    std::vector<Output> outputs() const;
+};
+
+// Runs the tour on a program started with an answer script whose project is
+// not chosen yet; prints each step to `out` as it goes.
+Result run(harness::Program& p, std::ostream& out);
+
+}  // namespace tamo::tour
