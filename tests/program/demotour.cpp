@@ -130,8 +130,10 @@ public:
         cableManager();
         fittingGenerator();
         resultManagerDrawings();
-        output("Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities",
-               "PBQS", "", {"1__KXMA.DBF"});
+        // The English editions have no take-off into the bill of quantities.
+        if (p_.edition() == "DE")
+            output("Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities",
+                   "PBQS", "", {"1__KXMA.DBF"});
         output("Bill of materials: \"Stückliste ...\" with the cable quantities", "PBSTKL", "", {"OXSTKL.DBF"});
         output("Cable run list: \"Kabelzugliste ...\" for the cabling system", "PBKABZL",
                "dialog OXMKABZLDIALOG\n"
@@ -173,14 +175,12 @@ private:
     }
 
     void drawingManager() {
-        begin("Drawing manager (service 787): the project's drawings, printed as the drawing list workbook",
-              "dialog DWGXMANPRINTDIALOG\n"
-              "  show CBREPORTS\n"
-              "  press PBOK\n"
+        // The CAD side's drawing manager is the basic one: it lists and opens
+        // drawings, and has no print.
+        begin("Drawing manager (service 787): the project's drawings",
               "dialog DWGXMANDIALOG\n"
               "  show TVSTRUCT\n"
               "  show LVDWGS\n"
-              "  press PBPRINT\n"
               "  press PBCLOSE\n");
         request({});
         if (!p_.service(787)) problem("service 787 did not return");
@@ -188,8 +188,8 @@ private:
         const std::string list = shownControl("LVDWGS");
         say("drawings listed: " + std::to_string(items(list)));
         if (list.find("IN-0001") == std::string::npos) problem("the drawing list lacks IN-0001: " + list);
-        expectDialogs({"DWGXMANDIALOG", "DWGXMANPRINTDIALOG"});
-        end({"*.xlsx"});
+        expectDialogs({"DWGXMANDIALOG"});
+        end({});
     }
 
     void placeLights() {

@@ -91,7 +91,7 @@ std::string unescape(const std::string& field) {
 Program::Program(const std::string& name, const std::string& edition) : Program(name, edition, std::string()) {}
 
 Program::Program(const std::string& name, const std::string& edition, const std::string& root)
-    : name_(name), keep_(!root.empty()) {
+    : name_(name), edition_(edition), keep_(!root.empty()) {
     // The bus calls run the event loop of this process.
     if (!QCoreApplication::instance()) {
         static int argc = 1;

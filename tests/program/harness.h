@@ -29,6 +29,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     const demo::Layout& layout() const { return layout_; }
+    const std::string& edition() const { return edition_; }
     bool laidOut() const { return laidOut_; }
 
     // The answer script (format: platform/gui/testscript.h); may be rewritten
@@ -72,6 +73,7 @@ private:
     std::set<std::string> exchangeFiles() const;
 
     std::string name_;
+    std::string edition_;
     // The run's own folder above the layout; process ids repeat across PID
     // namespaces, so two runs side by side must not share a folder by name.
     std::string runDir_;
