@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "classification/ozmaske.h"
 #include "common/geometry.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
@@ -122,6 +123,11 @@ struct Placed {
     const char* line;  // cable-manager line (board and line) of its cables
 };
 constexpr const char* kCablingSystem = "010";  // OXCM.INI
+// The recessed light and the position of the demo's bill of quantities
+// (resources/masterdata/demo/lv.tsv, mask 1122PPPPI) its materials name.
+constexpr const char* kRecessedLight = "00201010002";
+constexpr const char* kBoqMask = "1122PPPPI";
+constexpr const char* kRecessedLightPosition = "01  0010 ";
 constexpr Placed kPlaced[] = {
     {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, ""},
     {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
@@ -141,6 +147,8 @@ struct Route {
     double x1, y1, x2, y2;
 };
 constexpr const char* kRouteHalfWidth = "0.15";
+// The catalogue product (RACEWAY.INI): cable tray RKS 60.
+constexpr const char* kRouteProduct = "0001";
 constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 5500},
                              {"in-0001", "2B1", "Trasse Halle", 8000, 5500, 19000, 5500},
                              {"in-0002", "4B0", "Trasse OG", 500, 5500, 19000, 5500}};
@@ -266,6 +274,17 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
             }
             ok = doc.SAVEOBJECT(o);
         }
+        // The materials the project assigns to its recessed light: the bill of
+        // quantities' first position, one piece a light (as the user types the OZ).
+        if (ok) {
+            objects::OXIOBJECT materials;
+            materials.SETUPOBJECT(OXI::KOBJECTTYPEMSPEC);
+            materials.SETPROPVALUE(OXI::KPROPSYMOZ, kRecessedLight);
+            materials.SETPROPVALUE(OXI::KPROPMSPECS, tender::OZMASKE(kBoqMask).OZINTERN2EXTERN(kRecessedLightPosition));
+            materials.SETPROPVALUE(OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
+            materials.SETPROPVALUE(OXI::KPROPMSPECS + 2, "1");
+            ok = doc.SAVEOBJECT(materials);
+        }
         for (const Route& r : kRoutes) {
             if (!ok) break;
             if (std::string(r.drawing) != drawing) continue;
@@ -274,6 +293,7 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
             o.SETPROPVALUE(OXI::KPROPCADHANDLE, r.handle);
             o.SETPROPVALUE(OXI::KPROPTRNAME, r.name);
             o.SETPROPVALUE(OXI::KPROPTRVSTYPE, "1");
+            o.SETPROPVALUE(OXI::KPROPTRVSPRODUCT, kRouteProduct);
             o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, kRouteHalfWidth);
             o.SETPROPVALUE(OXI::KPROPTRVSOFFSET2, kRouteHalfWidth);
             o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(r.x1, r.y1));

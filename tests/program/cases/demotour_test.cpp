@@ -61,9 +61,9 @@ const std::map<std::string, std::vector<std::string>> kTourHolds = {
     {"GL.DBF", {"00201010001", "Eingangshalle"}},
     {"GLS.DBF", {"Beleuchtung EG"}},
     {"OXRZ.DBF", {"Eingangshalle", "Büro 3", "IN-0002"}},
-    // The demo's symbols name no position of the bill of quantities, and no
-    // cable leaves its floor: these two stay empty, their structure reads.
-    {"1__KXMA.DBF", {"[structure]", "MENGE"}},
+    // The recessed lights of both floors, on the position their materials name.
+    {"1__KXMA.DBF", {"01  0010", "1A2", "3A0"}},
+    // No cable leaves its floor: no riser route, the structure reads.
     {"OXL.DBF", {"[structure]", "KABEL_ART"}},
     // In the CAD side's code page: the text's tag only.
     {"OXICAD.IPC", {"0002|1A4", "0002|1A5", "0370|"}},

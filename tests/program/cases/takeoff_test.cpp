@@ -20,19 +20,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// The materials of the demo's symbol 00201010002: one triple naming the
-// base revision's first position, readable as the user types it.
-bool takeoffDrawing(const demo::Layout& l) {
-    objects::OXIOBJECT matObject;
-    matObject.SETUPOBJECT(objects::OXI::KOBJECTTYPEMSPEC);
-    matObject.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010002");
-    const tender::OZMASKE mask("1122PPPPI");
-    matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS, mask.OZINTERN2EXTERN("01  0010 "));
-    matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
-    matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS + 2, "1");
-    return saveIntoDemoDrawing(l, {matObject});
-}
-
 long recordsOf(const std::string& table) {
     dbf::Table t;
     if (!t.open(table, dbf::Share::Shared)) return -1;
@@ -45,7 +32,6 @@ long recordsOf(const std::string& table) {
 TEST(ProgramTakeOff, ResultManagerButtonFillsTheBaseRevision) {
     Program p("takeoff", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(takeoffDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string("box 6 Bestehende Massen\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
