@@ -14,7 +14,7 @@ namespace tamo::dbf::detail {
 
 class BlockCache {
 public:
-    static constexpr std::size_t kBlock = 16384;
+    static constexpr std::size_t kBlock = 4096;
 
     // Bytes each table keeps cached (at least four blocks); returns the old limit.
     static std::size_t setLimit(std::size_t bytes);
