@@ -55,6 +55,12 @@ dbf::Cause missingCause(const std::string& table) {
     return CHECK_DIR_READONLY(folder, true) ? dbf::Cause::FolderReadOnly : dbf::Cause::Missing;
 }
 
+// True when something stands under this (already resolved) path.
+bool isFile(const std::string& resolved) {
+    std::error_code ec;
+    return !resolved.empty() && std::filesystem::exists(resolved, ec);
+}
+
 // An index file that exists but has no usable header counts as missing.
 bool indexUsable(const std::string& file, std::string* why = nullptr) {
     return fs::fileExists(file) && dbf::indexFileValid(fs::resolvePath(file).string(), why);
@@ -258,7 +264,9 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
     recoverInterruptedRebuild(table);
     OXDBSERVERPTR db;
     for (;;) {
-        if (!fs::fileExists(table)) {
+        // Resolved once per try: each resolution may have to look through the folder.
+        const std::string path = fs::resolvePath(table).string();
+        if (!isFile(path)) {
             const dbf::Cause cause = missingCause(table);
             failed(cause, table, cause == dbf::Cause::Missing ? "file not found" : "folder not writable");
             if (silent || !askRetry(retryText("Datenbank", table, "nicht gefunden, Wiederholen ?", causeText(cause))))
@@ -266,7 +274,7 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
             continue;
         }
         db = std::make_unique<OXDBSERVER>();
-        if (db->open(fs::resolvePath(table).string(), shared ? dbf::Share::Shared : dbf::Share::Exclusive)) break;
+        if (db->open(path, shared ? dbf::Share::Shared : dbf::Share::Exclusive)) break;
         failed(db->cause(), table, db->lastError());
         const std::string cause = causeText(db->cause(), db->lastError());
         db.reset();
@@ -284,16 +292,17 @@ bool OOPEN_DBF(const std::string& table, const std::string& index, bool shared, 
     if (!isBlank(index)) {
         for (;;) {
             std::string why;
-            if (indexUsable(index, &why)) {
+            const std::string file = fs::resolvePath(index).string();
+            if (isFile(file) && dbf::indexFileValid(file, &why)) {
                 // A stale, unfinished or damaged index is rebuilt before anyone reads it.
-                if (!db->openIndex(fs::resolvePath(index).string(), true)) {
+                if (!db->openIndex(file, true)) {
                     // An index that does not belong to the table is not handed out half-attached.
                     failed(db->cause(), index, db->lastError());
                     return false;
                 }
                 break;
             }
-            const dbf::Cause cause = fs::fileExists(index) ? dbf::Cause::IndexNoHeader : dbf::Cause::Missing;
+            const dbf::Cause cause = isFile(file) ? dbf::Cause::IndexNoHeader : dbf::Cause::Missing;
             failed(cause, index, why.empty() ? "file not found" : why);
             if (silent || !askRetry(retryText("Index-Datei", index, "nicht gefunden, Wiederholen ?", causeText(cause))))
                 return false;

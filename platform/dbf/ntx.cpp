@@ -167,50 +167,76 @@ void Ntx::touch(Page* p) {
     dirty_.push_back(p);
 }
 
+// Every cached page leaves; the buffers stay for the pages read next.
 void Ntx::dropCache() {
     dirty_.clear();
-    cache_.clear();
-    newest_ = oldest_ = nullptr;
+    freeSlots_.clear();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Page* p = slots_[i].get();
+        if (p->off != 0 && p->off / kPage < slotOf_.size()) slotOf_[p->off / kPage] = 0;
+        p->off = 0;
+        p->dirty = p->used = false;
+        freeSlots_.push_back(static_cast<std::uint32_t>(i));
+    }
     cursorValid_ = false;
 }
 
-void Ntx::unlink(Page* p) {
-    if (p->newer) p->newer->older = p->older;
-    else newest_ = p->older;
-    if (p->older) p->older->newer = p->newer;
-    else oldest_ = p->newer;
-    p->newer = p->older = nullptr;
+Ntx::Page* Ntx::cached(std::uint32_t off) const {
+    const std::size_t n = off / kPage;
+    if (n >= slotOf_.size() || slotOf_[n] == 0) return nullptr;
+    return slots_[slotOf_[n] - 1].get();
 }
 
-void Ntx::pushNewest(Page* p) {
-    p->older = newest_;
-    p->newer = nullptr;
-    if (newest_) newest_->newer = p;
-    else oldest_ = p;
-    newest_ = p;
-}
-
-// Between operations only: pages leave least recently used first, so the
-// upper levels of the tree stay. Changed pages are written before.
-void Ntx::trimCache() {
-    if (cache_.size() < gCacheLimit) return;
-    if (!dirty_.empty()) flush();
-    for (int i = 0; i < depth_; ++i) {
-        auto it = cache_.find(stack_[i].page);
-        if (it != cache_.end()) {
-            unlink(it->second.get());
-            pushNewest(it->second.get());
-        }
+// A slot for the page at off (not cached yet), its buffer as it was.
+Ntx::Page* Ntx::take(std::uint32_t off) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(std::make_unique<Page>());
     }
+    const std::size_t n = off / kPage;
+    if (n >= slotOf_.size()) slotOf_.resize(std::max<std::size_t>(n + 1, slotOf_.size() * 2), 0);
+    slotOf_[n] = slot + 1;
+    Page* p = slots_[slot].get();
+    p->off = off;
+    p->dirty = false;
+    p->used = true;
+    return p;
+}
+
+void Ntx::evict(Page* p, std::size_t slot) {
+    slotOf_[p->off / kPage] = 0;
+    p->off = 0;
+    p->used = false;
+    freeSlots_.push_back(static_cast<std::uint32_t>(slot));
+}
+
+// Between operations only. Pages visited since the sweep last passed get a
+// second chance, so the upper levels of the tree, visited by every descent,
+// stay; so do the pages under the cursor. Changed pages are written before.
+void Ntx::trimCache() {
+    if (cachedPages() < gCacheLimit) return;
+    if (!dirty_.empty()) flush();
     const std::size_t keep = gCacheLimit - gCacheLimit / 8;
-    Page* p = oldest_;
-    while (cache_.size() > keep && p) {
-        Page* next = p->newer;
-        if (!p->dirty) {
-            unlink(p);
-            cache_.erase(p->off);
+    auto underCursor = [&](std::uint32_t off) {
+        for (int i = 0; i < depth_; ++i)
+            if (stack_[i].page == off) return true;
+        return false;
+    };
+    // Two rounds clear every mark; a third finds what may leave.
+    for (std::size_t steps = 3 * slots_.size(); steps > 0 && cachedPages() > keep; --steps) {
+        if (hand_ >= slots_.size()) hand_ = 0;
+        const std::size_t slot = hand_++;
+        Page* p = slots_[slot].get();
+        if (p->off == 0 || p->dirty || underCursor(p->off)) continue;
+        if (p->used) {
+            p->used = false;
+            continue;
         }
-        p = next;
+        evict(p, slot);
     }
 }
 
@@ -222,8 +248,10 @@ void Ntx::close() {
     fd_ = -1;
     busy_ = false;
     dirty_.clear();
-    cache_.clear();
-    newest_ = oldest_ = nullptr;
+    slots_.clear();
+    freeSlots_.clear();
+    slotOf_.clear();
+    hand_ = 0;
     corrupt_ = false;
     depth_ = 0;
     cursorValid_ = false;
@@ -295,57 +323,39 @@ bool Ntx::endWrite() {
 // ---------------------------------------------------------------- pages
 
 Ntx::Page* Ntx::load(std::uint32_t off) {
-    auto it = cache_.find(off);
-    if (it != cache_.end()) {
-        Page* hit = it->second.get();
-        if (hit != newest_) {
-            unlink(hit);
-            pushNewest(hit);
-        }
+    if (Page* hit = cached(off)) {
+        hit->used = true;
         return hit;
     }
     if (off < kPage || off % kPage != 0 || off + kPage > fileEnd_) {
         damage("damaged index: page pointer out of range");
         return nullptr;
     }
-    auto p = std::make_unique<Page>();
-    p->off = off;
-    if (!preadAll(fd_, p->b, kPage, off)) {
-        fail("cannot read index page");
+    Page* p = take(off);
+    const std::size_t slot = slotOf_[off / kPage] - 1;
+    auto refuse = [&](bool corrupt, const char* msg) -> Page* {
+        evict(p, slot);
+        if (corrupt) damage(msg);
+        else fail(msg);
         return nullptr;
-    }
-    int n = rd16(p->b);
-    if (n > maxKeys_) {
-        damage("damaged index page (key count)");
-        return nullptr;
-    }
+    };
+    if (!preadAll(fd_, p->b, kPage, off)) return refuse(false, "cannot read index page");
+    if (rd16(p->b) > maxKeys_) return refuse(true, "damaged index page (key count)");
     const int lo = 2 + 2 * (maxKeys_ + 1);
     for (int i = 0; i <= maxKeys_; ++i) {
         int o = rd16(p->b + 2 + 2 * i);
-        if (o < lo || o + itemSize_ > kPage) {
-            damage("damaged index page (slot offset)");
-            return nullptr;
-        }
+        if (o < lo || o + itemSize_ > kPage) return refuse(true, "damaged index page (slot offset)");
     }
-    Page* raw = p.get();
-    cache_.emplace(off, std::move(p));
-    pushNewest(raw);
-    return raw;
+    return p;
 }
 
 Ntx::Page* Ntx::fresh(std::uint32_t off) {
-    auto& slot = cache_[off];
-    if (!slot) {
-        slot = std::make_unique<Page>();
-        pushNewest(slot.get());
-    } else if (slot.get() != newest_) {
-        unlink(slot.get());
-        pushNewest(slot.get());
-    }
-    slot->off = off;
-    initPage(slot.get());
-    touch(slot.get());
-    return slot.get();
+    Page* p = cached(off);
+    if (p) p->used = true;
+    else p = take(off);
+    initPage(p);
+    touch(p);
+    return p;
 }
 
 int Ntx::count(const Page* p) const { return rd16(p->b); }
@@ -574,15 +584,15 @@ bool Ntx::find(const char* key, std::uint32_t recno) {
 
 std::uint32_t Ntx::recno() const {
     if (depth_ == 0) return 0;
-    auto it = cache_.find(stack_[depth_ - 1].page);
-    return it == cache_.end() ? 0 : rec(it->second.get(), stack_[depth_ - 1].idx);
+    const Page* p = cached(stack_[depth_ - 1].page);
+    return p ? rec(p, stack_[depth_ - 1].idx) : 0;
 }
 
 const char* Ntx::key() const {
     static const char blank[257] = {};
     if (depth_ == 0) return blank;
-    auto it = cache_.find(stack_[depth_ - 1].page);
-    return it == cache_.end() ? blank : reinterpret_cast<const char*>(keyAt(it->second.get(), stack_[depth_ - 1].idx));
+    const Page* p = cached(stack_[depth_ - 1].page);
+    return p ? reinterpret_cast<const char*>(keyAt(p, stack_[depth_ - 1].idx)) : blank;
 }
 
 // ---------------------------------------------------------------- changes

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +72,8 @@ public:
     // True when the file was left in the middle of changes (a crash).
     bool interrupted();
     bool damaged() const { return !error_.empty(); }
+    // Pages held in the cache now (between operations at most the limit).
+    std::size_t cachedPages() const { return slots_.size() - freeSlots_.size(); }
     // True when the last error came from the file's contents, not from the system.
     bool corrupt() const { return corrupt_; }
     void clearError() {
@@ -82,10 +83,9 @@ public:
 
 private:
     struct Page {
-        std::uint32_t off = 0;
+        std::uint32_t off = 0;  // 0: the slot holds no page
         bool dirty = false;
-        Page* newer = nullptr;  // recency list
-        Page* older = nullptr;
+        bool used = false;      // visited since the eviction sweep last passed
         unsigned char b[kPage];
     };
     struct Ent {
@@ -112,10 +112,14 @@ private:
     bool changed_ = false;
     bool busy_ = false;
     unsigned char header_[kPage];
-    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
-    std::vector<Page*> dirty_;  // pages to write, each once
-    Page* newest_ = nullptr;    // most recently used page
-    Page* oldest_ = nullptr;
+    // Page cache: slots that keep their buffers, found through the page
+    // number; pages leave by second chance (a page visited since the sweep
+    // last passed stays one more round).
+    std::vector<std::unique_ptr<Page>> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> slotOf_;  // page number -> slot + 1; 0 = not cached
+    std::size_t hand_ = 0;               // where the sweep goes on
+    std::vector<Page*> dirty_;           // pages to write, each once
     Level stack_[64];
     int depth_ = 0;
     bool cursorValid_ = false;
@@ -123,8 +127,9 @@ private:
 
     bool fail(const std::string& msg);
     bool damage(const std::string& msg);
-    void unlink(Page* p);
-    void pushNewest(Page* p);
+    Page* cached(std::uint32_t off) const;
+    Page* take(std::uint32_t off);
+    void evict(Page* p, std::size_t slot);
     bool readHeader();
     bool refreshHeader();
     bool writeHeader();

@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/blockcache.h"
 #include "platform/dbf/expr.h"
 #include "platform/dbf/io.h"
 #include "platform/dbf/ntx.h"
@@ -224,6 +225,7 @@ struct Table::Impl {
     bool memoHeaderDirty = false;  // exclusive use: written before the record that needs it
     std::uint32_t memoOnDisk = 0;  // next free block as the memo header says
     bool pendingAppend = false;    // exclusive use: the appended record is not on disk yet
+    detail::BlockCache blocks;     // exclusive use: the table file as read and written by us
 
     bool fail(Status s, std::string msg, Cause c = Cause::Other) {
         st = s;
@@ -273,7 +275,9 @@ struct Table::Impl {
                 return false;
             }
         }
-        if (!preadAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(n))) {
+        const bool read = shared ? preadAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(n))
+                                 : blocks.read(fd, recOffset(n), rec.data(), static_cast<std::size_t>(recLen));
+        if (!read) {
             ghost();
             return fail(Status::Damaged, "table file is truncated: " + path, Cause::Truncated);
         }
@@ -292,7 +296,14 @@ struct Table::Impl {
         b[1] = static_cast<unsigned char>(tm.tm_mon + 1);
         b[2] = static_cast<unsigned char>(tm.tm_mday);
         wr32(b + 3, count);
-        return pwriteAll(to < 0 ? fd : to, b, 7, 1);
+        return to < 0 ? writeAt(b, 7, 1) : pwriteAll(to, b, 7, 1);
+    }
+
+    // Writes to the table file; under exclusive use the cached blocks follow.
+    bool writeAt(const void* data, std::size_t n, off_t off) {
+        if (!pwriteAll(fd, data, n, off)) return false;
+        if (!shared) blocks.wrote(off, data, n);
+        return true;
     }
 
     void makeKey(OpenIndex& ix, const char* r, std::string& out) {
@@ -361,7 +372,7 @@ struct Table::Impl {
         }
         if (pendingAppend) {
             rec.push_back(0x1A);
-            bool good = pwriteAll(fd, rec.data(), rec.size(), recOffset(recno));
+            bool good = writeAt(rec.data(), rec.size(), recOffset(recno));
             rec.pop_back();
             if (!good || !writeHeaderCount()) {
                 --count;
@@ -371,7 +382,7 @@ struct Table::Impl {
                 return abandon(changes.size(), Status::IoError, "cannot append to " + path);
             }
             pendingAppend = false;
-        } else if (!pwriteAll(fd, rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
+        } else if (!writeAt(rec.data(), static_cast<std::size_t>(recLen), recOffset(recno))) {
             return abandon(changes.size(), Status::IoError, "cannot write record: " + path);
         }
         written = true;
@@ -726,6 +737,7 @@ struct Table::Impl {
         if (written && !readOnly && !shared) writeHeaderCount();
         if (memoFd >= 0) ::close(memoFd);
         ::close(fd);  // drops every lock of this handle
+        blocks.clear();
         fd = memoFd = -1;
         locks.clear();
         flocked = false;
@@ -1177,12 +1189,15 @@ bool Table::found() const { return d->found; }
 bool Table::appendBlank() {
     Impl& m = *d;
     if (!m.needWrite() || !m.commit()) return false;
+    // Record locks end with the next append (a file lock stays); they go
+    // with the append lock, in the same call.
+    const bool heldRecords = m.shared && !m.locks.empty() && !m.flocked;
     if (m.shared) {
-        // Record locks end with the next append; a file lock stays.
-        if (!m.locks.empty() && !m.flocked) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
         m.locks.clear();
-        if (!setLock(m.fd, F_WRLCK, kLockBase, 1, true))
+        if (!setLock(m.fd, F_WRLCK, kLockBase, 1, true)) {
+            if (heldRecords) setLock(m.fd, F_UNLCK, kLockBase + 1, kFileLockLen, false);
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
+        }
         m.refreshCount();
     }
     const std::uint32_t n = m.count + 1;
@@ -1208,8 +1223,11 @@ bool Table::appendBlank() {
         if (good && !m.flocked) {
             setLock(m.fd, F_WRLCK, kLockBase + n, 1, false);
             m.locks.push_back(n);
+            // Every record we held lies before the new one.
+            setLock(m.fd, F_UNLCK, kLockBase, static_cast<off_t>(n), false);
+        } else {
+            setLock(m.fd, F_UNLCK, kLockBase, heldRecords ? 1 + kFileLockLen : 1, false);
         }
-        setLock(m.fd, F_UNLCK, kLockBase, 1, false);
     }
     if (!good) return m.fail(Status::IoError, "cannot append to " + m.path);
     m.written = true;
@@ -1291,6 +1309,7 @@ bool Table::pack() {
     }
     ::close(m.fd);
     m.fd = nfd;
+    m.blocks.clear();
     m.written = true;
     return reindex();
 }
@@ -1305,6 +1324,7 @@ bool Table::zap() {
     m.count = 0;
     const char eofMark = 0x1A;
     bool good = m.writeHeaderCount() && pwriteAll(m.fd, &eofMark, 1, m.hdrLen) && ::ftruncate(m.fd, m.hdrLen + 1) == 0;
+    m.blocks.clear();
     if (good && m.memoFd >= 0) {
         unsigned char mh[kMemoBlock] = {};
         wr32(mh, 1);

@@ -3,12 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/codepage/codepage.h"
 
@@ -26,19 +30,102 @@ bool pathExists(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case.
-std::optional<std::string> findNoCase(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+// Listings of folders for the lookup without regard to case, so that a
+// project folder of thousands of files is not read again for every name.
+// A listing stays in use while its folder's identity and modification time
+// stay. A name found in it is checked on disk before it is given out. A name
+// it lacks is believed only when the folder had last changed well before the
+// listing was read: a file created in the same clock tick as the listing
+// would leave the time as it was (FAT keeps it to two seconds). Folders on
+// file systems whose times are not known to be kept that way (network and
+// user-space ones) are read every time.
+constexpr long kSettleSeconds = 3;
+constexpr std::size_t kListingsKept = 16;
+
+struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime {};
+    bool settled = false;
+    std::unordered_map<std::string, std::string> names;  // folded -> as stored (the first in folder order)
+};
+
+std::mutex gListingsMutex;
+std::unordered_map<std::string, Listing> gListings;
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool timesKept(const std::string& folder) {
+    struct statfs sf {};
+    if (::statfs(folder.c_str(), &sf) != 0) return false;
+    switch (static_cast<unsigned long>(sf.f_type)) {
+        case 0xEF53UL:      // ext2/3/4
+        case 0x58465342UL:  // XFS
+        case 0x9123683EUL:  // Btrfs
+        case 0x01021994UL:  // tmpfs
+        case 0x794C7630UL:  // overlayfs
+        case 0x2FC12FC1UL:  // ZFS
+        case 0xF2F52010UL:  // F2FS
+        case 0x4D44UL:      // FAT
+        case 0x2011BAB0UL:  // exFAT
+        case 0x7366746EUL:  // NTFS
+            return true;
+        default: return false;
+    }
+}
+
+// Reads the folder. `settled` tells whether a name missing from it may be
+// believed later; false when the folder changed while it was read.
+std::optional<Listing> readListing(const std::string& folder, const struct stat& before) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    DIR* dir = ::opendir(folder.c_str());
     if (!dir) return std::nullopt;
-    std::optional<std::string> found;
+    Listing l;
+    l.dev = before.st_dev;
+    l.ino = before.st_ino;
+    l.mtime = before.st_mtim;
+    while (dirent* e = ::readdir(dir)) l.names.emplace(foldCase(e->d_name), e->d_name);
+    ::closedir(dir);
+    struct stat after {};
+    const bool unchanged = ::stat(folder.c_str(), &after) == 0 && after.st_dev == l.dev && after.st_ino == l.ino &&
+                           sameTime(after.st_mtim, l.mtime);
+    l.settled = unchanged && l.mtime.tv_sec + kSettleSeconds < now.tv_sec && timesKept(folder);
+    return l;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case.
+std::optional<std::string> findNoCase(const std::string& folderIn, const std::string& name) {
+    const std::string folder = folderIn.empty() ? "." : folderIn;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     const std::string folded = foldCase(name);
-    while (dirent* e = ::readdir(dir)) {
-        if (foldCase(e->d_name) == folded) {
-            found = e->d_name;
-            break;
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    {
+        std::unique_lock<std::mutex> lock(gListingsMutex);
+        auto it = gListings.find(folder);
+        if (it != gListings.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
+            sameTime(it->second.mtime, st.st_mtim)) {
+            auto hit = it->second.names.find(folded);
+            if (hit == it->second.names.end()) {
+                if (it->second.settled) return std::nullopt;
+            } else {
+                std::string stored = hit->second;
+                lock.unlock();
+                struct stat entry {};
+                if (::lstat((prefix + stored).c_str(), &entry) == 0) return stored;
+            }
         }
     }
-    ::closedir(dir);
+    std::optional<Listing> l = readListing(folder, st);
+    if (!l) return std::nullopt;
+    std::optional<std::string> found;
+    if (auto hit = l->names.find(folded); hit != l->names.end()) found = hit->second;
+    std::lock_guard<std::mutex> lock(gListingsMutex);
+    if (gListings.size() >= kListingsKept && gListings.find(folder) == gListings.end()) gListings.clear();
+    gListings[folder] = std::move(*l);
     return found;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/fs/fs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -239,4 +241,108 @@ TEST_F(FsTest, FileInUseIsSeenByOtherProcessesAndHandles) {
     EXPECT_TRUE(fs::isFileInUse(f));
     moved.release();
     EXPECT_FALSE(fs::isFileInUse(f));
+}
+
+// ------------------------------------------------------------ folder listings
+// Names looked up without regard to case come from a listing of the folder
+// kept between lookups; these tests change the folder behind its back.
+
+namespace {
+
+struct timespec folderTime(const stdfs::path& dir) {
+    struct stat st {};
+    EXPECT_EQ(::stat(dir.c_str(), &st), 0);
+    return st.st_mtim;
+}
+
+void setFolderTime(const stdfs::path& dir, const struct timespec& t) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+}
+
+// The folder as one that last changed an hour ago: its listing is believed
+// for names it lacks.
+struct timespec settle(const stdfs::path& dir) {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    t.tv_sec -= 3600;
+    setFolderTime(dir, t);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(FsTest, FileCreatedAfterTheListingIsFound) {
+    put("a.txt", "a");
+    settle(dir);
+    EXPECT_EQ(fs::resolvePath(dir / "B.TXT"), dir / "B.TXT");  // missing: kept as given
+    put("b.txt", "b");
+    EXPECT_EQ(fs::resolvePath(dir / "B.TXT"), dir / "b.txt");
+    EXPECT_TRUE(fs::fileExists(dir / "B.TXT"));
+}
+
+TEST_F(FsTest, FileCreatedInTheSameClockTickAsTheListingIsFound) {
+    // A coarse clock (or FAT's two seconds) can leave the folder's time as
+    // it was when the listing was read: a name the listing lacks is then
+    // looked for again.
+    put("a.txt", "a");
+    const struct timespec before = folderTime(dir);
+    EXPECT_FALSE(fs::fileExists(dir / "C.TXT"));
+    put("c.txt", "c");
+    setFolderTime(dir, before);
+    EXPECT_EQ(fs::resolvePath(dir / "C.TXT"), dir / "c.txt");
+}
+
+TEST_F(FsTest, RenamedFileIsFoundUnderItsNewNameOnly) {
+    put("d.txt", "d");
+    put("e.txt", "e");
+    const struct timespec settled = settle(dir);
+    EXPECT_EQ(fs::resolvePath(dir / "D.TXT"), dir / "d.txt");
+    EXPECT_EQ(fs::resolvePath(dir / "E.TXT"), dir / "e.txt");
+    stdfs::rename(dir / "d.txt", dir / "dx.txt");
+    stdfs::rename(dir / "e.txt", dir / "E.txt");  // only the case changes
+    // Even with the folder's time put back, no name from the old listing is given out.
+    setFolderTime(dir, settled);
+    EXPECT_EQ(fs::resolvePath(dir / "D.TXT"), dir / "D.TXT");
+    EXPECT_FALSE(fs::fileExists(dir / "D.TXT"));
+    EXPECT_EQ(fs::resolvePath(dir / "DX.TXT"), dir / "dx.txt");
+    EXPECT_EQ(fs::resolvePath(dir / "e.TXT"), dir / "E.txt");
+}
+
+TEST_F(FsTest, CaseVariantsAndRemovedFiles) {
+    put("Größe.dbf", "1");
+    put("PLAN.dbf", "2");
+    settle(dir);
+    struct Case { std::string incoming; stdfs::path expected; };
+    const Case cases[] = {
+        {(dir / "GRÖSSE.DBF").string(), dir / "GRÖSSE.DBF"},  // ß is not ss
+        {(dir / "GRÖßE.DBF").string(), dir / "Größe.dbf"},
+        {(dir / "größe.DBF").string(), dir / "Größe.dbf"},
+        {(dir / "plan.DBF").string(), dir / "PLAN.dbf"},
+        {(dir / "Plan.Dbf").string(), dir / "PLAN.dbf"},
+    };
+    for (int round = 0; round < 2; ++round)  // the second from the kept listing
+        for (const auto& c : cases) EXPECT_EQ(fs::resolvePath(c.incoming), c.expected) << c.incoming;
+    stdfs::remove(dir / "PLAN.dbf");
+    EXPECT_FALSE(fs::fileExists(dir / "plan.dbf"));
+    // Two names that differ in case only: an exact name is taken as it is.
+    put("Twin.txt", "1");
+    put("TWIN.txt", "2");
+    EXPECT_EQ(fs::resolvePath(dir / "Twin.txt"), dir / "Twin.txt");
+    EXPECT_EQ(fs::resolvePath(dir / "TWIN.txt"), dir / "TWIN.txt");
+    const stdfs::path other = fs::resolvePath(dir / "twin.TXT");
+    EXPECT_TRUE(other == dir / "Twin.txt" || other == dir / "TWIN.txt") << other;
+}
+
+TEST_F(FsTest, FoldersInAPathAreListedAnewWhenTheyChange) {
+    put("Sub/x.txt", "x");
+    settle(dir / "Sub");
+    settle(dir);
+    EXPECT_EQ(fs::resolvePath(dir / "SUB/X.TXT"), dir / "Sub/x.txt");
+    // The folder is replaced by another of the same name in other letters.
+    stdfs::remove_all(dir / "Sub");
+    put("SUB2/y.txt", "y");
+    stdfs::rename(dir / "SUB2", dir / "sub");
+    EXPECT_EQ(fs::resolvePath(dir / "SUB/Y.TXT"), dir / "sub/y.txt");
+    EXPECT_FALSE(fs::fileExists(dir / "SUB/X.TXT"));
 }

@@ -1,0 +1,200 @@
+// The engine's caches under budgets far smaller than the files: the index
+// page cache and the block cache of exclusively opened tables.
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/blockcache.h"
+#include "platform/dbf/ntx.h"
+#include "platform/dbf/tests/test_util.h"
+
+namespace tamo::dbf::testing {
+namespace {
+
+using detail::BlockCache;
+using detail::Ntx;
+
+constexpr int kKeyLen = 40;  // 19 keys a page: a few thousand keys fill hundreds of pages
+
+std::string keyOf(int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "K%07d", i);
+    std::string k = b;
+    k.resize(kKeyLen, ' ');
+    return k;
+}
+
+class SmallPageCache : public ::testing::Test {
+protected:
+    static constexpr std::size_t kBudget = 16;
+    void SetUp() override { old_ = Ntx::setCacheLimit(kBudget); }
+    void TearDown() override { Ntx::setCacheLimit(old_); }
+    std::size_t old_ = 0;
+};
+
+// Every second key of 0..2*n, built in bulk.
+void buildEven(Ntx& n, const std::string& path, int count, bool shared) {
+    std::string keys;
+    std::vector<std::uint32_t> recnos;
+    for (int i = 0; i < count; ++i) {
+        keys += keyOf(2 * i);
+        recnos.push_back(static_cast<std::uint32_t>(i + 1));
+    }
+    ASSERT_TRUE(n.build(path, "K", kKeyLen, 0, false, shared, keys.data(), recnos.data(), recnos.size())) << n.error();
+}
+
+TEST_F(SmallPageCache, StaysWithinItsBudgetWhileSeeksAndWalksFindEveryKey) {
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        TempDir dir;
+        const int count = 4000;
+        Ntx n;
+        buildEven(n, dir / "E.NTX", count, shared);
+        std::mt19937 rng(5);
+        for (int i = 0; i < 2000; ++i) {
+            const int k = static_cast<int>(rng() % count);
+            ASSERT_TRUE(n.beginRead()) << n.error();
+            EXPECT_LE(n.cachedPages(), kBudget);
+            ASSERT_TRUE(n.seek(keyOf(2 * k).data(), kKeyLen));
+            EXPECT_EQ(std::string(n.key(), kKeyLen), keyOf(2 * k));
+            EXPECT_EQ(n.recno(), static_cast<std::uint32_t>(k + 1));
+            n.endRead();
+        }
+        // A walk that keeps its cursor across brackets, each bracket trimming
+        // the cache: the pages under the cursor stay, the keys come in order.
+        int seen = 0;
+        ASSERT_TRUE(n.beginRead());
+        bool on = n.first();
+        n.endRead();
+        while (on) {
+            EXPECT_EQ(n.recno(), static_cast<std::uint32_t>(seen + 1));
+            ++seen;
+            ASSERT_TRUE(n.beginRead());
+            EXPECT_LE(n.cachedPages(), kBudget);
+            on = n.next();
+            n.endRead();
+        }
+        EXPECT_FALSE(n.damaged()) << n.error();
+        EXPECT_EQ(seen, count);
+    }
+}
+
+TEST_F(SmallPageCache, ChangedPagesReachTheFileBeforeTheyLeave) {
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared" : "exclusive");
+        TempDir dir;
+        const int count = 1500;
+        {
+            Ntx n;
+            buildEven(n, dir / "E.NTX", count, shared);
+            // Odd keys between the even ones split pages all over the tree; a
+            // run of removals empties some of them again.
+            for (int i = 0; i < count; ++i) {
+                ASSERT_TRUE(n.beginWrite()) << n.error();
+                EXPECT_LE(n.cachedPages(), kBudget);
+                ASSERT_TRUE(n.insert(keyOf(2 * i + 1).data(), static_cast<std::uint32_t>(count + i + 1)));
+                ASSERT_TRUE(n.endWrite()) << n.error();
+            }
+            for (int i = 0; i < count / 2; ++i) {
+                ASSERT_TRUE(n.beginWrite());
+                ASSERT_TRUE(n.remove(keyOf(i).data(), i % 2 == 0 ? static_cast<std::uint32_t>(i / 2 + 1)
+                                                                  : static_cast<std::uint32_t>(count + i / 2 + 1)));
+                ASSERT_TRUE(n.endWrite());
+            }
+            ASSERT_TRUE(n.flush());
+        }
+        // Read back with a budget that holds the whole file.
+        Ntx::setCacheLimit(32768);
+        Ntx n;
+        ASSERT_TRUE(n.open(dir / "E.NTX", true, false)) << n.error();
+        ASSERT_TRUE(n.beginRead());
+        int expect = count / 2;
+        for (bool on = n.first(); on; on = n.next()) EXPECT_EQ(std::string(n.key(), kKeyLen), keyOf(expect++));
+        n.endRead();
+        EXPECT_FALSE(n.damaged()) << n.error();
+        EXPECT_EQ(expect, 2 * count);
+        Ntx::setCacheLimit(kBudget);
+    }
+}
+
+// ------------------------------------------------------------ table blocks
+
+class SmallBlockCache : public ::testing::Test {
+protected:
+    void SetUp() override { old_ = BlockCache::setLimit(0); }  // the least: four blocks
+    void TearDown() override { BlockCache::setLimit(old_); }
+    std::size_t old_ = 0;
+};
+
+// Records of 1,001 bytes: many of them straddle two blocks.
+const Structure kWide = {{"ID", 'C', 10, 0}, {"PAD", 'C', 990, 0}};
+
+std::string padOf(int i, int round) { return "r" + std::to_string(round) + "-" + std::to_string(i); }
+
+TEST_F(SmallBlockCache, ReadsFollowOurWritesAppendsPackAndZap) {
+    TempDir dir;
+    SwitchGuard g;
+    setDeletedHidden(false);
+    const std::string file = dir / "W.DBF";
+    const int count = 200;  // 200 kB: fifty times the cache
+    Table t;
+    ASSERT_TRUE(t.create(file, kWide, Share::Exclusive));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.putString(1, "ID" + std::to_string(i)));
+        ASSERT_TRUE(t.putString(2, padOf(i, 0)));
+    }
+    ASSERT_TRUE(t.commit());
+    std::vector<int> round(count, 0);
+    std::mt19937 rng(3);
+    // Random reads and rewrites: each read sees the last write of its record.
+    for (int step = 0; step < 3000; ++step) {
+        const int i = static_cast<int>(rng() % count);
+        ASSERT_TRUE(t.goTo(static_cast<std::uint32_t>(i + 1)));
+        ASSERT_EQ(t.getString(2, true), padOf(i, round[i])) << "record " << i + 1;
+        if (step % 3 == 0) {
+            ++round[i];
+            ASSERT_TRUE(t.putString(2, padOf(i, round[i])));
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    // Appends after the cached end of the file.
+    for (int i = count; i < count + 20; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.putString(2, padOf(i, 0)));
+        round.push_back(0);
+    }
+    ASSERT_TRUE(t.goTo(count + 10));
+    EXPECT_EQ(t.getString(2, true), padOf(count + 9, 0));
+    ASSERT_TRUE(t.goTo(count + 20));
+    EXPECT_EQ(t.getString(2, true), padOf(count + 19, 0));
+    // PACK moves records: nothing cached from before may show.
+    for (int i = 0; i < count + 20; i += 2) {
+        ASSERT_TRUE(t.goTo(static_cast<std::uint32_t>(i + 1)));
+        ASSERT_TRUE(t.deleteRecord());
+    }
+    ASSERT_TRUE(t.pack()) << t.lastError();
+    ASSERT_EQ(t.lastRec(), static_cast<std::uint32_t>((count + 20) / 2));
+    for (int i = 1; i < count + 20; i += 2) {
+        ASSERT_TRUE(t.goTo(static_cast<std::uint32_t>(i / 2 + 1)));
+        EXPECT_EQ(t.getString(2, true), padOf(i, round[i]));
+    }
+    ASSERT_TRUE(t.zap());
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.putString(2, "after zap"));
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.goTo(1));
+    EXPECT_EQ(t.getString(2, true), "after zap");
+    EXPECT_FALSE(t.goTo(2) && !t.eof());
+    t.close();
+    // And the file holds the same.
+    Table back;
+    ASSERT_TRUE(back.open(file, Share::Shared));
+    EXPECT_EQ(back.lastRec(), 1u);
+    EXPECT_EQ(back.getString(2, true), "after zap");
+}
+
+}  // namespace
+}  // namespace tamo::dbf::testing
