@@ -175,6 +175,14 @@ std::string USUNITS::STR2DEC(std::string_view input) {
     return std::string(input);
 }
 
+std::string USUNITS::UNITCAPTION(std::string caption) const {
+    if (mode() != Mode::Imperial) return caption;
+    static const std::string metres = "[m]", feetInches = "[ft:in]";
+    for (auto at = caption.find(metres); at != std::string::npos; at = caption.find(metres, at + feetInches.size()))
+        caption.replace(at, metres.size(), feetInches);
+    return caption;
+}
+
 USUNITS& usUnits() {
     static USUNITS units;
     return units;

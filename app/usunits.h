@@ -30,6 +30,9 @@ public:
     std::string STR2IMP(std::string_view stored, std::optional<int> length = std::nullopt,
                         std::optional<int> decimals = std::nullopt, bool convert = false) const;
     std::string STR2DEC(std::string_view input);
+    // A label's unit "[m]" as the unit the lengths are shown in: "[ft:in]"
+    // in imperial mode (feet-inch text such as "10:6 1/2"), else unchanged.
+    std::string UNITCAPTION(std::string caption) const;
 
     std::int16_t _XSIRC = 0;
 };

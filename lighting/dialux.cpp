@@ -163,6 +163,15 @@ DIALUXDIALOG::DIALUXDIALOG(QWidget* owner, bool calledByCad, int mode) : DIALUXW
         control("PBLAUNCH")->hide();
         control("PBDLXCFG")->hide();
     }
+    // The status names the program path the mode reads; the interchange-file
+    // mode reads that of RELUX too.
+    if (relux_) {
+        gui::Control& status = *control("FTPROGRAM");
+        std::string text = status.caption();
+        dlgReplaceAll(text, "DIALux", "RELUX");
+        dlgReplaceAll(text, "DIALUX", "RELUX");
+        status.setCaption(text);
+    }
 
     auto* dm = objects::docManager();
     if (dm && dm->_XODOC) _XOSETTINGS = dm->_XODOC->GETSETTINGSOBJECT(true, window());
@@ -223,6 +232,9 @@ void DIALUXDIALOG::MODECONTROLS() {
     // path as the RELUX mode does (its configuration button is hidden).
     const bool program = !GETDIALUXPATH(relux_).empty();
     for (const char* name : {"PBEXPORT", "PBIMPORT", "PBBROWSE", "PBLAUNCH"}) control(name)->setEnabled(program);
+    // Without a program the status says which one is to be set up.
+    if (program) control("FTPROGRAM")->hide();
+    else control("FTPROGRAM")->show();
     if (program && _XAOUTLINE.size() < 2) control("PBEXPORT")->disable();
 }
 

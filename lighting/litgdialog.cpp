@@ -10,6 +10,7 @@
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "app/usunits.h"
 #include "cadlink/dispatchtable.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -55,6 +56,41 @@ app::OYDEFAULTS* litgDefaults() {
 
 std::string litgMeasure(double value) { return common::trimSpaces(num::str(value, 5, 1)); }
 
+// The room's lengths follow the edition's units as the other dialogs show
+// them: the CAD side and the stored defaults hand over decimal feet in the US
+// editions, shown as feet-inch text or, with the metric switch, as metres;
+// elsewhere metres with one decimal.
+bool litgPlainUnits() { return app::USUNITS::mode() == app::USUNITS::Mode::Plain; }
+
+std::string litgShown(const std::string& stored) {
+    if (litgPlainUnits() || common::trimSpaces(stored).empty()) return stored;
+    return app::usUnits().STR2IMP(stored, std::nullopt, std::nullopt, true);
+}
+
+// A room length handed over by the CAD side or typed: in metres with one
+// decimal, in the US editions as shown there.
+std::string litgMeasureShown(const std::string& stored) {
+    return litgPlainUnits() ? litgMeasure(num::val(stored)) : litgShown(stored);
+}
+
+// A shown length as it is stored (decimal feet in the US editions).
+std::string litgStored(const std::string& shown) {
+    const std::string t = common::trimSpaces(shown);
+    return litgPlainUnits() || t.empty() ? shown : app::usUnits().STR2DEC(t);
+}
+
+// A shown length in metres, as the calculation takes it.
+double litgMetres(const std::string& shown) {
+    if (litgPlainUnits()) return num::val(shown);
+    auto& units = app::usUnits();
+    return units.FEET2METERS(units.VAL(common::trimSpaces(shown)));
+}
+
+// The measures whose text is a length: room height and suspension.
+bool litgIsLength(const LitgDefault& d) {
+    return std::string(d.control) == "SLE3" || std::string(d.control) == "SLE4";
+}
+
 }  // namespace
 
 void setLeuPrint(LeuPrint print) { leuPrint() = std::move(print); }
@@ -73,13 +109,15 @@ LITGDIALOG::LITGDIALOG(QWidget* owner, bool calledByCad, const std::string& mast
     if (dm && dm->_XODOC) _XOSETTINGS = dm->_XODOC->GETSETTINGSOBJECT(true, window());
     if (!_XOSETTINGS) control("PBLEVEL")->disable();
     const auto& p = receivedParameters();
-    setText("SLE1", litgMeasure(p.size() > 0 ? num::val(p[0]) : 0.0));
-    setText("SLE2", litgMeasure(p.size() > 1 ? num::val(p[1]) : 0.0));
+    setText("SLE1", litgMeasureShown(p.size() > 0 ? p[0] : std::string("0")));
+    setText("SLE2", litgMeasureShown(p.size() > 1 ? p[1] : std::string("0")));
     _XCROOM = p.size() > 2 ? p[2] : std::string();
     if (!LITGGETBESTUECK(_XAKURZ, _XABESTUECK, masterDir_)) {
         _XSIRC = -1;
         return;
     }
+    for (const char* label : {"FT1", "FT2", "FT3", "FT4"})
+        control(label)->setCaption(app::usUnits().UNITCAPTION(control(label)->caption()));
     // Translated first: the room name is no term of the table.
     TRANSLATE();
     setCaption(caption() + "  [Raum: " + _XCROOM + "]");
@@ -97,7 +135,7 @@ LITGDIALOG::LITGDIALOG(QWidget* owner, bool calledByCad, const std::string& mast
     };
     for (const auto& d : kLitgDefaults) {
         if (!d.box) {
-            setText(d.control, stored(d));
+            setText(d.control, litgIsLength(d) ? litgShown(stored(d)) : stored(d));
         } else if (std::string(d.control) != "CB4") {
             get<gui::ComboBox>(d.control).setCurrentItemNo(static_cast<int>(num::val(stored(d))));
         }
@@ -164,16 +202,16 @@ bool LITGDIALOG::CHECKINPUT(int field) {
     auto passes = [&](const Check& c) {
         const std::string t = common::trimSpaces(text(c.control));
         return c.integer ? app::CHECK_INTEGER_INPUT(t, static_cast<int>(c.min), static_cast<int>(c.max), c.empty)
-                         : app::CHECK_REAL_INPUT(t, c.min, c.max, c.empty, false);
+                         : app::CHECK_REAL_INPUT(t, c.min, c.max, c.empty, true);
     };
     if (field >= 1 && field <= 4) {
         const Check& c = checks[field - 1];
         if (!passes(c)) {
-            ERRMSG(c.message, true);
+            ERRMSG(app::usUnits().UNITCAPTION(c.message), true);
             return false;
         }
         const std::string t = common::trimSpaces(text(c.control));
-        if (!t.empty()) setText(c.control, litgMeasure(num::val(t)));
+        if (!t.empty()) setText(c.control, litgMeasureShown(litgStored(t)));
         CLEARERRMSG();
         return true;
     }
@@ -181,7 +219,7 @@ bool LITGDIALOG::CHECKINPUT(int field) {
         if (i == 4 && field != -1) continue;
         if (i == 5 && field != -2) continue;
         if (!passes(checks[i])) {
-            ERRMSG(checks[i].message, true);
+            ERRMSG(app::usUnits().UNITCAPTION(checks[i].message), true);
             control(checks[i].control)->setFocus();
             return false;
         }
@@ -191,10 +229,10 @@ bool LITGDIALOG::CHECKINPUT(int field) {
 
 LITGINPUT LITGDIALOG::input() const {
     LITGINPUT in;
-    in.length = num::val(text("SLE1"));
-    in.width = num::val(text("SLE2"));
-    in.height = num::val(text("SLE3"));
-    in.suspension = num::val(text("SLE4"));
+    in.length = litgMetres(text("SLE1"));
+    in.width = litgMetres(text("SLE2"));
+    in.height = litgMetres(text("SLE3"));
+    in.suspension = litgMetres(text("SLE4"));
     in.reflectance = position("CB1");
     in.colour = static_cast<int>(num::val(get<gui::ComboBox>("CB2").currentValue()));
     in.luminaireType = position("CB3");
@@ -308,8 +346,11 @@ void LITGDIALOG::PBDLX() {
 void LITGDIALOG::CLEANUP() {
     auto* defaults = litgDefaults();
     if (!defaults) return;
-    for (const auto& d : kLitgDefaults)
-        defaults->SETDEFAULT(d.key, Value(d.box ? std::to_string(position(d.control)) : text(d.control)));
+    for (const auto& d : kLitgDefaults) {
+        const std::string value = d.box ? std::to_string(position(d.control))
+                                        : litgIsLength(d) ? litgStored(text(d.control)) : text(d.control);
+        defaults->SETDEFAULT(d.key, Value(value));
+    }
 }
 
 void installLitgDialog() {

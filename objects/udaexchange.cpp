@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/mbox.h"
+#include "app/oxlv.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/oyimagelist.h"
@@ -40,8 +41,8 @@ gui::ImageList* keepRowHeightList(const gui::ListView& view) {
 
 bool UDAS::SETUPLV(gui::ListView& listView, bool wideColumns) const {
     listView.setSmallImageList(keepRowHeightList(listView));
-    listView.addColumn({"ATTRIB_NAME", "Attribut", (wideColumns ? 35 : 15) * kUdaCharWidth, 0});
-    listView.addColumn({"ATTRIB_VALUE", "Wert", (wideColumns ? 30 : 25) * kUdaCharWidth, 0});
+    app::addListColumn(listView, {"ATTRIB_NAME", "Attribut", (wideColumns ? 35 : 15) * kUdaCharWidth, 0});
+    app::addListColumn(listView, {"ATTRIB_VALUE", "Wert", (wideColumns ? 30 : 25) * kUdaCharWidth, 0});
     return true;
 }
 

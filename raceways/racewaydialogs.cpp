@@ -53,8 +53,8 @@ RacewayDefaults& racewayDefaults() { return *gRacewayDefaults; }
 void setRacewayDefaults(RacewayDefaults* store) { gRacewayDefaults = store ? store : &gBuiltInRacewayDefaults; }
 
 std::string racewayHalfWidth(double width, int decimals) {
-    // The field widths the CAD side was given are too narrow for a catalogue
-    // in millimetres: the value is written whole rather than cut or starred.
+    // Route widths (metres) with the decimals of the CAD side's fields; a value
+    // too wide for its field is written whole rather than cut or starred.
     const double half = num::roundHalfAway(width / 2.0, decimals);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, half == 0.0 ? 0.0 : half);
@@ -248,7 +248,7 @@ void ILCREATEDIALOG::SAVERESULTS(const std::string& mode) {
     const auto variant = selectedVariant();
     const auto fitting = selectedFitting();
     const OXBOXPTR box = boxList_->box(boxList_->currentItemNo());
-    const std::string half = racewayHalfWidth(variant ? variant->_XFWIDTH : 0.0, 4);
+    const std::string half = racewayHalfWidth(variant ? racewayRouteWidth(variant->_XFWIDTH) : 0.0, 4);
     setStatusToSend(app::kStatusJob);
     setResultsToSend({mode, variant ? variant->_XCID : std::string(), variant ? variant->_XCPRODUCTID : std::string(),
                       std::to_string(box ? box->_XIID : 0), half, half, get<gui::Edit>("SLEHEIGHT").text(),
@@ -289,8 +289,8 @@ VSTR2DEDITDIALOG::VSTR2DEDITDIALOG(QWidget* owner, bool calledByCad) : VSTR2DEDI
     boxes_ = std::make_unique<OXBOXES>();
     const double boxNo = num::val(first->GETPROPVALUE(OXI::KPROPTRVSBOX));
     boxes_->BOXES2LB(*boxList_, boxNo > -1e9 && boxNo < 1e9 ? static_cast<int>(boxNo) : 0);
-    const double width =
-        num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) + num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET2));
+    const double width = racewayCatalogueWidth(num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) +
+                                               num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET2)));
     RWDATA& catalogue = GETRWDATAOBJECT();
     catalogue.GETDEFAULTS(first->GETPROPVALUE(OXI::KPROPTRVSTYPE), first->GETPROPVALUE(OXI::KPROPTRVSPRODUCT), width,
                           first->GETPROPVALUE(OXI::KPROPTRVSFITTING), false);
@@ -338,7 +338,7 @@ void VSTR2DEDITDIALOG::PBOK() {
     const auto variant = product ? product->GETVARIANTBYINDEX(variants_->currentItemNo(), true) : nullptr;
     const auto fitting = product ? product->GETFITTINGBYINDEX(fittings_->currentItemNo(), true) : nullptr;
     const OXBOXPTR box = boxList_->box(boxList_->currentItemNo());
-    const std::string half = racewayHalfWidth(variant ? variant->_XFWIDTH : 0.0, 5);
+    const std::string half = racewayHalfWidth(variant ? racewayRouteWidth(variant->_XFWIDTH) : 0.0, 5);
     routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant ? variant->_XCID : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant ? variant->_XCPRODUCTID : std::string());
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);

@@ -9,6 +9,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "raceways/rwcounts.h"
 
@@ -170,6 +171,16 @@ RWDATA& GETRWDATAOBJECT() {
 }
 
 double RWDATA::KVERTAPPENDLENGTH() { return app::isUsEdition() ? 0.1 : 0.025; }
+
+double racewayRouteWidth(double catalogueWidth) {
+    // Divided rather than multiplied by 0.001: the quotient is the double nearest
+    // to the metres, so 12.5 gives the text "0.0125" again.
+    return app::isUsEdition() ? catalogueWidth : catalogueWidth / 1000.0;
+}
+
+double racewayCatalogueWidth(double routeWidth) {
+    return app::isUsEdition() ? common::OYROUND(routeWidth, 6) : common::OYROUND(routeWidth * 1000.0, 3);
+}
 
 std::string racewaySizeText(double width) {
     if (!std::isfinite(width)) return "0";

@@ -181,6 +181,17 @@ private:
 // The program's one catalogue, read on first use and kept until the end.
 RWDATA& GETRWDATAOBJECT();
 
+// Widths meet in two units: the route records of the drawing hold metres,
+// the catalogue and the device database millimetres. In the US edition both
+// hold the same stored unit and nothing is converted.
+// A catalogue width (or another of its lengths, such as a size's height) as a
+// route record holds it.
+double racewayRouteWidth(double catalogueWidth);
+// A route record's width (the sum of its two sides) in the catalogue's unit,
+// rounded below the precision of the records' texts so that it compares
+// exactly with the catalogue's widths.
+double racewayCatalogueWidth(double routeWidth);
+
 // The text to store a width under "RWDEF_SIZE": the shortest decimal text
 // that reads back to the same number, so the exact comparison finds it again.
 std::string racewaySizeText(double width);

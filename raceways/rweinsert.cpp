@@ -83,8 +83,8 @@ void RWEINSERTDIALOG::openRaceway() {
         return;
     }
     using objects::OXI;
-    const double width =
-        num::val(raceway->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) + num::val(raceway->GETPROPVALUE(OXI::KPROPTRVSOFFSET2));
+    const double width = racewayCatalogueWidth(num::val(raceway->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) +
+                                               num::val(raceway->GETPROPVALUE(OXI::KPROPTRVSOFFSET2)));
     data_.GETDEFAULTS(raceway->GETPROPVALUE(OXI::KPROPTRVSTYPE), raceway->GETPROPVALUE(OXI::KPROPTRVSPRODUCT), width,
                       raceway->GETPROPVALUE(OXI::KPROPTRVSFITTING), false);
     FILLSYSTEMS(data_._XIDEFSYSTEM);

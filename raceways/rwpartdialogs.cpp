@@ -107,8 +107,8 @@ RWPROPSDIALOG::RWPROPSDIALOG(QWidget* owner, bool calledByCad)
 
     using objects::OXI;
     oldType_ = partWholeNumber(num::val(first->GETPROPVALUE(OXI::KPROPTRVSTYPE)));
-    oldWidth_ =
-        num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) + num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET2));
+    oldWidth_ = racewayCatalogueWidth(num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) +
+                                      num::val(first->GETPROPVALUE(OXI::KPROPTRVSOFFSET2)));
     RWDATA& data = GETRWDATAOBJECT();
     data.GETDEFAULTS(first->GETPROPVALUE(OXI::KPROPTRVSTYPE), first->GETPROPVALUE(OXI::KPROPTRVSPRODUCT), oldWidth_,
                      first->GETPROPVALUE(OXI::KPROPTRVSFITTING), false);
@@ -144,7 +144,7 @@ void RWPROPSDIALOG::PBOK() {
     }
     using objects::OXI;
     const RWPRODUCTVARIANT& variant = *currentVariant();
-    const std::string half = racewayHalfWidth(variant._XFWIDTH, 5);
+    const std::string half = racewayHalfWidth(racewayRouteWidth(variant._XFWIDTH), 5);
     routes_->SETPROPVALUE(OXI::KPROPTRVSTYPE, variant._XCID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSPRODUCT, variant._XCPRODUCTID);
     routes_->SETPROPVALUE(OXI::KPROPTRVSOFFSET1, half);

@@ -143,8 +143,10 @@ std::vector<std::string> racewayPartRecord(const RWFITTING& f, const RWPRODUCTVA
         r.push_back(line._XOLINE._XOP2.ASSTRING());
         r.push_back(racewayDecimalText(line._XITYPE));
         r.push_back(racewayDecimalText(line._XIMODEL));
-        r.push_back(racewayDecimalText(line._XFOFFSET1));
-        r.push_back(racewayDecimalText(line._XFOFFSET2));
+        // The info lines become routes on the CAD side: their widths go out in the
+        // route records' unit, as those of the variable record.
+        r.push_back(racewayDecimalText(racewayRouteWidth(line._XFOFFSET1)));
+        r.push_back(racewayDecimalText(racewayRouteWidth(line._XFOFFSET2)));
         r.push_back(f._XCTAG);
     }
     return r;
@@ -173,6 +175,9 @@ void RWDIALOG::init() {
     // with the fitting.
     for (const char* rb : {"RBFITTINGLEFT", "RBFITTINGRIGHT", "RBFITTINGLEFTRIGHT"})
         ADDNOTRANSLATECONTROL(get<gui::Button>(rb));
+    // The heights are shown in the edition's units; so are their labels.
+    for (const char* label : {"FTHEIGHT", "FTHEIGHT2"})
+        control(label)->setCaption(app::usUnits().UNITCAPTION(control(label)->caption()));
     auto& error = get<gui::FixedText>("ERRMSG");
     error.setErrorLineStyle();
     setErrorLine(&error);
@@ -560,7 +565,8 @@ int RWDIALOG::INSERTWRITECADDATA() {
 
 void RWDIALOG::ADDINFOLINEDATA2RESULTS() {
     const RWPRODUCTVARIANT& v = *currentVariant();
-    const std::string half = racewayFixedText(v._XFWIDTH / 2.0, 4);
+    // The route records' unit, as the route section dialogs write it.
+    const std::string half = racewayFixedText(racewayRouteWidth(v._XFWIDTH) / 2.0, 4);
     for (const std::string& s : {v._XCID, v._XCPRODUCTID, std::string("0"), half, half, fitting_->_XCTAG})
         _XARESULTS.push_back(s);
 }
@@ -670,8 +676,8 @@ void RWDIALOG::PBCONTINUECALLBACK() {
     const objects::OXIOBJECTPTR part = picked.IHOWMANY() > 0 ? picked.GETOBJECTBYINDEX(1) : nullptr;
     if (!part) return;
     using objects::OXI;
-    const double width =
-        num::val(part->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) + num::val(part->GETPROPVALUE(OXI::KPROPTRVSOFFSET2));
+    const double width = racewayCatalogueWidth(num::val(part->GETPROPVALUE(OXI::KPROPTRVSOFFSET1)) +
+                                               num::val(part->GETPROPVALUE(OXI::KPROPTRVSOFFSET2)));
     if (!data_.GETDEFAULTS(part->GETPROPVALUE(OXI::KPROPTRVSTYPE), part->GETPROPVALUE(OXI::KPROPTRVSPRODUCT), width,
                            fitting_->_XCTAG, false))
         return;

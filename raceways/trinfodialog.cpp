@@ -303,12 +303,10 @@ TRINFODIALOG::TRINFODIALOG(QWidget* owner, bool calledByCad) : TRINFOWIN(owner, 
     product_ = (gTrInfoCatalogue ? *gTrInfoCatalogue : GETRWDATAOBJECT()).GETPRODUCTBYID(type);
     _XORWVARIANT = std::make_shared<RWPRODUCTVARIANT>();
     if (product_) {
-        // Metres, as the catalogue's widths (the route section dialog writes half of them to each side).
-        // The halves come back from their texts: 0.055 + 0.055 is not the 0.11 the catalogue holds
-        // until the sum is rounded below the texts' precision.
-        const double width = common::OYROUND(num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET1)) +
-                                                 num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET2)),
-                                             6);
+        // The route's metres in the catalogue's millimetres; the halves come back from
+        // their texts and are rounded to compare with the catalogue's widths.
+        const double width = racewayCatalogueWidth(num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET1)) +
+                                                   num::val(route_->GETPROPVALUE(objects::OXI::KPROPTRVSOFFSET2)));
         const int index = product_->GETVARIANTINDEXBYWIDTH(width, type, true);
         if (index != 0)
             if (auto v = product_->GETVARIANTBYINDEX(index, false)) _XORWVARIANT = v;

@@ -40,8 +40,9 @@ bool TRTRAY::CHECKDATA() {
         _XCERRMSG = "Ungültige Trassenbreite.";
         return false;
     }
-    // The widths are already metres (metric editions) or the stored unit (US).
-    height_ = variant_ ? variant_->_XFHEIGHT : 0.0;
+    // The widths are already metres (metric editions) or the stored unit (US);
+    // the height comes from the catalogue and is brought into the same unit.
+    height_ = variant_ ? racewayRouteWidth(variant_->_XFHEIGHT) : 0.0;
     if (info_)
         for (const auto& r : info_->records())
             if (!(r->_XFMM > 0.0)) {

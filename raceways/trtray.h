@@ -7,7 +7,8 @@
 //
 // Route widths (properties 103 and 104) are metres in the metric editions:
 // the route section dialog and the bill of materials write and read them
-// so; the US edition keeps the stored number.
+// so; the US edition keeps the stored number. The raceway's height is read
+// from the catalogue (millimetres) and held in the same metres.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -67,6 +67,13 @@ void OXPLACEDIALOG::SETSTARTSYMBOL(const std::string& oz, bool rememberedType) {
 }
 
 void OXPLACEDIALOG::FINISHINIT() {
+    // Heights, distances and radii are shown in the edition's units; so are
+    // the labels that name them.
+    for (const auto& c : controls()) {
+        const gui::Kind k = c->kind();
+        if (k == gui::Kind::FixedText || k == gui::Kind::PushButton || k == gui::Kind::DefPushButton)
+            c->setCaption(app::usUnits().UNITCAPTION(c->caption()));
+    }
     DISPLAYSYM();
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();

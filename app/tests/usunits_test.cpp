@@ -136,3 +136,21 @@ TEST(UsUnits, MetreFootConstants) {
     EXPECT_NEAR(u.FEET2METERS(u.METERS2FEET(1)), 0.999999999996, 1e-13);
     EXPECT_NE(u.FEET2METERS(u.METERS2FEET(1)), 1.0);
 }
+
+TEST(UsUnits, UnitCaptionNamesTheShownUnit) {
+    struct Case {
+        const char* edition;
+        bool usMetric;
+        const char* caption;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"DE", false, "Hoehe [m]:", "Hoehe [m]:"}, Case{"UK", false, "Height [m]:", "Height [m]:"},
+                          Case{"US", true, "Height [m]:", "Height [m]:"},
+                          Case{"US", false, "Start height [m]: ", "Start height [ft:in]: "},
+                          Case{"US", false, "Leuchtenabh.[m]:", "Leuchtenabh.[ft:in]:"},
+                          Case{"US", false, "[m] bis [m]", "[ft:in] bis [ft:in]"},
+                          Case{"US", false, "Breite [mm]:", "Breite [mm]:"}, Case{"US", false, "", ""}}) {
+        Edition e(c.edition, c.usMetric);
+        EXPECT_EQ(USUNITS().UNITCAPTION(c.caption), c.expected) << c.edition << " " << c.caption;
+    }
+}

@@ -117,11 +117,14 @@ TEST_F(DialuxDialogTest, ModesReplaceTheProgramNameAndHideTheirButtons) {
         const char* fileText;
         const char* launch;
         bool launchVisible;
+        const char* status;  // no program set up: the path the mode reads
     };
+    const char* relux = "Kein RELUX-Programm eingerichtet: MVLT.INI [MVLT path] RELUX=<Programmdatei>";
     const Case cases[] = {
-        {0, "Beleuchtungsberechnung DIALux", "DIALux-Projektdatei (*.STF):", "STF-Datei -> DIALux", true},
-        {1, "Beleuchtungsberechnung RELUX", "RELUX-Projektdatei (*.ASC):", "ASC-Datei -> RELUX", true},
-        {2, "Beleuchtungsberechnung GPX", "GPX-Projektdatei (*.LXI):", "LXI-Datei -> GPX", false},
+        {0, "Beleuchtungsberechnung DIALux", "DIALux-Projektdatei (*.STF):", "STF-Datei -> DIALux", true,
+         "Kein DIALux-Programm eingerichtet: MVLT.INI [MVLT path] DIALUX=<Programmdatei>"},
+        {1, "Beleuchtungsberechnung RELUX", "RELUX-Projektdatei (*.ASC):", "ASC-Datei -> RELUX", true, relux},
+        {2, "Beleuchtungsberechnung GPX", "GPX-Projektdatei (*.LXI):", "LXI-Datei -> GPX", false, relux},
     };
     for (const auto& c : cases) {
         auto d = open(c.mode);
@@ -129,6 +132,8 @@ TEST_F(DialuxDialogTest, ModesReplaceTheProgramNameAndHideTheirButtons) {
         EXPECT_EQ(d->caption(), c.caption);
         EXPECT_EQ(text(*d, "FTFILE"), c.fileText);
         EXPECT_EQ(text(*d, "PBLAUNCH"), c.launch);
+        EXPECT_EQ(text(*d, "FTPROGRAM"), c.status);
+        EXPECT_TRUE(d->control("FTPROGRAM")->isVisible()) << c.mode;
         EXPECT_EQ(d->control("PBLAUNCH")->isVisible(), c.launchVisible) << c.mode;
         EXPECT_EQ(d->control("PBDLXCFG")->isVisible(), c.launchVisible) << c.mode;
         EXPECT_FALSE(d->control("BMPLOGO")->isVisible()) << c.mode;
@@ -362,6 +367,7 @@ TEST_F(DialuxDialogTest, ConfigurationStoresThePathOfTheMode) {
     for (const int mode : {0, 1}) {
         auto d = open(mode);
         EXPECT_FALSE(enabled(*d, "PBEXPORT")) << mode;
+        EXPECT_TRUE(d->control("FTPROGRAM")->isVisible()) << mode;
         const std::string program = "/opt/prog" + std::to_string(mode);
         gt::onDialog("DLXCFGDIALOG", [&](gui::Dialog& g) {
             g.get<gui::Edit>("SLEPATH").setText(program);
@@ -371,6 +377,7 @@ TEST_F(DialuxDialogTest, ConfigurationStoresThePathOfTheMode) {
         EXPECT_EQ(GETDIALUXPATH(mode == 1), program) << mode;
         EXPECT_EQ(GETDIALUXPATH(mode != 1), "") << "the other program's path stays";
         for (const char* b : {"PBEXPORT", "PBIMPORT", "PBBROWSE", "PBLAUNCH"}) EXPECT_TRUE(enabled(*d, b)) << mode << b;
+        EXPECT_FALSE(d->control("FTPROGRAM")->isVisible()) << mode;
         SETDIALUXPATH("", mode == 1);
     }
 }

@@ -277,6 +277,51 @@ TEST_F(LitgDialogTest, CalculationsFromTheInputs) {
     EXPECT_EQ(text(*d, "SLE2"), "3.0");
 }
 
+// The US edition hands over and keeps decimal feet: the room of 10 x 5 metres
+// with a height of 3 metres gives the metric results, shown and typed as
+// feet-inch text, or as metres with the metric switch.
+TEST_F(LitgDialogTest, UsEditionLengthsFollowTheEditionsUnits) {
+    struct Case {
+        bool usMetric;
+        const char *length, *heightLabel, *height, *heightShown, *remembered, *badHeight;
+    };
+    for (const Case& c : {Case{false, "32:9 45/64", "Raumhöhe [ft:in]:", "9:10 1/8", "9:10 1/8", "9.843750",
+                               "Ungültiger Wert für Raumhöhe [ft:in]."},
+                          Case{true, "10.000", "Raumhöhe [m]:", "3", "3.000", "9.842520",
+                               "Ungültiger Wert für Raumhöhe [m]."}}) {
+        SCOPED_TRACE(c.usMetric ? "US metric" : "US imperial");
+        setup_->_XODEFAULTS->SETDEFAULT("LITG_HEIGHT", Value(std::string("0.0")));
+        setup_->_XLUS = true;
+        app::setUsMetricSwitch(c.usMetric);
+        EXPECT_TRUE(app::OXCDPUTPARAMETERS("CALL_INITIAL", {"32.8084", "16.4042", "Büro"}));
+        auto d = std::make_unique<LITGDIALOG>(nullptr, true, tables_);
+        EXPECT_EQ(text(*d, "SLE1"), c.length);
+        EXPECT_EQ(text(*d, "FT3"), c.heightLabel);
+        EXPECT_FALSE(d->PB1());
+        EXPECT_EQ(text(*d, "ERRMSG"), c.badHeight);
+        set(*d, "SLE3", c.height);
+        EXPECT_TRUE(d->CHECKINPUT(3));
+        EXPECT_EQ(text(*d, "SLE3"), c.heightShown);
+        set(*d, "SLE4", "");
+        d->get<gui::ComboBox>("CB1").setCurrentItemNo(5);
+        set(*d, "SLE5", "10");
+        EXPECT_TRUE(d->PB1());
+        EXPECT_EQ(text(*d, "ISTWERT"), "349");
+        EXPECT_EQ(text(*d, "INDEXK"), "1.55");
+        if (!c.usMetric) {
+            const std::string shots = std::string(TAMO_BINARY_DIR) + "/screenshots";
+            xfs::create_directories(shots);
+            d->window()->grab().save(QString::fromStdString(shots + "/LiTGWin-US.png"));
+        }
+        // Kept as decimal feet, shown again as it was.
+        d->CLEANUP();
+        EXPECT_EQ(setup_->_XODEFAULTS->GETDEFAULT("LITG_HEIGHT", Value(std::string())).textOr(), c.remembered);
+        EXPECT_EQ(text(*std::make_unique<LITGDIALOG>(nullptr, true, tables_), "SLE3"), c.heightShown);
+        app::setUsMetricSwitch(false);
+        setup_->_XLUS = false;
+    }
+}
+
 TEST_F(LitgDialogTest, EquipmentFollowsTheLuminaireTypeAndInputsAreRemembered) {
     auto d = open();
     auto& type = d->get<gui::ComboBox>("CB3");

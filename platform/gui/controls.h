@@ -236,6 +236,9 @@ public:
 };
 using PushButton = Button;
 using CheckBox = Button;
+// Widget property of a push button that shows its bitmap alone (its caption
+// stays its name and mnemonic), as the resource's bitmap buttons do.
+inline constexpr const char* kBitmapOnlyProperty = "tamoBitmapOnly";
 using RadioButton = Button;
 
 class GroupBox : public Control {

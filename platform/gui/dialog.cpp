@@ -24,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -43,12 +45,50 @@ std::string upper(std::string s)
     return s;
 }
 
-// Push buttons of the program are flat and left-aligned.
+// Push buttons of the program are flat and left-aligned. Their text starts
+// two pixels inside the edge, as Windows draws a button's label; check boxes
+// and radio buttons put their text 16 pixels from their left edge, as
+// Windows does (the 13-pixel box and half a digit). Group boxes: below.
 const char* kButtonStyle =
-    "QPushButton { text-align: left; padding: 0px 4px; border: 1px solid #7a7a7a; background: #f0f0f0; }"
+    "QPushButton { text-align: left; padding: 0px 1px; border: 1px solid #7a7a7a; background: #f0f0f0; }"
     "QPushButton:default { border: 2px solid #1a1a1a; }"
     "QPushButton:pressed { background: #d8d8d8; }"
-    "QPushButton:disabled { color: #8a8a8a; border-color: #b0b0b0; }";
+    "QPushButton:disabled { color: #8a8a8a; border-color: #b0b0b0; }"
+    "QCheckBox, QRadioButton { spacing: 2px; }"
+    // A group box draws its frame half a line below its top, with or without
+    // a title, as Windows does: boxes stacked a few units into each other
+    // show two separate frames.
+    "QGroupBox { border: 1px solid #b4b4b4; margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0px 1px; }";
+
+// A push button with a bitmap shows the bitmap alone, centred, as Windows
+// bitmap buttons do; its caption stays its name and its mnemonic.
+class BitmapPushButton : public QPushButton {
+public:
+    BitmapPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+    {
+        setProperty(kBitmapOnlyProperty, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        // At its own size inside the border; a button smaller than its
+        // bitmap shows the middle of it.
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QRect area = rect().adjusted(1, 1, -1, -1);
+        const QPixmap pm = icon().pixmap(iconSize(), devicePixelRatio(), mode);
+        const QSize size = pm.deviceIndependentSize().toSize();
+        p.setClipRect(area);
+        p.drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size, area), pm);
+    }
+};
 
 class DialogWindow : public QDialog {
 public:
@@ -149,7 +189,10 @@ void Dialog::build(QWidget* owner)
 
     for (size_t idx = 0; idx < r.controls.size(); ++idx) {
         const ControlResource& c = r.controls[idx];
-        QRect geo(dluToPxX(c.x, bu_), dluToPxY(c.y, bu_), dluToPxX(c.w, bu_), dluToPxY(c.h, bu_));
+        // Windows maps the corners, not position and size: controls that
+        // touch in dialog units touch in pixels too.
+        const int left = dluToPxX(c.x, bu_), top = dluToPxY(c.y, bu_);
+        QRect geo(left, top, dluToPxX(c.x + c.w, bu_) - left, dluToPxY(c.y + c.h, bu_) - top);
         QString text = QString::fromStdString(c.text);
         std::unique_ptr<Control> ctl;
         QWidget* cw = nullptr;
@@ -261,7 +304,7 @@ void Dialog::build(QWidget* owner)
         }
         case Kind::PushButton:
         case Kind::DefPushButton: {
-            auto* b = new QPushButton(text, w);
+            auto* b = c.bitmap.empty() ? new QPushButton(text, w) : new BitmapPushButton(text, w);
             b->setAutoDefault(false);
             if (c.kind == Kind::DefPushButton) b->setDefault(true);
             cw = b;

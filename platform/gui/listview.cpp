@@ -123,6 +123,17 @@ struct ListView::Impl {
         }
         --quiet;
     }
+    // A column is shown at the width asked for, but never narrower than its
+    // caption: widths are counted in characters of the program's font, and
+    // a header would cut a caption the column is as wide as. A column asked
+    // for with no width stays hidden.
+    void showWidth(int i)
+    {
+        const ListViewColumn& c = cols[static_cast<size_t>(i)];
+        int px = c.width;
+        if (px > 0 && !c.caption.empty()) px = std::max(px, tw->header()->sectionSizeHint(i));
+        tw->setColumnWidth(i, px);
+    }
     void applyStates(LvRow* r)
     {
         if (r->data.selected) {
@@ -177,7 +188,7 @@ void ListView::addColumn(const ListViewColumn& col)
     h->setText(n - 1, QString::fromStdString(col.caption));
     Qt::Alignment align = col.alignment == 1 ? Qt::AlignRight : col.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     h->setTextAlignment(n - 1, align | Qt::AlignVCenter);
-    d->tw->setColumnWidth(n - 1, col.width);
+    d->showWidth(n - 1);
     for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
 }
 
@@ -202,6 +213,7 @@ bool ListView::setColumnCaption(const std::string& name, const std::string& capt
     if (!no) return false;
     d->cols[no - 1].caption = caption;
     d->tw->headerItem()->setText(no - 1, QString::fromStdString(caption));
+    d->showWidth(no - 1);
     return true;
 }
 
@@ -210,7 +222,7 @@ bool ListView::setColumnWidth(const std::string& name, int px)
     int no = columnNo(name);
     if (!no) return false;
     d->cols[no - 1].width = px;
-    d->tw->setColumnWidth(no - 1, px);
+    d->showWidth(no - 1);
     return true;
 }
 
@@ -224,7 +236,7 @@ bool ListView::removeColumn(const std::string& name)
     auto* h = d->tw->headerItem();
     for (int i = 0; i < columnCount(); ++i) {
         h->setText(i, QString::fromStdString(d->cols[i].caption));
-        d->tw->setColumnWidth(i, d->cols[i].width);
+        d->showWidth(i);
     }
     for (int i = 0; i < d->tw->topLevelItemCount(); ++i) d->apply(static_cast<LvRow*>(d->tw->topLevelItem(i)));
     return true;

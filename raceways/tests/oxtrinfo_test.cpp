@@ -221,7 +221,7 @@ TEST_F(RouteInfo, TrayDataCheck) {
         SCOPED_TRACE(c.left + "/" + c.right);
         const OXIOBJECT r = route("2B0", "7", c.left, c.right);
         auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-        variant->_XFHEIGHT = 0.06;
+        variant->_XFHEIGHT = 60;   // the catalogue's millimetres
         rw::TRTRAY tray;
         tray.INIT(info.get(), &r, variant);
         EXPECT_EQ(tray._XSIRC, c.ok ? 0 : -1);
@@ -229,7 +229,7 @@ TEST_F(RouteInfo, TrayDataCheck) {
         if (!c.ok) continue;
         EXPECT_NEAR(tray.FWIDTH(), c.width, 1e-12);
         EXPECT_EQ(tray.SYSTEMWIDTH(), c.systemWidth);
-        EXPECT_DOUBLE_EQ(tray.FHEIGHT(), 0.06);
+        EXPECT_DOUBLE_EQ(tray.FHEIGHT(), 0.06);   // metres, as the widths
     }
 }
 

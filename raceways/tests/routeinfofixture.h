@@ -41,14 +41,14 @@ inline const char* kRouteInfoCatalogue =
     "[SYSTEMS]\r\nHowMany=1\r\n"
     "[SYSTEM1]\r\nDescr=Trassen\r\nProducts=3\r\n"
     "[SYSTEM1_1]\r\nDESCR=Rinne\r\nID=1\r\nClassID=1\r\nVariants=3\r\n"
-    "V1_DESCR=Rinne 300\r\nV1_ID=7\r\nV1_W=0.3\r\nV1_H=0.06\r\n"
-    "V2_DESCR=Rinne 400\r\nV2_ID=7\r\nV2_W=0.4\r\nV2_H=0.06\r\n"
-    "V3_DESCR=Rinne 1000\r\nV3_ID=7\r\nV3_W=1\r\nV3_H=0.06\r\n"
+    "V1_DESCR=Rinne 300\r\nV1_ID=7\r\nV1_W=300\r\nV1_H=60\r\n"
+    "V2_DESCR=Rinne 400\r\nV2_ID=7\r\nV2_W=400\r\nV2_H=60\r\n"
+    "V3_DESCR=Rinne 1000\r\nV3_ID=7\r\nV3_W=1000\r\nV3_H=60\r\n"
     "[SYSTEM1_2]\r\nDESCR=Kanal\r\nID=2\r\nClassID=2\r\nVariants=2\r\n"
-    "V1_DESCR=Kanal 40x60\r\nV1_ID=21\r\nV1_W=0.06\r\nV1_H=0.04\r\n"
-    "V2_DESCR=Kanal 60x110\r\nV2_ID=21\r\nV2_W=0.11\r\nV2_H=0.06\r\n"
+    "V1_DESCR=Kanal 40x60\r\nV1_ID=21\r\nV1_W=60\r\nV1_H=40\r\n"
+    "V2_DESCR=Kanal 60x110\r\nV2_ID=21\r\nV2_W=110\r\nV2_H=60\r\n"
     "[SYSTEM1_3]\r\nDESCR=Rohr\r\nID=3\r\nClassID=0\r\nVariants=1\r\n"
-    "V1_DESCR=Rohr 20\r\nV1_ID=31\r\nV1_W=0.02\r\nV1_H=0.02\r\n";
+    "V1_DESCR=Rohr 20\r\nV1_ID=31\r\nV1_W=20\r\nV1_H=20\r\n";
 
 inline const char* kRouteInfoTrunking =
     "[TRUNKING]\r\nHowMany=3\r\n"

@@ -1,6 +1,8 @@
 #include "raceways/rwdata.h"
 
+#include "app/appvalues.h"
 #include "app/oyinifile.h"
+#include "app/oysetup.h"
 #include "common/numtext.h"
 #include "raceways/tests/rwfixture.h"
 
@@ -34,8 +36,8 @@ TEST_F(Catalogue, ReadsTheTreeInFileOrder) {
     EXPECT_EQ(p._XAVARIANTS[1]->_XCID, "007");
     EXPECT_EQ(p._XAVARIANTS[1]->_XCPRODUCTID, "12");
     EXPECT_EQ(p._XAVARIANTS[1]->_XIINDEX, 2);
-    EXPECT_DOUBLE_EQ(p._XAVARIANTS[1]->_XFWIDTH, 0.2);
-    EXPECT_DOUBLE_EQ(p._XAVARIANTS[1]->_XFHEIGHT, 0.06);
+    EXPECT_DOUBLE_EQ(p._XAVARIANTS[1]->_XFWIDTH, 200);
+    EXPECT_DOUBLE_EQ(p._XAVARIANTS[1]->_XFHEIGHT, 60);
     ASSERT_EQ(p.IHOWMANYFITTINGS(), 6);
     EXPECT_EQ(p._XAFITTINGS[2]->_XIINDEX, 3);
     EXPECT_EQ(p._XAFITTINGS[2]->_XCTAG, "TEE_H");
@@ -72,8 +74,8 @@ TEST_F(Catalogue, LookupsByIdAndWidth) {
         bool numeric;
         int expected;
     } cases[] = {
-        {0.2, "7", true, 2},    {0.2, "007", false, 2}, {0.2, "7", false, 0},  {0.15, "7", true, 0},
-        {0.1, "07", false, 0},  {0.1, "07", true, 1},   {0.1, "7", false, 1},  {0.3, "7", true, 0},
+        {200, "7", true, 2},    {200, "007", false, 2}, {200, "7", false, 0},  {150, "7", true, 0},
+        {100, "07", false, 0},  {100, "07", true, 1},   {100, "7", false, 1},  {300, "7", true, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rks.GETVARIANTINDEXBYWIDTH(c.width, c.id, c.numeric), c.expected)
@@ -99,15 +101,15 @@ TEST_F(Catalogue, DefaultPositions) {
         int system, productPos, size, fitting;
     } cases[] = {
         // The tag stands at fittings 3 and 5: the last one counts, after "<ohne>".
-        {"7", "12", 0.1, "TEE_H", false, true, 2, 1, 1, 6},
-        {"7", "12", 0.1, "TEE_H", true, true, 2, 1, 1, 7},
-        {"007", "012", 0.2, "BEND_90", false, true, 2, 1, 2, 2},
-        {"7", "12", 0.1, "VAR_STRAIGHT", false, true, 2, 1, 1, 2},
-        {"8", "12", 0.3, "NONE_SUCH", false, true, 2, 1, 3, 1},
-        {"30", "20", 0.06, "INSERT_T", true, true, 3, 1, 1, 4},
-        {"30", "20", 0.06, "VAR_STRAIGHT", false, true, 3, 1, 1, 1},   // product without variable straights
-        {"7", "12", 0.15, "TEE_H", false, false, 1, 1, 1, 1},          // width mismatch
-        {"7", "13", 0.1, "TEE_H", false, false, 1, 1, 1, 1},
+        {"7", "12", 100, "TEE_H", false, true, 2, 1, 1, 6},
+        {"7", "12", 100, "TEE_H", true, true, 2, 1, 1, 7},
+        {"007", "012", 200, "BEND_90", false, true, 2, 1, 2, 2},
+        {"7", "12", 100, "VAR_STRAIGHT", false, true, 2, 1, 1, 2},
+        {"8", "12", 300, "NONE_SUCH", false, true, 2, 1, 3, 1},
+        {"30", "20", 60, "INSERT_T", true, true, 3, 1, 1, 4},
+        {"30", "20", 60, "VAR_STRAIGHT", false, true, 3, 1, 1, 1},   // product without variable straights
+        {"7", "12", 150, "TEE_H", false, false, 1, 1, 1, 1},          // width mismatch
+        {"7", "13", 100, "TEE_H", false, false, 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
         data._XIDEFSYSTEM = data._XIDEFPRODUCT = data._XIDEFVARIANT = data._XIDEFFITTING = 9;
@@ -117,8 +119,8 @@ TEST_F(Catalogue, DefaultPositions) {
         EXPECT_EQ(data._XIDEFVARIANT, c.size) << c.variant << " " << c.tag;
         EXPECT_EQ(data._XIDEFFITTING, c.fitting) << c.variant << " " << c.tag;
     }
-    // The second variant of the same id and width 0.2: position 2.
-    ASSERT_TRUE(data.GETDEFAULTS("7", "12", 0.2, "", false));
+    // The second variant of the same id and width 200: position 2.
+    ASSERT_TRUE(data.GETDEFAULTS("7", "12", 200, "", false));
     EXPECT_EQ(data._XIDEFVARIANT, 2);
 }
 
@@ -202,6 +204,33 @@ TEST_F(Catalogue, AnglesAndConstants) {
     EXPECT_EQ(RWFITTING::KUPDOWN, 6);
 }
 
+// Route records hold metres, the catalogue millimetres; the US edition keeps
+// one unit. A route's two halves come back from their texts and still meet
+// the catalogue's width exactly.
+TEST_F(Catalogue, RouteWidthsInMetresMeetTheCataloguesMillimetres) {
+    app::OYSETUP setup("MVLT.INI");
+    app::OYSETUP* const before = app::appObject();
+    app::setAppObject(&setup);
+    struct Case {
+        bool us;
+        double catalogue, route;
+    };
+    for (const Case& c : {Case{false, 300, 0.3}, Case{false, 0, 0}, Case{true, 300, 300}, Case{true, 0.3, 0.3}}) {
+        SCOPED_TRACE(std::to_string(c.us) + " " + std::to_string(c.catalogue));
+        setup._XLUS = c.us;
+        EXPECT_DOUBLE_EQ(racewayRouteWidth(c.catalogue), c.route);
+        EXPECT_EQ(racewayCatalogueWidth(c.route), c.catalogue);
+    }
+    setup._XLUS = false;
+    EXPECT_EQ(racewaySizeText(racewayRouteWidth(12.5)), "0.0125");   // no tail of binary digits
+    EXPECT_EQ(racewayCatalogueWidth(num::val("0.055") + num::val("0.055")), 110);
+    EXPECT_EQ(racewayCatalogueWidth(num::val("0.0299999") + num::val("0.03")), 60);
+    EXPECT_EQ(racewayCatalogueWidth(num::val("0.0005") + num::val("0.0005")), 1);
+    setup._XLUS = true;
+    EXPECT_EQ(racewayCatalogueWidth(num::val("0.055") + num::val("0.055")), 0.11);
+    app::setAppObject(before);
+}
+
 TEST_F(Catalogue, CompatibilityGroups) {
     RWDATA data(fixtureFolder());
     const auto g7 = data.GETGROUPBYID(7);
@@ -244,7 +273,7 @@ TEST_F(Catalogue, MissingFileAndLocalCacheWithoutFolderGiveAnEmptyCatalogue) {
         EXPECT_FALSE(data.GETPRODUCTBYID("7")) << what;
         EXPECT_FALSE(data.GETFITTINGDEFBYTAG("BEND_90")) << what;
         EXPECT_FALSE(data.GETGROUPBYID(7)) << what;
-        EXPECT_FALSE(data.GETDEFAULTS("7", "12", 0.1, "TEE_H")) << what;
+        EXPECT_FALSE(data.GETDEFAULTS("7", "12", 100, "TEE_H")) << what;
         EXPECT_EQ(data._XIDEFSYSTEM, 1) << what;
         RacewayList list(combo("CBSYSTEM"));
         data.SYSTEMS2LB(list, 2);

@@ -70,7 +70,7 @@ protected:
 // ---- fitting insertion
 
 TEST_F(Insertion, OkAnswersJobWithTheBuiltBendsRecord) {
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     auto d = openFitting();
     ASSERT_NE(d->_XSIRC, -1);
     EXPECT_EQ(d->caption(), "Verlegesysteme / Bauteil einfuegen");
@@ -131,7 +131,7 @@ TEST_F(Insertion, OrientationFollowsTheDefinition) {
         {"Steigbogen", "xe-e-d", "Hoch|Runter|Hoch/Runter", RWFITTING::KUP},
         {"Einbauteil", "-d-d-d", "Links|Rechts|Links/Rechts", 0},
     };
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fitting);
         auto d = openFitting();
@@ -146,7 +146,7 @@ TEST_F(Insertion, OrientationFollowsTheDefinition) {
 }
 
 TEST_F(Insertion, VerticalThenHorizontalKeepsThePressedPlace) {
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     auto d = openFitting();
     choose(*d, "Steigbogen");
     d->get<gui::Button>("RBFITTINGRIGHT").press();
@@ -161,7 +161,7 @@ TEST_F(Insertion, VerticalThenHorizontalKeepsThePressedPlace) {
 }
 
 TEST_F(Insertion, AFittingWithoutDeviceKeepsTheDialogOpenAndCancelAnswersCancel) {
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     auto d = openFitting();
     choose(*d, "Bogen rechts");
     d->PBOK();
@@ -181,8 +181,8 @@ TEST_F(Insertion, NothingToInsert) {
         const char *system, *productText, *variant;
     };
     const Case cases[] = {
-        {"no insertable fitting", "2", "0002", "50", "Kabelrinnen", "Rinne ohne Einbauteile", "RO 100"},
-        {"no catalogue size", "9", "0009", "75", "<ohne>", "<ohne>", "<ohne>"},
+        {"no insertable fitting", "2", "0002", "0.05", "Kabelrinnen", "Rinne ohne Einbauteile", "RO 100"},
+        {"no catalogue size", "9", "0009", "0.075", "<ohne>", "<ohne>", "<ohne>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +209,7 @@ TEST_F(Insertion, AnEmptyObjectFileIsNotShown) {
 // ---- preset insertion
 
 TEST_F(Insertion, PresetOpensInDistanceModeWithTheStartValues) {
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     auto d = openPreset();
     EXPECT_EQ(d->caption(), "Verlegesysteme / Presets einfuegen");
     EXPECT_EQ(items(*d, "CBFITTING"), "<ohne>|Stoßstelle");
@@ -267,7 +267,7 @@ TEST_F(Insertion, PresetInputCheck) {
         {true, "SINGLELINEEDIT4", "", minimum},
         {false, "SINGLELINEEDIT4", "0", ""},
     };
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " \"" + c.input + "\"");
         auto d = openPreset();
@@ -285,7 +285,7 @@ TEST_F(Insertion, PresetInputCheck) {
 }
 
 TEST_F(Insertion, PresetRecordCarriesTheSpreading) {
-    picked("1", "0001", "150");
+    picked("1", "0001", "0.15");
     {
         auto d = openPreset();
         d->get<gui::Edit>("SINGLELINEEDIT3").setText(" 0.25 ");
@@ -318,7 +318,7 @@ TEST_F(Insertion, PresetRecordCarriesTheSpreading) {
 
 TEST_F(Insertion, PresetInTheUsEdition) {
     setup_->_XLUS = true;
-    picked("1", "0001", "150");
+    picked("1", "0001", "150");   // the US edition keeps the catalogue's number
     {
         app::setUsMetricSwitch(false);
         auto d = openPreset();
@@ -347,7 +347,7 @@ TEST_F(Insertion, PresetInTheUsEdition) {
 }
 
 TEST_F(Insertion, NoPresetFittingDisablesOk) {
-    picked("2", "0002", "50");
+    picked("2", "0002", "0.05");
     auto d = openPreset();
     EXPECT_EQ(items(*d, "CBFITTING"), "<ohne>");
     EXPECT_FALSE(enabled(*d, "PBOK"));

@@ -140,21 +140,21 @@ TEST_F(Lists, InsertablePresetAndReducerLists) {
 
     // Reducers: the other widths of the same id (exact text), the width as value.
     RacewayList reducers(combo("CBSIZE"));
-    RWPRODUCTVARIANT from = *rks()._XAVARIANTS[1];   // id "007", 0.2
+    RWPRODUCTVARIANT from = *rks()._XAVARIANTS[1];   // id "007", 200
     from._XCID = "7";
     rks().REDUCERS2LB(reducers, from);
     EXPECT_EQ(texts(reducers), Texts{"RKS 100"});
-    EXPECT_EQ(reducers.width(1), 0.1);
-    EXPECT_EQ(combo("CBSIZE").itemValue(1), "0.1");
+    EXPECT_EQ(reducers.width(1), 100);
+    EXPECT_EQ(combo("CBSIZE").itemValue(1), "100");
     EXPECT_EQ(reducers.currentItemNo(), 1);
     rks().REDUCERS2LB(reducers, *rks()._XAVARIANTS[0]);   // "7": "007" is another text
     EXPECT_EQ(reducers.itemCount(), 0);
     RWPRODUCTVARIANT eight;
     eight._XCID = "8";
-    eight._XFWIDTH = 0.1;
+    eight._XFWIDTH = 100;
     rks().REDUCERS2LB(reducers, eight);
     EXPECT_EQ(texts(reducers), Texts{"RKS 300"});
-    EXPECT_EQ(reducers.width(1), 0.3);
+    EXPECT_EQ(reducers.width(1), 300);
 
     EXPECT_EQ(rks().GETFIRSTVARIABLE(*data), 4);
     EXPECT_EQ(kanal().GETFIRSTVARIABLE(*data), 0);   // an undefined tag is skipped

@@ -99,7 +99,7 @@ protected:
     static void pickPoint(RWDIALOG& d, const Params& answerParams) {
         d.PBCONTINUE();
         ASSERT_EQ(sent().params, (Params{"CONTINUE", "0"}));
-        raceway_test::writePickedRaceway("1", "0001", "100");
+        raceway_test::writePickedRaceway("1", "0001", "0.1");
         answer(d, "JOB", answerParams);
     }
 
@@ -344,7 +344,7 @@ TEST_F(Router, PartRecordOfOneFitting) {
     EXPECT_EQ(r[38], "0.3");
     EXPECT_EQ(r[39], "60");
 
-    // Two info lines: seven fields each.
+    // Two info lines: seven fields each; the offsets (catalogue millimetres) go out in metres.
     f._XAINFOLINES.resize(2);
     f._XAINFOLINES[1].SETLINEPOINTS(common::OXGPOINT3D(1, 0, 0), common::OXGPOINT3D(2, 0.5, 0));
     f._XAINFOLINES[1]._XITYPE = 7;
@@ -353,7 +353,7 @@ TEST_F(Router, PartRecordOfOneFitting) {
     const Params two = racewayPartRecord(f, v);
     ASSERT_EQ(two.size(), 55u);
     EXPECT_EQ(two[40], "2");
-    EXPECT_EQ(Params(two.begin() + 48, two.end()), (Params{"1,0,0", "2,0.5,0", "7", "0", "12.5", "0", "BEND90_1"}));
+    EXPECT_EQ(Params(two.begin() + 48, two.end()), (Params{"1,0,0", "2,0.5,0", "7", "0", "0.0125", "0", "BEND90_1"}));
 
     // The US edition: feet-inch length, the 2D width in feet.
     setup_->_XLUS = true;
@@ -446,8 +446,8 @@ TEST_F(Router, VariableStraightAndHeightStep) {
     EXPECT_EQ(d->_XFHANGLE, 90);
 
     d->PBINSERT();
-    EXPECT_EQ(sent().params, (Params{"VARIABLE", "0", "1,2,0.5", "90", "0.50", "0", "1", "0001", "0", "100.0000",
-                                     "100.0000", "STRAIGHT_VAR"}));
+    EXPECT_EQ(sent().params, (Params{"VARIABLE", "0", "1,2,0.5", "90", "0.50", "0", "1", "0001", "0", "0.1000",
+                                     "0.1000", "STRAIGHT_VAR"}));
     answer(*d, "JOB", {"4,2,0.5"});
     EXPECT_EQ(d->_XOCURRENTPOINT.ASSTRING(), "4,2,0.5");
     EXPECT_EQ(d->_XFHANGLE, 90);
@@ -577,9 +577,9 @@ TEST_F(Router, ContinueFromAPickedConnectionPoint) {
         const char* half;
         bool object;
     };
-    for (const Case& c : {Case{"two parameters", {"1,1,1", "45"}, "100", true},
-                          Case{"unknown width", {"1,1,1", "45", "0"}, "75", true},
-                          Case{"no object", {"1,1,1", "45", "0"}, "100", false}}) {
+    for (const Case& c : {Case{"two parameters", {"1,1,1", "45"}, "0.1", true},
+                          Case{"unknown width", {"1,1,1", "45", "0"}, "0.075", true},
+                          Case{"no object", {"1,1,1", "45", "0"}, "0.1", false}}) {
         SCOPED_TRACE(c.why);
         d->PBCONTINUE();
         if (c.object) raceway_test::writePickedRaceway("1", "0001", c.half);
@@ -757,8 +757,8 @@ TEST_F(Router, Service796InsertsAVariableStraight) {
     EXPECT_TRUE(d->CSSINSERTPART());
     const RouterJob j = sent();
     EXPECT_EQ(j.status, "JOB");
-    EXPECT_EQ(j.params, (Params{"CSSINSERTPART", "0", "1,1,0.5", "45", "0.5", "0", "1", "0001", "0", "100.0000",
-                                "100.0000", "STRAIGHT_VAR"}));
+    EXPECT_EQ(j.params, (Params{"CSSINSERTPART", "0", "1,1,0.5", "45", "0.5", "0", "1", "0001", "0", "0.1000",
+                                "0.1000", "STRAIGHT_VAR"}));
     // The entry holds the far end: an undo goes back there.
     ASSERT_EQ(d->_XIUNDOCOUNT, 1);
     EXPECT_EQ(d->_XAUNDO[0].point.ASSTRING(), "3,3,0.5");

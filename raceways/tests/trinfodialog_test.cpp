@@ -447,7 +447,7 @@ TEST_F(RouteInfo, CrossSectionStandsTheCablesOnTheFloor) {
     const OXIOBJECT r = route("2B0");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 0.06;
+    variant->_XFHEIGHT = 60;   // the catalogue's millimetres
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     const Drawn d = drawTray(tray, 0.01);
@@ -540,7 +540,7 @@ TEST_F(RouteInfo, CrossSectionLabelsTheTrayAndNumbersItsCables) {
     const OXIOBJECT r = route("2B0");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 0.06;
+    variant->_XFHEIGHT = 60;   // the catalogue's millimetres
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     ASSERT_EQ(tray._XSIRC, 0) << tray._XCERRMSG;
@@ -630,7 +630,7 @@ TEST_F(RouteInfo, CrossSectionOverflowIsCrossedOut) {
     const OXIOBJECT r = route("2B0", "7", "0.1", "0.1");
     info.GETDATA(r);
     auto variant = std::make_shared<rw::RWPRODUCTVARIANT>();
-    variant->_XFHEIGHT = 0.06;
+    variant->_XFHEIGHT = 60;   // the catalogue's millimetres
     rw::TRTRAY tray;
     tray.INIT(&info, &r, variant);
     const Drawn d = drawTray(tray);

@@ -193,7 +193,7 @@ TEST_F(VsDialogs, InstallationLineStopAnswersTheEightResultsAndStoresTheChoices)
         ILCREATEDIALOG d(nullptr, false);
         choose(d, "CBSYSTEMS", 2);
         d.LISTBOXSELECT("CBSYSTEMS");
-        choose(d, "CBVARIANTS", 3);   // RKS 300, width 0.3
+        choose(d, "CBVARIANTS", 3);   // RKS 300, width 300 mm: 0.15 m to each side
         choose(d, "CBFITTINGS", 4);   // T-Stueck
         choose(d, "CBBOX", 3);        // box 2
         d.get<gui::Edit>("SLEHEIGHT").setText(c.height);
@@ -208,7 +208,7 @@ TEST_F(VsDialogs, InstallationLineStopAnswersTheEightResultsAndStoresTheChoices)
         EXPECT_EQ(defaults_.values["ILCREATE_HEIGHT"], Value(c.height));
         EXPECT_EQ(defaults_.values["RWDEF_SYSTEM"], Value("8"));
         EXPECT_EQ(defaults_.values["RWDEF_PRODUCT"], Value("12"));
-        EXPECT_EQ(defaults_.values["RWDEF_SIZE"], Value("0.3"));
+        EXPECT_EQ(defaults_.values["RWDEF_SIZE"], Value("300"));   // the catalogue's unit
         EXPECT_EQ(defaults_.values["RWDEF_FITTING"], Value("TEE_H"));
     }
     // The next opening shows the stored choices.

@@ -680,6 +680,8 @@ TEST_F(GroupPlacement, GridDefaultsByEdition) {
         settings_.defaults.clear();
         const auto a = open(810, {}, [&](gui::Dialog& d) {
             EXPECT_EQ((List{text(d, "SLEFIRSTX"), text(d, "SLEFIRSTY"), text(d, "SLEX"), text(d, "SLEY")}), c.shown);
+            // The height's label names the unit it is shown in.
+            EXPECT_EQ(text(d, "PBHEIGHT"), c.us ? "Hoehe [ft:in]:" : "Hoehe [m]:");
             d.press("PBPICKOFFSET");
         });
         ASSERT_EQ(a.status, "JOB");

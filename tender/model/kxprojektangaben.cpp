@@ -242,7 +242,8 @@ std::string KXPROJEKTANGABEN::CALBASE() const { return numberText(_XFALBASE, 6, 
 std::string KXPROJEKTANGABEN::CPBBASE() const { return numberText(_XFPBBASE, 6, 2); }
 bool KXPROJEKTANGABEN::GETEPSPLIT() const { return _XLEPAN1 || _XLEPAN2 || _XLEPAN3 || _XLEPAN4; }
 
-// After OK the settings are read again from the table the dialog saved.
+// After OK the settings are read again from the table the dialog saved and tested
+// again; after Cancel there are none.
 std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& file, bool noKXStuff,
                                           bool acceptEmptyMask) {
     auto pa = std::make_shared<KXPROJEKTANGABEN>(file);
@@ -258,7 +259,9 @@ std::shared_ptr<KXPROJEKTANGABEN> KXGETPA(QWidget* owner, const std::string& fil
         if (dlg._XSIRC == -1) return nullptr;
         if (noKXStuff) dlg.NOKXSTUFF();
         dlg.SHOW();
-        if (dlg._XSIRC == 0) pa = std::make_shared<KXPROJEKTANGABEN>(file);
+        // Cancelled: the user has answered; asking again would only repeat the question until No.
+        if (dlg._XSIRC != 0) return nullptr;
+        pa = std::make_shared<KXPROJEKTANGABEN>(file);
     }
 }
 

@@ -250,7 +250,7 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
     // An empty mask is accepted when asked.
     ASSERT_NE(KXGETPA(nullptr, table(), false, true), nullptr);
 
-    // Yes, Cancel, the question again, Yes, OK: the settings the dialog saved.
+    // Yes, then Cancel: asked once, no settings. Yes, then OK: the settings the dialog saved.
     CHECK_KXREVS(in("KXREVS.DBF"));
     int opened = 0;
     gt::onDialog("KXSETDIALOG", [&](gui::Dialog& d) {
@@ -266,7 +266,13 @@ TEST_F(Settings, GetWithAMaskAsksAndOpensTheSettingsDialog) {
     });
     const std::size_t before = gt::shownBoxes().size();
     gt::queueAnswer(gui::IDYES);
+    // A second Yes would answer the question had it come again; it is left for the next call.
     gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(KXGETPA(nullptr, table(), true), nullptr);
+    EXPECT_EQ(gt::shownBoxes().size(), before + 1);
+    EXPECT_EQ(gt::pendingAnswers(), 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(KXPROJEKTANGABEN(table())._XCOZMASKE, "");
     auto pa = KXGETPA(nullptr, table(), true);
     ASSERT_NE(pa, nullptr);
     EXPECT_EQ(pa->_XCOZMASKE, "1122PPPPI");

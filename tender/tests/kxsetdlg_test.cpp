@@ -368,8 +368,8 @@ TEST_F(SettingsDialog, KxGetPaHidesTheContingencyFlagInTheUkEdition) {
         d.press("PBCANCEL");
     });
     gt::queueAnswer(gui::IDYES);
-    gt::queueAnswer(gui::IDNO);  // asked again after Cancel
     EXPECT_EQ(KXGETPA(nullptr, in("PROJECT.DBF"), true), nullptr);
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);  // not asked again after Cancel
     EXPECT_TRUE(hidden);
     EXPECT_EQ(gt::shownDialogs(), std::vector<std::string>{"KXSETDIALOG"});
 }

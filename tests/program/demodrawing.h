@@ -2,6 +2,7 @@
 // Preparing the demo project's first installation drawing before the program
 // starts: objects saved into its drawing database through the document
 // manager, outside the program, as the CAD side would have left them.
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,14 +32,12 @@ private:
     std::string master_, program_;
 };
 
-// The drawing's settings record: building "01" at the scale 1:1, with any
-// further properties.
-inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, std::string>>& extra = {}) {
+// The demo drawings' settings record (demo::drawingSettings) with further
+// properties, for a case that needs a drawing set up otherwise.
+inline objects::OXIOBJECT demoDrawingSettings(const std::vector<std::pair<int, std::string>>& extra) {
     objects::OXIOBJECT settings;
     settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
-    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, "01");
-    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALE, "1");
-    settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSSCALEFACTOR, "1");
+    for (const auto& [id, value] : demo::drawingSettings()) settings.SETPROPVALUE(id, value);
     for (const auto& [id, value] : extra) settings.SETPROPVALUE(id, value);
     return settings;
 }
@@ -71,6 +70,14 @@ inline bool saveIntoDemoDrawing(const demo::Layout& l, std::vector<objects::OXIO
             if (!doc.SAVEOBJECT(o)) return false;
         return true;
     });
+}
+
+// The demo project's drawing "in-0001" made anew, empty, as a drawing the CAD
+// side has not set up yet: no settings record, no objects.
+inline bool emptyDemoDrawing(const demo::Layout& l) {
+    const std::string base = l.projects() + "/Demo/in-0001";
+    for (const char* ext : {".TDB", ".DBT", ".EX1"}) std::remove((base + ext).c_str());
+    return saveIntoDemoDrawing(l, {});
 }
 
 // The data text of an item of a building table as the table holds it.

@@ -2,16 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/appvalues.h"
+#include "common/geometry.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "objects/docmanlinks.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
 #include "platform/dbf/dbf.h"
 #include "tools/mkmasterdata/builder.h"
 
@@ -67,8 +72,9 @@ constexpr const char* kSchematicMassText =
     "#1000\r\n8\r\n#1016\r\nNYY-J 5x25\r\n#1030\r\nX2\r\n#1040\r\nB16\r\n#1017\r\nJY-ST 2x2x0,8\r\n#1014\r\nX3\r\n"
     "**END\r\n";
 
-// A small single-line board structure with its circuits: a board with a
-// busbar, fed by a coupling, and a second board without circuits.
+// A small single-line board structure with its circuits: the ground floor's
+// board with a busbar fed by a coupling, and the upper floor's board. The
+// lighting and socket circuits feed the lines of the cabling system below.
 constexpr const char* kBoardSystem = "001";  // board structure, OXV.INI
 constexpr Item kBoards[] = {{"001", "UV-EG Erdgeschoss"}, {"00101", "SS 1 Allgemein"}, {"002", "UV-OG Obergeschoss"}};
 struct BoardCircuit {
@@ -78,20 +84,115 @@ struct BoardCircuit {
     const char* phase;
     double kw, glf;
     const char* link;
+    const char* line;  // the cable-manager line fed by the circuit (board and line)
 };
-constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L1L2L3", 20, 0.8, ""},
-                                      {"001    0002", 2, "\\Abgang\\LS1", "L1", 1.5, 1, ""},
-                                      {"001    0003", 3, "\\Abgang\\LS1", "L2", 2, 1, ""},
-                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0, 1, "00101"},
-                                      {"00101  0001", 1, "\\Abgang\\LS1", "L3", 0.5, 1, ""}};
+constexpr BoardCircuit kCircuits[] = {{"001    0001", 1, "\\Einspeisung\\E1", "L1L2L3", 20, 0.8, "", ""},
+                                      {"001    0002", 2, "\\Abgang\\LS1", "L1", 1.5, 1, "", "0101"},
+                                      {"001    0003", 3, "\\Abgang\\LS1", "L2", 2, 1, "", "0102"},
+                                      {"001    0004", 4, "\\Kopplung\\K1", "L1L2L3", 0, 1, "00101", ""},
+                                      {"00101  0001", 1, "\\Abgang\\LS1", "L3", 0.5, 1, "", ""},
+                                      {"002    0001", 1, "\\Abgang\\LS1", "L1", 0.5, 1, "", "0201"}};
 
-// Symbols of the demo library placed in the first installation drawing:
-// CAD handle and symbol OZ.
-constexpr const char* kPlacedSymbols[][2] = {
-    {"1A0", "00201010001"}, {"1A1", "00201010001"}, {"1A2", "00201010002"}, {"1A3", "00201010003"}};
-constexpr const char* kObjectDrawing = "in-0001";
-// Two cable routes of the same drawing: CAD handle and route name.
-constexpr const char* kPlacedRoutes[][2] = {{"2B0", "Trasse Flur"}, {"2B1", "Trasse Halle"}};
+constexpr const char* kObjectDrawings[] = {"in-0001", "in-0002"};
+
+// The installation drawings' contents, in drawing units (millimetres at the
+// scale 1:1). The ground floor: the entrance hall with the board UV-EG and two
+// ceiling lights, office 1 and office 2 with a light each, two raceway routes
+// along the back wall. The upper floor: the board UV-OG, a light in the
+// meeting room and one in office 3 on one route.
+struct Room {
+    const char* oz;  // building item without the ordering system's number
+    double x, y, w, h;
+    const char* height;  // room height [m]
+};
+constexpr Room kRooms[] = {{"010201", 0, 0, 8000, 6000, "3.00"},     {"010202", 8000, 0, 6000, 6000, "3.00"},
+                           {"010203", 14000, 0, 6000, 6000, "3.00"}, {"010301", 0, 0, 10000, 6000, "2.75"},
+                           {"010302", 10000, 0, 10000, 6000, "2.75"}};
+
+// A placed symbol of the demo library: its room and place, for a board its
+// item of the cabling system, for a consumer the cable-manager line of its
+// cables.
+struct Placed {
+    const char* drawing;
+    const char* handle;
+    const char* symbolOz;
+    const char* board;  // item of the cabling system, with the system's number
+    const char* room;
+    double x, y;
+    const char* line;  // cable-manager line (board and line) of its cables
+};
+constexpr const char* kCablingSystem = "010";  // OXCM.INI
+constexpr Placed kPlaced[] = {
+    {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, ""},
+    {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
+    {"in-0001", "1A1", "00201010001", "", "010201", 5500, 3000, "0101"},
+    {"in-0001", "1A2", "00201010002", "", "010202", 11000, 3000, "0101"},
+    {"in-0001", "1A3", "00201010003", "", "010203", 17000, 3000, "0101"},
+    {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
+    {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
+    {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"}};
+
+// Raceway routes: a cable tray 300 mm wide (the route records hold the half
+// widths to either side in metres), from one point to another.
+struct Route {
+    const char* drawing;
+    const char* handle;
+    const char* name;
+    double x1, y1, x2, y2;
+};
+constexpr const char* kRouteHalfWidth = "0.15";
+constexpr Route kRoutes[] = {{"in-0001", "2B0", "Trasse Flur", 500, 5500, 8000, 5500},
+                             {"in-0001", "2B1", "Trasse Halle", 8000, 5500, 19000, 5500},
+                             {"in-0002", "4B0", "Trasse OG", 500, 5500, 19000, 5500}};
+
+// The cabling system: the boards with their lines (board and line number;
+// the table holds them behind the system's number) and the cables of each
+// line, from one placed symbol to the next, over routes or straight.
+constexpr Item kCabling[] = {{"01", "UV-EG"},
+                             {"0101", "Beleuchtung EG"},
+                             {"0102", "Steckdosen EG"},
+                             {"02", "UV-OG"},
+                             {"0201", "Beleuchtung OG"}};
+struct Cable {
+    const char* drawing;  // as the cable table names it
+    const char* line;
+    const char* number;
+    const char* type;
+    const char* dimension;
+    const char* from;
+    const char* to;
+    std::vector<const char*> routes;
+    double straight;  // length [m] off the routes: from the symbols down to the routes and between them
+};
+const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1A0", {"2B0"}, 3.0},
+                         {"IN-0001", "0101", "0002", "NYM-J", "3x1,5", "1A0", "1A1", {}, 3.0},
+                         {"IN-0001", "0101", "0003", "NYM-J", "3x1,5", "1A1", "1A2", {"2B0", "2B1"}, 5.0},
+                         {"IN-0001", "0101", "0004", "NYM-J", "3x1,5", "1A2", "1A3", {"2B1"}, 5.0},
+                         {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
+                         {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0}};
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+double routeLength(const Route& r) { return std::hypot(r.x2 - r.x1, r.y2 - r.y1); }
+
+const Route* routeOf(const char* drawing, const char* handle) {
+    for (const Route& r : kRoutes)
+        if (std::string(r.handle) == handle && upper(r.drawing) == upper(drawing)) return &r;
+    return nullptr;
+}
+
+std::string point(double x, double y) { return common::OXGPOINT3D(x, y, 0).ASSTRING(); }
+
+// A length in metres as the cable table's memo lines hold it.
+std::string metres(double v) {
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
 
 // The document manager's view of the installation while the layout writes.
 class LayoutLinks : public objects::DocManLinks {
@@ -106,40 +207,6 @@ public:
 private:
     std::string master_, program_;
 };
-
-// The object database of the first drawing, written by the document manager.
-bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
-    LayoutLinks links(l.data() + "/METADATA", l.program());
-    objects::OXIDOCMANAGER manager;
-    const std::string before = app::currentProjectDirectory();
-    app::setCurrentProjectDirectory(dir);
-    objects::setDocManLinks(&links);
-    objects::installDocManager(&manager);
-    bool ok = manager.OPENDOC(dir + "/" + kObjectDrawing) && manager._XODOC;
-    for (const auto& placed : kPlacedSymbols) {
-        if (!ok) break;
-        objects::OXIOBJECT o;
-        o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
-        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, placed[0]);
-        o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, placed[1]);
-        ok = manager._XODOC->SAVEOBJECT(o);
-    }
-    for (const auto& route : kPlacedRoutes) {
-        if (!ok) break;
-        objects::OXIOBJECT o;
-        o.SETUPOBJECT(objects::OXI::KOBJECTTYPETR).SETUPPROPS();
-        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, route[0]);
-        o.SETPROPVALUE(objects::OXI::KPROPTRNAME, route[1]);
-        o.SETPROPVALUE(objects::OXI::KPROPTRVSTYPE, "1");
-        ok = manager._XODOC->SAVEOBJECT(o);
-    }
-    manager.CLOSEDOCS();
-    objects::installDocManager(nullptr);
-    objects::setDocManLinks(nullptr);
-    app::setCurrentProjectDirectory(before);
-    if (!ok) error = std::string("cannot write the object database of ") + kObjectDrawing;
-    return ok;
-}
 
 bool writeItems(const std::string& file, const char* system, const Item* begin, const Item* end, std::string& error) {
     if (!data::CHECKKXOBS(file)) {
@@ -162,10 +229,148 @@ bool writeItems(const std::string& file, const char* system, const Item* begin, 
     return true;
 }
 
+// The object databases of the installation drawings, written by the document
+// manager: each drawing's settings record, its symbols and its routes.
+bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
+    LayoutLinks links(l.data() + "/METADATA", l.program());
+    objects::OXIDOCMANAGER manager;
+    const std::string before = app::currentProjectDirectory();
+    app::setCurrentProjectDirectory(dir);
+    objects::setDocManLinks(&links);
+    objects::installDocManager(&manager);
+    using objects::OXI;
+    bool ok = true;
+    std::string failed;
+    for (const char* drawing : kObjectDrawings) {
+        failed = drawing;
+        ok = manager.OPENDOC(dir + "/" + drawing) && manager._XODOC;
+        if (!ok) break;
+        objects::OXIDOC& doc = *manager._XODOC;
+        objects::OXIOBJECT settings;
+        settings.SETUPOBJECT(OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        for (const auto& [id, value] : drawingSettings()) settings.SETPROPVALUE(id, value);
+        ok = doc.SAVEOBJECT(settings);
+        for (const Placed& p : kPlaced) {
+            if (!ok) break;
+            if (std::string(p.drawing) != drawing) continue;
+            objects::OXIOBJECT o;
+            o.SETUPOBJECT(OXI::KOBJECTTYPESYM).SETUPPROPS();
+            o.SETPROPVALUE(OXI::KPROPCADHANDLE, p.handle);
+            o.SETPROPVALUE(OXI::KPROPSYMOZ, p.symbolOz);
+            if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
+            o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
+            o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(p.x, p.y));
+            if (*p.line) {
+                o.SETPROPVALUE(OXI::KPROPCMOSYSTEM1, kCablingSystem);
+                o.SETPROPVALUE(OXI::KPROPCMLINE1, p.line);
+            }
+            ok = doc.SAVEOBJECT(o);
+        }
+        for (const Route& r : kRoutes) {
+            if (!ok) break;
+            if (std::string(r.drawing) != drawing) continue;
+            objects::OXIOBJECT o;
+            o.SETUPOBJECT(OXI::KOBJECTTYPETR).SETUPPROPS();
+            o.SETPROPVALUE(OXI::KPROPCADHANDLE, r.handle);
+            o.SETPROPVALUE(OXI::KPROPTRNAME, r.name);
+            o.SETPROPVALUE(OXI::KPROPTRVSTYPE, "1");
+            o.SETPROPVALUE(OXI::KPROPTRVSOFFSET1, kRouteHalfWidth);
+            o.SETPROPVALUE(OXI::KPROPTRVSOFFSET2, kRouteHalfWidth);
+            o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(r.x1, r.y1));
+            o.SETPROPVALUE(OXI::KPROPCADCOORD2, point(r.x2, r.y2));
+            o.SETPROPVALUE(OXI::KPROPCADLENGTH, metres(routeLength(r)));
+            ok = doc.SAVEOBJECT(o);
+        }
+        if (!ok) break;
+    }
+    manager.CLOSEDOCS();
+    objects::installDocManager(nullptr);
+    objects::setDocManLinks(nullptr);
+    app::setCurrentProjectDirectory(before);
+    if (!ok) error = "cannot write the object database of " + failed;
+    return ok;
+}
+
+// The rooms' outlines and heights in the building table's data texts.
+bool writeRoomOutlines(const std::string& file, std::string& error) {
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        t.goTo(r);
+        const std::string oz = t.getString("OZ", true);
+        for (const Room& room : kRooms) {
+            if (oz != std::string(kBuildingSystem) + room.oz) continue;
+            objects::OXREGIONDATA region;
+            const double x2 = room.x + room.w, y2 = room.y + room.h;
+            if (!region.SETREGION(std::vector<std::string>{"0.00", point(room.x, room.y), point(x2, room.y),
+                                                           point(x2, y2), point(room.x, y2), point(room.x, room.y)})) {
+                error = "cannot describe the outline of room " + oz;
+                return false;
+            }
+            const std::string data =
+                region._XCDATA + "[UDA]\r\n3001|Room_Height\r\n3002|" + room.height + "\r\n[END_UDA]\r\n";
+            if (!(t.putMemo("DATA", data) && t.commit())) {
+                error = "cannot write " + file + ": " + t.lastError();
+                return false;
+            }
+        }
+    }
+    t.close();
+    return true;
+}
+
+// The cabling system's structure and its cables, in the tables the project
+// check makes.
+bool writeCabling(const std::string& dir, std::string& error) {
+    if (!writeItems(dir + "/CMSTRUCT.DBF", kCablingSystem, std::begin(kCabling), std::end(kCabling), error))
+        return false;
+    const std::string file = dir + "/CMDATA.DBF";
+    if (!data::CHECKCMDATA(file) || data::CHECKDBFSTRUCTURE(file, data::layouts::cmdataWanted()) < 0) {
+        error = "cannot create " + file;
+        return false;
+    }
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    for (const Cable& c : kCables) {
+        // The row's own length is the part off the routes; each route's part
+        // stands in the route lists beside the route's handle.
+        std::string tr, names, lengths, methods;
+        for (const char* handle : c.routes) {
+            const Route* r = routeOf(c.drawing, handle);
+            if (!r) {
+                error = std::string("cable ") + c.number + " runs over the unknown route " + handle;
+                return false;
+            }
+            tr += std::string(handle) + "\r\n";
+            names += std::string(r->name) + "\r\n";
+            lengths += metres(routeLength(*r) / 1000.0) + "\r\n";
+            methods += "\r\n";
+        }
+        if (!(t.appendBlank() && t.putString("DWG", c.drawing) && t.putString("SYSNR", kCablingSystem) &&
+              t.putString("LINENR", c.line) && t.putString("KNR", c.number) && t.putString("SORTNR", c.number) &&
+              t.putString("KABEL_ART", c.type) && t.putString("KABEL_DIM", c.dimension) &&
+              t.putString("HFROM", c.from) && t.putString("HTO", c.to) && t.putMemo("TR", tr) &&
+              t.putMemo("TR_NAME", names) && t.putMemo("TR_MENGE", lengths) && t.putMemo("TR_VA", methods) &&
+              t.putNumber("MENGE", c.straight) && t.putNumber("ANZAHL", 1) && t.commit())) {
+            error = "cannot write " + file + ": " + t.lastError();
+            return false;
+        }
+    }
+    t.close();
+    return true;
+}
+
 bool writeProjectData(const std::string& dir, std::string& error) {
     if (!writeItems(dir + "/DWGMAN.DBF", kGroupSystem, std::begin(kDrawingGroups), std::end(kDrawingGroups), error) ||
         !writeItems(dir + "/OXOBS.DBF", kBuildingSystem, std::begin(kBuilding), std::end(kBuilding), error) ||
-        !writeItems(dir + "/UVSTRUCT1P.DBF", kBoardSystem, std::begin(kBoards), std::end(kBoards), error))
+        !writeItems(dir + "/UVSTRUCT1P.DBF", kBoardSystem, std::begin(kBoards), std::end(kBoards), error) ||
+        !writeRoomOutlines(dir + "/OXOBS.DBF", error) || !writeCabling(dir, error))
         return false;
     {
         const std::string circuits = dir + "/UVDATA1P.DBF";
@@ -178,7 +383,8 @@ bool writeProjectData(const std::string& dir, std::string& error) {
         for (const BoardCircuit& b : kCircuits) {
             if (!(c.appendBlank() && c.putString("OBOZ1", b.oz) && c.putNumber("STRKRNR", b.number) &&
                   c.putString("FNAME", b.symbol) && c.putString("PHASE", b.phase) && c.putNumber("KW", b.kw) &&
-                  c.putNumber("GLF", b.glf) && c.putString("OBOZ3", b.link) && c.commit())) {
+                  c.putNumber("GLF", b.glf) && c.putString("OBOZ3", b.link) &&
+                  (!*b.line || (c.putString("OZI", b.line) && c.putNumber("STRKRNRI", b.number))) && c.commit())) {
                 error = "cannot write " + circuits + ": " + c.lastError();
                 return false;
             }
@@ -216,6 +422,14 @@ bool writeProjectData(const std::string& dir, std::string& error) {
 }
 
 }  // namespace
+
+const std::vector<std::pair<int, std::string>>& drawingSettings() {
+    static const std::vector<std::pair<int, std::string>> props = {
+        {objects::OXI::KPROPSETTINGSOB3LINKOZ, "01"},
+        {objects::OXI::KPROPSETTINGSSCALE, "1"},
+        {objects::OXI::KPROPSETTINGSSCALEFACTOR, "1"}};
+    return props;
+}
 
 bool addProject(const Layout& layout, const std::string& name) {
     std::error_code ec;
@@ -289,7 +503,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     }
     if (!writeProjectData(l.projects() + "/Demo", error) || !writeObjects(l, l.projects() + "/Demo", error))
         return false;
-    if (!masterdata::buildDemoProject(masterDataSource, l.projects() + "/Demo")) {
+    if (!masterdata::buildDemoProject(masterDataSource, l.projects() + "/Demo", edition)) {
         error = "cannot write the demo project's bill of quantities";
         return false;
     }

@@ -4,6 +4,8 @@
 // harness both lay it out through this one implementation (the demolayout
 // tool wraps it for the script).
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tamo::demo {
 
@@ -24,6 +26,11 @@ struct Layout {
 // German edition shows the program in its own language with every feature.
 bool layOut(const std::string& root, const std::string& programFile, const std::string& masterDataSource,
             std::string& error, const std::string& edition = "DE");
+
+// The properties of the settings record every installation drawing of the
+// sample project holds (property ID, value): the building it belongs to and
+// its scale.
+const std::vector<std::pair<int, std::string>>& drawingSettings();
 
 // Adds a further project folder beside "Demo" with its settings file.
 bool addProject(const Layout& layout, const std::string& name);

@@ -666,6 +666,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;
+    // The configuration manager's list of settings files and the table sets
+    // of the reorganisation.
+    if (!copyIni(src / "CFGMAN.INI", dst / "CFGMAN.INI")) return false;
     // Drawing groups and partners of the drawing manager; the settings class
     // reads the release's copy.
     for (const char* name : {"DWGMAN.INI", "DWGMAN.INI.R4.3"})
@@ -805,7 +808,7 @@ bool buildDemoAddresses(const stdfs::path& source, const stdfs::path& dir) {
 
 }  // namespace
 
-bool buildDemoProject(const std::string& source, const std::string& projectDir) {
+bool buildDemoProject(const std::string& source, const std::string& projectDir, const std::string& edition) {
     // The demo symbols live in library 002 (symbols/oxslgr.tsv); without this
     // the project would fall back to library 001 and every chooser stays empty.
     const stdfs::path settings = stdfs::path(projectDir) / "MVLT.INI";
@@ -819,6 +822,10 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir) 
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
     const stdfs::path dir = projectDir;
     tender::KXCHECKDBS(projectDir);
+    // The English editions keep the project settings in a table of their own.
+    const bool english = edition == "US" || edition == "UK";
+    const char* settingsTable = english ? "PROJECT.DBF" : "KXSET.DBF";
+    tender::CHECK_KXSET((dir / settingsTable).string());
     int revision = 0;
     std::string description;
     auto revisionFile = [&](const char* name) { return dir / tender::KXDBNAME(revision, name); };
@@ -827,7 +834,12 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir) 
         Table t;
         bool ok = true;
         if (f[0] == "SETTING") {
-            if (!openForAppend(t, dir / "KXSET.DBF")) return false;
+            // A setting named for some editions only is left out of the others.
+            std::stringstream editions(f[3]);
+            bool wanted = f[3].empty();
+            for (std::string e; editions >> e;) wanted = wanted || e == edition;
+            if (!wanted) continue;
+            if (!openForAppend(t, dir / settingsTable)) return false;
             if (t.lastRec() == 0) ok = t.appendBlank();
             t.goTo(1);
             ok = ok && putTyped(t, f[1], f[2]);

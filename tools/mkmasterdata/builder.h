@@ -14,7 +14,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
 
 // Writes the demo project's bill of quantities (demo/lv.tsv of the source:
 // settings, a revision with its table set, titles and positions) into the
-// project folder and makes the revision its base bill of quantities.
-bool buildDemoProject(const std::string& source, const std::string& projectDir);
+// project folder and makes the revision its base bill of quantities. The
+// settings go into the table the edition ("DE", "US", "UK") reads.
+bool buildDemoProject(const std::string& source, const std::string& projectDir, const std::string& edition = "DE");
 
 }  // namespace tamo::masterdata

@@ -81,21 +81,23 @@ TEST_F(GuiTest, CurrencyDialogControlsSitWhereTheResourcePutsThem)
         ASSERT_NE(ctl, nullptr) << c.name;
         EXPECT_EQ(dlg.control(c.id), ctl) << c.name;
         Rect g = ctl->geometry();
-        // x * cx / 4 and y * cy / 8, rounded
+        // x * cx / 4 and y * cy / 8, rounded; the corners are mapped, as
+        // Windows does, so the size is the distance of the mapped corners.
         auto px = [](int v, int unit, int div) { return (v * unit + div / 2) / div; };
         EXPECT_EQ(g.x, px(c.x, 6, 4)) << c.name;
         EXPECT_EQ(g.y, px(c.y, 13, 8)) << c.name;
-        EXPECT_EQ(g.w, px(c.w, 6, 4)) << c.name;
+        EXPECT_EQ(g.w, px(c.x + c.w, 6, 4) - px(c.x, 6, 4)) << c.name;
         if (ctl->kind() == Kind::ComboList) {
             // The resource height is the closed box plus its dropped list.
             auto& cb = dlg.get<ComboBox>(c.name);
             EXPECT_EQ(g.h, 21) << c.name;
-            EXPECT_LT(g.h, px(c.h, 13, 8));
+            const int full = px(c.y + c.h, 13, 8) - px(c.y, 13, 8);
+            EXPECT_LT(g.h, full);
             EXPECT_EQ(cb.droppedHeight(), c.h);
             auto* q = static_cast<QComboBox*>(ctl->widget());
-            EXPECT_EQ(q->maxVisibleItems(), (px(c.h, 13, 8) - 21) / 13) << c.name;
+            EXPECT_EQ(q->maxVisibleItems(), (full - 21) / 13) << c.name;
         } else {
-            EXPECT_EQ(g.h, px(c.h, 13, 8)) << c.name;
+            EXPECT_EQ(g.h, px(c.y + c.h, 13, 8) - px(c.y, 13, 8)) << c.name;
         }
     }
     EXPECT_TRUE(dlg.get<Button>("PBOK").isDefault());

@@ -18,6 +18,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -28,6 +29,7 @@ constexpr int kAdrmAddress = 910, kAdrmText = 911, kAdrmIndex = 912;
 // Two boards of the demo's cabling system 010.
 bool adrmCableStructure(const std::string& demo) {
     dbf::Table t;
+    cablecase::ccWithoutDemoCables(demo);
     if (!t.create(demo + "/CMSTRUCT.DBF", data::layouts::itemTable())) return false;
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
              {"01001", "UV 1"}, {"0100101", "Linie 1"}, {"01002", "UV 2"}}) {
@@ -87,7 +89,6 @@ TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
     Program p("addressmanager");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(adrmCableStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");

@@ -39,7 +39,6 @@ TEST(AuxiliaryLines, FreeLinesHandedOverInDecimalFeet) {
     const std::string res = p.layout().program() + "/SERVERAPP/RES/";
     for (const char* slide : {"CONLINES3.SLD", "CONLINES51.SLD", "CONLINES57.SLD", "CONLINES6.SLD"})
         EXPECT_TRUE(std::filesystem::exists(res + slide)) << slide;
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXHLDIALOG\n"
                 "  show SLERASTER\n"

@@ -29,27 +29,7 @@ bool bomDrawing(const demo::Layout& l) {
     part.READFROMOBJECTDATA(kBomRacewayPart);
     inactive.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     inactive.READFROMOBJECTDATA(kBomInactiveSymbol);
-    return saveIntoDemoDrawing(l, {demoDrawingSettings(), part, inactive});
-}
-
-// One cable of the demo's line 0101 in IN-0001.
-void bomCable(const std::string& project) {
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("DWG", "IN-0001"));
-        EXPECT_TRUE(t.putString("SYSNR", "010"));
-        EXPECT_TRUE(t.putString("LINENR", "0101"));
-        EXPECT_TRUE(t.putString("KNR", "001"));
-        EXPECT_TRUE(t.putString("KABEL_ART", "NYM-J"));
-        EXPECT_TRUE(t.putString("KABEL_DIM", "3x1,5"));
-        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
-        EXPECT_TRUE(t.putNumber("MENGE", 4.5));
-        ASSERT_TRUE(t.commit());
-    }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
-        stdfs::remove(project + "/" + ix);
+    return saveIntoDemoDrawing(l, {part, inactive});
 }
 
 TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
@@ -66,7 +46,6 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    bomCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
     const std::size_t from = p.cad().windowRecord().size();
     ASSERT_TRUE(p.service(785)) << dump(p);
@@ -97,11 +76,15 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     for (t.goTop(); !t.eof(); t.skip())
         got[t.getString("SORTNR", true) + " " + t.getString("MATERIAL", true) + " / " + t.getString("AUSF", true)] +=
             t.getNumber("MENGE");
+    // The demo drawing's lights and board, and the cables of its lighting
+    // line: 2 x 7.5 m on the first route, 2 x 11 m on the second, and the
+    // parts off the routes as the export measures them in the drawing.
     const std::map<std::string, double> want = {
         {"0001 00201010001 / ", 2},
         {"0001 00201010002 / ", 1},
         {"0001 00201010003 / ", 1},
-        {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 4.5},
+        {"0001 00204010001 / ", 1},
+        {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 82.7},
         {"0003 Kabelrinne 60x200 / ", 2.5},
     };
     EXPECT_EQ(got, want) << dump(p);

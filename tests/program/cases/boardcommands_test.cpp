@@ -10,6 +10,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -37,6 +38,7 @@ void addPowerCabling(const Program& p, const std::string& demo) {
             "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
     for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"}) std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
     dbf::Table t;
+    cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
     EXPECT_TRUE(t.appendBlank());
     EXPECT_TRUE(t.putString("OZ", "001001"));
@@ -109,8 +111,10 @@ TEST(ProgramBoardCommands, ListCommandsConfigurationAndTransferFromTheWindowButt
     EXPECT_NE(target[0].find("UV Keller"), std::string::npos) << target[0];
     const auto rows = controlsShown(p, "LVBACK");
     ASSERT_EQ(rows.size(), 2u) << dump(p);
-    EXPECT_EQ(rows[0], ";1;0;;1;;automatisch hinzufügen|;2;0;;2;;automatisch hinzufügen|"
-                       ";3;0;;3;;automatisch hinzufügen|;4;0;;4;;automatisch hinzufügen|"
+    // The demo's lighting and socket circuits (2, 3) keep the numbers of their
+    // last transfer; none of their lines is in this system yet.
+    EXPECT_EQ(rows[0], ";1;0;;1;;automatisch hinzufügen|;2;2;;2;;automatisch hinzufügen|"
+                       ";3;3;;3;;automatisch hinzufügen|;4;0;;4;;automatisch hinzufügen|"
                        ";5;0;;5;;automatisch hinzufügen|;9;0;;9;;automatisch hinzufügen");
     EXPECT_EQ(rows[1], ";1;1;x;1;x;keine Aktion|;2;2;x;2;x;keine Aktion|;3;3;x;3;x;keine Aktion|"
                        ";4;4;x;4;x;keine Aktion|;5;5;x;5;x;keine Aktion|;9;9;x;9;x;keine Aktion");

@@ -30,8 +30,17 @@ inline bool ccItemRows(const std::string& file, const std::vector<std::pair<std:
     return true;
 }
 
-// Board 01 of the demo's cabling system 010 with two lines.
+// A case with a cabling situation of its own starts without the demo's
+// cables: the cable table goes, and the project check makes it anew, empty.
+inline void ccWithoutDemoCables(const std::string& demo) {
+    for (const char* f : {"CMDATA.DBF", "CMDATA.DBT", "CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+        std::filesystem::remove(demo + "/" + f);
+}
+
+// Board 01 of the demo's cabling system 010 with two lines, in place of the
+// demo's boards and cables.
 inline bool ccBoardWithTwoLines(const std::string& demo) {
+    ccWithoutDemoCables(demo);
     return ccItemRows(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}, {"0100102", "Linie 2"}},
                       true);
 }

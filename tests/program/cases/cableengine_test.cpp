@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 #include "tools/cadsim/cadsim.h"
 
@@ -57,6 +58,8 @@ std::vector<CableRow> readCables(const std::string& project) {
 TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     Program p("cableengine");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    // The case's own cables, in place of the demo's.
+    cablecase::ccWithoutDemoCables(p.layout().projects() + "/Demo");
     p.setScript(kCableDemo);
     ASSERT_TRUE(p.start()) << p.problem();
     auto& cad = p.cad();
@@ -65,8 +68,8 @@ TEST(ProgramCableEngine, CableCheckAndNotificationsRunOnTheEngine) {
     ASSERT_TRUE(stdfs::exists(demo + "/CMDATA.DBF")) << dump(p);
     const cadsim::ProjectSync first{demo, "in-0001", "IN"};
 
-    // The demo's first installation drawing has no CAD settings yet: no cables there.
-    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, first));
+    // A new installation drawing without its CAD settings yet: no cables there.
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0003", "IN"}));
     ASSERT_TRUE(p.service(716)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
 

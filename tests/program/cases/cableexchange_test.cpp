@@ -26,6 +26,7 @@ namespace stdfs = std::filesystem;
 // Board 01 of the demo's cabling system 010; two of its lines share a description.
 bool xchStructure(const std::string& demo) {
     dbf::Table t;
+    cablecase::ccWithoutDemoCables(demo);
     if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
              {"01001", "UV 1"}, {"0100101", "Licht"}, {"0100102", "Steckdosen"}, {"0100103", "Licht"}}) {
@@ -57,7 +58,6 @@ TEST(ProgramCableExchange, PlacedBoardSymbolsBecomeCableEndsAndEdsaNeedsItsChoos
     Program p("cableexchange", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(xchStructure(demo));
     xchPlacementSettings(p);
     p.setScript(std::string(kChooseDemo) +
@@ -113,7 +113,6 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
     Program p("cableexchangecopy", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(xchStructure(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"

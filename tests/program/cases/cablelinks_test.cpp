@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -86,6 +87,7 @@ TEST(ProgramCableLinks, ResultManagerButtonOpensTheLinkDialog) {
                 "  press PBOK\n"
                 "box 1\n");
     writeOldLinkTable(demo);
+    cablecase::ccWithoutDemoCables(demo);
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     // The project check has made the cable table.

@@ -68,7 +68,6 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     Program p(std::string("cablemanager-") + e.edition, e.edition);
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
@@ -108,8 +107,9 @@ TEST_P(ProgramCableManager, Service506OpensTheWindowAndOkTerminates) {
     EXPECT_TRUE(stored.count("OXCM_STAR"));
 }
 
-// A drawing without its settings record: the document manager's box, no
-// window, and control goes back to the CAD side with nothing stored.
+// A new installation drawing the CAD side has not set up yet (no settings
+// record): the document manager's box, no window, and control goes back to
+// the CAD side with nothing stored.
 TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) {
     Program p("cablemanager-refused");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -118,7 +118,7 @@ TEST(ProgramCableManagerRefusal, Service506WithoutDrawingSettingsOpensNoWindow) 
     p.setScript(std::string(kChooseDemo) + "box 1 Voreinstellungen\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0003", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     const auto shownClasses = classes(p);
     EXPECT_EQ(std::find(shownClasses.begin(), shownClasses.end(), "OXCMDIALOG"), shownClasses.end()) << dump(p);
@@ -138,7 +138,6 @@ TEST(ProgramCableManagerCables, NewCableAndAPickedRunAreStored) {
     Program p("cablemanager-cables");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"
@@ -197,7 +196,6 @@ TEST(ProgramCableManagerAddresses, LineInformationAndAddressUpdateJob) {
     Program p("cablemanager-lineinfo", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXCMDIALOG\n"

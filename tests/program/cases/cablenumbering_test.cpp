@@ -68,7 +68,6 @@ std::vector<std::string> cnumStored(const std::string& demo) {
 // answering after the demo is chosen; the window is closed at its end.
 void cnumOpen(Program& p, const std::string& script) {
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) + script);
     ASSERT_TRUE(p.start()) << p.problem();

@@ -43,6 +43,7 @@ std::vector<objects::OXIOBJECT> segRaceways() {
 }
 
 bool segStructure(const std::string& demo) {
+    ccWithoutDemoCables(demo);
     return ccItemRows(demo + "/CMSTRUCT.DBF", {{"01001", "UV 1"}, {"0100101", "Linie 1"}}, true);
 }
 
@@ -87,7 +88,6 @@ TEST(ProgramCableSegments, RoutingStoresTheRouteAndKillClosesAfterVis) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = segRaceways();
-    objects.insert(objects.begin(), demoDrawingSettings());
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
     ASSERT_TRUE(segStructure(demo));
     p.allowFile("OXIDB.IPC");

@@ -104,7 +104,6 @@ std::vector<std::string> ctrShown(Program& p) {
 void ctrOpen(Program& p, const std::string& button) {
     const std::string demo = p.layout().projects() + "/Demo";
     auto objects = ctrTransitions();
-    objects.insert(objects.begin(), demoDrawingSettings());
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), objects));
     ASSERT_TRUE(ccBoardWithTwoLines(demo));
     p.setScript(std::string(kChooseDemo) +
@@ -167,7 +166,7 @@ TEST(ProgramCableTransitions, TheFourTransitionButtonsAndTheVisJob) {
     const std::string row = "Linie 2-001;;;ohne Verlegungsart;0.00;";
     EXPECT_EQ(ctrShown(p), (std::vector<std::string>{
                                // The picked to end is current: its transition, no continuation yet.
-                               "OXCMDIALOG.LVCL=;Deckenleuchte;;;VON|;Deckenleuchte;;;NACH",
+                               "OXCMDIALOG.LVCL=;Deckenleuchte;Eingangshalle;;VON|;Deckenleuchte;;;NACH",
                                "OXCMDIALOG.LVLINKS=Steigepunkt 1;",
                                "OXCMDIALOG.PBLINKCONNECT=Verbinden ...",
                                // Raceway 01 of shaft 01 goes on upstairs only: the
@@ -254,7 +253,7 @@ TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
     EXPECT_EQ(ctrLabels(), (std::map<std::string, std::string>{{"1A0", "/"},
                                                            {"1A1", "Linie 1/.01"},
                                                            {"1A2", "/"},
-                                                           {"1A3", "/"},
+                                                           {"1A3", "/"}, {"1C0", "/"},
                                                            {"3T1", "/"},
                                                            {"3T2", "/"}}))
         << dump(p);

@@ -2,7 +2,9 @@
 // groups and CAD files, the building tree and a drawing's placed symbols.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawings/oxdwg.h"
@@ -51,13 +53,33 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     EXPECT_EQ(building.front(), "00101 Bürohaus");
     EXPECT_EQ(building.back(), "001010302 Büro 3");
 
-    // The first drawing's object database holds the symbols placed in it.
+    // Each installation drawing's object database holds its settings record,
+    // the symbols placed in it (lights and the board) and its routes.
+    for (const auto& [drawing, symbols, routes] :
+         {std::tuple{"in-0001", 5, 2}, std::tuple{"in-0002", 3, 1}}) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/" + drawing + ".TDB", dbf::Share::Shared)) << drawing;
+        std::map<std::string, int> kinds;
+        for (t.goTop(); !t.eof(); t.skip(1)) ++kinds[t.getString("RECID", true)];
+        EXPECT_EQ(kinds["V"], 1) << drawing;
+        EXPECT_EQ(kinds["S"], symbols) << drawing;
+        EXPECT_EQ(kinds["T"], routes) << drawing;
+    }
+    // The cabling system's lines and the cables on them, each over its routes.
+    EXPECT_EQ(items(demo + "/CMSTRUCT.DBF"),
+              (std::vector<std::string>{"01001 UV-EG", "0100101 Beleuchtung EG", "0100102 Steckdosen EG",
+                                        "01002 UV-OG", "0100201 Beleuchtung OG"}));
     {
         dbf::Table t;
-        ASSERT_TRUE(t.open(demo + "/in-0001.TDB", dbf::Share::Shared));
-        int symbols = 0;
-        for (t.goTop(); !t.eof(); t.skip(1)) symbols += t.getString("RECID", true) == "S";
-        EXPECT_EQ(symbols, 4);
+        ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Shared));
+        std::vector<std::string> cables;
+        for (t.goTop(); !t.eof(); t.skip(1))
+            cables.push_back(t.getString("DWG", true) + " " + t.getString("LINENR", true) + "/" +
+                             t.getString("KNR", true) + " " + t.getString("HFROM", true) + "-" +
+                             t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4));
+        EXPECT_EQ(cables, (std::vector<std::string>{"IN-0001 0101/0001 1C0-1A0 3.00", "IN-0001 0101/0002 1A0-1A1 3.00",
+                                                    "IN-0001 0101/0003 1A1-1A2 5.00", "IN-0001 0101/0004 1A2-1A3 5.00",
+                                                    "IN-0002 0201/0001 3C0-3A0 5.00", "IN-0002 0201/0002 3A0-3A1 5.00"}));
     }
 
     p.setScript(

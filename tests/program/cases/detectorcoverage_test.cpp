@@ -35,7 +35,6 @@ TEST(ProgramDetectorCoverage, UsEditionWritesDIntoTheDetectors) {
     Program p("bs5839coverage", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDrawingSettings(p.layout()));
     ASSERT_TRUE(fdcDefault(demo, "BS5839_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
@@ -69,7 +68,6 @@ TEST(ProgramDetectorCoverage, UkEditionLaysOutARoomByRegion) {
         Program p(std::string("bs5839layout") + c.region, "UK");
         ASSERT_TRUE(p.laidOut()) << p.problem();
         const std::string demo = p.layout().projects() + "/Demo";
-        ASSERT_TRUE(fdcDrawingSettings(p.layout()));
         ASSERT_TRUE(fdcDefault(demo, "BS5839_SYM", "00201010001"));
         ASSERT_TRUE(fdcDefault(demo, "BS5839_HEIGHT", "3.0"));
         const std::string startup = p.layout().temp() + "/MVLT_STARTUP.INI";
@@ -101,7 +99,6 @@ TEST(ProgramDetectorCoverage, GermanEditionOpensTheCoverageAreaDialog) {
     Program p("vdsvis");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDrawingSettings(p.layout()));
     ASSERT_TRUE(fdcDefault(demo, "VDSVIS_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");

@@ -47,7 +47,6 @@ TEST(ProgramExternalPoint, ReloadChoosesTheStoredPointAndOkWritesTheLink) {
     Program p("externalpoint");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +

@@ -24,9 +24,6 @@ inline std::string fdcOutline(double w, double h) {
     return r._XCDATA;
 }
 
-// The first installation drawing at the scale 1:1.
-inline bool fdcDrawingSettings(const demo::Layout& l) { return saveIntoDemoDrawing(l, {demoDrawingSettings()}); }
-
 // A text default in the project's defaults, after what the file holds.
 inline bool fdcDefault(const std::string& projectDir, const std::string& key, const std::string& value) {
     const std::string file = projectDir + "/OXDEFAULTS.INI";

@@ -43,7 +43,6 @@ TEST(ProgramFireDetectors, DemandDialogHandsTheCorridorLayoutToCad) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     ASSERT_TRUE(fdcCorridorRoom(demo + "/OXOBS.DBF"));
-    ASSERT_TRUE(fdcDrawingSettings(p.layout()));
     ASSERT_TRUE(fdcDefaultSymbol(demo));
     p.setScript(std::string(kChooseDemo) +
                 "dialog VDSBDIALOG\n"

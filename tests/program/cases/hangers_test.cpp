@@ -48,8 +48,8 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     const std::vector<cadsim::ObjectProperties> routes = {
-        {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}},
-        {{1, "oxITr"}, {2, "2B1"}, {102, "1"}, {432, "0001"}, {103, "50"}, {104, "50"}, {411, "4;0;0;0;1;3"}}};
+        {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}},
+        {{1, "oxITr"}, {2, "2B1"}, {102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}, {411, "4;0;0;0;1;3"}}};
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", routes));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(780)) << dump(p);

@@ -233,7 +233,6 @@ TEST_P(LuxomaRoundTripEditions, ServiceOpensTheDialog) {
     Program p(std::string("luxomaedition-") + GetParam(), GetParam());
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog LUXOMADIALOG\n"
                 "  show PBEXPORT\n"

@@ -25,7 +25,7 @@ bool linkDrawing(const demo::Layout& l) {
     objects::OXIOBJECT part;
     part.SETUPOBJECT(objects::OXI::KOBJECTTYPETR3D);
     part.READFROMOBJECTDATA(kLinkRacewayPart);
-    return saveIntoDemoDrawing(l, {demoDrawingSettings(), part});
+    return saveIntoDemoDrawing(l, {part});
 }
 
 std::string shownIn(Program& p, const std::string& control) {

@@ -17,7 +17,6 @@ TEST(ProgramNfpaDetectors, DemandHandsTheSquareLayoutToCad) {
     Program p("nfpademand");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDrawingSettings(p.layout()));
     ASSERT_TRUE(fdcDefaultSymbol(demo));
     ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
     p.setScript(std::string(kChooseDemo) +
@@ -48,7 +47,6 @@ TEST(ProgramNfpaDetectors, CoverageAreaIsWrittenIntoTheSelectedDetectors) {
     Program p("nfpacoverage");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(fdcDrawingSettings(p.layout()));
     ASSERT_TRUE(fdcDefault(demo, "VDSB_HEIGHT", "3.0"));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");

@@ -76,7 +76,6 @@ TEST(ProgramOpenings, ClashEnvelopeAnswersItsValues) {
 TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
     Program p("openingcreate");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     const std::string demo = p.layout().projects() + "/Demo";
     // The project works with the demo's library "Elektro".
     ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
@@ -146,7 +145,6 @@ TEST(ProgramOpenings, NewOpeningTakesItsSymbolFromTheChooser) {
 TEST(ProgramOpenings, EditedOpeningGoesBackToTheCadSide) {
     Program p("openingedit");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
     p.setScript(std::string(kChooseDemo) +

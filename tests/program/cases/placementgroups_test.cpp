@@ -93,7 +93,6 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
 TEST(PlacementGroups, GroupsAndRadiusOpenFromTheirServices) {
     Program p("placementgroupsopen", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXAUFTEILDIALOG\n"
                 "  show SLEHEIGHT\n"

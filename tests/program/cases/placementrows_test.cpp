@@ -41,7 +41,6 @@ TEST(PlacementRows, HeightFromTheStandardListAndTheHandOverInDecimalFeet) {
     Program p("placementrows", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(placementHeights(p.layout()));
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXREIHEDIALOG\n"
                 "  show SLEHEIGHT\n"

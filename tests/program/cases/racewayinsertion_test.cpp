@@ -22,7 +22,7 @@ namespace stdfs = std::filesystem;
 
 // The picked raceway: the 300 wide tray of the demo catalogue.
 const std::vector<cadsim::ObjectProperties> kInsertRaceway = {
-    {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}, {440, "STRAIGHT_VAR"}}};
+    {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}, {440, "STRAIGHT_VAR"}}};
 
 // Two leading entries, then the part record: 41 fields and seven per info line.
 void expectInsertAnswer(const std::vector<std::string>& p, const std::string& drawing) {

@@ -92,8 +92,8 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     const std::vector<cadsim::ObjectProperties> routes = {
-        {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}},
-        {{1, "oxITr"}, {2, "2B1"}, {102, "1"}, {432, "0001"}, {103, "50"}, {104, "50"}}};
+        {{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}},
+        {{1, "oxITr"}, {2, "2B1"}, {102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}}};
     ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", routes));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"1"}, drawing));
     ASSERT_TRUE(p.service(798)) << dump(p);
@@ -108,7 +108,7 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
     EXPECT_EQ(shown["CBVARIANTS"], "RKS 60 x 100|RKS 60 x 200|RKS 60 x 300") << dump(p);
     EXPECT_EQ(shown["LVPREF"], "Kabelrinnen mit Steigbögen|Gitterrinnen mit Steigbögen") << dump(p);
 
-    const std::string golden = "1;0001;100.00000;100.00000";
+    const std::string golden = "1;0001;0.10000;0.10000";
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
     ASSERT_EQ(handed->size(), 2u) << dump(p);
@@ -126,7 +126,7 @@ TEST(ProgramRacewayParts, Service798ChangesTheSizeOfTheSelectedRoutes) {
                 "  press PBCANCEL\n"
                 "box 1 Typumwandlung\n");
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "2"}, {432, "0002"}, {103, "100"}, {104, "100"}}}));
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"0"}, drawing));
     ASSERT_TRUE(p.service(798)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
@@ -185,22 +185,22 @@ TEST(ProgramRacewayParts, Service798TestsTypeChangesAgainstTheCatalogueGroups) {
     };
     using Props = cadsim::ObjectProperties;
     const std::vector<Case> cases = {
-        {"the same size again needs no test", Props{{102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}}, "",
-         "1;0001;150.00000;150.00000"},
+        {"the same size again needs no test", Props{{102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}}, "",
+         "1;0001;0.15000;0.15000"},
         {"another width of a type its group lists",
-         Props{{102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}}, "  set CBVARIANTS \"RKS 60 x 100\"\n",
-         "1;0001;50.00000;50.00000"},
+         Props{{102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}}, "  set CBVARIANTS \"RKS 60 x 100\"\n",
+         "1;0001;0.05000;0.05000"},
         {"another width of a type its group leaves out",
-         Props{{102, "2"}, {432, "0002"}, {103, "100"}, {104, "100"}}, "  set CBVARIANTS \"GR 35 x 100\"\n", ""},
+         Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}}, "  set CBVARIANTS \"GR 35 x 100\"\n", ""},
         {"another type its group lists",
-         Props{{102, "2"}, {432, "0002"}, {103, "100"}, {104, "100"}},
-         "  set CBPRODUCTS \"Kabelrinne RKS 60\"\n", "1;0001;50.00000;50.00000"},
+         Props{{102, "2"}, {432, "0002"}, {103, "0.1"}, {104, "0.1"}},
+         "  set CBPRODUCTS \"Kabelrinne RKS 60\"\n", "1;0001;0.05000;0.05000"},
         {"old type 0 takes a new system's first product and size", Props{{102, "0"}},
-         "  set CBSYSTEMS Kabelrinnen\n", "1;0001;50.00000;50.00000"},
+         "  set CBSYSTEMS Kabelrinnen\n", "1;0001;0.05000;0.05000"},
         {"no group for the old type", Props{{102, "5"}, {103, "0.1"}, {104, "0.1"}},
          "  set CBSYSTEMS Kabelrinnen\n", ""},
-        {"a new product's first size", Props{{102, "1"}, {432, "0001"}, {103, "50"}, {104, "50"}},
-         "  set CBPRODUCTS \"Gitterrinne GR 35\"\n", "2;0002;50.00000;50.00000"},
+        {"a new product's first size", Props{{102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}},
+         "  set CBPRODUCTS \"Gitterrinne GR 35\"\n", "2;0002;0.05000;0.05000"},
     };
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     std::string last;

@@ -115,7 +115,7 @@ TEST(ProgramRacewayRouter, Service792LaysPartsAndServesTheCadSide) {
     EXPECT_EQ(a.parameters[3], "90");
     EXPECT_EQ(a.parameters[4], "2.50");
     EXPECT_EQ(std::vector<std::string>(a.parameters.begin() + 5, a.parameters.end()),
-              (std::vector<std::string>{"0", "1", "0001", "0", "100.0000", "100.0000", "STRAIGHT_VAR"}));
+              (std::vector<std::string>{"0", "1", "0001", "0", "0.1000", "0.1000", "STRAIGHT_VAR"}));
     const std::string straightStart = a.parameters[2];
 
     // Drawn to its end; then back one step.

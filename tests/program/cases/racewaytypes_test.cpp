@@ -169,7 +169,7 @@ TEST(ProgramRacewayTypes, Service783AnswersOneStepOfAnInstallationLine) {
     ASSERT_TRUE(p.service(783)) << dump(p);
     a = cad.readAnswer();
     EXPECT_EQ(a.status, "JOB") << dump(p);
-    const std::vector<std::string> stop = {"3", "1", "0001", "2", "150.0000", "150.0000", "2,5", "TEE_1"};
+    const std::vector<std::string> stop = {"3", "1", "0001", "2", "0.1500", "0.1500", "2,5", "TEE_1"};
     EXPECT_EQ(a.parameters, stop) << dump(p);
 
     // Opened again: the stored choices, sent as they are by "Fortsetzen".
@@ -260,8 +260,8 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
-        "OXIDB.IPC", {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, "150"}, {104, "150"}, {440, "TEE_1"}},
-                      {{1, "oxITr"}, {2, "R2"}, {102, "2"}, {432, "0002"}, {103, "50"}, {104, "50"}, {339, "1"}}}));
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "R1"}, {102, "1"}, {432, "0001"}, {103, "0.15"}, {104, "0.15"}, {440, "TEE_1"}},
+                      {{1, "oxITr"}, {2, "R2"}, {102, "2"}, {432, "0002"}, {103, "0.05"}, {104, "0.05"}, {339, "1"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
     ASSERT_TRUE(p.service(739)) << dump(p);
     const auto a = cad.readAnswer();
@@ -271,7 +271,7 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
     EXPECT_EQ(racewayDefault(demo, "001"), "002");
 
     // The routes handed back and their database records.
-    const std::vector<std::string> want = {"1", "0001", "150.00000", "150.00000", "TEE_1", "0"};
+    const std::vector<std::string> want = {"1", "0001", "0.15000", "0.15000", "TEE_1", "0"};
     const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
     ASSERT_TRUE(handed.has_value()) << dump(p);
     ASSERT_EQ(handed->size(), 2u) << dump(p);
@@ -305,7 +305,7 @@ TEST(ProgramRacewayTypes, Service739SpecifiesTheSelectedRoutes) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
     // The drawing's database, once the program has let go of it.
-    const std::string golden = "1;0001;150.00000;150.00000;TEE_1;0";
+    const std::string golden = "1;0001;0.15000;0.15000;TEE_1;0";
     // Only the two selected routes change; the demo's own routes keep theirs.
     const auto records = racewayRecords(demo + "/in-0001.TDB");
     EXPECT_EQ(records.at("R1"), golden);

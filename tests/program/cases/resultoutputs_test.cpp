@@ -11,6 +11,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -21,6 +22,7 @@ namespace stdfs = std::filesystem;
 // A distributor with one line in the demo's cabling system 010.
 void outputsStructure(const std::string& project) {
     dbf::Table t;
+    cablecase::ccWithoutDemoCables(project);
     ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
     for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
              {"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
@@ -59,7 +61,7 @@ bool outputsDrawing(const demo::Layout& l) {
     from.READFROMOBJECTDATA("0002|1A0\r\n0003|00201010001\r\n");
     to.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
     to.READFROMOBJECTDATA("0002|1A1\r\n0003|00201010001\r\n");
-    return saveIntoDemoDrawing(l, {demoDrawingSettings(), from, to});
+    return saveIntoDemoDrawing(l, {from, to});
 }
 
 TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) {

@@ -1,6 +1,6 @@
 // The room book in the running program: the result manager's "Raumbuch ..."
 // on the demo project writes OXRZ.DBF from the demo drawing, whose symbols
-// lie in two rooms of the ground floor; the room book dialog (all marked,
+// lie in three rooms of the ground floor; the room book dialog (all marked,
 // OK) completes the rows, then the report dialog's notice follows while the
 // output lists are not in the program.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,28 +25,9 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Two symbols in the entrance hall and one in office 1; the demo's fourth
-// symbol stays without a room.
-bool roomBookDrawing(const demo::Layout& l) {
-    std::vector<objects::OXIOBJECT> objects = {demoDrawingSettings()};
-    const std::pair<const char*, const char*> placed[] = {
-        {"1A0", "010201"}, {"1A1", "010201"}, {"1A2", "010202"}};
-    for (const auto& [handle, room] : placed) {
-        objects::OXIOBJECT o;
-        o.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM).SETUPPROPS();
-        o.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, handle);
-        o.SETPROPVALUE(objects::OXI::KPROPSYMOZ, "00201010001");
-        o.SETPROPVALUE(objects::OXI::KPROPOB3OZ, room);
-        o.SETPROPVALUE(21, "UV-EG-1");
-        objects.push_back(o);
-    }
-    return saveIntoDemoDrawing(l, objects);
-}
-
 TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     Program p("roombook", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(roomBookDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
@@ -62,17 +44,15 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
 
-    // The room book dialog showed the building of the two rooms and the
-    // entry for the demo's symbol without a room.
+    // The room book dialog showed the building with the rooms of the demo
+    // drawing's symbols.
     const auto dialogs = p.shown("dialog");
     ASSERT_NE(std::find_if(dialogs.begin(), dialogs.end(), [](const auto& d) { return d.at(1) == "OXMRBDIALOG"; }),
               dialogs.end())
         << dump(p);
     bool rooms = false, kinds = false;
     for (const auto& c : p.shown("control")) {
-        if (c.at(2) == "TVOBS" && c.at(3).find("Bürohaus") != std::string::npos &&
-            c.at(3).find("<ohne>") != std::string::npos)
-            rooms = true;
+        if (c.at(2) == "TVOBS" && c.at(3).find("Bürohaus") != std::string::npos) rooms = true;
         if (c.at(2) == "CBTYPE" && c.at(3).find("Räume") != std::string::npos) kinds = true;
     }
     EXPECT_TRUE(rooms) << dump(p);
@@ -90,10 +70,13 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
         rows.push_back(std::string(t.getLogical("ACTIVE") ? "active" : "-") + "|" + t.getString("OBOZ", true) + "|" +
                        t.getString("ROOMDESCR1", true) + "|" + t.getString("CMLINE", true) + "|" +
                        t.getString("CADDWG", true));
-    EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle|UV-EG-1|IN-0001",
-                                              "active|010201|Eingangshalle|UV-EG-1|IN-0001",
-                                              "active|010202|Büro 1|UV-EG-1|IN-0001",
-                                              "active|0|<ohne>||IN-0001"}))
+    // The board and two lights in the entrance hall, a light in each office;
+    // the lights with their cable-manager line.
+    EXPECT_EQ(rows, (std::vector<std::string>{"active|010201|Eingangshalle||IN-0001",
+                                              "active|010201|Eingangshalle|0101|IN-0001",
+                                              "active|010201|Eingangshalle|0101|IN-0001",
+                                              "active|010202|Büro 1|0101|IN-0001",
+                                              "active|010203|Büro 2|0101|IN-0001"}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -111,7 +94,6 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
 TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
     Program p("roombooklocked", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(roomBookDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string book = demo + "/OXRZ.DBF";
     p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
@@ -184,7 +166,8 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
     for (t.goTop(); !t.eof(); t.skip())
         rows.push_back(std::string(t.getLogical("ACTIVE") ? "active" : "-") + "|" + t.getString("OBOZ", true) + "|" +
                        t.getString("ROOMDESCR1", true) + "|" + t.getString("OB_R", true));
-    EXPECT_EQ(rows, (std::vector<std::string>{"-|||010201", "-|||010201", "-|||010202", "-|||"})) << dump(p);
+    EXPECT_EQ(rows, (std::vector<std::string>{"-|||010201", "-|||010201", "-|||010201", "-|||010202", "-|||010203"}))
+        << dump(p);
     const auto pictures = p.keepPictures();
     EXPECT_NE(std::find_if(pictures.begin(), pictures.end(),
                            [](const std::string& f) { return f.find("OXMRBDIALOG") != std::string::npos; }),
@@ -201,6 +184,7 @@ TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
     const std::string demo = p.layout().projects() + "/Demo";
     {
         dbf::Table t;
+        cablecase::ccWithoutDemoCables(demo);
         ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
     }
     p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo +

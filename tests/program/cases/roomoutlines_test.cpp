@@ -57,7 +57,8 @@ bool roomsZoneLevels(const demo::Layout& l) {
     return true;
 }
 
-// Two offices with outlines and heights, a zone around them.
+// Two offices with outlines and heights of their own, a zone around them,
+// the building's other rooms without outlines.
 bool roomsAndZoneRows(const std::string& table) {
     dbf::Table t;
     if (!t.open(table, dbf::Share::Exclusive)) return false;
@@ -70,7 +71,8 @@ bool roomsAndZoneRows(const std::string& table) {
         } else if (oz == "001010203") {
             EXPECT_TRUE(t.putMemo("DATA", roomOutline(10000, 0, 10000, 5000) + roomHeight("2.75")));
         } else {
-            continue;
+            // The other rooms lose the demo's outlines: these two are the case's.
+            EXPECT_TRUE(t.putMemo("DATA", ""));
         }
         if (!t.commit()) return false;
     }
@@ -86,10 +88,6 @@ bool roomsAndZoneRows(const std::string& table) {
     const std::string index = table.substr(0, table.size() - 4) + "IX1.NTX";
     return t.createIndex(index, "OZ");
 }
-
-// The first installation drawing gets its settings record: the building
-// "01" at the scale 1:1.
-bool roomsDrawingSettings(const demo::Layout& l) { return saveIntoDemoDrawing(l, {demoDrawingSettings()}); }
 
 // The data text of a building item as the table holds it.
 std::string roomsItemData(const std::string& table, const std::string& oz) { return itemDataOf(table, oz); }
@@ -109,7 +107,6 @@ TEST(ProgramRooms, RoomServicesOnTheDemoBuilding) {
     const std::string table = demo + "/OXOBS.DBF";
     ASSERT_TRUE(roomsZoneLevels(p.layout()));
     ASSERT_TRUE(roomsAndZoneRows(table));
-    ASSERT_TRUE(roomsDrawingSettings(p.layout()));
     p.setScript(kRoomsScript);
     for (const char* f : {"OXGM.RP", "RPDATA.CAD", "OXRP.RP"}) p.allowFile(f);
     ASSERT_TRUE(p.start()) << p.problem();

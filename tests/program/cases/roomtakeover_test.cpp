@@ -29,7 +29,7 @@ bool takeoverDrawing(const demo::Layout& l) {
     socket.SETPROPVALUE(objects::OXI::KPROPCADHANDLE, "4F");
     socket.SETPROPVALUE(objects::OXI::KPROPOB3OZ, "010202");
     socket.SETPROPVALUE(objects::OXI::KPROPCONVAL, "250");
-    return saveIntoDemoDrawing(l, {demoDrawingSettings(), socket});
+    return saveIntoDemoDrawing(l, {socket});
 }
 
 void takeoverColours(const demo::Layout& l) {
@@ -106,9 +106,13 @@ TEST_P(ProgramRoomTakeover, PicksAnswerAndLoadMapOnTheDemoProject) {
     answer = cad.readAnswer();
     EXPECT_EQ(answer.status, "JOB") << dump(p);
     EXPECT_TRUE(answer.parameters.empty()) << dump(p);
-    // Lighting only is on at first: the socket counts for no room.
+    // Lighting only is on at first: the socket counts for no room, the demo's
+    // lights count for theirs (two of 58 W in the 48 m² entrance hall).
     const std::string dat = testsupport::readAll(demo + "/OXEA.DAT");
-    EXPECT_EQ(dat.find("[Mode]\r\nLoadPerArea=1\r\n[Devices]\r\nHowMany=0\r\n"), 0u) << dat;
+    EXPECT_EQ(dat.find("[Mode]\r\nLoadPerArea=1\r\n[Regions]\r\n010201_Load_inst=0.116\r\n010201=3\r\n"), 0u) << dat;
+    EXPECT_NE(dat.find("010201_Area=48\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("010203_Load_inst=0.058\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[Devices]\r\nHowMany=0\r\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("[Legend]\r\nActive=1\r\nHowMany=6\r\nLevel1_Color=3\r\nLevel1_Load=0.00\r\n"),
               std::string::npos)
         << dat;

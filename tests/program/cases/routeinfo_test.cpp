@@ -14,6 +14,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "tests/program/demodrawing.h"
+#include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,6 +25,7 @@ namespace stdfs = std::filesystem;
 // Board 01 of the demo's cabling system 010 with one line.
 bool routeInfoStructure(const std::string& demo) {
     dbf::Table t;
+    cablecase::ccWithoutDemoCables(demo);
     if (!t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}})) return false;
     for (const auto& [oz, descr] :
          std::vector<std::pair<std::string, std::string>>{{"01001", "UV 1"}, {"0100101", "Licht"}}) {
@@ -80,7 +82,6 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     Program p("routeinfo");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -135,6 +136,60 @@ TEST(ProgramRouteInfo, Service720ShowsTheCablesAndEvaluatesTheTray) {
     EXPECT_TRUE(stored.count("TRINFO_GRAPH_SPACED"));
 }
 
+// The route a user sizes in the part dialog from the demo catalogue
+// (300 mm tray) gets route information at that width: the tray page starts
+// at 300 and "Ende" passes the width check and keeps the page's settings.
+TEST(ProgramRouteInfo, ARouteSizedFromTheDemoCatalogueIsEvaluatedAtItsWidth) {
+    Program p("routeinfo-sized");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(routeInfoStructure(demo));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog RWPROPSDIALOG\n"
+                "  set CBVARIANTS \"RKS 60 x 300\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(routeInfoCables(demo));
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "1"}, {432, "0001"}, {103, "0.05"}, {104, "0.05"}}}));
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"1"}, drawing));
+    ASSERT_TRUE(p.service(798)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    const auto handed = cadsim::CadSim::readObjects("OXICAD.IPC");
+    ASSERT_TRUE(handed.has_value()) << dump(p);
+    ASSERT_EQ(handed->size(), 1u) << dump(p);
+    std::map<int, std::string> sized;
+    for (const auto& [tag, value] : handed->front()) sized[tag] = value;
+    EXPECT_EQ(sized[103], "0.15000");
+    EXPECT_EQ(sized[104], "0.15000");
+
+    // The CAD side selects the route as it was handed back.
+    ASSERT_TRUE(cadsim::CadSim::writeObjects(
+        "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, sized[102]}, {103, sized[103]}, {104, sized[104]}}}));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog TRINFODIALOG\n"
+                "  show TABINFO\n"
+                "  show SLEWIDTHTRAY\n"
+                "  show ERRMSG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, drawing));
+    ASSERT_TRUE(p.service(720)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    std::map<std::string, std::string> shown;
+    for (const auto& c : p.shown("control")) shown[c.at(2)] = c.size() > 3 ? unescape(c.at(3)) : "";
+    EXPECT_EQ(shown["TABINFO"], "KUM|DETAILS|GRAPH") << dump(p);
+    EXPECT_EQ(shown["SLEWIDTHTRAY"], "300") << dump(p);
+    EXPECT_EQ(shown["ERRMSG"], "") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(routeInfoDefaults(demo)["TRINFO_GRAPH_LAYER"], "1");
+}
+
 // Escape on the tray page keeps the stored defaults; a route of a product
 // that is neither tray nor trunking gets the two list tabs. Both answer
 // "TERMINATE".
@@ -142,7 +197,6 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     Program p("routeinfo-escape");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -179,9 +233,9 @@ TEST(ProgramRouteInfo, EscapeSavesNothingAndOtherProductsHaveTwoTabs) {
     EXPECT_EQ(stored["TRINFO_GRAPH_SPARE"], "25.0");
 }
 
-// A trunking product (widths in metres) added to the demo catalogue: its
-// route gets the trunk page with the size at the variant's position and the
-// fill of both cables.
+// A trunking product added to the demo catalogue in its millimetres: its
+// route (widths in metres) gets the trunk page with the size at the
+// variant's position and the fill of both cables.
 TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     Program p("routeinfo-trunk");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -192,13 +246,12 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
              {"SYSTEM2", "Products", "1"},         {"SYSTEM2_1", "DESCR", "Kanal BRK"},
              {"SYSTEM2_1", "ID", "0003"},          {"SYSTEM2_1", "ClassID", "2"},
              {"SYSTEM2_1", "Variants", "2"},       {"SYSTEM2_1", "V1_DESCR", "BRK 40 x 60"},
-             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "0.06"},
-             {"SYSTEM2_1", "V1_H", "0.04"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
-             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "0.11"},
-             {"SYSTEM2_1", "V2_H", "0.06"}})
+             {"SYSTEM2_1", "V1_ID", "3"},          {"SYSTEM2_1", "V1_W", "60"},
+             {"SYSTEM2_1", "V1_H", "40"},          {"SYSTEM2_1", "V2_DESCR", "BRK 60 x 110"},
+             {"SYSTEM2_1", "V2_ID", "3"},          {"SYSTEM2_1", "V2_W", "110"},
+             {"SYSTEM2_1", "V2_H", "60"}})
         ASSERT_TRUE(profile::writeString(catalogue, section, key, value));
     profile::clearCache();
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     ASSERT_TRUE(routeInfoStructure(demo));
     p.allowFile("OXIDB.IPC");
     p.setScript(std::string(kChooseDemo) +
@@ -213,7 +266,7 @@ TEST(ProgramRouteInfo, Service720ShowsTheTrunkPage) {
     auto& cad = p.cad();
     ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(routeInfoCables(demo));
-    // Route widths are metres, as the route section dialog writes them: 0.055 to each side is the 0.11 size.
+    // Route widths are metres, as the route section dialog writes them: 0.055 to each side is the 110 mm size.
     ASSERT_TRUE(cadsim::CadSim::writeObjects(
         "OXIDB.IPC", {{{1, "oxITr"}, {2, "2B0"}, {102, "3"}, {103, "0.055"}, {104, "0.055"}}}));
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));

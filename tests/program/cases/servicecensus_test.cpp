@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cadlink/dispatchtable.h"
-#include "tests/program/demodrawing.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -110,8 +109,6 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
     Program p("census");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    // The demo drawing with its settings, as the CAD side leaves it.
-    ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings()}));
     // What the services hand the CAD side there: the selection, the object
     // and block answers, the region file, the fitting result, the library
     // overview, and the tag work table a cancelled tag dialog leaves.

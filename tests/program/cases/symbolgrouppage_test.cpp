@@ -1,5 +1,5 @@
 // The symbol manager's group page in the running program: the CAD side
-// opens the window with service 701 on the demo symbol library, a group's
+// opens the window with service 701 on the demo's user library, a group's
 // applications are chosen anew with "Wählen ...", the library page shows
 // the system layers, "Update ..." answers, "Ende" answers
 // "TERMINATE" and the group's memo in the library tree table lists them.
@@ -18,25 +18,6 @@ namespace {
 
 using List = std::vector<std::string>;
 
-// A library of the user's own (the demo's libraries are protected) with one group.
-bool addOwnLibrary(const std::string& table) {
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Exclusive)) return false;
-    const std::string index = std::filesystem::path(table).replace_filename("OXSLGRIX1.NTX").string();
-    if (std::filesystem::exists(index) && !t.openIndex(index)) return false;
-    const std::vector<std::pair<std::string, std::string>> items = {
-        {"001004", "Eigene"}, {"00100401", "Eigene Gruppe"}, {"0010040101", "Eigene Leuchten"}};
-    for (const auto& [oz, descr] : items) {
-        if (!t.appendBlank()) return false;
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        EXPECT_TRUE(t.putMemo("DATA", oz == "0010040101" ? "004010\r\n" : ""));
-        if (!t.commit()) return false;
-    }
-    t.close();
-    return true;
-}
-
 std::string groupMemo(const std::string& table, const std::string& oz) {
     dbf::Table t;
     if (!t.open(table, dbf::Share::Shared)) return "<no table>";
@@ -49,12 +30,12 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     Program p("symbolgrouppage");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    // The demo's user library (the demo library itself is protected).
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
     const std::string table = p.layout().data() + "/METADATA/OXSLGR.DBF";
-    ASSERT_TRUE(addOwnLibrary(table));
     p.setScript(std::string(kChooseDemo) +
                 "dialog SYMMANDIALOG\n"
-                "  set TVOBS 0040101\n"
+                "  set TVOBS 0030101\n"
                 "  show LBAPP\n"
                 "  press PBADDAPP\n"
                 "  show LBAPP\n"
@@ -87,7 +68,8 @@ TEST(SymbolGroupPage, ApplicationsChosenOnTheGroupPageReachTheTable) {
     ASSERT_EQ(boxes.size(), 1u) << dump(p);
     EXPECT_NE(boxes[0][2].find("z.Z. sind keine Update-Daten"), std::string::npos) << dump(p);
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OSYSTEMPICKMULTIPLEDIALOG"})) << dump(p);
-    EXPECT_EQ(groupMemo(table, "0010040101"), "004010\r\n004020\r\n") << dump(p);
+    // The group keeps its layer, type and tag; its applications gained "Steckdosen".
+    EXPECT_EQ(groupMemo(table, "0010030101"), "002001001\r\n003001001\r\n004010\r\n004020\r\n005001\r\n") << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 

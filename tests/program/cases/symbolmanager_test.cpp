@@ -1,6 +1,7 @@
 // The symbol manager in the running program: the CAD side opens it with
-// service 701, a symbol's short text is changed, "Ende" answers
-// "TERMINATE"; the next opening starts where the last one ended.
+// service 701, the short text of a symbol of the demo's user library (the
+// library a user may edit, beside the protected demo library) is changed,
+// "Ende" answers "TERMINATE"; the next opening starts where the last one ended.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,16 +28,18 @@ std::string storedText(const std::string& table, const std::string& oz) {
     return "<no record>";
 }
 
-TEST(SymbolManager, Service701EditsTheDemoLibraryAndRemembersTheGroup) {
+TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     Program p("symbolmanager");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    // The project works on the user library: the manager starts there and
+    // remembers the group within it.
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
     p.setScript(std::string(kChooseDemo) +
                 "dialog SYMMANDIALOG\n"
-                "  set TVOBS 0020101\n"
-                "  set LVSYMS Einbauleuchte\n"
-                "  set SLEDESCR \"Einbauleuchte rund\"\n"
+                "  set TVOBS 0030101\n"
+                "  set LVSYMS Wandleuchte\n"
+                "  set SLEDESCR \"Wandleuchte rund\"\n"
                 "  press PBCLOSE\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -47,7 +50,8 @@ TEST(SymbolManager, Service701EditsTheDemoLibraryAndRemembersTheGroup) {
     EXPECT_EQ(a.status, "TERMINATE") << dump(p);
     EXPECT_TRUE(a.parameters.empty()) << dump(p);
     const std::string table = p.layout().data() + "/METADATA/OXSL.DBF";
-    EXPECT_EQ(storedText(table, "00201010002"), "Einbauleuchte rund") << dump(p);
+    EXPECT_EQ(storedText(table, "00301010002"), "Wandleuchte rund") << dump(p);
+    EXPECT_EQ(storedText(table, "00201010002"), "Einbauleuchte") << "the protected library" << dump(p);
 
     // The next opening starts on the group it ended on, with its first symbol.
     p.setScript("dialog SYMMANDIALOG\n"
@@ -63,8 +67,8 @@ TEST(SymbolManager, Service701EditsTheDemoLibraryAndRemembersTheGroup) {
         if (c.size() > 3 && c[2] == "LVSYMS") rows = c[3];
         if (c.size() > 3 && c[2] == "SLEBLOCK") cell = c[3];
     }
-    EXPECT_NE(rows.find("Einbauleuchte rund"), std::string::npos) << rows << dump(p);
-    EXPECT_EQ(cell, "DL1") << "the group's first symbol" << dump(p);
+    EXPECT_NE(rows.find("Wandleuchte rund"), std::string::npos) << rows << dump(p);
+    EXPECT_EQ(cell, "PL1") << "the group's first symbol" << dump(p);
     EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "SYMMANDIALOG"})) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

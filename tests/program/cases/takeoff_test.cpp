@@ -30,7 +30,7 @@ bool takeoffDrawing(const demo::Layout& l) {
     matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS, mask.OZINTERN2EXTERN("01  0010 "));
     matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS + 1, "Einbauleuchte LED 1x20W");
     matObject.SETPROPVALUE(objects::OXI::KPROPMSPECS + 2, "1");
-    return saveIntoDemoDrawing(l, {demoDrawingSettings(), matObject});
+    return saveIntoDemoDrawing(l, {matObject});
 }
 
 long recordsOf(const std::string& table) {

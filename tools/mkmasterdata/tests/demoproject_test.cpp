@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "testsupport/testsupport.h"
 #include "tools/mkmasterdata/builder.h"
@@ -39,5 +40,43 @@ TEST(DemoProject, KeepsALibraryTheProjectAlreadyChose) {
     tamo::profile::clearCache();
     EXPECT_EQ(tamo::profile::getString(project / "MVLT.INI", "SymLib", "Current", ""), "003");
 }
+
+// Each edition finds the bill of quantities' settings (the OZ mask above all)
+// in the table it reads; the German currency stays out of the English ones.
+struct SettingsCase {
+    const char* edition;
+    const char* table;
+    const char* other;
+    const char* currency;
+};
+
+class DemoProjectSettings : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(DemoProjectSettings, LieInTheTableTheEditionReads) {
+    const SettingsCase c = GetParam();
+    tamo::testsupport::TempFolder dir("demoproject");
+    const stdfs::path project = dir.path() / "Demo";
+    stdfs::create_directories(project);
+    ASSERT_TRUE(tamo::masterdata::buildDemoProject(kDemoSource, project.string(), c.edition));
+    tamo::dbf::Table t;
+    ASSERT_TRUE(t.open((project / c.table).string(), tamo::dbf::Share::Shared));
+    ASSERT_EQ(t.lastRec(), 1u);
+    t.goTo(1);
+    EXPECT_EQ(t.getString("OZMASKE", true), "1122PPPPI");
+    EXPECT_EQ(t.getString("PBEZ", true), "Bürohaus");
+    EXPECT_EQ(t.getString("CURBASE", true), c.currency);
+    t.close();
+    tamo::dbf::Table other;
+    if (stdfs::exists(project / c.other)) {
+        ASSERT_TRUE(other.open((project / c.other).string(), tamo::dbf::Share::Shared));
+        EXPECT_EQ(other.lastRec(), 0u) << c.other;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
+                         ::testing::Values(SettingsCase{"DE", "KXSET.DBF", "PROJECT.DBF", "EUR"},
+                                           SettingsCase{"US", "PROJECT.DBF", "KXSET.DBF", ""},
+                                           SettingsCase{"UK", "PROJECT.DBF", "KXSET.DBF", ""}),
+                         [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace

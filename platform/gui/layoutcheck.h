@@ -1,0 +1,36 @@
+#pragma once
+// A check of a dialog as it is laid out: every control whose text does not
+// fit it, every list-view column whose header text is cut, every control
+// that reaches outside the dialog and every pair of sibling controls that
+// overlap. It measures the widgets as built (their fonts, their current
+// captions, the widths of the columns) and never shows the dialog.
+//
+// Frames (group boxes, tab controls) surround other controls by design and
+// count as overlapping only with another frame they cut across (frames that
+// share an edge line do not); a control
+// the resource hides is shown in place of another by the dialog's logic, so
+// it overlaps nothing.
+#include <string>
+#include <vector>
+
+namespace tamo::gui {
+
+class Dialog;
+
+struct LayoutFinding {
+    enum class What { Text, Header, Outside, Overlap };
+    What what = What::Text;
+    std::string resource;   // dialog resource name
+    std::string control;    // control name; "FIRST / SECOND" for an overlapping pair
+    std::string text;       // the text concerned (caption, column header)
+    std::string detail;     // what was measured, e.g. "needs 62 px, has 51 px"
+};
+
+// "text", "header", "outside", "overlap".
+const char* layoutWhatName(LayoutFinding::What what);
+// One line: resource, control, what, text, detail.
+std::string describe(const LayoutFinding& f);
+
+std::vector<LayoutFinding> checkLayout(const Dialog& dialog);
+
+} // namespace tamo::gui

@@ -1,0 +1,165 @@
+#include "platform/gui/dialog.h"
+#include "platform/gui/layoutcheck.h"
+#include "gui_test_util.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tamo::gui;
+using guitest::GuiTest;
+
+namespace {
+
+std::shared_ptr<const DialogResource> resource(const std::string& text)
+{
+    return std::make_shared<const DialogResource>(parseDialogResource(text, "LAYOUTTESTWIN.dlg"));
+}
+
+// "what control" of every finding, sorted.
+std::vector<std::string> found(const Dialog& d)
+{
+    std::vector<std::string> out;
+    for (const auto& f : checkLayout(d)) {
+        EXPECT_EQ(f.resource, "LAYOUTTESTWIN");
+        out.push_back(std::string(layoutWhatName(f.what)) + " " + f.control);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const char* kFixture = R"(DIALOG LAYOUTTESTWIN 0 0 200 150 "Layout"
+FONT "MS Sans Serif" 8
+100 FIXEDTEXT FTFITS "Name:" 4 4 40 10
+101 FIXEDTEXT FTCUT "Bezeichnung der Ausführungsart:" 4 16 40 8
+102 PUSHBUTTON PBFITS "Import ..." 4 28 34 12
+103 PUSHBUTTON PBCUT "Verteiler-Generierung ..." 38 28 40 12
+104 CHECKBOX CBCUT "Kabelzug geschossübergreifend" 4 44 60 10
+105 RADIOBUTTON RBFITS "Rauchmelder" 4 56 66 10
+106 PUSHBUTTON PBOUTSIDE "Linien-Filter ..." 150 140 60 12
+107 EDIT SLEONE "" 100 4 40 12
+108 EDIT SLETWO "" 100 15 40 12
+109 EDIT SLEHIDDEN "" 100 4 40 12 HIDDEN
+110 GROUPBOX GBOUTER "Rahmen:" 96 30 100 40
+111 EDIT SLEINSIDE "" 100 44 40 12
+112 GROUPBOX GBSTACKED "" 96 68 100 20
+113 GROUPBOX GBCROSSING "" 150 20 40 30
+114 PUSHBUTTON PBCOPY "&Kopieren" 4 70 24 12 BITMAP=KXBMPCOPY
+115 PUSHBUTTON PBTOUCHING "Export ..." 28 70 40 12
+)";
+
+} // namespace
+
+TEST_F(GuiTest, LayoutCheckNamesEachTextCutControlOutsideAndOverlap)
+{
+    Dialog dlg(nullptr, resource(kFixture));
+    EXPECT_EQ(found(dlg), (std::vector<std::string>{
+                              "outside PBOUTSIDE",
+                              "overlap GBOUTER / GBCROSSING",
+                              "overlap SLEONE / SLETWO",
+                              "text CBCUT",
+                              "text FTCUT",
+                              "text PBCUT",
+                          }));
+    for (const auto& f : checkLayout(dlg)) {
+        if (f.control == "PBCUT") {
+            EXPECT_EQ(f.text, "Verteiler-Generierung ...");
+            EXPECT_NE(f.detail.find("width needs"), std::string::npos) << f.detail;
+            EXPECT_NE(describe(f).find("LAYOUTTESTWIN PBCUT text \"Verteiler-Generierung ...\""), std::string::npos);
+        }
+    }
+}
+
+TEST_F(GuiTest, LayoutCheckMeasuresTheCaptionShownNow)
+{
+    Dialog dlg(nullptr, resource(kFixture));
+    dlg.control("PBCUT")->setCaption("OK");
+    dlg.control("FTFITS")->setCaption("Name of the manufacturer of the fitting:");
+    auto got = found(dlg);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "text PBCUT"), 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "text FTFITS"), 1);
+}
+
+TEST_F(GuiTest, ControlsThatTouchInDialogUnitsTouchInPixels)
+{
+    // 4 + 34 = 38: the two buttons meet; a position and a size rounded on
+    // their own would put them one pixel into each other.
+    Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 100 248 \"T\"\n"
+                                 "100 PUSHBUTTON PBA \"A\" 4 103 34 12\n"
+                                 "101 PUSHBUTTON PBB \"B\" 38 103 33 12\n"
+                                 "102 PUSHBUTTON PBC \"C\" 4 115 34 12\n"
+                                 "103 PUSHBUTTON PBLAST \"D\" 2 236 60 12\n"));
+    const Rect a = dlg.control("PBA")->geometry(), b = dlg.control("PBB")->geometry(),
+               c = dlg.control("PBC")->geometry(), last = dlg.control("PBLAST")->geometry();
+    EXPECT_EQ(a.x + a.w, b.x);
+    EXPECT_EQ(a.y + a.h, c.y);
+    // A button on the dialog's bottom edge ends on it.
+    EXPECT_EQ(last.y + last.h, dlg.window()->height());
+    EXPECT_TRUE(found(dlg).empty());
+}
+
+TEST_F(GuiTest, BitmapButtonShowsItsBitmapAloneAndKeepsItsCaption)
+{
+    Dialog dlg(nullptr, resource(kFixture));
+    auto& b = dlg.get<Button>("PBCOPY");
+    EXPECT_EQ(b.caption(), "&Kopieren");
+    auto* qb = static_cast<QPushButton*>(b.widget());
+    EXPECT_TRUE(qb->property(kBitmapOnlyProperty).toBool());
+    EXPECT_FALSE(dlg.get<Button>("PBTOUCHING").widget()->property(kBitmapOnlyProperty).toBool());
+    // Drawn: the bitmap in the middle, no letter of the caption beside it.
+    const QImage img = qb->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    auto darkColumns = [&](int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 2; y < img.height() - 2; ++y)
+                if (qGray(img.pixel(x, y)) < 100) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    const int middle = img.width() / 2;
+    EXPECT_GT(darkColumns(middle - 6, middle + 6), 0);
+    EXPECT_EQ(darkColumns(img.width() - 9, img.width() - 2), 0) << "text drawn beside the bitmap";
+}
+
+TEST_F(GuiTest, ColumnIsNeverNarrowerThanItsHeaderCaption)
+{
+    Dialog dlg(nullptr, resource("DIALOG LAYOUTTESTWIN 0 0 300 120 \"T\"\n"
+                                 "100 LISTVIEW LVDATA \"\" 2 2 290 100\n"));
+    auto& lv = dlg.get<ListView>("LVDATA");
+    auto* header = static_cast<QTreeWidget*>(lv.widget())->header();
+    lv.addColumn({"SYM", "Symbol", 6 * 6, 0});
+    lv.addColumn({"VA", "Verlegeart", 200, 0});
+    lv.addColumn({"KEY", "", 12, 0});
+    lv.addColumn({"HIDE", "Versteckt", 0, 0});
+    // The column keeps the width asked for; the header shows the caption whole.
+    EXPECT_EQ(lv.column(1).width, 36);
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+    EXPECT_GT(header->sectionSize(0), 36);
+    EXPECT_EQ(header->sectionSize(1), 200);   // wide enough already
+    EXPECT_EQ(header->sectionSize(2), std::max(12, header->minimumSectionSize()));   // nothing to show
+    EXPECT_EQ(header->sectionSize(3), 0);     // asked for hidden
+    // A longer caption later (the translated one) widens it again.
+    ASSERT_TRUE(lv.setColumnCaption("SYM", "Installation method"));
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+    ASSERT_TRUE(lv.setColumnWidth("SYM", 10));
+    EXPECT_EQ(lv.column(1).width, 10);
+    EXPECT_GE(header->sectionSize(0), header->sectionSizeHint(0));
+    EXPECT_TRUE(found(dlg).empty());
+
+    // A header cut anyway (the user dragged it narrow) is found.
+    header->resizeSection(0, 20);
+    const auto findings = checkLayout(dlg);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].what, LayoutFinding::What::Header);
+    EXPECT_EQ(findings[0].control, "LVDATA");
+    EXPECT_EQ(findings[0].text, "Installation method");
+}

@@ -1,0 +1,82 @@
+// The OZ-mask question of the running program in the English edition: a
+// project with a bill of quantities but no project data asks for the mask
+// when the BoQ editor or the position picker opens; Yes, then Cancel in the
+// project data dialog, ends the question: it is asked once, and neither the
+// editor nor the picker opens without a mask.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr const char* kQuestion = "OZ mask undefined. Enter the project data?";
+
+std::size_t questions(const Program& p) {
+    std::size_t n = 0;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2 && unescape(b.at(2)) == kQuestion) ++n;
+    return n;
+}
+
+std::size_t shownCount(const Program& p, const std::string& cls) {
+    const auto all = classes(p);
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), cls));
+}
+
+// A second project with the demo's bill of quantities whose project data
+// (the settings tables of either edition) were never entered.
+bool projectWithoutSettings(const demo::Layout& layout, const std::string& name) {
+    if (!demo::addProject(layout, name)) return false;
+    std::error_code ec;
+    const stdfs::path from = layout.projects() + "/Demo", to = layout.projects() + "/" + name;
+    for (const auto& f : stdfs::directory_iterator(from, ec)) {
+        const std::string file = f.path().filename().string();
+        if (file.starts_with("KXSET.") || file.starts_with("PROJECT.")) continue;
+        stdfs::copy(f.path(), to / file, stdfs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+    }
+    return !ec && !stdfs::exists(to / "PROJECT.DBF");
+}
+
+TEST(ProgramOzMaskQuestion, CancelledProjectDataEndTheQuestionInTheEnglishEdition) {
+    Program p("ozmaskquestion", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(projectWithoutSettings(p.layout(), "Neubau"));
+    p.setScript(std::string("dialog CADPNDIALOG\n"
+                            "  set ODCTVDIR Neubau\n"
+                            "  press OCCPBOK\n"
+                            "box 6 ") + kQuestion + "\n"
+                "box 1\n"
+                "dialog KXSETDIALOG\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_EQ(questions(p), 0u) << dump(p);
+
+    // The BoQ editor: one question, one project data dialog, no editor.
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    EXPECT_EQ(questions(p), 1u) << dump(p);
+    EXPECT_EQ(shownCount(p, "KXSETDIALOG"), 1u) << dump(p);
+    EXPECT_EQ(shownCount(p, "LVDIALOG"), 0u) << dump(p);
+
+    // The position picker (service 802): the same.
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(802)) << dump(p);
+    EXPECT_EQ(questions(p), 2u) << dump(p);
+    EXPECT_EQ(shownCount(p, "KXSETDIALOG"), 2u) << dump(p);
+    EXPECT_EQ(shownCount(p, "KXLVPICKDIALOG"), 0u) << dump(p);
+
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
