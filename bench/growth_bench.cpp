@@ -12,6 +12,10 @@
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
+#include "classification/ozmaske.h"
+#include "results/oxm.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/lv.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
@@ -111,9 +115,60 @@ void BM_QuantityAccumulation(benchmark::State& state) {
     perElement(state, digest);
 }
 
+// The take-off of the exported cables into a term tree that grows by a
+// line term per four cables and a board term per 128; each run starts from
+// a copy of the same project with an empty quantity table.
+void BM_CableTakeOffTerms(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto dir = benchFolder() / ("cable" + std::to_string(n));
+    const auto work = benchFolder() / ("cablerun" + std::to_string(n));
+    const auto system = growth::cableTakeOffProject(dir, n);
+    if (!system) return state.SkipWithError("project not created");
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(work);
+        std::filesystem::copy(dir, work);
+        app::setCurrentProjectDirectory(work.string());
+        auto terms = growth::cableTakeOffTerms(system);
+        results::OXM m;
+        {
+            const std::string w = work.string();
+            tender::KXPROJEKTANGABEN pa(w + "/KXSET.DBF");
+            tender::OZMASKE mask(pa._XCOZMASKE);
+            tender::LV lv(w + "/3__KXLVPOS.DBF", w + "/3__KXLVPOS.NTX", mask, pa, true);
+            tender::MASSEN records(w + "/3__KXMA.DBF", w, 3);
+            state.ResumeTiming();
+            if (!m.CABLE2QS(nullptr, lv, records, *terms)) state.SkipWithError("take-off failed");
+            state.PauseTiming();
+            records.DESTROY();
+            lv.CLOSEDB();
+        }
+        dbf::Table t;
+        if (!t.open((work / "3__KXMA.DBF").string(), dbf::Share::Exclusive)) state.SkipWithError("no records");
+        else digest = growth::cableTakeOffDigest(t, *terms, m);
+        state.ResumeTiming();
+    }
+    perElement(state, digest);
+}
+
+// The address labels of a line's device ends (at most 9,999 cables: what
+// a line's labels can number).
+void BM_LineAddresses(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto in = growth::lineAddressInputs(benchFolder() / ("adr" + std::to_string(n)), n);
+    for (auto _ : state) {
+        if (!in.engine->ADJUSTCLADR(in.cables)) state.SkipWithError("no labels");
+    }
+    perElement(state, growth::lineAddressDigest(in));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
