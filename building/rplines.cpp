@@ -1,6 +1,10 @@
 #include "building/rplines.h"
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -37,14 +41,66 @@ RPLINEPTR RPLINES::SEEKCONNECTION(const RPLINE& line) const {
     return nullptr;
 }
 
+namespace {
+
+// The segments by start point, each point's in list order, so that the first
+// free one that starts where a chain ends is found without looking at the
+// others. Points compare as POINTEQUAL does: exactly, 0 and -0 alike, and a
+// point with a NaN coordinate equal to none (it is left out).
+class StartIndex {
+public:
+    explicit StartIndex(const std::vector<RPLINEPTR>& lines) {
+        starts_.reserve(lines.size());
+        for (const auto& l : lines)
+            if (l)
+                if (const auto k = keyOf(l->_XOSTART)) starts_[*k].lines.push_back(l);
+    }
+    // The first segment not yet used that starts at the point.
+    RPLINEPTR firstFree(const common::OXGPOINT3D& at) {
+        const auto k = keyOf(at);
+        if (!k) return nullptr;
+        const auto it = starts_.find(*k);
+        if (it == starts_.end()) return nullptr;
+        // Used segments stay used: the ones passed over are never looked at again.
+        auto& s = it->second;
+        while (s.next < s.lines.size() && s.lines[s.next]->_XLUSED) ++s.next;
+        return s.next < s.lines.size() ? s.lines[s.next] : nullptr;
+    }
+
+private:
+    struct Key {
+        double x, y, z;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const std::hash<double> h;
+            return (h(k.x) * 31 + h(k.y)) * 31 + h(k.z);
+        }
+    };
+    static std::optional<Key> keyOf(const common::OXGPOINT3D& p) {
+        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return std::nullopt;
+        // + 0.0 turns -0 into 0.
+        return Key{p._XFX + 0.0, p._XFY + 0.0, p._XFZ + 0.0};
+    }
+    struct Starting {
+        std::vector<RPLINEPTR> lines;
+        std::size_t next = 0;
+    };
+    std::unordered_map<Key, Starting, KeyHash> starts_;
+};
+
+}  // namespace
+
 bool RPLINES::BUILDPOLYS(bool startFilter) {
     _XAPOLYS.clear();
+    StartIndex starts(_XALINES);
     for (const auto& first : _XALINES) {
         if (first->_XLUSED || (startFilter && first->_XFANGLE != 0.0)) continue;
         first->_XLUSED = true;
         RPLINES chain;
         chain.ADDLINE(first);
-        while (auto next = SEEKCONNECTION(*chain._XALINES.back())) {
+        while (auto next = starts.firstFree(chain._XALINES.back()->_XOEND)) {
             next->_XLUSED = true;
             chain.ADDLINE(next);
         }

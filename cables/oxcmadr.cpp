@@ -5,6 +5,8 @@
 #include "cables/oxcmcable.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/translator.h"
 #include "classification/ozmaske.h"
@@ -56,15 +58,27 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
     const auto mask = system->_XOOZMASK;
 
     auto objectOf = [](const OXCMSYMBOLPTR& s) { return s ? s->_XOOBJECT : nullptr; };
-    std::vector<std::string> inUse;
+    // The labels in use, and how many times one was taken (a locked label
+    // counts once per cable end that holds it).
+    std::unordered_set<std::string> inUse;
+    std::size_t inUseCount = 0;
+    auto use = [&](const std::string& label) {
+        inUse.insert(label);
+        ++inUseCount;
+    };
     if (_XLASBUILDADR)
         for (const auto& c : cables)
             for (const auto& s : {c->_XOSYMBOLFROM, c->_XOSYMBOLTO})
                 if (auto o = objectOf(s); o && o->GETPROPVALUE(OXI::KPROPLABELSTATUS2) == "1")
-                    inUse.push_back(o->GETPROPVALUE(adrProp));
+                    use(o->GETPROPVALUE(adrProp));
 
     std::vector<long long> counters;
-    std::vector<std::pair<std::string, long long>> done;
+    // The number each end (drawing and handle) got.
+    std::unordered_map<std::string, long long> done;
+    // Per line and sub-line: numbers whose labels are known to be in use,
+    // each with the first number after it not known so. Labels in use stay
+    // in use, so the search for a free label passes over them at once.
+    std::unordered_map<std::string, std::unordered_map<long long, long long>> taken;
     auto labelFor = [&](const OXCMCABLE& c, long long n, int subLine) {
         const std::string line = cmTrim(c._XCLINENR);
         const int level = mask ? mask->THISTITELSTUFIG(line) + 1 : 0;
@@ -98,7 +112,7 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
             const int s = object ? static_cast<int>(num::val(object->GETPROPVALUE(OXI::KPROPECCMSUBLINE))) : 0;
             const std::size_t k = (s < 1 || !separate) ? 1 : static_cast<std::size_t>(s);
             if (counters.size() < k) counters.resize(k, 0);
-            auto known = std::find_if(done.begin(), done.end(), [&key](const auto& d) { return d.first == key; });
+            const auto known = done.find(key);
             long long n = 0;
             std::string label;
             if (known != done.end()) {
@@ -106,22 +120,32 @@ bool OXCM::ADJUSTCLADR(const std::vector<OXCMCABLEPTR>& cables) {
                 label = labelFor(c, n, s);
             } else {
                 n = ++counters[k - 1];
-                label = labelFor(c, n, s);
                 // A macro that repeats itself yields no free label: the search
                 // ends after as many tries as labels are in use, and the last
                 // label stays, reported.
-                const std::size_t tries = inUse.size() + 1;
-                std::size_t tried = 1;
-                while (std::find(inUse.begin(), inUse.end(), label) != inUse.end() && tried < tries) {
-                    ++n;
-                    ++tried;
-                    label = labelFor(c, n, s);
+                const long long last = n + static_cast<long long>(inUseCount);
+                auto& skip = taken[cmTrim(c._XCLINENR) + '\x1f' + std::to_string(s)];
+                std::vector<long long> passed;
+                while (n < last) {
+                    if (const auto over = skip.find(n); over != skip.end()) {
+                        passed.push_back(n);
+                        n = over->second;
+                    } else if (inUse.count(labelFor(c, n, s))) {
+                        passed.push_back(n);
+                        skip[n] = n + 1;
+                        ++n;
+                    } else {
+                        break;
+                    }
                 }
-                if (std::find(inUse.begin(), inUse.end(), label) != inUse.end())
+                for (const long long p : passed) skip[p] = n;
+                n = std::min(n, last);
+                label = labelFor(c, n, s);
+                if (inUse.count(label))
                     _XAADRERRORS.emplace_back(cmTrim(handle), cmTrim(c._XCDWG), app::_T("Keine freie Adresse gefunden."));
                 else
-                    inUse.push_back(label);
-                done.emplace_back(key, n);
+                    use(label);
+                done.emplace(key, n);
             }
             symbol->_XCADR = label;
             symbol->_XIADR = static_cast<std::int32_t>(n);

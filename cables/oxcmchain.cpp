@@ -5,6 +5,7 @@
 #include "cables/oxcmcable.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/translator.h"
 #include "common/numtext.h"
@@ -76,19 +77,37 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
     }
     std::vector<int> chain;
     std::vector<bool> inChain(static_cast<std::size_t>(n) + 2, false);
-    std::vector<std::pair<std::string, int>> transits;   // transition item, next search position
+    // The first position at or after i that is not in the chain yet (n + 1
+    // when there is none): a chained cable points past itself, and the
+    // pointers are shortened on the way, so a round does not walk again over
+    // the cables earlier rounds took.
+    std::vector<int> freeFrom(static_cast<std::size_t>(n) + 2);
+    for (int i = 0; i <= n + 1; ++i) freeFrom[static_cast<std::size_t>(i)] = i;
+    auto nextFree = [&freeFrom](int i) {
+        int root = i;
+        while (freeFrom[static_cast<std::size_t>(root)] != root) root = freeFrom[static_cast<std::size_t>(root)];
+        while (freeFrom[static_cast<std::size_t>(i)] != root) {
+            const int up = freeFrom[static_cast<std::size_t>(i)];
+            freeFrom[static_cast<std::size_t>(i)] = root;
+            i = up;
+        }
+        return root;
+    };
+    // The positions of the cables by their drawing transition at the start, ascending.
+    std::unordered_map<std::string, std::vector<int>> byLinkFF;
+    for (int j = 1; j <= n; ++j) byLinkFF[at(j)._XCLINKFF].push_back(j);
+    std::unordered_map<std::string, int> transits;   // transition item -> next search position
     auto add = [&](int i) {
         chain.push_back(i);
         inChain[static_cast<std::size_t>(i)] = true;
+        freeFrom[static_cast<std::size_t>(i)] = i + 1;
     };
     for (;;) {
         int i = start;
         bool added = false;
-        while (i <= n) {
-            if (inChain[static_cast<std::size_t>(i)]) {
-                ++i;
-                continue;
-            }
+        for (;;) {
+            i = nextFree(i);
+            if (i > n) break;
             if (added && at(chain.back())._XCHTO != at(i)._XCHFROM) break;
             add(i);
             added = true;
@@ -98,16 +117,13 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
                 if (i <= n && inChain[static_cast<std::size_t>(i)]) break;
                 continue;
             }
-            auto entry = std::find_if(transits.begin(), transits.end(),
-                                      [&c](const auto& t) { return t.first == c._XCLINKTF; });
-            if (entry == transits.end()) {
-                transits.emplace_back(c._XCLINKTF, 1);
-                entry = transits.end() - 1;
-            }
+            int& searchFrom = transits.try_emplace(c._XCLINKTF, 1).first->second;
             int found = 0;
-            for (int j = entry->second; j <= n && !found; ++j)
-                if (at(j)._XCLINKFF == c._XCLINKTF) found = j;
-            entry->second = found ? found + 1 : 1;
+            if (const auto hit = byLinkFF.find(c._XCLINKTF); hit != byLinkFF.end()) {
+                const auto pos = std::lower_bound(hit->second.begin(), hit->second.end(), searchFrom);
+                if (pos != hit->second.end()) found = *pos;
+            }
+            searchFrom = found ? found + 1 : 1;
             if (!found) {
                 if (sink)
                     sink->_XAKABZLERRORS.emplace_back(c.BUILDNAME(), drawing,

@@ -14,6 +14,7 @@
 #include "objects/oxregiondata.h"
 #include "cables/valinks.h"
 #include "classification/oyobs.h"
+#include "classification/oyobsliterals.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -289,6 +290,10 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
     if (!app::OOPEN_DBF(app::projectFile("CMEXPORT.DBF"), "", false, exp)) return false;
     const std::string root = terms._XOOSYSTEM ? terms._XOOSYSTEM->_XCUVOZ : std::string();
 
+    // Every term the transfer finds or adds goes through the index: the tree
+    // grows by a term per line, and a scan of it per cable would not do.
+    classification::OYOBSLITERALS termIndex(terms);
+
     // Boards and lines get their terms in the order of the cable structure
     // before any cable adds its own.
     classification::OYOSYSTEMS systems(app::masterDataFile("OXCM.INI"));
@@ -301,12 +306,12 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
         for (const auto& item : structure._XAOBLIST) {
             if (!item) continue;
             if (systemMask._XSIRC == 0 && systemMask.THISTITELSTUFIG(item->_XCOZ) == 1) {
-                board = terms.INSERTLITERAL(root, qsTrim(item->_XCDESCR), 2);
-                if (auto t = terms.SEEKOB(board)) t->_XCDESCR = item->_XCDESCR;
+                board = termIndex.INSERTLITERAL(root, qsTrim(item->_XCDESCR), 2);
+                if (auto t = termIndex.SEEKOB(board)) termIndex.SETDESCR(t, item->_XCDESCR);
             } else if (classification::OBISLINE(item.get()) && !board.empty()) {
                 const std::string text = item->GETBROWSERDESCRWITHSHORTCUT();
-                const std::string line = terms.INSERTLITERAL(board, qsTrim(text), 3);
-                if (auto t = terms.SEEKOB(line)) t->_XCDESCR = text;
+                const std::string line = termIndex.INSERTLITERAL(board, qsTrim(text), 3);
+                if (auto t = termIndex.SEEKOB(line)) termIndex.SETDESCR(t, text);
             }
         }
     }
@@ -328,10 +333,10 @@ bool OXM::CABLE2QS(QWidget* owner, tender::LV& lv, tender::MASSEN& records, clas
     for (exp->goTop(); !exp->eof() && _XCNOTSAVED == notSavedBefore; exp->skip()) {
         if (exp->deleted()) continue;
         const std::string dist = exp->getString("DIST", true), lineNr = exp->getString("LINENR", true);
-        const std::string boardTerm = terms.INSERTLITERAL(root, dist, 2);
-        if (auto t = terms.SEEKOB(boardTerm)) t->_XCDESCR = dist;
-        const std::string lineTerm = terms.INSERTLITERAL(boardTerm, lineNr, 3);
-        if (auto t = terms.SEEKOB(lineTerm)) t->_XCDESCR = lineNr;
+        const std::string boardTerm = termIndex.INSERTLITERAL(root, dist, 2);
+        if (auto t = termIndex.SEEKOB(boardTerm)) termIndex.SETDESCR(t, dist);
+        const std::string lineTerm = termIndex.INSERTLITERAL(boardTerm, lineNr, 3);
+        if (auto t = termIndex.SEEKOB(lineTerm)) termIndex.SETDESCR(t, lineNr);
         const double menge = exp->getNumber("MENGE");
         if (menge == 0) continue;
         OXMKABELLINK key(nullptr);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "testsupport/growthinputs.h"
 #include "testsupport/testsupport.h"
 
 namespace tamo::building {
@@ -91,6 +92,39 @@ TEST_F(BoundaryLines, StartFilterAndConnections) {
     EXPECT_EQ(r._XOSTART.ASSTRING(), "5,0,0");
     EXPECT_EQ(r._XOEND.ASSTRING(), "0,0,0");
     EXPECT_FALSE(r._XLUSED);
+}
+
+TEST_F(BoundaryLines, OfSeveralFreeSegmentsAtAPointTheFirstInTheListIsTaken) {
+    // b and c both start where a ends; c is used before the chains are built;
+    // 0 and -0 are the same coordinate.
+    RPLINES lines;
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"0,0,0", "10,0,0"}, {"10,0,0", "10,10,0"}, {"10,0,0", "20,0,0"}, {"10,10,0", "-0,0,0"}})
+        lines.ADDLINE(std::make_shared<RPLINE>(from, to));
+    lines._XALINES[1]->_XLUSED = true;
+    lines.BUILDPOLYS(false);
+    ASSERT_EQ(lines._XAPOLYS.size(), 2u);
+    EXPECT_EQ(lines._XAPOLYS[0]._XALINES, (std::vector<RPLINEPTR>{lines._XALINES[0], lines._XALINES[2]}));
+    EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{lines._XALINES[3]}));
+    // Without the used one: the first free segment at 10,0,0 is b, and -0 meets 0.
+    for (auto& l : lines._XALINES) l->_XLUSED = false;
+    lines.BUILDPOLYS(false);
+    ASSERT_EQ(lines._XAPOLYS.size(), 2u);
+    EXPECT_EQ(lines._XAPOLYS[0]._XALINES,
+              (std::vector<RPLINEPTR>{lines._XALINES[0], lines._XALINES[1], lines._XALINES[3]}));
+    EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{lines._XALINES[2]}));
+}
+
+TEST_F(BoundaryLines, OutlinesOfTheGrowthInputsStayAsTheyWere) {
+    // Digests of the region text written for the benchmark inputs.
+    const std::pair<int, std::uint64_t> cases[] = {{1024, 0x239f1ce4c8781871ull}, {4096, 0x294fdda45714ee3full}};
+    for (const auto& [n, digest] : cases) {
+        auto lines = testsupport::growth::roomOutlineLines(n);
+        EXPECT_TRUE(lines.BUILDPOLYS(false));
+        testsupport::growth::Digest d;
+        d.add(lines.polysText());
+        EXPECT_EQ(d.value(), digest) << n;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <algorithm>
 #include <any>
+#include <unordered_set>
 
 #include "app/appvalues.h"
 #include "app/mbox.h"
@@ -35,7 +36,7 @@ struct LineTotals {
     int consumers = 0;
     double length = 0;
     double load = 0;
-    std::vector<std::string> counted;
+    std::unordered_set<std::string> counted;
     std::vector<std::optional<double>> highest;
 };
 
@@ -48,8 +49,7 @@ void countLineEnd(const std::string& handle, const OXCMSYMBOLPTR& symbol, LineTo
     if (object && (!common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMUV)).empty() ||
                    !common::trimSpaces(object->GETPROPVALUE(objects::OXI::KPROPCMLINK)).empty()))
         return;
-    if (std::find(t.counted.begin(), t.counted.end(), handle) != t.counted.end()) return;
-    t.counted.push_back(handle);
+    if (!t.counted.insert(handle).second) return;
     // An end whose symbol the library lacks counts no consumer and adds only its
     // own connected load; without a library the type lookup is skipped the same way.
     const objects::SymbolRecord* sym = symbol->_XOSYM.get();

@@ -8,6 +8,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/fs/fs.h"
+#include "testsupport/growthinputs.h"
 
 using namespace cables_test;
 using tamo::cables::OXCMSYMBOL;
@@ -108,6 +109,23 @@ TEST_F(Addresses, LockedLabelsAndLineLimits) {
     e->GETLINESETTINGS(3);
     EXPECT_EQ(e->_XIMAXCLIENTS, 0);
     EXPECT_EQ(e->_XCCONVALTYPE, "");
+}
+
+// The labels of a long line on the growth benchmark's inputs stay what they were.
+TEST_F(Addresses, LongLineKeepsItsLabelsOnTheGrowthInputs) {
+    namespace growth = tamo::testsupport::growth;
+    const struct {
+        int n;
+        std::uint64_t digest;
+    } cases[] = {{1024, 0x4d68b746d3ab03e3ull}, {4096, 0xadf0e39f1dd86880ull}};
+    for (const auto& c : cases) {
+        auto in = growth::lineAddressInputs(dir_ / ("growth" + std::to_string(c.n)), c.n);
+        ASSERT_TRUE(in.engine->ADJUSTCLADR(in.cables));
+        EXPECT_EQ(in.ends[0]->_XCADR, "UV1");
+        EXPECT_EQ(in.ends[1]->_XCADR, "A0001");
+        EXPECT_EQ(in.ends[50]->_XCADR, "A0066");  // locked
+        EXPECT_EQ(growth::lineAddressDigest(in), c.digest) << c.n << std::hex << " " << growth::lineAddressDigest(in);
+    }
 }
 
 TEST_F(Addresses, EmptyFormatEndsTheSearch) {

@@ -3,6 +3,7 @@
 #include "cables/tests/enginefixture.h"
 
 #include "app/translator.h"
+#include "testsupport/growthinputs.h"
 
 using namespace cables_test;
 
@@ -105,6 +106,17 @@ TEST_F(Chains, TwoCablesAtOneTransitionArePairedInOrder) {
                             {"4", "B", "0001", "x", "y", "T1", "X"},
                             {"5", "B", "0002", "x", "z", "T1", "X"}});
     EXPECT_EQ(names(bare->SORTCABLE(in, "HV1")), (std::vector<std::string>{"1", "2", "4", "3", "5"}));
+}
+
+TEST_F(Chains, TheGrowthInputsKeepTheirOrder) {
+    // Digests of the cable numbers in the order given for the benchmark inputs.
+    const std::pair<int, std::uint64_t> cases[] = {{1024, 0xf7cf8d8919156dbcull}, {4096, 0x1df216a3cf15fe36ull}};
+    for (const auto& [n, digest] : cases) {
+        const auto in = tamo::testsupport::growth::cableChainOutOfOrder(n, bare);
+        tamo::testsupport::growth::Digest d;
+        for (const auto& c : bare->SORTCABLE(in, "HV1")) d.add(c->_XCKNR);
+        EXPECT_EQ(d.value(), digest) << n;
+    }
 }
 
 TEST_F(Chains, LoadingALineAndStoringItsOrder) {

@@ -23,6 +23,7 @@
 #include <map>
 #include "common/numtext.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/growthinputs.h"
 #include "common/tenderlink.h"
 #include "data/tablechecks.h"
 #include "platform/gui/controls.h"
@@ -258,6 +259,39 @@ TEST_F(TakeOff, CablesWriteTheirPositionsAndListSortedErrorsOnce) {
     EXPECT_EQ(m._XAKABELERRORS[1]->_XCKABELART.substr(0, 5), "NYY-J");
     EXPECT_EQ(m._XAKABELERRORS[1]->_XCERR, "OZ nicht gefunden");
     EXPECT_EQ(m._XAKABELERRORS[2]->_XCKABELART.substr(0, 2), "ZZ");
+}
+
+// The cable take-off into a growing term tree: its records, terms and
+// errors on the growth benchmark's inputs stay what they were.
+TEST_F(TakeOff, CablesWithTermsKeepTheirOutputsOnTheGrowthInputs) {
+    namespace growth = tamo::testsupport::growth;
+    const struct {
+        int n;
+        std::uint64_t digest;
+    } cases[] = {{1024, 0x1426adde1dce82a7ull}, {4096, 0x3ee8038d64111f52ull}};
+    for (const auto& c : cases) {
+        const auto dir = proj / ("growth" + std::to_string(c.n));
+        const auto system = growth::cableTakeOffProject(dir, c.n);
+        ASSERT_TRUE(system);
+        tamo::app::setCurrentProjectDirectory(dir.string());
+        auto terms = growth::cableTakeOffTerms(system);
+        OXM m;
+        {
+            Open o(dir.string());
+            ASSERT_EQ(o.records._XSIRC, 0);
+            ASSERT_TRUE(m.CABLE2QS(nullptr, o.lv, o.records, *terms));
+            o.records.DESTROY();
+            o.lv.CLOSEDB();
+        }
+        // The top item, a term per board and per line of four cables.
+        EXPECT_EQ(terms->IHOWMANY(), 1 + c.n / 128 + c.n / 4) << c.n;
+        ASSERT_EQ(m._XAKABELERRORS.size(), 2u);
+        dbf::Table t;
+        ASSERT_TRUE(t.open((dir / "3__KXMA.DBF").string(), dbf::Share::Exclusive));
+        EXPECT_GT(t.lastRec(), static_cast<std::uint32_t>(c.n / 2));
+        EXPECT_EQ(growth::cableTakeOffDigest(t, *terms, m), c.digest) << c.n << std::hex << " "
+                                                                        << growth::cableTakeOffDigest(t, *terms, m);
+    }
 }
 
 TEST_F(TakeOff, NoToTheQuestionChangesNothing) {

@@ -190,70 +190,87 @@ bool MASSEN::KUM() {
     };
     constexpr std::size_t kLineWidth = 38;
     constexpr std::size_t kFinishedLines = 5;
+    // The records of one key, read once in index order. A hand head whose
+    // formula is full stops its group, and the rest of the key forms the
+    // next groups: they are merged from this one reading, and the head of
+    // each takes the handle blocks of every record of the key from itself on.
+    struct Line {
+        std::uint32_t record;
+        bool byHand;
+        double menge;
+        std::string handles;
+    };
+    std::vector<Line> run;
+    // The next record of the run, from a place on, that has handle blocks:
+    // the joins pass over the many records without any.
+    std::vector<std::size_t> withHandles;
     while (!db.eof()) {
-        const std::uint32_t head = db.recNo();
-        const bool byHand = db.getString("CADHANDLE", true).empty();
         const std::string key = keyOf();
-        double sum = db.getNumber("MENGE");
-        std::string line = kumNumber(sum);
-        std::vector<std::string> finished;
-        if (byHand) {
-            db.FIELDPUT("FMS", Value(line));
-            db.FIELDPUT("INPUTMODE", Value(3));
-        }
-        std::string handles = db.getMemo("VISDATA");
-        db.skip();
-        const std::uint32_t groupStart = db.eof() ? 0 : db.recNo();
-        while (!db.eof() && keyOf() == key) {
-            handles += db.getMemo("VISDATA");
-            db.skip();
-        }
-        std::vector<std::uint32_t> merged;
-        if (groupStart) {
-            db.goTo(groupStart);
-            while (!db.eof() && keyOf() == key) {
-                const std::string item = "+" + kumNumber(db.getNumber("MENGE"));
-                if (byHand && line.size() + item.size() > kLineWidth) {
+        run.clear();
+        for (; !db.eof() && keyOf() == key; db.skip())
+            run.push_back({db.recNo(), db.getString("CADHANDLE", true).empty(), db.getNumber("MENGE"),
+                           db.getMemo("VISDATA")});
+        const bool atEnd = db.eof();
+        const std::uint32_t afterRun = atEnd ? 0 : db.recNo();
+        withHandles.assign(run.size() + 1, run.size());
+        for (std::size_t i = run.size(); i-- > 0;)
+            withHandles[i] = run[i].handles.empty() ? withHandles[i + 1] : i;
+        std::size_t head = 0;
+        while (head < run.size()) {
+            const Line& h = run[head];
+            if (!db.goTo(h.record)) return false;
+            double sum = h.menge;
+            std::string line = kumNumber(sum);
+            std::vector<std::string> finished;
+            if (h.byHand) {
+                db.FIELDPUT("FMS", Value(line));
+                db.FIELDPUT("INPUTMODE", Value(3));
+            }
+            std::size_t next = head + 1;
+            for (; next < run.size(); ++next) {
+                const std::string item = "+" + kumNumber(run[next].menge);
+                if (h.byHand && line.size() + item.size() > kLineWidth) {
                     if (finished.size() == kFinishedLines) break;
                     finished.push_back(line);
                     line.clear();
                 }
-                merged.push_back(db.recNo());
-                sum += db.getNumber("MENGE");
+                sum += run[next].menge;
                 line += item;
-                db.skip();
             }
+            if (next == head + 1) {  // nothing merged
+                head = next;
+                continue;
+            }
+            std::string handles;
+            for (std::size_t i = withHandles[head]; i < run.size(); i = withHandles[i + 1]) handles += run[i].handles;
+            db.FIELDPUT("MENGE", Value(sum));
+            // A sum other than one no longer stands for a single CAD element.
+            if (db.getNumber("MENGE") != 1.0) {
+                db.FIELDPUT("OXRLHANDLE", Value(""));
+                db.FIELDPUT("CADDWG", Value(""));
+                db.FIELDPUT("CADHANDLE", Value(""));
+            }
+            db.FIELDPUT("VISDATA", Value(handles));
+            if (h.byHand) {
+                std::string fms;
+                for (const auto& l : finished) fms += l + "\r\n";
+                fms += line;
+                for (char& c : fms)
+                    if (c == ',') c = '.';
+                db.FIELDPUT("FMS", Value(fms));
+                db.FIELDPUT("INPUTMODE", Value(3));
+            }
+            // The merged lines go only once the head holds their sum.
+            if (!db.commit()) return false;
+            for (std::size_t i = head + 1; i < next; ++i)
+                if (!db.goTo(run[i].record) || !db.deleteRecord() || !db.commit()) return false;
+            head = next;
         }
-        if (merged.empty()) continue;
-        const bool atEnd = db.eof();
-        const std::uint32_t next = atEnd ? 0 : db.recNo();
-        db.goTo(head);
-        db.FIELDPUT("MENGE", Value(sum));
-        // A sum other than one no longer stands for a single CAD element.
-        if (db.getNumber("MENGE") != 1.0) {
-            db.FIELDPUT("OXRLHANDLE", Value(""));
-            db.FIELDPUT("CADDWG", Value(""));
-            db.FIELDPUT("CADHANDLE", Value(""));
-        }
-        db.FIELDPUT("VISDATA", Value(handles));
-        if (byHand) {
-            std::string fms;
-            for (const auto& l : finished) fms += l + "\r\n";
-            fms += line;
-            for (char& c : fms)
-                if (c == ',') c = '.';
-            db.FIELDPUT("FMS", Value(fms));
-            db.FIELDPUT("INPUTMODE", Value(3));
-        }
-        // The merged lines go only once the head holds their sum.
-        if (!db.commit()) return false;
-        for (std::uint32_t r : merged)
-            if (!db.goTo(r) || !db.deleteRecord() || !db.commit()) return false;
         if (atEnd) {
             db.goBottom();
             db.skip();
         } else {
-            db.goTo(next);
+            db.goTo(afterRun);
         }
     }
     return true;

@@ -8,6 +8,7 @@
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/growthinputs.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -105,6 +106,7 @@ TEST_F(QuantityRecords, ItemTreeNoticesKeepTheItemOzsInStep) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         std::filesystem::remove(table());
+        std::filesystem::remove(in(KXDBNAME(3, "KXMA.DBT")));
         for (const char* f : {"KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMABL", "KXMAPBL", "KXMAOB1"})
             std::filesystem::remove(in("3__" + std::string(f) + ".NTX"));
         write();
@@ -250,4 +252,49 @@ TEST_F(Accumulation, OtherOrderingTermsStayApartAndAnEmptyTableIsFine) {
     EXPECT_TRUE(run().empty());
     fill({{"1", "01", 1, "", "", 1}, {"2", "01", 1, "", "", 2}});
     EXPECT_EQ(run().size(), 2u);
+}
+
+TEST_F(Accumulation, ASplitGroupsHeadsTakeTheHandlesOfTheWholeRestOfTheKey) {
+    // 24 hand records fill the first head's six formula lines; the 25th is a
+    // CAD record and heads the rest, which it merges without a formula.
+    std::vector<std::string> blocks;
+    for (int i = 1; i <= 30; ++i) blocks.push_back(std::to_string(i) + ";");
+    std::vector<KumRow> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.push_back({"1", "01", i < 25 ? 12345.5 : i == 25 ? 2 : 1, i == 25 ? "C25" : "",
+                        blocks[static_cast<std::size_t>(i - 1)].c_str(), i});
+    fill(rows);
+    const auto left = run();
+    ASSERT_EQ(left.size(), 2u);
+    std::string all, rest;
+    for (int i = 1; i <= 30; ++i) (i >= 25 ? rest : all) += std::to_string(i) + ";";
+    EXPECT_DOUBLE_EQ(left[0].menge, 24 * 12345.5);
+    EXPECT_EQ(left[0].visdata, all + rest);
+    EXPECT_EQ(left[0].mode, 3);
+    EXPECT_DOUBLE_EQ(left[1].menge, 7);
+    EXPECT_EQ(left[1].visdata, rest);
+    EXPECT_EQ(left[1].fms, "");
+    EXPECT_EQ(left[1].mode, 8);
+    EXPECT_EQ(left[1].cadHandle, "");  // 7 is not 1
+}
+
+TEST_F(Accumulation, TheGrowthInputsGiveTheRecordsTheyGaveBefore) {
+    // Digests of every record (deletion marks included) after the
+    // accumulation of the benchmark inputs.
+    const std::pair<int, std::uint64_t> cases[] = {{1024, 0xec0885b763d24ecfull}, {4096, 0x7e5e391d4510ee15ull}};
+    for (const auto& [n, digest] : cases) {
+        std::filesystem::remove(table());
+        std::filesystem::remove(in(KXDBNAME(3, "KXMA.DBT")));
+        for (const char* index : {"KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMABL", "KXMAPBL", "KXMAOB1"})
+            std::filesystem::remove(in(KXDBNAME(3, std::string(index) + ".NTX")));
+        ASSERT_TRUE(CHECKKXMA(table()));
+        {
+            MASSEN m(table(), project.string(), 3);
+            ASSERT_EQ(m._XSIRC, 0);
+            ASSERT_TRUE(testsupport::growth::fillQuantityRecords(*m.ODB(), n));
+        }
+        MASSEN m(table(), project.string(), 3);
+        ASSERT_TRUE(m.KUM());
+        EXPECT_EQ(testsupport::growth::quantityRecordsDigest(*m.ODB()), digest) << n;
+    }
 }

@@ -1,0 +1,174 @@
+// Growth of the services that must cost about the same per element whatever
+// the size of the project: each runs at 1k, 4k, 16k and 64k elements on the
+// shared synthetic inputs (testsupport/growthinputs.h) and reports the time
+// per element ("per_elem"); the label carries the digest of the output that
+// the tests pin at 1k and 4k.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "classification/ozmaske.h"
+#include "results/oxm.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/lv.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/massen.h"
+#include "testsupport/growthinputs.h"
+
+using namespace tamo;
+namespace growth = tamo::testsupport::growth;
+
+namespace {
+
+// Named before the cleanup below, so that it is still there when that runs.
+const std::filesystem::path kFolder =
+    std::filesystem::temp_directory_path() / ("growth-bench-" + std::to_string(::getpid()));
+
+struct Cleanup {
+    ~Cleanup() {
+        std::error_code ec;
+        std::filesystem::remove_all(kFolder, ec);
+    }
+} cleanup;
+
+const std::filesystem::path& benchFolder() {
+    static const bool ready = [] {
+        std::filesystem::create_directories(kFolder);
+        app::setIniDirectory(kFolder.string());
+        gui::test::setActive(true);
+        return true;
+    }();
+    (void)ready;
+    return kFolder;
+}
+
+void perElement(benchmark::State& state, std::uint64_t digest) {
+    state.counters["per_elem"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    char b[20];
+    std::snprintf(b, sizeof b, "%016llx", static_cast<unsigned long long>(digest));
+    state.SetLabel(b);
+}
+
+// Room outlines from boundary lines: chaining every segment (the flags of
+// the previous run are cleared first, inside the timing; that costs little).
+void BM_RoomOutlines(benchmark::State& state) {
+    auto lines = growth::roomOutlineLines(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (auto& l : lines._XALINES) l->_XLUSED = false;
+        lines.BUILDPOLYS(false);
+        benchmark::DoNotOptimize(lines._XAPOLYS.size());
+    }
+    growth::Digest d;
+    d.add(lines.polysText());
+    perElement(state, d.value());
+}
+
+// A line's cables into chain order, stored pairwise against it.
+void BM_CableChain(benchmark::State& state) {
+    auto engine = std::make_shared<cables::OXCM>();
+    const auto in = growth::cableChainOutOfOrder(static_cast<int>(state.range(0)), engine);
+    std::vector<cables::OXCMCABLEPTR> out;
+    for (auto _ : state) {
+        out = engine->SORTCABLE(in, "HV1");
+        benchmark::DoNotOptimize(out.data());
+    }
+    growth::Digest d;
+    for (const auto& c : out) d.add(c->_XCKNR);
+    perElement(state, d.value());
+}
+
+// The accumulation of the quantity records of a take-off without ordering
+// terms; each run starts from a copy of the same filled table.
+void BM_QuantityAccumulation(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto dir = benchFolder() / ("kum" + std::to_string(n));
+    const auto work = benchFolder() / ("kumrun" + std::to_string(n));
+    const std::string table = (dir / tender::KXDBNAME(3, "KXMA.DBF")).string();
+    std::filesystem::create_directories(dir);
+    {
+        if (!tender::CHECKKXMA(table)) return state.SkipWithError("table not created");
+        tender::MASSEN m(table, dir.string(), 3);
+        if (m._XSIRC != 0 || !growth::fillQuantityRecords(*m.ODB(), n)) return state.SkipWithError("not filled");
+    }
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(work);
+        std::filesystem::copy(dir, work);
+        {
+            tender::MASSEN m((work / tender::KXDBNAME(3, "KXMA.DBF")).string(), work.string(), 3);
+            state.ResumeTiming();
+            if (!m.KUM()) state.SkipWithError("accumulation failed");
+            state.PauseTiming();
+            digest = growth::quantityRecordsDigest(*m.ODB());
+        }
+        state.ResumeTiming();
+    }
+    perElement(state, digest);
+}
+
+// The take-off of the exported cables into a term tree that grows by a
+// line term per four cables and a board term per 128; each run starts from
+// a copy of the same project with an empty quantity table.
+void BM_CableTakeOffTerms(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto dir = benchFolder() / ("cable" + std::to_string(n));
+    const auto work = benchFolder() / ("cablerun" + std::to_string(n));
+    const auto system = growth::cableTakeOffProject(dir, n);
+    if (!system) return state.SkipWithError("project not created");
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(work);
+        std::filesystem::copy(dir, work);
+        app::setCurrentProjectDirectory(work.string());
+        auto terms = growth::cableTakeOffTerms(system);
+        results::OXM m;
+        {
+            const std::string w = work.string();
+            tender::KXPROJEKTANGABEN pa(w + "/KXSET.DBF");
+            tender::OZMASKE mask(pa._XCOZMASKE);
+            tender::LV lv(w + "/3__KXLVPOS.DBF", w + "/3__KXLVPOS.NTX", mask, pa, true);
+            tender::MASSEN records(w + "/3__KXMA.DBF", w, 3);
+            state.ResumeTiming();
+            if (!m.CABLE2QS(nullptr, lv, records, *terms)) state.SkipWithError("take-off failed");
+            state.PauseTiming();
+            records.DESTROY();
+            lv.CLOSEDB();
+        }
+        dbf::Table t;
+        if (!t.open((work / "3__KXMA.DBF").string(), dbf::Share::Exclusive)) state.SkipWithError("no records");
+        else digest = growth::cableTakeOffDigest(t, *terms, m);
+        state.ResumeTiming();
+    }
+    perElement(state, digest);
+}
+
+// The address labels of a line's device ends (at most 9,999 cables: what
+// a line's labels can number).
+void BM_LineAddresses(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto in = growth::lineAddressInputs(benchFolder() / ("adr" + std::to_string(n)), n);
+    for (auto _ : state) {
+        if (!in.engine->ADJUSTCLADR(in.cables)) state.SkipWithError("no labels");
+    }
+    perElement(state, growth::lineAddressDigest(in));
+}
+
+}  // namespace
+
+BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableChain)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
