@@ -578,7 +578,7 @@ void OXMDIALOG::PBLINKS() {
     auto ref = std::make_shared<classification::OYOSYSTEMSREF>();
     ref->systems = systems;
     const auto picked = app::showLaterDialog("OSYSTEMPICKSYSTEMDIALOG", oxmHandle(*this),
-                                             {Value(ref), Value(preset), Value(app::_T("System wählen"))});
+                                             {Value(ref), Value(preset), Value(std::string("System wählen"))});
     if (!picked || picked->status != 0) return;
     const auto chosen = picked->results.find("_XSIOSYSTEM");
     const int number = chosen == picked->results.end() ? 0 : static_cast<int>(chosen->second.numberOr(0));

@@ -87,6 +87,8 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
     for (const auto& s : r.steps)
         for (const auto& d : s.shown) {
             if (d.kind == "dialog") dialogs.insert(d.name);
+            // Every caption in the edition's language: no text without its term.
+            EXPECT_EQ(d.caption.find("<<untranslated>>"), std::string::npos) << s.title << ": " << d.name;
             ASSERT_FALSE(d.picture.empty()) << s.title << ": " << d.name;
             EXPECT_GT(stdfs::file_size(d.picture), 1000u) << d.picture;
         }
