@@ -34,7 +34,17 @@ std::string positionFile() {
     return (fs::exchangeFolder() / kPositionFile).string();
 }
 
-const char* categoryOf(gui::Kind k) {
+bool hasControlName(const std::vector<std::string>& names, const std::string& n) {
+    for (const auto& x : names)
+        if (x == n) return true;
+    return false;
+}
+
+app::WindowHandle handleOf(const gui::Dialog* d) { return reinterpret_cast<app::WindowHandle>(d->window()); }
+
+}  // namespace
+
+const char* controlTextCategory(gui::Kind k) {
     switch (k) {
     case gui::Kind::PushButton:
     case gui::Kind::DefPushButton: return "PUSHBUTTON";
@@ -45,16 +55,6 @@ const char* categoryOf(gui::Kind k) {
     default: return nullptr;
     }
 }
-
-bool hasControlName(const std::vector<std::string>& names, const std::string& n) {
-    for (const auto& x : names)
-        if (x == n) return true;
-    return false;
-}
-
-app::WindowHandle handleOf(const gui::Dialog* d) { return reinterpret_cast<app::WindowHandle>(d->window()); }
-
-}  // namespace
 
 void _OXBASEDIALOG::setTranslator(std::function<std::string(const std::string&, const std::string&)> t) {
     dialogTranslator() = std::move(t);
@@ -274,7 +274,7 @@ bool _OXBASEDIALOG::TRANSLATE() {
     if (!app || !app->_XLTRANSLATE || translated_) return false;
     for (const auto& c : controls()) {
         if (!DOTRANSLATION(*c) || ISINDIVIDUALTRANSLATIONCONTROL(*c)) continue;
-        if (const char* cat = categoryOf(c->kind())) c->setCaption(translateText(c->caption(), cat));
+        if (const char* cat = controlTextCategory(c->kind())) c->setCaption(translateText(c->caption(), cat));
         const std::string tip = c->tooltip();
         if (!tip.empty()) c->setTooltip(translateText(tip, "TOOLTIP"));
     }

@@ -12,6 +12,10 @@
 
 namespace tamo::app {
 
+// The term-table category under which the base dialog translates a control's
+// text; none for controls whose text it leaves alone.
+const char* controlTextCategory(gui::Kind k);
+
 class _OXBASEDIALOG : public gui::Dialog {
 public:
     // Result code of a dialog waiting for the CAD side's callback.

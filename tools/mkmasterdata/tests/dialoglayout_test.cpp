@@ -11,6 +11,7 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include "tools/mkmasterdata/tests/shippedterms_env.h"
+#include "app/oxbasedialog.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/layoutcheck.h"
 #include "platform/gui/resource.h"
@@ -34,19 +35,6 @@ const stdfs::path kKnownList = kSource / "tools/mkmasterdata/tests/fixtures/dial
 // The GUI layer's own test dialog is no part of the program.
 const std::set<std::string> kNotProgramDialogs = {"GUITESTWIN"};
 
-// The category under which the base dialog translates a control's text.
-const char* controlCategory(tamo::gui::Kind k) {
-    using tamo::gui::Kind;
-    switch (k) {
-    case Kind::PushButton:
-    case Kind::DefPushButton: return "PUSHBUTTON";
-    case Kind::FixedText: return "FIXEDTEXT";
-    case Kind::RadioButton: return "RADIOBUTTON";
-    case Kind::CheckBox: return "CHECKBOX";
-    case Kind::GroupBox: return "GROUPBOX";
-    default: return nullptr;
-    }
-}
 
 struct Known {
     std::string resource, control, what, edition, reason;
@@ -109,7 +97,7 @@ protected:
             ++dialogs;
             if (edition == "EN") {
                 for (const auto& c : dlg.controls())
-                    if (const char* cat = controlCategory(c->kind())) c->setCaption(_T(c->caption(), cat));
+                    if (const char* cat = tamo::app::controlTextCategory(c->kind())) c->setCaption(_T(c->caption(), cat));
             }
             if (pngDir && *pngDir) {
                 EXPECT_TRUE(dlg.savePng((stdfs::path(pngDir) / edition / (res.name + ".png")).string()));

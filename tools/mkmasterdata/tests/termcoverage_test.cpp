@@ -7,6 +7,7 @@
 #include "tools/mkmasterdata/builder.h"
 
 #include "tools/mkmasterdata/tests/shippedterms_env.h"
+#include "app/oxbasedialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 
@@ -190,19 +191,6 @@ std::vector<stdfs::path> programSources() {
     return files;
 }
 
-// The category under which the base dialog translates a control's text.
-const char* controlCategory(tamo::gui::Kind k) {
-    using tamo::gui::Kind;
-    switch (k) {
-    case Kind::PushButton:
-    case Kind::DefPushButton: return "PUSHBUTTON";
-    case Kind::FixedText: return "FIXEDTEXT";
-    case Kind::RadioButton: return "RADIOBUTTON";
-    case Kind::CheckBox: return "CHECKBOX";
-    case Kind::GroupBox: return "GROUPBOX";
-    default: return nullptr;
-    }
-}
 
 // The GUI layer's own test dialog is no part of the program.
 const std::set<std::string> kNotProgramDialogs = {"GUITESTWIN"};
@@ -219,7 +207,7 @@ std::vector<Text> resourceTexts() {
         const std::string where = "resources/dialogs/" + f.filename().string();
         out.push_back({"DIALOG_CAPTION", res.caption, where});
         for (const auto& c : res.controls)
-            if (const char* cat = controlCategory(c.kind))
+            if (const char* cat = tamo::app::controlTextCategory(c.kind))
                 out.push_back({cat, c.text, where + ":" + std::to_string(c.line)});
     }
     return out;
