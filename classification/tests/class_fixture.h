@@ -2,6 +2,7 @@
 // Temporary folders, definition files and item tables built by the tests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/appvalues.h"
 #include "classification/oyob.h"
+#include "classification/oyobs.h"
 #include "classification/ozmaske.h"
 #include "data/tablechecks.h"
 #include "objects/classobjectlinks.h"
@@ -91,6 +93,37 @@ protected:
 
     sfs::path dir_;
     std::string oldProject_;
+};
+
+// A building system of three levels (mask 112233, OZ 001) and item lists
+// built of it: OZ below the system, description and shortcut.
+class BuildingTreeTest : public ClassTest {
+protected:
+    using OYOBS = tamo::classification::OYOBS;
+    using OYOB = tamo::classification::OYOB;
+    using OYOSYSTEMS = tamo::classification::OYOSYSTEMS;
+    using OYOSYSTEMPTR = tamo::classification::OYOSYSTEMPTR;
+
+    void SetUp() override {
+        ClassTest::SetUp();
+        systems_ = std::make_unique<OYOSYSTEMS>(writeFile(
+            "OYOS.INI",
+            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"));
+        system_ = systems_->GETOSYSTEMBYINDEX(1);
+    }
+    std::unique_ptr<OYOBS> tree(const std::vector<std::array<const char*, 3>>& items) const {
+        auto t = std::make_unique<OYOBS>("", system_);
+        for (const auto& [oz, descr, shortcut] : items)
+            t->_XAOBLIST.push_back(std::make_shared<OYOB>(system_, std::string("001") + oz, descr, shortcut));
+        return t;
+    }
+    std::unique_ptr<OYOBS> treeWithoutShortcuts(const std::vector<std::array<const char*, 2>>& items) const {
+        std::vector<std::array<const char*, 3>> withShortcuts;
+        for (const auto& [oz, descr] : items) withShortcuts.push_back({oz, descr, ""});
+        return tree(withShortcuts);
+    }
+    std::unique_ptr<OYOSYSTEMS> systems_;
+    OYOSYSTEMPTR system_;
 };
 
 }  // namespace classif_test

@@ -9,7 +9,7 @@
 namespace tamo::classification {
 namespace {
 
-using classif_test::ClassTest;
+using classif_test::BuildingTreeTest;
 using Ozs = std::vector<std::string>;
 
 struct Call {
@@ -20,21 +20,8 @@ struct Call {
     const char* rename = "";
 };
 
-class LiteralIndexTest : public ClassTest {
+class LiteralIndexTest : public BuildingTreeTest {
 protected:
-    void SetUp() override {
-        ClassTest::SetUp();
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile(
-            "OYOS.INI",
-            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"));
-        system_ = systems_->GETOSYSTEMBYINDEX(1);
-    }
-    std::unique_ptr<OYOBS> tree(const std::vector<std::array<const char*, 2>>& items) const {
-        auto t = std::make_unique<OYOBS>("", system_);
-        for (const auto& [oz, descr] : items)
-            t->_XAOBLIST.push_back(std::make_shared<OYOB>(system_, std::string("001") + oz, descr));
-        return t;
-    }
     static Ozs state(const OYOBS& t) {
         Ozs out;
         for (const auto& i : t._XAOBLIST) out.push_back(i->_XCOZ + "=" + i->_XCDESCR);
@@ -45,7 +32,7 @@ protected:
     // Runs the calls on two copies of the tree, one through the index, and
     // compares every answer and both trees.
     void same(const std::vector<std::array<const char*, 2>>& items, const std::vector<Call>& calls) {
-        auto plain = tree(items), indexed = tree(items);
+        auto plain = treeWithoutShortcuts(items), indexed = treeWithoutShortcuts(items);
         OYOBSLITERALS index(*indexed);
         for (const auto& c : calls) {
             const std::string want = plain->INSERTLITERAL(c.parent, c.descr, c.level);
@@ -104,7 +91,7 @@ TEST_F(LiteralIndexTest, AListOutOfOrder) {
 // A new item with a macro finds its ancestors in the list, among them
 // items created just before it.
 TEST_F(LiteralIndexTest, ItemsJoinTheListWhenTheIndexGoes) {
-    auto t = tree({{"01", "Haus"}, {"02", "Anbau"}});
+    auto t = treeWithoutShortcuts({{"01", "Haus"}, {"02", "Anbau"}});
     {
         OYOBSLITERALS index(*t);
         EXPECT_EQ(index.INSERTLITERAL("01", "Flur", 2), "0101");

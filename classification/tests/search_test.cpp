@@ -6,24 +6,11 @@
 namespace tamo::classification {
 namespace {
 
-using classif_test::ClassTest;
+using classif_test::BuildingTreeTest;
 using Ozs = std::vector<std::string>;
 
-class SearchTest : public ClassTest {
+class SearchTest : public BuildingTreeTest {
 protected:
-    void SetUp() override {
-        ClassTest::SetUp();
-        systems_ = std::make_unique<OYOSYSTEMS>(writeFile(
-            "OYOS.INI",
-            "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Gebaeude\r\n"));
-        system_ = systems_->GETOSYSTEMBYINDEX(1);
-    }
-    std::unique_ptr<OYOBS> tree(const std::vector<std::array<const char*, 3>>& items) const {
-        auto t = std::make_unique<OYOBS>("", system_);
-        for (const auto& [oz, descr, shortcut] : items)
-            t->_XAOBLIST.push_back(std::make_shared<OYOB>(system_, std::string("001") + oz, descr, shortcut));
-        return t;
-    }
     static Ozs ozs(const OYOBS& t) {
         Ozs out;
         for (const auto& i : t._XAOBLIST) out.push_back(i->_XCOZ + "=" + i->_XCDESCR);
