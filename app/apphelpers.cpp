@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/cadhost.h"
@@ -153,7 +154,9 @@ OYMODULES::OYMODULES(std::string section) : section_(std::move(section)) {
     const OYSETUP* app = appObject();
     if (!app) return;
     OYINIFILE ini(app->CINIFILE());
-    const int n = ini.GETINTVALUE(section_, "HowMany", 0);
+    const int n = COUNTEDENTRIES(ini, section_, "HowMany", [this](int i) {
+        return COUNTEDENTRY{section_, "Module" + std::to_string(i)};
+    });
     for (int i = 1; i <= n; ++i) {
         std::string m = ini.GETSTRINGVALUE(section_, "Module" + std::to_string(i));
         for (char& c : m)

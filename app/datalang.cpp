@@ -1,6 +1,7 @@
 #include "app/datalang.h"
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/inputcheck.h"
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
@@ -59,7 +60,9 @@ bool OYLANGMANAGER::LOADLANG() {
     languages_.clear();
     languages_.push_back(std::make_unique<OYLANG>(1, _T("Deutsch", "LANGMAN"), ""));
     current_ = languages_.front().get();
-    const int n = ini.GETINTVALUE("LANGUAGES", "HowMany", 0);
+    const int n = COUNTEDENTRIES(ini, "LANGUAGES", "HowMany", [](int i) {
+        return COUNTEDENTRY{"LANGUAGES", "LANG" + std::to_string(i) + "ID"};
+    });
     for (int i = 1; i <= n; ++i) {
         const std::string lang = "LANG" + std::to_string(i);
         languages_.push_back(std::make_unique<OYLANG>(ini.GETINTVALUE("LANGUAGES", lang + "ID", 0),

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "common/numtext.h"
@@ -107,8 +108,9 @@ bool OYDEFAULTS::LOADFROMFILE(DocManagerLink* docManager) {
     entries_.clear();
     if (!noProjectOpen()) {
         OYINIFILE ini(defaultsFile());
-        // A damaged count must not make the program read for ever.
-        const int n = std::min(ini.GETINTVALUE("General", "HowMany"), 65535);
+        const int n = COUNTEDENTRIES(ini, "General", "HowMany", [](int j) {
+            return COUNTEDENTRY{"Defaults", "DEFKEY" + std::to_string(j)};
+        });
         for (int j = 1; j <= n; ++j) {
             const std::string k = std::to_string(j);
             const std::string tag = ini.GETSTRINGVALUE("Defaults", "DEFKEY" + k);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oydefaults.h"
 #include "app/settingslinks.h"
 #include "common/numtext.h"
@@ -165,9 +166,10 @@ Value::Array OYINIFILE::GETCOLLECTION(std::string_view section, bool pairs, bool
         else
             out.emplace_back(std::move(text));
     }
-    // A damaged count must not make the program read for ever.
-    constexpr int kMaxItems = 65535;
-    const int n = std::min(GETINTVALUE(section, "HowMany"), kMaxItems);
+    const std::string items(section);
+    const int n = COUNTEDENTRIES(*this, section, "HowMany", [&items](int i) {
+        return COUNTEDENTRY{items, "Item" + std::to_string(i)};
+    });
     for (int i = 1; i <= n; ++i) {
         std::string text = GETSTRINGVALUE(section, "Item" + std::to_string(i));
         if (pairs)

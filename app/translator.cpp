@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/inputcheck.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
@@ -258,7 +259,10 @@ bool T::GETLOGFILEDATA() {
     if (!fs::fileExists(logPath())) return true;
     OYINIFILE log(logPath());
     for (const auto& [section, hit] : {std::pair<const char*, bool>{"HITS", true}, {"NONHITS", false}}) {
-        const int n = log.GETINTVALUE(section, "HowMany", 0);
+        const std::string name = section;
+        const int n = COUNTEDENTRIES(log, section, "HowMany", [&name](int i) {
+            return COUNTEDENTRY{name, "REC" + std::to_string(i)};
+        });
         for (int i = 1; i <= n; ++i) {
             const std::string text = log.GETSTRINGVALUE(section, "REC" + std::to_string(i));
             SEEKTERM("_ARX", text);

@@ -1,6 +1,7 @@
 #include "cables/oxcmstdman.h"
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "cables/oxcmcable.h"
 #include "app/oysetup.h"
@@ -47,7 +48,10 @@ void OXCMSTDMAN::INIT(const std::string& path) {
     if (!fs::fileExists(path)) return;
     app::OYINIFILE file(path);
     for (const auto& [section, threePhase] : {std::pair{"1P", false}, std::pair{"3P", true}}) {
-        const int count = file.GETINTVALUE(section, "HOWMANY", 0);
+        const std::string name = section;
+        const int count = app::COUNTEDENTRIES(file, section, "HOWMANY", [&name](int n) {
+            return app::COUNTEDENTRY{name, "D" + std::to_string(n)};
+        });
         for (int n = 1; n <= count; ++n) {
             OXCMSTDMANSTD entry;
             entry.READFROMFILE(file, section, n, threePhase);

@@ -1,6 +1,7 @@
 #include "data/reorg.h"
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/settingslinks.h"
@@ -58,7 +59,9 @@ OXDBDATASET::OXDBDATASET(const std::string& iniFile, const std::string& section,
     dbf_ = ini.GETSTRINGVALUE(section, "DBF");
     dbt_ = ini.GETSTRINGVALUE(section, "DBT");
     dir_ = trimBlanks(ini.GETINTVALUE(section, "PROJECT", 0) == OXDBREORG::KMODEPROJEKTDATEN ? dirs.project : dirs.master);
-    const int k = ini.GETINTVALUE(section, "IDX_HOWMANY", 0);
+    const int k = app::COUNTEDENTRIES(ini, section, "IDX_HOWMANY", [&section](int j) {
+        return app::COUNTEDENTRY{section, "IDX_" + std::to_string(j)};
+    });
     for (int j = 1; j <= k; ++j) indexes_.push_back(trimBlanks(ini.GETSTRINGVALUE(section, "IDX_" + std::to_string(j))));
 }
 
@@ -105,7 +108,9 @@ bool OXDBREORG::GETDATAFROMINI() {
     const ReorgDirs d = dirs();
     const std::string ini = joinPath(d.master, "CFGMAN.INI");
     app::OYINIFILE cfg(ini);
-    const int n = cfg.GETINTVALUE("DATASETS", "HOWMANY", 0);
+    const int n = app::COUNTEDENTRIES(cfg, "DATASETS", "HOWMANY", [](int i) {
+        return app::COUNTEDENTRY{"DATASET" + std::to_string(i), {}};
+    });
     for (int i = 1; i <= n; ++i) {
         const std::string section = "DATASET" + std::to_string(i);
         if (cfg.GETINTVALUE(section, "PROJECT", 0) == mode_) sets_.emplace_back(ini, section, d);

@@ -1,6 +1,7 @@
 #include "data/weblinks.h"
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/mbox.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
@@ -55,7 +56,9 @@ OYWEB::OYWEB(std::string masterDir) {
 void OYWEB::GETURLS() {
     _XAURLS.clear();
     app::OYINIFILE ini(file_);
-    const int n = ini.GETINTVALUE("URL", "HowMany", 0);
+    const int n = app::COUNTEDENTRIES(ini, "URL", "HowMany", [](int i) {
+        return app::COUNTEDENTRY{"URL", "URL" + std::to_string(i)};
+    });
     for (int i = 1; i <= n; ++i) {
         const std::string k = "URL" + std::to_string(i);
         _XAURLS.push_back(

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/strings.h"
@@ -99,7 +100,9 @@ bool DWGMANCADCONF::LOADFROMFILE(const std::string& path) {
     _XCBLOCK = ini.GETSTRINGVALUE("Block", "Name");
     if (!common::ISVALIDFILENAME(_XCBLOCK + ".CLD", false)) return false;
     _XLACTIVE = ini.GETBOOLVALUE("Block", "Active", true);
-    const int n = std::max(0, ini.GETINTVALUE("Attribs", "HowMany"));
+    const int n = app::COUNTEDENTRIES(ini, "Attribs", "HowMany", [](int i) {
+        return app::COUNTEDENTRY{"Attribs", "Att" + std::to_string(i) + "Name"};
+    });
     std::vector<DWGMANCADCONFATTPTR> atts;
     for (int i = 1; i <= n; ++i) {
         auto a = std::make_shared<DWGMANCADCONFATT>();

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/geometry.h"
@@ -21,8 +22,6 @@
 namespace tamo::lighting {
 
 namespace {
-
-constexpr int kMaxLxiCount = 65535;
 
 // Width 10 with the given decimals, blanks trimmed; always a decimal point.
 std::string lxiFixed(double value, int decimals) { return common::trimSpaces(num::str(value, 10, decimals)); }
@@ -120,11 +119,15 @@ bool LXI::READFILE(const std::string& file, double offsetX, double offsetY, bool
     const std::string format = lxiTextFormat();
     app::OYINIFILE ini(file);
     std::vector<LXILUMTYPE> types;
-    const int typeCount = std::clamp(ini.GETINTVALUE("ROOM", "Lumtypes", 0), 0, kMaxLxiCount);
+    const int typeCount = app::COUNTEDENTRIES(ini, "ROOM", "Lumtypes", [](int t) {
+        return app::COUNTEDENTRY{"ROOM", "LUMTYPE" + std::to_string(t) + "ID"};
+    });
     for (int t = 1; t <= typeCount; ++t) types.emplace_back().READFROMFILE(ini, t, "ROOM");
 
     _XALUM.clear();
-    const int lums = std::clamp(ini.GETINTVALUE("ROOM", "Lums", 0), 0, kMaxLxiCount);
+    const int lums = app::COUNTEDENTRIES(ini, "ROOM", "Lums", [](int l) {
+        return app::COUNTEDENTRY{"ROOM", "LUM" + std::to_string(l) + "ID"};
+    });
     for (int l = 1; l <= lums; ++l) {
         const std::string key = "LUM" + std::to_string(l);
         auto lum = std::make_shared<DIALUXSYM>();

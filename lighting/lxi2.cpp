@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/oyinifile.h"
@@ -36,7 +37,6 @@ namespace tamo::lighting {
 
 namespace {
 
-constexpr int kLxi2MaxCount = 65535;
 constexpr double kLxi2DegToRad = 3.14159265358979323846 / 180.0;
 
 using Lxi2Matrix = std::array<std::array<double, 3>, 3>;
@@ -382,12 +382,16 @@ bool LXI2::READFILE(const std::string& file) {
     app::OYINIFILE ini(file);
     ini.SETNUMVALUE("General", "OffsetX", _XFOFFSETX);
     ini.SETNUMVALUE("General", "OffsetY", _XFOFFSETY);
-    const int rooms = std::clamp(ini.GETINTVALUE("General", "Rooms", 0), 0, kLxi2MaxCount);
+    const int rooms = app::COUNTEDENTRIES(ini, "General", "Rooms", [](int r) {
+        return app::COUNTEDENTRY{lxi2RoomSection(static_cast<std::size_t>(r)), {}};
+    });
     const app::OXDSETUP* ws = app::workspaceSetup();
     std::vector<LXILUMTYPE> types;
     for (int r = 1; r <= rooms; ++r) {
         const std::string s = lxi2RoomSection(static_cast<std::size_t>(r));
-        const int n = std::clamp(ini.GETINTVALUE(s, "Lumtypes", 0), 0, kLxi2MaxCount);
+        const int n = app::COUNTEDENTRIES(ini, s, "Lumtypes", [&s](int t) {
+            return app::COUNTEDENTRY{s, "LUMTYPE" + std::to_string(t) + "ID"};
+        });
         for (int t = 1; t <= n; ++t) {
             LXILUMTYPE& type = types.emplace_back();
             type.READFROMFILE(ini, t, s);
@@ -401,7 +405,9 @@ bool LXI2::READFILE(const std::string& file) {
     _XALUM.clear();
     for (int r = 1; r <= rooms; ++r) {
         const std::string s = lxi2RoomSection(static_cast<std::size_t>(r));
-        const int lums = std::clamp(ini.GETINTVALUE(s, "Lums", 0), 0, kLxi2MaxCount);
+        const int lums = app::COUNTEDENTRIES(ini, s, "Lums", [&s](int l) {
+            return app::COUNTEDENTRY{s, "LUM" + std::to_string(l) + "ID"};
+        });
         for (int l = 1; l <= lums; ++l) {
             const std::string key = "LUM" + std::to_string(l);
             auto lum = std::make_shared<DIALUXSYM>();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "common/geometry.h"
@@ -18,12 +19,6 @@
 namespace tamo::lighting {
 
 namespace {
-
-// Counts come from a file written elsewhere: a damaged one must not make the
-// reader run for ever.
-constexpr int kMaxLumTypeCount = 65535;
-
-int cappedCount(int n) { return std::clamp(n, 0, kMaxLumTypeCount); }
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
@@ -93,11 +88,16 @@ bool LXILUMTYPE::READFROMFILE(app::OYINIFILE& file, int n, std::string_view sect
     _XCIESFILE = text("IESFILE");
 
     _XAPOLY.clear();
-    const int polys = cappedCount(file.GETINTVALUE(section, prefix + "POLYLINES"));
+    const std::string name(section);
+    const int polys = app::COUNTEDENTRIES(file, section, prefix + "POLYLINES", [&](int k) {
+        return app::COUNTEDENTRY{name, prefix + "POLY_" + std::to_string(k) + "_POINTS"};
+    });
     for (int k = 1; k <= polys; ++k) {
         const std::string poly = prefix + "POLY_" + std::to_string(k) + "_";
         auto& points = _XAPOLY.emplace_back();
-        const int count = cappedCount(file.GETINTVALUE(section, poly + "POINTS"));
+        const int count = app::COUNTEDENTRIES(file, section, poly + "POINTS", [&](int m) {
+            return app::COUNTEDENTRY{name, poly + std::to_string(m)};
+        });
         for (int m = 1; m <= count; ++m) points.push_back(file.GETSTRINGVALUE(section, poly + std::to_string(m)));
     }
     return true;

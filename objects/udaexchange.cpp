@@ -7,6 +7,7 @@
 
 #include "app/mbox.h"
 #include "app/oxlv.h"
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/oyimagelist.h"
@@ -83,8 +84,9 @@ bool UDAS::IMPORTDATA(const std::string& file, std::uintptr_t owner, bool all) {
     }
     for (const auto& d : _XAATTRIBS)
         if (!d->_XLNODEFAULT) d->_XCVALUE.clear();
-    // A damaged count must not make the import run for ever.
-    const int n = std::min(ini.GETINTVALUE("Data", "HowMany", 0), 65535);
+    const int n = app::COUNTEDENTRIES(ini, "Data", "HowMany", [](int j) {
+        return app::COUNTEDENTRY{"Data", "Att" + std::to_string(j) + "Name"};
+    });
     for (int j = 1; j <= n; ++j) {
         const std::string att = "Att" + std::to_string(j);
         // A missing name names no attribute (a search for "" would hit the first one without an old name).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "common/zebconfigfile.h"
 #include "objects/docmanlinks.h"
@@ -10,9 +11,6 @@
 namespace tamo::objects {
 
 namespace {
-
-// A damaged count must not make the program read for ever.
-constexpr int kMaxEntries = 65535;
 
 std::string udaUpper(const std::string& s) { return common::zebUpper(s); }
 
@@ -48,7 +46,10 @@ bool UDA::GETCOLLECTION(app::OYINIFILE& file) {
         return false;
     }
     _XLCOLLECTION = true;
-    const int m = std::min(file.GETINTVALUE(_XCTYPE, "HowMany", 0), kMaxEntries);
+    const std::string& type = _XCTYPE;
+    const int m = app::COUNTEDENTRIES(file, type, "HowMany", [&type](int k) {
+        return app::COUNTEDENTRY{type, "Item" + std::to_string(k)};
+    });
     for (int k = 1; k <= m; ++k) {
         _XACOLLECTION.push_back(file.GETSTRINGVALUE(_XCTYPE, "Item" + std::to_string(k)));
         _XACOLLECTIONVAL.push_back(file.GETSTRINGVALUE(_XCTYPE, "Val" + std::to_string(k)));
@@ -98,7 +99,9 @@ bool UDAS::GETDATA() {
     _XCEQUIPMENT_UDACIRCUIT_ID = file.GETSTRINGVALUE("Equipment", "UDA_CIRCUIT_ID_NAME", "Circuit ID");
 
     const std::string& sec = _XCLISTNAME;
-    const int n = std::min(file.GETINTVALUE(sec, "HowMany", 0), kMaxEntries);
+    const int n = app::COUNTEDENTRIES(file, sec, "HowMany", [&sec](int r) {
+        return app::COUNTEDENTRY{sec, "Att" + std::to_string(r) + "Name"};
+    });
     for (int r = 1; r <= n; ++r) {
         const std::string att = "Att" + std::to_string(r);
         auto key = [&](const char* suffix) { return att + suffix; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
 #include "common/numtext.h"
@@ -32,8 +33,9 @@ bool UDASET::READFROMFILE(app::OYINIFILE& file, int k, const UDAS& list) {
 
 UDASETS::UDASETS(const UDAS& list, const std::string& iniFile) {
     app::OYINIFILE file(iniFile.empty() ? docManLinks().masterDataDirectory() + "/UDA.INI" : iniFile);
-    // A damaged count must not make the program read for ever.
-    const int m = std::min(file.GETINTVALUE("UDA_SET", "HowMany", 0), 65535);
+    const int m = app::COUNTEDENTRIES(file, "UDA_SET", "HowMany", [](int k) {
+        return app::COUNTEDENTRY{"UDA_SET", "Set" + std::to_string(k) + "Name"};
+    });
     for (int k = 1; k <= m; ++k) {
         auto set = std::make_shared<UDASET>();
         set->READFROMFILE(file, k, list);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -237,6 +238,15 @@ public:
     }
 
     std::shared_ptr<app::OYINIFILE> _XOINIFILE;
+
+private:
+    // The counts of the rules file, taken (and a damaged one reported) once
+    // for the file the rules hold; every lookup uses them.
+    int ruleCount() const;
+    int modelCount(int rule) const;
+    mutable const app::OYINIFILE* countedFile_ = nullptr;
+    mutable int rules_ = 0;
+    mutable std::map<int, int> models_;
 };
 
 // The active routing preferences: {system type, kind, value} rows.

@@ -38,20 +38,39 @@ bool settingsIsInteger(const std::string& text, int& value) {
 
 // ---- rules --------------------------------------------------------------------------------
 
+int OXTRDBGENRULES::ruleCount() const {
+    if (countedFile_ != _XOINIFILE.get()) {
+        countedFile_ = _XOINIFILE.get();
+        models_.clear();
+        rules_ = app::COUNTEDENTRIES(*_XOINIFILE, "RULES", "HOWMANY", [](int t) {
+            return app::COUNTEDENTRY{"RULE" + std::to_string(t), {}};
+        });
+    }
+    return rules_;
+}
+
+int OXTRDBGENRULES::modelCount(int rule) const {
+    ruleCount();
+    auto it = models_.find(rule);
+    if (it == models_.end()) {
+        const std::string s = "RULE" + std::to_string(rule);
+        it = models_.emplace(rule, app::COUNTEDENTRIES(*_XOINIFILE, s, "MODELS", [&s](int m) {
+                                 return app::COUNTEDENTRY{s, "MODEL" + std::to_string(m) + "_ID"};
+                             })).first;
+    }
+    return it->second;
+}
+
 std::string OXTRDBGENRULES::GETRULEVALUE(const std::string& key, const std::string& def, int type, int model) const {
     if (!_XOINIFILE) return def;
     app::OYINIFILE& ini = *_XOINIFILE;
     std::string value = ini.GETSTRINGVALUE("RULES", key, def);
-    const int sections = app::COUNTEDENTRIES(ini, "RULES", "HOWMANY", [](int t) {
-        return app::COUNTEDENTRY{"RULE" + std::to_string(t), {}};
-    });
+    const int sections = ruleCount();
     for (int t = 1; t <= sections; ++t) {
         const std::string s = "RULE" + std::to_string(t);
         if (ini.GETINTVALUE(s, "TYPE", 0) != type) continue;
         value = ini.GETSTRINGVALUE(s, key, def);
-        const int models = app::COUNTEDENTRIES(ini, s, "MODELS", [&s](int m) {
-            return app::COUNTEDENTRY{s, "MODEL" + std::to_string(m) + "_ID"};
-        });
+        const int models = modelCount(t);
         for (int m = 1; m <= models; ++m) {
             const std::string entry = "MODEL" + std::to_string(m);
             if (ini.GETINTVALUE(s, entry + "_ID", 0) == model)

@@ -1,18 +1,31 @@
 #pragma once
 // Counts of numbered entries in the raceway settings files.
+#include <string>
 #include <string_view>
 
+#include "app/countedread.h"
 #include "app/oyinifile.h"
 
 namespace tamo::raceways {
 
-// A damaged count must not make the reader build millions of empty entries:
-// the same ceiling as the settings file's own item lists.
-inline constexpr int kMaxRacewayEntries = 65535;
+// The count `key` of `section` as far as the file holds its entries: entry i
+// is the key named by entryKey(i) in `entrySection` (a whole section when
+// entryKey is null). A damaged count ends at the first missing entry with a
+// message naming file and entry.
+template <class EntryKey>
+int racewayCount(app::OYINIFILE& ini, std::string_view section, std::string_view key, std::string entrySection,
+                 EntryKey entryKey) {
+    return app::COUNTEDENTRIES(ini, section, key, [&](int i) {
+        return app::COUNTEDENTRY{entrySection, entryKey(i)};
+    });
+}
 
-inline int racewayCount(app::OYINIFILE& ini, std::string_view section, std::string_view key) {
-    const int n = ini.GETINTVALUE(section, key);
-    return n < 0 ? 0 : (n > kMaxRacewayEntries ? kMaxRacewayEntries : n);
+// The same for entries that are whole sections: section(i) names entry i.
+template <class SectionName>
+int racewaySectionCount(app::OYINIFILE& ini, std::string_view section, std::string_view key, SectionName sectionName) {
+    return app::COUNTEDENTRIES(ini, section, key, [&](int i) {
+        return app::COUNTEDENTRY{sectionName(i), {}};
+    });
 }
 
 }  // namespace tamo::raceways

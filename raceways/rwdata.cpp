@@ -74,7 +74,9 @@ void RWPRODUCT::READFROMFILE(app::OYINIFILE& ini, int system, int product) {
     _XLVERTBEND180 = ini.GETBOOLVALUE(s, "VertBend180");
     _XLVERTTEE = ini.GETBOOLVALUE(s, "VertTee");
     _XICLASSID = ini.GETINTVALUE(s, "ClassID");
-    const int variants = racewayCount(ini, s, "Variants");
+    const int variants = racewayCount(ini, s, "Variants", s, [](int k) {
+        return "V" + std::to_string(k) + "_ID";
+    });
     for (int k = 1; k <= variants; ++k) {
         const std::string v = "V" + std::to_string(k);
         auto variant = std::make_shared<RWPRODUCTVARIANT>();
@@ -86,7 +88,9 @@ void RWPRODUCT::READFROMFILE(app::OYINIFILE& ini, int system, int product) {
         variant->_XFHEIGHT = ini.GETFLOATVALUE(s, v + "_H");
         _XAVARIANTS.push_back(std::move(variant));
     }
-    const int fittings = racewayCount(ini, s, "Fittings");
+    const int fittings = racewayCount(ini, s, "Fittings", s, [](int k) {
+        return "F" + std::to_string(k) + "_TAG";
+    });
     for (int k = 1; k <= fittings; ++k) {
         const std::string f = "F" + std::to_string(k);
         auto fitting = std::make_shared<RWFITTING>();
@@ -101,7 +105,9 @@ void RWSYSTEM::READFROMFILE(app::OYINIFILE& ini, int n) {
     const std::string s = "SYSTEM" + std::to_string(n);
     _XIINDEX = n;
     _XCDESCR = ini.GETSTRINGVALUE(s, "Descr");
-    const int products = racewayCount(ini, s, "Products");
+    const int products = racewaySectionCount(ini, s, "Products", [n](int m) {
+        return "SYSTEM" + std::to_string(n) + "_" + std::to_string(m);
+    });
     for (int m = 1; m <= products; ++m) {
         auto product = std::make_shared<RWPRODUCT>();
         product->READFROMFILE(ini, n, m);
@@ -145,19 +151,25 @@ void RWDATA::INIT(const std::string& masterDataFolder) {
     file_ = racewayCatalogueFile(masterDataFolder);
     if (file_.empty()) return;
     app::OYINIFILE ini(file_);
-    const int systems = racewayCount(ini, "SYSTEMS", "HowMany");
+    const int systems = racewaySectionCount(ini, "SYSTEMS", "HowMany", [](int n) {
+        return "SYSTEM" + std::to_string(n);
+    });
     for (int n = 1; n <= systems; ++n) {
         auto system = std::make_shared<RWSYSTEM>();
         system->READFROMFILE(ini, n);
         _XASYSTEMS.push_back(std::move(system));
     }
-    const int defs = racewayCount(ini, "FITTINGS", "HowMany");
+    const int defs = racewayCount(ini, "FITTINGS", "HowMany", "FITTINGS", [](int n) {
+        return "F" + std::to_string(n) + "_TAG";
+    });
     for (int n = 1; n <= defs; ++n) {
         auto def = std::make_shared<RWFITTINGDEF>();
         def->READFROMFILE(ini, n);
         _XAFITTINGDEFS.push_back(std::move(def));
     }
-    const int groups = racewayCount(ini, "GROUPS", "HowMany");
+    const int groups = racewayCount(ini, "GROUPS", "HowMany", "GROUPS", [](int n) {
+        return "G" + std::to_string(n) + "_ID";
+    });
     for (int n = 1; n <= groups; ++n) {
         auto group = std::make_shared<RWGROUP>();
         group->READFROMINIFILE(ini, n);

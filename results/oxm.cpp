@@ -4,6 +4,7 @@
 #include <any>
 
 #include "app/appvalues.h"
+#include "app/countedread.h"
 #include "app/oxlv.h"
 #include "app/oyinifile.h"
 #include "app/translator.h"
@@ -141,7 +142,14 @@ bool OXM::WRITEOXMFILE(const std::string& path) {
 
 bool OXM::LOADOXMFILE(const std::string& path) {
     app::OYINIFILE ini(path);
-    const int n = ini.GETINTVALUE("Drawings", "HowMany", _XODWGS.IHOWMANY());
+    // Without a count the list's own length is taken; a count the file
+    // states is checked against the entries it holds.
+    int n = ini.GETINTVALUE("Drawings", "HowMany", _XODWGS.IHOWMANY());
+    if (!ini._XLNOSUCHENTRY) {
+        n = app::COUNTEDENTRIES(ini.CFILE(), n, [](int i) {
+            return app::COUNTEDENTRY{"Drawings", "File" + std::to_string(i)};
+        });
+    }
     std::vector<std::string> files;
     for (int i = 1; i <= n; ++i) files.push_back(ini.GETSTRINGVALUE("Drawings", "File" + std::to_string(i), ""));
     _XODWGS = drawings::OXDWGS();

@@ -72,6 +72,19 @@ TEST_F(DataLang, MissingSettingsFileGivesTheNativeLanguageOnly) {
     EXPECT_EQ(m.projectDefault(), 1);
 }
 
+TEST_F(DataLang, ACountBeyondTheLanguagesEndsTheListWithAMessage) {
+    writeAll(md / "OYLANG.INI", "[LANGUAGES]\r\nHowMany=2000000000\r\nLANG1ID=2\r\nLANG1DESCR=English\r\n");
+    gt::reset();
+    gt::setActive(true);
+    gt::queueAnswer(tamo::gui::IDOK);
+    OYLANGMANAGER m(setup->_XODEFAULTS.get());
+    m.LOADLANG();
+    EXPECT_EQ(m.languages().size(), 2u);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("OYLANG.INI: [LANGUAGES] LANG2ID"), std::string::npos)
+        << gt::shownBoxes()[0].text;
+}
+
 TEST_F(DataLang, NativeLanguageReturnsEverythingUnchangedAndOpensNoTable) {
     for (const std::string s : {"Leuchte", "Unbekannt", "150", "!L!x"}) EXPECT_EQ(_L(s), s);
     EXPECT_FALSE(stdfs::exists(md / "ENGLISH" / "OYLANG.IX1"));

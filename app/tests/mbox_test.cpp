@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "app/apphelpers.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "app/settingslinks.h"
 #include "app/tests/lang_testenv.h"
 #include "cadlink/tamocadcom.h"
@@ -232,8 +234,13 @@ TEST_F(AppHelpers, VatDefaultWrittenWhenMissingThenReadBack) {
 TEST_F(AppHelpers, ModuleLists) {
     writeAll(ini / "MVLT.INI", "[tamoCAD Modules]\r\nHowMany=3\r\nModule1=Cable\r\nModule2=lv\r\n"
                                "[Kalkumax Modules]\r\nHowMany=1\r\nModule1=Kalk\r\n");
+    // The count passes the modules named: the list ends with a message naming file and entry.
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
     OXMODULES ox;
-    EXPECT_EQ(ox.modules(), (std::vector<std::string>{"CABLE", "LV", ""}));
+    EXPECT_EQ(ox.modules(), (std::vector<std::string>{"CABLE", "LV"}));
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("MVLT.INI: [tamoCAD Modules] Module3"), std::string::npos)
+        << tamo::gui::test::shownBoxes()[0].text;
     EXPECT_TRUE(ox.ISMODULEDEFINED("  cable "));
     EXPECT_TRUE(ox.ISMODULEDEFINED("LV"));
     EXPECT_FALSE(ox.ISMODULEDEFINED("KALK"));

@@ -1,6 +1,8 @@
 #include "app/oydefaults.h"
 
 #include "app/oysetup.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "app/tests/settings_testenv.h"
 
 using namespace tamo::app;
@@ -123,6 +125,19 @@ TEST_F(Defaults, DamagedFileAndNoProject) {
     writeAll(project / "OXDEFAULTS.INI", std::string("\x01\xff[[\r\n=\r\n[General\r\nHowMany=-5\r\n"));
     EXPECT_TRUE(store().LOADFROMFILE());
     EXPECT_TRUE(store().entries().empty());
+
+    // A count beyond the entries: those present, and a message naming file and entry.
+    writeAll(project / "OXDEFAULTS.INI",
+             "[General]\r\nHowMany=2000000000\r\n[Defaults]\r\nDEFKEY1=X\r\nDEFTYPE1=INT\r\nDEFVAL1=4\r\n");
+    tamo::gui::test::reset();
+    tamo::gui::test::setActive(true);
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    EXPECT_TRUE(store().LOADFROMFILE());
+    EXPECT_EQ(store().entries().size(), 1u);
+    EXPECT_TRUE(store().GETDEFAULT("X", Value()) == Value(4));
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("OXDEFAULTS.INI: [Defaults] DEFKEY2"), std::string::npos)
+        << tamo::gui::test::shownBoxes()[0].text;
 }
 
 TEST_F(Defaults, FailedSaveAnswersFalse) {

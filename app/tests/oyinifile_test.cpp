@@ -1,6 +1,8 @@
 #include "app/oyinifile.h"
 
 #include "app/appvalues.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "app/tests/settings_testenv.h"
 
 using namespace tamo::app;
@@ -100,13 +102,17 @@ TEST_F(IniFile, FailedWritesAnswerFalse) {
 }
 
 TEST_F(IniFile, Collection) {
-    writeAll(ini / "C.INI", "[List]\r\nHowMany=3\r\nItem1=first\r\nItem3=third\r\n[Huge]\r\nHowMany=999999999\r\n");
+    tamo::gui::test::reset();
+    tamo::gui::test::setActive(true);
+    writeAll(ini / "C.INI", "[List]\r\nHowMany=3\r\nItem1=first\r\nItem2=\r\nItem3=third\r\n[Huge]\r\nHowMany=999999999\r\n"
+                            "Item1=a\r\n[Gap]\r\nHowMany=3\r\nItem1=a\r\nItem3=c\r\n");
     OYINIFILE f("C.INI");
     const auto plain = f.GETCOLLECTION("List");
     ASSERT_EQ(plain.size(), 3u);
     EXPECT_EQ(plain[0].text(), "first");
     EXPECT_EQ(plain[1].text(), "");
     EXPECT_EQ(plain[2].text(), "third");
+    EXPECT_TRUE(tamo::gui::test::shownBoxes().empty());
 
     FakeTranslator t;
     setSettingsLinks(&t);
@@ -119,7 +125,21 @@ TEST_F(IniFile, Collection) {
     EXPECT_EQ(f.GETCOLLECTION("Missing", false, true).size(), 1u);
     setSettingsLinks(nullptr);
 
-    EXPECT_LE(f.GETCOLLECTION("Huge").size(), 65535u);  // a damaged count ends
+    // A count beyond the items ends at the first missing one, with a message naming file and entry.
+    struct Case {
+        const char* section;
+        std::size_t size;
+        const char* missing;
+    };
+    for (const Case c : {Case{"Huge", 1, "C.INI: [Huge] Item2"}, Case{"Gap", 1, "C.INI: [Gap] Item2"}}) {
+        tamo::gui::test::reset();
+        tamo::gui::test::setActive(true);
+        tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+        EXPECT_EQ(f.GETCOLLECTION(c.section).size(), c.size) << c.section;
+        ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u) << c.section;
+        EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find(c.missing), std::string::npos)
+            << tamo::gui::test::shownBoxes()[0].text;
+    }
 }
 
 // Release suffixes and project copies of the subsystem settings files.

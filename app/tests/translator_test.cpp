@@ -266,12 +266,23 @@ TEST_F(Translator, BareMarkersAndEmptyLogEntriesAddNothing) {
     start(kTerms, true);
     EXPECT_EQ(_T("!L!"), "");
     EXPECT_EQ(_T("!L!!L!  "), "  ");
-    writeAll(md / "OXLANG.LOG", "[HITS]\r\nHowMany=2\r\nREC1=Symbol einfuegen\r\n");
+    writeAll(md / "OXLANG.LOG", "[HITS]\r\nHowMany=2\r\nREC1=Symbol einfuegen\r\nREC2=\r\n");
     ASSERT_TRUE(t->OPENDB());
     ASSERT_TRUE(t->GETLOGFILEDATA());
     t->CLOSEDB();
     EXPECT_EQ(records(md / "OXLANG.DBF").size(), kTerms.size());
     EXPECT_EQ(t->hitStatistics().size(), 1u);
+    EXPECT_TRUE(tamo::gui::test::shownBoxes().empty());
+
+    // A count beyond the entries of the log ends with a message naming file and entry.
+    writeAll(md / "OXLANG.LOG", "[HITS]\r\nHowMany=2000000000\r\nREC1=Symbol einfuegen\r\n");
+    ASSERT_TRUE(t->OPENDB());
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    ASSERT_TRUE(t->GETLOGFILEDATA());
+    t->CLOSEDB();
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("OXLANG.LOG: [HITS] REC2"), std::string::npos)
+        << tamo::gui::test::shownBoxes()[0].text;
 }
 
 // A dialog starts fresh hit statistics only while translation is on, and the

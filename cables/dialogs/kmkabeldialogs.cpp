@@ -1,5 +1,6 @@
 // The cable type and dimension dialogs of the master-data page and the
 // AMTECH cable-code picker.
+#include "app/countedread.h"
 #include "cables/dialogs/kmsettings.h"
 
 #include <cctype>
@@ -64,7 +65,9 @@ std::vector<std::pair<std::string, std::string>> amtechCableEntries() {
     const std::string file = fs::join(data::currentTableCheckDirs().master, "AMTECH.INI").string();
     if (!fs::fileExists(file)) return out;
     app::OYINIFILE ini(file);
-    const int count = ini.GETINTVALUE("CABLE", "HowMany", 0);
+    const int count = app::COUNTEDENTRIES(ini, "CABLE", "HowMany", [](int n) {
+        return app::COUNTEDENTRY{"CABLE", "Item" + std::to_string(n)};
+    });
     for (int n = 1; n <= count; ++n) {
         const std::string key = "Item" + std::to_string(n);
         out.emplace_back(ini.GETSTRINGVALUE("CABLE", key, ""), ini.GETSTRINGVALUE("CABLE", key + "ID", ""));

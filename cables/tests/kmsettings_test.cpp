@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 
 #include "app/laterdialog.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 #include "app/oxlv.h"
 #include "app/oydefaults.h"
@@ -441,6 +443,16 @@ TEST_F(KmSettings, EnglishEditionsOfferTheAmtechCategories) {
     pick.controlEvent(lb, tamo::gui::Event::SelectionChanged);
     EXPECT_TRUE(pick.isEnded());
     EXPECT_EQ(pick._XCCODE, "12");
+    // A count beyond the categories: those present, and a message naming file and entry.
+    std::ofstream(sfs::path(setup_->CSOFT2()) / "AMTECH.INI", std::ios::binary)
+        << "[CABLE]\r\nHowMany=2000000000\r\nItem1=PVC/SWA/PVC\r\nItem1ID=12\r\nItem2ID=7\r\n";
+    tamo::profile::clearCache();
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    const auto shown = tamo::gui::test::shownBoxes().size();
+    EXPECT_EQ(tamo::cables::amtechCableEntries().size(), 1u);
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), shown + 1);
+    EXPECT_NE(tamo::gui::test::shownBoxes().back().text.find("AMTECH.INI: [CABLE] Item2"), std::string::npos)
+        << tamo::gui::test::shownBoxes().back().text;
     // Without entries there is nothing to confirm.
     sfs::remove(sfs::path(setup_->CSOFT2()) / "AMTECH.INI");
     tamo::cables::AMTECHSELECTCABLEDIALOG empty(nullptr, false, "");

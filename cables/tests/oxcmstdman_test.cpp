@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "cables/oxcmstdman.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "cables/oxcmcable.h"
 
 using namespace tamo;
@@ -49,6 +52,23 @@ TEST_F(CableStandards, ReadsSingleThenThreePhaseEntries) {
     EXPECT_TRUE(table._XASTDS[2]._XALENGTH.empty());
     EXPECT_EQ(table._XASTDS[2].GETMAXLENGTH(100), 0);
     EXPECT_EQ(table._XASTDS[2].FMAXLOAD(), 0);
+}
+
+// A count beyond the entries of a phase: those present, and a message naming
+// file and entry; the other phase is read as usual.
+TEST_F(CableStandards, ACountBeyondTheEntriesEndsThePhaseWithAMessage) {
+    std::ofstream(file, std::ios::binary) << "[1P]\r\nHOWMANY=2000000000\r\nD1=1.5\r\nD1_M1=30\r\nD1_W1=2000\r\n"
+                                             "[3P]\r\nHOWMANY=1\r\nD1=2.5\r\n";
+    tamo::profile::clearCache();
+    tamo::gui::test::reset();
+    tamo::gui::test::setActive(true);
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    OXCMSTDMAN table(file);
+    ASSERT_EQ(table._XASTDS.size(), 2u);
+    EXPECT_TRUE(table._XASTDS[1]._XL3P);
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find(file + ": [1P] D2"), std::string::npos)
+        << tamo::gui::test::shownBoxes()[0].text;
 }
 
 TEST_F(CableStandards, LengthForLoadOfAThreePhaseCable) {

@@ -6,6 +6,9 @@
 #include "data/tests/tabletest.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 
 #include <fstream>
 
@@ -68,6 +71,28 @@ protected:
 const std::vector<std::string> kKept = {"N1=Text 1 äöü", "N3=Text 3 äöü", "N5=Text 5 äöü"};
 
 }  // namespace
+
+// The counts of the data sets and of a set's indexes end at the first
+// missing entry with a message naming file and entry.
+TEST_F(ReorgTest, CountsBeyondTheEntriesEndTheListWithAMessage) {
+    std::ofstream(ini(), std::ios::binary) << "[DATASETS]\r\nHOWMANY=2000000000\r\n"
+                                              "[DATASET1]\r\nNAME=A\r\nDBF=A.DBF\r\nPROJECT=0\r\n"
+                                              "IDX_HOWMANY=2000000000\r\nIDX_1=A.NTX\r\n";
+    profile::clearCache();
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    OXDBREORG r([](const std::string&) {}, "STAMM", {}, dirs_);
+    ASSERT_TRUE(r.GETDATAFROMINI());
+    ASSERT_EQ(r.dataSets().size(), 1u);
+    EXPECT_EQ(r.dataSets()[0].indexNames(), std::vector<std::string>{"A.NTX"});
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("CFGMAN.INI: [DATASET2]"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    EXPECT_NE(gui::test::shownBoxes()[1].text.find("CFGMAN.INI: [DATASET1] IDX_2"), std::string::npos)
+        << gui::test::shownBoxes()[1].text;
+}
 
 TEST_F(ReorgTest, MasterModeReorganisesOnlyMasterTables) {
     makeTable("master", "ARTIKEL");

@@ -1,4 +1,6 @@
 #include "data/weblinks.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 #include "data/tests/projects_testenv.h"
 #include "platform/gui/messagebox.h"
@@ -39,6 +41,19 @@ TEST_F(WebLinks, TagsAreFoundExactlyAndTheFirstWins) {
     EXPECT_EQ(support->_XCURL, "https://support.example.org/");
     EXPECT_EQ(web.GETURLBYTAG("support"), nullptr);
     EXPECT_EQ(web.GETURLBYTAG("CA"), nullptr);
+}
+
+TEST_F(WebLinks, ACountBeyondTheAddressesEndsTheListWithAMessage) {
+    writeAll(master / "oyWeb.INI", "[URL]\r\nHowMany=2000000000\r\nURL1Tag=HOMEPAGE\r\nURL1=https://www.example.org/\r\n"
+                                   "URL2Tag=SUPPORT\r\n");
+    tamo::gui::test::reset();
+    tamo::gui::test::setActive(true);
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    OYWEB web;
+    EXPECT_EQ(web._XAURLS.size(), 1u);
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("oyWeb.INI: [URL] URL2"), std::string::npos)
+        << tamo::gui::test::shownBoxes()[0].text;
 }
 
 TEST_F(WebLinks, MissingFileGivesNoEntries) {

@@ -6,6 +6,7 @@
 #include "drawings/cadconfdlg.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "platform/fs/fs.h"
 
 using namespace tamo;
@@ -82,6 +83,20 @@ TEST_F(CadConf, MissingFileIsAnEmptyActiveConfigurationAndABadBlockNameIsRefused
     EXPECT_FALSE(c.LOADFROMFILE(bad));
     ASSERT_EQ(c._XAATTS.size(), 1u);
     EXPECT_EQ(c._XAATTS[0]->_XCATT, "KEEP");
+}
+
+TEST_F(CadConf, ACountBeyondTheAttributesEndsTheListWithAMessage) {
+    const std::string path =
+        write("TB.CLD", "[Block]\r\nName=TB\r\n[Attribs]\r\nHowMany=2000000000\r\nAtt1Name=ZZ\r\nAtt1Val=TITEL\r\n");
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    DWGMANCADCONF c;
+    ASSERT_TRUE(c.LOADFROMFILE(path));
+    ASSERT_EQ(c._XAATTS.size(), 1u);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("TB.CLD: [Attribs] Att2Name"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
 }
 
 std::vector<std::string> listRows(DWGXMANCADCONFDIALOG& d) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/oyinifile.h"
+#include "lighting/lxi.h"
 #include "lighting/lxi2.h"
 #include "lighting/tests/exchangefixture.h"
 #include "platform/fs/fs.h"
@@ -247,6 +248,52 @@ TEST_F(Lxi2InstallTest, ConverterStartRemovesTheEarlierAnswer) {
     ASSERT_TRUE(lxi.STARTCONVERTER(request));
     EXPECT_FALSE(xfs::exists(fs::exchangeFolder() / "CAD-IMPORT.LXI"));
     EXPECT_EQ(recorded("converter.txt"), request + "\n");
+}
+
+// The counts of an answer (rooms, types, luminaires; one room or several)
+// end at the first missing entry with a message naming file and entry; a
+// huge count in a few bytes ends at once.
+TEST_F(Lxi2Test, CountsBeyondTheEntriesEndTheListWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool several;  // read as the answer of several rooms
+        std::size_t lums;
+        const char* missing;
+    };
+    const std::string type = "LumTypes=1\r\nLumType1ID=T1\r\nLumType1GeomType=0\r\n";
+    const std::vector<Case> cases = {
+        {"rooms", "[General]\r\nRooms=2000000000\r\n[ROOM]\r\n" + type + "Lums=1\r\nLUM1ID=T1\r\n", true, 1,
+         "[ROOM2]"},
+        {"luminaires", "[General]\r\nRooms=1\r\n[ROOM]\r\n" + type + "Lums=100000\r\nLUM1ID=T1\r\n", true, 1,
+         "[ROOM] LUM2ID"},
+        {"types", "[General]\r\nRooms=1\r\n[ROOM]\r\nLumTypes=2000000000\r\nLumType1ID=T1\r\n", true, 0,
+         "[ROOM] LUMTYPE2ID"},
+        {"one room, luminaires", "[ROOM]\r\n" + type + "Lums=100000\r\nLUM1ID=T1\r\nLUM3ID=T1\r\n", false, 1,
+         "[ROOM] LUM2ID"},
+        {"one room, types", "[ROOM]\r\nLumTypes=2000000000\r\nLUM1ID=T1\r\n", false, 0, "[ROOM] LUMTYPE1ID"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = path("CAD-IMPORT.LXI");
+        writeText(file, c.text);
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::queueAnswer(gui::IDOK);
+        std::size_t read = 0;
+        if (c.several) {
+            LXI2 lxi;
+            ASSERT_TRUE(lxi.READFILE(file)) << c.name;
+            read = lxi._XALUM.size();
+        } else {
+            lighting::LXI lxi;
+            ASSERT_TRUE(lxi.READFILE(file, 0, 0)) << c.name;
+            read = lxi._XALUM.size();
+        }
+        EXPECT_EQ(read, c.lums) << c.name;
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u) << c.name;
+        EXPECT_NE(gui::test::shownBoxes()[0].text.find(file + ": " + c.missing), std::string::npos)
+            << c.name << ": " << gui::test::shownBoxes()[0].text;
+    }
 }
 
 }  // namespace exchange_test

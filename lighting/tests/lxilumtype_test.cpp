@@ -7,6 +7,8 @@
 #include "app/oyinifile.h"
 #include "lighting/lxilumtype.h"
 #include "lighting/tests/exchangefixture.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 namespace exchange_test {
 
@@ -35,7 +37,14 @@ TEST_F(LumTypeTest, ReadsTypeWithPolylinesAndAbsentKeys) {
               "LumType3Poly_1_2=0.6,0,0.1\r\nLumType3Poly_2_Points=1\r\n");
     app::OYINIFILE ini(file);
     LXILUMTYPE t;
+    // The second polyline counts a point it lacks: it ends there, with a message naming file and entry.
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
     ASSERT_TRUE(t.READFROMFILE(ini, 3, "ROOM2"));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(file + ": [ROOM2] LUMTYPE3POLY_2_1"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
     EXPECT_EQ(t._XCTAG, "PANEL");
     EXPECT_EQ(t._XCMANUFACTURER, "Lumen");
     EXPECT_EQ(t._XCPRODUCTCODE, "");
@@ -44,7 +53,7 @@ TEST_F(LumTypeTest, ReadsTypeWithPolylinesAndAbsentKeys) {
     EXPECT_DOUBLE_EQ(t._XFDIMENSION2, 0);
     EXPECT_DOUBLE_EQ(t._XFLOAD, 36);
     EXPECT_EQ(t._XCIESFILE, "C:\\Photo\\P600.ies");
-    EXPECT_EQ(t._XAPOLY, (std::vector<std::vector<std::string>>{{"0,0,0", "0.6,0,0.1"}, {""}}));
+    EXPECT_EQ(t._XAPOLY, (std::vector<std::vector<std::string>>{{"0,0,0", "0.6,0,0.1"}, {}}));
 }
 
 // The photometric part of an IES file: the TILT line and the line of ten numbers.

@@ -1,8 +1,10 @@
 // User-defined attributes: definitions, sets, values on objects, checks,
 // export and import, clipboard.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <filesystem>
 
 #include "app/appvalues.h"
@@ -592,11 +594,19 @@ TEST_F(UdaTest, ExportAndImport) {
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("X"), "");
     ASSERT_TRUE(in.IMPORTDATA(file, 0, true));
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Note"), "theirs");
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    // A missing name ends the list there, with a message naming file and entry.
     EXPECT_TRUE(profile::deleteKey(file, "Data", "Att3Name"));
     in.SEEKATT("Note")->_XCVALUE = "kept";
+    gui::test::queueAnswer(gui::IDOK);
     ASSERT_TRUE(in.IMPORTDATA(file, 0, true));
     EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Note"), "kept");
-    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Colour"), "rot");
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(file + ": [Data] Att3Name"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    gui::test::reset();
+    gui::test::setActive(true);
 
     // A file of another list: the message, nothing changed.
     UDAS rw("RW2", kFixture);
@@ -615,6 +625,59 @@ TEST_F(UdaTest, ExportAndImport) {
     unnamed.ADDATTRIB(bare("A", "v"));
     EXPECT_TRUE(unnamed.IMPORTDATA(tmp_.file("missing.uda"), 0));
     EXPECT_EQ(unnamed.GETATTRIBVALUEBYNAME("A"), "");
+}
+
+// The counts of the attribute definitions, of a collection and of the sets
+// end at the first missing entry with a message naming file and entry;
+// two thousand million entries in a few bytes end at once.
+TEST_F(UdaTest, CountsBeyondTheEntriesEndTheListWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<std::size_t(const std::string&)> read;
+        std::size_t expected;
+        const char* missing;
+    };
+    const auto attributes = [](const std::string& f) { return UDAS("UDA", f)._XAATTRIBS.size(); };
+    const auto collection = [](const std::string& f) {
+        const UDAS l("UDA", f);
+        return l._XAATTRIBS.empty() ? 99 : l._XAATTRIBS[0]->_XACOLLECTION.size();
+    };
+    const auto sets = [](const std::string& f) { return UDASETS(UDAS(), f)._XASETS.size(); };
+    const std::vector<Case> cases = {
+        {"attributes, huge", "[UDA]\r\nHowMany=2000000000\r\nAtt1Name=A\r\n", attributes, 1, "[UDA] Att2Name"},
+        {"attributes, a gap", "[UDA]\r\nHowMany=3\r\nAtt1Name=A\r\nAtt3Name=C\r\n", attributes, 1,
+         "[UDA] Att2Name"},
+        {"collection", "[UDA]\r\nHowMany=1\r\nAtt1Name=A\r\nAtt1Type=Collection_X\r\n"
+                       "[Collection_X]\r\nHowMany=2000000000\r\nItem1=a\r\nItem2=b\r\n",
+         collection, 3, "[Collection_X] Item3"},
+        {"sets", "[UDA_SET]\r\nHowMany=2000000000\r\nSet1Name=S\r\n", sets, 1, "[UDA_SET] Set2Name"},
+    };
+    const std::string file = tmp_.file("COUNTS.INI");
+    for (const Case& c : cases) {
+        testsupport::writeAll(file, c.text);
+        profile::clearCache();
+        gui::test::reset();
+        gui::test::setActive(true);
+        gui::test::queueAnswer(gui::IDOK);
+        EXPECT_EQ(c.read(file), c.expected) << c.name;
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u) << c.name;
+        EXPECT_NE(gui::test::shownBoxes()[0].text.find(file + ": " + c.missing), std::string::npos)
+            << c.name << ": " << gui::test::shownBoxes()[0].text;
+    }
+    // An exchange file whose count passes its entries imports those it holds.
+    testsupport::writeAll(file, "[General]\r\nContent=UDA\r\n[Data]\r\nHowMany=2000000000\r\nAtt1Name=Colour\r\n"
+                                "Att1Value=gelb\r\n");
+    profile::clearCache();
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    UDAS in("UDA", kFixture);
+    ASSERT_TRUE(in.IMPORTDATA(file, 0));
+    EXPECT_EQ(in.GETATTRIBVALUEBYNAME("Colour"), "gelb");
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(file + ": [Data] Att2Name"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <clocale>
 
 #include "classification/oyobs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "classification/oyosystem.h"
 #include "platform/gui/resource.h"
 #include "raceways/oxhangers.h"
@@ -331,14 +334,62 @@ TEST_F(HangerCatalogue, StylesKeepEveryReference) {
     EXPECT_EQ(two._XAHANGERS[1]._XCANCHOR, "");
     const auto& five = styles._XASTYLES[1];
     ASSERT_EQ(five._XAHANGERS.size(), 5u);
-    // The unknown hanger stays without an entry; a reference without keys takes hanger 1, "Mitte".
+    // The unknown hanger stays without an entry; a reference with its hanger alone is "Mitte".
     EXPECT_FALSE(five._XAHANGERS[1]._XOHANGER);
     EXPECT_EQ(five._XAHANGERS[2]._XOHANGER->_XIID, 1);
     EXPECT_EQ(five._XAHANGERS[2]._XSIALIGNMENT, 2);
+    // A reference read without any of its keys takes hanger 1.
+    app::OYINIFILE ini(catalogue());
+    OXHANGERREF bare;
+    EXPECT_TRUE(bare.READFROMINIFILE(ini, "STYLE9_1", *h));
+    ASSERT_TRUE(bare._XOHANGER);
+    EXPECT_EQ(bare._XOHANGER->_XIID, 1);
+    EXPECT_EQ(bare._XSIALIGNMENT, 2);
     EXPECT_DOUBLE_EQ(five._XAHANGERS[4]._XFOFFSETY, 1.5);
     styles.STYLES2LB(combo("LBA"));
     EXPECT_EQ(items(controls(), "LBA"), "Zwei Stangen|Fuenf");
     EXPECT_EQ(combo("LBA").currentItemNo(), 1);
+}
+
+// The counts of hangers, groups, styles and a style's references end at the
+// first missing entry with a message naming file and entry.
+TEST_F(HangerCatalogue, CountsBeyondTheEntriesEndTheListWithAMessage) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t hangers, groups, members, styles, refs;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {"hangers", "[HANGERS]\r\nHowMany=2000000000\r\nHANGER1_DESCR=A\r\n", 1, 0, 0, 0, 0, "[HANGERS] HANGER2_DESCR"},
+        {"groups", "[GROUPS]\r\nHowMany=3\r\nG1_ID=1\r\n", 0, 1, 0, 0, 0, "[GROUPS] G2_ID"},
+        {"group members", "[GROUPS]\r\nHowMany=1\r\nG1_ID=1\r\nG1_HowMany=2000000000\r\nG1_G1=5\r\n", 0, 1, 1, 0, 0,
+         "[GROUPS] G1_G2"},
+        {"styles", "[STYLES]\r\nHowMany=2000000000\r\nSTYLE1_DESCR=A\r\n", 0, 0, 0, 1, 0, "[STYLES] STYLE2_DESCR"},
+        {"references", "[STYLES]\r\nHowMany=1\r\nSTYLE1_DESCR=A\r\nSTYLE1_HOWMANY=2000000000\r\nSTYLE1_1_HANGER=1\r\n",
+         0, 0, 0, 1, 1, "[STYLES] STYLE1_2_HANGER"},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeAll(catalogue(), c.text);
+        profile::clearCache();
+        gui::test::reset();
+        gui::test::setActive(true);
+        for (int i = 0; i < 4; ++i) gui::test::queueAnswer(gui::IDOK);
+        auto h = std::make_shared<OXHANGERS>(catalogue());
+        const OXHANGERSTYLES styles(h);
+        EXPECT_EQ(h->_XAHANGERLIST.size(), c.hangers) << c.name;
+        EXPECT_EQ(h->_XAGROUPLIST.size(), c.groups) << c.name;
+        if (!h->_XAGROUPLIST.empty()) {
+            EXPECT_EQ(h->_XAGROUPLIST[0]->_XACOMPATIBLE.size(), c.members) << c.name;
+        }
+        EXPECT_EQ(styles._XASTYLES.size(), c.styles) << c.name;
+        if (!styles._XASTYLES.empty()) {
+            EXPECT_EQ(styles._XASTYLES[0]._XAHANGERS.size(), c.refs) << c.name;
+        }
+        ASSERT_FALSE(gui::test::shownBoxes().empty()) << c.name;
+        EXPECT_NE(gui::test::shownBoxes().back().text.find("OXHANGER.INI: " + std::string(c.missing)), std::string::npos)
+            << c.name << ": " << gui::test::shownBoxes().back().text;
+    }
 }
 
 }  // namespace

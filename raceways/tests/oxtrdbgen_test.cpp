@@ -461,6 +461,34 @@ TEST_F(Generator, Rules) {
     }
 }
 
+// Damaged counts of the rules file are reported once for the file, not on
+// every lookup; the rules read up to the first missing entry.
+TEST_F(Generator, DamagedRuleCountsAreReportedOnce) {
+    const auto ini = std::make_shared<app::OYINIFILE>((project_ / "RULES.INI").string());
+    testsupport::writeAll(project_ / "RULES.INI",
+                          "[RULES]\r\nDRAWHINGES=1\r\nHOWMANY=2000000000\r\n"
+                          "[RULE1]\r\nTYPE=5\r\nDRAWHINGES=2\r\nMODELS=9\r\nMODEL1_ID=7\r\nMODEL1_DRAWHINGES=0\r\n");
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
+    OXTRDBGENRULES rules(ini);
+    for (int round = 0; round < 3; ++round) {
+        struct Case { int type, model; const char* value; };
+        for (const Case c : {Case{5, 7, "0"}, Case{5, 8, "2"}, Case{4, 1, "1"}}) {
+            OXTRNODE node;
+            node._XITYPE = c.type;
+            node._XIMODEL = c.model;
+            EXPECT_EQ(rules.GETRULEVALUE("DRAWHINGES", "0", node), c.value) << c.type << "/" << c.model;
+        }
+    }
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("RULES.INI: [RULE2]"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    EXPECT_NE(gui::test::shownBoxes()[1].text.find("RULES.INI: [RULE1] MODEL2_ID"), std::string::npos)
+        << gui::test::shownBoxes()[1].text;
+}
+
 TEST_F(Generator, Preferences) {
     masterIni("LocalCache=0\r\n",
               "[PREFERENCE_2]\r\nHOWMANY=1\r\nIDS=1,3\r\nPREF1_TAG=BEND\r\nPREF1_VALUE=R300\r\n"

@@ -2,8 +2,12 @@
 // list fillers and the project's default products in "CSSGEN.INI".
 #include "raceways/oxvstypes.h"
 
+#include <functional>
+
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "raceways/tests/rwfixture.h"
 #include "raceways/rwlinks.h"
@@ -237,6 +241,44 @@ TEST_F(VsTypes, RacewayBoxesAnswerByIdBehindTheDoor) {
     EXPECT_EQ(box->descr, "Abzweigdose");
     EXPECT_FALSE(boxes->GETBOXBYID(3).has_value());
     EXPECT_FALSE(boxes->GETBOXBYID(0).has_value());
+}
+
+// The counts of the type, trunking and box lists end at the first missing
+// entry with a message naming file and entry; a huge count in a few bytes
+// ends at once.
+TEST_F(VsTypes, CountsBeyondTheEntriesEndTheListWithAMessage) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        std::function<std::size_t()> read;
+        std::size_t expected;
+        const char* missing;
+    };
+    const std::vector<Case> cases = {
+        {"types", "OXVS.INI", "[VSTYPES]\r\nHowMany=2000000000\r\nItem1=A\r\n",
+         [&] { return types()._XATYPES.size(); }, 1, "[VSTYPES] Item2"},
+        {"subtypes", "OXVS.INI", "[VSTYPES]\r\nHowMany=1\r\nItem1=A\r\nItem1Subtypes=7\r\nItem1Subtype1=S\r\n",
+         [&] { return types()._XATYPES.at(0)->_XASUBTYPES.size(); }, 2, "[VSTYPES] Item1Subtype2"},
+        {"trunking", "OXTRUNKING.INI", "[TRUNKING]\r\nHowMany=2000000000\r\nT1Descr=A\r\nT2Width=3\r\n",
+         [&] { return OXTRUNKING(master_.string())._XATRUNKS.size(); }, 1, "[TRUNKING] T2Descr"},
+        {"boxes", "OXTRUNKING.INI", "[BOXES]\r\nHowMany=2000000000\r\n",
+         [&] { return OXBOXES(master_.string())._XABOXES.size(); }, 0, "[BOXES] B1Descr"},
+    };
+    const std::string suffix = app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING());
+    for (const Case& c : cases) {
+        testsupport::writeAll(master_ / c.file, c.text);
+        if (!suffix.empty()) testsupport::writeAll(master_ / (std::string(c.file) + suffix), c.text);
+        profile::clearCache();
+        gui::test::reset();
+        gui::test::setActive(true);
+        for (int i = 0; i < 4; ++i) gui::test::queueAnswer(gui::IDOK);
+        EXPECT_EQ(c.read(), c.expected) << c.name;
+        ASSERT_FALSE(gui::test::shownBoxes().empty()) << c.name;
+        EXPECT_NE(gui::test::shownBoxes().back().text.find(c.file), std::string::npos) << c.name;
+        EXPECT_NE(gui::test::shownBoxes().back().text.find(": " + std::string(c.missing)), std::string::npos)
+            << c.name << ": " << gui::test::shownBoxes().back().text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include "raceways/rwdata.h"
 
+#include <functional>
+
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
+#include "raceways/rwprompt.h"
+
 #include "app/appvalues.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
@@ -239,7 +246,7 @@ TEST_F(Catalogue, CompatibilityGroups) {
     EXPECT_TRUE(g7->ISCOMPATIBLE(8));
     EXPECT_FALSE(g7->ISCOMPATIBLE(0));
 
-    const auto g30 = data.GETGROUPBYID(30);   // G2_G2 missing
+    const auto g30 = data.GETGROUPBYID(30);   // G2_G2=0
     ASSERT_TRUE(g30);
     EXPECT_EQ(g30->_XACOMPATIBLE, (std::vector<int>{31, 0, 32}));
     EXPECT_TRUE(g30->ISCOMPATIBLE(0));
@@ -314,7 +321,7 @@ TEST_F(Catalogue, LocalCacheFolderCopyIsRead) {
     EXPECT_EQ(data._XASYSTEMS[0]->_XCDESCR, "Aus dem Cache");
 
     // The exchange folder's copy when the folder names nothing.
-    testsupport::writeAll(temp_ / "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=3\r\n");
+    testsupport::writeAll(temp_ / "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=3\r\n[SYSTEM1]\r\n[SYSTEM2]\r\n[SYSTEM3]\r\n");
     const std::string other =
         masterWith("other", "LocalCache=1\r\nLocalCacheFolder=/no/such/folder\r\n");
     EXPECT_EQ(RWDATA(other)._XASYSTEMS.size(), 3u);
@@ -326,13 +333,82 @@ TEST_F(Catalogue, LocalCacheFolderCopyIsRead) {
               2u);
 }
 
-TEST_F(Catalogue, DamagedCountsStayBounded) {
-    testsupport::writeAll(folder_->path() / "big" / "RACEWAY.INI",
-                          "[GROUPS]\r\nHowMany=-4\r\n[SYSTEMS]\r\nHowMany=2000000000\r\n");
-    RWDATA data((folder_->path() / "big").string());
-    EXPECT_TRUE(data._XARWGROUPS.empty());
-    EXPECT_EQ(data._XASYSTEMS.size(), 65535u);
-    EXPECT_EQ(data._XASYSTEMS[2]->_XCDESCR, "");   // counts beyond the entries: empty objects
+// Every count of the raceway settings files is a claim of the file: a list
+// ends before its first missing entry with a message naming file and entry,
+// and two thousand million entries in a few bytes end at once.
+TEST_F(Catalogue, CountsBeyondTheEntriesEndTheListWithAMessage) {
+    struct Case {
+        const char* name;
+        const char* file;  // in the folder "big"
+        std::string text;
+        std::function<std::size_t(const std::string&)> read;  // the entries read
+        std::size_t expected;
+        const char* missing;
+    };
+    const auto systems = [](const std::string& dir) { return RWDATA(dir)._XASYSTEMS.size(); };
+    const auto firstProduct = [](const std::string& dir) {
+        const RWDATA d(dir);
+        return d._XASYSTEMS.empty() ? 99 : d._XASYSTEMS[0]->_XAPRODUCTS.size();
+    };
+    const auto variants = [](const std::string& dir) {
+        const RWDATA d(dir);
+        return d._XASYSTEMS.empty() || d._XASYSTEMS[0]->_XAPRODUCTS.empty()
+                   ? 99
+                   : d._XASYSTEMS[0]->_XAPRODUCTS[0]->_XAVARIANTS.size() * 10 +
+                         d._XASYSTEMS[0]->_XAPRODUCTS[0]->_XAFITTINGS.size();
+    };
+    const auto groups = [](const std::string& dir) {
+        const RWDATA d(dir);
+        return d._XARWGROUPS.size() * 10 + (d._XARWGROUPS.empty() ? 0 : d._XARWGROUPS[0]->_XACOMPATIBLE.size());
+    };
+    const auto defs = [](const std::string& dir) { return RWDATA(dir)._XAFITTINGDEFS.size(); };
+    const auto prompts = [](const std::string& dir) {
+        const RWPROMPT p(dir);
+        return p._XAPROMPTSYSTEMS.size() * 10 + p._XAPROMPTPARTS.size();
+    };
+    const auto prefs = [](const std::string& dir) { return RWPREFS(dir)._XAPREFDESCRS.size(); };
+    const std::vector<Case> cases = {
+        {"systems, huge", "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=2000000000\r\n", systems, 0, "[SYSTEM1]"},
+        {"systems, short", "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=3\r\n[SYSTEM1]\r\n[SYSTEM2]\r\n", systems, 2,
+         "[SYSTEM3]"},
+        {"products", "RACEWAY.INI", "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nProducts=2000000000\r\n[SYSTEM1_1]\r\n",
+         firstProduct, 1, "[SYSTEM1_2]"},
+        {"variants", "RACEWAY.INI",
+         "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nProducts=1\r\n[SYSTEM1_1]\r\nVariants=2000000000\r\nV1_ID=1\r\n",
+         variants, 10, "[SYSTEM1_1] V2_ID"},
+        {"fittings of a product", "RACEWAY.INI",
+         "[SYSTEMS]\r\nHowMany=1\r\n[SYSTEM1]\r\nProducts=1\r\n[SYSTEM1_1]\r\nFittings=3\r\nF1_TAG=A\r\n", variants,
+         1, "[SYSTEM1_1] F2_TAG"},
+        {"fitting definitions", "RACEWAY.INI", "[FITTINGS]\r\nHowMany=2000000000\r\nF1_TAG=A\r\nF2_DESCR=B\r\n", defs,
+         1, "[FITTINGS] F2_TAG"},
+        {"groups", "RACEWAY.INI", "[GROUPS]\r\nHowMany=5\r\nG1_ID=1\r\nG1_HowMany=2000000000\r\nG1_G1=4\r\n", groups,
+         11, "[GROUPS] G1_G2"},
+        {"prompt systems and parts", "RACEWAY.INI",
+         "[PROMPT_SYSTEMS]\r\nHowMany=2000000000\r\nS1_DESCR=A\r\n[FITTINGS]\r\nHowMany=1\r\nF1_TAG=A\r\n", prompts,
+         11, "[PROMPT_SYSTEMS] S2_DESCR"},
+        {"preferences", "RACEWAY.INI", "[PREFERENCES]\r\nHOWMANY=2000000000\r\n[PREFERENCE_1]\r\nDESCR=A\r\n", prefs, 1,
+         "[PREFERENCE_2]"},
+    };
+    const stdfs::path dir = folder_->path() / "big";
+    for (const Case& c : cases) {
+        testsupport::writeAll(dir / c.file, c.text);
+        profile::clearCache();
+        gui::test::reset();
+        gui::test::setActive(true);
+        for (int i = 0; i < 4; ++i) gui::test::queueAnswer(gui::IDOK);
+        EXPECT_EQ(c.read(dir.string()), c.expected) << c.name;
+        ASSERT_FALSE(gui::test::shownBoxes().empty()) << c.name;
+        EXPECT_NE(gui::test::shownBoxes().back().text.find((dir / c.file).string() + ": " + c.missing),
+                  std::string::npos)
+            << c.name << ": " << gui::test::shownBoxes().back().text;
+    }
+    // A negative count is none, without a message.
+    testsupport::writeAll(dir / "RACEWAY.INI", "[GROUPS]\r\nHowMany=-4\r\n");
+    profile::clearCache();
+    gui::test::reset();
+    gui::test::setActive(true);
+    EXPECT_TRUE(RWDATA(dir.string())._XARWGROUPS.empty());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(Prompts, PromptsAndPreferencesReadTheMasterFileEvenWithLocalCache) {
 
 TEST_F(Prompts, PreferencesFillTheCheckList) {
     RWPREFS prefs(fixtureFolder());
-    // [PREFERENCES] counts four, three sections exist: the fourth is empty.
+    // [PREFERENCES] counts four; the fourth has no description.
     EXPECT_EQ(prefs._XAPREFDESCRS,
               (std::vector<std::string>{"Bogen statt T-Stueck", "Kurze Geraden", "Steigbogen 45 Grad", ""}));
     ASSERT_TRUE(prefs._XOPREFINI);

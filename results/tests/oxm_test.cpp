@@ -2,6 +2,8 @@
 // showing it, its ".OXM" file, the incompleteness list views and the
 // rebuilding of intermediate tables.
 #include "results/oxm.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 #include <algorithm>
 
@@ -174,6 +176,18 @@ TEST_F(Oxm, DrawingListFiles) {
     ASSERT_TRUE(loaded.LOADOXMFILE(mixed));
     EXPECT_EQ(entries(loaded), (std::vector<std::string>{"IN-0001|" + p("IN-0001.TDB"), "IN-0002|" + p("IN-0002.TDB"),
                                                          "TQF-Datei|" + p("KELLER.TQF")}));
+
+    // A count beyond the files named: those named, and a message naming file and entry.
+    const std::string damaged = p("DAMAGED.OXM");
+    writeAll(damaged, "[Drawings]\r\nHowMany=2000000000\r\nFile1=" + p("IN-0002.TDB") + "\r\n");
+    gui::test::reset();
+    gui::test::setActive(true);
+    gui::test::queueAnswer(gui::IDOK);
+    ASSERT_TRUE(loaded.LOADOXMFILE(damaged));
+    EXPECT_EQ(entries(loaded), (std::vector<std::string>{"IN-0002|" + p("IN-0002.TDB")}));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(damaged + ": [Drawings] File2"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
 }
 
 TEST_F(OxmView, IncompletenessListViews) {
