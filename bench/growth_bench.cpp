@@ -20,6 +20,8 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
 #include "testsupport/growthinputs.h"
+#include "testsupport/growthroutes.h"
+#include "platform/profile/profile.h"
 
 using namespace tamo;
 namespace growth = tamo::testsupport::growth;
@@ -163,6 +165,22 @@ void BM_LineAddresses(benchmark::State& state) {
     perElement(state, growth::lineAddressDigest(in));
 }
 
+// The fitting generator over a comb-shaped route graph of about n edges:
+// the graph's import, the device search per node and the trays per edge,
+// up to the answer file for the CAD side.
+void BM_FittingGenerator(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto dir = benchFolder() / ("routes" + std::to_string(n));
+    const growth::RouteGraphFolders f{dir / "master", dir / "project", dir / "temp"};
+    if (!growth::routeGraphProject(f, n)) return state.SkipWithError("graph not written");
+    profile::clearCache();
+    raceways::OXTRDBGEN engine(f.engineFolders());
+    for (auto _ : state) {
+        if (!engine.GENDATA()) state.SkipWithError("generation failed");
+    }
+    perElement(state, growth::routeGraphDigest(f));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
@@ -172,3 +190,5 @@ BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit
 BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FittingGenerator)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

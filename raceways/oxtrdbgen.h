@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -513,6 +514,43 @@ private:
     std::vector<IndexSpecPair> indexSpecs() const;
     bool rebuildIndexes(app::OXDBSERVER& table);
 
+    // The position of the first element of a list with a given key, for the
+    // lists of the run that are looked up once per node or edge. It follows
+    // the list as it grows; a list that shrank, got a new first element or
+    // no longer holds the key where the index says is indexed anew, so the
+    // answer is always that of a walk from the front.
+    template <class Key>
+    class FirstIndex {
+    public:
+        static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+        void reset() {
+            at_.clear();
+            indexed_ = 0;
+        }
+        template <class List, class KeyOf>
+        std::size_t find(const List& list, const Key& key, KeyOf keyOf) {
+            if (list.size() < indexed_ || (indexed_ > 0 && !(keyOf(list.front()) == front_))) reset();
+            for (; indexed_ < list.size(); ++indexed_) {
+                if (indexed_ == 0) front_ = keyOf(list.front());
+                at_.emplace(keyOf(list[indexed_]), indexed_);
+            }
+            const auto it = at_.find(key);
+            if (it == at_.end()) return npos;
+            if (keyOf(list[it->second]) == key) return it->second;
+            reset();
+            return find(list, key, keyOf);
+        }
+
+    private:
+        std::unordered_map<Key, std::size_t> at_;
+        std::size_t indexed_ = 0;
+        Key front_{};
+    };
+    // The edge row carrying this number, or null.
+    const OXTREDGEROW* edgeRowByNumber(int number) const;
+    bool edgeProcessed(int index) const;
+
+    mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
     RwEngineFolders folders_;
 };
 

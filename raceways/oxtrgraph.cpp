@@ -187,9 +187,7 @@ bool OXTRDBGEN::GETNODEDATABYINDEX(int i, OXTRNODE& node) {
     node._XOINSPOINTCAD = graphPoint(row.pointCad);
     for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',')) {
         const int number = graphInt(piece);
-        auto it = std::find_if(_XAEDGEROWS.begin(), _XAEDGEROWS.end(),
-                               [&](const OXTREDGEROW& r) { return r.index == number; });
-        if (it != _XAEDGEROWS.end()) node.ADDEDGE(*it);
+        if (const OXTREDGEROW* row = edgeRowByNumber(number)) node.ADDEDGE(*row);
     }
     if (node._XAEDGES.empty()) return false;
     for (OXTREDGE& edge : node._XAEDGES) {
@@ -237,12 +235,17 @@ bool OXTRDBGEN::GETEDGEDATABYINDEX(int i, OXTREDGE& edge) const {
     return true;
 }
 
+const OXTREDGEROW* OXTRDBGEN::edgeRowByNumber(int number) const {
+    const std::size_t at = edgeRowByNumber_.find(_XAEDGEROWS, number, [](const OXTREDGEROW& r) { return r.index; });
+    return at == FirstIndex<int>::npos ? nullptr : &_XAEDGEROWS[at];
+}
+
 bool OXTRDBGEN::ADDNODETOEDGEMAP(int edge, int node) {
-    for (auto& row : _XAEDGEMAP)
-        if (row.edge == edge) {
-            row.second = node;
-            return true;
-        }
+    const std::size_t at = edgeMapByEdge_.find(_XAEDGEMAP, edge, [](const OXTREDGEMAPROW& r) { return r.edge; });
+    if (at != FirstIndex<int>::npos) {
+        _XAEDGEMAP[at].second = node;
+        return true;
+    }
     _XAEDGEMAP.push_back({edge, node, 0});
     return true;
 }
@@ -253,9 +256,9 @@ bool OXTRDBGEN::BUILDEDGEMAP(const OXTRNODE& node) {
 }
 
 std::vector<int> OXTRDBGEN::GETEDGENODES(int edge) const {
-    for (const auto& row : _XAEDGEMAP)
-        if (row.edge == edge) return {row.first, row.second};
-    return {};
+    const std::size_t at = edgeMapByEdge_.find(_XAEDGEMAP, edge, [](const OXTREDGEMAPROW& r) { return r.edge; });
+    if (at == FirstIndex<int>::npos) return {};
+    return {_XAEDGEMAP[at].first, _XAEDGEMAP[at].second};
 }
 
 bool OXTRDBGEN::DELETENODEFROMEDGEMAP(int node) {
@@ -278,6 +281,7 @@ bool OXTRDBGEN::DELETENODEFROMEDGEMAP(int node) {
     replace(*a, u);
     REPLACEEDGE(a->edge, b->edge);
     _XAEDGEMAP.erase(a);
+    edgeMapByEdge_.reset();
     return true;
 }
 

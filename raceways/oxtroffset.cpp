@@ -41,9 +41,8 @@ bool OXTRDBGEN::OFFSET() {
             const double number = num::val(common::trimSpaces(piece));
             if (!(number > -2e9 && number < 2e9)) continue;
             const int index = static_cast<int>(number);
-            const auto it = std::find_if(_XAEDGEROWS.begin(), _XAEDGEROWS.end(),
-                                         [&](const OXTREDGEROW& e) { return e.index == index; });
-            if (it == _XAEDGEROWS.end()) continue;
+            const OXTREDGEROW* it = edgeRowByNumber(index);
+            if (!it) continue;
             if (it->offset1 == it->offset2) continue;
             const double d = common::OXGGRAD(common::OXGANGLE2D(offsetPoint(it->from), offsetPoint(it->to)));
             const bool seen = std::any_of(handled.begin(), handled.end(), [&](double e) {

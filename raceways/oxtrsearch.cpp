@@ -3,6 +3,7 @@
 // data of the router's fitting, and the pass that completes the found parts.
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -280,9 +281,12 @@ bool OXTRDBGEN::SEARCHDEVICEBYIDSTRING(OXTRNODE& node) {
 }
 
 OXTRDEVICEPTR OXTRDBGEN::GETDEVICEBYID(int nodeId) const {
-    for (const OXTRDEVICEPTR& device : _XARESULT)
-        if (device && device->_XINODEID == nodeId) return device;
-    return nullptr;
+    // Devices without an object never match: their key is one no node has.
+    const std::size_t at = resultByNode_.find(_XARESULT, nodeId, [](const OXTRDEVICEPTR& d) {
+        return d ? d->_XINODEID : std::numeric_limits<int>::min();
+    });
+    if (at == FirstIndex<int>::npos || nodeId == std::numeric_limits<int>::min()) return nullptr;
+    return _XARESULT[at];
 }
 
 bool OXTRDBGEN::GETFITTINGDATA(RWFITTING& fitting) {

@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kTraySegmentClass = "IfcCableCarrierSegmentType";
 
-bool traysEdgeDone(const std::vector<int>& done, int index) {
-    for (int d : done)
-        if (d == index) return true;
-    return false;
-}
-
 common::OXGPOINT3D traysPoint(const std::string& text) {
     common::OXGPOINT3D p;
     p.FROMSTRING(text);
@@ -46,9 +40,13 @@ bool traysEnds(const OXTRDBGEN& engine, const OXTRNODE& node, const OXTREDGE& ed
 
 }  // namespace
 
+bool OXTRDBGEN::edgeProcessed(int index) const {
+    return edgesProcessed_.find(_XAEDGESPROCESSED, index, [](int e) { return e; }) != FirstIndex<int>::npos;
+}
+
 bool OXTRDBGEN::BUILDTRAYS(const OXTRNODE& node) {
     for (const OXTREDGE& source : node._XAEDGES) {
-        if (traysEdgeDone(_XAEDGESPROCESSED, source._XIINDEX)) continue;
+        if (edgeProcessed(source._XIINDEX)) continue;
         OXTREDGE edge = source;
         OXTRDEVICEPTR a, b;
         if (!traysEnds(*this, node, edge, a, b)) continue;
@@ -147,7 +145,7 @@ bool OXTRDBGEN::BUILDTRAYS(const OXTRNODE& node) {
 
 bool OXTRDBGEN::BUILDTRAYS2D(const OXTRNODE& node) {
     for (const OXTREDGE& source : node._XAEDGES) {
-        if (traysEdgeDone(_XAEDGESPROCESSED, source._XIINDEX)) continue;
+        if (edgeProcessed(source._XIINDEX)) continue;
         OXTREDGE edge = source;
         OXTRDEVICEPTR a, b;
         if (!traysEnds(*this, node, edge, a, b)) continue;

@@ -39,6 +39,8 @@ struct SectionSpan {
 struct Parsed {
     std::vector<Line> lines;
     std::vector<SectionSpan> sections;
+    // folded section name -> its first span in `sections`
+    std::unordered_map<std::string, std::size_t> sectionAt;
     // folded "section\x01key" -> line of the first such key in the first such section
     std::unordered_map<std::string, std::size_t> index;
 };
@@ -84,12 +86,14 @@ void classify(Line& line) {
 
 void buildIndex(Parsed& p) {
     p.sections.clear();
+    p.sectionAt.clear();
     p.index.clear();
     for (std::size_t i = 0; i < p.lines.size(); ++i) {
         const Line& l = p.lines[i];
         if (l.kind == LineKind::Section) {
             if (!p.sections.empty()) p.sections.back().end = i;
             p.sections.push_back(SectionSpan{l.name, fs::foldCase(l.name), i, p.lines.size()});
+            p.sectionAt.emplace(p.sections.back().folded, p.sections.size() - 1);
         }
     }
     // Only the first section of a name counts, and in it only the first key of a name.
@@ -131,10 +135,8 @@ std::shared_ptr<Parsed> parse(std::string_view bytes) {
 }
 
 const SectionSpan* findSection(const Parsed& p, std::string_view name) {
-    const std::string folded = fs::foldCase(name);
-    for (const SectionSpan& s : p.sections)
-        if (s.folded == folded) return &s;
-    return nullptr;
+    const auto it = p.sectionAt.find(fs::foldCase(name));
+    return it == p.sectionAt.end() ? nullptr : &p.sections[it->second];
 }
 
 const Line* findEntry(const Parsed& p, std::string_view section, std::string_view key) {
@@ -447,6 +449,7 @@ void applyWrite(Parsed& p, std::string_view section, std::string_view key, std::
     if (newName && plainEntry) {
         if (!p.sections.empty()) p.sections.back().end = headerAt;
         p.sections.push_back(SectionSpan{name, folded, headerAt, p.lines.size()});
+        p.sectionAt.emplace(folded, p.sections.size() - 1);
         p.index.emplace(folded + '\x01' + fs::foldCase(entry.name), headerAt + 1);
     } else {
         buildIndex(p);

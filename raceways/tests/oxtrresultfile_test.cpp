@@ -3,10 +3,12 @@
 // files are compared number by number.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "app/settingslinks.h"
 #include "raceways/tests/resultcompare.h"
 #include "raceways/tests/searchfixture.h"
+#include "testsupport/growthroutes.h"
 
 using namespace tamo;
 using namespace tamo::raceways;
@@ -281,3 +283,24 @@ TEST_F(DebugScript, PlanStraightsPlanCellsAndContinuePoints) {
 }
 
 }  // namespace
+
+// The generator's answer on the synthetic route graphs of the growth
+// benchmark, as it was before the graph's lookups were indexed.
+TEST_F(ResultFile, AnswerOnTheGrowthGraphsStaysAsItWas) {
+    const std::pair<int, std::uint64_t> cases[] = {{1024, 0x38433d5ceef67b92ull}, {4096, 0xb506a8cd01eacca6ull}};
+    for (const auto& [n, digest] : cases) {
+        const testsupport::growth::RouteGraphFolders f{master_, project_, temp_};
+        ASSERT_TRUE(testsupport::growth::routeGraphProject(f, n));
+        profile::clearCache();
+        OXTRDBGEN engine(f.engineFolders());
+        EXPECT_TRUE(engine.GENDATA());
+        EXPECT_GT(engine._XARESULT.size(), static_cast<std::size_t>(n));
+        // The input reaches tees, bends and trays.
+        std::map<std::string, int> kinds;
+        for (const auto& d : engine._XARESULT) ++kinds[d->_XCDRAWING];
+        EXPECT_GT(kinds["TEE"], n / 4) << n;
+        EXPECT_GT(kinds["BEND"], n / 4) << n;
+        EXPECT_GT(kinds["STRAIGHT"], n / 2) << n;
+        EXPECT_EQ(testsupport::growth::routeGraphDigest(f), digest) << n;
+    }
+}
