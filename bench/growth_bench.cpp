@@ -181,6 +181,19 @@ void BM_FittingGenerator(benchmark::State& state) {
     perElement(state, growth::routeGraphDigest(f));
 }
 
+// Detector places laid into a comb-shaped room for about n places.
+void BM_FireDetectorComb(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto room = growth::combRoom(n);
+    std::vector<common::OXGPOINT3D> places;
+    for (auto _ : state) {
+        bool ok = false;
+        places = growth::combDetectorPlaces(room, n, &ok);
+        if (!ok) state.SkipWithError("no places");
+    }
+    perElement(state, growth::pointsDigest(places));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
@@ -192,3 +205,4 @@ BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(be
 BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FittingGenerator)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -52,6 +53,7 @@ bool BMACHECKPOSITION::CALC() {
     // An outline needs three distinct corners to enclose anything.
     std::vector<OXGPOINT3D> distinct;
     for (const auto& p : _XAREGION) {
+        if (distinct.size() >= 3) break;
         if (std::none_of(distinct.begin(), distinct.end(), [&](const OXGPOINT3D& q) { return q.POINTEQUAL(p); }))
             distinct.push_back(p);
     }
@@ -105,36 +107,131 @@ bool BMACHECKPOSITION::CALCHLINESMAXROOMEXT() {
     return true;
 }
 
-std::vector<double> BMACHECKPOSITION::crossingsX(double y) const {
-    const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
-    std::vector<double> xs;
-    for (const auto& wall : _XAWAENDE)
-        if (auto p = line.INTERS(wall)) xs.push_back(p->X());
-    std::sort(xs.begin(), xs.end());
-    return xs;
+void BMACHECKPOSITION::WallIndex::build(const std::vector<OXGLINE>& walls, bool alongY, double margin) {
+    auto lo = [&](const OXGLINE& w) {
+        return alongY ? std::min(w._XOP1.Y(), w._XOP2.Y()) - margin : std::min(w._XOP1.X(), w._XOP2.X()) - margin;
+    };
+    auto hi = [&](const OXGLINE& w) {
+        return alongY ? std::max(w._XOP1.Y(), w._XOP2.Y()) + margin : std::max(w._XOP1.X(), w._XOP2.X()) + margin;
+    };
+    ends.clear();
+    for (const auto& w : walls) {
+        ends.push_back(lo(w));
+        ends.push_back(hi(w));
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // Slot 2k is the end k itself, slot 2k+1 the open gap after it.
+    slotCount = ends.empty() ? 0 : static_cast<int>(2 * ends.size() - 1);
+    nodes.assign(static_cast<std::size_t>(slotCount > 0 ? 4 * slotCount : 0), {});
+    auto slotOf = [&](double v) {
+        return static_cast<int>(2 * (std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()));
+    };
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        const int from = slotOf(lo(walls[i])), to = slotOf(hi(walls[i]));
+        // Walls go in ascending order, so every node's list stays ascending.
+        auto insert = [&](auto&& self, int node, int l, int r) -> void {
+            if (to < l || r < from) return;
+            if (from <= l && r <= to) {
+                nodes[static_cast<std::size_t>(node)].push_back(static_cast<int>(i));
+                return;
+            }
+            const int m = (l + r) / 2;
+            self(self, 2 * node, l, m);
+            self(self, 2 * node + 1, m + 1, r);
+        };
+        insert(insert, 1, 0, slotCount - 1);
+    }
 }
 
-std::vector<double> BMACHECKPOSITION::crossingsY(double x) const {
-    const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
-    std::vector<double> ys;
-    for (const auto& wall : _XAWAENDE)
-        if (auto p = line.INTERS(wall)) ys.push_back(p->Y());
-    std::sort(ys.begin(), ys.end());
-    return ys;
+std::vector<int> BMACHECKPOSITION::WallIndex::stabbing(double value) const {
+    std::vector<int> found;
+    if (slotCount == 0 || !(value >= ends.front()) || !(value <= ends.back())) return found;
+    const auto at = std::lower_bound(ends.begin(), ends.end(), value);
+    const int k = static_cast<int>(at - ends.begin());
+    const int slot = *at == value ? 2 * k : 2 * k - 1;
+    int node = 1, l = 0, r = slotCount - 1;
+    for (;;) {
+        const auto& here = nodes[static_cast<std::size_t>(node)];
+        found.insert(found.end(), here.begin(), here.end());
+        if (l == r) break;
+        const int m = (l + r) / 2;
+        if (slot <= m) {
+            node = 2 * node;
+            r = m;
+        } else {
+            node = 2 * node + 1;
+            l = m + 1;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void BMACHECKPOSITION::indexWalls() {
+    // A margin far above the rounding of a crossing's coordinate along the
+    // wall, so that no wall a crossing could lie on is left out.
+    double largest = 1.0;
+    for (const auto& w : _XAWAENDE)
+        largest = std::max({largest, std::fabs(w._XOP1.X()), std::fabs(w._XOP1.Y()), std::fabs(w._XOP2.X()),
+                            std::fabs(w._XOP2.Y())});
+    const double margin = largest * 1e-9;
+    wallsByY_.build(_XAWAENDE, true, margin);
+    wallsByX_.build(_XAWAENDE, false, margin);
+    rowCrossings_.clear();
+    columnCrossings_.clear();
+}
+
+namespace {
+std::uint64_t fdcKey(double v) {
+    std::uint64_t k = 0;
+    std::memcpy(&k, &v, sizeof k);
+    return k;
+}
+}  // namespace
+
+// The crossings of the line with the given walls, taken in wall order
+// before sorting, as a scan of every wall would find them.
+std::vector<double> BMACHECKPOSITION::crossings(const OXGLINE& line, const std::vector<int>& walls,
+                                                bool alongY) const {
+    std::vector<double> found;
+    for (int i : walls)
+        if (auto p = line.INTERS(_XAWAENDE[static_cast<std::size_t>(i)])) found.push_back(alongY ? p->Y() : p->X());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+const std::vector<double>& BMACHECKPOSITION::crossingsX(double y) {
+    auto [it, added] = rowCrossings_.try_emplace(fdcKey(y));
+    if (added) {
+        const OXGLINE line(OXGPOINT3D(_XMINROOMEXT.X(), y), OXGPOINT3D(_XMAXROOMEXT.X(), y));
+        it->second = crossings(line, wallsByY_.stabbing(y), false);
+    }
+    return it->second;
+}
+
+const std::vector<double>& BMACHECKPOSITION::crossingsY(double x) {
+    auto [it, added] = columnCrossings_.try_emplace(fdcKey(x));
+    if (added) {
+        const OXGLINE line(OXGPOINT3D(x, _XMINROOMEXT.Y()), OXGPOINT3D(x, _XMAXROOMEXT.Y()));
+        it->second = crossings(line, wallsByX_.stabbing(x), true);
+    }
+    return it->second;
 }
 
 bool BMACHECKPOSITION::CALCHLINES() {
+    indexWalls();
     _XALINESX.clear();
     _XALINESY.clear();
     for (const auto& h : _XAHLINESX) {
         const double y = h._XOP1.Y();
-        const auto xs = crossingsX(y);
+        const auto& xs = crossingsX(y);
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
             _XALINESX.emplace_back(OXGPOINT3D(xs[i], y), OXGPOINT3D(xs[i + 1], y));
     }
     for (const auto& v : _XAHLINESY) {
         const double x = v._XOP1.X();
-        const auto ys = crossingsY(x);
+        const auto& ys = crossingsY(x);
         for (std::size_t i = 0; i + 1 < ys.size(); i += 2)
             _XALINESY.emplace_back(OXGPOINT3D(x, ys[i]), OXGPOINT3D(x, ys[i + 1]));
     }
@@ -162,11 +259,18 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         }
     }
     _XAINSERTPOINTS.clear();
+    indexWalls();
     const double half = q / 2.0;
+    // The candidates by x, so that those within half a field of a column
+    // are found without passing over all of them.
+    std::vector<std::size_t> byX(_XABMINSERTPOINTS.size());
+    for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+    std::stable_sort(byX.begin(), byX.end(),
+                     [&](std::size_t a, std::size_t b) { return _XABMINSERTPOINTS[a].X() < _XABMINSERTPOINTS[b].X(); });
     for (std::size_t ci = 0; ci < _XABMINSERTPOINTS.size(); ++ci) {
         if (_XABMINSERTPOINTS[ci]._XUCARGO.isLogical() && _XABMINSERTPOINTS[ci]._XUCARGO.logical()) continue;
         const OXGPOINT3D cand = _XABMINSERTPOINTS[ci];
-        const auto ys = crossingsY(cand.X());
+        const auto& ys = crossingsY(cand.X());
         double yLo = 0.0, yHi = 0.0;
         const auto above = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > cand.Y(); });
         if (above == ys.end()) {
@@ -183,7 +287,13 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
         const double part = v / static_cast<double>(m);
         for (long k = 0; k < m; ++k)
             _XAINSERTPOINTS.emplace_back(cand.X(), yLo + part / 2.0 + static_cast<double>(k) * part);
-        for (auto& other : _XABMINSERTPOINTS) {
+        // A slack above the rounding of the difference; the test itself decides.
+        const double slack = (std::fabs(cand.X()) + std::fabs(half) + 1.0) * 1e-9;
+        auto first = std::lower_bound(byX.begin(), byX.end(), cand.X() - half - slack, [&](std::size_t i, double v) {
+            return _XABMINSERTPOINTS[i].X() < v;
+        });
+        for (auto it = first; it != byX.end() && _XABMINSERTPOINTS[*it].X() <= cand.X() + half + slack; ++it) {
+            auto& other = _XABMINSERTPOINTS[*it];
             if (std::fabs(other.X() - cand.X()) <= half && other.Y() >= yLo && other.Y() <= yHi)
                 other._XUCARGO = tamo::Value(true);
         }
@@ -193,7 +303,8 @@ bool BMACHECKPOSITION::CALCNEWBMAINSERTPOINTS() {
 
 bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
     // A point with no wall beyond it takes the box edge on that side.
-    const auto xs = crossingsX(point.Y());
+    indexWalls();
+    const auto& xs = crossingsX(point.Y());
     double x1 = _XMINROOMEXT.X(), x2 = _XMAXROOMEXT.X();
     auto right = std::find_if(xs.begin(), xs.end(), [&](double x) { return x > point.X(); });
     if (right != xs.end()) {
@@ -201,7 +312,7 @@ bool BMACHECKPOSITION::GETAXISTOWALL(const OXGPOINT3D& point) {
         if (right != xs.begin()) x1 = *(right - 1);
     }
     _XOAXISX = OXGLINE(OXGPOINT3D(x1, point.Y()), OXGPOINT3D(x2, point.Y()));
-    const auto ys = crossingsY(point.X());
+    const auto& ys = crossingsY(point.X());
     double y1 = _XMINROOMEXT.Y(), y2 = _XMAXROOMEXT.Y();
     auto up = std::find_if(ys.begin(), ys.end(), [&](double y) { return y > point.Y(); });
     if (up != ys.end()) {
@@ -234,21 +345,28 @@ bool BMACHECKPOSITION::SETMINITEMS() {
 namespace {
 // Shift that keeps `d` to both walls of the interval [lo, hi] around `at`.
 double fdcWallShift(const std::vector<double>& cross, double at, double d) {
-    for (std::size_t k = 0; k + 1 < cross.size(); ++k) {
-        if (cross[k] <= at && at <= cross[k + 1]) {
-            const double w = at - cross[k], e = cross[k + 1] - at;
-            if (w + e <= 2.0 * d) return 0.0;
-            if (w < d) return d - w;
-            if (e < d) return -(d - e);
-            return 0.0;
-        }
+    // The first interval holding `at`: the one ending at the first crossing
+    // not below it, or the first one when `at` is the first crossing itself.
+    if (cross.size() < 2) return 0.0;
+    const auto next = std::lower_bound(cross.begin(), cross.end(), at);
+    if (next == cross.end()) return 0.0;
+    std::size_t k = static_cast<std::size_t>(next - cross.begin());
+    if (k == 0) {
+        if (!(cross[0] == at)) return 0.0;
+    } else {
+        --k;
     }
+    const double w = at - cross[k], e = cross[k + 1] - at;
+    if (w + e <= 2.0 * d) return 0.0;
+    if (w < d) return d - w;
+    if (e < d) return -(d - e);
     return 0.0;
 }
 }  // namespace
 
 bool BMACHECKPOSITION::CHECKWALLDISTANCE() {
     const double d = _XFMINWALLDISTANCE;
+    indexWalls();
     for (auto& p : _XAINSERTPOINTS) {
         const double h = fdcWallShift(crossingsX(p.Y()), p.X(), d);
         if (h != 0.0) p = OXGPOINT3D(p.X() + h, p.Y());

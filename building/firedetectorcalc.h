@@ -3,7 +3,9 @@
 // spacing, square / optimised / corridor counting, and the position check
 // that lays the grid into the real room outline. Lengths are metres except
 // the outline and the result points, which are drawing units.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/geometry.h"
@@ -60,8 +62,23 @@ public:
     bool CHECKWALLDISTANCE();
 
 private:
-    std::vector<double> crossingsX(double y) const;
-    std::vector<double> crossingsY(double x) const;
+    // The walls whose extent along one axis holds a value, found without
+    // looking at every wall: a segment tree over the walls' end values.
+    struct WallIndex {
+        std::vector<double> ends;              // sorted distinct ends (widened by a margin)
+        std::vector<std::vector<int>> nodes;   // walls covering each node's slotCount, ascending
+        int slotCount = 0;
+        void build(const std::vector<OXGLINE>& walls, bool alongY, double margin);
+        std::vector<int> stabbing(double value) const;
+    };
+    // Builds the wall indexes afresh and forgets the crossings found so far.
+    void indexWalls();
+    const std::vector<double>& crossingsX(double y);
+    const std::vector<double>& crossingsY(double x);
+    std::vector<double> crossings(const OXGLINE& line, const std::vector<int>& walls, bool alongY) const;
+
+    WallIndex wallsByY_, wallsByX_;
+    std::unordered_map<std::uint64_t, std::vector<double>> rowCrossings_, columnCrossings_;
 };
 
 struct BMACALCAREA {

@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "building/firedetectorcalc.h"
 #include "building/rplines.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "common/geometry.h"
 #include "data/tablechecks.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
@@ -339,6 +341,48 @@ inline std::uint64_t lineAddressDigest(const LineAddressInputs& in) {
     Digest d;
     for (const auto& s : in.ends) d.add(s->_XCADR).add(std::to_string(s->_XIADR)).add(std::to_string(s->_XISUBLINE));
     for (const auto& e : in.engine->_XAADRERRORS) d.add(e._XCKNR).add(e._XCDWG).add(e._XCERR);
+    return d.value();
+}
+
+// ---- fire-detector layout -------------------------------------------------------------------------
+
+// A comb-shaped room outline (drawing units) for about n detector places:
+// n/16 teeth of 1000 wide,
+// 6000 high, 1000 apart, standing on a spine 3000 high; every tenth tooth
+// is 500 shorter. The first corner is repeated at the end.
+inline std::vector<common::OXGPOINT3D> combRoom(int places) {
+    using common::OXGPOINT3D;
+    const int n = std::max(1, places / 16);
+    const double width = (2.0 * n - 1.0) * 1000.0, spine = 3000.0;
+    auto top = [&](int tooth) { return spine + (tooth % 10 == 7 ? 5500.0 : 6000.0); };
+    std::vector<OXGPOINT3D> pts{OXGPOINT3D(0, 0), OXGPOINT3D(width, 0)};
+    for (int t = n - 1; t >= 0; --t) {
+        const double x0 = 2000.0 * t, x1 = x0 + 1000.0;
+        pts.emplace_back(x1, t == n - 1 ? top(t) : spine);
+        if (t != n - 1) pts.emplace_back(x1, top(t));
+        pts.emplace_back(x0, top(t));
+        if (t != 0) pts.emplace_back(x0, spine);
+    }
+    pts.emplace_back(0, 0);
+    return pts;
+}
+
+// The detector places laid into the comb for about n places: eight rows,
+// two columns per tooth, fields of 700 x 900, 300 to the walls.
+inline std::vector<common::OXGPOINT3D> combDetectorPlaces(const std::vector<common::OXGPOINT3D>& room, int places,
+                                                           bool* ok = nullptr) {
+    const int n = std::max(1, places / 16);
+    building::BMACHECKPOSITION check;
+    check.INIT(room, 8, 2L * n, 700.0, 900.0, 300.0, 1, 2.0 * n, 9.0);
+    const bool done = check.CALC();
+    if (ok) *ok = done;
+    return check._XAINSERTPOINTS;
+}
+
+inline std::uint64_t pointsDigest(const std::vector<common::OXGPOINT3D>& points) {
+    Digest d;
+    d.add(std::to_string(points.size()));
+    for (const auto& p : points) d.add(p.ASSTRING());
     return d.value();
 }
 

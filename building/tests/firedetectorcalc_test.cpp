@@ -6,6 +6,7 @@
 
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "testsupport/growthinputs.h"
 
 namespace tamo::building {
 namespace {
@@ -294,6 +295,17 @@ TEST(FireDetectorPosition, DegenerateOutlinesFail) {
         BMACHECKPOSITION check;
         check.INIT(region, 2, 2, 1000, 1000, 100, 1, 1, 1);
         EXPECT_FALSE(check.CALC());
+    }
+}
+
+TEST(FireDetectorCalc, PlacesInTheCombOfTheGrowthInputsStayAsTheyWere) {
+    // Digests of the places laid into the benchmark's comb-shaped rooms.
+    const std::pair<int, std::uint64_t> cases[] = {{1024, 0x4e7fe067406f79d3ull}, {4096, 0x20df6a5207174a4eull}};
+    for (const auto& [n, digest] : cases) {
+        bool ok = false;
+        const auto places = testsupport::growth::combDetectorPlaces(testsupport::growth::combRoom(n), n, &ok);
+        EXPECT_TRUE(ok) << n;
+        EXPECT_EQ(testsupport::growth::pointsDigest(places), digest) << n;
     }
 }
 
