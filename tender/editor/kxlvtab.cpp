@@ -737,7 +737,9 @@ void KXLVTABDIALOG::PBZZ() {
     LV& lv = owner_.OLV();
     if (!lv.SEEKPOS(savedKey_[0], savedKey_[1], savedKey_[2])) return;
     const std::string zz = lv.ODB()->getString("ZZ");
-    auto out = app::showLaterDialog("KXAVAGWDIALOG", app::handleOf(gui::Dialog::window()), {Value(false), Value(zz)});
+    // The manager works on the editor's own tables.
+    auto out = app::showLaterDialog("KXAVAGWDIALOG", app::handleOf(gui::Dialog::window()),
+                                    {Value(false), Value(std::make_shared<LVEDITORREF>(owner_)), Value(zz)});
     if (out && out->status == 0) {
         DISPLAYDATA();
         owner_.REFRESHLV();

@@ -583,11 +583,15 @@ TEST_F(PositionTab, GroupManagerOpensOnTheSavedPosition) {
     selectRow(d, 2);
     auto& t = change(d);
     std::string seenOz, seenZz;
+    LVEDITOROWNER* seenEditor = nullptr;
+    bool seenCad = true;
     auto rec = std::make_shared<int>(0);
     app::registerLaterDialog("KXAVAGWDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
         ++*rec;
         seenOz = d.OLV().ODB()->getString("OZ");
-        seenZz = args.size() > 1 ? args[1].textOr() : "";
+        seenCad = !args.empty() && args[0].logical();
+        if (auto ref = args.size() > 1 ? args[1].objectAs<LVEDITORREF>() : nullptr) seenEditor = &ref->editor;
+        seenZz = args.size() > 2 ? args[2].textOr() : "";
         app::DialogOutcome out;
         out.status = 2;
         return out;
@@ -596,6 +600,8 @@ TEST_F(PositionTab, GroupManagerOpensOnTheSavedPosition) {
     EXPECT_EQ(*rec, 1);
     EXPECT_EQ(seenOz, tabOz("0101", "0020") + std::string(11, ' '));
     EXPECT_EQ(seenZz, "00010");
+    EXPECT_FALSE(seenCad);
+    EXPECT_EQ(seenEditor, static_cast<LVEDITOROWNER*>(&d));
     EXPECT_EQ(d.ILVREC(), 3u);
     // A refused save (a key that exists) opens nothing.
     selectRow(d, 2);
