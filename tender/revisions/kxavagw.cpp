@@ -241,11 +241,13 @@ bool KXAVAGW::ADDOZS(const std::string& name, const std::vector<POSRECORD>& reco
 // ---- tree and list
 
 void KXAVAGW::SETUPTV(gui::TreeView& tree) {
-    // Closed and open node, as in the other trees of the bill of quantities.
-    treeImages_ = std::make_unique<gui::ImageList>(16, 16);
-    treeImages_->addBitmap("NAV1");
-    treeImages_->addBitmap("NAV2");
-    tree.setImageList(treeImages_.get());
+    // Closed and open node, as in the other trees of the bill of quantities;
+    // the images stay with the tree's window.
+    auto images = std::make_shared<gui::ImageList>(16, 16);
+    images->addBitmap("NAV1");
+    images->addBitmap("NAV2");
+    gui::keptImageLists(tree).images = images;
+    tree.setImageList(images.get());
 }
 
 void KXAVAGW::GROUPS2TV(app::OYTREEVIEW& tree, const std::string& select) {

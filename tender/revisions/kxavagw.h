@@ -17,7 +17,6 @@ class OYTREEVIEW;
 class OXLV;
 }
 namespace tamo::gui {
-class ImageList;
 class TreeView;
 class ListView;
 }
@@ -100,7 +99,6 @@ public:
 private:
     LV& lv_;
     std::vector<KXAVAGWGROUPPTR> groups_;
-    std::unique_ptr<gui::ImageList> treeImages_;
 };
 
 // The total of a position as the groups show it: rounded to the program's decimals.
