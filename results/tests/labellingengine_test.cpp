@@ -394,17 +394,24 @@ TEST_F(LabellingEngine, ResultTableThatCannotBeMadeFailsTheLoad) {
 
 namespace {
 
-// Objects of a chain from one board for the numbering cases.
+// One run over a chain of cables, or (with records) over the drawing's object
+// table with the stored result rows; the numbers of all listed objects and
+// the labels of some.
 struct NumberingCase {
     const char* name;
     std::vector<Rule> rules;
     std::vector<Row> cables;
     std::vector<std::string> expected;
+    std::map<std::string, std::string> labels{};
+    // The rule each of these objects records as the one that numbered it.
+    std::map<std::string, long> numberedBy{};
+    std::vector<End> records{};
+    std::vector<std::pair<std::string, std::string>> stored{};
 };
 
 const End Fix6{"X", "00200", {{401, "1"}, {74, "6"}, {73, "K-06"}}};
 const End M1{"M1", "00300", {{301, "Nord"}}}, M2{"M2", "00300", {{301, "Süd"}}}, M3{"M3", "00300", {{301, "Nord"}}},
-    M4{"M4", "00300"};
+    M4{"M4", "00300"}, Bx{"B", "00201"};
 
 }  // namespace
 
@@ -417,9 +424,10 @@ TEST_F(LabellingEngine, NumberingInTheScopes) {
         {"start 0 counts as 1", {boards, {1, {"00200"}, 0}},
          {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, B}},
          {"IN-0001U1=1", "IN-0001A=1", "IN-0001B=2"}},
-        {"a fixed label reserves its number", {boards, {1, {"00200"}, 5}},
+        {"a fixed label reserves its number and keeps its label", {boards, {1, {"00200"}, 5, "N($N)"}},
          {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, Fix6}, {"IN-0001", "1", Fix6, B}, {"IN-0001", "1", B, C}},
-         {"IN-0001U1=1", "IN-0001A=5", "IN-0001X=-1", "IN-0001B=7", "IN-0001C=8"}},
+         {"IN-0001U1=1", "IN-0001A=5", "IN-0001X=-1", "IN-0001B=7", "IN-0001C=8"},
+         {{"IN-0001X", "K-06"}, {"IN-0001B", "N7"}}},
         {"line scope, objects without line together", {{3, {"00300"}, 1}},
          {{"IN-0001", "L1", U1, M1}, {"IN-0001", "L2", U1, M2}, {"IN-0001", "L1", M1, M3}, {"IN-0001", "", U2, M4},
           {"IN-0001", "", U2, E}},
@@ -434,46 +442,45 @@ TEST_F(LabellingEngine, NumberingInTheScopes) {
         {"drawing scope counts the current drawing only", {{5, {"00200"}, 1}},
          {{"IN-0002", "1", U1, A}, {"IN-0001", "1", U1, B}, {"IN-0001", "1", B, C}},
          {"IN-0002A=0", "IN-0001B=1", "IN-0001C=2"}},
-        {"method 0 numbers nothing", {{0, {"00200"}, 4}}, {{"IN-0001", "1", U1, A}}, {"IN-0001A=0"}},
-        {"the later rule's number wins", {{1, {"00200"}, 1}, {1, {"00300", "00200"}, 1}},
-         {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, D}, {"IN-0001", "1", D, B}},
-         {"IN-0001A=1", "IN-0001D=2", "IN-0001B=3"}},
+        {"method 0 numbers nothing", {{0, {"00200"}, 4, "M($N)"}}, {{"IN-0001", "1", U1, A}}, {"IN-0001A=0"},
+         {{"IN-0001A", "M0"}}},
+        {"the later rule's number and label win",
+         // Rule 1 covers A, B and C (B through a second symbol), rule 2 only B.
+         {{1, {"00200", "00201"}, 1, "R1-($N)"}, {1, {"00201"}, 1, "R2-($N)"}},
+         {{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, Bx}, {"IN-0001", "1", Bx, C}},
+         {"IN-0001A=1", "IN-0001B=1", "IN-0001C=3"},
+         {{"IN-0001A", "R1-1"}, {"IN-0001B", "R2-1"}, {"IN-0001C", "R1-3"}},
+         {{"IN-0001A", 1}, {"IN-0001B", 2}, {"IN-0001C", 1}}},
+        {"drawing database: after the stored rows; methods 2 and 3 number nothing",
+         {{1, {"00200"}, 5}, {1, {"00300"}, 5}, {2, {"00400"}, 1}, {3, {"00500"}, 1, "N($N)"}},
+         {},
+         {"IN-00011A=13", "IN-00011B=1", "IN-00011C=14", "IN-00011D=0", "IN-00011E=0"},
+         {{"IN-00011E", "N0"}},
+         {{"IN-00011A", 1}, {"IN-00011B", 2}, {"IN-00011E", 0}},
+         {{"1A", "00200"}, {"1B", "00300"}, {"1C", "00200"}, {"1D", "00400"}, {"1E", "00500"}},
+         {{"001", "00003"}, {"001", "00012"}, {"003", "00002"}, {"010", "00099"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setRules(c.rules);
-        writeCables(c.cables);
-        run(false);
+        const bool dbMode = !c.records.empty();
+        if (dbMode) {
+            engine.reset();
+            doc.reset();
+            std::error_code ec;
+            stdfs::remove(oxlabelTable(proj.string()), ec);
+            stdfs::remove(oxlabelIndex(proj.string()), ec);
+            writeLabelRows(c.stored);
+            openDrawing();
+            for (const auto& r : c.records) save(OXI::KOBJECTTYPESYM, {{2, r.handle}, {3, r.symbol}});
+        } else {
+            writeCables(c.cables);
+        }
+        run(dbMode);
         EXPECT_EQ(numbers(), c.expected);
+        for (const auto& [handle, label] : c.labels) EXPECT_EQ(info(handle)._XCADR, label) << handle;
+        for (const auto& [handle, rule] : c.numberedBy) EXPECT_EQ(info(handle)._XIRULE, rule) << handle;
     }
-}
-
-TEST_F(LabellingEngine, TwoRulesOverOneObject) {
-    const End Bx{"B", "00201"};
-    writeCables({{"IN-0001", "1", U1, A}, {"IN-0001", "1", A, Bx}, {"IN-0001", "1", Bx, C}});
-    // Rule 2 lists the box symbol of B only; rule 1 covers A, C and, through a
-    // second symbol, B as well.
-    setRules({{1, {"00200", "00201"}, 1, "R1-($N)"}, {1, {"00201"}, 1, "R2-($N)"}});
-    run(false);
-    EXPECT_EQ(numbers(), (std::vector<std::string>{"IN-0001A=1", "IN-0001B=1", "IN-0001C=3"}));
-    EXPECT_EQ(info("IN-0001B")._XCADR, "R2-1");
-    EXPECT_EQ(info("IN-0001B")._XIRULE, 2);
-    EXPECT_EQ(info("IN-0001C")._XCADR, "R1-3");
-}
-
-TEST_F(LabellingEngine, NumberingFromStoredRowsInTheDrawingDatabaseMode) {
-    setRules({{1, {"00200"}, 5}, {1, {"00300"}, 5}, {2, {"00400"}, 1}, {3, {"00500"}, 1, "N($N)"}});
-    writeLabelRows({{"001", "00003"}, {"001", "00012"}, {"003", "00002"}, {"010", "00099"}});
-    openDrawing();
-    save(OXI::KOBJECTTYPESYM, {{2, "1A"}, {3, "00200"}});
-    save(OXI::KOBJECTTYPESYM, {{2, "1B"}, {3, "00300"}});
-    save(OXI::KOBJECTTYPESYM, {{2, "1C"}, {3, "00200"}});
-    save(OXI::KOBJECTTYPESYM, {{2, "1D"}, {3, "00400"}});
-    save(OXI::KOBJECTTYPESYM, {{2, "1E"}, {3, "00500"}});
-    run(true);
-    EXPECT_EQ(numbers(), (std::vector<std::string>{"IN-00011A=13", "IN-00011B=1", "IN-00011C=14", "IN-00011D=0",
-                                                   "IN-00011E=0"}));
-    EXPECT_EQ(info("IN-00011E")._XCADR, "N0");
 }
 
 // ---- labels
