@@ -168,14 +168,17 @@ bool AUTOADR::GETPARENT(OXIOBJECT& object) {
     const std::string symbol = symbolOf(object);
     info->_XOPARENT = nullptr;
     // The first cable, in table order, that ends at each object.
-    std::unordered_map<std::string, std::size_t> endingAt;
-    for (std::size_t k = 0; k < pairs_.size(); ++k)
-        if (pairs_[k].downstream) endingAt.emplace(pairs_[k].downstream->GETUNIQUEHANDLE(), k);
+    if (endingAtPairs_ != pairs_.size()) {
+        endingAt_.clear();
+        for (std::size_t k = 0; k < pairs_.size(); ++k)
+            if (pairs_[k].downstream) endingAt_.emplace(pairs_[k].downstream->GETUNIQUEHANDLE(), k);
+        endingAtPairs_ = pairs_.size();
+    }
     std::unordered_set<std::size_t> visited;
     std::string current = info->_XCUNIQUEHANDLE;
     for (;;) {
-        auto it = endingAt.find(current);
-        if (it == endingAt.end()) return false;
+        auto it = endingAt_.find(current);
+        if (it == endingAt_.end()) return false;
         // A chain that closes on itself has no distribution point.
         if (!visited.insert(it->second).second) return false;
         const OXIOBJECTPTR& up = pairs_[it->second].upstream;
@@ -205,6 +208,7 @@ bool AUTOADR::loadDrawingDatabase() {
     objects_.clear();
     byHandle_.clear();
     pairs_.clear();
+    endingAtPairs_ = static_cast<std::size_t>(-1);
     if (!drawing_ || !drawing_->_XODB) return true;
     auto& db = *drawing_->_XODB;
     db.setOrder(1);
@@ -232,6 +236,7 @@ bool AUTOADR::INITDATACM() {
     objects_.clear();
     byHandle_.clear();
     pairs_.clear();
+    endingAtPairs_ = static_cast<std::size_t>(-1);
     auto build = [this](const std::string& data, const std::string& dwg, const std::string& lineOz) {
         auto object = std::make_shared<OXIOBJECT>();
         object->SETUPOBJECT(OXI::KOBJECTTYPESYM);

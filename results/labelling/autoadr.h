@@ -151,6 +151,10 @@ private:
     std::vector<objects::OXIOBJECTPTR> objects_;
     std::vector<ChainPair> pairs_;
     std::unordered_map<std::string, objects::OXIOBJECT*> byHandle_;
+    // The first pair, in list order, that ends at each object; built on the
+    // first parent search after loading.
+    std::unordered_map<std::string, std::size_t> endingAt_;
+    std::size_t endingAtPairs_ = static_cast<std::size_t>(-1);
     std::string addressProperty_;
     classification::OYOBS* structureTree_ = nullptr;
     classification::OYOBS* buildingTree_ = nullptr;
