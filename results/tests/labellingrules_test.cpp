@@ -160,6 +160,13 @@ TEST_F(LabellingRules, StartValueZeroReadsZeroCountsOneAndIsSavedAsOne) {
     EXPECT_EQ(key("OSYSTEM3", "RULE1_Sym1"), "00101010002");
 }
 
+TEST_F(LabellingRules, ValuesReadWithAtMost511Characters) {
+    const std::string macro = "($N3)" + std::string(600, 'x');
+    writeRules("[OSYSTEM3]\r\nRules=1\r\nRULE1_Macro=" + macro + "\r\n");
+    auto c = conf();
+    EXPECT_EQ(c.GETRULE("OSYSTEM3", 1)->_XCMACRO, macro.substr(0, 511));
+}
+
 TEST_F(LabellingRules, CacheGivesTheSameRuleAgain) {
     auto c = conf();
     auto first = c.GETRULE("OSYSTEM3", 2);
