@@ -11,11 +11,13 @@
 
 namespace tamo::data {
 
-void CREATEDBF(const std::string& table, const dbf::Structure& structure) {
+bool CREATEDBF(const std::string& table, const dbf::Structure& structure) {
     common::DELETE_IF_EXIST(table);
     dbf::Table t;
-    if (t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), structure, dbf::Share::Exclusive))
-        t.close();
+    if (!t.create(fs::resolvePath(fs::normalizeSeparators(table)).string(), structure, dbf::Share::Exclusive))
+        return false;
+    t.close();
+    return true;
 }
 
 dbf::Structure upgradedStructure(const dbf::Structure& current, const dbf::Structure& wanted, bool& changed) {

@@ -18,8 +18,9 @@ namespace tamo::data {
 // {value, field name} per field, then {record number, "__RECNO"}.
 using RecordArray = std::vector<std::pair<Value, std::string>>;
 
-// Replaces the table (when it exists) by a new empty one of this structure.
-void CREATEDBF(const std::string& table, const dbf::Structure& structure);
+// Replaces the table (when it exists) by a new empty one of this structure;
+// false when the new table could not be created.
+bool CREATEDBF(const std::string& table, const dbf::Structure& structure);
 
 // Brings the table up to the wanted fields: missing ones are appended (MATLINK
 // goes to position 25), shorter ones widened, a text field wanted as memo
