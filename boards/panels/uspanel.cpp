@@ -402,12 +402,12 @@ std::string panelNumberText(double value, int decimals) { return fieldNumber(val
 bool USPANEL::SAVE2OB() {
     _XCERRMSG.clear();
     if (!_XOPANELOB || !_XOPANELOBS || !_XOPANELUDAS) {
-        _XCERRMSG = "Kein Verteiler gelesen.";
+        _XCERRMSG = app::_T("Kein Verteiler gelesen.");
         return false;
     }
     const int most = maxSlots();
     if (ISLOTS() > most) {
-        _XCERRMSG = "Zu viele Stromkreise für die OZ-Maske (max. " + std::to_string(most) + ").";
+        _XCERRMSG = app::_T("Zu viele Stromkreise für die OZ-Maske (max. ") + std::to_string(most) + ").";
         return false;
     }
     // The panel's attributes: those of the set, the slots', the sums and the
@@ -422,7 +422,7 @@ bool USPANEL::SAVE2OB() {
     stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_LOAD_C", fieldNumber(fc_, 3)));
     if (!stored.SEEKATT("INT_UDASET")) stored._XAATTRIBS.push_back(std::make_shared<objects::UDA>("INT_UDASET", _XCPANELUDASET));
     if (stored.IHOWMANY() > objects::UDAS::kMaxPairs) {
-        _XCERRMSG = "Zu viele Attribute für den Verteiler (max. " + std::to_string(objects::UDAS::kMaxPairs) + ").";
+        _XCERRMSG = app::_T("Zu viele Attribute für den Verteiler (max. ") + std::to_string(objects::UDAS::kMaxPairs) + ").";
         return false;
     }
 
@@ -451,14 +451,14 @@ bool USPANEL::SAVE2OB() {
         item->BUILDDISPLAYSTRING();
         if (!_XOPANELOBS->THISOBEXISTS(item->_XCOZ)) {
             if (!_XOPANELOBS->INSERTOB(item)) {
-                _XCERRMSG = "Der Stromkreis " + std::to_string(slot->_XISLOT) + " kann nicht angelegt werden.";
+                _XCERRMSG = app::_T("Der Stromkreis kann nicht angelegt werden:") + " " + item->_XCOZEXTERN;
                 return false;
             }
             _XACIRCUITOBS.push_back(item);
         }
     }
     if (!stored.SAVE2OBJECT(_XODATAOBJECT)) {
-        _XCERRMSG = "Zu viele Attribute für den Verteiler.";
+        _XCERRMSG = app::_T("Zu viele Attribute für den Verteiler (max. ") + std::to_string(objects::UDAS::kMaxPairs) + ").";
         return false;
     }
     _XOPANELOB->_XUDATA = Value(_XODATAOBJECT.CPROPS());

@@ -166,7 +166,8 @@ protected:
         PanelCalc::SetUp();
         addPanel("01", "P1", {{"Circuits", "12"}, {"VoltageCalc", "480"}, {"Demand Factor", "0.9"}});
         addPanel("02", "P2",
-                 {{"Circuits", "4"}, {"VoltageCalc", "208"}, {"Demand Factor", "0.5"}, {"INT_PNLSLOT_1BKR_TYPE", "1"},
+                 {{"Circuits", "4"}, {"VoltageCalc", "208"}, {"Demand Factor", "0.5"}, {"Demand Factor 2", "0.25"},
+                  {"Demand Factor 2 Threshold", "100"}, {"INT_PNLSLOT_1BKR_TYPE", "1"},
                   {"INT_PNLSLOT_1CIRCUIT", "1"}, {"INT_PNLSLOT_1BKR_POLES", "1"}, {"INT_LOAD_A", "1000"},
                   {"INT_LOAD_B", "10"}, {"INT_LOAD_C", "20"}});
         circuit("02", "02001", 400);
@@ -193,6 +194,21 @@ TEST_F(Feeder, WithRecursionTheSubPanelIsComputedAndStored) {
     EXPECT_EQ(storedValue(*tree->SEEKOB("01"), "VoltageCalc"), "480");
     EXPECT_EQ(storedValue(*tree->SEEKOB("01"), "Demand Factor"), "0.9");
     EXPECT_EQ(storedValue(*tree->SEEKOB("01"), "INT_LOAD_A"), "200.000");
+}
+
+TEST_F(Feeder, TheThresholdAwareSlotLoadTakesTheSubPanelsDemand) {
+    const auto p = open("01");
+    p->UPDATESLOTS({7}, breaker(1));
+    std::vector<std::string> visited;
+    ASSERT_TRUE(p->GETSLOTBYINDEX(7)->SETLOADNEW(feeder, *p, true, visited));
+    // 100 x 0.5 + 300 x 0.25 on phase A; B and C carry nothing.
+    EXPECT_DOUBLE_EQ(p->GETSLOTBYINDEX(7)->_XFA, 125);
+    EXPECT_DOUBLE_EQ(feeder->_XFLOAD, 125);
+    EXPECT_EQ(visited, std::vector<std::string>{"00502"});
+    // A second slot of the same calculation takes the stored values.
+    ASSERT_TRUE(p->GETSLOTBYINDEX(9)->SETLOADNEW(feeder, *p, true, visited));
+    EXPECT_DOUBLE_EQ(p->GETSLOTBYINDEX(9)->_XFB, 0);
+    EXPECT_DOUBLE_EQ(feeder->_XFLOAD, 400 * 0.5);
 }
 
 TEST_F(Feeder, WithoutRecursionTheStoredLoadsCount) {
