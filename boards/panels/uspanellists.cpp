@@ -1,5 +1,7 @@
 // The lists of a panel schedule: the two slot lists, the sum list and the
 // breaker, breaker-type and circuit-type choices.
+#include <memory>
+
 #include "app/oxlv.h"
 #include "app/oyinifile.h"
 #include "boards/oxvgtypes.h"
@@ -49,6 +51,17 @@ std::map<std::string, std::string> USPANELSLOT::lvTexts(bool us) const {
 }
 
 void USPANEL::SETUPLV(gui::ListView& list) const {
+    // Numbered as the position codes name them: 1 empty, 2 a circuit, 3 to 5
+    // the slots of a breaker, 6 a single pole; 7 and 8 are kept in the list.
+    auto images = std::make_shared<gui::ImageList>(16, 16);
+    for (const char* name : {"KXEMPTY", "PNL_CIRC1", "PNL_CIRC31", "PNL_CIRC32", "PNL_CIRC33", "PNL_CIRC11",
+                             "PNL_CIRC21", "PNL_CIRC22"})
+        images->addBitmap(name);
+    auto& keeper = gui::keptImageLists(list);
+    keeper.images = images;
+    keeper.states = images;
+    list.setSmallImageList(images.get());
+    list.setStateImageList(images.get());
     addColumn(list, "PANEL_SYM", 4, "", 0);
     addColumn(list, "PANEL_SLOT", 4, "Slot", 2);
     addColumn(list, "PANEL_BREAKER", 4, "Brkr", 2);
@@ -90,6 +103,9 @@ void USPANEL::BREAKERS2LB(const std::string& kind, gui::Control& box) const {
 void USPANEL::CIRCUITTYPES2LB(gui::Control& box) const { fillBox(box, collectionEntries(*_XOPANELINI, "Circuit_Types")); }
 
 void USPANEL::SETUPSUMLV(gui::ListView& list) const {
+    auto& keeper = gui::keptImageLists(list);
+    keeper.images = std::make_shared<gui::ImageList>(16, 16);
+    list.setSmallImageList(keeper.images.get());
     addColumn(list, "SUM_PHASE", 6, "Phase", 2);
     const OXVGTYPES classes;
     for (const auto& id : _XALOADTYPES) {

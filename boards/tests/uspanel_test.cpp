@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "boards/tests/uspanel_fixture.h"
+#include "cables/oxcm.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
@@ -90,6 +91,10 @@ TEST_F(PanelModel, UkWaysHoldThreePhasesAndTheFirstListTwentyOneSlots) {
     p->SLOTS2LVS(first, second);
     EXPECT_EQ(first.itemCount(), 21);
     EXPECT_EQ(second.itemCount(), 15);
+    ASSERT_NE(tamo::gui::keptImageLists(first).images, nullptr);
+    EXPECT_EQ(tamo::gui::keptImageLists(first).images->count(), 8);
+    EXPECT_EQ(first.itemRef(4)->image, 1);
+    EXPECT_EQ(first.itemRef(4)->stateImage, 1);
     // The UK list shows the way in the slot column.
     EXPECT_EQ(first.text(4, "PANEL_SLOT"), "2");
     EXPECT_EQ(first.text(4, "PANEL_A"), "0");
@@ -401,6 +406,18 @@ TEST_F(PanelModel, PanelIdentificationCopiesOnlyConfiguredHalves) {
     EXPECT_EQ(item->_XCDESCR, "Renamed");
     // No shortcut attribute is configured: the short name stays.
     EXPECT_EQ(item->_XCSHORTCUT, "P1-S");
+}
+
+TEST_F(PanelModel, TheCableManagerBuildsThisModelAndKeepsItsOtherLinks) {
+    tamo::cables::CMDIALOGLINKS links;
+    links.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> tamo::cables::CmAnswer { return true; };
+    tamo::cables::setCmDialogLinks(links);
+    tamo::boards::installPanelSchedules();
+    auto made = tamo::cables::cmDialogLinks().makeUsPanel(nullptr);
+    EXPECT_NE(dynamic_cast<USPANEL*>(made.get()), nullptr);
+    const auto kept = tamo::cables::cmDialogLinks().TPILINEIN(nullptr, *std::make_shared<tamo::cables::OXCM>());
+    EXPECT_EQ(kept, std::optional<bool>(true));
+    tamo::cables::resetCmDialogLinks();
 }
 
 }  // namespace
