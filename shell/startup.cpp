@@ -35,6 +35,7 @@
 #include "data/projnav.h"
 #include "data/tablechecks.h"
 #include "boards/oxvgtypes.h"
+#include "boards/panels/uspanel.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -478,6 +479,10 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installMaterialsTab();
     // The group manager behind the position page's "Grund/Wahl ..." in place of its notice.
     tender::installGroupManager();
+
+    // The panel schedule model in place of the cable manager's stand-in: the
+    // EDSA panel file is built from the read, laid out and calculated panel.
+    boards::installPanelSchedules();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -225,7 +225,9 @@ public:
     void PBPOWEROUT();
     void PBPOWERIN();
     void PBCSV();
-    bool PXIOUT();
+    // FALSE: the panel's circuits could not be collected (an open cable
+    // end); nothing: the file could not be written, which was told.
+    std::optional<bool> PXIOUT();
     void PBPANEL();
     void PBEXPORT();
     void PBEXPORTCALLBACK();

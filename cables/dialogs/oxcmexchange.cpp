@@ -154,7 +154,14 @@ void OXCMDIALOG::PBCSV() {
         return;
     }
     if (panelFile) {
-        PXIOUT();
+        // An open cable end must not reach the power-analysis program as a
+        // panel without circuits.
+        const CmAnswer written = PXIOUT();
+        if (!written) return;
+        if (!*written) {
+            SHOWOPENEND();
+            return;
+        }
     } else {
         const CmAnswer written = cmDialogLinks().PXIOUT(window(), *_XOCM, _XOOB->_XCOZ, selected, *_XOOB,
                                                         result("_XFVOLTAGE", Value(110)).numberOr(110),
@@ -178,13 +185,13 @@ void OXCMDIALOG::PBCSV() {
     if (taken && *taken) DISPLAYC(lvcCurrentRow(*this));
 }
 
-bool OXCMDIALOG::PXIOUT() {
+CmAnswer OXCMDIALOG::PXIOUT() {
     const auto board = CURRENTBOARD();
     auto panel = cmDialogLinks().makeUsPanel(_XOCM);
     if (board && _XOOBS) panel->READFROMOB(*board, *_XOOBS);
     panel->SETUPPANEL(true);
-    panel->CALC(true);
-    panel->PXIOUT();
+    if (!panel->CALC(true)) return false;
+    if (!panel->PXIOUT()) return std::nullopt;
     return true;
 }
 

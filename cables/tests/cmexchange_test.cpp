@@ -79,6 +79,27 @@ public:
     }
 };
 
+// A panel model whose calculation and file answer as set; it records the steps.
+class AnsweringUsPanel : public tamo::cables::USPANEL {
+public:
+    using USPANEL::USPANEL;
+    static inline bool calc = true;
+    static inline bool written = true;
+    bool SETUPPANEL(bool read) override {
+        exchangeLog().push_back(std::string("SETUPPANEL ") + (read ? "1" : "0"));
+        return true;
+    }
+    bool CALC(bool recursion) override {
+        exchangeLog().push_back(std::string("CALC ") + (recursion ? "1" : "0"));
+        if (!calc) engine_->_XCSEEKLINE = "0102";
+        return calc;
+    }
+    bool PXIOUT() override {
+        exchangeLog().push_back("USPANEL PXIOUT");
+        return written;
+    }
+};
+
 class CableExchange : public CableManager {
 protected:
     void SetUp() override {
@@ -388,6 +409,56 @@ TEST_F(CableExchange, PanelSchedulesWithPxi2WriteTheBoardsFileWithoutChooser) {
     EXPECT_EQ(exchangeLog()[0], "READFROMOB 01");
     EXPECT_EQ(exchangeLog()[1], "USPANEL PXIOUT");
     EXPECT_EQ(exchangeLog()[2].rfind("PXIWIRESIZE ", 0), 0u);
+}
+
+TEST_F(CableExchange, ThePanelFileIsWrittenAndHandedOverOnlyAfterASuccessfulCalculation) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = true;
+    struct Case {
+        const char* name;
+        bool calc, written;
+        std::vector<std::string> log;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"open end", false, true, {"SETUPPANEL 1", "CALC 1"}, {kOpenEnd}},
+        {"file not written", true, false, {"SETUPPANEL 1", "CALC 1", "USPANEL PXIOUT"}, {}},
+        {"written", true, true, {"SETUPPANEL 1", "CALC 1", "USPANEL PXIOUT", "EDSA client", "TPILINEIN"}, {}},
+    };
+    for (const auto& c : cases) {
+        exchangeLog().clear();
+        AnsweringUsPanel::calc = c.calc;
+        AnsweringUsPanel::written = c.written;
+        setLinks([](CMDIALOGLINKS& l) {
+            l.makeUsPanel = [](std::shared_ptr<tamo::cables::OXCM> e) {
+                return std::make_unique<AnsweringUsPanel>(e);
+            };
+            l.makeEdsaClient = [] {
+                exchangeLog().push_back("EDSA client");
+                return std::make_unique<FakeEdsa>();
+            };
+            l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer {
+                exchangeLog().push_back("TPILINEIN");
+                return false;
+            };
+        });
+        auto d = openOn("0101");
+        d->_XLUSPANEL = true;
+        d->_XLPXI2 = true;
+        const std::size_t shown = gui::test::shownBoxes().size();
+        okBoxes(c.boxes.size());
+        d->PBCSV();
+        auto log = exchangeLog();
+        log.erase(std::remove_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("PXIWIRESIZE", 0) == 0; }),
+                  log.end());
+        EXPECT_EQ(log, c.log) << c.name;
+        const auto texts = boxTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()), c.boxes)
+            << c.name;
+        if (!c.calc) {
+            EXPECT_EQ(tree(*d).selectedItem(), "0102") << c.name;
+        }
+        d.reset();
+    }
 }
 
 // ---- panel schedule -----------------------------------------------------------------------------------

@@ -179,6 +179,23 @@ const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1
                          {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
                          {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0}};
 
+// The power system of the US panel schedules (OXCM.INI) with one panel: 42
+// slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
+constexpr const char* kPowerSystem = "020";
+constexpr const char* kPanelOz = "01";
+constexpr const char* kPanelDescr = "LP-1";
+const std::vector<std::pair<std::string, std::string>> kPanelAttributes = {
+    {"Circuits", "42"},          {"Phases", "3"},
+    {"Demand Factor", "0.8"},    {"Demand Factor 2", ""},
+    {"Demand Factor 2 Threshold", ""}, {"Additonal Load", "0"},
+    {"VoltageCalc", "208"},      {"INT_PNLSLOT_1BKR_POLES", "1"},
+    {"INT_PNLSLOT_1BKR", "20A"}, {"INT_PNLSLOT_1BKR_TYPE", "1"},
+    {"INT_PNLSLOT_1CIRCUIT", "1"}, {"INT_PNLSLOT_1CIRCUIT_TYPE", "Lighting"},
+    {"INT_PNLSLOT_1COMMENT", ""}, {"INT_LOAD_A", "0.000"},
+    {"INT_LOAD_B", "0.000"},     {"INT_LOAD_C", "0.000"},
+    {"INT_UDASET", "Panel"}};
+constexpr Item kPanelCircuit = {"01001", "Office lights"};
+
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -342,10 +359,41 @@ bool writeRoomOutlines(const std::string& file, std::string& error) {
     return true;
 }
 
+// An object's data text holding these attribute pairs.
+std::string attributeText(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    objects::OXIOBJECT o;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        o.SETPROPVALUE(static_cast<int>(3001 + 2 * i), pairs[i].first);
+        o.SETPROPVALUE(static_cast<int>(3002 + 2 * i), pairs[i].second);
+    }
+    return o.CPROPS();
+}
+
+// The panel of the power system and its one circuit, behind the cabling
+// system's items.
+bool writePanel(const std::string& file, std::string& error) {
+    dbf::Table t;
+    if (!t.open(file, dbf::Share::Exclusive)) {
+        error = "cannot open " + file;
+        return false;
+    }
+    const std::string system = kPowerSystem;
+    if (!(t.appendBlank() && t.putString("OZ", system + kPanelOz) && t.putString("DESCR", kPanelDescr) &&
+          t.putMemo("DATA", attributeText(kPanelAttributes)) && t.commit() && t.appendBlank() &&
+          t.putString("OZ", system + kPanelCircuit.oz) && t.putString("DESCR", kPanelCircuit.descr) &&
+          t.putMemo("DATA", attributeText({{"INT_PHASE", "1"}})) && t.commit())) {
+        error = "cannot write " + file + ": " + t.lastError();
+        return false;
+    }
+    t.close();
+    return true;
+}
+
 // The cabling system's structure and its cables, in the tables the project
 // check makes.
 bool writeCabling(const std::string& dir, std::string& error) {
-    if (!writeItems(dir + "/CMSTRUCT.DBF", kCablingSystem, std::begin(kCabling), std::end(kCabling), error))
+    if (!writeItems(dir + "/CMSTRUCT.DBF", kCablingSystem, std::begin(kCabling), std::end(kCabling), error) ||
+        !writePanel(dir + "/CMSTRUCT.DBF", error))
         return false;
     const std::string file = dir + "/CMDATA.DBF";
     if (!data::CHECKCMDATA(file) || data::CHECKDBFSTRUCTURE(file, data::layouts::cmdataWanted()) < 0) {

@@ -666,6 +666,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;
+    // The panel schedules' settings.
+    if (!copyIni(src / "UDAPANEL.INI", dst / "UDAPANEL.INI")) return false;
     // The configuration manager's list of settings files and the table sets
     // of the reorganisation.
     if (!copyIni(src / "CFGMAN.INI", dst / "CFGMAN.INI")) return false;

@@ -164,7 +164,7 @@ TEST(ProgramAddressManager, AssignTransferAndCloseThenAFilterOfTheFilterSet) {
     for (const auto& c : p.shown("control"))
         if (c.size() > 3 && c.at(2) == "LVOSYSTEMS") lists.push_back(unescape(c.at(3)));
     ASSERT_EQ(lists.size(), 2u) << dump(p);
-    EXPECT_EQ(lists[0], ";Installationsbus") << dump(p);
+    EXPECT_EQ(lists[0], ";Installationsbus|;Power") << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

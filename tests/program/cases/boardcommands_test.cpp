@@ -31,10 +31,10 @@ void addPowerCabling(const Program& p, const std::string& demo) {
     const std::string ini = p.layout().data() + "/METADATA/OXCM.INI";
     std::ifstream in(ini, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto at = text.find("HowMany=1");
+    const auto at = text.find("HowMany=2");
     ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, 9, "HowMany=2");
-    text += "\r\n[OSYSTEM2]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=111222\r\n"
+    text.replace(at, 9, "HowMany=3");
+    text += "\r\n[OSYSTEM3]\r\nOZ=001\r\nDescr=Starkstrom\r\nLevels=2\r\nOZMask=111222\r\n"
             "LEVEL1Descr=Verteiler\r\nLEVEL2Descr=Stromkreis\r\n";
     for (const char* n : {"/OXCM.INI", "/OXCM.INI.R4.3"}) std::ofstream(p.layout().data() + "/METADATA" + n, std::ios::binary) << text;
     dbf::Table t;

@@ -68,7 +68,8 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     // The cabling system's lines and the cables on them, each over its routes.
     EXPECT_EQ(items(demo + "/CMSTRUCT.DBF"),
               (std::vector<std::string>{"01001 UV-EG", "0100101 Beleuchtung EG", "0100102 Steckdosen EG",
-                                        "01002 UV-OG", "0100201 Beleuchtung OG"}));
+                                        "01002 UV-OG", "0100201 Beleuchtung OG", "02001 LP-1",
+                                        "02001001 Office lights"}));
     {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Shared));

@@ -82,7 +82,9 @@ TEST(PlacementGroups, GridPointPickRecallAndInsertion) {
                     "", "TYP", "0", "Deckenleuchten", "Deckenleuchte", "NONE;NONE;NONE", "", "0", "3DSYMBOL", "NONE",
                     "", "", "", "", "Electrical", "UDAs", "Lighting/Luminaire/@DESCRIPTION", "",
                     "Lighting/Luminaire/@LUM_PRODUCT", "", "Lighting/Luminaire/@IES", "",
-                    "Lighting/Luminaire/@MOUNTING", ""}))
+                    "Lighting/Luminaire/@MOUNTING", "", "/@Circuits", "", "/@Phases", "", "/@Demand_Factor", "",
+                    "/@Demand_Factor_2", "", "/@Demand_Factor_2_Threshold", "", "/@Additonal_Load", "",
+                    "/@VoltageCalc", ""}))
         << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

@@ -153,7 +153,7 @@ TEST_F(PropertyTabs, FourTabsReachedByService708) {
     const auto type = p.cad().readAnswer();
     EXPECT_EQ(type.status, "JOB") << dump(p);
     EXPECT_EQ(control("LVTYPES"), "-;<ohne>|AB;Aufbauleuchte|EB;Einbauleuchte") << dump(p);
-    EXPECT_EQ(control("LBSETS"), "<ohne>|Lighting") << dump(p);
+    EXPECT_EQ(control("LBSETS"), "<ohne>|Lighting|Panel") << dump(p);
     // One block per object, each with its symbol and its (new) type.
     EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "3DSYMBOL"), 3) << dump(p);
     EXPECT_EQ(std::count(type.parameters.begin(), type.parameters.end(), "00201010001"), 2);

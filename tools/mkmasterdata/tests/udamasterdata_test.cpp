@@ -21,12 +21,19 @@ protected:
 
 TEST_F(ShippedAttributes, MainListAndRoomListWithTheirSets) {
     auto main = docManLinks().createAttributeList("UDA");
-    ASSERT_EQ(main->IHOWMANY(), 4);
+    ASSERT_EQ(main->IHOWMANY(), 11);
     EXPECT_EQ(main->_XCLIGHTING_UDAPRODUCT, "LUM_PRODUCT");
     EXPECT_EQ(main->SEEKATT("MOUNTING")->_XACOLLECTION.size(), 4u);
     UDASETS sets(*main);
-    ASSERT_EQ(sets.IHOWMANY(), 1);
+    ASSERT_EQ(sets.IHOWMANY(), 2);
     EXPECT_EQ(sets.GETSETBYNAME("lighting")->_XOUDAS->IHOWMANY(), 4);
+    // The panel set holds what the panel schedules' settings name.
+    const auto panel = sets.GETSETBYNAME("Panel");
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> names;
+    for (const auto& a : panel->_XOUDAS->_XAATTRIBS) names.push_back(a->_XCNAME);
+    EXPECT_EQ(names, (std::vector<std::string>{"Circuits", "Phases", "Demand Factor", "Demand Factor 2",
+                                               "Demand Factor 2 Threshold", "Additonal Load", "VoltageCalc"}));
 
     ASHRAEUDAS rooms;
     ASSERT_EQ(rooms.IHOWMANY(), 6);
