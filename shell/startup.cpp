@@ -63,6 +63,7 @@
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/lvpick.h"
 #include "tender/editor/lvseek.h"
+#include "tender/revisions/kxrevs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -475,6 +476,8 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installPositionPickers();
     tender::installSeekEngine();
     objects::installMaterialsTab();
+    // The revision list and groups of the tendering model; it keeps the search above.
+    tender::revisions::installRevisionList();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
