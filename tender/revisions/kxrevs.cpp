@@ -234,12 +234,27 @@ bool KXREVS::valuesFit(const std::vector<std::pair<const char*, double>>& number
     return true;
 }
 
+// A text longer than its field is refused the same way: cutting it would lose what was typed.
+bool KXREVS::textsFit(const std::vector<std::pair<const char*, std::string>>& texts) {
+    for (const auto& [field, value] : texts) {
+        const int pos = db_->fieldPos(field);
+        if (pos <= 0 || cp::utf8Length(value) <= static_cast<std::size_t>(db_->field(pos).length)) continue;
+        app::MBOX(owner_ ? app::handleOf(owner_) : app::OYPARENTWINDOW(),
+                  app::_T("Der Eintrag ist zu lang für das Feld") + " " + field + ": " + value,
+                  app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    return true;
+}
+
 // The number is taken and the record appended under the table's file lock,
 // so two workstations adding at the same time never get one number.
 int KXREVS::ADDREV(int groupType, const std::string& description, int takeOffNumber, const std::string& index,
                    double vatRate, bool noFiles, const std::string& invoiceNumber) {
     if (!db_) return 0;
-    if (!valuesFit({{"GTYPE", groupType}, {"AUFM_NR", takeOffNumber}, {"UST", vatRate}})) return 0;
+    if (!valuesFit({{"GTYPE", groupType}, {"AUFM_NR", takeOffNumber}, {"UST", vatRate}}) ||
+        !textsFit({{"DESCR", description}, {"IND", index}, {"RNR", invoiceNumber}}))
+        return 0;
     if (!takeFileLock(kNewRecordText)) return 0;
     const int number = highestNumberInTable() + 1;
     if (number > kMaxRevisionNumber) {
@@ -282,7 +297,10 @@ bool KXREVS::CHANGEREV(int position, const std::string& description, int takeOff
     if (more.lead) numbers.emplace_back("PB", *more.lead);
     if (more.hoursPerDay) numbers.emplace_back("STDMT", *more.hoursPerDay);
     if (more.fittersPerDay) numbers.emplace_back("MMT", *more.fittersPerDay);
-    if (!valuesFit(numbers)) return false;
+    std::vector<std::pair<const char*, std::string>> texts = {{"DESCR", description}, {"IND", index}};
+    if (more.invoiceNumber) texts.emplace_back("RNR", *more.invoiceNumber);
+    if (more.lastOpenedBy) texts.emplace_back("LABY", *more.lastOpenedBy);
+    if (!valuesFit(numbers) || !textsFit(texts)) return false;
     if (!SEEKREVINDB(number) || !db_->LOCKREC(textOf(e, kRevDescr))) return false;
     // Under the lock the record is read anew: another workstation may have deleted it meanwhile.
     if (db_->deleted() || static_cast<int>(db_->getNumber("REVID")) != number) {

@@ -92,7 +92,8 @@ public:
     int GETNEXTREV();
 
     // The number of the new revision; 0 when nothing was added (lock declined,
-    // number range used up, value too large for its field, table not written).
+    // number range used up, value or text too large for its field, table not
+    // written).
     int ADDREV(int groupType, const std::string& description, int takeOffNumber, const std::string& index,
                double vatRate, bool noFiles, const std::string& invoiceNumber) override;
     // Writes description, take-off number, index and VAT rate, and whatever
@@ -138,6 +139,7 @@ private:
     int highestNumberInTable();
     bool takeFileLock(const std::string& recordText);
     bool valuesFit(const std::vector<std::pair<const char*, double>>& numbers);
+    bool textsFit(const std::vector<std::pair<const char*, std::string>>& texts);
 
     QWidget* owner_ = nullptr;
     std::string projectDir_;

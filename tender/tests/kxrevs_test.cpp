@@ -299,10 +299,18 @@ TEST_F(RevisionList, ValueTooLargeForItsFieldRefusedNotCut) {
     revision(1);
     auto one = load();
     gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(one->CHANGEREV(1, std::string(41, 'D'), 1, "", 16));
+    EXPECT_NE(gt::shownBoxes().back().text.find("DESCR"), std::string::npos);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(one->ADDREV(1, "Neu", 0, "", 16, true, std::string(31, 'R')), 0);
+    EXPECT_EQ(records(), 1);
+    gt::queueAnswer(gui::IDOK);
     RevChanges tooMany;
     tooMany.hoursPerDay = 10.0;  // the field holds at most 9.99
     EXPECT_FALSE(one->CHANGEREV(1, "Neu", 1, "", 16, tooMany));
     EXPECT_EQ(stored(1, "DESCR"), "Stand 1");
+    EXPECT_EQ(gt::shownBoxes().size(), 4u);
+    EXPECT_EQ(one->GETREV(1)[1].text(), "Stand 1");
 }
 
 TEST_F(RevisionList, ChangeWritesTheGivenValuesOnly) {
