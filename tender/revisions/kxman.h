@@ -58,7 +58,8 @@ public:
     explicit KXMANTABWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXMANTabWIN", false) {}
 };
 
-class KXMANTABDIALOG : public KXMANTABWIN {
+// Also the owner of its list's key releases, which reach DISPATCHLVS as clicks do.
+class KXMANTABDIALOG : public KXMANTABWIN, public app::ListKeysOwner {
 public:
     // Reasons of REINIT.
     enum Reason { kInitial = 1, kNewRevision = 2, kDeleted = 3, kChanged = 4 };

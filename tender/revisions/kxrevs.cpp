@@ -484,6 +484,8 @@ bool KXREVS::RULECREATION2MLE(int position, gui::Edit& edit) const {
     return true;
 }
 
+// A rule whose end marker is missing is read to its end; one without the
+// take-off section leaves the list empty, which is no failure.
 bool KXREVS::RULEAUFM2LISTBOX(int position, gui::ListBox& list) const {
     list.clear();
     const std::string rule = textOf(GETREV(position), kRevRule);

@@ -355,6 +355,12 @@ TEST_F(GroupPage, SelectionChangesReachTheOwner) {
     EXPECT_EQ(host->_XOLASTCONTROL, &pageTwo->ODCLVGROUP());
     page->DISPATCHLVS("ODCLVGROUP");
     EXPECT_EQ(host->modeCalls, (std::vector<int>{2}));
+    // A key released in a list asks as well.
+    gui::KeyEvent up;
+    up.type = gui::KeyEvent::KeyUp;
+    up.key = 40;
+    pageTwo->ODCLVGROUP().sendKey(up);
+    EXPECT_EQ(host->modeCalls, (std::vector<int>{2, 2}));
     EXPECT_EQ(pageTwo->ODCLVGROUP().columnNo("KXMAN_AUFM_NR"), 7);
     EXPECT_EQ(list().columnNo("KXMAN_AUFM_NR"), 0);
 }
