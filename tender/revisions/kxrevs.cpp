@@ -35,9 +35,9 @@ constexpr const char* kNewRecordText = "Neuer Datensatz";
 constexpr const char* kCadRevision = "MVLT LV aus CAD";
 
 // The fields of the table in the order of an entry.
-constexpr const char* kFields[kRevEntrySize] = {"GTYPE", "DESCR", "REVID", "CRBY", "CRDATE", "CRTIME", "LABY",
-                                                 "LADATE", "LATIME", "LOCKEDBY", "IND", "RULE", "AUFM_NR", "UST",
-                                                 "CU",     "AL",    "PB",    "RNR",  "DRDAT",  "STDMT",  "MMT"};
+constexpr const char* kFields[kRevEntrySize] = {"GTYPE",  "DESCR",  "REVID",    "CRBY", "CRDATE", "CRTIME",  "LABY",
+                                                "LADATE", "LATIME", "LOCKEDBY", "IND",  "RULE",   "AUFM_NR", "UST",
+                                                "CU",     "AL",     "PB",       "RNR",  "DRDAT",  "STDMT",   "MMT"};
 
 // The tables of a revision's file set, each with the memo file a copy takes
 // along and every file a deletion removes, in that order.
@@ -91,10 +91,7 @@ std::string numberText(double v) {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-}  // namespace kxrevs_impl
-
-using namespace kxrevs_impl;
-
+// The time text written beside a date ("hh:mm:ss").
 std::string revisionTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm tmNow{};
@@ -104,12 +101,13 @@ std::string revisionTimeText() {
     return hms;
 }
 
+}  // namespace kxrevs_impl
+
 // ---------------------------------------------------------------- loading
 
 KXREVS::KXREVS(QWidget* owner, const std::string& tableFile, const std::string& projectDir)
     : owner_(owner), projectDir_(projectDir) {
-    while (projectDir_.size() > 1 && (projectDir_.back() == '/' || projectDir_.back() == '\\'))
-        projectDir_.pop_back();
+    while (projectDir_.size() > 1 && (projectDir_.back() == '/' || projectDir_.back() == '\\')) projectDir_.pop_back();
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(tableFile, "", true, db)) {
         _XSIRC = -1;
@@ -146,26 +144,29 @@ KXREVENTRY KXREVS::buildEntry() {
     KXREVENTRY e;
     e.reserve(kRevEntrySize);
     for (int i = 0; i < kRevEntrySize; ++i) {
-        const char* f = kFields[i];
+        const char* f = kxrevs_impl::kFields[i];
         const int pos = db_->fieldPos(f);
         const int element = i + 1;
         if (pos <= 0) {
             // A field an older table lacks reads as empty.
-            if (element == kRevCrdate || element == kRevLadate || element == kRevDrdat) e.emplace_back(Date());
+            if (element == kRevCrdate || element == kRevLadate || element == kRevDrdat)
+                e.emplace_back(Date());
             else if (element == kRevGtype || element == kRevId || (element >= kRevAufmNr && element != kRevRnr))
                 e.emplace_back(0.0);
-            else e.emplace_back(std::string());
+            else
+                e.emplace_back(std::string());
             continue;
         }
         Value v = db_->FIELDGET(std::string(f));
-        if (element == kRevDescr) v = Value(common::rtrimSpaces(v.textOr()));
+        if (element == kRevDescr)
+            v = Value(common::rtrimSpaces(v.textOr()));
         else if (element == kRevCrby || element == kRevCrtime || element == kRevLaby || element == kRevLatime ||
                  element == kRevLockedBy || element == kRevInd || element == kRevRnr)
             v = Value(common::trimSpaces(v.textOr()));
         e.push_back(std::move(v));
     }
-    if (numberOf(e, kRevStdmt) == 0) e[kRevStdmt - 1] = Value(8.0);
-    if (numberOf(e, kRevMmt) == 0) e[kRevMmt - 1] = Value(5.0);
+    if (kxrevs_impl::numberOf(e, kRevStdmt) == 0) e[kRevStdmt - 1] = Value(8.0);
+    if (kxrevs_impl::numberOf(e, kRevMmt) == 0) e[kRevMmt - 1] = Value(5.0);
     return e;
 }
 
@@ -210,8 +211,8 @@ int KXREVS::GETNEXTREV() {
 bool KXREVS::takeFileLock(const std::string& recordText) {
     for (;;) {
         if (db_->flock()) return true;
-        const std::string text = "Datenbank: " + db_->path() + ":\r\nDatensatz '" + recordText +
-                                 "' z.Z. gesperrt.\r\nWiederholen ?";
+        const std::string text =
+            "Datenbank: " + db_->path() + ":\r\nDatensatz '" + recordText + "' z.Z. gesperrt.\r\nWiederholen ?";
         if (app::MBOX(app::OYPARENTWINDOW(), text, app::_T("Anfrage", "MBOX"),
                       gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true) != gui::IDYES)
             return false;
@@ -255,7 +256,7 @@ int KXREVS::ADDREV(int groupType, const std::string& description, int takeOffNum
     if (!valuesFit({{"GTYPE", groupType}, {"AUFM_NR", takeOffNumber}, {"UST", vatRate}}) ||
         !textsFit({{"DESCR", description}, {"IND", index}, {"RNR", invoiceNumber}}))
         return 0;
-    if (!takeFileLock(kNewRecordText)) return 0;
+    if (!takeFileLock(kxrevs_impl::kNewRecordText)) return 0;
     const int number = highestNumberInTable() + 1;
     if (number > kMaxRevisionNumber) {
         db_->unlock();
@@ -264,16 +265,16 @@ int KXREVS::ADDREV(int groupType, const std::string& description, int takeOffNum
                   gui::MB_ICONSTOP | gui::MB_TASKMODAL);
         return 0;
     }
-    if (!db_->appendBlank() || !db_->LOCKREC(kNewRecordText)) {
+    if (!db_->appendBlank() || !db_->LOCKREC(kxrevs_impl::kNewRecordText)) {
         db_->unlock();
         return 0;
     }
-    const bool written = db_->putString("DESCR", description) && db_->putNumber("GTYPE", groupType) &&
-                         db_->putNumber("REVID", number) && db_->putString("CRBY", app::applicationTag()) &&
-                         db_->putDate("CRDATE", Date::today().dtos()) &&
-                         db_->putString("CRTIME", revisionTimeText()) && db_->putNumber("AUFM_NR", takeOffNumber) &&
-                         db_->putString("IND", index) && db_->putNumber("UST", vatRate) &&
-                         (db_->fieldPos("RNR") <= 0 || db_->putString("RNR", invoiceNumber)) && db_->commit();
+    const bool written =
+        db_->putString("DESCR", description) && db_->putNumber("GTYPE", groupType) && db_->putNumber("REVID", number) &&
+        db_->putString("CRBY", app::applicationTag()) && db_->putDate("CRDATE", Date::today().dtos()) &&
+        db_->putString("CRTIME", kxrevs_impl::revisionTimeText()) && db_->putNumber("AUFM_NR", takeOffNumber) &&
+        db_->putString("IND", index) && db_->putNumber("UST", vatRate) &&
+        (db_->fieldPos("RNR") <= 0 || db_->putString("RNR", invoiceNumber)) && db_->commit();
     if (!written) {
         // The blank record carries no number and is never listed; mark it deleted all the same.
         (void)(db_->deleteRecord() && db_->commit());
@@ -301,7 +302,7 @@ bool KXREVS::CHANGEREV(int position, const std::string& description, int takeOff
     if (more.invoiceNumber) texts.emplace_back("RNR", *more.invoiceNumber);
     if (more.lastOpenedBy) texts.emplace_back("LABY", *more.lastOpenedBy);
     if (!valuesFit(numbers) || !textsFit(texts)) return false;
-    if (!SEEKREVINDB(number) || !db_->LOCKREC(textOf(e, kRevDescr))) return false;
+    if (!SEEKREVINDB(number) || !db_->LOCKREC(kxrevs_impl::textOf(e, kRevDescr))) return false;
     // Under the lock the record is read anew: another workstation may have deleted it meanwhile.
     if (db_->deleted() || static_cast<int>(db_->getNumber("REVID")) != number) {
         db_->unlock();
@@ -314,11 +315,11 @@ bool KXREVS::CHANGEREV(int position, const std::string& description, int takeOff
     if (more.aluminium) ok = ok && db_->putNumber("AL", *more.aluminium);
     if (more.lead) ok = ok && db_->putNumber("PB", *more.lead);
     if (more.invoiceNumber) ok = ok && db_->putString("RNR", *more.invoiceNumber);
-    if (more.invoiceDate) ok = ok && db_->putDate("DRDAT", dateText(invoiceDate));
+    if (more.invoiceDate) ok = ok && db_->putDate("DRDAT", kxrevs_impl::dateText(invoiceDate));
     if (more.hoursPerDay) ok = ok && db_->putNumber("STDMT", *more.hoursPerDay);
     if (more.fittersPerDay) ok = ok && db_->putNumber("MMT", *more.fittersPerDay);
     if (more.lastOpenedBy) ok = ok && db_->putString("LABY", *more.lastOpenedBy);
-    if (more.lastOpenedDate) ok = ok && db_->putDate("LADATE", dateText(*more.lastOpenedDate));
+    if (more.lastOpenedDate) ok = ok && db_->putDate("LADATE", kxrevs_impl::dateText(*more.lastOpenedDate));
     ok = ok && db_->commit();
     db_->unlock();
     if (!ok) return false;
@@ -344,9 +345,8 @@ bool KXREVS::LOCKREV() {
     if (!data::GETSTATIONID(station)) return false;
     if (!db_->LOCKREC(db_->getString("DESCR", true))) return false;
     const bool ok = db_->putString("LOCKEDBY", common::trimSpaces(station)) &&
-                    db_->putString("LABY", app::applicationTag()) &&
-                    db_->putDate("LADATE", Date::today().dtos()) && db_->putString("LATIME", revisionTimeText()) &&
-                    db_->commit();
+                    db_->putString("LABY", app::applicationTag()) && db_->putDate("LADATE", Date::today().dtos()) &&
+                    db_->putString("LATIME", kxrevs_impl::revisionTimeText()) && db_->commit();
     db_->unlock();
     return ok;
 }
@@ -359,7 +359,7 @@ bool KXREVS::DELETEREV(int position) {
     const KXREVENTRY entry = AREVS[static_cast<std::size_t>(position - 1)];
     if (!KXCHECKLOCK(owner_, entry)) return false;
     const int number = revisionAt(static_cast<std::size_t>(position - 1));
-    if (!SEEKREVINDB(number) || !db_->LOCKREC(textOf(entry, kRevDescr))) return false;
+    if (!SEEKREVINDB(number) || !db_->LOCKREC(kxrevs_impl::textOf(entry, kRevDescr))) return false;
     if (db_->deleted() || static_cast<int>(db_->getNumber("REVID")) != number) {
         db_->unlock();
         return false;
@@ -382,15 +382,15 @@ bool KXREVS::DELETEREV(int position) {
 
 bool KXREVS::AUFMNRAVAILABLE(int takeOffNumber) const {
     for (const auto& e : AREVS)
-        if (static_cast<int>(numberOf(e, kRevAufmNr)) == takeOffNumber) return false;
+        if (static_cast<int>(kxrevs_impl::numberOf(e, kRevAufmNr)) == takeOffNumber) return false;
     return true;
 }
 
 bool KXREVS::ISNEWERREV(const KXREVENTRY& a, const KXREVENTRY& b) {
-    const std::string ia = textOf(a, kRevInd), ib = textOf(b, kRevInd);
+    const std::string ia = kxrevs_impl::textOf(a, kRevInd), ib = kxrevs_impl::textOf(b, kRevInd);
     if (ia < ib) return false;
     if (ia > ib) return true;
-    return dateOf(a, kRevLadate) > dateOf(b, kRevLadate);
+    return kxrevs_impl::dateOf(a, kRevLadate) > kxrevs_impl::dateOf(b, kRevLadate);
 }
 
 int KXREVS::CHECKTAMOCADREV() {
@@ -398,9 +398,10 @@ int KXREVS::CHECKTAMOCADREV() {
     for (db_->goTop(); !db_->eof(); db_->skip(1)) {
         // A record without a number is no revision, whatever its description.
         const int number = static_cast<int>(db_->getNumber("REVID"));
-        if (number != 0 && startsWith(db_->getString("DESCR", true), kCadRevision)) return number;
+        if (number != 0 && kxrevs_impl::startsWith(db_->getString("DESCR", true), kxrevs_impl::kCadRevision))
+            return number;
     }
-    return ADDREV(1, kCadRevision, 0, "", KXGETUSTDEFAULT(), false, "");
+    return ADDREV(1, kxrevs_impl::kCadRevision, 0, "", KXGETUSTDEFAULT(), false, "");
 }
 
 // ---------------------------------------------------------------- file sets
@@ -411,7 +412,7 @@ bool KXREVS::CREATEREVFILES(const std::string& directory, int revision) {
         {"KXLVTITEL.DBF", CHECKKXLVTITEL}, {"KXLVPOS.DBF", CHECKKXLVPOS},   {"KXNACHL.DBF", CHECKKXNACHL},
         {"KXMA.DBF", CHECKKXMA},           {"KXOB1OB3.DBF", CHECKKXOB1OB3}, {"KXOBS.DBF", CHECKKXOBS},
         {"OXRLDWG.DBF", CHECKOXRLDWG},     {"OXRLDATA.DBF", CHECKOXRLDATA}};
-    for (const auto& [name, create] : creators) create(revisionFile(directory, revision, name));
+    for (const auto& [name, create] : creators) create(kxrevs_impl::revisionFile(directory, revision, name));
     return true;
 }
 
@@ -419,20 +420,20 @@ bool KXREVS::CREATEREVFILES(const std::string& directory, int revision) {
 bool KXREVS::COPYREVFILES(const std::string& sourceDir, int sourceRevision, const std::string& targetDir,
                           int targetRevision) {
     bool all = true;
-    for (const SetTable& t : fileSet())
+    for (const kxrevs_impl::SetTable& t : kxrevs_impl::fileSet())
         for (const char* name : t.copied) {
-            const std::string source = revisionFile(sourceDir, sourceRevision, name);
+            const std::string source = kxrevs_impl::revisionFile(sourceDir, sourceRevision, name);
             if (!common::FINDFILE(source)) continue;
-            all = common::COPYFILE32(source, revisionFile(targetDir, targetRevision, name), false) && all;
+            all = common::COPYFILE32(source, kxrevs_impl::revisionFile(targetDir, targetRevision, name), false) && all;
         }
     return all;
 }
 
 bool KXREVS::DELETEREVFILES(const std::string& directory, int revision) {
     bool all = true;
-    for (const SetTable& t : fileSet())
+    for (const kxrevs_impl::SetTable& t : kxrevs_impl::fileSet())
         for (const char* name : t.deleted) {
-            const std::string file = revisionFile(directory, revision, name);
+            const std::string file = kxrevs_impl::revisionFile(directory, revision, name);
             if (common::FINDFILE(file)) all = common::DELETE_IF_EXIST(file) && all;
         }
     return all;
@@ -463,7 +464,7 @@ bool KXREVS::WRITERULE(int position, const std::vector<MergeSource>& added,
     const std::string rule = buildRule(added, subtracted);
     e[kRevRule - 1] = Value(rule);
     const int number = revisionAt(static_cast<std::size_t>(position - 1));
-    if (!db_ || !SEEKREVINDB(number) || !db_->LOCKREC(textOf(e, kRevDescr))) return false;
+    if (!db_ || !SEEKREVINDB(number) || !db_->LOCKREC(kxrevs_impl::textOf(e, kRevDescr))) return false;
     const bool ok = !db_->deleted() && static_cast<int>(db_->getNumber("REVID")) == number &&
                     db_->putMemo("RULE", rule) && db_->commit();
     db_->unlock();
@@ -471,7 +472,7 @@ bool KXREVS::WRITERULE(int position, const std::vector<MergeSource>& added,
 }
 
 bool KXREVS::RULECREATION2MLE(int position, gui::Edit& edit) const {
-    const std::string rule = textOf(GETREV(position), kRevRule);
+    const std::string rule = kxrevs_impl::textOf(GETREV(position), kRevRule);
     if (rule.empty()) {
         edit.setText("./.");
         return true;
@@ -479,7 +480,8 @@ bool KXREVS::RULECREATION2MLE(int position, gui::Edit& edit) const {
     // Wrapping may leave blanks at a line's end: lines are told by their beginning.
     const auto lines = common::MEMO2ARRAY(rule, 80);
     std::string text;
-    for (std::size_t i = 1; i < lines.size() && !startsWith(lines[i], "***END_CREATION"); ++i) text += lines[i] + "\r\n";
+    for (std::size_t i = 1; i < lines.size() && !kxrevs_impl::startsWith(lines[i], "***END_CREATION"); ++i)
+        text += lines[i] + "\r\n";
     edit.setText(text);
     return true;
 }
@@ -488,12 +490,12 @@ bool KXREVS::RULECREATION2MLE(int position, gui::Edit& edit) const {
 // take-off section leaves the list empty, which is no failure.
 bool KXREVS::RULEAUFM2LISTBOX(int position, gui::ListBox& list) const {
     list.clear();
-    const std::string rule = textOf(GETREV(position), kRevRule);
+    const std::string rule = kxrevs_impl::textOf(GETREV(position), kRevRule);
     if (rule.empty()) return false;
     const auto lines = common::MEMO2ARRAY(rule, 80);
     std::size_t i = 0;
-    while (i < lines.size() && !startsWith(lines[i], "***BEGIN_AUFM")) ++i;
-    for (++i; i < lines.size() && !startsWith(lines[i], "***END_AUFM"); ++i) {
+    while (i < lines.size() && !kxrevs_impl::startsWith(lines[i], "***BEGIN_AUFM")) ++i;
+    for (++i; i < lines.size() && !kxrevs_impl::startsWith(lines[i], "***END_AUFM"); ++i) {
         // Columns 17 to 20 count characters: the prefix holds a two-byte "ß".
         const std::string& line = lines[i];
         const std::size_t from = cp::utf8Left(line, 16).size();
@@ -519,14 +521,14 @@ constexpr int kCharPixels = 8;
 }  // namespace kxrevs_impl
 
 KXREVS& KXREVS::SETUPLV(gui::ListView& lv, int groupType) {
-    static const RevColumn columns[] = {
-        {"KXMAN_REVID", "Nr", 3, 1},        {"KXMAN_DESCR", "Bearbeitungsstand", 20, 0},
-        {"KXMAN_CRBY", "Angelegt", 7, 0},   {"KXMAN_CRDATE", "Datum", 7, 0},
-        {"KXMAN_LABY", "Bearbeitet", 7, 0}, {"KXMAN_LADATE", "Datum", 7, 0},
+    static const kxrevs_impl::RevColumn columns[] = {
+        {"KXMAN_REVID", "Nr", 3, 1},          {"KXMAN_DESCR", "Bearbeitungsstand", 20, 0},
+        {"KXMAN_CRBY", "Angelegt", 7, 0},     {"KXMAN_CRDATE", "Datum", 7, 0},
+        {"KXMAN_LABY", "Bearbeitet", 7, 0},   {"KXMAN_LADATE", "Datum", 7, 0},
         {"KXMAN_AUFM_NR", "Aufmaß-Nr", 7, 1}, {"KXMAN_IND", "Index", 7, 0}};
-    for (const RevColumn& c : columns) {
+    for (const kxrevs_impl::RevColumn& c : columns) {
         if (std::string(c.name) == "KXMAN_AUFM_NR" && groupType != 2) continue;
-        app::addListColumn(lv, {c.name, c.caption, c.chars * kCharPixels, c.alignment});
+        app::addListColumn(lv, {c.name, c.caption, c.chars * kxrevs_impl::kCharPixels, c.alignment});
     }
     gui::setIconRowHeight(lv);
     if (auto* page = dynamic_cast<KXMANLV*>(&lv)) page->ENABLESORT();
@@ -538,17 +540,19 @@ bool KXREVS::REVS2LV(gui::ListView& lv, int groupType) const {
     const bool takeOff = lv.columnNo("KXMAN_AUFM_NR") > 0;
     for (std::size_t i = 0; i < AREVS.size(); ++i) {
         const KXREVENTRY& e = AREVS[i];
-        if (static_cast<int>(numberOf(e, kRevGtype)) != groupType) continue;
+        if (static_cast<int>(kxrevs_impl::numberOf(e, kRevGtype)) != groupType) continue;
         gui::ListViewItem item;
         item.texts["KXMAN_REVID"] = std::to_string(revisionAt(i));
-        item.texts["KXMAN_DESCR"] = textOf(e, kRevDescr);
+        item.texts["KXMAN_DESCR"] = kxrevs_impl::textOf(e, kRevDescr);
         item.values["KXMAN_DESCR"] = revisionAt(i);
-        item.texts["KXMAN_CRBY"] = textOf(e, kRevCrby);
-        item.texts["KXMAN_CRDATE"] = dateOf(e, kRevCrdate).isEmpty() ? std::string() : dtoc(dateOf(e, kRevCrdate));
-        item.texts["KXMAN_LABY"] = textOf(e, kRevLaby);
-        item.texts["KXMAN_LADATE"] = dateOf(e, kRevLadate).isEmpty() ? std::string() : dtoc(dateOf(e, kRevLadate));
-        if (takeOff) item.texts["KXMAN_AUFM_NR"] = numberText(numberOf(e, kRevAufmNr));
-        item.texts["KXMAN_IND"] = textOf(e, kRevInd);
+        item.texts["KXMAN_CRBY"] = kxrevs_impl::textOf(e, kRevCrby);
+        item.texts["KXMAN_CRDATE"] =
+            kxrevs_impl::dateOf(e, kRevCrdate).isEmpty() ? std::string() : dtoc(kxrevs_impl::dateOf(e, kRevCrdate));
+        item.texts["KXMAN_LABY"] = kxrevs_impl::textOf(e, kRevLaby);
+        item.texts["KXMAN_LADATE"] =
+            kxrevs_impl::dateOf(e, kRevLadate).isEmpty() ? std::string() : dtoc(kxrevs_impl::dateOf(e, kRevLadate));
+        if (takeOff) item.texts["KXMAN_AUFM_NR"] = kxrevs_impl::numberText(kxrevs_impl::numberOf(e, kRevAufmNr));
+        item.texts["KXMAN_IND"] = kxrevs_impl::textOf(e, kRevInd);
         lv.addItem(item);
     }
     return true;
@@ -587,9 +591,8 @@ void KXREVS::REVS2TV(gui::TreeView& tree, bool newEntries, int select) {
     std::vector<std::vector<Value>> groups;
     if (!KXMANGETGROUPS(groups)) return;
     for (const auto& g : groups) {
-        const int type = g.size() >= kGroupType && g[kGroupType - 1].isNumber()
-                             ? static_cast<int>(g[kGroupType - 1].number())
-                             : 0;
+        const int type =
+            g.size() >= kGroupType && g[kGroupType - 1].isNumber() ? static_cast<int>(g[kGroupType - 1].number()) : 0;
         gui::TreeViewItem item;
         item.name = common::LEAD0(type, 2);
         item.text = g.size() >= kGroupDescr ? g[kGroupDescr - 1].textOr() : std::string();
@@ -607,11 +610,11 @@ void KXREVS::REVS2TV(gui::TreeView& tree, bool newEntries, int select) {
     }
     std::string chosen;
     for (std::size_t i = 0; i < AREVS.size(); ++i) {
-        const std::string parent = common::LEAD0(static_cast<int>(numberOf(AREVS[i], kRevGtype)), 2);
+        const std::string parent = common::LEAD0(static_cast<int>(kxrevs_impl::numberOf(AREVS[i], kRevGtype)), 2);
         if (!tree.hasItem(parent)) continue;
         gui::TreeViewItem item;
         item.name = parent + common::LEAD0(revisionAt(i), 3);
-        item.text = textOf(AREVS[i], kRevDescr);
+        item.text = kxrevs_impl::textOf(AREVS[i], kRevDescr);
         item.image = 1;
         item.selectedImage = 2;
         if (!add(parent, item)) continue;
@@ -635,9 +638,7 @@ public:
                                              const std::string& projectDir) override {
         return std::make_unique<revisions::KXREVS>(owner, revsFile, projectDir);
     }
-    bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups) override {
-        return revisions::KXMANGETGROUPS(groups);
-    }
+    bool KXMANGETGROUPS(std::vector<std::vector<Value>>& groups) override { return revisions::KXMANGETGROUPS(groups); }
     bool LVSEEK(app::OXDBSERVER& table, gui::ComboBox* combo, const std::string& text, bool byOz,
                 std::uint32_t& record) override {
         return seekEngineLinks().LVSEEK(table, combo, text, byOz, record);
@@ -647,7 +648,7 @@ public:
 }  // namespace kxrevs_impl
 
 void installRevisionList() {
-    static RevisionListLinks links;
+    static kxrevs_impl::RevisionListLinks links;
     setRevisionLinks(&links);
 }
 

@@ -146,9 +146,6 @@ private:
     std::unique_ptr<app::OXDBSERVER> db_;
 };
 
-// The time text written beside a date ("hh:mm:ss").
-std::string revisionTimeText();
-
 // Installs the revision list and the revision groups as the tendering
 // model's revision links; the editor's search stays in place.
 void installRevisionList();

@@ -110,9 +110,7 @@ protected:
         EXPECT_TRUE(db->putString("IND", "I" + std::to_string(number)));
         EXPECT_TRUE(db->commit());
     }
-    std::unique_ptr<RevList> load() {
-        return std::make_unique<RevList>(nullptr, in("KXREVS.DBF"), project.string());
-    }
+    std::unique_ptr<RevList> load() { return std::make_unique<RevList>(nullptr, in("KXREVS.DBF"), project.string()); }
     static std::vector<std::string> column(const gui::ListView& lv, const std::string& name) {
         std::vector<std::string> out;
         for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.text(i, name));
@@ -141,7 +139,9 @@ protected:
 }  // namespace
 
 TEST_F(Groups, ReadSortedByIdWithTokensTrimmed) {
-    groupTable({{3, "Rechnung  ", 3, "RECH"}, {1, "Ausschreibung", 1, "  AUS  "}, {2, "Aufmaß", 2, "AUFM"},
+    groupTable({{3, "Rechnung  ", 3, "RECH"},
+                {1, "Ausschreibung", 1, "  AUS  "},
+                {2, "Aufmaß", 2, "AUFM"},
                 {1, "Zweite Ausschreibung", 1, "AUS2"}});
     std::vector<std::vector<Value>> groups;
     ASSERT_TRUE(KXMANGETGROUPS(groups));
@@ -297,9 +297,14 @@ TEST_F(GroupPage, CompareByColumn) {
         const char* a;
         const char* b;
         int result;
-    } cases[] = {{1, "2", "10", -1},          {1, "10", "2", 1},        {1, "x", "0", 0},
-                 {4, "01.02.24", "15.01.24", 1}, {4, "31.12.49", "01.01.50", 1}, {4, "kein", "", 0},
-                 {2, "B", "A", 1},            {3, "MVLT", "MVLT", 0}};
+    } cases[] = {{1, "2", "10", -1},
+                 {1, "10", "2", 1},
+                 {1, "x", "0", 0},
+                 {4, "01.02.24", "15.01.24", 1},
+                 {4, "31.12.49", "01.01.50", 1},
+                 {4, "kein", "", 0},
+                 {2, "B", "A", 1},
+                 {3, "MVLT", "MVLT", 0}};
     for (const Case& c : cases) {
         clickColumn(list(), c.column);
         const std::string name = list().column(c.column).name;

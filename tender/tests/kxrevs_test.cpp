@@ -71,7 +71,7 @@ protected:
         for (t.goTop(); !t.eof(); t.skip(1))
             if (static_cast<int>(t.getNumber("REVID")) == number)
                 return t.field(t.fieldPos(field)).type == 'M' ? t.getMemo(field)
-                                                               : common::trimSpaces(t.getString(field));
+                                                              : common::trimSpaces(t.getString(field));
         return "<none>";
     }
     int records() {
@@ -332,9 +332,9 @@ TEST_F(RevisionList, ChangeWritesTheGivenValuesOnly) {
     EXPECT_EQ(stored(1, "AUFM_NR"), "12");
     EXPECT_EQ(stored(1, "IND"), "B");
     EXPECT_EQ(stored(1, "UST"), "19.00");
-    const std::pair<const char*, const char*> kept[] = {{"CU", "1.00"},    {"AL", "2.00"},       {"PB", "3.00"},
-                                                        {"RNR", "R-9"},    {"DRDAT", "20230506"}, {"STDMT", "7.00"},
-                                                        {"MMT", "4.00"},   {"LABY", "WER"},      {"LADATE", "20230507"}};
+    const std::pair<const char*, const char*> kept[] = {{"CU", "1.00"},  {"AL", "2.00"},        {"PB", "3.00"},
+                                                        {"RNR", "R-9"},  {"DRDAT", "20230506"}, {"STDMT", "7.00"},
+                                                        {"MMT", "4.00"}, {"LABY", "WER"},       {"LADATE", "20230507"}};
     for (const auto& [field, value] : kept) EXPECT_EQ(stored(1, field), value) << field;
     EXPECT_EQ(revs->GETREV(1)[1].text(), "Neu");
     EXPECT_EQ(revs->GETREV(1)[12].number(), 12);
@@ -351,7 +351,7 @@ TEST_F(RevisionList, ChangeWritesTheGivenValuesOnly) {
     all.lastOpenedDate = Date::fromYmd(2025, 1, 2);
     EXPECT_TRUE(revs->CHANGEREV(1, "Neu", 12, "B", 19, all));
     const std::pair<const char*, const char*> written[] = {
-        {"CU", "4.00"},  {"AL", "5.00"}, {"PB", "6.00"},    {"RNR", "R-10"}, {"DRDAT", "20241224"},
+        {"CU", "4.00"},    {"AL", "5.00"},  {"PB", "6.00"},   {"RNR", "R-10"},       {"DRDAT", "20241224"},
         {"STDMT", "9.50"}, {"MMT", "2.00"}, {"LABY", "MVLT"}, {"LADATE", "20250102"}};
     for (const auto& [field, value] : written) EXPECT_EQ(stored(1, field), value) << field;
     const KXREVENTRY e = revs->GETREV(1);
@@ -399,6 +399,17 @@ TEST_F(RevisionList, LockStampsTheCurrentRecordOnly) {
     EXPECT_EQ(stored(1, "LADATE"), Date::today().dtos());
     EXPECT_EQ(stored(1, "LATIME").size(), 8u);
     EXPECT_EQ(revs->GETREV(1)[9].text(), "");  // the entry as loaded
+
+    // With the record held elsewhere and the retry declined nothing is written.
+    revision(2);
+    static dbf::Table held;
+    const std::string file = revsFile();
+    testsupport::HoldingChild child([&] { return held.open(file) && held.goTo(2) && held.rlock() ? 'L' : 'x'; });
+    ASSERT_EQ(child.answer(), 'L');
+    ASSERT_TRUE(revs->SEEKREVINDB(2));
+    gt::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(revs->LOCKREV());
+    EXPECT_EQ(stored(2, "LOCKEDBY"), "");
 }
 
 TEST_F(RevisionList, DeleteRefusedWhileAWorkstationHoldsTheRevision) {
@@ -432,9 +443,8 @@ TEST_F(RevisionList, DeleteSeesAMarkSetAfterLoading) {
     {
         testsupport::HoldingChild child([&] {
             dbf::Table t;
-            return t.open(file) && t.goTo(1) && t.rlock() && t.putString("LOCKEDBY", "CLIENT 2") && t.commit()
-                       ? 'S'
-                       : 'x';
+            return t.open(file) && t.goTo(1) && t.rlock() && t.putString("LOCKEDBY", "CLIENT 2") && t.commit() ? 'S'
+                                                                                                               : 'x';
         });
         ASSERT_EQ(child.answer(), 'S');
     }
@@ -489,11 +499,11 @@ TEST_F(RevisionList, CopyTakesWhatExistsWithoutIndexesAndKeepsTheTargetsBidders)
 }
 
 TEST_F(RevisionList, DeleteFilesTakesTheWholeSetAndIsSilentWithoutFiles) {
-    const char* all[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF", "KXLVPOS.DBT",  "KXLVPOS.NTX",  "KXNACHL.DBF",
-                         "KXNACHL.NTX",   "KXMA.DBF",    "KXMA.DBT",     "KXOB1OB3.DBF", "KXOB1OB3.NTX",
-                         "KXOBS.DBF",     "KXOBS.DBT",   "KXMAOZ.NTX",   "KXMAPOZ.NTX",  "KXMAOB.NTX",
-                         "KXMABL.NTX",    "KXMAPBL.NTX", "KXMAOB1.NTX",  "OXRLDWG.DBF",  "OXRLDWG.IX1",
-                         "OXRLDWG.IX2",   "OXRLDATA.DBF", "OXRLDATA.DBT", "OXRLDATA.IX1", "KXBIETER.DBF",
+    const char* all[] = {"KXLVTITEL.DBF", "KXLVPOS.DBF",    "KXLVPOS.DBT",  "KXLVPOS.NTX",  "KXNACHL.DBF",
+                         "KXNACHL.NTX",   "KXMA.DBF",       "KXMA.DBT",     "KXOB1OB3.DBF", "KXOB1OB3.NTX",
+                         "KXOBS.DBF",     "KXOBS.DBT",      "KXMAOZ.NTX",   "KXMAPOZ.NTX",  "KXMAOB.NTX",
+                         "KXMABL.NTX",    "KXMAPBL.NTX",    "KXMAOB1.NTX",  "OXRLDWG.DBF",  "OXRLDWG.IX1",
+                         "OXRLDWG.IX2",   "OXRLDATA.DBF",   "OXRLDATA.DBT", "OXRLDATA.IX1", "KXBIETER.DBF",
                          "KXBIETER.DBT",  "KXBIETERIX1.NTX"};
     for (const char* name : all) testsupport::writeAll(in(KXDBNAME(2, name)), "x");
     testsupport::writeAll(in(KXDBNAME(2, "KXOTHER.DBF")), "x");
@@ -543,11 +553,11 @@ class RuleText : public RevisionList {
 protected:
     void SetUp() override {
         RevisionList::SetUp();
-        gui::registerDialogResource(gui::parseDialogResource(
-            "DIALOG KXREVSRULETEST 0 0 300 120 \"Regel\"\nFONT \"MS Sans Serif\" 8\n"
-            "100 MLEDIT MLERULE \"\" 2 2 296 60\n"
-            "101 LISTBOX LBAUFM \"\" 2 64 296 50\n",
-            "KXREVSRULETEST.dlg"));
+        gui::registerDialogResource(
+            gui::parseDialogResource("DIALOG KXREVSRULETEST 0 0 300 120 \"Regel\"\nFONT \"MS Sans Serif\" 8\n"
+                                     "100 MLEDIT MLERULE \"\" 2 2 296 60\n"
+                                     "101 LISTBOX LBAUFM \"\" 2 64 296 50\n",
+                                     "KXREVSRULETEST.dlg"));
         dlg = std::make_unique<gui::Dialog>(nullptr, "KXREVSRULETEST");
     }
     void TearDown() override {
@@ -590,8 +600,8 @@ TEST_F(RuleText, TakeOffLinesReadAsNumbers) {
     auto revs = load();
     EXPECT_TRUE(revs->WRITERULE(1, {{2, "", 1234, "Erdgeschoss"}, {3, "", 0, "Ohne"}}, {{4, "", 7, "Keller"}}));
     EXPECT_TRUE(revs->RULEAUFM2LISTBOX(1, list()));
-    EXPECT_EQ(items(), (std::vector<std::pair<std::string, std::string>>{
-                           {"<+> Aufmaß Nr.: 1234 | Erdgeschoss", "1234"}, {"<-> Aufmaß Nr.: 0007 | Keller", "7"}}));
+    EXPECT_EQ(items(), (std::vector<std::pair<std::string, std::string>>{{"<+> Aufmaß Nr.: 1234 | Erdgeschoss", "1234"},
+                                                                         {"<-> Aufmaß Nr.: 0007 | Keller", "7"}}));
     // Without take-off numbers the list stays empty, and that is no failure.
     EXPECT_TRUE(revs->WRITERULE(1, {{2, "", 0, "A"}}, {}));
     EXPECT_TRUE(revs->RULEAUFM2LISTBOX(1, list()));

@@ -84,8 +84,8 @@ TEST(ProgramRevisionList, DemoInstallationShipsTheRevisionGroups) {
         EXPECT_FALSE(t.getString("GTOKEN", true).empty());
     }
     EXPECT_EQ(types, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(descriptions, (std::vector<std::string>{"Ausschreibung", "Aufmaß", "Rechnung", "Archiv", "Nachtrag",
-                                                      "Angebot"}));
+    EXPECT_EQ(descriptions,
+              (std::vector<std::string>{"Ausschreibung", "Aufmaß", "Rechnung", "Archiv", "Nachtrag", "Angebot"}));
 }
 
 }  // namespace
