@@ -67,7 +67,9 @@ void KXMANLV::SETSORTMARKER(const std::string& columnName) {
     }
 }
 
+// Only a list set up for revisions sorts; any other keeps its order.
 void KXMANLV::SORTITEMS() {
+    if (!sortEnabled_) return;
     sort([this](const gui::ListViewItem& a, const gui::ListViewItem& b) { return SORTREVS(a, b); });
 }
 
