@@ -65,6 +65,7 @@
 #include "tender/editor/lvpick.h"
 #include "tender/editor/lvseek.h"
 #include "tender/revisions/kxavagwdlg.h"
+#include "tender/revisions/kxrevs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -483,6 +484,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // The panel schedule model in place of the cable manager's stand-in: the
     // EDSA panel file is built from the read, laid out and calculated panel.
     boards::installPanelSchedules();
+    // The revision list and groups of the tendering model; it keeps the search above.
+    tender::revisions::installRevisionList();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

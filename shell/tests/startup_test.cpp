@@ -44,6 +44,10 @@
 #include "tools/cadsim/cadsim.h"
 #include "data/stationid.h"
 #include "testsupport/runprogram.h"
+#include "app/oopendbf.h"
+#include "tender/model/kxtables.h"
+#include "tender/revisionlinks.h"
+#include "tender/revisions/kxrevs.h"
 
 using namespace tamo;
 using app::ProgramRun;
@@ -665,4 +669,29 @@ TEST_F(StartupTest, PropertyFramesAreRegistered) {
     startUs();
     EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPDIALOG"));
     EXPECT_TRUE(cadlink::dialogClassRegistered("OXPROPGLOBALDIALOG"));
+}
+
+// The tendering model reads revision lists through the revision subsystem
+// once the program runs, and the editor's search over positions stays.
+TEST_F(StartupTest, RevisionListInstalledKeepingTheEditorSearch) {
+    startUs();
+    const stdfs::path project = root / "revisions";
+    stdfs::create_directories(project);
+    ASSERT_TRUE(tender::KXCHECKDBS(project.string()));
+    auto revs = tender::revisionLinks().makeRevs(nullptr, (project / "KXREVS.DBF").string(), project.string());
+    ASSERT_EQ(revs->_XSIRC, 0);
+    EXPECT_NE(dynamic_cast<tender::revisions::KXREVS*>(revs.get()), nullptr);
+    EXPECT_EQ(revs->ADDREV(1, "Basis", 0, "", 16, true, ""), 1);
+    revs->DESTROY();
+
+    app::OXDBSERVER positions;
+    ASSERT_TRUE(positions.create((project / "POS.DBF").string(), {{"OZ", 'C', 20, 0}, {"MATCODE", 'C', 30, 0}}));
+    ASSERT_TRUE(positions.appendBlank());
+    ASSERT_TRUE(positions.putString("OZ", "0101"));
+    ASSERT_TRUE(positions.commit());
+    ASSERT_TRUE(positions.goTop());
+    std::uint32_t record = 0;
+    EXPECT_TRUE(tender::revisionLinks().LVSEEK(positions, nullptr, "0101", true, record));
+    EXPECT_EQ(record, 1u);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
 }

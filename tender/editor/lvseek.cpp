@@ -160,9 +160,11 @@ private:
 
 }  // namespace
 
-void installSeekEngine() {
+RevisionLinks& seekEngineLinks() {
     static SeekRevisionLinks links;
-    setRevisionLinks(&links);
+    return links;
 }
+
+void installSeekEngine() { setRevisionLinks(&seekEngineLinks()); }
 
 }  // namespace tamo::tender

@@ -91,5 +91,8 @@ std::string seekUpper(const std::string& text);
 
 // Installs the engine as the revision links' search for the editor window.
 void installSeekEngine();
+// The links holding that search, for revision links that pass their search on to it.
+class RevisionLinks;
+RevisionLinks& seekEngineLinks();
 
 }  // namespace tamo::tender

@@ -451,6 +451,32 @@ bool putChecked(Table& t, const FieldDef& f, const std::string& value) {
     return std::string(shown).size() <= static_cast<std::size_t>(f.length) && t.putNumber(f.name, number);
 }
 
+// The revision groups of the bill-of-quantities revisions (read only by the
+// program): ID, description, group type and token, one group a line.
+bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst) {
+    if (!stdfs::exists(src / "kxman.tsv")) return true;
+    std::vector<Row> rows;
+    if (!readRows(src / "kxman.tsv", 4, rows)) return false;
+    Table t;
+    const std::string dbf = (dst / "KXMAN.DBF").string();
+    if (!t.create(dbf, {{"ID", 'N', 3, 0}, {"DESCR", 'C', 30, 0}, {"GTYPE", 'N', 2, 0}, {"GTOKEN", 'C', 12, 0}},
+                  tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252))
+        return fail(t, dbf);
+    for (const Row& r : rows) {
+        if (!t.appendBlank()) return fail(t, dbf);
+        // Texts too long for their field are refused, not cut.
+        for (int f = 1; f <= 4; ++f)
+            if (!putChecked(t, t.field(f), r.fields[static_cast<std::size_t>(f - 1)])) {
+                std::fprintf(stderr, "mkmasterdata: kxman.tsv:%d: bad value %s\n", r.line,
+                             r.fields[static_cast<std::size_t>(f - 1)].c_str());
+                return false;
+            }
+        if (!t.commit()) return fail(t, dbf);
+    }
+    t.close();
+    return true;
+}
+
 // The six tables of the LiTG lighting calculation, read only by the program:
 // litg/l_*.tsv, one record a line in the order of the fields.
 bool buildLitgTables(const stdfs::path& src, const stdfs::path& dst) {
@@ -656,6 +682,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The report definitions of the native data language and the templates.
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     if (!buildStoredMasks(src, dst)) return false;
+    if (!buildRevisionGroups(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
