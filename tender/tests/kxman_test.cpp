@@ -34,7 +34,7 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-struct GroupRow {
+struct ManGroupRow {
     int id;
     const char* descr;
     int type;
@@ -67,7 +67,7 @@ private:
     RevList& revs_;
 };
 
-class Groups : public tender_test::TenderEnv {
+class RevGroups : public tender_test::TenderEnv {
 protected:
     void SetUp() override {
         TenderEnv::SetUp();
@@ -84,11 +84,11 @@ protected:
         app::setApplicationTag("");
         TenderEnv::TearDown();
     }
-    void groupTable(const std::vector<GroupRow>& rows) {
+    void groupTable(const std::vector<ManGroupRow>& rows) {
         dbf::Table t;
         ASSERT_TRUE(t.create((master / "KXMAN.DBF").string(),
                              {{"ID", 'N', 3, 0}, {"DESCR", 'C', 30, 0}, {"GTYPE", 'N', 2, 0}, {"GTOKEN", 'C', 12, 0}}));
-        for (const GroupRow& r : rows) {
+        for (const ManGroupRow& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putNumber("ID", r.id));
             EXPECT_TRUE(t.putString("DESCR", r.descr));
@@ -138,7 +138,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Groups, ReadSortedByIdWithTokensTrimmed) {
+TEST_F(RevGroups, ReadSortedByIdWithTokensTrimmed) {
     groupTable({{3, "Rechnung  ", 3, "RECH"},
                 {1, "Ausschreibung", 1, "  AUS  "},
                 {2, "Aufmaß", 2, "AUFM"},
@@ -158,7 +158,7 @@ TEST_F(Groups, ReadSortedByIdWithTokensTrimmed) {
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
-TEST_F(Groups, MissingGroupTableAsksAndGivesUp) {
+TEST_F(RevGroups, MissingGroupTableAsksAndGivesUp) {
     std::vector<std::vector<Value>> groups = {{Value(7)}};
     gt::queueAnswer(gui::IDNO);
     EXPECT_FALSE(KXMANGETGROUPS(groups));
@@ -167,7 +167,7 @@ TEST_F(Groups, MissingGroupTableAsksAndGivesUp) {
     ASSERT_EQ(groups.size(), 1u);  // untouched
 }
 
-TEST_F(Groups, ListColumnsAndItemsByGroupType) {
+TEST_F(RevGroups, ListColumnsAndItemsByGroupType) {
     standardRevisions();
     auto revs = load();
     PageHost host(*revs);
@@ -197,7 +197,7 @@ TEST_F(Groups, ListColumnsAndItemsByGroupType) {
     EXPECT_EQ(column(two, "KXMAN_DESCR"), (std::vector<std::string>{"Aufmaß Drei"}));
 }
 
-TEST_F(Groups, SelectingANumberInTheList) {
+TEST_F(RevGroups, SelectingANumberInTheList) {
     standardRevisions();
     auto revs = load();
     PageHost host(*revs);
@@ -213,7 +213,7 @@ TEST_F(Groups, SelectingANumberInTheList) {
     EXPECT_TRUE(lv.selectedItems().empty());
 }
 
-TEST_F(Groups, TreeOfGroupsWithTheirRevisions) {
+TEST_F(RevGroups, TreeOfGroupsWithTheirRevisions) {
     groupTable({{2, "Aufmaß", 2, "AUFM"}, {1, "Ausschreibung", 1, "AUS"}, {3, "Rechnung", 3, "RECH"}});
     standardRevisions();
     auto revs = load();
@@ -248,10 +248,10 @@ TEST_F(Groups, TreeOfGroupsWithTheirRevisions) {
 
 namespace {
 
-class GroupPage : public Groups {
+class GroupPage : public RevGroups {
 protected:
     void SetUp() override {
-        Groups::SetUp();
+        RevGroups::SetUp();
         standardRevisions();
         revs = load();
         host = std::make_unique<PageHost>(*revs);
@@ -261,7 +261,7 @@ protected:
     void TearDown() override {
         host.reset();
         revs.reset();
-        Groups::TearDown();
+        RevGroups::TearDown();
     }
     KXMANLV& list() { return page->ODCLVGROUP(); }
     std::vector<std::string> numbers() { return column(list(), "KXMAN_REVID"); }
