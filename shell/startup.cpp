@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
+#include "classification/oxxlpeek.h"
+#include "app/xlsprintoptions.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -475,6 +477,11 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installPositionPickers();
     tender::installSeekEngine();
     objects::installMaterialsTab();
+
+    // The Excel writer: the desktop's printer setup for its print options,
+    // and its attach mode reading the copied cells as the explorer does.
+    app::installDesktopPrinterSetup();
+    classification::installSpreadsheetAttachReader();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
