@@ -209,6 +209,16 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
     EXPECT_EQ(readback::lines(r.out, "cell A7|"), std::vector<std::string>{"cell A7|s|=1+1|General||False|None|None"});
     EXPECT_EQ(readback::lines(r.out, "cell D7|"), std::vector<std::string>{"cell D7|s|123|@||False|None|None"});
     EXPECT_EQ(readback::lines(r.out, "cell C7|"), std::vector<std::string>{"cell C7|n|12.5|General||False|None|None"});
+
+    // LibreOffice Calc opens it: its cells are those openpyxl read; the data
+    // formulas stayed texts, the two asked for are computed.
+    const sfs::path out = tmp.path() / "calc";
+    const std::string csv = readback::convertWithCalc(target, "csv", out);
+    ASSERT_FALSE(csv.empty());
+    const auto same = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, target, csv});
+    EXPECT_EQ(same.status, 0) << same.out;
+    EXPECT_EQ(readback::lines(same.out, "formula "),
+              (std::vector<std::string>{"formula F2 3", "formula E3 2"}));
 }
 
 TEST_F(ExcelWriter, SelectionFollowsTheRows) {
@@ -354,11 +364,9 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     const sfs::path out = tmp.path() / "calc";
     const std::string csv = readback::convertWithCalc(target, "csv", out);
     ASSERT_FALSE(csv.empty());
-    const std::string text = testsupport::readAll(csv);
-    EXPECT_NE(text.find("Liste,"), std::string::npos) << text;
-    for (long row = 2; row <= 9; ++row)
-        EXPECT_NE(text.find("Zeile " + std::to_string(row) + "," + std::to_string(row)), std::string::npos) << text;
-    EXPECT_NE(text.find(",44,"), std::string::npos) << text;   // 2 + ... + 9
+    const auto same = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, target, csv});
+    EXPECT_EQ(same.status, 0) << same.out;
+    EXPECT_NE(same.out.find("formula B10 44\n"), std::string::npos) << same.out;   // 2 + ... + 9
     const std::string pdf = readback::convertWithCalc(target, "pdf", out);
     ASSERT_FALSE(pdf.empty());
     const sfs::path shots = sfs::path(TAMO_BINARY_DIR) / "screenshots" / "office";

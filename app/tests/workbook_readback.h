@@ -92,6 +92,32 @@ for name in z.namelist():
         print('media', name, z.read(name)[:4] == b'\x89PNG')
 )PY";
 
+// A workbook's first sheet as openpyxl reads it against LibreOffice Calc's
+// CSV of it (values, not as shown), cell by cell: "same", or the first
+// difference and status 1. A formula cell's computed value is printed as
+// "formula <ref> <value>" for the caller to check.
+constexpr const char* kCompareCsv = R"PY(
+import sys, csv, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+rows = list(csv.reader(open(sys.argv[2], encoding='utf-8', errors='replace')))
+def text(v):
+    if v is None:
+        return ''
+    if isinstance(v, float) and v.is_integer():
+        v = int(v)
+    return str(v)
+for row in ws.iter_rows():
+    for c in row:
+        r, k = c.row - 1, c.column - 1
+        got = rows[r][k] if r < len(rows) and k < len(rows[r]) else ''
+        if c.data_type == 'f':
+            print('formula', c.coordinate, got)
+        elif text(c.value) != got:
+            print('differs at', c.coordinate, repr(text(c.value)), repr(got))
+            sys.exit(1)
+print('same')
+)PY";
+
 inline Result openpyxl(const std::string& workbook) {
     return runTool({"/usr/bin/python3", "-c", kReadScript, workbook});
 }
@@ -116,8 +142,10 @@ inline std::vector<std::string> lines(const std::string& out, const std::string&
 inline std::string convertWithCalc(const std::string& workbook, const std::string& format,
                                    const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "profile");
+    // CSV in UTF-8, whatever the locale.
+    const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false" : format;
     const Result r = runTool({"soffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
-                              "--headless", "--norestore", "--convert-to", format, "--outdir", folder.string(),
+                              "--headless", "--norestore", "--convert-to", filter, "--outdir", folder.string(),
                               workbook});
     const auto out = folder / (std::filesystem::path(workbook).stem().string() + "." + format);
     if (r.status != 0 || !std::filesystem::exists(out)) return {};
