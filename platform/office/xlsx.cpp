@@ -1371,9 +1371,8 @@ std::string Workbook::renameSheet(int index, const std::string& name) {
     const std::string newName = fitSheetName(name, taken);
     const std::string oldName = sheetName(index);
     d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
-        int i = 0;
         for (auto s : wb.child("sheets").children("sheet"))
-            if (oldName == s.attribute("name").value() && ++i) s.attribute("name").set_value(newName.c_str());
+            if (oldName == s.attribute("name").value()) s.attribute("name").set_value(newName.c_str());
         for (auto n : wb.child("definedNames").children("definedName")) {
             std::string text = n.text().get();
             for (const std::string& old : {quotedSheet(oldName) + "!", oldName + "!"})
