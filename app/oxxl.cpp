@@ -19,6 +19,7 @@
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
@@ -223,7 +224,7 @@ bool OXXL::CELL(const std::string& column, long row, OXXLCELL& value, bool noSel
     if (value._XCFORMAT == kValueMarker) value._XCFORMAT = valueFormat_;
     office::CellFormat f;
     // A long text gets no number format ("General"), as Excel refuses one there.
-    f.numberFormat = value._XCVALUE.size() <= kLongText || value._XCFORMAT == "STANDARD"
+    f.numberFormat = cp::utf8Length(value._XCVALUE) <= kLongText || value._XCFORMAT == "STANDARD"
                          ? fileNumberFormat(value._XCFORMAT)
                          : std::string("General");
     f.bold = value._XLBOLD;
@@ -277,11 +278,12 @@ bool OXXL::CELLADD(const std::string& column, long row, const OXXLCELL& value, b
     return putText(address, text);
 }
 
-bool OXXL::CELLFORMULARLOCAL(const std::string& column, long row, const std::string& formula, bool,
-                             int colourIndex) {
+bool OXXL::CELLFORMULARLOCAL(const std::string& column, long row, const std::string& formula,
+                             bool deleteConditionalFormats, int colourIndex) {
     if (!ready()) return failed();
     const std::string address = column + std::to_string(row);
     if (!wb_->setFormula(column, row, formula)) return failed();
+    if (deleteConditionalFormats) wb_->removeConditionalFormats(address);
     if (colourIndex != -1) {
         const std::string argb = colourOfIndex(colourIndex);
         if (argb == "?" || !wb_->setFill(address, argb)) failed();

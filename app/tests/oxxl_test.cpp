@@ -221,6 +221,23 @@ TEST_F(ExcelWriter, CellOperationsAsOneTable) {
               (std::vector<std::string>{"formula F2 3", "formula E3 2"}));
 }
 
+TEST_F(ExcelWriter, RowHeightsAtLeastTheMinimum) {
+    OXXL xl(templ, target);
+    ASSERT_EQ(xl._XSIRC, 0);
+    OXXLCELL one("eine Zeile"), three("1\n2\n3");
+    xl.CELL("A", 2, one);
+    xl.CELL("A", 3, three);
+    xl.CELL("A", 4, one);
+    xl.ROWHEIGHT(2, 4, 20);
+    xl.ROWHEIGHT(5, 5, 10);   // an empty row at the default height stays so
+    ASSERT_TRUE(xl.DESTROY());
+    office::Workbook wb = readBack();
+    EXPECT_EQ(wb.rowHeight(2), 20.0);
+    EXPECT_EQ(wb.rowHeight(3), 45.0);
+    EXPECT_EQ(wb.rowHeight(4), 20.0);
+    EXPECT_FALSE(wb.rowHeight(5));
+}
+
 TEST_F(ExcelWriter, SelectionFollowsTheRows) {
     OXXL xl(templ, target);
     ASSERT_EQ(xl._XSIRC, 0);

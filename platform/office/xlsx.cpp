@@ -1129,6 +1129,52 @@ std::string Workbook::cellFill(const std::string& ref) const {
     return {};
 }
 
+void Workbook::removeConditionalFormats(const std::string& ref) {
+    int col = 0;
+    long row = 0;
+    if (!current_ || !splitCellRef(ref, col, row)) return;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    auto cell = [](int c, long r) { return columnLetters(c) + std::to_string(r); };
+    auto range = [&](int c1, long r1, int c2, long r2) {
+        return c1 == c2 && r1 == r2 ? cell(c1, r1) : cell(c1, r1) + ":" + cell(c2, r2);
+    };
+    std::vector<pugi::xml_node> emptied;
+    bool changed = false;
+    for (auto cf : ws.children("conditionalFormatting")) {
+        std::istringstream in(cf.attribute("sqref").value());
+        std::string part, kept;
+        bool hit = false;
+        while (in >> part) {
+            const auto colon = part.find(':');
+            int c1 = 0, c2 = 0;
+            long r1 = 0, r2 = 0;
+            const bool ok = splitCellRef(part.substr(0, colon), c1, r1) &&
+                            (colon == std::string::npos ? (c2 = c1, r2 = r1, true)
+                                                        : splitCellRef(part.substr(colon + 1), c2, r2));
+            std::vector<std::string> pieces;
+            if (!ok || col < c1 || col > c2 || row < r1 || row > r2) {
+                pieces.push_back(part);
+            } else {
+                hit = true;
+                // Above, the cell's row left and right of it, below.
+                if (row > r1) pieces.push_back(range(c1, r1, c2, row - 1));
+                if (col > c1) pieces.push_back(range(c1, row, col - 1, row));
+                if (col < c2) pieces.push_back(range(col + 1, row, c2, row));
+                if (row < r2) pieces.push_back(range(c1, row + 1, c2, r2));
+            }
+            for (const auto& p : pieces) kept += (kept.empty() ? "" : " ") + p;
+        }
+        if (!hit) continue;
+        changed = true;
+        if (kept.empty())
+            emptied.push_back(cf);
+        else
+            cf.attribute("sqref").set_value(kept.c_str());
+    }
+    for (auto cf : emptied) ws.remove_child(cf);
+    if (changed) d->touch(current_);
+}
+
 bool Workbook::merge(const std::string& range) {
     const auto colon = range.find(':');
     int c1 = 0, c2 = 0;

@@ -129,6 +129,9 @@ public:
     // Solid fill of a cell ("FFRRGGBB"); the empty colour removes the fill.
     bool setFill(const std::string& ref, const std::string& argb);
     std::string cellFill(const std::string& ref) const;
+    // Takes the cell out of every conditional format of the current sheet
+    // (a range holding it is split around it).
+    void removeConditionalFormats(const std::string& ref);
     // Merges a range ("C5:C7") of the current sheet, its first cell centred
     // vertically.
     bool merge(const std::string& range);

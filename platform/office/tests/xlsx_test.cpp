@@ -257,3 +257,26 @@ TEST(OfficeWorkbook, CopyOfASheetLeavesItsPicturesBehind) {
     EXPECT_NE(copy->find("<mergeCell ref=\"A1:A3\"/>"), std::string::npos);
     EXPECT_FALSE(pkg.has("xl/worksheets/_rels/sheet2.xml.rels"));
 }
+
+TEST(OfficeWorkbook, CellTakenOutOfConditionalFormats) {
+    Package p = emptyWorkbook("T");
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    sheet.insert(sheet.find("<pageMargins"),
+                 "<conditionalFormatting sqref=\"B2:D4 F1\"><cfRule type=\"expression\" priority=\"1\">"
+                 "<formula>TRUE</formula></cfRule></conditionalFormatting>"
+                 "<conditionalFormatting sqref=\"C3\"><cfRule type=\"expression\" priority=\"2\">"
+                 "<formula>TRUE</formula></cfRule></conditionalFormatting>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    wb.removeConditionalFormats("C3");
+    wb.removeConditionalFormats("Z9");   // in none: nothing changes
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Package back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    const std::string* xml = back.part("xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml->find("sqref=\"B2:D2 B3 D3 B4:D4 F1\""), std::string::npos) << *xml;
+    EXPECT_EQ(xml->find("sqref=\"C3\""), std::string::npos) << *xml;
+    EXPECT_EQ(xml->find("priority=\"2\""), std::string::npos) << *xml;
+}
