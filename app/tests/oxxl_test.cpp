@@ -313,6 +313,8 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
     }
     OXXLCELL far("weit");
     xl.CELL("AA", 4, far);
+    xl.CELL("Z", 5000, far);
+    xl.CELL("A", 5001, far);
     EXPECT_TRUE(xl.CLEAR(3));
     xl.CONTINUEPAGE(1, "liste (2)");
     EXPECT_EQ(xl.OSHEET(), 1);
@@ -375,6 +377,8 @@ TEST_F(ExcelWriter, SheetsAndPagesReadBack) {
         EXPECT_EQ(wb.cellFill(ref), "") << ref;
     }
     EXPECT_EQ(wb.cellText("AA4"), "weit");
+    EXPECT_EQ(wb.cellText("Z5000"), "");
+    EXPECT_EQ(wb.cellText("A5001"), "weit");
 
     // A real spreadsheet program opens it: the CSV of the first sheet holds
     // what openpyxl read (the formula computed), the PDF has a first page.
