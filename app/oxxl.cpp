@@ -1,14 +1,26 @@
 #include "app/oxxl.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
 #include <fmt/format.h>
 
+#include "app/cpmap.h"
+#include "app/errorhandler.h"
 #include "app/mbox.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
 #include "platform/process/process.h"
@@ -19,10 +31,29 @@ namespace {
 
 // The general token of the bills of quantities: such a value is never written.
 constexpr std::string_view kGeneralToken = "<Allgemein>";
+// The format markers of quantities and values the writers use.
+constexpr std::string_view kQtyMarker1 = "?.??0_,_0_0_0";
+constexpr std::string_view kQtyMarker2 = "?.??0,???";
+constexpr std::string_view kValueMarker = "?.??0,??";
+constexpr const char* kDefaultFormat = "?.??0,00";
+// Excel refuses a number format for a longer text.
+constexpr std::size_t kLongText = 250;
 
 bool g_openWorkbooks = true;
 
+std::function<void(const std::string&)>& workbookOpener() {
+    static std::function<void(const std::string&)> opener;
+    return opener;
+}
+
+std::function<std::vector<std::string>()>& attachReader() {
+    static std::function<std::vector<std::string>()> reader;
+    return reader;
+}
+
+// A display to show the workbook on; a scripted run stands for a user at one.
 bool displayPresent() {
+    if (std::getenv("TAMO_GUI_SCRIPT")) return true;
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     if (qpa && std::string_view(qpa).rfind("offscreen", 0) == 0) return false;
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -33,9 +64,74 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+std::string withBars(std::string text) {
+    replaceAll(text, ";", "|");
+    return text;
+}
+
+// Empty, blank, or holding the general token: not written unless forced.
+bool skipped(const std::string& value) {
+    return common::trimSpaces(value).empty() || value.find(kGeneralToken) != std::string::npos;
+}
+
+void showOpenFailure() {
+    // Two lines, each its own term.
+    MBOX(OYPARENTWINDOW(),
+         _T("Excel-Export wurde durch den Anwender abgebrochen", "MBOX") + "\r\n" +
+             _T("oder die Datei ist bereits geöffnet (abweichender Pfadname).", "MBOX"),
+         _T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_SYSTEMMODAL, true);
+}
+
+// The template on disk: the name as given, found without regard to case.
+std::string findTemplate(const std::string& path) {
+    const std::string name = xlsxName(path);
+    return fs::resolvePath(fs::normalizeSeparators(name)).string();
+}
+
 }  // namespace
 
 void setWorkbookOpening(bool on) { g_openWorkbooks = on; }
+void setWorkbookOpener(std::function<void(const std::string&)> opener) { workbookOpener() = std::move(opener); }
+void setAttachReader(std::function<std::vector<std::string>()> reader) { attachReader() = std::move(reader); }
+
+std::string colourOfIndex(int index) {
+    // The default palette of 56 colours.
+    static constexpr const char* palette[] = {
+        "000000", "FFFFFF", "FF0000", "00FF00", "0000FF", "FFFF00", "FF00FF", "00FFFF", "800000", "008000",
+        "000080", "808000", "800080", "008080", "C0C0C0", "808080", "9999FF", "993366", "FFFFCC", "CCFFFF",
+        "660066", "FF8080", "0066CC", "CCCCFF", "000080", "FF00FF", "FFFF00", "00FFFF", "800080", "800000",
+        "008080", "0000FF", "00CCFF", "CCFFFF", "CCFFCC", "FFFF99", "99CCFF", "FF99CC", "CC99FF", "FFCC99",
+        "3366FF", "33CCCC", "99CC00", "FFCC00", "FF9900", "FF6600", "666699", "969696", "003366", "339966",
+        "003300", "333300", "993300", "993366", "333399", "333333"};
+    if (index == -4142) return "";
+    if (index < 1 || index > 56) return "?";
+    return std::string("FF") + palette[index - 1];
+}
+
+std::string fileNumberFormat(const std::string& format) {
+    if (format == "STANDARD") return "General";
+    std::string out = format;
+    bool quoted = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        char& c = out[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == '\\' && i + 1 < out.size()) {
+            ++i;   // an escaped character stands for itself
+        } else if (!quoted && c == '.') {
+            c = ',';
+        } else if (!quoted && c == ',') {
+            c = '.';
+        }
+    }
+    return out;
+}
+
+std::string xlsxName(const std::string& path) {
+    if (path.size() >= 4 && fs::equalNoCase(std::string_view(path).substr(path.size() - 4), ".xls"))
+        return path.substr(0, path.size() - 4) + ".xlsx";
+    return path;
+}
 
 // ---- cell values --------------------------------------------------------------------------------
 
@@ -53,56 +149,357 @@ void OXXLCELL::FIXASCII() { replaceAll(_XCVALUE, "\"", "''"); }
 
 OXXLCELL& OXXLCELL::FORMATMEMO() {
     replaceAll(_XCVALUE, "\r\n", "\n");
+    // Only a break at the very end goes; a last line without one stays.
     if (!_XCVALUE.empty() && _XCVALUE.back() == '\n') _XCVALUE.pop_back();
     return *this;
 }
 
 // ---- the writer ---------------------------------------------------------------------------------
 
-OXXL::OXXL(const std::string& templatePath, const std::string& targetPath, const std::string&)
-    : wb_(std::make_unique<office::Workbook>()), target_(targetPath) {
+OXXL::OXXL(const std::string& templatePath, const std::string& targetPath, const std::string&, bool attach)
+    : attach_(attach) {
+    const OYSETUP* s = appObject();
+    const std::string edition = s ? s->CLICENSE() : std::string("US");
+    qtyFormat_ = valueFormat_ = kDefaultFormat;
+    if (s) {
+        OYINIFILE ini(s->CINIFILE());
+        qtyFormat_ = ini.GETSTRINGVALUE("Excel", "XLSFormat_Qty_" + edition, kDefaultFormat);
+        valueFormat_ = ini.GETSTRINGVALUE("Excel", "XLSFormat_Value_" + edition, kDefaultFormat);
+    }
+    OLEERRORFLAG = false;
+    if (attach_) return;
+
+    const CP* map = pathMapping();
+    target_ = xlsxName(map ? map->DB2DSPFILE(targetPath) : targetPath);
+    // An old output goes; a folder standing in its place stays (and the copy fails).
     std::error_code ec;
-    std::filesystem::remove(targetPath, ec);
-    if (!wb_->load(templatePath)) {
-        // Two lines, each its own term.
-        app::MBOX(app::OYPARENTWINDOW(),
-                  app::_T("Excel-Export wurde durch den Anwender abgebrochen", "MBOX") + "\r\n" +
-                      app::_T("oder die Datei ist bereits geöffnet (abweichender Pfadname).", "MBOX"),
-                  app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
+    if (!std::filesystem::is_directory(target_, ec)) std::filesystem::remove(target_, ec);
+    // The template is read and copied as it is; the copy is what is edited.
+    wb_ = std::make_unique<office::Workbook>();
+    const std::string source = findTemplate(templatePath);
+    const auto bytes = fs::readFile(source);
+    if (!bytes || !wb_->load(source) || !fs::writeFileAtomic(target_, *bytes, false)) {
+        showOpenFailure();
         _XSIRC = -1;
+        wb_.reset();
         return;
     }
     open_ = true;
 }
 
 OXXL::~OXXL() {
-    if (open_) DESTROY();
+    if (open_) (void)DESTROY();
 }
 
-bool OXXL::CELL(const std::string& column, long row, OXXLCELL& value, bool, int, bool force) {
-    if (!open_) return false;
-    if (!force && (common::trimSpaces(value._XCVALUE).empty() ||
-                   value._XCVALUE.find(kGeneralToken) != std::string::npos))
-        return false;
-    std::string text = value._XCVALUE;
-    replaceAll(text, ";", "|");
+bool OXXL::ready() const { return open_ && wb_; }
+
+bool OXXL::failed() const {
+    OLEERRORFLAG = true;
+    return false;
+}
+
+int OXXL::sheetIndex(const SheetRef& sheet) const {
+    if (!ready()) return 0;
+    if (sheet.name.empty()) return sheet.index >= 1 && sheet.index <= wb_->sheetCount() ? sheet.index : 0;
+    for (int i = 1; i <= wb_->sheetCount(); ++i)
+        if (wb_->sheetName(i) == sheet.name) return i;
+    return 0;
+}
+
+bool OXXL::CELL(const std::string& column, long row, OXXLCELL& value, bool noSelection, int colourIndex,
+                bool force) {
+    if (!ready()) return failed();
+    const std::string address = column + std::to_string(row);
+    if (!force && skipped(value._XCVALUE)) return false;
+    const std::string text = withBars(value._XCVALUE);
+    if (colourIndex != -1) {
+        const std::string argb = colourOfIndex(colourIndex);
+        if (argb == "?" || !wb_->setFill(address, argb)) failed();
+    }
+    if (row != lastRow_ && !noSelection) SELECTCELL(address);
     lastRow_ = row;
-    // A long text gets no number format, as Excel refuses one there.
+    // The configured formats in place of the markers, kept in the value.
+    if (value._XCFORMAT == kQtyMarker1) value._XCFORMAT = qtyFormat_;
+    if (value._XCFORMAT == kQtyMarker2) value._XCFORMAT = qtyFormat_;
+    if (value._XCFORMAT == kValueMarker) value._XCFORMAT = valueFormat_;
     office::CellFormat f;
-    f.numberFormat = value._XCVALUE.size() <= 250 || value._XCFORMAT == "STANDARD" ? value._XCFORMAT : "";
-    if (f.numberFormat == "STANDARD") f.numberFormat = "General";
+    // A long text gets no number format ("General"), as Excel refuses one there.
+    f.numberFormat = cp::utf8Length(value._XCVALUE) <= kLongText || value._XCFORMAT == "STANDARD"
+                         ? fileNumberFormat(value._XCFORMAT)
+                         : std::string("General");
     f.bold = value._XLBOLD;
     f.right = value._XLRIGHT;
-    return wb_->setCell(column, row, text, f);
+    // Data is stored as text or as a plain number, never taken as a formula.
+    if (!wb_->setCell(column, row, text, f)) return failed();
+    return true;
 }
 
-OXXL& OXXL::AUTOFORM(bool noRowFit) {
-    if (open_) wb_->autoFit(noRowFit);
+OXXL& OXXL::ROW(const std::string& startColumn, long row, std::vector<OXXLCELL>& values) {
+    // Single-letter columns only: the letter code counts on past "Z".
+    const char start = startColumn.empty() ? 'A' : startColumn[0];
+    for (std::size_t i = 0; i < values.size(); ++i)
+        CELL(std::string(1, static_cast<char>(start + static_cast<int>(i))), row, values[i]);
     return *this;
 }
 
+bool OXXL::putText(const std::string& address, const std::string& text) {
+    if (!ready()) return failed();
+    const std::string column = GETCOL(address);
+    const std::string digits = GETROW(address);
+    const long row = digits.empty() || digits.size() > 7 ? 0 : std::stol(digits);
+    office::CellFormat keep;   // no number format, alignment or weight changed
+    if (!wb_->setCell(column, row, text, keep)) return failed();
+    return true;
+}
+
+bool OXXL::CELLNF(const std::string& column, long row, const OXXLCELL& value) {
+    if (skipped(value._XCVALUE)) return false;
+    return putText(column + std::to_string(row), withBars(value._XCVALUE));
+}
+
+bool OXXL::CELLNFSTR(const std::string& address, const std::string& text) {
+    if (skipped(text)) return false;
+    return putText(address, text);
+}
+
+bool OXXL::CELLNFSTRING(const std::string& address, const std::string& text) {
+    if (skipped(text)) return false;
+    return putText(address, withBars(text));
+}
+
+bool OXXL::CELLADD(const std::string& column, long row, const OXXLCELL& value, bool replace) {
+    if (!ready()) return failed();
+    const std::string address = column + std::to_string(row);
+    std::string text = wb_->cellFormula(address);
+    if (text.empty()) text = wb_->cellText(address);
+    text = replace ? value._XCVALUE : text + value._XCVALUE;
+    // A text that begins with "=" was asked for as a formula.
+    if (!text.empty() && text[0] == '=') return wb_->setFormula(column, row, text) || failed();
+    return putText(address, text);
+}
+
+bool OXXL::CELLFORMULARLOCAL(const std::string& column, long row, const std::string& formula,
+                             bool deleteConditionalFormats, int colourIndex) {
+    if (!ready()) return failed();
+    const std::string address = column + std::to_string(row);
+    if (!wb_->setFormula(column, row, formula)) return failed();
+    if (deleteConditionalFormats) wb_->removeConditionalFormats(address);
+    if (colourIndex != -1) {
+        const std::string argb = colourOfIndex(colourIndex);
+        if (argb == "?" || !wb_->setFill(address, argb)) failed();
+    }
+    return true;
+}
+
+bool OXXL::CELLBOLD(const std::string& column, long row) {
+    if (!ready()) return failed();
+    const std::string address = column + std::to_string(row);
+    const std::string formula = wb_->cellFormula(address);
+    if (!formula.empty()) return true;   // nothing else to keep in a formula cell
+    office::CellFormat f;
+    f.bold = true;
+    // The value stays: written again as it reads.
+    const std::string text = wb_->cellText(address);
+    if (!wb_->setCell(column, row, text, f)) return failed();
+    return true;
+}
+
+OXXL& OXXL::CURFIELDS(const std::vector<std::string>& addresses, const std::string& currency) {
+    if (!ready()) {
+        failed();
+        return *this;
+    }
+    for (const auto& address : addresses) {
+        std::string text = wb_->cellFormula(address);
+        if (text.empty()) text = wb_->cellText(address);
+        text = common::rtrimSpaces(text) + " [" + currency + "]";
+        const std::string column = GETCOL(address);
+        const std::string digits = GETROW(address);
+        const long row = digits.empty() || digits.size() > 7 ? 0 : std::stol(digits);
+        if (text[0] == '=') {
+            if (!wb_->setFormula(column, row, text)) failed();
+        } else {
+            putText(address, text);
+        }
+    }
+    return *this;
+}
+
+bool OXXL::SELECTCELL(const std::string& address) {
+    if (!ready()) return failed();
+    int col = 0;
+    long row = 0;
+    if (!office::splitCellRef(address, col, row)) return failed();
+    activeCell_ = address;
+    ++selections_;
+    return true;
+}
+
+bool OXXL::MERGECELLS(const std::string& address, long rows) {
+    if (!ready()) return failed();
+    const std::string digits = GETROW(address);
+    const long row = digits.empty() || digits.size() > 7 ? 0 : std::stol(digits);
+    const std::string range = address + ":" + GETCOL(address) + std::to_string(row + rows - 1);
+    if (rows < 1 || !wb_->merge(range)) return failed();
+    return true;
+}
+
+bool OXXL::CLEAR(long row) {
+    if (!ready() || row < 1) return failed();
+    wb_->clearRange(row, "Z", 5000);
+    return true;
+}
+
+std::string OXXL::GETCOL(const std::string& address) {
+    std::string out;
+    for (char c : address)
+        if (!std::isdigit(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+std::string OXXL::GETROW(const std::string& address) {
+    std::string out;
+    for (char c : address)
+        if (std::isdigit(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+// ---- sheets, pages, layout ----------------------------------------------------------------------
+
+OXXL& OXXL::SWITCH(const SheetRef& sheet) {
+    const int index = sheetIndex(sheet);
+    if (!index || !wb_->selectSheet(index)) failed();
+    return *this;
+}
+
+bool OXXL::ACTIVATESHEETBYNAME(const std::string& name) {
+    SWITCH(SheetRef(name));
+    return true;
+}
+
+int OXXL::OSHEET() const { return ready() ? wb_->currentSheet() : 0; }
+int OXXL::OLASTSHEET() const { return ready() ? wb_->sheetCount() : 0; }
+
+int OXXL::COPYSHEET(const SheetRef& sheet, const std::string& name) {
+    const int index = sheetIndex(sheet);
+    const int copy = index ? wb_->copySheet(index, name) : 0;
+    if (!copy) failed();
+    return copy;
+}
+
+std::string OXXL::RENAMESHEET(const SheetRef& sheet, const std::string& name) {
+    const int index = sheetIndex(sheet);
+    if (!index) {
+        failed();
+        return {};
+    }
+    return wb_->renameSheet(index, name);
+}
+
+OXXL& OXXL::AUTOFORM(bool noRowFit) {
+    if (ready()) wb_->autoFit(noRowFit);
+    return *this;
+}
+
+OXXL& OXXL::ROWHEIGHT(long firstRow, long lastRow, double minimumHeight) {
+    if (!ready()) {
+        failed();
+        return *this;
+    }
+    for (long row = firstRow; row <= lastRow; ++row) wb_->fitRowHeight(row, minimumHeight);
+    return *this;
+}
+
+OXXL& OXXL::SKIP(long row) {
+    const std::string address = "A" + std::to_string(row);
+    // The break goes before the active cell, the one just selected.
+    if (SELECTCELL(address) && !wb_->addRowBreak(row)) failed();
+    return *this;
+}
+
+OXXL& OXXL::CONTINUEPAGE(const SheetRef& sheetA, const SheetRef& sheetB) {
+    SWITCH(sheetA);
+    const int a = sheetIndex(sheetA), b = sheetIndex(sheetB);
+    if (!a || !b || !wb_->setFirstPageNumber(b, wb_->rowBreakCount(a) + 2)) failed();
+    return *this;
+}
+
+bool OXXL::PRINTAREA(const std::string& range) {
+    if (!ready() || !wb_->setPrintArea(range)) return failed();
+    return true;
+}
+
+bool OXXL::picture(const std::string& address, const std::string& file, double size, double offset) {
+    if (!ready() || !SELECTCELL(address)) return failed();
+    QImage image;
+    if (!image.load(QString::fromStdString(fs::resolvePath(fs::normalizeSeparators(file)).string())))
+        return failed();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return failed();
+    if (!wb_->insertPicture(address, png.toStdString(), size, size, offset, offset)) return failed();
+    return true;
+}
+
+bool OXXL::INSERTPICTURE(const std::string& address, const std::string& file, double size) {
+    picture(address, file, size, 1.0);
+    return true;
+}
+
+bool OXXL::INSERTPICTUREOLD(const std::string& address, const std::string& file, double size) {
+    picture(address, file, size, 3.0);
+    return true;
+}
+
+std::vector<std::string> OXXL::PEEKDATA() const {
+    if (!attach_ || !attachReader()) return {};
+    return attachReader()();
+}
+
+bool OXXL::DESTROY() {
+    if (!open_) return false;
+    open_ = false;
+    if (!wb_->save(target_)) {
+        MBOX(OYPARENTWINDOW(), _T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + target_,
+             _T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
+        return false;
+    }
+    if (!g_openWorkbooks) return true;
+    if (workbookOpener()) {
+        workbookOpener()(target_);
+    } else if (displayPresent()) {
+        // The path goes to the opener as one argument; nothing is interpreted.
+        process::Process opener;
+        opener.start("xdg-open", {target_});
+    }
+    return true;
+}
+
+// ---- page headers -------------------------------------------------------------------------------
+
 bool OXXL::WRITEHEADERITEM(const std::string& placeholder, const std::string& value) {
-    return open_ && wb_->replaceInHeaders(placeholder, value);
+    return ready() && wb_->replaceInHeaders(placeholder, value);
+}
+
+OXXL& OXXL::WRITEHEADERITEMFAST(const std::string& placeholder, const std::string& value) {
+    if (placeholder.empty()) return *this;
+    // "&" starts a header code; a literal one is doubled.
+    std::string shown;
+    for (char c : value) shown += c == '&' ? std::string("&&") : std::string(1, c);
+    for (auto& text : headerCache_) replaceAll(text, placeholder, shown);
+    return *this;
+}
+
+void OXXL::LOADHEADERCACHE() {
+    if (!ready()) return;
+    const auto parts = wb_->headerParts();
+    headerCache_ = {parts.left, parts.centre, parts.right};
+}
+
+void OXXL::STOREHEADERCACHE() {
+    if (!ready()) return;
+    wb_->setHeaderParts({headerCache_[0], headerCache_[1], headerCache_[2]});
 }
 
 OXXL& OXXL::STDHEADER(const std::string& projectDescription, const std::string& dateText) {
@@ -111,20 +508,18 @@ OXXL& OXXL::STDHEADER(const std::string& projectDescription, const std::string& 
     return *this;
 }
 
-bool OXXL::DESTROY() {
-    if (!open_) return false;
-    open_ = false;
-    if (!wb_->save(target_)) {
-        app::MBOX(app::OYPARENTWINDOW(), "Die Excel-Datei kann nicht geschrieben werden.", "Fehler",
-                  gui::MB_OK | gui::MB_ICONSTOP);
-        return false;
-    }
-    if (g_openWorkbooks && displayPresent() && !gui::test::active()) {
-        // The path goes to the opener as one argument; nothing is interpreted.
-        process::Process opener;
-        opener.start("xdg-open", {target_});
-    }
-    return true;
+OXXL& OXXL::ZLHEADER(const std::string& register_, const std::string& projectDescription,
+                     const std::string& projectNumber) {
+    WRITEHEADERITEM("$PZL$", register_);
+    WRITEHEADERITEM("$PB$", projectDescription);
+    WRITEHEADERITEM("$PN$", projectNumber);
+    return *this;
+}
+
+OXXL& OXXL::RVHEADER(const std::string& value) {
+    // The placeholder is these three characters; a "$" after them stays.
+    WRITEHEADERITEM("$RV", value);
+    return *this;
 }
 
 }  // namespace tamo::app

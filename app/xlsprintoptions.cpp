@@ -6,6 +6,7 @@
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/printersetup.h"
 
 namespace tamo::app {
 
@@ -29,6 +30,14 @@ void swapConnectingWord(std::string& text, const std::string& from, const std::s
 void setPrinterSetupStep(PrinterSetupStep step) {
     printerSetup() = step ? std::move(step)
                           : [](QWidget*, const PrinterChoice&) { return std::optional<PrinterChoice>(); };
+}
+
+void installDesktopPrinterSetup() {
+    setPrinterSetupStep([](QWidget* owner, const PrinterChoice& preset) -> std::optional<PrinterChoice> {
+        const auto chosen = gui::printerSetupDialog(owner, preset.device);
+        if (!chosen) return std::nullopt;
+        return PrinterChoice{chosen->makeAndModel, chosen->queue, chosen->deviceAddress};
+    });
 }
 
 XLSPRINTOPTIONSWIN::XLSPRINTOPTIONSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "XLSPrintOptionsWIN") {}

@@ -18,6 +18,10 @@ struct PrinterChoice {
 // nullopt when the user cancels or the desktop offers none.
 using PrinterSetupStep = std::function<std::optional<PrinterChoice>(QWidget* owner, const PrinterChoice& preset)>;
 void setPrinterSetupStep(PrinterSetupStep step);
+// Puts the desktop's printer setup in the step's place: the queue name is
+// the device, the printer's make and model the driver, the queue's device
+// address the port; the setup is preset with the stored device.
+void installDesktopPrinterSetup();
 
 class XLSPRINTOPTIONSWIN : public app::_OXBASEDIALOG {
 public:

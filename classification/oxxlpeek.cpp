@@ -1,5 +1,6 @@
 #include "classification/oxxlpeek.h"
 
+#include "app/oxxl.h"
 #include "platform/gui/clipboard.h"
 
 namespace tamo::classification {
@@ -75,6 +76,10 @@ std::vector<std::string> OXXL::PEEKDATA() const {
     std::vector<std::string> out;
     for (const auto& row : rows_) out.push_back(ROWTEXT(row));
     return out;
+}
+
+void installSpreadsheetAttachReader() {
+    app::setAttachReader([] { return OXXL().PEEKDATA(); });
 }
 
 }  // namespace tamo::classification

@@ -30,4 +30,7 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
+// Makes this reader the one the Excel writer's attach mode reads through.
+void installSpreadsheetAttachReader();
+
 }  // namespace tamo::classification

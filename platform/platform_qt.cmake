@@ -20,3 +20,7 @@ set(_qrc "${_qrc}</RCC>\n")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tamo_gui_resources.qrc CONTENT "${_qrc}" @ONLY)
 qt6_add_resources(TAMO_GUI_RCC_SRC ${CMAKE_CURRENT_BINARY_DIR}/tamo_gui_resources.qrc)
 target_sources(tamo_platform_qt PRIVATE ${TAMO_GUI_RCC_SRC})
+
+# The desktop's printer setup dialog (gui/printersetup).
+find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
+target_link_libraries(tamo_platform_qt PRIVATE Qt6::PrintSupport)

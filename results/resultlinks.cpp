@@ -4,6 +4,7 @@
 #include "app/oydefaults.h"
 #include "app/mbox.h"
 #include "app/oysetup.h"
+#include "cables/oxcabledrums.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "common/strings.h"
@@ -82,9 +83,8 @@ CableStringFormatter& cableFormatterSlot() {
 
 std::string FORMATKABELSTRING(const std::string& text) {
     if (const auto& f = cableFormatterSlot()) return f(text);
-    const std::string type = cp::utf8Left(text, 50);
-    const std::string dim = text.substr(type.size());
-    return common::trimSpaces(type) + " " + common::trimSpaces(dim);
+    // Type and dimension as the cable drums take a cable string apart.
+    return cables::GETKABELSTRINGNAME(text) + " " + cables::GETKABELSTRINGDIM(text);
 }
 
 void setCableStringFormatter(CableStringFormatter formatter) { cableFormatterSlot() = std::move(formatter); }

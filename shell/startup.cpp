@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
+#include "classification/oxxlpeek.h"
+#include "app/xlsprintoptions.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -486,6 +488,11 @@ ProgramRun::Outcome ProgramRun::start() {
     boards::installPanelSchedules();
     // The revision list and groups of the tendering model; it keeps the search above.
     tender::revisions::installRevisionList();
+
+    // The Excel writer: the desktop's printer setup for its print options,
+    // and its attach mode reading the copied cells as the explorer does.
+    app::installDesktopPrinterSetup();
+    classification::installSpreadsheetAttachReader();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -58,6 +58,17 @@ int KXREVS::revisionAt(std::size_t i) const {
     return static_cast<int>(AREVS[i][2].number());
 }
 
+int KXREVS::GETREVINDEX(int revision) const {
+    for (std::size_t i = 0; i < AREVS.size(); ++i)
+        if (revisionAt(i) == revision) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+KXREVENTRY KXREVS::GETREV(int position) const {
+    if (position < 1 || static_cast<std::size_t>(position) > AREVS.size()) return {};
+    return AREVS[static_cast<std::size_t>(position) - 1];
+}
+
 int KXREVS::ADDREV(int, const std::string&, int, const std::string&, double, bool, const std::string&) { return 0; }
 bool KXREVS::COPYREVFILES(const std::string&, int, const std::string&, int) { return false; }
 bool KXREVS::DELETEREVFILES(const std::string&, int) { return false; }

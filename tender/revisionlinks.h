@@ -35,6 +35,10 @@ public:
     virtual ~KXREVS() = default;
     // The revision number of entry i (0-based).
     int revisionAt(std::size_t i) const;
+    // The 1-based position of a revision number in the list, 0 when absent.
+    int GETREVINDEX(int revision) const;
+    // The record at a 1-based position; empty when there is none.
+    KXREVENTRY GETREV(int position) const;
     virtual void DESTROY() {}
 
     // Records a new revision (creating its table files unless told not to)

@@ -33,7 +33,9 @@ std::string serialize(const pugi::xml_document& doc) {
 }
 
 bool parse(pugi::xml_document& doc, const std::string* text) {
-    return text && doc.load_buffer(text->data(), text->size(), pugi::parse_default | pugi::parse_declaration,
+    // A cell text of blanks alone is kept.
+    return text && doc.load_buffer(text->data(), text->size(),
+                                   pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single,
                                    pugi::encoding_utf8);
 }
 
@@ -292,7 +294,42 @@ struct StyleChange {
     bool right = false;
     bool wrap = false;
     bool top = false;
+    bool vcenter = false;
+    std::optional<int> fillId;
 };
+
+// The children of a worksheet in the order the format requires.
+constexpr const char* kSheetOrder[] = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
+    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
+    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
+    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
+    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls",
+    "webPublishItems", "tableParts", "extLst"};
+
+// The children of a workbook in the order the format requires.
+constexpr const char* kWorkbookOrder[] = {
+    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
+    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches",
+    "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+
+template <std::size_t N>
+int orderOf(const char* const (&order)[N], const std::string& name) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == order[i]) return static_cast<int>(i);
+    return static_cast<int>(N);
+}
+
+// The child of that name, made in its place when missing.
+template <std::size_t N>
+pugi::xml_node placedChild(pugi::xml_node parent, const char* name, const char* const (&order)[N]) {
+    if (pugi::xml_node c = parent.child(name)) return c;
+    const int want = orderOf(order, name);
+    for (auto c : parent.children())
+        if (c.type() == pugi::node_element && orderOf(order, c.name()) > want)
+            return parent.insert_child_before(name, c);
+    return parent.append_child(name);
+}
 
 }  // namespace
 
@@ -495,7 +532,11 @@ struct Workbook::Impl {
             attr("fontId").set_value(fontWithBold(xf.attribute("fontId").as_int(), *ch.bold));
             attr("applyFont").set_value(1);
         }
-        if (ch.right || ch.wrap || ch.top) {
+        if (ch.fillId) {
+            attr("fillId").set_value(*ch.fillId);
+            attr("applyFill").set_value(1);
+        }
+        if (ch.right || ch.wrap || ch.top || ch.vcenter) {
             pugi::xml_node al = xf.child("alignment");
             if (!al) al = xf.prepend_child("alignment");
             auto set = [&](const char* name, const char* value) {
@@ -505,6 +546,7 @@ struct Workbook::Impl {
             if (ch.right) set("horizontal", "right");
             if (ch.wrap) set("wrapText", "1");
             if (ch.top) set("vertical", "top");
+            if (ch.vcenter) set("vertical", "center");
             attr("applyAlignment").set_value(1);
         }
         const std::string key = [&] {
@@ -531,6 +573,106 @@ struct Workbook::Impl {
         xfCache.emplace(key, n - 1);
         stylesDirty = true;
         return n - 1;
+    }
+
+    // The fill of a solid colour ("FFRRGGBB"), added when the styles lack it.
+    int solidFill(const std::string& argb) {
+        pugi::xml_node root = styles.document_element();
+        pugi::xml_node fills = placedChildOfStyles(root, "fills");
+        int i = 0;
+        for (auto f : fills.children("fill")) {
+            pugi::xml_node pf = f.child("patternFill");
+            if (std::string(pf.attribute("patternType").value()) == "solid" &&
+                argb == pf.child("fgColor").attribute("rgb").value())
+                return i;
+            ++i;
+        }
+        if (i == 0) {
+            // The two fills every workbook starts with.
+            fills.append_child("fill").append_child("patternFill").append_attribute("patternType").set_value("none");
+            fills.append_child("fill").append_child("patternFill").append_attribute("patternType").set_value(
+                "gray125");
+            i = 2;
+        }
+        pugi::xml_node pf = fills.append_child("fill").append_child("patternFill");
+        pf.append_attribute("patternType").set_value("solid");
+        pf.append_child("fgColor").append_attribute("rgb").set_value(argb.c_str());
+        pf.append_child("bgColor").append_attribute("indexed").set_value(64);
+        setCount(fills);
+        stylesDirty = true;
+        return i;
+    }
+
+    static pugi::xml_node placedChildOfStyles(pugi::xml_node root, const char* name) {
+        static constexpr const char* order[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+                                                "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+        return placedChild(root, name, order);
+    }
+
+    void restyle(pugi::xml_node ws, pugi::xml_node row, pugi::xml_node c, int column, const StyleChange& ch) {
+        const int s = styleFor(baseStyle(ws, row, c, column), ch);
+        if (s != 0 || c.attribute("s")) {
+            pugi::xml_attribute a = c.attribute("s");
+            (a ? a : c.append_attribute("s")).set_value(s);
+        }
+    }
+
+    void touch(int sheet) { sheets[static_cast<std::size_t>(sheet - 1)].dirty = true; }
+
+    // Edits a part held as XML.
+    template <typename F>
+    bool editPart(const std::string& name, F&& edit) {
+        pugi::xml_document doc;
+        if (!parse(doc, pkg.part(name))) return false;
+        if (!edit(doc.document_element())) return false;
+        pkg.setPart(name, serialize(doc));
+        return true;
+    }
+
+    // A content type for one part, or for an extension when name starts with ".".
+    void addContentType(const std::string& name, const std::string& type) {
+        editPart("[Content_Types].xml", [&](pugi::xml_node types) {
+            const bool byExtension = !name.empty() && name[0] == '.';
+            const char* kind = byExtension ? "Default" : "Override";
+            const char* key = byExtension ? "Extension" : "PartName";
+            const std::string value = byExtension ? name.substr(1) : "/" + name;
+            for (auto t : types.children(kind))
+                if (value == t.attribute(key).value()) return false;
+            pugi::xml_node t = byExtension && types.child("Override") ? types.insert_child_before(kind, types.child("Override"))
+                                                                     : types.append_child(kind);
+            t.append_attribute(key).set_value(value.c_str());
+            t.append_attribute("ContentType").set_value(type.c_str());
+            return true;
+        });
+    }
+
+    // Adds a relationship of a part and answers its id.
+    std::string addRelationship(const std::string& source, const std::string& type, const std::string& target) {
+        const std::string relsPart = relsOf(source);
+        if (!pkg.has(relsPart))
+            pkg.setPart(relsPart, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+        std::string id;
+        editPart(relsPart, [&](pugi::xml_node rels) {
+            std::set<std::string> used;
+            for (auto r : rels.children("Relationship")) used.insert(r.attribute("Id").value());
+            for (int n = 1; id.empty(); ++n)
+                if (!used.count("rId" + std::to_string(n))) id = "rId" + std::to_string(n);
+            pugi::xml_node r = rels.append_child("Relationship");
+            r.append_attribute("Id").set_value(id.c_str());
+            r.append_attribute("Type").set_value(type.c_str());
+            r.append_attribute("Target").set_value(target.c_str());
+            return true;
+        });
+        return id;
+    }
+
+    // A part name not yet in the package: prefix, number, suffix.
+    std::string freePart(const std::string& prefix, const std::string& suffix) const {
+        for (int n = 1;; ++n) {
+            const std::string name = prefix + std::to_string(n) + suffix;
+            if (!pkg.has(name)) return name;
+        }
     }
 };
 
@@ -676,8 +818,11 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
         pugi::xml_attribute s = c.attribute("s");
         (s ? s : c.append_attribute("s")).set_value(style);
     }
-    const std::string fmt = format.numberFormat;
-    if (fmt != "@" && isNumber(text)) {
+    // Text stays text in a cell formatted as text, whoever set the format.
+    const bool asText = format.numberFormat.empty()
+                            ? d->hasStyles && d->xfAt(style).attribute("numFmtId").as_int() == 49
+                            : format.numberFormat == "@";
+    if (!asText && isNumber(text)) {
         c.append_child("v").text().set(text.c_str());
     } else {
         c.append_attribute("t").set_value("inlineStr");
@@ -808,6 +953,26 @@ void Workbook::autoFit(bool noRowFit) {
     d->sheets[static_cast<std::size_t>(current_ - 1)].dirty = true;
 }
 
+void Workbook::fitRowHeight(long row, double minimum) {
+    if (!current_ || row < 1) return;
+    pugi::xml_node sd = d->sheetData(d->sheetRoot(current_), true);
+    pugi::xml_node r = Impl::rowNode(sd, row, true);
+    std::size_t lines = 1;
+    for (auto c : r.children("c")) {
+        const std::string text = d->textOf(c);
+        lines = std::max<std::size_t>(lines, 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    }
+    // The pinned font's line is 15 points high.
+    const double height = std::max(15.0 * static_cast<double>(lines), minimum);
+    r.remove_attribute("ht");
+    r.remove_attribute("customHeight");
+    if (lines > 1 || minimum > 15.0) {
+        r.append_attribute("ht").set_value(height);
+        r.append_attribute("customHeight").set_value(1);
+    }
+    d->touch(current_);
+}
+
 std::optional<double> Workbook::columnWidth(const std::string& column) const {
     const int col = columnNumber(column);
     if (!current_ || !col) return std::nullopt;
@@ -871,6 +1036,466 @@ void Workbook::setHeader(const std::string& text) {
     if (!h) h = hf.prepend_child("oddHeader");
     h.text().set(xmlSafe(text).c_str());
     d->sheets[static_cast<std::size_t>(current_ - 1)].dirty = true;
+}
+
+// ---- header parts ---------------------------------------------------------------------------------
+
+Workbook::HeaderParts Workbook::headerParts() const {
+    HeaderParts parts;
+    const std::string text = header();
+    // Text before any section code belongs to the centre.
+    std::string* into = &parts.centre;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            const char code = text[i + 1];
+            if (code == 'L' || code == 'C' || code == 'R') {
+                into = code == 'L' ? &parts.left : code == 'C' ? &parts.centre : &parts.right;
+                ++i;
+                continue;
+            }
+            *into += text.substr(i, 2);
+            ++i;
+            continue;
+        }
+        *into += text[i];
+    }
+    return parts;
+}
+
+void Workbook::setHeaderParts(const HeaderParts& parts) {
+    std::string text;
+    if (!parts.left.empty()) text += "&L" + parts.left;
+    if (!parts.centre.empty()) text += "&C" + parts.centre;
+    if (!parts.right.empty()) text += "&R" + parts.right;
+    if (text == header()) return;
+    setHeader(text);
+}
+
+// ---- formulas, fills, merges ----------------------------------------------------------------------
+
+bool Workbook::setFormula(const std::string& column, long row, const std::string& formula) {
+    const int col = columnNumber(column);
+    if (!current_ || col == 0 || row < 1 || row > 1048576) return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node r = Impl::rowNode(d->sheetData(ws, true), row, true);
+    pugi::xml_node c = Impl::cellNode(r, col, row, true);
+    r.remove_attribute("spans");
+    while (c.first_child()) c.remove_child(c.first_child());
+    c.remove_attribute("t");
+    const std::string body = xmlSafe(!formula.empty() && formula[0] == '=' ? formula.substr(1) : formula);
+    c.append_child("f").text().set(body.c_str());
+    d->touch(current_);
+    return true;
+}
+
+std::string Workbook::cellFormula(const std::string& ref) const {
+    pugi::xml_node c = d->findCell(current_, ref);
+    if (!c || !c.child("f")) return {};
+    return std::string("=") + c.child("f").text().get();
+}
+
+bool Workbook::cellIsNumber(const std::string& ref) const {
+    pugi::xml_node c = d->findCell(current_, ref);
+    const std::string t = c.attribute("t").value();
+    return c && !c.child("f") && c.child("v") && (t.empty() || t == "n");
+}
+
+bool Workbook::setFill(const std::string& ref, const std::string& argb) {
+    int col = 0;
+    long row = 0;
+    if (!current_ || !d->hasStyles || !splitCellRef(ref, col, row)) return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node r = Impl::rowNode(d->sheetData(ws, true), row, true);
+    pugi::xml_node c = Impl::cellNode(r, col, row, true);
+    r.remove_attribute("spans");
+    StyleChange ch;
+    ch.fillId = argb.empty() ? 0 : d->solidFill(argb);
+    d->restyle(ws, r, c, col, ch);
+    d->touch(current_);
+    return true;
+}
+
+std::string Workbook::cellFill(const std::string& ref) const {
+    pugi::xml_node c = d->findCell(current_, ref);
+    if (!c || !d->hasStyles) return {};
+    const int fillId = d->xfAt(c.attribute("s").as_int()).attribute("fillId").as_int();
+    int i = 0;
+    for (auto f : d->styles.document_element().child("fills").children("fill"))
+        if (i++ == fillId) {
+            pugi::xml_node pf = f.child("patternFill");
+            if (std::string(pf.attribute("patternType").value()) != "solid") return {};
+            return pf.child("fgColor").attribute("rgb").value();
+        }
+    return {};
+}
+
+void Workbook::removeConditionalFormats(const std::string& ref) {
+    int col = 0;
+    long row = 0;
+    if (!current_ || !splitCellRef(ref, col, row)) return;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    auto cell = [](int c, long r) { return columnLetters(c) + std::to_string(r); };
+    auto range = [&](int c1, long r1, int c2, long r2) {
+        return c1 == c2 && r1 == r2 ? cell(c1, r1) : cell(c1, r1) + ":" + cell(c2, r2);
+    };
+    std::vector<pugi::xml_node> emptied;
+    bool changed = false;
+    for (auto cf : ws.children("conditionalFormatting")) {
+        std::istringstream in(cf.attribute("sqref").value());
+        std::string part, kept;
+        bool hit = false;
+        while (in >> part) {
+            const auto colon = part.find(':');
+            int c1 = 0, c2 = 0;
+            long r1 = 0, r2 = 0;
+            const bool ok = splitCellRef(part.substr(0, colon), c1, r1) &&
+                            (colon == std::string::npos ? (c2 = c1, r2 = r1, true)
+                                                        : splitCellRef(part.substr(colon + 1), c2, r2));
+            std::vector<std::string> pieces;
+            if (!ok || col < c1 || col > c2 || row < r1 || row > r2) {
+                pieces.push_back(part);
+            } else {
+                hit = true;
+                // Above, the cell's row left and right of it, below.
+                if (row > r1) pieces.push_back(range(c1, r1, c2, row - 1));
+                if (col > c1) pieces.push_back(range(c1, row, col - 1, row));
+                if (col < c2) pieces.push_back(range(col + 1, row, c2, row));
+                if (row < r2) pieces.push_back(range(c1, row + 1, c2, r2));
+            }
+            for (const auto& p : pieces) kept += (kept.empty() ? "" : " ") + p;
+        }
+        if (!hit) continue;
+        changed = true;
+        if (kept.empty())
+            emptied.push_back(cf);
+        else
+            cf.attribute("sqref").set_value(kept.c_str());
+    }
+    for (auto cf : emptied) ws.remove_child(cf);
+    if (changed) d->touch(current_);
+}
+
+bool Workbook::merge(const std::string& range) {
+    const auto colon = range.find(':');
+    int c1 = 0, c2 = 0;
+    long r1 = 0, r2 = 0;
+    if (!current_ || colon == std::string::npos || !splitCellRef(range.substr(0, colon), c1, r1) ||
+        !splitCellRef(range.substr(colon + 1), c2, r2) || c2 < c1 || r2 < r1)
+        return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node r = Impl::rowNode(d->sheetData(ws, true), r1, true);
+    pugi::xml_node c = Impl::cellNode(r, c1, r1, true);
+    r.remove_attribute("spans");
+    StyleChange ch;
+    ch.vcenter = true;
+    d->restyle(ws, r, c, c1, ch);
+    const std::string ref = columnLetters(c1) + std::to_string(r1) + ":" + columnLetters(c2) + std::to_string(r2);
+    pugi::xml_node merges = placedChild(ws, "mergeCells", kSheetOrder);
+    for (auto m : merges.children("mergeCell"))
+        if (ref == m.attribute("ref").value()) return true;
+    merges.append_child("mergeCell").append_attribute("ref").set_value(ref.c_str());
+    setCount(merges);
+    d->touch(current_);
+    return true;
+}
+
+void Workbook::clearRange(long firstRow, const std::string& lastColumn, long lastRow) {
+    const int last = columnNumber(lastColumn);
+    if (!current_ || last == 0) return;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node sd = d->sheetData(ws, false);
+    for (auto r : sd.children("row")) {
+        const long n = r.attribute("r").as_llong();
+        if (n < firstRow || n > lastRow) continue;
+        for (auto c : r.children("c")) {
+            int col = 0;
+            long row = 0;
+            if (!splitCellRef(c.attribute("r").value(), col, row) || col > last) continue;
+            while (c.first_child()) c.remove_child(c.first_child());
+            c.remove_attribute("t");
+            if (d->hasStyles && c.attribute("s")) {
+                StyleChange ch;
+                ch.fillId = 0;
+                d->restyle(ws, r, c, col, ch);
+            }
+        }
+    }
+    d->touch(current_);
+}
+
+// ---- pages ----------------------------------------------------------------------------------------
+
+bool Workbook::addRowBreak(long beforeRow) {
+    if (!current_ || beforeRow < 2 || beforeRow > 1048576) return false;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    pugi::xml_node breaks = placedChild(ws, "rowBreaks", kSheetOrder);
+    const long id = beforeRow - 1;
+    pugi::xml_node before;
+    for (auto b : breaks.children("brk")) {
+        if (b.attribute("id").as_llong() == id) return true;
+        if (!before && b.attribute("id").as_llong() > id) before = b;
+    }
+    pugi::xml_node b = before ? breaks.insert_child_before("brk", before) : breaks.append_child("brk");
+    b.append_attribute("id").set_value(static_cast<long long>(id));
+    b.append_attribute("max").set_value(16383);
+    b.append_attribute("man").set_value(1);
+    setCount(breaks);
+    pugi::xml_attribute manual = breaks.attribute("manualBreakCount");
+    (manual ? manual : breaks.append_attribute("manualBreakCount")).set_value(breaks.attribute("count").value());
+    d->touch(current_);
+    return true;
+}
+
+int Workbook::rowBreakCount(int sheet) const {
+    if (sheet < 1 || sheet > sheetCount()) return 0;
+    int n = 0;
+    for (auto b : d->sheetRoot(sheet).child("rowBreaks").children("brk")) {
+        (void)b;
+        ++n;
+    }
+    return n;
+}
+
+bool Workbook::setFirstPageNumber(int sheet, long number) {
+    if (sheet < 1 || sheet > sheetCount()) return false;
+    pugi::xml_node setup = placedChild(d->sheetRoot(sheet), "pageSetup", kSheetOrder);
+    for (const char* a : {"firstPageNumber", "useFirstPageNumber"})
+        if (!setup.attribute(a)) setup.append_attribute(a);
+    setup.attribute("firstPageNumber").set_value(static_cast<long long>(number));
+    setup.attribute("useFirstPageNumber").set_value(1);
+    d->touch(sheet);
+    return true;
+}
+
+namespace {
+
+// A sheet name as a formula writes it: in apostrophes, its own doubled.
+std::string quotedSheet(const std::string& name) {
+    std::string out = "'";
+    for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+// "A1:F20" as "$A$1:$F$20"; empty when a part is no cell.
+std::string absoluteRange(const std::string& range) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto colon = range.find(':', start);
+        std::string cell = range.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        cell.erase(std::remove(cell.begin(), cell.end(), '$'), cell.end());
+        int col = 0;
+        long row = 0;
+        if (!splitCellRef(cell, col, row)) return {};
+        out += (out.empty() ? "$" : ":$") + columnLetters(col) + "$" + std::to_string(row);
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool Workbook::setPrintArea(const std::string& range) {
+    const std::string area = absoluteRange(range);
+    if (!current_ || area.empty()) return false;
+    const std::string local = std::to_string(current_ - 1);
+    const std::string text = quotedSheet(sheetName(current_)) + "!" + area;
+    return d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
+        pugi::xml_node names = placedChild(wb, "definedNames", kWorkbookOrder);
+        for (auto n : names.children("definedName"))
+            if (std::string(n.attribute("name").value()) == "_xlnm.Print_Area" &&
+                local == n.attribute("localSheetId").value()) {
+                n.text().set(text.c_str());
+                return true;
+            }
+        pugi::xml_node n = names.append_child("definedName");
+        n.append_attribute("name").set_value("_xlnm.Print_Area");
+        n.append_attribute("localSheetId").set_value(local.c_str());
+        n.text().set(text.c_str());
+        return true;
+    });
+}
+
+// ---- sheets ---------------------------------------------------------------------------------------
+
+std::string fitSheetName(const std::string& wanted, const std::vector<std::string>& taken) {
+    auto folded = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    auto used = [&](const std::string& name) {
+        for (const auto& t : taken)
+            if (folded(t) == folded(name)) return true;
+        return false;
+    };
+    // Cut to n characters without splitting one.
+    auto cut = [](const std::string& s, std::size_t n) {
+        std::size_t chars = 0, i = 0;
+        for (; i < s.size(); ++i) {
+            if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+                if (chars == n) break;
+                ++chars;
+            }
+        }
+        return s.substr(0, i);
+    };
+    std::string name = xmlSafe(wanted);
+    for (auto& c : name)
+        if (std::string(":\\/?*[]").find(c) != std::string::npos) c = '_';
+    if (name.empty()) name = "_";
+    name = cut(name, 31);
+    if (!used(name)) return name;
+    for (int n = 2;; ++n) {
+        const std::string tail = " (" + std::to_string(n) + ")";
+        const std::string candidate = cut(name, 31 - tail.size()) + tail;
+        if (!used(candidate)) return candidate;
+    }
+}
+
+int Workbook::copySheet(int index, const std::string& name) {
+    if (index < 1 || index > sheetCount()) return 0;
+    std::vector<std::string> taken;
+    for (int i = 1; i <= sheetCount(); ++i) taken.push_back(sheetName(i));
+    const std::string newName = fitSheetName(name, taken);
+    const std::string part = d->freePart("xl/worksheets/sheet", ".xml");
+    // The copy: cells, merges and print settings; its pictures and the
+    // links to the source's other parts stay with the source.
+    pugi::xml_document copy;
+    copy.append_copy(d->sheetRoot(index));
+    pugi::xml_node ws = copy.document_element();
+    for (const char* n : {"drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls",
+                          "tableParts", "hyperlinks"})
+        ws.remove_child(n);
+    ws.child("pageSetup").remove_attribute("r:id");
+    for (auto v : ws.child("sheetViews").children("sheetView")) v.remove_attribute("tabSelected");
+    d->pkg.setPart(part, serialize(copy));
+    d->addContentType(part, "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+    const std::string folder = partFolder(d->workbookPart);
+    const std::string target = part.compare(0, folder.size(), folder) == 0 ? part.substr(folder.size()) : "/" + part;
+    const std::string rid = d->addRelationship(
+        d->workbookPart, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet", target);
+    const std::string oldName = sheetName(index);
+    const bool ok = d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
+        pugi::xml_node sheets = wb.child("sheets");
+        unsigned maxId = 0;
+        for (auto s : sheets.children("sheet")) maxId = std::max(maxId, s.attribute("sheetId").as_uint());
+        pugi::xml_node s = sheets.append_child("sheet");
+        s.append_attribute("name").set_value(newName.c_str());
+        s.append_attribute("sheetId").set_value(maxId + 1);
+        s.append_attribute("r:id").set_value(rid.c_str());
+        // The source's own names, now naming the copy.
+        pugi::xml_node names = wb.child("definedNames");
+        const std::string from = std::to_string(index - 1), to = std::to_string(sheetCount());
+        std::vector<pugi::xml_node> own;
+        for (auto n : names.children("definedName"))
+            if (from == n.attribute("localSheetId").value()) own.push_back(n);
+        for (auto n : own) {
+            pugi::xml_node c = names.append_copy(n);
+            c.attribute("localSheetId").set_value(to.c_str());
+            std::string text = c.text().get();
+            for (const std::string& old : {quotedSheet(oldName) + "!", oldName + "!"})
+                for (auto at = text.find(old); at != std::string::npos; at = text.find(old, at + 1))
+                    text.replace(at, old.size(), quotedSheet(newName) + "!");
+            c.text().set(text.c_str());
+        }
+        return true;
+    });
+    if (!ok) return 0;
+    SheetInfo info;
+    info.name = newName;
+    info.part = part;
+    d->sheets.push_back(std::move(info));
+    return sheetCount();
+}
+
+std::string Workbook::renameSheet(int index, const std::string& name) {
+    if (index < 1 || index > sheetCount()) return {};
+    std::vector<std::string> taken;
+    for (int i = 1; i <= sheetCount(); ++i)
+        if (i != index) taken.push_back(sheetName(i));
+    const std::string newName = fitSheetName(name, taken);
+    const std::string oldName = sheetName(index);
+    d->editPart(d->workbookPart, [&](pugi::xml_node wb) {
+        for (auto s : wb.child("sheets").children("sheet"))
+            if (oldName == s.attribute("name").value()) s.attribute("name").set_value(newName.c_str());
+        for (auto n : wb.child("definedNames").children("definedName")) {
+            std::string text = n.text().get();
+            for (const std::string& old : {quotedSheet(oldName) + "!", oldName + "!"})
+                for (auto at = text.find(old); at != std::string::npos; at = text.find(old, at + 1))
+                    text.replace(at, old.size(), quotedSheet(newName) + "!");
+            n.text().set(text.c_str());
+        }
+        return true;
+    });
+    d->sheets[static_cast<std::size_t>(index - 1)].name = newName;
+    return newName;
+}
+
+// ---- pictures -------------------------------------------------------------------------------------
+
+bool Workbook::insertPicture(const std::string& ref, const std::string& png, double widthPt, double heightPt,
+                             double offsetXPt, double offsetYPt) {
+    int col = 0;
+    long row = 0;
+    if (!current_ || png.empty() || !splitCellRef(ref, col, row)) return false;
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string sheetPart = d->sheets[static_cast<std::size_t>(current_ - 1)].part;
+    pugi::xml_node ws = d->sheetRoot(current_);
+    // The sheet's drawing, made with the first picture.
+    std::string drawingPart;
+    if (pugi::xml_node dr = ws.child("drawing")) {
+        pugi::xml_document rels;
+        if (parse(rels, d->pkg.part(relsOf(sheetPart))))
+            for (auto r : rels.document_element().children("Relationship"))
+                if (relId(dr) == r.attribute("Id").value())
+                    drawingPart = resolveTarget(partFolder(sheetPart), r.attribute("Target").value());
+    }
+    const std::string xdr = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+    const std::string a = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    if (drawingPart.empty() || !d->pkg.has(drawingPart)) {
+        drawingPart = d->freePart("xl/drawings/drawing", ".xml");
+        d->pkg.setPart(drawingPart, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<xdr:wsDr xmlns:xdr=\"" +
+                                        xdr + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + rel + "\"/>");
+        d->addContentType(drawingPart, "application/vnd.openxmlformats-officedocument.drawing+xml");
+        const std::string rid = d->addRelationship(sheetPart, rel + "/drawing", "/" + drawingPart);
+        ws.remove_child("drawing");
+        pugi::xml_node dr = placedChild(ws, "drawing", kSheetOrder);
+        if (!ws.attribute("xmlns:r")) ws.append_attribute("xmlns:r").set_value(rel.c_str());
+        dr.append_attribute("r:id").set_value(rid.c_str());
+    }
+    const std::string media = d->freePart("xl/media/image", ".png");
+    d->pkg.setPart(media, png);
+    d->addContentType(".png", "image/png");
+    const std::string imageId = d->addRelationship(drawingPart, rel + "/image", "/" + media);
+    constexpr double kEmuPerPt = 12700.0;
+    auto emu = [](double pt) { return std::to_string(static_cast<long long>(pt * kEmuPerPt + 0.5)); };
+    const bool ok = d->editPart(drawingPart, [&](pugi::xml_node root) {
+        int shapes = 1;
+        for (auto n : root.children()) {
+            (void)n;
+            ++shapes;
+        }
+        const std::string id = std::to_string(shapes + 1);
+        const std::string xml =
+            "<xdr:oneCellAnchor xmlns:xdr=\"" + xdr + "\" xmlns:a=\"" + a + "\" xmlns:r=\"" + rel + "\">"
+            "<xdr:from><xdr:col>" + std::to_string(col - 1) + "</xdr:col><xdr:colOff>" + emu(offsetXPt) +
+            "</xdr:colOff><xdr:row>" + std::to_string(row - 1) + "</xdr:row><xdr:rowOff>" + emu(offsetYPt) +
+            "</xdr:rowOff></xdr:from><xdr:ext cx=\"" + emu(widthPt) + "\" cy=\"" + emu(heightPt) + "\"/>"
+            "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + id + "\" name=\"Picture " + id + "\"/>"
+            "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+            "<xdr:blipFill><a:blip r:embed=\"" + imageId + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+            "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + emu(widthPt) + "\" cy=\"" + emu(heightPt) +
+            "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+            "<xdr:clientData/></xdr:oneCellAnchor>";
+        pugi::xml_document anchor;
+        if (!anchor.load_string(xml.c_str())) return false;
+        pugi::xml_node n = root.append_copy(anchor.document_element());
+        for (const char* ns : {"xmlns:xdr", "xmlns:a", "xmlns:r"}) n.remove_attribute(ns);
+        return true;
+    });
+    d->touch(current_);
+    return ok;
 }
 
 Package emptyWorkbook(const std::string& sheetName) {

@@ -43,9 +43,14 @@ bool splitCellRef(const std::string& ref, int& column, long& row);
 // fill, font face) is kept; these change what they say.
 struct CellFormat {
     std::string numberFormat;   // "" keeps the cell's number format; "@" is text
-    bool bold = false;
+    std::optional<bool> bold;   // unset keeps the cell's weight
     bool right = false;         // horizontal alignment right
 };
+
+// A sheet name the format takes: one that is too long (over 31 characters),
+// holds one of : \ / ? * [ ] (each becomes "_") or is already used (letter
+// case aside) is cut to 31 characters and made unique with " (2)", " (3)" ...
+std::string fitSheetName(const std::string& wanted, const std::vector<std::string>& taken);
 
 // An empty workbook of one sheet with a plain and a bold font: what the
 // master-data tool edits into the shipped templates.
@@ -76,7 +81,8 @@ public:
     int currentSheet() const { return current_; }
 
     // Writes one cell of the current sheet: a text, or with a number format
-    // other than text and a value that reads as a number, a number. Line
+    // other than text (given, or the cell's own when none is given) and a
+    // plain decimal number ("." separator), a number; never a formula. Line
     // feeds make the cell wrap.
     bool setCell(const std::string& column, long row, const std::string& value, const CellFormat& format = {});
     // What a cell of the current sheet holds as text (shared, inline or
@@ -94,6 +100,8 @@ public:
     // every cell to the top.
     void autoFit(bool noRowFit = false);
     std::optional<double> columnWidth(const std::string& column) const;
+    // Fits one row's height to its line count, at least the minimum (points).
+    void fitRowHeight(long row, double minimum);
     std::optional<double> rowHeight(long row) const;
 
     // Replaces every occurrence of the placeholder in the current sheet's
@@ -103,6 +111,50 @@ public:
     // when the sheet has none.
     std::string header() const;
     void setHeader(const std::string& text);
+    // The left, centre and right parts of that header ("&&" stays as it is);
+    // set together, an empty part left out.
+    struct HeaderParts {
+        std::string left, centre, right;
+    };
+    HeaderParts headerParts() const;
+    void setHeaderParts(const HeaderParts& parts);
+
+    // A formula ("=" and the rest) in a cell of the current sheet; the cell's
+    // value goes and is computed when the workbook is opened.
+    bool setFormula(const std::string& column, long row, const std::string& formula);
+    // The cell's formula with its "=", empty when it holds none.
+    std::string cellFormula(const std::string& ref) const;
+    // Whether the cell holds a number (not a text, not a formula).
+    bool cellIsNumber(const std::string& ref) const;
+    // Solid fill of a cell ("FFRRGGBB"); the empty colour removes the fill.
+    bool setFill(const std::string& ref, const std::string& argb);
+    std::string cellFill(const std::string& ref) const;
+    // Takes the cell out of every conditional format of the current sheet
+    // (a range holding it is split around it).
+    void removeConditionalFormats(const std::string& ref);
+    // Merges a range ("C5:C7") of the current sheet, its first cell centred
+    // vertically.
+    bool merge(const std::string& range);
+    // Empties the cells of columns A to lastColumn from firstRow to lastRow
+    // and takes their fills away; their other formats stay.
+    void clearRange(long firstRow, const std::string& lastColumn, long lastRow);
+    // A manual page break before the row; the number of such breaks.
+    bool addRowBreak(long beforeRow);
+    int rowBreakCount(int sheet) const;
+    // The page number the printout of a sheet starts with.
+    bool setFirstPageNumber(int sheet, long number);
+    // The print area of the current sheet ("A1:F20").
+    bool setPrintArea(const std::string& range);
+    // Copies a sheet after the last one with its merges, print settings and
+    // its own names, under a name made by fitSheetName; its index, 0 when
+    // the sheet is unknown.
+    int copySheet(int index, const std::string& name);
+    // Renames a sheet (fitSheetName over the other names); the name given.
+    std::string renameSheet(int index, const std::string& name);
+    // A PNG picture over the current sheet, its top left corner offset from
+    // the cell's by the given points, of the given size in points.
+    bool insertPicture(const std::string& ref, const std::string& png, double widthPt, double heightPt,
+                       double offsetXPt, double offsetYPt);
 
 private:
     struct Impl;

@@ -168,3 +168,115 @@ TEST(OfficeWorkbook, UnreadableFilesAreRefused) {
     EXPECT_FALSE(wb.save(tmp.file("nofolder/out.xlsx")));
     EXPECT_FALSE(std::filesystem::exists(tmp.file("nofolder")));
 }
+
+TEST(OfficeSheetNames, FittedToWhatTheFormatTakes) {
+    const std::vector<std::string> taken = {"Liste", "Karte (2)", std::string(31, 'K')};
+    struct {
+        std::string wanted, got;
+    } cases[] = {
+        {"Neu", "Neu"},
+        {"liste", "liste (2)"},                              // used, letter case aside
+        {"Karte (2)", "Karte (2) (2)"},
+        {"a:b\\c/d?e*f[g]", "a_b_c_d_e_f_g_"},
+        {std::string(40, 'K'), std::string(27, 'K') + " (2)"},   // cut to 31, then used
+        {std::string(31, 'L'), std::string(31, 'L')},
+        {"Übersicht " + std::string(25, 'x'), "Übersicht " + std::string(21, 'x')},   // characters, not bytes
+        {"", "_"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitSheetName(c.wanted, taken), c.got) << c.wanted;
+}
+
+TEST(OfficeWorkbook, HeaderPartsSplitAndJoined) {
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("T")));
+    struct {
+        const char* header;
+        const char *left, *centre, *right;
+    } cases[] = {
+        {"&L$PB$&C&\"-,Bold\"Titel&R&D", "$PB$", "&\"-,Bold\"Titel", "&D"},
+        {"ohne Abschnitt", "", "ohne Abschnitt", ""},
+        {"&RA && B&LLinks", "Links", "", "A && B"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        wb.setHeader(c.header);
+        const auto parts = wb.headerParts();
+        EXPECT_EQ(parts.left, c.left) << c.header;
+        EXPECT_EQ(parts.centre, c.centre) << c.header;
+        EXPECT_EQ(parts.right, c.right) << c.header;
+    }
+    wb.setHeaderParts({"L", "", "R && S"});
+    EXPECT_EQ(wb.header(), "&LL&RR && S");
+}
+
+TEST(OfficeWorkbook, TextCellsOfTheTemplateStayTexts) {
+    // A cell the template formats as text, and one holding blanks only.
+    Package p = emptyWorkbook("T");
+    std::string styles = *p.part("xl/styles.xml");
+    styles.replace(styles.find("<cellXfs count=\"1\">"), 19, "<cellXfs count=\"2\">");
+    styles.insert(styles.find("</cellXfs>"), "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                                             "applyNumberFormat=\"1\"/>");
+    p.setPart("xl/styles.xml", styles);
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    sheet.replace(sheet.find("<sheetData/>"), 12,
+                  "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"/><c r=\"B1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                  "   </t></is></c></row></sheetData>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    EXPECT_EQ(wb.cellText("B1"), "   ");
+    ASSERT_TRUE(wb.setCell("A", 1, "0123"));
+    ASSERT_TRUE(wb.setCell("C", 1, "0123"));
+    ASSERT_TRUE(wb.setCell("D", 1, "=A1"));
+    EXPECT_FALSE(wb.cellIsNumber("A1"));   // formatted as text by the template
+    EXPECT_TRUE(wb.cellIsNumber("C1"));
+    EXPECT_FALSE(wb.cellIsNumber("D1"));
+    EXPECT_EQ(wb.cellFormula("D1"), "");   // data never becomes a formula
+    EXPECT_EQ(wb.cellText("D1"), "=A1");
+}
+
+TEST(OfficeWorkbook, CopyOfASheetLeavesItsPicturesBehind) {
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(emptyWorkbook("Blatt")));
+    ASSERT_TRUE(wb.merge("A1:A3"));
+    ASSERT_TRUE(wb.insertPicture("B2", "\x89PNG fake", 10, 10, 1, 1));
+    EXPECT_FALSE(wb.insertPicture("1B", "\x89PNG", 10, 10, 1, 1));
+    EXPECT_FALSE(wb.merge("A3:A1"));
+    EXPECT_FALSE(wb.addRowBreak(1));
+    EXPECT_EQ(wb.copySheet(1, "Blatt"), 2);
+    EXPECT_EQ(wb.sheetName(2), "Blatt (2)");
+    EXPECT_EQ(wb.copySheet(3, "x"), 0);
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Package pkg;
+    ASSERT_TRUE(pkg.load(tmp.file("out.xlsx")));
+    EXPECT_NE(pkg.part("xl/worksheets/sheet1.xml")->find("<drawing"), std::string::npos);
+    const std::string* copy = pkg.part("xl/worksheets/sheet2.xml");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->find("<drawing"), std::string::npos);
+    EXPECT_NE(copy->find("<mergeCell ref=\"A1:A3\"/>"), std::string::npos);
+    EXPECT_FALSE(pkg.has("xl/worksheets/_rels/sheet2.xml.rels"));
+}
+
+TEST(OfficeWorkbook, CellTakenOutOfConditionalFormats) {
+    Package p = emptyWorkbook("T");
+    std::string sheet = *p.part("xl/worksheets/sheet1.xml");
+    sheet.insert(sheet.find("<pageMargins"),
+                 "<conditionalFormatting sqref=\"B2:D4 F1\"><cfRule type=\"expression\" priority=\"1\">"
+                 "<formula>TRUE</formula></cfRule></conditionalFormatting>"
+                 "<conditionalFormatting sqref=\"C3\"><cfRule type=\"expression\" priority=\"2\">"
+                 "<formula>TRUE</formula></cfRule></conditionalFormatting>");
+    p.setPart("xl/worksheets/sheet1.xml", sheet);
+    TempFolder tmp("office");
+    Workbook wb;
+    ASSERT_TRUE(wb.open(std::move(p)));
+    wb.removeConditionalFormats("C3");
+    wb.removeConditionalFormats("Z9");   // in none: nothing changes
+    ASSERT_TRUE(wb.save(tmp.file("out.xlsx")));
+    Package back;
+    ASSERT_TRUE(back.load(tmp.file("out.xlsx")));
+    const std::string* xml = back.part("xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml->find("sqref=\"B2:D2 B3 D3 B4:D4 F1\""), std::string::npos) << *xml;
+    EXPECT_EQ(xml->find("sqref=\"C3\""), std::string::npos) << *xml;
+    EXPECT_EQ(xml->find("priority=\"2\""), std::string::npos) << *xml;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// Reading a written workbook back with the tools a user has: openpyxl (run by
+// the system python3) and LibreOffice Calc headless (CSV and PDF), with the
+// first PDF page as a picture for the reviewer.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace readback {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a program with its arguments (no shell), stdout and stderr captured.
+inline Result runTool(const std::vector<std::string>& args) {
+    Result r;
+    int fds[2];
+    if (args.empty() || ::pipe(fds) != 0) return r;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::array<char, 4096> buf;
+    ssize_t n;
+    while ((n = ::read(fds[0], buf.data(), buf.size())) > 0) r.out.append(buf.data(), static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    return r;
+}
+
+// What openpyxl reads of every sheet, one fact a line:
+//   sheet <name>
+//   merge <range>
+//   header <left>|<centre>|<right>      footer <left>|<centre>|<right>
+//   breaks <row ids joined by ,>        firstpage <n> <use>
+//   printarea <text>                    name <name> <localSheetId> <text>
+//   cell <ref>|<type>|<value>|<number format>|<fill>|<bold>|<vertical>|<horizontal>
+//   picture <sheet part> <col> <row> <media>
+constexpr const char* kReadScript = R"PY(
+import sys, zipfile, re, openpyxl
+path = sys.argv[1]
+wb = openpyxl.load_workbook(path)
+def part(h):
+    return '|'.join((x.text or '') for x in (h.left, h.center, h.right))
+for ws in wb.worksheets:
+    print('sheet', ws.title)
+    for m in sorted(str(r) for r in ws.merged_cells.ranges):
+        print('merge', m)
+    print('header', part(ws.oddHeader))
+    print('footer', part(ws.oddFooter))
+    print('breaks', ','.join(str(b.id) for b in ws.row_breaks.brk))
+    print('firstpage', ws.page_setup.firstPageNumber, ws.page_setup.useFirstPageNumber)
+    print('printarea', ws.print_area)
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None and (c.fill is None or c.fill.fill_type is None) and c.alignment.vertical is None:
+                continue
+            fill = c.fill.fgColor.rgb if c.fill is not None and c.fill.fill_type == 'solid' else ''
+            v = c.value
+            if isinstance(v, float) and v.is_integer():
+                v = int(v)
+            print('cell', '|'.join([c.coordinate, c.data_type, '' if v is None else str(v).replace('\n', '\\n'),
+                  c.number_format, str(fill), str(bool(c.font.b)), str(c.alignment.vertical),
+                  str(c.alignment.horizontal)]))
+for n in wb.defined_names.definedName:
+    print('name', n.name, n.localSheetId, n.attr_text)
+z = zipfile.ZipFile(path)
+for name in z.namelist():
+    if name.startswith('xl/drawings/') and name.endswith('.xml'):
+        x = z.read(name).decode()
+        for col, row, rid in re.findall(r'<xdr:col>(\d+)</xdr:col>.*?<xdr:row>(\d+)</xdr:row>.*?r:embed="(\w+)"', x, re.S):
+            print('picture', name, col, row, rid)
+    if name.startswith('xl/media/'):
+        print('media', name, z.read(name)[:4] == b'\x89PNG')
+)PY";
+
+// A workbook's first sheet as openpyxl reads it against LibreOffice Calc's
+// CSV of it (values, not as shown), cell by cell: "same", or the first
+// difference and status 1. A formula cell's computed value is printed as
+// "formula <ref> <value>" for the caller to check.
+constexpr const char* kCompareCsv = R"PY(
+import sys, csv, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+rows = list(csv.reader(open(sys.argv[2], encoding='utf-8', errors='replace')))
+def text(v):
+    if v is None:
+        return ''
+    if isinstance(v, float) and v.is_integer():
+        v = int(v)
+    return str(v)
+for row in ws.iter_rows():
+    for c in row:
+        r, k = c.row - 1, c.column - 1
+        got = rows[r][k] if r < len(rows) and k < len(rows[r]) else ''
+        if c.data_type == 'f':
+            print('formula', c.coordinate, got)
+        elif text(c.value) != got:
+            print('differs at', c.coordinate, repr(text(c.value)), repr(got))
+            sys.exit(1)
+print('same')
+)PY";
+
+inline Result openpyxl(const std::string& workbook) {
+    return runTool({"/usr/bin/python3", "-c", kReadScript, workbook});
+}
+
+// The lines of a read-back that start with the prefix.
+inline std::vector<std::string> lines(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        auto end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
+
+// LibreOffice Calc headless converts the workbook into the folder ("csv" or
+// "pdf"); its own profile in the folder keeps parallel runs apart. The
+// converted file's path, empty when the conversion failed.
+inline std::string convertWithCalc(const std::string& workbook, const std::string& format,
+                                   const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "profile");
+    // CSV in UTF-8, whatever the locale.
+    const std::string filter = format == "csv" ? "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,false" : format;
+    const Result r = runTool({"soffice", "-env:UserInstallation=file://" + (folder / "profile").string(),
+                              "--headless", "--norestore", "--convert-to", filter, "--outdir", folder.string(),
+                              workbook});
+    const auto out = folder / (std::filesystem::path(workbook).stem().string() + "." + format);
+    if (r.status != 0 || !std::filesystem::exists(out)) return {};
+    return out.string();
+}
+
+// The first page of a PDF as a PNG at the given path (without ".png").
+inline bool firstPagePicture(const std::string& pdf, const std::string& pngBase) {
+    return runTool({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf, pngBase}).status == 0 &&
+           std::filesystem::exists(pngBase + ".png");
+}
+
+}  // namespace readback
