@@ -172,17 +172,6 @@ KXREVENTRY KXREVS::buildEntry() {
 
 // ---------------------------------------------------------------- seeking
 
-KXREVENTRY KXREVS::GETREV(int position) const {
-    if (position < 1 || position > IHOWMANY()) return {};
-    return AREVS[static_cast<std::size_t>(position - 1)];
-}
-
-int KXREVS::GETREVINDEX(int number) const {
-    for (std::size_t i = 0; i < AREVS.size(); ++i)
-        if (revisionAt(i) == number) return static_cast<int>(i) + 1;
-    return 0;
-}
-
 KXREVENTRY KXREVS::SEEKREV(int number) const { return GETREV(GETREVINDEX(number)); }
 
 bool KXREVS::SEEKREVINDB(int number) {

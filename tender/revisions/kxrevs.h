@@ -81,10 +81,7 @@ public:
     int IHOWMANY() const { return static_cast<int>(AREVS.size()); }
     const std::string& projectDir() const { return projectDir_; }
 
-    // The entry at the 1-based position; empty when there is none.
-    KXREVENTRY GETREV(int position) const;
-    // Position of the first entry of that number, 0 when none.
-    int GETREVINDEX(int number) const;
+    // GETREV and GETREVINDEX are the list's own (tender/revisionlinks.h).
     KXREVENTRY SEEKREV(int number) const;
     // Puts the table on the record of that number; FALSE (table at its end) when none.
     bool SEEKREVINDB(int number);

@@ -2,6 +2,8 @@
 // revision with discount records of bidders 0 and 1.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 
