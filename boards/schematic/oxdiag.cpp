@@ -17,15 +17,15 @@ namespace {
 
 using objects::OXI;
 
-std::string masterDataFile(const char* name) {
+std::string diagMasterDataFile(const char* name) {
     const app::OYSETUP* setup = app::appObject();
     return fs::join(setup ? setup->CSOFT2() : std::string(), name).string();
 }
 
-bool beginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+bool diagBeginsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // The first `count` characters of a text.
-std::string leftChars(const std::string& text, int count) {
+std::string diagLeft(const std::string& text, int count) {
     return count <= 0 ? std::string() : cp::utf8Left(text, static_cast<std::size_t>(count));
 }
 
@@ -62,13 +62,13 @@ bool OXDIAG::INITDATA() {
 
 OXDIAG& OXDIAG::GETSETTINGS() {
     {
-        app::OYINIFILE diag(masterDataFile("OXDIAG.INI"));
+        app::OYINIFILE diag(diagMasterDataFile("OXDIAG.INI"));
         _XADIRECTLINKTARGETS.clear();
         for (const Value& v : diag.GETCOLLECTION("DIRECT_LINK_TARGETS")) _XADIRECTLINKTARGETS.push_back(v.textOr());
         _XADETAILTARGETS.clear();
         for (const Value& v : diag.GETCOLLECTION("DETAIL_TARGETS")) _XADETAILTARGETS.push_back(v.textOr());
     }
-    app::OYINIFILE schem(masterDataFile("OXSCHEM.INI"));
+    app::OYINIFILE schem(diagMasterDataFile("OXSCHEM.INI"));
     if (_XLWIRING) {
         // The wiring blocks are drawn for these sizes; the file has no say.
         sizeText_ = 1.8;
@@ -140,7 +140,7 @@ bool OXDIAG::CHECKUVS(app::OXDBSERVER& table) {
             const std::string handle = from->GETUNIQUEHANDLE();
             uvs->ADDUV(handle, from);
             // Cables of "ZK" lines do not make their start a distribution point.
-            if (!beginsWith(table.getString("LINENR", true), "ZK"))
+            if (!diagBeginsWith(table.getString("LINENR", true), "ZK"))
                 uvs->INCREASEOUT(handle, table.getString("LINEOZ", true));
         }
         auto to = readObject(table, false);
@@ -202,7 +202,7 @@ bool OXDIAG::CHECKLINESNEW(app::OXDBSERVER& table) {
         while (!table.eof()) {
             const std::string key = table.getString("DIST", true) + table.getString("LINENR", true);
             const bool merged =
-                _XIONELINE >= 1 && leftChars(table.getString("LINEOZ", true), _XIONELINE) == leftChars(lineOz, _XIONELINE);
+                _XIONELINE >= 1 && diagLeft(table.getString("LINEOZ", true), _XIONELINE) == diagLeft(lineOz, _XIONELINE);
             if (key != lineKey && !merged) break;
             if (!cableRow(table)) {
                 table.skip();
@@ -361,7 +361,7 @@ bool OXDIAG::SETZONE(OXDIAGOBJECT& object) {
 bool OXDIAG::ISDETAILTARGET(const std::string& symbolNumber) const {
     const std::string key = symbolKey(symbolNumber);
     for (const std::string& target : _XADETAILTARGETS)
-        if (beginsWith(target, key)) return true;
+        if (diagBeginsWith(target, key)) return true;
     return false;
 }
 

@@ -20,13 +20,13 @@ namespace tamo::boards::schematic {
 
 namespace {
 
-constexpr const char* kErrors = "Errors";
+constexpr const char* kDiagLogErrors = "Errors";
 // List widths are in characters of the dialog font.
-constexpr int kLogCharWidth = 6;
+constexpr int kDiagLogCharWidth = 6;
 
-std::string entryPrefix(int n) { return "Error_" + std::to_string(n) + "_"; }
+std::string diagLogEntryPrefix(int n) { return "Error_" + std::to_string(n) + "_"; }
 
-std::string clockText() {
+std::string diagLogClock() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -54,7 +54,7 @@ OXDIAGLOG::OXDIAGLOG(bool isNew) : _XLNEW(isNew) {
     if (!isNew) return;
     std::error_code ec;
     std::filesystem::remove(_XCFILENAME, ec);
-    if (!_XOINI->PUTDATA("General", "Date", dtoc(Date::today())) || !_XOINI->PUTDATA("General", "Time", clockText()))
+    if (!_XOINI->PUTDATA("General", "Date", dtoc(Date::today())) || !_XOINI->PUTDATA("General", "Time", diagLogClock()))
         _XSIRC = -1;
 }
 
@@ -73,38 +73,38 @@ bool OXDIAGLOG::WRITELOG(const std::string& message, const std::string& drawing,
         memory_.push_back({text, handle.empty() ? std::string() : drawing, handle});
         return true;
     }
-    const int n = _XOINI->GETINTVALUE(kErrors, "HowMany", 0) + 1;
-    const std::string prefix = entryPrefix(n);
-    bool ok = _XOINI->PUTDATA(kErrors, "HowMany", std::to_string(n));
-    ok = _XOINI->PUTDATA(kErrors, prefix + "Msg", text) && ok;
+    const int n = _XOINI->GETINTVALUE(kDiagLogErrors, "HowMany", 0) + 1;
+    const std::string prefix = diagLogEntryPrefix(n);
+    bool ok = _XOINI->PUTDATA(kDiagLogErrors, "HowMany", std::to_string(n));
+    ok = _XOINI->PUTDATA(kDiagLogErrors, prefix + "Msg", text) && ok;
     if (handle.empty()) {
-        ok = _XOINI->PUTDATA(kErrors, prefix + "Objects", "0") && ok;
+        ok = _XOINI->PUTDATA(kDiagLogErrors, prefix + "Objects", "0") && ok;
     } else {
-        ok = _XOINI->PUTDATA(kErrors, prefix + "Objects", "1") && ok;
-        ok = _XOINI->PUTDATA(kErrors, prefix + "Object_1_DWG", drawing) && ok;
-        ok = _XOINI->PUTDATA(kErrors, prefix + "Object_1_HANDLE", handle) && ok;
+        ok = _XOINI->PUTDATA(kDiagLogErrors, prefix + "Objects", "1") && ok;
+        ok = _XOINI->PUTDATA(kDiagLogErrors, prefix + "Object_1_DWG", drawing) && ok;
+        ok = _XOINI->PUTDATA(kDiagLogErrors, prefix + "Object_1_HANDLE", handle) && ok;
     }
     return ok;
 }
 
 int OXDIAGLOG::howMany() {
-    return _XOINI ? _XOINI->GETINTVALUE(kErrors, "HowMany", 0) : static_cast<int>(memory_.size());
+    return _XOINI ? _XOINI->GETINTVALUE(kDiagLogErrors, "HowMany", 0) : static_cast<int>(memory_.size());
 }
 
 std::string OXDIAGLOG::message(int n) {
     if (!_XOINI) return n >= 1 && n <= howMany() ? memory_[n - 1].message : std::string();
-    return _XOINI->GETSTRINGVALUE(kErrors, entryPrefix(n) + "Msg");
+    return _XOINI->GETSTRINGVALUE(kDiagLogErrors, diagLogEntryPrefix(n) + "Msg");
 }
 
 std::string OXDIAGLOG::drawing(int n) {
     if (!_XOINI) return n >= 1 && n <= howMany() ? memory_[n - 1].drawing : std::string();
-    return _XOINI->GETSTRINGVALUE(kErrors, entryPrefix(n) + "Object_1_DWG");
+    return _XOINI->GETSTRINGVALUE(kDiagLogErrors, diagLogEntryPrefix(n) + "Object_1_DWG");
 }
 
 bool OXDIAGLOG::SETUPLV(gui::ListView& listView) {
-    app::addListColumn(listView, {"DIAGLOG_NO", "Nr", 5 * kLogCharWidth, 0});
-    app::addListColumn(listView, {"DIAGLOG_MSG", "Beschreibung", 40 * kLogCharWidth, 0});
-    app::addListColumn(listView, {"DIAGLOG_CAD", "Gehe zu", 7 * kLogCharWidth, 0});
+    app::addListColumn(listView, {"DIAGLOG_NO", "Nr", 5 * kDiagLogCharWidth, 0});
+    app::addListColumn(listView, {"DIAGLOG_MSG", "Beschreibung", 40 * kDiagLogCharWidth, 0});
+    app::addListColumn(listView, {"DIAGLOG_CAD", "Gehe zu", 7 * kDiagLogCharWidth, 0});
     images_ = std::make_unique<gui::ImageList>(1, 16);
     listView.setSmallImageList(images_.get());
     return true;

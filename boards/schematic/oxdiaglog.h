@@ -54,9 +54,9 @@ public:
     // Appends one entry: the message alone, with an object (its drawing and
     // CAD handle), or with a drawing name and a handle. FALSE only when the
     // file refused the entry.
-    bool WRITELOG(const std::string& message);
-    bool WRITELOG(const std::string& message, const objects::OXIOBJECT* object);
-    bool WRITELOG(const std::string& message, const std::string& drawing, const std::string& handle);
+    [[nodiscard]] bool WRITELOG(const std::string& message);
+    [[nodiscard]] bool WRITELOG(const std::string& message, const objects::OXIOBJECT* object);
+    [[nodiscard]] bool WRITELOG(const std::string& message, const std::string& drawing, const std::string& handle);
 
     bool SETUPLV(gui::ListView& listView);
     bool ERR2LV(gui::ListView& listView);

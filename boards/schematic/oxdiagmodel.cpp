@@ -18,7 +18,7 @@ namespace {
 using objects::OXI;
 
 // The text padded with blanks, or cut, to `width` characters.
-std::string padToWidth(const std::string& text, std::size_t width) {
+std::string diagPadded(const std::string& text, std::size_t width) {
     std::string out = cp::utf8Left(text, width);
     const std::size_t length = cp::utf8Length(out);
     if (length < width) out.append(width - length, ' ');
@@ -51,7 +51,7 @@ OXDIAGCABLE::OXDIAGCABLE(const std::string& knr, const std::string& kabel, const
     _XCCABLETYPE = format ? format(kabel) : common::trimSpaces(kabel);
     _XAADDCABLES = zuskab.empty() ? std::vector<std::string>{} : common::MEMO2ARRAYCRLF(zuskab);
     _XCKABELART = cp::utf8Left(kabel, 50);
-    _XCKABELDIM = padToWidth(common::trimSpaces(std::string_view(kabel).substr(_XCKABELART.size())), 25);
+    _XCKABELDIM = diagPadded(common::trimSpaces(std::string_view(kabel).substr(_XCKABELART.size())), 25);
 }
 
 // ---- object
@@ -74,7 +74,7 @@ OXDIAGOBJECT& OXDIAGOBJECT::ADDCONNECTION(const OXDIAGCABLEPTR& cable, const OXD
     const std::string handle = GETUNIQUEHANDLE();
     auto sub = std::make_shared<OXDIAGLINE>(0, "SubLine", "Intern", handle);
     sub->ADDCONNECTION(cable, to, handle, nullptr);
-    sub->_XCSORTKEY = padToWidth(to->GETPROPVALUE(OXI::KPROPOB3OZ), 20) + padToWidth(to->GETPROPVALUE(OXI::KPROPSYMOZ), 20);
+    sub->_XCSORTKEY = diagPadded(to->GETPROPVALUE(OXI::KPROPOB3OZ), 20) + diagPadded(to->GETPROPVALUE(OXI::KPROPSYMOZ), 20);
     sub->_XOROOTOBJECT = this;
     _XASTACKEDLINES.push_back(std::move(sub));
     return *this;
@@ -432,7 +432,7 @@ bool OXDIAGUVS::SORT(OXDIAGLOG& log) {
             if (p->_XCOZ.empty()) (void)log.WRITELOG(_XCERRMSG, p->_XOOBJECT.get());
         return false;
     }
-    for (auto& p : _XAUVS) p->_XCOZ = padToWidth(p->_XCOZ, 40);
+    for (auto& p : _XAUVS) p->_XCOZ = diagPadded(p->_XCOZ, 40);
     std::stable_sort(_XAUVS.begin(), _XAUVS.end(),
                      [](const OXDIAGUVPTR& a, const OXDIAGUVPTR& b) { return a->_XCOZ < b->_XCOZ; });
     return true;

@@ -9,23 +9,23 @@ namespace tamo::boards::schematic {
 
 namespace {
 
-RVVISLINKS& rvVisSlot() {
+RVVISLINKS& rvVisLinksSlot() {
     static RVVISLINKS links;
     return links;
 }
 
 // The drawing a block names: the line after its tag line.
-std::string blockDrawing(const std::string& block) {
+std::string rvVisBlockDrawing(const std::string& block) {
     const auto lines = common::MEMO2ARRAYCRLF(block);
     return lines.size() > 1 ? lines[1] : std::string();
 }
 
 }  // namespace
 
-void setRvVisLinks(RVVISLINKS links) { rvVisSlot() = std::move(links); }
+void setRvVisLinks(RVVISLINKS links) { rvVisLinksSlot() = std::move(links); }
 
 RVVIS::RVVIS() {
-    if (rvVisSlot().init) rvVisSlot().init(*this);
+    if (rvVisLinksSlot().init) rvVisLinksSlot().init(*this);
 }
 
 bool RVVIS::REINIT() {
@@ -47,7 +47,7 @@ bool RVVIS::ADDVISDATA(const std::string& text) {
 
 bool RVVIS::SORT() {
     std::stable_sort(blocks_.begin(), blocks_.end(),
-                     [](const std::string& a, const std::string& b) { return blockDrawing(a) < blockDrawing(b); });
+                     [](const std::string& a, const std::string& b) { return rvVisBlockDrawing(a) < rvVisBlockDrawing(b); });
     return true;
 }
 
@@ -55,7 +55,7 @@ RVVISDIALOG::RVVISDIALOG(QWidget* owner, bool calledByCad, RVVIS& list)
     : owner_(owner), calledByCad_(calledByCad), list_(list) {}
 
 void RVVISDIALOG::SHOW() {
-    if (rvVisSlot().show) rvVisSlot().show(owner_, calledByCad_, list_, caption_);
+    if (rvVisLinksSlot().show) rvVisLinksSlot().show(owner_, calledByCad_, list_, caption_);
     else app::NOTIMPLEMENTED(app::handleOf(owner_));
 }
 
