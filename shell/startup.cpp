@@ -112,35 +112,7 @@
 #include "cables/dialogs/cmfilter.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
-#include "boards/schematic/oxdiag.h"
-#include "results/resultlinks.h"
-
-namespace tamo::app {
-namespace {
-
-// The schematic generator behind the result manager's door. The door keeps
-// the generator of its run, so the analysed model goes on to the diagram
-// output dialog with the door object.
-void installSchematicGenerator() {
-    results::SCHEMATICLINKS links;
-    links.initData = [](results::OXDIAG& door) {
-        auto generator = std::dynamic_pointer_cast<boards::schematic::OXDIAG>(door.generator);
-        if (!generator) {
-            generator = std::make_shared<boards::schematic::OXDIAG>(results::FORMATKABELSTRING);
-            door.generator = generator;
-        }
-        generator->_XIONELINE = door._XIONELINE;
-        return generator->INITDATA();
-    };
-    links.launchLog = [](WindowHandle owner, bool flag) {
-        boards::schematic::OXDIAGLOG log(false);
-        log.LAUNCHDIALOG(ownWidgetOf(owner), flag);
-    };
-    results::setSchematicLinks(std::move(links));
-}
-
-}  // namespace
-}  // namespace tamo::app
+#include "results/schematicdoor.h"
 
 namespace tamo::app {
 
@@ -441,7 +413,7 @@ ProgramRun::Outcome ProgramRun::start() {
     boards::installSchematicData();
 
     // The schematic generator of the result manager's overview schematic.
-    installSchematicGenerator();
+    results::installSchematicGenerator();
 
     // Consumer classes of "OXV.INI": board generation and connected loads.
     boards::installConsumerClasses();
