@@ -138,8 +138,8 @@ constexpr Placed kPlaced[] = {
     {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
     {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
     {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
-    // The ground floor's sub-board in office 1, fed by the socket line of UV-EG.
-    {"in-0001", "1C2", "00204010001", "", "010202", 9000, 5500, "", 2}};
+    // The ground floor's sub-board beside UV-EG, fed by the socket line of UV-EG.
+    {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2}};
 
 // Raceway routes: a cable tray 300 mm wide (the route records hold the half
 // widths to either side in metres), from one point to another.
