@@ -67,6 +67,10 @@ public:
     // How many leading characters of a line's OZ group lines; 0 or less: none.
     int _XIONELINE = 0;
     std::int16_t _XSIRC = 0;
+    // The schematic subsystem's generator of this run, made by the first
+    // INITDATA and kept here, so that the analysed model travels with this
+    // object to the diagram output dialog. Built-in: none.
+    std::shared_ptr<Object> generator;
     // Reads the project's "OXKL.DBF"; false (status -1) with the reasons in
     // the schematic log. Built-in: false.
     bool INITDATA();

@@ -117,6 +117,7 @@
 #include "cables/dialogs/cmfilter.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
+#include "results/schematicdoor.h"
 
 namespace tamo::app {
 
@@ -415,6 +416,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // Schematic data: attribute definitions of OXATTS.DBF and the terminal
     // rules of OXV.INI for the boards and the bill of materials.
     boards::installSchematicData();
+
+    // The schematic generator of the result manager's overview schematic.
+    results::installSchematicGenerator();
 
     // Consumer classes of "OXV.INI": board generation and connected loads.
     boards::installConsumerClasses();

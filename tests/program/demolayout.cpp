@@ -121,6 +121,7 @@ struct Placed {
     const char* room;
     double x, y;
     const char* line;  // cable-manager line (board and line) of its cables
+    int uvType = 0;    // distribution type of a board: 1 main board, 2 sub-board
 };
 constexpr const char* kCablingSystem = "010";  // OXCM.INI
 // The recessed light and the position of the demo's bill of quantities
@@ -129,14 +130,16 @@ constexpr const char* kRecessedLight = "00201010002";
 constexpr const char* kBoqMask = "1122PPPPI";
 constexpr const char* kRecessedLightPosition = "01  0010 ";
 constexpr Placed kPlaced[] = {
-    {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, ""},
+    {"in-0001", "1C0", "00204010001", "01001", "010201", 500, 5500, "", 1},
     {"in-0001", "1A0", "00201010001", "", "010201", 2500, 3000, "0101"},
     {"in-0001", "1A1", "00201010001", "", "010201", 5500, 3000, "0101"},
     {"in-0001", "1A2", "00201010002", "", "010202", 11000, 3000, "0101"},
     {"in-0001", "1A3", "00201010003", "", "010203", 17000, 3000, "0101"},
     {"in-0002", "3C0", "00204010001", "01002", "010301", 500, 5500, ""},
     {"in-0002", "3A0", "00201010002", "", "010301", 5000, 3000, "0201"},
-    {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"}};
+    {"in-0002", "3A1", "00201010001", "", "010302", 15000, 3000, "0201"},
+    // The ground floor's sub-board beside UV-EG, fed by the socket line of UV-EG.
+    {"in-0001", "1C2", "00204010001", "", "010201", 2000, 5500, "", 2}};
 
 // Raceway routes: a cable tray 300 mm wide (the route records hold the half
 // widths to either side in metres), from one point to another.
@@ -177,7 +180,8 @@ const Cable kCables[] = {{"IN-0001", "0101", "0001", "NYM-J", "3x1,5", "1C0", "1
                          {"IN-0001", "0101", "0003", "NYM-J", "3x1,5", "1A1", "1A2", {"2B0", "2B1"}, 5.0},
                          {"IN-0001", "0101", "0004", "NYM-J", "3x1,5", "1A2", "1A3", {"2B1"}, 5.0},
                          {"IN-0002", "0201", "0001", "NYM-J", "3x1,5", "3C0", "3A0", {"4B0"}, 5.0},
-                         {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0}};
+                         {"IN-0002", "0201", "0002", "NYM-J", "3x1,5", "3A0", "3A1", {"4B0"}, 5.0},
+                         {"IN-0001", "0102", "0001", "NYY-J", "5x10", "1C0", "1C2", {"2B0"}, 4.0}};
 
 // The power system of the US panel schedules (OXCM.INI) with one panel: 42
 // slots on three phases, a 20 A single-pole breaker with its circuit on slot 1.
@@ -283,6 +287,7 @@ bool writeObjects(const Layout& l, const std::string& dir, std::string& error) {
             o.SETPROPVALUE(OXI::KPROPCADHANDLE, p.handle);
             o.SETPROPVALUE(OXI::KPROPSYMOZ, p.symbolOz);
             if (*p.board) o.SETPROPVALUE(OXI::KPROPCMUV, p.board);
+            if (p.uvType) o.SETPROPVALUE(OXI::KPROPUVTYPE, std::to_string(p.uvType));
             o.SETPROPVALUE(OXI::KPROPOB3OZ, p.room);
             o.SETPROPVALUE(OXI::KPROPCADCOORD1, point(p.x, p.y));
             if (*p.line) {

@@ -76,15 +76,17 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     for (t.goTop(); !t.eof(); t.skip())
         got[t.getString("SORTNR", true) + " " + t.getString("MATERIAL", true) + " / " + t.getString("AUSF", true)] +=
             t.getNumber("MENGE");
-    // The demo drawing's lights and board, and the cables of its lighting
-    // line: 2 x 7.5 m on the first route, 2 x 11 m on the second, and the
-    // parts off the routes as the export measures them in the drawing.
+    // The demo drawing's lights and boards, the cables of its lighting line
+    // (2 x 7.5 m on the first route, 2 x 11 m on the second, and the parts
+    // off the routes as the export measures them in the drawing) and the
+    // sub-board's feed.
     const std::map<std::string, double> want = {
         {"0001 00201010001 / ", 2},
         {"0001 00201010002 / ", 1},
         {"0001 00201010003 / ", 1},
-        {"0001 00204010001 / ", 1},
+        {"0001 00204010001 / ", 2},
         {"0002 NYM-J 3x1,5 / ohne Verlegungsart", 82.7},
+        {"0002 NYY-J 5x10 / ohne Verlegungsart", 18.55},
         {"0003 Kabelrinne 60x200 / ", 2.5},
     };
     EXPECT_EQ(got, want) << dump(p);

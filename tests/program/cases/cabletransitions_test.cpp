@@ -254,6 +254,7 @@ TEST(ProgramCableTransitions, UpdatingAndReorganisingTheAddresses) {
                                                            {"1A1", "Linie 1/.01"},
                                                            {"1A2", "/"},
                                                            {"1A3", "/"}, {"1C0", "/"},
+                                                           {"1C2", "/"},
                                                            {"3T1", "/"},
                                                            {"3T2", "/"}}))
         << dump(p);

@@ -54,9 +54,9 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
     EXPECT_EQ(building.back(), "001010302 Büro 3");
 
     // Each installation drawing's object database holds its settings record,
-    // the symbols placed in it (lights and the board) and its routes.
+    // the symbols placed in it (lights and the boards) and its routes.
     for (const auto& [drawing, symbols, routes] :
-         {std::tuple{"in-0001", 5, 2}, std::tuple{"in-0002", 3, 1}}) {
+         {std::tuple{"in-0001", 6, 2}, std::tuple{"in-0002", 3, 1}}) {
         dbf::Table t;
         ASSERT_TRUE(t.open(demo + "/" + drawing + ".TDB", dbf::Share::Shared)) << drawing;
         std::map<std::string, int> kinds;
@@ -80,7 +80,8 @@ TEST(DemoProject, DrawingsAndTreesAreThereInTheRunningProgram) {
                              t.getString("HTO", true) + " " + std::to_string(t.getNumber("MENGE")).substr(0, 4));
         EXPECT_EQ(cables, (std::vector<std::string>{"IN-0001 0101/0001 1C0-1A0 3.00", "IN-0001 0101/0002 1A0-1A1 3.00",
                                                     "IN-0001 0101/0003 1A1-1A2 5.00", "IN-0001 0101/0004 1A2-1A3 5.00",
-                                                    "IN-0002 0201/0001 3C0-3A0 5.00", "IN-0002 0201/0002 3A0-3A1 5.00"}));
+                                                    "IN-0002 0201/0001 3C0-3A0 5.00", "IN-0002 0201/0002 3A0-3A1 5.00",
+                                                    "IN-0001 0102/0001 1C0-1C2 4.00"}));
     }
 
     p.setScript(

@@ -1,7 +1,8 @@
 // The result manager's overview schematic and panel schedules in the running
 // program (US edition): the schematic's run list is written for the chosen
-// distributor, then the schematic log's notice shows; the panel selection
-// shows its notice; the result manager stays open through both.
+// distributor and analysed, then the diagram output dialog's notice shows;
+// the panel selection shows its notice; the result manager stays open
+// through both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,17 +101,21 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                            t.getString("DWG", true));
         EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|IN-0001"}) << dump(p);
     }
-    // Two notices (the edition translates them): the schematic log, then the panel selection.
+    // Two notices (the edition translates them): the diagram output dialog,
+    // then the panel selection. The analysis succeeded: no log dialog, a
+    // fresh log without entries, and the progress text is gone.
     int notices = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("not available yet") != std::string::npos) ++notices;
     EXPECT_EQ(notices, 2) << dump(p);
+    for (const auto& d : p.shown("dialog")) EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+    EXPECT_TRUE(stdfs::exists(demo + "/oxDiag_DEMO.Log")) << dump(p);
     bool progress = false, listed = false;
     for (const auto& c : p.shown("control")) {
         if (c.at(2) == "ERRMSG" && c.at(3).find("Schematic generation phase 1 ...") != std::string::npos) progress = true;
         if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;
     }
-    EXPECT_TRUE(progress) << dump(p);
+    EXPECT_FALSE(progress) << dump(p);
     // Still open after both: the list was shown after them.
     EXPECT_TRUE(listed) << dump(p);
     p.keepPictures();

@@ -1,0 +1,139 @@
+#pragma once
+// The schematic generator: everything one schematic of a radial cabling
+// system needs, from the options of the output dialog through the model that
+// the analysis of the cable run list "OXKL.DBF" builds to the field matrix.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/oopendbf.h"
+#include "boards/schematic/oxdiaglog.h"
+#include "boards/schematic/oxdiagmodel.h"
+#include "common/value.h"
+
+namespace tamo::classification {
+class OYOBS;
+}
+
+namespace tamo::boards::schematic {
+
+class OXDIAG : public tamo::Object {
+public:
+    // Whoever creates the generator hands over the cable text of the output lists.
+    explicit OXDIAG(CableTextFormatter cableText = {});
+    ~OXDIAG() override;
+    std::string className() const override { return "OXDIAG"; }
+    OXDIAG(const OXDIAG&) = delete;
+    OXDIAG& operator=(const OXDIAG&) = delete;
+
+    // Label attributes; 1..6 are also the cargo positions (7, 8: zone texts).
+    static constexpr int KATTRIBNONE = 0;
+    static constexpr int KATTRIBADR = 1;
+    static constexpr int KATTRIBSWADR = 2;
+    static constexpr int KATTRIBOB = 3;
+    static constexpr int KATTRIBDESCR = 4;
+    static constexpr int KATTRIBUVNAME = 5;
+    static constexpr int KATTRIBAOK = 6;
+    static constexpr int KMAXDEPTH = 10;
+    static constexpr int KCABLETEXTALWAYS = 1;
+    static constexpr int KCABLETEXTONCHANGE = 2;
+    static constexpr int KCABLETEXTNONE = 3;
+
+    // Options (the output dialog sets them).
+    bool _XLWIRING = false;
+    bool _XLCUM = false;
+    bool _XLCUMZONE = false;
+    std::int16_t _XSITEXT1 = 0, _XSITEXT2 = 0, _XSITEXT3 = 0, _XSITEXT4 = 0;
+    std::int16_t _XSICABLETEXTMODE = 0;
+    bool _XLCABLENO = false;
+    bool _XLZONES = false;
+    std::string _XCZONEPROP;
+    int _XISPLITUV = 0;
+    int _XIONELINE = 0;
+    bool _XLADERCOLOR = false;
+    bool _XLSKIPNONEXTERN = false;
+    bool _XLSCALA = false;
+    std::string _XCTEMPLATE;
+    int _XIMAXROWS = 0;
+    int _XIMAXCOLS = 0;
+    double _XFTEMPLATEOFFSETX = 0;
+    double _XFTEMPLATEOFFSETY = 0;
+    bool _XLPSPACE = false;
+
+    // Layout settings of "OXSCHEM.INI".
+    double FSIZEROW() const { return sizeRow_; }
+    double FSIZECOL() const { return sizeCol_; }
+    double FSIZETEXT() const { return sizeText_; }
+    double sizeHeaderText = 0;
+    double symSym = 0;
+    double distCableTextX = 0, distCableTextY = 0;
+    double sublineOffsetX = 0, sublineOffsetY = 0, sublineOffsetText = 0;
+    double symTextOffsetX = 0, symTextOffsetY = 0;
+    std::string _XCLAYERGER, _XCLAYERGERTEXT;
+    std::string _XCLAYERKABEL, _XCLAYERKABELTEXT;
+    std::string _XCLAYERVERT, _XCLAYERVERTTEXT;
+    std::vector<std::string> _XADETAILTARGETS;
+    std::vector<std::string> _XADIRECTLINKTARGETS;
+
+    // Model and working data.
+    std::int16_t _XSIRC = 0;
+    std::string _XCERRMSG;
+    std::unique_ptr<OXDIAGLOG> log;
+    std::unique_ptr<OXDIAGUVS> uvs;
+    std::vector<OXDIAGOBJECTPTR> _XATBOBJECTS;
+    std::unique_ptr<OXDIAGLINKTABLE> _XOLINKTABLE;
+    // {object unique handle, count}
+    std::vector<std::pair<std::string, int>> symbolCheckList;
+    OXDIAGUVPTR rootUv;
+    bool selectedIsRoot = false;
+    // Rows of cells; an empty row is an absent one, an empty cell nullptr.
+    std::vector<std::vector<std::shared_ptr<OXDIAGFIELD>>> fieldMatrix;
+    std::vector<int> _XASKIPLINES;
+    Value _XOSORT;
+    std::vector<std::string> sheetNames;
+    std::vector<OXDIAGOBJECTPTR> _XADETAILOBJECTS;
+    std::vector<OXDIAGOBJECTPTR> _XAOBJECTS;
+    bool _XLOBJECTHIT = false;
+    std::string previousCableType;
+
+    // Builds the model from the project's "OXKL.DBF"; FALSE (status -1) with
+    // the reasons in the log.
+    bool INITDATA();
+    OXDIAG& GETSETTINGS();
+    // The older registration of the overview-schematic path has no body.
+    void REGFILEOLD() {}
+
+    // The analysis of the open cable run list.
+    bool CHECKUVS(app::OXDBSERVER& table);
+    bool CHECKLINESNEW(app::OXDBSERVER& table);
+    bool CUMLINES();
+    bool STORE2LINKTABLE(OXDIAGLINE& line);
+    bool SETLASTINLINE();
+    bool SETZONE(OXDIAGOBJECT& object);
+    bool ISDETAILTARGET(const std::string& symbolNumber) const;
+
+    // The building tree the zone lookup fetched (nullptr before the first use).
+    const classification::OYOBS* buildingTree() const { return buildingTree_; }
+    int buildingTreeFetches() const { return treeFetches_; }
+    const CableTextFormatter& cableText() const { return cableText_; }
+    // Where the zone lookup takes the building tree from; empty: the
+    // document manager's.
+    std::function<const classification::OYOBS*()> buildingTreeSource;
+
+private:
+    // Reads an end object of the current row with its cargo.
+    OXDIAGOBJECTPTR readObject(app::OXDBSERVER& table, bool from);
+    bool cableRow(app::OXDBSERVER& table);
+    void checkListAdd(const std::string& handle);
+    void checkListCount(const std::string& handle);
+
+    double sizeRow_ = 0, sizeCol_ = 0, sizeText_ = 0;
+    CableTextFormatter cableText_;
+    const classification::OYOBS* buildingTree_ = nullptr;
+    int treeFetches_ = 0;
+};
+
+}  // namespace tamo::boards::schematic

@@ -1,0 +1,33 @@
+#include "results/schematicdoor.h"
+
+#include "app/mbox.h"
+#include "boards/schematic/oxdiag.h"
+#include "results/resultlinks.h"
+
+namespace tamo::results {
+
+std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const OXDIAG& door) {
+    return std::dynamic_pointer_cast<boards::schematic::OXDIAG>(door.generator);
+}
+
+void installSchematicGenerator() {
+    SCHEMATICLINKS links;
+    // The door keeps the generator of its run, so the analysed model goes on
+    // to the diagram output dialog with the door object.
+    links.initData = [](OXDIAG& door) {
+        auto generator = schematicGenerator(door);
+        if (!generator) {
+            generator = std::make_shared<boards::schematic::OXDIAG>(FORMATKABELSTRING);
+            door.generator = generator;
+        }
+        generator->_XIONELINE = door._XIONELINE;
+        return generator->INITDATA();
+    };
+    links.launchLog = [](app::WindowHandle owner, bool flag) {
+        boards::schematic::OXDIAGLOG log(false);
+        log.LAUNCHDIALOG(app::ownWidgetOf(owner), flag);
+    };
+    setSchematicLinks(std::move(links));
+}
+
+}  // namespace tamo::results

@@ -1,0 +1,20 @@
+#pragma once
+// The schematic generator behind the result manager's door (OXDIAG and
+// OXDIAGLOG of resultlinks.h).
+#include <memory>
+
+namespace tamo::boards::schematic {
+class OXDIAG;
+}
+
+namespace tamo::results {
+
+class OXDIAG;
+
+// Installs the generator's data step and its error log in the door.
+void installSchematicGenerator();
+
+// The generator a door holds after its first data step; nullptr before.
+std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const OXDIAG& door);
+
+}  // namespace tamo::results

@@ -1,0 +1,129 @@
+// The result manager's overview schematic in the running program (German
+// edition): the cable run list of the demo's board UV-EG, which feeds the
+// ground floor's lights and its sub-board, is analysed and the diagram output
+// dialog's notice follows; in a copy whose sub-board feeds back into UV-EG the
+// analysis refuses the structure and the error log's dialog lists why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/oyinifile.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// The run list for UV-EG alone, then the schematic.
+std::string schematicScript(const std::string& demo, const std::string& after) {
+    return std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
+           "dialog OXMKABZLDIALOG\n"
+           "  set LBDIST UV-EG\n"
+           "  press PBOK\n"
+           "dialog OXMDIALOG\n"
+           "  press PBADD\n"
+           "  press PBDIAG\n"
+           "  show ERRMSG\n"
+           "  press PBCLOSE\n" +
+           after;
+}
+
+int notices(const Program& p) {
+    int n = 0;
+    for (const auto& b : p.shown("box"))
+        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) ++n;
+    return n;
+}
+
+TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
+    Program p("schematicgenerator");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript("box 1 freigeschaltet\n" + schematicScript(demo, ""));
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    // The run list holds the lights' line and the sub-board's feed.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/OXKL.DBF", dbf::Share::Shared)) << dump(p);
+        std::vector<std::string> lines;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (t.getLogical("KUM")) lines.push_back(t.getString("LINENR", true));
+        EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG",
+                                             "Steckdosen EG"})) << dump(p);
+    }
+    // The analysis succeeded: no log dialog, the output dialog's notice once.
+    EXPECT_EQ(notices(p), 1) << dump(p);
+    for (const auto& d : p.shown("dialog")) EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+    const std::string log = demo + "/oxDiag_DEMO.Log";
+    ASSERT_TRUE(stdfs::exists(log)) << dump(p);
+    app::OYINIFILE ini(log);
+    EXPECT_FALSE(ini.GETSTRINGVALUE("General", "Date").empty());
+    EXPECT_FALSE(ini.GETSTRINGVALUE("General", "Time").empty());
+    EXPECT_EQ(ini.GETINTVALUE("Errors", "HowMany", 0), 0);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
+    Program p("schematicfeedback");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The copy: a third line of UV-EG, which starts at the sub-board and
+    // ends at UV-EG.
+    ASSERT_TRUE(cablecase::ccItemRows(demo + "/CMSTRUCT.DBF", {{"0100103", "Rückspeisung"}}, false));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/CMDATA.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
+                 {"DWG", "IN-0001"}, {"SYSNR", "010"}, {"LINENR", "0103"}, {"KNR", "0001"}, {"SORTNR", "1"},
+                 {"HFROM", "1C2"}, {"HTO", "1C0"}, {"KABEL_ART", "NYY-J"}, {"KABEL_DIM", "5x10"}})
+            EXPECT_TRUE(t.putString(field, value)) << field;
+        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
+        EXPECT_TRUE(t.putNumber("MENGE", 2));
+        ASSERT_TRUE(t.commit());
+    }
+    cablecase::ccDropCableIndexes(demo);
+    p.setScript(schematicScript(demo,
+                                "dialog OXDIAGLOGDIALOG\n"
+                                "  show LVERRORS\n"
+                                "  show PBGOTO\n"
+                                "  press PBCLOSE\n"));
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    EXPECT_EQ(notices(p), 0) << dump(p);
+    std::string listed, goTo;
+    for (const auto& c : p.shown("control")) {
+        if (c.at(2) == "LVERRORS") listed = unescape(c.at(3));
+        if (c.at(2) == "PBGOTO") goTo = c.size() > 4 ? c.at(4) : "";
+    }
+    EXPECT_NE(listed.find("0001;Nicht unterstützte Anlagenstruktur (kein Strahlennetz).;nein"), std::string::npos)
+        << dump(p);
+    EXPECT_EQ(goTo, "disabled") << dump(p);
+    app::OYINIFILE ini(demo + "/oxDiag_DEMO.Log");
+    EXPECT_EQ(ini.GETINTVALUE("Errors", "HowMany", 0), 1);
+    EXPECT_EQ(ini.GETSTRINGVALUE("Errors", "Error_1_Object_1_DWG") + "/" +
+                  ini.GETSTRINGVALUE("Errors", "Error_1_Object_1_HANDLE"),
+              "IN-0001/1C0");
+    bool picture = false;
+    for (const auto& png : p.keepPictures())
+        if (png.find("OXDIAGLOGDIALOG") != std::string::npos || png.find("oxDiagLogWIN") != std::string::npos)
+            picture = true;
+    EXPECT_TRUE(picture) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
