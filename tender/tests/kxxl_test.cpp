@@ -149,7 +149,7 @@ TEST_F(TenderHeaders, AddressAndTimeHeaders) {
     EXPECT_EQ(parts.right, "heute 05.01.2026-31.03.2026");
 }
 
-TEST(RevisionList, PositionAndRecord) {
+TEST(RevisionListLookup, PositionAndRecord) {
     KXREVS revs;
     for (int rev : {4, 2}) {
         KXREVENTRY e(kRevEntrySize);
