@@ -13,18 +13,32 @@ std::shared_ptr<OXCMCABLE> CableListRows::cableOf(const gui::ListViewItem& row) 
     return c ? *c : nullptr;
 }
 
-int CableListRows::rowOf(const gui::ListView& listView, const OXCMCABLE* cable) const {
+void CableListRows::index(const gui::ListView& listView) {
+    list_ = &listView;
+    revision_ = listView.revision();
+    rows_.clear();
+    const int n = listView.itemCount();
+    rows_.reserve(static_cast<std::size_t>(n));
+    for (int no = 1; no <= n; ++no)
+        if (const gui::ListViewItem* it = listView.itemRef(no))
+            if (const auto cable = cableOf(*it)) rows_.emplace(cable.get(), no);
+}
+
+int CableListRows::rowOf(const gui::ListView& listView, const OXCMCABLE* cable) {
     if (!cable) return 0;
-    for (int no = 1; no <= listView.itemCount(); ++no)
-        if (const gui::ListViewItem* it = listView.itemRef(no); it && cableOf(*it).get() == cable) return no;
-    return 0;
+    if (list_ != &listView || revision_ != listView.revision()) index(listView);
+    const auto it = rows_.find(cable);
+    return it == rows_.end() ? 0 : it->second;
 }
 
 void CableListRows::refresh(gui::ListView& listView, int row, const std::shared_ptr<OXCMCABLE>& cable) {
     auto item = listView.item(row);
     if (!item || !cable) return;
+    // A row rebuilt from the cable it carried leaves every row where it was.
+    const bool same = list_ == &listView && revision_ == listView.revision() && cableOf(*item) == cable;
     cable->BUILDLVITEM(*item, cable);
     listView.setItem(row, *item);
+    if (same) revision_ = listView.revision();
 }
 
 int CableListRows::refreshUnconnected(gui::ListView& listView, const std::vector<gui::ListViewItem>& rows,

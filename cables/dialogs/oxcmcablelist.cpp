@@ -158,9 +158,23 @@ void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
         return;
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     const int n = GETPASTEINDEX(_XASELC, true, lv);
-    for (auto it = _XASELC.rbegin(); it != _XASELC.rend(); ++it) {
-        const auto cable = cableOf(*it);
-        const int row = ITEMINDEX(*it);
+    // The selection is in list order: its rows are found before the first
+    // goes, and taken from the bottom up each deletion leaves the rows above
+    // it where they were. Out of order, each row is looked up when it goes.
+    std::vector<int> rows;
+    rows.reserve(_XASELC.size());
+    for (auto it = _XASELC.rbegin(); it != _XASELC.rend(); ++it) rows.push_back(ITEMINDEX(*it));
+    int below = lv.itemCount() + 1;
+    bool bottomUp = true;
+    for (int row : rows) {
+        if (row == 0) continue;
+        bottomUp = bottomUp && row < below;
+        below = row;
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& selected = _XASELC[_XASELC.size() - 1 - k];
+        const auto cable = cableOf(selected);
+        const int row = bottomUp ? rows[k] : ITEMINDEX(selected);
         if (row > 0) lv.deleteItem(row);
         if (cable) _XOCM->DELETECABLE(*cable);
     }
