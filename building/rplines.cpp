@@ -75,27 +75,30 @@ public:
         while (size < 2 * lines.size()) size *= 2;
         slots_.resize(size);
         mask_ = size - 1;
+        taken_.assign(lines.size(), 0);
         std::vector<std::uint32_t> slotOfLine(lines.size(), kNone);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (!lines[i]) continue;
             const auto k = keyOf(lines[i]->_XOSTART);
             if (!k) continue;
             const std::uint32_t at = findOrAdd(*k);
-            ++slots_[at].count;
+            ++slots_[at].end;
             slotOfLine[i] = at;
         }
-        std::uint32_t begin = 0;
+        // Each point's segments go to one stretch of the array, in list order.
+        std::uint32_t next = 0;
         for (auto& slot : slots_) {
-            slot.begin = begin;
-            begin += slot.count;
-            slot.count = 0;
+            if (slot.end == 0) continue;
+            const std::uint32_t count = slot.end - 1;
+            slot.begin = slot.end = next;
+            next += count;
         }
-        entries_.resize(begin);
+        entries_.resize(next);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (slotOfLine[i] == kNone) continue;
             Slot& slot = slots_[slotOfLine[i]];
             const auto end = keyOf(lines[i]->_XOEND);
-            entries_[slot.begin + slot.count++] = Entry{static_cast<std::uint32_t>(i), end.has_value(), end.value_or(Key{})};
+            entries_[slot.end++] = Entry{static_cast<std::uint32_t>(i), end.has_value(), end.value_or(Key{})};
         }
     }
 
@@ -103,18 +106,30 @@ public:
     const Entry* firstFree(const Key& at) {
         const std::uint32_t i = find(at);
         if (i == kNone) return nullptr;
-        // Used segments stay used: the ones passed over are never looked at again.
+        // Used segments stay used: the ones passed over are never looked at
+        // again. Those this run took are known without reading the segment;
+        // a segment used before the run (or listed twice) is read.
         Slot& s = slots_[i];
-        while (s.next < s.count && lines_[entries_[s.begin + s.next].line]->_XLUSED) ++s.next;
-        return s.next < s.count ? &entries_[s.begin + s.next] : nullptr;
+        for (; s.begin < s.end; ++s.begin) {
+            const std::uint32_t line = entries_[s.begin].line;
+            if (!taken_[line] && !lines_[line]->_XLUSED) return &entries_[s.begin];
+        }
+        return nullptr;
+    }
+    // Marks the segment at that place of the list used.
+    void take(std::size_t line) {
+        taken_[line] = 1;
+        lines_[line]->_XLUSED = true;
     }
 
 private:
     static constexpr std::uint32_t kNone = 0xffffffffu;
+    // A point and the stretch of its segments not passed over yet; while
+    // the index is built, end counts the segments plus one. A slot with end
+    // 0 is empty.
     struct Slot {
         Key key{};
-        bool filled = false;
-        std::uint32_t begin = 0, count = 0, next = 0;
+        std::uint32_t begin = 0, end = 0;
     };
     static std::uint64_t mix(std::uint64_t h) {
         h ^= h >> 33;
@@ -128,16 +143,16 @@ private:
     std::uint32_t find(const Key& k) const {
         for (std::size_t i = home(k);; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
-            if (!s.filled) return kNone;
+            if (s.end == 0) return kNone;
             if (s.key == k) return static_cast<std::uint32_t>(i);
         }
     }
     std::uint32_t findOrAdd(const Key& k) {
         for (std::size_t i = home(k);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
-            if (!s.filled) {
+            if (s.end == 0) {
                 s.key = k;
-                s.filled = true;
+                s.end = 1;
                 return static_cast<std::uint32_t>(i);
             }
             if (s.key == k) return static_cast<std::uint32_t>(i);
@@ -148,6 +163,7 @@ private:
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
     std::vector<Entry> entries_;
+    std::vector<char> taken_;
 };
 
 }  // namespace
@@ -155,18 +171,18 @@ private:
 bool RPLINES::BUILDPOLYS(bool startFilter) {
     _XAPOLYS.clear();
     StartIndex starts(_XALINES);
-    for (const auto& first : _XALINES) {
+    for (std::size_t i = 0; i < _XALINES.size(); ++i) {
+        const RPLINEPTR& first = _XALINES[i];
         if (first->_XLUSED || (startFilter && first->_XFANGLE != 0.0)) continue;
-        first->_XLUSED = true;
+        starts.take(i);
         RPLINES chain;
         chain.ADDLINE(first);
         auto at = StartIndex::keyOf(first->_XOEND);
         while (at) {
             const StartIndex::Entry* e = starts.firstFree(*at);
             if (!e) break;
-            const RPLINEPTR& next = _XALINES[e->line];
-            next->_XLUSED = true;
-            chain.ADDLINE(next);
+            starts.take(e->line);
+            chain.ADDLINE(_XALINES[e->line]);
             at = e->endValid ? std::optional(e->end) : std::nullopt;
         }
         _XAPOLYS.push_back(std::move(chain));
