@@ -12,6 +12,7 @@
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
+#include "cables/dialogs/cablelistrows.h"
 #include "classification/ozmaske.h"
 #include "results/oxm.h"
 #include "tender/model/kxprojektangaben.h"
@@ -194,6 +195,19 @@ void BM_FireDetectorComb(benchmark::State& state) {
     perElement(state, growth::pointsDigest(places));
 }
 
+// The cable manager's line check over every row of a line's cable list:
+// the cables not yet connected are connected and their rows rewritten.
+void BM_CableListCheck(benchmark::State& state) {
+    auto in = growth::cableListInputs(static_cast<int>(state.range(0)));
+    cables::CableListRows rows;
+    int rewritten = 0;
+    for (auto _ : state) {
+        in.reset();
+        rewritten = rows.refreshUnconnected(*in.list, in.rows);
+    }
+    perElement(state, growth::cableListDigest(in, rewritten));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RoomOutlines)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
@@ -206,3 +220,4 @@ BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kM
 BENCHMARK(BM_FittingGenerator)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,10 @@
 #include "building/rplines.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <optional>
-#include <unordered_map>
 
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
@@ -46,48 +46,124 @@ namespace {
 // The segments by start point, each point's in list order, so that the first
 // free one that starts where a chain ends is found without looking at the
 // others. Points compare as POINTEQUAL does: exactly, 0 and -0 alike, and a
-// point with a NaN coordinate equal to none (it is left out).
+// point with a NaN coordinate equal to none (it is left out). The points sit
+// in one open-addressed table and each point's segments, with their end
+// points, in one array: following a chain reads the next point from the
+// index instead of the segment, which for a large drawing is far away in
+// memory.
 class StartIndex {
 public:
-    explicit StartIndex(const std::vector<RPLINEPTR>& lines) {
-        starts_.reserve(lines.size());
-        for (const auto& l : lines)
-            if (l)
-                if (const auto k = keyOf(l->_XOSTART)) starts_[*k].lines.push_back(l);
+    struct Key {
+        std::uint64_t x, y, z;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        std::uint32_t line;
+        bool endValid;
+        Key end;
+    };
+
+    static std::optional<Key> keyOf(const common::OXGPOINT3D& p) {
+        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return std::nullopt;
+        // + 0.0 turns -0 into 0; without -0 and NaN equal bits are equal numbers.
+        return Key{std::bit_cast<std::uint64_t>(p._XFX + 0.0), std::bit_cast<std::uint64_t>(p._XFY + 0.0),
+                   std::bit_cast<std::uint64_t>(p._XFZ + 0.0)};
     }
+
+    explicit StartIndex(const std::vector<RPLINEPTR>& lines) : lines_(lines) {
+        std::size_t size = 16;
+        while (size < 2 * lines.size()) size *= 2;
+        slots_.resize(size);
+        mask_ = size - 1;
+        taken_.assign(lines.size(), 0);
+        std::vector<std::uint32_t> slotOfLine(lines.size(), kNone);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (!lines[i]) continue;
+            const auto k = keyOf(lines[i]->_XOSTART);
+            if (!k) continue;
+            const std::uint32_t at = findOrAdd(*k);
+            ++slots_[at].end;
+            slotOfLine[i] = at;
+        }
+        // Each point's segments go to one stretch of the array, in list order.
+        std::uint32_t next = 0;
+        for (auto& slot : slots_) {
+            if (slot.end == 0) continue;
+            const std::uint32_t count = slot.end - 1;
+            slot.begin = slot.end = next;
+            next += count;
+        }
+        entries_.resize(next);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (slotOfLine[i] == kNone) continue;
+            Slot& slot = slots_[slotOfLine[i]];
+            const auto end = keyOf(lines[i]->_XOEND);
+            entries_[slot.end++] = Entry{static_cast<std::uint32_t>(i), end.has_value(), end.value_or(Key{})};
+        }
+    }
+
     // The first segment not yet used that starts at the point.
-    RPLINEPTR firstFree(const common::OXGPOINT3D& at) {
-        const auto k = keyOf(at);
-        if (!k) return nullptr;
-        const auto it = starts_.find(*k);
-        if (it == starts_.end()) return nullptr;
-        // Used segments stay used: the ones passed over are never looked at again.
-        auto& s = it->second;
-        while (s.next < s.lines.size() && s.lines[s.next]->_XLUSED) ++s.next;
-        return s.next < s.lines.size() ? s.lines[s.next] : nullptr;
+    const Entry* firstFree(const Key& at) {
+        const std::uint32_t i = find(at);
+        if (i == kNone) return nullptr;
+        // Used segments stay used: the ones passed over are never looked at
+        // again. Those this run took are known without reading the segment;
+        // a segment used before the run (or listed twice) is read.
+        Slot& s = slots_[i];
+        for (; s.begin < s.end; ++s.begin) {
+            const std::uint32_t line = entries_[s.begin].line;
+            if (!taken_[line] && !lines_[line]->_XLUSED) return &entries_[s.begin];
+        }
+        return nullptr;
+    }
+    // Marks the segment at that place of the list used.
+    void take(std::size_t line) {
+        taken_[line] = 1;
+        lines_[line]->_XLUSED = true;
     }
 
 private:
-    struct Key {
-        double x, y, z;
-        bool operator==(const Key&) const = default;
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    // A point and the stretch of its segments not passed over yet; while
+    // the index is built, end counts the segments plus one. A slot with end
+    // 0 is empty.
+    struct Slot {
+        Key key{};
+        std::uint32_t begin = 0, end = 0;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            const std::hash<double> h;
-            return (h(k.x) * 31 + h(k.y)) * 31 + h(k.z);
-        }
-    };
-    static std::optional<Key> keyOf(const common::OXGPOINT3D& p) {
-        if (std::isnan(p._XFX) || std::isnan(p._XFY) || std::isnan(p._XFZ)) return std::nullopt;
-        // + 0.0 turns -0 into 0.
-        return Key{p._XFX + 0.0, p._XFY + 0.0, p._XFZ + 0.0};
+    static std::uint64_t mix(std::uint64_t h) {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+        return h;
     }
-    struct Starting {
-        std::vector<RPLINEPTR> lines;
-        std::size_t next = 0;
-    };
-    std::unordered_map<Key, Starting, KeyHash> starts_;
+    std::size_t home(const Key& k) const { return mix(k.x ^ mix(k.y ^ mix(k.z))) & mask_; }
+    std::uint32_t find(const Key& k) const {
+        for (std::size_t i = home(k);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.end == 0) return kNone;
+            if (s.key == k) return static_cast<std::uint32_t>(i);
+        }
+    }
+    std::uint32_t findOrAdd(const Key& k) {
+        for (std::size_t i = home(k);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.end == 0) {
+                s.key = k;
+                s.end = 1;
+                return static_cast<std::uint32_t>(i);
+            }
+            if (s.key == k) return static_cast<std::uint32_t>(i);
+        }
+    }
+
+    const std::vector<RPLINEPTR>& lines_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<char> taken_;
 };
 
 }  // namespace
@@ -95,14 +171,19 @@ private:
 bool RPLINES::BUILDPOLYS(bool startFilter) {
     _XAPOLYS.clear();
     StartIndex starts(_XALINES);
-    for (const auto& first : _XALINES) {
+    for (std::size_t i = 0; i < _XALINES.size(); ++i) {
+        const RPLINEPTR& first = _XALINES[i];
         if (first->_XLUSED || (startFilter && first->_XFANGLE != 0.0)) continue;
-        first->_XLUSED = true;
+        starts.take(i);
         RPLINES chain;
         chain.ADDLINE(first);
-        while (auto next = starts.firstFree(chain._XALINES.back()->_XOEND)) {
-            next->_XLUSED = true;
-            chain.ADDLINE(next);
+        auto at = StartIndex::keyOf(first->_XOEND);
+        while (at) {
+            const StartIndex::Entry* e = starts.firstFree(*at);
+            if (!e) break;
+            starts.take(e->line);
+            chain.ADDLINE(_XALINES[e->line]);
+            at = e->endValid ? std::optional(e->end) : std::nullopt;
         }
         _XAPOLYS.push_back(std::move(chain));
     }

@@ -5,6 +5,7 @@
 #include "cables/oxcmcable.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "app/translator.h"
@@ -76,6 +77,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         return {};
     }
     std::vector<int> chain;
+    chain.reserve(static_cast<std::size_t>(n));
     std::vector<bool> inChain(static_cast<std::size_t>(n) + 2, false);
     // The first position at or after i that is not in the chain yet (n + 1
     // when there is none): a chained cable points past itself, and the
@@ -93,9 +95,25 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         }
         return root;
     };
-    // The positions of the cables by their drawing transition at the start, ascending.
+    // The positions of the cables by their drawing transition at the start,
+    // ascending. Most cables have none: their positions are gathered only
+    // when a transition without item asks for them.
     std::unordered_map<std::string, std::vector<int>> byLinkFF;
-    for (int j = 1; j <= n; ++j) byLinkFF[at(j)._XCLINKFF].push_back(j);
+    for (int j = 1; j <= n; ++j)
+        if (const std::string& ff = at(j)._XCLINKFF; !ff.empty()) byLinkFF[ff].push_back(j);
+    std::optional<std::vector<int>> withoutLinkFF;
+    auto positionsOf = [&](const std::string& ff) -> const std::vector<int>* {
+        if (!ff.empty()) {
+            const auto hit = byLinkFF.find(ff);
+            return hit == byLinkFF.end() ? nullptr : &hit->second;
+        }
+        if (!withoutLinkFF) {
+            withoutLinkFF.emplace();
+            for (int j = 1; j <= n; ++j)
+                if (at(j)._XCLINKFF.empty()) withoutLinkFF->push_back(j);
+        }
+        return withoutLinkFF->empty() ? nullptr : &*withoutLinkFF;
+    };
     std::unordered_map<std::string, int> transits;   // transition item -> next search position
     auto add = [&](int i) {
         chain.push_back(i);
@@ -119,9 +137,9 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
             }
             int& searchFrom = transits.try_emplace(c._XCLINKTF, 1).first->second;
             int found = 0;
-            if (const auto hit = byLinkFF.find(c._XCLINKTF); hit != byLinkFF.end()) {
-                const auto pos = std::lower_bound(hit->second.begin(), hit->second.end(), searchFrom);
-                if (pos != hit->second.end()) found = *pos;
+            if (const std::vector<int>* positions = positionsOf(c._XCLINKTF)) {
+                const auto pos = std::lower_bound(positions->begin(), positions->end(), searchFrom);
+                if (pos != positions->end()) found = *pos;
             }
             searchFrom = found ? found + 1 : 1;
             if (!found) {
@@ -140,6 +158,7 @@ std::vector<OXCMCABLEPTR> OXCM::SORTCABLE(const std::vector<OXCMCABLEPTR>& cable
         if (!added) break;
     }
     std::vector<OXCMCABLEPTR> out;
+    out.reserve(cables.size());
     for (int i : chain) out.push_back(cables[static_cast<std::size_t>(i - 1)]);
     for (int i = 1; i <= n; ++i)
         if (!inChain[static_cast<std::size_t>(i)]) out.push_back(cables[static_cast<std::size_t>(i - 1)]);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <QTreeWidget>
+
 #include "building/firedetectorcalc.h"
 #include "building/rplines.h"
 #include "cables/oxcm.h"
@@ -23,6 +25,8 @@
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
 #include "results/oxm.h"
 #include "results/oxmcabledata.h"
 #include "tender/model/kxprojektangaben.h"
@@ -341,6 +345,72 @@ inline std::uint64_t lineAddressDigest(const LineAddressInputs& in) {
     Digest d;
     for (const auto& s : in.ends) d.add(s->_XCADR).add(std::to_string(s->_XIADR)).add(std::to_string(s->_XISUBLINE));
     for (const auto& e : in.engine->_XAADRERRORS) d.add(e._XCKNR).add(e._XCDWG).add(e._XCERR);
+    return d.value();
+}
+
+// ---- the cable manager's line check ---------------------------------------------------------
+
+// A line's cable list of n cables as the cable page shows it, on a real
+// list view; every third cable is connected already, the others are not
+// and none of their ends is in a drawing.
+struct CableListInputs {
+    std::shared_ptr<cables::OXCM> engine;
+    std::vector<cables::OXCMCABLEPTR> cables;
+    std::unique_ptr<QTreeWidget> widget;
+    std::unique_ptr<gui::ListView> list;
+    // The list's rows as the check gets them.
+    std::vector<gui::ListViewItem> rows;
+
+    // Back to the state before the check: the cables not connected at the
+    // start are not connected again.
+    void reset() {
+        for (std::size_t i = 0; i < cables.size(); ++i) cables[i]->_XSICONNECT = i % 3 == 0 ? 1 : 0;
+    }
+};
+
+inline CableListInputs cableListInputs(int n) {
+    gui::ensureApplication();
+    CableListInputs in;
+    in.engine = std::make_shared<cables::OXCM>();
+    in.widget = std::make_unique<QTreeWidget>();
+    gui::ControlResource res;
+    res.kind = gui::Kind::ListView;
+    res.name = "LVC";
+    in.list = std::make_unique<gui::ListView>(nullptr, res, in.widget.get());
+    in.engine->SETUPCABLELV(*in.list);
+    const char* const types[] = {"NYM-J", "NYY-J", "H07RN-F"};
+    for (int i = 0; i < n; ++i) {
+        auto c = std::make_shared<cables::OXCMCABLE>(in.engine, nullptr);
+        c->_XCDWG = "IN-0001";
+        c->_XCSYSNR = "001";
+        c->_XCLINENR = "0101";
+        c->_XCKNR = std::to_string(i + 1);
+        c->_XCKABELART = types[i % 3];
+        c->_XCKABELDIM = i % 4 == 0 ? "5x1,5" : "3x1,5";
+        // Every fifth cable has its start open, every seventh its end.
+        if (i % 5 != 4) c->_XCHFROM = "H" + std::to_string(i);
+        if (i % 7 != 6) c->_XCHTO = "H" + std::to_string(i + 1);
+        in.cables.push_back(c);
+        in.list->addItem(c->BUILDLVITEM(c));
+    }
+    in.reset();
+    for (int no = 1; no <= in.list->itemCount(); ++no)
+        if (auto it = in.list->item(no)) in.rows.push_back(*it);
+    return in;
+}
+
+// The rows of the list after the check: their texts and images, and how
+// many rows the check rewrote.
+inline std::uint64_t cableListDigest(const CableListInputs& in, int rewritten) {
+    Digest d;
+    d.add(std::to_string(rewritten));
+    const gui::ListView& lv = *in.list;
+    for (int no = 1; no <= lv.itemCount(); ++no) {
+        for (int col = 1; col <= lv.columnCount(); ++col) d.add(lv.text(no, lv.column(col).name));
+        const gui::ListViewItem* it = lv.itemRef(no);
+        d.add(std::to_string(it ? it->image : -1));
+    }
+    for (const auto& c : in.cables) d.add(c->_XCHFROMSTATUS).add(c->_XCHTOSTATUS);
     return d.value();
 }
 

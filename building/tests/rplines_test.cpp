@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "testsupport/growthinputs.h"
@@ -113,6 +114,24 @@ TEST_F(BoundaryLines, OfSeveralFreeSegmentsAtAPointTheFirstInTheListIsTaken) {
     EXPECT_EQ(lines._XAPOLYS[0]._XALINES,
               (std::vector<RPLINEPTR>{lines._XALINES[0], lines._XALINES[1], lines._XALINES[3]}));
     EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{lines._XALINES[2]}));
+}
+
+TEST_F(BoundaryLines, APointWithoutANumberMeetsNoOtherAndASegmentListedTwiceChainsOnce) {
+    // b ends and c starts at a point with a NaN coordinate: they do not meet.
+    // d is listed twice; its chain with e comes back to d and stops there.
+    RPLINES lines;
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"0,0,0", "10,0,0"}, {"10,0,0", "20,0,0"}, {"20,0,0", "30,0,0"}, {"50,0,0", "60,0,0"}, {"60,0,0", "50,0,0"}})
+        lines.ADDLINE(std::make_shared<RPLINE>(from, to));
+    lines._XALINES[1]->_XOEND._XFY = std::nan("");
+    lines._XALINES[2]->_XOSTART._XFY = std::nan("");
+    lines.ADDLINE(lines._XALINES[3]);
+    ASSERT_TRUE(lines.BUILDPOLYS(false));
+    const auto& l = lines._XALINES;
+    ASSERT_EQ(lines._XAPOLYS.size(), 3u);
+    EXPECT_EQ(lines._XAPOLYS[0]._XALINES, (std::vector<RPLINEPTR>{l[0], l[1]}));
+    EXPECT_EQ(lines._XAPOLYS[1]._XALINES, (std::vector<RPLINEPTR>{l[2]}));
+    EXPECT_EQ(lines._XAPOLYS[2]._XALINES, (std::vector<RPLINEPTR>{l[3], l[4]}));
 }
 
 TEST_F(BoundaryLines, OutlinesOfTheGrowthInputsStayAsTheyWere) {

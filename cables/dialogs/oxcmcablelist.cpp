@@ -11,6 +11,7 @@
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "cables/cmtable.h"
+#include "cables/dialogs/cablelistrows.h"
 #include "cables/dialogs/oxcmcablepropsdialog.h"
 #include "cables/dialogs/oxcmdialog.h"
 #include "cables/oxcm.h"
@@ -38,21 +39,11 @@ bool cableListSameEnd(const std::string& a, const std::string& b) { return cmtab
 
 // ---- rows -----------------------------------------------------------------------------------------
 
-std::shared_ptr<OXCMCABLE> OXCMDIALOG::cableOf(const gui::ListViewItem& row) {
-    const std::any* v = row.columnValue("KABEL_KNR");
-    if (!v) return nullptr;
-    const auto* c = std::any_cast<OXCMCABLEPTR>(v);
-    return c ? *c : nullptr;
-}
+std::shared_ptr<OXCMCABLE> OXCMDIALOG::cableOf(const gui::ListViewItem& row) { return CableListRows::cableOf(row); }
 
 int OXCMDIALOG::ITEMINDEX(const gui::ListViewItem& row) const {
     if (!_XOPAGE) return 0;
-    const auto cable = cableOf(row);
-    if (!cable) return 0;
-    const auto& lv = _XOPAGE->get<gui::ListView>("LVC");
-    for (int no = 1; no <= lv.itemCount(); ++no)
-        if (const gui::ListViewItem* it = lv.itemRef(no); it && cableOf(*it) == cable) return no;
-    return 0;
+    return rows_.rowOf(_XOPAGE->get<gui::ListView>("LVC"), cableOf(row).get());
 }
 
 std::shared_ptr<OXCMCABLE> OXCMDIALOG::cableAt(int row) const {
@@ -62,12 +53,7 @@ std::shared_ptr<OXCMCABLE> OXCMDIALOG::cableAt(int row) const {
 }
 
 void OXCMDIALOG::refreshRow(int row, const std::shared_ptr<OXCMCABLE>& cable) {
-    auto& lv = _XOPAGE->get<gui::ListView>("LVC");
-    auto item = lv.item(row);
-    if (!item || !cable) return;
-    // Built over the row as it is, so that its selection stays.
-    cable->BUILDLVITEM(*item, cable);
-    lv.setItem(row, *item);
+    rows_.refresh(_XOPAGE->get<gui::ListView>("LVC"), row, cable);
 }
 
 void OXCMDIALOG::insertRow(int after, const std::shared_ptr<OXCMCABLE>& cable) {
@@ -112,12 +98,7 @@ void OXCMDIALOG::SETSELECTEDC() {
 int OXCMDIALOG::GETPASTEINDEX(const std::vector<gui::ListViewItem>& selected, bool before,
                               const gui::ListView& listView) const {
     if (selected.empty()) return before ? 0 : listView.itemCount();
-    auto indexIn = [&listView](const gui::ListViewItem& row) {
-        const auto cable = cableOf(row);
-        for (int no = 1; no <= listView.itemCount(); ++no)
-            if (const gui::ListViewItem* it = listView.itemRef(no); it && cable && cableOf(*it) == cable) return no;
-        return 0;
-    };
+    auto indexIn = [&](const gui::ListViewItem& row) { return rows_.rowOf(listView, cableOf(row).get()); };
     return before ? std::max(indexIn(selected.front()) - 1, 0) : indexIn(selected.back());
 }
 
@@ -177,9 +158,23 @@ void OXCMDIALOG::PBCDEL(bool noQuestion, bool offerReconnection) {
         return;
     auto& lv = _XOPAGE->get<app::OXLV>("LVC");
     const int n = GETPASTEINDEX(_XASELC, true, lv);
-    for (auto it = _XASELC.rbegin(); it != _XASELC.rend(); ++it) {
-        const auto cable = cableOf(*it);
-        const int row = ITEMINDEX(*it);
+    // The selection is in list order: its rows are found before the first
+    // goes, and taken from the bottom up each deletion leaves the rows above
+    // it where they were. Out of order, each row is looked up when it goes.
+    std::vector<int> rows;
+    rows.reserve(_XASELC.size());
+    for (auto it = _XASELC.rbegin(); it != _XASELC.rend(); ++it) rows.push_back(ITEMINDEX(*it));
+    int below = lv.itemCount() + 1;
+    bool bottomUp = true;
+    for (int row : rows) {
+        if (row == 0) continue;
+        bottomUp = bottomUp && row < below;
+        below = row;
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& selected = _XASELC[_XASELC.size() - 1 - k];
+        const auto cable = cableOf(selected);
+        const int row = bottomUp ? rows[k] : ITEMINDEX(selected);
         if (row > 0) lv.deleteItem(row);
         if (cable) _XOCM->DELETECABLE(*cable);
     }
@@ -232,18 +227,14 @@ void OXCMDIALOG::SETSELECTEDCL() {
 }
 
 bool OXCMDIALOG::CHECKCONNECTED(const std::vector<gui::ListViewItem>& rows) {
-    int rewritten = 0;
     bool busy = false;
-    for (const auto& row : rows) {
-        const auto cable = cableOf(row);
-        if (!cable || cable->CHECKCONNECT(false)) continue;
-        refreshRow(ITEMINDEX(row), cable);
-        if (++rewritten > kCableListQuietRows && !busy) {
+    rows_.refreshUnconnected(_XOPAGE->get<gui::ListView>("LVC"), rows, [&](int rewritten) {
+        if (rewritten > kCableListQuietRows && !busy) {
             QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             busy = true;
             ++hourglasses_;
         }
-    }
+    });
     if (busy) QApplication::restoreOverrideCursor();
     return true;
 }

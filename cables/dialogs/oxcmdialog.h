@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/oxlv.h"
+#include "cables/dialogs/cablelistrows.h"
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/oxmkabzlerror.h"
 #include "app/oxbasedialog.h"
@@ -314,6 +315,7 @@ private:
     int hourglasses_ = 0;
 
     // Cable list and ends.
+    mutable CableListRows rows_;
     void startPick(void (OXCMDIALOG::*callback)());
     std::vector<std::string> pickedRun() const;
     std::shared_ptr<OXCMCABLE> cableAt(int row) const;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <any>
 
+#include <QDialog>
+
 #include "app/mbox.h"
 #include "app/oxlv.h"
 #include "app/oytreeview.h"

@@ -83,6 +83,10 @@ TEST_F(Chains, OrderOfTheLine) {
         // The start cable's transition leads back to itself.
         {"loop", {{"1", "A", "0001", "", "p", "T1", "", "T1", "X"}, {"2", "A", "0002", "p", "q"}}, {"1", "2"},
          {"HV1-001|" + loop}},
+        // A transition without item continues at the first cable without one at its start: here the start cable.
+        {"transition without item",
+         {{"2", "A", "0002", "q", "r", "T1"}, {"1", "A", "0001", "", "p", "", "", "", "X"}, {"3", "A", "0003", "p", "s"}},
+         {"1", "3", "2"}, {"HV1-001|" + loop}},
     };
     for (const auto& k : cases) {
         tamo::cables::OXMKABZLERRORSINK sink;

@@ -305,6 +305,10 @@ public:
     bool setText(int no, const std::string& column, const std::string& text);
     bool deleteItem(int no);
     void deleteAll();
+    // Changes whenever rows are added, replaced, removed or reordered; two
+    // lists never share a value. What a caller keeps about the rows holds
+    // while it is unchanged.
+    std::uint64_t revision() const;
 
     std::vector<int> selectedItems() const;               // in list order
     int nextSelected(int afterNo) const;                  // 0 = none

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,13 @@ const std::any* ListViewItem::columnValue(const std::string& column) const
 }
 
 namespace {
+
+// The next revision of any list: a list's revisions are never another's.
+std::uint64_t nextListRevision()
+{
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 
 struct LvRow : QTreeWidgetItem {
     LvRow() : QTreeWidgetItem(QTreeWidgetItem::UserType + 1) {}
@@ -87,6 +95,7 @@ QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage
 
 struct ListView::Impl {
     QTreeWidget* tw = nullptr;
+    std::uint64_t revision = nextListRevision();
     std::vector<ListViewColumn> cols;
     ImageList* small = nullptr;
     ImageList* state = nullptr;
@@ -254,6 +263,7 @@ int ListView::insertItem(const ListViewItem& item, int beforeNo)
     d->apply(r);
     int at = beforeNo >= 1 && beforeNo <= itemCount() ? beforeNo - 1 : itemCount();
     d->tw->insertTopLevelItem(at, r);
+    d->revision = nextListRevision();
     d->applyStates(r);
     r->data.selected = r->data.focused = false;
     return at + 1;
@@ -281,6 +291,7 @@ bool ListView::setItem(int no, const ListViewItem& item)
     if (!r) return false;
     Impl::Q q(d.get());
     r->data = item;
+    d->revision = nextListRevision();
     d->apply(r);
     d->applyStates(r);
     if (!item.focused && d->tw->currentItem() == r) d->tw->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
@@ -301,6 +312,7 @@ bool ListView::setText(int no, const std::string& column, const std::string& tex
     int c = columnNo(column);
     if (!r || !c) return false;
     r->data.texts[column] = text;
+    d->revision = nextListRevision();
     d->apply(r);
     return true;
 }
@@ -311,6 +323,7 @@ bool ListView::deleteItem(int no)
     if (!r) return false;
     Impl::Q q(d.get());
     delete r;
+    d->revision = nextListRevision();
     return true;
 }
 
@@ -318,7 +331,10 @@ void ListView::deleteAll()
 {
     Impl::Q q(d.get());
     d->tw->clear();
+    d->revision = nextListRevision();
 }
+
+std::uint64_t ListView::revision() const { return d->revision; }
 
 std::vector<int> ListView::selectedItems() const
 {
@@ -420,6 +436,7 @@ void ListView::sort(const std::function<int(const ListViewItem&, const ListViewI
     list.reserve(static_cast<int>(rows.size()));
     for (auto* r : rows) list.push_back(r);
     tw->addTopLevelItems(list);
+    d->revision = nextListRevision();
     for (auto* r : rows) {
         if (r->data.selected) r->setSelected(true);
         r->data.selected = false;

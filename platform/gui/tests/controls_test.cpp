@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 using namespace tamo::gui;
 using guitest::GuiTest;
@@ -149,6 +150,44 @@ TEST_F(GuiTest, ListViewSortCallbackDecidesOrderAndKeepsSelection)
     lv.sort([](const ListViewItem& a, const ListViewItem& b) { return b.text("TEXT").compare(a.text("TEXT")); });
     EXPECT_EQ(lv.text(1, "TEXT"), "z");
     EXPECT_EQ(lv.text(4, "TEXT"), "a");
+}
+
+TEST_F(GuiTest, ListViewRevisionChangesWithTheRowsOnly)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.addColumn({"NR", "Nr", 40, 1});
+    lv.addColumn({"TEXT", "Text", 100, 0});
+    fillList(lv, 3);
+    const struct {
+        const char* what;
+        bool changes;
+        std::function<void()> step;
+    } steps[] = {
+        {"row added", true, [&] { lv.addItem(row("4", "d")); }},
+        {"row inserted", true, [&] { lv.insertItem(row("0", "x"), 1); }},
+        {"row replaced", true, [&] { EXPECT_TRUE(lv.setItem(2, row("9", "y"))); }},
+        {"text set", true, [&] { EXPECT_TRUE(lv.setText(2, "TEXT", "z")); }},
+        {"row deleted", true, [&] { EXPECT_TRUE(lv.deleteItem(1)); }},
+        {"rows sorted", true, [&] { lv.sort([](const ListViewItem&, const ListViewItem&) { return 0; }); }},
+        {"rows selected", false, [&] { EXPECT_TRUE(lv.selectItem(2)); lv.setCurrentItemNo(3); }},
+        {"rows read", false, [&] { (void)lv.item(1); (void)lv.itemRef(2); (void)lv.text(1, "NR"); }},
+        {"column added", false, [&] { lv.addColumn({"MORE", "Mehr", 40, 0}); }},
+        {"row out of range deleted", false, [&] { EXPECT_FALSE(lv.deleteItem(99)); }},
+        {"all deleted", true, [&] { lv.deleteAll(); }},
+    };
+    for (const auto& s : steps) {
+        const auto before = lv.revision();
+        s.step();
+        EXPECT_EQ(lv.revision() != before, s.changes) << s.what;
+    }
+    // Another list never has a revision this one had.
+    GUITESTWIN other;
+    auto& lv2 = other.get<ListView>("LVITEMS");
+    EXPECT_NE(lv2.revision(), lv.revision());
+    const auto seen = lv.revision();
+    fillList(lv2, 2);
+    EXPECT_NE(lv2.revision(), seen);
 }
 
 TEST_F(GuiTest, ListViewTellsTheDialogAboutUserClicksAndKeys)
