@@ -376,6 +376,26 @@ TEST_F(SchematicPages, AOneObjectRingEndsItsLoopOnly) {
     EXPECT_FALSE(f->_XLSTARTLOOP);
 }
 
+TEST_F(SchematicPages, AWiringRingLineLoopsBackFromItsNextToLastObject) {
+    g->_XLWIRING = true;
+    g->_XIMAXROWS = 40;
+    auto ring = pageLine(*root, 1, {pageObj("O1"), pageObj("O2"), rootObj});
+    ring->_XLLOOP = true;
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(symAt(1, 2) + symAt(1, 3), "O1O2");
+    const auto first = at(1, 2), loopBack = at(1, 3), last = at(1, 4);
+    ASSERT_TRUE(first && loopBack && last);
+    EXPECT_TRUE(first->_XLENDLOOP);
+    EXPECT_TRUE(loopBack->_XLLOOPBACK);
+    EXPECT_EQ(loopBack->_XOLOOPBACKCABLE->_XCKNR, "K1.3");
+    EXPECT_EQ(loopBack->_XOLOOPBACKFIELD, first);
+    EXPECT_TRUE(last->_XLSTARTLOOP);
+    EXPECT_EQ(first->_XOCABLEBACK->_XCKNR, "K1.3");
+    EXPECT_EQ(first->_XIROW, 1);  // two rows from here on: the recorded row stays
+    EXPECT_EQ(at(1, 1)->_XOUVSYM, rootObj);
+    EXPECT_TRUE(at(1, 1)->_XLUVFRAMESTART);
+}
+
 TEST_F(SchematicPages, ObjectsThatDoNotFitAreLogged) {
     struct FitCase {
         const char* name;
@@ -538,6 +558,100 @@ TEST_F(SchematicLineOrder, SortModelOrders) {
     model.lines[3]->_XCZONEOZ = "Z9";
     model.SORTZONE();
     EXPECT_EQ(ozs(), "2231");
+}
+
+// ---- placement of a model the analysis built from a run list
+
+std::string placedBoard(const std::string& handle, int type, const std::string& name) {
+    return objectMemo(handle, "00204010001", {{OXI::KPROPCMUV, name}, {OXI::KPROPUVTYPE, std::to_string(type)}});
+}
+std::string placedDevice(const std::string& handle) { return objectMemo(handle, "00201010001"); }
+
+class SchematicPlacedRunList : public SchematicPages {
+protected:
+    void analyse() {
+        const std::string main = placedBoard("1C0", 1, "UV-EG"), sub = placedBoard("1C1", 2, "UV-SUB");
+        KlRow first{"UV-EG", "0101", "010101", main, placedDevice("1A0"), "0001", cableText("NYM-J", "3x1,5")};
+        first.linedescr = "Licht";
+        KlRow toSub{"UV-EG", "0102", "010102", main, sub, "0004", cableText("NYY-J", "5x10")};
+        toSub.nachswadr = "SW-SUB";
+        writeRunList({first,
+                      {"UV-EG", "0101", "010101", placedDevice("1A0"), placedDevice("1A1"), "0002", cableText("NYM-J", "3x1,5")},
+                      toSub,
+                      {"UV-SUB", "0201", "020101", sub, placedDevice("1A4"), "0006", cableText("NYM-J", "5x2,5")}});
+        ASSERT_TRUE(g->INITDATA());
+        rootObj = g->uvs->_XAUVS.front()->_XOOBJECT;
+        for (const auto& uv : g->uvs->_XAUVS)
+            if (uv->_XILEVEL == 1) rootObj = uv->_XOOBJECT;
+    }
+};
+
+TEST_F(SchematicPlacedRunList, PointsLinesAndTheConnectionOnTheMatrix) {
+    analyse();
+    ASSERT_TRUE(place(0)) << g->_XCERRMSG;
+    EXPECT_EQ(g->rootUv->_XCUVNAME, "UV-EG");
+    EXPECT_EQ(symAt(1, 2) + " " + symAt(1, 3), "1A0 1A1");
+    EXPECT_EQ(at(1, 1)->_XCUVNAME, "UV-EG");
+    EXPECT_EQ(at(1, 2)->_XOCABLE->_XCKNR, "0001");
+    const auto subUv = g->uvs->_XAUVS.back();
+    EXPECT_EQ(subUv->_XILEVEL, 3);
+    const int subRow = subUv->_XIMINROW;
+    EXPECT_EQ(subRow, 4);
+    EXPECT_EQ(symAt(subRow, 4), "1A4");
+    EXPECT_TRUE(at(subRow, 3)->_XLUVFRAMESTART);
+    EXPECT_EQ(at(subRow, 3)->_XCUVNAME, "SW-SUB");
+    ASSERT_TRUE(at(subRow, 1));
+    EXPECT_TRUE(at(subRow, 1)->_XLUVCONNECTION);
+    EXPECT_EQ(at(subRow, 2)->_XOCABLE->_XCKNR, "0004");
+    EXPECT_EQ(g->_XOSORT->lines.size(), 2u);
+    EXPECT_EQ(g->_XOSORT->uvs.size(), 2u);
+    EXPECT_EQ(pageSkips(*g), "{}");
+}
+
+TEST_F(SchematicPlacedRunList, TheStoredOrderRoundTripsThroughTheModel) {
+    analyse();
+    const auto uv = g->uvs->_XAUVS.front();
+    ASSERT_EQ(uv->_XALINES.size(), 2u);
+    std::swap(uv->_XALINES[0], uv->_XALINES[1]);
+    ASSERT_TRUE(g->SAVELINEORDER("oxDiag_X", rootObj));
+    auto again = generator();
+    ASSERT_TRUE(again->INITDATA());
+    const auto uvAgain = again->uvs->GETUV(uv->_XCHANDLE);
+    ASSERT_TRUE(uvAgain);
+    EXPECT_EQ(uvAgain->_XALINES.front()->_XCOZ, "010101");
+    EXPECT_TRUE(again->LOADLINEORDER("oxDiag_X", rootObj));
+    EXPECT_EQ(uvAgain->_XALINES.front()->_XCOZ, "010102");
+    EXPECT_TRUE(uvAgain->_XALINES.front()->_XLSORTCHECKED);
+}
+
+TEST_F(SchematicPlacedRunList, SchematicRootsAndLabelAttributeLists) {
+    analyse();
+    sch::OXDIAGSORTWIN host(nullptr);
+    auto& list = host.get<tamo::gui::ListBox>("LBUVS");
+    // The root's line 0101 carries a sub-diagram object with a software address.
+    const auto uv = g->uvs->_XAUVS.front();
+    auto target = uv->_XALINES.front()->_XAOBJECTS.front();
+    target->ADDCONNECTION(pageCable("S"), pageObj("S1"));
+    target->setCargo(2, "SW-1A0");
+    ASSERT_TRUE(uv->_XALINES.front()->BUILDSUBDIAG(10));
+    ASSERT_TRUE(g->DIAGS2LB(list));
+    ASSERT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.itemText(1), rootObj->cargo(2) + " <Root>");
+    EXPECT_EQ(list.itemText(2), "SW-1A0");
+    EXPECT_EQ(g->rootChoice(list.itemValue(2)), target);
+    EXPECT_EQ(g->rootChoice(list.itemValue(1)), rootObj);
+    EXPECT_EQ(list.currentItemNo(), 1);
+
+    ASSERT_TRUE(g->ATTRIBS2LB(list));
+    std::string shown;
+    for (int i = 1; i <= list.itemCount(); ++i) shown += list.itemText(i) + "=" + list.itemValue(i) + ";";
+    EXPECT_EQ(shown,
+              "<ohne>=0;Raumbezeichnung=3;Kurztext=4;Kabelzug-Adresse=1;Software-Adresse=2;Verteiler-Bezeichnung=5;"
+              "Anlagen- und Ortskennzeichnung=6;");
+
+    sch::OXDIAG empty;
+    EXPECT_FALSE(empty.DIAGS2LB(list));
+    EXPECT_EQ(list.itemCount(), 0);
 }
 
 }  // namespace
