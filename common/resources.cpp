@@ -605,6 +605,18 @@ const std::map<std::string, Drawer>& drawers() {
              k.poly(kRed, kRed.darker(150), {{6, 1}, {10, 1}, {10, 8}, {13, 8}, {8, 14}, {3, 8}, {6, 8}});
              return k.done();
          }},
+        {"BMPOXLEGUP",
+         [] {
+             Canvas k(16, 16, kGrey);
+             k.poly(kNavy, kNavy, {{8, 2}, {14, 9}, {10, 9}, {10, 14}, {6, 14}, {6, 9}, {2, 9}});
+             return k.done();
+         }},
+        {"BMPOXLEGDOWN",
+         [] {
+             Canvas k(16, 16, kGrey);
+             k.poly(kNavy, kNavy, {{6, 2}, {10, 2}, {10, 7}, {14, 7}, {8, 14}, {2, 7}, {6, 7}});
+             return k.done();
+         }},
         {"BMPNAV1", [] { return diamond(16, kBlue, kGrey); }},
         {"BMPSUMM", [] { return sumSign(kCyan, kBlack); }},
         {"BMPVR", [] { return page(kGrey, kWhite, true); }},

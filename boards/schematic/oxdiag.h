@@ -12,7 +12,12 @@
 #include "app/oopendbf.h"
 #include "boards/schematic/oxdiaglog.h"
 #include "boards/schematic/oxdiagmodel.h"
+#include "boards/schematic/oxdiagsort.h"
 #include "common/value.h"
+
+namespace tamo::gui {
+class ListBox;
+}
 
 namespace tamo::classification {
 class OYOBS;
@@ -92,7 +97,14 @@ public:
     // Rows of cells; an empty row is an absent one, an empty cell nullptr.
     std::vector<std::vector<std::shared_ptr<OXDIAGFIELD>>> fieldMatrix;
     std::vector<int> _XASKIPLINES;
-    Value _XOSORT;
+    OXDIAGSORTPTR _XOSORT;
+    // Row list of the field placement: {row, rows taken from it}, in placement order.
+    std::vector<std::pair<int, int>> rowList;
+    // Smallest first-line and largest last-line row over the points (GETLINEMINMAX).
+    int lineMinRow = 0;
+    int lineMaxRow = 0;
+    // The objects the schematic-root list offers, found again by their unique handle.
+    std::vector<OXDIAGOBJECTPTR> rootChoices;
     std::vector<std::string> sheetNames;
     std::vector<OXDIAGOBJECTPTR> _XADETAILOBJECTS;
     std::vector<OXDIAGOBJECTPTR> _XAOBJECTS;
@@ -122,6 +134,44 @@ public:
     // Where the zone lookup takes the building tree from; empty: the
     // document manager's.
     std::function<const classification::OYOBS*()> buildingTreeSource;
+
+    // Field placement: the model on the field matrix, the line order and the page breaks.
+    [[nodiscard]] bool PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit);
+    static int GETSYMSONROW(int limit, int startColumn, int startIndex, const std::vector<OXDIAGOBJECTPTR>& objects);
+
+    // Stored line order in "OXDIAGSORT.INI" of the project; without a root
+    // nothing is read or written. SAVELINEORDER is FALSE when a write fails.
+    bool LOADLINEORDER(const std::string& keyPrefix, const OXDIAGOBJECTPTR& root);
+    [[nodiscard]] bool SAVELINEORDER(const std::string& keyPrefix, const OXDIAGOBJECTPTR& root);
+
+    // Page layout of the field matrix.
+    bool pageBreakStep();
+    int GETPAGE(int row, bool onPage = false) const;
+    std::string GETQUADRANTPAGE(int row) const;
+    std::string GETQUADRANTX(int column) const;
+    std::string GETQUADRANTY(int row) const;
+    int SLGETSKIPLINE(int row) const;
+    int GETSTARTINDEXFROMDATAROW(int row) const;
+    int GETSTOPINDEXFROMDATAROW(int row) const;
+    bool SLCALCPAGES();
+    std::shared_ptr<OXDIAGFIELD> INSERTFIELD(int row, int column);
+    // The field at a cell, nullptr when the cell is empty or outside the matrix.
+    std::shared_ptr<OXDIAGFIELD> fieldAt(int row, int column) const;
+    int GETMINROWS() const;
+    int GETMINCOLS() const;
+    // The schematic roots: values are the objects' unique handles (rootChoice finds them).
+    bool DIAGS2LB(gui::ListBox& list);
+    OXDIAGOBJECTPTR rootChoice(const std::string& handle) const;
+    // The label attributes: values are their constants.
+    bool ATTRIBS2LB(gui::ListBox& list) const;
+    bool ADDDETAILOBJECT(const OXDIAGOBJECTPTR& object);
+    bool ISDETAILOBJECT(const OXDIAGOBJECTPTR& object) const;
+    bool ISDIRECTLINIKTARGET(const std::string& symbolNumber) const;
+    int TRANSFORMLINEVAL(int row) const;
+    int GETFIRSTPAGELINE(int page) const;
+    int GETPAGELINES(int page) const;
+    OXDIAG& GETLINEMINMAX();
+    OXDIAGOBJECTPTR SEEKOBJECT(const OXDIAGOBJECTPTR& object);
 
 private:
     // Reads an end object of the current row with its cargo.

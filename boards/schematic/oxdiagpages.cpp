@@ -1,0 +1,302 @@
+// Page layout of the field matrix: where new pages begin, the separator rows
+// between them, cell references across pages and the page links of a line
+// that wraps from one page onto the next.
+#include <algorithm>
+#include <string>
+
+#include "app/translator.h"
+#include "boards/schematic/oxdiag.h"
+#include "common/strings.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::boards::schematic {
+
+namespace {
+
+const char* const kPageTooSmall = "Gewählte Blattgrösse nicht ausreichend.";
+
+}  // namespace
+
+bool OXDIAG::pageBreakStep() {
+    _XASKIPLINES.clear();
+    if (_XLWIRING) {
+        int used = 0;
+        const int rows = static_cast<int>(fieldMatrix.size());
+        for (int u = 1; u <= rows; ++u) {
+            int h = 0;
+            for (const auto& [row, height] : rowList)
+                if (row == u) {
+                    h = height;
+                    break;
+                }
+            if (used + h > _XIMAXROWS) {
+                _XASKIPLINES.push_back(u);
+                used = 0;
+            }
+            used += h;
+        }
+    } else {
+        int last = _XIMAXROWS;
+        const int n = static_cast<int>(rowList.size());
+        while (last > 0) {
+            bool found = false;
+            bool endPass = false;
+            for (int u = 0; u < n && !endPass; ++u) {
+                const int row = rowList[u].first;
+                if (row == last && !found) {
+                    for (int v = u; v < n; ++v)
+                        if (rowList[v].first > last) {
+                            _XASKIPLINES.push_back(last + 1);
+                            found = true;
+                            break;
+                        }
+                }
+                if (row > last) {
+                    if (u == 0 || row - rowList[u - 1].first > _XIMAXROWS - 1) {
+                        // The rows of one entry do not fit on a page: no breaks, no separator rows.
+                        _XASKIPLINES.clear();
+                        _XCERRMSG = kPageTooSmall;
+                        if (log) (void)log->WRITELOG(_XCERRMSG);
+                        return false;
+                    }
+                    _XASKIPLINES.push_back(rowList[u - 1].first + 1);
+                    found = true;
+                    endPass = true;
+                }
+            }
+            if (!found) break;
+            last = _XASKIPLINES.back() - 1 + _XIMAXROWS;
+        }
+    }
+    // Separator rows, from the last break to the first; a break equal to the
+    // one visited before is a duplicate and goes.
+    bool havePrevious = false;
+    int previous = 0;
+    for (int j = static_cast<int>(_XASKIPLINES.size()) - 1; j >= 0; --j) {
+        const int s = _XASKIPLINES[j];
+        if (havePrevious && s == previous) {
+            _XASKIPLINES.erase(_XASKIPLINES.begin() + j);
+            continue;
+        }
+        if (static_cast<int>(fieldMatrix.size()) < s - 1) fieldMatrix.resize(s - 1);
+        fieldMatrix.insert(fieldMatrix.begin() + (s - 1), std::vector<std::shared_ptr<OXDIAGFIELD>>{});
+        havePrevious = true;
+        previous = s;
+    }
+    return true;
+}
+
+int OXDIAG::GETPAGE(int row, bool onPage) const {
+    int page = 1;
+    int base = 0;
+    for (std::size_t j = 0; j < _XASKIPLINES.size(); ++j) {
+        const int t = _XASKIPLINES[j] + static_cast<int>(j);
+        if (row > t) {
+            ++page;
+            base = t;
+        }
+    }
+    return onPage ? row - base : page;
+}
+
+std::string OXDIAG::GETQUADRANTPAGE(int row) const { return row == 0 ? "?" : std::to_string(GETPAGE(row)); }
+
+// Beyond column 26 the letters run on through the following characters ("[" for 27).
+std::string OXDIAG::GETQUADRANTX(int column) const {
+    return column == 0 ? "?" : std::string(1, static_cast<char>(64 + column));
+}
+
+std::string OXDIAG::GETQUADRANTY(int row) const { return row == 0 ? "?" : std::to_string(GETPAGE(row, true)); }
+
+int OXDIAG::SLGETSKIPLINE(int row) const {
+    for (std::size_t j = 0; j < _XASKIPLINES.size(); ++j)
+        if (_XASKIPLINES[j] + static_cast<int>(j) == row) return static_cast<int>(j) + 1;
+    return 0;
+}
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::fieldAt(int row, int column) const {
+    if (row < 1 || column < 1 || row > static_cast<int>(fieldMatrix.size())) return nullptr;
+    const auto& cells = fieldMatrix[row - 1];
+    return column > static_cast<int>(cells.size()) ? nullptr : cells[column - 1];
+}
+
+int OXDIAG::GETSTARTINDEXFROMDATAROW(int row) const {
+    if (row < 1 || row > static_cast<int>(fieldMatrix.size())) return -1;
+    const auto& cells = fieldMatrix[row - 1];
+    for (int c = static_cast<int>(cells.size()); c >= 1; --c) {
+        if (!cells[c - 1] || !cells[c - 1]->ISUV()) continue;
+        return c + 1 <= static_cast<int>(cells.size()) && cells[c] ? c + 1 : -1;
+    }
+    return -1;
+}
+
+int OXDIAG::GETSTOPINDEXFROMDATAROW(int row) const {
+    if (row < 1 || row > static_cast<int>(fieldMatrix.size())) return -1;
+    const auto& cells = fieldMatrix[row - 1];
+    for (int c = static_cast<int>(cells.size()); c >= 1; --c) {
+        if (!cells[c - 1]) continue;
+        return cells[c - 1]->ISUV() ? -1 : c;
+    }
+    return -1;
+}
+
+bool OXDIAG::SLCALCPAGES() {
+    for (int i = 1; i <= static_cast<int>(fieldMatrix.size()); ++i) {
+        const int rows = static_cast<int>(fieldMatrix.size());
+        if (SLGETSKIPLINE(i + 1) == 0) continue;
+        if (i + 2 > rows) break;
+        const int start = GETSTARTINDEXFROMDATAROW(i);
+        const int stop = GETSTOPINDEXFROMDATAROW(i);
+        if (start == -1 || stop == -1) continue;
+        int n = 0;
+        int c = -1;
+        for (int k = 2; i + k <= rows; ++k) {
+            c = GETSTARTINDEXFROMDATAROW(i + k);
+            if (c != -1) {
+                n = i + k;
+                break;
+            }
+        }
+        if (n == 0 || GETSTOPINDEXFROMDATAROW(n) == -1) continue;
+        const auto last = fieldAt(i, stop);
+        const auto next = fieldAt(n, c);
+        if (!last || !next || !next->_XLVERTGET) continue;
+        last->_XLSTARTLOOP = false;
+        last->_XLLOOP = false;
+        last->_XLVERTLOOP = false;
+        for (int col = start; col < stop; ++col)
+            if (const auto f = fieldAt(i, col)) f->_XLLOOP = false;
+        (void)INSERTFIELD(i, stop + 1);
+        auto link = std::make_shared<OXDIAGFIELD>();
+        link->_XIROW = i;
+        link->_XICOL = stop + 1;
+        link->_XOCABLE = next->_XOCABLE;
+        link->_XLNOCABLETEXT = true;
+        link->_XCPAGELINKTO = GETQUADRANTPAGE(n) + "/" + GETQUADRANTX(c - 1) + "-" + GETQUADRANTY(n);
+        fieldMatrix[i - 1][stop] = link;
+        next->_XCPAGELINKFROM = GETQUADRANTPAGE(i) + "/" + GETQUADRANTX(stop + 1) + "-" + GETQUADRANTY(i);
+    }
+    return true;
+}
+
+std::shared_ptr<OXDIAGFIELD> OXDIAG::INSERTFIELD(int row, int column) {
+    if (row < 1 || column < 1) return nullptr;
+    if (static_cast<int>(fieldMatrix.size()) < row) fieldMatrix.resize(row);
+    auto& cells = fieldMatrix[row - 1];
+    if (static_cast<int>(cells.size()) < column) cells.resize(column);
+    auto& cell = cells[column - 1];
+    if (!cell) {
+        cell = std::make_shared<OXDIAGFIELD>();
+        cell->_XIROW = row;
+        cell->_XICOL = column;
+    }
+    return cell;
+}
+
+int OXDIAG::GETMINROWS() const { return static_cast<int>(fieldMatrix.size()); }
+
+int OXDIAG::GETMINCOLS() const {
+    int widest = 0;
+    for (const auto& cells : fieldMatrix) {
+        if (cells.empty() || !cells.back()) continue;
+        const int width = static_cast<int>(cells.size()) - (cells.back()->_XLLOOP ? 1 : 0);
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+bool OXDIAG::DIAGS2LB(gui::ListBox& list) {
+    list.clear();
+    rootChoices.clear();
+    if (!uvs || uvs->IHOWMANY() == 0) return false;
+    const OXDIAGUVPTR& first = uvs->_XAUVS.front();
+    if (first->_XOOBJECT) {
+        rootChoices.push_back(first->_XOOBJECT);
+        list.addItem(first->_XOOBJECT->cargo(2) + " <Root>", first->_XOOBJECT->GETUNIQUEHANDLE());
+    }
+    for (const auto& line : first->_XALINES) {
+        if (line->_XLUVCONNECTION) continue;
+        for (const auto& o : line->_XAOBJECTS) {
+            if (!o || o->cargo(2).empty() || !o->ISSUBDIAG()) continue;
+            rootChoices.push_back(o);
+            list.addItem(o->cargo(2), o->GETUNIQUEHANDLE());
+        }
+    }
+    if (list.itemCount() > 0) list.setCurrentItemNo(1);
+    return true;
+}
+
+OXDIAGOBJECTPTR OXDIAG::rootChoice(const std::string& handle) const {
+    for (const auto& o : rootChoices)
+        if (o->GETUNIQUEHANDLE() == handle) return o;
+    return nullptr;
+}
+
+bool OXDIAG::ATTRIBS2LB(gui::ListBox& list) const {
+    list.clear();
+    const std::pair<const char*, int> entries[] = {{"<ohne>", KATTRIBNONE},
+                                                   {"Raumbezeichnung", KATTRIBOB},
+                                                   {"Kurztext", KATTRIBDESCR},
+                                                   {"Kabelzug-Adresse", KATTRIBADR},
+                                                   {"Software-Adresse", KATTRIBSWADR},
+                                                   {"Verteiler-Bezeichnung", KATTRIBUVNAME},
+                                                   {"Anlagen- und Ortskennzeichnung", KATTRIBAOK}};
+    for (const auto& [text, constant] : entries) list.addItem(app::_T(text), std::to_string(constant));
+    return true;
+}
+
+bool OXDIAG::ISDETAILOBJECT(const OXDIAGOBJECTPTR& object) const {
+    return object && std::find(_XADETAILOBJECTS.begin(), _XADETAILOBJECTS.end(), object) != _XADETAILOBJECTS.end();
+}
+
+bool OXDIAG::ADDDETAILOBJECT(const OXDIAGOBJECTPTR& object) {
+    if (!object || ISDETAILOBJECT(object)) return false;
+    _XADETAILOBJECTS.push_back(object);
+    return true;
+}
+
+bool OXDIAG::ISDIRECTLINIKTARGET(const std::string& symbolNumber) const {
+    const std::string key = symbolKey(symbolNumber);
+    return std::find(_XADIRECTLINKTARGETS.begin(), _XADIRECTLINKTARGETS.end(), key) != _XADIRECTLINKTARGETS.end();
+}
+
+int OXDIAG::TRANSFORMLINEVAL(int row) const {
+    return row + static_cast<int>(std::count_if(_XASKIPLINES.begin(), _XASKIPLINES.end(), [&](int s) { return s <= row; }));
+}
+
+int OXDIAG::GETFIRSTPAGELINE(int page) const {
+    return page >= 2 && page - 1 <= static_cast<int>(_XASKIPLINES.size()) ? _XASKIPLINES[page - 2] : 0;
+}
+
+int OXDIAG::GETPAGELINES(int page) const {
+    int next = GETFIRSTPAGELINE(page + 1);
+    if (next == 0) next = static_cast<int>(fieldMatrix.size());
+    return next - GETFIRSTPAGELINE(page);
+}
+
+OXDIAG& OXDIAG::GETLINEMINMAX() {
+    lineMinRow = 0;
+    lineMaxRow = 0;
+    bool first = true;
+    if (uvs)
+        for (const auto& uv : uvs->_XAUVS) {
+            lineMinRow = first ? uv->_XIMINLINE : std::min(lineMinRow, uv->_XIMINLINE);
+            lineMaxRow = first ? uv->_XIMAXLINE : std::max(lineMaxRow, uv->_XIMAXLINE);
+            first = false;
+        }
+    return *this;
+}
+
+OXDIAGOBJECTPTR OXDIAG::SEEKOBJECT(const OXDIAGOBJECTPTR& object) {
+    if (!object) return nullptr;
+    const std::string handle = object->GETUNIQUEHANDLE();
+    for (const auto& o : _XAOBJECTS)
+        if (o && o->GETUNIQUEHANDLE() == handle) {
+            if (o->GETPROPVALUE(objects::OXI::KPROPCMLINK).empty()) _XLOBJECTHIT = true;
+            return o;
+        }
+    if (!object->GETPROPVALUE(objects::OXI::KPROPCMLINK).empty()) _XAOBJECTS.push_back(object);
+    return object;
+}
+
+}  // namespace tamo::boards::schematic
