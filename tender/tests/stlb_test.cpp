@@ -202,6 +202,9 @@ TEST_F(StlbBooks, SeekT1TriesOneThenTwoCharactersAndTheListTriesThreeTwoOne) {
     db->skip(1);
     EXPECT_EQ(db->recNo(), 12u) << "record order after the seek";
     EXPECT_FALSE(SEEKT1(*db, "666"));
+    EXPECT_FALSE(SEEKT1(*db, ""));
+    POSDATA none;
+    EXPECT_FALSE(GETSTLBPOSDATA(db.get(), "053", none)) << "a code without T1";
     common::StringArray codes, texts;
     RecNos recnos;
     ASSERT_TRUE(GETLBT1(*db, codes, recnos, texts));

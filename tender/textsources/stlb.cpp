@@ -207,6 +207,8 @@ std::string GETLBAUSGABEJAHR(app::OXDBSERVER& book) {
 
 bool SEEKT1(app::OXDBSERVER& book, const std::string& t1) {
     book.setOrder(1);
+    // A blank code names no T1 (it would land on the first blank row).
+    if (lbBlank(t1)) return false;
     bool found = book.seek(t1);
     if (!found) found = book.seek(lbPad(t1.substr(0, 1), 3));
     if (!found) found = book.seek(lbPad(t1.substr(0, 2), 3));
