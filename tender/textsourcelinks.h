@@ -1,50 +1,21 @@
 #pragma once
 // The text sources of bill-of-quantities positions as the editor uses them:
-// the position data of a code, text supplements and their memo, the ZVEH
-// catalogue (texts, time and price, options) and the outside catalogue text
-// library. The standard text books and the outside library come later; until
-// then their built-ins find nothing and the library is not usable.
+// the position data of a standard-text code, the ZVEH catalogue (texts, time
+// and price, options) and the outside catalogue text library. Until the text
+// books are installed their built-in finds nothing; the outside library is
+// not usable yet.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/strings.h"
+#include "tender/textsources/supplements.h"
 
 namespace tamo::app {
 class OXDBSERVER;
 }
 
 namespace tamo::tender {
-
-// One position as a source delivers it: code, unit, the supplement number of
-// every short-text line, the short-text lines, the same for the long text.
-struct POSDATA {
-    std::string code;
-    std::string unit;
-    common::StringArray ktKeys, kt, ltKeys, lt;
-};
-
-// A text supplement: its display line and its record (number, text part,
-// leading text, lines).
-struct TEXTSUPPLEMENT {
-    std::string display;
-    std::string key;     // 3 characters
-    std::string kind;    // "KT" short text, anything else long text
-    std::string prefix;
-    common::StringArray lines;
-};
-using TEXTSUPPLEMENTS = std::vector<TEXTSUPPLEMENT>;
-
-// The supplement written into a copy of the position data at the first line
-// of its number; with check, only where the line holds the first line.
-POSDATA TE2POSDATA(const POSDATA& data, const std::string& kind, const std::string& key, const std::string& prefix,
-                   const common::StringArray& lines, bool check = false);
-// The memo text of a supplement list (lines of 60 characters with CR LF).
-std::string TE2MEMO(const TEXTSUPPLEMENTS& list);
-// Writes the list's memo into the field of the current record.
-bool TE2DBF(app::OXDBSERVER& db, const TEXTSUPPLEMENTS& list, const std::string& field);
-// The supplement list of a memo; a block without its end line ends the memo.
-TEXTSUPPLEMENTS DBF2TE(const std::string& memo);
 
 // ---- ZVEH catalogue
 

@@ -293,6 +293,12 @@ void LVDIALOG::openCatalogues() {
     if (!s) return;
     const std::string dir = s->CSOFT2();
     app::OXDBSERVERPTR db;
+    if (std::filesystem::exists(lvdlgFile(dir, "STLB_INH.DBF")) &&
+        app::OPENDBSHARED(lvdlgFile(dir, "STLB_INH.DBF"),
+                          {{lvdlgFile(dir, "STLB_INH.NTX"),
+                            "LB + str(LEVEL1,5) + str(LEVEL2,5) + str(LEVEL3,5) + str(LEVEL4,5) + str(LEVEL5,5)"}},
+                          false, db))
+        stlbInhDb_ = std::move(db);
     if (ZVEHINSTALLED() &&
         app::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db))
         zvehDb_ = std::move(db);

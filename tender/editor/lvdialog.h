@@ -92,6 +92,8 @@ public:
     // The catalogue tables of the text sources; null when not there.
     app::OXDBSERVER* OZVEHDB() const { return zvehDb_.get(); }
     app::OXDBSERVER* OOXMATDB() const { return matDb_.get(); }
+    // The contents table of the standard text books (STLB_INH.DBF).
+    app::OXDBSERVER* OSTLBINHDB() const { return stlbInhDb_.get(); }
     // The binding of the outside catalogue text library.
     DBD& ODBD();
 
@@ -204,7 +206,7 @@ private:
     bool filling_ = false;
     std::vector<std::vector<Value>> copyGroups_;
     void openCatalogues();
-    std::unique_ptr<app::OXDBSERVER> zvehDb_, matDb_;
+    std::unique_ptr<app::OXDBSERVER> zvehDb_, matDb_, stlbInhDb_;
     std::unique_ptr<DBD> dbd_;
 };
 

@@ -147,6 +147,35 @@ TEST_F(Editor, OpensWithTreeColumnsAndPositions) {
     EXPECT_TRUE(large.savePng(editorPngDir() + "/LVWIN_1.png"));
 }
 
+TEST_F(Editor, OpensTheContentsTableOfTheTextBooksRebuildingItsIndex) {
+    fixture();
+    {
+        LVDIALOG d(nullptr);
+        EXPECT_EQ(d.OSTLBINHDB(), nullptr) << "no contents table installed";
+    }
+    const stdfs::path master = app::appObject()->CSOFT2();
+    stdfs::create_directories(master);
+    ASSERT_TRUE(data::CREATEDBF((master / "STLB_INH.DBF").string(),
+                                {{"LB", 'C', 5, 0}, {"LEVEL1", 'N', 5, 0}, {"LEVEL2", 'N', 5, 0},
+                                 {"LEVEL3", 'N', 5, 0}, {"LEVEL4", 'N', 5, 0}, {"LEVEL5", 'N', 5, 0},
+                                 {"DESCR", 'C', 60, 0}, {"T1VON", 'C', 3, 0}, {"T1BIS", 'C', 3, 0}}));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open((master / "STLB_INH.DBF").string(), dbf::Share::Exclusive));
+        for (const char* lb : {"054", "053"}) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString("LB", lb) && t.putString("DESCR", std::string("Buch ") + lb));
+            ASSERT_TRUE(t.commit());
+        }
+    }
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d.OSTLBINHDB(), nullptr);
+    EXPECT_TRUE(stdfs::exists(master / "STLB_INH.NTX"));
+    EXPECT_TRUE(d.OSTLBINHDB()->isShared());
+    ASSERT_TRUE(d.OSTLBINHDB()->seek("053"));
+    EXPECT_EQ(d.OSTLBINHDB()->getString("DESCR", true), "Buch 053");
+}
+
 TEST_F(Editor, SelectionEnablesCommands) {
     fixture();
     LVDIALOG d(nullptr);

@@ -34,6 +34,7 @@
 #include "raceways/oxtrdbdatagen.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
+#include "tender/textsources/stlb.h"
 
 namespace stdfs = std::filesystem;
 using tamo::dbf::FieldDef;
@@ -451,6 +452,69 @@ bool putChecked(Table& t, const FieldDef& f, const std::string& value) {
     return std::string(shown).size() <= static_cast<std::size_t>(f.length) && t.putNumber(f.name, number);
 }
 
+// The standard text books: stlb/lbNNN.tsv becomes the book LBNNN.DBF (in
+// the DOS code page, row pointers set) with its T1 index T1NNN.NTX, and
+// stlb/stlb_inh.tsv the contents table STLB_INH.DBF with its index.
+bool buildStandardTextBooks(const stdfs::path& src, const stdfs::path& dst) {
+    const stdfs::path dir = src / "stlb";
+    if (!stdfs::is_directory(dir)) return true;
+    std::error_code ec;
+    for (const auto& entry : stdfs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 9 || name.compare(0, 2, "lb") != 0 || name.compare(5, 4, ".tsv") != 0) continue;
+        const std::string number = name.substr(2, 3);
+        std::vector<Row> rows;
+        if (!readRows(entry.path(), 9, rows)) return false;
+        const std::string dbf = (dst / ("LB" + number + ".DBF")).string();
+        stdfs::remove(dbf, ec);
+        if (!tamo::tender::CHECK_LB(dbf)) {
+            std::fprintf(stderr, "mkmasterdata: cannot create %s\n", dbf.c_str());
+            return false;
+        }
+        tamo::app::OXDBSERVER t;
+        if (!t.open(dbf, tamo::dbf::Share::Exclusive)) return fail(t, dbf);
+        const char* fields[] = {"T1", "T2", "T3", "T4", "T5", "AE", "TEXT", "KNR", "KURZTEXT"};
+        for (const Row& r : rows) {
+            if (!t.appendBlank()) return fail(t, dbf);
+            for (std::size_t i = 0; i < 9; ++i)
+                if (!putChecked(t, t.field(t.fieldPos(fields[i])), r.fields[i])) {
+                    std::fprintf(stderr, "mkmasterdata: stlb/%s:%d: %s does not fit\n", name.c_str(), r.line,
+                                 fields[i]);
+                    return false;
+                }
+            if (!t.commit()) return fail(t, dbf);
+        }
+        if (!tamo::tender::LBDOSPOINTERS(t)) return fail(t, dbf);
+        if (!t.createIndex((dst / ("T1" + number + ".NTX")).string(), "T1")) return fail(t, dbf);
+        t.close();
+        std::printf("%s: %zu text rows\n", dbf.c_str(), rows.size());
+    }
+    if (!stdfs::exists(dir / "stlb_inh.tsv")) return true;
+    std::vector<Row> rows;
+    if (!readRows(dir / "stlb_inh.tsv", 9, rows)) return false;
+    const tamo::dbf::Structure s = {{"LB", 'C', 5, 0},     {"LEVEL1", 'N', 5, 0}, {"LEVEL2", 'N', 5, 0},
+                                    {"LEVEL3", 'N', 5, 0}, {"LEVEL4", 'N', 5, 0}, {"LEVEL5", 'N', 5, 0},
+                                    {"DESCR", 'C', 80, 0}, {"T1VON", 'C', 3, 0},  {"T1BIS", 'C', 3, 0}};
+    Table t;
+    const std::string dbf = (dst / "STLB_INH.DBF").string();
+    if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP850)) return fail(t, dbf);
+    for (const Row& r : rows) {
+        if (!t.appendBlank()) return fail(t, dbf);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (!putChecked(t, s[i], r.fields[i])) {
+                std::fprintf(stderr, "mkmasterdata: stlb/stlb_inh.tsv:%d: %s does not fit\n", r.line,
+                             s[i].name.c_str());
+                return false;
+            }
+        if (!t.commit()) return fail(t, dbf);
+    }
+    if (!t.createIndex((dst / "STLB_INH.NTX").string(),
+                       "LB + str(LEVEL1,5) + str(LEVEL2,5) + str(LEVEL3,5) + str(LEVEL4,5) + str(LEVEL5,5)"))
+        return fail(t, dbf);
+    t.close();
+    return true;
+}
+
 // The revision groups of the bill-of-quantities revisions (read only by the
 // program): ID, description, group type and token, one group a line.
 bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst) {
@@ -686,6 +750,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
+    if (!buildStandardTextBooks(src, dst)) return false;
     // The lighting calculation: LiTG tables and the settings of the exchange files.
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})
@@ -899,6 +964,10 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
                  t.putMemo("KURZTEXT", f[2]) && t.putString("DSPSTRING", tender::BUILDDSPSTRING(f[2], "", 80)) &&
                  t.putString("EINHEIT", f[3]) && t.putNumber("MENGE", std::atof(f[4].c_str())) &&
                  t.putNumber("EP", std::atof(f[5].c_str()));
+        } else if (f[0] == "MATCODE" && revision > 0) {
+            // The code of a text source for the position written last.
+            if (!openForAppend(t, revisionFile("KXLVPOS.DBF"))) return false;
+            ok = t.goBottom() && !t.eof() && t.putString("MATCODE", f[1]);
         } else {
             std::fprintf(stderr, "mkmasterdata: demo/lv.tsv:%d: unknown line or no revision yet\n", r.line);
             return false;
