@@ -57,7 +57,7 @@ double KXGAEBWRITER::exportAmount(double value) const { return KXROUNDPREIS(KXEU
 void KXGAEBWRITER::refuse(const std::string& record, const std::string& oz) const {
     std::string text = "Wert passt nicht in Satzart " + record;
     const std::string trimmed = common::trimSpaces(oz);
-    if (!trimmed.empty()) text += ", OZ " + input_.mask->OZINTERN2EXTERN(trimmed);
+    if (!trimmed.empty()) text += ", OZ " + common::trimSpaces(input_.mask->OZINTERN2EXTERN(trimmed));
     throw Refused{text + "."};
 }
 
