@@ -246,7 +246,8 @@ TEST_F(GaebExportRevision, GoldenFilesPerPhase) {
         const std::vector<std::string> lines = records(run.bytes);
         ASSERT_EQ(run.bytes.size(), lines.size() * 82) << phase;
         for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(lines[i].substr(74), common::LEAD0(static_cast<long long>(i + 1), 6)) << phase;
+            EXPECT_EQ(run.bytes.substr(i * 82 + 74, 8), common::LEAD0(static_cast<long long>(i + 1), 6) + "\r\n")
+                << phase;
     }
 }
 
