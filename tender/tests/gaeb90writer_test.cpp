@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 
@@ -248,6 +249,52 @@ TEST_F(GaebExportRevision, GoldenFilesPerPhase) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(run.bytes.substr(i * 82 + 74, 8), common::LEAD0(static_cast<long long>(i + 1), 6) + "\r\n")
                 << phase;
+    }
+}
+
+TEST_F(GaebExportRevision, GoldenBytesUnderDecimalCommaAndGermanLocale) {
+    goldenRevision();
+    num::setSeparators(',', '.');
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const Run run = exportRun("86");
+    num::setSeparators('.', 0);
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(run.result);
+    const auto expected = fs::readFile(std::string(TAMO_FIXTURES_DIR) + "/gaeb90/GAEBOUT_86.DAT");
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(run.bytes, *expected);
+}
+
+TEST_F(GaebExportRevision, OemFileHoldsCp850) {
+    goldenRevision();
+    const Run ansi = exportRun("81");
+    const Run oem = exportRun("81", [](GAEBOUTINPUT& in) { in.oem = true; });
+    ASSERT_TRUE(oem.result);
+    ASSERT_EQ(oem.bytes.size(), ansi.bytes.size());
+    EXPECT_NE(ansi.bytes.find("T\xFCrzarge"), std::string::npos);
+    EXPECT_NE(oem.bytes.find("T\x81rzarge"), std::string::npos);
+    // Read back through the OEM reader, the texts are the same.
+    GaebLineReader a(ansi.bytes, false), o(oem.bytes, true);
+    while (auto line = a.next()) EXPECT_EQ(o.next(), line);
+}
+
+TEST_F(GaebExportRevision, GoldenTotalsReadBack) {
+    // The position totals of records 22 and 23 add up to the net total of record 99.
+    for (const std::string phase : {"82", "84", "86"}) {
+        const auto bytes = fs::readFile(std::string(TAMO_FIXTURES_DIR) + "/gaeb90/GAEBOUT_" + phase + ".DAT");
+        ASSERT_TRUE(bytes);
+        double sum = 0, net = -1, factor = 0, amount = 0;
+        for (const std::string& line : records(*bytes)) {
+            std::string oz;
+            double ep = 0, total = 0, f = 0;
+            if (GETKXGAEBSA(line) == "22" && GETKXGAEBSA22(line, oz, ep, total)) sum += total;
+            if (GETKXGAEBSA(line) == "23" && GETKXGAEBSA23(line, oz, ep, total, f)) sum += total;
+            if (GETKXGAEBSA(line) == "99") {
+                ASSERT_TRUE(GETKXGAEBSA99(line, net, factor, amount));
+            }
+        }
+        EXPECT_NEAR(sum, 190.5, 1e-9) << phase;
+        EXPECT_NEAR(net, 190.5, 1e-9) << phase;
     }
 }
 
