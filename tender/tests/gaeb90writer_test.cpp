@@ -505,3 +505,23 @@ TEST_F(GaebExportRevision, QuantityBeyondItsFieldIsRefused) {
     EXPECT_EQ(owner.errors[0],
               "Wert passt nicht in Satzart 21, OZ " + common::trimSpaces(mask.OZINTERN2EXTERN("01010010")) + ".");
 }
+
+TEST_F(GaebExportRevision, ClauseBlocksAtTheEdges) {
+    // A clause row with an empty long text gives its T0 alone; T9 still closes.
+    rows({{.oz = "V1000010"}, {.oz = "01010010", .ep = 1}});
+    measured({{"01010010", "", 1}});
+    titleRows({{"01", "Rohbau"}, {"0101", "Mauerwerk"}});
+    const auto withClause = records(exportRun("81").bytes);
+    ASSERT_GE(withClause.size(), 3u);
+    EXPECT_EQ(GETKXGAEBSA(withClause[0]) + GETKXGAEBSA(withClause[1]) + GETKXGAEBSA(withClause[2]), "T0T900");
+    EXPECT_EQ(GETKXGAEBSA(withClause.back()), "99");  // no "V2" rows: no closing block
+}
+
+TEST_F(GaebExportRevision, WithoutClausesTheFileStartsWithRecord00) {
+    rows({{.oz = "01010010", .ep = 1}});
+    measured({{"01010010", "", 1}});
+    titleRows({{"01", "Rohbau"}, {"0101", "Mauerwerk"}});
+    const auto lines = records(exportRun("83").bytes);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(GETKXGAEBSA(lines[0]) + lines[0].substr(74), "00000001");
+}
