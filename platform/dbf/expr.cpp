@@ -1,3 +1,4 @@
+#include <charconv>
 #include "platform/dbf/expr.h"
 
 #include <algorithm>
@@ -80,9 +81,23 @@ double parseNumber(const char* p, int len) {
     }
     buf[n] = 0;
     if (n == 0) return 0;
-    char* end = nullptr;
-    double v = std::strtod(buf, &end);
-    if (end != buf + n) return 0;
+    std::size_t end = 0;
+    double v = parseDecimal(std::string_view(buf, static_cast<std::size_t>(n)), &end);
+    if (end != static_cast<std::size_t>(n)) return 0;
+    return v;
+}
+
+double parseDecimal(std::string_view text, std::size_t* end) {
+    // from_chars ignores the locale (strtod would read "," as the point under
+    // a German machine locale) but takes no "+".
+    std::size_t skip = !text.empty() && text[0] == '+' ? 1 : 0;
+    double v = 0;
+    const auto r = std::from_chars(text.data() + skip, text.data() + text.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc()) {
+        if (end) *end = 0;
+        return 0;
+    }
+    if (end) *end = static_cast<std::size_t>(r.ptr - text.data());
     return v;
 }
 
@@ -486,7 +501,7 @@ private:
             auto dot = num.find('.');
             int dec = dot == std::string::npos ? 0 : static_cast<int>(num.size() - dot - 1);
             auto n = make(Op::Num, 'N', 10, dec);
-            n->v.n = std::strtod(num.c_str(), nullptr);
+            n->v.n = parseDecimal(num);
             return n;
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {

@@ -51,5 +51,8 @@ void numericKey(double value, int width, int decimals, std::string& out);
 void formatNumber(double value, int width, int decimals, std::string& out);
 // Numeric field text to a number; invalid text gives 0.
 double parseNumber(const char* p, int len);
+// Digits with an optional sign and a "." as decimal point to a number,
+// whatever the machine's locale; `end` (when given) gets the characters read.
+double parseDecimal(std::string_view text, std::size_t* end = nullptr);
 
 }  // namespace tamo::dbf::detail

@@ -173,7 +173,7 @@ std::string numericKeyText(std::string_view key, int decimals) {
         else if (neg) num += static_cast<char>('0' + (0x2C - c));
         else num += c;
     }
-    double v = std::strtod(num.c_str(), nullptr);
+    double v = detail::parseDecimal(num);
     std::string out;
     detail::formatNumber(v, 40, decimals, out);
     auto b = out.find_first_not_of(' ');

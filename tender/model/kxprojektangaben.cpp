@@ -7,6 +7,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "common/findfile.h"
@@ -29,8 +30,8 @@ bool ukEdition() {
 
 // The first number at the start of a text (VAL): a text that is none gives 0.
 double leadingNumber(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
-    return std::strtod(t.c_str(), nullptr);
+    // num::val, not strtod: the machine's locale must not change the point.
+    return num::val(common::trimSpaces(text));
 }
 
 std::string numberText(double value, int width, int decimals) {
