@@ -68,6 +68,7 @@
 #include "tender/editor/lvseek.h"
 #include "tender/revisions/kxavagwdlg.h"
 #include "tender/revisions/kxrevs.h"
+#include "tender/revisions/kxmandlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -492,6 +493,8 @@ ProgramRun::Outcome ProgramRun::start() {
     boards::installPanelSchedules();
     // The revision list and groups of the tendering model; it keeps the search above.
     tender::revisions::installRevisionList();
+    // The revision manager (service 803, the base button of the materials tab) in place of its notice.
+    tender::revisions::installRevisionManager();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.
