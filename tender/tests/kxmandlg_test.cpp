@@ -335,6 +335,9 @@ TEST_F(RevManager, NewRevisionGetsThePagesGroupType) {
     EXPECT_EQ(stored(1, "GTYPE"), "3");
     EXPECT_EQ(stored(1, "RNR"), "R-17");
     EXPECT_EQ(selected(2), (std::vector<std::string>{"1"}));
+    d.PBOK();
+    EXPECT_EQ(d._XSIBASELV, 1);
+    EXPECT_EQ(d._XCBASELVDESCR, "Rechnung 1");
 }
 
 // ---------------------------------------------------------------- new and delete
