@@ -460,6 +460,8 @@ TEST_F(RevManager, PropertiesChangeTheRevisionAndKeepTheMetalQuotes) {
         ASSERT_TRUE(t.goTo(2));
         ASSERT_TRUE(t.rlock());
         EXPECT_TRUE(t.putNumber("CU", 123.5));
+        EXPECT_TRUE(t.putNumber("AL", 45.25));
+        EXPECT_TRUE(t.putNumber("PB", 6.75));
         EXPECT_TRUE(t.commit());
         t.unlock();
     }
@@ -473,6 +475,8 @@ TEST_F(RevManager, PropertiesChangeTheRevisionAndKeepTheMetalQuotes) {
     EXPECT_EQ(stored(2, "DESCR"), "Aa zuerst");
     EXPECT_EQ(stored(2, "AUFM_NR"), "9");
     EXPECT_EQ(stored(2, "CU"), "123.50");
+    EXPECT_EQ(stored(2, "AL"), "45.25");
+    EXPECT_EQ(stored(2, "PB"), "6.75");
     EXPECT_EQ(selected(2), (std::vector<std::string>{"2"}));
 }
 
