@@ -14,6 +14,7 @@
 #include "app/oopendbf.h"
 #include "app/oxlv.h"
 #include "app/oysetup.h"
+#include "common/numtext.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/dbf/dbf.h"
@@ -449,6 +450,20 @@ TEST_F(RevManager, PropertiesResultsPerGroupType) {
         EXPECT_EQ(p._XCINDEX, " I1 ");
         EXPECT_DOUBLE_EQ(p._XFUST, 7.5);
     }
+}
+
+// The VAT is shown, checked and read with the program's decimal separator.
+TEST_F(RevManager, PropertiesVatFollowsTheDecimalSeparator) {
+    revision(1, "A");
+    KXMANDIALOG& d = open(false, 1);
+    num::setSeparators(',', '.');
+    KXMANPROPDIALOG p(d, 1, false, "A", 0, "", 19, "");
+    EXPECT_EQ(p.control("SLEUST")->caption(), "19,00");
+    p.control("SLEUST")->setCaption("7,5");
+    p.PBOK();
+    num::setSeparators('.', 0);
+    ASSERT_EQ(p._XSIRC, 0);
+    EXPECT_DOUBLE_EQ(p._XFUST, 7.5);
 }
 
 TEST_F(RevManager, PropertiesChangeTheRevisionAndKeepTheMetalQuotes) {
