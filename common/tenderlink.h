@@ -11,5 +11,11 @@ void setCurrentRevisionNumber(int revision);
 // Its description, set with it when the base is chosen.
 const std::string& currentRevisionDescription();
 void setCurrentRevisionDescription(const std::string& description);
+// Its group type (0 = none) and take-off number, set when a revision is opened
+// in the revision manager.
+int currentRevisionGroupType();
+void setCurrentRevisionGroupType(int groupType);
+int currentRevisionTakeOffNumber();
+void setCurrentRevisionTakeOffNumber(int takeOffNumber);
 
 }  // namespace tamo::common

@@ -378,6 +378,8 @@ bool LVBROWSEREVENT() {
 bool OXLVEVENT(WindowHandle owner, bool skipPositionCheck) {
     if (!CHECKBASELV(skipPositionCheck)) return false;
     if (LVLINKGETBASELV() <= 0) return false;
+    // The editor reports on the report group 1, kept as the current revision's group type.
+    common::setCurrentRevisionGroupType(1);
     const auto outcome = showLaterDialog("LVDIALOG", owner ? owner : mainHandle(),
                                          {Value("Kalkumax RE-Zerizivud")});
     return outcome && outcome->status != -1;

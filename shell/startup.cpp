@@ -69,6 +69,7 @@
 #include "tender/revisions/kxavagwdlg.h"
 #include "tender/revisions/kxrevs.h"
 #include "tender/textsources/stlb.h"
+#include "tender/revisions/kxmandlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -496,6 +497,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // The standard text books behind the position page's standard-text codes
     // in place of the built-in that finds none.
     tender::installStandardTextBooks();
+    // The revision manager (service 803, the base button of the materials tab) in place of its notice.
+    tender::revisions::installRevisionManager();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

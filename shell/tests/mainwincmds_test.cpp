@@ -111,11 +111,15 @@ TEST_F(MainWindowCommands, EmptyBaseLvOpensImportsButNotTheBrowser) {
     baseLv("5");
     positions(5, 0);
     // The imports skip the position check and reach their dialog (not yet in the program).
+    common::setCurrentRevisionGroupType(0);
     for (const char* cmd : {"LVGAEBINEVENT", "LVIMPORTEVENT", "LVEXCELIMPORTEVENT", "OXLVEVENT"}) {
         gt::queueAnswer(tamo::gui::IDOK);
         runMainWindowCommand(cmd);
         EXPECT_EQ(lastBox(), kNotice) << cmd;
     }
+    // The editor reports on group 1.
+    EXPECT_EQ(common::currentRevisionGroupType(), 1);
+    common::setCurrentRevisionGroupType(0);
     gt::queueAnswer(tamo::gui::IDOK);
     EXPECT_FALSE(runMainWindowCommand("LVBROWSEREVENT"));
     EXPECT_EQ(lastBox(), "Basis-LV enthält keine Positionen.");

@@ -32,4 +32,10 @@ bool KXMINUTES2MINH(double minutes, long& hours, double& rest) {
     return true;
 }
 
+bool KXHOURS2MINH(double hours, long& wholeHours, double& minutes) {
+    wholeHours = static_cast<long>(hours);
+    minutes = (hours - static_cast<double>(wholeHours)) * 60.0;
+    return true;
+}
+
 }  // namespace tamo::tender

@@ -20,5 +20,8 @@ double KXEURO(double amount, const KXPROJEKTANGABEN& pa);
 double KXEUROCUR2BASECUR(double amount, const KXPROJEKTANGABEN& pa, const std::string& currency);
 // Minutes split into whole hours and the remaining minutes (modulo 60).
 bool KXMINUTES2MINH(double minutes, long& hours, double& rest);
+// Decimal hours split into whole hours (cut towards zero) and the minutes of
+// the fraction (not rounded).
+bool KXHOURS2MINH(double hours, long& wholeHours, double& minutes);
 
 }  // namespace tamo::tender

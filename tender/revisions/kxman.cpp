@@ -118,7 +118,8 @@ void KXMANTABDIALOG::LISTVIEWITEMCHANGED() { owner_._XOLASTCONTROL = list_; }
 void KXMANTABDIALOG::DISPATCHLVS(const std::string&) {
     gui::ListView* last = owner_._XOLASTCONTROL;
     const auto* page = last ? dynamic_cast<const KXMANTABDIALOG*>(last->owner()) : nullptr;
-    if (page) owner_.MODECONTROLS(page->SIMODE());
+    // Before any list reported a selection the page speaks for itself.
+    owner_.MODECONTROLS(page ? page->SIMODE() : groupType_);
 }
 
 void KXMANTABDIALOG::LISTVIEWCOLUMNCLICK(int columnNo) {

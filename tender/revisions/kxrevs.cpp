@@ -333,6 +333,16 @@ bool KXREVS::LOCKREV() {
     std::string station;
     if (!data::GETSTATIONID(station)) return false;
     if (!db_->LOCKREC(db_->getString("DESCR", true))) return false;
+    // The mark is read again under the lock: another workstation may have
+    // opened the revision since the list was loaded.
+    if (!db_->getString("LOCKEDBY", true).empty()) {
+        KXREVENTRY now(kRevEntrySize);
+        now[kRevDescr - 1] = Value(db_->getString("DESCR", true));
+        now[kRevLockedBy - 1] = Value(db_->getString("LOCKEDBY", true));
+        db_->unlock();
+        (void)KXCHECKLOCK(owner_, now);
+        return false;
+    }
     const bool ok = db_->putString("LOCKEDBY", common::trimSpaces(station)) &&
                     db_->putString("LABY", app::applicationTag()) && db_->putDate("LADATE", Date::today().dtos()) &&
                     db_->putString("LATIME", kxrevs_impl::revisionTimeText()) && db_->commit();

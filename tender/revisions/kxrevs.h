@@ -98,7 +98,9 @@ public:
     // record is gone, its lock is declined or a value does not fit.
     bool CHANGEREV(int position, const std::string& description, int takeOffNumber, const std::string& index,
                    double vatRate, const RevChanges& more = {});
-    // Marks the table's current record as opened and held by this workstation.
+    // Marks the table's current record as opened and held by this workstation;
+    // FALSE, nothing written, when a workstation holds it already (the holder
+    // is told) or its lock is declined.
     bool LOCKREV();
     // Deletes the revision and its files; FALSE when it is held open (the
     // holder is told), its record is gone or its lock is declined.

@@ -355,6 +355,10 @@ TEST_F(GroupPage, RefillAfterAChangeKeepsTheRevisionAndTheOrder) {
 // that list's group type.
 TEST_F(GroupPage, SelectionChangesReachTheOwner) {
     EXPECT_EQ(host->_XOLASTCONTROL, nullptr);
+    // Before any list reported a selection the page passes its own group type.
+    page->DISPATCHLVS("ODCLVGROUP");
+    EXPECT_EQ(host->modeCalls, (std::vector<int>{1}));
+    host->modeCalls.clear();
     auto* tw = static_cast<QTreeWidget*>(pageTwo->ODCLVGROUP().widget());
     tw->setCurrentItem(tw->topLevelItem(0));
     EXPECT_EQ(host->_XOLASTCONTROL, &pageTwo->ODCLVGROUP());
