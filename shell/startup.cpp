@@ -118,6 +118,7 @@
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
+#include "results/output/oxreportsdialog.h"
 
 namespace tamo::app {
 
@@ -497,6 +498,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // and its attach mode reading the copied cells as the explorer does.
     app::installDesktopPrinterSetup();
     classification::installSpreadsheetAttachReader();
+    // The output dialog of the result manager's lists in place of the notice.
+    results::installReportsDialog();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

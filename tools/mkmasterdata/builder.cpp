@@ -59,7 +59,8 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-bool readRows(const stdfs::path& file, std::size_t columns, std::vector<Row>& rows) {
+// `optional` more fields may follow the required ones; missing ones read empty.
+bool readRows(const stdfs::path& file, std::size_t columns, std::vector<Row>& rows, std::size_t optional = 0) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "mkmasterdata: cannot read %s\n", file.c_str());
@@ -77,11 +78,12 @@ bool readRows(const stdfs::path& file, std::size_t columns, std::vector<Row>& ro
         std::string f;
         while (std::getline(ss, f, '\t')) r.fields.push_back(unescape(f));
         if (!line.empty() && line.back() == '\t') r.fields.emplace_back();
-        if (r.fields.size() != columns || !tamo::cp::isValidUtf8(line)) {
+        if (r.fields.size() < columns || r.fields.size() > columns + optional || !tamo::cp::isValidUtf8(line)) {
             std::fprintf(stderr, "mkmasterdata: %s:%d: expected %zu TAB-separated UTF-8 fields\n", file.c_str(), n,
                          columns);
             return false;
         }
+        r.fields.resize(columns + optional);
         rows.push_back(std::move(r));
     }
     return true;
@@ -271,7 +273,8 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
 bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "oxreps.tsv")) return true;
     std::vector<Row> rows;
-    if (!readRows(src / "oxreps.tsv", 7, rows)) return false;
+    // An eighth column, the autoform flags, is optional.
+    if (!readRows(src / "oxreps.tsv", 7, rows, 1)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
     Table t;
@@ -281,7 +284,7 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
         if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
             !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("TYPES", r.fields[4]) ||
-            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.commit())
+            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.putString("AUTOFORM", r.fields[7]) || !t.commit())
             return fail(t, dbf);
     }
     t.close();
