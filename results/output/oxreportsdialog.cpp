@@ -93,7 +93,10 @@ OXREPORTSDIALOG::OXREPORTSDIALOG(OXREPORTSOWNER& owner, long group)
     if (const data::OXREPORTS* reports = owner_.OREPORTS()) reports->REPS2LISTBOX(group_, 1, list);
     // With an empty list there is no report to hand on.
     control("PBOK")->setEnabled(list.itemCount() > 0);
-    _XOPROJECTDATA = tender::KXPROJEKTANGABEN(app::projectFile(tender::GETKXSET()));
+    // A project without its settings table has no description for the
+    // header; that is no reason to ask the user to retry.
+    const std::string settings = app::projectFile(tender::GETKXSET());
+    if (fs::fileExists(settings)) _XOPROJECTDATA = tender::KXPROJEKTANGABEN(settings);
 }
 
 OXREPORTSDIALOG::~OXREPORTSDIALOG() = default;
@@ -268,11 +271,11 @@ bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (db->deleted()) continue;
         objects::OXIOBJECT record;
-        (void)record.READFROMOBJECTDATA(db->getString("UDA"));
+        (void)record.READFROMOBJECTDATA(db->getMemo("UDA"));
         (void)recordList.READFROMOBJECT(record, true);
         if (!report.INFILTER(recordList.GETSETNAME())) continue;
         objects::OXIOBJECT element;
-        (void)element.READFROMOBJECTDATA(db->getString("OBJ"));
+        (void)element.READFROMOBJECTDATA(db->getMemo("OBJ"));
         (void)GETELMUDAS(element, elementList);
         if (!report.INFILTERELM(elementList.GETSETNAME())) continue;
 
