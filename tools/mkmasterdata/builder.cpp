@@ -358,7 +358,8 @@ bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
-// The Excel templates: each an empty workbook with its texts and page header.
+// The Excel templates: each an empty workbook with its texts and page header;
+// a SHEET row starts a further sheet (a copy of the first, emptied).
 bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
     std::vector<Row> rows;
     if (!readRows(src / "xlsxtemplates.tsv", 4, rows)) return false;
@@ -376,6 +377,17 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
             if (r.fields[0] != file) continue;
             if (r.fields[1] == "HEADER") {
                 wb.setHeader(r.fields[2]);
+                continue;
+            }
+            // A further sheet of that name; the cells after it go there.
+            if (r.fields[1] == "SHEET") {
+                const int sheet = wb.copySheet(1, r.fields[2]);
+                if (sheet == 0 || !wb.selectSheet(sheet)) {
+                    std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: no sheet \"%s\"\n", r.line,
+                                 r.fields[2].c_str());
+                    return false;
+                }
+                wb.clearRange(1, "Z", 100);
                 continue;
             }
             const std::string& ref = r.fields[1];
