@@ -1,6 +1,7 @@
 #include "data/oxreports.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "app/translator.h"
@@ -26,12 +27,12 @@ std::vector<long> parseTypes(const std::string& text) {
     return out;
 }
 
-// "1=A;2=B;12=AC"
+// "1=A;2=B;12=AC" (entries separated by ";" or ",")
 std::vector<std::pair<long, std::string>> parseColumns(const std::string& text) {
     std::vector<std::pair<long, std::string>> out;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find(';', start);
+        std::size_t end = text.find_first_of(";,", start);
         if (end == std::string::npos) end = text.size();
         const std::string item = common::trimSpaces(text.substr(start, end - start));
         const std::size_t eq = item.find('=');
@@ -43,27 +44,100 @@ std::vector<std::pair<long, std::string>> parseColumns(const std::string& text) 
     return out;
 }
 
-}  // namespace
-
-std::string OYREPORT::GETCOL(long fieldId) const {
-    for (const auto& [id, col] : columns)
+std::string columnOf(const std::vector<std::pair<long, std::string>>& list, long fieldId) {
+    for (const auto& [id, col] : list)
         if (id == fieldId) return col;
     return {};
+}
+
+bool setListed(const std::vector<std::string>& filter, const std::string& setName) {
+    if (filter.empty()) return true;
+    std::string name = common::trimSpaces(setName);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::find(filter.begin(), filter.end(), name) != filter.end();
+}
+
+// Whether the open table has the field (older tables lack the later ones).
+bool hasField(app::OXDBSERVER& db, const char* name) { return db.fieldPosOf(name) > 0; }
+
+}  // namespace
+
+std::string OYREPORT::GETCOL(long fieldId) const { return columnOf(columns, fieldId); }
+std::string OYREPORT::GETSCOL(long fieldId) const { return columnOf(scolumns, fieldId); }
+std::string OYREPORT::GETNCOL(long fieldId) const { return columnOf(ncolumns, fieldId); }
+
+bool OYREPORT::INFILTER(const std::string& setName) const { return setListed(_XAFILTER, setName); }
+bool OYREPORT::INFILTERELM(const std::string& setName) const { return setListed(_XAFILTERELM, setName); }
+
+void OYREPORT::setAutoForm(const std::string& text) {
+    _XAAUTOFORM = {text.size() > 0 ? text.substr(0, 1) : std::string(),
+                   text.size() > 2 ? text.substr(2, 1) : std::string()};
+    if (_XAAUTOFORM[0] == " ") _XAAUTOFORM[0].clear();
+    if (_XAAUTOFORM[1] == " ") _XAAUTOFORM[1].clear();
 }
 
 bool OYREPORT::hasType(long type) const {
     return std::find(_XAGTYPES.begin(), _XAGTYPES.end(), type) != _XAGTYPES.end();
 }
 
+namespace {
+
+struct DefaultWorkbook {
+    long id;
+    const char* name;  // without ".XLS"
+    bool translated;
+};
+
+// The default output workbook of each report id that has one.
+constexpr DefaultWorkbook kDefaultWorkbooks[] = {
+    {1, "Kabelzugliste", true},
+    {2, "Kabelaufmass", true},
+    {3, "Zeichnungsliste", true},
+    {5, "AFL", true},
+    {6, "Stueckliste", true},
+    {7, "Steigetrassen", true},
+    {8, "Kabelaufmass", true},
+    {9, "Geraeteliste", true},
+    {10, "ACCES-Schnittstelle NRW", true},
+    {11, "Zeichnungsliste", true},
+    {12, "Kabelaufmass", true},
+    {13, "Kabelaufmass", true},
+    {14, "Massenermittlung", true},
+    {20, "Zeichnungsliste", true},
+    {21, "Zeichnungsliste-Historie", true},
+    {22, "Zeichnungs-Ein-Ausgang", true},
+    {23, "Geraeteliste-Extern", true},
+    {24, "Kabelzugliste-Extern", true},
+    {25, "Zentralen-Bestueckung", true},
+    {26, "Board Schedule L_P", true},
+    {27, "Board Schedule L_P", true},
+    {28, "Raumbuch", true},
+    {29, "Raumbuch kumuliert", true},
+    {30, "Raumbuch nach Strkr", true},
+    {31, "J8Extract", false},
+    {33, "J8Extract_Int", false},
+    {34, "Board Schedule L_P H", true},
+    {35, "Board Schedule L_P H", true},
+    {37, "J8AFC", false},
+    {39, "J8_ASSET_REQUEST", false},
+    {40, "Stueckliste_Sym", true},
+    {41, "J8Extract_E90", false},
+    {44, "Energy Analysis", false},
+    {52, "LumSchedule", false},
+};
+
+}  // namespace
+
 std::string OXREPORT::XLSFILENAME() const {
-    std::string name;
-    switch (_XIRID) {
-        case 20: name = "Zeichnungsliste"; break;
-        case 21: name = "Zeichnungsliste-Historie"; break;
-        case 22: name = "Zeichnungs-Ein-Ausgang"; break;
-        default: return {};
+    if (_XLUDA) {
+        const std::size_t slash = _XCFNAME.find_last_of("/\\");
+        return slash == std::string::npos ? _XCFNAME : _XCFNAME.substr(slash + 1);
     }
-    return app::_L(app::_T(name)) + ".xlsx";
+    for (const auto& w : kDefaultWorkbooks) {
+        if (w.id != _XIRID) continue;
+        return (w.translated ? app::_L(app::_T(w.name)) : std::string(w.name)) + ".xlsx";
+    }
+    return {};
 }
 
 OXREPORTS::OXREPORTS(const std::string& tablePath) {
@@ -81,7 +155,20 @@ OXREPORTS::OXREPORTS(const std::string& tablePath) {
         r->_XCFNAME = db->getString("FNAME", true);
         r->_XAGTYPES = parseTypes(db->getString("TYPES", true));
         r->_XISTARTROW = static_cast<long>(db->getNumber("STARTROW"));
-        r->columns = parseColumns(db->getString("COLS", true));
+        for (const auto& [id, col] : parseColumns(db->getString("COLS", true))) {
+            if (id < 0) {
+                OYREPORTFIELD f;
+                f._XCCOL = col;
+                f._XIFIELD = -id;
+                r->_XAPROPFIELDS.push_back(f);
+            } else {
+                r->columns.emplace_back(id, col);
+            }
+        }
+        if (hasField(*db, "SCOLS")) r->scolumns = parseColumns(db->getString("SCOLS", true));
+        if (hasField(*db, "NCOLS")) r->ncolumns = parseColumns(db->getString("NCOLS", true));
+        if (hasField(*db, "AUTOFORM")) r->setAutoForm(db->getString("AUTOFORM"));
+        if (hasField(*db, "POSSKIP")) r->_XSIPOSSKIP = static_cast<int>(db->getNumber("POSSKIP"));
         reports.push_back(std::move(r));
     }
     app::CLOSEDB(db.get());
@@ -106,6 +193,12 @@ void OXREPORTS::REPS2LISTBOX(long group, long type, gui::ComboBox& list) const {
     if (list.itemCount() > 0) list.setCurrentItemNo(1);
 }
 
+void OXREPORTS::REPS2LISTBOX(long group, long type, gui::ListBox& list) const {
+    list.clear();
+    for (const auto& r : ofGroup(group, type)) list.addItem(r->_XCRDESCR, std::to_string(r->_XIRID));
+    if (list.itemCount() > 0) list.setCurrentItemNo(1);
+}
+
 OXREPORTPTR OXREPORTS::fromListValue(const std::string& value) const {
     if (value.empty()) return nullptr;
     return byId(std::strtol(value.c_str(), nullptr, 10));
@@ -115,6 +208,7 @@ const std::vector<ReportField>& reportTableLayout() {
     static const std::vector<ReportField> layout = {
         {"RID", 'N', 6, 0},      {"RGROUP", 'N', 6, 0}, {"RDESCR", 'C', 80, 0}, {"FNAME", 'C', 80, 0},
         {"TYPES", 'C', 40, 0},   {"STARTROW", 'N', 6, 0}, {"COLS", 'C', 254, 0},
+        {"SCOLS", 'C', 254, 0},  {"NCOLS", 'C', 254, 0}, {"AUTOFORM", 'C', 3, 0}, {"POSSKIP", 'N', 3, 0},
     };
     return layout;
 }

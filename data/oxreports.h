@@ -9,9 +9,22 @@
 
 namespace tamo::gui {
 class ComboBox;
+class ListBox;
 }
 
 namespace tamo::data {
+
+// One column of a definition: column letters with the field id written
+// there, or with the attribute (and its format, alignment, weight) or the
+// property id shown there.
+struct OYREPORTFIELD {
+    std::string _XCCOL;
+    long _XIFIELD = 0;
+    std::string _XCUDA;
+    std::string _XCUDAFORMAT;  // "N": a number
+    std::string _XCUDAALIGN;   // "R": right-aligned
+    std::string _XCUDABOLD;    // "1": bold
+};
 
 class OYREPORT {
 public:
@@ -21,17 +34,52 @@ public:
     std::string _XCFNAME;          // template workbook, relative to the master-data folder
     std::vector<long> _XAGTYPES;   // output types this definition serves
     long _XISTARTROW = 1;
-    std::vector<std::pair<long, std::string>> columns;  // field id -> column letters
+    std::vector<std::pair<long, std::string>> columns;   // field id -> column letters
+    std::vector<std::pair<long, std::string>> scolumns;  // the second column list
+    std::vector<std::pair<long, std::string>> ncolumns;  // the third column list
+    // Property columns: the entries given with a negative field id, the id
+    // kept positive (the property shown there).
+    std::vector<OYREPORTFIELD> _XAPROPFIELDS;
+    // Attribute columns of the record's own and of its element's attributes.
+    std::vector<OYREPORTFIELD> _XAUDAS;
+    std::vector<OYREPORTFIELD> _XAUDASELM;
+    // Attribute-set names (upper case) of the records and elements listed;
+    // empty: all.
+    std::vector<std::string> _XAFILTER;
+    std::vector<std::string> _XAFILTERELM;
+    // A configured list of attribute columns: its workbook bears the
+    // template's own name.
+    bool _XLUDA = false;
+    // Characters 1 and 3 of AUTOFORM; a first one that is not blank asks for
+    // the sheet to be fitted.
+    std::vector<std::string> _XAAUTOFORM{std::string(), std::string()};
+    long _XIIMAGESIZE = 30;       // picture size in points
+    double _XFMINROWHEIGHT = 0;   // minimum height of written rows
+    int _XSIPOSSKIP = 0;          // rows left after a group
 
     virtual ~OYREPORT() = default;
     // The column letters of a field id, empty when the report has no column for it.
     std::string GETCOL(long fieldId) const;
+    // The same in the second and the third column list.
+    std::string GETSCOL(long fieldId) const;
+    std::string GETNCOL(long fieldId) const;
     bool hasType(long type) const;
+    // Whether a record (or element) of that attribute set is listed: always
+    // without a filter, else when the set name, upper-cased, is one of it.
+    bool INFILTER(const std::string& setName) const;
+    bool INFILTERELM(const std::string& setName) const;
+    // Whether the sheet is to be fitted at the end.
+    bool autoForm() const { return !_XAAUTOFORM.empty() && !_XAAUTOFORM[0].empty() && _XAAUTOFORM[0] != " "; }
+    // Takes the AUTOFORM text: its characters 1 and 3.
+    void setAutoForm(const std::string& text);
 };
 
 class OXREPORT : public OYREPORT {
 public:
-    // The target workbook name by report id, translated into the data language.
+    // The output workbook name (without folder) by report id: translated
+    // into the data language unless the name is kept in every edition; the
+    // template's own name for a configured attribute list; empty for an id
+    // without a workbook. ".XLS" names are written as ".xlsx".
     std::string XLSFILENAME() const;
 };
 
@@ -52,6 +100,7 @@ public:
     // group whose type list holds the type, in table order, each with its
     // report id as value; the first is selected.
     void REPS2LISTBOX(long group, long type, gui::ComboBox& list) const;
+    void REPS2LISTBOX(long group, long type, gui::ListBox& list) const;
     // The definition a list item of REPS2LISTBOX stands for.
     OXREPORTPTR fromListValue(const std::string& value) const;
 };

@@ -489,9 +489,15 @@ void OXMDIALOG::PBSTKL(bool luminairesOnly) {
         return;
     }
     // The lock holds while the report dialog reads the drawings' table.
-    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(6)});
+    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(6));
     UNLOCKTDBS();
     if (outcome && outcome->status == 0) ENDDIALOG(0);
+}
+
+QWidget* OXMDIALOG::ownerWindow() const { return window(); }
+
+std::vector<Value> OXMDIALOG::reportArgs(long group) {
+    return {Value(static_cast<double>(group)), Value(std::make_shared<OXREPORTSARGS>(this))};
 }
 
 void OXMDIALOG::PBLUMSCHEDULE() { PBSTKL(true); }
@@ -524,7 +530,7 @@ bool OXMDIALOG::PBKABZL(bool evaluateOnly, bool singleDistributor, bool software
     CLEARERRMSG();
     DISPLAYERRORS();
     if (!evaluateOnly) {
-        const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(positions ? 2 : 1)});
+        const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(positions ? 2 : 1));
         if (outcome && outcome->status == 0) ENDDIALOG(0);
     }
     return true;
@@ -558,7 +564,7 @@ void OXMDIALOG::PBGL() {
         return;
     }
     CLEARERRMSG();
-    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(9)});
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(9));
     ENDDIALOG(0);
 }
 
@@ -592,7 +598,7 @@ void OXMDIALOG::PBLINKS() {
     if (!runKablinks(structure)) return;
     CLEARERRMSG();
     DISPLAYERRORS();
-    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(7)});
+    const auto outcome = app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(7));
     if (outcome && outcome->status == 0) ENDDIALOG(0);
 }
 
@@ -624,7 +630,7 @@ void OXMDIALOG::PBRB() {
         if (book.endCode() != 0) return;
         mode = book._XIMODE;
     }
-    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(mode)});
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(mode));
     ENDDIALOG(0);
 }
 
@@ -642,7 +648,7 @@ void OXMDIALOG::cumulatedRoomBook(int group) {
         book.SHOW();
         if (book.endCode() != 0) return;
     }
-    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(group)});
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(group));
 }
 
 void OXMDIALOG::PBEA() { cumulatedRoomBook(44); }
@@ -650,7 +656,7 @@ void OXMDIALOG::PBASHRAE() { cumulatedRoomBook(52); }
 
 void OXMDIALOG::PBASHRAEBM() {
     // Reads the tables of an earlier run: no evaluation, no lock.
-    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), {Value(53)});
+    app::showLaterDialog("OXREPORTSDIALOG", oxmHandle(*this), reportArgs(53));
 }
 
 // ---- panel schedules

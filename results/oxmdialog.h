@@ -11,6 +11,7 @@
 #include "app/oxlv.h"
 #include "app/oxbasedialog.h"
 #include "drawings/oxdwg.h"
+#include "results/output/oxreportsdialog.h"
 
 namespace tamo::gui {
 class ListView;
@@ -36,7 +37,7 @@ public:
     void DISPATCHLVS(const std::string&) override {}
 };
 
-class OXMDIALOG : public OXMWIN {
+class OXMDIALOG : public OXMWIN, public OXREPORTSOWNER {
 public:
     // notFromCad: opened for the CAD side without its protocol (no
     // parameters read, nothing written back).
@@ -116,7 +117,8 @@ public:
     void PBPLOT();
 
     OXM& OM() const { return *engine_; }
-    const data::OXREPORTS* OREPORTS() const { return reports_.get(); }
+    const data::OXREPORTS* OREPORTS() const override { return reports_.get(); }
+    QWidget* ownerWindow() const override;
     const std::vector<drawings::OXDWGPTR>& ADWGS() const;
     const std::vector<int>& selectedItems() const { return selectedItems_; }
     const std::vector<drawings::OXDWGPTR>& selectedDrawings() const { return selectedDwgs_; }
@@ -142,6 +144,8 @@ protected:
 
 private:
     void showList(int itemNo);
+    // The arguments of the output dialog: the report group and this window as owner.
+    std::vector<Value> reportArgs(long group);
     // An evaluation's answer; FALSE after a write that failed is named in a box.
     bool reportNotSaved(bool ok);
     // PBEA and PBASHRAE: the room book cumulated only, then the group.

@@ -120,6 +120,7 @@
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
+#include "results/output/oxreportsdialog.h"
 
 namespace tamo::app {
 
@@ -504,6 +505,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // and its attach mode reading the copied cells as the explorer does.
     app::installDesktopPrinterSetup();
     classification::installSpreadsheetAttachReader();
+    // The output dialog of the result manager's lists in place of the notice.
+    results::installReportsDialog();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

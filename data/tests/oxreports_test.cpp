@@ -62,7 +62,7 @@ TEST_F(Reports, ReadsDefinitionsColumnsAndGroups) {
     EXPECT_EQ(zl->GETCOL(12), "AC");
     EXPECT_EQ(zl->GETCOL(3), "");
     EXPECT_EQ(zl->XLSFILENAME(), "Zeichnungsliste.xlsx");
-    EXPECT_EQ(reps.byId(30)->XLSFILENAME(), "");
+    EXPECT_EQ(reps.byId(30)->XLSFILENAME(), "Raumbuch nach Strkr.xlsx");
     // Group 20, type 1: in table order, the history report lacks the type.
     const auto g = reps.ofGroup(20, 1);
     ASSERT_EQ(g.size(), 2u);

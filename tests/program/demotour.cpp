@@ -39,6 +39,13 @@ constexpr const char* kBoxes =
     "box 1 freigeschaltet\n"
     "box 1 \"not available yet\"\n";
 
+// The output dialog that follows an evaluation: the tour reads back the
+// evaluation's tables and leaves the lists to the output's own runs.
+constexpr const char* kCancelReports =
+    "dialog OXREPORTSDIALOG\n"
+    "  show LBREPS\n"
+    "  press PBCANCEL\n";
+
 bool isReportNotice(const std::string& text) {
     return text.find("freigeschaltet") != std::string::npos || text.find("not available yet") != std::string::npos;
 }
@@ -347,7 +354,7 @@ private:
     void output(const std::string& title, const std::string& button, const std::string& dialogs,
                 const std::vector<std::string>& tables, bool closes = false) {
         begin(title,
-              dialogs + "dialog OXMDIALOG\n" + "  show LVDWGS\n" + "  press " + button + "\n" +
+              dialogs + kCancelReports + "dialog OXMDIALOG\n" + "  show LVDWGS\n" + "  press " + button + "\n" +
                   (closes ? "" : "  press PBCLOSE\n"));
         request({});
         if (!p_.service(785, 60000)) problem("service 785 did not return");

@@ -60,7 +60,8 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-bool readRows(const stdfs::path& file, std::size_t columns, std::vector<Row>& rows) {
+// `optional` more fields may follow the required ones; missing ones read empty.
+bool readRows(const stdfs::path& file, std::size_t columns, std::vector<Row>& rows, std::size_t optional = 0) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "mkmasterdata: cannot read %s\n", file.c_str());
@@ -78,11 +79,12 @@ bool readRows(const stdfs::path& file, std::size_t columns, std::vector<Row>& ro
         std::string f;
         while (std::getline(ss, f, '\t')) r.fields.push_back(unescape(f));
         if (!line.empty() && line.back() == '\t') r.fields.emplace_back();
-        if (r.fields.size() != columns || !tamo::cp::isValidUtf8(line)) {
+        if (r.fields.size() < columns || r.fields.size() > columns + optional || !tamo::cp::isValidUtf8(line)) {
             std::fprintf(stderr, "mkmasterdata: %s:%d: expected %zu TAB-separated UTF-8 fields\n", file.c_str(), n,
                          columns);
             return false;
         }
+        r.fields.resize(columns + optional);
         rows.push_back(std::move(r));
     }
     return true;
@@ -272,7 +274,8 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
 bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "oxreps.tsv")) return true;
     std::vector<Row> rows;
-    if (!readRows(src / "oxreps.tsv", 7, rows)) return false;
+    // An eighth column, the autoform flags, is optional.
+    if (!readRows(src / "oxreps.tsv", 7, rows, 1)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
     Table t;
@@ -282,7 +285,7 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
         if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
             !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("TYPES", r.fields[4]) ||
-            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.commit())
+            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.putString("AUTOFORM", r.fields[7]) || !t.commit())
             return fail(t, dbf);
     }
     t.close();
@@ -356,7 +359,8 @@ bool buildCableTable(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
-// The Excel templates: each an empty workbook with its texts and page header.
+// The Excel templates: each an empty workbook with its texts and page header;
+// a SHEET row starts a further sheet (a copy of the first, emptied).
 bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
     std::vector<Row> rows;
     if (!readRows(src / "xlsxtemplates.tsv", 4, rows)) return false;
@@ -374,6 +378,17 @@ bool buildWorkbookTemplates(const stdfs::path& src, const stdfs::path& dst) {
             if (r.fields[0] != file) continue;
             if (r.fields[1] == "HEADER") {
                 wb.setHeader(r.fields[2]);
+                continue;
+            }
+            // A further sheet of that name; the cells after it go there.
+            if (r.fields[1] == "SHEET") {
+                const int sheet = wb.copySheet(1, r.fields[2]);
+                if (sheet == 0 || !wb.selectSheet(sheet)) {
+                    std::fprintf(stderr, "mkmasterdata: xlsxtemplates.tsv:%d: no sheet \"%s\"\n", r.line,
+                                 r.fields[2].c_str());
+                    return false;
+                }
+                wb.clearRange(1, "Z", 100);
                 continue;
             }
             const std::string& ref = r.fields[1];

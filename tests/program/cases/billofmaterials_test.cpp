@@ -1,7 +1,7 @@
 // The bill of materials in the running program: the result manager's
 // "Stückliste ..." on the demo project asks about cable quantities, builds
-// OXSTKL.DBF from the installation drawing and the cable export, and shows
-// the report dialog's notice while the output lists are not in the program.
+// OXSTKL.DBF from the installation drawing and the cable export, and opens
+// the output dialog, which is cancelled here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +37,7 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     ASSERT_TRUE(bomDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("box 6 Kabelmassen\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 6 Kabelmassen\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
@@ -50,19 +50,16 @@ TEST(ProgramBillOfMaterials, ResultManagerButtonBuildsTheTable) {
     const std::size_t from = p.cad().windowRecord().size();
     ASSERT_TRUE(p.service(785)) << dump(p);
 
-    // The question, then the report dialog's notice in its place.
+    // The question, then the output dialog, cancelled.
     std::vector<std::string> boxes;
     for (const auto& b : p.shown("box")) boxes.push_back(b.at(2));
     const auto question = std::find_if(boxes.begin(), boxes.end(),
                                        [](const auto& t) { return t.find("Kabelmassen mit auswerten ?") == 0; });
-    const auto notice = std::find_if(boxes.begin(), boxes.end(), [](const auto& t) {
-        return t.find("noch nicht freigeschaltet") != std::string::npos;
-    });
     ASSERT_NE(question, boxes.end()) << dump(p);
-    ASSERT_NE(notice, boxes.end()) << dump(p);
-    EXPECT_LT(question - boxes.begin(), notice - boxes.begin()) << dump(p);
+    const std::vector<std::string> shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OXREPORTSDIALOG"), 1) << dump(p);
 
-    // The window stayed open after the notice: its list was shown again.
+    // The window stayed open after the cancelled dialog: its list was shown again.
     bool listed = false;
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;

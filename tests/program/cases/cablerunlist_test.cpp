@@ -1,7 +1,7 @@
 // The cable run list in the running program: the result manager's
 // "Kabelzugliste ..." on the demo project opens the options dialog, writes
-// OXKL.DBF for the demo line's cable and then shows the report dialog's
-// notice while the output lists are not in the program.
+// OXKL.DBF for the demo line's cable and then opens the output dialog,
+// which is cancelled here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +70,7 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     runListStructure(demo);
-    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
                 "  show LBSYSTEMS\n"
@@ -100,11 +100,9 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     EXPECT_TRUE(systemShown) << dump(p);
     EXPECT_TRUE(distShown) << dump(p);
 
-    // Then the report dialog's notice; the result manager stays open.
-    bool notice = false;
-    for (const auto& b : p.shown("box"))
-        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
-    EXPECT_TRUE(notice) << dump(p);
+    // Then the output dialog, cancelled; the result manager stays open.
+    const std::vector<std::string> shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OXREPORTSDIALOG"), 1) << dump(p);
     bool listed = false;
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;
@@ -137,7 +135,7 @@ TEST(ProgramCableRunList, DrawingWithoutSettingsStopsTheRunList) {
     // A drawing the CAD side has not set up: no settings record.
     ASSERT_TRUE(emptyDemoDrawing(p.layout()));
     runListStructure(demo);
-    p.setScript(std::string("box 1 reorganisiert\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 1 reorganisiert\ndialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
                 "  press PBOK\n"

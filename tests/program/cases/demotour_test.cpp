@@ -94,12 +94,13 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
         }
     EXPECT_EQ(dialogs, (std::set<std::string>{"DWGXMANDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG",
                                               "OXCMDIALOG", "OXCMCABLEPROPSDIALOG", "OXMDIALOG", "OXMKABZLDIALOG",
-                                              "OSYSTEMPICKSYSTEMDIALOG", "OXMRBDIALOG"}))
+                                              "OSYSTEMPICKSYSTEMDIALOG", "OXMRBDIALOG", "OXREPORTSDIALOG"}))
         << printed.str();
     // The outputs whose report comes later say so in their box.
     int later = 0;
     for (const auto& s : r.steps) later += s.reportLater ? 1 : 0;
-    EXPECT_EQ(later, edition == "DE" ? 6 : 5) << printed.str();
+    // Only the take-off's export (German edition); the lists have their output dialog.
+    EXPECT_EQ(later, edition == "DE" ? 1 : 0) << printed.str();
     p.keepPictures();
 
     // Still serving, then service 790 ends it.

@@ -1,8 +1,7 @@
 // The room book in the running program: the result manager's "Raumbuch ..."
 // on the demo project writes OXRZ.DBF from the demo drawing, whose symbols
 // lie in three rooms of the ground floor; the room book dialog (all marked,
-// OK) completes the rows, then the report dialog's notice follows while the
-// output lists are not in the program.
+// OK) completes the rows, then the output dialog follows (cancelled here).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -29,7 +28,7 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     Program p("roombook", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMRBDIALOG\n"
                 "  show CBTYPE\n"
@@ -57,11 +56,11 @@ TEST(ProgramRoomBook, ResultManagerButtonBuildsAndCompletesTheRoomBook) {
     }
     EXPECT_TRUE(rooms) << dump(p);
     EXPECT_TRUE(kinds) << dump(p);
-    // Then the report dialog's notice.
-    bool notice = false;
-    for (const auto& b : p.shown("box"))
-        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
-    EXPECT_TRUE(notice) << dump(p);
+    // Then the output dialog, cancelled.
+    {
+        const std::vector<std::string> shownClasses = classes(p);
+        EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OXREPORTSDIALOG"), 1) << dump(p);
+    }
 
     dbf::Table t;
     ASSERT_TRUE(t.open(demo + "/OXRZ.DBF", dbf::Share::Shared)) << dump(p);
@@ -97,7 +96,7 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
     const std::string book = demo + "/OXRZ.DBF";
-    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "box 6 \"nicht öffnen\"\n"
                 "box 7 \"z.Z. gesperrt\"\n"
@@ -179,7 +178,7 @@ TEST(ProgramRoomBook, RowHeldElsewhereKeepsTheBookAndTheDialog) {
 
 // "Steigetrassen ..." is enabled with an empty list: the system chooser
 // under its own caption, then the riser route list of the chosen system and
-// the report dialog's notice; the result manager stays open.
+// the output dialog (cancelled); the result manager stays open.
 TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
     Program p("riserroutes", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -189,7 +188,7 @@ TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
         cablecase::ccWithoutDemoCables(demo);
         ASSERT_TRUE(t.create(demo + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
     }
-    p.setScript(std::string("box 1 freigeschaltet\n") + kChooseDemo +
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  press PBCANCEL\n") + kChooseDemo +
                 "dialog OSYSTEMPICKSYSTEMDIALOG\n"
                 "  show LBOSYSTEMS\n"
                 "  press PBOK\n"
@@ -200,13 +199,12 @@ TEST(ProgramRoomBook, RiserRoutesButtonChoosesTheSystem) {
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
-    bool chooser = false, notice = false;
+    bool chooser = false;
     for (const auto& d : p.shown("dialog"))
         if (d.at(1) == "OSYSTEMPICKSYSTEMDIALOG" && d.at(2) == "System wählen") chooser = true;
-    for (const auto& b : p.shown("box"))
-        if (b.at(2).find("noch nicht freigeschaltet") != std::string::npos) notice = true;
     EXPECT_TRUE(chooser) << dump(p);
-    EXPECT_TRUE(notice) << dump(p);
+    const std::vector<std::string> shownClasses = classes(p);
+    EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OXREPORTSDIALOG"), 1) << dump(p);
     dbf::Table t;
     ASSERT_TRUE(t.open(demo + "/OXL.DBF", dbf::Share::Shared)) << dump(p);
     EXPECT_EQ(t.fieldCount(), 12);

@@ -182,4 +182,18 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     EXPECT_EQ(reps.byId(22)->GETCOL(418), "O");
     EXPECT_EQ(reps.byId(22)->GETCOL(413), "");
     EXPECT_EQ(reps.byId(20)->_XCRDESCR, "Zeichnungsliste");
+
+    // The bill of materials: fitted, with its symbol list on a second sheet.
+    ASSERT_NE(reps.byId(6), nullptr);
+    EXPECT_TRUE(reps.byId(6)->autoForm());
+    EXPECT_EQ(reps.byId(6)->GETCOL(26), "E");
+    ASSERT_NE(reps.byId(40), nullptr);
+    EXPECT_FALSE(reps.byId(40)->autoForm());
+    tamo::office::Workbook sym;
+    ASSERT_TRUE(sym.load((md / reps.byId(40)->_XCFNAME).string())) << sym.error();
+    ASSERT_EQ(sym.sheetCount(), 2);
+    EXPECT_EQ(sym.sheetName(2), "Daten");
+    ASSERT_TRUE(sym.selectSheet(2));
+    EXPECT_EQ(sym.cellText("A1"), "Kennung");
+    EXPECT_EQ(sym.cellText("A3"), "");
 }

@@ -1,0 +1,447 @@
+#include "results/output/oxreportsdialog.h"
+
+#include <QDialog>
+#include <algorithm>
+#include <cctype>
+
+#include "app/appvalues.h"
+#include "app/laterdialog.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/oxxl.h"
+#include "app/oysetup.h"
+#include "app/promptdlg.h"
+#include "app/translator.h"
+#include "building/oxea.h"
+#include "building/oxeadialogs.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/date.h"
+#include "common/strings.h"
+#include "common/winhelpers.h"
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
+#include "objects/uda.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr const char* kQuantityFormat = "?.??0,???";
+
+std::string masterFile(const std::string& name) {
+    const app::OYSETUP* setup = app::appObject();
+    return fs::join(setup ? setup->CSOFT2() : std::string(), name).string();
+}
+
+std::string upperTrim(const std::string& text) {
+    std::string out = common::trimSpaces(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string today() { return dtoc(Date::today()); }
+
+// The Excel writer on the report's template and output workbook; null
+// (released) when it could not start.
+std::unique_ptr<app::OXXL> openWorkbook(const data::OXREPORT& report) {
+    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME), app::projectFile(report.XLSFILENAME()));
+    if (xl->_XSIRC != 0) {
+        (void)xl->DESTROY();
+        return nullptr;
+    }
+    return xl;
+}
+
+void writeCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
+    if (column.empty()) return;
+    (void)xl.CELL(column, row, value);
+}
+
+// The group state both bill-of-materials writers share; "-1" stands for no
+// value yet.
+struct StklGroups {
+    std::string sortNr = "-1";
+    std::string prefix = "-1";
+    std::string material = "-1";
+
+    // Applies the blank-row rules to the row; answers whether the
+    // description is bold.
+    bool apply(const std::string& sort, const std::string& mat, const std::string& descrSym, long& row) {
+        if (sortNr != "-1" && sort != sortNr) ++row;
+        if (!common::trimSpaces(descrSym).empty()) {
+            const std::string p = mat.substr(0, std::min<std::size_t>(7, mat.size()));
+            if (prefix != "-1" && p != prefix) ++row;
+            prefix = p;
+        }
+        return mat != material;
+    }
+};
+
+}  // namespace
+
+OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
+
+OXREPORTSDIALOG::OXREPORTSDIALOG(OXREPORTSOWNER& owner, long group)
+    : OXREPORTSWIN(owner.ownerWindow()), owner_(owner), group_(group) {
+    setClassName("OXREPORTSDIALOG");
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
+    auto& list = get<gui::ListBox>("LBREPS");
+    if (const data::OXREPORTS* reports = owner_.OREPORTS()) reports->REPS2LISTBOX(group_, 1, list);
+    // With an empty list there is no report to hand on.
+    control("PBOK")->setEnabled(list.itemCount() > 0);
+    // A project without its settings table has no description for the
+    // header; that is no reason to ask the user to retry.
+    const std::string settings = app::projectFile(tender::GETKXSET());
+    if (fs::fileExists(settings)) _XOPROJECTDATA = tender::KXPROJEKTANGABEN(settings);
+}
+
+OXREPORTSDIALOG::~OXREPORTSDIALOG() = default;
+
+OXREPORTSDIALOG::WriterCall OXREPORTSDIALOG::writerOf(long id) {
+    switch (id) {
+        case 1: case 24: return {"REPKABAFM", {false, false}};
+        case 2: case 8: return {"REPKABAFM", {true, false}};
+        case 12: return {"REPKABAFM", {false, true}};
+        case 13: return {"REPKABAFM", {true, true}};
+        case 3: return {"REPZL", {}};
+        case 5: return {"REPAFL", {}};
+        case 6: return {"REPSTKL", {}};
+        case 7: return {"REPKABLINKS", {}};
+        case 9: case 23: case 26: case 27: case 34: case 35: return {"REPGL", {}};
+        case 10: return {"REPGLQNRW", {}};
+        case 11: return {"REPOXZL", {}};
+        case 14: return {"REPZUVMAT", {}};
+        case 25: return {"REPSTKLUV", {}};
+        case 28: return {"REPRZ", {false, false}};
+        case 29: return {"REPRZ", {true, false}};
+        case 30: return {"REPRZ", {false, true}};
+        case 31: case 33: case 41: return {"REPJ8EXTRACT", {}};
+        case 32: return {"REPJ8BROWSER", {}};
+        case 36: return {"REPJ8BROWSER", {true}};
+        case 37: return {"REPJ8AFC", {}};
+        case 38: return {"J8ASSETTABLE", {true}};
+        case 39: return {"REPJ8REQUEST", {}};
+        case 40: return {"REPSTKL_BMP", {}};
+        case 43: return {"REPINDBS", {}};
+        case 44: case 52: return {"REPRZ", {true, false, true}};
+        case 45: return {"REPCPC", {}};
+        case 50: case 51: return {"REPCABLEDRUMS", {}};
+        case 53: return {"REPBENCHMARK", {}};
+        default: return {};
+    }
+}
+
+void OXREPORTSDIALOG::PBOK() {
+    (void)common::LTVBALWAYSONTOP(0, owner_.ownerWindow());
+    const data::OXREPORTS* reports = owner_.OREPORTS();
+    auto& list = get<gui::ListBox>("LBREPS");
+    const int no = list.currentItemNo();
+    const data::OXREPORTPTR report = reports && no > 0 ? reports->fromListValue(list.itemValue(no)) : nullptr;
+    if (!report) return;
+    bool stay = false;
+    {
+        app::PROMPTDIALOG prompt(window(), std::string());
+        prompt.DISABLECANCEL();
+        prompt.show();
+        prompt.DISPLAY("Erzeuge Ausgabe ...");
+        stay = !runWriter(*report);
+        prompt.hide();
+    }
+    if (stay) return;
+    if (report->_XIRID == 5) (void)common::LTVBALWAYSONTOP(0, window());
+    ENDDIALOG(0);
+}
+
+// Answers FALSE when the dialog is to stay open.
+bool OXREPORTSDIALOG::runWriter(const data::OXREPORT& report) {
+    const WriterCall call = writerOf(report._XIRID);
+    if (call.writer.empty()) return true;
+    if (report._XIRID == 14) return REPZUVMAT(report);
+    if (report._XIRID == 44) {
+        building::OXEA balance;
+        if (energyPrintOptions(balance) != 0) return false;
+    }
+    // A writer's own failure has been reported by it; the dialog ends all the same.
+    if (call.writer == "REPSTKL") (void)REPSTKL(report);
+    else if (call.writer == "REPSTKL_BMP") (void)REPSTKL_BMP(report);
+    else if (call.writer == "REPSTKLUV") (void)REPSTKLUV(report);
+    else unavailableWriter(call.writer);
+    return true;
+}
+
+void OXREPORTSDIALOG::PBCANCEL() { ENDDIALOG(1); }
+
+bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT&) {
+    unavailableWriter("REPZUVMAT");
+    return true;
+}
+
+int OXREPORTSDIALOG::energyPrintOptions(building::OXEA& balance) {
+    building::OXEAPRINTDIALOG options(window(), false, balance);
+    if (options._XSIRC == -1) return -1;
+    options.SHOW();
+    return options.endCode() == 0 ? 0 : 2;
+}
+
+void OXREPORTSDIALOG::unavailableWriter(const std::string&) { app::NOTIMPLEMENTED(app::handleOf(window())); }
+
+// ---- attribute columns
+
+classification::OYOBS* OXREPORTSDIALOG::panelTree(const std::string& systemOz) {
+    const auto known = panelTrees_.find(systemOz);
+    if (known != panelTrees_.end()) return known->second.get();
+    if (!systems_) systems_ = std::make_shared<classification::OYOSYSTEMS>(masterFile("OXCM.INI"));
+    std::shared_ptr<classification::OYOBS> tree;
+    if (auto system = systems_->GETOSYSTEMBYOZ(systemOz))
+        tree = std::make_shared<classification::OYOBS>(app::projectFile("CMSTRUCT.DBF"), system);
+    panelTrees_[systemOz] = tree;
+    return tree.get();
+}
+
+bool OXREPORTSDIALOG::GETELMUDAS(const objects::OXIOBJECT& object, objects::UDAS& attributes) {
+    const std::string panelOz = common::trimSpaces(object.GETPROPVALUE(objects::OXI::KPROPPANELOZ));
+    // Each system has its own tree: a panel OZ is sought only among the
+    // items of the system it names.
+    if (!panelOz.empty()) {
+        if (classification::OYOBS* tree = panelTree(panelOz.substr(0, std::min<std::size_t>(3, panelOz.size())))) {
+            if (auto item = panelOz.size() > 3 ? tree->SEEKOB(panelOz.substr(3)) : nullptr) {
+                objects::OXIOBJECT panel;
+                (void)panel.READFROMOBJECTDATA(item->_XUDATA.isText() ? item->_XUDATA.text() : std::string());
+                (void)attributes.READFROMOBJECT(panel, true);
+                return true;
+            }
+        }
+    }
+    (void)attributes.READFROMOBJECT(object, false);
+    return true;
+}
+
+bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, long row,
+                                        const objects::UDAS& attributes,
+                                        const std::vector<data::OYREPORTFIELD>& columns) {
+    for (const auto& column : columns) {
+        const objects::UDAPTR att = attributes.SEEKATT(column._XCUDA);
+        if (!att) continue;
+        const std::string format = upperTrim(column._XCUDAFORMAT) == "N" ? kQuantityFormat : "@";
+        const bool right = upperTrim(column._XCUDAALIGN) == "R";
+        const bool bold = upperTrim(column._XCUDABOLD) == "1";
+        std::string value = att->_XCVALUE;
+        const bool memo = upperTrim(att->_XCTYPE) == "M";
+        if (memo) {
+            std::string converted;
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
+                    converted += "\r\n";
+                    ++i;
+                } else {
+                    converted += value[i];
+                }
+            }
+            value = converted;
+        }
+        app::OXXLCELL cell(value, format, right, bold);
+        if (memo) cell.FORMATMEMO();
+        writeCell(xl, column._XCCOL, row, cell);
+    }
+    return true;
+}
+
+// ---- bill of materials
+
+bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXSTKL.DBF"), app::projectFile("OXSTKL.IX1"), true, db)) return false;
+    auto xl = openWorkbook(report);
+    if (!xl) {
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    objects::UDAS recordList("UDA");
+    objects::UDAS elementList("UDA");
+    long row = report._XISTARTROW;
+    StklGroups groups;
+    bool pictures = false;
+    const std::string picCol = report.GETCOL(172), descrCol = report.GETCOL(24), pcodeCol = report.GETCOL(47),
+                      ausfCol = report.GETCOL(25), typeCol = report.GETCOL(174), qtyCol = report.GETCOL(26),
+                      valueCol = report.GETCOL(44);
+    for (db->goTop(); !db->eof(); db->skip(1)) {
+        if (db->deleted()) continue;
+        objects::OXIOBJECT record;
+        (void)record.READFROMOBJECTDATA(db->getMemo("UDA"));
+        (void)recordList.READFROMOBJECT(record, true);
+        if (!report.INFILTER(recordList.GETSETNAME())) continue;
+        objects::OXIOBJECT element;
+        (void)element.READFROMOBJECTDATA(db->getMemo("OBJ"));
+        (void)GETELMUDAS(element, elementList);
+        if (!report.INFILTERELM(elementList.GETSETNAME())) continue;
+
+        const std::string sortNr = db->getString("SORTNR"), material = db->getString("MATERIAL"),
+                          descrSym = db->getString("DESCRSYM");
+        const bool bold = groups.apply(sortNr, material, descrSym, row);
+        const std::string bmp = common::trimSpaces(db->getString("BMP"));
+        if (!picCol.empty() && !bmp.empty()) {
+            (void)xl->INSERTPICTURE(picCol + std::to_string(row), bmp, static_cast<double>(report._XIIMAGESIZE));
+            pictures = true;
+        }
+        const std::string descr = common::trimSpaces(descrSym).empty() ? common::trimSpaces(material)
+                                                                        : common::trimSpaces(descrSym);
+        writeCell(*xl, descrCol, row, app::OXXLCELL(descr, "@", false, bold));
+        writeCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
+        writeCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
+        writeCell(*xl, typeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("TYPESHORT"))));
+        writeCell(*xl, qtyCol, row, app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
+        writeCell(*xl, valueCol, row, app::OXXLCELL(db->getNumber("CONVAL"), kQuantityFormat, true, true));
+        (void)OXREPPROCESSUDAS(*xl, report, row, recordList, report._XAUDAS);
+        (void)OXREPPROCESSUDAS(*xl, report, row, elementList, report._XAUDASELM);
+        groups.sortNr = sortNr;
+        groups.material = material;
+        ++row;
+    }
+    app::CLOSEDB(db.get());
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    // Rows that hold pictures keep their height: only the columns are fitted.
+    if (report.autoForm()) xl->AUTOFORM(pictures);
+    if (pictures) xl->ROWHEIGHT(report._XISTARTROW, row, report._XFMINROWHEIGHT);
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXSTKL.DBF"), app::projectFile("OXSTKL.IX1"), true, db)) return false;
+    auto xl = openWorkbook(report);
+    if (!xl) {
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    long row = report._XISTARTROW;
+    StklGroups groups;
+    const bool picture = !report.GETCOL(172).empty(), descr = !report.GETCOL(24).empty(),
+               quantity = !report.GETCOL(26).empty();
+    xl->SWITCH(2);
+    for (db->goTop(); !db->eof(); db->skip(1)) {
+        if (db->deleted()) continue;
+        const std::string sortNr = db->getString("SORTNR"), material = db->getString("MATERIAL"),
+                          descrSym = db->getString("DESCRSYM");
+        const bool bold = groups.apply(sortNr, material, descrSym, row);
+        const std::string bmp = common::trimSpaces(db->getString("BMP"));
+        auto tagRow = [&](const char* tag, app::OXXLCELL value) {
+            writeCell(*xl, "A", row, app::OXXLCELL(tag));
+            writeCell(*xl, "B", row, std::move(value));
+            ++row;
+        };
+        if (picture && !bmp.empty()) tagRow("S", app::OXXLCELL(bmp));
+        if (descr)
+            tagRow("T", app::OXXLCELL(common::trimSpaces(descrSym).empty() ? common::trimSpaces(material)
+                                                                          : common::trimSpaces(descrSym),
+                                      "@", false, bold));
+        if (quantity) tagRow("Q", app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
+        groups.sortNr = sortNr;
+        groups.material = material;
+    }
+    app::CLOSEDB(db.get());
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    if (report.autoForm()) xl->AUTOFORM();
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+// The board table has no producer in this program; its layout for whoever
+// provides it: UV C20, PDESCR C128, PCODE C20, MOD_ID C20, AUSF C80,
+// MENGE N10.2, CONVAL N10.3, index "OXSTKLUV.IX1" on UV + PDESCR + PCODE.
+bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXSTKLUV.DBF"), app::projectFile("OXSTKLUV.IX1"), true, db)) return false;
+    auto xl = openWorkbook(report);
+    if (!xl) {
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    const std::string boardCol = report.GETCOL(1), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26),
+                      pcodeCol = report.GETCOL(47), modCol = report.GETCOL(49), ausfCol = report.GETCOL(25),
+                      valueCol = report.GETCOL(44);
+    auto totalRow = [&](long row, double sum) {
+        if (valueCol.empty()) return false;
+        writeCell(*xl, valueCol, row, app::OXXLCELL(sum, kQuantityFormat, true, true));
+        writeCell(*xl, ausfCol, row, app::OXXLCELL(app::_L("Gesamt"), "@", false, true));
+        return true;
+    };
+    long row = report._XISTARTROW, groupRow = row;
+    double quantity = 0, boardSum = 0;
+    std::string prevUv = "-1", prevDescr = "-1";
+    db->goTop();
+    while (!db->eof() && db->deleted()) db->skip(1);
+    while (!db->eof()) {
+        const std::string uv = db->getString("UV"), descr = db->getString("PDESCR");
+        if (uv != prevUv && prevUv != "-1") {
+            prevDescr = "-1";
+            quantity = 0;
+            if (totalRow(row, boardSum)) ++row;
+            boardSum = 0;
+            ++row;
+        }
+        quantity += db->getNumber("MENGE");
+        if (uv != prevUv) writeCell(*xl, boardCol, row, app::OXXLCELL(common::trimSpaces(uv), "@", false, true));
+        if (descr != prevDescr) {
+            writeCell(*xl, descrCol, row, app::OXXLCELL(common::trimSpaces(descr), "@", false, true));
+            groupRow = row;
+        }
+        writeCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
+        writeCell(*xl, modCol, row, app::OXXLCELL(common::trimSpaces(db->getString("MOD_ID"))));
+        writeCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
+        const double value = db->getNumber("CONVAL");
+        writeCell(*xl, valueCol, row, app::OXXLCELL(value, kQuantityFormat, true, false));
+        boardSum += value;
+        prevUv = uv;
+        prevDescr = descr;
+        db->skip(1);
+        while (!db->eof() && db->deleted()) db->skip(1);
+        if (db->eof() || db->getString("PDESCR") != prevDescr || db->getString("UV") != prevUv) {
+            writeCell(*xl, qtyCol, groupRow, app::OXXLCELL(quantity, kQuantityFormat, true, true));
+            quantity = 0;
+            row += 2;
+        } else {
+            ++row;
+        }
+    }
+    (void)totalRow(row, boardSum);
+    app::CLOSEDB(db.get());
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
+    if (report.autoForm()) xl->AUTOFORM();
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+// ---- registry
+
+namespace {
+
+app::DialogOutcome showReportsDialog(app::WindowHandle, const std::vector<Value>& args) {
+    app::DialogOutcome out;
+    out.status = -1;
+    long group = 0;
+    OXREPORTSOWNER* owner = nullptr;
+    for (const Value& v : args) {
+        if (v.isNumber()) group = static_cast<long>(v.number());
+        else if (auto o = v.objectAs<OXREPORTSARGS>()) owner = o->owner;
+    }
+    // Without its owner the dialog has no report list to offer.
+    if (!owner) return out;
+    OXREPORTSDIALOG dlg(*owner, group);
+    dlg.SHOW();
+    out.status = dlg.endCode() == 0 ? 0 : 2;
+    return out;
+}
+
+}  // namespace
+
+void installReportsDialog() { app::registerLaterDialog("OXREPORTSDIALOG", showReportsDialog); }
+
+}  // namespace tamo::results

@@ -1,0 +1,119 @@
+#pragma once
+// The output dialog: lists the configured output lists of one report group
+// and hands the chosen definition to the writer of its report id, which fills
+// the definition's Excel template from an intermediate table of the project.
+// Its openers (the result manager and the other list dialogs) pass
+// themselves as owner through the later-dialog registry.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/oxbasedialog.h"
+#include "common/value.h"
+#include "data/oxreports.h"
+#include "tender/model/kxprojektangaben.h"
+
+namespace tamo::app {
+class OXXL;
+}
+namespace tamo::objects {
+class OXIOBJECT;
+class UDAS;
+}
+namespace tamo::classification {
+class OYOBS;
+class OYOSYSTEMS;
+}
+namespace tamo::building {
+class OXEA;
+}
+
+namespace tamo::results {
+
+// What an opener offers the output dialog: its report list and its window
+// (taken out of the topmost band while Excel comes to the front).
+class OXREPORTSOWNER {
+public:
+    virtual ~OXREPORTSOWNER() = default;
+    virtual const data::OXREPORTS* OREPORTS() const = 0;
+    virtual QWidget* ownerWindow() const = 0;
+};
+
+// The owner as it travels through the later-dialog registry: the arguments
+// of "OXREPORTSDIALOG" are the report group and this object.
+class OXREPORTSARGS : public tamo::Object {
+public:
+    explicit OXREPORTSARGS(OXREPORTSOWNER* o = nullptr) : owner(o) {}
+    std::string className() const override { return "OXREPORTSARGS"; }
+    OXREPORTSOWNER* owner = nullptr;
+};
+
+class OXREPORTSWIN : public app::_OXBASEDIALOG {
+public:
+    explicit OXREPORTSWIN(QWidget* owner);
+};
+
+class OXREPORTSDIALOG : public OXREPORTSWIN {
+public:
+    OXREPORTSDIALOG(OXREPORTSOWNER& owner, long group);
+    ~OXREPORTSDIALOG() override;
+
+    // ">> Excel": dispatches the selected definition and ends with 0 (ids 14
+    // and 44 may go back to the list instead).
+    void PBOK();
+    // "Abbruch": ends with 1.
+    void PBCANCEL();
+    void cancelRequested() override { PBCANCEL(); }
+
+    // The writer a report id calls and the flags it passes; an empty name
+    // for an id without a writer.
+    struct WriterCall {
+        std::string writer;
+        std::vector<bool> flags;
+        bool operator==(const WriterCall&) const = default;
+    };
+    static WriterCall writerOf(long reportId);
+
+    // The attribute values the output shows for one drawing object: those of
+    // the panel item it is linked to (property 499), else its own.
+    bool GETELMUDAS(const objects::OXIOBJECT& object, objects::UDAS& attributes);
+    // Writes the attribute columns of one row.
+    bool OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT& report, long row, const objects::UDAS& attributes,
+                          const std::vector<data::OYREPORTFIELD>& columns);
+
+    // The writers (FALSE without output when the table or the workbook
+    // cannot be opened).
+    bool REPSTKL(const data::OXREPORT& report);
+    bool REPSTKL_BMP(const data::OXREPORT& report);
+    bool REPSTKLUV(const data::OXREPORT& report);
+
+    long group() const { return group_; }
+    long _XILASTROW = 0;
+    tender::KXPROJEKTANGABEN _XOPROJECTDATA;
+
+protected:
+    // The take-off workbook of id 14; FALSE keeps the dialog open. Until its
+    // writer is there it shows the not-available notice and answers TRUE.
+    virtual bool REPZUVMAT(const data::OXREPORT& report);
+    // The energy-balance print options of id 44: the dialog's status (0 after OK).
+    virtual int energyPrintOptions(building::OXEA& balance);
+    // A writer that is not part of this program yet: the notice.
+    virtual void unavailableWriter(const std::string& writer);
+
+private:
+    bool runWriter(const data::OXREPORT& report);
+    classification::OYOBS* panelTree(const std::string& systemOz);
+
+    OXREPORTSOWNER& owner_;
+    long group_ = 0;
+    std::shared_ptr<classification::OYOSYSTEMS> systems_;
+    // One item tree per cabling system, loaded on first need (null: the
+    // system is unknown).
+    std::map<std::string, std::shared_ptr<classification::OYOBS>> panelTrees_;
+};
+
+// Registers "OXREPORTSDIALOG" in the later-dialog registry.
+void installReportsDialog();
+
+}  // namespace tamo::results
