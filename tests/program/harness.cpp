@@ -151,6 +151,10 @@ bool Program::start(bool withScript) {
     }
     // The CAD side finds the exchange folder as the program does.
     ::setenv("TEMP", layout_.temp().c_str(), 1);
+    // Shared blocks (the lighting program's command block) are named per run,
+    // so cases running side by side in other processes never meet in one.
+    static int runNumber = 0;
+    ::setenv("TAMO_SHM_NAMESPACE", ("prog" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber)).c_str(), 1);
     auto bus = automation::Bus::connect(bus_->address(), "cadsim-" + name_);
     cad_ = std::make_unique<cadsim::CadSim>(bus);
     if (!cad_->start()) {
