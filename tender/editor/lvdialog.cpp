@@ -25,6 +25,7 @@
 #include "platform/gui/controls.h"
 #include "platform/profile/profile.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/editor/lvpick.h"
 #include "tender/editor/lvserver.h"
 #include "tender/editor/lvsortdlg.h"
 #include "tender/editor/lvstrukt.h"
@@ -898,24 +899,6 @@ void LVDIALOG::MODETITELTVITEM(const std::string& oz, gui::TreeViewItem& item) {
     item.selectedImage = deviates ? 4 : 2;
 }
 
-// Records of the multiple picker as it hands them over: one array per record
-// of {value, field name} pairs.
-namespace {
-std::vector<POSRECORD> lvdlgRecords(const Value& v) {
-    std::vector<POSRECORD> out;
-    if (!v.isArray()) return out;
-    for (const Value& rec : v.array()) {
-        POSRECORD r;
-        if (rec.isArray())
-            for (const Value& pair : rec.array())
-                if (pair.isArray() && pair.array().size() == 2 && pair.array()[1].isText())
-                    r.emplace_back(pair.array()[0], pair.array()[1].text());
-        out.push_back(std::move(r));
-    }
-    return out;
-}
-}  // namespace
-
 void LVDIALOG::PBCOPYPROJECT() {
     if (!usable("PBCOPYPROJECT")) return;
     _XCMERGEOZMASKE.clear();
@@ -945,7 +928,7 @@ void LVDIALOG::PBCOPYPROJECT() {
         b = kept;
         if (!outcome || outcome->status != 0) return;
         const auto it = outcome->results.find("_XACLIPBOARD");
-        if (it != outcome->results.end()) records = lvdlgRecords(it->second);
+        if (it != outcome->results.end()) records = PICKEDRECORDS(it->second);
     }
     // Every number is checked before the clipboard changes.
     std::vector<POSKEY> keys;

@@ -545,4 +545,18 @@ void installPositionPickers() {
     });
 }
 
+std::vector<POSRECORD> PICKEDRECORDS(const Value& v) {
+    std::vector<POSRECORD> out;
+    if (!v.isArray()) return out;
+    for (const Value& rec : v.array()) {
+        POSRECORD r;
+        if (rec.isArray())
+            for (const Value& pair : rec.array())
+                if (pair.isArray() && pair.array().size() == 2 && pair.array()[1].isText())
+                    r.emplace_back(pair.array()[0], pair.array()[1].text());
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 }  // namespace tamo::tender

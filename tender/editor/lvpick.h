@@ -138,4 +138,8 @@ private:
 // Registers both pickers with the main window's later-dialog registry.
 void installPositionPickers();
 
+// The records the multiple picker hands over in its result: one array per
+// record of {value, field name} pairs.
+std::vector<POSRECORD> PICKEDRECORDS(const Value& v);
+
 }  // namespace tamo::tender

@@ -19,6 +19,7 @@
 #include "platform/gui/messagebox.h"
 #include "tender/editor/editordefaults.h"
 #include "tender/editor/lvowner.h"
+#include "tender/editor/lvpick.h"
 #include "tender/lvlink.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lvtitel.h"
@@ -35,20 +36,6 @@ KXAVAGWPOSPTR entryOf(const gui::ListViewItem& item) {
     if (const std::any* v = item.columnValue("AVAGW_POS"))
         if (const auto* p = std::any_cast<KXAVAGWPOSPTR>(v)) return *p;
     return nullptr;
-}
-
-std::vector<POSRECORD> recordsOf(const Value& v) {
-    std::vector<POSRECORD> out;
-    if (!v.isArray()) return out;
-    for (const Value& rec : v.array()) {
-        POSRECORD r;
-        if (rec.isArray())
-            for (const Value& pair : rec.array())
-                if (pair.isArray() && pair.array().size() == 2 && pair.array()[1].isText())
-                    r.emplace_back(pair.array()[0], pair.array()[1].text());
-        out.push_back(std::move(r));
-    }
-    return out;
 }
 
 bool isAlternative(const std::string& group) { return group.size() >= 5 && group[4] != '0'; }
@@ -220,7 +207,7 @@ void KXAVAGWDIALOG::PBADD() {
     if (!outcome || outcome->status != 0) return;
     const auto it = outcome->results.find("_XACLIPBOARD");
     if (it == outcome->results.end()) return;
-    const std::vector<POSRECORD> records = recordsOf(it->second);
+    const std::vector<POSRECORD> records = PICKEDRECORDS(it->second);
     if (records.empty()) return;
     const POSRECORD& last = records.back();
     _XCPRESETOZ = editor_.OOZMASKE().OZINTERN2EXTERN(data::GETARRAYFIELDVAL(last, "OZ").textOr());
