@@ -118,6 +118,8 @@
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
+#include "results/labelling/autoadrdialog.h"
+#include "results/labelling/autoadrsettings.h"
 
 namespace tamo::app {
 
@@ -497,6 +499,11 @@ ProgramRun::Outcome ProgramRun::start() {
     // and its attach mode reading the copied cells as the explorer does.
     app::installDesktopPrinterSetup();
     classification::installSpreadsheetAttachReader();
+
+    // Automatic labelling: the run dialog (742, 751), the batch run (774)
+    // and the settings dialog with its rule editor (747, 750).
+    results::installLabellingRun();
+    results::installLabellingSettings();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
