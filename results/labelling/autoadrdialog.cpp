@@ -160,3 +160,4 @@ void installLabellingRun() {
 }
 
 }  // namespace tamo::results
+
