@@ -269,3 +269,402 @@ TEST_F(LabellingRunDialog, Screenshot) {
     stdfs::create_directories(stdfs::path(png).parent_path());
     EXPECT_TRUE(d.savePng(png));
 }
+
+// ---- settings dialog and rule editor
+
+namespace {
+
+// System 1 holds three rules, the first with start value 100 and five
+// symbols; system 2 one rule.
+const char* kLabelSetRules =
+    "[SUBSYSTEM]\r\n"
+    "[OSYSTEM1]\r\nRules=3\r\n"
+    "RULE1_Descr=Eins\r\nRULE1_Method=1\r\nRULE1_Macro=E-($N)\r\nRULE1_StartVal=100\r\nRULE1_Dist=1\r\n"
+    "RULE1_Syms=5\r\nRULE1_Sym1=00101010001\r\nRULE1_Sym2=00101010002\r\nRULE1_Sym3=00101010003\r\n"
+    "RULE1_Sym4=00101010004\r\nRULE1_Sym5=00101010005\r\n"
+    "RULE2_Descr=Zwei\r\nRULE2_Method=2\r\nRULE2_Macro=Z-($N)\r\nRULE2_Syms=1\r\nRULE2_Sym1=00101010001\r\n"
+    "RULE3_Descr=Drei\r\nRULE3_Method=5\r\nRULE3_Macro=D-($N)\r\nRULE3_Syms=0\r\n"
+    "[OSYSTEM2]\r\nRules=1\r\nRULE1_Descr=Vier\r\nRULE1_Method=1\r\nRULE1_Macro=V\r\nRULE1_Syms=0\r\n";
+
+class LabellingSettingsDialog : public OxmEnv {
+public:
+    void SetUp() override {
+        OxmEnv::SetUp();
+        lbt::reset();
+        lbt::setActive(true);
+        writeSystems(kLabelDlgSystems);
+        testsupport::writeAll(master / "AUTOADR.INI", kLabelSetRules);
+        profile::clearCache();
+        settings.master = master.string();
+        settings.symbols = (root / "SYMLIBS").string();
+        stdfs::create_directories(settings.symbols);
+        symbols::setSymbolSettings(&settings);
+        dbf::Table t;
+        ASSERT_TRUE(t.create(master.string() + "/OXSL.DBF", symbols::OXSLSYMS::newTableStructure()));
+        for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+                 {"00101010001", "Melder"}, {"00101010002", "Taster"}, {"00101010003", "Kasten"},
+                 {"00101010004", "Sirene"}, {"00101010005", "Blitz"}, {"00101010006", "Tafel"}}) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+            ASSERT_TRUE(t.commit());
+        }
+        t.close();
+        table = std::make_unique<symbols::OXSLSYMS>(mask, true);
+        ASSERT_EQ(table->_XSIRC, 0);
+        // The chooser answers the queued OZs and records what it was given.
+        app::registerLaterDialog("OXSLPICKDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
+            pickerArgs.push_back(args);
+            app::DialogOutcome out;
+            if (picks.empty()) return out;
+            out.status = 0;
+            out.results["_XCOZ"] = Value(picks.front());
+            picks.erase(picks.begin());
+            return out;
+        });
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("OXSLPICKDIALOG");
+        table.reset();
+        symbols::setSymbolSettings(nullptr);
+        lbt::reset();
+        OxmEnv::TearDown();
+    }
+    void writeSystems(const std::string& text) {
+        for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) testsupport::writeAll(master / name, text);
+        profile::clearCache();
+    }
+    std::unique_ptr<AUTOADRSETTINGSDIALOG> open(bool plantAndLocation = false) {
+        return std::make_unique<AUTOADRSETTINGSDIALOG>(nullptr, false, plantAndLocation,
+                                                       AUTOADRCONF::Library{table.get(), "001"});
+    }
+    static void chooseRule(AUTOADRSETTINGSDIALOG& d, int no) {
+        d.get<gui::ListBox>("LBRULE").setCurrentItemNo(no);
+        d.LISTBOXSELECT("LBRULE");
+    }
+    static void chooseSymbols(AUTOADRSETTINGSDIALOG& d, const std::vector<int>& items) {
+        auto& lv = d.get<gui::ListView>("LVSYM");
+        lv.deselectAll();
+        for (int no : items) lv.selectItem(no);
+        d.DISPATCHLVS("LVSYM");
+    }
+    static std::vector<std::string> rulesShown(const AUTOADRSETTINGSDIALOG& d) {
+        std::vector<std::string> out;
+        const auto& lb = d.get<gui::ListBox>("LBRULE");
+        for (int i = 1; i <= lb.itemCount(); ++i) out.push_back(lb.itemText(i));
+        return out;
+    }
+    static std::vector<std::string> symbolsShown(const AUTOADRSETTINGSDIALOG& d) {
+        std::vector<std::string> out;
+        const auto& lv = d.get<gui::ListView>("LVSYM");
+        for (int i = 1; i <= lv.itemCount(); ++i) {
+            const auto* v = lv.itemRef(i)->columnValue("SYM_NR");
+            out.push_back(v ? std::any_cast<symbols::OXSLSYMPTR>(*v)->_XCOZ.substr(7) : "?");
+        }
+        return out;
+    }
+    std::string key(const std::string& section, const std::string& name) const {
+        profile::clearCache();
+        return profile::getString((master / "AUTOADR.INI").string(), section, name, "<none>");
+    }
+    // The editor answers with this description (and the fields it was shown are kept).
+    void answerEditor(const std::string& description, bool cancel = false) {
+        lbt::onDialog("AUTOADREDITRULEDIALOG", [this, description, cancel](gui::Dialog& dlg) {
+            auto& e = static_cast<AUTOADREDITRULEDIALOG&>(dlg);
+            editorShown = {e.caption(), e.get<gui::Edit>("EDESCRIPTION").text(), e.get<gui::Edit>("SLESTART").text()};
+            if (cancel) {
+                e.PBCANCEL();
+                return;
+            }
+            e.get<gui::Edit>("EDESCRIPTION").setText(description);
+            EXPECT_TRUE(e.PBOK()) << e.get<gui::FixedText>("ERRMSG").caption();
+        });
+    }
+
+    symbols::testing::FakeSettings settings;
+    std::shared_ptr<classification::OYOSYSTEMOZMASK> mask = std::make_shared<classification::OYOSYSTEMOZMASK>("1112233");
+    std::unique_ptr<symbols::OXSLSYMS> table;
+    std::vector<std::vector<Value>> pickerArgs;
+    std::vector<std::string> picks;
+    std::vector<std::string> editorShown;
+};
+
+}  // namespace
+
+TEST_F(LabellingSettingsDialog, RulesAndSymbols) {
+    struct Case {
+        const char* name;
+        std::function<void(LabellingSettingsDialog&, AUTOADRSETTINGSDIALOG&)> act;
+        std::vector<std::string> rules;
+        int chosenRule;
+        std::vector<std::string> symbols;
+        std::vector<int> selected;
+        std::function<void(LabellingSettingsDialog&, AUTOADRSETTINGSDIALOG&)> check = nullptr;
+    };
+    const Case cases[] = {
+        {"opening: rule 1 and its symbols",
+         [](auto&, auto&) {}, {"Eins", "Zwei", "Drei"}, 1, {"0001", "0002", "0003", "0004", "0005"}, {1}},
+        {"new after rule 2 of 3 becomes rule 3",
+         [](auto& f, auto& d) {
+             chooseRule(d, 2);
+             f.answerEditor("Neu");
+             d.PBNEWRULE();
+         },
+         {"Eins", "Zwei", "Neu", "Drei"}, 3, {}, {},
+         [](auto& f, auto&) {
+             EXPECT_EQ(f.key("OSYSTEM1", "Rules"), "4");
+             EXPECT_EQ(f.key("OSYSTEM1", "RULE4_Descr"), "Drei");
+         }},
+        {"new before rule 2 becomes rule 2",
+         [](auto& f, auto& d) {
+             chooseRule(d, 2);
+             d.template get<gui::CheckBox>("CBINSERT").setChecked(true);
+             f.answerEditor("Neu");
+             d.PBNEWRULE();
+         },
+         {"Eins", "Neu", "Zwei", "Drei"}, 2, {}, {}},
+        {"a copy of rule 1 starts at 1 without symbols",
+         [](auto& f, auto& d) {
+             f.answerEditor("Eins B");
+             d.PBNEWRULE();
+         },
+         {"Eins", "Eins B", "Zwei", "Drei"}, 2, {}, {},
+         [](auto& f, auto&) {
+             EXPECT_EQ(f.editorShown, (std::vector<std::string>{"Neue Regel anlegen", "Eins", "1"}));
+             EXPECT_EQ(f.key("OSYSTEM1", "RULE2_Macro"), "E-($N)");
+             EXPECT_EQ(f.key("OSYSTEM1", "RULE2_Syms"), "0");
+         }},
+        {"cancelled editor changes nothing",
+         [](auto& f, auto& d) {
+             chooseRule(d, 3);
+             f.answerEditor("", true);
+             d.PBNEWRULE();
+         },
+         {"Eins", "Zwei", "Drei"}, 3, {}, {}},
+        {"deleting rule 1 chooses rule 1",
+         [](auto&, auto& d) {
+             lbt::queueAnswer(gui::IDYES);
+             d.PBDELETERULE();
+         },
+         {"Zwei", "Drei"}, 1, {"0001"}, {1}},
+        {"deleting rule 3 chooses rule 2",
+         [](auto&, auto& d) {
+             chooseRule(d, 3);
+             lbt::queueAnswer(gui::IDYES);
+             d.PBDELETERULE();
+         },
+         {"Eins", "Zwei"}, 2, {"0001"}, {1}},
+        {"No keeps the rule",
+         [](auto&, auto& d) {
+             lbt::queueAnswer(gui::IDNO);
+             d.PBDELETERULE();
+         },
+         {"Eins", "Zwei", "Drei"}, 1, {"0001", "0002", "0003", "0004", "0005"}, {1},
+         [](auto&, auto&) {
+             ASSERT_EQ(lbt::shownBoxes().size(), 1u);
+             EXPECT_EQ(lbt::shownBoxes()[0].text, "Markierte Regel löschen ?");
+             EXPECT_TRUE(lbt::shownBoxes()[0].flags & gui::MB_DEFBUTTON2);
+         }},
+        {"removing positions 4 and 5 chooses 3",
+         [](auto&, auto& d) {
+             chooseSymbols(d, {4, 5});
+             lbt::queueAnswer(gui::IDYES);
+             d.PBDEL();
+         },
+         {"Eins", "Zwei", "Drei"}, 1, {"0001", "0002", "0003"}, {3},
+         [](auto&, auto&) {
+             EXPECT_EQ(lbt::shownBoxes().at(0).text, "Wollen Sie diese(s) Symbol(e) wirklich entfernen ?");
+         }},
+        {"removing position 1 chooses 1",
+         [](auto&, auto& d) {
+             chooseSymbols(d, {1});
+             lbt::queueAnswer(gui::IDYES);
+             d.PBDEL();
+         },
+         {"Eins", "Zwei", "Drei"}, 1, {"0002", "0003", "0004", "0005"}, {1}},
+        {"removing all leaves nothing to remove",
+         [](auto&, auto& d) {
+             chooseSymbols(d, {1, 2, 3, 4, 5});
+             lbt::queueAnswer(gui::IDYES);
+             d.PBDEL();
+         },
+         {"Eins", "Zwei", "Drei"}, 1, {}, {},
+         [](auto&, auto& d) { EXPECT_FALSE(d.control("PBDEL")->isEnabled()); }},
+        {"a symbol chosen twice is listed once, the last one preselected",
+         [](auto& f, auto& d) {
+             chooseRule(d, 2);
+             f.picks = {"00101010006", "00101010006"};
+             d.PBADD();
+             d.PBADD();
+         },
+         {"Eins", "Zwei", "Drei"}, 2, {"0001", "0006"}, {2},
+         [](auto& f, auto&) {
+             ASSERT_EQ(f.pickerArgs.size(), 2u);
+             EXPECT_TRUE(f.pickerArgs[0][2].isNil());
+             EXPECT_EQ(f.pickerArgs[1][2].textOr(), "00101010006");
+             EXPECT_TRUE(f.pickerArgs[1][3].logicalOr(false));
+             // Not written before OK.
+             EXPECT_EQ(f.key("OSYSTEM1", "RULE2_Syms"), "1");
+         }},
+        {"a remembered position beyond the rules chooses none",
+         [](auto& f, auto& d) {
+             chooseRule(d, 3);
+             f.answerEditor("", true);
+             d.PBEDITRULE();
+             d.template get<gui::ComboBox>("CBOSYSTEM").setCurrentItemNo(2);
+             d.LISTBOXSELECT("CBOSYSTEM");
+         },
+         {"Vier"}, 0, {}, {},
+         [](auto& f, auto& d) {
+             for (const char* name : {"PBEDITRULE", "PBDELETERULE", "PBADD", "PBDEL"})
+                 EXPECT_FALSE(d.control(name)->isEnabled()) << name;
+             EXPECT_TRUE(d.control("PBNEWRULE")->isEnabled());
+             // "Neu" then appends an empty rule after the last.
+             f.answerEditor("Fünf");
+             lbt::onDialog("AUTOADREDITRULEDIALOG", [&f](gui::Dialog& dlg) {
+                 auto& e = static_cast<AUTOADREDITRULEDIALOG&>(dlg);
+                 EXPECT_EQ(e.get<gui::Edit>("EDESCRIPTION").text(), "");
+                 e.get<gui::Edit>("EDESCRIPTION").setText("Fünf");
+                 e.get<gui::Edit>("EMACRO").setText("F");
+                 EXPECT_TRUE(e.PBOK());
+             });
+             d.PBNEWRULE();
+             EXPECT_EQ(rulesShown(d), (std::vector<std::string>{"Vier", "Fünf"}));
+             EXPECT_EQ(f.key("OSYSTEM2", "RULE2_Descr"), "Fünf");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeAll(master / "AUTOADR.INI", kLabelSetRules);
+        profile::clearCache();
+        lbt::reset();
+        lbt::setActive(true);
+        pickerArgs.clear();
+        editorShown.clear();
+        auto d = open();
+        c.act(*this, *d);
+        EXPECT_EQ(rulesShown(*d), c.rules);
+        EXPECT_EQ(d->get<gui::ListBox>("LBRULE").currentItemNo(), c.chosenRule);
+        EXPECT_EQ(symbolsShown(*d), c.symbols);
+        EXPECT_EQ(d->get<gui::ListView>("LVSYM").selectedItems(), c.selected);
+        if (c.check) c.check(*this, *d);
+    }
+}
+
+// Symbols added to a rule stay pending through a new rule elsewhere in the
+// list and reach the file at OK, never at Cancel.
+TEST_F(LabellingSettingsDialog, PendingSymbolsSurviveANewRuleUntilOk) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        testsupport::writeAll(master / "AUTOADR.INI", kLabelSetRules);
+        profile::clearCache();
+        auto d = open();
+        chooseRule(*d, 2);
+        picks = {"00101010006"};
+        d->PBADD();
+        chooseRule(*d, 1);
+        picks = {"00101010006"};
+        d->PBADD();
+        chooseRule(*d, 3);
+        answerEditor("Neu");
+        d->PBNEWRULE();
+        chooseRule(*d, 1);
+        EXPECT_EQ(symbolsShown(*d), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005", "0006"}));
+        if (ok) {
+            d->PBOK();
+        } else {
+            d->PBCANCEL();
+        }
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_Syms"), ok ? "6" : "5");
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_Sym6"), ok ? "00101010006" : "<none>");
+        EXPECT_EQ(key("OSYSTEM1", "RULE2_Syms"), ok ? "2" : "1");
+        EXPECT_EQ(key("OSYSTEM1", "RULE4_Descr"), "Neu");
+    }
+}
+
+TEST_F(LabellingSettingsDialog, PlantAndLocationShowsItsDescription) {
+    auto d = open(true);
+    EXPECT_EQ(d->caption(), "Automatische Beschriftung < Anlagen- und Ortskennzeichnung >");
+    auto a = open(false);
+    EXPECT_EQ(a->caption(), "Automatische Beschriftung < Adressen >");
+}
+
+TEST_F(LabellingSettingsDialog, WithoutCablingSystemsNoRuleCanBeMade) {
+    writeSystems("[OSYSTEMDEF]\r\nHowMany=0\r\n");
+    auto d = open();
+    EXPECT_EQ(d->get<gui::ComboBox>("CBOSYSTEM").itemCount(), 0);
+    EXPECT_FALSE(d->control("PBNEWRULE")->isEnabled());
+    d->PBNEWRULE();
+    EXPECT_TRUE(lbt::shownDialogs().empty());
+}
+
+TEST_F(LabellingSettingsDialog, Screenshots) {
+    auto d = open();
+    const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots/";
+    stdfs::create_directories(dir);
+    EXPECT_TRUE(d->savePng(dir + "AUTOADRSETTINGSWIN.png"));
+    AUTOADREDITRULEDIALOG e(*d, false, d->chosenRule(), d->OCONF(), 1);
+    EXPECT_TRUE(e.savePng(dir + "AUTOADREDITRULEWIN.png"));
+}
+
+// ---- rule editor
+
+TEST_F(LabellingSettingsDialog, EditorChecksItsInputOneAtATime) {
+    struct Case {
+        std::string start, descr, macro;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"12a", "", "", "Ungültiger Wert für Startwert (0-999999)."},
+        {"-1", "X", "Y", "Ungültiger Wert für Startwert (0-999999)."},
+        {"1000000", "X", "Y", "Ungültiger Wert für Startwert (0-999999)."},
+        {"", "X", "Y", "Ungültiger Wert für Startwert (0-999999)."},
+        {"0", "   ", "", "Beschreibung eingeben"},
+        {"999999", "Neu", " ", "Makro eingeben"},
+        {"5", " zwei ", "", "Beschreibung bereits vorhanden"},
+    };
+    auto d = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start + "|" + c.descr + "|" + c.macro);
+        auto rule = std::make_shared<AUTOADRRULE>();
+        rule->_XCOSYSTEMTAG = "OSYSTEM1";
+        AUTOADREDITRULEDIALOG e(*d, false, rule, d->OCONF(), 4, true);
+        e.get<gui::Edit>("SLESTART").setText(c.start);
+        e.get<gui::Edit>("EDESCRIPTION").setText(c.descr);
+        e.get<gui::Edit>("EMACRO").setText(c.macro);
+        EXPECT_FALSE(e.PBOK());
+        EXPECT_EQ(e.get<gui::FixedText>("ERRMSG").caption(), c.message);
+        EXPECT_EQ(key("OSYSTEM1", "Rules"), "3");
+    }
+}
+
+TEST_F(LabellingSettingsDialog, EditorStoresTrimmedFieldsAndMethods) {
+    struct Case {
+        const char* method;
+        const char* stored;
+    };
+    for (const auto& c : {Case{"<ohne>", "0"}, Case{"Eindeutig in DWG", "5"}}) {
+        SCOPED_TRACE(c.method);
+        testsupport::writeAll(master / "AUTOADR.INI", kLabelSetRules);
+        profile::clearCache();
+        auto d = open();
+        auto rule = d->chosenRule();
+        AUTOADREDITRULEDIALOG e(*d, false, rule, d->OCONF(), 1);
+        EXPECT_EQ(e.caption(), "Regel editieren");
+        EXPECT_EQ(e.get<gui::Edit>("SLESTART").text(), "100");
+        e.get<gui::Edit>("SLESTART").setText(" 0 ");
+        // The rule keeps its own description.
+        e.get<gui::Edit>("EDESCRIPTION").setText("  Eins  ");
+        e.get<gui::Edit>("EMACRO").setText(" M-($N2) ");
+        ASSERT_TRUE(e.get<gui::ComboBox>("CBMETHOD").selectText(c.method));
+        ASSERT_TRUE(e.PBOK()) << e.get<gui::FixedText>("ERRMSG").caption();
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_Descr"), "Eins");
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_Macro"), "M-($N2)");
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_StartVal"), "1");
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_Method"), c.stored);
+        // The symbol list is written with the rule.
+        EXPECT_EQ(key("OSYSTEM1", "RULE1_Syms"), "5");
+        AUTOADREDITRULEDIALOG again(*d, false, rule, d->OCONF(), 1);
+        EXPECT_EQ(again.get<gui::Edit>("SLESTART").text(), "1");
+    }
+}
