@@ -91,5 +91,87 @@ TEST(ProgramAutoLabelling, SettingsDialogWritesANewRule) {
     EXPECT_EQ(profile::getString(rules, "OSYSTEM1", "RULE1_Descr", ""), "Leuchten");
 }
 
+// The other kind of label: the rules of "AUTOAOK.INI" into property 82,
+// whatever the system names as its address property.
+TEST(ProgramAutoLabelling, PlantAndLocationLabelsGoIntoProperty82) {
+    Program p("autolabelaok");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    std::ofstream(p.layout().data() + "/METADATA/AUTOAOK.INI", std::ios::binary)
+        << "[SUBSYSTEM]\r\n[OSYSTEM1]\r\nRules=1\r\nRULE1_Descr=Leuchten\r\nRULE1_Method=1\r\n"
+           "RULE1_Macro==E1+($N2)\r\nRULE1_Syms=1\r\nRULE1_Sym1=00201010001\r\n";
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) + "dialog AUTOADRDIALOG\n  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(751)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    const std::string cadFile = autolabelRead(p.layout().temp() + "/OXICAD.IPC");
+    EXPECT_NE(cadFile.find("0082|=E1+01"), std::string::npos) << cadFile << dump(p);
+    EXPECT_EQ(cadFile.find("0073|"), std::string::npos) << cadFile;
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A system without a label property: the configuration error, the dialog
+// stays open, and Cancel answers CANCEL.
+TEST(ProgramAutoLabelling, SystemWithoutLabelPropertyShowsTheConfigurationError) {
+    Program p("autolabelnoprop");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) {
+        const std::string file = p.layout().data() + "/METADATA/" + name;
+        ASSERT_TRUE(profile::writeStrings(file, {{"OSYSTEM1", "APPDATACOUNT", "4"}}));
+    }
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog AUTOADRDIALOG\n  press PBOK\n  press PBCANCEL\n"
+                "box 1 Konfigurationsfehler\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(742)) << dump(p);
+    bool shown = false;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2 && b[2] == "Konfigurationsfehler beim Übertragen der Adressen.") shown = true;
+    EXPECT_TRUE(shown) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "CANCEL") << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The batch run of service 774 over the drawing's own objects with the
+// rules of cabling system 16; with the result table blocked it leaves CANCEL.
+TEST(ProgramAutoLabelling, BatchRunLabelsTheDrawingOrLeavesCancel) {
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "result table blocked" : "labelled");
+        Program p(blocked ? "autolabelbatchblocked" : "autolabelbatch");
+        ASSERT_TRUE(p.laidOut()) << p.problem();
+        const std::string demo = p.layout().projects() + "/Demo";
+        std::ofstream(p.layout().data() + "/METADATA/AUTOADR.INI", std::ios::app | std::ios::binary)
+            << "[OSYSTEM16]\r\nRules=1\r\nRULE1_Descr=Leuchten\r\nRULE1_Method=1\r\n"
+               "RULE1_Macro=B-($N3)\r\nRULE1_Syms=1\r\nRULE1_Sym1=00201010001\r\n";
+        // A folder standing where the result table goes.
+        if (blocked) stdfs::create_directories(demo + "/OXLABEL.DBF");
+        p.allowFile("OXICAD.IPC");
+        p.setScript(std::string(kChooseDemo) + "box 7\n");
+        ASSERT_TRUE(p.start()) << p.problem();
+        auto& cad = p.cad();
+        ASSERT_TRUE(cad.command("PROJEKTWAHLEVENT")) << dump(p);
+        ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+        ASSERT_TRUE(p.service(774)) << dump(p);
+        EXPECT_EQ(cad.readAnswer().status, blocked ? "CANCEL" : "TERMINATE") << dump(p);
+        const std::string cadFile = autolabelRead(p.layout().temp() + "/OXICAD.IPC");
+        if (blocked) {
+            EXPECT_EQ(cadFile.find("0073|"), std::string::npos) << cadFile;
+        } else {
+            EXPECT_NE(cadFile.find("0073|B-001"), std::string::npos) << cadFile << dump(p);
+        }
+        EXPECT_TRUE(cad.window().enabled()) << dump(p);
+        EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    }
+}
+
 }  // namespace
 }  // namespace tamo::harness
