@@ -121,6 +121,8 @@
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/labelling/autoadrdialog.h"
+#include "results/labelling/autoadrsettings.h"
 
 namespace tamo::app {
 
@@ -507,6 +509,11 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installSpreadsheetAttachReader();
     // The output dialog of the result manager's lists in place of the notice.
     results::installReportsDialog();
+
+    // Automatic labelling: the run dialog (742, 751), the batch run (774)
+    // and the settings dialog with its rule editor (747, 750).
+    results::installLabellingRun();
+    results::installLabellingSettings();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

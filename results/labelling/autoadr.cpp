@@ -6,6 +6,9 @@
 #include <unordered_set>
 
 #include "app/appvalues.h"
+#include "app/exchangefile.h"
+#include "app/mbox.h"
+#include "app/translator.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
@@ -14,6 +17,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
@@ -90,7 +94,8 @@ AUTOADR::AUTOADR(int system, objects::OXIDOC* drawing, std::string addressProper
       addressProperty_(std::move(addressProperty)),
       structureTree_(structureTree),
       buildingTree_(sources.buildingTree),
-      libraryOz_(std::move(sources.libraryOz)) {
+      libraryOz_(std::move(sources.libraryOz)),
+      owner_(owner) {
     if (drawing_) currentDrawing_ = common::trimSpaces(drawing_->_XCLOGICALNAME);
     auto settings = drawing_ ? drawing_->GETSETTINGSOBJECT(true, owner) : nullptr;
     if (!settings) {
@@ -117,6 +122,62 @@ AUTOADR::~AUTOADR() { DESTROY(); }
 void AUTOADR::DESTROY() {
     if (resultTable_) app::CLOSEDB(resultTable_.get());
     resultTable_.reset();
+}
+
+// ---- write-back --------------------------------------------------------------------------------
+
+bool AUTOADR::toWrite(const OXIOBJECT& object, const AUTOADROBJECTINFO& info) const {
+    if (!isCurrent(info) || info._XIADR == -1) return false;
+    return std::any_of(rules_.begin(), rules_.end(), [&](const AUTOADRRULEPTR& r) { return covers(*r, object); });
+}
+
+bool AUTOADR::WRITERESULTS() {
+    writeError_.clear();
+    if (addressProperty_.empty()) return false;
+    constexpr long kMaxIndex = 99999;
+    constexpr long kMaxRule = 999;
+    // The result table cannot hold a larger number: refused before anything
+    // is written, as a cut number would make later runs count twice.
+    if (_XLEDBMODE) {
+        for (const auto& object : objects_) {
+            const auto info = labelInfo(*object);
+            if (!toWrite(*object, *info)) continue;
+            if (info->_XIADR > kMaxIndex) {
+                writeError_ = app::_T("Laufende Nummer zu groß (max. 99999).");
+                return false;
+            }
+            if (info->_XIRULE > kMaxRule) {
+                writeError_ = app::_T("Regelnummer zu groß (max. 999).");
+                return false;
+            }
+        }
+    }
+    objects::OXIDATAIPC exchange;
+    bool ok = true;
+    for (const auto& object : objects_) {
+        const auto info = labelInfo(*object);
+        if (!toWrite(*object, *info)) continue;
+        object->SETPROPVALUE(addressProperty_, info->_XCADR);
+        if (!indexProperty_.empty()) object->SETPROPVALUE(indexProperty_, std::to_string(info->_XIADR));
+        if (_XLEDBMODE && !info->_XCADR.empty()) object->SETPROPVALUE(OXI::KPROPLABELSTATUS, "1");
+        exchange._XAOBJECTS.push_back(object);
+        if (_XLEDBMODE && resultTable_) {
+            // Labels longer than the field are cut there; the object keeps the whole text.
+            // Appended under the run's table lock, which a record write must not release.
+            auto& t = *resultTable_;
+            const bool appended = t.appendBlank();
+            ok = appended && t.FIELDPUT("LRULE", Value(common::LEAD0(info->_XIRULE, 3))) &&
+                 t.FIELDPUT("LINDEX", Value(common::LEAD0(info->_XIADR, 5))) && t.FIELDPUT("LSTATUS", Value("1")) &&
+                 t.FIELDPUT("LVALUE", Value(info->_XCADR)) && t.FIELDPUT("CADDWG", Value(currentDrawing_)) &&
+                 t.FIELDPUT("CADHANDLE", Value(object->GETPROPVALUE(OXI::KPROPCADHANDLE))) &&
+                 t.FIELDPUT("OZ_SYM", Value(object->GETPROPVALUE(OXI::KPROPSYMOZ))) && t.commit() && ok;
+        }
+    }
+    if (resultTable_) resultTable_->unlock();
+    for (const auto& object : exchange._XAOBJECTS) ok = drawing_ && drawing_->SAVEOBJECT(*object) && ok;
+    ok = exchange.PUTDATA(false) && ok;
+    if (!ok) writeError_ = app::_T("Die Beschriftungen konnten nicht vollständig gespeichert werden.");
+    return ok;
 }
 
 // ---- loading -----------------------------------------------------------------------------------
@@ -204,6 +265,18 @@ bool AUTOADR::loadDrawingDatabase() {
     if (!app::OPENDBSHARED(oxlabelTable(), {{oxlabelIndex(), kOxlabelKey}}, false, resultTable_)) {
         resultTable_.reset();
         return false;
+    }
+    // The run holds the table lock from reading the stored numbers until its
+    // rows are written, so two workstations never continue from the same
+    // number. A run whose user gives up on the lock loads nothing.
+    while (!resultTable_->flock()) {
+        const std::string text = "Datenbank: " + resultTable_->path() + ":\r\nz.Z. gesperrt.\r\nWiederholen ?";
+        if (app::MBOX(owner_ ? app::handleOf(owner_) : app::OYPARENTWINDOW(), text, app::_T("Anfrage", "MBOX"),
+                      gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL, true) != gui::IDYES) {
+            app::CLOSEDB(resultTable_.get());
+            resultTable_.reset();
+            return false;
+        }
     }
     objects_.clear();
     byHandle_.clear();
@@ -484,6 +557,25 @@ std::string AUTOADR::expansion(const classification::OYOBMACROEXPRESSION& expres
         return cut == std::string::npos ? item->_XCSHORTCUT : item->_XCSHORTCUT.substr(0, cut);
     }
     return {};
+}
+
+// ---- batch run ---------------------------------------------------------------------------------
+
+bool OXAUTOADRBATCH(QWidget* owner) {
+    if (!app::OXCDPUTPARAMETERS("CANCEL", {})) return false;
+    auto* dm = objects::docManager();
+    AUTOADR engine(16, dm ? dm->_XODOC : nullptr, common::LEAD0(OXI::KPROPADRTEXT3, 4), nullptr, false, owner);
+    bool result = engine.INITDATA(true);
+    if (result) {
+        engine.GEN();
+        result = engine.WRITERESULTS();
+        if (!result && !engine.WRITEERROR().empty())
+            app::MBOX(owner ? app::handleOf(owner) : app::OYPARENTWINDOW(), engine.WRITEERROR(), app::_T("Fehler", "MBOX"),
+                      gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+        if (result) result = app::OXCDPUTPARAMETERS("TERMINATE", {});
+    }
+    engine.DESTROY();
+    return result;
 }
 
 }  // namespace tamo::results

@@ -108,6 +108,15 @@ public:
     AUTOADR& EXPANDMACROEXPRESSIONS(classification::OYOBMACROEXPRESSIONS& expressions,
                                     const objects::OXIOBJECT& object);
 
+    // Writes the labels into the current drawing's objects, stores them in
+    // its object database and hands them to the CAD side in "OXICAD.IPC";
+    // a drawing-database run also appends its result rows. False when the
+    // run has no address property, when a number does not fit the result
+    // table (WRITEERROR tells which) or when a write fails.
+    [[nodiscard]] bool WRITERESULTS();
+    // Why the last WRITERESULTS answered false, empty for a configuration
+    // error (no address property).
+    const std::string& WRITEERROR() const { return writeError_; }
     void DESTROY();
 
     // Read access for the write-back and for tests.
@@ -129,6 +138,8 @@ public:
 
 private:
     bool loadDrawingDatabase();
+    // Whether a written object must be stored in the run.
+    bool toWrite(const objects::OXIOBJECT& object, const AUTOADROBJECTINFO& info) const;
     // The object's symbol number, trimmed.
     static std::string symbolOf(const objects::OXIOBJECT& object);
     bool covers(const AUTOADRRULE& rule, const objects::OXIOBJECT& object) const;
@@ -161,6 +172,13 @@ private:
     std::string libraryOz_;
     std::string indexProperty_;
     app::OXDBSERVERPTR resultTable_;
+    std::string writeError_;
+    QWidget* owner_ = nullptr;
 };
+
+// The batch run of the CAD side: cabling system 16, address text 3, the
+// current drawing's objects in the drawing-database mode. Answers
+// "TERMINATE" after a successful write-back, otherwise leaves "CANCEL".
+bool OXAUTOADRBATCH(QWidget* owner = nullptr);
 
 }  // namespace tamo::results

@@ -125,6 +125,10 @@ AUTOADRRULEPTR AUTOADRCONF::GETRULE(const std::string& section, int index) {
         if (rule->_XCOSYSTEMTAG == section && rule->_XSIINDEX == index) return rule;
     auto rule = std::make_shared<AUTOADRRULE>();
     rule->READRULEFROMINI(ini_, section, index, library_.libraryOz);
+    if (auto it = pendingSyms_.find({common::trimSpaces(section), index}); it != pendingSyms_.end()) {
+        *rule->_ASYMS = it->second;
+        pendingSyms_.erase(it);
+    }
     rules_.push_back(rule);
     return rule;
 }
@@ -230,6 +234,10 @@ bool AUTOADRCONF::ADDRULE(const AUTOADRRULE& rule, const std::string& section, i
     AUTOADRRULE added = rule;
     added._XCOSYSTEMTAG = section;
     ok = SAVERULE(added) && ok;
+    // The cached rules follow their new places, so that their pending
+    // symbol lists stay with them.
+    for (std::size_t k = 0; k < present.size(); ++k)
+        if (static_cast<int>(k) + 1 >= position) present[k]->_XSIINDEX = static_cast<std::int16_t>(k + 2);
     return setCount(section, static_cast<int>(present.size()) + 1) && ok;
 }
 
@@ -243,6 +251,11 @@ bool AUTOADRCONF::DELETERULE(const AUTOADRRULE& rule) {
         moved._XSIINDEX = static_cast<std::int16_t>(k + 1);
         ok = SAVERULE(moved) && ok;
     }
+    std::erase_if(rules_, [&](const AUTOADRRULEPTR& r) {
+        return common::trimSpaces(r->_XCOSYSTEMTAG) == common::trimSpaces(rule._XCOSYSTEMTAG) &&
+               r->_XSIINDEX == rule._XSIINDEX;
+    });
+    for (std::size_t k = 0; k < kept.size(); ++k) kept[k]->_XSIINDEX = static_cast<std::int16_t>(k + 1);
     // The keys of the former last rule stay behind the count; nothing reads them.
     return setCount(rule._XCOSYSTEMTAG, static_cast<int>(kept.size())) && ok;
 }
@@ -260,8 +273,19 @@ void AUTOADRCONF::CLONERULE(const AUTOADRRULE& source, AUTOADRRULE& target) {
     target._ASYMS = source._ASYMS;
 }
 
+void AUTOADRCONF::RESETRULES() {
+    for (const auto& rule : rules_) pendingSyms_[{common::trimSpaces(rule->_XCOSYSTEMTAG), rule->_XSIINDEX}] = rule->ASYMS();
+    rules_.clear();
+}
+
 bool AUTOADRCONF::SAVEDATA() {
     std::vector<profile::Entry> entries;
+    for (const auto& [where, syms] : pendingSyms_) {
+        const auto& [section, i] = where;
+        entries.push_back({section, AUTOADRRULE::key(i, "Syms"), std::to_string(syms.size())});
+        for (std::size_t j = 0; j < syms.size(); ++j)
+            entries.push_back({section, AUTOADRRULE::key(i, "Sym" + std::to_string(j + 1)), common::trimSpaces(syms[j])});
+    }
     for (const auto& rule : rules_) {
         const int i = rule->_XSIINDEX;
         entries.push_back({rule->_XCOSYSTEMTAG, AUTOADRRULE::key(i, "Syms"), std::to_string(rule->IHOWMANYSYMS())});

@@ -4,6 +4,8 @@
 // rules of all cabling systems stand in one settings file, "AUTOADR.INI"
 // for addresses or "AUTOAOK.INI" for plant and location codes.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,7 +97,10 @@ public:
     [[nodiscard]] bool ADDRULE(const AUTOADRRULE& rule, const std::string& section, int position);
     [[nodiscard]] bool DELETERULE(const AUTOADRRULE& rule);
     static void CLONERULE(const AUTOADRRULE& source, AUTOADRRULE& target);
-    void RESETRULES() { rules_.clear(); }
+    // Empties the cache; the symbol lists not yet written stay pending and
+    // come back with their rules when these are read again, so that SAVEDATA
+    // still writes them and only a dialog's Cancel drops them.
+    void RESETRULES();
     [[nodiscard]] bool SAVEDATA();
 
     const std::vector<AUTOADRRULEPTR>& cachedRules() const { return rules_; }
@@ -111,6 +116,8 @@ private:
     app::OYINIFILE ini_;
     Library library_;
     std::vector<AUTOADRRULEPTR> rules_;
+    // Symbol lists of rules dropped from the cache, by section and index.
+    std::map<std::pair<std::string, int>, std::vector<std::string>> pendingSyms_;
 };
 
 // The six method texts of the rule editor, untranslated, in value order.

@@ -13,7 +13,11 @@
 #include "classification/oyosystem.h"
 #include "common/strings.h"
 #include "objects/oxi.h"
+#include "app/exchangefile.h"
+#include "objects/oxidataipc.h"
 #include "objects/oxidoc.h"
+#include "objects/oxidocmanager.h"
+#include "platform/gui/messagebox.h"
 #include "objects/oxiobject.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/testdriver.h"
@@ -575,4 +579,258 @@ TEST_F(LabellingEngine, OnlyObjectsOfTheCurrentDrawingGetLabels) {
     EXPECT_EQ(info("IN-0002B")._XCADR, "");
     EXPECT_EQ(info("IN-0002U2")._XCADR, "");
     EXPECT_EQ(info("IN-0001C")._XCADR, "UV1.3");
+}
+
+// ---- write-back, result rows and the batch run
+
+namespace {
+
+struct LabelRowSeen {
+    std::string rule, index, status, value, dwg, handle, symbol;
+    bool operator==(const LabelRowSeen&) const = default;
+};
+
+std::vector<LabelRowSeen> labelRowsOf(const std::string& table) {
+    std::vector<LabelRowSeen> out;
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return out;
+    for (t.goTop(); !t.eof(); t.skip()) {
+        out.push_back({t.getString("LRULE", true), t.getString("LINDEX", true), t.getString("LSTATUS", true),
+                       t.getString("LVALUE", true), t.getString("CADDWG", true), t.getString("CADHANDLE", true),
+                       t.getString("OZ_SYM", true)});
+    }
+    return out;
+}
+
+}  // namespace
+
+class LabellingWriteBack : public LabellingEngine {
+protected:
+    std::string cadFile() const { return (temp / objects::OXIDATAIPC::FILE_CAD).string(); }
+    std::string cadText() const { return stdfs::exists(cadFile()) ? testsupport::readAll(cadFile()) : "<none>"; }
+    std::vector<LabelRowSeen> labelRows() const { return labelRowsOf(oxlabelTable(proj.string())); }
+    // A property of the record of this CAD handle in the drawing's object table, "-" for no record.
+    std::string stored(const std::string& handle, int prop) const {
+        std::unique_ptr<objects::OXIDOC> own;
+        if (!doc) own = std::make_unique<objects::OXIDOC>(file("IN-0001"));
+        objects::OXIDOC& d = doc ? *doc : *own;
+        auto& db = *d._XODB;
+        for (db.goTop(); !db.eof(); db.skip()) {
+            objects::OXIOBJECTRAW o;
+            o.READFROMDB(d);
+            if (common::trimSpaces(o.GETPROPVALUE(OXI::KPROPCADHANDLE)) == handle) return o.GETPROPVALUE(prop);
+        }
+        return "-";
+    }
+    void symbols(const std::vector<std::string>& handles, const std::string& symbol = "00200") {
+        if (!doc) openDrawing();
+        for (const auto& h : handles) save(OXI::KOBJECTTYPESYM, {{2, h}, {3, symbol}});
+    }
+};
+
+TEST_F(LabellingWriteBack, DrawingDatabaseRunContinuesAfterTheStoredRows) {
+    setRules({{1, {"00200"}, 1, "L-($N3)"}});
+    writeLabelRows({{"001", "00003"}, {"001", "00012"}});
+    symbols({"1A", "1B", "1C"});
+    run(true);
+    ASSERT_TRUE(engine->WRITERESULTS());
+    const auto rows = labelRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[2], (LabelRowSeen{"001", "00013", "1", "L-013", "IN-0001", "1A", "00200"}));
+    EXPECT_EQ(rows[3].index, "00014");
+    EXPECT_EQ(rows[4], (LabelRowSeen{"001", "00015", "1", "L-015", "IN-0001", "1C", "00200"}));
+    for (const char* h : {"1A", "1B", "1C"}) EXPECT_EQ(stored(h, OXI::KPROPLABELSTATUS), "1") << h;
+    EXPECT_EQ(stored("1B", 73), "L-014");
+    const std::string cad = cadText();
+    EXPECT_NE(cad.find("L-013"), std::string::npos);
+    EXPECT_NE(cad.find("L-015"), std::string::npos);
+    // The written labels are fixed: a second run takes none of them.
+    engine.reset();
+    run(true);
+    EXPECT_TRUE(listed().empty());
+    ASSERT_TRUE(engine->WRITERESULTS());
+    EXPECT_EQ(labelRows().size(), 5u);
+}
+
+TEST_F(LabellingWriteBack, IndexPropertyWithoutLeadingZeros) {
+    setRules({{1, {"00200"}, 1, "L-($N3)"}});
+    writeLabelRows({{"001", "00006"}});
+    symbols({"1A"});
+    run(true);
+    ASSERT_TRUE(engine->WRITERESULTS());
+    EXPECT_EQ(stored("1A", 74), "7");
+    ASSERT_EQ(labelRows().size(), 2u);
+    EXPECT_EQ(labelRows()[1].index, "00007");
+}
+
+TEST_F(LabellingWriteBack, NoCoveredSymbolWritesNothingAndSucceeds) {
+    setRules({{1, {"00300"}, 1, "L-($N3)"}});
+    symbols({"1A", "1B"});
+    run(true);
+    ASSERT_TRUE(engine->WRITERESULTS());
+    EXPECT_TRUE(labelRows().empty());
+    EXPECT_EQ(cadText(), "");
+    EXPECT_EQ(stored("1A", OXI::KPROPLABELSTATUS), "");
+}
+
+TEST_F(LabellingWriteBack, LongLabelWholeInTheObjectCutInTheRow) {
+    const std::string text32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    setRules({{1, {"00200"}, 1, text32 + "($N3)"}});
+    symbols({"1A"});
+    run(true);
+    ASSERT_TRUE(engine->WRITERESULTS());
+    EXPECT_EQ(stored("1A", 73), text32 + "001");
+    ASSERT_EQ(labelRows().size(), 1u);
+    EXPECT_EQ(labelRows()[0].value, text32.substr(0, 30));
+}
+
+TEST_F(LabellingWriteBack, WithoutAddressPropertyNothingIsWritten) {
+    setRules({{1, {"00200"}, 1, "L-($N3)"}});
+    symbols({"1A"});
+    engine = std::make_unique<AUTOADR>(3, doc.get(), "", nullptr, false, nullptr, AUTOADR::Sources{});
+    ASSERT_TRUE(engine->INITDATA(true));
+    engine->GEN();
+    EXPECT_FALSE(engine->WRITERESULTS());
+    EXPECT_EQ(engine->WRITEERROR(), "");
+    EXPECT_TRUE(labelRows().empty());
+    EXPECT_EQ(cadText(), "<none>");
+}
+
+TEST_F(LabellingWriteBack, CableRunRunWritesOnlyTheCurrentDrawing) {
+    setRules({{1, {"00200"}, 1, "L-($N3)"}});
+    const End K{"K", "00200"};
+    const End Q{"Q", "00200"};
+    // A and B in the current drawing, C and K in drawing 2, Q in drawing 3.
+    writeCables({{"IN-0001", "1", A, B}, {"IN-0002", "1", C, K}, {"IN-0003", "1", Q, D}});
+    run(false);
+    ASSERT_TRUE(engine->WRITERESULTS());
+    const std::string cad = cadText();
+    EXPECT_NE(cad.find("L-001"), std::string::npos);
+    EXPECT_NE(cad.find("L-002"), std::string::npos);
+    EXPECT_EQ(cad.find("L-003"), std::string::npos);
+    EXPECT_EQ(cad.find("L-005"), std::string::npos);
+    EXPECT_EQ(stored("A", 73), "L-001");
+    EXPECT_EQ(stored("C", 73), "-");
+    EXPECT_EQ(stored("Q", 73), "-");
+    // No result rows and no label status outside the drawing-database mode.
+    EXPECT_TRUE(labelRows().empty());
+    EXPECT_EQ(stored("A", OXI::KPROPLABELSTATUS), "");
+}
+
+// A number the result table cannot hold is refused before anything is
+// written; a cable-run run keeps no rows and labels such a number.
+TEST_F(LabellingWriteBack, NumberAbove99999RefusedInTheDrawingDatabaseMode) {
+    setRules({{1, {"00200"}, 1, "L-($N)"}});
+    writeLabelRows({{"001", "99998"}});
+    symbols({"1A", "1B"});
+    run(true);
+    EXPECT_FALSE(engine->WRITERESULTS());
+    EXPECT_EQ(engine->WRITEERROR(), "Laufende Nummer zu groß (max. 99999).");
+    EXPECT_EQ(labelRows().size(), 1u);
+    EXPECT_EQ(stored("1A", 73), "");
+    EXPECT_EQ(stored("1A", OXI::KPROPLABELSTATUS), "");
+    EXPECT_EQ(cadText(), "<none>");
+
+    engine.reset();
+    setRules({{1, {"00200"}, 100000, "L-($N)"}});
+    writeCables({{"IN-0001", "1", A, B}});
+    run(false);
+    ASSERT_TRUE(engine->WRITERESULTS());
+    EXPECT_EQ(stored("A", 73), "L-100000");
+    EXPECT_EQ(stored("A", 74), "100000");
+}
+
+// Two workstations never continue from the same stored number: the run
+// holds the result table until its rows are written.
+TEST_F(LabellingWriteBack, SecondRunMeetsTheLockAndLoadsNothing) {
+    setRules({{1, {"00200"}, 1, "L-($N3)"}});
+    symbols({"1A"});
+    // A first run has made the table and its index.
+    run(true, nullptr, false);
+    engine.reset();
+    static dbf::Table held;
+    const std::string table = oxlabelTable(proj.string());
+    {
+        testsupport::HoldingChild child([&] { return held.open(table) && held.flock() ? 'L' : 'x'; });
+        ASSERT_EQ(child.answer(), 'L');
+        engine = std::make_unique<AUTOADR>(3, doc.get(), "0073", nullptr, false, nullptr, AUTOADR::Sources{});
+        drv::queueAnswer(gui::IDNO);
+        EXPECT_FALSE(engine->INITDATA(true));
+        ASSERT_EQ(drv::shownBoxes().size(), 1u);
+        EXPECT_NE(drv::shownBoxes()[0].text.find("z.Z. gesperrt."), std::string::npos) << drv::shownBoxes()[0].text;
+        EXPECT_TRUE(engine->objectList().empty());
+    }
+    // While this run holds the table, another one cannot take it.
+    ASSERT_TRUE(engine->INITDATA(true));
+    testsupport::HoldingChild other([&] { return held.open(table) && held.flock() ? 'L' : 'x'; });
+    EXPECT_EQ(other.answer(), 'x');
+    other.release();
+    engine->GEN();
+    ASSERT_TRUE(engine->WRITERESULTS());
+    testsupport::HoldingChild after([&] { return held.open(table) && held.flock() ? 'L' : 'x'; });
+    EXPECT_EQ(after.answer(), 'L');
+}
+
+// ---- the batch run of the CAD side
+
+class LabellingBatch : public LabellingWriteBack {
+protected:
+    void TearDown() override {
+        objects::installDocManager(nullptr);
+        manager.reset();
+        LabellingWriteBack::TearDown();
+    }
+    // The rules of system 16 and the current drawing in the document manager.
+    void prepare(bool withSettings = true) {
+        // The project's library is "001": its symbols begin so.
+        std::string rules = rulesText({{1, {"00100"}, 1, "L-($N3)"}});
+        rules.replace(rules.find("[OSYSTEM3]"), 10, "[OSYSTEM16]");
+        testsupport::writeAll(master / "AUTOADR.INI", rules);
+        profile::clearCache();
+        openDrawing(withSettings);
+        save(OXI::KOBJECTTYPESYM, {{2, "1A"}, {3, "00100"}});
+        doc.reset();
+        manager = std::make_unique<objects::OXIDOCMANAGER>();
+        ASSERT_TRUE(manager->OPENDOC(file("IN-0001")));
+        objects::installDocManager(manager.get());
+    }
+    std::string status() const {
+        std::string s;
+        std::vector<std::string> p;
+        app::OXCDGETPARAMETERS(s, p);
+        return s;
+    }
+    std::unique_ptr<objects::OXIDOCMANAGER> manager;
+};
+
+TEST_F(LabellingBatch, LabelsIntoAddressTextThreeAndTerminates) {
+    prepare();
+    EXPECT_TRUE(OXAUTOADRBATCH());
+    EXPECT_TRUE(drv::shownBoxes().empty());
+    EXPECT_EQ(status(), "TERMINATE");
+    EXPECT_NE(cadText().find("0073|L-001"), std::string::npos) << cadText();
+    manager->CLOSEDOCS();
+    EXPECT_EQ(stored("1A", 73), "L-001");
+    EXPECT_EQ(labelRows().size(), 1u);
+}
+
+TEST_F(LabellingBatch, ResultTableThatCannotBeOpenedLeavesCancel) {
+    prepare();
+    stdfs::create_directories(oxlabelTable(proj.string()));
+    for (int i = 0; i < 3; ++i) drv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(OXAUTOADRBATCH());
+    EXPECT_EQ(status(), "CANCEL");
+    EXPECT_EQ(cadText(), "<none>");
+}
+
+// The CAD side reads this answer: a drawing without its settings record is
+// reported, labels nothing and still answers as a successful run.
+TEST_F(LabellingBatch, DrawingWithoutSettingsRecordLabelsNothingAndTerminates) {
+    prepare(false);
+    drv::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(OXAUTOADRBATCH());
+    ASSERT_GE(drv::shownBoxes().size(), 1u);
+    EXPECT_NE(drv::shownBoxes()[0].text.find("Kann CAD-Voreinstellungen nicht finden."), std::string::npos);
+    EXPECT_EQ(status(), "TERMINATE");
+    EXPECT_EQ(cadText(), "");
 }

@@ -19,6 +19,7 @@
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
 #include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
 #include "tools/mkmasterdata/builder.h"
 
 namespace tamo::demo {
@@ -494,6 +495,39 @@ bool writeProjectData(const std::string& dir, std::string& error) {
     return true;
 }
 
+// Automatic labelling in the demo's cabling system (the first of OXCM.INI):
+// one rule over the demo's lights that labels them "L-001", "L-002" ... in
+// address text 3. Added only where the master data do not have them.
+bool addLabelling(const std::string& metadata, std::string& error) {
+    const std::string rules = metadata + "/AUTOADR.INI";
+    if (!stdfs::exists(rules) &&
+        !writeText(rules, "[SUBSYSTEM]\r\nDescr=Adressen\r\n[OSYSTEM1]\r\nRules=1\r\n"
+                          "RULE1_Descr=Leuchten\r\nRULE1_Method=1\r\nRULE1_Macro=L-($N3)\r\nRULE1_StartVal=1\r\n"
+                          "RULE1_Dist=0\r\nRULE1_Unique=0\r\nRULE1_Syms=3\r\nRULE1_Sym1=00201010001\r\n"
+                          "RULE1_Sym2=00201010002\r\nRULE1_Sym3=00201010003\r\n")) {
+        error = "cannot write the labelling rules";
+        return false;
+    }
+    for (const char* name : {"OXCM.INI", "OXCM.INI.R4.3"}) {
+        const std::string file = metadata + "/" + name;
+        if (!stdfs::exists(file)) continue;
+        const int count = static_cast<int>(profile::getInt(file, "OSYSTEM1", "APPDATACOUNT", 0));
+        bool present = false;
+        for (int i = 1; i <= count; ++i)
+            if (profile::getString(file, "OSYSTEM1", "APPDATA" + std::to_string(i) + "KEY", "") == "OXCM_SWADRPROP")
+                present = true;
+        if (present) continue;
+        const std::string n = std::to_string(count + 1);
+        if (!profile::writeStrings(file, {{"OSYSTEM1", "APPDATA" + n + "KEY", "OXCM_SWADRPROP"},
+                                          {"OSYSTEM1", "APPDATA" + n + "VAL", "0073"},
+                                          {"OSYSTEM1", "APPDATACOUNT", n}})) {
+            error = std::string("cannot add the label property to ") + name;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::pair<int, std::string>>& drawingSettings() {
@@ -560,6 +594,7 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot build the master data from " + masterDataSource;
         return false;
     }
+    if (!addLabelling(l.data() + "/METADATA", error)) return false;
     for (const char* name : {"CABLE"}) {
         if (stdfs::exists(l.data() + "/METADATA/" + name + ".DBF")) continue;  // shipped with the master data
         dbf::Table t;
