@@ -38,6 +38,7 @@
 #include "data/tablechecks.h"
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
+#include "boards/panels/uspaneldialogs.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -497,6 +498,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // and its attach mode reading the copied cells as the explorer does.
     app::installDesktopPrinterSetup();
     classification::installSpreadsheetAttachReader();
+    // The panel window, panel manager and assign-panel dialog in place of
+    // the notices of the cable manager and the board-designation tab.
+    boards::installPanelDialogs();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
