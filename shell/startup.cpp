@@ -39,6 +39,7 @@
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
 #include "boards/panels/uspaneldialogs.h"
+#include "boards/panels/uspanelman.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -501,6 +502,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // The panel window, panel manager and assign-panel dialog in place of
     // the notices of the cable manager and the board-designation tab.
     boards::installPanelDialogs();
+    boards::installPanelManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

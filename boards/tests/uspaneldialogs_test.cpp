@@ -3,6 +3,7 @@
 // dialog, recalculation, OK and the slot-count set-up dialog.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QWidget>
 
