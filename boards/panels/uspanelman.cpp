@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
@@ -10,6 +11,12 @@
 #include "boards/panels/uspanel.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "cables/dialogs/cmdialoglinks.h"
+#include "cables/oxcm.h"
+#include "classification/classlinks.h"
+#include "data/tablechecks.h"
+#include "objects/docmanlinks.h"
+#include "objects/oxproptabs.h"
+#include "platform/fs/fs.h"
 #include "classification/itemozcheck.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
@@ -239,6 +246,176 @@ void PANELMANDIALOG::PBOK() {
     ENDDIALOG(0);
 }
 
+
+// ---- assign panel -----------------------------------------------------------------------------------------
+
+PANELLINKWIN::PANELLINKWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "PanelLinkWIN", calledByCad) {
+    adopt<app::OXLV>("LVPANELS");
+}
+
+PANELLINKDIALOG::PANELLINKDIALOG(QWidget* owner, bool calledByCad, const std::string& currentPanel,
+                                 objects::OXIOBJECTPTR boardObject)
+    : PANELLINKWIN(owner, calledByCad), boardObject_(std::move(boardObject)) {
+    setClassName("PANELLINKDIALOG");
+    engine_ = cables::OXCM::INIT();
+    systems_ = std::make_unique<classification::OYOSYSTEMS>(app::masterDataFile("OXCM.INI"));
+    const std::string current = common::trimSpaces(currentPanel);
+    const auto currentSystem = current.size() >= 3 ? systems_->GETOSYSTEMBYOZ(current.substr(0, 3)) : nullptr;
+    // "<ohne>" and the systems with panels, as the system list of the structure dialogs shows them.
+    auto& box = get<gui::ComboBox>("CBSYSTEM");
+    box.clear();
+    box.addItem(classification::classificationLinks().translate("<ohne>"), "");
+    int preselect = 1;
+    for (int n = 1; auto system = systems_->GETOSYSTEMBYINDEX(n); ++n) {
+        if (num::val(system->GETAPPDATA("USPANEL")) == 0) continue;
+        shown_.push_back(system);
+        box.addItem(system->_XCDESCR, std::to_string(system->_XSIINDEX));
+        if (currentSystem && system == currentSystem) preselect = box.itemCount();
+    }
+    box.setCurrentItemNo(preselect);
+    tree_ = std::make_shared<classification::OYOBS>("", nullptr);
+    classification::SETUPLV(*tree_, get<gui::ListView>("LVPANELS"));
+    DISPLAYPANELS(currentSystem ? current.substr(3) : std::string());
+    SETSELECTED();
+    MODECONTROLS();
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
+    on("PBEDIT", gui::Event::Clicked, [this] { PBEDIT(); });
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+    on("CBSYSTEM", gui::Event::SelectionChanged, [this] { LISTBOXSELECT("CBSYSTEM"); });
+    on("LVPANELS", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVPANELS"); });
+}
+
+PANELLINKDIALOG::~PANELLINKDIALOG() { CLEANUP(); }
+
+QWidget* PANELLINKDIALOG::explorerWindow() const { return window(); }
+
+void PANELLINKDIALOG::CLEANUP() {
+    if (engine_) engine_->DESTROY();
+    engine_.reset();
+}
+
+classification::OYOBPTR PANELLINKDIALOG::OCURRENTOB() const {
+    if (selected_.size() != 1) return nullptr;
+    const auto row = get<gui::ListView>("LVPANELS").item(selected_.front());
+    return row ? classification::itemOfRow(*row) : nullptr;
+}
+
+bool PANELLINKDIALOG::DISPLAYPANELS(const std::string& oz) {
+    auto& lv = get<gui::ListView>("LVPANELS");
+    const int no = get<gui::ComboBox>("CBSYSTEM").currentItemNo();
+    system_ = no >= 2 && no - 2 < static_cast<int>(shown_.size()) ? shown_[no - 2] : nullptr;
+    if (!system_) {
+        lv.deleteAll();
+        return false;
+    }
+    const std::string table = fs::join(app::currentProjectDirectory(), "CMSTRUCT.DBF").string();
+    if (!data::CHECKKXOBS(table)) {
+        lv.deleteAll();
+        return false;
+    }
+    tree_ = std::make_shared<classification::OYOBS>(table, system_);
+    if (engine_) {
+        tree_->ADDNOTIFICATIONCLIENT(engine_);
+        engine_->_XOOBS(tree_);
+    }
+    classification::OBS2LV(*tree_, lv, "0",
+                           oz.empty() ? classification::LvSelection(1) : classification::LvSelection(oz));
+    if (lv.itemCount() > 0 && lv.selectedItems().empty()) lv.selectItem(1);
+    return true;
+}
+
+void PANELLINKDIALOG::SETSELECTED() { selected_ = get<gui::ListView>("LVPANELS").selectedItems(); }
+
+void PANELLINKDIALOG::MODECONTROLS() {
+    const bool one = selected_.size() == 1;
+    if (!system_) {
+        control("PBOK")->setEnabled(true);
+        for (const char* c : {"PBNEW", "PBEDIT", "PBDEL"}) control(c)->setEnabled(false);
+        return;
+    }
+    control("PBNEW")->setEnabled(true);
+    for (const char* c : {"PBOK", "PBEDIT", "PBDEL"}) control(c)->setEnabled(one);
+}
+
+void PANELLINKDIALOG::LISTBOXSELECT(const std::string& name) {
+    if (name != "CBSYSTEM") return;
+    DISPLAYPANELS();
+    SETSELECTED();
+    MODECONTROLS();
+}
+
+void PANELLINKDIALOG::DISPATCHLVS(const std::string&) {
+    SETSELECTED();
+    MODECONTROLS();
+}
+
+void PANELLINKDIALOG::PBOK() {
+    _XOOB = system_ ? OCURRENTOB() : nullptr;
+    _XSIRC = 0;
+    ENDDIALOG(0);
+}
+
+bool PANELLINKDIALOG::saveStructure() {
+    if (tree_->SAVE2DB()) return true;
+    app::NOTSAVED(app::handleOf(window()), tree_->_XCERRMSG.empty() ? tree_->_XCTABLEFILE
+                                                                    : tree_->_XCTABLEFILE + "\r\n" + tree_->_XCERRMSG);
+    return false;
+}
+
+void PANELLINKDIALOG::PBNEW() {
+    if (!system_) return;
+    const auto selected = OCURRENTOB();
+    classification::OYOBPTR item;
+    if (selected) item = std::make_shared<classification::OYOB>(system_, system_->_XCOZ + common::trimSpaces(selected->_XCOZ));
+    else item = panelPlaceholder(*tree_);
+    // A new panel starts with the board symbol's attribute values, its description and short name.
+    objects::UDAS values;
+    if (boardObject_) values.READFROMOBJECT(*boardObject_, true);
+    values.APPENDINTATTS();
+    USPANEL model(nullptr);
+    model.STOREPANELID(*item, values, true);
+    objects::OXIOBJECT data;
+    if (values.SAVE2OBJECT(data)) item->_XUDATA = Value(data.CPROPS());
+    PANELPROPDIALOG dialog(*this, false, item, true);
+    dialog.SHOW();
+    if (dialog.endCode() != 0 || !dialog._XOOB) return;
+    const std::string oz = common::trimSpaces(dialog._XOOB->_XCOZ);
+    if (!tree_->THISOBEXISTS(oz)) tree_->INSERTOB(dialog._XOOB);
+    if (!saveStructure()) return;
+    DISPLAYPANELS(oz);
+    SETSELECTED();
+    MODECONTROLS();
+}
+
+void PANELLINKDIALOG::PBEDIT() {
+    const auto item = OCURRENTOB();
+    if (!item) return;
+    PANELPROPDIALOG dialog(*this, false, item, false);
+    dialog.SHOW();
+    if (dialog.endCode() != 0 || !dialog._XOOB) return;
+    tree_->CHANGEOB(*item, *dialog._XOOB);
+    if (!saveStructure()) return;
+    tree_->PROCESSNOTIFICATIONS(Value(system_->_XCOZ));
+    DISPLAYPANELS(common::trimSpaces(dialog._XOOB->_XCOZ));
+    SETSELECTED();
+    MODECONTROLS();
+}
+
+void PANELLINKDIALOG::PBDEL() {
+    const auto item = OCURRENTOB();
+    if (!item) return;
+    if (app::MBOX(app::handleOf(window()), "Sind Sie sicher, daß Sie diesen Ordnungsbegriff löschen wollen ?",
+                  "Anfrage", kPanelAsk) != gui::IDYES)
+        return;
+    const auto before = tree_->DELETEOB(common::trimSpaces(item->_XCOZ));
+    if (!saveStructure()) return;
+    tree_->PROCESSNOTIFICATIONS(Value(system_->_XCOZ));
+    DISPLAYPANELS(before ? common::trimSpaces(before->_XCOZ) : std::string());
+    SETSELECTED();
+    MODECONTROLS();
+}
+
 void installPanelManager() {
     // {CMPANELARGS with the panel to preselect or none}: "_XOOB", the OZ of the panel it ended on.
     app::registerLaterDialog("PANELMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
@@ -248,6 +425,22 @@ void installPanelManager() {
         PANELMANDIALOG d(app::ownWidgetOf(owner), false, a->board, a->engine, a->structure);
         app::DialogOutcome out = app::showWindowOutcome(d);
         if (out.status == 0) out.results["_XOOB"] = Value(d._XOOB ? common::trimSpaces(d._XOOB->_XCOZ) : std::string());
+        return out;
+    });
+    // {called-by-CAD flag, the panel's full OZ or "", PANELLINKOBJECT}: "_XOOB", the chosen panel's full OZ.
+    app::registerLaterDialog("PANELLINKDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const bool calledByCad = !args.empty() && args[0].logicalOr(false);
+        const std::string current = args.size() > 1 ? args[1].textOr() : std::string();
+        std::shared_ptr<const objects::PANELLINKOBJECT> o =
+            args.size() > 2 ? args[2].objectAs<objects::PANELLINKOBJECT>() : nullptr;
+        PANELLINKDIALOG d(app::ownWidgetOf(owner), calledByCad, current, o ? o->object : nullptr);
+        app::DialogOutcome out = app::showWindowOutcome(d);
+        if (out.status == 0) {
+            const std::string full = d._XOOB && d.chosenSystem()
+                                         ? d.chosenSystem()->_XCOZ + common::trimSpaces(d._XOOB->_XCOZ)
+                                         : std::string();
+            out.results["_XOOB"] = Value(full);
+        }
         return out;
     });
 }

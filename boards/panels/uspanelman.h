@@ -13,6 +13,7 @@
 #include "classification/itemexplorer.h"
 #include "classification/oyob.h"
 #include "objects/itemeditor.h"
+#include "objects/oxidataipc.h"
 #include "objects/oxiobject.h"
 
 namespace tamo::cables {
@@ -97,11 +98,59 @@ private:
     std::vector<int> selected_;
 };
 
+class PANELLINKWIN : public app::_OXBASEDIALOG {
+public:
+    PANELLINKWIN(QWidget* owner, bool calledByCad);
+};
+
+class PANELLINKDIALOG : public PANELLINKWIN, public classification::ITEMEXPLORER {
+public:
+    // The current panel by its full OZ (empty: none); the board symbol's object data.
+    PANELLINKDIALOG(QWidget* owner, bool calledByCad, const std::string& currentPanel,
+                    objects::OXIOBJECTPTR boardObject);
+    ~PANELLINKDIALOG() override;
+
+    classification::OYOBS& OOBS() override { return *tree_; }
+    QWidget* explorerWindow() const override;
+    bool REGISTERDIALOGBYCLASS(int, const std::string&, bool) override { return false; }
+    bool REGISTERDIALOG(int, const std::string&, bool) override { return false; }
+
+    classification::OYOBPTR OCURRENTOB() const;
+    bool DISPLAYPANELS(const std::string& oz = {});
+    void SETSELECTED();
+    void MODECONTROLS();
+    void LISTBOXSELECT(const std::string& control);
+    void DISPATCHLVS(const std::string& listViewName) override;
+    void PBOK();
+    void PBNEW();
+    void PBEDIT();
+    void PBDEL();
+    void CLEANUP() override;
+
+    std::shared_ptr<cables::OXCM> engine() const { return engine_; }
+    std::shared_ptr<classification::OYOSYSTEM> chosenSystem() const { return system_; }
+
+    // After OK: the chosen panel, none for "<ohne>".
+    classification::OYOBPTR _XOOB;
+
+private:
+    // Writes the structure to its table; false (after the message) when that fails.
+    bool saveStructure();
+
+    std::shared_ptr<cables::OXCM> engine_;
+    std::unique_ptr<classification::OYOSYSTEMS> systems_;
+    std::vector<std::shared_ptr<classification::OYOSYSTEM>> shown_;
+    std::shared_ptr<classification::OYOSYSTEM> system_;
+    std::shared_ptr<classification::OYOBS> tree_;
+    objects::OXIOBJECTPTR boardObject_;
+    std::vector<int> selected_;
+};
+
 // The placeholder template of a new panel when none is selected: full OZ
 // the mask's internal form of "1", so its own OZ is what follows the system part.
 classification::OYOBPTR panelPlaceholder(const classification::OYOBS& tree);
 
-// Registers "PANELMANDIALOG".
+// Registers "PANELMANDIALOG" and "PANELLINKDIALOG".
 void installPanelManager();
 
 }  // namespace tamo::boards
