@@ -164,9 +164,8 @@ TEST_F(PanelLinkTest, DeletingRemovesTheSubItemsAndTheOnlyPanelDisablesOk) {
     EXPECT_FALSE(d.control("PBOK")->isEnabled());
     EXPECT_TRUE(d.control("PBNEW")->isEnabled());
     ASSERT_NE(d.engine(), nullptr);
+    // The engine is the structure's notification client, so the deletion reaches the cable rows.
     EXPECT_EQ(d.engine()->_XOOBS().get(), &d.OOBS());
-    const QString dir = QString::fromStdString(std::string(TAMO_BINARY_DIR) + "/screenshots");
-    QDir().mkpath(dir);
 }
 
 TEST_F(PanelLinkTest, EditingAPanelRenumbersItInTheTable) {

@@ -110,6 +110,25 @@ TEST_F(PanelManagerTest, NewProposesTheNextNumberAndCopiesTheSelectedPanel) {
     panelManShot(*d, "PanelManWIN");
 }
 
+TEST_F(PanelManagerTest, SetupOpensThePanelWindowUnlessThePanelCannotBeCalculated) {
+    edition(false, true);
+    panels(2);
+    auto d = manager("02");
+    int windows = 0;
+    gui::test::onDialog("USPANELDIALOG", [&](gui::Dialog& dlg) {
+        ++windows;
+        EXPECT_EQ(dlg.get<gui::ListView>("LVCIRC1").itemCount(), 6);
+        dlg.press("PBCANCEL");
+    });
+    d->press("PBSETUP");
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(asked.back(), "02");
+    failing.insert("02");
+    d->press("PBSETUP");
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(selectedOz(*d), "02");
+}
+
 TEST_F(PanelManagerTest, AnEmptyListProposesOne) {
     auto d = manager();
     EXPECT_EQ(selectedOz(*d), "none");
