@@ -38,6 +38,8 @@
 #include "data/tablechecks.h"
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
+#include "boards/panels/uspaneldialogs.h"
+#include "boards/panels/uspanelman.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -514,6 +516,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // and the settings dialog with its rule editor (747, 750).
     results::installLabellingRun();
     results::installLabellingSettings();
+    // The panel window, panel manager and assign-panel dialog in place of
+    // the notices of the cable manager and the board-designation tab.
+    boards::installPanelDialogs();
+    boards::installPanelManager();
 
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }

@@ -1,0 +1,129 @@
+// The panel manager and the assign-panel dialog in the running program of
+// the US edition: service 506 on the demo's power system opens the panel
+// manager through "OB1/OB3", a new panel 2 "P2" reaches the structure table;
+// service 708 on the demo's board symbol connects the symbol to it through
+// "Verbinden ..." of the board-designation tab, and the symbol's panel
+// property holds the panel's full OZ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// "OZ|DESCR" of every row, as a reader that is not ours sees the table.
+std::vector<std::string> panelManagerRows(const std::string& file) {
+    const std::string cmd =
+        "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
+        "  print((r['OZ'] or '').strip() + '|' + (r['DESCR'] or '').strip())\n\" '" +
+        file + "' 2>&1";
+    std::vector<std::string> out;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) {
+        std::string line = buf;
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        out.push_back(line);
+    }
+    ::pclose(p);
+    return out;
+}
+
+// The value of one property in the answer file and in the drawing's object database, for one handle.
+std::string panelManagerWritten(const std::string& handle, int tag) {
+    const auto written = cadsim::CadSim::readObjects("OXICAD.IPC");
+    if (!written) return "<no file>";
+    for (const auto& o : *written) {
+        std::string h, value = "<none>";
+        for (const auto& [t, v] : o) {
+            if (t == 2) h = v;
+            if (t == tag) value = v;
+        }
+        if (h == handle) return value;
+    }
+    return "<no object>";
+}
+
+std::string panelManagerStored(const std::string& tdb, const std::string& handle, int tag) {
+    dbf::Table t;
+    if (!t.open(tdb, dbf::Share::Shared)) return "<no table>";
+    char key[8];
+    std::snprintf(key, sizeof key, "%04d|", tag);
+    for (t.goTop(); !t.eof(); t.skip(1)) {
+        if (t.getString("RECID", true) != "S" || t.getString("SEEK1", true) != handle) continue;
+        const std::string props = t.getMemo("DATA");
+        const auto at = props.find(key);
+        return at == std::string::npos ? "<none>" : props.substr(at + 5, props.find('\r', at) - at - 5);
+    }
+    return "<no object>";
+}
+
+TEST(ProgramPanelManager, NewPanelFromTheCableManagerIsConnectedToTheBoardSymbol) {
+    Program p("panelmanager", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "002"));
+    p.allowFile("OXIDB.IPC");
+    p.allowFile("OXICAD.IPC");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog OXCMDIALOG\n"
+                "  set CBSYSTEM Power\n"
+                "  set TVSYSTEM 01\n"
+                "  press PBSTRUCT\n"
+                "  press PBCLOSE\n"
+                "dialog PANELMANDIALOG\n"
+                "  show LVPANELS\n"
+                "  press PBNEW\n"
+                "  show LVPANELS\n"
+                "  press PBOK\n"
+                "dialog PANELPROPDIALOG\n"
+                "  set SLEOZ 2\n"
+                "  set SLEDESCR P2\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    auto& cad = p.cad();
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(p.service(506)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
+    const auto rows = panelManagerRows(demo + "/CMSTRUCT.DBF");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "02002|P2"), rows.end()) << dump(p);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "02001|LP-1"), rows.end()) << dump(p);
+
+    // Service 708 on the board symbol UV-EG: its board-designation tab connects it to P2.
+    p.setScript("dialog OXPROPDIALOG\n"
+                "  show PBLINK\n"
+                "  press PBLINK\n"
+                "  press PBOK\n"
+                "dialog PANELLINKDIALOG\n"
+                "  set CBSYSTEM Power\n"
+                "  show LVPANELS\n"
+                "  set LVPANELS P2\n"
+                "  press PBOK\n");
+    const std::vector<cadsim::ObjectProperties> board = {
+        {{1, "oxISym"}, {2, "1C0"}, {3, "00204010001"}, {4, "001001"}}};
+    ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {"021"}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
+    ASSERT_TRUE(cadsim::CadSim::writeObjects("OXIDB.IPC", board));
+    ASSERT_TRUE(p.service(708)) << dump(p);
+    EXPECT_EQ(cad.readAnswer().status, "JOB") << dump(p);
+    EXPECT_EQ(panelManagerWritten("1C0", 499), "02002") << dump(p);
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "PANELLINKDIALOG"), dialogs.end()) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    // Read with the program ended, which holds the drawing's table while it runs.
+    EXPECT_EQ(panelManagerStored(demo + "/in-0001.TDB", "1C0", 499), "02002");
+}
+
+}  // namespace
+}  // namespace tamo::harness
