@@ -3,6 +3,8 @@
 #include "platform/gui/resource.h"
 
 #include <QApplication>
+
+#include <clocale>
 #include <QCursor>
 #include <QFont>
 #include <QGuiApplication>
@@ -49,6 +51,14 @@ void atexitHandler()
 
 } // namespace
 
+void keepNumbersNeutral()
+{
+    // Qt takes the desktop's locale for every category when it starts. Tables,
+    // settings files and exchange files write and read their numbers with a
+    // decimal point whatever that locale says; the rest of it stays.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 QApplication* ensureApplication(int argc, char** argv)
 {
     static bool resourcesDone = false;
@@ -64,6 +74,7 @@ QApplication* ensureApplication(int argc, char** argv)
         s_argc = argc;
     }
     auto* app = new QApplication(s_argc, (argc > 0 && argv) ? argv : s_argv);
+    keepNumbersNeutral();
     app->setQuitOnLastWindowClosed(false);
     app->setFont(windowsFont("MS Sans Serif", 8));
     QObject::connect(app, &QCoreApplication::aboutToQuit, [] { runExitRoutine(); });

@@ -14,6 +14,9 @@ namespace tamo::gui {
 // window closes; dialog fonts are pinned; the compiled-in resources are
 // registered. Returns the application.
 QApplication* ensureApplication(int argc = 0, char** argv = nullptr);
+// Puts number formatting back to the neutral form after Qt took the
+// desktop's locale (called by ensureApplication).
+void keepNumbersNeutral();
 
 // Runs the event loop until quitEventLoop(); returns the code given there.
 // The exit routine has run when this returns.

@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using namespace tamo::gui;
@@ -293,4 +295,20 @@ TEST_F(GuiTest, RealFileDialogsRunWhenTheDriverIsOff)
     auto got = openFileDialog(nullptr, o);
     test::setActive(true);
     EXPECT_EQ(got, std::vector<std::string>{target});
+}
+
+TEST(NumberLocale, NumbersStayNeutralUnderADecimalCommaDesktop)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", 12.5);
+    ASSERT_STREQ(text, "12,50");  // the desktop's form, as Qt would leave it
+    tamo::gui::keepNumbersNeutral();
+    std::snprintf(text, sizeof text, "%.2f", 12.5);
+    EXPECT_STREQ(text, "12.50");
+    EXPECT_DOUBLE_EQ(std::strtod("12.50", nullptr), 12.5);
+    // Only numbers: the character set stays the desktop's.
+    EXPECT_NE(std::string(std::setlocale(LC_CTYPE, nullptr)).find("de_DE"), std::string::npos);
+    std::setlocale(LC_ALL, before.c_str());
 }
