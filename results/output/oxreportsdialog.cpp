@@ -55,6 +55,15 @@ std::unique_ptr<app::OXXL> openWorkbook(const data::OXREPORT& report) {
     return xl;
 }
 
+// A list's table (opened shared) and its workbook: both, or neither left open.
+std::unique_ptr<app::OXXL> openTableAndWorkbook(const data::OXREPORT& report, const std::string& table,
+                                                app::OXDBSERVERPTR& db) {
+    if (!app::OOPEN_DBF(app::projectFile(table + ".DBF"), app::projectFile(table + ".IX1"), true, db)) return nullptr;
+    auto xl = openWorkbook(report);
+    if (!xl) app::CLOSEDB(db.get());
+    return xl;
+}
+
 void writeCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
     if (column.empty()) return;
     (void)xl.CELL(column, row, value);
@@ -254,12 +263,8 @@ bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, lon
 
 bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
     app::OXDBSERVERPTR db;
-    if (!app::OOPEN_DBF(app::projectFile("OXSTKL.DBF"), app::projectFile("OXSTKL.IX1"), true, db)) return false;
-    auto xl = openWorkbook(report);
-    if (!xl) {
-        app::CLOSEDB(db.get());
-        return false;
-    }
+    auto xl = openTableAndWorkbook(report, "OXSTKL", db);
+    if (!xl) return false;
     objects::UDAS recordList("UDA");
     objects::UDAS elementList("UDA");
     long row = report._XISTARTROW;
@@ -313,12 +318,8 @@ bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
 
 bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
     app::OXDBSERVERPTR db;
-    if (!app::OOPEN_DBF(app::projectFile("OXSTKL.DBF"), app::projectFile("OXSTKL.IX1"), true, db)) return false;
-    auto xl = openWorkbook(report);
-    if (!xl) {
-        app::CLOSEDB(db.get());
-        return false;
-    }
+    auto xl = openTableAndWorkbook(report, "OXSTKL", db);
+    if (!xl) return false;
     long row = report._XISTARTROW;
     StklGroups groups;
     const bool picture = !report.GETCOL(172).empty(), descr = !report.GETCOL(24).empty(),
@@ -357,12 +358,8 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
 // MENGE N10.2, CONVAL N10.3, index "OXSTKLUV.IX1" on UV + PDESCR + PCODE.
 bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
     app::OXDBSERVERPTR db;
-    if (!app::OOPEN_DBF(app::projectFile("OXSTKLUV.DBF"), app::projectFile("OXSTKLUV.IX1"), true, db)) return false;
-    auto xl = openWorkbook(report);
-    if (!xl) {
-        app::CLOSEDB(db.get());
-        return false;
-    }
+    auto xl = openTableAndWorkbook(report, "OXSTKLUV", db);
+    if (!xl) return false;
     const std::string boardCol = report.GETCOL(1), descrCol = report.GETCOL(24), qtyCol = report.GETCOL(26),
                       pcodeCol = report.GETCOL(47), modCol = report.GETCOL(49), ausfCol = report.GETCOL(25),
                       valueCol = report.GETCOL(44);
