@@ -8,6 +8,10 @@
 #include "common/strings.h"
 #include "app/oopendbf.h"
 #include "platform/gui/controls.h"
+#include "app/oyinifile.h"
+#include "common/numtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::data {
 
@@ -211,6 +215,55 @@ const std::vector<ReportField>& reportTableLayout() {
         {"SCOLS", 'C', 254, 0},  {"NCOLS", 'C', 254, 0}, {"AUTOFORM", 'C', 3, 0}, {"POSSKIP", 'N', 3, 0},
     };
     return layout;
+}
+
+namespace {
+
+// A line break inside a key or value would end its line in the file and let
+// the rest be read as a key of its own.
+std::string oneLine(std::string text) {
+    for (auto& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+void OYREPORT::ADDEXPORTFIELD(const std::string& key, const std::string& value) {
+    if (exportRecords_.empty()) return;
+    exportRecords_.back().emplace_back(common::trimSpaces(key), common::trimSpaces(value));
+}
+
+void OYREPORT::ADDEXPORTFIELD(long fieldId, const std::string& value) {
+    ADDEXPORTFIELD(std::to_string(fieldId), value);
+}
+
+void OYREPORT::ADDEXPORTNUMBER(long fieldId, double value) {
+    ADDEXPORTFIELD(std::to_string(fieldId), num::shortestText(value));
+}
+
+bool OYREPORT::SAVE2FILE(const std::string& path) const {
+    std::string text = "[Records]\r\nHowMany=" + std::to_string(exportRecords_.size()) + "\r\n";
+    for (std::size_t k = 0; k < exportRecords_.size(); ++k) {
+        text += "[Record_" + std::to_string(k + 1) + "]\r\n";
+        for (const auto& [key, value] : exportRecords_[k]) text += oneLine(key) + "=" + oneLine(value) + "\r\n";
+    }
+    return fs::writeFileAtomic(fs::resolvePath(path), cp::fromUtf8(text, cp::CodePage::CP1252));
+}
+
+bool OYREPORT::CHECKBENCHMARKFORMAT(const std::string& path1, const std::string& path2,
+                                    const std::vector<std::string>& keys) {
+    app::OYINIFILE file1(path1);
+    app::OYINIFILE file2(path2);
+    const int count1 = file1.GETINTVALUE("Records", "HowMany", 0);
+    const int count2 = file2.GETINTVALUE("Records", "HowMany", 0);
+    if (count1 <= 0 || count2 <= 0 || count1 != count2) return false;
+    for (int k = 1; k <= count1; ++k) {
+        const std::string section = "Record_" + std::to_string(k);
+        for (const auto& key : keys)
+            if (file1.GETSTRINGVALUE(section, key, "??1") != file2.GETSTRINGVALUE(section, key, "??2")) return false;
+    }
+    return true;
 }
 
 }  // namespace tamo::data

@@ -72,6 +72,34 @@ public:
     bool autoForm() const { return !_XAAUTOFORM.empty() && !_XAAUTOFORM[0].empty() && _XAAUTOFORM[0] != " "; }
     // Takes the AUTOFORM text: its characters 1 and 3.
     void setAutoForm(const std::string& text);
+
+    // Export records: what a writer hands on besides its workbook (the
+    // lighting benchmark file of the room book). Each record is an ordered
+    // list of (key, value) pairs.
+    using ExportRecord = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<ExportRecord>& exportRecords() const { return exportRecords_; }
+    void RESETEXPORT() { exportRecords_.clear(); }
+    void ADDEXPORTREC() { exportRecords_.emplace_back(); }
+    // Appends (key, trimmed value) to the last record; nothing without a record.
+    void ADDEXPORTFIELD(const std::string& key, const std::string& value);
+    void ADDEXPORTFIELD(long fieldId, const std::string& value);
+    // A number is stored in its shortest exact decimal form with "." (never
+    // the desktop's decimal comma), so that every reader parses it back alike.
+    void ADDEXPORTNUMBER(long fieldId, double value);
+    // Writes the records as a settings file: [Records] HowMany=n, then
+    // [Record_k] with the pairs of record k in their order. The file is
+    // written anew (through a temporary file renamed into place): keys of an
+    // earlier export never survive into this one. False when it could not be
+    // written; an existing file then stays as it was.
+    [[nodiscard]] bool SAVE2FILE(const std::string& path) const;
+    // Whether two such files describe the same records: both counts above 0
+    // and equal, and every key of the list has the same text in each record
+    // of both files (a key missing in both files does not match).
+    static bool CHECKBENCHMARKFORMAT(const std::string& path1, const std::string& path2,
+                                     const std::vector<std::string>& keys);
+
+private:
+    std::vector<ExportRecord> exportRecords_;
 };
 
 class OXREPORT : public OYREPORT {
