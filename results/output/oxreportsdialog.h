@@ -87,6 +87,11 @@ public:
     bool REPSTKL(const data::OXREPORT& report);
     bool REPSTKL_BMP(const data::OXREPORT& report);
     bool REPSTKLUV(const data::OXREPORT& report);
+    // The room book of "OXRZ.DBF" in device mode: one row per device, or per
+    // device kind and room when cumulating; ordered by room, circuit, symbol
+    // and subtype when by circuit. Adds one export record per row to the
+    // report.
+    bool REPRZ(data::OXREPORT& report, bool cumulate, bool byCircuit);
 
     long group() const { return group_; }
     long _XILASTROW = 0;
@@ -102,7 +107,7 @@ protected:
     virtual void unavailableWriter(const std::string& writer);
 
 private:
-    bool runWriter(const data::OXREPORT& report);
+    bool runWriter(data::OXREPORT& report);
     classification::OYOBS* panelTree(const std::string& systemOz);
 
     OXREPORTSOWNER& owner_;
