@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "app/oopendbf.h"
+#include "classification/oyobsdb.h"
+#include "classification/oyosystem.h"
 #include "data/dbstruct.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
+#include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 
 namespace tamo::tender::revisions {
@@ -85,6 +88,37 @@ bool MERGEAUFM(const std::vector<int>& first, const std::vector<int>& second, st
     }
     std::sort(out.begin(), out.end());
     merged = std::move(out);
+    return true;
+}
+
+bool MERGELVTITEL(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
+                  const std::vector<MergeSource>& lower, OZMASKE& mask) {
+    LVTITEL titles(mergeTargetFile(projectDir, target, "KXLVTITEL.DBF"), mask);
+    if (titles._XSIRC != 0) return false;
+    for (const MergeSource& source : mergeSources(upper, lower)) {
+        const LVTITEL other(MERGEFILENAME(source, "KXLVTITEL.DBF"), mask);
+        if (other._XSIRC != 0) continue;
+        for (const TITEL& t : other.ATITEL()) {
+            if (!titles.THISTITELEXISTS(t.OZ)) titles.INSERTTITEL(t.OZ, t.Z1, t.Z2, true);
+        }
+    }
+    return titles.SAVE2DB();
+}
+
+bool MERGEOS(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
+             const std::vector<MergeSource>& lower) {
+    const std::vector<MergeSource> sources = mergeSources(upper, lower);
+    if (sources.empty()) return true;
+    const classification::OYOSYSTEMS systems;
+    const classification::OYOSYSTEMPTR system = systems.GETOSYSTEMBYINDEX(1);
+    classification::OYOBSDB items(mergeTargetFile(projectDir, target, "KXOBS.DBF"), system);
+    if (items._XSIRC != 0) return false;
+    for (const MergeSource& source : sources) {
+        classification::OYOBSDB other(MERGEFILENAME(source, "KXOBS.DBF"), system);
+        if (other._XSIRC == 0) items.MERGEOBS(other, true, true);
+        other.CLOSE();
+    }
+    items.CLOSE();
     return true;
 }
 

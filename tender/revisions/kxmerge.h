@@ -12,6 +12,9 @@
 namespace tamo::app {
 class OXDBSERVER;
 }
+namespace tamo::tender {
+class OZMASKE;
+}
 
 namespace tamo::tender::revisions {
 
@@ -45,6 +48,16 @@ bool MERGEAUFM(const std::vector<int>& first, const std::vector<int>& second, st
 // The merge routines on the revision `target` of `projectDir`. Each answers
 // FALSE when a table it must write or read could not be opened; what earlier
 // sources added stays.
+// Titles: a title the target lacks comes with the lines of the first source
+// that has it. A source whose title table cannot be opened adds nothing;
+// FALSE when the target's titles cannot be loaded or saved.
+bool MERGELVTITEL(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
+                  const std::vector<MergeSource>& lower, OZMASKE& mask);
+// Ordering-term items the target lacks, in the first ordering system of the
+// default definition. A source that cannot be opened adds nothing; FALSE
+// when the target's items cannot be opened.
+bool MERGEOS(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
+             const std::vector<MergeSource>& lower);
 bool MERGELVPOS(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
                 const std::vector<MergeSource>& lower);
 bool MERGEMASSEN(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,

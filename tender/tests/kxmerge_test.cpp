@@ -15,6 +15,8 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
+#include "classification/ozmaske.h"
+#include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
@@ -27,6 +29,8 @@ using tamo::tender::revisions::kMergeNoQuantities;
 using tamo::tender::revisions::MERGEAUFM;
 using tamo::tender::revisions::MERGEFILENAME;
 using tamo::tender::revisions::MERGELVPOS;
+using tamo::tender::revisions::MERGELVTITEL;
+using tamo::tender::revisions::MERGEOS;
 using tamo::tender::revisions::MERGEMASSEN;
 using tamo::tender::revisions::MERGEOBS;
 using tamo::tender::revisions::MergeSource;
@@ -343,4 +347,29 @@ TEST_F(MergeTables, AHeldSourceGivesFalseAndKeepsTheRecordsSoFar) {
     const auto got = storedQuantities(5);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].oz, "01.002");
+}
+
+TEST_F(MergeTables, TitlesAreUnitedKeepingTheTargetsAndThenTheFirstSourcesLines) {
+    auto titles = [&](const std::filesystem::path& d, int rev, const std::vector<std::pair<std::string, std::string>>& rows) {
+        const std::string t = file(d, rev, "KXLVTITEL.DBF");
+        ASSERT_TRUE(CHECKKXLVTITEL(t));
+        dbf::Table tab;
+        ASSERT_TRUE(tab.open(t, dbf::Share::Exclusive));
+        for (const auto& [oz, line] : rows) {
+            ASSERT_TRUE(tab.appendBlank());
+            EXPECT_TRUE(tab.putString("OZ", oz));
+            EXPECT_TRUE(tab.putString("TITELZ1", line));
+        }
+    };
+    titles(project, 5, {{"01", "Ziel"}});
+    titles(other, 2, {{"01", "Quelle"}, {"02", "Zwei erste"}});
+    titles(project, 1, {{"02", "Zwei zweite"}, {"0201", "Unter"}});
+    OZMASKE mask{std::string_view("1122PPPPI")};
+    gt::queueAnswer(gui::IDNO);  // revision 9 has no title table: it adds nothing
+    ASSERT_TRUE(MERGELVTITEL(dir(), 5, {source(4, project), source(2, other), source(9, other)},
+                             {source(1, project)}, mask));
+    const LVTITEL merged(file(project, 5, "KXLVTITEL.DBF"), mask);
+    std::vector<std::string> got;
+    for (const TITEL& t : merged.ATITEL()) got.push_back(t.OZ + " " + t.Z1);
+    EXPECT_EQ(got, (std::vector<std::string>{"01 Ziel", "02 Zwei erste", "0201 Unter"}));
 }
