@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+
 #include <any>
 #include <filesystem>
 
@@ -89,6 +94,20 @@ TEST_F(RevChooser, AFolderWithoutRevisionListEmptiesThePages) {
     list(1).selectItem(1);
     c.MODECONTROLS();
     EXPECT_TRUE(okEnabled());
+    {
+        // The navigator with the chooser to its right, as on screen.
+        const QPixmap left = nav->window()->grab();
+        const QPixmap right = c.window()->grab();
+        QPixmap both(left.width() + right.width(), std::max(left.height(), right.height()));
+        both.fill(Qt::white);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, left);
+        painter.drawPixmap(left.width(), 0, right);
+        painter.end();
+        const QString dir = QString::fromStdString(std::string(TAMO_BINARY_DIR) + "/screenshots");
+        QDir().mkpath(dir);
+        both.save(dir + "/PNCopyRevChildWIN.png");
+    }
     for (const std::string& dir : {projects.string() + "/", std::string()}) {
         c.REFRESH(dir);
         EXPECT_EQ(items(), 0) << dir;
