@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <memory>
 
 #include "app/oopendbf.h"
+#include "app/oyinifile.h"
 #include "classification/oyobsdb.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
@@ -49,6 +52,23 @@ std::string mergeKeyOf(const app::OXDBSERVER& table, std::initializer_list<const
 int mergeSignOf(double value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
 
 }  // namespace
+
+namespace {
+constexpr const char* kMergeDefaultsNil = "TAMO_NIL";
+}
+
+void GETKXMERGEDEFAULTS(std::int16_t& quantityOption, bool& join) {
+    const std::string ini = app::_INIFILE("KX.INI");
+    const std::string what = profile::getString(ini, "KXMERGE", "WHAT", kMergeDefaultsNil);
+    quantityOption = what == kMergeDefaultsNil ? 1 : static_cast<std::int16_t>(std::atoi(what.c_str()));
+    join = profile::getString(ini, "KXMERGE", "MERGE", kMergeDefaultsNil) == "1";
+}
+
+bool SETKXMERGEDEFAULTS(int quantityOption, bool join) {
+    const std::string ini = app::_INIFILE("KX.INI");
+    return profile::writeStrings(ini, {{"KXMERGE", "WHAT", std::to_string(quantityOption)},
+                                       {"KXMERGE", "MERGE", join ? "1" : "0"}});
+}
 
 std::string MERGEFILENAME(const MergeSource& source, const std::string& fileName) {
     return fs::join(source.projectDir, KXDBNAME(source.revision, fileName)).string();

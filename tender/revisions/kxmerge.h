@@ -4,6 +4,7 @@
 // take-off sheets of the other chosen revisions (from any project) go into
 // it. Titles, positions and sheets are united; quantity records are added
 // and subtracted.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct SignedMergeSource {
 
 // What to take of the quantity records.
 enum MergeQuantities { kMergeAllQuantities = 1, kMergeMarkedOnly = 2, kMergeNoQuantities = 3 };
+
+// The merge defaults of "KX.INI" [KXMERGE]: the quantity option ("WHAT",
+// 1 when missing) and whether records are joined ("MERGE" "1").
+void GETKXMERGEDEFAULTS(std::int16_t& quantityOption, bool& join);
+// FALSE when the settings file could not be written.
+[[nodiscard]] bool SETKXMERGEDEFAULTS(int quantityOption, bool join);
 
 // The table `fileName` of the source's revision in the source's project.
 std::string MERGEFILENAME(const MergeSource& source, const std::string& fileName);

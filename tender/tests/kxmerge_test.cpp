@@ -12,6 +12,7 @@
 
 #include "app/oopendbf.h"
 #include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxtables.h"
@@ -372,4 +373,21 @@ TEST_F(MergeTables, TitlesAreUnitedKeepingTheTargetsAndThenTheFirstSourcesLines)
     std::vector<std::string> got;
     for (const TITEL& t : merged.ATITEL()) got.push_back(t.OZ + " " + t.Z1);
     EXPECT_EQ(got, (std::vector<std::string>{"01 Ziel", "02 Zwei erste", "0201 Unter"}));
+}
+
+TEST_F(MergeTables, MergeDefaultsAreStoredAndReadBack) {
+    std::int16_t what = 0;
+    bool join = true;
+    tamo::tender::revisions::GETKXMERGEDEFAULTS(what, join);
+    EXPECT_EQ(what, 1);  // nothing stored yet
+    EXPECT_FALSE(join);
+    ASSERT_TRUE(tamo::tender::revisions::SETKXMERGEDEFAULTS(kMergeMarkedOnly, true));
+    EXPECT_EQ(tamo::profile::getString(ini / "KX.INI", "KXMERGE", "WHAT", "<none>"), "2");
+    EXPECT_EQ(tamo::profile::getString(ini / "KX.INI", "KXMERGE", "MERGE", "<none>"), "1");
+    tamo::tender::revisions::GETKXMERGEDEFAULTS(what, join);
+    EXPECT_EQ(what, 2);
+    EXPECT_TRUE(join);
+    ASSERT_TRUE(tamo::profile::writeString(ini / "KX.INI", "KXMERGE", "MERGE", "ja"));
+    tamo::tender::revisions::GETKXMERGEDEFAULTS(what, join);
+    EXPECT_FALSE(join);
 }
