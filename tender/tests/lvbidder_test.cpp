@@ -2,6 +2,8 @@
 // revision with the columns of bidder 1.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <filesystem>
 
 #include "app/laterdialog.h"
