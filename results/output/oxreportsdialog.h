@@ -87,6 +87,10 @@ public:
     bool REPSTKL(const data::OXREPORT& report);
     bool REPSTKL_BMP(const data::OXREPORT& report);
     bool REPSTKLUV(const data::OXREPORT& report);
+    // The cable run list over "OXKL.DBF"; with sections every record of a
+    // cable laid in several sections, with repeat board and line in every
+    // row and the report's position skip after each cable.
+    bool REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat);
 
     long group() const { return group_; }
     long _XILASTROW = 0;

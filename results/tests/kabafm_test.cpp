@@ -1,0 +1,331 @@
+// The cable run list and the cable take-off lists written from "OXKL.DBF":
+// rows per board, line and cable, sections and their bold totals, repeated
+// board and line with the position skip, and the type totals on sheet 2,
+// each workbook read back with openpyxl.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <map>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/oxxl.h"
+#include "app/oysetup.h"
+#include "app/tests/workbook_readback.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/office/xlsx.h"
+#include "results/output/oxreportsdialog.h"
+#include "results/oxkltables.h"
+#include "results/resultlinks.h"
+#include "results/tests/oxm_fixture.h"
+
+using namespace tamo;
+using namespace tamo::results;
+
+namespace {
+
+struct KabAfmRow {
+    std::string dist, line, knr;
+    double laenge = 10;
+    bool kum = true, bold = false;
+    std::string kabel = "NYM-J", kabelt = "NYM-J";
+    double anzahl = 1;
+    std::string zuskab{}, addkab{}, addanz{}, vonadr = "A1";
+    double rohrl = 0;
+};
+
+struct KabAfmOwner : OXREPORTSOWNER {
+    explicit KabAfmOwner(const std::string& table) : reports(table) { reports.reports.clear(); }
+    const data::OXREPORTS* OREPORTS() const override { return &reports; }
+    QWidget* ownerWindow() const override { return window.get(); }
+    data::OXREPORTS reports;
+    std::unique_ptr<QDialog> window = std::make_unique<QDialog>();
+};
+
+struct KabAfmCell {
+    std::string value, bold;
+};
+
+class KabAfmEnv : public oxm_test::OxmEnv {
+protected:
+    void SetUp() override {
+        OxmEnv::SetUp();
+        owner = std::make_unique<KabAfmOwner>((master / "OXREPS.DBF").string());
+        app::setWorkbookOpening(false);
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Liste")));
+        wb.setHeader("&L$PB$&R$D$");
+        ASSERT_GT(wb.copySheet(1, "Typen"), 0);
+        ASSERT_TRUE(wb.save((master / "KZL.xlsx").string()));
+    }
+    void TearDown() override {
+        owner.reset();
+        app::setWorkbookOpening(true);
+        setLineDescriptions({});
+        OxmEnv::TearDown();
+    }
+
+    // Board A, line B, cable number C, cable text D, start address E,
+    // length F, conduit length G; type and its total on sheet 2 in A and B.
+    data::OXREPORT& report(long id, int skip = 0, bool typeSheet = true) {
+        auto r = std::make_shared<data::OXREPORT>();
+        r->_XIRID = id;
+        r->_XIRGROUP = 1;
+        r->_XCFNAME = "KZL.xlsx";
+        r->_XISTARTROW = 3;
+        r->_XSIPOSSKIP = skip;
+        r->columns = {{1, "A"}, {2, "B"}, {7, "C"}, {8, "D"}, {17, "E"}, {6, "F"}, {38, "G"}};
+        if (typeSheet) r->scolumns = {{8, "A"}, {6, "B"}};
+        owner->reports.reports.push_back(r);
+        return *r;
+    }
+
+    void writeRunList(const std::vector<KabAfmRow>& rows) {
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(CREATEOXKL(db, proj.string()));
+        for (const auto& r : rows) {
+            ASSERT_TRUE(db->appendBlank());
+            EXPECT_TRUE(db->putLogical("KUM", r.kum));
+            EXPECT_TRUE(db->putLogical("BOLD", r.bold));
+            EXPECT_TRUE(db->putString("DIST", r.dist));
+            EXPECT_TRUE(db->putString("LINENR", r.line));
+            EXPECT_TRUE(db->putString("KNR", r.knr));
+            EXPECT_TRUE(db->putString("KABEL", r.kabel));
+            EXPECT_TRUE(db->putString("KABELT", r.kabelt));
+            EXPECT_TRUE(db->putNumber("ANZAHL", r.anzahl));
+            EXPECT_TRUE(db->putMemo("ZUSKAB", r.zuskab));
+            EXPECT_TRUE(db->putMemo("ADDKAB", r.addkab));
+            EXPECT_TRUE(db->putMemo("ADDKAB_ANZ", r.addanz));
+            EXPECT_TRUE(db->putString("VONADR", r.vonadr));
+            EXPECT_TRUE(db->putNumber("LAENGE", r.laenge));
+            EXPECT_TRUE(db->putNumber("ROHRL", r.rohrl));
+            EXPECT_TRUE(db->commit());
+        }
+        EXPECT_TRUE(app::CLOSEDB(db.get()));
+    }
+
+    // Sheet -> cell reference -> value and bold flag.
+    std::map<std::string, std::map<std::string, KabAfmCell>> readBack(const data::OXREPORT& r) {
+        std::map<std::string, std::map<std::string, KabAfmCell>> found;
+        const auto out = readback::openpyxl((proj / r.XLSFILENAME()).string()).out;
+        std::string sheet;
+        for (const auto& line : readback::lines(out, "")) {
+            if (line.rfind("sheet ", 0) == 0) sheet = line.substr(6);
+            if (line.rfind("header ", 0) == 0) found[sheet]["header"] = {line.substr(7), ""};
+            if (line.rfind("cell ", 0) != 0) continue;
+            std::vector<std::string> f;
+            std::size_t start = 5;
+            while (true) {
+                const auto bar = line.find('|', start);
+                f.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+                if (bar == std::string::npos) break;
+                start = bar + 1;
+            }
+            if (f.size() >= 6) found[sheet][f[0]] = {f[2], f[5]};
+        }
+        return found;
+    }
+
+    std::unique_ptr<KabAfmOwner> owner;
+};
+
+}  // namespace
+
+TEST_F(KabAfmEnv, EmptyTableFillsOnlyTheHeaders) {
+    const auto& r = report(1);
+    writeRunList({});
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPKABAFM(r, false, false));
+    EXPECT_EQ(dlg._XILASTROW, 3);
+    auto got = readBack(r);
+    ASSERT_EQ(got["Liste"].size(), 1u);
+    ASSERT_EQ(got["Typen"].size(), 1u);
+    EXPECT_EQ(got["Liste"]["header"].value.find("$PB$"), std::string::npos);
+    EXPECT_EQ(got["Typen"]["header"].value.find("$PB$"), std::string::npos);
+}
+
+std::string kabAfmCable(const std::string& type, const std::string& dim) {
+    return type + std::string(50 - type.size(), ' ') + dim;
+}
+
+TEST_F(KabAfmEnv, TwoSectionCableIsOneRowWithoutSectionsAndThreeWithThem) {
+    const std::string cable = kabAfmCable("NYM-J", "3x1,5");
+    const std::vector<KabAfmRow> rows = {{"UV1", "L1", "K1", 4, false, false, cable, cable},
+                                         {"UV1", "L1", "K1", 6, false, false, cable, cable},
+                                         {"UV1", "L1", "K1", 10, true, true, cable, cable}};
+    writeRunList(rows);
+    for (long id : {1L, 24L}) {
+        auto& r = report(id);
+        OXREPORTSDIALOG dlg(*owner, 1);
+        ASSERT_TRUE(dlg.REPKABAFM(r, false, false)) << id;
+        EXPECT_EQ(dlg._XILASTROW, 4) << id;
+        auto got = readBack(r)["Liste"];
+        EXPECT_EQ(got["C3"].value, "K1") << id;
+        EXPECT_EQ(got["C3"].bold, "True") << id;
+        EXPECT_EQ(got["D3"].value, "NYM-J 3x1,5") << id;
+        EXPECT_EQ(got["F3"].value, "10") << id;
+        EXPECT_EQ(got["F3"].bold, "False") << id;
+        EXPECT_EQ(got.count("F4"), 0u) << id;
+    }
+    for (long id : {2L, 8L}) {
+        auto& r = report(id);
+        OXREPORTSDIALOG dlg(*owner, 2);
+        ASSERT_TRUE(dlg.REPKABAFM(r, true, false)) << id;
+        EXPECT_EQ(dlg._XILASTROW, 6) << id;
+        auto got = readBack(r)["Liste"];
+        EXPECT_EQ(got["C3"].value, "K1") << id;
+        EXPECT_EQ(got["E3"].value, "A1") << id;
+        EXPECT_EQ(got["F3"].value, "4") << id;
+        EXPECT_EQ(got["F3"].bold, "False") << id;
+        EXPECT_EQ(got.count("C4") + got.count("E4") + got.count("C5"), 0u) << id;
+        EXPECT_EQ(got["F4"].value, "6") << id;
+        EXPECT_EQ(got["F5"].value, "10") << id;
+        EXPECT_EQ(got["F5"].bold, "True") << id;
+    }
+}
+
+TEST_F(KabAfmEnv, OneBlankRowPerBoardAndLineChangeNoneBeforeTheFirst) {
+    writeRunList({{"UV1", "L1", "K1"}, {"UV1", "L1", "K2"}, {"UV1", "L2", "K3"}, {"UV2", "L1", "K4"}});
+    // Without the type sheet, whose rows would count last.
+    auto& r = report(1, 0, false);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPKABAFM(r, false, false));
+    EXPECT_EQ(dlg._XILASTROW, 9);
+    auto got = readBack(r)["Liste"];
+    EXPECT_EQ(got["A3"].value, "UV1");
+    EXPECT_EQ(got["A3"].bold, "True");
+    EXPECT_EQ(got["B3"].value, "L1");
+    EXPECT_EQ(got["B3"].bold, "True");
+    EXPECT_EQ(got["C4"].value, "K2");
+    EXPECT_EQ(got.count("A4") + got.count("B4"), 0u);
+    EXPECT_EQ(got.count("C5") + got.count("C7"), 0u);
+    EXPECT_EQ(got["B6"].value, "L2");
+    EXPECT_EQ(got["C6"].value, "K3");
+    EXPECT_EQ(got["A8"].value, "UV2");
+    EXPECT_EQ(got["B8"].value, "L1");
+    EXPECT_EQ(got["C8"].value, "K4");
+}
+
+TEST_F(KabAfmEnv, RepeatAndSkipFollowEveryCableTheLastIncluded) {
+    setup->CLICENSE(app::OYSETUP::KRUDURAZ);
+    writeRunList({{"UV1", "ZK7", "K1"}, {"UV1", "ZK7", "K2"}});
+    auto& r = report(12, 2);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPKABAFM(r, false, true));
+    EXPECT_EQ(dlg._XILASTROW, 9);
+    auto got = readBack(r)["Liste"];
+    // Group rows show the shortened designation, the skip rows the stored one.
+    EXPECT_EQ(got["B3"].value, "7");
+    EXPECT_EQ(got["B3"].bold, "True");
+    EXPECT_EQ(got["C6"].value, "K2");
+    EXPECT_EQ(got["A6"].value, "UV1");
+    EXPECT_EQ(got["A6"].bold, "False");
+    EXPECT_EQ(got["B6"].value, "7");
+    EXPECT_EQ(got["B6"].bold, "False");
+    for (const char* skipRow : {"4", "5", "7", "8"}) {
+        EXPECT_EQ(got[std::string("A") + skipRow].value, "UV1") << skipRow;
+        EXPECT_EQ(got[std::string("B") + skipRow].value, "ZK7") << skipRow;
+        EXPECT_EQ(got[std::string("B") + skipRow].bold, "False") << skipRow;
+        EXPECT_EQ(got.count(std::string("C") + skipRow), 0u) << skipRow;
+    }
+    EXPECT_EQ(got.count("A9"), 0u);
+}
+
+TEST_F(KabAfmEnv, AdditionalCablesConduitAndZeroLength) {
+    KabAfmRow withAdded{"UV1", "L1", "K1", 0};
+    withAdded.kabel = kabAfmCable("NYM-J", "3x1,5");
+    withAdded.zuskab = "NYY 3x2,5\r\nNYY 5x1,5";
+    KabAfmRow conduit{"UV1", "L1", "K2", 12};
+    conduit.rohrl = 2.5;
+    writeRunList({withAdded, conduit});
+    auto& r = report(1);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPKABAFM(r, false, false));
+    auto got = readBack(r)["Liste"];
+    EXPECT_EQ(got["D3"].value, "NYM-J 3x1,5 / \\nNYY 3x2,5 / \\nNYY 5x1,5");
+    EXPECT_EQ(got["F3"].value, "0");
+    EXPECT_EQ(got.count("G3"), 0u);
+    EXPECT_EQ(got["G4"].value, "2.5");
+}
+
+TEST_F(KabAfmEnv, TypeTotalsOnSheetTwoOnlyForThePlainRunList) {
+    const std::string nym = kabAfmCable("NYM-J", "3x1,5"), nyy = kabAfmCable("NYY", "3x2,5");
+    KabAfmRow three{"UV1", "L1", "K1", 10, true, false, nym, nym + "   ", 3};
+    KabAfmRow added{"UV1", "L1", "K2", 10, true, false, nyy, nyy + "  ", 1};
+    added.addkab = nym + "  ";
+    added.addanz = "2";
+    KabAfmRow section{"UV1", "L1", "K3", 99, false, false, nyy, nyy};
+    writeRunList({three, added, section});
+    auto& r = report(1);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPKABAFM(r, false, false));
+    auto types = readBack(r)["Typen"];
+    EXPECT_EQ(types["A3"].value, nym);
+    EXPECT_EQ(types["B3"].value, "50");
+    EXPECT_EQ(types["A4"].value, nyy);
+    EXPECT_EQ(types["B4"].value, "10");
+    EXPECT_EQ(types.count("A5"), 0u);
+    EXPECT_EQ(types["header"].value.find("$PB$"), std::string::npos);
+
+    struct Case {
+        long id;
+        bool sections, repeat, typeSheet;
+    };
+    for (const Case c : {Case{12, false, true, true}, Case{13, true, true, true}, Case{2, true, false, true},
+                         Case{1, false, false, false}}) {
+        auto& other = report(c.id, 0, c.typeSheet);
+        OXREPORTSDIALOG otherDlg(*owner, 1);
+        ASSERT_TRUE(otherDlg.REPKABAFM(other, c.sections, c.repeat)) << c.id;
+        auto sheet2 = readBack(other)["Typen"];
+        EXPECT_EQ(sheet2.size(), 1u) << c.id;
+        EXPECT_NE(sheet2["header"].value.find("$PB$"), std::string::npos) << c.id;
+    }
+}
+
+TEST_F(KabAfmEnv, MissingRunListAnswersFalseAndWritesNothing) {
+    auto& r = report(1);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(dlg.REPKABAFM(r, false, false));
+    EXPECT_FALSE(oxm_test::stdfs::exists(proj / r.XLSFILENAME()));
+}
+
+// ---- line designations of the RUDURAZ edition
+
+TEST_F(KabAfmEnv, LineDesignationsLoseTheirKindOnlyInRuduraz) {
+    struct Case {
+        std::string edition, text, shown;
+        bool zk, tb;
+    };
+    const std::vector<Case> cases = {
+        {"RUDURAZ", "ZK12", "12", true, false},  {"RUDURAZ", "T1-4", "-4", false, true},
+        {"RUDURAZ", "T2", "", false, true},      {"RUDURAZ", "T3", "T3", false, false},
+        {"RUDURAZ", "zk1", "zk1", false, false}, {"RUDURAZ", " ZK1", " ZK1", false, false},
+        {"RUDURAZ", "Z", "Z", false, false},     {"TYSOFT", "ZK12", "ZK12", false, false},
+        {"TYSOFT", "T1", "T1", false, false},
+    };
+    for (const auto& c : cases) {
+        setup->CLICENSE(c.edition);
+        EXPECT_EQ(QYTRANSLATELINEDESCR(c.text), c.shown) << c.edition << " " << c.text;
+        EXPECT_EQ(QYISZKLINEDESCR(c.text), c.zk) << c.edition << " " << c.text;
+        EXPECT_EQ(QYISTBLINEDESCR(c.text), c.tb) << c.edition << " " << c.text;
+    }
+}
+
+TEST_F(KabAfmEnv, InstalledLineDescriptionsReplaceTheBuiltIns) {
+    std::vector<std::string> asked;
+    setLineDescriptions({[&](const std::string& t) {
+                             asked.push_back("zk " + t);
+                             return true;
+                         },
+                         nullptr,
+                         [&](const std::string& t) {
+                             asked.push_back("tr " + t);
+                             return "<" + t + ">";
+                         }});
+    EXPECT_TRUE(QYISZKLINEDESCR("X"));
+    EXPECT_FALSE(QYISTBLINEDESCR("T1"));
+    EXPECT_EQ(QYTRANSLATELINEDESCR("L1"), "<L1>");
+    EXPECT_EQ(asked, (std::vector<std::string>{"zk X", "tr L1"}));
+}
