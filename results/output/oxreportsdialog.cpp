@@ -179,6 +179,7 @@ bool OXREPORTSDIALOG::runWriter(const data::OXREPORT& report) {
     else if (call.writer == "REPSTKL_BMP") (void)REPSTKL_BMP(report);
     else if (call.writer == "REPSTKLUV") (void)REPSTKLUV(report);
     else if (call.writer == "REPKABAFM") (void)REPKABAFM(report, call.flags[0], call.flags[1]);
+    else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else unavailableWriter(call.writer);
     return true;
 }

@@ -28,6 +28,9 @@ class OYOSYSTEMS;
 namespace tamo::building {
 class OXEA;
 }
+namespace tamo::cables {
+class OXCABLEDRUMCABLE;
+}
 
 namespace tamo::results {
 
@@ -91,6 +94,10 @@ public:
     // cable laid in several sections, with repeat board and line in every
     // row and the report's position skip after each cable.
     bool REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat);
+    // The cable drums of the cable run list; id 51 lists each drum's cables.
+    bool REPCABLEDRUMS(const data::OXREPORT& report);
+    bool REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl,
+                                  long row);
 
     long group() const { return group_; }
     long _XILASTROW = 0;

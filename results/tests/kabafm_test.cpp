@@ -1,17 +1,19 @@
 // The cable run list and the cable take-off lists written from "OXKL.DBF":
 // rows per board, line and cable, sections and their bold totals, repeated
-// board and line with the position skip, and the type totals on sheet 2,
-// each workbook read back with openpyxl.
+// board and line with the position skip, the type totals on sheet 2, and the
+// cable drum list; each workbook read back with openpyxl.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <map>
+#include <optional>
 
 #include "app/appvalues.h"
 #include "app/oopendbf.h"
 #include "app/oxxl.h"
 #include "app/oysetup.h"
 #include "app/tests/workbook_readback.h"
+#include "cables/oxcabledrums.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
@@ -63,6 +65,7 @@ protected:
         owner.reset();
         app::setWorkbookOpening(true);
         setLineDescriptions({});
+        cables::resetCableDrumData();
         OxmEnv::TearDown();
     }
 
@@ -77,6 +80,25 @@ protected:
         r->_XSIPOSSKIP = skip;
         r->columns = {{1, "A"}, {2, "B"}, {7, "C"}, {8, "D"}, {17, "E"}, {6, "F"}, {38, "G"}};
         if (typeSheet) r->scolumns = {{8, "A"}, {6, "B"}};
+        owner->reports.reports.push_back(r);
+        return *r;
+    }
+
+    // Drum number A, cable B, capacity C, length D; cable number E and the
+    // cable's own length F. "NYM-J" drums take 100, "NYY" 50; other types
+    // are unknown to the master data.
+    data::OXREPORT& drumReport(long id) {
+        cables::setCableDrumData({[](const std::string& type, const std::string&) -> std::optional<double> {
+            if (type == "NYM-J") return 100.0;
+            if (type == "NYY") return 50.0;
+            return std::nullopt;
+        }});
+        auto r = std::make_shared<data::OXREPORT>();
+        r->_XIRID = id;
+        r->_XIRGROUP = 1;
+        r->_XCFNAME = "KZL.xlsx";
+        r->_XISTARTROW = 3;
+        r->columns = {{152, "A"}, {8, "B"}, {176, "C"}, {26, "D"}, {7, "E"}, {53, "F"}};
         owner->reports.reports.push_back(r);
         return *r;
     }
@@ -108,7 +130,8 @@ protected:
     // Sheet -> cell reference -> value and bold flag.
     std::map<std::string, std::map<std::string, KabAfmCell>> readBack(const data::OXREPORT& r) {
         std::map<std::string, std::map<std::string, KabAfmCell>> found;
-        const auto out = readback::openpyxl((proj / r.XLSFILENAME()).string()).out;
+        const std::string name = r.XLSFILENAME().empty() ? r._XCFNAME : r.XLSFILENAME();
+        const auto out = readback::openpyxl((proj / name).string()).out;
         std::string sheet;
         for (const auto& line : readback::lines(out, "")) {
             if (line.rfind("sheet ", 0) == 0) sheet = line.substr(6);
@@ -289,6 +312,94 @@ TEST_F(KabAfmEnv, MissingRunListAnswersFalseAndWritesNothing) {
     gui::test::queueAnswer(gui::IDNO);
     EXPECT_FALSE(dlg.REPKABAFM(r, false, false));
     EXPECT_FALSE(oxm_test::stdfs::exists(proj / r.XLSFILENAME()));
+}
+
+// ---- the cable drum list
+
+TEST_F(KabAfmEnv, DrumListOfAnEmptyRunListEndsTwoRowsOn) {
+    writeRunList({});
+    for (long id : {50L, 51L}) {
+        auto& r = drumReport(id);
+        OXREPORTSDIALOG dlg(*owner, 1);
+        ASSERT_TRUE(dlg.REPCABLEDRUMS(r)) << id;
+        EXPECT_EQ(dlg._XILASTROW, 5) << id;
+        auto got = readBack(r)["Liste"];
+        EXPECT_EQ(got.size(), 1u) << id;
+        EXPECT_EQ(got["header"].value.find("$PB$"), std::string::npos) << id;
+    }
+}
+
+TEST_F(KabAfmEnv, DrumRowsThenTwoBlankRowsThenTheTooLongCables) {
+    const std::string nym = kabAfmCable("NYM-J", "3x1,5"), nyy = kabAfmCable("NYY", "3x2,5"),
+                      unknown = kabAfmCable("XYZ", "1x1");
+    // K2 is too long: the drum opened for it takes K3.
+    writeRunList({{"UV1", "L1", "K1", 60, true, false, nym, nym},
+                  {"UV1", "L1", "K2", 120, true, false, nym, nym},
+                  {"UV1", "L1", "K3", 60, true, false, nym, nym},
+                  {"UV1", "L1", "K4", 30, true, false, nyy, nyy},
+                  {"UV1", "L1", "K5", 10, true, false, unknown, unknown}});
+    auto& r = drumReport(50);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPCABLEDRUMS(r));
+    EXPECT_EQ(dlg._XILASTROW, 9);
+    auto got = readBack(r)["Liste"];
+    EXPECT_EQ(got["A3"].value, "0001");
+    EXPECT_EQ(got["B3"].value, nym);
+    EXPECT_EQ(got["C3"].value, "100");
+    EXPECT_EQ(got["D3"].value, "60");
+    EXPECT_EQ(got["A4"].value, "0002");
+    EXPECT_EQ(got["D4"].value, "60");
+    EXPECT_EQ(got["A5"].value, "0003");
+    EXPECT_EQ(got["B5"].value, nyy);
+    EXPECT_EQ(got["C5"].value, "50");
+    EXPECT_EQ(got.count("A6") + got.count("A7") + got.count("E3"), 0u);
+    EXPECT_EQ(got["A8"].value, "> max");
+    EXPECT_EQ(got["B8"].value, nym);
+    EXPECT_EQ(got["C8"].value, "100");
+    EXPECT_EQ(got["D8"].value, "120");
+    // The unknown type is on no drum and not among the too-long cables.
+    EXPECT_EQ(got.count("A9"), 0u);
+}
+
+TEST_F(KabAfmEnv, DrumListWithCablesSharesTheDrumRow) {
+    const std::string nym = kabAfmCable("NYM-J", "3x1,5"), nyy = kabAfmCable("NYY", "3x2,5");
+    writeRunList({{"UV1", "L1", "K1", 150, true, false, nym, nym},
+                  {"UV1", "L1", "K2", 20, true, false, nym, nym},
+                  {"UV1", "L1", "K3", 30, true, false, nym, nym},
+                  {"UV1", "L1", "K4", 40, true, false, nym, nym},
+                  {"UV1", "L1", "K5", 30, true, false, nyy, nyy}});
+    auto& r = drumReport(51);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPCABLEDRUMS(r));
+    EXPECT_EQ(dlg._XILASTROW, 14);
+    auto got = readBack(r)["Liste"];
+    EXPECT_EQ(got["A3"].value, "0001");
+    EXPECT_EQ(got["D3"].value, "90");
+    EXPECT_EQ(got["E3"].value, "K2");
+    EXPECT_EQ(got["E3"].bold, "True");
+    EXPECT_EQ(got["F3"].value, "20");
+    EXPECT_EQ(got["E4"].value, "K3");
+    EXPECT_EQ(got["E5"].value, "K4");
+    EXPECT_EQ(got.count("A4") + got.count("E6") + got.count("E7"), 0u);
+    EXPECT_EQ(got["A8"].value, "0002");
+    EXPECT_EQ(got["E8"].value, "K5");
+    for (const char* blank : {"A9", "A10", "A11", "A12", "E9", "E12"}) EXPECT_EQ(got.count(blank), 0u) << blank;
+    EXPECT_EQ(got["A13"].value, "> max");
+    EXPECT_EQ(got["E13"].value, "K1");
+    EXPECT_EQ(got["F13"].value, "150");
+}
+
+TEST_F(KabAfmEnv, TwelfthDrumNumberIsText) {
+    const std::string nyy = kabAfmCable("NYY", "3x2,5");
+    std::vector<KabAfmRow> rows;
+    for (int i = 1; i <= 12; ++i) rows.push_back({"UV1", "L1", "K" + std::to_string(i), 40, true, false, nyy, nyy});
+    writeRunList(rows);
+    auto& r = drumReport(50);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPCABLEDRUMS(r));
+    EXPECT_TRUE(r.XLSFILENAME().empty());
+    const auto out = readback::openpyxl((proj / "KZL.xlsx").string()).out;
+    EXPECT_NE(out.find("cell A14|s|0012|"), std::string::npos) << out;
 }
 
 // ---- line designations of the RUDURAZ edition
