@@ -180,6 +180,7 @@ bool OXREPORTSDIALOG::runWriter(const data::OXREPORT& report) {
     else if (call.writer == "REPSTKLUV") (void)REPSTKLUV(report);
     else if (call.writer == "REPKABAFM") (void)REPKABAFM(report, call.flags[0], call.flags[1]);
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
+    else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else unavailableWriter(call.writer);
     return true;
 }

@@ -94,6 +94,8 @@ public:
     // cable laid in several sections, with repeat board and line in every
     // row and the report's position skip after each cable.
     bool REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat);
+    // The riser routes list over "OXL.DBF" (opened exclusively for its index).
+    bool REPKABLINKS(const data::OXREPORT& report);
     // The cable drums of the cable run list; id 51 lists each drum's cables.
     bool REPCABLEDRUMS(const data::OXREPORT& report);
     bool REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl,

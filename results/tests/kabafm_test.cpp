@@ -14,6 +14,8 @@
 #include "app/oysetup.h"
 #include "app/tests/workbook_readback.h"
 #include "cables/oxcabledrums.h"
+#include "cables/oxkabelstamm.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
@@ -21,6 +23,7 @@
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::results;
@@ -400,6 +403,137 @@ TEST_F(KabAfmEnv, TwelfthDrumNumberIsText) {
     EXPECT_TRUE(r.XLSFILENAME().empty());
     const auto out = readback::openpyxl((proj / "KZL.xlsx").string()).out;
     EXPECT_NE(out.find("cell A14|s|0012|"), std::string::npos) << out;
+}
+
+// ---- the riser routes list
+
+struct RiserListRow {
+    std::string oz, level, shaft, raceway, type, dim;
+    double count;
+};
+
+class RiserListEnv : public KabAfmEnv {
+protected:
+    void SetUp() override {
+        KabAfmEnv::SetUp();
+        // Two known cables: diameter, weight per 1000 and fire load.
+        dbf::Table t;
+        ASSERT_TRUE(t.create(cables::OXKABELSTAMM::defaultTablePath(),
+                             {{"KABEL_NR", 'N', 5, 0}, {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
+                              {"MM", 'N', 6, 3}, {"KG", 'N', 8, 1}, {"KWHJEM", 'N', 8, 3}, {"FILLFACT", 'N', 10, 2},
+                              {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1}, {"SIZEPROT", 'N', 5, 1},
+                              {"DRUM_MAX", 'N', 4, 0}},
+                             dbf::Share::Exclusive));
+        const struct {
+            int nr;
+            const char *type, *dim;
+            double mm, kg, fire;
+        } known[] = {{1, "NYM-J", "3x1,5", 8, 1000, 0.25}, {2, "NYY", "3x2,5", 10, 150, 0.5}};
+        for (const auto& k : known) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("KABEL_NR", k.nr));
+            EXPECT_TRUE(t.putString("KABEL_ART", k.type));
+            EXPECT_TRUE(t.putString("KABEL_DIM", k.dim));
+            EXPECT_TRUE(t.putNumber("MM", k.mm));
+            EXPECT_TRUE(t.putNumber("KG", k.kg));
+            EXPECT_TRUE(t.putNumber("KWHJEM", k.fire));
+            EXPECT_TRUE(t.commit());
+        }
+        t.close();
+    }
+
+    // Level A, shaft B, raceway C, cable D, count E, squares F, weight G, fire load H.
+    data::OXREPORT& riserReport() {
+        auto r = std::make_shared<data::OXREPORT>();
+        r->_XIRID = 7;
+        r->_XIRGROUP = 7;
+        r->_XCFNAME = "KZL.xlsx";
+        r->_XISTARTROW = 3;
+        r->columns = {{30, "A"}, {31, "B"}, {32, "C"}, {8, "D"}, {26, "E"}, {33, "F"}, {34, "G"}, {35, "H"}};
+        owner->reports.reports.push_back(r);
+        return *r;
+    }
+
+    void writeRisers(const std::vector<RiserListRow>& rows) {
+        app::OXDBSERVERPTR db;
+        ASSERT_TRUE(CREATEOXL(db, proj.string()));
+        for (const auto& r : rows) {
+            ASSERT_TRUE(db->appendBlank());
+            EXPECT_TRUE(db->putString("VONOZ", r.oz));
+            EXPECT_TRUE(db->putString("VONLEVEL", r.level));
+            EXPECT_TRUE(db->putString("VONSCH", r.shaft));
+            EXPECT_TRUE(db->putString("VONTR", r.raceway));
+            EXPECT_TRUE(db->putString("KABEL_ART", r.type));
+            EXPECT_TRUE(db->putString("KABEL_DIM", r.dim));
+            EXPECT_TRUE(db->putNumber("ANZAHL", r.count));
+            EXPECT_TRUE(db->commit());
+        }
+        EXPECT_TRUE(app::CLOSEDB(db.get()));
+    }
+};
+
+TEST_F(RiserListEnv, EmptyTableFillsOnlyTheHeader) {
+    writeRisers({});
+    auto& r = riserReport();
+    OXREPORTSDIALOG dlg(*owner, 7);
+    ASSERT_TRUE(dlg.REPKABLINKS(r));
+    EXPECT_EQ(dlg._XILASTROW, 3);
+    auto got = readBack(r)["Liste"];
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(got["header"].value.find("$PB$"), std::string::npos);
+}
+
+TEST_F(RiserListEnv, RunsRacewayTotalsAndLevelGroups) {
+    // Out of key order on purpose: the index brings equal cables together.
+    writeRisers({{"01", "E1", "S1", "T1", "NYM-J", "3x1,5", 2},
+                 {"01", "E1", "S1", "T1", "NYY", "3x2,5", 4},
+                 {"01", "E1", "S1", "T1", "NYM-J", "3x1,5", 1},
+                 {"02", "E1", "S1", "T2", "XYZ", "1x1", 3},
+                 {"01", "E1", "S1", "T1", "NYM-J", "3x1,5", 4},
+                 {"02", "E1", "S1", "T2", "NYY", "3x2,5", 2},
+                 {"03", "E2", "S2", "T3", "NYY", "3x2,5", 1}});
+    auto& r = riserReport();
+    OXREPORTSDIALOG dlg(*owner, 7);
+    ASSERT_TRUE(dlg.REPKABLINKS(r));
+    EXPECT_EQ(dlg._XILASTROW, 12);
+    EXPECT_TRUE(oxm_test::stdfs::exists(proj / "OXL.IX1"));
+    auto got = readBack(r)["Liste"];
+    struct Expect {
+        const char* cell;
+        std::string value;
+        const char* bold;
+    };
+    const std::vector<Expect> expected = {
+        {"A3", "E1", "True"},  {"B3", "S1", "True"},     {"C3", "T1", "True"},   {"D3", "NYM-J 3x1,5", "False"},
+        {"E3", "7", "False"},  {"F3", "448", "False"},   {"G3", "7", "False"},   {"H3", "1.75", "False"},
+        {"D4", "NYY 3x2,5", "False"}, {"E4", "4", "False"}, {"F4", "400", "False"}, {"G4", "0.6", "False"},
+        {"H4", "2", "False"}, {"D5", "Gesamt", "True"},  {"E5", "11", "True"},   {"F5", "848", "True"},
+        {"G5", "7.6", "True"}, {"H5", "3.75", "True"},   {"C6", "T2", "True"},   {"E6", "2", "False"},
+        {"D7", "XYZ 1x1", "False"}, {"E7", "3", "False"}, {"F7", "0", "False"}, {"D8", "Gesamt", "True"},
+        {"E8", "2", "True"},   {"A10", "E2", "True"},    {"B10", "S2", "True"},  {"C10", "T3", "True"},
+        {"D11", "Gesamt", "True"}, {"E11", "1", "True"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(got[e.cell].value, e.value) << e.cell;
+        EXPECT_EQ(got[e.cell].bold, e.bold) << e.cell;
+    }
+    for (const char* empty : {"A4", "B4", "C4", "A6", "B6", "A9", "D9", "A12"}) EXPECT_EQ(got.count(empty), 0u) << empty;
+}
+
+TEST_F(RiserListEnv, TableHeldElsewhereGivesThePromptAndFalse) {
+    writeRisers({{"01", "E1", "S1", "T1", "NYY", "3x2,5", 1}});
+    testsupport::HoldingChild other([&] {
+        static dbf::Table held;
+        return held.open((proj / "OXL.DBF").string(), dbf::Share::Shared) ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.answer(), 'y');
+    auto& r = riserReport();
+    OXREPORTSDIALOG dlg(*owner, 7);
+    const std::size_t boxes = gui::test::shownBoxes().size();
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(dlg.REPKABLINKS(r));
+    EXPECT_EQ(gui::test::shownBoxes().size(), boxes + 1);
+    EXPECT_FALSE(oxm_test::stdfs::exists(proj / r.XLSFILENAME()));
 }
 
 // ---- line designations of the RUDURAZ edition
