@@ -392,6 +392,22 @@ TEST_F(KabAfmEnv, DrumListWithCablesSharesTheDrumRow) {
     EXPECT_EQ(got["F13"].value, "150");
 }
 
+TEST_F(KabAfmEnv, DrumOpenedForATooLongCableAloneIsListedEmpty) {
+    const std::string nyy = kabAfmCable("NYY", "3x2,5");
+    writeRunList({{"UV1", "L1", "K1", 70, true, false, nyy, nyy}});
+    auto& r = drumReport(50);
+    OXREPORTSDIALOG dlg(*owner, 1);
+    ASSERT_TRUE(dlg.REPCABLEDRUMS(r));
+    EXPECT_EQ(dlg._XILASTROW, 7);
+    auto got = readBack(r)["Liste"];
+    EXPECT_EQ(got["A3"].value, "0001");
+    EXPECT_EQ(got["C3"].value, "50");
+    EXPECT_EQ(got["D3"].value, "0");
+    EXPECT_EQ(got["A6"].value, "> max");
+    EXPECT_EQ(got["C6"].value, "50");
+    EXPECT_EQ(got["D6"].value, "70");
+}
+
 TEST_F(KabAfmEnv, TwelfthDrumNumberIsText) {
     const std::string nyy = kabAfmCable("NYY", "3x2,5");
     std::vector<KabAfmRow> rows;
