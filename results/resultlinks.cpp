@@ -112,6 +112,42 @@ std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print) {
 
 void setProductCodeReader(ProductCodeReader reader) { productCodeSlot() = std::move(reader); }
 
+namespace {
+
+LINEDESCRIPTIONS& lineDescriptionSlot() {
+    static LINEDESCRIPTIONS l;
+    return l;
+}
+
+bool rudurazEdition() {
+    const app::OYSETUP* setup = app::appObject();
+    return setup && setup->CLICENSE() == app::OYSETUP::KRUDURAZ;
+}
+
+bool startsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+
+}  // namespace
+
+bool QYISZKLINEDESCR(const std::string& description) {
+    if (const auto& f = lineDescriptionSlot().isZk) return f(description);
+    return rudurazEdition() && startsWith(description, "ZK");
+}
+
+bool QYISTBLINEDESCR(const std::string& description) {
+    if (const auto& f = lineDescriptionSlot().isTb) return f(description);
+    return rudurazEdition() && (startsWith(description, "T1") || startsWith(description, "T2"));
+}
+
+std::string QYTRANSLATELINEDESCR(const std::string& designation) {
+    if (const auto& f = lineDescriptionSlot().translate) return f(designation);
+    if (rudurazEdition() &&
+        (startsWith(designation, "ZK") || startsWith(designation, "T1") || startsWith(designation, "T2")))
+        return designation.substr(2);
+    return designation;
+}
+
+void setLineDescriptions(LINEDESCRIPTIONS descriptions) { lineDescriptionSlot() = std::move(descriptions); }
+
 // ---- generators and exchanges
 
 namespace {

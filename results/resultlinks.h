@@ -57,6 +57,21 @@ std::string QYGETPCODEFROMOBJECT(const objects::OXIOBJECT& object, bool print);
 // nullptr restores the built-in.
 void setProductCodeReader(ProductCodeReader reader);
 
+// Line designations of the RUDURAZ edition: lines whose designation begins
+// with "ZK" or with "T1"/"T2" are of a kind of their own, and the output
+// lists show such a designation without those two characters. Every other
+// edition keeps designations as they are. The edition may install its own.
+struct LINEDESCRIPTIONS {
+    std::function<bool(const std::string&)> isZk;
+    std::function<bool(const std::string&)> isTb;
+    std::function<std::string(const std::string&)> translate;
+};
+bool QYISZKLINEDESCR(const std::string& description);
+bool QYISTBLINEDESCR(const std::string& description);
+std::string QYTRANSLATELINEDESCR(const std::string& designation);
+// Empty members fall back to the built-ins.
+void setLineDescriptions(LINEDESCRIPTIONS descriptions);
+
 
 // ---- doors of the result manager's generators and exchanges. Each built-in
 // answers as the subsystem's absence does; the subsystem installs its own.

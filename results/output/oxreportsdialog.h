@@ -28,6 +28,9 @@ class OYOSYSTEMS;
 namespace tamo::building {
 class OXEA;
 }
+namespace tamo::cables {
+class OXCABLEDRUMCABLE;
+}
 
 namespace tamo::results {
 
@@ -92,6 +95,16 @@ public:
     // and subtype when by circuit. Adds one export record per row to the
     // report.
     bool REPRZ(data::OXREPORT& report, bool cumulate, bool byCircuit);
+    // The cable run list over "OXKL.DBF"; with sections every record of a
+    // cable laid in several sections, with repeat board and line in every
+    // row and the report's position skip after each cable.
+    bool REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat);
+    // The riser routes list over "OXL.DBF" (opened exclusively for its index).
+    bool REPKABLINKS(const data::OXREPORT& report);
+    // The cable drums of the cable run list; id 51 lists each drum's cables.
+    bool REPCABLEDRUMS(const data::OXREPORT& report);
+    bool REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl,
+                                  long row);
 
     long group() const { return group_; }
     long _XILASTROW = 0;

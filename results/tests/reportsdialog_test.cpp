@@ -341,8 +341,14 @@ TEST_F(ReportsDlgEnv, CableRunListIdsOneAndTwentyFourReachTheSameWriter) {
         owner->reports.reports.clear();
         owner->add(id, 1, {1}, "Kabelzugliste");
         ReportsDlgProbe dlg(*owner, 1);
+        // Both open the cable run list: without one its retry prompt comes.
+        const std::size_t boxes = gui::test::shownBoxes().size();
+        gui::test::queueAnswer(gui::IDNO);
         dlg.PBOK();
-        EXPECT_EQ(dlg.calls, (std::vector<std::string>{"REPKABAFM"})) << id;
+        EXPECT_TRUE(dlg.calls.empty()) << id;
+        ASSERT_EQ(gui::test::shownBoxes().size(), boxes + 1) << id;
+        EXPECT_NE(gui::test::shownBoxes().back().text.find("OXKL"), std::string::npos) << id;
+        EXPECT_EQ(dlg.endCode(), 0) << id;
     }
 }
 

@@ -274,8 +274,9 @@ bool buildSymbolTable(const stdfs::path& src, const stdfs::path& dst, const stdf
 bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "oxreps.tsv")) return true;
     std::vector<Row> rows;
-    // An eighth column, the autoform flags, is optional.
-    if (!readRows(src / "oxreps.tsv", 7, rows, 1)) return false;
+    // An eighth column, the autoform flags, and a ninth, the columns of the
+    // second sheet, are optional.
+    if (!readRows(src / "oxreps.tsv", 7, rows, 2)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::data::reportTableLayout()) s.push_back({f.name, f.type, f.length, f.decimals});
     Table t;
@@ -285,7 +286,8 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
         if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
             !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
             !t.putString("FNAME", r.fields[3]) || !t.putString("TYPES", r.fields[4]) ||
-            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.putString("AUTOFORM", r.fields[7]) || !t.commit())
+            !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) ||
+            !t.commit())
             return fail(t, dbf);
     }
     t.close();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
@@ -122,6 +123,53 @@ TEST(ProgramCableRunList, ResultManagerButtonWritesTheRunList) {
     // type is padded to 50 characters before the dimension.
     const std::string kabel = "J-Y(St)Y" + std::string(42, ' ') + " 2x2x0,8";
     EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|Linie 1-001|" + kabel + "|IN-0001|KUM"}) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The same run answered with the cable run list of the shipped report
+// table: "Kabelzugliste.xlsx" holds the line's cable and, on its second
+// sheet, the length per cable type.
+TEST(ProgramCableRunList, ReportDialogWritesTheRunListWorkbook) {
+    Program p("cablerunlistbook", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(runListDrawing(p.layout()));
+    const std::string demo = p.layout().projects() + "/Demo";
+    runListStructure(demo);
+    stdfs::remove(demo + "/Kabelzugliste.xlsx");
+    p.setScript(std::string("dialog OXREPORTSDIALOG\n  show LBREPS\n  set LBREPS Kabelzugliste\n  press PBOK\n") +
+                kChooseDemo + "file " + demo +
+                "/IN-0001.TDB\n"
+                "dialog OXMKABZLDIALOG\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBKABZL\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    runListCable(demo);
+    stdfs::remove(demo + "/DEFAULT.OXM");
+    ASSERT_TRUE(p.service(785)) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+
+    const std::string book = demo + "/Kabelzugliste.xlsx";
+    ASSERT_TRUE(stdfs::exists(book)) << dump(p);
+    const auto out = readback::openpyxl(book);
+    ASSERT_EQ(out.status, 0) << out.out;
+    const auto headers = readback::lines(out.out, "header ");
+    ASSERT_EQ(headers.size(), 2u) << out.out;
+    for (const auto& h : headers) EXPECT_EQ(h.find("$PB$"), std::string::npos) << h;
+    // Board, line and cable from the first data row on, the cable text
+    // without the padding; the type sheet keeps the stored cable string.
+    EXPECT_NE(out.out.find("cell A5|s|UV Erdgeschoss|@|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell B5|s|Linie 1|@|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell C5|s|Linie 1-001|@|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell D5|s|J-Y(St)Y 2x2x0,8|@|"), std::string::npos) << out.out;
+    const auto sheet2 = out.out.find("sheet Kabeltypen");
+    ASSERT_NE(sheet2, std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell A5|s|J-Y(St)Y   ", sheet2), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell B5|n|", sheet2), std::string::npos) << out.out;
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

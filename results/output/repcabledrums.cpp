@@ -1,0 +1,99 @@
+// The cable drum list: the cables of "OXKL.DBF" put onto drums, each drum
+// with its used length, the cables too long for a drum after them.
+#include <memory>
+#include <utility>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/oxxl.h"
+#include "app/oysetup.h"
+#include "cables/oxcabledrums.h"
+#include "common/date.h"
+#include "common/strings.h"
+#include "platform/fs/fs.h"
+#include "results/output/oxreportsdialog.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr const char* kDrumQuantity = "?.??0,???";
+
+void drumCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
+    const std::string column = report.GETCOL(field);
+    if (column.empty()) return;
+    (void)xl.CELL(column, row, value);
+}
+
+void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::string& number,
+             const std::string& cable, double capacity, double length) {
+    drumCell(xl, report, 152, row, app::OXXLCELL(number));
+    drumCell(xl, report, 8, row, app::OXXLCELL(common::trimSpaces(cable)));
+    drumCell(xl, report, 176, row, app::OXXLCELL(capacity, kDrumQuantity));
+    drumCell(xl, report, 26, row, app::OXXLCELL(length, kDrumQuantity));
+}
+
+}  // namespace
+
+bool OXREPORTSDIALOG::REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report,
+                                               app::OXXL& xl, long row) {
+    const std::pair<long, const std::string*> texts[] = {
+        {1, &cable._XCDIST},        {2, &cable._XCCIRCUIT},     {7, &cable._XCCABLENO},  {17, &cable._XCFROMID},
+        {41, &cable._XCFROMADR},    {45, &cable._XCFROMLOCCODE}, {18, &cable._XCFROMLOC}, {19, &cable._XCFROMITEM},
+        {20, &cable._XCTOID},       {39, &cable._XCTOADR},      {46, &cable._XCTOLOCCODE}, {21, &cable._XCTOLOC},
+        {22, &cable._XCTOITEM}};
+    for (const auto& [field, text] : texts) drumCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
+    drumCell(xl, report, 53, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
+    return true;
+}
+
+bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXKL.DBF"), std::string(), true, db)) return false;
+    cables::OXCABLEDRUMS drums;
+    for (db->goTop(); !db->eof(); db->skip(1)) {
+        if (db->deleted()) continue;
+        (void)drums.ADDCABLEREC(*db);
+    }
+    app::CLOSEDB(db.get());
+    const app::OYSETUP* setup = app::appObject();
+    // The drum lists have no workbook name of their own: they are saved
+    // under their template's name rather than onto the project folder.
+    std::string target = report.XLSFILENAME();
+    if (target.empty()) target = fs::Path(common::trimSpaces(report._XCFNAME)).filename().string();
+    auto xl = std::make_unique<app::OXXL>(fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string(),
+                                          app::projectFile(target));
+    if (xl->_XSIRC != 0) {
+        (void)xl->DESTROY();
+        return false;
+    }
+    const bool withCables = report._XIRID == 51;
+    long row = report._XISTARTROW;
+    for (int i = 1; i <= drums.IDRUMS(); ++i) {
+        const cables::OXCABLEDRUMPTR drum = drums.GETDRUMBYINDEX(i);
+        drumRow(*xl, report, row, common::LEAD0(i, 4), drum->CCABLEDIM(), drum->FMAXLENGTH(), drum->FLENGTH());
+        if (withCables) {
+            for (int c = 1; c <= drum->ICABLES(); ++c) {
+                (void)REPCABLEDRUMSOUTPUTCABLE(*drum->GETCABLEBYINDEX(c), report, *xl, row);
+                ++row;
+            }
+            ++row;
+        }
+        ++row;
+    }
+    row += 2;
+    for (int i = 1; i <= drums.IBADCABLES(); ++i) {
+        const cables::OXCABLEDRUMCABLEPTR cable = drums.GETBADCABLEBYINDEX(i);
+        drumRow(*xl, report, row, "> max", cable->_XCCABLESTRING, cable->_XODRUM ? cable->_XODRUM->FMAXLENGTH() : 0.0,
+                cable->_XFLENGTH);
+        if (withCables) (void)REPCABLEDRUMSOUTPUTCABLE(*cable, report, *xl, row);
+        ++row;
+    }
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->AUTOFORM(false);
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+}  // namespace tamo::results

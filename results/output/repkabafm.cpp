@@ -1,0 +1,207 @@
+// The cable run list and the cable take-off lists over "OXKL.DBF".
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/oxxl.h"
+#include "app/oysetup.h"
+#include "common/date.h"
+#include "common/strings.h"
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
+#include "results/output/oxreportsdialog.h"
+#include "results/resultlinks.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr const char* kRunListQuantity = "?.??0,???";
+
+std::string trimRight(const std::string& text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+void runListAt(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
+    if (column.empty()) return;
+    (void)xl.CELL(column, row, value);
+}
+
+void runListCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
+    runListAt(xl, report.GETCOL(field), row, std::move(value));
+}
+
+app::OXXLCELL runListText(const std::string& text, bool bold = false) {
+    return app::OXXLCELL(common::trimSpaces(text), "@", false, bold);
+}
+
+// The cable with one additional cable on each further line.
+std::string runListCableText(const std::string& cable, const std::string& additional) {
+    std::string text = FORMATKABELSTRING(cable);
+    const auto lines = common::MEMO2ARRAYCRLF(additional);
+    for (const auto& line : lines) text += " / \r\n" + line;
+    if (!lines.empty()) text += "\r\n";
+    return text;
+}
+
+std::string startObjectDesignation(const std::string& objectData) {
+    objects::OXIOBJECT object;
+    (void)object.READFROMOBJECTDATA(objectData);
+    const int board = object.GETUVTYPE();
+    const bool isBoard = board == objects::OXI::KUVTYPEUV || board == objects::OXI::KUVTYPESUB;
+    return object.GETPROPVALUE(isBoard ? objects::OXI::KPROPCMUV : objects::OXI::KPROPAOK);
+}
+
+std::string objectProperty(const std::string& objectData, int property) {
+    objects::OXIOBJECT object;
+    (void)object.READFROMOBJECTDATA(objectData);
+    return object.GETPROPVALUE(property);
+}
+
+struct RunListTypeTotal {
+    std::string type;
+    double length = 0;
+};
+
+void addTypeLength(std::vector<RunListTypeTotal>& totals, const std::string& type, double length) {
+    auto it = std::find_if(totals.begin(), totals.end(), [&](const RunListTypeTotal& t) { return t.type == type; });
+    if (it == totals.end()) {
+        totals.push_back({type, 0});
+        it = totals.end() - 1;
+    }
+    it->length += length;
+}
+
+}  // namespace
+
+bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat) {
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXKL.DBF"), std::string(), true, db)) return false;
+    const app::OYSETUP* setup = app::appObject();
+    auto xl = std::make_unique<app::OXXL>(fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string(),
+                                          app::projectFile(report.XLSFILENAME()));
+    if (xl->_XSIRC != 0) {
+        (void)xl->DESTROY();
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    long row = report._XISTARTROW;
+    std::string prevDist = "-1", prevLine = "-1", prevCable = "-1", prevFrom = "-1";
+    std::vector<RunListTypeTotal> totals;
+    db->goTop();
+    while (!db->eof()) {
+        if (db->deleted() || (!sections && !db->getLogical("KUM"))) {
+            db->skip(1);
+            continue;
+        }
+        const bool bold = sections && db->getLogical("BOLD");
+        const std::string dist = db->getString("DIST"), line = db->getString("LINENR"), cable = db->getString("KNR"),
+                          from = db->getString("VONADR");
+        bool distWritten = false, lineWritten = false;
+        if (dist != prevDist) {
+            prevLine = "-1";
+            prevFrom = "-1";
+            if (prevDist != "-1") ++row;
+            runListCell(*xl, report, 1, row, runListText(dist, true));
+            distWritten = true;
+        }
+        if (line != prevLine) {
+            if (prevLine != "-1") ++row;
+            prevFrom = "-1";
+            runListCell(*xl, report, 2, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line)), true));
+            lineWritten = true;
+        }
+        if (repeat) {
+            if (!distWritten) runListCell(*xl, report, 1, row, runListText(dist));
+            if (!lineWritten)
+                runListCell(*xl, report, 2, row, runListText(QYTRANSLATELINEDESCR(common::trimSpaces(line))));
+        }
+        if (cable != prevCable) {
+            prevFrom = "-1";
+            runListCell(*xl, report, 7, row, runListText(cable, true));
+            app::OXXLCELL text(runListCableText(db->getString("KABEL"), db->getMemo("ZUSKAB")));
+            runListCell(*xl, report, 8, row, text.FORMATMEMO());
+        }
+        if (from != prevFrom) {
+            const std::string fromObj = db->getMemo("VONOBJ"), toObj = db->getMemo("NACHOBJ");
+            runListCell(*xl, report, 17, row, runListText(from));
+            runListCell(*xl, report, 41, row, runListText(db->getString("VONSWADR")));
+            if (!report.GETCOL(45).empty())
+                runListCell(*xl, report, 45, row, runListText(startObjectDesignation(fromObj)));
+            runListCell(*xl, report, 18, row, runListText(db->getString("VONORT")));
+            runListCell(*xl, report, 19, row, runListText(db->getString("VONSYM")));
+            runListCell(*xl, report, 20, row, runListText(db->getString("NACHADR")));
+            runListCell(*xl, report, 39, row, runListText(db->getString("NACHSWADR")));
+            if (!report.GETCOL(46).empty())
+                runListCell(*xl, report, 46, row, runListText(objectProperty(toObj, objects::OXI::KPROPAOK)));
+            runListCell(*xl, report, 21, row, runListText(db->getString("NACHORT")));
+            runListCell(*xl, report, 22, row, runListText(db->getString("NACHSYM")));
+            if (!report.GETCOL(42).empty())
+                runListCell(*xl, report, 42, row,
+                            app::OXXLCELL(objectProperty(fromObj, objects::OXI::KPROPLINESUFFIX1)));
+            if (!report.GETCOL(43).empty())
+                runListCell(*xl, report, 43, row,
+                            app::OXXLCELL(objectProperty(toObj, objects::OXI::KPROPLINESUFFIX1)));
+        }
+        runListCell(*xl, report, 4, row, runListText(db->getString("VA")));
+        runListCell(*xl, report, 23, row, runListText(db->getString("OZ")));
+        runListCell(*xl, report, 36, row, runListText(db->getString("ROHR")));
+        runListCell(*xl, report, 37, row, runListText(db->getString("ROHROZ")));
+        const double conduit = db->getNumber("ROHRL"), length = db->getNumber("LAENGE");
+        if (conduit > 0) runListCell(*xl, report, 38, row, app::OXXLCELL(conduit, kRunListQuantity, true, bold));
+        runListCell(*xl, report, 6, row, app::OXXLCELL(length, kRunListQuantity, true, bold));
+        app::OXXLCELL raceways(db->getMemo("TR"));
+        runListCell(*xl, report, 40, row, raceways.FORMATMEMO());
+        ++row;
+        prevDist = dist;
+        prevLine = line;
+        prevCable = cable;
+        prevFrom = from;
+        if (!sections) {
+            addTypeLength(totals, trimRight(db->getString("KABELT")), length * db->getNumber("ANZAHL"));
+            const auto added = common::MEMO2ARRAYCRLF(db->getMemo("ADDKAB"));
+            const auto counts = common::MEMO2ARRAYCRLF(db->getMemo("ADDKAB_ANZ"));
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                const double count = i < counts.size() ? std::atof(counts[i].c_str()) : 0.0;
+                addTypeLength(totals, trimRight(added[i]), length * count);
+            }
+        }
+        db->skip(1);
+        while (!db->eof() && db->deleted()) db->skip(1);
+        if (repeat && (db->eof() || db->getString("KNR") != prevCable)) {
+            for (int i = 0; i < report._XSIPOSSKIP; ++i) {
+                runListCell(*xl, report, 1, row, runListText(prevDist));
+                runListCell(*xl, report, 2, row, runListText(prevLine));
+                ++row;
+            }
+        }
+    }
+    app::CLOSEDB(db.get());
+    const std::string date = dtoc(Date::today());
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+    xl->AUTOFORM(true);
+    if (!report.GETSCOL(8).empty() && !sections && !repeat) {
+        std::sort(totals.begin(), totals.end(),
+                  [](const RunListTypeTotal& a, const RunListTypeTotal& b) { return a.type < b.type; });
+        xl->SWITCH(2);
+        long typeRow = report._XISTARTROW;
+        const std::string typeCol = report.GETSCOL(8), lengthCol = report.GETSCOL(6);
+        for (const auto& t : totals) {
+            runListAt(*xl, typeCol, typeRow, app::OXXLCELL(t.type));
+            runListAt(*xl, lengthCol, typeRow, app::OXXLCELL(t.length, kRunListQuantity, true));
+            ++typeRow;
+        }
+        row = typeRow;
+        xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, date);
+        xl->SWITCH(1);
+    }
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+}  // namespace tamo::results

@@ -1,0 +1,128 @@
+// The riser routes list: per level, shaft and raceway at the listed end of
+// a transition, each cable type with its count, squared diameters, weights
+// and fire loads, and a total row per raceway.
+#include <memory>
+#include <utility>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/oxxl.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "cables/oxkabelstamm.h"
+#include "common/date.h"
+#include "common/strings.h"
+#include "platform/fs/fs.h"
+#include "results/output/oxreportsdialog.h"
+#include "results/resultlinks.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr const char* kRiserQuantity = "?.??0,???";
+constexpr const char* kRiserIndexKey = "VONOZ + KABEL_ART + KABEL_DIM";
+
+void riserCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
+    const std::string column = report.GETCOL(field);
+    if (column.empty()) return;
+    (void)xl.CELL(column, row, value);
+}
+
+app::OXXLCELL riserGroup(const std::string& text) { return app::OXXLCELL(common::trimSpaces(text), "@", false, true); }
+
+app::OXXLCELL riserNumber(double value, bool bold = false) { return app::OXXLCELL(value, kRiserQuantity, true, bold); }
+
+}  // namespace
+
+bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
+    cables::OXKABELSTAMM master;
+    master.INIT();
+    if (master._XSIRC == -1) return false;
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXL.DBF"), std::string(), false, db)) return false;
+    if (!db->createIndex(app::projectFile("OXL.IX1"), kRiserIndexKey)) {
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    const app::OYSETUP* setup = app::appObject();
+    auto xl = std::make_unique<app::OXXL>(fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string(),
+                                          app::projectFile(report.XLSFILENAME()));
+    if (xl->_XSIRC != 0) {
+        (void)xl->DESTROY();
+        app::CLOSEDB(db.get());
+        return false;
+    }
+    long row = report._XISTARTROW;
+    std::string prevLevel = "-1", prevShaft = "-1", prevRaceway = "-1";
+    double sumCount = 0, sumSquares = 0, sumWeight = 0, sumFire = 0;
+    const auto keyOf = [&db] {
+        return db->getString("VONOZ") + db->getString("KABEL_ART") + db->getString("KABEL_DIM");
+    };
+    db->goTop();
+    while (!db->eof()) {
+        // One run of equal keys; its last record answers for the run.
+        const std::string key = keyOf();
+        double count = 0;
+        std::string level, shaft, raceway, type, dim;
+        while (!db->eof() && keyOf() == key) {
+            count += db->getNumber("ANZAHL");
+            level = db->getString("VONLEVEL");
+            shaft = db->getString("VONSCH");
+            raceway = db->getString("VONTR");
+            type = db->getString("KABEL_ART");
+            dim = db->getString("KABEL_DIM");
+            db->skip(1);
+        }
+        if (level != prevLevel) {
+            if (prevLevel != "-1") ++row;
+            riserCell(*xl, report, 30, row, riserGroup(level));
+            prevShaft = "-1";
+            prevRaceway = "-1";
+        }
+        if (shaft != prevShaft) {
+            riserCell(*xl, report, 31, row, riserGroup(shaft));
+            prevRaceway = "-1";
+        }
+        if (raceway != prevRaceway) riserCell(*xl, report, 32, row, riserGroup(raceway));
+        riserCell(*xl, report, 8, row, app::OXXLCELL(FORMATKABELSTRING(type + dim)));
+        riserCell(*xl, report, 26, row, riserNumber(count));
+        double squares = 0, weight = 0, fire = 0;
+        // A type the master data lacks keeps its count out of the total.
+        if (const cables::OXKABELDIMPTR known = master.SEEKKABEL(type, dim)) {
+            squares = known->_XFMM * known->_XFMM * count;
+            weight = known->_XFKG / 1000.0 * count;
+            fire = known->_XFKWHJEM * count;
+            sumCount += count;
+            sumSquares += squares;
+            sumWeight += weight;
+            sumFire += fire;
+        }
+        riserCell(*xl, report, 33, row, riserNumber(squares));
+        riserCell(*xl, report, 34, row, riserNumber(weight));
+        riserCell(*xl, report, 35, row, riserNumber(fire));
+        prevLevel = level;
+        prevShaft = shaft;
+        prevRaceway = raceway;
+        if (!db->eof() && db->getString("VONLEVEL") == level && db->getString("VONSCH") == shaft &&
+            db->getString("VONTR") == raceway) {
+            ++row;
+            continue;
+        }
+        riserCell(*xl, report, 8, row + 1, app::OXXLCELL(app::_T("Gesamt"), "@", false, true));
+        riserCell(*xl, report, 26, row + 1, riserNumber(sumCount, true));
+        riserCell(*xl, report, 33, row + 1, riserNumber(sumSquares, true));
+        riserCell(*xl, report, 34, row + 1, riserNumber(sumWeight, true));
+        riserCell(*xl, report, 35, row + 1, riserNumber(sumFire, true));
+        sumCount = sumSquares = sumWeight = sumFire = 0;
+        row += 2;
+    }
+    app::CLOSEDB(db.get());
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->AUTOFORM(false);
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+}  // namespace tamo::results
