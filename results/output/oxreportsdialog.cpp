@@ -183,7 +183,7 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPSTKL_BMP") (void)REPSTKL_BMP(report);
     else if (call.writer == "REPSTKLUV") (void)REPSTKLUV(report);
     else if (call.writer == "REPRZ" && call.flags.size() == 2) (void)REPRZ(report, call.flags[0], call.flags[1]);
-    else if (call.writer == "REPKABAFM") (void)REPKABAFM(report, call.flags[0], call.flags[1]);
+    else if (call.writer == "REPKABAFM" && call.flags.size() == 2) (void)REPKABAFM(report, call.flags[0], call.flags[1]);
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else unavailableWriter(call.writer);
