@@ -21,7 +21,10 @@ class ListBox;
 
 namespace tamo::classification {
 class OYOBS;
+class OYOSYSTEM;
 }
+
+class QWidget;
 
 namespace tamo::boards::schematic {
 
@@ -115,6 +118,11 @@ public:
     // the reasons in the log.
     bool INITDATA();
     OXDIAG& GETSETTINGS();
+    // Enters the pages of one generation into the drawing list and fills
+    // sheetNames; FALSE (reason in _XCERRMSG and the log) when the group
+    // tree or drawing list cannot be opened or a sheet cannot be saved.
+    [[nodiscard]] bool REGFILE(QWidget* owner, const classification::OYOSYSTEM& system, const std::string& baseName,
+                               const std::string& rootName);
     // The older registration of the overview-schematic path has no body.
     void REGFILEOLD() {}
 

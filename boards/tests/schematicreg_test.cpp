@@ -1,0 +1,157 @@
+// Registration of the schematic pages in the drawing list: sheets appended,
+// reused and removed, the filing groups, and the refusals that stop a
+// generation before the CAD side sees unregistered pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boards/tests/schematic_fixture.h"
+#include "classification/oyosystem.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
+#include "platform/fs/fs.h"
+
+using namespace tamo;
+using schematic_test::SchematicEnv;
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const char* const kRegDwgmanIni =
+    "[OSYSTEMDEF]\r\nHowMany=1\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Zeichnungsgruppen\r\n"
+    "APPDATACOUNT=1\r\nAPPDATA1KEY=DIAG_GROUP\r\nAPPDATA1VAL=05\r\n";
+
+const char* const kRegOxcmIni =
+    "[OSYSTEMDEF]\r\nHowMany=2\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\nLevels=2\r\nOZMask=111222\r\n"
+    "[OSYSTEM2]\r\nOZ=002\r\nDescr=Daten\r\nLevels=2\r\nOZMask=111222\r\n";
+
+class SchematicRegister : public SchematicEnv {
+protected:
+    void SetUp() override {
+        SchematicEnv::SetUp();
+        for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) lang_test::writeAll(md / n, kRegDwgmanIni);
+        for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"}) lang_test::writeAll(md / n, kRegOxcmIni);
+        ASSERT_TRUE(data::CHECK_PLAN_LIS(proj));
+        data::CHECKDBFSTRUCTURE(proj + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        ASSERT_TRUE(data::CHECKKXOBS(proj + "/DWGMAN.DBF"));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/DWGMAN.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "00105"));
+        EXPECT_TRUE(t.putString("DESCR", "Schemata"));
+        ASSERT_TRUE(t.commit());
+        t.close();
+        system_ = classification::OYOSYSTEMS(app::masterDataFile("OXCM.INI")).GETOSYSTEMBYINDEX(1);
+        ASSERT_TRUE(system_);
+    }
+    // Registers `pages` pages of the strong-current system's root.
+    bool reg(int pages, const std::string& root = "UV1", const std::string& base = {}) {
+        gen_ = generator();
+        gen_->log = std::make_unique<schematic_test::sch::OXDIAGLOG>(true);
+        for (int p = 1; p < pages; ++p) gen_->_XASKIPLINES.push_back(30 * p);
+        return gen_->REGFILE(nullptr, *system_, base.empty() ? "Diag_Strom_" + root : base, root);
+    }
+    // "ART-NR|FNAME|IST/VON|OZ|ZVDESCR|ZVNRI" of every visible row.
+    std::vector<std::string> plan() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1)) {
+            auto n = [&](const char* f) { return std::to_string(static_cast<int>(t.getNumber(f))); };
+            out.push_back(t.getString("ART", true) + "-" + n("NR") + "|" + t.getString("FNAME", true) + "|" + n("IST") +
+                          "/" + n("VON") + "|" + t.getString("OZ", true) + "|" + t.getString("ZVDESCR", true) + "|" +
+                          t.getString("ZVNRI", true));
+        }
+        return out;
+    }
+    std::vector<std::string> groups() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(proj + "/DWGMAN.DBF", dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(t.getString("OZ", true) + " " + t.getString("DESCR", true));
+        return out;
+    }
+    void setFirstSheetTitles(const std::string& descr, const std::string& nri) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTop());
+        EXPECT_TRUE(t.putString("ZVDESCR", descr));
+        EXPECT_TRUE(t.putString("ZVNRI", nri));
+        ASSERT_TRUE(t.commit());
+    }
+    void planRow(int nr, const std::string& fname) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("ART", "SO"));
+        EXPECT_TRUE(t.putNumber("NR", nr));
+        EXPECT_TRUE(t.putString("FNAME", fname));
+        ASSERT_TRUE(t.commit());
+        t.close();
+        stdfs::remove(proj + "/PLAN_LIS.NTX");
+    }
+
+    classification::OYOSYSTEMPTR system_;
+    std::unique_ptr<schematic_test::sch::OXDIAG> gen_;
+};
+
+TEST_F(SchematicRegister, SheetsAreAppendedReusedAndRemoved) {
+    ASSERT_TRUE(reg(2)) << gen_->_XCERRMSG;
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/2|050101|UV1|",
+                                                "SO-2|Diag_Strom_UV1_0002|2/2|050101|UV1|"}));
+    EXPECT_EQ(gen_->sheetNames, (std::vector<std::string>{"Diag_Strom_UV1_0001", "Diag_Strom_UV1_0002"}));
+    const std::string zv = fs::readFile(app::appObject()->CTEMP() + "/ZV.CAD").value_or("<missing>");
+    for (const char* section : {"[SO-0001]", "[SO-0002]"}) EXPECT_NE(zv.find(section), std::string::npos) << zv;
+
+    // Again with one page: sheet 1 keeps its number and titles, sheet 2 goes.
+    setFirstSheetTitles("Hauptverteilung", "N-17");
+    ASSERT_TRUE(reg(1)) << gen_->_XCERRMSG;
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/1|050101|Hauptverteilung|N-17"}));
+
+    // Three pages: sheet 1 reused, the others new with sheet 1's titles.
+    ASSERT_TRUE(reg(3)) << gen_->_XCERRMSG;
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/3|050101|Hauptverteilung|N-17",
+                                                "SO-2|Diag_Strom_UV1_0002|2/3|050101|Hauptverteilung|N-17",
+                                                "SO-3|Diag_Strom_UV1_0003|3/3|050101|Hauptverteilung|N-17"}));
+    EXPECT_EQ(gen_->sheetNames.size(), 3u);
+}
+
+TEST_F(SchematicRegister, EveryCablingSystemGetsItsGroupAndRootsKeepTheirSheets) {
+    ASSERT_TRUE(reg(2, "UV1")) << gen_->_XCERRMSG;
+    ASSERT_TRUE(reg(1, "UV10")) << gen_->_XCERRMSG;
+    ASSERT_TRUE(reg(2, "UV1")) << gen_->_XCERRMSG;
+    EXPECT_EQ(groups(), (std::vector<std::string>{"00105 Schemata", "0010501 Strom", "001050101 UV1",
+                                                  "001050102 UV10", "0010502 Daten"}));
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/2|050101|UV1|",
+                                                "SO-2|Diag_Strom_UV1_0002|2/2|050101|UV1|",
+                                                "SO-3|Diag_Strom_UV10_0001|1/1|050102|UV10|"}));
+}
+
+TEST_F(SchematicRegister, ABaseNameIsMadeAValidFileName) {
+    ASSERT_TRUE(reg(1, "UV:1", "Diag_Strom_UV:1")) << gen_->_XCERRMSG;
+    EXPECT_EQ(gen_->sheetNames, std::vector<std::string>{"Diag_Strom_UV_1_0001"});
+    EXPECT_EQ(plan(), std::vector<std::string>{"SO-1|Diag_Strom_UV_1_0001|1/1|050101|UV:1|"});
+}
+
+TEST_F(SchematicRegister, NoFreeNumberRegistersNothing) {
+    planRow(9999, "Fremd");
+    EXPECT_FALSE(reg(1));
+    EXPECT_EQ(gen_->_XCERRMSG, "Maximale Anzahl Zeichungen pro Gruppe überschritten");
+    EXPECT_EQ(plan().size(), 1u);
+    EXPECT_TRUE(gen_->sheetNames.empty());
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Maximale Anzahl"), std::string::npos);
+}
+
+TEST_F(SchematicRegister, WithoutADrawingGroupTreeNothingIsRegistered) {
+    for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) stdfs::remove(md / n);
+    EXPECT_FALSE(reg(1));
+    EXPECT_EQ(gen_->_XCERRMSG, "Registrierung der Zeichnungen fehlgeschlagen.");
+    EXPECT_TRUE(plan().empty());
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Registrierung der Zeichnungen"), std::string::npos);
+}
+
+}  // namespace
