@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/oopendbf.h"
+#include "boards/schematic/oxdiagcad.h"
 #include "boards/schematic/oxdiaglog.h"
 #include "boards/schematic/oxdiagmodel.h"
 #include "boards/schematic/oxdiagsort.h"
@@ -118,6 +119,26 @@ public:
     // the reasons in the log.
     bool INITDATA();
     OXDIAG& GETSETTINGS();
+    // Output primitives of the drawing command file; the caller's points
+    // stay as they are.
+    void PSPACEOUT(OXDIAGCADFILE& file) const;
+    void LAYEROUT(OXDIAGCADFILE& file, const std::string& layer) const;
+    bool LINEOUT(OXDIAGCADFILE& file, common::OXGPOINT3D a, common::OXGPOINT3D b, double dx = 0, double dy = 0) const;
+    // FALSE and nothing written for an empty or blank text; height 0: the text size.
+    bool TEXTOUT(OXDIAGCADFILE& file, common::OXGPOINT3D at, const std::string& text, double height = 0,
+                 int number = 0, bool rightAligned = false, double dx = 0, double dy = 0) const;
+    bool INSERTOUT(OXDIAGCADFILE& file, const common::OXGPOINT3D& at, const std::string& block,
+                   const std::string& text1, const std::string& text2 = {}) const;
+    // Size 0: the symbol size.
+    bool SYMOUT(OXDIAGCADFILE& file, const common::OXGPOINT3D& at, const std::string& symbolFile, double size = 0,
+                bool frame = false, const std::string& frameName = {}) const;
+    bool WRITEPAGE(OXDIAGCADFILE& file, const std::string& sheetName, int firstRow, int lastRow) const;
+    bool WRITEPAGES(OXDIAGCADFILE& file, const classification::OYOSYSTEM& system) const;
+    // The page scale; FALSE and nothing written unless _XLSCALA is set.
+    bool CREATESCALA(OXDIAGCADFILE& file) const;
+    // "Diag_" + system description + "_" + root name, made a valid file name.
+    std::string sheetBaseName(const classification::OYOSYSTEM& system) const;
+
     // Enters the pages of one generation into the drawing list and fills
     // sheetNames; FALSE (reason in _XCERRMSG and the log) when the group
     // tree or drawing list cannot be opened or a sheet cannot be saved.
