@@ -119,6 +119,19 @@ public:
     // the reasons in the log.
     bool INITDATA();
     OXDIAG& GETSETTINGS();
+    // The last step of a generation: writes "OXDIAG.CAD" from the field
+    // matrix, registers the pages, copies the prototype and hands over to
+    // the CAD side. FALSE (reason in the log) when a symbol is missing from
+    // the library, a symbol stayed undrawn, the file cannot be written or
+    // the registration fails; the CAD side is then not called.
+    [[nodiscard]] bool GEN(const classification::OYOSYSTEM& system, int depth, QWidget* owner,
+                           const std::string& prototype);
+    int GENSUBLINE(OXDIAGCADFILE& file, const common::OXGPOINT3D& feed, common::OXGPOINT3D& symbol, int subLine,
+                   int counter, const OXDIAGCABLE& cable);
+    // Where GEN takes a symbol's drawing file from (empty: not in the
+    // library); unset: the document manager's symbol library.
+    std::function<std::string(const std::string& symbolOz)> symbolFileSource;
+
     // Output primitives of the drawing command file; the caller's points
     // stay as they are.
     void PSPACEOUT(OXDIAGCADFILE& file) const;

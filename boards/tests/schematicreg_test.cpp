@@ -11,6 +11,8 @@
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 
 using namespace tamo;
 using schematic_test::SchematicEnv;
@@ -152,6 +154,89 @@ TEST_F(SchematicRegister, WithoutADrawingGroupTreeNothingIsRegistered) {
     EXPECT_EQ(gen_->_XCERRMSG, "Registrierung der Zeichnungen fehlgeschlagen.");
     EXPECT_TRUE(plan().empty());
     EXPECT_NE(fs::readFile(logFile()).value_or("").find("Registrierung der Zeichnungen"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole last step on a prepared field matrix: command file, registration, hand-over.
+class SchematicGen : public SchematicRegister {
+protected:
+    void SetUp() override {
+        SchematicRegister::SetUp();
+        gen_ = generator();
+        gen_->log = std::make_unique<schematic_test::sch::OXDIAGLOG>(true);
+        gen_->GETSETTINGS();
+        gen_->rootUv = std::make_shared<schematic_test::sch::OXDIAGUV>("H1", nullptr);
+        gen_->rootUv->_XCUVNAME = "UV1";
+        gen_->symbolFileSource = [](const std::string& oz) { return oz.empty() ? std::string() : "/lib/" + oz + ".DWG"; };
+        gen_->_XLWIRING = true;  // no page-link pass over hand-made fields
+    }
+    std::string cadFile() const { return app::appObject()->CTEMP() + "/OXDIAG.CAD"; }
+    std::string written() const { return fs::readFile(cadFile()).value_or("<missing>"); }
+    bool run() {
+        // No CAD host serves the key-in channel here: its hint is answered.
+        gui::test::queueAnswer(gui::IDOK);
+        return gen_->GEN(*system_, 10, nullptr, "VGENPROTO");
+    }
+};
+
+TEST_F(SchematicGen, AnEmptyMatrixGivesOnePageAndRegistersIt) {
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    const std::string t = written();
+    EXPECT_EQ(t.rfind("[PSPACE]\r\n0\r\n[ENDOBJECT]\r\n[PAGE]\r\n", 0), 0u) << t;
+    EXPECT_NE(t.find("\r\nDiag_Strom_UV1_0001\r\n1\r\n0\r\n"), std::string::npos) << t;
+    EXPECT_EQ(plan().size(), 1u);
+    EXPECT_EQ(gen_->sheetNames, std::vector<std::string>{"Diag_Strom_UV1_0001"});
+}
+
+TEST_F(SchematicGen, PaperSpaceWritesNoPages) {
+    gen_->_XLPSPACE = true;
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    EXPECT_EQ(written(), "[PSPACE]\r\n1\r\n[ENDOBJECT]\r\n");
+}
+
+TEST_F(SchematicGen, AnUndrawnSymbolStopsBeforeRegistration) {
+    gen_->symbolCheckList = {{"E01_0001ABC", 0}};
+    EXPECT_FALSE(gen_->GEN(*system_, 10, nullptr, "VGENPROTO"));
+    EXPECT_TRUE(plan().empty());
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Nicht verarbeitetes Symbol."), std::string::npos);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    // A cumulated schematic skips the check.
+    gen_->_XLCUM = true;
+    EXPECT_TRUE(run()) << gen_->_XCERRMSG;
+}
+
+TEST_F(SchematicGen, AnUnwritableCommandFileStopsEverything) {
+    stdfs::create_directories(cadFile());
+    EXPECT_FALSE(gen_->GEN(*system_, 10, nullptr, "VGENPROTO"));
+    EXPECT_EQ(gen_->_XCERRMSG, "Datei kann nicht erstellt werden: " + cadFile());
+    EXPECT_TRUE(plan().empty());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+TEST_F(SchematicGen, CableTextsOnChangeRestartPerRow) {
+    gen_->_XLWIRING = false;
+    gen_->_XSICABLETEXTMODE = schematic_test::sch::OXDIAG::KCABLETEXTONCHANGE;
+    gen_->_XIMAXCOLS = 3;
+    for (int r = 0; r < 2; ++r) {
+        gen_->fieldMatrix.emplace_back();
+        for (int c = 1; c <= 3; ++c) {
+            auto f = std::make_shared<schematic_test::sch::OXDIAGFIELD>();
+            f->_XOCABLE = std::make_shared<schematic_test::sch::OXDIAGCABLE>("K", "NYM");
+            f->_XOCABLE->_XCCABLETYPE = "NYM-J 3x1,5";
+            gen_->fieldMatrix.back().push_back(f);
+        }
+    }
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    const std::string t = written();
+    int n = 0;
+    for (auto at = t.find("NYM-J 3x1,5"); at != std::string::npos; at = t.find("NYM-J 3x1,5", at + 1)) ++n;
+    EXPECT_EQ(n, 2) << t;
+    int lines = 0;
+    for (auto at = t.find("[LINE]"); at != std::string::npos; at = t.find("[LINE]", at + 1)) ++lines;
+    EXPECT_EQ(lines, 6);
 }
 
 }  // namespace
