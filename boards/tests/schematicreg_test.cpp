@@ -240,3 +240,58 @@ TEST_F(SchematicGen, CableTextsOnChangeRestartPerRow) {
 }
 
 }  // namespace
+
+namespace {
+
+class SchematicGenSymbols : public SchematicGen {
+protected:
+    // One field in row 1, column 1 with a symbol object of this symbol number.
+    std::shared_ptr<schematic_test::sch::OXDIAGOBJECT> place(const std::string& symbolOz) {
+        auto o = std::make_shared<schematic_test::sch::OXDIAGOBJECT>();
+        o->READFROMOBJECTDATA(schematic_test::objectMemo("1A2B", symbolOz), "E01");
+        Value::Array cargo;
+        for (const char* c : {"ADR", "SWADR", "Raum", "LS", "UV1", "AOK", "EG", "Z1"}) cargo.emplace_back(std::string(c));
+        o->_XUCARGO = Value(std::move(cargo));
+        auto f = std::make_shared<schematic_test::sch::OXDIAGFIELD>();
+        f->_XOSYM = o;
+        gen_->fieldMatrix = {{f}};
+        return o;
+    }
+    // The insertion points of the left-aligned texts, by text.
+    std::string textAt(const std::string& text) {
+        const std::string t = written();
+        const auto at = t.rfind("\r\n" + text + "\r\n");
+        if (at == std::string::npos) return "<none>";
+        const auto start = t.rfind("[TEXT]\r\n", at);
+        return t.substr(start + 8, at - start - 8);
+    }
+};
+
+TEST_F(SchematicGenSymbols, ASymbolMissingFromTheLibraryStopsWithItsObject) {
+    place("");
+    EXPECT_FALSE(gen_->GEN(*system_, 10, nullptr, "VGENPROTO"));
+    EXPECT_EQ(gen_->_XCERRMSG, "Symbol nicht in Bibliothek:");
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Symbol nicht in Bibliothek:"), std::string::npos);
+    EXPECT_TRUE(plan().empty());
+}
+
+TEST_F(SchematicGenSymbols, LabelLinesKeepTheirPlaceAndZonesAreMarked) {
+    place("SYM01");
+    gen_->_XSITEXT1 = schematic_test::sch::OXDIAG::KATTRIBADR;
+    gen_->_XSITEXT3 = schematic_test::sch::OXDIAG::KATTRIBOB;
+    gen_->_XLZONES = true;
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    const double w = gen_->FSIZECOL(), h = gen_->FSIZEROW(), t = gen_->FSIZETEXT(), s = gen_->symSym;
+    auto n = [](double v) { return schematic_test::sch::OXDIAGCADFILE::number(v); };
+    const double px = w - s, py = -h + h / 2;
+    const double qx = px + s + t + gen_->symTextOffsetX, qy = py + s / 2 + t * 0.5;
+    EXPECT_EQ(textAt("ADR"), n(qx) + "," + n(qy) + ",0");
+    EXPECT_EQ(textAt("Raum"), n(qx) + "," + n(qy + 3 * t) + ",0");
+    EXPECT_EQ(textAt("SWADR"), "<none>");
+    const std::string f = written();
+    EXPECT_NE(f.find("[FITINSERT]\r\n" + n(px) + "," + n(py) + ",0\r\n/lib/SYM01.DWG\r\n"), std::string::npos) << f;
+    EXPECT_NE(f.find("/STARTZONE\r\nEG\r\nZ1\r\n[ENDOBJECT]"), std::string::npos) << f;
+    EXPECT_EQ(textAt("EG"), n(px - 12) + "," + n(py + 12) + ",0");
+}
+
+}  // namespace
