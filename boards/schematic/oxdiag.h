@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/oopendbf.h"
+#include "boards/schematic/oxdiagcad.h"
 #include "boards/schematic/oxdiaglog.h"
 #include "boards/schematic/oxdiagmodel.h"
 #include "boards/schematic/oxdiagsort.h"
@@ -21,7 +22,10 @@ class ListBox;
 
 namespace tamo::classification {
 class OYOBS;
+class OYOSYSTEM;
 }
+
+class QWidget;
 
 namespace tamo::boards::schematic {
 
@@ -115,6 +119,44 @@ public:
     // the reasons in the log.
     bool INITDATA();
     OXDIAG& GETSETTINGS();
+    // The last step of a generation: writes "OXDIAG.CAD" from the field
+    // matrix, registers the pages, copies the prototype and hands over to
+    // the CAD side. FALSE (reason in the log) when a symbol is missing from
+    // the library, a symbol stayed undrawn, the file cannot be written or
+    // the registration fails; the CAD side is then not called.
+    [[nodiscard]] bool GEN(const classification::OYOSYSTEM& system, int depth, QWidget* owner,
+                           const std::string& prototype);
+    int GENSUBLINE(OXDIAGCADFILE& file, const common::OXGPOINT3D& feed, common::OXGPOINT3D& symbol, int subLine,
+                   int counter, const OXDIAGCABLE& cable);
+    // Where GEN takes a symbol's drawing file from (empty: not in the
+    // library); unset: the document manager's symbol library.
+    std::function<std::string(const std::string& symbolOz)> symbolFileSource;
+
+    // Output primitives of the drawing command file; the caller's points
+    // stay as they are.
+    void PSPACEOUT(OXDIAGCADFILE& file) const;
+    void LAYEROUT(OXDIAGCADFILE& file, const std::string& layer) const;
+    bool LINEOUT(OXDIAGCADFILE& file, common::OXGPOINT3D a, common::OXGPOINT3D b, double dx = 0, double dy = 0) const;
+    // FALSE and nothing written for an empty or blank text; height 0: the text size.
+    bool TEXTOUT(OXDIAGCADFILE& file, common::OXGPOINT3D at, const std::string& text, double height = 0,
+                 int number = 0, bool rightAligned = false, double dx = 0, double dy = 0) const;
+    bool INSERTOUT(OXDIAGCADFILE& file, const common::OXGPOINT3D& at, const std::string& block,
+                   const std::string& text1, const std::string& text2 = {}) const;
+    // Size 0: the symbol size.
+    bool SYMOUT(OXDIAGCADFILE& file, const common::OXGPOINT3D& at, const std::string& symbolFile, double size = 0,
+                bool frame = false, const std::string& frameName = {}) const;
+    bool WRITEPAGE(OXDIAGCADFILE& file, const std::string& sheetName, int firstRow, int lastRow) const;
+    bool WRITEPAGES(OXDIAGCADFILE& file, const classification::OYOSYSTEM& system) const;
+    // The page scale; FALSE and nothing written unless _XLSCALA is set.
+    bool CREATESCALA(OXDIAGCADFILE& file) const;
+    // "Diag_" + system description + "_" + root name, made a valid file name.
+    std::string sheetBaseName(const classification::OYOSYSTEM& system) const;
+
+    // Enters the pages of one generation into the drawing list and fills
+    // sheetNames; FALSE (reason in _XCERRMSG and the log) when the group
+    // tree or drawing list cannot be opened or a sheet cannot be saved.
+    [[nodiscard]] bool REGFILE(QWidget* owner, const classification::OYOSYSTEM& system, const std::string& baseName,
+                               const std::string& rootName);
     // The older registration of the overview-schematic path has no body.
     void REGFILEOLD() {}
 

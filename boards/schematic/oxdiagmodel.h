@@ -64,6 +64,8 @@ public:
     std::int16_t _XSIMAXX = 0;
     std::int16_t _XSIMAXY = 0;
     common::OXGPOINT3D _XOPOINT;
+    // _XOPOINT holds where the writer drew it in a sub-diagram.
+    bool drawn = false;
     bool _XLFIRSTINLINE = false;
     bool _XLLASTINLINE = false;
     int _XIHOWMANY = 0;

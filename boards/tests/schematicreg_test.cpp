@@ -1,0 +1,297 @@
+// Registration of the schematic pages in the drawing list: sheets appended,
+// reused and removed, the filing groups, and the refusals that stop a
+// generation before the CAD side sees unregistered pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boards/tests/schematic_fixture.h"
+#include "classification/oyosystem.h"
+#include "data/dbstruct.h"
+#include "data/tablechecks.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+
+using namespace tamo;
+using schematic_test::SchematicEnv;
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const char* const kRegDwgmanIni =
+    "[OSYSTEMDEF]\r\nHowMany=1\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\nOZMask=112233\r\nDescr=Zeichnungsgruppen\r\n"
+    "APPDATACOUNT=1\r\nAPPDATA1KEY=DIAG_GROUP\r\nAPPDATA1VAL=05\r\n";
+
+const char* const kRegOxcmIni =
+    "[OSYSTEMDEF]\r\nHowMany=2\r\n"
+    "[OSYSTEM1]\r\nOZ=001\r\nDescr=Strom\r\nLevels=2\r\nOZMask=111222\r\n"
+    "[OSYSTEM2]\r\nOZ=002\r\nDescr=Daten\r\nLevels=2\r\nOZMask=111222\r\n";
+
+class SchematicRegister : public SchematicEnv {
+protected:
+    void SetUp() override {
+        SchematicEnv::SetUp();
+        for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) lang_test::writeAll(md / n, kRegDwgmanIni);
+        for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"}) lang_test::writeAll(md / n, kRegOxcmIni);
+        ASSERT_TRUE(data::CHECK_PLAN_LIS(proj));
+        data::CHECKDBFSTRUCTURE(proj + "/PLAN_LIS.DBF", data::layouts::planLisWanted());
+        ASSERT_TRUE(data::CHECKKXOBS(proj + "/DWGMAN.DBF"));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/DWGMAN.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", "00105"));
+        EXPECT_TRUE(t.putString("DESCR", "Schemata"));
+        ASSERT_TRUE(t.commit());
+        t.close();
+        system_ = classification::OYOSYSTEMS(app::masterDataFile("OXCM.INI")).GETOSYSTEMBYINDEX(1);
+        ASSERT_TRUE(system_);
+    }
+    // Registers `pages` pages of the strong-current system's root.
+    bool reg(int pages, const std::string& root = "UV1", const std::string& base = {}) {
+        gen_ = generator();
+        gen_->log = std::make_unique<schematic_test::sch::OXDIAGLOG>(true);
+        for (int p = 1; p < pages; ++p) gen_->_XASKIPLINES.push_back(30 * p);
+        return gen_->REGFILE(nullptr, *system_, base.empty() ? "Diag_Strom_" + root : base, root);
+    }
+    // "ART-NR|FNAME|IST/VON|OZ|ZVDESCR|ZVNRI" of every visible row.
+    std::vector<std::string> plan() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1)) {
+            auto n = [&](const char* f) { return std::to_string(static_cast<int>(t.getNumber(f))); };
+            out.push_back(t.getString("ART", true) + "-" + n("NR") + "|" + t.getString("FNAME", true) + "|" + n("IST") +
+                          "/" + n("VON") + "|" + t.getString("OZ", true) + "|" + t.getString("ZVDESCR", true) + "|" +
+                          t.getString("ZVNRI", true));
+        }
+        return out;
+    }
+    std::vector<std::string> groups() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(proj + "/DWGMAN.DBF", dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1)) out.push_back(t.getString("OZ", true) + " " + t.getString("DESCR", true));
+        return out;
+    }
+    void setFirstSheetTitles(const std::string& descr, const std::string& nri) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTop());
+        EXPECT_TRUE(t.putString("ZVDESCR", descr));
+        EXPECT_TRUE(t.putString("ZVNRI", nri));
+        ASSERT_TRUE(t.commit());
+    }
+    void planRow(int nr, const std::string& fname) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("ART", "SO"));
+        EXPECT_TRUE(t.putNumber("NR", nr));
+        EXPECT_TRUE(t.putString("FNAME", fname));
+        ASSERT_TRUE(t.commit());
+        t.close();
+        stdfs::remove(proj + "/PLAN_LIS.NTX");
+    }
+
+    classification::OYOSYSTEMPTR system_;
+    std::unique_ptr<schematic_test::sch::OXDIAG> gen_;
+};
+
+TEST_F(SchematicRegister, SheetsAreAppendedReusedAndRemoved) {
+    ASSERT_TRUE(reg(2)) << gen_->_XCERRMSG;
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/2|050101|UV1|",
+                                                "SO-2|Diag_Strom_UV1_0002|2/2|050101|UV1|"}));
+    EXPECT_EQ(gen_->sheetNames, (std::vector<std::string>{"Diag_Strom_UV1_0001", "Diag_Strom_UV1_0002"}));
+    const std::string zv = fs::readFile(app::appObject()->CTEMP() + "/ZV.CAD").value_or("<missing>");
+    for (const char* section : {"[SO-0001]", "[SO-0002]"}) EXPECT_NE(zv.find(section), std::string::npos) << zv;
+
+    // Again with one page: sheet 1 keeps its number and titles, sheet 2 goes.
+    setFirstSheetTitles("Hauptverteilung", "N-17");
+    ASSERT_TRUE(reg(1)) << gen_->_XCERRMSG;
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/1|050101|Hauptverteilung|N-17"}));
+
+    // Three pages: sheet 1 reused, the others new with sheet 1's titles.
+    ASSERT_TRUE(reg(3)) << gen_->_XCERRMSG;
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/3|050101|Hauptverteilung|N-17",
+                                                "SO-2|Diag_Strom_UV1_0002|2/3|050101|Hauptverteilung|N-17",
+                                                "SO-3|Diag_Strom_UV1_0003|3/3|050101|Hauptverteilung|N-17"}));
+    EXPECT_EQ(gen_->sheetNames.size(), 3u);
+}
+
+TEST_F(SchematicRegister, EveryCablingSystemGetsItsGroupAndRootsKeepTheirSheets) {
+    ASSERT_TRUE(reg(2, "UV1")) << gen_->_XCERRMSG;
+    ASSERT_TRUE(reg(1, "UV10")) << gen_->_XCERRMSG;
+    ASSERT_TRUE(reg(2, "UV1")) << gen_->_XCERRMSG;
+    EXPECT_EQ(groups(), (std::vector<std::string>{"00105 Schemata", "0010501 Strom", "001050101 UV1",
+                                                  "001050102 UV10", "0010502 Daten"}));
+    EXPECT_EQ(plan(), (std::vector<std::string>{"SO-1|Diag_Strom_UV1_0001|1/2|050101|UV1|",
+                                                "SO-2|Diag_Strom_UV1_0002|2/2|050101|UV1|",
+                                                "SO-3|Diag_Strom_UV10_0001|1/1|050102|UV10|"}));
+}
+
+TEST_F(SchematicRegister, ABaseNameIsMadeAValidFileName) {
+    ASSERT_TRUE(reg(1, "UV:1", "Diag_Strom_UV:1")) << gen_->_XCERRMSG;
+    EXPECT_EQ(gen_->sheetNames, std::vector<std::string>{"Diag_Strom_UV_1_0001"});
+    EXPECT_EQ(plan(), std::vector<std::string>{"SO-1|Diag_Strom_UV_1_0001|1/1|050101|UV:1|"});
+}
+
+TEST_F(SchematicRegister, NoFreeNumberRegistersNothing) {
+    planRow(9999, "Fremd");
+    EXPECT_FALSE(reg(1));
+    EXPECT_EQ(gen_->_XCERRMSG, "Maximale Anzahl Zeichungen pro Gruppe überschritten");
+    EXPECT_EQ(plan().size(), 1u);
+    EXPECT_TRUE(gen_->sheetNames.empty());
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Maximale Anzahl"), std::string::npos);
+}
+
+TEST_F(SchematicRegister, WithoutADrawingGroupTreeNothingIsRegistered) {
+    for (const char* n : {"DWGMAN.INI", "DWGMAN.INI.R4.3"}) stdfs::remove(md / n);
+    EXPECT_FALSE(reg(1));
+    EXPECT_EQ(gen_->_XCERRMSG, "Registrierung der Zeichnungen fehlgeschlagen.");
+    EXPECT_TRUE(plan().empty());
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Registrierung der Zeichnungen"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole last step on a prepared field matrix: command file, registration, hand-over.
+class SchematicGen : public SchematicRegister {
+protected:
+    void SetUp() override {
+        SchematicRegister::SetUp();
+        gen_ = generator();
+        gen_->log = std::make_unique<schematic_test::sch::OXDIAGLOG>(true);
+        gen_->GETSETTINGS();
+        gen_->rootUv = std::make_shared<schematic_test::sch::OXDIAGUV>("H1", nullptr);
+        gen_->rootUv->_XCUVNAME = "UV1";
+        gen_->symbolFileSource = [](const std::string& oz) { return oz.empty() ? std::string() : "/lib/" + oz + ".DWG"; };
+        gen_->_XLWIRING = true;  // no page-link pass over hand-made fields
+    }
+    std::string cadFile() const { return app::appObject()->CTEMP() + "/OXDIAG.CAD"; }
+    std::string written() const { return fs::readFile(cadFile()).value_or("<missing>"); }
+    bool run() {
+        // No CAD host serves the key-in channel here: its hint is answered.
+        gui::test::queueAnswer(gui::IDOK);
+        return gen_->GEN(*system_, 10, nullptr, "VGENPROTO");
+    }
+};
+
+TEST_F(SchematicGen, AnEmptyMatrixGivesOnePageAndRegistersIt) {
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    const std::string t = written();
+    EXPECT_EQ(t.rfind("[PSPACE]\r\n0\r\n[ENDOBJECT]\r\n[PAGE]\r\n", 0), 0u) << t;
+    EXPECT_NE(t.find("\r\nDiag_Strom_UV1_0001\r\n1\r\n0\r\n"), std::string::npos) << t;
+    EXPECT_EQ(plan().size(), 1u);
+    EXPECT_EQ(gen_->sheetNames, std::vector<std::string>{"Diag_Strom_UV1_0001"});
+}
+
+TEST_F(SchematicGen, PaperSpaceWritesNoPages) {
+    gen_->_XLPSPACE = true;
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    EXPECT_EQ(written(), "[PSPACE]\r\n1\r\n[ENDOBJECT]\r\n");
+}
+
+TEST_F(SchematicGen, AnUndrawnSymbolStopsBeforeRegistration) {
+    gen_->symbolCheckList = {{"E01_0001ABC", 0}};
+    EXPECT_FALSE(gen_->GEN(*system_, 10, nullptr, "VGENPROTO"));
+    EXPECT_TRUE(plan().empty());
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Nicht verarbeitetes Symbol."), std::string::npos);
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    // A cumulated schematic skips the check.
+    gen_->_XLCUM = true;
+    EXPECT_TRUE(run()) << gen_->_XCERRMSG;
+}
+
+TEST_F(SchematicGen, AnUnwritableCommandFileStopsEverything) {
+    stdfs::create_directories(cadFile());
+    EXPECT_FALSE(gen_->GEN(*system_, 10, nullptr, "VGENPROTO"));
+    EXPECT_EQ(gen_->_XCERRMSG, "Datei kann nicht erstellt werden: " + cadFile());
+    EXPECT_TRUE(plan().empty());
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+TEST_F(SchematicGen, CableTextsOnChangeRestartPerRow) {
+    gen_->_XLWIRING = false;
+    gen_->_XSICABLETEXTMODE = schematic_test::sch::OXDIAG::KCABLETEXTONCHANGE;
+    gen_->_XIMAXCOLS = 3;
+    for (int r = 0; r < 2; ++r) {
+        gen_->fieldMatrix.emplace_back();
+        for (int c = 1; c <= 3; ++c) {
+            auto f = std::make_shared<schematic_test::sch::OXDIAGFIELD>();
+            f->_XOCABLE = std::make_shared<schematic_test::sch::OXDIAGCABLE>("K", "NYM");
+            f->_XOCABLE->_XCCABLETYPE = "NYM-J 3x1,5";
+            gen_->fieldMatrix.back().push_back(f);
+        }
+    }
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    const std::string t = written();
+    int n = 0;
+    for (auto at = t.find("NYM-J 3x1,5"); at != std::string::npos; at = t.find("NYM-J 3x1,5", at + 1)) ++n;
+    EXPECT_EQ(n, 2) << t;
+    int lines = 0;
+    for (auto at = t.find("[LINE]"); at != std::string::npos; at = t.find("[LINE]", at + 1)) ++lines;
+    EXPECT_EQ(lines, 6);
+}
+
+}  // namespace
+
+namespace {
+
+class SchematicGenSymbols : public SchematicGen {
+protected:
+    // One field in row 1, column 1 with a symbol object of this symbol number.
+    std::shared_ptr<schematic_test::sch::OXDIAGOBJECT> place(const std::string& symbolOz) {
+        auto o = std::make_shared<schematic_test::sch::OXDIAGOBJECT>();
+        o->READFROMOBJECTDATA(schematic_test::objectMemo("1A2B", symbolOz), "E01");
+        Value::Array cargo;
+        for (const char* c : {"ADR", "SWADR", "Raum", "LS", "UV1", "AOK", "EG", "Z1"}) cargo.emplace_back(std::string(c));
+        o->_XUCARGO = Value(std::move(cargo));
+        auto f = std::make_shared<schematic_test::sch::OXDIAGFIELD>();
+        f->_XOSYM = o;
+        gen_->fieldMatrix = {{f}};
+        return o;
+    }
+    // The insertion points of the left-aligned texts, by text.
+    std::string textAt(const std::string& text) {
+        const std::string t = written();
+        const auto at = t.rfind("\r\n" + text + "\r\n");
+        if (at == std::string::npos) return "<none>";
+        const auto start = t.rfind("[TEXT]\r\n", at);
+        return t.substr(start + 8, at - start - 8);
+    }
+};
+
+TEST_F(SchematicGenSymbols, ASymbolMissingFromTheLibraryStopsWithItsObject) {
+    place("");
+    EXPECT_FALSE(gen_->GEN(*system_, 10, nullptr, "VGENPROTO"));
+    EXPECT_EQ(gen_->_XCERRMSG, "Symbol nicht in Bibliothek:");
+    EXPECT_NE(fs::readFile(logFile()).value_or("").find("Symbol nicht in Bibliothek:"), std::string::npos);
+    EXPECT_TRUE(plan().empty());
+}
+
+TEST_F(SchematicGenSymbols, LabelLinesKeepTheirPlaceAndZonesAreMarked) {
+    place("SYM01");
+    gen_->_XSITEXT1 = schematic_test::sch::OXDIAG::KATTRIBADR;
+    gen_->_XSITEXT3 = schematic_test::sch::OXDIAG::KATTRIBOB;
+    gen_->_XLZONES = true;
+    ASSERT_TRUE(run()) << gen_->_XCERRMSG;
+    const double w = gen_->FSIZECOL(), h = gen_->FSIZEROW(), t = gen_->FSIZETEXT(), s = gen_->symSym;
+    auto n = [](double v) { return schematic_test::sch::OXDIAGCADFILE::number(v); };
+    const double px = w - s, py = -h + h / 2;
+    const double qx = px + s + t + gen_->symTextOffsetX, qy = py + s / 2 + t * 0.5;
+    EXPECT_EQ(textAt("ADR"), n(qx) + "," + n(qy) + ",0");
+    EXPECT_EQ(textAt("Raum"), n(qx) + "," + n(qy + 3 * t) + ",0");
+    EXPECT_EQ(textAt("SWADR"), "<none>");
+    const std::string f = written();
+    EXPECT_NE(f.find("[FITINSERT]\r\n" + n(px) + "," + n(py) + ",0\r\n/lib/SYM01.DWG\r\n"), std::string::npos) << f;
+    EXPECT_NE(f.find("/STARTZONE\r\nEG\r\nZ1\r\n[ENDOBJECT]"), std::string::npos) << f;
+    EXPECT_EQ(textAt("EG"), n(px - 12) + "," + n(py + 12) + ",0");
+}
+
+}  // namespace
