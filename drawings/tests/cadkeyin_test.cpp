@@ -64,7 +64,9 @@ protected:
     void startCad(const std::string& title, bool serve = true) {
         sim_ = std::make_unique<cadsim::CadSim>(cadBus_, 6002, title, "AfxFrame");
         ASSERT_TRUE(sim_->start());
-        if (serve) ASSERT_TRUE(sim_->serveDde("Dwrk", "Keyin"));
+        if (serve) {
+            ASSERT_TRUE(sim_->serveDde("Dwrk", "Keyin"));
+        }
     }
 
     kfs::path dir_;
