@@ -1,6 +1,20 @@
 #include "results/output/oxbs.h"
 
 #include <cctype>
+#include <cmath>
+
+#include "app/mbox.h"
+#include "app/oxxl.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "platform/gui/messagebox.h"
+#include "boards/panels/uspanel.h"
+#include "cables/oxcm.h"
+#include "cables/oxkabelstamm.h"
+#include "classification/oyob.h"
+#include "classification/oyobs.h"
+#include "objects/uda.h"
+#include "tender/model/kxprojektangaben.h"
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
@@ -86,6 +100,126 @@ std::string OXBS::GETBREAKERTYPE(const std::string& breaker) {
     for (char c : breaker)
         if (!sizeCharacter(c)) type += c;
     return type;
+}
+
+std::pair<int, int> OXBS::voltages(double attribute) {
+    double u3 = attribute > 0 ? attribute : 400;
+    int u1 = static_cast<int>(u3 / std::sqrt(3.0));
+    // A phase voltage below 1 would divide the currents by zero: such a
+    // voltage counts as missing.
+    if (u1 < 1) {
+        u3 = 400;
+        u1 = 230;
+    }
+    return {static_cast<int>(u3), u1};
+}
+
+double OXBS::slotCurrent(double load, int breakerType, double u3, double u1, double cosPhi) {
+    if (breakerType != 3) return load / u1;
+    // "3 pole, 1 circuit": each slot carries a third of the circuit's load;
+    // its current is the circuit's three-phase current.
+    const double c = cosPhi > 0 && cosPhi <= 1 ? cosPhi : 1;
+    return load * 3 / (std::sqrt(3.0) * u3 * c);
+}
+
+bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
+                  const std::vector<std::shared_ptr<classification::OYOB>>& panels, const std::string& revision,
+                  const Date& date) {
+    if (!tree || panels.empty()) return false;
+    tender::KXPROJEKTANGABEN project(app::projectFile("KXSET.DBF"));
+    if (project._XSIRC == -1) return false;
+    app::OXXL xl(_XCTEMPLATE, _XCOUTPUT);
+    if (xl._XSIRC != 0) return false;
+    cables::OXKABELSTAMM cableData;
+    cableData.INIT();
+
+    // At most kMaxPanelSheets sheets; the panels beyond get none.
+    const std::size_t count = std::min(panels.size(), kMaxPanelSheets);
+    xl.RENAMESHEET(xl.OLASTSHEET(), sheetName(panels[0]->_XCDESCR));
+    const int templateSheet = xl.OSHEET();
+    for (std::size_t i = 1; i < count; ++i) xl.COPYSHEET(templateSheet, sheetName(panels[i]->_XCDESCR));
+
+    auto engine = std::make_shared<cables::OXCM>();
+    engine->_XOOBS(tree);
+    const app::OYSETUP* setup = app::appObject();
+    const bool uk = setup && setup->_XLUK;
+    const bool us = setup && setup->_XLUS;
+    auto put = [&xl](const std::string& address, const std::string& text) {
+        if (!address.empty()) (void)xl.CELLNFSTR(address, text);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        xl.SWITCH(static_cast<int>(i) + 1);
+        boards::USPANEL panel(engine);
+        (void)panel.READFROMOB(panels[i], *tree);
+        const auto udas = panel.OUDAS();
+        auto attribute = [&udas](const std::string& name) {
+            return udas && !name.empty() ? udas->GETATTRIBVALUEBYNAME(name) : std::string();
+        };
+        const auto [u3, u1] = voltages(num::val(attribute(_XCVOLTAGEUDA)));
+        const double cosPhi = num::val(attribute(_XCCOSPHIUDA));
+        put(_XCVOLTAGECELL, std::to_string(u3) + ", 3ph " + std::to_string(u1) + ", 1ph");
+        for (std::size_t k = 0; k < _XAUDANAMES.size() && k < _XAUDACELLS.size(); ++k) {
+            std::string text = attribute(_XAUDANAMES[k]);
+            // "\n" in an attribute stands for a line break.
+            for (auto pos = text.find("\\n"); pos != std::string::npos; pos = text.find("\\n", pos + 1))
+                text.replace(pos, 2, "\n");
+            put(_XAUDACELLS[k], text);
+        }
+        (void)panel.SETUPPANEL(true);
+        (void)panel.CALC(true, true);
+        put(_XAHEADER[DEMANDFACTOR], num::shortestText(panel._XFDEMANDFACTOR * 100));
+        for (Header h : {ADDITIONAL_A, ADDITIONAL_B, ADDITIONAL_C})
+            put(_XAHEADER[h], num::shortestText(panel._XFADDITIONALLOAD / 3));
+        put(_XAHEADER[PANELNAME], panels[i]->_XCDESCR);
+        put(_XAHEADER[PROJECT], project._XCPROJEKTBEZ);
+        put(_XAHEADER[PROJECTNO], project._XCPROJEKTNUMMER);
+        put(_XAHEADER[REVISION], revision);
+        put(_XAHEADER[DATE], dtoc(date));
+
+        for (int j = 1; j <= panel.ISLOTS(); ++j) {
+            const auto slot = panel.GETSLOTBYINDEX(j);
+            if (!slot) continue;
+            const auto n = static_cast<std::size_t>(slot->_XISLOT);
+            const int poles = slot->_XIBREAKERPOLES;
+            const std::string& breaker = slot->_XCBREAKER;
+            const auto& circuit = slot->_XOCIRC;
+            auto write = [&](List list, const std::string& text, bool merge) {
+                const std::string address = cell(list, n);
+                if (address.empty()) return;
+                put(address, text);
+                if (merge && uk && (poles == 3 || poles == 2)) (void)xl.MERGECELLS(address, poles);
+            };
+            if (circuit) {
+                std::string cable = circuit->_XCCABLENAME;
+                while (!cable.empty() && cable.back() == ' ') cable.pop_back();
+                while (!cable.empty() && cable.front() == ' ') cable.erase(0, 1);
+                write(CABLE_TYPE, cable, true);
+                if (const auto dim = cableData.SEEKKABEL(circuit->_XCCABLENAME, circuit->_XCCABLETYPE)) {
+                    write(COND_SIZE, num::toText(dim->_XFSIZECOND, 1), true);
+                    write(PROTCOND_SIZE, num::toText(dim->_XFSIZEPROT, 1), true);
+                }
+            }
+            write(DESCR, slot->_XCCIRCLOAD, true);
+            write(CIRCUIT_TYPE, slot->_XCCIRCUITTYPE, true);
+            write(COMMENT, slot->_XCCOMMENT, true);
+            write(POLES, poles > 0 ? std::to_string(poles) : KNONE(), false);
+            write(BREAKER, breaker.empty() ? KNONE() : breaker, false);
+            write(BREAKER_SIZE, breaker.empty() ? KNONE() : GETBREAKERSIZE(breaker), true);
+            write(BREAKER_TYPE, breaker.empty() ? KNONE() : GETBREAKERTYPE(breaker), true);
+            const double load = slot->FLOAD();
+            write(PHASE, load > 0 ? num::toText(us ? load : load * 0.001, 2) : KNONE(), false);
+            write(AMPS, load > 0 ? num::toText(slotCurrent(load, slot->_XIBREAKERTYPE, u3, u1, cosPhi), 2) : KNONE(),
+                  false);
+            const std::string loadType = slot->CLOADTYPE();
+            if (!loadType.empty()) write(TYPE, loadType, false);
+        }
+    }
+    xl.SWITCH(1);
+    const bool written = xl.DESTROY();
+    if (written && panels.size() > kMaxPanelSheets)
+        app::MBOX(app::OYPARENTWINDOW(), app::_T("Es wurden nur die ersten 254 Verteilungen ausgegeben."),
+                  app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+    return written;
 }
 
 std::string OXBS::sheetName(const std::string& description) { return app::MAKEVALIDFILENAME(description, true); }

@@ -4,10 +4,21 @@
 // schedule the cells that receive it; the workbook is a copy of the template
 // that sits beside the format file under the same stem.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/date.h"
+
+namespace tamo::classification {
+class OYOB;
+class OYOBS;
+}  // namespace tamo::classification
+
 namespace tamo::results::schedule {
+
+// The workbook holds at most this many panel sheets.
+inline constexpr std::size_t kMaxPanelSheets = 254;
 
 class OXBS {
 public:
@@ -17,6 +28,19 @@ public:
     // Reads every section of the format file; [Settings] "Version" is
     // written back at once (1 when absent). Always true.
     bool GETCFG(const std::string& formatFile);
+
+    // One sheet per panel, a copy of the template's sheet named after the
+    // panel. FALSE when the project data or the workbook cannot be opened or
+    // the workbook cannot be written.
+    bool GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
+                const std::vector<std::shared_ptr<classification::OYOB>>& panels, const std::string& revision,
+                const Date& date);
+    // The current of a slot: the load on its own voltage, for a "3 pole, 1
+    // circuit" breaker the circuit's three-phase current.
+    static double slotCurrent(double load, int breakerType, double u3, double u1, double cosPhi);
+    // The voltages of a panel's voltage attribute: 400/230 unless it holds a
+    // number whose phase voltage is 1 or more.
+    static std::pair<int, int> voltages(double attribute);
 
     // The size part of a breaker text (the characters an integer may hold:
     // digits, the minus sign, the thousands separator) and the rest.
