@@ -123,6 +123,7 @@
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
 
@@ -406,6 +407,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // pages, and the building-bus product data of the bus device tab.
     cables::installCablePropertyLinks();
     results::installResultPropertyLinks();
+    results::schedule::installPanelScheduleWriter();
 
     // Cable catalogue and raceway router: the document manager's caches.
     cables::installCableCatalogueLinks();

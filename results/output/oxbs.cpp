@@ -13,6 +13,8 @@
 #include "cables/oxkabelstamm.h"
 #include "classification/oyob.h"
 #include "classification/oyobs.h"
+#include "classification/osystempick.h"
+#include "results/resultlinks.h"
 #include "objects/uda.h"
 #include "tender/model/kxprojektangaben.h"
 
@@ -223,5 +225,29 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
 }
 
 std::string OXBS::sheetName(const std::string& description) { return app::MAKEVALIDFILENAME(description, true); }
+
+bool writePanelSchedules(const std::string& formatFile, const Value& structure, const Value& panels,
+                         const std::string& revision, const Value& date) {
+    const auto ref = structure.objectAs<classification::OYOBSREF>();
+    if (!ref || !ref->TREE()) return false;
+    // The writer's tree must outlive the run; a borrowed one is not owned.
+    std::shared_ptr<classification::OYOBS> tree =
+        ref->owned ? ref->owned : std::shared_ptr<classification::OYOBS>(ref->tree, [](classification::OYOBS*) {});
+    std::vector<std::shared_ptr<classification::OYOB>> items;
+    if (panels.isArray())
+        for (const auto& oz : panels.array())
+            if (auto item = tree->SEEKOB(oz.textOr())) items.push_back(std::move(item));
+    if (items.empty()) return false;
+    const Date when = date.isDate() ? date.date() : Date::today();
+    OXBS writer(formatFile);
+    return writer.GENPSF(tree, items, revision, when);
+}
+
+void installPanelScheduleWriter() {
+    setPanelScheduleWriter([](const results::OXBS& door, const Value& structure, const Value& panels,
+                              const std::string& revision, const Value& date) {
+        return writePanelSchedules(door.formatFile(), structure, panels, revision, date);
+    });
+}
 
 }  // namespace tamo::results::schedule

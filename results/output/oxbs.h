@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/date.h"
+#include "common/value.h"
 
 namespace tamo::classification {
 class OYOB;
@@ -100,5 +101,14 @@ public:
     std::vector<std::string> _XAUDANAMES;
     std::vector<std::string> _XAUDACELLS;
 };
+
+// The writer behind the result manager's "Panel Schedules ...": the panel
+// selection hands over the tree as "OOBS" (a classification::OYOBSREF) and
+// the chosen panels as "_XAPANELS", an array of their OZ (_XCOZ) in list
+// order. Panels the tree does not hold are left out.
+bool writePanelSchedules(const std::string& formatFile, const Value& structure, const Value& panels,
+                         const std::string& revision, const Value& date);
+// Puts writePanelSchedules in the place of the built-in of the door.
+void installPanelScheduleWriter();
 
 }  // namespace tamo::results::schedule

@@ -7,6 +7,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
+#include "classification/osystempick.h"
 #include "results/output/oxbs.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -179,6 +180,30 @@ TEST(PanelScheduleCurrent, SlotCurrentsAndVoltages) {
     EXPECT_EQ(pswrite::OXBS::voltages(208), (std::pair<int, int>{208, 120}));
     EXPECT_EQ(pswrite::OXBS::voltages(1), (std::pair<int, int>{400, 230}));
     EXPECT_EQ(pswrite::OXBS::voltages(2), (std::pair<int, int>{2, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelScheduleWrite, TheDoorsHandOverFindsThePanelsInTheTree) {
+    const auto p1 = addPanel("01", "First", {{"Circuits", "6"}});
+    const auto p2 = addPanel("02", "Second", {{"Circuits", "6"}});
+    auto ref = std::make_shared<tamo::classification::OYOBSREF>();
+    ref->tree = tree.get();
+    // List order is kept; an OZ the tree lacks is left out.
+    const tamo::Value panels(tamo::Value::Array{tamo::Value(p2->_XCOZ), tamo::Value("99"), tamo::Value(p1->_XCOZ)});
+    ASSERT_TRUE(pswrite::writePanelSchedules((md / "US42.PSF").string(), tamo::Value(ref), panels, "C",
+                                             tamo::Value(tamo::Date::fromYmd(2026, 1, 2))));
+    auto wb = output();
+    ASSERT_EQ(wb.sheetCount(), 2);
+    EXPECT_EQ(wb.sheetName(1), "Second");
+    EXPECT_EQ(wb.sheetName(2), "First");
+    EXPECT_EQ(wb.cellText("B5"), "C");
+    // Nothing to write: no tree, or no panel of it.
+    EXPECT_FALSE(pswrite::writePanelSchedules((md / "US42.PSF").string(), tamo::Value(), panels, "C", tamo::Value()));
+    EXPECT_FALSE(pswrite::writePanelSchedules((md / "US42.PSF").string(), tamo::Value(ref),
+                                              tamo::Value(tamo::Value::Array{tamo::Value("99")}), "C", tamo::Value()));
 }
 
 }  // namespace
