@@ -20,7 +20,9 @@
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
+#include "app/oopendbf.h"
 #include "app/oyinifile.h"
+#include "symbols/oxvgtypes.h"
 #include "common/numtext.h"
 
 namespace tamo::results::schedule {
@@ -222,6 +224,72 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
         app::MBOX(app::OYPARENTWINDOW(), app::_T("Es wurden nur die ersten 254 Verteilungen ausgegeben."),
                   app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     return written;
+}
+
+bool OXBS::GEN() {
+    app::OXXL xl(_XCTEMPLATE, _XCOUTPUT);
+    if (xl._XSIRC != 0) return false;
+    app::OXDBSERVERPTR table;
+    if (!app::OOPEN_DBF(app::projectFile("GLS.DBF"), "", true, table)) {
+        // The copy of the template stays as it was made.
+        (void)xl.DESTROY();
+        return false;
+    }
+    const symbols::OXVGTYPES classes;
+    auto put = [&xl, this](List list, std::size_t row, const std::string& text) {
+        const std::string address = cell(list, row);
+        if (!address.empty()) (void)xl.CELLNFSTR(address, text);
+    };
+    (void)table->goTop();
+    const std::string board = table->eof() ? std::string() : table->getString("DIST", true);
+    std::size_t r = 0;
+    while (!table->eof() && table->getString("DIST", true) == board) {
+        const std::string line = table->getString("LINENR", true);
+        double load = table->getNumber("CONVAL");
+        int classId = static_cast<int>(table->getNumber("VGTYPE"));
+        int phases = static_cast<int>(table->getNumber("PHASE"));
+        (void)table->skip();
+        while (!table->eof() && table->getString("LINENR", true) == line) {
+            load += table->getNumber("CONVAL");
+            const int other = static_cast<int>(table->getNumber("VGTYPE"));
+            if (classId == 0) {
+                classId = other;
+            } else {
+                const auto current = classes.GETTYPEBYID(classId);
+                const auto candidate = classes.GETTYPEBYID(other);
+                // The lower priority number wins; equal ones keep the first.
+                if (current && candidate && candidate->_XSIPRIO < current->_XSIPRIO) classId = other;
+            }
+            phases = std::max(phases, static_cast<int>(table->getNumber("PHASE")));
+            (void)table->skip();
+        }
+        const int poles = std::max(phases, 1);
+        ++r;
+        const auto type = classes.GETTYPEBYID(classId);
+        if (type) {
+            if (classes._XLFACTOR1) load *= type->_XFFACTOR1;
+            if (classes._XLFACTOR2) load *= type->_XFFACTOR2;
+            if (classes._XLFACTOR3) load *= type->_XFFACTOR3;
+            put(TYPE, r, type->_XCCALCCODE);
+            if (!type->_XCBREAKER.empty()) {
+                put(BREAKER, r, type->_XCBREAKER);
+                put(BREAKER_SIZE, r, GETBREAKERSIZE(type->_XCBREAKER));
+                put(BREAKER_TYPE, r, GETBREAKERTYPE(type->_XCBREAKER));
+            }
+        }
+        put(POLES, r, std::to_string(poles));
+        put(DESCR, r, line);
+        if (poles >= 1 && poles <= 3) {
+            const std::string share = num::toText(load / poles, 2);
+            for (int k = 0; k < poles; ++k) {
+                put(PHASE, r + k, share);
+                if (k > 0 && type) put(TYPE, r + k, type->_XCCALCCODE);
+            }
+            r += static_cast<std::size_t>(poles - 1);
+        }
+    }
+    (void)app::CLOSEDB(table.get());
+    return xl.DESTROY();
 }
 
 std::string OXBS::sheetName(const std::string& description) { return app::MAKEVALIDFILENAME(description, true); }

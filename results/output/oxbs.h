@@ -36,6 +36,11 @@ public:
     bool GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
                 const std::vector<std::shared_ptr<classification::OYOB>>& panels, const std::string& revision,
                 const Date& date);
+    // The board schedule: the circuits of the first board of the summed
+    // device list "GLS.DBF", one row per phase. FALSE when the workbook or
+    // the table cannot be opened or the workbook cannot be written.
+    bool GEN();
+
     // The current of a slot: the load on its own voltage, for a "3 pole, 1
     // circuit" breaker the circuit's three-phase current.
     static double slotCurrent(double load, int breakerType, double u3, double u1, double cosPhi);

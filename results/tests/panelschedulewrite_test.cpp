@@ -207,3 +207,110 @@ TEST_F(PanelScheduleWrite, TheDoorsHandOverFindsThePanelsInTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+class BoardScheduleWrite : public PanelScheduleWrite {
+protected:
+    void SetUp() override {
+        PanelScheduleWrite::SetUp();
+        tamo::office::Workbook wb;
+        ASSERT_TRUE(wb.open(tamo::office::emptyWorkbook("Board")));
+        ASSERT_TRUE(wb.save((md / "BOARD.xlsx").string()));
+        std::string text;
+        for (const char* list : {"PHASE", "DESCR", "TYPE", "POLES", "BREAKER", "BREAKER_SIZE", "BREAKER_TYPE"}) {
+            text += std::string("[") + list + "]\r\nHowMany=6\r\n";
+            for (int n = 1; n <= 6; ++n)
+                text += "Cell" + std::to_string(n) + "=" + column(list) + std::to_string(n + 9) + "\r\n";
+        }
+        lang_test::writeAll(md / "BOARD.BSF", text);
+    }
+    static std::string column(const std::string& list) {
+        static const std::map<std::string, std::string> columns = {
+            {"PHASE", "D"}, {"DESCR", "B"}, {"TYPE", "C"}, {"POLES", "E"},
+            {"BREAKER", "F"}, {"BREAKER_SIZE", "G"}, {"BREAKER_TYPE", "H"}};
+        return columns.at(list);
+    }
+    void classes(bool factorOn) {
+        // The release's file is the one read.
+        for (const char* n : {"OXV.INI", "OXV.INI.R4.3"})
+            lang_test::writeAll(md / n,
+                            std::string("[UVGEN]\r\nTypes=2\r\n"
+                                        "Type1_Name=Light\r\nType1_Prio=2\r\nType1_TAG=L\r\nType1_BREAKER=C16\r\n"
+                                        "Type1_Factor1=2\r\n"
+                                        "Type2_Name=Motor\r\nType2_Prio=1\r\nType2_TAG=M\r\n"
+                                        "[Factors]\r\nF1Enable=") +
+                                (factorOn ? "1" : "0") + "\r\n");
+        tamo::profile::clearCache();
+    }
+    struct Row {
+        const char* dist;
+        const char* line;
+        int vgtype, phase;
+        double load;
+    };
+    void deviceList(const std::vector<Row>& rows) {
+        const tamo::dbf::Structure s = {{"DIST", 'C', 20, 0}, {"LINENR", 'C', 20, 0}, {"VGTYPE", 'N', 3, 0},
+                                        {"PHASE", 'N', 1, 0}, {"CONVAL", 'N', 10, 3}};
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.create(tamo::app::projectFile("GLS.DBF"), s, tamo::dbf::Share::Exclusive));
+        for (const auto& r : rows) {
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("DIST", r.dist));
+            EXPECT_TRUE(t.putString("LINENR", r.line));
+            EXPECT_TRUE(t.putNumber("VGTYPE", r.vgtype));
+            EXPECT_TRUE(t.putNumber("PHASE", r.phase));
+            EXPECT_TRUE(t.putNumber("CONVAL", r.load));
+            EXPECT_TRUE(t.commit());
+        }
+        t.close();
+    }
+    bool gen() { return pswrite::OXBS((md / "BOARD.BSF").string()).GEN(); }
+};
+
+TEST_F(BoardScheduleWrite, CircuitsOfTheFirstBoardRowByRow) {
+    classes(false);
+    // L1: three phases, 3000 in all; the motor class has the lower priority
+    // number and wins. L2 follows three rows down. B2 is not written.
+    deviceList({{"B1", "L1", 1, 3, 1000}, {"B1", "L1", 2, 1, 2000}, {"B1", "L2", 1, 2, 500},
+                {"B2", "L9", 1, 1, 700}});
+    ASSERT_TRUE(gen());
+    auto wb = output();
+    for (const char* c : {"D10", "D11", "D12"}) EXPECT_EQ(wb.cellText(c), "1000.00") << c;
+    EXPECT_EQ(wb.cellText("B10"), "L1");
+    EXPECT_EQ(wb.cellText("E10"), "3");
+    for (const char* c : {"C10", "C11", "C12"}) EXPECT_EQ(wb.cellText(c), "M") << c;
+    EXPECT_EQ(wb.cellText("F10"), "");
+    EXPECT_EQ(wb.cellText("B13"), "L2");
+    EXPECT_EQ(wb.cellText("E13"), "2");
+    EXPECT_EQ(wb.cellText("D13"), "250.00");
+    EXPECT_EQ(wb.cellText("D14"), "250.00");
+    EXPECT_EQ(wb.cellText("C14"), "L");
+    EXPECT_EQ(wb.cellText("F13"), "C16");
+    EXPECT_EQ(wb.cellText("G13"), "16");
+    EXPECT_EQ(wb.cellText("H13"), "C");
+    EXPECT_EQ(wb.cellText("B15"), "");
+}
+
+TEST_F(BoardScheduleWrite, SwitchedOnFactorsScaleTheLoad) {
+    classes(true);
+    deviceList({{"B1", "L1", 1, 1, 100}, {"B1", "L2", 0, 1, 40}});
+    ASSERT_TRUE(gen());
+    auto wb = output();
+    EXPECT_EQ(wb.cellText("D10"), "200.00");
+    // No class: no type, no breaker, the load as it is.
+    EXPECT_EQ(wb.cellText("D11"), "40.00");
+    EXPECT_EQ(wb.cellText("C11"), "");
+}
+
+TEST_F(BoardScheduleWrite, AMissingDeviceListGivesFalse) {
+    classes(false);
+    namespace drv = tamo::gui::test;
+    drv::reset();
+    drv::setActive(true);
+    for (int i = 0; i < 5; ++i) drv::queueAnswer(tamo::gui::IDNO);
+    EXPECT_FALSE(gen());
+    drv::reset();
+}
+
+}  // namespace
