@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/appvalues.h"
+#include "app/fileopen.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
@@ -24,6 +25,7 @@
 #include "objects/uda.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "results/output/oxbs.h"
 
 namespace tamo::results {
 
@@ -178,11 +180,24 @@ bool OXREPORTSDIALOG::runWriter(const data::OXREPORT& report) {
     if (call.writer == "REPSTKL") (void)REPSTKL(report);
     else if (call.writer == "REPSTKL_BMP") (void)REPSTKL_BMP(report);
     else if (call.writer == "REPSTKLUV") (void)REPSTKLUV(report);
+    else if (call.writer == "REPINDBS") (void)REPINDBS();
     else unavailableWriter(call.writer);
     return true;
 }
 
 void OXREPORTSDIALOG::PBCANCEL() { ENDDIALOG(1); }
+
+bool OXREPORTSDIALOG::REPINDBS() {
+    app::OXMFCOPENDIALOG dlg(app::handleOf(window()), "*.BSF");
+    dlg.CAPTION(app::_T("Formatdatei auswaehlen"));
+    dlg.SETFILTER({"*.BSF"}, {app::_T("BSF Datei")}, 1);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnShareAware);
+    dlg.INITIALDIRECTORY(app::masterDataDirectory());
+    if (!dlg.SHOW()) return false;
+    const std::string chosen = dlg.FILENAME().textOr();
+    if (chosen.empty()) return false;
+    return schedule::OXBS(chosen).GEN();
+}
 
 bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT&) {
     unavailableWriter("REPZUVMAT");

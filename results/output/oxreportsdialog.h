@@ -87,6 +87,9 @@ public:
     bool REPSTKL(const data::OXREPORT& report);
     bool REPSTKL_BMP(const data::OXREPORT& report);
     bool REPSTKLUV(const data::OXREPORT& report);
+    // The board schedule of id 43: asks for its format file (*.BSF) in the
+    // master-data folder; FALSE when none was chosen or nothing was written.
+    bool REPINDBS();
 
     long group() const { return group_; }
     long _XILASTROW = 0;
