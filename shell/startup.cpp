@@ -38,6 +38,7 @@
 #include "data/tablechecks.h"
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
+#include "boards/panels/panelprintoptions.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/uvman.h"
@@ -123,6 +124,7 @@
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
 
@@ -406,6 +408,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // pages, and the building-bus product data of the bus device tab.
     cables::installCablePropertyLinks();
     results::installResultPropertyLinks();
+    results::schedule::installPanelScheduleWriter();
 
     // Cable catalogue and raceway router: the document manager's caches.
     cables::installCableCatalogueLinks();
@@ -497,6 +500,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // The panel schedule model in place of the cable manager's stand-in: the
     // EDSA panel file is built from the read, laid out and calculated panel.
     boards::installPanelSchedules();
+    boards::installPanelPrintOptions();
     // The revision list and groups of the tendering model; it keeps the search above.
     tender::revisions::installRevisionList();
     // The standard text books behind the position page's standard-text codes

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/appvalues.h"
+#include "app/fileopen.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oopendbf.h"
@@ -28,6 +29,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "results/oxkltables.h"
+#include "results/output/oxbs.h"
 
 namespace tamo::results {
 
@@ -186,11 +188,24 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPKABAFM" && call.flags.size() == 2) (void)REPKABAFM(report, call.flags[0], call.flags[1]);
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
+    else if (call.writer == "REPINDBS") (void)REPINDBS();
     else unavailableWriter(call.writer);
     return true;
 }
 
 void OXREPORTSDIALOG::PBCANCEL() { ENDDIALOG(1); }
+
+bool OXREPORTSDIALOG::REPINDBS() {
+    app::OXMFCOPENDIALOG dlg(app::handleOf(window()), "*.BSF");
+    dlg.CAPTION(app::_T("Formatdatei auswaehlen"));
+    dlg.SETFILTER({"*.BSF"}, {app::_T("BSF Datei")}, 1);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnShareAware);
+    dlg.INITIALDIRECTORY(app::masterDataDirectory());
+    if (!dlg.SHOW()) return false;
+    const std::string chosen = dlg.FILENAME().textOr();
+    if (chosen.empty()) return false;
+    return schedule::OXBS(chosen).GEN();
+}
 
 bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT&) {
     unavailableWriter("REPZUVMAT");

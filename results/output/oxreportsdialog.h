@@ -105,6 +105,9 @@ public:
     bool REPCABLEDRUMS(const data::OXREPORT& report);
     bool REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& cable, const data::OXREPORT& report, app::OXXL& xl,
                                   long row);
+    // The board schedule of id 43: asks for its format file (*.BSF) in the
+    // master-data folder; FALSE when none was chosen or nothing was written.
+    bool REPINDBS();
 
     long group() const { return group_; }
     long _XILASTROW = 0;

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QDialog>
 #include <QDir>
+#include <cstring>
 #include <map>
 
+#include "app/fileopen.h"
 #include "app/laterdialog.h"
 #include "app/oopendbf.h"
 #include "app/oxxl.h"
@@ -650,6 +652,74 @@ TEST_F(ReportsDlgEnv, StklUvEmptyTableTotalsZeroAtStartRow) {
     EXPECT_EQ(got.at("G5").value, "0");
     EXPECT_EQ(got.at("F5").value, "Gesamt");
     EXPECT_EQ(dlg._XILASTROW, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- board schedule (id 43)
+
+class ReportsDlgBoardSchedule : public ReportsDlgEnv {
+protected:
+    void TearDown() override {
+        app::setFileDialogFunctions(nullptr, nullptr);
+        ReportsDlgEnv::TearDown();
+    }
+    // The next file dialog answers `chosen` (empty: cancelled) and records
+    // the folder and filter it was opened with.
+    void answerFile(std::string chosen) {
+        auto answer = [this, chosen](const char* dir, char* filter, char* result) -> std::uint16_t {
+            ++dialogs;
+            lastDir = dir ? dir : "";
+            lastFilter = filter ? filter : "";
+            if (chosen.empty()) return 1;
+            std::strcpy(result, chosen.c_str());
+            return 0;
+        };
+        app::setFileDialogFunctions(
+            [answer](app::WindowHandle, const char*, const char* dir, const char*, char* filter, std::uint32_t,
+                     char* result) { return answer(dir, filter, result); },
+            [answer](app::WindowHandle, std::uint16_t, const char*, const char* dir, const char*, char* filter,
+                     const char*, std::uint32_t, char* result) { return answer(dir, filter, result); });
+    }
+    void boardFiles() {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("Board")));
+        ASSERT_TRUE(wb.save((master / "BOARD.xlsx").string()));
+        testsupport::writeAll(master / "BOARD.BSF", "[DESCR]\r\nHowMany=1\r\nCell1=B10\r\n");
+        const dbf::Structure s = {{"DIST", 'C', 20, 0}, {"LINENR", 'C', 20, 0}, {"VGTYPE", 'N', 3, 0},
+                                  {"PHASE", 'N', 1, 0}, {"CONVAL", 'N', 10, 3}};
+        dbf::Table t;
+        ASSERT_TRUE(t.create(pfile("GLS.DBF"), s, dbf::Share::Exclusive));
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DIST", "B1"));
+        EXPECT_TRUE(t.putString("LINENR", "L7"));
+        EXPECT_TRUE(t.putNumber("PHASE", 1));
+        EXPECT_TRUE(t.putNumber("CONVAL", 10));
+        EXPECT_TRUE(t.commit());
+        t.close();
+    }
+    int dialogs = 0;
+    std::string lastDir, lastFilter;
+};
+
+TEST_F(ReportsDlgBoardSchedule, FormatFileIsAskedForInTheMasterDataFolder) {
+    EXPECT_EQ(OXREPORTSDIALOG::writerOf(43).writer, "REPINDBS");
+    boardFiles();
+    ReportsDlgProbe dlg(*owner, 20);
+    answerFile("");
+    EXPECT_FALSE(dlg.REPINDBS());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(stdfs::path(lastDir), stdfs::path(app::masterDataDirectory()));
+    EXPECT_NE(lastFilter.find("*.BSF"), std::string::npos);
+    EXPECT_FALSE(stdfs::exists(pfile("Panel_Schedule.xlsx")));
+
+    answerFile((master / "BOARD.BSF").string());
+    EXPECT_TRUE(dlg.REPINDBS());
+    office::Workbook wb;
+    ASSERT_TRUE(wb.load(pfile("Panel_Schedule.xlsx")));
+    EXPECT_EQ(wb.cellText("B10"), "L7");
 }
 
 }  // namespace
