@@ -72,6 +72,7 @@
 #include "tender/revisions/kxavagwdlg.h"
 #include "tender/revisions/kxrevs.h"
 #include "tender/textsources/stlb.h"
+#include "tender/textsources/stlbbrowser.h"
 #include "tender/revisions/kxmandlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -506,6 +507,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // The standard text books behind the position page's standard-text codes
     // in place of the built-in that finds none.
     tender::installStandardTextBooks();
+    tender::installStandardTextBrowser();
     // The revision manager (service 803, the base button of the materials tab) in place of its notice.
     tender::revisions::installRevisionManager();
 

@@ -1,0 +1,173 @@
+// The standard text browser on a fixture book in the master-data directory:
+// opening with and without a stored code, stepping a part, OK and Cancel,
+// a missing T1 index, no book at all, and the registered entry.
+#include "tender/textsources/stlbbrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/laterdialog.h"
+#include "app/oopendbf.h"
+#include "app/oysetup.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/tests/tender_testenv.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+struct StlbBrowserRow {
+    std::string t1, t2, t3, text, kt, knr;
+};
+
+// T1 "101" with T2 "10" and "20" (the second with a supplement gap), T1
+// "102" with T2 "30"; with pieces, a T1 of pieces "1", " 2", "  3" with T2
+// "11", which sorts first in the T1 index.
+std::vector<StlbBrowserRow> stlbBrowserRows(bool withPieces) {
+    std::vector<StlbBrowserRow> rows = {
+        {"101", "", "", "Kabel verlegen", "Kabel", ""},
+        {"", "10", "", "Typ NYM", "NYM", ""},
+        {"", "20", "", "Typ NYY", "NYY", ""},
+        {"", "", "", "Fabrikat: &$&", "", "011"},
+        {"102", "", "", "Leitung", "Leitung", ""},
+        {"", "30", "", "Typ H07", "H07", ""},
+    };
+    if (!withPieces) return rows;
+    rows.insert(rows.end(), {
+        {"1", "", "", "Leuchte", "Leuchte", ""},
+        {" 2", "", "", "Decke", "Decke", ""},
+        {"  3", "", "", "LED", "LED", ""},
+        {"", "11", "", "Aufbau", "Aufbau", ""},
+    });
+    return rows;
+}
+
+class StlbBrowserEnv : public tender_test::TenderEnv {
+protected:
+    void SetUp() override {
+        TenderEnv::SetUp();
+        dir = app::appObject()->CSOFT2();
+        stdfs::create_directories(dir);
+    }
+    std::string file(const std::string& name) const { return (stdfs::path(dir) / name).string(); }
+    void writeBook(const std::string& number, bool withIndex = true, bool withPieces = false) {
+        const std::string path = file("LB" + number + ".DBF");
+        ASSERT_TRUE(CHECK_LB(path));
+        app::OXDBSERVER t;
+        ASSERT_TRUE(t.open(path, dbf::Share::Exclusive));
+        for (const StlbBrowserRow& r : stlbBrowserRows(withPieces)) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString("T1", r.t1) && t.putString("T2", r.t2) && t.putString("T3", r.t3) &&
+                        t.putString("TEXT", r.text) && t.putString("KURZTEXT", r.kt) && t.putString("KNR", r.knr));
+            ASSERT_TRUE(t.commit());
+        }
+        if (withIndex) {
+            ASSERT_TRUE(t.createIndex(file("T1" + number + ".NTX"), "T1"));
+        }
+        t.close();
+    }
+    static std::string png(const std::string& name) {
+        const stdfs::path d = stdfs::path(TAMO_BINARY_DIR) / "screenshots" / "stlb";
+        stdfs::create_directories(d);
+        return (d / (name + ".png")).string();
+    }
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(StlbBrowserEnv, OpensWithoutCodeOnTheFirstBookAndStepsAPart) {
+    writeBook("021");
+    writeBook("022");
+    STLBBROWSERDIALOG d(nullptr, nullptr, "", {});
+    EXPECT_EQ(d.get<gui::ComboBox>("LBS").currentText(), "021");
+    EXPECT_EQ(d.get<gui::ListBox>("INHALT").currentItemNo(), 1);
+    EXPECT_EQ(d.GETSTLBCODE(), "02110110");
+    EXPECT_EQ(d.control("T1L")->caption(), "1");
+    EXPECT_EQ(d.control("T2R")->caption(), "0");
+    EXPECT_TRUE(d.control("T1WAHL")->isVisible());
+    EXPECT_FALSE(d.control("T1L1WAHL")->isVisible());
+    EXPECT_TRUE(d.control("T2PLUS")->isVisible());
+    EXPECT_FALSE(d.control("T2LPLUS")->isVisible());
+    EXPECT_FALSE(d.control("T2MINUS")->isEnabled());
+    EXPECT_FALSE(d.control("ERRMSG")->isVisible());
+    EXPECT_FALSE(d.control("PBTE")->isEnabled()) << "no supplement yet";
+    d.show();
+    EXPECT_TRUE(d.savePng(png("STLBBROWSERWIN-level6")));
+
+    d.press("T2PLUS");
+    EXPECT_EQ(d.GETSTLBCODE(), "02110120");
+    EXPECT_TRUE(d.control("PBTE")->isEnabled()) << "the new part's gap is listed";
+    EXPECT_EQ(d.get<gui::ListBox>("LBTE").itemCount(), 1);
+    d.press("PB1");
+    EXPECT_EQ(d.endCode(), 0);
+    EXPECT_EQ(d._XCSTLBCODE, "02110120");
+    EXPECT_EQ(d._XCKURZTEXT, "Kabel\r\nNYY\r\n");
+    EXPECT_FALSE(d._XOLB);
+}
+
+TEST_F(StlbBrowserEnv, StoredCodeBringsBackItsBookAndPartsAndAMissingIndexIsBuilt) {
+    writeBook("021");
+    writeBook("022", false);
+    STLBBROWSERDIALOG d(nullptr, nullptr, "02210120", {});
+    EXPECT_EQ(d.get<gui::ComboBox>("LBS").currentText(), "022");
+    EXPECT_EQ(d.GETSTLBCODE(), "02210120");
+    EXPECT_TRUE(stdfs::exists(file("T1022.NTX")));
+    // A part the book no longer offers falls back to the first one.
+    STLBBROWSERDIALOG other(nullptr, nullptr, "02110240", {});
+    EXPECT_EQ(other.GETSTLBCODE(), "02110230");
+    // A book not in the list opens the first book with the rest of the code.
+    STLBBROWSERDIALOG unknown(nullptr, nullptr, "09910230", {});
+    EXPECT_EQ(unknown.GETSTLBCODE(), "02110230");
+    unknown.press("PB2");
+    EXPECT_EQ(unknown.endCode(), 2);
+    EXPECT_TRUE(unknown._XCSTLBCODE.empty());
+}
+
+TEST_F(StlbBrowserEnv, LevelOneT1ShowsItsPieces) {
+    writeBook("023", true, true);
+    STLBBROWSERDIALOG d(nullptr, nullptr, "", {});
+    EXPECT_EQ(d.GETSTLBCODE(), "02312311");
+    EXPECT_TRUE(d.control("T1L1WAHL")->isVisible());
+    EXPECT_TRUE(d.control("T1MWAHL")->isVisible());
+    EXPECT_TRUE(d.control("T1R1WAHL")->isVisible());
+    EXPECT_FALSE(d.control("T1WAHL")->isVisible());
+    d.show();
+    EXPECT_TRUE(d.savePng(png("STLBBROWSERWIN-level1")));
+}
+
+TEST_F(StlbBrowserEnv, NoBookGivesTheNoticeAndEmptyLists) {
+    gt::queueAnswer(gui::IDOK);
+    STLBBROWSERDIALOG d(nullptr, nullptr, "", {});
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Keine Standardleistungsbücher gefunden.");
+    EXPECT_NE(gt::shownBoxes()[0].caption.find("Info"), std::string::npos);
+    EXPECT_EQ(d.get<gui::ListBox>("INHALT").itemCount(), 0);
+    d.press("PB1");
+    EXPECT_EQ(d.endCode(), 0);
+    EXPECT_EQ(d._XCSTLBCODE, "");
+}
+
+TEST_F(StlbBrowserEnv, RegisteredEntryHandsBackCodeSupplementsAndYear) {
+    writeBook("021");
+    installStandardTextBrowser();
+    gt::onDialog("STLBBROWSERDIALOG", [](gui::Dialog& dlg) {
+        dlg.press("T2PLUS");
+        dlg.press("PB1");
+    });
+    auto out = app::showLaterDialog("STLBBROWSERDIALOG", app::WindowHandle{}, {Value("02110110"), Value("")});
+    app::unregisterLaterDialog("STLBBROWSERDIALOG");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 0);
+    EXPECT_EQ(out->results["_XCSTLBCODE"].textOr(), "02110120");
+    EXPECT_EQ(DBF2TE(out->results["_XATE"].textOr()).size(), 1u);
+    EXPECT_TRUE(out->results.count("_XCJJ"));
+}
