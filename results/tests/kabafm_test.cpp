@@ -20,6 +20,7 @@
 #include "platform/gui/testdriver.h"
 #include "platform/office/xlsx.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/tests/reportsowner_fixture.h"
 #include "results/oxkltables.h"
 #include "results/resultlinks.h"
 #include "results/tests/oxm_fixture.h"
@@ -40,13 +41,7 @@ struct KabAfmRow {
     double rohrl = 0;
 };
 
-struct KabAfmOwner : OXREPORTSOWNER {
-    explicit KabAfmOwner(const std::string& table) : reports(table) { reports.reports.clear(); }
-    const data::OXREPORTS* OREPORTS() const override { return &reports; }
-    QWidget* ownerWindow() const override { return window.get(); }
-    data::OXREPORTS reports;
-    std::unique_ptr<QDialog> window = std::make_unique<QDialog>();
-};
+using KabAfmOwner = test::ListWriterOwner;
 
 struct KabAfmCell {
     std::string value, bold;

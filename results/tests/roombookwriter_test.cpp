@@ -15,6 +15,7 @@
 #include "platform/office/xlsx.h"
 #include "results/oxkltables.h"
 #include "results/output/oxreportsdialog.h"
+#include "results/tests/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
 
 using namespace tamo;
@@ -30,13 +31,7 @@ data::OYREPORTFIELD roomBookWriterColumn(const std::string& col, long property, 
     return f;
 }
 
-struct RoomBookWriterOwner : OXREPORTSOWNER {
-    explicit RoomBookWriterOwner(const std::string& table) : reports(table) { reports.reports.clear(); }
-    const data::OXREPORTS* OREPORTS() const override { return &reports; }
-    QWidget* ownerWindow() const override { return window.get(); }
-    data::OXREPORTS reports;
-    std::unique_ptr<QDialog> window = std::make_unique<QDialog>();
-};
+using RoomBookWriterOwner = test::ListWriterOwner;
 
 // One record of the room book table.
 struct RoomBookWriterRow {
