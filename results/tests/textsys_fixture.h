@@ -1,6 +1,8 @@
 #pragma once
 // The installation of the project tests with a project "Demo", and a stub
 // program that records the arguments it was started with.
+#include <stdlib.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -23,11 +25,20 @@ protected:
         proj = projects / "Demo";
         stdfs::create_directories(proj);
         tamo::app::setCurrentProjectDirectory(proj.string());
+        // The program setting holds at most 79 characters: stubs get a short path.
+        std::string pattern = "/tmp/tsXXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        bin = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        stdfs::remove_all(bin, ec);
+        ProjectsEnv::TearDown();
     }
 
     // A program that writes its arguments, one a line, into `record`.
     std::string recordingProgram(const std::string& name, const std::string& record) {
-        const std::string stub = (root / "bin" / name).string();
+        const std::string stub = (bin / name).string();
         projects_test::writeAll(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record +
                                           ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
         stdfs::permissions(stub, stdfs::perms::owner_all);
@@ -40,7 +51,7 @@ protected:
         return tamo::cp::splitLines(projects_test::readAll(record));
     }
 
-    stdfs::path proj;
+    stdfs::path proj, bin;
 };
 
 }  // namespace textsys_test
