@@ -116,10 +116,13 @@ bool PRINTSETUPDIALOG::check(const char* edit, int minimum, int maximum, const c
     const std::string text = common::trimSpaces(get<gui::Edit>(edit).text());
     // The integer check takes the number's size; a minus sign fails here.
     if (app::CHECK_INTEGER_INPUT(text, minimum, maximum, false) && text.find('-') == std::string::npos) {
-        CLEARERRMSG();
+        // Leaving a good field must not wipe another field's message: OK puts
+        // the focus into the bad field, which takes it from the one just left.
+        if (setFocus || errorEdit_.empty() || errorEdit_ == edit) CLEARERRMSG();
         return true;
     }
     ERRMSG(message);
+    errorEdit_ = edit;
     if (setFocus) control(edit)->setFocus();
     return false;
 }
@@ -153,6 +156,7 @@ void PRINTSETUPDIALOG::CLEARERRMSG() {
     auto* line = control("ERRMSG");
     line->setCaption("");
     line->hide();
+    errorEdit_.clear();
 }
 
 void PRINTSETUPDIALOG::PUSHBUTTON1() {

@@ -40,6 +40,7 @@ public:
 
 private:
     bool check(const char* edit, int minimum, int maximum, const char* message, bool setFocus);
+    std::string errorEdit_;  // the edit whose message the error line shows
 };
 
 class CONFWORDWIN : public gui::Dialog {
