@@ -58,7 +58,8 @@ TEXTSYSDIALOG::TEXTSYSDIALOG(QWidget* owner) : TEXTSYSWIN(owner) {
     translateTexts(*this);
     const int kind = GETWINWORDVERSION();
     auto& cb = get<gui::ComboBox>("CBTEXTSYS");
-    for (const auto& [label, value] : OYGETTEXTSYS()) cb.addItem(label, std::to_string(value));
+    for (const auto& [label, value] : OYGETTEXTSYS())
+        cb.addItem(app::_OXBASEDIALOG::translateText(label, "APP_PROMPT"), std::to_string(value));
     // A kind the list does not know leaves the choice empty.
     cb.setCurrentItemNo(cb.findValue(std::to_string(kind)));
     get<gui::Edit>("THESINGLELINEEDIT1").setText(common::trimSpaces(GETTEXTSYSEXEC(textSysSettingsFile())));
