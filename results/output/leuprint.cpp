@@ -110,8 +110,8 @@ bool LEUPRINT(const LEUPRINTVALUES& values) {
     table.reset();
     const int type = values.kind == 1 ? kPrintLitgActual : values.kind == 2 ? kPrintLitgTarget : 0;
     app::CALLPROGRESWIN progress(app::ownWidgetOf(app::OYPARENTWINDOW()), app::_T("Erstelle Ausdruck ..."), "");
-    progress.show();
     progress.MESSAGE("");
+    progress.show();
     const bool done = OXLT_OUT(type, &progress);
     progress.hide();
     return done;

@@ -19,6 +19,7 @@
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
 #include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
 #include "tools/mkmasterdata/builder.h"
 
 namespace tamo::demo {
@@ -485,6 +486,12 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     if (!writeText(l.program() + "/MVLT.INI", section + "PROJECTS=" + l.projects() +
                                                   "\r\n[MVLT Settings]\r\nDBSep=0\r\n[Login]\r\nSTATIONID=DEMO\r\n")) {
         error = "cannot write the main settings file";
+        return false;
+    }
+    // Text prints go to the desktop's opener, started with the print as its argument.
+    if (!profile::writeString(l.program() + "/MVLT.INI", "Textsystem", "EXEC", "xdg-open") ||
+        !profile::writeString(l.program() + "/MVLT.INI", "WORD", "VERSION", "0")) {
+        error = "cannot write the text system settings";
         return false;
     }
 
