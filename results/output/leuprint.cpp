@@ -6,6 +6,7 @@
 #include "app/progresswin.h"
 #include "app/translator.h"
 #include "common/date.h"
+#include "common/findfile.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "platform/codepage/codepage.h"
@@ -118,9 +119,14 @@ bool LEUPRINT(const LEUPRINTVALUES& values) {
 }
 
 bool OXLTPR_HEADER(std::vector<std::string>& lines, int printType) {
-    tender::KXPROJEKTANGABEN project(app::projectFile("KXSET.DBF"));
-    const std::string description = project._XSIRC == -1 ? std::string() : project._XCPROJEKTBEZ;
-    const std::string client = project._XSIRC == -1 ? std::string() : project.CAUFTRAGGEBER();
+    // The edition's settings table ("PROJECT.DBF" in the English editions);
+    // a project without one prints its header lines blank instead of asking.
+    std::string description, client;
+    const std::string settings = app::projectFile(tender::GETKXSET());
+    if (common::FINDFILE(settings)) {
+        tender::KXPROJEKTANGABEN project(settings);
+        if (project._XSIRC != -1) description = project._XCPROJEKTBEZ, client = project.CAUFTRAGGEBER();
+    }
     lines.clear();
     lines.push_back(fit(fit(description, 52) + "  Seite :", kHeaderWidth));
     lines.push_back(fit(client, 54) + "Datum :   " + dtoc(Date::today()));

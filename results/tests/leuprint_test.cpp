@@ -326,6 +326,16 @@ TEST_F(TextPrintTest, HeadersOfEveryPrintType) {
     }
 }
 
+TEST_F(TextPrintTest, ProjectWithoutSettingsTablePrintsBlankProjectLines) {
+    stdfs::remove(proj / "KXSET.DBF");
+    Lines lines;
+    EXPECT_TRUE(OXLTPR_HEADER(lines, kPrintLitgActual));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], std::string(52, ' ') + "  Seite :" + std::string(11, ' '));
+    EXPECT_EQ(lines[1], std::string(54, ' ') + "Datum :   " + dtoc(Date::today()));
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
 TEST_F(TextPrintTest, MissingPrintTableEndsWithoutHandOver) {
     gt::queueAnswer(gui::IDNO);  // no retry
     EXPECT_FALSE(OXLT_OUT(kPrintLitgActual, nullptr));
