@@ -336,6 +336,18 @@ TEST_F(TextPrintTest, ProjectWithoutSettingsTablePrintsBlankProjectLines) {
     EXPECT_TRUE(gt::shownBoxes().empty());
 }
 
+TEST_F(TextPrintTest, PrintTableThatCannotBeMadeEndsTheLightingPrint) {
+    // A folder with a file in it stands where the table goes.
+    projects_test::writeAll(proj / "PRINT.TMP" / "keep", "x");
+    gt::queueAnswer(gui::IDNO);  // no retry
+    LEUPRINTVALUES v;
+    EXPECT_FALSE(LEUPRINT(v));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_NE(gt::shownBoxes()[0].text.find("PRINT.TMP"), std::string::npos) << gt::shownBoxes()[0].text;
+    EXPECT_FALSE(stdfs::exists(proj / "PRINT.TXT"));
+    EXPECT_TRUE(stdfs::exists(proj / "PRINT.TMP" / "keep"));
+}
+
 TEST_F(TextPrintTest, MissingPrintTableEndsWithoutHandOver) {
     gt::queueAnswer(gui::IDNO);  // no retry
     EXPECT_FALSE(OXLT_OUT(kPrintLitgActual, nullptr));
