@@ -50,6 +50,9 @@
 #include "results/oxmkabellinks.h"
 #include "results/oxmmatlinkdialogs.h"
 #include "results/resultproplinks.h"
+#include "results/output/leuprint.h"
+#include "results/output/textsys.h"
+#include "results/output/textsysdlg.h"
 #include "objects/completenessdialog.h"
 #include "objects/drawingsettings.h"
 #include "objects/oxprop.h"
@@ -98,6 +101,7 @@
 #include "lighting/dialux.h"
 #include "lighting/litgdialog.h"
 #include "lighting/luxomadialog.h"
+#include "lighting/lightinglinks.h"
 #include "raceways/oxtrdbgen.h"
 #include "raceways/rwpartdialogs.h"
 #include "raceways/rwrouter.h"
@@ -527,6 +531,20 @@ ProgramRun::Outcome ProgramRun::start() {
     boards::installPanelDialogs();
     boards::installPanelManager();
 
+    // The LiTG print through the text system, and the text system and page
+    // setup dialogs of the LiTG dialog.
+    lighting::setLeuPrint([](const lighting::LEUPRINTARGS& a) {
+        results::LEUPRINTVALUES v;
+        v.kind = a.kind;
+        v.room = a.room, v.width = a.length, v.depth = a.width, v.height = a.height;
+        v.roomIndex = a.roomIndex, v.suspension = a.suspension, v.reflectances = a.reflectance;
+        v.colour = a.colour, v.luminaireType = a.luminaireType;
+        v.count = a.count, v.equipment = a.equipment, v.actual = a.actual;
+        v.target = a.target, v.proposals = a.proposals;
+        return results::LEUPRINT(v);
+    });
+    results::installTextSystemDialogs();
+
     return STARTTAMOCAD() ? Outcome::Started : Outcome::NoStationName;
 }
 
@@ -590,6 +608,8 @@ bool ProgramRun::TAMOCADCLEANUP() {
     translator_.reset();
     startLinks().destroyFittingGenerator();
     LLUnRegisterApp();
+    // The WordPerfect copy of the last text hand-over.
+    results::removeTextSysExport();
     oxDDEStop();
     return true;
 }

@@ -48,6 +48,9 @@
 #include "tender/model/kxtables.h"
 #include "tender/revisionlinks.h"
 #include "tender/revisions/kxrevs.h"
+#include "app/apphelpers.h"
+#include "platform/dde/dde.h"
+#include "results/output/textsys.h"
 
 using namespace tamo;
 using app::ProgramRun;
@@ -694,4 +697,30 @@ TEST_F(StartupTest, RevisionListInstalledKeepingTheEditorSearch) {
     EXPECT_TRUE(tender::revisionLinks().LVSEEK(positions, nullptr, "0101", true, record));
     EXPECT_EQ(record, 1u);
     EXPECT_TRUE(gui::test::shownBoxes().empty());
+}
+
+// The WordPerfect copy of a text hand-over stays for WordPerfect to insert
+// and goes when the program ends.
+TEST_F(StartupTest, TextSystemCopyGoesAtExit) {
+    const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> oldAddress = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    {
+        auto& r = startUs();
+        dde::Endpoint wp("WPWIN60_Macros", "Commands");
+        ASSERT_TRUE(wp.isRegistered()) << wp.error();
+        const stdfs::path project = root / "project";
+        stdfs::create_directories(project);
+        app::setCurrentProjectDirectory(project.string());
+        std::ofstream(project / "PRINT.TXT") << "Zeile\r\n";
+        app::setForeignWindowSource([] { return std::vector<app::TopWindow>{{1, "WordPerfect", "", false}}; });
+        EXPECT_TRUE(results::WPLOADTEXT("/bin/true", (project / "PRINT.TXT").string(), false));
+        app::setForeignWindowSource({});
+        EXPECT_EQ(wp.received().size(), 3u);
+        EXPECT_TRUE(stdfs::exists(project / "WPEXP.TXT"));
+        r.TAMOCADCLEANUP();
+        EXPECT_FALSE(stdfs::exists(project / "WPEXP.TXT"));
+    }
+    if (oldAddress) setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress->c_str(), 1);
+    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

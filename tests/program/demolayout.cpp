@@ -574,6 +574,12 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot write the main settings file";
         return false;
     }
+    // Text prints go to the desktop's opener, started with the print as its argument.
+    if (!profile::writeString(l.program() + "/MVLT.INI", "Textsystem", "EXEC", "xdg-open") ||
+        !profile::writeString(l.program() + "/MVLT.INI", "WORD", "VERSION", "0")) {
+        error = "cannot write the text system settings";
+        return false;
+    }
 
     // The lighting converter, built beside the program, goes into the server
     // binaries folder where the lighting exchange starts it.
