@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
 #include "results/tests/matlink_fixture.h"
