@@ -168,12 +168,14 @@ void BM_LineAddresses(benchmark::State& state) {
 
 // The fitting generator over a comb-shaped route graph of about n edges:
 // the graph's import, the device search per node and the trays per edge,
-// up to the answer file for the CAD side.
+// up to the answer file for the CAD side. The second argument 1 draws each
+// spine run as two runs in line, so a quarter of the nodes are joins.
 void BM_FittingGenerator(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const auto dir = benchFolder() / ("routes" + std::to_string(n));
+    const bool joins = state.range(1) != 0;
+    const auto dir = benchFolder() / ("routes" + std::to_string(n) + (joins ? "j" : ""));
     const growth::RouteGraphFolders f{dir / "master", dir / "project", dir / "temp"};
-    if (!growth::routeGraphProject(f, n)) return state.SkipWithError("graph not written");
+    if (!growth::routeGraphProject(f, n, joins)) return state.SkipWithError("graph not written");
     profile::clearCache();
     raceways::OXTRDBGEN engine(f.engineFolders());
     for (auto _ : state) {
@@ -217,7 +219,7 @@ BENCHMARK(BM_QuantityAccumulation)->RangeMultiplier(4)->Range(1024, 65536)->Unit
 BENCHMARK(BM_CableTakeOffTerms)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_LineAddresses)->Arg(1024)->Arg(4096)->Arg(9999)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FittingGenerator)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FittingGenerator)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_FireDetectorComb)->RangeMultiplier(4)->Range(1024, 65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CableListCheck)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond);

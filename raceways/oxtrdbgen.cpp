@@ -284,9 +284,13 @@ bool OXTRDBGEN::GENDATA() {
 // The device pass of a node: its fitting, or hinges where the slope changes
 // and nothing fits.
 void OXTRDBGEN::searchNodeDevice(OXTRNODE& node) {
+    const std::size_t mark = _XARESULT.size();
     SEARCHDEVICESINDB(node);
-    if (DRAWHINGES(node) && node._XLHASSLOPE && node.IHOWMANYEDGES() == 2 && node._XODEVICE->UNKNOWN())
+    if (DRAWHINGES(node) && node._XLHASSLOPE && node.IHOWMANYEDGES() == 2 && node._XODEVICE->UNKNOWN()) {
+        hingeSearchFrom_ = mark;
         INSERTHINGES(node);
+        hingeSearchFrom_ = 0;
+    }
 }
 
 bool OXTRDBGEN::GENFITTINGDATA(const RWFITTING& fitting) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -549,6 +550,12 @@ private:
     // The edge row carrying this number, or null.
     const OXTREDGEROW* edgeRowByNumber(int number) const;
     bool edgeProcessed(int index) const;
+    // Removes every node the test names a join from the node rows and the
+    // edge map, in one pass over the rows (see BUILDJOINS).
+    void takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin);
+    // Where the results of the node in the device pass begin: the hinges
+    // look only there for the node's device, which is new with the node.
+    std::size_t hingeSearchFrom_ = 0;
 
     mutable FirstIndex<int> resultByNode_, edgeRowByNumber_, edgeMapByEdge_, edgesProcessed_;
     RwEngineFolders folders_;

@@ -2,6 +2,7 @@
 // rows, the edge map, and the node objects built from the rows.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "app/countedread.h"
 #include "app/oyinifile.h"
@@ -283,6 +284,96 @@ bool OXTRDBGEN::DELETENODEFROMEDGEMAP(int node) {
     _XAEDGEMAP.erase(a);
     edgeMapByEdge_.reset();
     return true;
+}
+
+void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin) {
+    // The same steps as removing the joins one by one (the node row erased,
+    // DELETENODEFROMEDGEMAP, REPLACEEDGE), with two indexes in place of the
+    // walks: the map rows that name a node, and the node rows that list an
+    // edge number. Removed rows are marked and dropped together at the end.
+    // The indexes may hold rows that no longer name the node or list the
+    // number; every use checks the row itself.
+    const std::size_t nodeCount = _XANODEROWS.size();
+    std::vector<char> nodeGone(nodeCount, 0), mapGone(_XAEDGEMAP.size(), 0);
+    std::unordered_map<int, std::vector<std::size_t>> mapRowsOfNode;
+    auto noteMapRow = [&](int node, std::size_t at) {
+        std::vector<std::size_t>& rows = mapRowsOfNode[node];
+        const auto it = std::lower_bound(rows.begin(), rows.end(), at);
+        if (it == rows.end() || *it != at) rows.insert(it, at);
+    };
+    for (std::size_t at = 0; at < _XAEDGEMAP.size(); ++at) {
+        noteMapRow(_XAEDGEMAP[at].first, at);
+        noteMapRow(_XAEDGEMAP[at].second, at);
+    }
+    std::unordered_map<int, std::vector<std::size_t>> nodeRowsOfEdge;
+    for (std::size_t at = 0; at < nodeCount; ++at)
+        for (const std::string& piece : common::GETSTRWORDSDELIMITERALLOWEMPTY(_XANODEROWS[at].edges, ','))
+            nodeRowsOfEdge[graphInt(piece)].push_back(at);
+
+    auto replaceEdge = [&](int oldEdge, int newEdge) {
+        if (oldEdge == newEdge) return;
+        std::vector<std::size_t> rows = std::move(nodeRowsOfEdge[oldEdge]);
+        nodeRowsOfEdge.erase(oldEdge);
+        std::vector<std::size_t>& gaining = nodeRowsOfEdge[newEdge];
+        for (const std::size_t at : rows) {
+            if (nodeGone[at]) continue;
+            OXTRNODEROW& row = _XANODEROWS[at];
+            auto pieces = common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',');
+            bool changed = false;
+            for (auto& p : pieces)
+                if (graphInt(p) == oldEdge) {
+                    p = std::to_string(newEdge);
+                    changed = true;
+                }
+            if (!changed) continue;
+            std::string text;
+            for (std::size_t k = 0; k < pieces.size(); ++k) text += (k ? "," : "") + pieces[k];
+            row.edges = text;
+            gaining.push_back(at);
+        }
+    };
+
+    for (std::size_t i = 0; i < nodeCount; ++i) {
+        OXTRNODE node;
+        if (!GETNODEDATABYINDEX(static_cast<int>(i) + 1, node) || !isJoin(node)) continue;
+        nodeGone[i] = 1;
+        const int id = node._XIID;
+        auto names = [&](const OXTREDGEMAPROW& r) { return r.first == id || r.second == id; };
+        std::size_t found[2];
+        int count = 0;
+        for (const std::size_t at : mapRowsOfNode[id])
+            if (!mapGone[at] && names(_XAEDGEMAP[at]) && count < 2) found[count++] = at;
+        if (count < 2) continue;
+        std::size_t a = found[0], b = found[1];
+        if (_XAEDGEMAP[a].second == id) std::swap(a, b);
+        auto other = [&](const OXTREDGEMAPROW& r) { return r.first == id ? r.second : r.first; };
+        const int v = other(_XAEDGEMAP[a]);
+        const int u = other(_XAEDGEMAP[b]);
+        auto replace = [&](OXTREDGEMAPROW& r, int by) {
+            if (r.first == id)
+                r.first = by;
+            else if (r.second == id)
+                r.second = by;
+        };
+        replace(_XAEDGEMAP[b], v);
+        replace(_XAEDGEMAP[a], u);
+        noteMapRow(v, b);
+        replaceEdge(_XAEDGEMAP[a].edge, _XAEDGEMAP[b].edge);
+        mapGone[a] = 1;
+    }
+
+    std::size_t keep = 0;
+    for (std::size_t at = 0; at < nodeCount; ++at)
+        if (!nodeGone[at]) {
+            if (keep != at) _XANODEROWS[keep] = std::move(_XANODEROWS[at]);
+            ++keep;
+        }
+    _XANODEROWS.resize(keep);
+    keep = 0;
+    for (std::size_t at = 0; at < _XAEDGEMAP.size(); ++at)
+        if (!mapGone[at]) _XAEDGEMAP[keep++] = _XAEDGEMAP[at];
+    _XAEDGEMAP.resize(keep);
+    edgeMapByEdge_.reset();
 }
 
 bool OXTRDBGEN::REPLACEEDGE(int oldEdge, int newEdge) {

@@ -79,7 +79,8 @@ bool OXTRDBGEN::INSERTHINGES(OXTRNODE& node) {
     if (!db || !db->seek(oz)) {
         // The device search has listed the node's device already; a second
         // entry would show the unknown part twice.
-        if (std::find(_XARESULT.begin(), _XARESULT.end(), device) == _XARESULT.end()) ADDRESULT(device);
+        const auto from = _XARESULT.begin() + static_cast<std::ptrdiff_t>(std::min(hingeSearchFrom_, _XARESULT.size()));
+        if (std::find(from, _XARESULT.end(), device) == _XARESULT.end()) ADDRESULT(device);
         return false;
     }
     const std::string window = oz.substr(0, std::min<std::size_t>(6, oz.size()));

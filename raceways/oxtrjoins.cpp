@@ -36,18 +36,9 @@ bool OXTRDBGEN::ISSTRAIGHT(const std::string& id) { return joinsIdIs(id, "STRAIG
 bool OXTRDBGEN::ISHINGE(const std::string& id) { return joinsIdIs(id, "HINGE_VAR"); }
 
 OXTRDBGEN& OXTRDBGEN::BUILDJOINS() {
-    // The row that moves into a removed one's place is looked at next, so a
-    // chain of joins collapses into one run.
-    int i = 1;
-    while (i <= INODES()) {
-        OXTRNODE node;
-        if (GETNODEDATABYINDEX(i, node) && CHECKJOIN(node)) {
-            _XANODEROWS.erase(_XANODEROWS.begin() + (i - 1));
-            DELETENODEFROMEDGEMAP(node._XIID);
-        } else {
-            ++i;
-        }
-    }
+    // Each row is looked at once, in order, as when a removed row's place is
+    // taken by the next one, so a chain of joins collapses into one run.
+    takeOutJoins([this](const OXTRNODE& node) { return CHECKJOIN(node); });
     return *this;
 }
 

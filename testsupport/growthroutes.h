@@ -44,8 +44,10 @@ struct RouteEdge {
 // joints take tees, the branches' corners bends and the free ends caps.
 // Every seventh spine run lies off its centre line (offsets 100 and 200);
 // edges and nodes are stored in a shuffled order. The device table holds a
-// tee, a bend, a cap and a straight tray of width 300.
-[[nodiscard]] inline bool routeGraphProject(const RouteGraphFolders& f, int n) {
+// tee, a bend, a cap and a straight tray of width 300. With `joins`, each
+// spine run is drawn as two runs in line, so half of the spine's nodes are
+// pass-through joins that leave the graph before the fitting search.
+[[nodiscard]] inline bool routeGraphProject(const RouteGraphFolders& f, int n, bool joins = false) {
     using detail::routePoint;
     for (const auto& d : {f.master, f.project, f.temp}) std::filesystem::create_directories(d);
     testsupport::writeAll(f.master / "RACEWAY.INI", "[Settings]\r\nLocalCache=0\r\n");
@@ -77,25 +79,35 @@ struct RouteEdge {
     }
     for (const char* name : {"RACEWAY.IX1", "RACEWAY.IX2", "RACEWAY.IX3"}) std::filesystem::remove(f.master / name);
 
-    const int units = std::max(1, (n + 2) / 3);
+    const int per = joins ? 4 : 3;
+    const int units = std::max(1, (n + per - 1) / per);
     std::vector<detail::RouteEdge> edges;
     std::vector<std::pair<std::string, std::vector<int>>> nodes;
+    // The spine run that ends at the next joint.
+    auto spineEnd = [&](int k) { return per * k + (joins ? 4 : 1); };
     for (int k = 0; k < units; ++k) {
         const double x = k * 6.0;
-        const int spine = 3 * k + 1, branch = 3 * k + 2, top = 3 * k + 3;
+        const int spine = per * k + 1, branch = per * k + 2, top = per * k + 3;
         const bool off = k % 7 == 3;
-        edges.push_back({spine, routePoint(x, 0), routePoint(x + 6, 0), off ? 100.0 : 150.0, off ? 200.0 : 150.0});
+        const double o1 = off ? 100.0 : 150.0, o2 = off ? 200.0 : 150.0;
+        if (joins) {
+            edges.push_back({spine, routePoint(x, 0), routePoint(x + 3, 0), o1, o2});
+            edges.push_back({spineEnd(k), routePoint(x + 3, 0), routePoint(x + 6, 0), o1, o2});
+            nodes.push_back({routePoint(x + 3, 0), {spine, spineEnd(k)}});
+        } else {
+            edges.push_back({spine, routePoint(x, 0), routePoint(x + 6, 0), o1, o2});
+        }
         edges.push_back({branch, routePoint(x, 0), routePoint(x, 3), 150, 150});
         edges.push_back({top, routePoint(x, 3), routePoint(x + 2, 3), 150, 150});
         std::vector<int> joint;
-        if (k > 0) joint.push_back(spine - 3);
+        if (k > 0) joint.push_back(spineEnd(k - 1));
         joint.push_back(spine);
         joint.push_back(branch);
         nodes.push_back({routePoint(x, 0), joint});
         nodes.push_back({routePoint(x, 3), {branch, top}});
         nodes.push_back({routePoint(x + 2, 3), {top}});
     }
-    nodes.push_back({routePoint(units * 6.0, 0), {3 * (units - 1) + 1}});
+    nodes.push_back({routePoint(units * 6.0, 0), {spineEnd(units - 1)}});
     shuffle(edges, 1311u);
     shuffle(nodes, 1312u);
 

@@ -285,22 +285,35 @@ TEST_F(DebugScript, PlanStraightsPlanCellsAndContinuePoints) {
 }  // namespace
 
 // The generator's answer on the synthetic route graphs of the growth
-// benchmark, as it was before the graph's lookups were indexed.
+// benchmark, as it was before the graph's lookups were indexed (plain comb)
+// and before the joins were taken out in one pass (comb with joins).
 TEST_F(ResultFile, AnswerOnTheGrowthGraphsStaysAsItWas) {
-    const std::pair<int, std::uint64_t> cases[] = {{1024, 0x38433d5ceef67b92ull}, {4096, 0xb506a8cd01eacca6ull}};
-    for (const auto& [n, digest] : cases) {
+    struct GrowthGraphCase {
+        int n;
+        bool joins;
+        std::uint64_t digest;
+    };
+    const GrowthGraphCase cases[] = {{1024, false, 0x38433d5ceef67b92ull},
+                                     {4096, false, 0xb506a8cd01eacca6ull},
+                                     {1024, true, 0x616cd943fb5e97a2ull},
+                                     {4096, true, 0x1650259ff6c3b781ull}};
+    for (const auto& c : cases) {
         const testsupport::growth::RouteGraphFolders f{master_, project_, temp_};
-        ASSERT_TRUE(testsupport::growth::routeGraphProject(f, n));
+        ASSERT_TRUE(testsupport::growth::routeGraphProject(f, c.n, c.joins));
         profile::clearCache();
         OXTRDBGEN engine(f.engineFolders());
         EXPECT_TRUE(engine.GENDATA());
-        EXPECT_GT(engine._XARESULT.size(), static_cast<std::size_t>(n));
-        // The input reaches tees, bends and trays.
+        // The input reaches tees, bends and trays; joins leave no part.
         std::map<std::string, int> kinds;
         for (const auto& d : engine._XARESULT) ++kinds[d->_XCDRAWING];
-        EXPECT_GT(kinds["TEE"], n / 4) << n;
-        EXPECT_GT(kinds["BEND"], n / 4) << n;
-        EXPECT_GT(kinds["STRAIGHT"], n / 2) << n;
-        EXPECT_EQ(testsupport::growth::routeGraphDigest(f), digest) << n;
+        const int per = c.joins ? 4 : 3;
+        const int units = (c.n + per - 1) / per;
+        if (!c.joins) {
+            EXPECT_GT(kinds["TEE"], c.n / 4) << c.n;
+            EXPECT_GT(kinds["BEND"], c.n / 4) << c.n;
+        }
+        EXPECT_GT(kinds["STRAIGHT"], c.n / 2) << c.n;
+        EXPECT_EQ(engine.INODES(), 3 * units + 1) << c.n << " joins " << c.joins;
+        EXPECT_EQ(testsupport::growth::routeGraphDigest(f), c.digest) << c.n << " joins " << c.joins;
     }
 }
