@@ -96,7 +96,10 @@ TEST_F(PlannerHandoffEnv, TaskGoesToTheExchangeSectionAndThePlannerRunsTheMacro)
     EXPECT_EQ(exchange("DURATION"), "0,25");
     EXPECT_EQ(exchange("NOTES"), "");
     EXPECT_EQ(testsupport::readAll(proj / "KXPROJECT.MPP"), "planned");
-    EXPECT_EQ(record.created, 2);
+    ASSERT_TRUE(EXPORTMSP("Abnahme", 12.5, "mit Protokoll"));
+    EXPECT_EQ(exchange("DURATION"), "12,50");
+    EXPECT_EQ(exchange("NOTES"), "mit Protokoll");
+    EXPECT_EQ(record.created, 3);
 }
 
 TEST_F(PlannerHandoffEnv, WithoutThePlannerNothingIsWritten) {
