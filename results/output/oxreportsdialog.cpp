@@ -189,6 +189,7 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else if (call.writer == "REPINDBS") (void)REPINDBS();
+    else if (call.writer == "REPCPC") (void)REPCPC();
     else unavailableWriter(call.writer);
     return true;
 }

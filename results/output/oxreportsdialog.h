@@ -108,6 +108,10 @@ public:
     // The board schedule of id 43: asks for its format file (*.BSF) in the
     // master-data folder; FALSE when none was chosen or nothing was written.
     bool REPINDBS();
+    // The cable pulling cards of id 45: asks for the card form's format file
+    // (*.CPC) in the master-data folder and writes "CPC.XLS" into the
+    // project; FALSE when none was chosen or the cable run list has no cable.
+    bool REPCPC();
 
     long group() const { return group_; }
     long _XILASTROW = 0;

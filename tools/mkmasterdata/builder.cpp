@@ -772,6 +772,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})
         if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
+    // The format file of the cable pulling cards' form (KZK.xlsx).
+    if (stdfs::exists(src / "KZK.CPC") && !copyIni(src / "KZK.CPC", dst / "KZK.CPC")) return false;
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

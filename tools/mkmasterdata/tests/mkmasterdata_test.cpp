@@ -4,6 +4,7 @@
 #include "app/oydefaults.h"
 #include "app/tests/lang_testenv.h"
 #include "platform/office/xlsx.h"
+#include "platform/profile/profile.h"
 #include "data/oxreports.h"
 
 using namespace tamo::app;
@@ -196,4 +197,22 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     ASSERT_TRUE(sym.selectSheet(2));
     EXPECT_EQ(sym.cellText("A1"), "Kennung");
     EXPECT_EQ(sym.cellText("A3"), "");
+}
+
+// The cable pulling cards of the German report list: their form and its
+// format file, whose cells lie on the form.
+TEST_F(MasterData, ShippedPullingCardFormAndFormatFile) {
+    tamo::data::OXREPORTS reps((md / "OXREPS.DBF").string());
+    ASSERT_NE(reps.byId(45), nullptr);
+    EXPECT_EQ(reps.byId(45)->_XIRGROUP, 1);
+    tamo::office::Workbook wb;
+    ASSERT_TRUE(wb.load((md / "KZK.xlsx").string())) << wb.error();
+    EXPECT_EQ(wb.sheetCount(), 1);
+    EXPECT_EQ(wb.cellText("A4"), "Kabel-Nr.");
+    EXPECT_EQ(wb.cellText("A18"), "Trassen");
+    const std::string format = (md / "KZK.CPC").string();
+    EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "CABLE_NUMBER", ""), "B4");
+    EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "CT001", ""), "A19");
+    EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "TP100", ""), "C118");
+    EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "INFO_TEXT_NO_TRAY", ""), "keine Trasse");
 }

@@ -1,0 +1,226 @@
+// Cable pulling cards (report id 45): OXCPC reads the card form's format
+// file, builds the cards from the cable run list and writes the workbook.
+#include "results/output/oxcpc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/fileopen.h"
+#include "app/inputcheck.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/oyinifile.h"
+#include "app/translator.h"
+#include "cables/oxcabledrums.h"
+#include "cables/oxkabelstamm.h"
+#include "common/date.h"
+#include "common/fileutil.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "data/stationid.h"
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
+#include "results/output/oxreportsdialog.h"
+#include "results/resultlinks.h"
+#include "tender/kxxl.h"
+#include "tender/model/kxprojektangaben.h"
+
+namespace tamo::results {
+
+namespace {
+
+void addOnce(std::vector<std::string>& list, const std::string& entry) {
+    if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+}
+
+}  // namespace
+
+OXCPC::OXCPC(const std::string& baseName) : template_(baseName + ".XLS") {
+    app::OYINIFILE format(baseName + ".CPC");
+    auto read = [&format](const std::string& key) { return format.GETSTRINGVALUE("FIELDS", key, ""); };
+    _XCCELL_CABLENO = read("CABLE_NUMBER");
+    _XCCELL_FROMADR = read("ADR_FROM");
+    _XCCELL_FROMSWADR = read("SWADR_FROM");
+    _XCCELL_FROMSYMBOL = read("SYMBOL_FROM");
+    _XCCELL_CIRCUITNO = read("CIRCUIT_NUMBER");
+    _XCCELL_TARGETSYMBOL = read("TARGET_SYMBOL");
+    _XCCELL_AREAFROM = read("AREA_FROM");
+    _XCCELL_AREATO = read("AREA_TO");
+    _XCCELL_CADCABLELENGTH = read("CAD_CABLE_LENGTH");
+    _XCCELL_CABLETYPE = read("CABLE_TYPE");
+    _XCCELL_CABLETYPENAME = read("CABLE_TYPE_NAME");
+    _XCCELL_CABLETYPEDIM = read("CABLE_TYPE_DIM");
+    _XCCELL_CABLETYPEDIAMETER = read("CABLE_TYPE_DIAMETER");
+    _XCCELL_TARGETADR = read("TARGET_ADR");
+    _XCCELL_TARGETSWADR = read("TARGET_SWADR");
+    _XCCELL_CREATIONDATE = read("CREATION_DATE");
+    _XCCELL_NOTRAY = read("NO_TRAY");
+    _XCNOTRAY = read("INFO_TEXT_NO_TRAY");
+    _XCCELL_PROJECT = read("PROJECT_TITLE");
+    for (std::size_t k = 1; k <= kMaxCardEntries; ++k) {
+        _XACELL_RW[k - 1] = read("CT" + common::LEAD0(static_cast<long long>(k), 3));
+        _XACELL_LINKS[k - 1] = read("TP" + common::LEAD0(static_cast<long long>(k), 3));
+    }
+}
+
+OXCPC::~OXCPC() = default;
+
+bool OXCPC::GEN() {
+    cards_.clear();
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXKL.DBF"), std::string(), true, db)) return false;
+    objects::OXIOBJECTRAW endObject;
+    masterData_.reset();
+    if (!_XCCELL_CABLETYPEDIAMETER.empty()) {
+        masterData_ = std::make_shared<cables::OXKABELSTAMM>();
+        masterData_->INIT();
+    }
+    auto field = [&db](const char* name) { return db->getString(name, true); };
+    // Deleted rows are not part of the list.
+    auto skipDeleted = [&db] {
+        while (!db->eof() && db->deleted()) (void)db->skip(1);
+    };
+    (void)db->goTop();
+    skipDeleted();
+    while (!db->eof()) {
+        const std::string key = field("KID");
+        auto card = std::make_shared<OXCPCCARD>();
+        card->_XCCABLENO = field("KNR");
+        card->_XCFROMADR = field("VONADR");
+        card->_XCCIRCUITNO = field("LINENR");
+        card->_XCAREAFROM = field("VONORT");
+        card->_XCFROMSWADR = field("VONSWADR");
+        card->_XCFROMSYMBOL = field("VONSYM");
+        const std::string cable = db->getString("KABEL");
+        card->_XCCABLETYPE = FORMATKABELSTRING(cable);
+        card->_XCCABLETYPENAME = cables::GETKABELSTRINGNAME(cable);
+        card->_XCCABLETYPEDIM = cables::GETKABELSTRINGDIM(cable);
+        if (masterData_ && masterData_->_XSIRC != -1) {
+            if (const auto dim = masterData_->SEEKKABEL(card->_XCCABLETYPENAME, card->_XCCABLETYPEDIM))
+                card->_XCCABLETYPEDIAMETER = common::trimSpaces(num::toText(dim->_XFMM, 10, 1));
+        }
+        const double firstLength = db->getNumber("LAENGE");
+        double summed = 0;
+        long records = 0;
+        while (!db->eof() && field("KID") == key) {
+            card->_XCTARGETSYMBOL = field("NACHSYM");
+            card->_XCAREATO = field("NACHORT");
+            card->_XCTARGETADR = field("NACHADR");
+            card->_XCTARGETSWADR = field("NACHSWADR");
+            // The total row of a cable laid in sections carries its length.
+            if (field("VA") == "*") summed += db->getNumber("LAENGE");
+            for (const auto& raceway : common::MEMO2ARRAYCRLF(db->getMemo("TR")))
+                if (!common::trimSpaces(raceway).empty()) addOnce(card->_XARW, raceway);
+            const std::string endData = db->getMemo("NACHOBJ");
+            if (!common::trimSpaces(endData).empty()) {
+                (void)endObject.READFROMOBJECTDATA(endData);
+                if (!endObject.GETPROPVALUE(objects::OXI::KPROPCMLINK).empty())
+                    addOnce(card->_XALINKS, field("NACHADR"));
+            }
+            ++records;
+            (void)db->skip(1);
+            skipDeleted();
+        }
+        // Lengths are kept with two decimals: what lies beyond is noise of
+        // the sum, not a further centimetre to round up.
+        const double length = std::ceil(num::roundHalfAway(records > 1 ? summed : firstLength, 2));
+        card->_XCCADCABLELENGTH = common::trimSpaces(num::str(length, 12, 0));
+        cards_.push_back(card);
+    }
+    app::CLOSEDB(db.get());
+    return true;
+}
+
+bool OXCPC::PRINT(const std::string& target) {
+    // Naming the first sheet needs a first card: without cards there is no
+    // workbook at all.
+    if (cards_.empty()) return false;
+    tender::KXPROJEKTANGABEN project;
+    const std::string settings = app::projectFile(tender::GETKXSET());
+    if (fs::fileExists(settings)) project = tender::KXPROJEKTANGABEN(settings);
+    (void)common::DELETE_IF_EXIST(app::xlsxName(target));
+    tender::KXXL xl(template_, target, data::OXGETTEMP());
+    if (xl._XSIRC == -1) {
+        (void)xl.DESTROY();
+        return false;
+    }
+    const std::size_t count = std::min(cards_.size(), kMaxPullingCards);
+    std::vector<int> sheets(count, 0);
+    // The template holds the card form alone: it becomes the first card's
+    // sheet, the others are copies of it made before anything is written.
+    sheets[0] = xl.OLASTSHEET();
+    (void)xl.RENAMESHEET(sheets[0], app::MAKEVALIDFILENAME("CPC1_" + cards_[0]->_XCCABLENO, true));
+    for (std::size_t i = 1; i < count; ++i)
+        sheets[i] = xl.COPYSHEET(sheets[0],
+                                 app::MAKEVALIDFILENAME("CPC" + std::to_string(i + 1) + "_" + cards_[i]->_XCCABLENO));
+    const std::string today = dtoc(Date::today());
+    for (std::size_t j = 0; j < count; ++j) {
+        if (sheets[j] == 0) continue;
+        xl.SWITCH(sheets[j]);
+        const OXCPCCARD& card = *cards_[j];
+        auto put = [&xl](const std::string& address, const std::string& value) {
+            if (!address.empty()) (void)xl.CELLNFSTRING(address, value);
+        };
+        put(_XCCELL_PROJECT, project._XCPROJEKTBEZ);
+        put(_XCCELL_CABLENO, card._XCCABLENO);
+        put(_XCCELL_FROMADR, card._XCFROMADR);
+        put(_XCCELL_FROMSWADR, card._XCFROMSWADR);
+        put(_XCCELL_FROMSYMBOL, card._XCFROMSYMBOL);
+        put(_XCCELL_CIRCUITNO, card._XCCIRCUITNO);
+        put(_XCCELL_TARGETSYMBOL, card._XCTARGETSYMBOL);
+        put(_XCCELL_TARGETADR, card._XCTARGETADR);
+        put(_XCCELL_TARGETSWADR, card._XCTARGETSWADR);
+        put(_XCCELL_AREAFROM, card._XCAREAFROM);
+        put(_XCCELL_AREATO, card._XCAREATO);
+        put(_XCCELL_CADCABLELENGTH, card._XCCADCABLELENGTH);
+        put(_XCCELL_CABLETYPE, card._XCCABLETYPE);
+        put(_XCCELL_CABLETYPENAME, card._XCCABLETYPENAME);
+        put(_XCCELL_CABLETYPEDIM, card._XCCABLETYPEDIM);
+        put(_XCCELL_CABLETYPEDIAMETER, card._XCCABLETYPEDIAMETER);
+        if (!card._XARW.empty()) {
+            for (std::size_t k = 0; k < card._XARW.size() && k < kMaxCardEntries; ++k)
+                put(_XACELL_RW[k], card._XARW[k]);
+        } else {
+            put(_XCCELL_NOTRAY, _XCNOTRAY);
+        }
+        for (std::size_t k = 0; k < card._XALINKS.size() && k < kMaxCardEntries; ++k)
+            put(_XACELL_LINKS[k], card._XALINKS[k]);
+        put(_XCCELL_CREATIONDATE, today);
+    }
+    xl.SWITCH(1);
+    const bool written = xl.DESTROY();
+    // Cards beyond the last sheet are not in the workbook: the user must not
+    // take the set for complete.
+    if (written && cards_.size() > kMaxPullingCards)
+        app::MBOX(app::OYPARENTWINDOW(), app::_T("Es wurden nur die ersten 254 Kabelzugkarten ausgegeben."),
+                  app::_T("Info"), gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+    return written;
+}
+
+bool OXREPORTSDIALOG::REPCPC() {
+    app::OXMFCOPENDIALOG dlg(app::handleOf(window()), "*.CPC");
+    dlg.CAPTION(app::_T("Formatdatei waehlen"));
+    dlg.SETFILTER({"*.CPC"}, {app::_T("Kabelzugkarte")}, 1);
+    dlg.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir | app::kOfnShareAware);
+    dlg.INITIALDIRECTORY(app::masterDataDirectory());
+    if (!dlg.SHOW()) return false;
+    const std::string chosen = dlg.FILENAME().textOr();
+    if (chosen.empty()) return false;
+    OXCPC cpc(common::FILENAMEWITHOUTEXTENSION(chosen));
+    if (!cpc.GEN()) return false;
+    // An empty cable run list has no card to write: no workbook, and the
+    // user hears why.
+    if (cpc.cards().empty()) {
+        app::MBOX(app::handleOf(window()), app::_T("Keine Kabel in der Kabelzugliste."), app::_T("Info"),
+                  gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    (void)cpc.PRINT(app::projectFile("CPC.XLS"));
+    return true;
+}
+
+}  // namespace tamo::results

@@ -1,0 +1,65 @@
+#pragma once
+// The cable run list's situation on the demo project, shared by the cases
+// that run it: one distributor with one line in cabling system 010, the
+// line's first cable between two symbols of drawing IN-0001.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/cases/cablecases.h"
+#include "tests/program/demodrawing.h"
+
+namespace tamo::harness {
+
+// A distributor with one line in the demo's cabling system 010.
+inline void runListStructure(const std::string& project) {
+    dbf::Table t;
+    cablecase::ccWithoutDemoCables(project);
+    ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
+    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+             {"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("OZ", oz));
+        EXPECT_TRUE(t.putString("DESCR", descr));
+        EXPECT_TRUE(t.commit());
+    }
+}
+
+// The line's first cable in IN-0001, between the drawing's two symbols.
+inline void runListCable(const std::string& project) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DWG", "IN-0001"));
+        EXPECT_TRUE(t.putString("SYSNR", "010"));
+        EXPECT_TRUE(t.putString("LINENR", "0101"));
+        EXPECT_TRUE(t.putString("KNR", "001"));
+        EXPECT_TRUE(t.putString("SORTNR", "1"));
+        EXPECT_TRUE(t.putString("HFROM", "1A0"));
+        EXPECT_TRUE(t.putString("HTO", "1A1"));
+        EXPECT_TRUE(t.putString("KABEL_ART", "J-Y(St)Y"));
+        EXPECT_TRUE(t.putString("KABEL_DIM", "2x2x0,8"));
+        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
+        ASSERT_TRUE(t.commit());
+    }
+    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
+        std::filesystem::remove(project + "/" + ix);
+}
+
+inline bool runListDrawing(const demo::Layout& l) {
+    objects::OXIOBJECT from, to;
+    from.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
+    from.READFROMOBJECTDATA("0002|1A0\r\n0003|00201010001\r\n");
+    to.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
+    to.READFROMOBJECTDATA("0002|1A1\r\n0003|00201010001\r\n");
+    return saveIntoDemoDrawing(l, {from, to});
+}
+
+}  // namespace tamo::harness
