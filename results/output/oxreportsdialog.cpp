@@ -189,6 +189,9 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else if (call.writer == "REPINDBS") (void)REPINDBS();
+    else if (call.writer == "REPAFL") (void)REPAFL(report);
+    else if (call.writer == "REPZL") (void)REPZL(report);
+    else if (call.writer == "REPOXZL") (void)REPOXZL(report);
     else unavailableWriter(call.writer);
     return true;
 }
@@ -205,11 +208,6 @@ bool OXREPORTSDIALOG::REPINDBS() {
     const std::string chosen = dlg.FILENAME().textOr();
     if (chosen.empty()) return false;
     return schedule::OXBS(chosen).GEN();
-}
-
-bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT&) {
-    unavailableWriter("REPZUVMAT");
-    return true;
 }
 
 int OXREPORTSDIALOG::energyPrintOptions(building::OXEA& balance) {
