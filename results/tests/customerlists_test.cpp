@@ -378,6 +378,12 @@ TEST_F(CustomerListEnv, AflRowsInTheOwnersOrderWithValueFormat) {
          "print(sorted(k for k, d in ws.column_dimensions.items() if d.customWidth))",
          (proj / "AFL.xlsx").string()});
     EXPECT_EQ(widths.out, "[]\n");
+    // LibreOffice Calc opens the list and reads the same cells.
+    const std::string written = (proj / "AFL.xlsx").string();
+    const std::string csv = readback::convertWithCalc(written, "csv", proj / "calc");
+    ASSERT_FALSE(csv.empty());
+    const auto same = readback::runTool({"/usr/bin/python3", "-c", readback::kCompareCsv, written, csv});
+    EXPECT_EQ(same.status, 0) << same.out;
 }
 
 TEST_F(CustomerListEnv, AflWithoutTheOwnersTableWritesNothing) {
