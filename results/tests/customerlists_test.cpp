@@ -649,3 +649,44 @@ TEST_F(CustomerListEnv, RvWithoutCableListWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder where the workbook goes: every writer answers FALSE after the
+// writer's message, and the AFL dialog's table stays where it was.
+TEST_F(CustomerListEnv, WorkbookThatCannotBeWrittenIsNoSuccess) {
+    writeZuvMaterial(proj.string(), {{"101", "K1", "1"}});
+    writeRvCables(proj.string(), {{"UV1", "1", "K1", "x", "VT"}});
+    openAflTable(*owner, proj.string(), {{"S1", 1, 1}, {"S2", 2, 2}});
+    ASSERT_TRUE(owner->afl->goTop());
+    ASSERT_TRUE(owner->afl->skip(1));
+    const auto aflRecord = owner->afl->recNo();
+    addRegisterRows(*owner, "3");
+    struct Case {
+        long id;
+        std::string target;
+    };
+    for (const Case& c : {Case{14, "Massenermittlung.xlsx"}, Case{5, "AFL.xlsx"}, Case{3, "Zeichnungsliste.xlsx"},
+                          Case{11, "Zeichnungsliste.xlsx"}, Case{1, "Kabelzugliste VT.xlsx"}}) {
+        oxm_test::stdfs::create_directories(proj / c.target);
+        const auto& r = report(c.id, {{101, "A"}, {200, "A"}, {11, "C"}}, {{301, "A"}});
+        CustomerListDialog dlg(*owner, c.id);
+        const std::size_t boxes = gui::test::shownBoxes().size();
+        gui::test::queueAnswer(gui::IDOK);
+        bool written = true;
+        switch (c.id) {
+            case 14: written = dlg.REPZUVMAT(r); break;
+            case 5: written = dlg.REPAFL(r); break;
+            case 3: written = dlg.REPZL(r); break;
+            case 11: written = dlg.REPOXZL(r); break;
+            default: written = dlg.REPRV(r, "VT"); break;
+        }
+        EXPECT_FALSE(written) << c.id;
+        EXPECT_EQ(gui::test::shownBoxes().size(), boxes + 1) << c.id;
+        EXPECT_TRUE(oxm_test::stdfs::is_directory(proj / c.target)) << c.id;
+        oxm_test::stdfs::remove(proj / c.target);
+    }
+    EXPECT_EQ(owner->afl->recNo(), aflRecord);
+}
+
+}  // namespace
