@@ -20,6 +20,7 @@
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "results/output/customerowners.h"
@@ -68,7 +69,8 @@ long statusField(const std::string& status, long firstField) {
     return 0;
 }
 
-std::string firstThree(const std::string& text) { return text.substr(0, std::min<std::size_t>(3, text.size())); }
+// The group of a block: its first three characters.
+std::string firstThree(const std::string& text) { return cp::utf8Left(text, 3); }
 
 // The date text of a date value (the program's date format); a text is
 // taken as it is, an empty date gives the empty text.
@@ -286,6 +288,7 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
         double quantity = 0;
     };
     struct RvGroup {
+        std::string board, circuit;
         std::vector<RvCable> incoming, outgoing;
     };
     app::OXDBSERVERPTR db;
@@ -295,7 +298,11 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
         const bool in = common::trimSpaces(db->getString("NACH")) == name;
         const bool out = common::trimSpaces(db->getString("VON")) == name;
         if (!in && !out) continue;
-        RvGroup& group = groups[db->getString("BEZ_VERT") + db->getString("STRKRNR")];
+        // Board and circuit are kept apart: the key's widths count characters.
+        const std::string board = db->getString("BEZ_VERT"), circuit = db->getString("STRKRNR");
+        RvGroup& group = groups[board + circuit];
+        group.board = common::trimSpaces(board);
+        group.circuit = circuit;
         const std::string knr = common::trimSpaces(db->getString("KNR"));
         const std::string text = common::trimSpaces(db->getString("KURZTEXT1"));
         const double quantity = db->getNumber("MENGE");
@@ -322,10 +329,8 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
     };
     long row = report._XISTARTROW;
     for (const auto& [key, group] : groups) {
-        customerCell(*xl, boardCol, row, customerText(common::trimSpaces(key.substr(0, 12)), false, true));
-        customerCell(*xl, circuitCol, row,
-                     customerText(num::shortestText(num::val(key.size() > 12 ? key.substr(12) : std::string())), true,
-                                  true));
+        customerCell(*xl, boardCol, row, customerText(group.board, false, true));
+        customerCell(*xl, circuitCol, row, customerText(num::shortestText(num::val(group.circuit)), true, true));
         const std::size_t pairs = std::max(group.incoming.size(), group.outgoing.size());
         for (std::size_t i = 0; i < pairs; ++i) {
             common::StringArray inLines, outLines;

@@ -243,8 +243,9 @@ TEST_F(CustomerListEnv, ZuvDrawingsMaterialGroupsAndErrors) {
 TEST_F(CustomerListEnv, ZuvErrorRowsFollowTheGroupsWhateverIsPlaced) {
     writeZuvMaterial(proj.string(), {{"101", "K1", "1"}});
     owner->takeOff._XOERRORS.errors = {
-        {"a", "101", "", 1, "eins"}, {"b", "101", "", 2, "zwei"}, {"c", "205", "", 3, "drei"}};
-    // Only the error text is placed: the rows still advance by the groups.
+        {"a", "Ä01x", "", 1, "eins"}, {"b", "Ä01y", "", 2, "zwei"}, {"c", "Ä05", "", 3, "drei"}};
+    // Only the error text is placed: the rows still advance by the groups
+    // of the blocks' first three characters.
     const auto& onlyText = report(14, {}, {}, {{309, "E"}});
     CustomerListDialog dlg(*owner, 14);
     ASSERT_TRUE(dlg.REPZUVMAT(onlyText));
@@ -620,11 +621,14 @@ TEST_F(CustomerListEnv, RvGroupsPairsAndWrappedLines) {
 }
 
 TEST_F(CustomerListEnv, RvEmptyPairsKeepTheirRows) {
-    writeRvCables(proj.string(), {{"UV1", "1", "K1", "", "VT"}, {"UV1", "1", "K2", "", "VT"}});
+    // A board name of twelve characters, some of them two bytes long.
+    writeRvCables(proj.string(), {{"ÜVÄÖ-Kühlung", "07", "K1", "", "VT"}, {"ÜVÄÖ-Kühlung", "07", "K2", "", "VT"}});
     const auto& r = report(1, rvColumns());
     OXREPORTSDIALOG dlg(*owner, 1);
     ASSERT_TRUE(dlg.REPRV(r, "VT"));
     auto sheet = readBack("Kabelzugliste VT.xlsx")["Zeichnungen"];
+    EXPECT_EQ(sheet["A4"].value, "ÜVÄÖ-Kühlung");
+    EXPECT_EQ(sheet["B4"].value, "7");
     EXPECT_EQ(sheet["C4"].value, "K1");
     EXPECT_EQ(sheet["C5"].value, "K2");
     EXPECT_EQ(dlg._XILASTROW, 7);
