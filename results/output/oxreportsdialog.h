@@ -165,6 +165,11 @@ private:
     std::map<std::string, std::shared_ptr<classification::OYOBS>> panelTrees_;
 };
 
+// The Excel writer of a list on the report's template and a workbook of the
+// project folder (the report's own when none is named); null, and released,
+// when it could not start.
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook = {});
+
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();
 

@@ -16,12 +16,10 @@
 #include "app/oopendbf.h"
 #include "app/oxlv.h"
 #include "app/oxxl.h"
-#include "app/oysetup.h"
 #include "common/date.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
-#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "results/output/customerowners.h"
 #include "results/output/oxreportsdialog.h"
@@ -32,17 +30,6 @@ namespace {
 
 constexpr const char* kCustomerValueFormat = "?.??0,??";
 constexpr const char* kCustomerQuantityFormat = "?.??0,???";
-
-std::unique_ptr<app::OXXL> openCustomerWorkbook(const data::OXREPORT& report, const std::string& targetName) {
-    const app::OYSETUP* setup = app::appObject();
-    const std::string templatePath = fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string();
-    auto xl = std::make_unique<app::OXXL>(templatePath, app::projectFile(targetName));
-    if (xl->_XSIRC != 0) {
-        (void)xl->DESTROY();
-        return nullptr;
-    }
-    return xl;
-}
 
 // Writes a cell when the definition places the field (an empty column
 // letter code); empty values are skipped by the writer itself.
@@ -98,7 +85,7 @@ std::string indexText(const gui::ListViewItem& item, std::size_t n) {
 // ---- ZUV take-off
 
 bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
-    auto xl = openCustomerWorkbook(report, report.XLSFILENAME());
+    auto xl = openReportWorkbook(report);
     if (!xl) return false;
 
     xl->SWITCH(1);
@@ -170,7 +157,7 @@ bool OXREPORTSDIALOG::REPAFL(const data::OXREPORT& report) {
     // Only the AFL list dialog holds the table; another opener gets nothing.
     app::OXDBSERVER* db = owner_.ODB();
     if (!db) return false;
-    auto xl = openCustomerWorkbook(report, report.XLSFILENAME());
+    auto xl = openReportWorkbook(report);
     if (!xl) return false;
     struct AflText {
         long field;
@@ -230,7 +217,7 @@ void registerReferenceCells(app::OXXL& xl, const data::OXREPORT& report, long ro
 }  // namespace
 
 bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
-    auto xl = openCustomerWorkbook(report, report.XLSFILENAME());
+    auto xl = openReportWorkbook(report);
     if (!xl) return false;
     const bool internal = owner_.LINTERN();
     long row = report._XISTARTROW;
@@ -257,7 +244,7 @@ bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
 }
 
 bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
-    auto xl = openCustomerWorkbook(report, report.XLSFILENAME());
+    auto xl = openReportWorkbook(report);
     if (!xl) return false;
     const bool internal = owner_.LINTERN();
     long row = report._XISTARTROW;
@@ -315,7 +302,7 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
     // may lead the workbook out of the project folder.
     const std::string workbook = std::filesystem::path(report.XLSFILENAME()).stem().string();
     const std::string point = app::MAKEVALIDFILENAME(name);
-    auto xl = openCustomerWorkbook(report, (workbook.empty() ? point : workbook + " " + point) + ".xlsx");
+    auto xl = openReportWorkbook(report, (workbook.empty() ? point : workbook + " " + point) + ".xlsx");
     if (!xl) return false;
 
     const std::string boardCol = report.GETCOL(1), circuitCol = report.GETCOL(2), inLineCol = report.GETCOL(17),
