@@ -50,10 +50,11 @@ std::string upperTrim(const std::string& text) {
 
 std::string today() { return dtoc(Date::today()); }
 
-// The Excel writer on the report's template and output workbook; null
-// (released) when it could not start.
-std::unique_ptr<app::OXXL> openWorkbook(const data::OXREPORT& report) {
-    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME), app::projectFile(report.XLSFILENAME()));
+}  // namespace
+
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook) {
+    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME),
+                                          app::projectFile(workbook.empty() ? report.XLSFILENAME() : workbook));
     if (xl->_XSIRC != 0) {
         (void)xl->DESTROY();
         return nullptr;
@@ -61,11 +62,13 @@ std::unique_ptr<app::OXXL> openWorkbook(const data::OXREPORT& report) {
     return xl;
 }
 
+namespace {
+
 // A list's table (opened shared) and its workbook: both, or neither left open.
 std::unique_ptr<app::OXXL> openTableAndWorkbook(const data::OXREPORT& report, const std::string& table,
                                                 app::OXDBSERVERPTR& db) {
     if (!app::OOPEN_DBF(app::projectFile(table + ".DBF"), app::projectFile(table + ".IX1"), true, db)) return nullptr;
-    auto xl = openWorkbook(report);
+    auto xl = openReportWorkbook(report);
     if (!xl) app::CLOSEDB(db.get());
     return xl;
 }
@@ -190,6 +193,9 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else if (call.writer == "REPINDBS") (void)REPINDBS();
     else if (call.writer == "REPCPC") (void)REPCPC();
+    else if (call.writer == "REPAFL") (void)REPAFL(report);
+    else if (call.writer == "REPZL") (void)REPZL(report);
+    else if (call.writer == "REPOXZL") (void)REPOXZL(report);
     else unavailableWriter(call.writer);
     return true;
 }
@@ -206,11 +212,6 @@ bool OXREPORTSDIALOG::REPINDBS() {
     const std::string chosen = dlg.FILENAME().textOr();
     if (chosen.empty()) return false;
     return schedule::OXBS(chosen).GEN();
-}
-
-bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT&) {
-    unavailableWriter("REPZUVMAT");
-    return true;
 }
 
 int OXREPORTSDIALOG::energyPrintOptions(building::OXEA& balance) {
@@ -477,7 +478,7 @@ bool OXREPORTSDIALOG::REPRZ(data::OXREPORT& report, bool cumulate, bool byCircui
                            false, db))
         return false;
     (void)db->setOrder(byCircuit ? 2 : 1);
-    auto xl = openWorkbook(report);
+    auto xl = openReportWorkbook(report);
     if (!xl) {
         app::CLOSEDB(db.get());
         return false;

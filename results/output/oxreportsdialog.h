@@ -12,10 +12,15 @@
 #include "app/oxbasedialog.h"
 #include "common/value.h"
 #include "data/oxreports.h"
+#include "results/output/customerowners.h"
 #include "tender/model/kxprojektangaben.h"
 
 namespace tamo::app {
 class OXXL;
+class OXDBSERVER;
+}
+namespace tamo::gui {
+class ListView;
 }
 namespace tamo::objects {
 class OXIOBJECT;
@@ -41,6 +46,22 @@ public:
     virtual ~OXREPORTSOWNER() = default;
     virtual const data::OXREPORTS* OREPORTS() const = 0;
     virtual QWidget* ownerWindow() const = 0;
+
+    // What the customer list dialogs offer their lists; an opener that is
+    // none of them keeps these answers (no list, no take-off, no table).
+    // The owner's list view: the drawings of the take-off, or the drawing
+    // numbers of the register list.
+    virtual const gui::ListView* OLV() const { return nullptr; }
+    // The take-off engine of the take-off dialog.
+    virtual const ZUVMASSEN* OMASSEN() const { return nullptr; }
+    // The AFL table the AFL list dialog holds open, in its own order.
+    virtual app::OXDBSERVER* ODB() const { return nullptr; }
+    // Whether the register list shows internal drawing numbers.
+    virtual bool LINTERN() const { return true; }
+    // Register designation, project number and description for the header.
+    virtual std::string CPZL() const { return {}; }
+    virtual std::string CPN() const { return {}; }
+    virtual std::string CPB() const { return {}; }
 };
 
 // The owner as it travels through the later-dialog registry: the arguments
@@ -112,14 +133,24 @@ public:
     // (*.CPC) in the master-data folder and writes "CPC.XLS" into the
     // project; FALSE when none was chosen or the cable run list has no cable.
     bool REPCPC();
+    // The customer lists: the AFL list of the owner's AFL table (id 5), the
+    // drawing-number register lists of the owner's list (ids 3 and 11) and
+    // the cables ending and starting at one distribution point from
+    // "KL.DBF". FALSE when the workbook (or the table) cannot be opened.
+    bool REPAFL(const data::OXREPORT& report);
+    bool REPZL(const data::OXREPORT& report);
+    bool REPOXZL(const data::OXREPORT& report);
+    bool REPRV(const data::OXREPORT& report, const std::string& distributionPoint);
 
     long group() const { return group_; }
     long _XILASTROW = 0;
     tender::KXPROJEKTANGABEN _XOPROJECTDATA;
 
 protected:
-    // The take-off workbook of id 14; FALSE keeps the dialog open. Until its
-    // writer is there it shows the not-available notice and answers TRUE.
+    // The take-off workbook of id 14: the owner's drawings, the material
+    // lines of "OXZUVMK.DBF" and the take-off's errors on three sheets.
+    // FALSE (the dialog stays open) when the workbook or the table cannot
+    // be opened; without the table sheet 1 is kept all the same.
     virtual bool REPZUVMAT(const data::OXREPORT& report);
     // The energy-balance print options of id 44: the dialog's status (0 after OK).
     virtual int energyPrintOptions(building::OXEA& balance);
@@ -137,6 +168,11 @@ private:
     // system is unknown).
     std::map<std::string, std::shared_ptr<classification::OYOBS>> panelTrees_;
 };
+
+// The Excel writer of a list on the report's template and a workbook of the
+// project folder (the report's own when none is named); null, and released,
+// when it could not start.
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook = {});
 
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();

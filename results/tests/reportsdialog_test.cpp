@@ -308,7 +308,9 @@ TEST_F(ReportsDlgEnv, IdFiveTakesTheDialogOutOfTheTopmostBandToo) {
     ReportsDlgProbe dlg(*owner, 6);
     dlg.window()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dlg.PBOK();
-    EXPECT_EQ(dlg.calls, (std::vector<std::string>{"REPAFL"}));
+    // The AFL list reads the AFL dialog's table; this owner has none.
+    EXPECT_TRUE(dlg.calls.empty());
+    EXPECT_FALSE(oxm_test::stdfs::exists(proj / "AFL.xlsx"));
     EXPECT_FALSE(dlg.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(dlg.endCode(), 0);
 }

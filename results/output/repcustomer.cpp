@@ -1,0 +1,343 @@
+// The customer lists of the output dialog: the ZUV take-off workbook, the
+// AFL list, the drawing-number register lists and the cable list of one
+// distribution point. The first three read everything from the dialog that
+// opened the output dialog; the last reads "KL.DBF".
+#include <any>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/inputcheck.h"
+#include "app/oopendbf.h"
+#include "app/oxlv.h"
+#include "app/oxxl.h"
+#include "common/date.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gui/controls.h"
+#include "results/output/customerowners.h"
+#include "results/output/oxreportsdialog.h"
+
+namespace tamo::results {
+
+namespace {
+
+constexpr const char* kCustomerValueFormat = "?.??0,??";
+constexpr const char* kCustomerQuantityFormat = "?.??0,???";
+
+// Writes a cell when the definition places the field (an empty column
+// letter code); empty values are skipped by the writer itself.
+void customerCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
+    if (column.empty()) return;
+    (void)xl.CELL(column, row, value);
+}
+
+app::OXXLCELL customerText(const std::string& text, bool right = false, bool bold = false) {
+    return app::OXXLCELL(text, "@", right, bold);
+}
+
+std::vector<gui::ListViewItem> ownerItems(const OXREPORTSOWNER& owner) {
+    const gui::ListView* lv = owner.OLV();
+    return lv ? app::GETLVITEMS(*lv) : std::vector<gui::ListViewItem>{};
+}
+
+// The field of the first entry of a status block whose code equals the
+// status, both without their blanks; 0 when none does.
+long statusField(const std::string& status, long firstField) {
+    const std::string wanted = common::trimSpaces(status);
+    for (int code = 1; code <= 8; ++code)
+        if (wanted == std::to_string(code)) return firstField + code - 1;
+    return 0;
+}
+
+// The group of a block: its first three characters.
+std::string firstThree(const std::string& text) { return cp::utf8Left(text, 3); }
+
+// The date text of a date value (the program's date format); a text is
+// taken as it is, an empty date gives the empty text.
+std::string dateText(const Value& value) {
+    if (value.isDate()) return value.date().isEmpty() ? std::string() : dtoc(value.date());
+    return common::trimSpaces(value.textOr());
+}
+
+// Element n (1-based) of a row's index entry; nil when the row has none.
+Value indexElement(const gui::ListViewItem& item, std::size_t n) {
+    const std::any* any = item.columnValue(kZlDataColumn);
+    const ZLINDEXENTRY* entry = any ? std::any_cast<ZLINDEXENTRY>(any) : nullptr;
+    if (!entry || n < 1 || n > entry->size()) return Value();
+    return (*entry)[n - 1];
+}
+
+std::string indexText(const gui::ListViewItem& item, std::size_t n) {
+    const Value v = indexElement(item, n);
+    if (v.isNumber()) return num::shortestText(v.number());
+    return common::trimSpaces(v.textOr());
+}
+
+}  // namespace
+
+// ---- ZUV take-off
+
+bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
+    auto xl = openReportWorkbook(report);
+    if (!xl) return false;
+
+    xl->SWITCH(1);
+    long row = report._XISTARTROW;
+    for (const auto& item : ownerItems(owner_)) {
+        customerCell(*xl, report.GETCOL(101), row, customerText(item.text("ZL_DWG")));
+        customerCell(*xl, report.GETCOL(118), row, customerText(item.text("ZL_ZNR")));
+        customerCell(*xl, report.GETCOL(103), row, customerText(item.text("ZL_INDEX")));
+        customerCell(*xl, report.GETCOL(104), row, customerText(item.text("ZL_INDDAT")));
+        customerCell(*xl, report.GETCOL(105), row, customerText(item.text("ZL_TITEL")));
+        if (const long field = statusField(item.text("ZL_STATUS"), 107))
+            customerCell(*xl, report.GETCOL(field), row, customerText("x"));
+        ++row;
+    }
+
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("OXZUVMK.DBF"), app::projectFile("OXZUVMK.NTX"), true, db)) {
+        // Sheet 1 is kept: the workbook is written with what it holds.
+        (void)xl->DESTROY();
+        return false;
+    }
+    xl->SWITCH(2);
+    row = report._XISTARTROW;
+    std::string group;
+    for (db->goTop(); !db->eof(); db->skip(1)) {
+        const std::string block = db->getString("BLOCK");
+        // A blank row between the groups of the block's first three characters.
+        if (!group.empty() && firstThree(block) != group) ++row;
+        group = firstThree(block);
+        customerCell(*xl, report.GETSCOL(301), row, customerText(common::trimSpaces(block), false, true));
+        customerCell(*xl, report.GETSCOL(302), row,
+                     customerText(common::trimSpaces(db->getString("CODIERUNG")), false, true));
+        customerCell(*xl, report.GETSCOL(303), row,
+                     customerText(common::trimSpaces(db->getString("BREITE")), true, true));
+        customerCell(*xl, report.GETSCOL(304), row,
+                     customerText(common::trimSpaces(db->getString("MENGE")), true, true));
+        customerCell(*xl, report.GETSCOL(305), row, customerText(common::trimSpaces(db->getString("EINHEIT"))));
+        customerCell(*xl, report.GETSCOL(306), row, customerText(common::trimSpaces(db->getString("KURZTEXT"))));
+        customerCell(*xl, report.GETSCOL(307), row, customerText(common::trimSpaces(db->getString("FABRIKAT"))));
+        customerCell(*xl, report.GETSCOL(308), row, customerText(common::trimSpaces(db->getString("TYP"))));
+        ++row;
+    }
+    app::CLOSEDB(db.get());
+    _XILASTROW = row;
+
+    xl->SWITCH(3);
+    row = report._XISTARTROW;
+    group.clear();
+    if (const ZUVMASSEN* takeOff = owner_.OMASSEN()) {
+        const ZUVMASSENERRORS& errors = takeOff->_XOERRORS;
+        for (long n = 1; n <= errors.IHOWMANY(); ++n) {
+            const ZUVMASSENERROR* error = errors.GETERRORBYINDEX(n);
+            if (!group.empty() && firstThree(error->_XCBLOCK) != group) ++row;
+            group = firstThree(error->_XCBLOCK);
+            customerCell(*xl, report.GETNCOL(306), row, customerText(common::trimSpaces(error->_XCDESCR)));
+            customerCell(*xl, report.GETNCOL(301), row, customerText(common::trimSpaces(error->_XCBLOCK)));
+            customerCell(*xl, report.GETNCOL(302), row, customerText(common::trimSpaces(error->_XCCODIERUNG)));
+            customerCell(*xl, report.GETNCOL(304), row, customerText(std::to_string(error->_XIANZAHL), true));
+            customerCell(*xl, report.GETNCOL(309), row, customerText(common::trimSpaces(error->_XCERROR), true));
+            ++row;
+        }
+    }
+    return xl->DESTROY();
+}
+
+// ---- AFL list
+
+bool OXREPORTSDIALOG::REPAFL(const data::OXREPORT& report) {
+    // Only the AFL list dialog holds the table; another opener gets nothing.
+    app::OXDBSERVER* db = owner_.ODB();
+    if (!db) return false;
+    auto xl = openReportWorkbook(report);
+    if (!xl) return false;
+    struct AflText {
+        long field;
+        const char* name;
+        bool right;
+    };
+    static constexpr AflText kTexts[] = {
+        {200, "PITNR", false},   {203, "CODIERUNG", true}, {204, "SYSTEM", false}, {205, "GEB_RW1", false},
+        {206, "STRKR1", false},  {207, "GER1", false},     {208, "ZAEHLNR1", false}, {209, "GEB_RW2", false},
+        {210, "STRKR2", false},  {211, "GER2", false},     {212, "ZAEHLNR2", false}, {213, "BLOCK", false},
+        {214, "DWGINT", false},  {215, "INDINT", false},   {217, "DWGEXT", false},  {218, "INDEXT", false},
+    };
+    long row = report._XISTARTROW;
+    for (db->goTop(); !db->eof(); db->skip(1)) {
+        for (const auto& t : kTexts)
+            customerCell(*xl, report.GETCOL(t.field), row,
+                         customerText(common::trimSpaces(db->getString(t.name)), t.right));
+        customerCell(*xl, report.GETCOL(201), row, app::OXXLCELL(db->getNumber("X"), kCustomerValueFormat, true));
+        customerCell(*xl, report.GETCOL(202), row, app::OXXLCELL(db->getNumber("Y"), kCustomerValueFormat, true));
+        customerCell(*xl, report.GETCOL(216), row, customerText(dateText(Date::stod(db->getDate("DATINT")))));
+        customerCell(*xl, report.GETCOL(219), row, customerText(dateText(Date::stod(db->getDate("DATEXT")))));
+        ++row;
+    }
+    xl->ZLHEADER(std::string(), owner_.CPB(), owner_.CPN());
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+// ---- drawing-number register lists
+
+namespace {
+
+// The columns both register lists share: numbers, indexes, dates, title.
+void registerCommonCells(app::OXXL& xl, const data::OXREPORT& report, long row, const gui::ListViewItem& item,
+                         bool internal, bool numberAndTitleBold) {
+    auto cell = [&](long field, const std::string& text, bool bold = false) {
+        customerCell(xl, report.GETCOL(field), row, customerText(text, false, bold));
+    };
+    cell(101, item.text(internal ? "ZL_INTERN" : "ZL_EXTERN"), numberAndTitleBold);
+    cell(118, item.text("ZL_INTERN"));
+    cell(119, item.text("ZL_EXTERN"));
+    cell(103, item.text("ZL_INDEX"));
+    cell(120, indexText(item, 1));
+    cell(121, indexText(item, 4));
+    cell(104, item.text("ZL_INDDAT"));
+    cell(122, dateText(indexElement(item, 2)));
+    cell(123, dateText(indexElement(item, 5)));
+    cell(105, item.text("ZL_TITEL"), numberAndTitleBold);
+}
+
+void registerReferenceCells(app::OXXL& xl, const data::OXREPORT& report, long row, const gui::ListViewItem& item) {
+    customerCell(xl, report.GETCOL(116), row, customerText(item.text("ZL_XREF"), true));
+    customerCell(xl, report.GETCOL(117), row, customerText(item.text("ZL_INDEXXREF"), true));
+}
+
+}  // namespace
+
+bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
+    auto xl = openReportWorkbook(report);
+    if (!xl) return false;
+    const bool internal = owner_.LINTERN();
+    long row = report._XISTARTROW;
+    for (const auto& item : ownerItems(owner_)) {
+        registerCommonCells(*xl, report, row, item, internal, false);
+        // Three blocks of status crosses: the status shown, then the
+        // internal and the external status of the row's index entry.
+        const std::array<std::pair<std::string, long>, 3> blocks = {
+            std::pair{item.text("ZL_STATUS"), 107L}, std::pair{indexText(item, 7), 124L},
+            std::pair{indexText(item, 8), 132L}};
+        for (const auto& [status, firstField] : blocks)
+            if (const long field = statusField(status, firstField))
+                customerCell(*xl, report.GETCOL(field), row, customerText("x"));
+        customerCell(*xl, report.GETCOL(106), row, customerText(item.text("ZL_GEB"), true));
+        customerCell(*xl, report.GETCOL(115), row, customerText(item.text("ZL_GRUPPE"), true));
+        registerReferenceCells(*xl, report, row, item);
+        ++row;
+    }
+    // The register OXZL has no designation: its placeholder goes empty.
+    xl->ZLHEADER(owner_.CPZL(), owner_.CPB(), owner_.CPN());
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
+    auto xl = openReportWorkbook(report);
+    if (!xl) return false;
+    const bool internal = owner_.LINTERN();
+    long row = report._XISTARTROW;
+    for (const auto& item : ownerItems(owner_)) {
+        registerCommonCells(*xl, report, row, item, internal, true);
+        customerCell(*xl, report.GETCOL(107), row, customerText(item.text("ZL_STATUS")));
+        customerCell(*xl, report.GETCOL(140), row, customerText(item.text("ZL_INDBY")));
+        registerReferenceCells(*xl, report, row, item);
+        ++row;
+    }
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+// ---- cable list of one distribution point
+
+// "KL.DBF" has no producer in this program. Its layout for whoever provides
+// it: BEZ_VERT C12, STRKRNR C8, KNR C30, KURZTEXT1 C40, MENGE N10.2,
+// VON C254, NACH C254, index "KL.NTX" on BEZ_VERT + STRKRNR + KNR.
+// The wrapped VON lines of an incoming cable go to field 17, the NACH lines
+// of an outgoing one to field 18, each pair of cables taking at least one row.
+bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& distributionPoint) {
+    const std::string name = common::trimSpaces(distributionPoint);
+    struct RvCable {
+        std::string knr, text, route;
+        double quantity = 0;
+    };
+    struct RvGroup {
+        std::string board, circuit;
+        std::vector<RvCable> incoming, outgoing;
+    };
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(app::projectFile("KL.DBF"), app::projectFile("KL.NTX"), true, db)) return false;
+    std::map<std::string, RvGroup> groups;  // by board and circuit, ascending
+    for (db->goTop(); !db->eof(); db->skip(1)) {
+        const bool in = common::trimSpaces(db->getString("NACH")) == name;
+        const bool out = common::trimSpaces(db->getString("VON")) == name;
+        if (!in && !out) continue;
+        // Board and circuit are kept apart: the key's widths count characters.
+        const std::string board = db->getString("BEZ_VERT"), circuit = db->getString("STRKRNR");
+        RvGroup& group = groups[board + circuit];
+        group.board = common::trimSpaces(board);
+        group.circuit = circuit;
+        const std::string knr = common::trimSpaces(db->getString("KNR"));
+        const std::string text = common::trimSpaces(db->getString("KURZTEXT1"));
+        const double quantity = db->getNumber("MENGE");
+        if (in) group.incoming.push_back({knr, text, common::trimSpaces(db->getString("VON")), quantity});
+        if (out) group.outgoing.push_back({knr, text, common::trimSpaces(db->getString("NACH")), quantity});
+    }
+    app::CLOSEDB(db.get());
+
+    // The point's name is one part of the file name: no separator in it
+    // may lead the workbook out of the project folder.
+    const std::string workbook = std::filesystem::path(report.XLSFILENAME()).stem().string();
+    const std::string point = app::MAKEVALIDFILENAME(name);
+    auto xl = openReportWorkbook(report, (workbook.empty() ? point : workbook + " " + point) + ".xlsx");
+    if (!xl) return false;
+
+    const std::string boardCol = report.GETCOL(1), circuitCol = report.GETCOL(2), inLineCol = report.GETCOL(17),
+                      outLineCol = report.GETCOL(18);
+    auto cableCells = [&](const RvCable& cable, long firstField, long row) {
+        customerCell(*xl, report.GETCOL(firstField), row, customerText(cable.knr));
+        customerCell(*xl, report.GETCOL(firstField + 1), row, customerText(cable.text));
+        customerCell(*xl, report.GETCOL(firstField + 2), row,
+                     app::OXXLCELL(cable.quantity, kCustomerQuantityFormat, true));
+        return common::MEMO2ARRAY(cable.route, 80);
+    };
+    long row = report._XISTARTROW;
+    for (const auto& [key, group] : groups) {
+        customerCell(*xl, boardCol, row, customerText(group.board, false, true));
+        customerCell(*xl, circuitCol, row, customerText(num::shortestText(num::val(group.circuit)), true, true));
+        const std::size_t pairs = std::max(group.incoming.size(), group.outgoing.size());
+        for (std::size_t i = 0; i < pairs; ++i) {
+            common::StringArray inLines, outLines;
+            if (i < group.incoming.size()) inLines = cableCells(group.incoming[i], 11, row);
+            if (i < group.outgoing.size()) outLines = cableCells(group.outgoing[i], 14, row);
+            const std::size_t lines = std::max<std::size_t>(1, std::max(inLines.size(), outLines.size()));
+            for (std::size_t j = 0; j < lines; ++j) {
+                if (j < inLines.size()) customerCell(*xl, inLineCol, row, customerText(inLines[j]));
+                if (j < outLines.size()) customerCell(*xl, outLineCol, row, customerText(outLines[j]));
+                ++row;
+            }
+        }
+        ++row;
+    }
+    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, dtoc(Date::today()));
+    xl->RVHEADER(name);
+    xl->AUTOFORM();
+    const bool written = xl->DESTROY();
+    _XILASTROW = row;
+    return written;
+}
+
+}  // namespace tamo::results
