@@ -8,6 +8,7 @@
 #include "app/oopendbf.h"
 #include "common/date.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
 #include "results/output/leuprint.h"
 #include "results/tests/textsys_fixture.h"
 #include "tender/model/kxprojektangaben.h"
