@@ -97,6 +97,8 @@ struct StklGroups {
 
 }  // namespace
 
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report) { return openWorkbook(report); }
+
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
 
 OXREPORTSDIALOG::OXREPORTSDIALOG(OXREPORTSOWNER& owner, long group)
@@ -189,6 +191,8 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else if (call.writer == "REPINDBS") (void)REPINDBS();
+    else if (call.writer == "REPGL") (void)REPGL(report);
+    else if (call.writer == "REPGLQNRW") (void)REPGLQNRW(report);
     else unavailableWriter(call.writer);
     return true;
 }

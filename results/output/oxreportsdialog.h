@@ -108,6 +108,17 @@ public:
     // The board schedule of id 43: asks for its format file (*.BSF) in the
     // master-data folder; FALSE when none was chosen or nothing was written.
     bool REPINDBS();
+    // The device list of "GL.DBF" and the circuit summary of "GLS.DBF" (ids
+    // 9, 23, 26, 27, 34, 35); the summary loads per phase for 26, 27, 34 and
+    // 35, in amperes for 27 and 35 after the voltage dialog (FALSE without
+    // output when it is cancelled).
+    bool REPGL(const data::OXREPORT& report);
+    // The device list in the fixed columns of the QNRW interface, with the
+    // input/output items of each device's library symbol (id 10).
+    bool REPGLQNRW(const data::OXREPORT& report);
+    // The earlier layout of that list: devices of known consumer classes
+    // only, and one row per group of software addresses at the end.
+    bool REPGLQNRWOLD(const data::OXREPORT& report);
 
     long group() const { return group_; }
     long _XILASTROW = 0;
@@ -119,6 +130,9 @@ protected:
     virtual bool REPZUVMAT(const data::OXREPORT& report);
     // The energy-balance print options of id 44: the dialog's status (0 after OK).
     virtual int energyPrintOptions(building::OXEA& balance);
+    // The voltage dialog before an output in amperes: FALSE when the user
+    // cancelled, else the confirmed voltages and cos phi.
+    virtual bool askVoltages(double& voltage1P, double& voltage3P, double& cosPhi);
     // A writer that is not part of this program yet: the notice.
     virtual void unavailableWriter(const std::string& writer);
 
@@ -133,6 +147,10 @@ private:
     // system is unknown).
     std::map<std::string, std::shared_ptr<classification::OYOBS>> panelTrees_;
 };
+
+// The Excel writer on a definition's template and output workbook; null
+// (released) when it could not start.
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report);
 
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();
