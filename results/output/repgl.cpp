@@ -50,6 +50,9 @@ std::string glPart(const std::string& text, std::size_t from, std::size_t count)
     return from < text.size() ? text.substr(from, count) : std::string();
 }
 
+// The two digits after the letter of a location code: "03" of "E03K12".
+std::string glLocationCode(const std::string& ort) { return glPart(ort, 1, 2); }
+
 // A symbol name without its variant: cut before the first "-".
 std::string glSymbolName(const std::string& sym) {
     const std::string trimmed = common::trimSpaces(sym);
@@ -341,7 +344,7 @@ bool OXREPORTSDIALOG::REPGLQNRW(const data::OXREPORT& report) {
         previousGroup = group;
         ++number;
         const std::string ort = gl->getString("ORT"), hwadr = gl->getString("HWADR");
-        const std::string location = glPart(ort, 2, 2), hardware = glPart(hwadr, 3, 1);
+        const std::string location = glLocationCode(ort), hardware = glPart(hwadr, 3, 1);
         const auto [software1, software2] = glAddressParts(gl->getString("SWADR"));
         objects::OXIOBJECT device;
         (void)device.READFROMOBJECTDATA(gl->getMemo("OBJ"), "GLOBAL");
@@ -401,7 +404,7 @@ bool OXREPORTSDIALOG::REPGLQNRWOLD(const data::OXREPORT& report) {
         const auto [software1, software2] = glAddressParts(gl->getString("SWADR"));
         const std::string location = common::trimSpaces(ort);
         const std::pair<const char*, std::string> cells[] = {
-            {"A", glPart(ort, 2, 2)}, {"B", glPart(hwadr, 3, 1)}, {"F", hardwareTail},
+            {"A", glLocationCode(ort)}, {"B", glPart(hwadr, 3, 1)}, {"F", hardwareTail},
             {"G", glSymbolName(gl->getString("SYM"))}, {"H", type->_XCDESCR}, {"I", software1},
             {"J", software2}, {"K", location}};
         for (const auto& [column, text] : cells) glText(*xl, column, row, text);

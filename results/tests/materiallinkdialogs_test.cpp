@@ -4,6 +4,7 @@
 // held elsewhere, and the result manager's buttons.
 #include "results/oxmmatlinkdialogs.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -19,6 +20,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/tests/matlink_fixture.h"
 #include "tender/model/kxprojektangaben.h"
@@ -29,6 +31,7 @@ using namespace tamo;
 using namespace tamo::results;
 using namespace matlink_test;
 namespace mld = tamo::gui::test;
+namespace stdfs = std::filesystem;
 
 namespace {
 
