@@ -76,7 +76,9 @@ void glText(app::OXXL& xl, const std::string& column, long row, const std::strin
 void glNumber(app::OXXL& xl, const std::string& column, long row, double value, bool right, bool bold,
               int colour = -1) {
     if (column.empty()) return;
-    app::OXXLCELL cell(value, kGlQuantity, right, bold);
+    // Converted loads have endless fractions; the workbook keeps a value of
+    // more than 15 characters as text, which no sum formula counts.
+    app::OXXLCELL cell(std::round(value * 1e6) / 1e6, kGlQuantity, right, bold);
     (void)xl.CELL(column, row, cell, false, colour);
 }
 

@@ -332,7 +332,7 @@ TEST_F(GlOutEnv, UsConventionSplitsEveryLoadInThirdsAndConvertsAsThreePhase) {
     ASSERT_TRUE(dlg().REPGL(report(27, "GLP.xlsx", phaseColumns())));
     s = sheets(pfile("Board Schedule L_P.xlsx"));
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_NEAR(number(s[0], "K5"), 2300 / (std::sqrt(3.0) * 400 * 0.85), 1e-9);
+    EXPECT_NEAR(number(s[0], "K5"), 2300 / (std::sqrt(3.0) * 400 * 0.85), 1e-6);
 }
 
 // Single-phase loads by U1; three-phase loads draw P / (sqrt 3 U3 cos phi),
@@ -350,6 +350,8 @@ TEST_F(GlOutEnv, AmpereModeConvertsWithThePhaseCurrent) {
     EXPECT_EQ(number(sum, "S6"), 0);
     EXPECT_NEAR(number(sum, "K8"), 6.79, 0.005);
     for (const char* c : {"Q9", "R9", "S9"}) EXPECT_NEAR(number(sum, c), 2.26, 0.005) << c;
+    // Numbers the sums can count, not texts.
+    for (const char* c : {"K5", "K8", "Q6", "Q9", "K11"}) EXPECT_EQ(sum.at(c).type, "n") << c;
 }
 
 TEST_F(GlOutEnv, CancelledVoltagesEndWithoutWorkbook) {
@@ -461,7 +463,7 @@ TEST_F(GlOutEnv, WithoutLoadColumnNoSumsRowsButTwoBlankRowsBetweenBoards) {
     EXPECT_EQ(text(sum, "A10"), "UV2");
     EXPECT_EQ(text(sum, "C10"), "C");
     for (const char* empty : {"Q5", "Q6", "Q8", "Q9", "N6", "B12"}) EXPECT_EQ(text(sum, empty), "<none>") << empty;
-    EXPECT_NEAR(number(sum, "Q11"), 100.0 / 3, 1e-9);
+    EXPECT_NEAR(number(sum, "Q11"), 100.0 / 3, 1e-6);
     EXPECT_EQ(dlg()._XILASTROW, 13);
 }
 
