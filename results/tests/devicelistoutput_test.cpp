@@ -306,18 +306,21 @@ TEST_F(GlOutEnv, DeviceListOnSheetOneSummaryOnSheetTwoEndsOnSheetOne) {
 
 TEST_F(GlOutEnv, PhaseModeWritesTheActiveSheetOnlyWithoutDeviceTable) {
     ASSERT_FALSE(stdfs::exists(pfile("GL.DBF")));
-    writeGls({{"UV1", "F1L2", "Leuchte", 1200}, {"UV1", "F2", "Motor", 1200}});
+    writeGls({{"UV1", "F1L2", "Leuchte", 1200}, {"UV1", "F2", "Motor", 1200}, {"UV1", "F3Y", "Leuchte", 1200}});
     auto& r = report(26, "GLP.xlsx", phaseColumns());
     ASSERT_TRUE(dlg().REPGL(r));
     const auto s = sheets(pfile("Board Schedule L_P.xlsx"));
     ASSERT_EQ(s.size(), 1u);
     const GlOutSheet& sum = s[0];
-    // Line F1L2 on phase 2 only; line F2 without a phase in thirds.
-    EXPECT_EQ(number(sum, "Q6"), 0);
-    EXPECT_EQ(number(sum, "R6"), 1200);
-    EXPECT_EQ(number(sum, "S6"), 0);
+    // Lines F1L2 and F3Y on phase 2 only; line F2 without a phase in thirds.
+    for (const char* row : {"6", "12"}) {
+        EXPECT_EQ(number(sum, std::string("Q") + row), 0) << row;
+        EXPECT_EQ(number(sum, std::string("R") + row), 1200) << row;
+        EXPECT_EQ(number(sum, std::string("S") + row), 0) << row;
+    }
     for (const char* c : {"Q9", "R9", "S9"}) EXPECT_NEAR(number(sum, c), 400, 1e-9) << c;
-    EXPECT_EQ(text(sum, "B13"), "Phasenbelegung [%]");
+    EXPECT_EQ(text(sum, "R14"), "=SUM(R5:R13)");
+    EXPECT_EQ(text(sum, "B16"), "Phasenbelegung [%]");
 }
 
 TEST_F(GlOutEnv, UsConventionSplitsEveryLoadInThirdsAndConvertsAsThreePhase) {
@@ -438,11 +441,9 @@ TEST_F(GlOutEnv, PhaseFillsTakeTheColoursOfTheId) {
 }
 
 TEST_F(GlOutEnv, ReservedLinesOfTheEditionLeaveNoTrace) {
-    setLineDescriptions({[](const std::string& t) { return t.rfind("ZK", 0) == 0; },
-                         [](const std::string& t) { return t.rfind("T1", 0) == 0; }, nullptr});
+    setup->CLICENSE(app::OYSETUP::KRUDURAZ);
     writeGls({{"UV1", "F1", "A", 100}, {"UV1", "ZK1", "B", 500}, {"UV1", "T1X", "C", 700}, {"UV1", "F2", "D", 200}});
     ASSERT_TRUE(dlg().REPGL(report(26, "GLP.xlsx", phaseColumns())));
-    setLineDescriptions({});
     const auto s = sheets(pfile("Board Schedule L_P.xlsx"));
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(text(s[0], "B8"), "F2");
