@@ -499,6 +499,18 @@ TEST_F(GlOutEnv, MissingDeviceTableEndsTheDeviceList) {
     EXPECT_NE(gloutdrv::shownBoxes()[0].text.find("GL.DBF"), std::string::npos);
 }
 
+TEST_F(GlOutEnv, MissingSummaryTableClosesTheDeviceTable) {
+    writeGl({{"UV1", "F1", "A", 1}});
+    gloutdrv::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(dlg().REPGL(report(9, "GLT.xlsx", phaseColumns())));
+    EXPECT_FALSE(stdfs::exists(pfile("Geraeteliste.xlsx")));
+    ASSERT_EQ(gloutdrv::shownBoxes().size(), 1u);
+    EXPECT_NE(gloutdrv::shownBoxes()[0].text.find("GLS.DBF"), std::string::npos);
+    // Nothing holds the device table any more.
+    dbf::Table gl;
+    EXPECT_TRUE(gl.open(pfile("GL.DBF"), dbf::Share::Exclusive)) << gl.lastError();
+}
+
 // ---- QNRW
 
 class GlOutQnrwEnv : public GlOutEnv {
