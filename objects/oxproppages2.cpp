@@ -20,6 +20,7 @@
 #include "common/strings.h"
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
+#include "objects/symlibsettings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/profile/profile.h"
 
@@ -88,11 +89,7 @@ void OXPROPGLOBALTABSUBADRDIALOG::DISPLAYDATA() {
     pages2ErrorLine(*this, "ERRMSG");
     shown_ = false;
     OXIOBJECTPTR object = first();
-    const app::OYSETUP* setup = app::appObject();
-    std::string libDir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGETILIB_DB() : std::string();
-    // Without defaults the library database lies in the master data.
-    if (libDir.empty() && setup) libDir = setup->CSOFT2();
-    classification::OYOSYSTEMS systems(libDir.empty() || libDir.back() == '/' ? libDir + "OXSL.INI" : libDir + "/OXSL.INI");
+    classification::OYOSYSTEMS systems(symbolLibrarySettingsFile());
     tree_ = std::make_shared<classification::OYOBS>("", systems.GETOSYSTEMBYINDEX(7));
     OXIDOCMANAGER* dm = docManager();
     SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;

@@ -100,6 +100,7 @@ struct StklGroups {
 
 }  // namespace
 
+
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
 
 OXREPORTSDIALOG::OXREPORTSDIALOG(OXREPORTSOWNER& owner, long group)
@@ -196,6 +197,8 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPAFL") (void)REPAFL(report);
     else if (call.writer == "REPZL") (void)REPZL(report);
     else if (call.writer == "REPOXZL") (void)REPOXZL(report);
+    else if (call.writer == "REPGL") (void)REPGL(report);
+    else if (call.writer == "REPGLQNRW") (void)REPGLQNRW(report);
     else unavailableWriter(call.writer);
     return true;
 }

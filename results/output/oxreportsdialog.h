@@ -141,6 +141,17 @@ public:
     bool REPZL(const data::OXREPORT& report);
     bool REPOXZL(const data::OXREPORT& report);
     bool REPRV(const data::OXREPORT& report, const std::string& distributionPoint);
+    // The device list of "GL.DBF" and the circuit summary of "GLS.DBF" (ids
+    // 9, 23, 26, 27, 34, 35); the summary loads per phase for 26, 27, 34 and
+    // 35, in amperes for 27 and 35 after the voltage dialog (FALSE without
+    // output when it is cancelled).
+    bool REPGL(const data::OXREPORT& report);
+    // The device list in the fixed columns of the QNRW interface, with the
+    // input/output items of each device's library symbol (id 10).
+    bool REPGLQNRW(const data::OXREPORT& report);
+    // The earlier layout of that list: devices of known consumer classes
+    // only, and one row per group of software addresses at the end.
+    bool REPGLQNRWOLD(const data::OXREPORT& report);
 
     long group() const { return group_; }
     long _XILASTROW = 0;
@@ -154,6 +165,9 @@ protected:
     virtual bool REPZUVMAT(const data::OXREPORT& report);
     // The energy-balance print options of id 44: the dialog's status (0 after OK).
     virtual int energyPrintOptions(building::OXEA& balance);
+    // The voltage dialog before an output in amperes: FALSE when the user
+    // cancelled, else the confirmed voltages and cos phi.
+    virtual bool askVoltages(double& voltage1P, double& voltage3P, double& cosPhi);
     // A writer that is not part of this program yet: the notice.
     virtual void unavailableWriter(const std::string& writer);
 

@@ -1,0 +1,16 @@
+#include "objects/symlibsettings.h"
+
+#include "app/appvalues.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+
+namespace tamo::objects {
+
+std::string symbolLibrarySettingsFile() {
+    const app::OYSETUP* setup = app::appObject();
+    std::string libDir = setup && setup->_XODEFAULTS ? setup->_XODEFAULTS->TPXGETILIB_DB() : std::string();
+    if (libDir.empty() && setup) libDir = setup->CSOFT2();
+    return libDir.empty() || libDir.back() == '/' ? libDir + "OXSL.INI" : libDir + "/OXSL.INI";
+}
+
+}  // namespace tamo::objects

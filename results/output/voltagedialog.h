@@ -1,0 +1,38 @@
+#pragma once
+// The voltages by which an output converts connected loads from watts into
+// amperes: asked for before the output (VOLTAGEDIALOG), or taken silently
+// from the project's defaults (GETVOLTAGE). What the user confirms serves
+// the one output; the stored defaults stay as they are.
+#include <string>
+
+#include "app/oxbasedialog.h"
+
+namespace tamo::results {
+
+class VOLTAGEWIN : public app::_OXBASEDIALOG {
+public:
+    VOLTAGEWIN(QWidget* owner, bool calledByCad);
+};
+
+class VOLTAGEDIALOG : public VOLTAGEWIN {
+public:
+    // Shows the stored defaults (created on first use).
+    VOLTAGEDIALOG(QWidget* owner, bool calledByCad);
+
+    // The first invalid field in the order single-phase voltage, three-phase
+    // voltage, cos phi: its message in the error line, the focus on it, FALSE.
+    bool CHECKINPUT();
+    // Takes the three values and ends with 0 when they pass.
+    void PBOK();
+
+    // The confirmed values, 0 until OK.
+    double _XF1PVOLTAGE = 0;
+    double _XF3PVOLTAGE = 0;
+    double _XF3PCOSPHI = 0;
+};
+
+// The stored single-phase voltage, three-phase voltage and cos phi of the
+// project (absent entries are created with 230, 400 and 0.85); TRUE.
+bool GETVOLTAGE(double& voltage1P, double& voltage3P, double& cosPhi);
+
+}  // namespace tamo::results
