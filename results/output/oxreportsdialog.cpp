@@ -189,6 +189,11 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPCABLEDRUMS") (void)REPCABLEDRUMS(report);
     else if (call.writer == "REPKABLINKS") (void)REPKABLINKS(report);
     else if (call.writer == "REPINDBS") (void)REPINDBS();
+    else if (call.writer == "REPJ8EXTRACT") (void)REPJ8EXTRACT(report);
+    else if (call.writer == "REPJ8REQUEST") (void)REPJ8REQUEST(report);
+    else if (call.writer == "REPJ8BROWSER") (void)REPJ8BROWSER(!call.flags.empty() && call.flags[0]);
+    else if (call.writer == "J8ASSETTABLE") (void)J8ASSETTABLE(!call.flags.empty() && call.flags[0]);
+    else if (call.writer == "REPJ8AFC") (void)REPJ8AFC(report);
     else unavailableWriter(call.writer);
     return true;
 }

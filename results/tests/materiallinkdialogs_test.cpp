@@ -19,6 +19,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "results/oxm.h"
 #include "results/oxmdialog.h"
 #include "results/tests/matlink_fixture.h"
 #include "tender/model/kxprojektangaben.h"
@@ -28,6 +29,7 @@
 using namespace tamo;
 using namespace tamo::results;
 using namespace matlink_test;
+using namespace oxm_test;
 namespace mld = tamo::gui::test;
 
 namespace {
