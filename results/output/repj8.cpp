@@ -2,10 +2,12 @@
 // object with the room item it lies in, grouped by its zone items; and the
 // AFC list of the distinct combinations of service, item text and AFC codes.
 #include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -14,6 +16,7 @@
 #include "app/oxxl.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/translator.h"
 #include "classification/oyobs.h"
 #include "common/date.h"
 #include "common/fileutil.h"
@@ -155,6 +158,30 @@ const dbf::Structure& j8AfcLayout() {
 
 constexpr const char* kJ8AfcKey = "SERVICE + ITEM + AFC1 + AFC2 + AFC3";
 
+using J8Values = std::vector<std::pair<app::FieldRef, Value>>;
+
+// Identifiers and key parts are never cut: the first of the checked fields
+// whose value is longer than its field, empty when all fit.
+std::string j8NotFitting(const J8Values& values, const dbf::Structure& structure,
+                         std::initializer_list<const char*> checked, std::string& value) {
+    for (const char* name : checked)
+        for (const auto& [field, v] : values) {
+            const auto* fieldName = std::get_if<std::string>(&field);
+            if (!fieldName || *fieldName != name || !v.isText()) continue;
+            for (const auto& def : structure)
+                if (def.name == name && cp::utf8Length(common::rtrimSpaces(v.text())) > static_cast<std::size_t>(def.length)) {
+                    value = v.text();
+                    return name;
+                }
+        }
+    return {};
+}
+
+void j8RefuseTooLong(app::WindowHandle owner, const std::string& field, const std::string& value) {
+    app::MBOX(owner, app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field + ": " + value,
+              app::_T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+}
+
 // The AFC codes of property 407: exactly three ";"-separated fields count,
 // each blank one as "000", any other as its number with three digits.
 std::optional<std::vector<std::string>> j8AfcCodes(const std::string& text) {
@@ -284,7 +311,7 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
         written = book.READ(false, allObjects, [&](objects::OXIOBJECT& object) {
             const std::string descr = db.getString("OBDESCR1");
             const std::string logical = db.getString("CADDWG");
-            std::vector<std::pair<app::FieldRef, Value>> values;
+            J8Values values;
             auto put = [&values](const char* field, const std::string& text) {
                 values.emplace_back(std::string(field), Value(text));
             };
@@ -311,6 +338,14 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
                 put("DEVICENO", object.GETPROPVALUE(OXI::KPROPCMADR4));
                 put("CADHANDLE", object.GETPROPVALUE(OXI::KPROPCADHANDLE));
                 put("CADDWG", logical);
+            }
+            // A record whose identifier does not fit is left out, not cut.
+            std::string tooLong;
+            const std::string field = j8NotFitting(values, asset ? j8AssetLayout() : j8UnitLayout(),
+                                                   {"ASSETREF", "DEVICENO", "CADHANDLE", "CADDWGP"}, tooLong);
+            if (!field.empty()) {
+                j8RefuseTooLong(owner, field, tooLong);
+                return true;
             }
             return out->PUTDATA(values, true);
         });
@@ -367,8 +402,7 @@ bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
         else
             key.append(30, ' ');
         const J8UserCodes lib = j8UserCodes(library, object.GETPROPVALUE(OXI::KPROPSYMOZ));
-        if (afc->seek(key)) continue;
-        std::vector<std::pair<app::FieldRef, Value>> values = {
+        J8Values values = {
             {std::string("SERVICE"), Value(service)}, {std::string("ITEM"), Value(item)}};
         if (codes) {
             values.emplace_back(std::string("AFC1"), Value((*codes)[0]));
@@ -379,6 +413,16 @@ bool OXREPORTSDIALOG::REPJ8AFC(const data::OXREPORT& report) {
         values.emplace_back(std::string("AFC2LIB"), Value(lib.user2));
         values.emplace_back(std::string("AFC3LIB"), Value(lib.user3));
         values.emplace_back(std::string("CADHANDLE"), Value(object.GETPROPVALUE(OXI::KPROPCADHANDLE)));
+        // A cut key part would merge combinations that differ: such an
+        // object is left out with the message.
+        std::string tooLong;
+        if (const std::string field = j8NotFitting(values, j8AfcLayout(),
+                                                   {"SERVICE", "ITEM", "AFC1", "AFC2", "AFC3", "CADHANDLE"}, tooLong);
+            !field.empty()) {
+            j8RefuseTooLong(app::handleOf(window()), field, tooLong);
+            continue;
+        }
+        if (afc->seek(key)) continue;
         collected = afc->PUTDATA(values, true);
     }
     app::CLOSEDB(book.get());

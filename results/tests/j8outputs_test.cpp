@@ -411,10 +411,16 @@ TEST_F(J8Outputs, UnitTableHasItsStructureAndLeavesOutSymbolZeroUnlessAll) {
 
 TEST_F(J8Outputs, AssetTableNamesInDrawingFilesAndTellsItIsDone) {
     writeBook({{"010103", "0203", "00101", "H1", "IN-0003", {}, {}, {{340, "BMA"}, {400, "Melder"}, {73, "A-1"}}},
-               {"010101", "0204", "000", "H2", "1P-0001", {}, {}, {{73, "A-2"}}}});
+               {"010101", "0204", "000", "H2", "1P-0001", {}, {}, {{73, "A-2"}}},
+               // An asset reference too long for its field: left out, not cut.
+               {"010101", "0204", "00101", "H3", "IN-0001", {}, {}, {{73, std::string(21, 'R')}}}});
     OXREPORTSDIALOG dlg(*owner, 28);
     gui::test::queueAnswer(gui::IDOK);
+    gui::test::queueAnswer(gui::IDOK);
     ASSERT_TRUE(dlg.J8ASSETTABLE(true));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Der Wert ist für das Feld zu lang und wird nicht gespeichert:\r\nASSETREF: " + std::string(21, 'R'));
     const J8Dbf d = dbfread(file("ABROWSE.DBF"));
     EXPECT_EQ(d.fields, (std::vector<std::string>{"SERVICE C 30 0", "UNITCODE C 40 0", "UNITNAME C 40 0",
                                                   "ITEM C 80 0", "ASSETREF C 20 0", "BLEVEL C 6 0",
@@ -454,9 +460,15 @@ TEST_F(J8Outputs, AfcListOneRowPerCombinationSortedWithFirstObjectsCodes) {
                {"", "", "99999", "H3", "IN-0001", {}, {}, {{340, "AAA"}, {370, "Taster"}, {407, "7"}}},
                {"", "", "00101", "H4", "IN-0001", {}, {}, {{340, "AAA"}, {370, "Taster"}, {407, "1;2;3;4"}}},
                {"", "", "00101", "H5", "IN-0001", {}, {}, {{340, "BMA"}, {370, "Melder"}, {407, "x;5;"}}},
-               {"", "", "00101", "H6", "IN-0001", {}, {}, {{340, "ZZZ"}}, false}});
+               {"", "", "00101", "H6", "IN-0001", {}, {}, {{340, "ZZZ"}}, false},
+               // A service one character too long for its key part.
+               {"", "", "00101", "H7", "IN-0001", {}, {}, {{340, std::string(31, 'S')}, {370, "Melder"}}}});
     OXREPORTSDIALOG dlg(*owner, 28);
+    gui::test::queueAnswer(gui::IDOK);
     ASSERT_TRUE(dlg.REPJ8AFC(rep));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Der Wert ist für das Feld zu lang und wird nicht gespeichert:\r\nSERVICE: " + std::string(31, 'S'));
     const auto c = cells(file("J8AFC.xlsx"));
     EXPECT_EQ(row(c, 3, 'H'), "AAA|Taster||||000|000|000") << "blank codes for one field; unknown symbol";
     EXPECT_EQ(row(c, 4, 'H'), "BMA|Melder|000|005|000|512|U2|U3");
