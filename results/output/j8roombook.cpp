@@ -106,7 +106,8 @@ bool J8ROOMBOOK::PREPARE(const classification::OYOBS* tree, bool filtering, bool
         objects::OXIOBJECT& object = filtering ? static_cast<objects::OXIOBJECT&>(full.emplace())
                                                : static_cast<objects::OXIOBJECT&>(raw.emplace());
         if (!takesPart(object, filtering, allObjects, false)) {
-            if (filtering && !db_->PUTDATA({{std::string("ACTIVE"), Value(false)}}, false)) return false;
+            if (filtering && !db_->PUTDATA({{std::string("ACTIVE"), Value(false)}}, false))
+                return app::NOTSAVED(owner_, tableFile());
             continue;
         }
         std::string descr, shortcut;
@@ -124,7 +125,7 @@ bool J8ROOMBOOK::PREPARE(const classification::OYOBS* tree, bool filtering, bool
                            {std::string("OBDESCR1"), Value(descr)},
                            {std::string("OBDESCR2"), Value(shortcut)}},
                           false))
-            return false;
+            return app::NOTSAVED(owner_, tableFile());
     }
     return true;
 }

@@ -46,8 +46,8 @@ public:
     // active record in natural order. Filtering (the workbooks): objects
     // with symbol number 0 and main boards are dropped (ACTIVE false).
     // Keeping (the tables): nothing is dropped; records with symbol number 0
-    // are left as they are unless all objects are asked for. FALSE when a
-    // record could not be written.
+    // are left as they are unless all objects are asked for. FALSE (after
+    // the message naming the room book) when a record could not be written.
     [[nodiscard]] bool PREPARE(const classification::OYOBS* tree, bool filtering, bool allObjects);
     // Visits the records that take part in index order 2, the room book
     // positioned on each, with the record's object. FALSE when the visitor

@@ -305,10 +305,10 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
         book.CLOSE();
         return false;
     }
-    bool written = book.PREPARE(tree, false, allObjects);
+    const bool prepared = book.PREPARE(tree, false, allObjects);
     app::OXDBSERVER& db = book.db();
-    if (written)
-        written = book.READ(false, allObjects, [&](objects::OXIOBJECT& object) {
+    const bool written = prepared &&
+        book.READ(false, allObjects, [&](objects::OXIOBJECT& object) {
             const std::string descr = db.getString("OBDESCR1");
             const std::string logical = db.getString("CADDWG");
             J8Values values;
@@ -349,13 +349,12 @@ bool OXREPORTSDIALOG::j8Table(bool asset, bool allObjects) {
             }
             return out->PUTDATA(values, true);
         });
-    const bool outOk = written;
     app::CLOSEDB(out.get());
     out.reset();
-    if (!outOk) (void)app::NOTSAVED(owner, table);
+    if (prepared && !written) (void)app::NOTSAVED(owner, table);
     book.CLOSE();
     const bool restored = book.RESTORE();
-    if (!outOk || !restored) return false;
+    if (!written || !restored) return false;
     if (asset) app::MBOX(owner, "Extract completed.", "Info", gui::MB_ICONINFORMATION | gui::MB_TASKMODAL, true);
     return true;
 }

@@ -550,6 +550,27 @@ TEST_F(J8Outputs, FailedRestoreKeepsTableMemoAndCopies) {
     expectRestored();
 }
 
+TEST_F(J8Outputs, RecordHeldElsewhereEndsTheStagingAndTheCopiesComeBack) {
+    writeBook(j8ExtractBook());
+    J8ROOMBOOK book(0);
+    ASSERT_TRUE(book.SAVE());
+    ASSERT_TRUE(book.OPEN());
+    const std::string table = file("OXRZ.DBF");
+    testsupport::HoldingChild other([table] {
+        static dbf::Table held;
+        return held.open(table, dbf::Share::Shared) && held.goTo(2) && held.rlock() ? 'y' : 'n';
+    });
+    ASSERT_EQ(other.answer(), 'y');
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(book.PREPARE(nullptr, true, false));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(table), std::string::npos) << gui::test::shownBoxes()[0].text;
+    book.CLOSE();
+    other.release();
+    EXPECT_TRUE(book.RESTORE());
+    expectRestored();
+}
+
 TEST_F(J8Outputs, IndexThatCannotBeDeletedIsReported) {
     writeBook({});
     J8ROOMBOOK book(0);
