@@ -168,17 +168,20 @@ std::string j8NotFitting(const J8Values& values, const dbf::Structure& structure
         for (const auto& [field, v] : values) {
             const auto* fieldName = std::get_if<std::string>(&field);
             if (!fieldName || *fieldName != name || !v.isText()) continue;
-            for (const auto& def : structure)
-                if (def.name == name && cp::utf8Length(common::rtrimSpaces(v.text())) > static_cast<std::size_t>(def.length)) {
+            for (const auto& def : structure) {
+                if (def.name != name) continue;
+                if (cp::utf8Length(common::rtrimSpaces(v.text())) > static_cast<std::size_t>(def.length)) {
                     value = v.text();
                     return name;
                 }
+            }
         }
     return {};
 }
 
 void j8RefuseTooLong(app::WindowHandle owner, const std::string& field, const std::string& value) {
-    app::MBOX(owner, app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field + ": " + value,
+    app::MBOX(owner,
+              app::_T("Der Wert ist für das Feld zu lang und wird nicht gespeichert:") + "\r\n" + field + ": " + value,
               app::_T("Fehler"), gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 

@@ -251,7 +251,8 @@ protected:
     // The values of one row, columns A to the last, joined by "|".
     static std::string row(const J8Cells& c, long r, char last) {
         std::string out;
-        for (char col = 'A'; col <= last; ++col) out += (col == 'A' ? "" : "|") + at(c, std::string(1, col) + std::to_string(r));
+        for (char col = 'A'; col <= last; ++col)
+            out += (col == 'A' ? "" : "|") + at(c, std::string(1, col) + std::to_string(r));
         return out;
     }
 
@@ -394,8 +395,9 @@ TEST_F(J8Outputs, UnitTableHasItsStructureAndLeavesOutSymbolZeroUnlessAll) {
                                                   "DEVICENO C 20 0", "CADHANDLE C 10 0", "CADDWG C 8 0"}));
     EXPECT_EQ(d.languageByte, dbf::languageByte(dbf::CodePage::CP850));
     // Group 0203 (0205 merged, a main board stays in the tables), then 0204.
-    const std::vector<std::string> listed = {"<None>|NO|||A-0||Panel A||||H3|IN-0002",
-                                             "EG Flur|FL|Rauchmelder|OT|A-1|EG|Panel A|Loop 1|Evac Nord|017|H1|IN-0001"};
+    const std::vector<std::string> listed = {
+        "<None>|NO|||A-0||Panel A||||H3|IN-0002",
+        "EG Flur|FL|Rauchmelder|OT|A-1|EG|Panel A|Loop 1|Evac Nord|017|H1|IN-0001"};
     EXPECT_EQ(d.records, listed);
     expectRestored();
 
