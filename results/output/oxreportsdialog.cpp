@@ -199,6 +199,11 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPOXZL") (void)REPOXZL(report);
     else if (call.writer == "REPGL") (void)REPGL(report);
     else if (call.writer == "REPGLQNRW") (void)REPGLQNRW(report);
+    else if (call.writer == "REPJ8EXTRACT") (void)REPJ8EXTRACT(report);
+    else if (call.writer == "REPJ8REQUEST") (void)REPJ8REQUEST(report);
+    else if (call.writer == "REPJ8BROWSER") (void)REPJ8BROWSER(!call.flags.empty() && call.flags[0]);
+    else if (call.writer == "J8ASSETTABLE") (void)J8ASSETTABLE(!call.flags.empty() && call.flags[0]);
+    else if (call.writer == "REPJ8AFC") (void)REPJ8AFC(report);
     else unavailableWriter(call.writer);
     return true;
 }

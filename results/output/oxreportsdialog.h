@@ -152,6 +152,16 @@ public:
     // The earlier layout of that list: devices of known consumer classes
     // only, and one row per group of software addresses at the end.
     bool REPGLQNRWOLD(const data::OXREPORT& report);
+    // The J8 lists of the room book. The extract (ids 31, 33 and the E90
+    // variant 41) and the asset request (id 39) are workbooks, the unit
+    // table "LBROWSE.DBF" (ids 32, 36) and the asset table "ABROWSE.DBF"
+    // (id 38) dBASE tables; all four stage the room book and put it back.
+    // The AFC list (id 37) only reads it.
+    bool REPJ8EXTRACT(const data::OXREPORT& report);
+    bool REPJ8REQUEST(const data::OXREPORT& report);
+    bool REPJ8BROWSER(bool allObjects = false);
+    bool J8ASSETTABLE(bool allObjects = false);
+    bool REPJ8AFC(const data::OXREPORT& report);
 
     long group() const { return group_; }
     long _XILASTROW = 0;
@@ -173,6 +183,9 @@ protected:
 
 private:
     bool runWriter(data::OXREPORT& report);
+    enum class J8Book { Extract, ExtractE90, Request };
+    bool j8Workbook(const data::OXREPORT& report, J8Book kind);
+    bool j8Table(bool asset, bool allObjects);
     classification::OYOBS* panelTree(const std::string& systemOz);
 
     OXREPORTSOWNER& owner_;

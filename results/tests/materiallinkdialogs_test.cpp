@@ -30,6 +30,7 @@
 using namespace tamo;
 using namespace tamo::results;
 using namespace matlink_test;
+using namespace oxm_test;
 namespace mld = tamo::gui::test;
 namespace stdfs = std::filesystem;
 

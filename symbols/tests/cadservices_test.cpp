@@ -10,6 +10,7 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "platform/automation/privatebus.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/profile/profile.h"
@@ -148,6 +149,30 @@ TEST_F(CadServices, ToolboxInsertionAnswersTheInsertionList) {
     sim_->writeRequest("CALL_INITIAL", {"S=00299990001"});
     call(725);
     EXPECT_EQ(sim_->readAnswer().status, "CANCEL");
+}
+
+// The document's library hands its symbols' first three user fields on
+// (the output lists print them as codes).
+TEST_F(CadServices, DocumentLibrarySymbolsCarryTheirUserCodes) {
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open((dir_ / "data/METADATA/OXSL.DBF").string(), dbf::Share::Exclusive));
+        bool found = false;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.getString("OZ", true) != "00201010001") continue;
+            found = true;
+            EXPECT_TRUE(t.putString("USER1", "512"));
+            EXPECT_TRUE(t.putString("USER2", "B"));
+            EXPECT_TRUE(t.putString("USER3", "C"));
+            EXPECT_TRUE(t.commit());
+        }
+        ASSERT_TRUE(found);
+    }
+    objects::SymbolLibrary* lib = docs_->GETSLOBJECT();
+    ASSERT_TRUE(lib);
+    const auto sym = lib->GETSYM("00201010001");
+    ASSERT_TRUE(sym);
+    EXPECT_EQ(sym->_XCUSER1 + "|" + sym->_XCUSER2 + "|" + sym->_XCUSER3, "512|B|C");
 }
 
 TEST_F(CadServices, BlockImportAndDataGroupUpdate) {

@@ -1,0 +1,181 @@
+#include "results/output/j8roombook.h"
+
+#include <optional>
+
+#include "app/appvalues.h"
+#include "app/translator.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "common/fileutil.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "objects/oxi.h"
+#include "objects/oxiobject.h"
+#include "platform/fs/fs.h"
+#include "results/oxkltables.h"
+
+namespace tamo::results {
+
+namespace {
+
+using objects::OXI;
+
+constexpr int kMainBoard = 1;
+
+std::string j8Text(const app::OXDBSERVER& db, const char* field) { return db.getString(field); }
+
+}  // namespace
+
+std::string J8CHECKMULTIPLEOBOZ(const classification::OYOBS* tree, const std::string& oz) {
+    if (oz.empty()) return oz;
+    std::string result = common::trimSpaces(oz);
+    const classification::OYOBPTR item = tree ? tree->SEEKOB(result) : nullptr;
+    if (!item || !tree->_XOOSYSTEM || !tree->_XOOSYSTEM->_XOOZMASK) return result;
+    const auto& mask = *tree->_XOOSYSTEM->_XOOZMASK;
+    // Every earlier sibling is looked at: gaps and differing siblings do not
+    // end the walk, the lowest equal one wins.
+    for (std::string current = mask.INCREASETITEL(result, -1); !current.empty();
+         current = mask.INCREASETITEL(current, -1)) {
+        const classification::OYOBPTR sibling = tree->SEEKOB(current);
+        if (sibling && sibling->_XCDESCR == item->_XCDESCR && sibling->_XCSHORTCUT == item->_XCSHORTCUT)
+            result = current;
+    }
+    return result;
+}
+
+J8ROOMBOOK::J8ROOMBOOK(app::WindowHandle owner) : owner_(owner) {}
+
+J8ROOMBOOK::~J8ROOMBOOK() { CLOSE(); }
+
+std::string J8ROOMBOOK::tableFile() { return app::projectFile("OXRZ.DBF"); }
+std::string J8ROOMBOOK::memoFile() { return app::projectFile("OXRZ.DBT"); }
+std::string J8ROOMBOOK::indexFile(int order) { return app::projectFile("OXRZ.IX" + std::to_string(order)); }
+
+void J8ROOMBOOK::cannotCreate(const std::string& file) const {
+    app::MBOX(owner_, app::_T("Datei kann nicht erstellt werden:", "MBOX") + "\r\n" + file,
+              app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+}
+
+void J8ROOMBOOK::cannotDelete(const std::string& file) const {
+    app::MBOX(owner_, app::_T("Datei kann nicht gelöscht werden:", "MBOX") + "\r\n" + file,
+              app::_T("Fehler", "MBOX"), gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
+}
+
+bool J8ROOMBOOK::SAVE() {
+    // A copy that is not taken would let the restore put an older one over
+    // the room book: the run ends before anything is staged.
+    for (const std::string& file : {tableFile(), memoFile()}) {
+        (void)common::DELETE_IF_EXIST(savedName(file));
+        if (!common::COPYFILE32(file, savedName(file), false)) {
+            cannotCreate(savedName(file));
+            return false;
+        }
+    }
+    (void)common::DELETE_IF_EXIST(indexFile(1));
+    (void)common::DELETE_IF_EXIST(indexFile(2));
+    return true;
+}
+
+bool J8ROOMBOOK::OPEN() {
+    CLOSE();
+    return app::OPENDBSHARED(tableFile(), {{indexFile(1), kOxrzKey1}, {indexFile(2), kOxrzKey2}}, false, db_);
+}
+
+void J8ROOMBOOK::CLOSE() {
+    if (db_) app::CLOSEDB(db_.get());
+    db_.reset();
+}
+
+bool J8ROOMBOOK::takesPart(objects::OXIOBJECT& object, bool filtering, bool allObjects, bool forRead) {
+    (void)object.READFROMOBJECTDATA(db_->getMemo("DATA"));
+    const bool noSymbol = num::val(object.GETPROPVALUE(OXI::KPROPSYMOZ)) == 0;
+    if (filtering) {
+        if (forRead) return !noSymbol;
+        return !noSymbol && object.GETUVTYPE() != kMainBoard;
+    }
+    return allObjects || !noSymbol;
+}
+
+bool J8ROOMBOOK::PREPARE(const classification::OYOBS* tree, bool filtering, bool allObjects) {
+    if (!db_) return false;
+    (void)db_->setOrder(0);
+    for (db_->goTop(); !db_->eof(); db_->skip(1)) {
+        if (db_->deleted() || !db_->getLogical("ACTIVE")) continue;
+        std::optional<objects::OXIOBJECT> full;
+        std::optional<objects::OXIOBJECTRAW> raw;
+        objects::OXIOBJECT& object = filtering ? static_cast<objects::OXIOBJECT&>(full.emplace())
+                                               : static_cast<objects::OXIOBJECT&>(raw.emplace());
+        if (!takesPart(object, filtering, allObjects, false)) {
+            if (filtering && !db_->PUTDATA({{std::string("ACTIVE"), Value(false)}}, false))
+                return app::NOTSAVED(owner_, tableFile());
+            continue;
+        }
+        std::string descr, shortcut;
+        if (tree)
+            if (auto room = tree->SEEKOB(common::trimSpaces(j8Text(*db_, "OB_R")))) {
+                descr = room->_XCDESCR;
+                shortcut = room->_XCSHORTCUT;
+            }
+        const std::string zone1 = J8CHECKMULTIPLEOBOZ(tree, j8Text(*db_, "OB_Z1"));
+        const std::string zone2 = J8CHECKMULTIPLEOBOZ(tree, j8Text(*db_, "OB_Z2"));
+        if (!db_->PUTDATA({{std::string("ACTIVE"), Value(true)},
+                           {std::string("OBOZ"), Value(zone1)},
+                           {std::string("CMLINE"), Value(zone2)},
+                           {std::string("SYMOZ"), Value(object.GETPROPVALUE(OXI::KPROPADRTEXT3))},
+                           {std::string("OBDESCR1"), Value(descr)},
+                           {std::string("OBDESCR2"), Value(shortcut)}},
+                          false))
+            return app::NOTSAVED(owner_, tableFile());
+    }
+    return true;
+}
+
+bool J8ROOMBOOK::READ(bool filtering, bool allObjects, const Visitor& visit) {
+    if (!db_) return false;
+    (void)db_->setOrder(2);
+    for (db_->goTop(); !db_->eof(); db_->skip(1)) {
+        if (db_->deleted() || !db_->getLogical("ACTIVE")) continue;
+        objects::OXIOBJECT object;
+        if (!takesPart(object, filtering, allObjects, true)) continue;
+        if (!visit(object)) return false;
+    }
+    return true;
+}
+
+bool J8ROOMBOOK::RESTORE() {
+    CLOSE();
+    const std::string table = tableFile(), memo = memoFile();
+    // Both copies are read before anything is replaced; the staged table is
+    // kept in memory to undo the first replacement when the second fails.
+    const std::optional<std::string> savedTable = fs::readFile(savedName(table));
+    if (!savedTable) {
+        cannotCreate(table);
+        return false;
+    }
+    const std::optional<std::string> savedMemo = fs::readFile(savedName(memo));
+    if (!savedMemo) {
+        cannotCreate(memo);
+        return false;
+    }
+    const std::optional<std::string> stagedTable = fs::readFile(table);
+    if (!fs::writeFileAtomic(table, *savedTable)) {
+        cannotCreate(table);
+        return false;
+    }
+    if (!fs::writeFileAtomic(memo, *savedMemo)) {
+        if (stagedTable) (void)fs::writeFileAtomic(table, *stagedTable);
+        cannotCreate(memo);
+        return false;
+    }
+    bool removed = true;
+    for (int order : {1, 2}) {
+        const std::string index = indexFile(order);
+        if (common::FINDFILE(index) && !common::DELETE_IF_EXIST(index)) {
+            cannotDelete(index);
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+}  // namespace tamo::results
