@@ -40,6 +40,7 @@ struct SymbolRecord {
     std::string CBMP40FILE;
     std::string _XCNR;  // the symbol's number within its group
     std::string _XCEA;  // the sub-address (E/A) items, four lines each
+    std::string _XCUSER1, _XCUSER2, _XCUSER3, _XCUSER4, _XCUSER5;  // the symbol's user fields
 };
 using SymbolRecordPtr = std::shared_ptr<SymbolRecord>;
 
