@@ -90,8 +90,10 @@ struct StklGroups {
 
 std::string reportDate() { return dtoc(Date::today()); }
 
-std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report) {
-    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME), app::projectFile(report.XLSFILENAME()));
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook) {
+    const std::string name = report.XLSFILENAME().empty() ? workbook : report.XLSFILENAME();
+    if (name.empty()) return nullptr;
+    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME), app::projectFile(name));
     if (xl->_XSIRC != 0) {
         (void)xl->DESTROY();
         return nullptr;

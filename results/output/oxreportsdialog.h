@@ -150,7 +150,9 @@ private:
 // What the writers of the output dialog share: the Excel writer on the
 // report's template (master data) and output workbook (project folder), null
 // when it could not start; and the date the sheet header shows.
-std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report);
+// A report without a default workbook name writes to `workbook` (a name in
+// the project folder).
+std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook = {});
 std::string reportDate();
 
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.

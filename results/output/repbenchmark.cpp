@@ -55,7 +55,11 @@ bool OXREPORTSDIALOG::REPBENCHMARK(const data::OXREPORT& report) {
     OXREPORTBENCHMARKDIALOG dlg(window(), false, report);
     dlg.SHOW();
     if (dlg.endCode() != 0) return false;
-    auto xl = openReportWorkbook(report);
+    // The comparison has no workbook name of its own: it is written under
+    // its template's name, so that it lands in the project like every list.
+    std::string name = report._XCFNAME.substr(report._XCFNAME.find_last_of("/\\") + 1);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
+    auto xl = openReportWorkbook(report, name.empty() ? std::string() : name + ".xlsx");
     if (!xl) return false;
     BenchmarkSheet sheet(*xl, report);
     app::OYINIFILE file1(dlg._XCFILE1);
