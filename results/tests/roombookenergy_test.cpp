@@ -459,6 +459,14 @@ TEST_F(RbEnergyEnv, BenchmarkWithoutAllowanceOrAreaColumns) {
                                                        "Record_1:ZONE_ID=010101,150=Raum 010101,187=10,174=10,185=10",
                                                        "Record_2:ZONE_ID=010102,150=Raum 010102,187=10"}));
 
+    // A definition that maps only fields 150 and 187 exports only them.
+    auto& bare = report(52, {{150, "A"}, {187, "B"}});
+    gui::test::queueFileAnswer({eab});
+    ASSERT_TRUE(dlg.REPRZ(bare, true, false, true, &balance));
+    EXPECT_EQ(sections(eab), (std::vector<std::string>{"Records:HowMany=2",
+                                                       "Record_1:ZONE_ID=010101,150=Raum 010101,187=10",
+                                                       "Record_2:ZONE_ID=010102,150=Raum 010102,187=10"}));
+
     // Cancelling the file dialog still gives the workbook, and no file.
     ASSERT_TRUE(std::filesystem::remove(eab));
     ASSERT_TRUE(std::filesystem::remove(file("LumSchedule.xlsx")));
