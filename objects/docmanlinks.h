@@ -40,8 +40,8 @@ struct SymbolRecord {
     std::string CBMP40FILE;
     std::string _XCNR;  // the symbol's number within its group
     std::string _XCEA;  // the sub-address (E/A) items, four lines each
-    // The first three user fields of the symbol table (USER1 to USER3).
-    std::string _XCUSER1, _XCUSER2, _XCUSER3;
+    // The user fields of the symbol table (USER1 to USER5).
+    std::string _XCUSER1, _XCUSER2, _XCUSER3, _XCUSER4, _XCUSER5;
 };
 using SymbolRecordPtr = std::shared_ptr<SymbolRecord>;
 

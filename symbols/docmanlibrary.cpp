@@ -59,6 +59,8 @@ objects::SymbolRecordPtr DocManSymbolLibrary::GETSYM(std::string_view symbolOz) 
     out->_XCUSER1 = sym->_XCUSER1;
     out->_XCUSER2 = sym->_XCUSER2;
     out->_XCUSER3 = sym->_XCUSER3;
+    out->_XCUSER4 = sym->_XCUSER4;
+    out->_XCUSER5 = sym->_XCUSER5;
     return out;
 }
 

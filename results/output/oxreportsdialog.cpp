@@ -48,13 +48,14 @@ std::string upperTrim(const std::string& text) {
     return out;
 }
 
-std::string today() { return dtoc(Date::today()); }
+std::string today() { return reportDate(); }
 
 }  // namespace
 
 std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook) {
-    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME),
-                                          app::projectFile(workbook.empty() ? report.XLSFILENAME() : workbook));
+    const std::string name = workbook.empty() ? report.XLSFILENAME() : workbook;
+    if (name.empty()) return nullptr;
+    auto xl = std::make_unique<app::OXXL>(masterFile(report._XCFNAME), app::projectFile(name));
     if (xl->_XSIRC != 0) {
         (void)xl->DESTROY();
         return nullptr;
@@ -99,6 +100,8 @@ struct StklGroups {
 };
 
 }  // namespace
+
+std::string reportDate() { return dtoc(Date::today()); }
 
 
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
@@ -180,9 +183,11 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     const WriterCall call = writerOf(report._XIRID);
     if (call.writer.empty()) return true;
     if (report._XIRID == 14) return REPZUVMAT(report);
-    if (report._XIRID == 44) {
+    if (report._XIRID == 44 || report._XIRID == 52) {
         building::OXEA balance;
-        if (energyPrintOptions(balance) != 0) return false;
+        if (report._XIRID == 44 && energyPrintOptions(balance) != 0) return false;
+        (void)REPRZ(report, true, false, true, &balance);
+        return true;
     }
     // A writer's own failure has been reported by it; the dialog ends all the same.
     if (call.writer == "REPSTKL") (void)REPSTKL(report);
@@ -204,6 +209,7 @@ bool OXREPORTSDIALOG::runWriter(data::OXREPORT& report) {
     else if (call.writer == "REPJ8BROWSER") (void)REPJ8BROWSER(!call.flags.empty() && call.flags[0]);
     else if (call.writer == "J8ASSETTABLE") (void)J8ASSETTABLE(!call.flags.empty() && call.flags[0]);
     else if (call.writer == "REPJ8AFC") (void)REPJ8AFC(report);
+    else if (call.writer == "REPBENCHMARK") (void)REPBENCHMARK(report);
     else unavailableWriter(call.writer);
     return true;
 }
@@ -444,160 +450,6 @@ bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
     app::CLOSEDB(db.get());
     xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
     if (report.autoForm()) xl->AUTOFORM();
-    const bool written = xl->DESTROY();
-    _XILASTROW = row;
-    return written;
-}
-
-// ---- room book
-
-namespace {
-
-// A text cell; an empty text is not written, so that a field sharing its
-// column with an earlier one does not blank it.
-void textCell(app::OXXL& xl, const std::string& column, long row, const std::string& text) {
-    if (text.empty()) return;
-    writeCell(xl, column, row, app::OXXLCELL(text));
-}
-
-void numberCell(app::OXXL& xl, const std::string& column, long row, double value) {
-    writeCell(xl, column, row, app::OXXLCELL(value, kQuantityFormat));
-}
-
-// The connected load of a device: its own load (property 200) when set,
-// else the number its type item carries, else the library symbol's.
-double deviceLoad(const objects::OXIOBJECT& device, const objects::SymbolRecordPtr& symbol,
-                  classification::OYOBS* types) {
-    const double own = num::val(device.GETPROPVALUE(objects::OXI::KPROPCONVAL));
-    if (own != 0) return own;
-    const std::string typeOz = device.GETPROPVALUE(objects::OXI::KPROPTYPE);
-    if (types && !typeOz.empty())
-        if (auto type = types->SEEKOB(typeOz); type && !type->_XCMACRO.empty()) return num::val(type->_XCMACRO);
-    return symbol ? symbol->_XFCONVAL : 0.0;
-}
-
-}  // namespace
-
-bool OXREPORTSDIALOG::REPRZ(data::OXREPORT& report, bool cumulate, bool byCircuit) {
-    report.RESETEXPORT();
-    app::OXDBSERVERPTR db;
-    if (!app::OPENDBSHARED(app::projectFile("OXRZ.DBF"),
-                           {{app::projectFile("OXRZ.IX1"), kOxrzKey1}, {app::projectFile("OXRZ.IX2"), kOxrzKey2}},
-                           false, db))
-        return false;
-    (void)db->setOrder(byCircuit ? 2 : 1);
-    auto xl = openReportWorkbook(report);
-    if (!xl) {
-        app::CLOSEDB(db.get());
-        return false;
-    }
-    objects::OXIDOCMANAGER* dm = objects::docManager();
-    objects::SymbolLibrary* library = dm ? dm->GETSLOBJECT() : nullptr;
-    classification::OYOBS* types = library ? library->types() : nullptr;
-    objects::UDAS recordList("UDA");
-    objects::UDAS elementList("UDA");
-
-    // Reads the current record's device and attribute lists and answers
-    // whether it is listed. Each record's attributes are read into an
-    // emptied list: a value of an earlier record never stands for a missing one.
-    auto readListed = [&](objects::OXIOBJECT& device, objects::UDAS& records, objects::UDAS& elements) {
-        if (!db->getLogical("ACTIVE")) return false;
-        device = objects::OXIOBJECT();
-        (void)device.READFROMOBJECTDATA(db->getMemo("DATA"));
-        objects::OXIOBJECT attributes;
-        (void)attributes.READFROMOBJECTDATA(db->getMemo("UDA"));
-        (void)records.READFROMOBJECT(attributes, true);
-        if (!report.INFILTER(records.GETSETNAME())) return false;
-        (void)GETELMUDAS(device, elements);
-        return report.INFILTERELM(elements.GETSETNAME());
-    };
-    objects::OXIOBJECT first, merged;
-    objects::UDAS mergedRecordList("UDA");
-    objects::UDAS mergedElementList("UDA");
-    auto groupKey = [&]() { return db->getString("OBOZ") + db->getString("SYMOZ") + db->getString("SUBTYPE"); };
-
-    long row = report._XISTARTROW;
-    bool pictures = false;
-    std::string lastRoom = "-1";
-    for (db->goTop(); !db->eof(); db->skip(1)) {
-        if (db->deleted() || !readListed(first, recordList, elementList)) continue;
-        const std::string symOz = common::trimSpaces(db->getString("SYMOZ"));
-        const double symNo = num::val(symOz);
-        const objects::SymbolRecordPtr symbol = library && symNo != 0 ? library->GETSYM(symOz) : nullptr;
-        double quantity = 0;
-        if (cumulate) {
-            // Merged records count only when they are listed themselves; the
-            // row takes its table values from the group's last record.
-            const std::string key = groupKey();
-            quantity = 1;
-            while (true) {
-                db->skip(1);
-                if (db->eof() || groupKey() != key) break;
-                if (!db->deleted() && readListed(merged, mergedRecordList, mergedElementList)) ++quantity;
-            }
-            db->skip(-1);
-        }
-        const double load = deviceLoad(first, symbol, types);
-
-        const std::string room = db->getString("OBOZ");
-        if (room != lastRoom && lastRoom != "-1") ++row;
-        lastRoom = room;
-        report.ADDEXPORTREC();
-        report.ADDEXPORTFIELD("ZONE_ID", room);
-
-        auto exportText = [&](long field, const std::string& text) {
-            const std::string col = report.GETCOL(field);
-            if (col.empty()) return;
-            textCell(*xl, col, row, text);
-            report.ADDEXPORTFIELD(field, text);
-        };
-        auto number = [&](long field, double value, bool exported) {
-            const std::string col = report.GETCOL(field);
-            if (col.empty()) return;
-            numberCell(*xl, col, row, value);
-            if (exported) report.ADDEXPORTNUMBER(field, value);
-        };
-        exportText(150, common::trimSpaces(db->getString("OBDESCR1")));
-        exportText(151, common::trimSpaces(db->getString("OBDESCR2")));
-        const std::string typeWord = first.GETPROPVALUE(objects::OXI::KPROPOBJECTTYPE);
-        std::string symbolText;
-        if (symbol || typeWord == objects::OXI::KOBJECTTYPEEXTOBJ) {
-            symbolText = typeWord == objects::OXI::KOBJECTTYPESYM && symbol
-                             ? symbol->_XCDESCR
-                             : first.GETPROPVALUE(objects::OXI::KPROPSYMTEXTSHORT);
-        } else {
-            symbolText = app::_T("Symbol") + " " + symOz;
-        }
-        textCell(*xl, report.GETCOL(152), row, common::trimSpaces(symbolText));
-        if (const std::string col = report.GETCOL(172); !col.empty() && symbol && !symbol->CBMP40FILE.empty()) {
-            if (xl->INSERTPICTURE(col + std::to_string(row), symbol->CBMP40FILE,
-                                  static_cast<double>(report._XIIMAGESIZE)))
-                pictures = true;
-        }
-        textCell(*xl, report.GETCOL(2), row, common::trimSpaces(db->getString("CMLINE")));
-        textCell(*xl, report.GETCOL(25), row, common::trimSpaces(db->getString("SUBTYPE")));
-        number(26, quantity, true);
-        number(176, 0, false);
-        const double area = db->getNumber("AREA");
-        number(173, area, true);
-        number(187, load, true);
-        number(44, load, false);
-        number(177, 0, false);
-        if (area > 0) {
-            number(174, load / area, true);
-            number(185, load / area, true);
-            number(178, 0, false);
-        }
-        for (const auto& field : report._XAPROPFIELDS)
-            textCell(*xl, field._XCCOL, row, first.GETPROPVALUE(static_cast<int>(field._XIFIELD)));
-        (void)OXREPPROCESSUDAS(*xl, report, row, recordList, report._XAUDAS);
-        (void)OXREPPROCESSUDAS(*xl, report, row, elementList, report._XAUDASELM);
-        ++row;
-    }
-    app::CLOSEDB(db.get());
-    xl->STDHEADER(_XOPROJECTDATA._XCPROJEKTBEZ, today());
-    if (report.autoForm()) xl->AUTOFORM(pictures);
-    if (pictures) xl->ROWHEIGHT(report._XISTARTROW, row, report._XFMINROWHEIGHT);
     const bool written = xl->DESTROY();
     _XILASTROW = row;
     return written;

@@ -111,11 +111,24 @@ public:
     bool REPSTKL(const data::OXREPORT& report);
     bool REPSTKL_BMP(const data::OXREPORT& report);
     bool REPSTKLUV(const data::OXREPORT& report);
-    // The room book of "OXRZ.DBF" in device mode: one row per device, or per
+    // The room book of "OXRZ.DBF". Device mode: one row per device, or per
     // device kind and room when cumulating; ordered by room, circuit, symbol
-    // and subtype when by circuit. Adds one export record per row to the
-    // report.
-    bool REPRZ(data::OXREPORT& report, bool cumulate, bool byCircuit);
+    // and subtype when by circuit. Energy mode: one row per room with the
+    // summed loads of its devices and luminaires, and a TOTAL row. The
+    // balance colours the load densities (none: those cells stay empty).
+    // Adds one export record per row to the report; id 52 also writes the
+    // rooms' actual lighting power back into the building tree and saves
+    // the records as a benchmark file.
+    bool REPRZ(data::OXREPORT& report, bool cumulate, bool byCircuit, bool energy = false,
+               const building::OXEA* balance = nullptr);
+    // The earlier room book: knows the device's own room beside the room or
+    // zone it is counted in (fields 180, 181), without benchmark fields,
+    // export records or parent item.
+    bool REPRZOLD(data::OXREPORT& report, bool cumulate, bool byCircuit, bool energy = false,
+                  const building::OXEA* balance = nullptr);
+    // Two benchmark files side by side (id 53), chosen in the benchmark
+    // dialog; FALSE when it was cancelled or nothing was written.
+    bool REPBENCHMARK(const data::OXREPORT& report);
     // The cable run list over "OXKL.DBF"; with sections every record of a
     // cable laid in several sections, with repeat board and line in every
     // row and the report's position skip after each cable.
@@ -200,6 +213,8 @@ private:
 // project folder (the report's own when none is named); null, and released,
 // when it could not start.
 std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook = {});
+// The date the sheet header shows.
+std::string reportDate();
 
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();

@@ -335,8 +335,11 @@ TEST_F(ReportsDlgEnv, CancelledEnergyOptionsKeepTheDialogOpen) {
     EXPECT_EQ(dlg.calls, (std::vector<std::string>{"OXEAPRINTDIALOG"}));
     EXPECT_FALSE(dlg.isEnded());
     dlg.energyStatus = 0;
+    // Confirmed, the room book runs: without its table it asks to retry.
+    gui::test::queueAnswer(gui::IDNO);
     dlg.PBOK();
-    EXPECT_EQ(dlg.calls, (std::vector<std::string>{"OXEAPRINTDIALOG", "OXEAPRINTDIALOG", "REPRZ"}));
+    EXPECT_EQ(dlg.calls, (std::vector<std::string>{"OXEAPRINTDIALOG", "OXEAPRINTDIALOG"}));
+    EXPECT_EQ(gui::test::pendingAnswers(), 0);
     EXPECT_EQ(dlg.endCode(), 0);
 }
 
