@@ -14,6 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
 #include "results/oxkltables.h"
+#include "results/oxm.h"
 #include "results/output/oxreportsdialog.h"
 #include "results/tests/reportsowner_fixture.h"
 #include "results/tests/oxm_fixture.h"
