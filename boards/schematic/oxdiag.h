@@ -17,6 +17,7 @@
 #include "common/value.h"
 
 namespace tamo::gui {
+class ComboBox;
 class ListBox;
 }
 
@@ -206,6 +207,7 @@ public:
     OXDIAGOBJECTPTR rootChoice(const std::string& handle) const;
     // The label attributes: values are their constants.
     bool ATTRIBS2LB(gui::ListBox& list) const;
+    bool ATTRIBS2LB(gui::ComboBox& list) const;
     bool ADDDETAILOBJECT(const OXDIAGOBJECTPTR& object);
     bool ISDETAILOBJECT(const OXDIAGOBJECTPTR& object) const;
     bool ISDIRECTLINIKTARGET(const std::string& symbolNumber) const;
