@@ -44,7 +44,10 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
     Program p("schematicgenerator");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript("box 1 freigeschaltet\n" + schematicScript(demo, ""));
+    p.setScript(schematicScript(demo,
+                                "dialog OXDIAGOUTDIALOG\n"
+                                "  show LBUV\n"
+                                "  press PBCANCEL\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
@@ -59,9 +62,19 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
         EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG",
                                              "Steckdosen EG"})) << dump(p);
     }
-    // The analysis succeeded: no log dialog, the output dialog's notice once.
-    EXPECT_EQ(notices(p), 1) << dump(p);
-    for (const auto& d : p.shown("dialog")) EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+    // The analysis succeeded: no log dialog, the output dialog with the
+    // ground floor's board as schematic root.
+    EXPECT_EQ(notices(p), 0) << dump(p);
+    bool output = false;
+    for (const auto& d : p.shown("dialog")) {
+        EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+        if (d.at(1) == "OXDIAGOUTDIALOG") output = true;
+    }
+    EXPECT_TRUE(output) << dump(p);
+    std::string roots;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LBUV") roots = c.at(3);
+    EXPECT_NE(roots.find("<Root>"), std::string::npos) << dump(p);
     const std::string log = demo + "/oxDiag_DEMO.Log";
     ASSERT_TRUE(stdfs::exists(log)) << dump(p);
     app::OYINIFILE ini(log);
