@@ -23,10 +23,6 @@ namespace tamo::boards::schematic {
 
 namespace {
 
-constexpr const char* kProtoSection = "PROTO_DIAG";
-constexpr int kMaxZones = 5;
-constexpr int kSortColumnLimit = 1000;
-
 app::OYDEFAULTS* diagDefaults() {
     app::OYSETUP* s = app::appObject();
     return s ? s->_XODEFAULTS.get() : nullptr;
@@ -39,7 +35,20 @@ double storedNumber(const Value& v) {
     return num::val(v.textOr());
 }
 
-// Reads a key, creating it with its default when it does not exist yet.
+constexpr const char* kProtoSection = "PROTO_DIAG";
+constexpr int kMaxZones = 5;
+constexpr int kSortColumnLimit = 1000;
+
+Value flag(bool on) { return Value(on ? 1 : 0); }
+
+bool checked(const gui::Dialog& d, const char* name) { return d.get<gui::Button>(name).isChecked(); }
+
+void selectPosition(gui::ComboBox& list, int position) {
+    list.setCurrentItemNo(position >= 1 && position <= list.itemCount() ? position : 0);
+}
+
+}  // namespace
+
 double diagDefault(const std::string& key, double def) {
     app::OYDEFAULTS* d = diagDefaults();
     return d ? storedNumber(d->GETDEFAULT(key, Value(def))) : def;
@@ -55,16 +64,6 @@ std::string diagDefaultText(const std::string& key, const std::string& def) {
 void setDiagDefault(const std::string& key, const Value& value) {
     if (app::OYDEFAULTS* d = diagDefaults()) d->SETDEFAULT(key, value);
 }
-
-Value flag(bool on) { return Value(on ? 1 : 0); }
-
-bool checked(const gui::Dialog& d, const char* name) { return d.get<gui::Button>(name).isChecked(); }
-
-void selectPosition(gui::ComboBox& list, int position) {
-    list.setCurrentItemNo(position >= 1 && position <= list.itemCount() ? position : 0);
-}
-
-}  // namespace
 
 std::vector<std::string> diagPrototypes() {
     std::vector<std::string> names;

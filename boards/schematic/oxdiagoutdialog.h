@@ -11,6 +11,7 @@
 
 #include "app/oxbasedialog.h"
 #include "boards/schematic/oxdiagmodel.h"
+#include "common/value.h"
 #include "platform/gui/controls.h"
 
 namespace tamo::classification {
@@ -20,6 +21,13 @@ class OYOSYSTEM;
 namespace tamo::boards::schematic {
 
 class OXDIAG;
+
+// The schematic's keys of the defaults store: a missing key is created with
+// its default on first read; without a store the default is the answer and
+// nothing is kept.
+double diagDefault(const std::string& key, double def);
+std::string diagDefaultText(const std::string& key, const std::string& def);
+void setDiagDefault(const std::string& key, const Value& value);
 
 // The prototype entry of [PROTO_DIAG] in "DWGMAN.INI"; missing keys read as zero.
 struct OXDIAGPROTO {

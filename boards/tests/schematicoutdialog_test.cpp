@@ -3,6 +3,7 @@
 // wiring options and page set-up dialogs beside it.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
