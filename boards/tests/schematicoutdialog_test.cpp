@@ -467,6 +467,23 @@ TEST_F(SchematicOutDialog, LineOrderAnalysesWithTheWideLimitAndOpensTheSortDialo
     }
 }
 
+TEST_F(SchematicOutDialog, ALineOrderThatCannotBeStoredIsSaid) {
+    // A folder where the order file goes: the write fails.
+    stdfs::create_directories(proj + "/OXDIAGSORT.INI");
+    std::string afterSort;
+    EXPECT_EQ(run([&](sch::OXDIAGOUTDIALOG& d) {
+                  press(d, "PBSORT");
+                  afterSort = status(d);
+                  press(d, "PBCAD");
+              }),
+              0);
+    EXPECT_EQ(afterSort, "Die Linien-Sortierung konnte nicht gespeichert werden.");
+    // "> CAD" still draws; the log keeps the note.
+    EXPECT_EQ(calls.generated.size(), 1u);
+    EXPECT_NE(tamo::fs::readFile(logFile()).value_or("").find("Die Linien-Sortierung konnte nicht gespeichert werden."),
+              std::string::npos);
+}
+
 // ---- wiring options
 
 class SchematicWiringOptions : public SchematicOutDialog {
