@@ -399,6 +399,21 @@ TEST_F(SchematicGolden, AnOverviewWithTwoPoints) {
     golden("twopoints", generate());
 }
 
+TEST_F(SchematicGolden, ABoardSymbolMissingFromTheLibraryIsLeftOut) {
+    gen_->symbolFileSource = [](const std::string& oz) { return oz == "SYMR1" ? std::string() : "/lib/" + oz + ".DWG"; };
+    line(1, {object("A")});
+    const std::string t = generate();
+    EXPECT_EQ(t.find("SYMR1"), std::string::npos);
+    EXPECT_EQ(fs::readFile(logFile()).value_or("").find("Symbol nicht in Bibliothek"), std::string::npos);
+    golden("noboardsymbol", t);
+}
+
+TEST_F(SchematicGolden, AWiringLineDesignationGivesOnlyItsLayer) {
+    gen_->_XLWIRING = true;
+    line(1, {object("A"), object("B")});
+    golden("wiring", generate());
+}
+
 TEST_F(SchematicGolden, ARing) {
     line(1, {object("A"), object("B"), rootObj_}, true);
     golden("ring", generate());
