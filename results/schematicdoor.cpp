@@ -1,7 +1,9 @@
 #include "results/schematicdoor.h"
 
+#include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "boards/schematic/oxdiag.h"
+#include "boards/schematic/oxdiagoutdialog.h"
 #include "results/resultlinks.h"
 
 namespace tamo::results {
@@ -28,6 +30,22 @@ void installSchematicGenerator() {
         log.LAUNCHDIALOG(app::ownWidgetOf(owner), flag);
     };
     setSchematicLinks(std::move(links));
+}
+
+void installSchematicOutputDialog() {
+    app::registerLaterDialog("OXDIAGOUTDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        app::DialogOutcome out;
+        const auto handed = args.size() >= 2 ? args[1].objectAs<OXDIAGOUTARGS>() : nullptr;
+        const auto generator = handed && handed->generator ? schematicGenerator(*handed->generator) : nullptr;
+        // Without an analysed generator and its cabling system there is nothing to offer.
+        if (!generator || !handed->system) {
+            out.status = -1;
+            return out;
+        }
+        boards::schematic::OXDIAGOUTDIALOG dlg(app::ownWidgetOf(owner), args.front().logicalOr(false), *generator,
+                                              *handed->system);
+        return app::showWindowOutcome(dlg);
+    });
 }
 
 }  // namespace tamo::results

@@ -14,6 +14,10 @@ class OXDIAG;
 // Installs the generator's data step and its error log in the door.
 void installSchematicGenerator();
 
+// Registers the diagram output dialog the result manager's "Übersichts-Schema ..."
+// opens with {called-by-CAD flag, OXDIAGOUTARGS}.
+void installSchematicOutputDialog();
+
 // The generator a door holds after its first data step; nullptr before.
 std::shared_ptr<boards::schematic::OXDIAG> schematicGenerator(const OXDIAG& door);
 

@@ -434,6 +434,7 @@ ProgramRun::Outcome ProgramRun::start() {
 
     // The schematic generator of the result manager's overview schematic.
     results::installSchematicGenerator();
+    results::installSchematicOutputDialog();
 
     // Consumer classes of "OXV.INI": board generation and connected loads.
     boards::installConsumerClasses();

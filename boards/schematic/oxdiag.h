@@ -17,6 +17,7 @@
 #include "common/value.h"
 
 namespace tamo::gui {
+class ComboBox;
 class ListBox;
 }
 
@@ -179,6 +180,9 @@ public:
 
     // Field placement: the model on the field matrix, the line order and the page breaks.
     [[nodiscard]] bool PREPAREGEN(int depth, const OXDIAGOBJECTPTR& root, int columnLimit);
+    // The older grid preparation: lines straight into their rows (_XILINE),
+    // frames of the points and the feeds of further points; no caller.
+    OXDIAG& PREPAREGENOLD();
     static int GETSYMSONROW(int limit, int startColumn, int startIndex, const std::vector<OXDIAGOBJECTPTR>& objects);
 
     // Stored line order in "OXDIAGSORT.INI" of the project; without a root
@@ -206,6 +210,7 @@ public:
     OXDIAGOBJECTPTR rootChoice(const std::string& handle) const;
     // The label attributes: values are their constants.
     bool ATTRIBS2LB(gui::ListBox& list) const;
+    bool ATTRIBS2LB(gui::ComboBox& list) const;
     bool ADDDETAILOBJECT(const OXDIAGOBJECTPTR& object);
     bool ISDETAILOBJECT(const OXDIAGOBJECTPTR& object) const;
     bool ISDIRECTLINIKTARGET(const std::string& symbolNumber) const;

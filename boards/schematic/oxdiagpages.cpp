@@ -232,18 +232,28 @@ OXDIAGOBJECTPTR OXDIAG::rootChoice(const std::string& handle) const {
     return nullptr;
 }
 
-bool OXDIAG::ATTRIBS2LB(gui::ListBox& list) const {
+namespace {
+
+// The label attributes as both list kinds show them: values are their constants.
+template <class List>
+bool attributesInto(List& list) {
     list.clear();
-    const std::pair<const char*, int> entries[] = {{"<ohne>", KATTRIBNONE},
-                                                   {"Raumbezeichnung", KATTRIBOB},
-                                                   {"Kurztext", KATTRIBDESCR},
-                                                   {"Kabelzug-Adresse", KATTRIBADR},
-                                                   {"Software-Adresse", KATTRIBSWADR},
-                                                   {"Verteiler-Bezeichnung", KATTRIBUVNAME},
-                                                   {"Anlagen- und Ortskennzeichnung", KATTRIBAOK}};
+    const std::pair<const char*, int> entries[] = {{"<ohne>", OXDIAG::KATTRIBNONE},
+                                                   {"Raumbezeichnung", OXDIAG::KATTRIBOB},
+                                                   {"Kurztext", OXDIAG::KATTRIBDESCR},
+                                                   {"Kabelzug-Adresse", OXDIAG::KATTRIBADR},
+                                                   {"Software-Adresse", OXDIAG::KATTRIBSWADR},
+                                                   {"Verteiler-Bezeichnung", OXDIAG::KATTRIBUVNAME},
+                                                   {"Anlagen- und Ortskennzeichnung", OXDIAG::KATTRIBAOK}};
     for (const auto& [text, constant] : entries) list.addItem(app::_T(text), std::to_string(constant));
     return true;
 }
+
+}  // namespace
+
+bool OXDIAG::ATTRIBS2LB(gui::ListBox& list) const { return attributesInto(list); }
+
+bool OXDIAG::ATTRIBS2LB(gui::ComboBox& list) const { return attributesInto(list); }
 
 bool OXDIAG::ISDETAILOBJECT(const OXDIAGOBJECTPTR& object) const {
     return object && std::find(_XADETAILOBJECTS.begin(), _XADETAILOBJECTS.end(), object) != _XADETAILOBJECTS.end();

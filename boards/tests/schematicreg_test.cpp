@@ -3,9 +3,12 @@
 // generation before the CAD side sees unregistered pages.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/oydefaults.h"
 #include "boards/tests/schematic_fixture.h"
 #include "classification/oyosystem.h"
 #include "data/dbstruct.h"
@@ -295,3 +298,165 @@ TEST_F(SchematicGenSymbols, LabelLinesKeepTheirPlaceAndZonesAreMarked) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace gsch = schematic_test::sch;
+
+// Whole command files of small placed models against the files in the
+// fixtures (schematic_<case>.CAD); the run's folders read as <PROJ> and <ROOT>.
+class SchematicGolden : public SchematicGen {
+protected:
+    void SetUp() override {
+        SchematicGen::SetUp();
+        if (!setup->_XODEFAULTS) setup->_XODEFAULTS = std::make_unique<app::OYDEFAULTS>(setup.get());
+        gen_->_XLWIRING = false;
+        gen_->_XCTEMPLATE = "VGENPROTO";
+        gen_->_XIMAXCOLS = 6;
+        gen_->_XIMAXROWS = 40;
+        gen_->_XSICABLETEXTMODE = gsch::OXDIAG::KCABLETEXTALWAYS;
+        gen_->_XLCABLENO = true;
+        gen_->_XSITEXT1 = gsch::OXDIAG::KATTRIBOB;
+        gen_->uvs = std::make_unique<gsch::OXDIAGUVS>();
+        rootObj_ = object("R1", "UV1");
+        ASSERT_TRUE(gen_->uvs->ADDUV(rootObj_->GETUNIQUEHANDLE(), rootObj_));
+        root_ = gen_->uvs->GETUV(rootObj_->GETUNIQUEHANDLE()).get();
+        root_->_XILEVEL = 1;
+    }
+    // A symbol object with its label cargo: room "Raum <handle>", zone texts when given.
+    static gsch::OXDIAGOBJECTPTR object(const std::string& handle, const std::string& swAddress = {},
+                                        const std::string& zone = {}) {
+        auto o = std::make_shared<gsch::OXDIAGOBJECT>();
+        o->READFROMOBJECTDATA(schematic_test::objectMemo(handle, "SYM" + handle), "E01");
+        Value::Array cargo;
+        const std::vector<std::string> texts{"A-" + handle, swAddress, "Raum " + handle, "LS", "UV1", "AOK",
+                                             zone.empty() ? std::string() : std::string("EG"), zone};
+        for (const std::string& c : texts)
+            cargo.emplace_back(c);
+        o->_XUCARGO = Value(std::move(cargo));
+        return o;
+    }
+    gsch::OXDIAGCABLEPTR cable(const std::string& knr, const std::string& type = "NYM-J 3x1,5") {
+        auto c = std::make_shared<gsch::OXDIAGCABLE>(knr, "NYM");
+        c->_XCCABLETYPE = type;
+        return c;
+    }
+    gsch::OXDIAGLINEPTR line(int number, const std::vector<gsch::OXDIAGOBJECTPTR>& chain, bool ring = false) {
+        auto l = std::make_shared<gsch::OXDIAGLINE>(number, "L" + std::to_string(number), "Text" + std::to_string(number),
+                                                    root_->_XCHANDLE);
+        l->_XCOZ = "0" + std::to_string(number);
+        l->_XLLOOP = ring;
+        for (const auto& o : chain) {
+            l->_XACABLES.push_back(cable("K" + std::to_string(number) + "." + std::to_string(l->_XACABLES.size() + 1)));
+            l->_XAOBJECTS.push_back(o);
+        }
+        if (!chain.empty()) chain.front()->_XLFIRSTINLINE = true;
+        root_->ADDLINE(l);
+        return l;
+    }
+    // Places and writes; the command file with the run's folders replaced.
+    std::string generate(int depth = 10, int limit = 0) {
+        EXPECT_TRUE(gen_->PREPAREGEN(depth, rootObj_, limit)) << gen_->_XCERRMSG;
+        gui::test::queueAnswer(gui::IDOK);
+        EXPECT_TRUE(gen_->GEN(*system_, depth, nullptr, "VGENPROTO")) << gen_->_XCERRMSG;
+        std::string t = written();
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{proj, "<PROJ>"},
+                                                                                      {root.string(), "<ROOT>"}})
+            for (auto at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
+                t.replace(at, from.size(), to);
+        return t;
+    }
+    // Compares with the fixture; a differing or missing one leaves the file
+    // written under the build folder's "golden" for a look.
+    void golden(const std::string& name, const std::string& text) {
+        const std::string fixture = std::string(TAMO_FIXTURES_DIR) + "/schematic_" + name + ".CAD";
+        const auto expected = fs::readFile(fixture);
+        if (!expected || *expected != text) {
+            const std::string dir = std::string(TAMO_BINARY_DIR) + "/golden";
+            stdfs::create_directories(dir);
+            EXPECT_TRUE(fs::writeFileAtomic(dir + "/schematic_" + name + ".CAD", text));
+        }
+        ASSERT_TRUE(expected) << fixture;
+        EXPECT_EQ(*expected, text) << name;
+    }
+
+    gsch::OXDIAGOBJECTPTR rootObj_;
+    gsch::OXDIAGUV* root_ = nullptr;
+};
+
+TEST_F(SchematicGolden, AnOverviewWithTwoPoints) {
+    line(1, {object("A")});
+    auto subObj = object("U2", "UV2");
+    line(2, {subObj})->_XLUVCONNECTION = true;
+    ASSERT_TRUE(gen_->uvs->ADDUV(subObj->GETUNIQUEHANDLE(), subObj));
+    auto sub = gen_->uvs->GETUV(subObj->GETUNIQUEHANDLE());
+    sub->_XILEVEL = 3;
+    auto l = std::make_shared<gsch::OXDIAGLINE>(3, "L3", "Text3", sub->_XCHANDLE);
+    l->_XCOZ = "03";
+    l->_XACABLES.push_back(cable("K3.1"));
+    l->_XAOBJECTS.push_back(object("B"));
+    sub->ADDLINE(l);
+    golden("twopoints", generate());
+}
+
+TEST_F(SchematicGolden, ABoardSymbolMissingFromTheLibraryIsLeftOut) {
+    gen_->symbolFileSource = [](const std::string& oz) { return oz == "SYMR1" ? std::string() : "/lib/" + oz + ".DWG"; };
+    line(1, {object("A")});
+    const std::string t = generate();
+    EXPECT_EQ(t.find("SYMR1"), std::string::npos);
+    EXPECT_EQ(fs::readFile(logFile()).value_or("").find("Symbol nicht in Bibliothek"), std::string::npos);
+    golden("noboardsymbol", t);
+}
+
+TEST_F(SchematicGolden, AWiringLineDesignationGivesOnlyItsLayer) {
+    gen_->_XLWIRING = true;
+    line(1, {object("A"), object("B")});
+    golden("wiring", generate());
+}
+
+TEST_F(SchematicGolden, ARing) {
+    line(1, {object("A"), object("B"), rootObj_}, true);
+    golden("ring", generate());
+}
+
+TEST_F(SchematicGolden, ALineWrappedAcrossAPageBreak) {
+    // Two rows a page: the second line wraps from row 2 onto row 3 of page 2.
+    gen_->_XIMAXROWS = 2;
+    line(1, {object("A")});
+    line(2, {object("B"), object("C"), object("D"), object("E"), object("F")});
+    golden("pagewrap", generate(10, 3));
+}
+
+TEST_F(SchematicGolden, ASubDiagramWithAdditionalCables) {
+    auto feed = object("S");
+    auto sub = cable("KS1", "NYM-J 5x2,5");
+    sub->_XAADDCABLES = {"+ J-Y(St)Y 2x2x0,8"};
+    feed->ADDCONNECTION(sub, object("T"));
+    auto l = line(1, {feed, object("N")});
+    ASSERT_TRUE(l->BUILDSUBDIAG(10));
+    golden("subline", generate());
+}
+
+TEST_F(SchematicGolden, AZoneRepeatedAlongTheLinesOrNot) {
+    gen_->_XLWIRING = true;
+    gen_->_XLZONES = true;
+    line(1, {object("A", {}, "Z1"), object("B", {}, "Z1")});
+    line(2, {object("C", {}, "Z1")});
+    for (const int always : {1, 0}) {
+        setup->_XODEFAULTS->SETDEFAULT("Wiring_Zone_Always", Value(always));
+        golden("zone" + std::to_string(always), generate());
+    }
+}
+
+TEST_F(SchematicGolden, DepthOneAndTen) {
+    auto feed = object("S");
+    auto next = object("T");
+    next->ADDCONNECTION(cable("KT1"), object("U"));
+    feed->ADDCONNECTION(cable("KS1"), next);
+    auto l = line(1, {feed});
+    ASSERT_TRUE(l->BUILDSUBDIAG(10));
+    for (const int depth : {1, 10}) golden("depth" + std::to_string(depth), generate(depth));
+}
+
+}  // namespace
+

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/laterdialog.h"
+#include "app/oydefaults.h"
 #include "boards/tests/schematic_fixture.h"
+#include "classification/oyosystem.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/testdriver.h"
 #include "results/schematicdoor.h"
 
 namespace schematic_test {
@@ -75,6 +81,41 @@ TEST_F(SchematicDoor, AFailedAnalysisOpensTheLogOfThisWorkstation) {
     EXPECT_EQ(rows, std::vector<std::string>{"0001 Nicht unterstützte Anlagenstruktur (kein Strahlennetz)."});
     EXPECT_FALSE(flag);
     EXPECT_EQ(gt::shownDialogs(), std::vector<std::string>{"OXDIAGLOGDIALOG"});
+}
+
+TEST_F(SchematicDoor, TheOutputDialogOpensOnTheDoorsGeneratorAndSystem) {
+    writeRunList({{"UV1", "01", "0101", main_, objectMemo("1A0", "00201010001"), "1", cableText("NYM-J", "3x1,5")}});
+    for (const char* n : {"OXCM.INI", "OXCM.INI.R4.3"})
+        lang_test::writeAll(md / n, "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=007\r\nDescr=Strom\r\nLevels=2\r\nOZMask=111222\r\n");
+    if (!setup->_XODEFAULTS) setup->_XODEFAULTS = std::make_unique<tamo::app::OYDEFAULTS>(setup.get());
+    res::installSchematicOutputDialog();
+    auto door = std::make_shared<res::OXDIAG>();
+    auto args = std::make_shared<res::OXDIAGOUTARGS>();
+    args->generator = door;
+    args->system = tamo::classification::OYOSYSTEMS(tamo::app::masterDataFile("OXCM.INI")).GETOSYSTEMBYINDEX(1);
+    ASSERT_TRUE(args->system);
+
+    // Before the analysis there is no generator: nothing opens.
+    auto outcome = tamo::app::showLaterDialog("OXDIAGOUTDIALOG", 0, {tamo::Value(false), tamo::Value(args)});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, -1);
+    EXPECT_TRUE(gt::shownDialogs().empty());
+
+    ASSERT_TRUE(door->INITDATA()) << tamo::fs::readFile(logFile()).value_or("");
+    std::string roots;
+    gt::onDialog("OXDIAGOUTDIALOG", [&](tamo::gui::Dialog& d) {
+        auto& lb = d.get<tamo::gui::ListBox>("LBUV");
+        for (int i = 1; i <= lb.itemCount(); ++i) roots += lb.itemText(i) + ";";
+        d.get<tamo::gui::Button>("PBCANCEL").press();
+    });
+    outcome = tamo::app::showLaterDialog("OXDIAGOUTDIALOG", 0, {tamo::Value(false), tamo::Value(args)});
+    tamo::app::unregisterLaterDialog("OXDIAGOUTDIALOG");
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, 2);
+    // The root point has no software address here: its entry is the mark alone.
+    EXPECT_EQ(roots, " <Root>;");
+    // The options were read under the system's prefix.
+    EXPECT_GT(setup->_XODEFAULTS->SEEKDEFAULT("oxDiag_007_Depth"), 0);
 }
 
 }  // namespace

@@ -242,6 +242,20 @@ bool Program::running() {
     return r == 0;
 }
 
+bool Program::serveDde(const std::string& service, const std::string& topic) {
+    if (!bus_ || !cad_) return false;
+    // The DDE endpoint joins the bus its process names; name the run's bus for it.
+    const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = before ? before : "";
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
+    const bool ok = cad_->serveDde(service, topic);
+    if (before)
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return ok;
+}
+
 bool Program::service(int number, int timeoutMs) {
     auto c = cad_->client().oxOLEService(static_cast<std::int32_t>(cad_->windowId()), number);
     return c.wait(timeoutMs) && !c.isError();

@@ -42,6 +42,10 @@ public:
     pid_t pid() const { return pid_; }
 
     cadsim::CadSim& cad() { return *cad_; }
+    // Lets cadsim serve a DDE service of the CAD host on the run's private
+    // bus (the program's key-ins arrive there); after start(). What arrives:
+    // cad().ddeCommands().
+    bool serveDde(const std::string& service, const std::string& topic);
     // Calls the service with the CAD window's handle and waits for its answer.
     bool service(int number, int timeoutMs = 10000);
 

@@ -71,7 +71,7 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
     ASSERT_TRUE(outputsDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
     outputsStructure(demo);
-    p.setScript(std::string("box 1 not available\nbox 1 not available\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 1 not available\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
                 "  show LBDIST\n"
@@ -84,7 +84,9 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                 "  show ERRMSG\n"
                 "  press PBGL_BSF\n"
                 "  show LVDWGS\n"
-                "  press PBCLOSE\n");
+                "  press PBCLOSE\n"
+                "dialog OXDIAGOUTDIALOG\n"
+                "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     outputsCable(demo);
@@ -101,14 +103,19 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                            t.getString("DWG", true));
         EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|IN-0001"}) << dump(p);
     }
-    // Two notices (the edition translates them): the diagram output dialog,
-    // then the panel selection. The analysis succeeded: no log dialog, a
-    // fresh log without entries, and the progress text is gone.
+    // The diagram output dialog, closed there, then the panel selection's
+    // notice (the edition translates it). The analysis succeeded: no log
+    // dialog, a fresh log without entries, and the progress text is gone.
     int notices = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("not available yet") != std::string::npos) ++notices;
-    EXPECT_EQ(notices, 2) << dump(p);
-    for (const auto& d : p.shown("dialog")) EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+    EXPECT_EQ(notices, 1) << dump(p);
+    bool output = false;
+    for (const auto& d : p.shown("dialog")) {
+        EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+        if (d.at(1) == "OXDIAGOUTDIALOG") output = true;
+    }
+    EXPECT_TRUE(output) << dump(p);
     EXPECT_TRUE(stdfs::exists(demo + "/oxDiag_DEMO.Log")) << dump(p);
     bool progress = false, listed = false;
     for (const auto& c : p.shown("control")) {

@@ -5,12 +5,16 @@
 // analysis refuses the structure and the error log's dialog lists why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/oyinifile.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "tests/program/cases/cablecases.h"
 #include "tests/program/harness.h"
 
@@ -44,7 +48,10 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
     Program p("schematicgenerator");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript("box 1 freigeschaltet\n" + schematicScript(demo, ""));
+    p.setScript(schematicScript(demo,
+                                "dialog OXDIAGOUTDIALOG\n"
+                                "  show LBUV\n"
+                                "  press PBCANCEL\n"));
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
@@ -59,9 +66,19 @@ TEST(ProgramSchematicGenerator, TheDemoIsAnalysedAndTheOutputDialogFollows) {
         EXPECT_EQ(lines, (std::vector<std::string>{"Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG", "Beleuchtung EG",
                                              "Steckdosen EG"})) << dump(p);
     }
-    // The analysis succeeded: no log dialog, the output dialog's notice once.
-    EXPECT_EQ(notices(p), 1) << dump(p);
-    for (const auto& d : p.shown("dialog")) EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+    // The analysis succeeded: no log dialog, the output dialog with the
+    // ground floor's board as schematic root.
+    EXPECT_EQ(notices(p), 0) << dump(p);
+    bool output = false;
+    for (const auto& d : p.shown("dialog")) {
+        EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
+        if (d.at(1) == "OXDIAGOUTDIALOG") output = true;
+    }
+    EXPECT_TRUE(output) << dump(p);
+    std::string roots;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LBUV") roots = c.at(3);
+    EXPECT_NE(roots.find("<Root>"), std::string::npos) << dump(p);
     const std::string log = demo + "/oxDiag_DEMO.Log";
     ASSERT_TRUE(stdfs::exists(log)) << dump(p);
     app::OYINIFILE ini(log);
@@ -122,6 +139,102 @@ TEST(ProgramSchematicGenerator, ASubBoardFeedingBackShowsTheLog) {
             picture = true;
     EXPECT_TRUE(picture) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The line order of the board, then "> CAD" in the output dialog: the command file, the page in the drawing
+// list, the key-ins on the CAD host's "Dwrk"/"Keyin" channel, and the result
+// manager closes.
+TEST(ProgramSchematicGenerator, ToCadWritesTheCommandFileRegistersThePageAndCallsTheCadHost) {
+    Program p("schematicgenerate");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The prototype drawing of the master data's [PROTO_DIAG] entry.
+    const std::string proto = p.layout().data() + "/SEED/VGEN_A3.DWG";
+    if (!stdfs::exists(proto)) {
+        stdfs::create_directories(stdfs::path(proto).parent_path());
+        std::ofstream(proto) << "prototype";
+    }
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
+                "dialog OXMKABZLDIALOG\n"
+                "  set LBDIST UV-EG\n"
+                "  press PBOK\n"
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBDIAG\n"
+                "dialog OXDIAGOUTDIALOG\n"
+                "  show LBUV\n"
+                "  show CBPROTO\n"
+                "  press PBSORT\n"
+                "  press PBCAD\n"
+                "dialog OXDIAGSORTDIALOG\n"
+                "  show LBUVS\n"
+                "  show LVSORT\n"
+                "  press PBOK\n");
+    p.allowFile("OXDIAG.CAD");
+    p.allowFile("ZV.CAD");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.serveDde("Dwrk", "Keyin")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    // The result manager closed by itself after the hand-over: a dialog still
+    // open after its answers would be a "fail".
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXMDIALOG", "OXMKABZLDIALOG", "OXDIAGOUTDIALOG",
+                                                    "OXDIAGSORTDIALOG"}))
+        << dump(p);
+    // The line order the sort dialog confirmed lies in the project.
+    std::string sorted;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LVSORT") sorted = unescape(c.at(3));
+    EXPECT_NE(sorted.find("Beleuchtung EG"), std::string::npos) << dump(p);
+    EXPECT_TRUE(stdfs::exists(demo + "/OXDIAGSORT.INI")) << dump(p);
+    // The command file: blocks, each closed by [ENDOBJECT], of the known kinds.
+    const auto file = fs::readFile(cadsim::CadSim::exchangeFolder() + "/OXDIAG.CAD");
+    ASSERT_TRUE(file) << dump(p);
+    std::vector<std::string> kinds;
+    {
+        std::istringstream in(*file);
+        std::string line, open;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line == "[ENDOBJECT]") {
+                EXPECT_FALSE(open.empty()) << *file;
+                open.clear();
+            } else if (open.empty()) {
+                ASSERT_TRUE(line.size() > 2 && line.front() == '[' && line.back() == ']') << line << "\n" << *file;
+                open = line;
+                kinds.push_back(line);
+            }
+        }
+        EXPECT_TRUE(open.empty()) << *file;
+    }
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), "[PSPACE]");
+    for (const auto& k : kinds)
+        EXPECT_TRUE(k == "[PSPACE]" || k == "[PAGE]" || k == "[LAYER]" || k == "[LINE]" || k == "[TEXT]" ||
+                    k == "[RTEXT]" || k == "[INSERT]" || k == "[FITINSERT]")
+            << k;
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "[PAGE]"), kinds.end()) << *file;
+    // The page is in the drawing list.
+    std::string sheet;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared)) << dump(p);
+        for (t.goTop(); !t.eof(); t.skip()) {
+            const std::string name = t.getString("FNAME", true);
+            if (name.rfind("Diag_", 0) == 0) sheet = name;
+        }
+    }
+    EXPECT_EQ(sheet.rfind("Diag_", 0), 0u) << dump(p);
+    EXPECT_EQ(sheet.size() > 5 ? sheet.substr(sheet.size() - 5) : sheet, "_0001") << sheet;
+    // The CAD host was asked to open the prototype copy and to run the schematic command.
+    const auto dde = p.cad().ddeCommands();
+    EXPECT_EQ(dde, (std::vector<std::string>{"Dwrk|Keyin|NewFile \"" + demo + "/VGEN.DWG\"", "Dwrk|Keyin|vltDiag"}))
+        << dump(p);
+    EXPECT_TRUE(stdfs::exists(demo + "/VGEN.DWG")) << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
