@@ -1,8 +1,8 @@
 // The result manager's overview schematic and panel schedules in the running
 // program (US edition): the schematic's run list is written for the chosen
 // distributor and analysed, then the diagram output dialog's notice shows;
-// the panel selection shows its notice; the result manager stays open
-// through both.
+// the panel selection is cancelled; the result manager stays open through
+// both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +84,9 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                 "  show ERRMSG\n"
                 "  press PBGL_BSF\n"
                 "  show LVDWGS\n"
-                "  press PBCLOSE\n");
+                "  press PBCLOSE\n"
+                "dialog PANELSELECTDIALOG\n"
+                "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     outputsCable(demo);
@@ -101,13 +103,15 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                            t.getString("DWG", true));
         EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|IN-0001"}) << dump(p);
     }
-    // Two notices (the edition translates them): the diagram output dialog,
-    // then the panel selection. The analysis succeeded: no log dialog, a
+    // The diagram output dialog's notice (the edition translates it); the
+    // panel selection is a dialog of its own. The analysis succeeded: no log dialog, a
     // fresh log without entries, and the progress text is gone.
     int notices = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("not available yet") != std::string::npos) ++notices;
-    EXPECT_EQ(notices, 2) << dump(p);
+    EXPECT_EQ(notices, 1) << dump(p);
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "PANELSELECTDIALOG"), dialogs.end()) << dump(p);
     for (const auto& d : p.shown("dialog")) EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
     EXPECT_TRUE(stdfs::exists(demo + "/oxDiag_DEMO.Log")) << dump(p);
     bool progress = false, listed = false;
