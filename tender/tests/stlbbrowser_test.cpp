@@ -239,3 +239,40 @@ TEST_F(StlbBrowserEnv, AnotherContentsEntryShowsItsFirstT1) {
     EXPECT_EQ(stored.GETSTLBCODE(), "02110230");
     (void)app::CLOSEDB(contents.get());
 }
+
+TEST_F(StlbBrowserEnv, DoubleClickOnALongTextLineOpensTheChoiceOfItsPart) {
+    writeBook("021");
+    STLBBROWSERDIALOG d(nullptr, nullptr, "02110110", {});
+    auto& text = d.get<gui::ListBox>("LEISTUNGSTEXT");
+    int t1Line = 0, t2Line = 0;
+    for (int no = 1; no <= text.itemCount(); ++no) {
+        if (text.itemValue(no) == "6" && t1Line == 0) t1Line = no;
+        const std::string v = text.itemValue(no);
+        if ((v == "7" || v == "8" || v == "9") && t2Line == 0) t2Line = no;
+    }
+    ASSERT_GT(t1Line, 0);
+    ASSERT_GT(t2Line, 0);
+    // The T2 line: the part choice on the T2 entries; its second entry is taken.
+    gt::onDialog("TLEVELDIALOG", [](gui::Dialog& dlg) {
+        auto& rows = dlg.get<gui::ListBox>("THELISTBOX1");
+        rows.setCurrentItemNo(2);
+        rows.notify(gui::Event::DoubleClicked);
+    });
+    text.setCurrentItemNo(t2Line);
+    text.notify(gui::Event::DoubleClicked);
+    EXPECT_EQ(d.GETSTLBCODE(), "02110120");
+    // The T1 line: the T1 list; the second T1 is taken.
+    gt::onDialog("T1LEVELDIALOG", [](gui::Dialog& dlg) {
+        auto& rows = dlg.get<gui::ListBox>("THELISTBOX1");
+        rows.setCurrentItemNo(2);
+        rows.notify(gui::Event::DoubleClicked);
+    });
+    for (int no = 1; no <= text.itemCount(); ++no)
+        if (text.itemValue(no) == "6") {
+            text.setCurrentItemNo(no);
+            break;
+        }
+    text.notify(gui::Event::DoubleClicked);
+    EXPECT_EQ(d.GETSTLBCODE(), "02110230");
+    EXPECT_EQ(gt::shownDialogs(), (std::vector<std::string>{"TLEVELDIALOG", "T1LEVELDIALOG"}));
+}
