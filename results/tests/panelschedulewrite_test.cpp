@@ -484,3 +484,23 @@ TEST_F(PanelScheduleSlots, LocationIsTheBoardSymbolsRoomFromTheBuildingTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelScheduleSlots, APhaseListShorterThanThePanelLeavesTheFurtherSlotsOut) {
+    edition(false, true);
+    std::string text = "[PHASE]\r\nHowMany=42\r\n";
+    for (int n = 1; n <= 42; ++n) text += "Cell" + std::to_string(n) + "=D" + std::to_string(n + 9) + "\r\n";
+    lang_test::writeAll(md / "FULL.PSF", text);
+    const auto p = addPanel("01", "LP", {{"Circuits", "48"}});
+    ASSERT_TRUE(runFull({p}));
+    std::vector<std::string> phases;
+    for (const auto& line : readback::lines(readback::openpyxl(tamo::app::projectFile("Panel_Schedule.xlsx")).out,
+                                            "cell D"))
+        phases.push_back(line.substr(5, line.find('|') - 5));
+    ASSERT_EQ(phases.size(), 42u);
+    EXPECT_EQ(phases.front(), "D10");
+    EXPECT_EQ(phases.back(), "D51");
+}
+
+}  // namespace
