@@ -15,6 +15,7 @@ class OYINIFILE;
 }
 namespace tamo::gui {
 class ListBox;
+class ComboBox;
 class ListView;
 }
 
@@ -130,6 +131,7 @@ public:
     // The value of a list-box entry is the system's section number as text
     // (empty for "<ohne>"); systemOfEntryValue turns it back into the system.
     bool OSYSTEMS2LB(gui::ListBox& listBox, int selection = 1, bool withNone = false, bool onlyPanels = false);
+    bool OSYSTEMS2LB(gui::ComboBox& box, int selection = 1, bool withNone = false, bool onlyPanels = false);
     OYOSYSTEMPTR systemOfEntryValue(std::string_view value) const;
     static bool SETUPFILTERLV(gui::ListView& listView);
     // Rows carry the OYOSYSTEMPTR as value of column OBFILTER_OSYSTEM.

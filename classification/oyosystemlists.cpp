@@ -51,15 +51,30 @@ int imageOfClass(int classId) {
 
 }  // namespace
 
-bool OYOSYSTEMS::OSYSTEMS2LB(gui::ListBox& listBox, int selection, bool withNone, bool onlyPanels) {
-    listBox.clear();
-    if (withNone) listBox.addItem(classificationLinks().translate("<ohne>"), "");
-    for (const auto& system : _AOSYSTEMS) {
+namespace {
+
+// List boxes and drop-down lists take the systems alike.
+template <class Box>
+bool systemsIntoBox(const std::vector<OYOSYSTEMPTR>& systems, Box& box, int selection, bool withNone,
+                    bool onlyPanels) {
+    box.clear();
+    if (withNone) box.addItem(classificationLinks().translate("<ohne>"), "");
+    for (const auto& system : systems) {
         if (onlyPanels && num::val(system->GETAPPDATA("USPANEL")) == 0) continue;
-        listBox.addItem(system->_XCDESCR, std::to_string(system->_XSIINDEX));
+        box.addItem(system->_XCDESCR, std::to_string(system->_XSIINDEX));
     }
-    listBox.setCurrentItemNo(selection);
+    box.setCurrentItemNo(selection);
     return true;
+}
+
+}  // namespace
+
+bool OYOSYSTEMS::OSYSTEMS2LB(gui::ListBox& listBox, int selection, bool withNone, bool onlyPanels) {
+    return systemsIntoBox(_AOSYSTEMS, listBox, selection, withNone, onlyPanels);
+}
+
+bool OYOSYSTEMS::OSYSTEMS2LB(gui::ComboBox& box, int selection, bool withNone, bool onlyPanels) {
+    return systemsIntoBox(_AOSYSTEMS, box, selection, withNone, onlyPanels);
 }
 
 bool OYOSYSTEMS::SETUPFILTERLV(gui::ListView& listView) {

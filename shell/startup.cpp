@@ -39,6 +39,7 @@
 #include "boards/oxvgtypes.h"
 #include "boards/panels/uspanel.h"
 #include "boards/panels/panelprintoptions.h"
+#include "boards/panels/panelselect.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/uvman.h"
@@ -507,6 +508,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // EDSA panel file is built from the read, laid out and calculated panel.
     boards::installPanelSchedules();
     boards::installPanelPrintOptions();
+    boards::installPanelSelection();
     // The revision list and groups of the tendering model; it keeps the search above.
     tender::revisions::installRevisionList();
     // The standard text books behind the position page's standard-text codes

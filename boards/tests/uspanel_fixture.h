@@ -16,6 +16,7 @@
 #include "boards/panels/uspanel.h"
 #include "classification/oyobs.h"
 #include "classification/oyosystem.h"
+#include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "platform/profile/profile.h"
@@ -104,6 +105,7 @@ protected:
             if (failing.count(oz)) return false;
             for (const auto& c : circuits[oz]) into._XACIRCUITS.push_back(c);
             into._XOOBJECT = std::make_shared<tamo::objects::OXIOBJECT>();
+            if (!boardRoom.empty()) into._XOOBJECT->SETPROPVALUE(tamo::objects::OXI::KPROPOB3OZ, boardRoom);
             return true;
         };
         tamo::boards::setPanelLinks(links);
@@ -164,6 +166,8 @@ protected:
     std::unique_ptr<tamo::classification::OYOBS> tree;
     std::map<std::string, std::vector<PXICIRCUITPTR>> circuits;
     std::set<std::string> failing;
+    // The room OZ of the board symbol the collection answers, none when empty.
+    std::string boardRoom;
     std::vector<std::string> asked;
     std::vector<tamo::cables::OXCM*> askedEngine;
 };

@@ -15,6 +15,9 @@
 #include "classification/oyobs.h"
 #include "classification/osystempick.h"
 #include "results/resultlinks.h"
+#include "objects/oxi.h"
+#include "objects/oxidocmanager.h"
+#include "objects/oxiobject.h"
 #include "objects/uda.h"
 #include "tender/model/kxprojektangaben.h"
 
@@ -49,6 +52,19 @@ std::string stemOf(const std::string& path) {
 bool sizeCharacter(char c) {
     const char thousands = num::thousandsSeparator();
     return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || (thousands != 0 && c == thousands);
+}
+
+// The room of the panel's board symbol in the project's building tree:
+// its description and short name; empty without a board symbol or when the
+// room is not found.
+std::string panelLocation(const boards::USPANEL& panel) {
+    if (!panel._XOOBJECT) return {};
+    const std::string roomOz = panel._XOOBJECT->GETPROPVALUE(objects::OXI::KPROPOB3OZ);
+    objects::OXIDOCMANAGER* dm = objects::docManager();
+    if (roomOz.empty() || !dm) return {};
+    const classification::OYOBS* building = dm->GETESOBS(true);
+    const auto room = building ? building->SEEKOB(roomOz) : nullptr;
+    return room ? room->_XCDESCR + " " + room->_XCSHORTCUT : std::string();
 }
 
 }  // namespace
@@ -130,7 +146,8 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
                   const std::vector<std::shared_ptr<classification::OYOB>>& panels, const std::string& revision,
                   const Date& date) {
     if (!tree || panels.empty()) return false;
-    tender::KXPROJEKTANGABEN project(app::projectFile("KXSET.DBF"));
+    // The edition's project settings: the English editions keep them in "PROJECT.DBF".
+    tender::KXPROJEKTANGABEN project(app::projectFile(tender::GETKXSET()));
     if (project._XSIRC == -1) return false;
     app::OXXL xl(_XCTEMPLATE, _XCOUTPUT);
     if (xl._XSIRC != 0) return false;
@@ -179,6 +196,7 @@ bool OXBS::GENPSF(const std::shared_ptr<classification::OYOBS>& tree,
         put(_XAHEADER[PROJECTNO], project._XCPROJEKTNUMMER);
         put(_XAHEADER[REVISION], revision);
         put(_XAHEADER[DATE], dtoc(date));
+        put(_XAHEADER[LOCATION], panelLocation(panel));
 
         for (int j = 1; j <= panel.ISLOTS(); ++j) {
             const auto slot = panel.GETSLOTBYINDEX(j);

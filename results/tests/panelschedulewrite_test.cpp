@@ -2,7 +2,13 @@
 // panel, header values and slot cells, read back from the workbook.
 #include <gtest/gtest.h>
 
+#include "app/oydefaults.h"
+#include "app/oyinifile.h"
+#include "app/tests/workbook_readback.h"
 #include "boards/tests/uspanel_fixture.h"
+#include "classification/oyosystem.h"
+#include "data/tablechecks.h"
+#include "objects/oxidocmanager.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/dbf/dbf.h"
@@ -53,11 +59,14 @@ protected:
         EXPECT_TRUE(t.putNumber("SIZEPROT", 2.1));
         EXPECT_TRUE(t.commit());
         t.close();
-        ASSERT_TRUE(tamo::tender::CHECK_KXSET(tamo::app::projectFile("KXSET.DBF")));
-        tamo::tender::KXPROJEKTANGABEN project(tamo::app::projectFile("KXSET.DBF"));
-        project._XCPROJEKTBEZ = "Demo Tower";
-        project._XCPROJEKTNUMMER = "P-17";
-        ASSERT_TRUE(project.SAVE2DB(tamo::app::projectFile("KXSET.DBF")));
+        // The project settings of either kind of edition.
+        for (const char* table : {"KXSET.DBF", "PROJECT.DBF"}) {
+            ASSERT_TRUE(tamo::tender::CHECK_KXSET(tamo::app::projectFile(table)));
+            tamo::tender::KXPROJEKTANGABEN project(tamo::app::projectFile(table));
+            project._XCPROJEKTBEZ = "Demo Tower";
+            project._XCPROJEKTNUMMER = "P-17";
+            ASSERT_TRUE(project.SAVE2DB(tamo::app::projectFile(table)));
+        }
     }
     std::shared_ptr<tamo::classification::OYOBS> sharedTree() {
         return {tree.get(), [](tamo::classification::OYOBS*) {}};
@@ -149,8 +158,10 @@ TEST_F(PanelScheduleWrite, MoreThanTheSheetLimitStopsAtTheLastSheet) {
 
 TEST_F(PanelScheduleWrite, UnreadableProjectDataWritesNoWorkbook) {
     const auto p = addPanel("01", "LP", {{"Circuits", "6"}});
-    std::filesystem::remove(tamo::app::projectFile("KXSET.DBF"));
-    std::filesystem::create_directories(tamo::app::projectFile("KXSET.DBF"));
+    // The English editions read "PROJECT.DBF".
+    ASSERT_EQ(tamo::tender::GETKXSET(), "PROJECT.DBF");
+    std::filesystem::remove(tamo::app::projectFile("PROJECT.DBF"));
+    std::filesystem::create_directories(tamo::app::projectFile("PROJECT.DBF"));
     namespace drv = tamo::gui::test;
     drv::reset();
     drv::setActive(true);
@@ -311,6 +322,185 @@ TEST_F(BoardScheduleWrite, AMissingDeviceListGivesFalse) {
     for (int i = 0; i < 5; ++i) drv::queueAnswer(tamo::gui::IDNO);
     EXPECT_FALSE(gen());
     drv::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Every slot list for the first six slots in rows 10 to 15, the power factor
+// attribute and the location cell.
+std::string fullPanelScheduleFormat() {
+    static const std::pair<const char*, const char*> lists[] = {
+        {"PHASE", "D"},      {"AMPS", "E"},          {"POLES", "F"},      {"BREAKER", "G"},
+        {"BREAKER_SIZE", "H"}, {"BREAKER_TYPE", "I"}, {"DESCR", "J"},      {"CABLE_TYPE", "K"},
+        {"COND_SIZE", "L"},  {"PROTCOND_SIZE", "M"}, {"CIRCUIT_TYPE", "N"}, {"COMMENT", "O"},
+        {"TYPE", "P"}};
+    std::string text =
+        "[HEADER]\r\nPanelName=B1\r\nLocation=B6\r\nVOLTAGE_UDA=VoltageCalc\r\nVOLTAGE_CELL=E1\r\n"
+        "COSPHI_UDA=CosPhi\r\n";
+    for (const auto& [list, column] : lists) {
+        text += std::string("[") + list + "]\r\nHowMany=6\r\n";
+        for (int n = 1; n <= 6; ++n)
+            text += "Cell" + std::to_string(n) + "=" + column + std::to_string(n + 9) + "\r\n";
+    }
+    return text;
+}
+
+class PanelScheduleSlots : public PanelScheduleWrite {
+protected:
+    void SetUp() override {
+        PanelScheduleWrite::SetUp();
+        // The panel attribute set with a power factor.
+        std::string attributes = uspanel_test::kPanelAttributes;
+        attributes.replace(attributes.find("HowMany=8"), 9, "HowMany=9");
+        attributes.replace(attributes.find("[UDA_SET]"), 0,
+                           "Att9Name=CosPhi\r\nAtt9Type=C\r\nAtt9Len=10\r\nAtt9Class=CLASS_VAL\r\nAtt9AllowEmpty=1\r\n");
+        attributes.replace(attributes.find("1,2,3,4,5,6,7,8"), 15, "1,2,3,4,5,6,7,8,9");
+        lang_test::writeAll(md / "UDA.INI", attributes);
+        tamo::profile::clearCache();
+        tamo::office::Workbook wb;
+        ASSERT_TRUE(wb.open(tamo::office::emptyWorkbook("Form")));
+        ASSERT_TRUE(wb.save((md / "FULL.xlsx").string()));
+        lang_test::writeAll(md / "FULL.PSF", fullPanelScheduleFormat());
+    }
+    bool runFull(const std::vector<tamo::classification::OYOBPTR>& panels) {
+        pswrite::OXBS writer((md / "FULL.PSF").string());
+        return writer.GENPSF(sharedTree(), panels, "A", tamo::Date::fromYmd(2026, 3, 5));
+    }
+    // Slot templates put on the stored panel.
+    void breakers(const std::string& oz, const std::vector<std::pair<int, USPANELSLOT>>& layout) {
+        auto model = open(oz);
+        for (const auto& [slot, t] : layout) model->UPDATESLOTS({slot}, t);
+        ASSERT_TRUE(model->SAVE2OB());
+    }
+    std::vector<std::string> merges() {
+        return readback::lines(readback::openpyxl(tamo::app::projectFile("Panel_Schedule.xlsx")).out, "merge ");
+    }
+};
+
+TEST_F(PanelScheduleSlots, UkThreePoleSlotsMergeTheirDescriptiveCellsAndCarryTheCable) {
+    edition(true, false);
+    const auto p = addPanel("01", "DB1", {{"Circuits", "2"}, {"Phases", "3"}, {"VoltageCalc", "400"},
+                                          {"CosPhi", "0.85"}});
+    breakers("01", {{1, breaker(1, "B16")}, {4, breaker(3, "C20")}});
+    circuit("01", "01001", 1500);
+    const auto c = circuit("01", "01004", 3000);
+    c->_XCCABLENAME = "THHN   ";
+    c->_XCCABLETYPE = "3x12";
+    ASSERT_TRUE(runFull({p}));
+    auto wb = output();
+    // A single pole: the load in kW, the current on the phase voltage.
+    EXPECT_EQ(wb.cellText("D10"), "1.50");
+    EXPECT_EQ(wb.cellText("E10"), "6.52");
+    EXPECT_EQ(wb.cellText("K10"), "");
+    // "3 pole, 1 circuit": a third of the load per slot, the circuit's
+    // three-phase current with the power factor.
+    for (const char* cell : {"D13", "D14", "D15"}) EXPECT_EQ(wb.cellText(cell), "1.00") << cell;
+    for (const char* cell : {"E13", "E14", "E15"}) EXPECT_EQ(wb.cellText(cell), "5.09") << cell;
+    EXPECT_EQ(wb.cellText("K13"), "THHN");
+    EXPECT_EQ(wb.cellText("L13"), "3.3");
+    EXPECT_EQ(wb.cellText("M13"), "2.1");
+    EXPECT_EQ(wb.cellText("F13"), "3");
+    EXPECT_EQ(wb.cellText("G13"), "C20");
+    EXPECT_EQ(wb.cellText("H13"), "20");
+    EXPECT_EQ(wb.cellText("I13"), "C");
+    const auto merged = merges();
+    for (const char* column : {"H", "I", "J", "K", "L", "M", "N", "O"}) {
+        const std::string range = std::string("merge ") + column + "13:" + column + "15";
+        EXPECT_NE(std::find(merged.begin(), merged.end(), range), merged.end()) << range;
+    }
+    // Poles, breaker, phase, current and type stay single cells; so does the single pole.
+    EXPECT_EQ(merged.size(), 8u);
+}
+
+TEST_F(PanelScheduleSlots, WithoutPowerFactorTheThreePhaseCurrentTakesOne) {
+    edition(true, false);
+    const auto p = addPanel("01", "DB1", {{"Circuits", "2"}, {"Phases", "3"}, {"VoltageCalc", "400"}});
+    breakers("01", {{4, breaker(3, "C20")}});
+    const auto c = circuit("01", "01004", 3000);
+    // A cable the master data do not know: its type, no conductor sizes.
+    c->_XCCABLENAME = "NYM";
+    c->_XCCABLETYPE = "5x2.5";
+    ASSERT_TRUE(runFull({p}));
+    auto wb = output();
+    EXPECT_EQ(wb.cellText("E13"), "4.33");
+    EXPECT_EQ(wb.cellText("K13"), "NYM");
+    EXPECT_EQ(wb.cellText("L13"), "");
+    EXPECT_EQ(wb.cellText("M13"), "");
+}
+
+TEST_F(PanelScheduleSlots, UsSlotsAreNotMerged) {
+    edition(false, true);
+    const auto p = addPanel("01", "LP", {{"Circuits", "6"}, {"VoltageCalc", "208"}});
+    breakers("01", {{1, breaker(3, "20A")}});
+    circuit("01", "01001", 3000);
+    ASSERT_TRUE(runFull({p}));
+    EXPECT_TRUE(merges().empty());
+    auto wb = output();
+    EXPECT_EQ(wb.cellText("D10"), "1000.00");
+}
+
+TEST_F(PanelScheduleSlots, LocationIsTheBoardSymbolsRoomFromTheBuildingTree) {
+    // The building tree: ordering system 1 of "OXI.INI" over the project's "OXOBS.DBF".
+    const std::string buildingSystems =
+        "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\nDescr=Gebaeude\r\n";
+    for (const std::string& name :
+         {std::string("OXI.INI"),
+          "OXI.INI" + tamo::app::OYINIFILE::releaseSuffix(tamo::app::OYDEFAULTS::GETVERSIONSTRING())})
+        lang_test::writeAll(md / name, buildingSystems);
+    tamo::profile::clearCache();
+    {
+        tamo::classification::OYOSYSTEMS buildingDefs((md / "OXI.INI").string());
+        const auto system = buildingDefs.GETOSYSTEMBYINDEX(1);
+        ASSERT_NE(system, nullptr);
+        const std::string table = tamo::app::projectFile("OXOBS.DBF");
+        ASSERT_TRUE(tamo::data::CHECKKXOBS(table));
+        tamo::classification::OYOBS building(table, system);
+        ASSERT_TRUE(building.INSERTOB(std::make_shared<tamo::classification::OYOB>(system, "00101", "Tower")));
+        ASSERT_TRUE(building.INSERTOB(std::make_shared<tamo::classification::OYOB>(
+            system, "0010102", "Plant room", "PR2", "", false, tamo::Value(std::string()))));
+        ASSERT_TRUE(building.SAVE2DB());
+    }
+    tamo::objects::OXIDOCMANAGER dm;
+    tamo::objects::installDocManager(&dm);
+    struct Case {
+        const char* what;
+        const char* room;
+        const char* location;
+    } cases[] = {
+        {"room found", "0102", "Plant room PR2"},
+        {"room unknown", "0109", ""},
+        {"no room", "", ""},
+    };
+    const auto p = addPanel("01", "LP", {{"Circuits", "6"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boardRoom = c.room;
+        ASSERT_TRUE(runFull({p}));
+        EXPECT_EQ(output().cellText("B6"), c.location);
+    }
+    tamo::objects::installDocManager(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelScheduleSlots, APhaseListShorterThanThePanelLeavesTheFurtherSlotsOut) {
+    edition(false, true);
+    std::string text = "[PHASE]\r\nHowMany=42\r\n";
+    for (int n = 1; n <= 42; ++n) text += "Cell" + std::to_string(n) + "=D" + std::to_string(n + 9) + "\r\n";
+    lang_test::writeAll(md / "FULL.PSF", text);
+    const auto p = addPanel("01", "LP", {{"Circuits", "48"}});
+    ASSERT_TRUE(runFull({p}));
+    std::vector<std::string> phases;
+    for (const auto& line : readback::lines(readback::openpyxl(tamo::app::projectFile("Panel_Schedule.xlsx")).out,
+                                            "cell D"))
+        phases.push_back(line.substr(5, line.find('|') - 5));
+    ASSERT_EQ(phases.size(), 42u);
+    EXPECT_EQ(phases.front(), "D10");
+    EXPECT_EQ(phases.back(), "D51");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/dbstruct.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/tests/stlbcontents_fixture.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -261,36 +262,7 @@ TEST_F(StlbBooks, T1TextGathersTheContinuationRows) {
 
 // ---- contents
 
-namespace {
-
-struct StlbInhRow {
-    std::string lb;
-    int l1, l2, l3, l4, l5;
-    std::string descr, von, bis;
-};
-
-app::OXDBSERVERPTR stlbContents(const std::string& dir, const std::vector<StlbInhRow>& rows) {
-    const std::string path = (stdfs::path(dir) / "STLB_INH.DBF").string();
-    const dbf::Structure s = {{"LB", 'C', 5, 0},     {"LEVEL1", 'N', 5, 0}, {"LEVEL2", 'N', 5, 0},
-                              {"LEVEL3", 'N', 5, 0}, {"LEVEL4", 'N', 5, 0}, {"LEVEL5", 'N', 5, 0},
-                              {"DESCR", 'C', 60, 0}, {"T1VON", 'C', 3, 0},  {"T1BIS", 'C', 3, 0}};
-    EXPECT_TRUE(data::CREATEDBF(path, s));
-    auto t = std::make_unique<app::OXDBSERVER>();
-    EXPECT_TRUE(t->open(path, dbf::Share::Shared));
-    for (const StlbInhRow& r : rows) {
-        EXPECT_TRUE(t->appendBlank());
-        EXPECT_TRUE(t->putString("LB", r.lb) && t->putNumber("LEVEL1", r.l1) && t->putNumber("LEVEL2", r.l2) &&
-                    t->putNumber("LEVEL3", r.l3) && t->putNumber("LEVEL4", r.l4) && t->putNumber("LEVEL5", r.l5) &&
-                    t->putString("DESCR", r.descr) && t->putString("T1VON", r.von) &&
-                    t->putString("T1BIS", r.bis));
-        EXPECT_TRUE(t->commit());
-    }
-    EXPECT_TRUE(t->createIndex((stdfs::path(dir) / "STLB_INH.NTX").string(),
-                               "LB + str(LEVEL1,5) + str(LEVEL2,5) + str(LEVEL3,5) + str(LEVEL4,5) + str(LEVEL5,5)"));
-    return t;
-}
-
-}  // namespace
+using stlb_test::stlbContents;
 
 TEST_F(StlbBooks, ContentsWithoutRowsGiveTheWholeListAsOneGroup) {
     const common::StringArray codes{"100", "200"};

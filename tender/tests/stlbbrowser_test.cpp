@@ -15,7 +15,9 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/tests/stlbcontents_fixture.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::tender;
@@ -23,6 +25,14 @@ namespace gt = tamo::gui::test;
 namespace stdfs = std::filesystem;
 
 namespace {
+
+// A choice in a list of the window as the user makes it: the entry, then
+// the list's selection event.
+template <class List>
+void stlbChoose(List& list, int no) {
+    list.setCurrentItemNo(no);
+    list.notify(gui::Event::SelectionChanged);
+}
 
 struct StlbBrowserRow {
     std::string t1, t2, t3, text, kt, knr;
@@ -170,4 +180,99 @@ TEST_F(StlbBrowserEnv, RegisteredEntryHandsBackCodeSupplementsAndYear) {
     EXPECT_EQ(out->results["_XCSTLBCODE"].textOr(), "02110120");
     EXPECT_EQ(DBF2TE(out->results["_XATE"].textOr()).size(), 1u);
     EXPECT_TRUE(out->results.count("_XCJJ"));
+}
+
+// ---- choosing in the window
+
+TEST_F(StlbBrowserEnv, AnotherBookChosenInTheListOpensAtItsFirstEntry) {
+    writeBook("021");
+    writeBook("022", false, true);
+    STLBBROWSERDIALOG d(nullptr, nullptr, "02110230", {});
+    ASSERT_EQ(d.GETSTLBCODE(), "02110230");
+    auto& books = d.get<gui::ComboBox>("LBS");
+    ASSERT_EQ(books.itemCount(), 2);
+    stlbChoose(books, 2);
+    EXPECT_EQ(d.bookNumber, "022");
+    EXPECT_EQ(d.get<gui::ListBox>("INHALT").currentItemNo(), 1);
+    EXPECT_EQ(d.GETSTLBCODE(), "02212311");
+    EXPECT_TRUE(stdfs::exists(file("T1022.NTX"))) << "the missing index was built";
+    d.press("PB1");
+    EXPECT_EQ(d._XCSTLBCODE, "02212311");
+}
+
+TEST_F(StlbBrowserEnv, ABookThatCannotBeOpenedGivesBackThePreviousOne) {
+    writeBook("021");
+    testsupport::writeAll(file("LB022.DBF"), "no table");
+    STLBBROWSERDIALOG d(nullptr, nullptr, "02110230", {});
+    // The retry questions of the failed open are answered "no".
+    for (int i = 0; i < 6; ++i) gt::queueAnswer(gui::IDNO);
+    stlbChoose(d.get<gui::ComboBox>("LBS"), 2);
+    EXPECT_EQ(d.get<gui::ComboBox>("LBS").currentText(), "021");
+    EXPECT_EQ(d.GETSTLBCODE(), "02110230");
+    EXPECT_TRUE(d._XOLB);
+    d.press("PB1");
+    EXPECT_EQ(d._XCSTLBCODE, "02110230");
+}
+
+TEST_F(StlbBrowserEnv, AnotherContentsEntryShowsItsFirstT1) {
+    writeBook("021");
+    auto contents = stlb_test::stlbContents(dir, {
+                                                     {"021", 0, 0, 0, 0, 0, "Elektro", "", ""},
+                                                     {"021", 1, 0, 0, 0, 0, "Kabel", "101", "101"},
+                                                     {"021", 2, 0, 0, 0, 0, "Leitungen", "102", "102"},
+                                                 });
+    {
+        STLBBROWSERDIALOG d(nullptr, contents.get(), "", {});
+        auto& inhalt = d.get<gui::ListBox>("INHALT");
+        ASSERT_EQ(inhalt.itemCount(), 3);
+        EXPECT_EQ(inhalt.currentItemNo(), 1);
+        EXPECT_EQ(d.GETSTLBCODE(), "02110110");
+        stlbChoose(inhalt, 3);
+        EXPECT_EQ(d.GETSTLBCODE(), "02110230");
+        EXPECT_EQ(d._XAT1, (common::StringArray{"102"}));
+        stlbChoose(inhalt, 2);
+        EXPECT_EQ(d.GETSTLBCODE(), "02110110");
+    }
+    // A stored code opens on the last entry whose range holds its T1.
+    STLBBROWSERDIALOG stored(nullptr, contents.get(), "02110230", {});
+    EXPECT_EQ(stored.get<gui::ListBox>("INHALT").currentItemNo(), 3);
+    EXPECT_EQ(stored.GETSTLBCODE(), "02110230");
+    (void)app::CLOSEDB(contents.get());
+}
+
+TEST_F(StlbBrowserEnv, DoubleClickOnALongTextLineOpensTheChoiceOfItsPart) {
+    writeBook("021");
+    STLBBROWSERDIALOG d(nullptr, nullptr, "02110110", {});
+    auto& text = d.get<gui::ListBox>("LEISTUNGSTEXT");
+    int t1Line = 0, t2Line = 0;
+    for (int no = 1; no <= text.itemCount(); ++no) {
+        if (text.itemValue(no) == "6" && t1Line == 0) t1Line = no;
+        const std::string v = text.itemValue(no);
+        if ((v == "7" || v == "8" || v == "9") && t2Line == 0) t2Line = no;
+    }
+    ASSERT_GT(t1Line, 0);
+    ASSERT_GT(t2Line, 0);
+    // The T2 line: the part choice on the T2 entries; its second entry is taken.
+    gt::onDialog("TLEVELDIALOG", [](gui::Dialog& dlg) {
+        auto& rows = dlg.get<gui::ListBox>("THELISTBOX1");
+        rows.setCurrentItemNo(2);
+        rows.notify(gui::Event::DoubleClicked);
+    });
+    text.setCurrentItemNo(t2Line);
+    text.notify(gui::Event::DoubleClicked);
+    EXPECT_EQ(d.GETSTLBCODE(), "02110120");
+    // The T1 line: the T1 list; the second T1 is taken.
+    gt::onDialog("T1LEVELDIALOG", [](gui::Dialog& dlg) {
+        auto& rows = dlg.get<gui::ListBox>("THELISTBOX1");
+        rows.setCurrentItemNo(2);
+        rows.notify(gui::Event::DoubleClicked);
+    });
+    for (int no = 1; no <= text.itemCount(); ++no)
+        if (text.itemValue(no) == "6") {
+            text.setCurrentItemNo(no);
+            break;
+        }
+    text.notify(gui::Event::DoubleClicked);
+    EXPECT_EQ(d.GETSTLBCODE(), "02110230");
+    EXPECT_EQ(gt::shownDialogs(), (std::vector<std::string>{"TLEVELDIALOG", "T1LEVELDIALOG"}));
 }

@@ -779,6 +779,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (!copyIni(src / name, dst / name)) return false;
     // The panel schedules' settings.
     if (!copyIni(src / "UDAPANEL.INI", dst / "UDAPANEL.INI")) return false;
+    // The format file of the US panel schedules in Excel; its form is made from
+    // the templates' list.
+    if (stdfs::exists(src / "US42.PSF") && !copyIni(src / "US42.PSF", dst / "US42.PSF")) return false;
     // The configuration manager's list of settings files and the table sets
     // of the reorganisation.
     if (!copyIni(src / "CFGMAN.INI", dst / "CFGMAN.INI")) return false;

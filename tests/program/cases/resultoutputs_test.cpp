@@ -1,8 +1,8 @@
 // The result manager's overview schematic and panel schedules in the running
 // program (US edition): the schematic's run list is written for the chosen
 // distributor and analysed, then the diagram output dialog's notice shows;
-// the panel selection shows its notice; the result manager stays open
-// through both.
+// the panel selection is cancelled; the result manager stays open through
+// both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +86,8 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                 "  show LVDWGS\n"
                 "  press PBCLOSE\n"
                 "dialog OXDIAGOUTDIALOG\n"
+                "  press PBCANCEL\n"
+                "dialog PANELSELECTDIALOG\n"
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -103,19 +105,21 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                            t.getString("DWG", true));
         EXPECT_EQ(rows, std::vector<std::string>{"UV Erdgeschoss|Linie 1|IN-0001"}) << dump(p);
     }
-    // The diagram output dialog, closed there, then the panel selection's
-    // notice (the edition translates it). The analysis succeeded: no log
-    // dialog, a fresh log without entries, and the progress text is gone.
+    // The diagram output dialog and the panel selection, each closed
+    // there: no notice is left. The analysis succeeded: no log dialog, a
+    // fresh log without entries, and the progress text is gone.
     int notices = 0;
     for (const auto& b : p.shown("box"))
         if (b.at(2).find("not available yet") != std::string::npos) ++notices;
-    EXPECT_EQ(notices, 1) << dump(p);
+    EXPECT_EQ(notices, 0) << dump(p);
     bool output = false;
     for (const auto& d : p.shown("dialog")) {
         EXPECT_NE(d.at(1), "OXDIAGLOGDIALOG") << dump(p);
         if (d.at(1) == "OXDIAGOUTDIALOG") output = true;
     }
     EXPECT_TRUE(output) << dump(p);
+    const auto dialogs = classes(p);
+    EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), "PANELSELECTDIALOG"), dialogs.end()) << dump(p);
     EXPECT_TRUE(stdfs::exists(demo + "/oxDiag_DEMO.Log")) << dump(p);
     bool progress = false, listed = false;
     for (const auto& c : p.shown("control")) {

@@ -1,0 +1,87 @@
+// "Panel Schedules ..." of the result manager in the running program (US
+// edition): the panel selection on the demo's power system, the print
+// options and the format file of the master data write
+// "Panel_Schedule.xlsx" with a sheet for the demo panel, its header and its
+// slot cells. Until the cable engine collects a panel's circuits, the
+// collection's notice shows and the slots carry no load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tests/workbook_readback.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet) {
+    Program p("panelschedules", "US");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string format = p.layout().data() + "/METADATA/US42.PSF";
+    ASSERT_TRUE(stdfs::exists(format));
+    // The outputs need a drawing in the result manager's list.
+    p.setScript(std::string(kChooseDemo) + "file " + demo + "/IN-0001.TDB\n" +
+                "dialog OXMDIALOG\n"
+                "  press PBADD\n"
+                "  press PBGL_BSF\n"
+                "dialog PANELSELECTDIALOG\n"
+                "  show CBSYSTEM\n"
+                "  show LVPANELS\n"
+                "  show PBOK\n"
+                "  press PBOK\n"
+                "dialog PANELPRINTOPTIONSDIALOG\n"
+                "  set SLEREVISION \"  B  \"\n"
+                "  set DATESTART 05.03.2026\n"
+                "  press PBOK\n"
+                "file " + format + "\n"
+                "box 1 not available\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(785)) << dump(p);
+
+    // The selection showed the power system and its panel, OK enabled.
+    std::vector<std::vector<std::string>> controls;
+    for (const auto& c : p.shown("control"))
+        if (c.at(1) == "PANELSELECTDIALOG") controls.push_back(c);
+    ASSERT_EQ(controls.size(), 3u) << dump(p);
+    EXPECT_NE(controls[0].at(3).find("Power"), std::string::npos) << dump(p);
+    EXPECT_NE(controls[1].at(3).find("LP-1"), std::string::npos) << dump(p);
+    EXPECT_EQ(std::find(controls[2].begin(), controls[2].end(), "disabled"), controls[2].end()) << dump(p);
+    // The format file asked for in the master data.
+    const auto files = p.shown("file");
+    ASSERT_FALSE(files.empty()) << dump(p);
+    EXPECT_EQ(unescape(files.back().at(3)), p.layout().data() + "/METADATA") << dump(p);
+    // The circuit collection is not there yet: its notice, no loads.
+    int notices = 0;
+    for (const auto& b : p.shown("box"))
+        if (unescape(b.at(2)) == "This step is not available yet.") ++notices;
+    EXPECT_GE(notices, 1) << dump(p);
+
+    const std::string book = demo + "/Panel_Schedule.xlsx";
+    ASSERT_TRUE(stdfs::exists(book)) << dump(p);
+    const auto out = readback::openpyxl(book);
+    ASSERT_EQ(out.status, 0) << out.out;
+    EXPECT_EQ(readback::lines(out.out, "sheet "), std::vector<std::string>{"sheet LP_1"}) << out.out;
+    // Numbers arrive as numbers; the date in the edition's form.
+    for (const char* cell : {"cell A1|s|Panel Schedule|", "cell B2|s|LP-1|", "cell B4|s|208, 3ph 120, 1ph|",
+                             "cell B5|n|80|", "cell B6|s|Bürohaus|", "cell B7|s|B|", "cell F2|n|0|",
+                             "cell F7|s|03/05/26|",
+                             // Slot 1: the 20 A breaker of the lighting circuit, no load yet.
+                             "cell B10|s|Lighting|", "cell C10|s|20A|", "cell D10|n|1|", "cell E10|s|-|",
+                             "cell F10|s|-|",
+                             // Slot 2 is empty.
+                             "cell L10|s|-|", "cell K10|s|-|", "cell J10|s|-|", "cell I10|s|-|"})
+        EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness

@@ -1,0 +1,90 @@
+// The standard text browser in the running program: on the demo position
+// with a code of the demo book 053, "Wählen ..." of the editor's position
+// page opens the browser on that code; T2 "+" and OK give the position the
+// next text of the book, which the position table holds after "Ändern" and
+// which the editor shows when it is opened again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::vector<std::string> stlbRunShown(const Program& p, const std::string& dialog, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(1) == dialog && c.at(2) == name) out.push_back(c.at(3));
+    return out;
+}
+
+TEST(ProgramStlbBrowser, ChoosingTheNextTextChangesThePositionsCodeAndTexts) {
+    Program p("stlbbrowser");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 2  Steckdosen und Schalter\"\n"
+                "  set LVPOS \"Mantelleitung NYM-J 3x1,5\"\n"
+                "  show SLEMATCODE\n"
+                "  press PBTEXTE\n"
+                "  show SLEMATCODE\n"
+                "  show MLEKURZTEXT\n"
+                "  press PBSAVE\n"
+                "  press PBEND\n"
+                "dialog STLBBROWSERDIALOG\n"
+                "  show LBS\n"
+                "  show T1L\n"
+                "  show T2L\n"
+                "  show T2R\n"
+                "  press T2PLUS\n"
+                "  show T2L\n"
+                "  press PB1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    // The browser opened on the stored code: book 053, T1 100, T2 10.
+    EXPECT_EQ(stlbRunShown(p, "STLBBROWSERDIALOG", "LBS"), std::vector<std::string>{"053"}) << dump(p);
+    const auto t2 = stlbRunShown(p, "STLBBROWSERDIALOG", "T2L");
+    ASSERT_EQ(t2.size(), 2u) << dump(p);
+    EXPECT_EQ(t2[0], "1") << dump(p);
+    EXPECT_EQ(t2[1], "2") << dump(p);
+    const auto codes = stlbRunShown(p, "LVDIALOG", "SLEMATCODE");
+    ASSERT_EQ(codes.size(), 2u) << dump(p);
+    EXPECT_EQ(codes[0], "05310010") << dump(p);
+    EXPECT_EQ(codes[1], "05310020") << dump(p);
+
+    // Opened again: the changed position is listed with its new text.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 2  Steckdosen und Schalter\"\n"
+                "  show LVPOS\n"
+                "  press PBEND\n");
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    const auto lists = stlbRunShown(p, "LVDIALOG", "LVPOS");
+    ASSERT_FALSE(lists.empty()) << dump(p);
+    // The list's display text splits words at blanks and commas.
+    EXPECT_NE(lists.back().find("420.00;1.35;Leitung verlegen  NYM-J 5x2"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive));
+    bool seen = false;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r) || t.deleted() || t.getString("OZ", true) != "02  0030") continue;
+        seen = true;
+        EXPECT_EQ(t.getString("MATCODE", true), "05310020");
+        EXPECT_EQ(t.getMemo("KURZTEXT"), "Leitung verlegen\r\nNYM-J 5x2,5");
+        const std::string longText = t.getMemo("LANGTEXT");
+        EXPECT_NE(longText.find("Mantelleitung NYM-J 5x2,5 mm2"), std::string::npos) << longText;
+    }
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace tamo::harness
