@@ -347,7 +347,7 @@ void KXMANDIALOG::PBMERGE() {
     _XCMERGEOZMASKE = pa_->_XCOZMASKE;
     KXMANMERGEDIALOG dlg(*this, groupType);
     dlg.SHOW();
-    if (dlg._XSIRC != 0) return;
+    if (dlg._XSIRC != 0 || dlg._XAADD.empty()) return;
 
     // A project without a mask (no revision yet) takes that of the project
     // the revisions came from.

@@ -129,6 +129,8 @@ bool KXMANMERGEDIALOG::CHECKINPUT() {
 }
 
 void KXMANMERGEDIALOG::PBOK() {
+    // Without an upper revision there is nothing to start the new one from.
+    if (get<gui::ListView>("LVADD").itemCount() == 0) return;
     if (!CHECKINPUT()) return;
     std::int32_t takeOff = 0;
     if (SIGROUPTYPE == 2) {

@@ -817,6 +817,9 @@ TEST_F(RevMerge, OkWaitsForAnUpperRevisionAndBothModesHaveTheirCaptions) {
     EXPECT_EQ(m.get<gui::ListView>("LVSUB").itemCount(), 1);
     EXPECT_FALSE(m.control("PBOK")->isEnabled());
     EXPECT_TRUE(m.control("PBSUBDEL")->isEnabled());
+    m.get<gui::Edit>("SLEDESCR").setText("Neu");
+    m.PBOK();
+    EXPECT_FALSE(m.isEnded());
     m.press("PBADDADD");
     m.press("PBADDADD");  // twice is merged twice
     EXPECT_TRUE(m.control("PBOK")->isEnabled());
