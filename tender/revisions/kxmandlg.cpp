@@ -9,8 +9,8 @@
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
-#include "app/translator.h"
 #include "app/promptdlg.h"
+#include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -408,9 +408,10 @@ void KXMANDIALOG::PBMERGE() {
 
     if (failed.empty()) return;
     std::string text;
-    for (const std::string& f : failed) text += (text.empty() ? "" : "\n") + app::_T("Verbinden unvollständig: ") + app::_T(f);
-    app::MBOX(app::handleOf(window()), text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL,
-              true);
+    for (const std::string& f : failed)
+        text += (text.empty() ? "" : "\n") + app::_T("Verbinden unvollständig: ") + app::_T(f);
+    app::MBOX(app::handleOf(window()), text, app::_T("Fehler", "MBOX"),
+              gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
 }
 
 void KXMANDIALOG::MERGECLEANUP() {

@@ -337,7 +337,8 @@ std::vector<MergeObHeading> GETOB1OB3(app::OXDBSERVER& table) {
 
 void MERGEOB1OB3(std::vector<MergeObHeading>& merged, const std::vector<MergeObHeading>& other) {
     for (const MergeObHeading& h : other) {
-        auto own = std::find_if(merged.begin(), merged.end(), [&](const MergeObHeading& m) { return m.text == h.text; });
+        auto own =
+            std::find_if(merged.begin(), merged.end(), [&](const MergeObHeading& m) { return m.text == h.text; });
         if (own == merged.end()) {
             merged.push_back(h);
             continue;

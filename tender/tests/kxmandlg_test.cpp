@@ -918,11 +918,12 @@ TEST_F(RevMerge, TheNewRevisionIsTheFirstUpperOnePlusTheMerges) {
         const int number = plus ? 2 : 3;
         ASSERT_EQ(d.OREVS().GETREVINDEX(number), number);
         EXPECT_EQ(d.GETSELECTEDREV(), number);  // selected on the refilled page
-        EXPECT_EQ(rows(project, number, "KXLVPOS.DBF"), (std::vector<std::string>{"01.001 5.00", "01.002 2.00", "01.003 1.00"}));
-        if (plus)
-            EXPECT_EQ(rows(project, number, "KXMA.DBF"), (std::vector<std::string>{"01.001 3.00", "01.002 2.00", "01.003 -1.00"}));
-        else
-            EXPECT_EQ(rows(project, number, "KXMA.DBF"), (std::vector<std::string>{"01.001 -3.00", "01.002 -2.00", "01.003 1.00"}));
+        using Rows = std::vector<std::string>;
+        EXPECT_EQ(rows(project, number, "KXLVPOS.DBF"), (Rows{"01.001 5.00", "01.002 2.00", "01.003 1.00"}));
+        // Joined: the subtracted 2 goes into the 5; the other project's own position enters negated.
+        const Rows quantities = plus ? Rows{"01.001 3.00", "01.002 2.00", "01.003 -1.00"}
+                                     : Rows{"01.001 -3.00", "01.002 -2.00", "01.003 1.00"};
+        EXPECT_EQ(rows(project, number, "KXMA.DBF"), quantities);
         const std::vector<MergeSource> upper{{1, project.string(), 0, "Basis"}};
         const std::vector<MergeSource> lower{{1, other.string(), 0, "Fremd"}};
         const KXREVENTRY entry = d.OREVS().GETREV(d.OREVS().GETREVINDEX(number));

@@ -405,7 +405,8 @@ TEST_F(MergeTables, OrderingTermItemsTheTargetLacksComeFromTheSources) {
                           "Descr=Ordnungsbegriffe\r\nDBField=OBOZ1\r\n");
     const classification::OYOSYSTEMS systems;
     const classification::OYOSYSTEMPTR system = systems.GETOSYSTEMBYINDEX(1);
-    auto items = [&](const std::filesystem::path& d, int rev, const std::vector<std::pair<std::string, std::string>>& rows) {
+    using ItemRows = std::vector<std::pair<std::string, std::string>>;
+    auto items = [&](const std::filesystem::path& d, int rev, const ItemRows& rows) {
         const std::string t = file(d, rev, "KXOBS.DBF");
         ASSERT_TRUE(CHECKKXOBS(t));
         classification::OYOBSDB db(t, system);
@@ -473,8 +474,9 @@ TEST_F(MergeTables, OlderSheetTablesUniteHeadingsEntriesAndSheets) {
     std::vector<std::string> got;
     for (std::uint32_t r = 1; r <= tab.lastRec(); ++r) {
         ASSERT_TRUE(tab.goTo(r));
-        got.push_back(std::string(tab.getLogical("AUFM") ? "S " : "") + std::to_string(static_cast<int>(tab.getNumber("NROB1"))) +
-                      "." + std::to_string(static_cast<int>(tab.getNumber("NROB3"))) + " " + tab.getString("OB1", true) +
+        got.push_back(std::string(tab.getLogical("AUFM") ? "S " : "") +
+                      std::to_string(static_cast<int>(tab.getNumber("NROB1"))) + "." +
+                      std::to_string(static_cast<int>(tab.getNumber("NROB3"))) + " " + tab.getString("OB1", true) +
                       "/" + tab.getString("OB3", true));
     }
     EXPECT_EQ(got, (std::vector<std::string>{"1.0 Bauteil/", "1.1 Bauteil/Decke", "2.0 Leer/", "3.0 Raum/",

@@ -79,7 +79,8 @@ TEST(ProgramRevisionChooser, EditorCopiesAPositionFromTheBaseRevision) {
     // OK waits for a revision; the base revision is listed.
     std::vector<std::string> ok;
     for (const auto& c : p.shown("control"))
-        if (c.size() > 2 && c.at(1) == "PNCOPYREVCHILDDIALOG" && c.at(2) == "PBOK") ok.push_back(c.size() > 4 ? c.at(4) : "");
+        if (c.size() > 2 && c.at(1) == "PNCOPYREVCHILDDIALOG" && c.at(2) == "PBOK")
+            ok.push_back(c.size() > 4 ? c.at(4) : "");
     EXPECT_EQ(ok, (std::vector<std::string>{"disabled", ""})) << dump(p);
     EXPECT_NE(chooserShown(p, "PNCOPYREVCHILDDIALOG", "ODCLVGROUP").find("Angebot"), std::string::npos) << dump(p);
 
