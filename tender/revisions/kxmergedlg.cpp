@@ -26,6 +26,9 @@ KXMANMERGEDIALOG::KXMANMERGEDIALOG(KXMANDIALOG& owner, int groupType)
     setClassName("KXMANMERGEDIALOG");
     SIGROUPTYPE = static_cast<std::int16_t>(groupType);
     setErrorLine(control("ERRMSG"));
+    // The shared English term of "Index:" names the revision; here the
+    // revision has a label of its own, so this one keeps its own term.
+    (void)ADDINDIVIDUALCONTROL(*control("FIXEDTEXT3"));
     for (const char* sign : {"FTADDSIGN", "FTSUBSIGN"}) control(sign)->setColours(kxmergedlg_impl::kMergeSignColour);
     CLEARERRMSG();
     MODECONTROLS();
