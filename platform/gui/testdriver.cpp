@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -279,9 +280,34 @@ std::string unreachable(const Control& c)
     return {};
 }
 
-void runScripted(Dialog& dlg, const std::vector<Action>& actions)
+// An open modeless window of that class (or resource name) beside the
+// modal dialogs; null when none is on screen.
+Dialog* openWindow(const std::string& name)
 {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        Dialog* d = Dialog::fromWindow(w);
+        if (d && d->window() == w && w->isVisible() && (d->className() == name || d->resourceName() == name)) return d;
+    }
+    return nullptr;
+}
+
+void runScripted(Dialog& modal, const std::vector<Action>& actions)
+{
+    // "window" turns the actions that follow to a modeless window, "window -"
+    // back to the modal dialog; a window that is not open skips them.
+    Dialog* target = &modal;
     for (const auto& a : actions) {
+        if (a.verb == "window") {
+            target = a.control == "-" ? &modal : openWindow(a.control);
+            if (!target) {
+                fail("no open window " + a.control + " beside dialog " + modal.className());
+            } else if (target != &modal) {
+                record({"window", target->className(), target->caption()});
+            }
+            continue;
+        }
+        if (!target) continue;
+        Dialog& dlg = *target;
         if (a.verb == "escape") {
             dlg.pressEscape();
             continue;

@@ -10,6 +10,8 @@
 // - file dialogs take their answer from a queue.
 // An unexpected box or dialog calls the failure handler with its caption and
 // text; by default that throws TestDriverFailure.
+// Program runs answer through a script instead (testscript.h), which may
+// also turn to a modeless window open beside a modal dialog ("window").
 #include <functional>
 #include <stdexcept>
 #include <string>

@@ -12,6 +12,10 @@
 //                           list view with check boxes
 //     press <CONTROL>       presses a button
 //     escape                ends the dialog as Escape does
+//     window <CLASS>|-      the actions that follow work the open modeless window of
+//                           that class (or resource name) beside the dialog, as a user
+//                           turning to it would; "-" turns back to the dialog. A window
+//                           that is not open fails the run and skips them
 //   set, check and press work only what a user reaches: a control that is
 //   disabled or hidden (a page that is not the current one hides its controls)
 //   fails the run ("fail" in the log, naming control, dialog and why).
@@ -30,6 +34,7 @@
 // name text, "fail"
 // message); tabs and line breaks in texts are written as \t, \n, \r. A
 // dialog or box the script does not answer is cancelled and named on stderr.
+// A "window" line logs "window" class caption.
 #include <string>
 #include <vector>
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <system_error>
 
 #include <QDialog>
 
@@ -912,7 +914,14 @@ void LVDIALOG::PBCOPYPROJECT() {
         return;
     std::vector<POSRECORD> records;
     {
-        LVSERVER source(chosenDir, chosen.front());
+        // The editor holds its own revision's tables exclusively: a copy from
+        // that revision reads them through the editor instead of being
+        // refused a second opening.
+        std::error_code ec;
+        const bool own = chosen.front() == revision_ && std::filesystem::equivalent(chosenDir, projectDir_, ec);
+        const std::unique_ptr<LVSERVER> opened = own ? std::make_unique<LVSERVER>(*lv_, *titel_)
+                                                     : std::make_unique<LVSERVER>(chosenDir, chosen.front());
+        LVSERVER& source = *opened;
         if (source._XSIRC != 0) return;
         editordefaults::set("LV_COPYPROJECT", Value(chosenDir));
         // The picker takes its source from the browser objects; they do not own it.

@@ -113,7 +113,13 @@ void KXMANTABDIALOG::REINIT(int reason) {
     }
 }
 
-void KXMANTABDIALOG::LISTVIEWITEMCHANGED() { owner_._XOLASTCONTROL = list_; }
+// Only the user changes a list's selection with the list telling of it (a
+// click or a key): the owner records the list and sets its buttons for it,
+// so a revision clicked with the mouse enables what needs one.
+void KXMANTABDIALOG::LISTVIEWITEMCHANGED() {
+    owner_._XOLASTCONTROL = list_;
+    owner_.MODECONTROLS(groupType_);
+}
 
 void KXMANTABDIALOG::DISPATCHLVS(const std::string&) {
     gui::ListView* last = owner_._XOLASTCONTROL;

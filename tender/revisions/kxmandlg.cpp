@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <functional>
 
 #include "app/appvalues.h"
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
+#include "app/promptdlg.h"
+#include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
@@ -18,6 +21,8 @@
 #include "tender/model/kxlock.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/revisions/kxmerge.h"
+#include "tender/revisions/kxmergedlg.h"
 
 namespace tamo::tender::revisions {
 
@@ -78,10 +83,12 @@ KXMANDIALOG::KXMANDIALOG(QWidget* owner, bool calledByCad, bool baseSelectionMod
     on("PBPROP", gui::Event::Clicked, [this] { PBPROP(); });
     on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
     on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBMERGE", gui::Event::Clicked, [this] { PBMERGE(); });
     POSTINIT();
 }
 
 KXMANDIALOG::~KXMANDIALOG() {
+    MERGECLEANUP();
     pages_.clear();
     CLEANUP();
 }
@@ -327,6 +334,90 @@ void KXMANDIALOG::GETCOPYGROUPS() {
     for (const std::vector<Value>& entry : groups_)
         if (std::find(allowed.begin(), allowed.end(), groupTypeOf(entry)) != allowed.end())
             copyGroups_.push_back(entry);
+}
+
+// The run keeps going past a failed step, as each later step still has its
+// own table to unite, but never reports a half-merged revision as done: the
+// failed steps are named in one box and the revision stays for the user to
+// look at or delete.
+void KXMANDIALOG::PBMERGE() {
+    KXMANTABDIALOG* p = page(NTAB);
+    if (!p) return;
+    const int groupType = currentGroupType();
+    _XCMERGEOZMASKE = pa_->_XCOZMASKE;
+    KXMANMERGEDIALOG dlg(*this, groupType);
+    dlg.SHOW();
+    if (dlg._XSIRC != 0 || dlg._XAADD.empty()) return;
+
+    // A project without a mask (no revision yet) takes that of the project
+    // the revisions came from.
+    if (pa_->_XCOZMASKE != _XCMERGEOZMASKE) {
+        pa_->_XCOZMASKE = _XCMERGEOZMASKE;
+        if (!pa_->SAVE2DB(settingsFile())) {
+            app::MBOX(app::handleOf(window()), "Die Projekteinstellungen konnten nicht gespeichert werden.", "Fehler",
+                      gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+            return;
+        }
+    }
+    for (const auto* list : {&dlg._XAADD, &dlg._XASUB})
+        for (const MergeSource& source : *list)
+            if (!UPDATEDATA(source)) return;
+
+    // No number: nothing has been created yet, nothing is copied.
+    const int number = revs_->ADDREV(groupType, dlg._XCDESCR, dlg._XIAUFMNR, dlg._XCINDEX, pa_->_XFUST, true, "");
+    if (number == 0) return;
+    const std::string projectDir = app::currentProjectDirectory();
+    const MergeSource& first = dlg._XAADD.front();
+    std::vector<std::string> failed;
+    if (!revs_->COPYREVFILES(first.projectDir, first.revision, projectDir, number))
+        failed.push_back("Kopieren der Tabellen ...");
+    p->REINIT(KXMANTABDIALOG::kNewRevision);
+
+    OPROMPT = std::make_unique<app::PROMPTDIALOG>(app::ownWidgetOf(app::OYPARENTWINDOW()), std::string());
+    OPROMPT->show();
+    const std::vector<MergeSource>& added = dlg._XLPLUSMINUS ? dlg._XAADD : dlg._XASUB;
+    const std::vector<MergeSource>& subtracted = dlg._XLPLUSMINUS ? dlg._XASUB : dlg._XAADD;
+    if (!revs_->WRITERULE(GETSELECTEDREV(), added, subtracted)) failed.push_back("Regel speichern ...");
+
+    // The titles need a mask object; a project that had no mask when the
+    // manager opened gets one from the mask adopted above.
+    std::unique_ptr<OZMASKE> adopted;
+    OZMASKE* mask = mask_.get();
+    if (!mask || mask->COZMASKE() != pa_->_XCOZMASKE) {
+        adopted = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
+        mask = adopted.get();
+    }
+    const auto step = [&](const char* text, const std::function<bool()>& routine) {
+        OPROMPT->DISPLAY(text);
+        if (!routine()) failed.push_back(text);
+    };
+    step("Abgleich LV-Titel ...", [&] {
+        return mask->_XSIRC == 0 && MERGELVTITEL(projectDir, number, dlg._XAADD, dlg._XASUB, *mask);
+    });
+    step("Abgleich LV-Positionen ...", [&] { return MERGELVPOS(projectDir, number, dlg._XAADD, dlg._XASUB); });
+    step("Abgleich Ordnungsbegriffe ...", [&] { return MERGEOS(projectDir, number, dlg._XAADD, dlg._XASUB); });
+    step("Abgleich Massen ...", [&] {
+        return MERGEMASSEN(projectDir, number, dlg._XAADD, dlg._XASUB, dlg._XLPLUSMINUS, dlg._XSICOPYWHAT,
+                           dlg._XLMERGEMASSEN);
+    });
+    step("Ablgeich Aufmaßblätter ...", [&] {
+        return MERGEOBS(projectDir, number, dlg._XAADD, dlg._XASUB, dlg._XLAFMREFONLY, dlg._XSICOPYWHAT);
+    });
+    MERGECLEANUP();
+    MODECONTROLS();
+
+    if (failed.empty()) return;
+    std::string text;
+    for (const std::string& f : failed)
+        text += (text.empty() ? "" : "\n") + app::_T("Verbinden unvollständig: ") + app::_T(f);
+    app::MBOX(app::handleOf(window()), text, app::_T("Fehler", "MBOX"),
+              gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+}
+
+void KXMANDIALOG::MERGECLEANUP() {
+    if (!OPROMPT) return;
+    OPROMPT->hide();
+    OPROMPT.reset();
 }
 
 std::vector<int> KXMANGETCOPYGROUPS(int groupType) {

@@ -13,6 +13,9 @@
 #include "tender/revisions/kxman.h"
 #include "tender/revisions/kxrevs.h"
 
+namespace tamo::app {
+class PROMPTDIALOG;
+}
 namespace tamo::tender {
 class KXPROJEKTANGABEN;
 class OZMASKE;
@@ -52,6 +55,10 @@ public:
     bool UPDATEDATA(const MergeSource& source);
     bool UPDATEDATA(const std::vector<MergeSource>& sources);
     void GETCOPYGROUPS();
+    // Builds a new revision of the current page's group from the revisions
+    // the merge dialog gathers; MERGECLEANUP closes its progress window.
+    void PBMERGE();
+    void MERGECLEANUP();
 
     KXREVS& OREVS() override { return *revs_; }
     KXPROJEKTANGABEN& OPA() { return *pa_; }
@@ -68,6 +75,7 @@ public:
     std::int16_t _XSIBASELV = 0;
     std::string _XCBASELVDESCR;
     std::string _XCMERGEOZMASKE;
+    std::unique_ptr<app::PROMPTDIALOG> OPROMPT;
 
 private:
     void selectTab(int no);

@@ -302,4 +302,99 @@ bool MERGEOBS(const std::string& projectDir, int target, const std::vector<Merge
     return ok;
 }
 
+std::vector<MergeObHeading> GETOB1OB3(app::OXDBSERVER& table) {
+    std::vector<MergeObHeading> headings;
+    auto byText = [&](const std::string& text) -> MergeObHeading* {
+        for (MergeObHeading& h : headings)
+            if (h.text == text) return &h;
+        return nullptr;
+    };
+    // The heading text of each heading number, for entries that lack their own.
+    std::vector<std::pair<int, std::string>> numbers;
+    for (bool ok = table.goTop(); ok && !table.eof(); ok = table.skip()) {
+        if (table.getLogical("AUFM")) continue;
+        const int nrob1 = static_cast<int>(table.getNumber("NROB1"));
+        const int nrob3 = static_cast<int>(table.getNumber("NROB3"));
+        std::string heading = table.getString("OB1", true);
+        if (nrob3 == 0) {
+            numbers.emplace_back(nrob1, heading);
+            if (!byText(heading)) headings.push_back({heading, nrob1, {}});
+            continue;
+        }
+        if (heading.empty()) {
+            for (const auto& [n, text] : numbers)
+                if (n == nrob1) heading = text;
+        }
+        MergeObHeading* h = byText(heading);
+        if (!h) {
+            headings.push_back({heading, nrob1, {}});
+            h = &headings.back();
+        }
+        h->entries.push_back({heading, table.getString("OB3", true), nrob3, nrob1});
+    }
+    return headings;
+}
+
+void MERGEOB1OB3(std::vector<MergeObHeading>& merged, const std::vector<MergeObHeading>& other) {
+    for (const MergeObHeading& h : other) {
+        auto own =
+            std::find_if(merged.begin(), merged.end(), [&](const MergeObHeading& m) { return m.text == h.text; });
+        if (own == merged.end()) {
+            merged.push_back(h);
+            continue;
+        }
+        for (const MergeObEntry& e : h.entries) {
+            const bool present = std::any_of(own->entries.begin(), own->entries.end(),
+                                             [&](const MergeObEntry& m) { return m.text == e.text; });
+            if (!present) own->entries.push_back(e);
+        }
+    }
+    auto byText = [](const auto& a, const auto& b) { return a.text < b.text; };
+    std::stable_sort(merged.begin(), merged.end(), byText);
+    for (MergeObHeading& h : merged) std::stable_sort(h.entries.begin(), h.entries.end(), byText);
+}
+
+bool MERGEOBSOLD(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
+                 const std::vector<MergeSource>& lower, MergeObRenumbering& renumbering) {
+    const std::vector<MergeSource> sources = mergeSources(upper, lower);
+    if (sources.empty()) return true;
+    const char* key = "STR(NROB1,2)+STR(NROB3,4)";
+    app::OXDBSERVERPTR db;
+    if (!app::OOPEN_DBF(mergeTargetFile(projectDir, target, "KXOB1OB3.DBF"), "", false, db)) return false;
+    if (!db->createIndex(mergeTargetFile(projectDir, target, "KXOB1OB3.NTX"), key)) return false;
+    std::vector<int> sheets = GETAUFM(*db);
+    std::vector<MergeObHeading> headings;
+    MERGEOB1OB3(headings, GETOB1OB3(*db));
+    for (const MergeSource& source : sources) {
+        app::OXDBSERVERPTR src;
+        if (!app::OPENDBSHARED(MERGEFILENAME(source, "KXOB1OB3.DBF"), {{MERGEFILENAME(source, "KXOB1OB3.NTX"), key}},
+                               false, src)) {
+            return false;
+        }
+        MERGEAUFM(sheets, GETAUFM(*src), sheets);
+        MERGEOB1OB3(headings, GETOB1OB3(*src));
+    }
+
+    renumbering = {};
+    bool ok = db->zap();
+    for (std::size_t i = 0; ok && i < headings.size(); ++i) {
+        const MergeObHeading& h = headings[i];
+        const int nrob1 = static_cast<int>(i + 1);
+        ok = db->appendBlank() && db->putNumber("NROB1", nrob1) && db->putString("OB1", h.text);
+        if (h.entries.empty() && h.number != nrob1) renumbering.headings.push_back({h.number, nrob1});
+        for (std::size_t j = 0; ok && j < h.entries.size(); ++j) {
+            const MergeObEntry& e = h.entries[j];
+            const int nrob3 = static_cast<int>(j + 1);
+            ok = db->appendBlank() && db->putNumber("NROB1", nrob1) && db->putNumber("NROB3", nrob3) &&
+                 db->putString("OB1", h.text) && db->putString("OB3", e.text);
+            if (e.headingNumber != nrob1 || e.number != nrob3)
+                renumbering.entries.push_back({e.headingNumber, e.number, nrob1, nrob3});
+        }
+    }
+    for (int n : sheets) {
+        ok = ok && db->appendBlank() && db->putLogical("AUFM", true) && db->putNumber("NROB3", n);
+    }
+    return ok && db->commit();
+}
+
 }  // namespace tamo::tender::revisions

@@ -4,6 +4,7 @@
 // take-off sheets of the other chosen revisions (from any project) go into
 // it. Titles, positions and sheets are united; quantity records are added
 // and subtracted.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,5 +72,38 @@ bool MERGEMASSEN(const std::string& projectDir, int target, const std::vector<Me
                  const std::vector<MergeSource>& lower, bool plus, int quantityOption, bool join);
 bool MERGEOBS(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
               const std::vector<MergeSource>& lower, bool usedSheetsOnly, int quantityOption);
+
+// The sheet table of the older table version also links ordering terms:
+// heading records (NROB1, OB1) with entry records below them (NROB1, NROB3,
+// OB1, OB3).
+struct MergeObEntry {
+    std::string heading;
+    std::string text;
+    int number = 0;         // NROB3
+    int headingNumber = 0;  // NROB1 of the entry's record
+};
+struct MergeObHeading {
+    std::string text;
+    int number = 0;  // NROB1
+    std::vector<MergeObEntry> entries;
+};
+// How the rewrite renumbered: {old heading, new heading} for every heading
+// without entries whose number changed; {old heading, old entry, new
+// heading, new entry} for every entry whose numbers changed.
+struct MergeObRenumbering {
+    std::vector<std::array<int, 2>> headings;
+    std::vector<std::array<int, 4>> entries;
+};
+// Every heading once by its text, in table order, with its entries; sheet
+// records are passed over.
+std::vector<MergeObHeading> GETOB1OB3(app::OXDBSERVER& table);
+// Adds a heading `merged` lacks whole, and to a heading it has the entries
+// whose text it lacks; then sorts the headings and each one's entries by text.
+void MERGEOB1OB3(std::vector<MergeObHeading>& merged, const std::vector<MergeObHeading>& other);
+// The sheet merge of the older table version: sheets and ordering-term
+// links of the sources united into the target's table, which is written
+// anew. FALSE when a table cannot be opened.
+bool MERGEOBSOLD(const std::string& projectDir, int target, const std::vector<MergeSource>& upper,
+                 const std::vector<MergeSource>& lower, MergeObRenumbering& renumbering);
 
 }  // namespace tamo::tender::revisions

@@ -362,6 +362,9 @@ TEST_F(GroupPage, SelectionChangesReachTheOwner) {
     auto* tw = static_cast<QTreeWidget*>(pageTwo->ODCLVGROUP().widget());
     tw->setCurrentItem(tw->topLevelItem(0));
     EXPECT_EQ(host->_XOLASTCONTROL, &pageTwo->ODCLVGROUP());
+    // A selection the user changed (a mouse click) asks at once.
+    EXPECT_EQ(host->modeCalls, (std::vector<int>{2}));
+    host->modeCalls.clear();
     page->DISPATCHLVS("ODCLVGROUP");
     EXPECT_EQ(host->modeCalls, (std::vector<int>{2}));
     // A key released in a list asks as well.

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -22,9 +25,13 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
 #include "tender/model/kxpreis.h"
+#include "tender/model/massen.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
+#include "tender/revisions/kxmergedlg.h"
+#include "tender/revisions/pncopyrev.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -688,4 +695,310 @@ TEST_F(RevManager, Screenshots) {
         det.press("PBOK");
     });
     p.PBDETAIL();
+}
+
+// ---------------------------------------------------------------- merging
+
+namespace {
+
+// Revisions in this project and in a second one, merged through the
+// manager's "Kopieren / Verbinden ..." with the chooser answered in place.
+class RevMerge : public RevManager {
+protected:
+    void SetUp() override {
+        RevManager::SetUp();
+        other = projects / "P2";
+        stdfs::create_directories(other);
+        ASSERT_TRUE(KXCHECKDBS(other.string()));
+        otherSettings("1122PPPPI");
+    }
+    void otherSettings(const std::string& mask) {
+        const std::string file = (other / "KXSET.DBF").string();
+        ASSERT_TRUE(CHECK_KXSET(file));
+        KXPROJEKTANGABEN pa(file);
+        pa._XCOZMASKE = mask;
+        ASSERT_TRUE(pa.SAVE2DB(file));
+    }
+    int otherRevision(int groupType, const std::string& descr, int takeOff = 0) {
+        revisions::KXREVS revs(nullptr, (other / "KXREVS.DBF").string(), other.string());
+        return revs.ADDREV(groupType, descr, takeOff, "", 19, false, "");
+    }
+    // Position and quantity records {OZ, MENGE} of a revision.
+    void fill(const stdfs::path& dir, int rev, const std::vector<std::pair<std::string, double>>& rows) {
+        {
+            // The quantity table as the program keeps it, without its index files.
+            MASSEN upgrade((dir / KXDBNAME(rev, "KXMA.DBF")).string(), dir.string(), rev);
+            ASSERT_EQ(upgrade._XSIRC, 0);
+        }
+        for (const char* n : {"KXMABL", "KXMAPBL", "KXMAOZ", "KXMAPOZ", "KXMAOB", "KXMAOB1"})
+            stdfs::remove(dir / KXDBNAME(rev, std::string(n) + ".NTX"));
+        for (const char* name : {"KXLVPOS.DBF", "KXMA.DBF"}) {
+            dbf::Table t;
+            ASSERT_TRUE(t.open((dir / KXDBNAME(rev, name)).string(), dbf::Share::Exclusive)) << name;
+            for (const auto& [oz, menge] : rows) {
+                ASSERT_TRUE(t.appendBlank());
+                EXPECT_TRUE(t.putString("OZ", oz));
+                EXPECT_TRUE(t.putNumber("MENGE", menge));
+                if (std::string(name) == "KXMA.DBF") {
+                    EXPECT_TRUE(t.putString("OBOZ1", "1"));
+                }
+            }
+            EXPECT_TRUE(t.commit());
+        }
+    }
+    // "OZ MENGE" of the records of a table, in physical order.
+    std::vector<std::string> rows(const stdfs::path& dir, int rev, const char* name) {
+        dbf::Table t;
+        std::vector<std::string> out;
+        EXPECT_TRUE(t.open((dir / KXDBNAME(rev, name)).string(), dbf::Share::Shared));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            EXPECT_TRUE(t.goTo(r));
+            char quantity[32];
+            std::snprintf(quantity, sizeof quantity, "%.2f", t.getNumber("MENGE"));
+            if (!t.deleted()) out.push_back(t.getString("OZ", true) + " " + quantity);
+        }
+        return out;
+    }
+    // Answers the chooser: shows `dir`, selects items of a page.
+    void answerChooser(const stdfs::path& dir, std::vector<int> items, int page = 1) {
+        gt::onDialog("PNCOPYREVDIALOG", [this, dir, items, page](gui::Dialog& d) {
+            auto& nav = dynamic_cast<revisions::PNCOPYREVDIALOG&>(d);
+            chooserMasks.push_back(nav.child()->ozMask());
+            nav.child()->REFRESH(dir.string() + "/");
+            for (int no : items) nav.child()->page(page)->ODCLVGROUP().selectItem(no);
+            nav.child()->MODECONTROLS();
+            if (nav.child()->control("PBOK")->isEnabled())
+                nav.child()->PBOK();
+            else
+                nav.child()->PBCANCEL();
+        });
+    }
+    using Fill = std::function<void(revisions::KXMANMERGEDIALOG&)>;
+    // Runs the merge with the dialog filled by `fillIn`, then OK.
+    void merge(KXMANDIALOG& d, const Fill& fillIn) {
+        gt::onDialog("KXMANMERGEDIALOG", [&, fillIn](gui::Dialog& m) {
+            auto& dlg = dynamic_cast<revisions::KXMANMERGEDIALOG&>(m);
+            fillIn(dlg);
+            dlg.PBOK();
+            if (!dlg.isEnded()) dlg.PBCANCEL();
+        });
+        d.PBMERGE();
+    }
+    static std::string errorLine(gui::Dialog& d) { return d.control("ERRMSG")->caption(); }
+
+    stdfs::path other;
+    std::vector<std::string> chooserMasks;
+};
+
+}  // namespace
+
+TEST_F(RevMerge, OkWaitsForAnUpperRevisionAndBothModesHaveTheirCaptions) {
+    revision(1, "Basis");
+    KXMANDIALOG& d = open();
+    revisions::KXMANMERGEDIALOG m(d, 1);
+    EXPECT_FALSE(m.control("PBOK")->isEnabled());
+    EXPECT_FALSE(m.control("PBADDDEL")->isEnabled());
+    EXPECT_FALSE(m.get<gui::Button>("CBAFMREFONLY").isChecked());
+    EXPECT_TRUE(m.get<gui::Button>("RBALL").isChecked());  // nothing stored yet
+    EXPECT_TRUE(m.get<gui::Button>("RBKEEP").isChecked());
+    EXPECT_FALSE(m.control("SLEAUFMNR")->isEnabled());
+    auto captions = [&] {
+        return m.control("FTADD")->caption() + " " + m.control("FTADDSIGN")->caption() + " | " +
+               m.control("FTSUB")->caption() + " " + m.control("FTSUBSIGN")->caption();
+    };
+    EXPECT_EQ(captions(), "Zu addierende Bearbeitungsstände: <+> | Zu subtrahierende Bearbeitungsstände: <->");
+    m.press("PBPLUSMINUS");
+    EXPECT_FALSE(m._XLPLUSMINUS);
+    EXPECT_EQ(captions(), "Zu subtrahierende Bearbeitungsstände: <-> | Zu addierende Bearbeitungsstände: <+>");
+
+    // A lower revision alone does not do.
+    answerChooser(project, {1});
+    m.press("PBSUBADD");
+    EXPECT_EQ(m.get<gui::ListView>("LVSUB").itemCount(), 1);
+    EXPECT_FALSE(m.control("PBOK")->isEnabled());
+    EXPECT_TRUE(m.control("PBSUBDEL")->isEnabled());
+    m.get<gui::Edit>("SLEDESCR").setText("Neu");
+    m.PBOK();
+    EXPECT_FALSE(m.isEnded());
+    m.press("PBADDADD");
+    m.press("PBADDADD");  // twice is merged twice
+    EXPECT_TRUE(m.control("PBOK")->isEnabled());
+    auto& upper = m.get<gui::ListView>("LVADD");
+    ASSERT_EQ(upper.itemCount(), 2);
+    EXPECT_EQ(std::any_cast<std::string>(*upper.itemRef(1)->columnValue("KXMAN_CRBY")), project.string());
+    upper.selectItem(1);
+    upper.selectItem(2);
+    m.press("PBADDDEL");
+    EXPECT_EQ(upper.itemCount(), 0);
+    EXPECT_FALSE(m.control("PBOK")->isEnabled());
+    EXPECT_FALSE(m.control("PBADDDEL")->isEnabled());
+}
+
+TEST_F(RevMerge, InputIsCheckedAndTheDefaultsAreStored) {
+    revision(2, "Aufmaß 1", 4);
+    KXMANDIALOG& d = open();
+    {
+        revisions::KXMANMERGEDIALOG m(d, 2);
+        answerChooser(project, {1}, 2);
+        m.press("PBADDADD");
+        const struct {
+            const char* descr;
+            const char* takeOff;
+            const char* message;
+        } cases[] = {{"  ", "5", "Ungültige Bezeichnung für Bearbeitungsstand."},
+                     {"Neu", "", "Ungültiger Wert für Aufmaß-Nr (1-9999)."},
+                     {"Neu", "10000", "Ungültiger Wert für Aufmaß-Nr (1-9999)."},
+                     {"Neu", "4", "Diese Aufmaß-Nr. existiert bereits."}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.message);
+            m.get<gui::Edit>("SLEDESCR").setText(c.descr);
+            m.get<gui::Edit>("SLEAUFMNR").setText(c.takeOff);
+            m.PBOK();
+            EXPECT_FALSE(m.isEnded());
+            EXPECT_EQ(errorLine(m), c.message);
+        }
+        m.get<gui::Edit>("SLEDESCR").setText(" Neu ");
+        m.get<gui::Edit>("SLEAUFMNR").setText("5");
+        m.get<gui::Edit>("SLEINDEX").setText(" b ");
+        m.get<gui::Button>("RBMARKED").press();
+        m.get<gui::Button>("RBMERGE").press();
+        m.get<gui::Button>("CBAFMREFONLY").press();
+        m.PBOK();
+        ASSERT_TRUE(m.isEnded());
+        EXPECT_EQ(m._XSIRC, 0);
+        EXPECT_EQ(m._XCDESCR, "Neu");
+        EXPECT_EQ(m._XCINDEX, "b");
+        EXPECT_EQ(m._XIAUFMNR, 5);
+        EXPECT_EQ(m._XSICOPYWHAT, 2);
+        EXPECT_TRUE(m._XLMERGEMASSEN);
+        EXPECT_TRUE(m._XLAFMREFONLY);
+        ASSERT_EQ(m._XAADD.size(), 1u);
+        EXPECT_EQ(m._XAADD[0].revision, 1);
+        EXPECT_EQ(m._XAADD[0].takeOffNumber, 4);
+        EXPECT_EQ(m._XAADD[0].description, "Aufmaß 1");
+        EXPECT_TRUE(m._XASUB.empty());
+    }
+    EXPECT_EQ(profile::getString(ini / "KX.INI", "KXMERGE", "WHAT", "<none>"), "2");
+    EXPECT_EQ(profile::getString(ini / "KX.INI", "KXMERGE", "MERGE", "<none>"), "1");
+    revisions::KXMANMERGEDIALOG again(d, 1);
+    EXPECT_TRUE(again.get<gui::Button>("RBMARKED").isChecked());
+    EXPECT_TRUE(again.get<gui::Button>("RBMERGE").isChecked());
+    EXPECT_FALSE(again.get<gui::Button>("CBAFMREFONLY").isChecked());
+    EXPECT_TRUE(again._XLPLUSMINUS);
+}
+
+TEST_F(RevMerge, TheNewRevisionIsTheFirstUpperOnePlusTheMerges) {
+    revision(1, "Basis");
+    fill(project, 1, {{"01.001", 5}, {"01.002", 2}});
+    const int foreign = otherRevision(1, "Fremd");
+    ASSERT_EQ(foreign, 1);
+    fill(other, 1, {{"01.001", 2}, {"01.003", 1}});
+    // A deleted record in the source's revision list must stay there.
+    ASSERT_NE(otherRevision(1, "Weg"), 0);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open((other / "KXREVS.DBF").string(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(2));
+        ASSERT_TRUE(t.deleteRecord());
+        EXPECT_TRUE(t.commit());
+    }
+    const std::string otherList = fileText(other / "KXREVS.DBF");
+    KXMANDIALOG& d = open();
+    for (bool plus : {true, false}) {
+        SCOPED_TRACE(plus);
+        merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+            m.get<gui::Edit>("SLEDESCR").setText(plus ? "Summe" : "Differenz");
+            answerChooser(project, {1});
+            m.press("PBADDADD");
+            answerChooser(other, {1});
+            m.press("PBSUBADD");
+            m.get<gui::Button>("RBMERGE").press();
+            if (!plus) m.press("PBPLUSMINUS");
+        });
+        const int number = plus ? 2 : 3;
+        ASSERT_EQ(d.OREVS().GETREVINDEX(number), number);
+        EXPECT_EQ(d.GETSELECTEDREV(), number);  // selected on the refilled page
+        using Rows = std::vector<std::string>;
+        EXPECT_EQ(rows(project, number, "KXLVPOS.DBF"), (Rows{"01.001 5.00", "01.002 2.00", "01.003 1.00"}));
+        // Joined: the subtracted 2 goes into the 5; the other project's own position enters negated.
+        const Rows quantities = plus ? Rows{"01.001 3.00", "01.002 2.00", "01.003 -1.00"}
+                                     : Rows{"01.001 -3.00", "01.002 -2.00", "01.003 1.00"};
+        EXPECT_EQ(rows(project, number, "KXMA.DBF"), quantities);
+        const std::vector<MergeSource> upper{{1, project.string(), 0, "Basis"}};
+        const std::vector<MergeSource> lower{{1, other.string(), 0, "Fremd"}};
+        const KXREVENTRY entry = d.OREVS().GETREV(d.OREVS().GETREVINDEX(number));
+        ASSERT_EQ(entry.size(), static_cast<std::size_t>(kRevEntrySize));
+        EXPECT_EQ(entry[revisions::kRevRule - 1].textOr(), (plus ? revisions::KXREVS::buildRule(upper, lower)
+                                                      : revisions::KXREVS::buildRule(lower, upper)));
+    }
+    // The sources keep their records, the other project's list is not packed.
+    EXPECT_EQ(rows(project, 1, "KXMA.DBF"), (std::vector<std::string>{"01.001 5.00", "01.002 2.00"}));
+    EXPECT_EQ(rows(other, 1, "KXMA.DBF"), (std::vector<std::string>{"01.001 2.00", "01.003 1.00"}));
+    EXPECT_EQ(fileText(other / "KXREVS.DBF"), otherList);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_EQ(chooserMasks, (std::vector<std::string>(4, "1122PPPPI")));
+}
+
+TEST_F(RevMerge, AProjectWithoutMaskTakesTheSourcesAndCancelChangesNothing) {
+    settings("", 19);
+    otherSettings("112233PP");
+    ASSERT_EQ(otherRevision(1, "Fremd"), 1);
+    fill(other, 1, {{"01.01.001", 4}});
+    KXMANDIALOG& d = open();
+    gt::onDialog("KXMANMERGEDIALOG", [](gui::Dialog& m) { m.press("PBCANCEL"); });
+    d.PBMERGE();
+    EXPECT_EQ(d.OREVS().IHOWMANY(), 0);
+    EXPECT_EQ(KXPROJEKTANGABEN(in("KXSET.DBF"))._XCOZMASKE, "");
+
+    merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+        m.get<gui::Edit>("SLEDESCR").setText("Kopie");
+        answerChooser(other, {1});
+        m.press("PBADDADD");
+    });
+    EXPECT_EQ(KXPROJEKTANGABEN(in("KXSET.DBF"))._XCOZMASKE, "112233PP");
+    ASSERT_EQ(d.OREVS().IHOWMANY(), 1);
+    EXPECT_EQ(rows(project, 1, "KXMA.DBF"), (std::vector<std::string>{"01.01.001 4.00"}));
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(RevMerge, AHeldSourceTableIsNamedInTheFailureBox) {
+    revision(1, "Basis");
+    fill(project, 1, {{"01.001", 5}});
+    ASSERT_EQ(otherRevision(1, "Fremd"), 1);
+    fill(other, 1, {{"01.003", 1}});
+    static dbf::Table held;
+    const std::string heldFile = (other / KXDBNAME(1, "KXMA.DBF")).string();
+    testsupport::HoldingChild holder([&] { return held.open(heldFile, dbf::Share::Exclusive) ? 'H' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'H');
+    KXMANDIALOG& d = open();
+    gt::queueAnswer(gui::IDNO);  // the table opener's retry question
+    gt::queueAnswer(gui::IDOK);
+    merge(d, [&](revisions::KXMANMERGEDIALOG& m) {
+        m.get<gui::Edit>("SLEDESCR").setText("Halb");
+        answerChooser(project, {1});
+        m.press("PBADDADD");
+        answerChooser(other, {1});
+        m.press("PBADDADD");
+    });
+    ASSERT_EQ(d.OREVS().GETREVINDEX(2), 2);  // the revision stays
+    EXPECT_EQ(lastBox(), "Verbinden unvollständig: Abgleich Massen ...");
+    EXPECT_EQ(rows(project, 2, "KXLVPOS.DBF"), (std::vector<std::string>{"01.001 5.00", "01.003 1.00"}));
+    EXPECT_EQ(d.OPROMPT, nullptr);
+}
+
+TEST_F(RevMerge, Screenshot) {
+    revision(1, "Ausschreibung Elektro");
+    ASSERT_EQ(otherRevision(1, "Ausschreibung Nachtrag"), 1);
+    KXMANDIALOG& d = open();
+    revisions::KXMANMERGEDIALOG m(d, 2);
+    answerChooser(project, {1});
+    m.press("PBADDADD");
+    answerChooser(other, {1});
+    m.press("PBSUBADD");
+    m.get<gui::Edit>("SLEDESCR").setText("Ausschreibung gesamt");
+    m.get<gui::Edit>("SLEAUFMNR").setText("3");
+    const stdfs::path dir = stdfs::path(TAMO_BINARY_DIR) / "screenshots";
+    stdfs::create_directories(dir);
+    m.show();
+    EXPECT_TRUE(m.savePng((dir / "KXManMergeWIN.png").string()));
 }

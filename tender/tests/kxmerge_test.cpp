@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/oopendbf.h"
+#include "classification/oyob.h"
+#include "classification/oyobsdb.h"
+#include "classification/oyosystem.h"
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
 #include "platform/gui/messagebox.h"
@@ -390,4 +395,95 @@ TEST_F(MergeTables, MergeDefaultsAreStoredAndReadBack) {
     ASSERT_TRUE(tamo::profile::writeString(ini / "KX.INI", "KXMERGE", "MERGE", "ja"));
     tamo::tender::revisions::GETKXMERGEDEFAULTS(what, join);
     EXPECT_FALSE(join);
+}
+
+TEST_F(MergeTables, OrderingTermItemsTheTargetLacksComeFromTheSources) {
+    const std::string profDir = setup->CPROF();
+    std::filesystem::create_directories(profDir);
+    testsupport::writeAll(std::filesystem::path(profDir) / "OYOS.INI",
+                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=2\r\nOZMask=1122\r\n"
+                          "Descr=Ordnungsbegriffe\r\nDBField=OBOZ1\r\n");
+    const classification::OYOSYSTEMS systems;
+    const classification::OYOSYSTEMPTR system = systems.GETOSYSTEMBYINDEX(1);
+    using ItemRows = std::vector<std::pair<std::string, std::string>>;
+    auto items = [&](const std::filesystem::path& d, int rev, const ItemRows& rows) {
+        const std::string t = file(d, rev, "KXOBS.DBF");
+        ASSERT_TRUE(CHECKKXOBS(t));
+        classification::OYOBSDB db(t, system);
+        ASSERT_EQ(db._XSIRC, 0);
+        for (const auto& [oz, descr] : rows) ASSERT_TRUE(db.INSERTOBS(classification::OYOB(system, "001" + oz, descr)));
+    };
+    auto stored = [&](int rev) {
+        dbf::Table tab;
+        std::vector<std::string> out;
+        EXPECT_TRUE(tab.open(file(project, rev, "KXOBS.DBF"), dbf::Share::Shared));
+        for (std::uint32_t r = 1; r <= tab.lastRec(); ++r) {
+            EXPECT_TRUE(tab.goTo(r));
+            if (!tab.deleted()) out.push_back(tab.getString("OZ", true) + " " + tab.getString("DESCR", true));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    items(project, 5, {{"01", "Ziel"}});
+    items(other, 2, {{"01", "Quelle"}, {"0101", "Raum"}});
+    items(project, 1, {{"02", "Zweiter"}});
+    // No sources: nothing to do.
+    EXPECT_TRUE(MERGEOS(dir(), 5, {source(4, project)}, {}));
+    EXPECT_EQ(stored(5), (std::vector<std::string>{"00101 Ziel"}));
+    gt::queueAnswer(gui::IDNO);  // revision 9 has no item table: it adds nothing
+    ASSERT_TRUE(MERGEOS(dir(), 5, {source(4, project), source(2, other), source(9, other)}, {source(1, project)}));
+    EXPECT_EQ(stored(5), (std::vector<std::string>{"00101 Ziel", "0010101 Raum", "00102 Zweiter"}));
+}
+
+namespace {
+struct MergeObOldRow {
+    bool aufm;
+    int nrob1, nrob3;
+    std::string ob1, ob3;
+};
+}  // namespace
+
+TEST_F(MergeTables, OlderSheetTablesUniteHeadingsEntriesAndSheets) {
+    auto table = [&](const std::filesystem::path& d, int rev, const std::vector<MergeObOldRow>& rows) {
+        const std::string t = file(d, rev, "KXOB1OB3.DBF");
+        ASSERT_TRUE(CHECKKXOB1OB3(t));
+        dbf::Table tab;
+        ASSERT_TRUE(tab.open(t, dbf::Share::Exclusive));
+        for (const MergeObOldRow& r : rows) {
+            ASSERT_TRUE(tab.appendBlank());
+            EXPECT_TRUE(tab.putLogical("AUFM", r.aufm));
+            EXPECT_TRUE(tab.putNumber("NROB1", r.nrob1));
+            EXPECT_TRUE(tab.putNumber("NROB3", r.nrob3));
+            EXPECT_TRUE(tab.putString("OB1", r.ob1));
+            EXPECT_TRUE(tab.putString("OB3", r.ob3));
+        }
+    };
+    table(project, 5, {{false, 1, 0, "Raum", ""}, {false, 1, 1, "Raum", "Flur"}, {false, 3, 0, "Leer", ""},
+                       {true, 0, 3, "", ""}, {true, 0, 1, "", ""}});
+    table(other, 2, {{false, 1, 0, "Bauteil", ""}, {false, 1, 1, "", "Decke"}, {false, 2, 0, "Raum", ""},
+                     {false, 2, 1, "Raum", "Bad"}, {false, 2, 2, "Raum", "Flur"}, {true, 0, 2, "", ""},
+                     {true, 0, 3, "", ""}});
+    tamo::tender::revisions::MergeObRenumbering renumbering;
+    renumbering.headings.push_back({7, 7});
+    // No sources: nothing changes.
+    ASSERT_TRUE(tamo::tender::revisions::MERGEOBSOLD(dir(), 5, {source(4, project)}, {}, renumbering));
+    EXPECT_EQ(renumbering.headings.size(), 1u);
+    ASSERT_TRUE(tamo::tender::revisions::MERGEOBSOLD(dir(), 5, {source(4, project)}, {source(2, other)}, renumbering));
+    dbf::Table tab;
+    ASSERT_TRUE(tab.open(file(project, 5, "KXOB1OB3.DBF"), dbf::Share::Shared));
+    std::vector<std::string> got;
+    for (std::uint32_t r = 1; r <= tab.lastRec(); ++r) {
+        ASSERT_TRUE(tab.goTo(r));
+        got.push_back(std::string(tab.getLogical("AUFM") ? "S " : "") +
+                      std::to_string(static_cast<int>(tab.getNumber("NROB1"))) + "." +
+                      std::to_string(static_cast<int>(tab.getNumber("NROB3"))) + " " + tab.getString("OB1", true) +
+                      "/" + tab.getString("OB3", true));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"1.0 Bauteil/", "1.1 Bauteil/Decke", "2.0 Leer/", "3.0 Raum/",
+                                             "3.1 Raum/Bad", "3.2 Raum/Flur", "S 0.1 /", "S 0.2 /", "S 0.3 /"}));
+    using Pair = std::array<int, 2>;
+    using Quad = std::array<int, 4>;
+    // "Leer" has no entries and moved from 3 to 2; "Decke" kept its numbers.
+    EXPECT_EQ(renumbering.headings, (std::vector<Pair>{{3, 2}}));
+    EXPECT_EQ(renumbering.entries, (std::vector<Quad>{{2, 1, 3, 1}, {1, 1, 3, 2}}));
 }

@@ -930,6 +930,49 @@ TEST_F(Editor, CopyFromAnotherProject) {
     setRevisionLinks(nullptr);
 }
 
+// The editor holds its own revision's tables: a copy from that revision is
+// served from them, without a second opening that would be refused.
+TEST_F(Editor, CopyFromTheEditorsOwnRevision) {
+    fixture();
+    struct Chooser : RevisionLinks {
+        std::string dir;
+        int revision = 0;
+        int PNCOPYREVDIALOG(QWidget*, const std::string&, const std::string&, int, const std::vector<std::string>&,
+                            std::string& chosenDir, std::vector<int>& chosen) override {
+            chosenDir = dir;
+            chosen = {revision};
+            return 0;
+        }
+    } chooser;
+    chooser.dir = project.string() + "/";
+    setRevisionLinks(&chooser);
+    const LV* served = nullptr;
+    app::registerLaterDialog("KXLVPICKMULTIDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        app::DialogOutcome out;
+        LV& src = *tender::browserObjects().OLV;
+        served = &src;
+        src.ODB()->goTo(2);
+        Value::Array rec;
+        for (const auto& [v, name] : data::DBF2ARRAY(*src.ODB())) rec.push_back(Value(Value::Array{v, Value(name)}));
+        out.status = 0;
+        out.results["_XACLIPBOARD"] = Value(Value::Array{Value(rec)});
+        return out;
+    });
+    gt::onDialog("LVCOPYOPTIONSDIALOG", [](gui::Dialog& g) { g.get<gui::Button>("PBOK").press(); });
+    {
+        LVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        chooser.revision = d.revision();
+        d.PBCOPYPROJECT();
+        EXPECT_EQ(served, &d.OLV());
+        ASSERT_EQ(d.clipboardRecords.size(), 1u);
+        EXPECT_EQ(data::GETARRAYFIELDVAL(d.clipboardRecords[0], "MENGE").numberOr(0), 3);
+        EXPECT_TRUE(gt::shownBoxes().empty());
+    }
+    app::unregisterLaterDialog("KXLVPICKMULTIDIALOG");
+    setRevisionLinks(nullptr);
+}
+
 TEST_F(Editor, CopyFromAnotherProjectRefusesNumbersBeyondTheMask) {
     settings("1122PPI");
     KXPROJEKTANGABEN p(in(GETKXSET()));

@@ -166,3 +166,56 @@ TEST_F(GuiTest, RunPicturesTabPagesAndModelessWindows)
     for (const char* name : {"SCRIPTWIN.png", "SCRIPTWIN-B.png", "MODELESSWIN.png", "MODELESSWIN-B.png"})
         EXPECT_NE(log.find("png\t" + (run.dir() / name).string()), std::string::npos) << name << "\n" << log;
 }
+
+// A modal dialog with a modeless window beside it (a chooser next to a
+// navigator): the script turns to the window, works it and turns back.
+TEST_F(GuiTest, ScriptWorksAModelessWindowBesideTheDialog)
+{
+    registerScriptDialogs();
+    struct Case {
+        const char* actions;
+        const char* failure;     // empty: none
+        const char* besideText;  // EFOPEN of the window afterwards
+        const char* modalText;   // EFOPEN of the dialog afterwards
+        int code;                // the dialog's end code
+    };
+    const Case cases[] = {
+        {"window BESIDEWIN\n  set EFOPEN Neben\n  show EFOPEN\n  window -\n  set EFOPEN Haupt\n  press PBOK\n", "",
+         "Neben", "Haupt", 0},
+        // The window's OK ends the dialog too, as a chooser's does.
+        {"window SCRIPTWIN\n  set EFOPEN Neben\n  press PBOK\n", "", "Neben", "", 0},
+        // A window that is not open: its actions are skipped.
+        {"window GONEWIN\n  set EFOPEN Nichts\n  window -\n  press PBOK\n",
+         "no open window GONEWIN beside dialog MAINWIN", "", "", 0},
+        // Not under the dialog's own controls either.
+        {"window BESIDEWIN\n  press PBGONE\n  window -\n  press PBOK\n",
+         "cannot press PBGONE in dialog BESIDEWIN: the control is hidden", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        ScriptRun run("window");
+        std::string besideText, modalText;
+        int code = -1;
+        const std::string log = run.run(std::string("dialog MAINWIN\n  ") + c.actions, [&] {
+            ScriptDialog dlg;
+            dlg.setClassName("MAINWIN");
+            ScriptDialog beside;
+            beside.setClassName("BESIDEWIN");
+            beside.on("PBOK", Event::Clicked, [&] { dlg.endDialog(0); });
+            beside.show();
+            code = dlg.execModal();
+            besideText = beside.get<Edit>("EFOPEN").caption();
+            modalText = dlg.get<Edit>("EFOPEN").caption();
+            beside.hide();
+        });
+        EXPECT_EQ(code, c.code) << log;
+        EXPECT_EQ(besideText, c.besideText) << log;
+        EXPECT_EQ(modalText, c.modalText) << log;
+        if (*c.failure) {
+            EXPECT_NE(log.find(std::string("fail\t") + c.failure), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
+            EXPECT_NE(log.find("window\tBESIDEWIN\tSkript"), std::string::npos) << log;
+        }
+    }
+}
