@@ -3,6 +3,8 @@
 // generation before the CAD side sees unregistered pages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,17 +62,27 @@ protected:
         for (int p = 1; p < pages; ++p) gen_->_XASKIPLINES.push_back(30 * p);
         return gen_->REGFILE(nullptr, *system_, base.empty() ? "Diag_Strom_" + root : base, root);
     }
-    // "ART-NR|FNAME|IST/VON|OZ|ZVDESCR|ZVNRI" of every visible row.
+    // "ART-NR|FNAME|IST/VON|OZ|ZVDESCR|ZVNRI" of every visible row, read by
+    // a dBASE reader that is not ours (python3-dbfread).
     std::vector<std::string> plan() {
+        const std::string cmd =
+            "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import sys, dbfread\n"
+            "s = lambda v: (v or '').strip()\n"
+            "n = lambda v: int(v or 0)\n"
+            "for r in dbfread.DBF(sys.argv[1], ignore_missing_memofile=True):\n"
+            "  print('%s-%d|%s|%d/%d|%s|%s|%s' % (s(r['ART']), n(r['NR']), s(r['FNAME']), n(r['IST']), n(r['VON']),"
+            " s(r['OZ']), s(r['ZVDESCR']), s(r['ZVNRI'])))\n\" '" +
+            proj + "/PLAN_LIS.DBF' 2>&1";
         std::vector<std::string> out;
-        dbf::Table t;
-        EXPECT_TRUE(t.open(proj + "/PLAN_LIS.DBF", dbf::Share::Shared));
-        for (t.goTop(); !t.eof(); t.skip(1)) {
-            auto n = [&](const char* f) { return std::to_string(static_cast<int>(t.getNumber(f))); };
-            out.push_back(t.getString("ART", true) + "-" + n("NR") + "|" + t.getString("FNAME", true) + "|" + n("IST") +
-                          "/" + n("VON") + "|" + t.getString("OZ", true) + "|" + t.getString("ZVDESCR", true) + "|" +
-                          t.getString("ZVNRI", true));
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        while (std::fgets(buf, sizeof buf, p)) {
+            std::string line = buf;
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            out.push_back(line);
         }
+        ::pclose(p);
         return out;
     }
     std::vector<std::string> groups() {
