@@ -74,10 +74,6 @@ std::unique_ptr<app::OXXL> openTableAndWorkbook(const data::OXREPORT& report, co
     return xl;
 }
 
-void writeCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
-    if (column.empty()) return;
-    (void)xl.CELL(column, row, value);
-}
 
 // The group state both bill-of-materials writers share; "-1" stands for no
 // value yet.
@@ -102,6 +98,15 @@ struct StklGroups {
 }  // namespace
 
 std::string reportDate() { return dtoc(Date::today()); }
+
+void reportCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
+    if (column.empty()) return;
+    (void)xl.CELL(column, row, value);
+}
+
+void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
+    reportCell(xl, report.GETCOL(field), row, value);
+}
 
 
 OXREPORTSWIN::OXREPORTSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "oxReportsWIN") {}
@@ -293,7 +298,7 @@ bool OXREPORTSDIALOG::OXREPPROCESSUDAS(app::OXXL& xl, const data::OXREPORT&, lon
         }
         app::OXXLCELL cell(value, format, right, bold);
         if (memo) cell.FORMATMEMO();
-        writeCell(xl, column._XCCOL, row, cell);
+        reportCell(xl, column._XCCOL, row, cell);
     }
     return true;
 }
@@ -333,12 +338,12 @@ bool OXREPORTSDIALOG::REPSTKL(const data::OXREPORT& report) {
         }
         const std::string descr = common::trimSpaces(descrSym).empty() ? common::trimSpaces(material)
                                                                         : common::trimSpaces(descrSym);
-        writeCell(*xl, descrCol, row, app::OXXLCELL(descr, "@", false, bold));
-        writeCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
-        writeCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
-        writeCell(*xl, typeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("TYPESHORT"))));
-        writeCell(*xl, qtyCol, row, app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
-        writeCell(*xl, valueCol, row, app::OXXLCELL(db->getNumber("CONVAL"), kQuantityFormat, true, true));
+        reportCell(*xl, descrCol, row, app::OXXLCELL(descr, "@", false, bold));
+        reportCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
+        reportCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
+        reportCell(*xl, typeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("TYPESHORT"))));
+        reportCell(*xl, qtyCol, row, app::OXXLCELL(db->getNumber("MENGE"), kQuantityFormat, true, true));
+        reportCell(*xl, valueCol, row, app::OXXLCELL(db->getNumber("CONVAL"), kQuantityFormat, true, true));
         (void)OXREPPROCESSUDAS(*xl, report, row, recordList, report._XAUDAS);
         (void)OXREPPROCESSUDAS(*xl, report, row, elementList, report._XAUDASELM);
         groups.sortNr = sortNr;
@@ -371,8 +376,8 @@ bool OXREPORTSDIALOG::REPSTKL_BMP(const data::OXREPORT& report) {
         const bool bold = groups.apply(sortNr, material, descrSym, row);
         const std::string bmp = common::trimSpaces(db->getString("BMP"));
         auto tagRow = [&](const char* tag, app::OXXLCELL value) {
-            writeCell(*xl, "A", row, app::OXXLCELL(tag));
-            writeCell(*xl, "B", row, std::move(value));
+            reportCell(*xl, "A", row, app::OXXLCELL(tag));
+            reportCell(*xl, "B", row, std::move(value));
             ++row;
         };
         if (picture && !bmp.empty()) tagRow("S", app::OXXLCELL(bmp));
@@ -404,8 +409,8 @@ bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
                       valueCol = report.GETCOL(44);
     auto totalRow = [&](long row, double sum) {
         if (valueCol.empty()) return false;
-        writeCell(*xl, valueCol, row, app::OXXLCELL(sum, kQuantityFormat, true, true));
-        writeCell(*xl, ausfCol, row, app::OXXLCELL(app::_L("Gesamt"), "@", false, true));
+        reportCell(*xl, valueCol, row, app::OXXLCELL(sum, kQuantityFormat, true, true));
+        reportCell(*xl, ausfCol, row, app::OXXLCELL(app::_L("Gesamt"), "@", false, true));
         return true;
     };
     long row = report._XISTARTROW, groupRow = row;
@@ -423,23 +428,23 @@ bool OXREPORTSDIALOG::REPSTKLUV(const data::OXREPORT& report) {
             ++row;
         }
         quantity += db->getNumber("MENGE");
-        if (uv != prevUv) writeCell(*xl, boardCol, row, app::OXXLCELL(common::trimSpaces(uv), "@", false, true));
+        if (uv != prevUv) reportCell(*xl, boardCol, row, app::OXXLCELL(common::trimSpaces(uv), "@", false, true));
         if (descr != prevDescr) {
-            writeCell(*xl, descrCol, row, app::OXXLCELL(common::trimSpaces(descr), "@", false, true));
+            reportCell(*xl, descrCol, row, app::OXXLCELL(common::trimSpaces(descr), "@", false, true));
             groupRow = row;
         }
-        writeCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
-        writeCell(*xl, modCol, row, app::OXXLCELL(common::trimSpaces(db->getString("MOD_ID"))));
-        writeCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
+        reportCell(*xl, pcodeCol, row, app::OXXLCELL(common::trimSpaces(db->getString("PCODE"))));
+        reportCell(*xl, modCol, row, app::OXXLCELL(common::trimSpaces(db->getString("MOD_ID"))));
+        reportCell(*xl, ausfCol, row, app::OXXLCELL(common::trimSpaces(db->getString("AUSF"))));
         const double value = db->getNumber("CONVAL");
-        writeCell(*xl, valueCol, row, app::OXXLCELL(value, kQuantityFormat, true, false));
+        reportCell(*xl, valueCol, row, app::OXXLCELL(value, kQuantityFormat, true, false));
         boardSum += value;
         prevUv = uv;
         prevDescr = descr;
         db->skip(1);
         while (!db->eof() && db->deleted()) db->skip(1);
         if (db->eof() || db->getString("PDESCR") != prevDescr || db->getString("UV") != prevUv) {
-            writeCell(*xl, qtyCol, groupRow, app::OXXLCELL(quantity, kQuantityFormat, true, true));
+            reportCell(*xl, qtyCol, groupRow, app::OXXLCELL(quantity, kQuantityFormat, true, true));
             quantity = 0;
             row += 2;
         } else {

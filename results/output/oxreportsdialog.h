@@ -17,6 +17,7 @@
 
 namespace tamo::app {
 class OXXL;
+class OXXLCELL;
 class OXDBSERVER;
 }
 namespace tamo::gui {
@@ -215,6 +216,10 @@ private:
 std::unique_ptr<app::OXXL> openReportWorkbook(const data::OXREPORT& report, const std::string& workbook = {});
 // The date the sheet header shows.
 std::string reportDate();
+// A cell of a list where the definition places the field: nothing when the
+// column letter code is empty (the field is not on the sheet).
+void reportCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value);
+void reportCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value);
 
 // Registers "OXREPORTSDIALOG" in the later-dialog registry.
 void installReportsDialog();

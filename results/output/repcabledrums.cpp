@@ -19,18 +19,12 @@ namespace {
 
 constexpr const char* kDrumQuantity = "?.??0,???";
 
-void drumCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
-    const std::string column = report.GETCOL(field);
-    if (column.empty()) return;
-    (void)xl.CELL(column, row, value);
-}
-
 void drumRow(app::OXXL& xl, const data::OXREPORT& report, long row, const std::string& number,
              const std::string& cable, double capacity, double length) {
-    drumCell(xl, report, 152, row, app::OXXLCELL(number));
-    drumCell(xl, report, 8, row, app::OXXLCELL(common::trimSpaces(cable)));
-    drumCell(xl, report, 176, row, app::OXXLCELL(capacity, kDrumQuantity));
-    drumCell(xl, report, 26, row, app::OXXLCELL(length, kDrumQuantity));
+    reportCell(xl, report, 152, row, app::OXXLCELL(number));
+    reportCell(xl, report, 8, row, app::OXXLCELL(common::trimSpaces(cable)));
+    reportCell(xl, report, 176, row, app::OXXLCELL(capacity, kDrumQuantity));
+    reportCell(xl, report, 26, row, app::OXXLCELL(length, kDrumQuantity));
 }
 
 }  // namespace
@@ -42,8 +36,8 @@ bool OXREPORTSDIALOG::REPCABLEDRUMSOUTPUTCABLE(const cables::OXCABLEDRUMCABLE& c
         {41, &cable._XCFROMADR},    {45, &cable._XCFROMLOCCODE}, {18, &cable._XCFROMLOC}, {19, &cable._XCFROMITEM},
         {20, &cable._XCTOID},       {39, &cable._XCTOADR},      {46, &cable._XCTOLOCCODE}, {21, &cable._XCTOLOC},
         {22, &cable._XCTOITEM}};
-    for (const auto& [field, text] : texts) drumCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
-    drumCell(xl, report, 53, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
+    for (const auto& [field, text] : texts) reportCell(xl, report, field, row, app::OXXLCELL(*text, "@", false, field == 7));
+    reportCell(xl, report, 53, row, app::OXXLCELL(cable._XFLENGTH, kDrumQuantity));
     return true;
 }
 

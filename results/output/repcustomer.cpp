@@ -31,13 +31,6 @@ namespace {
 constexpr const char* kCustomerValueFormat = "?.??0,??";
 constexpr const char* kCustomerQuantityFormat = "?.??0,???";
 
-// Writes a cell when the definition places the field (an empty column
-// letter code); empty values are skipped by the writer itself.
-void customerCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
-    if (column.empty()) return;
-    (void)xl.CELL(column, row, value);
-}
-
 app::OXXLCELL customerText(const std::string& text, bool right = false, bool bold = false) {
     return app::OXXLCELL(text, "@", right, bold);
 }
@@ -91,13 +84,13 @@ bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
     xl->SWITCH(1);
     long row = report._XISTARTROW;
     for (const auto& item : ownerItems(owner_)) {
-        customerCell(*xl, report.GETCOL(101), row, customerText(item.text("ZL_DWG")));
-        customerCell(*xl, report.GETCOL(118), row, customerText(item.text("ZL_ZNR")));
-        customerCell(*xl, report.GETCOL(103), row, customerText(item.text("ZL_INDEX")));
-        customerCell(*xl, report.GETCOL(104), row, customerText(item.text("ZL_INDDAT")));
-        customerCell(*xl, report.GETCOL(105), row, customerText(item.text("ZL_TITEL")));
+        reportCell(*xl, report.GETCOL(101), row, customerText(item.text("ZL_DWG")));
+        reportCell(*xl, report.GETCOL(118), row, customerText(item.text("ZL_ZNR")));
+        reportCell(*xl, report.GETCOL(103), row, customerText(item.text("ZL_INDEX")));
+        reportCell(*xl, report.GETCOL(104), row, customerText(item.text("ZL_INDDAT")));
+        reportCell(*xl, report.GETCOL(105), row, customerText(item.text("ZL_TITEL")));
         if (const long field = statusField(item.text("ZL_STATUS"), 107))
-            customerCell(*xl, report.GETCOL(field), row, customerText("x"));
+            reportCell(*xl, report.GETCOL(field), row, customerText("x"));
         ++row;
     }
 
@@ -115,17 +108,17 @@ bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
         // A blank row between the groups of the block's first three characters.
         if (!group.empty() && firstThree(block) != group) ++row;
         group = firstThree(block);
-        customerCell(*xl, report.GETSCOL(301), row, customerText(common::trimSpaces(block), false, true));
-        customerCell(*xl, report.GETSCOL(302), row,
+        reportCell(*xl, report.GETSCOL(301), row, customerText(common::trimSpaces(block), false, true));
+        reportCell(*xl, report.GETSCOL(302), row,
                      customerText(common::trimSpaces(db->getString("CODIERUNG")), false, true));
-        customerCell(*xl, report.GETSCOL(303), row,
+        reportCell(*xl, report.GETSCOL(303), row,
                      customerText(common::trimSpaces(db->getString("BREITE")), true, true));
-        customerCell(*xl, report.GETSCOL(304), row,
+        reportCell(*xl, report.GETSCOL(304), row,
                      customerText(common::trimSpaces(db->getString("MENGE")), true, true));
-        customerCell(*xl, report.GETSCOL(305), row, customerText(common::trimSpaces(db->getString("EINHEIT"))));
-        customerCell(*xl, report.GETSCOL(306), row, customerText(common::trimSpaces(db->getString("KURZTEXT"))));
-        customerCell(*xl, report.GETSCOL(307), row, customerText(common::trimSpaces(db->getString("FABRIKAT"))));
-        customerCell(*xl, report.GETSCOL(308), row, customerText(common::trimSpaces(db->getString("TYP"))));
+        reportCell(*xl, report.GETSCOL(305), row, customerText(common::trimSpaces(db->getString("EINHEIT"))));
+        reportCell(*xl, report.GETSCOL(306), row, customerText(common::trimSpaces(db->getString("KURZTEXT"))));
+        reportCell(*xl, report.GETSCOL(307), row, customerText(common::trimSpaces(db->getString("FABRIKAT"))));
+        reportCell(*xl, report.GETSCOL(308), row, customerText(common::trimSpaces(db->getString("TYP"))));
         ++row;
     }
     app::CLOSEDB(db.get());
@@ -140,11 +133,11 @@ bool OXREPORTSDIALOG::REPZUVMAT(const data::OXREPORT& report) {
             const ZUVMASSENERROR* error = errors.GETERRORBYINDEX(n);
             if (!group.empty() && firstThree(error->_XCBLOCK) != group) ++row;
             group = firstThree(error->_XCBLOCK);
-            customerCell(*xl, report.GETNCOL(306), row, customerText(common::trimSpaces(error->_XCDESCR)));
-            customerCell(*xl, report.GETNCOL(301), row, customerText(common::trimSpaces(error->_XCBLOCK)));
-            customerCell(*xl, report.GETNCOL(302), row, customerText(common::trimSpaces(error->_XCCODIERUNG)));
-            customerCell(*xl, report.GETNCOL(304), row, customerText(std::to_string(error->_XIANZAHL), true));
-            customerCell(*xl, report.GETNCOL(309), row, customerText(common::trimSpaces(error->_XCERROR), true));
+            reportCell(*xl, report.GETNCOL(306), row, customerText(common::trimSpaces(error->_XCDESCR)));
+            reportCell(*xl, report.GETNCOL(301), row, customerText(common::trimSpaces(error->_XCBLOCK)));
+            reportCell(*xl, report.GETNCOL(302), row, customerText(common::trimSpaces(error->_XCCODIERUNG)));
+            reportCell(*xl, report.GETNCOL(304), row, customerText(std::to_string(error->_XIANZAHL), true));
+            reportCell(*xl, report.GETNCOL(309), row, customerText(common::trimSpaces(error->_XCERROR), true));
             ++row;
         }
     }
@@ -173,12 +166,12 @@ bool OXREPORTSDIALOG::REPAFL(const data::OXREPORT& report) {
     long row = report._XISTARTROW;
     for (db->goTop(); !db->eof(); db->skip(1)) {
         for (const auto& t : kTexts)
-            customerCell(*xl, report.GETCOL(t.field), row,
+            reportCell(*xl, report.GETCOL(t.field), row,
                          customerText(common::trimSpaces(db->getString(t.name)), t.right));
-        customerCell(*xl, report.GETCOL(201), row, app::OXXLCELL(db->getNumber("X"), kCustomerValueFormat, true));
-        customerCell(*xl, report.GETCOL(202), row, app::OXXLCELL(db->getNumber("Y"), kCustomerValueFormat, true));
-        customerCell(*xl, report.GETCOL(216), row, customerText(dateText(Date::stod(db->getDate("DATINT")))));
-        customerCell(*xl, report.GETCOL(219), row, customerText(dateText(Date::stod(db->getDate("DATEXT")))));
+        reportCell(*xl, report.GETCOL(201), row, app::OXXLCELL(db->getNumber("X"), kCustomerValueFormat, true));
+        reportCell(*xl, report.GETCOL(202), row, app::OXXLCELL(db->getNumber("Y"), kCustomerValueFormat, true));
+        reportCell(*xl, report.GETCOL(216), row, customerText(dateText(Date::stod(db->getDate("DATINT")))));
+        reportCell(*xl, report.GETCOL(219), row, customerText(dateText(Date::stod(db->getDate("DATEXT")))));
         ++row;
     }
     xl->ZLHEADER(std::string(), owner_.CPB(), owner_.CPN());
@@ -195,7 +188,7 @@ namespace {
 void registerCommonCells(app::OXXL& xl, const data::OXREPORT& report, long row, const gui::ListViewItem& item,
                          bool internal, bool numberAndTitleBold) {
     auto cell = [&](long field, const std::string& text, bool bold = false) {
-        customerCell(xl, report.GETCOL(field), row, customerText(text, false, bold));
+        reportCell(xl, report.GETCOL(field), row, customerText(text, false, bold));
     };
     cell(101, item.text(internal ? "ZL_INTERN" : "ZL_EXTERN"), numberAndTitleBold);
     cell(118, item.text("ZL_INTERN"));
@@ -210,8 +203,8 @@ void registerCommonCells(app::OXXL& xl, const data::OXREPORT& report, long row, 
 }
 
 void registerReferenceCells(app::OXXL& xl, const data::OXREPORT& report, long row, const gui::ListViewItem& item) {
-    customerCell(xl, report.GETCOL(116), row, customerText(item.text("ZL_XREF"), true));
-    customerCell(xl, report.GETCOL(117), row, customerText(item.text("ZL_INDEXXREF"), true));
+    reportCell(xl, report.GETCOL(116), row, customerText(item.text("ZL_XREF"), true));
+    reportCell(xl, report.GETCOL(117), row, customerText(item.text("ZL_INDEXXREF"), true));
 }
 
 }  // namespace
@@ -230,9 +223,9 @@ bool OXREPORTSDIALOG::REPZL(const data::OXREPORT& report) {
             std::pair{indexText(item, 8), 132L}};
         for (const auto& [status, firstField] : blocks)
             if (const long field = statusField(status, firstField))
-                customerCell(*xl, report.GETCOL(field), row, customerText("x"));
-        customerCell(*xl, report.GETCOL(106), row, customerText(item.text("ZL_GEB"), true));
-        customerCell(*xl, report.GETCOL(115), row, customerText(item.text("ZL_GRUPPE"), true));
+                reportCell(*xl, report.GETCOL(field), row, customerText("x"));
+        reportCell(*xl, report.GETCOL(106), row, customerText(item.text("ZL_GEB"), true));
+        reportCell(*xl, report.GETCOL(115), row, customerText(item.text("ZL_GRUPPE"), true));
         registerReferenceCells(*xl, report, row, item);
         ++row;
     }
@@ -250,8 +243,8 @@ bool OXREPORTSDIALOG::REPOXZL(const data::OXREPORT& report) {
     long row = report._XISTARTROW;
     for (const auto& item : ownerItems(owner_)) {
         registerCommonCells(*xl, report, row, item, internal, true);
-        customerCell(*xl, report.GETCOL(107), row, customerText(item.text("ZL_STATUS")));
-        customerCell(*xl, report.GETCOL(140), row, customerText(item.text("ZL_INDBY")));
+        reportCell(*xl, report.GETCOL(107), row, customerText(item.text("ZL_STATUS")));
+        reportCell(*xl, report.GETCOL(140), row, customerText(item.text("ZL_INDBY")));
         registerReferenceCells(*xl, report, row, item);
         ++row;
     }
@@ -308,16 +301,16 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
     const std::string boardCol = report.GETCOL(1), circuitCol = report.GETCOL(2), inLineCol = report.GETCOL(17),
                       outLineCol = report.GETCOL(18);
     auto cableCells = [&](const RvCable& cable, long firstField, long row) {
-        customerCell(*xl, report.GETCOL(firstField), row, customerText(cable.knr));
-        customerCell(*xl, report.GETCOL(firstField + 1), row, customerText(cable.text));
-        customerCell(*xl, report.GETCOL(firstField + 2), row,
+        reportCell(*xl, report.GETCOL(firstField), row, customerText(cable.knr));
+        reportCell(*xl, report.GETCOL(firstField + 1), row, customerText(cable.text));
+        reportCell(*xl, report.GETCOL(firstField + 2), row,
                      app::OXXLCELL(cable.quantity, kCustomerQuantityFormat, true));
         return common::MEMO2ARRAY(cable.route, 80);
     };
     long row = report._XISTARTROW;
     for (const auto& [key, group] : groups) {
-        customerCell(*xl, boardCol, row, customerText(group.board, false, true));
-        customerCell(*xl, circuitCol, row, customerText(num::shortestText(num::val(group.circuit)), true, true));
+        reportCell(*xl, boardCol, row, customerText(group.board, false, true));
+        reportCell(*xl, circuitCol, row, customerText(num::shortestText(num::val(group.circuit)), true, true));
         const std::size_t pairs = std::max(group.incoming.size(), group.outgoing.size());
         for (std::size_t i = 0; i < pairs; ++i) {
             common::StringArray inLines, outLines;
@@ -325,8 +318,8 @@ bool OXREPORTSDIALOG::REPRV(const data::OXREPORT& report, const std::string& dis
             if (i < group.outgoing.size()) outLines = cableCells(group.outgoing[i], 14, row);
             const std::size_t lines = std::max<std::size_t>(1, std::max(inLines.size(), outLines.size()));
             for (std::size_t j = 0; j < lines; ++j) {
-                if (j < inLines.size()) customerCell(*xl, inLineCol, row, customerText(inLines[j]));
-                if (j < outLines.size()) customerCell(*xl, outLineCol, row, customerText(outLines[j]));
+                if (j < inLines.size()) reportCell(*xl, inLineCol, row, customerText(inLines[j]));
+                if (j < outLines.size()) reportCell(*xl, outLineCol, row, customerText(outLines[j]));
                 ++row;
             }
         }

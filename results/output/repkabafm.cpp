@@ -26,13 +26,8 @@ std::string trimRight(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-void runListAt(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
-    if (column.empty()) return;
-    (void)xl.CELL(column, row, value);
-}
-
 void runListCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
-    runListAt(xl, report.GETCOL(field), row, std::move(value));
+    reportCell(xl, report.GETCOL(field), row, std::move(value));
 }
 
 app::OXXLCELL runListText(const std::string& text, bool bold = false) {
@@ -191,8 +186,8 @@ bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, boo
         long typeRow = report._XISTARTROW;
         const std::string typeCol = report.GETSCOL(8), lengthCol = report.GETSCOL(6);
         for (const auto& t : totals) {
-            runListAt(*xl, typeCol, typeRow, app::OXXLCELL(t.type));
-            runListAt(*xl, lengthCol, typeRow, app::OXXLCELL(t.length, kRunListQuantity, true));
+            reportCell(*xl, typeCol, typeRow, app::OXXLCELL(t.type));
+            reportCell(*xl, lengthCol, typeRow, app::OXXLCELL(t.length, kRunListQuantity, true));
             ++typeRow;
         }
         row = typeRow;

@@ -23,12 +23,6 @@ namespace {
 constexpr const char* kRiserQuantity = "?.??0,???";
 constexpr const char* kRiserIndexKey = "VONOZ + KABEL_ART + KABEL_DIM";
 
-void riserCell(app::OXXL& xl, const data::OXREPORT& report, long field, long row, app::OXXLCELL value) {
-    const std::string column = report.GETCOL(field);
-    if (column.empty()) return;
-    (void)xl.CELL(column, row, value);
-}
-
 app::OXXLCELL riserGroup(const std::string& text) { return app::OXXLCELL(common::trimSpaces(text), "@", false, true); }
 
 app::OXXLCELL riserNumber(double value, bool bold = false) { return app::OXXLCELL(value, kRiserQuantity, true, bold); }
@@ -76,17 +70,17 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
         }
         if (level != prevLevel) {
             if (prevLevel != "-1") ++row;
-            riserCell(*xl, report, 30, row, riserGroup(level));
+            reportCell(*xl, report, 30, row, riserGroup(level));
             prevShaft = "-1";
             prevRaceway = "-1";
         }
         if (shaft != prevShaft) {
-            riserCell(*xl, report, 31, row, riserGroup(shaft));
+            reportCell(*xl, report, 31, row, riserGroup(shaft));
             prevRaceway = "-1";
         }
-        if (raceway != prevRaceway) riserCell(*xl, report, 32, row, riserGroup(raceway));
-        riserCell(*xl, report, 8, row, app::OXXLCELL(FORMATKABELSTRING(type + dim)));
-        riserCell(*xl, report, 26, row, riserNumber(count));
+        if (raceway != prevRaceway) reportCell(*xl, report, 32, row, riserGroup(raceway));
+        reportCell(*xl, report, 8, row, app::OXXLCELL(FORMATKABELSTRING(type + dim)));
+        reportCell(*xl, report, 26, row, riserNumber(count));
         double squares = 0, weight = 0, fire = 0;
         // A type the master data lacks keeps its count out of the total.
         if (const cables::OXKABELDIMPTR known = master.SEEKKABEL(type, dim)) {
@@ -98,9 +92,9 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
             sumWeight += weight;
             sumFire += fire;
         }
-        riserCell(*xl, report, 33, row, riserNumber(squares));
-        riserCell(*xl, report, 34, row, riserNumber(weight));
-        riserCell(*xl, report, 35, row, riserNumber(fire));
+        reportCell(*xl, report, 33, row, riserNumber(squares));
+        reportCell(*xl, report, 34, row, riserNumber(weight));
+        reportCell(*xl, report, 35, row, riserNumber(fire));
         prevLevel = level;
         prevShaft = shaft;
         prevRaceway = raceway;
@@ -109,11 +103,11 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
             ++row;
             continue;
         }
-        riserCell(*xl, report, 8, row + 1, app::OXXLCELL(app::_T("Gesamt"), "@", false, true));
-        riserCell(*xl, report, 26, row + 1, riserNumber(sumCount, true));
-        riserCell(*xl, report, 33, row + 1, riserNumber(sumSquares, true));
-        riserCell(*xl, report, 34, row + 1, riserNumber(sumWeight, true));
-        riserCell(*xl, report, 35, row + 1, riserNumber(sumFire, true));
+        reportCell(*xl, report, 8, row + 1, app::OXXLCELL(app::_T("Gesamt"), "@", false, true));
+        reportCell(*xl, report, 26, row + 1, riserNumber(sumCount, true));
+        reportCell(*xl, report, 33, row + 1, riserNumber(sumSquares, true));
+        reportCell(*xl, report, 34, row + 1, riserNumber(sumWeight, true));
+        reportCell(*xl, report, 35, row + 1, riserNumber(sumFire, true));
         sumCount = sumSquares = sumWeight = sumFire = 0;
         row += 2;
     }

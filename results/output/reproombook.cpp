@@ -34,21 +34,16 @@ constexpr const char* kRoomBookQuantity = "?.??0,???";
 // The application code of luminaire symbol groups.
 constexpr const char* kLuminaireApplication = "005";
 
-void roomBookCell(app::OXXL& xl, const std::string& column, long row, app::OXXLCELL value) {
-    if (column.empty()) return;
-    (void)xl.CELL(column, row, value);
-}
-
 // An empty text is not written, so that a field sharing its column with an
 // earlier one does not blank it.
 void roomBookText(app::OXXL& xl, const std::string& column, long row, const std::string& text, bool bold = false) {
     if (text.empty()) return;
-    roomBookCell(xl, column, row, app::OXXLCELL(text, "@", false, bold));
+    reportCell(xl, column, row, app::OXXLCELL(text, "@", false, bold));
 }
 
 void roomBookNumber(app::OXXL& xl, const std::string& column, long row, double value, bool right = false,
                     bool bold = false) {
-    roomBookCell(xl, column, row, app::OXXLCELL(value, kRoomBookQuantity, right, bold));
+    reportCell(xl, column, row, app::OXXLCELL(value, kRoomBookQuantity, right, bold));
 }
 
 // An empty cell that shows only its fill colour.
