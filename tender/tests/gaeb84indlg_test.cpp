@@ -24,6 +24,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
+#include "tender/ozmaskdlg.h"
 #include "tender/tests/positions_testenv.h"
 
 using namespace tamo;
@@ -150,8 +151,8 @@ protected:
         lines.push_back(KXGAEBSA23(c, gaebOz("01010020", mask), 5 * f, 20 * f, 0.95));
         lines.push_back(KXGAEBSA30(c, 0, 10, 3 * f, 2 * f, 0, 0, pa, 5 * f));
         lines.push_back(KXGAEBSA22(c, gaebOz("01019990", mask), 1 * f, 1 * f));
-        lines.push_back(KXGAEBSA32(c, "0101", 41 * f, 1, 0));
-        lines.push_back(KXGAEBSA99(c, 19, 41 * f, 0, 3, 1, 0));
+        lines.push_back(KXGAEBSA32(c, "0101", 41 * f, 1, -2 * f));
+        lines.push_back(KXGAEBSA99(c, 19, 41 * f, 0, 3, 0.97, 0));
         std::string out;
         for (const auto& l : lines) out += l + "\r\n";
         return out;
@@ -198,7 +199,9 @@ TEST_F(Gaeb84ImportEnv, NoKeepsWhatTheFileOmitsAndReplacesTheDiscounts) {
     EXPECT_DOUBLE_EQ(t.at("0101"), 41);
     EXPECT_DOUBLE_EQ(t.at("0102"), 99);
     EXPECT_DOUBLE_EQ(grand, 41);
-    EXPECT_EQ(discounts(), std::vector<std::string>{"01010020|01010020|-500|0"});
+    // The earlier discount of title 0102 is gone; the file's position range,
+    // title and whole-offer discounts are the bidder's now.
+    EXPECT_EQ(discounts(), (std::vector<std::string>{"01010020|01010020|-500|0", "0101||0|-200", "0||-300|0"}));
     EXPECT_EQ(notFound, std::vector<std::string>{"ZA 22: " + mask.OZINTERN2EXTERN("01019990")});
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Vorhandene Bieterpreise löschen ?"});
     EXPECT_EQ(currencyAsked, 1);
@@ -230,6 +233,78 @@ TEST_F(Gaeb84ImportEnv, ADemFileIntoAEuroBaseIsConverted) {
     EXPECT_DOUBLE_EQ(p.at("01010010").gb, 20);
     // The title total equals the totals read: the sum of the converted ones.
     EXPECT_DOUBLE_EQ(titleTotals().at("0101"), 41);
+}
+
+// Amounts of a cent in DEM: each converts to 0.01 EUR, their sum of 0.03 DEM
+// to 0.02 EUR. A record 32 equal to the sum read stores the sum of the
+// converted totals. Record 30 before any price record writes nothing.
+TEST_F(Gaeb84ImportEnv, ATitleTotalEqualToTheSumReadKeepsTheConvertedTotals) {
+    long c = 1;
+    std::string file;
+    for (const std::string& l :
+         {KXGAEBSA00(c, "84", "L", "1122PPPPI", "90"), KXGAEBSA08(c, "DEM", "DEM"),
+          KXGAEBSA30(c, 0, 0, 1, 1, 0, 0, pa, 2), KXGAEBSA22(c, gaebOz("01010010", mask), 0.01, 0.01),
+          KXGAEBSA22(c, gaebOz("01010020", mask), 0.01, 0.01), KXGAEBSA23(c, gaebOz("01019990", mask), 0.01, 0.01, 1),
+          KXGAEBSA32(c, "0101", 0.03, 1, 0), KXGAEBSA99(c, 19, 0.03, 0, 3, 1, 0)}) {
+        file += l + "\r\n";
+    }
+    auto d = openWith(file);
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    double grand = 0;
+    EXPECT_DOUBLE_EQ(titleTotals(&grand).at("0101"), 0.03);
+    EXPECT_DOUBLE_EQ(grand, 0.03);
+    const auto p = prices();
+    EXPECT_DOUBLE_EQ(p.at("01010010").gb, 0.01);
+    EXPECT_DOUBLE_EQ(p.at("01010010").ep1, 0);
+    EXPECT_DOUBLE_EQ(p.at("01020010").ep1, 0);
+    EXPECT_EQ(notFound, std::vector<std::string>{"ZA 23: " + mask.OZINTERN2EXTERN("01019990")});
+    EXPECT_TRUE(discounts().empty());
+}
+
+// OK forces the mask check: an empty project refuses another mask too.
+TEST_F(Gaeb84ImportEnv, AnotherMaskIsRefusedWhileEveryRevisionIsEmpty) {
+    for (const std::string& table : {posTable(), titleTable()}) stdfs::remove(table);
+    ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+    ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+    ASSERT_FALSE(OZMASKEISLOCKED(project.string()));
+    auto d = openWith(offer("11PPPP"));
+    gt::queueAnswer(gui::IDOK);
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{
+                              "Ungültige OZ-Maske: 11PPPP,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI."});
+    EXPECT_EQ(currencyAsked, 0);
+}
+
+// A title table that cannot be opened ends OK without a word and makes the
+// dialog invalid; nothing is written.
+TEST_F(Gaeb84ImportEnv, ATitleTableNotOpenableStopsOk) {
+    auto d = openWith(offer());
+    stdfs::remove(titleTable());
+    stdfs::create_directories(titleTable());
+    gt::queueAnswer(gui::IDNO);  // keep the prices
+    gt::queueAnswer(gui::IDNO);  // no retry of the table
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(d->_XSIRC, -1);
+    EXPECT_EQ(gt::pendingAnswers(), 0);
+    EXPECT_DOUBLE_EQ(prices().at("01010010").ep, 0);
+    EXPECT_EQ(discounts(), std::vector<std::string>{"0102||0|-300"});
+}
+
+// A cancelled conversion shows its report; the working copy of an earlier
+// import is not read.
+TEST_F(Gaeb84ImportEnv, ACancelledConversionReadsNoOlderWorkingCopy) {
+    ASSERT_TRUE(fs::writeFileAtomic(in("GAEBIN.DAT"), offer(), false));
+    auto d = openWith("<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n");
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(viewer, std::vector<std::string>{in("GAEBIN.LOG")});
+    EXPECT_EQ(currencyAsked, 0);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_DOUBLE_EQ(prices().at("01010010").ep, 0);
 }
 
 TEST_F(Gaeb84ImportEnv, RefusalsLeaveTheRevisionUntouched) {

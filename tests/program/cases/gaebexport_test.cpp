@@ -1,7 +1,8 @@
 // The GAEB export in the running program: the main window's command opens
 // the export dialog on the base revision of the demo project; phase 83 and a
 // name in the project folder, all positions, OK: the writer's GAEB 90 file goes through our
-// own GAEB component into the exchange file, byte for byte.
+// own GAEB component into the exchange file, byte for byte. The revision
+// manager's command opens the same dialog.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +67,14 @@ TEST(ProgramGaebExport, MainWindowCommandWritesPhase83ThroughTheComponent) {
     EXPECT_EQ(fs::readFile(target), written);
     EXPECT_NE(fs::readFile(demo + "/GAEBOUT.LOG").value_or("").find("Export Phase II abgeschlossen."),
               std::string::npos);
+
+    // The revision manager's export command opens the same dialog.
+    p.setScript(std::string(kChooseDemo) + "dialog KXGAEBOUTDIALOG\n  press PBCANCEL\n");
+    const std::size_t before = p.shown("dialog").size();
+    ASSERT_TRUE(p.cad().command("RVGAEBOUTEVENT")) << dump(p);
+    const auto dialogs = p.shown("dialog");
+    ASSERT_GT(dialogs.size(), before) << dump(p);
+    EXPECT_EQ(dialogs.back().at(1), "KXGAEBOUTDIALOG") << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
