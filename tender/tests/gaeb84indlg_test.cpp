@@ -19,6 +19,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/filterlinks.h"
 #include "tender/gaeb/gaeb90records.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxprojektangaben.h"
@@ -357,6 +358,35 @@ TEST_F(Gaeb84ImportEnv, PreviewShowsTheWorkingCopyWithTheCharacterSet) {
     d->PBPREVIEW();
     EXPECT_EQ(viewer, (std::vector<std::string>{in("GAEBIN.DAT"), in("GAEBIN.DAT") + " OEM"}));
     EXPECT_NE(fs::readFile(in("GAEBIN.DAT")).value_or("").find("84L"), std::string::npos);
+}
+
+// The filters' last folder: where browsing starts and what it remembers.
+struct Gaeb84FilterLinksFake : FilterLinks {
+    std::string KXFILTERGETLASTPATH() override { return "/daten/gaeb"; }
+    void KXFILTERSETLASTPATH(const std::string& folder) override { stored.push_back(folder); }
+    std::vector<std::string> stored;
+};
+
+TEST_F(Gaeb84ImportEnv, BrowseStartsInTheFiltersLastFolderAndRemembersTheNewOne) {
+    Gaeb84FilterLinksFake links;
+    setFilterLinks(&links);
+    KXGAEB84INDIALOG d(nullptr, bidder);
+    d.ERRMSG("Austauschdatei nicht vorhanden.");
+    gt::queueFileAnswer({"/y/angebot.D84"});
+    d.PBBROWSE();
+    gt::queueFileAnswer({});
+    d.PBBROWSE();
+    setFilterLinks(nullptr);
+    ASSERT_EQ(gt::fileRequests().size(), 2u);
+    const gt::FileRequest& r = gt::fileRequests().front();
+    EXPECT_EQ(r.kind, "open");
+    EXPECT_EQ(r.caption, "GAEB-Austauschdatei");
+    EXPECT_EQ(r.initialDir, "/daten/gaeb");
+    EXPECT_EQ(r.filters, (std::vector<std::pair<std::string, std::string>>{{"*.D8?", "*.D8?"}}));
+    EXPECT_EQ(d.get<gui::Edit>("SLEFILE").text(), "/y/angebot.D84");
+    EXPECT_EQ(d.errorLine()->caption(), "");
+    // A cancelled choice remembers nothing.
+    EXPECT_EQ(links.stored, std::vector<std::string>{"/y/"});
 }
 
 TEST_F(Gaeb84ImportEnv, Screenshot) {
