@@ -189,7 +189,9 @@ void KXGAEB84INDIALOG::PBOK() {
                                  gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
     const int revision = common::currentRevisionNumber();
     const auto revisionFile = [&](const char* name) { return gaeb84File(projectDir_, KXDBNAME(revision, name)); };
-    // OK that stops at a table closes the tables opened before it.
+    // A second OK opens the tables afresh; OK that stops at a table closes
+    // the tables opened before it.
+    closeTables();
     titles_ = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask_);
     if (titles_->_XSIRC != 0) {
         closeTables();

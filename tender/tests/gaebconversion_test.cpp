@@ -12,6 +12,8 @@
 #include "app/laterdialog.h"
 #include "platform/automation/objects.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
 #include "tender/gaeb/gaeb90records.h"
 #include "tender/gaeb/gaebconvert.h"
 #include "tender/gaeb/oygaeb.h"
@@ -276,6 +278,17 @@ TEST_F(GaebConvertStepEnv, ExportPassesTheChosenFormatAndReportsIntoItsOwnLog) {
     ASSERT_EQ(viewer.size(), 1u);
     EXPECT_EQ(viewer[0].path, folder.file("GAEBOUT.LOG"));
     EXPECT_FALSE(viewer[0].oem);
+}
+
+// A report that cannot be written is said so, and the conversion does not
+// count as done: a folder stands where the report goes.
+TEST_F(GaebConvertStepEnv, AReportThatCannotBeWrittenFailsTheConversion) {
+    std::filesystem::create_directories(folder.path() / "GAEBOUT.LOG");
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(convertGaebExport(0, folder.path().string(), "/u/angebot.D83", false));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Kann Datei " + folder.file("GAEBOUT.LOG") + " nicht erzeugen.");
+    EXPECT_TRUE(viewer.empty());
 }
 
 // ---- our own component behind the conversion
