@@ -68,6 +68,7 @@
 #include "symbols/symproptabs.h"
 #include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
+#include "tender/gaeb/gaeboutdlg.h"
 #include "tender/model/kxtables.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"
@@ -493,6 +494,8 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
+    // GAEB export: the main window's export commands and the result manager's take-off.
+    tender::installGaebExportDialog();
     // Its pages (position, bidder prices, discounts, supplements) in place of the built-in empty ones.
     tender::installPositionTab();
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/automation/gaeb90.h"
+
 namespace tamo::automation {
 
 namespace {
@@ -32,8 +34,13 @@ DispatchPtr createObject(const std::string& name) {
         ObjectClasses& c = classes();
         std::lock_guard<std::mutex> guard(c.lock);
         const auto found = c.creators.find(name);
-        if (found == c.creators.end()) return nullptr;
-        creator = found->second;
+        if (found != c.creators.end()) creator = found->second;
+    }
+    if (!creator) {
+        // Our own components answer under their outside names unless a
+        // class was registered in their place.
+        if (name == kGaebComponentName) return makeGaeb90Component();
+        return nullptr;
     }
     // The creator runs outside the lock: it may create further objects.
     return creator();

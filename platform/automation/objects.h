@@ -4,7 +4,8 @@
 // client side asks the factory for an object by name; a name that nobody
 // registered cannot be created, which is what the caller hears from an
 // outside program that is not installed. Tests and our own components
-// register their classes here.
+// register their classes here. The GAEB component is built in
+// (gaeb90.h); a class registered under its name takes its place.
 #include <functional>
 #include <memory>
 #include <string>

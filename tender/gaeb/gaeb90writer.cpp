@@ -65,7 +65,7 @@ void KXGAEBWRITER::check(bool fits, const std::string& record, const std::string
     if (!fits) refuse(record, oz);
 }
 
-void KXGAEBWRITER::emit(const std::string& record) {
+void KXGAEBWRITER::emitRecord(const std::string& record) {
     if (counter_ - 1 > kMaxLines) refuse(record.substr(0, 2), {});
     if (!KXGAEBOUT(input_.oem, file_, record + "\r\n")) throw WriteFailed{};
 }
@@ -80,11 +80,11 @@ void KXGAEBWRITER::clauseBlock(const std::string& prefix) {
             continue;
         }
         any = true;
-        emit(KXGAEBSAT0(counter_));
-        for (const std::string& line : textLines(db.getMemo("LANGTEXT"))) emit(KXGAEBSAT1(counter_, line));
+        emitRecord(KXGAEBSAT0(counter_));
+        for (const std::string& line : textLines(db.getMemo("LANGTEXT"))) emitRecord(KXGAEBSAT1(counter_, line));
         if (!db.skip(1)) break;
     }
-    if (any) emit(KXGAEBSAT9(counter_));
+    if (any) emitRecord(KXGAEBSAT9(counter_));
 }
 
 void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& titleNet) {
@@ -104,8 +104,8 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
     const std::string catalogueRef = catalogue ? jj + db.getString("MATCODE") : std::string();
 
     if (hint) {
-        emit(KXGAEBSA20(counter_, catalogueFlag, catalogueRef));
-        for (const std::string& line : textLines(db.getMemo("LANGTEXT"))) emit(KXGAEBSA26(counter_, "  ", " ", line));
+        emitRecord(KXGAEBSA20(counter_, catalogueFlag, catalogueRef));
+        for (const std::string& line : textLines(db.getMemo("LANGTEXT"))) emitRecord(KXGAEBSA26(counter_, "  ", " ", line));
         return;
     }
 
@@ -146,11 +146,11 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
         if (!subDescription) {
             ++positionCount_;
             const std::string postyp = lbub == "LB 00" ? std::string("L") : db.getString("POSTYP");
-            emit(KXGAEBSA21(counter_, oz, posart1, db.getString("POSART2"), postyp, zz, formatted,
+            emitRecord(KXGAEBSA21(counter_, oz, posart1, db.getString("POSART2"), postyp, zz, formatted,
                             db.getString("EINHEIT"), textKeyFlag, " ", catalogueFlag, catalogueRef, status, negative));
         } else {
             ++positionCount_;
-            emit(KXGAEBSA24(counter_, lbub.substr(3, 2), formatted, db.getString("EINHEIT"), textKeyFlag, " ",
+            emitRecord(KXGAEBSA24(counter_, lbub.substr(3, 2), formatted, db.getString("EINHEIT"), textKeyFlag, " ",
                             catalogueFlag, catalogueRef, negative));
         }
     }
@@ -165,14 +165,14 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
         const bool hasTotal = POSHASGB(db);
         if (phase("82")) {
             check(gaebValueFits(ep, kAmount10, 2, false) && gaebValueFits(total, kAmount12, 2, false), "22", oz);
-            emit(KXGAEBSA22(counter_, oz, ep, total));
+            emitRecord(KXGAEBSA22(counter_, oz, ep, total));
         } else if (phase("84") || phase("86")) {
             factor = input_.discounts ? input_.discounts->GETPOSNACHLFAKTOR(oz) : 1.0;
             const double written = hasTotal ? total : 0;
             check(gaebValueFits(ep, kAmount10, 2, false) && gaebValueFits(written, kAmount12, 2, false) &&
                       gaebValueFits(factor, 1, 6, false),
                   "23", oz);
-            emit(KXGAEBSA23(counter_, oz, ep, written, factor));
+            emitRecord(KXGAEBSA23(counter_, oz, ep, written, factor));
             if (input_.components) {
                 long hours = static_cast<long>(db.getNumber("MONTAGEH"));
                 long minutes = static_cast<long>(db.getNumber("MONTAGEM"));
@@ -184,7 +184,7 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
                 bool fits = hours >= 0 && hours <= 999999 && minutes >= 0 && gaebValueFits(first, kAmount10, 2, false);
                 for (int i = 1; i < 4; ++i) fits = fits && gaebValueFits(parts[i], kAmount10, 2, false);
                 check(fits, "30", oz);
-                emit(KXGAEBSA30(counter_, hours, minutes, parts[0], parts[1], parts[2], parts[3], *input_.pa, ep));
+                emitRecord(KXGAEBSA30(counter_, hours, minutes, parts[0], parts[1], parts[2], parts[3], *input_.pa, ep));
             }
         }
         if (hasTotal) {
@@ -199,18 +199,18 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
     const std::vector<std::string> keys = textLines(kt);
     const std::vector<std::string> shortLines = textLines(db.getMemo("KURZTEXT"));
     for (std::size_t i = 0; i < shortLines.size(); ++i)
-        emit(KXGAEBSA25(counter_, shortLines[i], i < keys.size() ? keys[i] : std::string()));
+        emitRecord(KXGAEBSA25(counter_, shortLines[i], i < keys.size() ? keys[i] : std::string()));
     const std::vector<std::string> longKeys = textLines(lt);
     const std::vector<std::string> longLines = textLines(db.getMemo("LANGTEXT"));
     for (std::size_t i = 0; i < longLines.size(); ++i) {
         const std::string key = i < longKeys.size() ? longKeys[i] : std::string();
-        emit(KXGAEBSA26(counter_, cp::utf8Left(key, 2), key.size() > 2 ? key.substr(2, 1) : std::string(),
+        emitRecord(KXGAEBSA26(counter_, cp::utf8Left(key, 2), key.size() > 2 ? key.substr(2, 1) : std::string(),
                         longLines[i]));
     }
 }
 
 void KXGAEBWRITER::endTitle(const std::string& oz, TITELSUMMEN& collection) {
-    if (!phase("84")) emit(KXGAEBSA31(counter_, oz));
+    if (!phase("84")) emitRecord(KXGAEBSA31(counter_, oz));
     if (!phase("84") && !phase("86")) return;
     const KXPROJEKTANGABEN& pa = *input_.pa;
     const double factor = input_.discounts ? input_.discounts->GETTITELNACHLVAL(oz, true, pa) : 1.0;
@@ -219,7 +219,7 @@ void KXGAEBWRITER::endTitle(const std::string& oz, TITELSUMMEN& collection) {
     check(gaebValueFits(total, kAmount12, 2, false) && gaebValueFits(factor, 1, 6, false) &&
               gaebValueFits(amount, kAmount12, 2, true),
           "32", oz);
-    emit(KXGAEBSA32(counter_, oz, total, factor, amount));
+    emitRecord(KXGAEBSA32(counter_, oz, total, factor, amount));
 }
 
 bool KXGAEBWRITER::WRITEGAEBFILE() {
@@ -250,13 +250,13 @@ bool KXGAEBWRITER::WRITEGAEBFILE() {
         double boqNet = 0;
 
         if (!phase("84")) clauseBlock("V1");
-        emit(KXGAEBSA00(counter_, input_.phase, "L", pa._XCOZMASKE, "90"));
-        emit(KXGAEBSA01(counter_, pa._XCPROJEKTBEZ, input_.today));
-        emit(KXGAEBSA02(counter_, pa._XCPROJEKTBEZ));
-        emit(KXGAEBSA03(counter_, pa.CAUFTRAGGEBER()));
-        emit(KXGAEBSA04(counter_, pa.CAUFTRAGNEHMER()));
-        emit(KXGAEBSA06(counter_, pa, phase("86") ? "Montagezeit" : ""));
-        emit(KXGAEBSA08(counter_, pa._XCCURCUR, pa._XCCURCUR));
+        emitRecord(KXGAEBSA00(counter_, input_.phase, "L", pa._XCOZMASKE, "90"));
+        emitRecord(KXGAEBSA01(counter_, pa._XCPROJEKTBEZ, input_.today));
+        emitRecord(KXGAEBSA02(counter_, pa._XCPROJEKTBEZ));
+        emitRecord(KXGAEBSA03(counter_, pa.CAUFTRAGGEBER()));
+        emitRecord(KXGAEBSA04(counter_, pa.CAUFTRAGNEHMER()));
+        emitRecord(KXGAEBSA06(counter_, pa, phase("86") ? "Montagezeit" : ""));
+        emitRecord(KXGAEBSA08(counter_, pa._XCCURCUR, pa._XCCURCUR));
 
         app::OXDBSERVER& db = *input_.positions->ODB();
         std::vector<std::string> open;
@@ -266,9 +266,9 @@ bool KXGAEBWRITER::WRITEGAEBFILE() {
             const std::string titleOz = common::trimSpaces(title.OZ);
             open.push_back(titleOz);
             if (!phase("84")) {
-                emit(KXGAEBSA11(counter_, title.OZ, "N"));
-                emit(KXGAEBSA12(counter_, title.Z1));
-                if (!title.Z2.empty()) emit(KXGAEBSA12(counter_, title.Z2));
+                emitRecord(KXGAEBSA11(counter_, title.OZ, "N"));
+                emitRecord(KXGAEBSA12(counter_, title.Z1));
+                if (!title.Z2.empty()) emitRecord(KXGAEBSA12(counter_, title.Z2));
             }
             double titleNet = 0;
             auto discounted = std::make_shared<TITELSUMME>(title.OZ, title.Z1);
@@ -307,10 +307,10 @@ bool KXGAEBWRITER::WRITEGAEBFILE() {
                       gaebValueFits(factor, 1, 6, false) && gaebValueFits(amount, kAmount12, 2, true) &&
                       gaebValueFits(pa._XFUST, 2, 2, false),
                   "99", {});
-            emit(KXGAEBSA99(counter_, pa._XFUST, boqNet, boqDiscounted._XFGP, positionCount_, factor, amount));
+            emitRecord(KXGAEBSA99(counter_, pa._XFUST, boqNet, boqDiscounted._XFGP, positionCount_, factor, amount));
         } else {
             check(gaebValueFits(pa._XFUST, 2, 2, false), "99", {});
-            emit(KXGAEBSA99(counter_, pa._XFUST, 0, 0, positionCount_, 1, 0));
+            emitRecord(KXGAEBSA99(counter_, pa._XFUST, 0, 0, positionCount_, 1, 0));
         }
         if (!phase("84")) clauseBlock("V2");
         written = true;

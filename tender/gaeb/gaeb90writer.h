@@ -81,7 +81,7 @@ private:
     };
     struct WriteFailed {};
 
-    void emit(const std::string& record);
+    void emitRecord(const std::string& record);
     void clauseBlock(const std::string& prefix);
     void rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& titleNet);
     void endTitle(const std::string& oz, TITELSUMMEN& collection);

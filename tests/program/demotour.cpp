@@ -139,8 +139,13 @@ public:
         resultManagerDrawings();
         // The English editions have no take-off into the bill of quantities.
         if (p_.edition() == "DE")
-            output("Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities",
-                   "PBQS", "", {"1__KXMA.DBF"});
+            output("Take-off: the result manager's \"Massenermittlung ...\" fills the base revision's quantities "
+                   "and opens the GAEB export",
+                   "PBQS",
+                   "dialog KXGAEBOUTDIALOG\n"
+                   "  show SLEFILE\n"
+                   "  press PBCANCEL\n",
+                   {"1__KXMA.DBF"});
         output("Bill of materials: \"Stückliste ...\" with the cable quantities", "PBSTKL", "", {"OXSTKL.DBF"});
         output("Cable run list: \"Kabelzugliste ...\" for the cabling system", "PBKABZL",
                "dialog OXMKABZLDIALOG\n"

@@ -92,15 +92,17 @@ TEST_P(ProgramDemoTour, RunsFromStartToEndAndEveryOutputReadsBack) {
             ASSERT_FALSE(d.picture.empty()) << s.title << ": " << d.name;
             EXPECT_GT(stdfs::file_size(d.picture), 1000u) << d.picture;
         }
-    EXPECT_EQ(dialogs, (std::set<std::string>{"DWGXMANDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG",
-                                              "OXCMDIALOG", "OXCMCABLEPROPSDIALOG", "OXMDIALOG", "OXMKABZLDIALOG",
-                                              "OSYSTEMPICKSYSTEMDIALOG", "OXMRBDIALOG", "OXREPORTSDIALOG"}))
-        << printed.str();
+    std::set<std::string> expected{"DWGXMANDIALOG", "OXSLPICKDIALOG", "OXPROPDIALOG",
+                                   "OXCMDIALOG", "OXCMCABLEPROPSDIALOG", "OXMDIALOG", "OXMKABZLDIALOG",
+                                   "OSYSTEMPICKSYSTEMDIALOG", "OXMRBDIALOG", "OXREPORTSDIALOG"};
+    // The take-off (German edition) ends in the GAEB export dialog.
+    if (edition == "DE") expected.insert("KXGAEBOUTDIALOG");
+    EXPECT_EQ(dialogs, expected) << printed.str();
     // The outputs whose report comes later say so in their box.
     int later = 0;
     for (const auto& s : r.steps) later += s.reportLater ? 1 : 0;
-    // Only the take-off's export (German edition); the lists have their output dialog.
-    EXPECT_EQ(later, edition == "DE" ? 1 : 0) << printed.str();
+    // None: the take-off's export and the lists have their dialogs.
+    EXPECT_EQ(later, 0) << printed.str();
     p.keepPictures();
 
     // Still serving, then service 790 ends it.

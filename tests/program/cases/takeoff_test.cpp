@@ -2,7 +2,7 @@
 // "Massenermittlung ..." on the demo project asks before it overwrites,
 // writes the quantity record of a symbol whose materials name
 // a position of the base revision, leaves the take-off tables empty, shows
-// the GAEB export dialog's notice and keeps the result manager open.
+// opens the GAEB export dialog and keeps the result manager open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,13 +33,16 @@ TEST(ProgramTakeOff, ResultManagerButtonFillsTheBaseRevision) {
     Program p("takeoff", "DE");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
-    p.setScript(std::string("box 6 Bestehende Massen\nbox 1 freigeschaltet\n") + kChooseDemo + "file " + demo +
+    p.setScript(std::string("box 6 Bestehende Massen\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMDIALOG\n"
                 "  press PBADD\n"
                 "  press PBQS\n"
                 "  show LVDWGS\n"
-                "  press PBCLOSE\n");
+                "  press PBCLOSE\n"
+                "dialog KXGAEBOUTDIALOG\n"
+                "  show SLEFILE\n"
+                "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     stdfs::remove(demo + "/DEFAULT.OXM");
@@ -50,14 +53,18 @@ TEST(ProgramTakeOff, ResultManagerButtonFillsTheBaseRevision) {
     const auto question = std::find_if(boxes.begin(), boxes.end(), [](const auto& t) {
         return t.find("Bestehende Massen werden überschrieben. Fortfahren ?") == 0;
     });
-    const auto notice = std::find_if(boxes.begin(), boxes.end(), [](const auto& t) {
-        return t.find("noch nicht freigeschaltet") != std::string::npos;
-    });
     ASSERT_NE(question, boxes.end()) << dump(p);
-    ASSERT_NE(notice, boxes.end()) << dump(p);
-    EXPECT_LT(question - boxes.begin(), notice - boxes.begin()) << dump(p);
+    // The export dialog opened on the project folder's default exchange file.
+    bool exportShown = false;
+    for (const auto& d : p.shown("dialog"))
+        if (d.at(1) == "KXGAEBOUTDIALOG") exportShown = true;
+    EXPECT_TRUE(exportShown) << dump(p);
+    bool exportFile = false;
+    for (const auto& c : p.shown("control"))
+        if (c.at(1) == "KXGAEBOUTDIALOG" && c.at(2) == "SLEFILE" && c.at(3) == demo + "/GAEB.D81") exportFile = true;
+    EXPECT_TRUE(exportFile) << dump(p);
 
-    // The result manager stayed open: its list was shown after the notice.
+    // The result manager stayed open: its list was shown after the dialog.
     bool listed = false;
     for (const auto& c : p.shown("control"))
         if (c.at(2) == "LVDWGS" && c.at(3).find("IN-0001") != std::string::npos) listed = true;

@@ -6,12 +6,13 @@
 // create one object per conversion and show the log when it was cancelled.
 #include <string>
 
+#include "platform/automation/gaeb90.h"
 #include "platform/automation/objects.h"
 
-namespace tamo::results {
+namespace tamo::tender {
 
 // The name the GAEB component is created by.
-inline constexpr const char* kGaebComponent = "GAEB2000.G90.GAEB.1.2";
+inline constexpr const char* kGaebComponent = automation::kGaebComponentName;
 
 class OYGAEB {
 public:
@@ -37,4 +38,4 @@ private:
     void noComponent(const std::string& phase);
 };
 
-}  // namespace tamo::results
+}  // namespace tamo::tender

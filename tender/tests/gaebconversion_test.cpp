@@ -9,11 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/laterdialog.h"
 #include "platform/automation/objects.h"
-#include "results/output/oygaeb.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/gaeb/gaeb90records.h"
+#include "tender/gaeb/gaebconvert.h"
+#include "tender/gaeb/oygaeb.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
-using namespace tamo::results;
+using namespace tamo::tender;
 
 namespace {
 
@@ -191,7 +198,8 @@ TEST_F(GaebConversionEnv, ExportChoosesTheWritingOptionAndSkipsTheStructureCheck
 }
 
 TEST_F(GaebConversionEnv, WithoutTheComponentTheConversionFailsWithItsOwnLog) {
-    automation::registerObjectClass(kGaebComponent, nullptr);
+    // A class whose creator makes nothing: the component cannot be created.
+    automation::registerObjectClass(kGaebComponent, [] { return automation::DispatchPtr(); });
     OYGAEB import;
     EXPECT_FALSE(import.CONVERT2K90TO90("in.x83", "GAEBIN.DAT"));
     EXPECT_EQ(import._XCERRORS,
@@ -203,6 +211,153 @@ TEST_F(GaebConversionEnv, WithoutTheComponentTheConversionFailsWithItsOwnLog) {
     EXPECT_EQ(exportRun._XCERRORS,
               gaebSection("Export Phase I", "Fehler:     GAEB-Komponente nicht verfügbar.\r\n", 1, 0, true));
     EXPECT_TRUE(script.calls.empty());
+}
+
+// ---- the conversion step of the dialogs: report file and log viewer
+
+struct GaebLogViewerCall {
+    std::string path;
+    bool oem = true;
+};
+
+class GaebConvertStepEnv : public GaebConversionEnv {
+protected:
+    void SetUp() override {
+        GaebConversionEnv::SetUp();
+        app::registerLaterDialog("KXFILTERLOGFILEDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
+            viewer.push_back({args.at(0).text(), args.at(1).logical()});
+            return app::DialogOutcome{};
+        });
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("KXFILTERLOGFILEDIALOG");
+        GaebConversionEnv::TearDown();
+    }
+    std::string read(const std::string& name) { return fs::readFile(folder.file(name)).value_or("<none>"); }
+    testsupport::TempFolder folder{"gaebconvert"};
+    std::vector<GaebLogViewerCall> viewer;
+};
+
+TEST_F(GaebConvertStepEnv, ImportGoesThroughTheComponentAndReplacesTheReport) {
+    testsupport::writeAll(folder.path() / "GAEBIN.LOG", "report of an earlier import");
+    script.readEntries = {{2, "Einheit leer", 5}};
+    // A GAEB 90 file is converted as well, never copied.
+    EXPECT_TRUE(convertGaebImport(0, folder.path().string(), "/u/angebot.D83"));
+    EXPECT_EQ(script.calls, (std::vector<std::string>{"gSetOptions(enableGaeb90)", "gRead(/u/angebot.D83)",
+                                                      "gSetOptions(enbleGaeb90)",
+                                                      "gWrite(" + folder.file("GAEBIN.DAT") + ")"}));
+    // Warnings alone are logged, not shown.
+    EXPECT_EQ(read("GAEBIN.LOG"), gaebSection("Import Phase I", "Warnung:    Einheit leer (5)\r\n", 0, 1, false) +
+                                      gaebSection("Import Phase II", "", 0, 0, false));
+    EXPECT_TRUE(viewer.empty());
+}
+
+TEST_F(GaebConvertStepEnv, ACancelledImportShowsItsReportAndAnswersFalse) {
+    testsupport::writeAll(folder.path() / "GAEBIN.DAT", "working copy of an earlier import");
+    script.readEntries = {{1, "Syntaxfehler", 4}};
+    EXPECT_FALSE(convertGaebImport(0, folder.path().string(), "/u/angebot.X84"));
+    EXPECT_EQ(read("GAEBIN.LOG"), gaebSection("Import Phase I", "Fehler:     Syntaxfehler (4)\r\n", 1, 0, true));
+    ASSERT_EQ(viewer.size(), 1u);
+    EXPECT_EQ(viewer[0].path, folder.file("GAEBIN.LOG"));
+    EXPECT_FALSE(viewer[0].oem);
+}
+
+TEST_F(GaebConvertStepEnv, ExportPassesTheChosenFormatAndReportsIntoItsOwnLog) {
+    for (const bool gaeb2000 : {false, true}) {
+        script = {};
+        EXPECT_TRUE(convertGaebExport(0, folder.path().string(), "/u/angebot.D83", gaeb2000));
+        EXPECT_EQ(script.calls, (std::vector<std::string>{
+                                    "gSetOptions(enableGaeb90)", "gRead(" + folder.file("GAEBOUT.DAT") + ")",
+                                    gaeb2000 ? "gSetOptions(disableGaeb90)" : "gSetOptions(enbleGaeb90)",
+                                    "gWrite(/u/angebot.D83)"}));
+        EXPECT_EQ(read("GAEBOUT.LOG"), gaebSection("Export Phase I", "", 0, 0, false) +
+                                           gaebSection("Export Phase II", "", 0, 0, false));
+    }
+    script.writeEntries = {{1, "Ziel nicht schreibbar", 0}};
+    EXPECT_FALSE(convertGaebExport(0, folder.path().string(), "/u/angebot.D83", false));
+    ASSERT_EQ(viewer.size(), 1u);
+    EXPECT_EQ(viewer[0].path, folder.file("GAEBOUT.LOG"));
+    EXPECT_FALSE(viewer[0].oem);
+}
+
+// A report that cannot be written is said so, and the conversion does not
+// count as done: a folder stands where the report goes.
+TEST_F(GaebConvertStepEnv, AReportThatCannotBeWrittenFailsTheConversion) {
+    std::filesystem::create_directories(folder.path() / "GAEBOUT.LOG");
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(convertGaebExport(0, folder.path().string(), "/u/angebot.D83", false));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Kann Datei " + folder.file("GAEBOUT.LOG") + " nicht erzeugen.");
+    EXPECT_TRUE(viewer.empty());
+}
+
+// ---- our own component behind the conversion
+
+class GaebOwnComponentEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::registerLaterDialog("KXFILTERLOGFILEDIALOG", [this](app::WindowHandle, const std::vector<Value>& args) {
+            viewer.push_back({args.at(0).text(), args.at(1).logical()});
+            return app::DialogOutcome{};
+        });
+    }
+    void TearDown() override { app::unregisterLaterDialog("KXFILTERLOGFILEDIALOG"); }
+    // A small GAEB 90 file as the writer emits it, with the OZ mask given.
+    std::string exportFile(const std::string& mask) {
+        long counter = 1;
+        std::string out;
+        for (const std::string& line :
+             {KXGAEBSA00(counter, "83", "L", mask, "90"), KXGAEBSA01(counter, "Projekt", Date::fromYmd(2026, 12, 17)),
+              KXGAEBSA11(counter, "01", "N"), KXGAEBSA12(counter, "Titel"), KXGAEBSA99(counter, 19, 0, 0, 0, 1, 0)}) {
+            out += line + "\r\n";
+        }
+        return out;
+    }
+    std::string read(const std::string& name) { return fs::readFile(folder.file(name)).value_or("<none>"); }
+    testsupport::TempFolder folder{"gaebown"};
+    std::vector<GaebLogViewerCall> viewer;
+};
+
+TEST_F(GaebOwnComponentEnv, AGaeb90ExportIsTheWritersFileByteForByte) {
+    const std::string written = exportFile("11PPPP");
+    testsupport::writeAll(folder.path() / "GAEBOUT.DAT", written);
+    EXPECT_TRUE(convertGaebExport(0, folder.path().string(), folder.file("angebot.D83"), false));
+    EXPECT_EQ(read("angebot.D83"), written);
+    EXPECT_NE(read("GAEBOUT.LOG").find("Export Phase II abgeschlossen."), std::string::npos);
+    EXPECT_TRUE(viewer.empty());
+}
+
+TEST_F(GaebOwnComponentEnv, WhatOurComponentCannotDoCancelsWithItsEntry) {
+    const struct {
+        const char* name;
+        std::string content;  // of the file converted
+        bool import;
+        bool gaeb2000;
+        std::string logHolds;
+    } cases[] = {
+        {"GAEB 2000 asked", exportFile("11PPPP"), false, true, "Fehler:     GAEB 2000 wird nicht unterstützt."},
+        {"no GAEB 90 file", "<?xml version=\"1.0\"?>\r\n<GAEB/>\r\n", true, false,
+         "Fehler:     Keine GAEB 90-Datei: "},
+        {"five levels", exportFile("11223344P"), true, false,
+         "Diese LV-Struktur ist fehlerhaft oder wird z.Z. nicht unterstützt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer.clear();
+        const std::string source = folder.file(c.import ? "angebot.X84" : "GAEBOUT.DAT");
+        const std::string target = folder.file(c.import ? "GAEBIN.DAT" : "angebot.D84");
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+        testsupport::writeAll(source, c.content);
+        const bool ok = c.import ? convertGaebImport(0, folder.path().string(), source)
+                                 : convertGaebExport(0, folder.path().string(), target, c.gaeb2000);
+        EXPECT_FALSE(ok);
+        const std::string log = read(c.import ? "GAEBIN.LOG" : "GAEBOUT.LOG");
+        EXPECT_NE(log.find(c.logHolds), std::string::npos) << log;
+        EXPECT_NE(log.find(" abgebrochen!"), std::string::npos);
+        ASSERT_EQ(viewer.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "results/output/oygaeb.h"
+#include "tender/gaeb/oygaeb.h"
 
 #include <vector>
 
-namespace tamo::results {
+namespace tamo::tender {
 
 namespace {
 
@@ -128,4 +128,4 @@ bool OYGAEB::CHECKERRORS(automation::Dispatch& component, bool reset, const std:
     return true;
 }
 
-}  // namespace tamo::results
+}  // namespace tamo::tender

@@ -1,0 +1,365 @@
+#include "tender/gaeb/gaeb84indlg.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "classification/ozmaske.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
+#include "tender/curindlg.h"
+#include "tender/filterlinks.h"
+#include "tender/gaeb/gaeb90records.h"
+#include "tender/gaeb/gaebconvert.h"
+#include "tender/model/kxbieterfields.h"
+#include "tender/model/kxpreis.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvnachl.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/titelsumme.h"
+#include "tender/ozmaskdlg.h"
+
+namespace tamo::tender {
+
+namespace {
+
+std::string gaeb84File(const std::string& dir, const std::string& name) {
+    return (std::filesystem::path(dir) / name).string();
+}
+
+// Amounts of the file and of the sums compared to the cent: the sums are
+// built from amounts read with two decimals.
+bool sameAmount(double a, double b) { return KXROUNDPREIS(a) == KXROUNDPREIS(b); }
+
+}  // namespace
+
+KXGAEB84INWIN::KXGAEB84INWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXGAEB84InWIN") {}
+
+KXGAEB84INDIALOG::KXGAEB84INDIALOG(QWidget* owner, std::shared_ptr<KXBIETERFIELDS> bidder)
+    : KXGAEB84INWIN(owner), projectDir_(app::currentProjectDirectory()), bidder_(std::move(bidder)) {
+    setClassName("KXGAEB84INDIALOG");
+    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
+    setErrorLine(control("ERRMSG"));
+    CLEARERRMSG();
+    radioGroup("RADIOBUTTONGROUP1")->check("RBOEM");
+    pa_ = std::make_unique<KXPROJEKTANGABEN>(gaeb84File(projectDir_, GETKXSET()));
+    if (pa_->_XSIRC != 0) {
+        _XSIRC = -1;
+        return;
+    }
+    mask_ = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
+    if (mask_->_XSIRC != 0) {
+        _XSIRC = -1;
+        return;
+    }
+    MODECONTROLS();
+    on("PBBROWSE", gui::Event::Clicked, [this] { PBBROWSE(); });
+    on("PBPREVIEW", gui::Event::Clicked, [this] { PBPREVIEW(); });
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+}
+
+KXGAEB84INDIALOG::~KXGAEB84INDIALOG() { closeTables(); }
+
+void KXGAEB84INDIALOG::closeTables() {
+    lv_.reset();
+    nachl_.reset();
+    titles_.reset();
+    tablesOpen_ = false;
+}
+
+void KXGAEB84INDIALOG::CLEANUP() {
+    if (tablesOpen_) closeTables();
+}
+
+std::string KXGAEB84INDIALOG::workingCopy() const { return gaeb84File(projectDir_, "GAEBIN.DAT"); }
+
+double KXGAEB84INDIALOG::toBase(double amount) const {
+    return KXROUNDPREIS(KXEUROCUR2BASECUR(amount, *pa_, incoming_));
+}
+
+void KXGAEB84INDIALOG::PBBROWSE() {
+    gui::FileDialogOptions opt;
+    opt.caption = app::_OXBASEDIALOG::translateText("GAEB-Austauschdatei", "DIALOG_CAPTION");
+    opt.filters = {{"*.D8?", "*.D8?"}};
+    opt.initialDir = filterLinks().KXFILTERGETLASTPATH();
+    const std::vector<std::string> chosen = gui::openFileDialog(app::ownWidgetOf(app::mainWindowHandle()), opt);
+    if (chosen.empty()) return;
+    get<gui::Edit>("SLEFILE").setText(chosen.front());
+    CLEARERRMSG();
+    std::string drive, dir, name, ext;
+    common::OXSPLITPATH(chosen.front(), drive, dir, name, ext);
+    filterLinks().KXFILTERSETLASTPATH(drive + dir);
+}
+
+bool KXGAEB84INDIALOG::CHECKFILE() {
+    const std::string name = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
+    if (!name.empty() && common::FINDFILE(name)) {
+        CLEARERRMSG();
+        exchangeFile_ = name;
+        return true;
+    }
+    ERRMSG("Austauschdatei nicht vorhanden.");
+    get<gui::Edit>("SLEFILE").setFocus();
+    return false;
+}
+
+bool KXGAEB84INDIALOG::CONVERTFILE() {
+    return convertGaebImport(app::handleOf(window()), projectDir_, exchangeFile_);
+}
+
+void KXGAEB84INDIALOG::PBPREVIEW() {
+    if (!CHECKFILE() || !CONVERTFILE()) return;
+    KXFILTERLOGFILEDIALOG(app::handleOf(window()), workingCopy(),
+                          get<gui::Button>("RBOEM").isChecked());
+}
+
+bool KXGAEB84INDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
+    const app::WindowHandle me = app::handleOf(window());
+    ERRMSG("Prüfe Austauschdatei ...");
+    const bool locked = forceMaskCheck || OZMASKEISLOCKED(projectDir_);
+    const std::optional<std::string> bytes = fs::readFile(workingCopy());
+    if (!bytes) {
+        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    std::optional<std::string> opening, currency;
+    GaebLineReader reader(*bytes, false);
+    while (auto line = reader.next()) {
+        const std::string type = GETKXGAEBSA(*line);
+        if (type == "00") opening = *line;
+        if (type == "08") {
+            currency = *line;
+            break;
+        }
+    }
+    if (!opening) {
+        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
+                  gui::MB_ICONERROR);
+        return false;
+    }
+    std::string phase, kind, maskText, version;
+    (void)GETKXGAEBSA00(*opening, phase, kind, maskText, version);
+    // The mask's column is padded with blanks; the messages name the mask.
+    maskText = common::trimSpaces(maskText);
+    auto mask = std::make_unique<OZMASKE>(maskText);
+    if (mask->_XSIRC != 0) {
+        app::MBOX(me, "Ungültige OZ-Maske: " + maskText + ".", "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL,
+                  true);
+        return false;
+    }
+    if (locked && mask->COZMASKE() != pa_->_XCOZMASKE) {
+        app::MBOX(me,
+                  "Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " +
+                      pa_->_XCOZMASKE + ".",
+                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    mask_ = std::move(mask);
+    std::string code;
+    if (currency) (void)GETKXGAEBSA08(*currency, code);
+    CURINDIALOG cur(window(), false, pa_.get(), code);
+    cur.SHOW();
+    if (cur._XSIRC != 0) return false;
+    incoming_ = cur._XCCUR;
+    pa_->_XCOZMASKE = mask_->COZMASKE();
+    if (!pa_->SAVE2DB(gaeb84File(projectDir_, GETKXSET()))) {
+        app::MBOX(me, "Die Projektangaben konnten nicht gespeichert werden.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return false;
+    }
+    return true;
+}
+
+void KXGAEB84INDIALOG::PBOK() {
+    if (!CHECKFILE() || !CONVERTFILE() || !GAEBINCHECKFILE(true)) return;
+    const bool clear = app::MBOX(app::handleOf(window()), "Vorhandene Bieterpreise löschen ?", "Anfrage",
+                                 gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
+    const int revision = common::currentRevisionNumber();
+    const auto revisionFile = [&](const char* name) { return gaeb84File(projectDir_, KXDBNAME(revision, name)); };
+    // A second OK opens the tables afresh; OK that stops at a table closes
+    // the tables opened before it.
+    closeTables();
+    titles_ = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask_);
+    if (titles_->_XSIRC != 0) {
+        closeTables();
+        _XSIRC = -1;
+        return;
+    }
+    lv_ = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), *mask_, *pa_, false);
+    if (lv_->_XSIRC != 0) {
+        closeTables();
+        return;
+    }
+    nachl_ = std::make_unique<LVNACHL>(revisionFile("KXNACHL.DBF"), revisionFile("KXNACHL.NTX"), *mask_, *titles_);
+    if (nachl_->_XSIRC != 0) {
+        closeTables();
+        return;
+    }
+    nachl_->_XIBIETER = static_cast<std::int32_t>(bidder_->_XIBIETERNR);
+    lv_->_XOBIETERFIELDS = bidder_;
+    tablesOpen_ = true;
+    bool written = true;
+    if (clear) {
+        app::OXDBSERVER& db = *lv_->ODB();
+        for (db.goTop(); !db.eof(); db.skip(1)) {
+            written = db.PUTDATA({{bidder_->_XCEP1, Value(0.0)},
+                                  {bidder_->_XCEP2, Value(0.0)},
+                                  {bidder_->_XCEP3, Value(0.0)},
+                                  {bidder_->_XCEP4, Value(0.0)},
+                                  {bidder_->_XCEP, Value(0.0)},
+                                  {bidder_->_XCGB, Value(0.0)}},
+                                 false) &&
+                      written;
+        }
+    } else {
+        (void)lv_->LOADBIETERTITELSUMMENFROMDB();
+    }
+    written = GETGAEBDATA() && written;
+    // Prices that did not reach the tables are not reported as read.
+    if (!written) {
+        app::MBOX(app::handleOf(window()), "Die Bieterpreise konnten nicht vollständig gespeichert werden.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return;
+    }
+    ENDDIALOG(0);
+}
+
+bool KXGAEB84INDIALOG::GETGAEBDATA() {
+    const app::WindowHandle me = app::handleOf(window());
+    ERRMSG("Lese Austauschdatei ...");
+    const std::optional<std::string> bytes = fs::readFile(workingCopy());
+    if (!bytes) {
+        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    OZMASKE& mask = *mask_;
+    LV& lv = *lv_;
+    app::OXDBSERVER& db = *lv.ODB();
+    const KXBIETERFIELDS& b = *bidder_;
+    bool written = nachl_->INITNACHLDATA(true);
+    std::vector<std::string> notFound;
+    TITELSUMMEN collection;
+    std::string title = "-1";
+    TITELSUMMEPTR current;
+    // The last record 22 or 23: its OZ as read and converted, its total as
+    // read and converted, and the quantity of its position when found.
+    bool havePrice = false;
+    std::string rawOz, oz;
+    double totalRead = 0, totalBase = 0, menge = 0;
+    const auto seek = [&](const std::string& key) { return lv.SEEKPOS(key, "", "000") || lv.SEEKPOS(key, "LB 00", "000"); };
+    const auto price = [&](const std::string& line, const char* prefix, double unit, double total, double factor) {
+        havePrice = true;
+        rawOz = line;
+        oz = mask.OZEXTERN2INTERN(mask.OZINTERN2EXTERN(KXGAEBFORMATOZ(rawOz, mask)));
+        const std::string t = mask.EXTRACTTITELFROMOZ(oz);
+        if (t != title) {
+            title = t;
+            current = std::make_shared<TITELSUMME>(t, t);
+        }
+        current->_XFGP += total;
+        totalRead = total;
+        totalBase = toBase(total);
+        current->_XFEP1 += totalBase;
+        const double unitBase = toBase(unit);
+        if (factor != 1) written = nachl_->ADDNACHL(nullptr, oz, oz, false, 0, (factor - 1) * 100) && written;
+        if (!seek(oz)) {
+            notFound.push_back(std::string(prefix) + mask.OZINTERN2EXTERN(oz));
+            menge = 0;
+            return;
+        }
+        menge = db.getNumber("MENGE");
+        written = db.PUTDATA({{b._XCEP, Value(unitBase)}, {b._XCGB, Value(totalBase)}}, false) && written;
+    };
+    GaebLineReader reader(*bytes, get<gui::Button>("RBOEM").isChecked());
+    while (auto line = reader.next()) {
+        const std::string type = GETKXGAEBSA(*line);
+        if (type == "22") {
+            std::string o;
+            double unit = 0, total = 0;
+            (void)GETKXGAEBSA22(*line, o, unit, total);
+            price(o, "ZA 22: ", unit, total, 1);
+        } else if (type == "23") {
+            std::string o;
+            double unit = 0, total = 0, factor = 1;
+            (void)GETKXGAEBSA23(*line, o, unit, total, factor);
+            price(o, "ZA 23: ", unit, total, factor);
+        } else if (type == "30") {
+            // Before any price record there is no position to write to.
+            if (!havePrice) continue;
+            long hours = 0, minutes = 0;
+            double c[4] = {0, 0, 0, 0};
+            (void)GETKXGAEBSA30(*line, hours, minutes, c[0], c[1], c[2], c[3]);
+            const bool totalFromComponents = sameAmount(totalRead, KXROUNDPREIS(menge * (c[0] + c[1] + c[2] + c[3])));
+            double conv[4];
+            for (int i = 0; i < 4; ++i) conv[i] = toBase(c[i]);
+            const std::string key = KXGAEBFORMATOZ(rawOz, mask);
+            if (!seek(key)) {
+                notFound.push_back("ZA 22: " + mask.OZINTERN2EXTERN(key));
+                continue;
+            }
+            const double ep = db.getNumber(b._XCEP);
+            const double sum = conv[0] + conv[1] + conv[2] + conv[3];
+            if (sum != 0) conv[0] = conv[0] + ep - sum;
+            written = db.PUTDATA({{b._XCEP1, Value(conv[0])},
+                                  {b._XCEP2, Value(conv[1])},
+                                  {b._XCEP3, Value(conv[2])},
+                                  {b._XCEP4, Value(conv[3])}},
+                                 false) &&
+                      written;
+            if (totalFromComponents) {
+                const double gb = KXROUNDPREIS(db.getNumber("MENGE") * ep);
+                written = db.PUTDATA({{b._XCGB, Value(gb)}}, false) && written;
+                if (current) current->_XFEP1 += gb - totalBase;
+                totalBase = gb;
+            }
+        } else if (type == "32") {
+            std::string titleOz;
+            double total = 0, factor = 1, amount = 0;
+            (void)GETKXGAEBSA32(*line, titleOz, total, factor, amount);
+            if (current && current->_XFGP != 0) (void)collection.ADDSUMME(current);
+            const TITELSUMMEPTR s = collection.BUILDSUMME(titleOz, titleOz, *titles_);
+            lv.STOREBIETERTITELSUMME(common::trimSpaces(titleOz),
+                                     s && sameAmount(s->_XFGP, total) ? s->_XFEP1 : toBase(total));
+            if (titles_->TITELCANHAVEPOS(titleOz)) {
+                if (factor != 1) {
+                    written = nachl_->ADDNACHL(nullptr, titleOz, "", false, 0, (factor - 1) * 100) && written;
+                } else if (std::fabs(amount) > 0) {
+                    written = nachl_->ADDNACHL(nullptr, titleOz, "", true, toBase(amount), 0) && written;
+                }
+            }
+        } else if (type == "99") {
+            double net = 0, factor = 1, amount = 0;
+            (void)GETKXGAEBSA99(*line, net, factor, amount);
+            const TITELSUMMEPTR s = collection.BUILDSUMME("", "Gesamt", *titles_);
+            lv.STOREBIETERTITELSUMME("0", s && sameAmount(s->_XFGP, net) ? s->_XFEP1 : toBase(net));
+            if (factor != 1) {
+                written = nachl_->ADDNACHL(nullptr, "0", "", false, 0, (factor - 1) * 100) && written;
+            } else if (std::fabs(amount) > 0) {
+                written = nachl_->ADDNACHL(nullptr, "0", "", true, toBase(amount), 0) && written;
+            }
+        }
+    }
+    written = db.commit() && written;
+    written = lv.SAVEBIETERTITELSUMMEN2DB() && written;
+    if (!notFound.empty()) {
+        OZNOGOODDIALOG dlg(window(), notFound);
+        dlg.execModal();
+    }
+    return written;
+}
+
+}  // namespace tamo::tender

@@ -1,0 +1,70 @@
+#pragma once
+// The GAEB export dialog ("GAEB-Datenaustausch, Ausgeben DA 81,82,83,84,86"):
+// the user names the exchange file and chooses format, character set,
+// phase and scope; OK writes the current revision's bill of quantities as
+// GAEB 90 into the project folder's "GAEBOUT.DAT" and converts that into the
+// named file. Every opening starts from the defaults.
+#include <memory>
+#include <string>
+
+#include "app/oxbasedialog.h"
+
+namespace tamo::tender {
+
+class KXPROJEKTANGABEN;
+class OZMASKE;
+class LVTITEL;
+class LV;
+class LVNACHL;
+class MASSEN;
+
+class KXGAEBOUTWIN : public app::_OXBASEDIALOG {
+public:
+    KXGAEBOUTWIN(QWidget* owner, bool calledByCad);
+};
+
+class KXGAEBOUTDIALOG : public KXGAEBOUTWIN {
+public:
+    // On the current project folder and revision; _XSIRC -1 (not to be
+    // shown) when the settings, the OZ mask or a table of the revision
+    // cannot be opened.
+    KXGAEBOUTDIALOG(QWidget* owner, bool calledByCad);
+    ~KXGAEBOUTDIALOG() override;
+
+    // "81", "82", "83", "84" or "86".
+    std::string GETDA() const;
+    void DISPLAYFILE();
+    void MODECONTROLS();
+    void BUTTONCLICK(const std::string& control);
+    void PBBROWSE();
+    void PBOK();
+    bool WRITEGAEBFILE();
+    bool CONVERTFILE();
+    void CLEANUP() override;
+
+private:
+    // The writer's question, error line and focus.
+    friend class GaebOutDialogOwner;
+    bool askYesNo(const std::string& text, const std::string& caption);
+    void showError(const std::string& text);
+    void focusFileField();
+    bool pressed(const char* button) const;
+    // The file field's name, trimmed; a name without folder lies in the
+    // project folder.
+    std::string exchangeFile() const;
+    void closeTables();
+
+    std::string projectDir_;
+    std::shared_ptr<KXPROJEKTANGABEN> pa_;
+    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<LVTITEL> titles_;
+    std::unique_ptr<LV> lv_;
+    std::unique_ptr<LVNACHL> nachl_;
+    std::shared_ptr<MASSEN> massen_;
+};
+
+// The dialog class for the main window's export commands and the result
+// manager: arguments {called-by-CAD flag[, ...]}.
+void installGaebExportDialog();
+
+}  // namespace tamo::tender
