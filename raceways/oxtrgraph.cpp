@@ -21,6 +21,23 @@ int graphInt(const std::string& text) {
     return v > -2e9 && v < 2e9 ? static_cast<int>(v) : 0;
 }
 
+// A node row's edge list with each entry of the old number renamed to the
+// new one, rejoined with ","; false when the row did not list the old one.
+bool renameEdgeInRow(OXTRNODEROW& row, int oldEdge, int newEdge) {
+    auto pieces = common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',');
+    bool changed = false;
+    for (auto& p : pieces)
+        if (graphInt(p) == oldEdge) {
+            p = std::to_string(newEdge);
+            changed = true;
+        }
+    if (!changed) return false;
+    std::string text;
+    for (std::size_t k = 0; k < pieces.size(); ++k) text += (k ? "," : "") + pieces[k];
+    row.edges = text;
+    return true;
+}
+
 common::OXGPOINT3D graphPoint(const std::string& text) {
     common::OXGPOINT3D p;
     p.FROMSTRING(text);
@@ -316,20 +333,7 @@ void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin)
         nodeRowsOfEdge.erase(oldEdge);
         std::vector<std::size_t>& gaining = nodeRowsOfEdge[newEdge];
         for (const std::size_t at : rows) {
-            if (nodeGone[at]) continue;
-            OXTRNODEROW& row = _XANODEROWS[at];
-            auto pieces = common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',');
-            bool changed = false;
-            for (auto& p : pieces)
-                if (graphInt(p) == oldEdge) {
-                    p = std::to_string(newEdge);
-                    changed = true;
-                }
-            if (!changed) continue;
-            std::string text;
-            for (std::size_t k = 0; k < pieces.size(); ++k) text += (k ? "," : "") + pieces[k];
-            row.edges = text;
-            gaining.push_back(at);
+            if (!nodeGone[at] && renameEdgeInRow(_XANODEROWS[at], oldEdge, newEdge)) gaining.push_back(at);
         }
     };
 
@@ -377,19 +381,7 @@ void OXTRDBGEN::takeOutJoins(const std::function<bool(const OXTRNODE&)>& isJoin)
 }
 
 bool OXTRDBGEN::REPLACEEDGE(int oldEdge, int newEdge) {
-    for (auto& row : _XANODEROWS) {
-        auto pieces = common::GETSTRWORDSDELIMITERALLOWEMPTY(row.edges, ',');
-        bool changed = false;
-        for (auto& p : pieces)
-            if (graphInt(p) == oldEdge) {
-                p = std::to_string(newEdge);
-                changed = true;
-            }
-        if (!changed) continue;
-        std::string text;
-        for (std::size_t k = 0; k < pieces.size(); ++k) text += (k ? "," : "") + pieces[k];
-        row.edges = text;
-    }
+    for (auto& row : _XANODEROWS) (void)renameEdgeInRow(row, oldEdge, newEdge);
     return true;
 }
 
