@@ -13,6 +13,7 @@
 #include "platform/dbf/dbf.h"
 #include "tests/program/demodrawing.h"
 #include "tests/program/cases/cablecases.h"
+#include "tests/program/cases/runlistcases.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -20,57 +21,12 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// A distributor with one line in the demo's cabling system 010.
-void outputsStructure(const std::string& project) {
-    dbf::Table t;
-    cablecase::ccWithoutDemoCables(project);
-    ASSERT_TRUE(t.create(project + "/CMSTRUCT.DBF", {{"OZ", 'C', 23, 0}, {"DESCR", 'C', 60, 0}}));
-    for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
-             {"01001", "UV Erdgeschoss"}, {"0100101", "Linie 1"}}) {
-        EXPECT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("OZ", oz));
-        EXPECT_TRUE(t.putString("DESCR", descr));
-        EXPECT_TRUE(t.commit());
-    }
-}
-
-// The line's cable in IN-0001 between the drawing's two symbols.
-void outputsCable(const std::string& project) {
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(project + "/CMDATA.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putString("DWG", "IN-0001"));
-        EXPECT_TRUE(t.putString("SYSNR", "010"));
-        EXPECT_TRUE(t.putString("LINENR", "0101"));
-        EXPECT_TRUE(t.putString("KNR", "001"));
-        EXPECT_TRUE(t.putString("SORTNR", "1"));
-        EXPECT_TRUE(t.putString("HFROM", "1A0"));
-        EXPECT_TRUE(t.putString("HTO", "1A1"));
-        EXPECT_TRUE(t.putString("KABEL_ART", "J-Y(St)Y"));
-        EXPECT_TRUE(t.putString("KABEL_DIM", "2x2x0,8"));
-        EXPECT_TRUE(t.putNumber("ANZAHL", 1));
-        ASSERT_TRUE(t.commit());
-    }
-    for (const char* ix : {"CMDATA.IX1", "CMDATA.IX2", "CMDATA.IX3", "CMDATA.IX4"})
-        stdfs::remove(project + "/" + ix);
-}
-
-bool outputsDrawing(const demo::Layout& l) {
-    objects::OXIOBJECT from, to;
-    from.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
-    from.READFROMOBJECTDATA("0002|1A0\r\n0003|00201010001\r\n");
-    to.SETUPOBJECT(objects::OXI::KOBJECTTYPESYM);
-    to.READFROMOBJECTDATA("0002|1A1\r\n0003|00201010001\r\n");
-    return saveIntoDemoDrawing(l, {from, to});
-}
-
 TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) {
     Program p("resultoutputs", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    ASSERT_TRUE(outputsDrawing(p.layout()));
+    ASSERT_TRUE(runListDrawing(p.layout()));
     const std::string demo = p.layout().projects() + "/Demo";
-    outputsStructure(demo);
+    runListStructure(demo);
     p.setScript(std::string("box 1 not available\n") + kChooseDemo + "file " + demo +
                 "/IN-0001.TDB\n"
                 "dialog OXMKABZLDIALOG\n"
@@ -91,7 +47,7 @@ TEST(ProgramResultOutputs, OverviewSchematicAndPanelSchedulesKeepTheWindowOpen) 
                 "  press PBCANCEL\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    outputsCable(demo);
+    runListCable(demo);
     stdfs::remove(demo + "/DEFAULT.OXM");
     ASSERT_TRUE(p.service(785)) << dump(p);
 
