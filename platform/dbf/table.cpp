@@ -1199,6 +1199,12 @@ bool Table::appendBlank() {
             return m.fail(Status::Locked, "cannot take the append lock: " + m.path);
         }
         m.refreshCount();
+        // The new record is ours before anything is written: another
+        // station holding the whole table stops the append here.
+        if (!m.flocked && !setLock(m.fd, F_WRLCK, kLockBase + m.count + 1, 1, false)) {
+            setLock(m.fd, F_UNLCK, kLockBase, heldRecords ? 1 + kFileLockLen : 1, false);
+            return m.fail(Status::Locked, "cannot lock the new record: " + m.path);
+        }
     }
     const std::uint32_t n = m.count + 1;
     std::fill(m.rec.begin(), m.rec.end(), ' ');
@@ -1221,11 +1227,11 @@ bool Table::appendBlank() {
     }
     if (m.shared) {
         if (good && !m.flocked) {
-            setLock(m.fd, F_WRLCK, kLockBase + n, 1, false);
             m.locks.push_back(n);
             // Every record we held lies before the new one.
             setLock(m.fd, F_UNLCK, kLockBase, static_cast<off_t>(n), false);
         } else {
+            if (!m.flocked) setLock(m.fd, F_UNLCK, kLockBase + n, 1, false);
             setLock(m.fd, F_UNLCK, kLockBase, heldRecords ? 1 + kFileLockLen : 1, false);
         }
     }

@@ -252,6 +252,30 @@ TEST(Locks, FileLockBlocksRecordLocksOfOthers) {
     EXPECT_TRUE(a.flock());
 }
 
+// Another station holding the whole table: an append fails as locked,
+// leaves the table as it was, and works once the table is free again.
+TEST(Locks, AppendUnderAnotherStationsFileLockIsRefused) {
+    TempDir dir;
+    makeItems(dir, 2);
+    Table a, b;
+    ASSERT_TRUE(a.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(b.open(dir / "ITEMS.DBF", Share::Shared));
+    ASSERT_TRUE(a.flock());
+    EXPECT_FALSE(b.appendBlank());
+    EXPECT_EQ(b.status(), Status::Locked);
+    EXPECT_EQ(b.lastRec(), 2u);
+    EXPECT_EQ(a.lastRec(), 2u);
+    // Nothing of b's attempt is left locked: a's own append takes record 3.
+    EXPECT_TRUE(a.appendBlank());
+    EXPECT_TRUE(a.commit());
+    a.unlock();
+    EXPECT_TRUE(b.appendBlank());
+    EXPECT_TRUE(b.isLocked(4));
+    EXPECT_TRUE(b.commit());
+    b.unlock();
+    EXPECT_TRUE(a.flock());
+}
+
 TEST(Locks, ConcurrentAppendsKeepTableAndIndexesWhole) {
     TempDir dir;
     makeItems(dir, 0);
