@@ -42,6 +42,7 @@ TEST(ProgramReportDefinitionFiles, OutputDialogListsTheDefinitionFile) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     const std::vector<std::string> shownClasses = classes(p);
     EXPECT_EQ(std::count(shownClasses.begin(), shownClasses.end(), "OXREPORTSDIALOG"), 1) << dump(p);
+    p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
