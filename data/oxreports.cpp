@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "app/datalang.h"
 #include "app/translator.h"
 #include "common/strings.h"
 #include "app/oopendbf.h"
@@ -31,21 +34,45 @@ std::vector<long> parseTypes(const std::string& text) {
     return out;
 }
 
-// "1=A;2=B;12=AC" (entries separated by ";" or ",")
-std::vector<std::pair<long, std::string>> parseColumns(const std::string& text) {
-    std::vector<std::pair<long, std::string>> out;
+// The entries of a list value, split at the separators; a run of them gives
+// no empty entry. Entries keep their blanks.
+std::vector<std::string> splitList(const std::string& text, const char* separators) {
+    std::vector<std::string> out;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of(";,", start);
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(separators, start);
         if (end == std::string::npos) end = text.size();
-        const std::string item = common::trimSpaces(text.substr(start, end - start));
-        const std::size_t eq = item.find('=');
-        if (eq != std::string::npos && eq > 0)
-            out.emplace_back(std::strtol(item.substr(0, eq).c_str(), nullptr, 10),
-                             common::trimSpaces(item.substr(eq + 1)));
+        if (end > start) out.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     return out;
+}
+
+// Column entries "1=A,2=B,12=AC"; the shipped tables separate them by ";".
+std::vector<OYREPORTFIELD> parseFields(const std::string& text) {
+    std::vector<OYREPORTFIELD> out;
+    for (const auto& entry : splitList(text, ",;")) out.emplace_back(entry);
+    return out;
+}
+
+std::vector<std::pair<long, std::string>> parseColumns(const std::string& text) {
+    std::vector<std::pair<long, std::string>> out;
+    for (const auto& f : parseFields(text)) out.emplace_back(f._XIFIELD, f._XCCOL);
+    return out;
+}
+
+// Cell addresses "E3,F3": the entries as written, only the end of the last
+// one trimmed (so a padded table value loses its padding; "E3, F3" keeps the
+// blank before F3: the lists are written without blanks).
+std::vector<std::string> parseCells(const std::string& text) {
+    std::vector<std::string> out = splitList(text, ",");
+    if (!out.empty()) out.back() = common::rtrimSpaces(out.back());
+    return out;
+}
+
+std::string upperAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string columnOf(const std::vector<std::pair<long, std::string>>& list, long fieldId) {
@@ -56,8 +83,7 @@ std::string columnOf(const std::vector<std::pair<long, std::string>>& list, long
 
 bool setListed(const std::vector<std::string>& filter, const std::string& setName) {
     if (filter.empty()) return true;
-    std::string name = common::trimSpaces(setName);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = upperAscii(common::trimSpaces(setName));
     return std::find(filter.begin(), filter.end(), name) != filter.end();
 }
 
@@ -65,6 +91,16 @@ bool setListed(const std::vector<std::string>& filter, const std::string& setNam
 bool hasField(app::OXDBSERVER& db, const char* name) { return db.fieldPosOf(name) > 0; }
 
 }  // namespace
+
+OYREPORTFIELD::OYREPORTFIELD(const std::string& entry) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos) {
+        _XCCOL = common::trimSpaces(entry);
+        return;
+    }
+    _XIFIELD = std::strtol(entry.substr(0, eq).c_str(), nullptr, 10);
+    _XCCOL = common::trimSpaces(entry.substr(eq + 1));
+}
 
 std::string OYREPORT::GETCOL(long fieldId) const { return columnOf(columns, fieldId); }
 std::string OYREPORT::GETSCOL(long fieldId) const { return columnOf(scolumns, fieldId); }
@@ -78,6 +114,68 @@ void OYREPORT::setAutoForm(const std::string& text) {
                    text.size() > 2 ? text.substr(2, 1) : std::string()};
     if (_XAAUTOFORM[0] == " ") _XAAUTOFORM[0].clear();
     if (_XAAUTOFORM[1] == " ") _XAAUTOFORM[1].clear();
+}
+
+bool OYREPORT::GETDATAFROMREPFILE(app::OYINIFILE& file) {
+    _XIRID = file.GETINTVALUE("SETTINGS", "RID", 0);
+    if (file._XLNOSUCHENTRY) return false;
+    const auto readFilter = [&file](const char* section) {
+        std::vector<std::string> names;
+        const int count = file.GETINTVALUE(section, "HowMany", 0);
+        for (int k = 1; k <= count; ++k)
+            names.push_back(upperAscii(file.GETSTRINGVALUE(section, "FILTER" + std::to_string(k), "")));
+        return names;
+    };
+    _XAFILTER = readFilter("FILTER");
+    _XAFILTERELM = readFilter("FILTER_ELM");
+    _XLUDA = true;
+    _XIRGROUP = file.GETINTVALUE("SETTINGS", "RGROUP", 0);
+    _XCRDESCR = file.GETSTRINGVALUE("SETTINGS", "RDESCR", "");
+    _XISTARTROW = file.GETINTVALUE("SETTINGS", "STARTROW", 0);
+    _XSIPOSSKIP = file.GETINTVALUE("SETTINGS", "POSSKIP", 0);
+    _XSIPAGESKIP = file.GETINTVALUE("SETTINGS", "PAGESKIP", 0);
+    setAutoForm(file.GETSTRINGVALUE("SETTINGS", "AUTOFORM", ""));
+    const app::OYLANGMANAGER* languages = app::_LGETOBJECT();
+    _XCFNAME = (languages ? languages->CDATAPATH() : std::string()) +
+               common::trimSpaces(file.GETSTRINGVALUE("SETTINGS", "FNAME", ""));
+    _XAGTYPES = parseTypes(file.GETSTRINGVALUE("SETTINGS", "GTYPES", ""));
+    columns.clear();
+    _XAPROPFIELDS.clear();
+    _XAUDAS.clear();
+    _XAUDASELM.clear();
+    _XFMINROWHEIGHT = file.GETINTVALUE("COLS", "MINHEIGHT", 0);
+    _XIIMAGESIZE = file.GETINTVALUE("COLS", "IMAGESIZE", 30);
+    const int count = file.GETINTVALUE("COLS", "HOWMANY", 0);
+    for (int n = 1; n <= count; ++n) {
+        const std::string key = "COL" + std::to_string(n) + "_";
+        const std::string column = file.GETSTRINGVALUE("COLS", key + "COLUMN", "");
+        OYREPORTFIELD data(file.GETSTRINGVALUE("COLS", key + "FIELD", "") + "=" + column);
+        if (data._XIFIELD < 0) {
+            data._XIFIELD = -data._XIFIELD;
+            _XAPROPFIELDS.push_back(data);
+        } else if (data._XIFIELD > 0) {
+            columns.emplace_back(data._XIFIELD, data._XCCOL);
+        }
+        const auto attributeColumn = [&](const std::string& name) {
+            OYREPORTFIELD f;
+            f._XCUDA = name;
+            f._XCCOL = column;
+            f._XCUDAFORMAT = file.GETSTRINGVALUE("COLS", key + "UDA_FORMAT", "");
+            f._XCUDAALIGN = file.GETSTRINGVALUE("COLS", key + "UDA_ALIGN", "");
+            f._XCUDABOLD = file.GETSTRINGVALUE("COLS", key + "UDA_BOLD", "");
+            return f;
+        };
+        const std::string uda = file.GETSTRINGVALUE("COLS", key + "UDA", "");
+        if (!uda.empty()) _XAUDAS.push_back(attributeColumn(uda));
+        const std::string udaElement = file.GETSTRINGVALUE("COLS", key + "UDA_ELM", "");
+        if (!udaElement.empty()) _XAUDASELM.push_back(attributeColumn(udaElement));
+    }
+    scolumns = parseColumns(file.GETSTRINGVALUE("SETTINGS", "SCOLS", ""));
+    ncolumns = parseColumns(file.GETSTRINGVALUE("SETTINGS", "NCOLS", ""));
+    _XACURFIELDS = parseCells(file.GETSTRINGVALUE("SETTINGS", "CURFIELDS", ""));
+    _XACURFIELDSS = parseCells(file.GETSTRINGVALUE("SETTINGS", "CURFIELDSS", ""));
+    _XACURFIELDSN = parseCells(file.GETSTRINGVALUE("SETTINGS", "CURFIELDSN", ""));
+    return true;
 }
 
 bool OYREPORT::hasType(long type) const {
@@ -144,7 +242,37 @@ std::string OXREPORT::XLSFILENAME() const {
     return {};
 }
 
-OXREPORTS::OXREPORTS(const std::string& tablePath) {
+OXREPORTPTR OXREPORTS::GETREPORT(app::OXDBSERVER& db) {
+    auto r = std::make_shared<OXREPORT>();
+    r->_XIIMAGESIZE = 0;
+    r->_XIRID = static_cast<long>(db.getNumber("RID"));
+    r->_XIRGROUP = static_cast<long>(db.getNumber("RGROUP"));
+    r->_XCRDESCR = db.getString("RDESCR", true);
+    r->_XCFNAME = db.getString("FNAME", true);
+    r->_XAGTYPES = parseTypes(db.getString("GTYPES", true));
+    r->_XISTARTROW = static_cast<long>(db.getNumber("STARTROW"));
+    // Negative field numbers are property columns; field 0 stays a column.
+    for (OYREPORTFIELD f : parseFields(db.getString("COLS", true))) {
+        if (f._XIFIELD < 0) {
+            f._XIFIELD = -f._XIFIELD;
+            r->_XAPROPFIELDS.push_back(f);
+        } else {
+            r->columns.emplace_back(f._XIFIELD, f._XCCOL);
+        }
+    }
+    // Older tables lack the later fields.
+    if (hasField(db, "SCOLS")) r->scolumns = parseColumns(db.getString("SCOLS", true));
+    if (hasField(db, "NCOLS")) r->ncolumns = parseColumns(db.getString("NCOLS", true));
+    if (hasField(db, "AUTOFORM")) r->setAutoForm(db.getString("AUTOFORM"));
+    if (hasField(db, "CURFIELDS")) r->_XACURFIELDS = parseCells(db.getString("CURFIELDS"));
+    if (hasField(db, "CURFIELDSS")) r->_XACURFIELDSS = parseCells(db.getString("CURFIELDSS"));
+    if (hasField(db, "CURFIELDSN")) r->_XACURFIELDSN = parseCells(db.getString("CURFIELDSN"));
+    if (hasField(db, "POSSKIP")) r->_XSIPOSSKIP = static_cast<int>(db.getNumber("POSSKIP"));
+    if (hasField(db, "PAGESKIP")) r->_XSIPAGESKIP = static_cast<int>(db.getNumber("PAGESKIP"));
+    return r;
+}
+
+OXREPORTS::OXREPORTS(const std::string& tablePath, const std::string& definitionFolder) {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(tablePath, "", true, db)) {
         _XSIRC = -1;
@@ -152,30 +280,28 @@ OXREPORTS::OXREPORTS(const std::string& tablePath) {
     }
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (db->deleted()) continue;
-        auto r = std::make_shared<OXREPORT>();
-        r->_XIRID = static_cast<long>(db->getNumber("RID"));
-        r->_XIRGROUP = static_cast<long>(db->getNumber("RGROUP"));
-        r->_XCRDESCR = db->getString("RDESCR", true);
-        r->_XCFNAME = db->getString("FNAME", true);
-        r->_XAGTYPES = parseTypes(db->getString("TYPES", true));
-        r->_XISTARTROW = static_cast<long>(db->getNumber("STARTROW"));
-        for (const auto& [id, col] : parseColumns(db->getString("COLS", true))) {
-            if (id < 0) {
-                OYREPORTFIELD f;
-                f._XCCOL = col;
-                f._XIFIELD = -id;
-                r->_XAPROPFIELDS.push_back(f);
-            } else {
-                r->columns.emplace_back(id, col);
-            }
-        }
-        if (hasField(*db, "SCOLS")) r->scolumns = parseColumns(db->getString("SCOLS", true));
-        if (hasField(*db, "NCOLS")) r->ncolumns = parseColumns(db->getString("NCOLS", true));
-        if (hasField(*db, "AUTOFORM")) r->setAutoForm(db->getString("AUTOFORM"));
-        if (hasField(*db, "POSSKIP")) r->_XSIPOSSKIP = static_cast<int>(db->getNumber("POSSKIP"));
-        reports.push_back(std::move(r));
+        reports.push_back(GETREPORT(*db));
     }
+    GETREPFILES(definitionFolder);
     app::CLOSEDB(db.get());
+}
+
+void OXREPORTS::GETREPFILES(const std::string& folder) {
+    if (folder.empty()) return;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fs::resolvePath(folder), ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && upperAscii(name.substr(name.size() - 4)) == ".REP") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        app::OYINIFILE file(fs::join(folder, name).string());
+        auto r = std::make_shared<OXREPORT>();
+        if (r->GETDATAFROMREPFILE(file)) reports.push_back(std::move(r));
+    }
 }
 
 std::vector<OXREPORTPTR> OXREPORTS::ofGroup(long group, long type) const {
@@ -193,26 +319,35 @@ OXREPORTPTR OXREPORTS::byId(long id) const {
 
 void OXREPORTS::REPS2LISTBOX(long group, long type, gui::ComboBox& list) const {
     list.clear();
-    for (const auto& r : ofGroup(group, type)) list.addItem(r->_XCRDESCR, std::to_string(r->_XIRID));
+    for (std::size_t k = 0; k < reports.size(); ++k)
+        if (reports[k]->_XIRGROUP == group && reports[k]->hasType(type))
+            list.addItem(reports[k]->_XCRDESCR, std::to_string(k));
     if (list.itemCount() > 0) list.setCurrentItemNo(1);
 }
 
 void OXREPORTS::REPS2LISTBOX(long group, long type, gui::ListBox& list) const {
     list.clear();
-    for (const auto& r : ofGroup(group, type)) list.addItem(r->_XCRDESCR, std::to_string(r->_XIRID));
+    for (std::size_t k = 0; k < reports.size(); ++k)
+        if (reports[k]->_XIRGROUP == group && reports[k]->hasType(type))
+            list.addItem(reports[k]->_XCRDESCR, std::to_string(k));
     if (list.itemCount() > 0) list.setCurrentItemNo(1);
 }
 
 OXREPORTPTR OXREPORTS::fromListValue(const std::string& value) const {
     if (value.empty()) return nullptr;
-    return byId(std::strtol(value.c_str(), nullptr, 10));
+    char* end = nullptr;
+    const long place = std::strtol(value.c_str(), &end, 10);
+    if (*end != '\0' || place < 0 || place >= static_cast<long>(reports.size())) return nullptr;
+    return reports[static_cast<std::size_t>(place)];
 }
 
 const std::vector<ReportField>& reportTableLayout() {
     static const std::vector<ReportField> layout = {
         {"RID", 'N', 6, 0},      {"RGROUP", 'N', 6, 0}, {"RDESCR", 'C', 80, 0}, {"FNAME", 'C', 80, 0},
-        {"TYPES", 'C', 40, 0},   {"STARTROW", 'N', 6, 0}, {"COLS", 'C', 254, 0},
-        {"SCOLS", 'C', 254, 0},  {"NCOLS", 'C', 254, 0}, {"AUTOFORM", 'C', 3, 0}, {"POSSKIP", 'N', 3, 0},
+        {"GTYPES", 'C', 40, 0},  {"STARTROW", 'N', 6, 0}, {"COLS", 'C', 254, 0},
+        {"SCOLS", 'C', 254, 0},  {"NCOLS", 'C', 254, 0}, {"AUTOFORM", 'C', 3, 0},
+        {"CURFIELDS", 'C', 80, 0}, {"CURFIELDSS", 'C', 80, 0}, {"CURFIELDSN", 'C', 80, 0},
+        {"POSSKIP", 'N', 3, 0},  {"PAGESKIP", 'N', 3, 0},
     };
     return layout;
 }

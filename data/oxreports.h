@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appvalues.h"
+
+namespace tamo::app {
+class OXDBSERVER;
+class OYINIFILE;
+}
+
 namespace tamo::gui {
 class ComboBox;
 class ListBox;
@@ -24,6 +31,12 @@ struct OYREPORTFIELD {
     std::string _XCUDAFORMAT;  // "N": a number
     std::string _XCUDAALIGN;   // "R": right-aligned
     std::string _XCUDABOLD;    // "1": bold
+
+    OYREPORTFIELD() = default;
+    // A column entry "field=column": the number before the first "=" (blanks
+    // before it ignored, anything unreadable 0), the trimmed column after it;
+    // without "=" field 0 and the whole trimmed entry as column.
+    explicit OYREPORTFIELD(const std::string& entry);
 };
 
 class OYREPORT {
@@ -56,8 +69,19 @@ public:
     long _XIIMAGESIZE = 30;       // picture size in points
     double _XFMINROWHEIGHT = 0;   // minimum height of written rows
     int _XSIPOSSKIP = 0;          // rows left after a group
+    int _XSIPAGESKIP = 0;         // not 0: a page break after a group
+    // Cells (such as "F3") whose text gets the currency appended, for the
+    // main, the S and the N layout.
+    std::vector<std::string> _XACURFIELDS;
+    std::vector<std::string> _XACURFIELDSS;
+    std::vector<std::string> _XACURFIELDSN;
+
+    bool LPAGESKIP() const { return _XSIPAGESKIP != 0; }
 
     virtual ~OYREPORT() = default;
+    // Reads a definition file (a ".REP" settings file of the master data).
+    // FALSE, with nothing further read, when its [SETTINGS] has no RID.
+    bool GETDATAFROMREPFILE(app::OYINIFILE& file);
     // The column letters of a field id, empty when the report has no column for it.
     std::string GETCOL(long fieldId) const;
     // The same in the second and the third column list.
@@ -116,17 +140,30 @@ using OXREPORTPTR = std::shared_ptr<OXREPORT>;
 class OXREPORTS {
 public:
     // Reads every definition of the table (with the table layer's retry
-    // prompt); _XSIRC -1 when the table cannot be opened.
-    explicit OXREPORTS(const std::string& tablePath);
+    // prompt), then the definition files ("*.REP") of the folder, by default
+    // the master-data directory. _XSIRC -1 when the table cannot be opened;
+    // no definition file is read then.
+    explicit OXREPORTS(const std::string& tablePath,
+                       const std::string& definitionFolder = app::masterDataDirectory());
     int _XSIRC = 0;
     std::vector<OXREPORTPTR> reports;
+
+    // One definition from the table's current record. A table definition
+    // has no filters, no attribute columns and no picture size.
+    static OXREPORTPTR GETREPORT(app::OXDBSERVER& db);
+    // Appends the definitions of the folder's definition files. Names are
+    // matched without regard to case ("x.rep" too) and read in the byte
+    // order of their names, so the list does not depend on the directory's
+    // order; a file that is no definition is skipped.
+    void GETREPFILES(const std::string& folder);
 
     // The definitions of a group whose type list holds the type, in table order.
     std::vector<OXREPORTPTR> ofGroup(long group, long type) const;
     OXREPORTPTR byId(long id) const;
     // Empties the list and adds the description of every definition of the
-    // group whose type list holds the type, in table order, each with its
-    // report id as value; the first is selected.
+    // group whose type list holds the type, in list order, each with its
+    // place in the list as value (a file may repeat a table's report id);
+    // the first is selected.
     void REPS2LISTBOX(long group, long type, gui::ComboBox& list) const;
     void REPS2LISTBOX(long group, long type, gui::ListBox& list) const;
     // The definition a list item of REPS2LISTBOX stands for.

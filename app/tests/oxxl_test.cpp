@@ -501,7 +501,7 @@ TEST(ReportList, FilledWithTheGroupsDefinitionsFirstSelected) {
         EXPECT_TRUE(t.putNumber("RID", r.id));
         EXPECT_TRUE(t.putNumber("RGROUP", r.group));
         EXPECT_TRUE(t.putString("RDESCR", r.descr));
-        EXPECT_TRUE(t.putString("TYPES", r.types));
+        EXPECT_TRUE(t.putString("GTYPES", r.types));
         EXPECT_TRUE(t.commit());
     }
     t.close();

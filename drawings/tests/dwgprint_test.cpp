@@ -159,7 +159,7 @@ protected:
             EXPECT_TRUE(t.putNumber("RGROUP", r.group));
             EXPECT_TRUE(t.putString("RDESCR", r.descr));
             EXPECT_TRUE(t.putString("FNAME", r.file));
-            EXPECT_TRUE(t.putString("TYPES", r.types));
+            EXPECT_TRUE(t.putString("GTYPES", r.types));
             EXPECT_TRUE(t.putNumber("STARTROW", startRow));
             EXPECT_TRUE(t.putString("COLS", r.cols));
             EXPECT_TRUE(t.commit());

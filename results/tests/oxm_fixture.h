@@ -73,7 +73,7 @@ protected:
         EXPECT_TRUE(t.putNumber("RID", 601));
         EXPECT_TRUE(t.putNumber("RGROUP", 6));
         EXPECT_TRUE(t.putString("RDESCR", "Stückliste"));
-        EXPECT_TRUE(t.putString("TYPES", "1"));
+        EXPECT_TRUE(t.putString("GTYPES", "1"));
         EXPECT_TRUE(t.commit());
         t.close();
     }

@@ -285,7 +285,7 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     for (const Row& r : rows) {
         if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[0])) ||
             !t.putNumber("RGROUP", std::stod(r.fields[1])) || !t.putString("RDESCR", r.fields[2]) ||
-            !t.putString("FNAME", r.fields[3]) || !t.putString("TYPES", r.fields[4]) ||
+            !t.putString("FNAME", r.fields[3]) || !t.putString("GTYPES", r.fields[4]) ||
             !t.putNumber("STARTROW", std::stod(r.fields[5])) || !t.putString("COLS", r.fields[6]) || !t.putString("AUTOFORM", r.fields[7]) || !t.putString("SCOLS", r.fields[8]) ||
             !t.commit())
             return fail(t, dbf);
@@ -774,6 +774,12 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
     // The format file of the cable pulling cards' form (KZK.xlsx).
     if (stdfs::exists(src / "KZK.CPC") && !copyIni(src / "KZK.CPC", dst / "KZK.CPC")) return false;
+    // Output-list definition files, whatever the case of their extension.
+    for (const auto& f : stdfs::directory_iterator(src, ec)) {
+        std::string ext = f.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (f.is_regular_file() && ext == ".REP" && !copyIni(f.path(), dst / f.path().filename())) return false;
+    }
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})
         if (!copyIni(src / name, dst / name)) return false;

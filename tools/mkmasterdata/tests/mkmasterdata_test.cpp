@@ -159,6 +159,26 @@ TEST_F(MasterData, ShippedReportDefinitionsCoverTheResultManagerGroups) {
     }
 }
 
+// The shipped definition file follows the table's bill-of-materials reports
+// and writes its template with one attribute column.
+TEST_F(MasterData, ShippedDefinitionFileFollowsTheTableReports) {
+    tamo::data::OXREPORTS reports((md / "OXREPS.DBF").string(), md.string());
+    ASSERT_EQ(reports._XSIRC, 0);
+    const auto list = reports.ofGroup(6, 1);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FALSE(list[1]->_XLUDA);
+    const auto& file = list[2];
+    EXPECT_TRUE(file->_XLUDA);
+    EXPECT_EQ(file->_XCRDESCR, "Stückliste mit Produkt");
+    EXPECT_EQ(file->_XIRID, 6);
+    EXPECT_EQ(file->GETCOL(24), "A");
+    ASSERT_EQ(file->_XAUDAS.size(), 1u);
+    EXPECT_EQ(file->_XAUDAS[0]._XCUDA, "LUM_PRODUCT");
+    EXPECT_EQ(file->_XAUDAS[0]._XCCOL, "G");
+    tamo::office::Workbook wb;
+    EXPECT_TRUE(wb.load((md / file->_XCFNAME).string())) << wb.error();
+}
+
 TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     for (const auto& folder : {md, md / "ENGLISH"}) {
         tamo::data::OXREPORTS reps((folder / "OXREPS.DBF").string());
