@@ -1,30 +1,92 @@
 #pragma once
-// A drawing-number register as the drawing records read it. The built-in
-// register has no table: it finds no number, so records built with it carry
-// no register data. The customer drawing manager brings a register with a
-// table of its own.
+// A drawing-number register: a company-wide table of drawing numbers in the
+// master-data directory with a history table holding one row per index
+// change. The base register reads what every register shares; the
+// registers with tables of their own open them into it. A bare register
+// has no tables: it finds no number, so records built with it carry no
+// register data.
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/oopendbf.h"
+#include "common/value.h"
+
+namespace tamo::gui {
+class ListView;
+}
 
 namespace tamo::drawings {
 
+// One state of a number's indexes: internal index, its date and editor,
+// external index, its date and editor, internal status, external status
+// (the internal status again in the customer edition). Eight values, the
+// same form as the entry a drawing-number list row keeps for its output.
+using IndexHistoryEntry = std::vector<Value>;
+
 class ZV {
 public:
+    ZV() = default;
     virtual ~ZV();
-    // FALSE for an empty number or without a table; else the seek, which
+    ZV(const ZV&) = delete;
+    ZV& operator=(const ZV&) = delete;
+
+    // Opens the tables in a register that has them; nothing in the base.
+    virtual void INIT() {}
+    // Closes both tables (a missing one is skipped).
+    ZV& DESTROY();
+    // The next free number of a register with its own numbering; nothing here.
+    virtual ZV& NEWDWGNR() { return *this; }
+
+    // FALSE for an empty number or without a table; else the seek on the
+    // number order (the first number that begins with the text), which
     // stays on the found row.
     virtual bool SEEKDWGNR(const std::string& number);
-    // Trimmed texts of the current row.
-    virtual std::string CDWGNR() const { return {}; }
-    virtual std::string CDESCR() const { return {}; }
-    virtual std::string CINDEX() const { return {}; }
-    virtual std::string CINDDAT() const { return {}; }
-    virtual std::string CINDBY() const { return {}; }
-    virtual std::string CSTATUS() const { return {}; }
-    virtual std::string CDWGNREXT() const { return {}; }
-    virtual std::string CINDEXT() const { return {}; }
-    virtual std::string CINDDATEXT() const { return {}; }
-    virtual std::string CINDBYEXT() const { return {}; }
-    virtual std::string CSTATUSEXTERN() const { return {}; }
+    // Trimmed texts of the current row (empty without a table).
+    virtual std::string CDWGNR() const;
+    virtual std::string CDESCR() const;
+    virtual std::string CINDEX() const;
+    virtual std::string CINDDAT() const;
+    virtual std::string CINDBY() const;
+    virtual std::string CSTATUS() const;
+    virtual std::string CDWGNREXT() const;
+    virtual std::string CINDEXT() const;
+    virtual std::string CINDDATEXT() const;
+    virtual std::string CINDBYEXT() const;
+    virtual std::string CSTATUSEXTERN() const;
+    virtual std::string CXREF() const;
+    virtual std::string CINDEXXREF() const;
+    app::OXDBSERVER* ODB() const { return db_.get(); }
+
+    // Deletes the number's register row and all its history rows, each
+    // under its own record lock; a row whose lock is declined stays.
+    // TRUE in every case (an empty number deletes nothing).
+    bool DELDWGNR(const std::string& number);
+    // The number's history rows of the chosen kind, oldest first (type 3
+    // rows count for both), followed by the current state.
+    std::vector<IndexHistoryEntry> INDHIS2ARRAY(const std::string& number, bool internal);
+    // Fills the list with the history in eight columns, the chosen kind of
+    // index first; the current state is selected.
+    bool INDHIS2LV(const std::string& number, bool internal, gui::ListView& lv);
+    // Selects the first row whose value under ZL_INTERN equals the number
+    // exactly; FALSE and nothing selected when there is none.
+    static bool SELECTDWGINLV(gui::ListView& lv, const std::string& number);
+
+    std::int16_t _XSIRC = 0;
+    std::string _XSSEEKRESULT;
+    std::string _XCSEEKDWG;
+
+protected:
+    std::string text(const char* field) const;
+    std::string dateText(const char* field) const;
+    // Position 8 of an entry: the external status, or the internal one
+    // again in the customer edition.
+    Value statusEightOf(app::OXDBSERVER& t) const;
+
+    app::OXDBSERVERPTR db_;
+    app::OXDBSERVERPTR his_;
+    std::vector<std::uint32_t> hits_;
+    std::size_t hitPos_ = 0;
 };
 
 }  // namespace tamo::drawings
