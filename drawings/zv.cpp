@@ -1,13 +1,16 @@
 #include "drawings/zv.h"
 
+#include <algorithm>
 #include <any>
 
 #include "app/appvalues.h"
 #include "app/oxlv.h"
 #include "common/date.h"
+#include "data/pv.h"
 #include "common/strings.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/resource.h"
 
 namespace tamo::drawings {
 
@@ -174,6 +177,61 @@ bool ZV::SELECTDWGINLV(gui::ListView& lv, const std::string& number) {
         }
     }
     return false;
+}
+
+std::string ZV::treeItemName(const std::string& order, const std::string& part) {
+    const std::string p = common::trimSpaces(part);
+    return common::trimSpaces(order) + (p.empty() || gui::upperAscii(p) == "XXX" ? std::string() : p);
+}
+
+ZV& ZV::PROJECTS2TV(gui::TreeView& tv, const data::PV* entry) {
+    if (!db_) return *this;
+    (void)db_->setOrder(2);
+    std::string preselect;
+    if (entry && app::zuvEditionSwitch())
+        preselect = common::trimSpaces(entry->CPNR()) +
+                    (common::trimSpaces(entry->CGEBDESCR()) == "XXX" ? std::string() : common::trimSpaces(entry->CGEB()));
+    std::vector<std::string> added;
+    bool preselectAdded = false;
+    auto isNew = [&](const std::string& name) {
+        if (std::find(added.begin(), added.end(), name) != added.end()) return false;
+        added.push_back(name);
+        if (!preselect.empty() && name == preselect) preselectAdded = true;
+        return true;
+    };
+    for (db_->goTop(); !db_->eof(); db_->skip(1)) {
+        const std::string order = db_->getString("AUFTRAG");
+        if (common::trimSpaces(order).empty()) continue;
+        const std::string part = db_->getString("TEILBER");
+        const std::string descr = db_->getString("DESCR");
+        const std::string orderName = common::trimSpaces(order);
+        if (isNew(orderName)) {
+            gui::TreeViewItem item;
+            item.name = orderName;
+            item.text = orderName + " " + common::trimSpaces(descr);
+            item.image = 1;
+            item.selectedImage = 2;
+            item.value = Value(Value::Array{Value(order), Value(std::string()), Value(descr)});
+            (void)tv.addItem({}, item);
+        }
+        const std::string partName = treeItemName(order, part);
+        if (partName != orderName && isNew(partName)) {
+            gui::TreeViewItem item;
+            item.name = partName;
+            item.text = common::trimSpaces(part) + " " + common::trimSpaces(db_->getString("GEB_BEZ"));
+            item.image = 1;
+            item.selectedImage = 2;
+            item.value = Value(Value::Array{Value(order), Value(part), Value(descr)});
+            (void)tv.addItem(orderName, item);
+        }
+    }
+    const std::string chosen = preselectAdded ? preselect : (added.empty() ? std::string() : added.front());
+    if (!chosen.empty()) {
+        (void)tv.selectItem(chosen);
+        (void)tv.ensureVisible(chosen);
+    }
+    (void)db_->setOrder(1);
+    return *this;
 }
 
 }  // namespace tamo::drawings

@@ -14,6 +14,10 @@
 
 namespace tamo::gui {
 class ListView;
+class TreeView;
+}  // namespace tamo::gui
+namespace tamo::data {
+class PV;
 }
 
 namespace tamo::drawings {
@@ -71,6 +75,13 @@ public:
     // Selects the first row whose value under ZL_INTERN equals the number
     // exactly; FALSE and nothing selected when there is none.
     static bool SELECTDWGINLV(gui::ListView& lv, const std::string& number);
+    // Fills the tree with the orders of the register and their parts (the
+    // table's order 2); each item's value is its order/part key {AUFTRAG,
+    // TEILBER, DESCR}. In the customer edition the entry's project (and
+    // building) is selected when listed; else the first order.
+    ZV& PROJECTS2TV(gui::TreeView& tv, const data::PV* entry);
+    // The tree item name of an order and part as PROJECTS2TV builds it.
+    static std::string treeItemName(const std::string& order, const std::string& part);
 
     std::int16_t _XSIRC = 0;
     std::string _XSSEEKRESULT;

@@ -14,6 +14,7 @@
 #include "app/oopendbf.h"
 #include "common/date.h"
 #include "common/value.h"
+#include "data/pv.h"
 #include "drawings/zv.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
@@ -35,6 +36,7 @@ namespace drawings = tamo::drawings;
 
 struct ZvRegRow {
     std::string dwg, ind, indDat, indBy, knr, knrInd, statusInt, statusExt;
+    std::string order{}, part{}, descr{}, partDescr{};
 };
 struct ZvHisRow {
     std::string dwg;
@@ -46,7 +48,9 @@ struct ZvHisRow {
 class ZvTestRegister : public drawings::ZV {
 public:
     ZvTestRegister(const std::string& reg, const std::string& his) {
-        if (!tamo::app::OPENDBSHARED(reg, {{reg.substr(0, reg.size() - 4) + "1.NTX", "DWG"}}, false, db_) ||
+        const std::string stem = reg.substr(0, reg.size() - 4);
+        if (!tamo::app::OPENDBSHARED(
+                reg, {{stem + "1.NTX", "DWG"}, {stem + "2.NTX", "AUFTRAG + TEILBER + DWG"}}, false, db_) ||
             !tamo::app::OPENDBSHARED(his, {{his.substr(0, his.size() - 4) + ".NTX", "DWG"}}, false, his_))
             _XSIRC = -1;
     }
@@ -86,7 +90,11 @@ protected:
                                          {"STATUSINT", 'C', 3},
                                          {"STATUSEXT", 'C', 3},
                                          {"XREF", 'C', 20},
-                                         {"INDEXXREF", 'C', 4}}));
+                                         {"INDEXXREF", 'C', 4},
+                                         {"AUFTRAG", 'C', 10},
+                                         {"DESCR", 'C', 30},
+                                         {"TEILBER", 'C', 3},
+                                         {"GEB_BEZ", 'C', 30}}));
         for (const auto& r : rows) {
             ASSERT_TRUE(t.appendBlank());
             EXPECT_TRUE(t.putString("DWG", r.dwg));
@@ -100,6 +108,10 @@ protected:
             EXPECT_TRUE(t.putString("STATUSEXT", r.statusExt));
             EXPECT_TRUE(t.putString("XREF", "EG"));
             EXPECT_TRUE(t.putString("INDEXXREF", "c"));
+            EXPECT_TRUE(t.putString("AUFTRAG", r.order));
+            EXPECT_TRUE(t.putString("DESCR", r.descr));
+            EXPECT_TRUE(t.putString("TEILBER", r.part));
+            EXPECT_TRUE(t.putString("GEB_BEZ", r.partDescr));
             EXPECT_TRUE(t.commit());
         }
         t.close();
@@ -289,6 +301,74 @@ TEST_F(ZvRegisterTest, AHistoryRowHeldElsewhereStaysWhenTheRetryIsDeclined) {
     reg.DESTROY();
     EXPECT_EQ(liveRows(regPath(), "A1"), 0);
     EXPECT_EQ(liveRows(hisPath(), "A1"), 1);
+}
+
+// Orders and parts of the register as a tree.
+struct ZvTestTree {
+    ZvTestTree() {
+        res.kind = tamo::gui::Kind::TreeView;
+        tv = std::make_unique<tamo::gui::TreeView>(nullptr, res, widget.get());
+    }
+    tamo::gui::ControlResource res;
+    std::unique_ptr<QTreeWidget> widget = std::make_unique<QTreeWidget>();
+    std::unique_ptr<tamo::gui::TreeView> tv;
+};
+
+class ZvRegisterTreeTest : public ZvRegisterTest {
+protected:
+    void buildOrders() {
+        build({{"A10003", "", "", "", "", "", "", "", "A", "XXX", "Auftrag A", "Alle"},
+               {"A10002", "", "", "", "", "", "", "", "A", "002", "Auftrag A", "Haus 2"},
+               {"A10001", "", "", "", "", "", "", "", "A", "001", "Auftrag A", "Haus 1"},
+               {"A10004", "", "", "", "", "", "", "", "B", "", "Auftrag B", ""},
+               {"A10005", "", "", "", "", "", "", "", "", "001", "", ""},
+               {"A10006", "", "", "", "", "", "", "", "A", "001", "Auftrag A", "Haus 1"}},
+              {});
+    }
+    static std::vector<std::string> value(const tamo::gui::TreeView& tv, const std::string& name) {
+        std::vector<std::string> out;
+        const auto* item = tv.itemRef(name);
+        if (!item) return out;
+        const Value key = std::any_cast<Value>(item->value);
+        for (const auto& v : key.array()) out.push_back(v.text());
+        return out;
+    }
+};
+
+TEST_F(ZvRegisterTreeTest, OrdersWithTheirPartsFirstOrderSelected) {
+    buildOrders();
+    ZvTestRegister reg(regPath(), hisPath());
+    ZvTestTree t;
+    reg.PROJECTS2TV(*t.tv, nullptr);
+    EXPECT_EQ(t.tv->children(""), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(t.tv->children("A"), (std::vector<std::string>{"A001", "A002"}));
+    EXPECT_TRUE(t.tv->children("B").empty());
+    EXPECT_EQ(t.tv->text("A"), "A Auftrag A");
+    EXPECT_EQ(t.tv->text("A002"), "002 Haus 2");
+    EXPECT_EQ(value(*t.tv, "A"), (std::vector<std::string>{"A         ", "", "Auftrag A                     "}));
+    EXPECT_EQ(value(*t.tv, "A001"), (std::vector<std::string>{"A         ", "001", "Auftrag A                     "}));
+    EXPECT_EQ(t.tv->selectedItem(), "A");
+    // The number order is back.
+    EXPECT_EQ(reg.ODB()->order(), 1);
+}
+
+TEST_F(ZvRegisterTreeTest, CustomerEditionSelectsTheProjectEntry) {
+    buildOrders();
+    tamo::data::PV pv(dir_.string());
+    ASSERT_EQ(pv._XSIRC, 0);
+    ASSERT_TRUE(pv.NEWPROJECT(2, "/srv/P/", "A", "Auftrag A", "G1", "002", "Haus 2"));
+    ASSERT_EQ(pv.CGEB(), "002");
+    struct Case {
+        bool zuv;
+        std::string selected;
+    };
+    for (const Case& c : {Case{false, "A"}, Case{true, "A002"}}) {
+        tamo::app::setZuvEditionSwitch(c.zuv);
+        ZvTestRegister reg(regPath(), hisPath());
+        ZvTestTree t;
+        reg.PROJECTS2TV(*t.tv, &pv);
+        EXPECT_EQ(t.tv->selectedItem(), c.selected) << c.zuv;
+    }
 }
 
 }  // namespace
