@@ -113,22 +113,22 @@ std::string entryText(const Value& v) {
     return {};
 }
 
-// Width in characters with room for the cell margins.
-int charsWide(const gui::ListView& lv, int n) {
+}  // namespace
+
+int ZV::charsWide(const gui::ListView& lv, int n) {
+    if (n == 0) return 0;
     const int cw = lv.owner() ? lv.owner()->baseUnits().cx : gui::BaseUnits{}.cx;
     return (n + 3) * cw;
 }
 
-void clearListView(gui::ListView& lv) {
+void ZV::clearList(gui::ListView& lv) {
     lv.deleteAll();
     for (int c = lv.columnCount(); c >= 1; --c) (void)lv.removeColumn(lv.column(c).name);
 }
 
-}  // namespace
-
 bool ZV::INDHIS2LV(const std::string& number, bool internal, gui::ListView& lv) {
     const auto history = INDHIS2ARRAY(number, internal);
-    clearListView(lv);
+    clearList(lv);
     struct Col {
         const char* name;
         int chars;

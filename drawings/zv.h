@@ -88,6 +88,10 @@ public:
     std::string _XCSEEKDWG;
 
 protected:
+    // Removes all rows, then all columns from the last to the first.
+    static void clearList(gui::ListView& lv);
+    // A column width in characters, with room for the cell margins.
+    static int charsWide(const gui::ListView& lv, int n);
     std::string text(const char* field) const;
     std::string dateText(const char* field) const;
     // Position 8 of an entry: the external status, or the internal one

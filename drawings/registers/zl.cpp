@@ -1,6 +1,7 @@
 #include "drawings/registers/zl.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 
 #include "app/appvalues.h"
@@ -10,7 +11,9 @@
 #include "data/pv.h"
 #include "drawings/tablelock.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
+#include "app/oxlv.h"
 #include "platform/gui/resource.h"
 
 namespace tamo::drawings {
@@ -186,6 +189,120 @@ std::string ZL::SEEK(const std::string& searchText, bool newSearch, bool interna
     _XSSEEKRESULT = treeItemName(db_->getString("AUFTRAG"), db_->getString("TEILBER"));
     _XCSEEKDWG = db_->getString("DWG");
     return {};
+}
+
+bool ZL::ZL2LV(gui::ListView& lv, const Value& key, bool internal, bool currentOnly, const std::string& filterText,
+                bool filterOn) {
+    std::string remembered;
+    if (const auto sel = lv.selectedItems(); sel.size() == 1)
+        if (const auto* item = lv.itemRef(sel.front()))
+            if (const auto* v = item->columnValue("ZL_INTERN"))
+                if (const auto* s = std::any_cast<std::string>(v)) remembered = *s;
+    clearList(lv);
+    if (!db_ || !key.isArray() || key.array().size() < 2) return true;
+    const std::string order = key.array()[0].isText() ? key.array()[0].text() : std::string();
+    const std::string part = key.array()[1].isText() ? key.array()[1].text() : std::string();
+    const bool withPart = !part.empty();
+    const int tableOrder = withPart ? (internal ? 2 : 4) : (internal ? 3 : 5);
+    const std::string seekKey = withPart ? order + part : order;
+
+    // Runs of commas give no empty words; no word at all turns the filter off.
+    std::vector<std::string> words;
+    if (filterOn) {
+        std::size_t from = 0;
+        while (from <= filterText.size()) {
+            const std::size_t comma = std::min(filterText.find(',', from), filterText.size());
+            if (comma > from) words.push_back(filterText.substr(from, comma - from));
+            from = comma + 1;
+        }
+    }
+    const char* statusField = (!internal && !app::zuvEditionSwitch()) ? "STATUSEXT" : "STATUSINT";
+
+    struct Col {
+        const char* name;
+        int chars;
+        const char* caption;
+    };
+    const Col cols[] = {
+        {"ZL_DATA", 0, ""},
+        {internal ? "ZL_INTERN" : "ZL_EXTERN", internal ? 10 : 15, internal ? "Z.-Nr. intern" : "Z.-Nr. extern"},
+        {"ZL_TITEL", 25, "Titel"},
+        {"ZL_INDEX", 6, "Index"},
+        {"ZL_INDDAT", 6, "Datum"},
+        {"ZL_INDBY", 6, "Bearb."},
+        {"ZL_STATUS", 6, "Status"},
+        {internal ? "ZL_EXTERN" : "ZL_INTERN", internal ? 15 : 10, internal ? "Z.-Nr. extern" : "Z.-Nr. intern"},
+        {"ZL_GEB", 6, "Geb."},
+        {"ZL_GRUPPE", 6, "Gruppe"},
+        {"ZL_XREF", 8, "Grundriss"},
+        {"ZL_INDEXXREF", 6, "Index"},
+    };
+    for (const auto& c : cols) app::addListColumn(lv, {c.name, c.caption, charsWide(lv, c.chars), 0});
+    // The index columns show the chosen kind of index of a history entry.
+    const int pos[4] = {internal ? 1 : 4, internal ? 2 : 5, internal ? 3 : 6, internal ? 7 : 8};
+    const char* indexCols[4] = {"ZL_INDEX", "ZL_INDDAT", "ZL_INDBY", "ZL_STATUS"};
+    auto fillIndex = [&](gui::ListViewItem& item, const IndexHistoryEntry& e) {
+        for (int i = 0; i < 4; ++i) {
+            const Value& v = e[static_cast<std::size_t>(pos[i] - 1)];
+            item.texts[indexCols[i]] = v.isDate() ? dtoc(v.date()) : v.isText() ? common::trimSpaces(v.text()) : "";
+        }
+        item.values["ZL_DATA"] = e;
+    };
+
+    _XCPZL = "1 HDL";
+    const std::string partNo = withPart ? part : std::string("000");
+    int toSelect = 0;
+    (void)db_->setOrder(tableOrder);
+    (void)db_->seek(seekKey);
+    for (; !db_->eof(); db_->skip(1)) {
+        const std::string rowOrder = db_->getString("AUFTRAG");
+        const std::string rowPart = db_->getString("TEILBER");
+        if ((withPart ? rowOrder + rowPart : rowOrder) != seekKey) break;
+        const std::string dwg = db_->getString("DWG");
+        if (common::trimSpaces(db_->getString("ID")) == "PZL" && rowOrder == order &&
+            (rowPart == partNo || rowPart == "XXX"))
+            _XCPZL = BUILDHDL(dwg);
+        if (!words.empty()) {
+            const std::string status = common::trimSpaces(db_->getString(statusField));
+            if (std::find(words.begin(), words.end(), status) == words.end()) continue;
+        }
+        const std::uint32_t recno = db_->recNo();
+        (void)db_->setOrder(1);
+        const auto history = INDHIS2ARRAY(dwg, internal);
+        (void)db_->setOrder(tableOrder);
+        (void)db_->goTo(recno);
+        if (history.empty()) continue;
+
+        gui::ListViewItem item;
+        const std::string intNo = BUILDHDL(common::trimSpaces(dwg));
+        const std::string extNo = common::trimSpaces(db_->getString("K_NR"));
+        item.texts["ZL_INTERN"] = intNo;
+        item.texts["ZL_EXTERN"] = extNo;
+        item.values["ZL_INTERN"] = dwg;
+        item.texts["ZL_TITEL"] = common::trimSpaces(db_->getString("TITEL"));
+        item.texts["ZL_GEB"] = rowPart == "XXX" ? std::string() : rowPart;
+        item.texts["ZL_GRUPPE"] = db_->getString("GRUPPE");
+        item.texts["ZL_XREF"] = common::trimSpaces(db_->getString("XREF"));
+        item.texts["ZL_INDEXXREF"] = db_->getString("INDEXXREF");
+        fillIndex(item, currentOnly ? history.back() : history.front());
+        lv.addItem(item);
+        if (!remembered.empty() && common::trimSpaces(dwg) == common::trimSpaces(remembered)) toSelect = lv.itemCount();
+        if (!currentOnly)
+            for (std::size_t i = 1; i < history.size(); ++i) {
+                gui::ListViewItem more;
+                fillIndex(more, history[i]);
+                lv.addItem(more);
+            }
+    }
+    (void)db_->setOrder(1);
+    if (lv.itemCount() > 0) {
+        const int no = toSelect ? toSelect : 1;
+        lv.setCurrentItemNo(no);
+        (void)lv.setFocusedItem(no);
+        (void)lv.ensureVisible(no);
+        lv.setFocus();
+    }
+    return true;
 }
 
 }  // namespace tamo::drawings

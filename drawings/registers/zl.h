@@ -49,6 +49,13 @@ public:
     // Steps through the numbers containing the search text; empty text when a
     // hit is current, else the message to show.
     std::string SEEK(const std::string& text, bool newSearch, bool internal);
+    // Fills the drawing-number list of an order or part (key {AUFTRAG,
+    // TEILBER, DESCR} of a tree item): one row per number with its current
+    // or oldest index, and with all indexes a row per further history state.
+    // A status filter of comma-separated words keeps the rows whose status
+    // is one of them. The row of the number selected before is selected again.
+    bool ZL2LV(gui::ListView& lv, const Value& key, bool internal, bool currentOnly, const std::string& filterText,
+               bool filterOn);
     // In this register the internal status is the one that counts.
     std::string CSTATUSEXTERN() const override;
 

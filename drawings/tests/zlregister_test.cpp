@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <any>
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,13 @@
 #include "drawings/registers/zl.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "testsupport/testsupport.h"
+
+#include <QTreeWidget>
 
 namespace {
 
@@ -269,6 +276,123 @@ TEST_F(ZlRegisterTest, ADeclinedRowLockWritesNothing) {
     // Released, the save goes through.
     EXPECT_TRUE(zl.SAVEDATA(false, nullptr, data("A20001", "B", "")));
     EXPECT_EQ(history("A20001").size(), 1u);
+}
+
+// A list view of its own for the drawing-number list.
+struct ZlTestList {
+    ZlTestList() {
+        res.kind = tamo::gui::Kind::ListView;
+        lv = std::make_unique<tamo::gui::ListView>(nullptr, res, widget.get());
+    }
+    std::vector<std::string> column(const std::string& name) const {
+        std::vector<std::string> out;
+        for (int i = 1; i <= lv->itemCount(); ++i) out.push_back(lv->text(i, name));
+        return out;
+    }
+    tamo::gui::ControlResource res;
+    std::unique_ptr<QTreeWidget> widget = std::make_unique<QTreeWidget>();
+    std::unique_ptr<tamo::gui::ListView> lv;
+};
+
+class ZlListTest : public ZlRegisterTest {
+protected:
+    // Order 4711 with parts 001 and 002 (statuses 1, 2, 12, empty), order 4800.
+    void buildList() {
+        build({{"A20002", "4711", "001", "B", "", "K-2", "2"},
+               {"A20001", "4711", "001", "C", "", "K-1", "1"},
+               {"A20003", "4711", "001", "A", "", "K-3", "12"},
+               {"A20004", "4711", "002", "A", "", "K-4", ""},
+               {"A20005", "4800", "001", "A", "", "K-5", "1"}});
+        dbf::Table h;
+        ASSERT_TRUE(h.open((dir_ / "ZLHIS.DBF").string(), dbf::Share::Exclusive));
+        for (const char* ind : {"A", "B"}) {
+            ASSERT_TRUE(h.appendBlank());
+            EXPECT_TRUE(h.putString("DWG", "A20001"));
+            EXPECT_TRUE(h.putNumber("INDTYPE", 1));
+            EXPECT_TRUE(h.putString("IND", ind));
+            EXPECT_TRUE(h.commit());
+        }
+    }
+    static tamo::Value key(const std::string& order, const std::string& part) {
+        return tamo::Value(tamo::Value::Array{tamo::Value(order + std::string(15 - order.size(), ' ')),
+                                              tamo::Value(part), tamo::Value("Neubau")});
+    }
+};
+
+TEST_F(ZlListTest, AnOrderListsAllItsPartsAPartOnlyItsOwn) {
+    buildList();
+    ZL zl(dir());
+    ZlTestList l;
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", ""), true, true, "", false));
+    EXPECT_EQ(l.column("ZL_INTERN"), (std::vector<std::string>{"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003",
+                                                               "1 HDL A 2 0004"}));
+    EXPECT_EQ(l.column("ZL_INDEX"), (std::vector<std::string>{"C", "B", "A", "A"}));
+    EXPECT_EQ(l.lv->columnCount(), 12);
+    EXPECT_EQ(l.lv->column(9).caption, "Geb.");
+    EXPECT_EQ(l.lv->column(10).caption, "Gruppe");
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "002"), false, true, "", false));
+    EXPECT_EQ(l.column("ZL_EXTERN"), (std::vector<std::string>{"K-4"}));
+    EXPECT_EQ(l.lv->column(2).name, "ZL_EXTERN");
+    EXPECT_EQ(l.lv->columnCount(), 12);
+    EXPECT_EQ(zl.ODB()->order(), 1);
+    EXPECT_EQ(zl._XCPZL, "1 HDL");
+}
+
+TEST_F(ZlListTest, StatusFilterWords) {
+    buildList();
+    ZL zl(dir());
+    ZlTestList l;
+    struct Case {
+        std::string filter;
+        bool on;
+        std::vector<std::string> numbers;
+    };
+    for (const Case& c : {Case{",,", true, {"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003"}},
+                          Case{"1,2", true, {"1 HDL A 2 0001", "1 HDL A 2 0002"}},
+                          Case{",12,", true, {"1 HDL A 2 0003"}},
+                          Case{"1,2", false, {"1 HDL A 2 0001", "1 HDL A 2 0002", "1 HDL A 2 0003"}}}) {
+        ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, true, c.filter, c.on));
+        EXPECT_EQ(l.column("ZL_INTERN"), c.numbers) << c.filter << c.on;
+    }
+}
+
+TEST_F(ZlListTest, AllIndexesShowTheHistoryAndTheRememberedRowIsSelectedAgain) {
+    buildList();
+    ZL zl(dir());
+    ZlTestList l;
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, true, "", false));
+    EXPECT_EQ(l.lv->selectedItems(), (std::vector<int>{1}));
+    l.lv->setCurrentItemNo(2);
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, false, "", false));
+    EXPECT_EQ(l.column("ZL_INDEX"), (std::vector<std::string>{"A", "B", "C", "B", "A"}));
+    EXPECT_EQ(l.column("ZL_INTERN"), (std::vector<std::string>{"1 HDL A 2 0001", "", "", "1 HDL A 2 0002",
+                                                               "1 HDL A 2 0003"}));
+    EXPECT_EQ(l.lv->selectedItems(), (std::vector<int>{4}));
+    const auto* data = l.lv->itemRef(3)->columnValue("ZL_DATA");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::any_cast<tamo::drawings::IndexHistoryEntry>(*data).at(0).text(), "C");
+    // A history row selected remembers no number: the first row is taken.
+    l.lv->setCurrentItemNo(2);
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, false, "", false));
+    EXPECT_EQ(l.lv->selectedItems(), (std::vector<int>{1}));
+}
+
+TEST_F(ZlListTest, TheDrawingListDocumentOfAPartIsNamed) {
+    buildList();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open((dir_ / "ZL.DBF").string(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(2));
+        ASSERT_TRUE(t.putString("ID", "PZL"));
+        ASSERT_TRUE(t.commit());
+    }
+    ZL zl(dir());
+    ZlTestList l;
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "001"), true, true, "", false));
+    EXPECT_EQ(zl._XCPZL, "1 HDL A 2 0001    ");  // the dialog trims it
+    EXPECT_EQ(l.lv->itemCount(), 3);
+    ASSERT_TRUE(zl.ZL2LV(*l.lv, key("4711", "002"), true, true, "", false));
+    EXPECT_EQ(zl._XCPZL, "1 HDL");
 }
 
 }  // namespace
