@@ -6,10 +6,12 @@
 // has no tables: it finds no number, so records built with it carry no
 // register data.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/oopendbf.h"
+#include "common/date.h"
 #include "common/value.h"
 
 namespace tamo::gui {
@@ -27,6 +29,18 @@ namespace tamo::drawings {
 // (the internal status again in the customer edition). Eight values, the
 // same form as the entry a drawing-number list row keeps for its output.
 using IndexHistoryEntry = std::vector<Value>;
+
+// What one save of a number's register data writes; all texts come trimmed
+// from the input fields, the two dates as texts in the program's format.
+struct ZVDATA {
+    Date created;
+    std::string docType;
+    std::string number;
+    std::string index, indexDate, indexBy;
+    std::string extNumber, extIndex, extIndexDate, extIndexBy;
+    std::string title, statusInt, statusExt, xref, indexXref;
+    std::string fileRef;  // project folder "|" logical drawing name (not every register keeps it)
+};
 
 class ZV {
 public:
@@ -88,6 +102,38 @@ public:
     std::string _XCSEEKDWG;
 
 protected:
+    // One save of a number: a new number is checked and appended under a
+    // lock of the whole table, an existing one must be held by the register
+    // and its row locked. The index state before a change goes to the
+    // history first; `changed(stored, new)` tells a changed index. Then
+    // `writeNew` (new numbers only) and `writeRow` fill the register row.
+    // FALSE with nothing written on any failure.
+    [[nodiscard]] bool saveWithHistory(bool isNew, const std::string& number, const std::string& newIndex,
+                                       const std::string& newExtIndex,
+                                       const std::function<bool(const std::string&, const std::string&)>& changed,
+                                       const std::function<bool()>& writeNew, const std::function<bool()>& writeRow);
+    bool failSave(const std::string& message);
+    // The index, number, title, status and reference fields of the current row.
+    [[nodiscard]] bool writeIndexFields(const ZVDATA& d);
+    // A search step over the whole register in the given order: the rows
+    // whose field contains the text (case ignored) on a new search, then the
+    // next hit, naming its tree item by `itemName`.
+    std::string seekStep(const std::string& text, bool newSearch, int order, const char* field,
+                         const std::function<std::string()>& itemName);
+    // What the drawing-number list of one order, part or project shows.
+    struct ListSpec {
+        int order = 1;
+        std::string seekKey;
+        std::function<std::string()> rowKey;  // compared with seekKey
+        const char* statusField = "STATUSINT";
+        bool upperFilter = false;             // words and status compared in upper case
+        bool partColumns = false;             // "Geb." and "Gruppe"
+        std::function<void()> perRow;         // called on every row of the key
+    };
+    bool fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, bool currentOnly,
+                        const std::string& filterText, bool filterOn);
+    // The display form of the internal number in the list.
+    virtual std::string listNumber(const std::string& dwg) const;
     // Removes all rows, then all columns from the last to the first.
     static void clearList(gui::ListView& lv);
     // A column width in characters, with room for the cell margins.

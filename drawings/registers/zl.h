@@ -4,7 +4,6 @@
 // master-data directory, with its index history in "ZLHIS.DBF".
 #include <string>
 
-#include "common/date.h"
 #include "drawings/zv.h"
 #include "platform/dbf/dbf.h"
 
@@ -14,16 +13,8 @@ class PV;
 
 namespace tamo::drawings {
 
-// What one save of a number's register data writes; all texts come trimmed
-// from the input fields, the two dates as texts in the program's format.
-struct ZLDATA {
-    Date created;
-    std::string docType;  // "CAD", "PZL" or "MAN"
-    std::string number;
-    std::string index, indexDate, indexBy;
-    std::string extNumber, extIndex, extIndexDate, extIndexBy;
-    std::string title, statusInt, statusExt, xref, indexXref;
-};
+// The document type of a number is "CAD", "PZL" or "MAN".
+using ZLDATA = ZVDATA;
 
 class ZL : public ZV {
 public:
@@ -65,8 +56,10 @@ public:
 
     std::string _XCPZL = "1 HDL";
 
+protected:
+    std::string listNumber(const std::string& dwg) const override;
+
 private:
-    bool failSave(const std::string& message);
     std::string dir_;
 };
 
