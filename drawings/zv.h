@@ -93,7 +93,7 @@ public:
     // table's order 2); each item's value is its order/part key {AUFTRAG,
     // TEILBER, DESCR}. In the customer edition the entry's project (and
     // building) is selected when listed; else the first order.
-    ZV& PROJECTS2TV(gui::TreeView& tv, const data::PV* entry);
+    virtual ZV& PROJECTS2TV(gui::TreeView& tv, const data::PV* entry);
     // The tree item name of an order and part as PROJECTS2TV builds it.
     static std::string treeItemName(const std::string& order, const std::string& part);
 
