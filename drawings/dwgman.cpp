@@ -1,10 +1,9 @@
 #include "drawings/dwgman.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "drawings/drawutil.h"
+#include "drawings/tablelock.h"
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "app/errorhandler.h"
@@ -119,23 +118,8 @@ OXDWGPTR DWGMAN::recordHere(bool flag) {
 // --- numbering -----------------------------------------------------------------------------
 
 // Numbers must stay unique across workstations: taking a number and writing
-// the row happen under one lock of the whole drawing list. Another
-// workstation holds it only for one such step, so it is waited for quietly
-// before the user is asked.
-bool DWGMAN::lockForNumbering() {
-    using namespace std::chrono;
-    for (;;) {
-        const auto until = steady_clock::now() + seconds(3);
-        while (steady_clock::now() < until) {
-            if (db_->flock()) return true;
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        const std::string text = "Datenbank: " + db_->path() + ":\r\nDatensatz  z.Z. gesperrt.\r\nWiederholen ?";
-        if (app::MBOX(app::OYPARENTWINDOW(), text, "Anfrage", gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) !=
-            gui::IDYES)
-            return false;
-    }
-}
+// the row happen under one lock of the whole drawing list.
+bool DWGMAN::lockForNumbering() { return lockTableWaiting(*db_); }
 
 int DWGMAN::highestNumber(const std::string& type, std::uint32_t exceptRecord) {
     KeepOrder keep(*db_, 0);
