@@ -17,9 +17,14 @@ namespace {
 // anything else 0.
 long toNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
+// The blanks that fill a field end its text; they make no word of their own.
+std::vector<std::string> words(const std::string& text) {
+    return common::GETSTRWORDSDELIMITER(common::rtrimSpaces(text), ',');
+}
+
 std::vector<KXREPORTFIELD> columnMap(const std::string& text) {
     std::vector<KXREPORTFIELD> out;
-    for (const auto& word : common::GETSTRWORDSDELIMITER(text, ',')) out.emplace_back(word);
+    for (const auto& word : words(text)) out.emplace_back(word);
     return out;
 }
 
@@ -75,7 +80,7 @@ KXREPORT::KXREPORT(const dbf::Table& t) {
     _XIRGROUP = static_cast<std::int32_t>(number(t, "RGROUP"));
     _XCRDESCR = common::trimSpaces(text(t, "RDESCR"));
     _XCFNAME = common::trimSpaces(text(t, "FNAME"));
-    for (const auto& word : common::GETSTRWORDSDELIMITER(text(t, "GTYPES"), ','))
+    for (const auto& word : words(text(t, "GTYPES")))
         _XAGTYPES.push_back(toNumber(word));
     _XISTARTROW = static_cast<std::int32_t>(number(t, "STARTROW"));
     _XAFIELDS = columnMap(text(t, "COLS"));
