@@ -78,6 +78,7 @@
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
 #include "tender/revisions/kxmandlg.h"
+#include "tender/reports/kxreportdialog.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -493,6 +494,8 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
+    // The editor's report dialog ("&Druckausgabe") in place of its notice.
+    tender::reports::installReportDialog();
     // Its pages (position, bidder prices, discounts, supplements) in place of the built-in empty ones.
     tender::installPositionTab();
 
