@@ -625,3 +625,32 @@ TEST_F(KxReportDlg, Screenshots) {
     tabs.syncPages();
     EXPECT_TRUE(d.savePng((dir / "KXREPORTWIN-anlr.png").string()));
 }
+
+// The dialog as the report commands open it: owner, group, preset title and
+// bidder mode from the arguments; without an owner it is not shown.
+TEST_F(KxReportDlg, RegisteredDialogTakesItsArguments) {
+    owner = makeOwner(allIds());
+    installReportDialog();
+    bool seen = false;
+    gt::onDialog("KXREPORTDIALOG", [&](gui::Dialog& dlg) {
+        auto* d = dynamic_cast<KXREPORTDIALOG*>(&dlg);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->_XLBIETERMODE);
+        EXPECT_EQ(d->IREPGROUP(), 2);
+        EXPECT_EQ(&d->OWNER(), owner.get());
+        EXPECT_EQ(d->get<gui::ComboBox>("CBTITLE").caption(), "Angebot Bieter Firma A");
+        seen = true;
+        dlg.pressEscape();
+    });
+    const auto out = app::showLaterDialog(
+        "KXREPORTDIALOG", 0,
+        {Value(std::static_pointer_cast<tamo::Object>(owner)), Value(2), Value("Angebot Bieter Firma A"), Value(true)});
+    const auto none = app::showLaterDialog("KXREPORTDIALOG", 0, {Value(2)});
+    gt::removeDialogHandler("KXREPORTDIALOG");
+    app::unregisterLaterDialog("KXREPORTDIALOG");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 2);
+    EXPECT_TRUE(seen);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, -1);
+}
