@@ -79,6 +79,7 @@
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
 #include "tender/revisions/kxmandlg.h"
+#include "tender/reports/kxreportdialog.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -496,6 +497,8 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installEditorDialog();
     // GAEB export: the main window's export commands and the result manager's take-off.
     tender::installGaebExportDialog();
+    // The editor's report dialog ("&Druckausgabe") in place of its notice.
+    tender::reports::installReportDialog();
     // Its pages (position, bidder prices, discounts, supplements) in place of the built-in empty ones.
     tender::installPositionTab();
 

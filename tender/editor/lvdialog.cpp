@@ -39,6 +39,8 @@
 #include "tender/model/massen.h"
 #include "classification/ozmaske.h"
 #include "tender/revisionlinks.h"
+#include "tender/reports/kxreportdialog.h"
+#include "platform/fs/fs.h"
 
 namespace tamo::tender {
 
@@ -863,17 +865,68 @@ void LVDIALOG::withBaseCurrency(const std::function<void()>& output) {
     output();
 }
 
+namespace {
+
+// The editor's objects as the report dialog and its writers reach them.
+class EditorReportOwner : public reports::KXREPORTOWNER {
+public:
+    EditorReportOwner(QWidget* window, std::shared_ptr<reports::KXREPORTS> reports, std::shared_ptr<KXREVS> revs,
+                      std::shared_ptr<KXPROJEKTANGABEN> pa, std::shared_ptr<OZMASKE> mask,
+                      std::shared_ptr<LVNACHL> nachl, std::shared_ptr<LV> lv, std::shared_ptr<LVTITEL> titel,
+                      std::shared_ptr<MASSEN> massen)
+        : window_(window), reports_(std::move(reports)), revs_(std::move(revs)), pa_(std::move(pa)),
+          mask_(std::move(mask)), nachl_(std::move(nachl)), lv_(std::move(lv)), titel_(std::move(titel)),
+          massen_(std::move(massen)) {}
+    QWidget* reportOwnerWindow() override { return window_; }
+    reports::KXREPORTS* OREPORTS() override { return reports_.get(); }
+    std::shared_ptr<KXREVS> OREVS() override { return revs_; }
+    std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa_; }
+    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask_; }
+    std::shared_ptr<LVNACHL> ONACHL() override { return nachl_; }
+    std::shared_ptr<LV> OLV() override { return lv_; }
+    std::shared_ptr<LVTITEL> OTITEL() override { return titel_; }
+    std::shared_ptr<MASSEN> OMASSEN() override { return massen_; }
+
+private:
+    QWidget* window_;
+    std::shared_ptr<reports::KXREPORTS> reports_;
+    std::shared_ptr<KXREVS> revs_;
+    std::shared_ptr<KXPROJEKTANGABEN> pa_;
+    std::shared_ptr<OZMASKE> mask_;
+    std::shared_ptr<LVNACHL> nachl_;
+    std::shared_ptr<LV> lv_;
+    std::shared_ptr<LVTITEL> titel_;
+    std::shared_ptr<MASSEN> massen_;
+};
+
+}  // namespace
+
+// The report definitions are read once, when the first report is asked for.
+std::shared_ptr<reports::KXREPORTOWNER> LVDIALOG::reportOwner() {
+    if (!reports_) {
+        auto loaded =
+            std::make_shared<reports::KXREPORTS>(fs::join(app::masterDataDirectory(), "KXREPS.DBF").string());
+        if (loaded->_XSIRC == -1) return nullptr;
+        reports_ = std::move(loaded);
+    }
+    return std::make_shared<EditorReportOwner>(window(), reports_, revs_, pa_, mask_, nachl_, lv_, titel_, massen_);
+}
+
 // Output reads the table files: what the editor holds goes to disk first.
 void LVDIALOG::PBPRINT() {
     if (!usable("PBPRINT")) return;
     app::COMMITALLTABLES();
+    const auto owner = reportOwner();
+    if (!owner) return;
+    const Value ownerValue(std::static_pointer_cast<tamo::Object>(owner));
     if (!bidderMode()) {
-        app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()), {Value(2)});
+        app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()), {ownerValue, Value(2)});
         return;
     }
-    withBaseCurrency([this] {
-        app::showLaterDialog("KXREPORTDIALOG", app::handleOf(window()),
-                             {Value(2), Value(app::_T("Angebot Bieter ") + bidder_->description), Value(true)});
+    withBaseCurrency([this, &ownerValue] {
+        app::showLaterDialog(
+            "KXREPORTDIALOG", app::handleOf(window()),
+            {ownerValue, Value(2), Value(app::_T("Angebot Bieter ") + bidder_->description), Value(true)});
     });
 }
 

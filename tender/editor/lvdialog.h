@@ -20,6 +20,11 @@
 #include "tender/model/lvtitel.h"
 #include "tender/textsourcelinks.h"
 
+namespace tamo::tender::reports {
+class KXREPORTS;
+class KXREPORTOWNER;
+}  // namespace tamo::tender::reports
+
 namespace tamo::tender {
 
 class KXPROJEKTANGABEN;
@@ -186,6 +191,9 @@ private:
     std::vector<int> selected() const;
 
     void withBaseCurrency(const std::function<void()>& output);
+    // What the report dialog works on; none when the report table of the
+    // master data cannot be opened (the user was asked).
+    std::shared_ptr<reports::KXREPORTOWNER> reportOwner();
 
     LVTABLEOWNER* tableOwner_ = nullptr;
     std::optional<LVBIDDER> bidder_;
@@ -199,6 +207,7 @@ private:
     std::shared_ptr<LVNACHL> nachl_;
     std::shared_ptr<LV> lv_;
     std::shared_ptr<tender::MASSEN> massen_;
+    std::shared_ptr<reports::KXREPORTS> reports_;
     std::unique_ptr<LVTABPAGE> change_, new_;
     std::unique_ptr<LVNACHLPAGE> nachlPage_;
     std::unique_ptr<LVNTPAGE> ntPage_;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/appvalues.h"
 #include "app/laterdialog.h"
 
 #include "app/oysetup.h"
@@ -16,6 +17,8 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/reports/kxreportdialog.h"
+#include "tender/tests/kxreptable_testutil.h"
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/kxlvtabbieter.h"
 #include "tender/editor/lvdialog.h"
@@ -427,6 +430,7 @@ TEST_F(BidderEditor, ClosingStoresTheModeAndTheStatedSums) {
 
 TEST_F(BidderEditor, PrintingSwapsToTheBaseCurrencyOnEveryWayOut) {
     fixture();
+    ASSERT_TRUE(kxrep_test::writeEmptyReportTable(app::masterDataDirectory()));
     {
         KXPROJEKTANGABEN p(in(GETKXSET()));
         p._XCCURCUR = "DEM";
@@ -463,10 +467,11 @@ TEST_F(BidderEditor, PrintingSwapsToTheBaseCurrencyOnEveryWayOut) {
     EXPECT_EQ(seen, (V{"EUR", "EUR", "EUR"}));
     ASSERT_EQ(wordArgs.size(), 3u);
     EXPECT_EQ(wordArgs[1].textOr(), "Angebot Bieter Firma A");
-    ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(args[0].numberOr(0), 2);
-    EXPECT_EQ(args[1].textOr(), "Angebot Bieter Firma A");
-    EXPECT_TRUE(args[2].logicalOr(false));
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_TRUE(args[0].objectAs<reports::KXREPORTOWNER>());
+    EXPECT_EQ(args[1].numberOr(0), 2);
+    EXPECT_EQ(args[2].textOr(), "Angebot Bieter Firma A");
+    EXPECT_TRUE(args[3].logicalOr(false));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/controlhelpers.h"
+#include "app/appvalues.h"
 #include "app/laterdialog.h"
 #include "tender/lvlink.h"
 
@@ -30,6 +31,8 @@
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
 #include "tender/revisionlinks.h"
+#include "tender/reports/kxreportdialog.h"
+#include "tender/tests/kxreptable_testutil.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -494,8 +497,28 @@ TEST_F(Editor, SeekByOzOrText) {
     setRevisionLinks(nullptr);
 }
 
+// The report definitions of the master data cannot be opened: after the
+// retry prompt's No there is no report dialog.
+TEST_F(Editor, PrintWithoutReportTableOpensNoDialog) {
+    fixture();
+    bool opened = false;
+    app::registerLaterDialog("KXREPORTDIALOG", [&](app::WindowHandle, const std::vector<Value>&) {
+        opened = true;
+        return app::DialogOutcome{};
+    });
+    gt::queueAnswer(gui::IDNO);
+    {
+        LVDIALOG d(nullptr);
+        d.PBPRINT();
+    }
+    app::unregisterLaterDialog("KXREPORTDIALOG");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(gt::pendingAnswers(), 0);
+}
+
 TEST_F(Editor, PrintCommitsTablesAndPassesGroupTwo) {
     fixture();
+    ASSERT_TRUE(kxrep_test::writeEmptyReportTable(app::masterDataDirectory()));
     std::vector<Value> got;
     std::uint32_t countOnDisk = 0;
     const std::string pos = posTable();
@@ -516,8 +539,14 @@ TEST_F(Editor, PrintCommitsTablesAndPassesGroupTwo) {
         d.PBPRINT();
     }
     app::unregisterLaterDialog("KXREPORTDIALOG");
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].numberOr(0), 2);
+    ASSERT_EQ(got.size(), 2u);
+    const auto owner = got[0].objectAs<reports::KXREPORTOWNER>();
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(owner->OREPORTS());
+    EXPECT_EQ(owner->OREPORTS()->_XSIRC, 0);
+    EXPECT_TRUE(owner->OREVS());
+    EXPECT_TRUE(owner->OOZMASKE());
+    EXPECT_EQ(got[1].numberOr(0), 2);
     EXPECT_EQ(countOnDisk, 6u);
 }
 

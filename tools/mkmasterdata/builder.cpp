@@ -34,6 +34,7 @@
 #include "raceways/oxtrdbdatagen.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
+#include "tender/reports/kxreports.h"
 #include "tender/textsources/stlb.h"
 
 namespace stdfs = std::filesystem;
@@ -292,6 +293,36 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
     }
     t.close();
     std::printf("%s: %zu reports\n", dbf.c_str(), rows.size());
+    return true;
+}
+
+// The tendering report tables of the master data (KXREPS.DBF of the editor,
+// RVREPS.DBF of the navigator), from kxreps.tsv.
+bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst) {
+    if (!stdfs::exists(src / "kxreps.tsv")) return true;
+    std::vector<Row> rows;
+    if (!readRows(src / "kxreps.tsv", 9, rows)) return false;
+    tamo::dbf::Structure s;
+    for (const auto& f : tamo::tender::reports::tenderReportTableLayout())
+        s.push_back({f.name, f.type, f.length, f.decimals});
+    for (const char* name : {"KXREPS.DBF", "RVREPS.DBF"}) {
+        Table t;
+        const std::string dbf = (dst / name).string();
+        if (!t.create(dbf, s, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
+        std::size_t count = 0;
+        for (const Row& r : rows) {
+            if (r.fields[0] != name) continue;
+            if (!t.appendBlank() || !t.putNumber("RID", std::stod(r.fields[1])) ||
+                !t.putNumber("RGROUP", std::stod(r.fields[2])) || !t.putString("RDESCR", r.fields[3]) ||
+                !t.putString("FNAME", r.fields[4]) || !t.putString("GTYPES", r.fields[5]) ||
+                !t.putNumber("STARTROW", std::stod(r.fields[6])) || !t.putString("COLS", r.fields[7]) ||
+                !t.putNumber("PAGESKIP", std::stod(r.fields[8])) || !t.commit())
+                return fail(t, dbf);
+            ++count;
+        }
+        t.close();
+        std::printf("%s: %zu reports\n", dbf.c_str(), count);
+    }
     return true;
 }
 
@@ -764,6 +795,9 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildReportTable(src, dst) || !buildWorkbookTemplates(src, dst)) return false;
     if (!buildStoredMasks(src, dst)) return false;
     if (!buildRevisionGroups(src, dst)) return false;
+    if (!buildTenderReportTables(src, dst)) return false;
+    // The titles the tendering report dialog offers.
+    if (stdfs::exists(src / "ZAZA.INI") && !copyIni(src / "ZAZA.INI", dst / "ZAZA.INI")) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;

@@ -6,6 +6,8 @@
 #include "platform/office/xlsx.h"
 #include "platform/profile/profile.h"
 #include "data/oxreports.h"
+#include "app/oyinifile.h"
+#include "tender/reports/kxreports.h"
 
 using namespace tamo::app;
 using namespace lang_test;
@@ -235,4 +237,32 @@ TEST_F(MasterData, ShippedPullingCardFormAndFormatFile) {
     EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "CT001", ""), "A19");
     EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "TP100", ""), "C118");
     EXPECT_EQ(tamo::profile::getString(format, "FIELDS", "INFO_TEXT_NO_TRAY", ""), "keine Trasse");
+}
+
+// The tendering report tables of the editor (group 2) and the navigator
+// (group 1), and the titles of the report dialog.
+TEST_F(MasterData, TenderReportTablesAndTitles) {
+    const struct {
+        const char* table;
+        int group;
+    } tables[] = {{"KXREPS.DBF", 2}, {"RVREPS.DBF", 1}};
+    for (const auto& t : tables) {
+        tamo::tender::reports::KXREPORTS reps((md / t.table).string());
+        ASSERT_EQ(reps._XSIRC, 0) << t.table;
+        ASSERT_EQ(reps._AREPORTS.size(), 16u) << t.table;
+        for (std::size_t i = 0; i < reps._AREPORTS.size(); ++i) {
+            const auto& r = *reps._AREPORTS[i];
+            EXPECT_EQ(r._XIRID, static_cast<int>(i) + 1) << t.table;
+            EXPECT_EQ(r._XIRGROUP, t.group) << t.table;
+            EXPECT_EQ(r._XAGTYPES, (std::vector<long>{1, 2, 3, 4, 5, 6})) << t.table;
+            EXPECT_FALSE(r._XCRDESCR.empty()) << t.table;
+        }
+    }
+    tamo::tender::reports::KXREPORTS kx((md / "KXREPS.DBF").string());
+    EXPECT_EQ(kx._AREPORTS[5]->_XCRDESCR, "Kostenermittlung");
+    EXPECT_EQ(kx._AREPORTS[5]->GETCOL(2), "B");
+    tamo::app::OYINIFILE zaza((md / "ZAZA.INI").string());
+    const auto titles = zaza.GETCOLLECTION("Title");
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0].textOr(), "Kostenanschlag");
 }

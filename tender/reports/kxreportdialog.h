@@ -1,0 +1,131 @@
+#pragma once
+// The tendering report dialog ("Ausgabe"): the report definitions of its
+// caller's group, a title for the listings that print one, the standard
+// option page and the extra page of the chosen report; ">> Excel" runs the
+// writer of the report id and the dialog stays open for the next report.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/oxbasedialog.h"
+#include "common/value.h"
+#include "tender/reports/kxreports.h"
+
+namespace tamo::classification {
+class OYOBS;
+}
+
+namespace tamo::tender {
+class KXPROJEKTANGABEN;
+class KXREVS;
+class LV;
+class LVNACHL;
+class LVTITEL;
+class MASSEN;
+class OZMASKE;
+}  // namespace tamo::tender
+
+namespace tamo::tender::reports {
+
+// What the window that opens the dialog hands it: the report definitions and
+// the objects of the revision the dialog and its writers work on.
+class KXREPORTOWNER : public tamo::Object {
+public:
+    virtual QWidget* reportOwnerWindow() = 0;
+    virtual KXREPORTS* OREPORTS() = 0;
+    virtual std::shared_ptr<KXREVS> OREVS() = 0;
+    virtual std::shared_ptr<KXPROJEKTANGABEN> OPA() = 0;
+    virtual std::shared_ptr<OZMASKE> OOZMASKE() = 0;
+    virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
+    virtual std::shared_ptr<LV> OLV() = 0;
+    virtual std::shared_ptr<LVTITEL> OTITEL() = 0;
+    virtual std::shared_ptr<MASSEN> OMASSEN() = 0;
+    virtual classification::OYOBS* OOBS() { return nullptr; }
+    std::string className() const override { return "KXREPORTOWNER"; }
+};
+
+// One option page as the dialog drives it.
+class KXREPORTPAGE {
+public:
+    virtual ~KXREPORTPAGE() = default;
+    virtual void MODETAB() {}
+    // Takes the page's inputs into the dialog; FALSE after the page showed why not.
+    virtual bool GETTABDATA() = 0;
+    // The page cannot be used as it is (only asked of the extra pages).
+    virtual bool ANYTHINGWRONG() const { return false; }
+    virtual app::_OXBASEDIALOG& page() = 0;
+};
+
+class KXREPORTWIN : public app::_OXBASEDIALOG {
+public:
+    explicit KXREPORTWIN(QWidget* owner);
+};
+
+// A position as the text operations read it.
+struct KXREPORTPOSTEXT {
+    std::string langtext, kurztext, status;
+};
+
+class KXREPORTDIALOG : public KXREPORTWIN {
+public:
+    KXREPORTDIALOG(std::shared_ptr<KXREPORTOWNER> owner, int reportGroup,
+                   const std::optional<std::string>& title = std::nullopt);
+    ~KXREPORTDIALOG() override;
+
+    void LISTBOXSELECT();
+    void TABSETUP();
+    void MODETITLE();
+    bool GETTABDATA();
+    void PBOK();
+    void PBOPTIONS();
+
+    KXREPORTOWNER& OWNER() const { return *owner_; }
+    KXREPORTPTR OREPORT() const;
+    int IREPGROUP() const { return _XIREPGROUP; }
+    std::string REPGETTEXT(const KXREPORTPOSTEXT& position) const;
+    static std::string NACHTRAGPRINT(const KXREPORTPOSTEXT& position);
+
+    std::vector<KXREPORTTAB> _XATABS;
+    std::shared_ptr<KXREPORTPAGE> _XOSTDOPTIONS;
+    std::int32_t _XIREPGROUP = 0;
+    std::string _XCUSER;
+    std::string _XCDATE;
+    bool _XLMARKED = false;
+    bool _XLLANGTEXT = false;
+    bool _XLUST = false;
+    bool _XLNACHL = false;
+    bool _XLLVALL = false;
+    std::int32_t _XIAUFMVON = 0;
+    std::int32_t _XIAUFMBIS = 0;
+    std::int32_t _XIAUFMMIN = 0;
+    bool _XLSUMONLY = false;
+    std::vector<long> _XADMNACHL;
+    std::string _XCTITLE;
+    bool _XLBIETERMODE = false;
+
+    // The writers, by report id; they arrive with their own output. Until
+    // then a report writes nothing.
+    virtual void REPAUFMBL(const KXREPORT&, std::optional<bool> sums = std::nullopt) { (void)sums; }
+    virtual void REPAUFMOZ(const KXREPORT&) {}
+    virtual void REPAUFMOB(const KXREPORT&) {}
+    virtual void REPAUFMZ(const KXREPORT&, bool) {}
+    virtual void REPSOLLIST(const KXREPORT&) {}
+    virtual void REPANLR(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
+                         std::optional<bool> = std::nullopt) {}
+    virtual void REPANLR0(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
+                          std::optional<bool> = std::nullopt) {}
+
+private:
+    void dispatch(const KXREPORT& report);
+    void pickDiscounts();
+
+    std::shared_ptr<KXREPORTOWNER> owner_;
+};
+
+// Registers the dialog for the report commands: arguments {owner object,
+// report group[, title[, bidder mode]]}.
+void installReportDialog();
+
+}  // namespace tamo::tender::reports
