@@ -1,6 +1,9 @@
 // The ZVEH catalogue in the running program: on a demo position the position
 // page's "EinheitsPreis ..." opens the catalogue without the master positions,
-// and the chosen item's time and price reach the position page.
+// and the chosen item's time and price reach the position page; "Wählen ..."
+// with the master positions as text source (the catalogue opens on the
+// source remembered last, the user switches) puts the chosen entry's code and
+// short text into the position.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,6 +63,40 @@ TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
     EXPECT_EQ(zvehShown(p, "SLEEP"), std::vector<std::string>{"129.72"}) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     if (std::getenv("ZVEH_DUMP")) std::cerr << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+
+TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
+    Program p("zvehmaterial");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  set CBTEXTE Stammposition\n"
+                "  press PBTEXTE\n"
+                "  show SLEMATCODE\n"
+                "  show MLEKURZTEXT\n"
+                "  press PBEND\n"
+                "dialog ZVEHDIALOG\n"
+                "  check THERADIOBUTTON2 1\n"
+                "  show THELISTBOX1\n"
+                "  show PUSHBUTTON3\n"
+                "  set THELISTBOX2 Kabelrinnen\n"
+                "  press PUSHBUTTON1\n"
+                "box 7\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    EXPECT_EQ(zvehShown(p, "THELISTBOX1"), std::vector<std::string>{"Kabel und Leitungen"}) << dump(p);
+    EXPECT_EQ(zvehShown(p, "PUSHBUTTON3"), std::vector<std::string>{"Stammpositionen editieren ..."}) << dump(p);
+    EXPECT_EQ(zvehShown(p, "SLEMATCODE"), std::vector<std::string>{"E0102.4711"}) << dump(p);
+    const auto kurz = zvehShown(p, "MLEKURZTEXT");
+    ASSERT_EQ(kurz.size(), 1u) << dump(p);
+    EXPECT_NE(kurz[0].find("Kabelrinne 60x100"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
