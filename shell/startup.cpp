@@ -78,6 +78,7 @@
 #include "tender/revisions/kxrevs.h"
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
+#include "tender/textsources/zvehdialogs.h"
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
 #include "platform/gui/application.h"
@@ -521,6 +522,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // in place of the built-in that finds none.
     tender::installStandardTextBooks();
     tender::installStandardTextBrowser();
+    // The ZVEH catalogue dialog behind the position page's "EinheitsPreis ..." and "Wählen ...".
+    tender::installZvehDialog();
     // The revision manager (service 803, the base button of the materials tab) in place of its notice.
     tender::revisions::installRevisionManager();
 

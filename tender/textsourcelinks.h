@@ -1,7 +1,7 @@
 #pragma once
 // The text sources of bill-of-quantities positions as the editor uses them:
-// the position data of a standard-text code, the ZVEH catalogue (texts, time
-// and price, options) and the outside catalogue text library. Until the text
+// the position data of a standard-text code and the outside catalogue text
+// library (the ZVEH catalogue lives in textsources/zvehcatalogue.h). Until the text
 // books are installed their built-in finds nothing; the outside library is
 // not usable yet.
 #include <memory>
@@ -10,42 +10,13 @@
 
 #include "common/strings.h"
 #include "tender/textsources/supplements.h"
+#include "tender/textsources/zvehcatalogue.h"
 
 namespace tamo::app {
 class OXDBSERVER;
 }
 
 namespace tamo::tender {
-
-// ---- ZVEH catalogue
-
-// ZVEH2.DBF exists in the master-data directory.
-bool ZVEHINSTALLED();
-// Texts of a ZVEH code from the catalogue (or of a master-position code from
-// the material table); FALSE when a master position is not found.
-bool GETZVEHPOSDATA(app::OXDBSERVER* zveh, app::OXDBSERVER* material, const std::string& code, POSDATA& out);
-// Assembly time (minutes) and material price of a code; FALSE, and both
-// left as they were, when the code is not in the catalogue.
-bool GETZVEHPREISDATA(const std::string& code, app::OXDBSERVER& zveh, double& minutes, double& price);
-
-class ZVEHOPTIONS {
-public:
-    ZVEHOPTIONS() { LOADFROMDEFAULTS(); }
-    void LOADFROMDEFAULTS();
-    void SAVE2DEFAULTS() const;
-
-    short _XSIRC = 0;
-    std::string _XCCUR = "EUR";
-    double _XFBASEVAL = 30.09;
-    double _XFFACTMAT = 1.0;
-    double _XFFACTTIME = 1.0;
-    bool _XLTEXTWITHDATA = true;
-};
-
-// FALSE exactly while the catalogue dialog is open for a price choice (it
-// then offers the ZVEH catalogue only).
-bool ZVEHALLOWSTAMMPOS();
-void setZvehAllowStammpos(bool on);
 
 // ---- outside catalogue text library
 

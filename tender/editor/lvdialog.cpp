@@ -304,12 +304,24 @@ void LVDIALOG::openCatalogues() {
                             "LB + str(LEVEL1,5) + str(LEVEL2,5) + str(LEVEL3,5) + str(LEVEL4,5) + str(LEVEL5,5)"}},
                           false, db))
         stlbInhDb_ = std::move(db);
+    if (std::filesystem::exists(lvdlgFile(dir, "MSP_ZVEH.DBF")) &&
+        app::OPENDBSHARED(lvdlgFile(dir, "MSP_ZVEH.DBF"), {{lvdlgFile(dir, "MSP_ZVEH.NTX"), "BLOCK_SERI"}}, false,
+                          db))
+        mspZvehDb_ = std::move(db);
     if (ZVEHINSTALLED() &&
-        app::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db))
+        app::OPENDBSHARED(lvdlgFile(dir, "ZVEH2.DBF"), {{lvdlgFile(dir, "ZVEH2.NTX"), "CODE"}}, false, db)) {
         zvehDb_ = std::move(db);
-    if (std::filesystem::exists(lvdlgFile(dir, "OXMAT.DBF")) &&
-        app::OPENDBSHARED(lvdlgFile(dir, "OXMAT.DBF"), {{lvdlgFile(dir, "OXMAT.NTX"), "MATCODE"}}, false, db))
+        if (mspZvehDb_) (void)SCANMSP_ZVEH(ainhaltZveh_, *mspZvehDb_);
+    }
+    // The material catalogue and its groups belong to the profile directory.
+    const std::string prof = s->CPROF();
+    if (std::filesystem::exists(lvdlgFile(prof, "OXMAT.DBF")) &&
+        app::OPENDBSHARED(lvdlgFile(prof, "OXMAT.DBF"), {{lvdlgFile(prof, "OXMAT.NTX"), "MATCODE"}}, false, db))
         matDb_ = std::move(db);
+    if (std::filesystem::exists(lvdlgFile(prof, "OXMATGR.DBF")) &&
+        app::OPENDBSHARED(lvdlgFile(prof, "OXMATGR.DBF"),
+                          {{lvdlgFile(prof, "OXMATGR.NTX"), "BLOCK_SERI + ZU_SERIE"}}, false, db))
+        (void)SCANMSP_ZVEH(ainhaltOxmat_, *db);
 }
 
 void LVDIALOG::POSTINIT() {

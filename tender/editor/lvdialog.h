@@ -97,6 +97,12 @@ public:
     // The catalogue tables of the text sources; null when not there.
     app::OXDBSERVER* OZVEHDB() const { return zvehDb_.get(); }
     app::OXDBSERVER* OOXMATDB() const { return matDb_.get(); }
+    // The ZVEH group table (MSP_ZVEH.DBF on BLOCK_SERI); null when not there.
+    app::OXDBSERVER* OMSP_ZVEHDB() const { return mspZvehDb_.get(); }
+    // The group lists of the ZVEH catalogue and of the material catalogue,
+    // read once when the editor opens.
+    const ZVEHGROUPLIST& AINHALTZVEH() const { return ainhaltZveh_; }
+    const ZVEHGROUPLIST& AINHALTOXMAT() const { return ainhaltOxmat_; }
     // The contents table of the standard text books (STLB_INH.DBF).
     app::OXDBSERVER* OSTLBINHDB() const { return stlbInhDb_.get(); }
     // The binding of the outside catalogue text library.
@@ -215,7 +221,8 @@ private:
     bool filling_ = false;
     std::vector<std::vector<Value>> copyGroups_;
     void openCatalogues();
-    std::unique_ptr<app::OXDBSERVER> zvehDb_, matDb_, stlbInhDb_;
+    std::unique_ptr<app::OXDBSERVER> zvehDb_, matDb_, stlbInhDb_, mspZvehDb_;
+    ZVEHGROUPLIST ainhaltZveh_, ainhaltOxmat_;
     std::unique_ptr<DBD> dbd_;
 };
 

@@ -26,6 +26,7 @@
 #include "tender/editor/lvdialog.h"
 #include "tender/model/kxpreis.h"
 #include "tender/tests/positions_testenv.h"
+#include "tender/tests/zveh_testenv.h"
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
@@ -840,6 +841,37 @@ TEST_F(PositionTab, StandardTextBookMissingOrWithoutTheCode) {
 }
 
 // ---- ZVEH prices
+
+// The editor reads both group lists once: the catalogue's only while the
+// catalogue is installed, the material groups from the profile directory.
+TEST_F(PositionTab, ZvehEditorReadsBothGroupLists) {
+    fixture();
+    const std::string prof = setup->CPROF();
+    zveh_test::writeGroupTable((master / "MSP_ZVEH.DBF").string(),
+                               {{"allg", "Leitungen", "01", "", ""}, {"01", "Mantelleitung", "", "01.01001", "01.01999"}});
+    zveh_test::writeGroupTable(prof + "/OXMATGR.DBF",
+                               {{"01", "Erdkabel", "", "0102", "0102"}, {"allg", "Kabel", "01", "", ""}});
+    zveh_test::writeMaterialTable(prof + "/OXMAT.DBF", {{"0102K1", "m", "Erdkabel", "", "Lang"}});
+    {
+        LVDIALOG d(nullptr);
+        EXPECT_NE(d.OMSP_ZVEHDB(), nullptr);
+        EXPECT_EQ(d.OZVEHDB(), nullptr);
+        EXPECT_TRUE(d.AINHALTZVEH().empty());
+        ASSERT_EQ(d.AINHALTOXMAT().size(), 1u);
+        EXPECT_EQ(d.AINHALTOXMAT()[0].description, "Kabel");
+        ASSERT_EQ(d.AINHALTOXMAT()[0].subgroups.size(), 1u);
+        EXPECT_EQ(d.AINHALTOXMAT()[0].subgroups[0].description, "Erdkabel");
+        ASSERT_NE(d.OOXMATDB(), nullptr);
+        EXPECT_TRUE(d.OOXMATDB()->seek("0102K1"));
+    }
+    zvehCatalogue({{"01.01001", "000750000001234", {}}});
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d.OZVEHDB(), nullptr);
+    ASSERT_EQ(d.AINHALTZVEH().size(), 1u);
+    EXPECT_EQ(d.AINHALTZVEH()[0].id, "01  ");
+    ASSERT_EQ(d.AINHALTZVEH()[0].subgroups.size(), 1u);
+    EXPECT_EQ(d.AINHALTZVEH()[0].subgroups[0].fromCode, "01.01001");
+}
 
 TEST_F(PositionTab, ZvehPricesFromTheCatalogue) {
     fixture();

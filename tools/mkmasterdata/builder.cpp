@@ -1,5 +1,6 @@
 #include "tools/mkmasterdata/builder.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -589,6 +590,86 @@ bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
+// The ZVEH catalogue and the material catalogue of the demo installation:
+// zveh/zveh2.tsv (code, P or T, short text or long-text line, minutes and
+// price of a P line) becomes ZVEH2.DBF, whose item record carries time and
+// price in its field line; zveh/msp_zveh.tsv and zveh/oxmatgr.tsv (BLOCK_SERI,
+// description, ZU_SERIE, first and last code) the two group tables;
+// zveh/oxmat.tsv (code, unit, short texts 1 and 2, long text) the material
+// table. Each with the index the program opens it on.
+bool buildZvehCatalogue(const stdfs::path& src, const stdfs::path& dst) {
+    const stdfs::path dir = src / "zveh";
+    if (!stdfs::is_directory(dir)) return true;
+    struct Def {
+        const char* source;
+        const char* table;
+        const char* index;
+        const char* key;
+        tamo::dbf::Structure fields;
+        std::size_t columns;
+    };
+    const tamo::dbf::Structure groups = {{"BLOCK_SERI", 'C', 4, 0},
+                                         {"BEZEICHNG", 'C', 40, 0},
+                                         {"ZU_SERIE", 'C', 4, 0},
+                                         {"VON_CODE", 'C', 8, 0},
+                                         {"BIS_CODE", 'C', 8, 0}};
+    const Def defs[] = {
+        {"zveh2.tsv", "ZVEH2.DBF", "ZVEH2.NTX", "CODE",
+         {{"CODE", 'C', 8, 0}, {"FELD", 'C', 45, 0}, {"KURZTEXT", 'C', 40, 0}}, 5},
+        {"msp_zveh.tsv", "MSP_ZVEH.DBF", "MSP_ZVEH.NTX", "BLOCK_SERI", groups, 5},
+        {"oxmatgr.tsv", "OXMATGR.DBF", "OXMATGR.NTX", "BLOCK_SERI + ZU_SERIE", groups, 5},
+        {"oxmat.tsv", "OXMAT.DBF", "OXMAT.NTX", "MATCODE",
+         {{"MATCODE", 'C', 15, 0},
+          {"EINHEIT", 'C', 4, 0},
+          {"KURZTEXT1", 'C', 35, 0},
+          {"KURZTEXT2", 'C', 35, 0},
+          {"LANGTEXT", 'M', 10, 0}},
+         5},
+    };
+    for (const Def& d : defs) {
+        if (!stdfs::exists(dir / d.source)) continue;
+        std::vector<Row> rows;
+        if (!readRows(dir / d.source, d.columns, rows)) return false;
+        Table t;
+        const std::string dbf = (dst / d.table).string();
+        if (!t.create(dbf, d.fields, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
+        const bool catalogue = std::string(d.table) == "ZVEH2.DBF";
+        for (const Row& r : rows) {
+            std::vector<std::string> values = r.fields;
+            if (catalogue) {
+                // code, kind, text, minutes, price -> CODE, FELD, KURZTEXT
+                const std::string& code = r.fields[0];
+                std::string feld = r.fields[1] + r.fields[2], kurz;
+                if (r.fields[1] == "P") {
+                    char line[64];
+                    const double minutes = std::strtod(r.fields[3].c_str(), nullptr);
+                    const double price = std::strtod(r.fields[4].c_str(), nullptr);
+                    const long m = std::lround(minutes * 100), p = std::lround(price * 100);
+                    std::snprintf(line, sizeof line, "P%-8s %05ld%02ld%06ld%02ld", code.c_str(), m / 100, m % 100,
+                                  p / 100, p % 100);
+                    feld = line;
+                    kurz = r.fields[2];
+                }
+                values = {code, feld, kurz};
+            }
+            if (!t.appendBlank()) return fail(t, dbf);
+            for (std::size_t i = 0; i < d.fields.size(); ++i) {
+                const bool ok = d.fields[i].type == 'M' ? t.putMemo(d.fields[i].name, values[i])
+                                                        : putChecked(t, d.fields[i], values[i]);
+                if (!ok) {
+                    std::fprintf(stderr, "mkmasterdata: zveh/%s:%d: %s does not fit\n", d.source, r.line,
+                                 d.fields[i].name.c_str());
+                    return false;
+                }
+            }
+            if (!t.commit()) return fail(t, dbf);
+        }
+        if (!t.createIndex((dst / d.index).string(), d.key)) return fail(t, dbf);
+        t.close();
+    }
+    return true;
+}
+
 // The six tables of the LiTG lighting calculation, read only by the program:
 // litg/l_*.tsv, one record a line in the order of the fields.
 bool buildLitgTables(const stdfs::path& src, const stdfs::path& dst) {
@@ -802,6 +883,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;
     if (!buildStandardTextBooks(src, dst)) return false;
+    if (!buildZvehCatalogue(src, dst)) return false;
     // The lighting calculation: LiTG tables and the settings of the exchange files.
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})

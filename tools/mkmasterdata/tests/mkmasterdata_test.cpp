@@ -8,6 +8,8 @@
 #include "data/oxreports.h"
 #include "app/oyinifile.h"
 #include "tender/reports/kxreports.h"
+#include "app/oopendbf.h"
+#include "tender/textsources/zvehcatalogue.h"
 
 using namespace tamo::app;
 using namespace lang_test;
@@ -265,4 +267,35 @@ TEST_F(MasterData, TenderReportTablesAndTitles) {
     const auto titles = zaza.GETCOLLECTION("Title");
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(titles[0].textOr(), "Kostenanschlag");
+}
+
+// The demo ZVEH catalogue and material catalogue read through the editor's
+// own functions: two series, three subgroups, an item with its long text,
+// time and price, the material groups through their two-field index.
+TEST_F(MasterData, ShippedZvehCatalogueReadsThroughItsGroups) {
+    tamo::app::OXDBSERVERPTR groups, zveh, matGroups, mat;
+    ASSERT_TRUE(tamo::app::OPENDBSHARED((md / "MSP_ZVEH.DBF").string(),
+                                        {{(md / "MSP_ZVEH.NTX").string(), "BLOCK_SERI"}}, false, groups));
+    tamo::tender::ZVEHGROUPLIST list;
+    EXPECT_TRUE(tamo::tender::SCANMSP_ZVEH(list, *groups));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].subgroups.size() + list[1].subgroups.size(), 3u);
+    ASSERT_TRUE(tamo::app::OPENDBSHARED((md / "ZVEH2.DBF").string(), {{(md / "ZVEH2.NTX").string(), "CODE"}}, false,
+                                        zveh));
+    double minutes = 0, price = 0;
+    EXPECT_TRUE(tamo::tender::GETZVEHPREISDATA("02.01001", *zveh, minutes, price));
+    EXPECT_DOUBLE_EQ(minutes, 12.5);
+    EXPECT_DOUBLE_EQ(price, 123.45);
+    ASSERT_TRUE(tamo::app::OPENDBSHARED((md / "OXMATGR.DBF").string(),
+                                        {{(md / "OXMATGR.NTX").string(), "BLOCK_SERI + ZU_SERIE"}}, false, matGroups));
+    EXPECT_TRUE(tamo::tender::SCANMSP_ZVEH(list, *matGroups));
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].subgroups.size(), 2u);
+    ASSERT_TRUE(tamo::app::OPENDBSHARED((md / "OXMAT.DBF").string(), {{(md / "OXMAT.NTX").string(), "MATCODE"}},
+                                        false, mat));
+    tamo::tender::POSDATA data;
+    EXPECT_TRUE(tamo::tender::GETZVEHPOSDATA(nullptr, mat.get(), "E0102.4711", data));
+    EXPECT_EQ(data.unit, "m");
+    EXPECT_EQ(data.kt, (std::vector<std::string>{"Kabelrinne 60x100", "verzinkt"}));
+    EXPECT_EQ(data.lt.size(), 2u);
 }

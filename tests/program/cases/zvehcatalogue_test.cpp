@@ -1,0 +1,105 @@
+// The ZVEH catalogue in the running program: on a demo position the position
+// page's "EinheitsPreis ..." opens the catalogue without the master positions,
+// and the chosen item's time and price reach the position page; "Wählen ..."
+// with the master positions as text source (the catalogue opens on the
+// source remembered last, the user switches) puts the chosen entry's code and
+// short text into the position.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::vector<std::string> zvehShown(const Program& p, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == name) {
+            std::string line = c.at(3);
+            for (std::size_t i = 4; i < c.size(); ++i) line += " " + c.at(i);
+            out.push_back(line);
+        }
+    return out;
+}
+
+TEST(ProgramZvehCatalogue, UnitPriceFromTheCatalogue) {
+    Program p("zvehcatalogue");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  press PBEP\n"
+                "  show SLEMONTAGEM\n"
+                "  show SLEEP\n"
+                "  press PBEND\n"
+                "dialog ZVEHDIALOG\n"
+                "  show THERADIOBUTTON2\n"
+                "  show THELISTBOX1\n"
+                "  set THELISTBOX1 \"Installationsgeraete\"\n"
+                "  show SLEMIN\n"
+                "  show SLEMATERIAL\n"
+                "  press PUSHBUTTON1\n"
+                "box 7\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    const auto master = zvehShown(p, "THERADIOBUTTON2");
+    ASSERT_EQ(master.size(), 1u) << dump(p);
+    EXPECT_NE(master[0].find("disabled"), std::string::npos) << dump(p);
+    const auto series = zvehShown(p, "THELISTBOX1");
+    ASSERT_EQ(series.size(), 1u) << dump(p);
+    EXPECT_EQ(series[0], "Leitungen und Kabel|Installationsgeraete") << dump(p);
+    EXPECT_EQ(zvehShown(p, "SLEMIN"), std::vector<std::string>{"12.50"}) << dump(p);
+    EXPECT_EQ(zvehShown(p, "SLEMATERIAL"), std::vector<std::string>{"123.45"}) << dump(p);
+    // 12.5 minutes and 123.45 material with the default options: the wage
+    // share 12.5 x 30.09 / 60 = 6.27 and the unit price 129.72.
+    EXPECT_EQ(zvehShown(p, "SLEMONTAGEM"), std::vector<std::string>{"12.50"}) << dump(p);
+    EXPECT_EQ(zvehShown(p, "SLEEP"), std::vector<std::string>{"129.72"}) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    if (std::getenv("ZVEH_DUMP")) std::cerr << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+
+TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
+    Program p("zvehmaterial");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  set CBTEXTE Stammposition\n"
+                "  press PBTEXTE\n"
+                "  show SLEMATCODE\n"
+                "  show MLEKURZTEXT\n"
+                "  press PBEND\n"
+                "dialog ZVEHDIALOG\n"
+                "  check THERADIOBUTTON2 1\n"
+                "  show THELISTBOX1\n"
+                "  show PUSHBUTTON3\n"
+                "  set THELISTBOX2 Kabelrinnen\n"
+                "  press PUSHBUTTON1\n"
+                "box 7\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    EXPECT_EQ(zvehShown(p, "THELISTBOX1"), std::vector<std::string>{"Kabel und Leitungen"}) << dump(p);
+    EXPECT_EQ(zvehShown(p, "PUSHBUTTON3"), std::vector<std::string>{"Stammpositionen editieren ..."}) << dump(p);
+    EXPECT_EQ(zvehShown(p, "SLEMATCODE"), std::vector<std::string>{"E0102.4711"}) << dump(p);
+    const auto kurz = zvehShown(p, "MLEKURZTEXT");
+    ASSERT_EQ(kurz.size(), 1u) << dump(p);
+    EXPECT_NE(kurz[0].find("Kabelrinne 60x100"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
