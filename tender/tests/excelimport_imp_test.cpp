@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/errorhandler.h"
 #include "app/tests/views_testutil.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
@@ -209,6 +210,20 @@ TEST_F(ImpFrameworkTest, LogThatCannotBeWrittenIsReported) {
     EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Fehler beim Anlegen der Datei:\r\n" + path("IMPLOG.DAT"));
 }
 
+TEST_F(ImpFrameworkTest, LogOpensInTheTextViewerAsOneArgument) {
+    std::vector<std::string> shownPaths;
+    tamo::app::setTextViewerStep([&](const std::string& p) {
+        shownPaths.push_back(p);
+        return true;
+    });
+    tamo::app::clearViewerRequests();
+    EXPECT_TRUE(imp_.LAUNCHLOGFILE());
+    tamo::app::setTextViewerStep(nullptr);
+    EXPECT_EQ(shownPaths, std::vector<std::string>{path("IMPLOG.DAT")});
+    ASSERT_EQ(tamo::app::viewerRequests().size(), 1u);
+    EXPECT_EQ(tamo::app::viewerRequests()[0], (std::vector<std::string>{"xdg-open", path("IMPLOG.DAT")}));
+}
+
 // ---- configuration lists ------------------------------------------------------------------------------
 
 TEST_F(ImpFrameworkTest, DataListViewColumns) {
@@ -238,6 +253,18 @@ TEST_F(ImpFrameworkTest, DelFieldSortsFreeListAndKeepsColumn) {
     EXPECT_EQ(describe(imp_._XOIMPFIELDS), "1:A");
     EXPECT_FALSE(imp_.CHECKCOL("A"));
     EXPECT_TRUE(imp_.CHECKCOL("a"));
+}
+
+TEST_F(ImpFrameworkTest, FreeFieldsIntoAListBox) {
+    ImpLogOwner dlg;
+    auto& lb = dlg.adopt<tamo::gui::ListBox>("LBMULTI");
+    lb.addItem("alt");
+    configure(4, "C");
+    EXPECT_TRUE(imp_.FIELDS2LB(lb));
+    ASSERT_EQ(lb.itemCount(), 3);
+    EXPECT_EQ(lb.itemText(1), "Kurztext");
+    EXPECT_EQ(lb.itemValue(3), "6");
+    EXPECT_EQ(lb.selectedItems(), std::vector<int>{1});
 }
 
 TEST_F(ImpFrameworkTest, ConfListSelectsTheGivenOrLastRow) {
@@ -292,6 +319,11 @@ TEST_F(ImpFrameworkTest, TemplateSavedOverAnOldFileHoldsOnlyTheNewEntries) {
     writeText("alt.IMP", "[Fields]\r\nHowMany=9\r\nFIELD_9_ID=6\r\nFIELD_9_COL=Z\r\n");
     ASSERT_TRUE(imp_.SAVE2IMPFILE(path("alt.IMP")));
     EXPECT_EQ(tamo::fs::readFile(path("alt.IMP")).value_or("").find("FIELD_9"), std::string::npos);
+}
+
+TEST_F(ImpFrameworkTest, ATemplateThatCannotBeWrittenIsNotReportedAsSaved) {
+    impfs::create_directories(path("ordner.IMP") + "/voll");
+    EXPECT_FALSE(imp_.SAVE2IMPFILE(path("ordner.IMP")));
 }
 
 TEST_F(ImpFrameworkTest, RejectedTemplatesLeaveTheConfiguration) {

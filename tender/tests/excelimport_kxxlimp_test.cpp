@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "app/oysetup.h"
+#include "app/tests/views_testutil.h"
+#include "app/tests/workbook_readback.h"
+#include "common/date.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -46,7 +50,7 @@ public:
             {KFIELDOZ, "OZ"},           {KFIELDKURZTEXT, "Kurztext"}, {KFIELDLANGTEXT, "Langtext"},
             {KFIELDMENGE, "Menge"},     {KFIELDEINHEIT, "Einheit"},   {KFIELDEP, "EP"},
             {KFIELDMATCODE, "Material-Code"}, {KFIELDMONTAGE_H, "Montage [h]"}, {KFIELDOBOZ, "Ordnungsbegriff [OZ]"},
-            {KFIELDOZ1, "OZ Kabel"},    {KFIELDMENGE1, "Menge Kabel"}};
+            {KFIELDOZ1, "OZ Kabel"},    {KFIELDMENGE1, "Menge Kabel"}, {KFIELDERLEDIGT, "Erledigt"}};
         for (const auto& [code, header] : fields)
             _XOFREEFIELDS.ADDFIELD(std::make_shared<IMPFIELD>(code, header, "KX_" + std::to_string(code), 10, 0,
                                                               code == KFIELDOZ));
@@ -215,6 +219,55 @@ TEST_F(KxxlimpTest, ValidateFieldChecksAndStoresEveryCell) {
         EXPECT_EQ(imp._XAROWCODES, c.rowCodes);
         EXPECT_EQ(imp.titleRow(), c.titleRow);
     }
+}
+
+class KxxlReadOwner : public tamo::gui::Dialog {
+public:
+    KxxlReadOwner() : tamo::gui::Dialog(nullptr, "VIEWSTESTWIN") {}
+};
+
+// Reading a workbook: the done field found among the configured fields,
+// every cell checked, the rows listed without error marked done.
+TEST_F(KxxlimpTest, ReadingMarksTheRowsWithoutError) {
+    fullRevision();
+    views_test::registerViewsDialog();
+    const std::string book = in("aufmass.xlsx");
+    const auto written = readback::runTool(
+        {"/usr/bin/python3", "-c",
+         "import sys, openpyxl\n"
+         "wb = openpyxl.Workbook(); ws = wb.active\n"
+         "for row in [['1.2', None, None], ['1.2.10', 'Kabel', None], ['1.x', 'Rohr', None], "
+         "['1.2.20', None, None]]: ws.append(row)\n"
+         "wb.save(sys.argv[1])\n",
+         book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    KxxlTestImport imp;
+    imp.INIT();
+    ASSERT_EQ(imp._XSIRC, 0);
+    for (const auto& [code, column] : std::vector<std::pair<int, const char*>>{{KXXLIMP::KFIELDKURZTEXT, "B"},
+                                                                             {KXXLIMP::KFIELDERLEDIGT, "C"}}) {
+        auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
+        field->_XCCOL = column;
+        imp.ADDFIELD(field);
+    }
+    imp._XSISTOPROW = 4;
+    KxxlReadOwner dlg;
+    auto& lv = dlg.adopt<tamo::gui::ListView>("LVITEMS");
+    imp.SETUPDATALV(lv);
+    tamo::gui::test::queueFileAnswer({book});
+    ASSERT_TRUE(imp.GETDATA(lv));
+    EXPECT_EQ(imp._SIDONEFIELD, 3);
+    ASSERT_EQ(lv.itemCount(), 4);
+    const std::vector<int> states = {2, 1, 3, 2};
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(lv.item(i)->stateImage, states[static_cast<std::size_t>(i - 1)]) << i;
+    const std::string today = tamo::dtoc(tamo::Date::today());
+    // "C1=<value>" per cell of column C that openpyxl reads.
+    std::vector<std::string> marks;
+    for (const auto& line : readback::lines(readback::openpyxl(book).out, "cell C")) {
+        const auto first = line.find('|'), second = line.find('|', first + 1), third = line.find('|', second + 1);
+        marks.push_back(line.substr(5, first - 5) + "=" + line.substr(second + 1, third - second - 1));
+    }
+    EXPECT_EQ(marks, (std::vector<std::string>{"C1=" + today, "C2=" + today, "C4=" + today}));
 }
 
 TEST(KxxlimpNumbers, LeadingNumberOfACellText) {
