@@ -281,8 +281,16 @@ bool IMP::SAVE2IMPFILE(const std::string& file) const {
 bool IMP::LOADFROMIMPFILE(const std::string& file) {
     STARTEDIT();
     app::OYINIFILE ini(file);
-    _XSISTARTROW = static_cast<std::int16_t>(ini.GETINTVALUE("Settings", "FirstRow", 0));
-    _XSISTOPROW = static_cast<std::int16_t>(ini.GETINTVALUE("Settings", "LastRow", 0));
+    const int firstRow = ini.GETINTVALUE("Settings", "FirstRow", 0);
+    const int lastRow = ini.GETINTVALUE("Settings", "LastRow", 0);
+    // A row the configuration cannot hold is refused, never cut.
+    const auto fits = [](int row) { return row >= 0 && row <= INT16_MAX; };
+    if (!fits(firstRow) || !fits(lastRow)) {
+        CANCELEDIT();
+        return false;
+    }
+    _XSISTARTROW = static_cast<std::int16_t>(firstRow);
+    _XSISTOPROW = static_cast<std::int16_t>(lastRow);
     // Every field of the import free again, the compulsory ones configured
     // with their default columns.
     _XOIMPFIELDS = IMPREC();

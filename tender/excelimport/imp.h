@@ -100,7 +100,7 @@ public:
 
     void SETUPCONFLV(gui::ListView& lv) const;
     bool FIELDS2LB(gui::ListBox& lb) const { return _XOFREEFIELDS.FIELDS2LB(lb); }
-    // One item per configured field (its value the field's code), then
+    // One item per configured field (the field its value), then
     // selects item `row` (0: the last; beyond the count: the last).
     void FIELDS2CONFLV(gui::ListView& lv, int row = 0) const;
     // Moves a free field to the end of the configured list.
@@ -131,13 +131,15 @@ public:
     static std::string logFilePath();
     // The log's bytes (cp1252, CR LF) for the records of the list.
     std::string logText(const gui::ListView& lv) const;
-    // Writes the log; false (after the message) when it cannot be written.
+    // Writes the log; false (after the message) when it cannot be written,
+    // and the caller then does not open it.
     [[nodiscard]] bool CREATELOGFILE(const gui::ListView& lv) const;
     // Opens the log in the desktop's text viewer.
     bool LAUNCHLOGFILE() const;
 
     // Reads a template file into the configuration; a rejected file leaves
-    // lists, columns and rows as they were and answers false.
+    // lists, columns and rows as they were and answers false. Besides what
+    // names no field, a first or last row beyond 0 to 32767 rejects it.
     bool LOADFROMIMPFILE(const std::string& file);
     // Writes the configuration to a template file; false when it cannot.
     [[nodiscard]] bool SAVE2IMPFILE(const std::string& file) const;

@@ -79,6 +79,10 @@ bool XLIMP::GETDATA(gui::ListView& lv) {
     _XCWORKSHEET = std::filesystem::path(path).filename().string();
     lv.deleteAll();
 
+    // A row listed without error is marked done as it is read, before any
+    // import: the next reading drops it even when it was never imported.
+    // The marks go into the workbook in memory, which is saved once at the
+    // end (under a temporary name, then renamed).
     const auto doneField = _XOIMPFIELDS.GETFIELDBYINDEX(_SIDONEFIELD);
     bool marked = false;
     // The done marks of the rows read are kept, also when the reading stops.

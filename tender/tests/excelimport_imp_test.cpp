@@ -334,6 +334,8 @@ TEST_F(ImpFrameworkTest, RejectedTemplatesLeaveTheConfiguration) {
         {"empty column", "HowMany=2\r\nFIELD_1_COL=B\r\nFIELD_1_ID=2\r\nFIELD_2_COL=\r\nFIELD_2_ID=4\r\n"},
         {"code 0", "HowMany=1\r\nFIELD_1_COL=B\r\nFIELD_1_ID=0\r\n"},
         {"unknown code", "HowMany=2\r\nFIELD_1_COL=B\r\nFIELD_1_ID=2\r\nFIELD_2_COL=C\r\nFIELD_2_ID=77\r\n"},
+        {"last row too large",
+         "[Settings]\r\nFirstRow=9\r\nLastRow=40000\r\n[Fields]\r\nHowMany=1\r\nFIELD_1_COL=B\r\nFIELD_1_ID=2\r\n"},
     };
     configure(4, "D");
     imp_._XSISTARTROW = 2;
@@ -341,7 +343,7 @@ TEST_F(ImpFrameworkTest, RejectedTemplatesLeaveTheConfiguration) {
     const auto before = imp_._XOIMPFIELDS._XAFIELDS;
     for (const auto& [name, body] : files) {
         SCOPED_TRACE(name);
-        writeText("bad.IMP", head + body);
+        writeText("bad.IMP", body.rfind("[Settings]", 0) == 0 ? body : head + body);
         EXPECT_FALSE(imp_.LOADFROMIMPFILE(path("bad.IMP")));
         EXPECT_EQ(describe(imp_._XOIMPFIELDS), "1:A 4:D");
         EXPECT_EQ(describe(imp_._XOFREEFIELDS), "2: 5: 6:");
