@@ -72,6 +72,9 @@ void endProgram() {
     std::exit(0);
 }
 
+
+}  // namespace
+
 bool showTextFile(const std::string& path) {
     // The desktop's viewer gets the path as one argument; nothing is interpreted.
     requests().push_back({"xdg-open", path});
@@ -80,8 +83,6 @@ bool showTextFile(const std::string& path) {
     process::Process viewer;
     return viewer.start("xdg-open", {path}) == 0;
 }
-
-}  // namespace
 
 std::string genCodeDescription(int genCode) {
     static const struct {

@@ -59,6 +59,9 @@ void installErrorHandler();
 // viewer, xdg-open; not started while the GUI test driver is active).
 void setProgramEndStep(std::function<void()> step);
 void setTextViewerStep(std::function<bool(const std::string& path)> step);
+// Shows a text file through that step (recorded in viewerRequests); the
+// path goes to the viewer as one argument, never through a shell.
+bool showTextFile(const std::string& path);
 // Every viewer request made, as argument lists (program first).
 const std::vector<std::vector<std::string>>& viewerRequests();
 void clearViewerRequests();

@@ -344,6 +344,7 @@ struct Workbook::Impl {
     bool stylesDirty = false;
     std::map<std::string, int> xfCache;      // serialized xf -> index
     std::map<std::pair<int, bool>, int> boldFonts;
+    int active = 1;   // the sheet the workbook opens on
 
     pugi::xml_node sheetRoot(int index) {
         SheetInfo& s = sheets[static_cast<std::size_t>(index - 1)];
@@ -715,7 +716,11 @@ bool Workbook::open(Package package, const std::string& path) {
             targets[r.attribute("Id").value()] = {
                 r.attribute("Type").value(),
                 resolveTarget(partFolder(d->workbookPart), r.attribute("Target").value())};
+    // The workbook view names the active tab by its place among all sheets.
+    const int activeTab = wb.document_element().child("bookViews").child("workbookView").attribute("activeTab").as_int();
+    int tab = 0;
     for (auto s : wb.document_element().child("sheets").children("sheet")) {
+        if (tab++ == activeTab) d->active = static_cast<int>(d->sheets.size()) + 1;
         const auto it = targets.find(relId(s));
         if (it == targets.end() || !endsWith(it->second.first, "/worksheet") || !d->pkg.has(it->second.second))
             continue;
@@ -778,6 +783,10 @@ bool Workbook::save(const std::string& path) {
     return true;
 }
 
+int Workbook::activeSheet() const {
+    return d->active >= 1 && d->active <= sheetCount() ? d->active : (sheetCount() ? 1 : 0);
+}
+
 int Workbook::sheetCount() const { return static_cast<int>(d->sheets.size()); }
 
 std::string Workbook::sheetName(int index) const {
@@ -835,6 +844,79 @@ bool Workbook::setCell(const std::string& column, long row, const std::string& v
 }
 
 std::string Workbook::cellText(const std::string& ref) const { return d->textOf(d->findCell(current_, ref)); }
+
+bool isDateFormat(int numFmtId, const std::string& code) {
+    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) ||
+        (numFmtId >= 45 && numFmtId <= 47) || (numFmtId >= 50 && numFmtId <= 58))
+        return true;
+    if (numFmtId < 164) return false;
+    // Quoted texts, escaped characters and bracketed parts (colours, locales)
+    // say nothing; elapsed-time brackets ("[h]") do.
+    bool inQuote = false;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (inQuote) {
+            inQuote = c != '"';
+            continue;
+        }
+        if (c == '"') {
+            inQuote = true;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const auto close = code.find(']', i);
+            if (close == std::string::npos) return false;
+            const std::string inner = code.substr(i + 1, close - i - 1);
+            if (!inner.empty() && std::string("hHmMsS").find(inner[0]) != std::string::npos &&
+                inner.find_first_not_of("hHmMsS") == std::string::npos)
+                return true;
+            i = close;
+        } else if (std::string("dDmMyYhHsS").find(c) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CellValue Workbook::cellValue(const std::string& ref) const {
+    CellValue out;
+    pugi::xml_node c = d->findCell(current_, ref);
+    if (!c) return out;
+    const std::string t = c.attribute("t").value();
+    const pugi::xml_node v = c.child("v");
+    if (t == "inlineStr" || t == "s" || t == "str") {
+        if (t == "str" && !v) return out;
+        out.kind = CellValue::Kind::Text;
+        out.text = d->textOf(c);
+        return out;
+    }
+    if (!v) return out;
+    const std::string raw = v.text().get();
+    if (t == "b") {
+        out.kind = CellValue::Kind::Boolean;
+        out.number = raw == "1" || raw == "true" ? 1 : 0;
+    } else if (t == "e") {
+        out.kind = CellValue::Kind::Error;
+        out.text = raw;
+    } else if (t == "d") {
+        // An ISO date text: kept as the text, the reader decides.
+        out.kind = CellValue::Kind::Text;
+        out.text = raw;
+    } else {
+        char* end = nullptr;
+        out.number = std::strtod(raw.c_str(), &end);
+        if (end == raw.c_str()) return out;
+        out.kind = CellValue::Kind::Number;
+        if (d->hasStyles) {
+            const int id = d->xfAt(c.attribute("s").as_int()).attribute("numFmtId").as_int();
+            std::string code = builtinCode(id);
+            for (auto f : d->styles.document_element().child("numFmts").children("numFmt"))
+                if (f.attribute("numFmtId").as_int() == id) code = f.attribute("formatCode").value();
+            if (isDateFormat(id, code)) out.kind = CellValue::Kind::Date;
+        }
+    }
+    return out;
+}
 
 bool Workbook::cellBold(const std::string& ref) const {
     pugi::xml_node c = d->findCell(current_, ref);

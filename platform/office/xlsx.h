@@ -56,6 +56,18 @@ std::string fitSheetName(const std::string& wanted, const std::vector<std::strin
 // master-data tool edits into the shipped templates.
 Package emptyWorkbook(const std::string& sheetName);
 
+// What a cell holds, by its type. A formula cell gives the value it held
+// when the workbook was last saved.
+struct CellValue {
+    enum class Kind { Empty, Number, Text, Boolean, Error, Date };
+    Kind kind = Kind::Empty;
+    std::string text;    // a text or an error's text ("#DIV/0!")
+    double number = 0;   // a number, a date's serial number (1 = 1900-01-01), a boolean as 0 or 1
+};
+
+// True when a number format shows a date or a time.
+bool isDateFormat(int numFmtId, const std::string& code);
+
 class Workbook {
 public:
     Workbook();
@@ -79,6 +91,8 @@ public:
     bool selectSheet(int index);
     bool selectSheet(const std::string& name);
     int currentSheet() const { return current_; }
+    // The sheet the workbook opens on (1-based; the first when it names none).
+    int activeSheet() const;
 
     // Writes one cell of the current sheet: a text, or with a number format
     // other than text (given, or the cell's own when none is given) and a
@@ -88,6 +102,9 @@ public:
     // What a cell of the current sheet holds as text (shared, inline or
     // number); empty for an empty or missing cell.
     std::string cellText(const std::string& ref) const;
+    // The typed value of a cell of the current sheet; a number counts as a
+    // date when its number format shows one.
+    CellValue cellValue(const std::string& ref) const;
     bool cellBold(const std::string& ref) const;
     bool cellRight(const std::string& ref) const;
     bool cellWraps(const std::string& ref) const;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "testsupport/testsupport.h"
 
 using namespace tamo::office;
@@ -279,4 +283,95 @@ TEST(OfficeWorkbook, CellTakenOutOfConditionalFormats) {
     EXPECT_NE(xml->find("sqref=\"B2:D2 B3 D3 B4:D4 F1\""), std::string::npos) << *xml;
     EXPECT_EQ(xml->find("sqref=\"C3\""), std::string::npos) << *xml;
     EXPECT_EQ(xml->find("priority=\"2\""), std::string::npos) << *xml;
+}
+
+namespace {
+
+// Two sheets, the second active, holding one cell of every kind a reader
+// meets: numbers in plain, date and time formats, texts, booleans, errors
+// and formulas with the value they held when saved.
+Package officeTypedCellsWorkbook() {
+    Package p = emptyWorkbook("Eins");
+    const std::string ns = "http://schemas.openxmlformats.org/";
+    const std::string rel = ns + "officeDocument/2006/relationships";
+    p.setPart("xl/workbook.xml",
+              "<workbook xmlns=\"" + ns + "spreadsheetml/2006/main\" xmlns:r=\"" + rel + "\">"
+              "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>"
+              "<sheet name=\"Eins\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Zwei\" sheetId=\"2\" r:id=\"rId3\"/>"
+              "</sheets></workbook>");
+    p.setPart("xl/_rels/workbook.xml.rels",
+              "<Relationships xmlns=\"" + ns + "package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+              "<Relationship Id=\"rId2\" Type=\"" + rel + "/styles\" Target=\"styles.xml\"/>"
+              "<Relationship Id=\"rId3\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+              "</Relationships>");
+    p.setPart("xl/styles.xml",
+              "<styleSheet xmlns=\"" + ns + "spreadsheetml/2006/main\">"
+              "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+              "<numFmt numFmtId=\"165\" formatCode=\"0.00 &quot;days&quot;\"/>"
+              "<numFmt numFmtId=\"166\" formatCode=\"[Red]0.0;[h]:mm\"/></numFmts>"
+              "<fonts count=\"1\"><font><sz val=\"10\"/></font></fonts>"
+              "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+              "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"4\"/></cellXfs></styleSheet>");
+    p.setPart("xl/worksheets/sheet2.xml",
+              "<worksheet xmlns=\"" + ns + "spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+              "<c r=\"A1\"><v>12.5</v></c>"
+              "<c r=\"B1\" s=\"1\"><v>46082</v></c>"
+              "<c r=\"C1\" s=\"2\"><v>46082.5</v></c>"
+              "<c r=\"D1\" s=\"3\"><v>3</v></c>"
+              "<c r=\"E1\" s=\"4\"><v>1.5</v></c>"
+              "<c r=\"F1\" s=\"5\"><v>1234.5</v></c>"
+              "<c r=\"G1\" t=\"b\"><v>1</v></c>"
+              "<c r=\"H1\" t=\"b\"><v>0</v></c>"
+              "<c r=\"I1\" t=\"e\"><v>#DIV/0!</v></c>"
+              "<c r=\"J1\" t=\"str\"><f>A1&amp;\"x\"</f><v>12.5x</v></c>"
+              "<c r=\"K1\"><f>A1*2</f><v>25</v></c>"
+              "<c r=\"L1\"><f>A1*3</f></c>"
+              "<c r=\"M1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">  zwei\nZeilen</t></is></c>"
+              "<c r=\"N1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+              "</row></sheetData></worksheet>");
+    return p;
+}
+
+}  // namespace
+
+TEST(OfficeWorkbook, TypedCellValuesOfTheActiveSheet) {
+    Workbook wb;
+    ASSERT_TRUE(wb.open(officeTypedCellsWorkbook()));
+    EXPECT_EQ(wb.sheetCount(), 2);
+    EXPECT_EQ(wb.activeSheet(), 2);
+    ASSERT_TRUE(wb.selectSheet(wb.activeSheet()));
+    using Kind = CellValue::Kind;
+    struct Expected {
+        const char* ref;
+        Kind kind;
+        std::string text;
+        double number;
+    };
+    const std::vector<Expected> cells = {
+        {"A1", Kind::Number, "", 12.5},       {"B1", Kind::Date, "", 46082},      {"C1", Kind::Date, "", 46082.5},
+        {"D1", Kind::Number, "", 3},          {"E1", Kind::Date, "", 1.5},        {"F1", Kind::Number, "", 1234.5},
+        {"G1", Kind::Boolean, "", 1},         {"H1", Kind::Boolean, "", 0},       {"I1", Kind::Error, "#DIV/0!", 0},
+        {"J1", Kind::Text, "12.5x", 0},       {"K1", Kind::Number, "", 25},       {"L1", Kind::Empty, "", 0},
+        {"M1", Kind::Text, "  zwei\nZeilen", 0}, {"N1", Kind::Error, "#DIV/0!", 0}, {"Z9", Kind::Empty, "", 0},
+    };
+    for (const auto& c : cells) {
+        const CellValue v = wb.cellValue(c.ref);
+        EXPECT_EQ(v.kind, c.kind) << c.ref;
+        EXPECT_EQ(v.text, c.text) << c.ref;
+        EXPECT_DOUBLE_EQ(v.number, c.number) << c.ref;
+    }
+    // A workbook naming no active sheet opens on its first.
+    Workbook plain;
+    ASSERT_TRUE(plain.open(emptyWorkbook("Nur")));
+    EXPECT_EQ(plain.activeSheet(), 1);
+}
+
+TEST(OfficeNumberFormats, DatesAndTimesRecognised) {
+    const std::vector<std::tuple<int, std::string, bool>> cases = {
+        {0, "General", false},   {2, "0.00", false},         {14, "mm-dd-yy", true},     {22, "m/d/yy h:mm", true},
+        {49, "@", false},        {164, "dd.mm.yyyy", true},  {164, "0.00 \"Tage\"", false}, {164, "[h]:mm", true},
+        {164, "[Red]0.0", false}, {164, "#,##0 \\d", false}, {164, "[$-407]0", false},     {164, "hh:mm:ss", true},
+    };
+    for (const auto& [id, code, date] : cases) EXPECT_EQ(isDateFormat(id, code), date) << id << " " << code;
 }

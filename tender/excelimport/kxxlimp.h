@@ -1,0 +1,104 @@
+#pragma once
+// The common base of the Excel imports of the tendering module: opens the
+// project settings and the tables of the current revision, knows the field
+// codes every import field carries (also in the template files, so their
+// values never change) and checks and converts every cell while the rows
+// are read.
+#include <memory>
+#include <string>
+
+#include "tender/excelimport/xlimp.h"
+
+namespace tamo::classification {
+class OYOBS;
+}
+
+namespace tamo::tender {
+
+class KXPROJEKTANGABEN;
+class OZMASKE;
+class LVTITEL;
+class LV;
+class LVNACHL;
+class MASSEN;
+
+// The checked value of an OZ cell: a title or a position and its internal OZ.
+struct KXXLOZ {
+    bool title = false;
+    std::string oz;
+    bool operator==(const KXXLOZ&) const = default;
+};
+
+// The leading number of a cell text: "." as decimal point, "," when the text
+// holds no "."; 0 for a text without a number.
+double kxxlimpNumber(const std::string& text);
+
+class KXXLIMP : public XLIMP {
+public:
+    ~KXXLIMP() override;
+
+    static constexpr int KFIELDOZ = 1;
+    static constexpr int KFIELDKURZTEXT = 2;
+    static constexpr int KFIELDLANGTEXT = 3;
+    static constexpr int KFIELDMENGE = 4;
+    static constexpr int KFIELDEINHEIT = 5;
+    static constexpr int KFIELDEP = 6;
+    static constexpr int KFIELDEP1 = 7;
+    static constexpr int KFIELDEP2 = 8;
+    static constexpr int KFIELDEP3 = 9;
+    static constexpr int KFIELDEP4 = 10;
+    static constexpr int KFIELDKOSTEN = 11;
+    static constexpr int KFIELDMATCODE = 12;
+    static constexpr int KFIELDMONTAGE_H = 13;
+    static constexpr int KFIELDMONTAGE_M = 14;
+    static constexpr int KFIELDOB = 15;
+    static constexpr int KFIELDMENGEAFM = 16;
+    static constexpr int KFIELDOBOZ = 17;
+    static constexpr int KFIELDUV = 18;
+    static constexpr int KFIELDLINIE = 19;
+    static constexpr int KFIELDOZ1 = 20;
+    static constexpr int KFIELDMENGE1 = 21;
+    static constexpr int KFIELDOZ2 = 22;
+    static constexpr int KFIELDMENGE2 = 23;
+    static constexpr int KFIELDERLEDIGT = 24;
+    static constexpr int KFIELDGB = 25;
+    static constexpr int KFIELDCOSTCENTER = 26;
+
+    // The import's fields, then the settings and tables of the current
+    // revision in the current project; _XSIRC -1 when one cannot be opened
+    // (the tables opened before are closed again).
+    void INIT() override;
+
+    const std::shared_ptr<KXPROJEKTANGABEN>& OPA() const { return pa_; }
+    const std::shared_ptr<OZMASKE>& OOZMASKE() const { return mask_; }
+    const std::shared_ptr<LVTITEL>& OTITEL() const { return titel_; }
+    const std::shared_ptr<LV>& OLV() const { return lv_; }
+    const std::shared_ptr<MASSEN>& OMASSEN() const { return massen_; }
+    const std::shared_ptr<LVNACHL>& ONACHL() const { return nachl_; }
+    const std::shared_ptr<classification::OYOBS>& OOBS() const { return obs_; }
+
+    // Sets the done field's place, then reads the rows.
+    bool GETDATA(gui::ListView& lv) override;
+    // Checks the cell, stores its value under the field's column and
+    // reports through DISPLAYSTATUS; always TRUE.
+    bool VALIDATEFIELD(const IMPFIELD& field, const std::string& text, gui::ListViewItem& item) override;
+    // The number a price, total, cost or assembly-time cell stands for.
+    double VAL(const std::string& text) const;
+    // Closes the position, the discount and the quantity-record table.
+    void DESTROY() override;
+
+    // TRUE while the row being checked carries a title OZ.
+    bool titleRow() const { return titleRow_; }
+
+private:
+    std::shared_ptr<KXPROJEKTANGABEN> pa_;
+    std::shared_ptr<OZMASKE> mask_;
+    std::shared_ptr<LVTITEL> titel_;
+    std::shared_ptr<LV> lv_;
+    bool titleRow_ = false;
+    std::shared_ptr<MASSEN> massen_;
+    std::shared_ptr<classification::OYOBS> obs_;
+    std::shared_ptr<LVNACHL> nachl_;
+};
+
+}  // namespace tamo::tender

@@ -1,0 +1,129 @@
+#include "tender/excelimport/xlimp.h"
+
+#include <QWidget>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "app/mbox.h"
+#include "app/translator.h"
+#include "common/date.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
+
+namespace tamo::tender {
+
+namespace {
+
+// The serial number of a spreadsheet date as our date. Serial 60 is the
+// 29 February 1900 that spreadsheets count although it never was.
+Date xlimpSerialDate(double serial) {
+    const long day = static_cast<long>(std::floor(serial));
+    if (day <= 0) return Date();
+    return Date::fromJulian(day + (day < 60 ? 2415020L : 2415019L));
+}
+
+bool xlimpBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+std::string XLIMP::CVVALUE(const office::CellValue& value) const {
+    using Kind = office::CellValue::Kind;
+    switch (value.kind) {
+    case Kind::Empty:
+        return {};
+    case Kind::Text:
+        return xlimpBlank(value.text) ? std::string() : value.text;
+    case Kind::Boolean:
+        return value.number != 0 ? "1" : "";
+    case Kind::Error:
+        return value.text;
+    case Kind::Date: {
+        const Date d = xlimpSerialDate(value.number);
+        return d.isEmpty() ? std::string() : dtoc(d);
+    }
+    case Kind::Number: {
+        if (value.number == 0 || !std::isfinite(value.number)) return {};
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, value.number, std::chars_format::fixed);
+        return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+    }
+    }
+    return {};
+}
+
+bool XLIMP::POSTCHECK() { return true; }
+
+bool XLIMP::GETDATA(gui::ListView& lv) {
+    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
+    gui::FileDialogOptions opt;
+    opt.caption = app::_T("Excel-Arbeitsmappe öffnen");
+    opt.filters = {{app::_T("Excel-Arbeitsmappen"), "*.xlsx"}};
+    if (!workbookPath_.empty()) {
+        const std::filesystem::path last(workbookPath_);
+        opt.initialDir = last.parent_path().string();
+        opt.fileName = last.filename().string();
+    }
+    const auto chosen = gui::openFileDialog(owner, opt);
+    if (chosen.empty() || chosen.front().empty()) return false;
+    const std::string path = chosen.front();
+
+    office::Workbook wb;
+    if (!wb.load(path) || wb.sheetCount() == 0 || !wb.selectSheet(wb.activeSheet())) {
+        app::MBOX(app::OYPARENTWINDOW(), "Es ist keine Excel-Tabelle geöffnet.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION);
+        return false;
+    }
+    workbookPath_ = path;
+    _XCWORKSHEET = std::filesystem::path(path).filename().string();
+    lv.deleteAll();
+
+    // A row listed without error is marked done as it is read, before any
+    // import: the next reading drops it even when it was never imported.
+    // The marks go into the workbook in memory, which is saved once at the
+    // end (under a temporary name, then renamed).
+    const auto doneField = _XOIMPFIELDS.GETFIELDBYINDEX(_SIDONEFIELD);
+    bool marked = false;
+    // The done marks of the rows read are kept, also when the reading stops.
+    const auto saveMarks = [&]() -> bool {
+        if (!marked || wb.save(path)) return true;
+        app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + path,
+                  app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
+        return false;
+    };
+    for (long row = _XSISTARTROW; row <= _XSISTOPROW; ++row) {
+        gui::ListViewItem item;
+        item.texts[kRowColumn] = std::to_string(row);
+        _XAROWCODES.clear();
+        bool done = false, hasData = false;
+        for (int i = 1; i <= _XOIMPFIELDS.IHOWMANYFIELDS(); ++i) {
+            const auto field = _XOIMPFIELDS.GETFIELDBYINDEX(i);
+            if (office::columnNumber(field->_XCCOL) == 0) {
+                (void)saveMarks();
+                app::MBOX(app::OYPARENTWINDOW(), app::_T("Ungültiger Wert für Spalte:") + " " + field->_XCCOL,
+                          app::_T("Fehler"), gui::MB_OK | gui::MB_ICONSTOP, true);
+                if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
+                return false;
+            }
+            const std::string text = CVVALUE(wb.cellValue(field->_XCCOL + std::to_string(row)));
+            if (!text.empty()) {
+                hasData = true;
+                if (i == _SIDONEFIELD) done = true;
+            }
+            (void)VALIDATEFIELD(*field, text, item);
+            item.texts[field->_XSLVNAME] = text;
+            item.image = KIMPORTNONE;
+        }
+        if (!hasData || done) continue;
+        if (!POSTCHECK()) (void)DISPLAYSTATUS(KSTATUSERROR, item, nullptr, app::_T("Unvollständige Daten."));
+        lv.addItem(item);
+        if (item.stateImage != KSTATUSERROR && doneField) {
+            marked = wb.setCell(doneField->_XCCOL, row, dtoc(Date::today())) || marked;
+        }
+    }
+    if (lv.itemCount() > 0) lv.setCurrentItemNo(1);
+    return saveMarks();
+}
+
+}  // namespace tamo::tender

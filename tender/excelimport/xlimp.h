@@ -1,0 +1,45 @@
+#pragma once
+// The Excel reading of the import framework: reads the configured cells of
+// the rows from the first to the last row of a workbook's active sheet into
+// the data list view, one item per row that holds data, has every cell
+// checked by the import and, with a done column configured, marks the rows
+// it listed without error with today's date.
+//
+// No spreadsheet program is driven: the user picks the workbook (.xlsx) in a
+// file dialog and our own reader reads it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/office/xlsx.h"
+#include "tender/excelimport/imp.h"
+
+namespace tamo::tender {
+
+class XLIMP : public IMP {
+public:
+    // A cell as text: empty for no value, 0, FALSE, the empty date and
+    // blanks; a text unchanged; a date in the program's date format; TRUE
+    // as "1"; an error as its text ("#DIV/0!"); a number as the shortest
+    // text ("." as decimal point) that reads back to it.
+    virtual std::string CVVALUE(const office::CellValue& value) const;
+    // Base: TRUE. Called once per row holding data that is not done, after
+    // all its cells were checked; FALSE marks the row as incomplete.
+    virtual bool POSTCHECK();
+    // Asks for the workbook and reads its active sheet into the list view;
+    // FALSE when cancelled, when the workbook cannot be read, at an invalid
+    // column (the rows before stay) and when the done marks cannot be saved.
+    bool GETDATA(gui::ListView& lv) override;
+
+    std::string _XCWORKSHEET;          // file name of the workbook read last
+    std::int16_t _SIDONEFIELD = 0;     // 1-based place of the done field among the configured ones
+    std::vector<int> _XAROWCODES;      // emptied for every row; collected by VALIDATEFIELD
+
+    // Full path of the workbook read last; the file dialog starts there.
+    const std::string& workbookPath() const { return workbookPath_; }
+
+private:
+    std::string workbookPath_;
+};
+
+}  // namespace tamo::tender
