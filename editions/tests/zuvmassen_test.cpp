@@ -18,6 +18,9 @@
 #include "editions/takeoff/takeofflinks.h"
 #include "editions/takeoff/zuvmassen.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using namespace tamo::editions;
@@ -293,6 +296,38 @@ TEST_F(ZuvTakeoffTest, UnreadableSymbolNamesFailTheEngine) {
     zsfs::create_directories(proj() + "/ZUVSYM.TMP");  // a folder where the scratch table goes
     ZUVMASSEN m(menuFile());
     EXPECT_EQ(m._XSIRC, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Held open by the child process until it is released.
+dbf::Table g_zuvHeldTable;
+
+// A table another workstation holds open is not replaced under it: the
+// engine gives up after the retry prompt and the table keeps its rows.
+TEST_F(ZuvTakeoffTest, TablesHeldElsewhereAreNotReplaced) {
+    addRows({{"IN", 1, "01"}});
+    {
+        drawings::OXDWGS marks;
+        ASSERT_TRUE(marks.TAGMAT({"IN-0001"}));
+    }
+    writeTransfer("IN-0001", {{"SAL5", "DOSE", "C1"}});
+    {
+        ZUVMASSEN first(menuFile());
+        ASSERT_TRUE(first.GETCADDATA());
+    }
+    ASSERT_EQ(workRecords(), 1);
+    const std::string work = proj() + "/OXZUVM.DBF";
+    testsupport::HoldingChild other([&] { return g_zuvHeldTable.open(work, dbf::Share::Shared) ? 'y' : 'n'; });
+    ASSERT_EQ(other.answer(), 'y');
+    gui::test::queueAnswer(gui::IDNO);  // no retry
+    ZUVMASSEN second(menuFile());
+    EXPECT_EQ(second._XSIRC, -1);
+    EXPECT_EQ(second._XCERRMSG, "Kann Datei " + work + " nicht öffnen.");
+    other.release();
+    EXPECT_EQ(workRecords(), 1);
 }
 
 }  // namespace
