@@ -162,9 +162,9 @@ bool ZUVMASSEN::TAGDWGS(const std::vector<std::string>& files, bool clear, bool 
     std::vector<std::string> names;
     for (const auto& file : files) names.push_back(zuvUpper(sfs::path(file).stem().string()));
     drawings::OXDWGS marks(zl_.get());
-    (void)marks.TAGMAT(names, clear, clearOthers);
+    const bool marked = marks.TAGMAT(names, clear, clearOthers);
     dwgs_ = drawings::OXDWGS(zl_.get());
-    return true;
+    return marked;
 }
 
 void ZUVMASSEN::SETUPLV(gui::ListView& lv, bool internal) const {

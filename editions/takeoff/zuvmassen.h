@@ -66,7 +66,8 @@ public:
     bool GETDWGS();
     // Marks (or unmarks) the drawings named by the files (folder and
     // extension dropped, upper case); clearOthers unmarks all others. The
-    // engine's drawing list stays empty until the next GETDWGS.
+    // engine's drawing list stays empty until the next GETDWGS. FALSE when
+    // the drawing list could not be written.
     bool TAGDWGS(const std::vector<std::string>& files, bool clear = false, bool clearOthers = false);
     // The take-off; FALSE with _XCERRMSG set and status -1.
     bool GETCADDATA();

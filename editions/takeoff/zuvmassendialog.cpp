@@ -137,6 +137,8 @@ void ZUVMASSENDIALOG::PBADD() {
         files.push_back(chosen.text());
     }
     if (files.empty()) return;
+    // The list is read back afterwards, so it shows the marks as stored
+    // even when they could not all be written.
     (void)massen_->TAGDWGS(files);
     UPDATEDWGS();
 }

@@ -19,7 +19,7 @@ struct ZUVMASSENERROR {
     long _XIANZAHL = 0;
     std::string _XCERROR;
     // The sort key of the block name.
-    std::string _XCSORTKEY;
+    std::string _XCSORTKEY{};
     std::int16_t _XSIRC = 0;
 };
 
