@@ -97,19 +97,32 @@ bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value
     return false;
 }
 
-bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile) {
+bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile, std::optional<cp::CodePage> page,
+                     SdfLayout layout) {
     std::ifstream in(fs::resolvePath(fs::normalizeSeparators(textFile)), std::ios::binary);
     if (!in) return false;
     const bool wasAnsi = dbf::ansi();
     dbf::setAnsi(true);
     // Lines of a file read while the engine worked in OEM are OEM text.
-    const cp::CodePage page = wasAnsi ? cp::CodePage::CP1252 : cp::CodePage::CP850;
+    const cp::CodePage linePage = page ? *page : (wasAnsi ? cp::CodePage::CP1252 : cp::CodePage::CP850);
+    // Columns count bytes of the file's code page, so a line is cut before
+    // it is converted.
+    auto putLine = [&](const std::string& line) {
+        if (layout == SdfLayout::FirstField) return table.FIELDPUT(1, Value(cp::toUtf8(line, linePage)));
+        std::size_t from = 0;
+        for (int pos = 1; pos <= table.fieldCount() && from < line.size(); ++pos) {
+            const auto width = static_cast<std::size_t>(table.field(pos).length);
+            if (!table.FIELDPUT(pos, Value(cp::toUtf8(line.substr(from, width), linePage)))) return false;
+            from += width;
+        }
+        return true;
+    };
     std::string line;
     bool ok = true;
     try {
         while (ok && std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            ok = table.appendBlank() && table.FIELDPUT(1, Value(cp::toUtf8(line, page))) && table.commit();
+            ok = table.appendBlank() && putLine(line) && table.commit();
         }
     } catch (...) {
         dbf::setAnsi(wasAnsi);

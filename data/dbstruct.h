@@ -2,11 +2,13 @@
 // Table structure upgrades and whole-record helpers: owners state the fields
 // they need and CHECKDBFSTRUCTURE brings an older table up to them; records
 // move between tables as arrays of {value, field name} pairs.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/value.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 
 namespace tamo::app {
@@ -41,9 +43,17 @@ bool ARRAY2DBF(app::OXDBSERVER& table, const RecordArray& record, int first = 1,
 Value GETARRAYFIELDVAL(const RecordArray& record, const std::string& field);
 bool SETARRAYFIELDVAL(RecordArray& record, const std::string& field, const Value& value);
 
-// Appends one record per line of the text file into the table's first field.
-// False (nothing appended) when the file cannot be read; false too when a
-// line could not be written (the lines before it stay).
-bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile);
+// How a line of a text file fills a record.
+enum class SdfLayout {
+    FirstField,  // the whole line into the first field
+    FixedWidth,  // the line cut into the fields by their widths, in field order
+};
+
+// Appends one record per line of the text file. The lines are read in the
+// given code page; without one, as cp1252 or, while the engine works in OEM,
+// cp850. False (nothing appended) when the file cannot be read; false too
+// when a line could not be written (the lines before it stay).
+bool APPENDSIMPLESDF(app::OXDBSERVER& table, const std::string& textFile,
+                     std::optional<cp::CodePage> page = std::nullopt, SdfLayout layout = SdfLayout::FirstField);
 
 }  // namespace tamo::data

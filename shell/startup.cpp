@@ -133,6 +133,7 @@
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
+#include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -533,6 +534,8 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installSpreadsheetAttachReader();
     // The output dialog of the result manager's lists in place of the notice.
     results::installReportsDialog();
+    // The ZUV quantity take-off dialog in place of its notice.
+    editions::installTakeoffDialog();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "common/error.h"
+#include "platform/codepage/codepage.h"
 #include "app/oopendbf.h"
 #include "app/tablerebuild.h"
 #include "platform/gui/messagebox.h"
@@ -309,6 +310,28 @@ TEST_F(Upgrade, AppendSimpleSdf) {
     EXPECT_EQ(db->getString("LINE", true), "");
     db->goTo(4);
     EXPECT_EQ(db->getString("LINE", true), "last");
+}
+
+TEST_F(Upgrade, AppendSimpleSdfCutsLinesIntoFieldsInTheGivenCodePage) {
+    const std::string t = path("FIXED.DBF");
+    CREATEDBF(t, {{"A", 'C', 3, 0}, {"B", 'C', 4, 0}, {"C", 'C', 2, 0}});
+    OXDBSERVERPTR db;
+    ASSERT_TRUE(OOPEN_DBF(t, "", false, db));
+    // cp1252 "ä" is one column even while the engine works in OEM; a short
+    // line leaves the later fields blank, a long one loses what is beyond them.
+    std::ofstream(path("cad.txt"), std::ios::binary) << "AB\xe4WXYZ12overflow\r\nXY\r\n";
+    dbf::setAnsi(false);
+    EXPECT_TRUE(APPENDSIMPLESDF(*db, path("cad.txt"), cp::CodePage::CP1252, SdfLayout::FixedWidth));
+    dbf::setAnsi(true);
+    ASSERT_EQ(db->lastRec(), 2u);
+    db->goTo(1);
+    EXPECT_EQ(db->getString("A"), "ABä");
+    EXPECT_EQ(db->getString("B"), "WXYZ");
+    EXPECT_EQ(db->getString("C"), "12");
+    db->goTo(2);
+    EXPECT_EQ(db->getString("A"), "XY ");
+    EXPECT_EQ(db->getString("B", true), "");
+    EXPECT_FALSE(APPENDSIMPLESDF(*db, path("missing.txt"), cp::CodePage::CP1252, SdfLayout::FixedWidth));
 }
 
 TEST_F(Upgrade, DamageFoundWhileCopyingReachesTheErrorHandlerAndKeepsTheTable) {

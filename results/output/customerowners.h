@@ -2,6 +2,8 @@
 // What the customer list dialogs hand the output dialog besides their list
 // view and tables: the take-off's error records and the index entry that
 // each row of the drawing-number list carries.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,31 @@ struct ZUVMASSENERROR {
     std::string _XCCODIERUNG;
     long _XIANZAHL = 0;
     std::string _XCERROR;
+    // The sort key of the block name.
+    std::string _XCSORTKEY{};
+    std::int16_t _XSIRC = 0;
 };
 
-// The take-off's errors in the order they were found.
+// The take-off's errors, at most one per sort key and coding.
 class ZUVMASSENERRORS {
 public:
+    // Merged into an entry of equal sort key and coding (the counts add
+    // up), else appended.
+    void ADDERROR(const ZUVMASSENERROR& error) {
+        for (auto& e : errors) {
+            if (e._XCSORTKEY == error._XCSORTKEY && e._XCCODIERUNG == error._XCCODIERUNG) {
+                e._XIANZAHL += error._XIANZAHL;
+                return;
+            }
+        }
+        errors.push_back(error);
+    }
+    // Ascending by sort key + coding as one text.
+    void SORT() {
+        std::stable_sort(errors.begin(), errors.end(), [](const ZUVMASSENERROR& a, const ZUVMASSENERROR& b) {
+            return a._XCSORTKEY + a._XCCODIERUNG < b._XCSORTKEY + b._XCCODIERUNG;
+        });
+    }
     long IHOWMANY() const { return static_cast<long>(errors.size()); }
     // 1-based; null past the end.
     const ZUVMASSENERROR* GETERRORBYINDEX(long n) const {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -62,6 +63,50 @@ constexpr Drawing kDrawings[] = {{"IN", 1, "01", "Erdgeschoss Installation", "in
                                  {"IN", 2, "01", "Obergeschoss Installation", "in-0002.dwg"},
                                  {"SO", 1, "03", "Lageplan", "so-0001.dwg"},
                                  {"3P", 1, "02", "UV-EG allpolig", "3p-0001.dwg"}};
+
+// The quantity take-off of the first installation drawing (marked for
+// quantity output): the CAD transfer file in its fixed columns (block 14,
+// kind 8, coding 11, length 10, width 10), and the customer's IGL file named
+// by "OXZUV.INI" with its converted table beside it.
+constexpr const char* kTakeoffTransferFile = "IN-0001.TXT";
+constexpr const char* kTakeoffTransferText =
+    "SAL12_3       DOSE    C1                           \r\n"
+    "SAL12_3       DOSE    C1                           \r\n"
+    "TR_1          PRITSCHEK1         2.5       60      \r\n"
+    "TR_2          PRITSCHEK1         3         60      \r\n";
+// Record kind (columns 16-17) and text (from column 31; an entry's head
+// holds the block in 31-40 and the coding from 41).
+constexpr std::pair<const char*, const char*> kTakeoffIglLines[] = {
+    {"00", "SAL12+3   C1"},     {"01", "Abzweigdose"}, {"02", ""}, {"03", ""}, {"81", "Spelsberg"},
+    {"82", "Abox 040"},         {"00", "SAV60     K1"}, {"01", "Kabelpritsche 60"}, {"02", ""}, {"03", ""},
+    {"81", "Niedax"},           {"82", "RKSU 60"},
+};
+
+std::string takeoffIglLine(const std::pair<const char*, const char*>& line) {
+    return std::string(15, ' ') + line.first + std::string(13, ' ') + line.second;
+}
+
+bool writeTakeoffFiles(const std::string& dir, std::string& error) {
+    std::string igl;
+    for (const auto& line : kTakeoffIglLines) igl += takeoffIglLine(line) + "\r\n";
+    if (!writeText(dir + "/" + kTakeoffTransferFile, kTakeoffTransferText) || !writeText(dir + "/ZUV.IGL", igl) ||
+        !writeText(dir + "/OXZUV.INI", "[IGL]\r\nPath=" + dir + "/ZUV.IGL\r\n")) {
+        error = "cannot write the take-off files";
+        return false;
+    }
+    dbf::Table t;
+    if (!t.create(dir + "/ZUVCAD.TMP", {{"SATZ", 'C', 100, 0}}, dbf::Share::Exclusive)) {
+        error = "cannot create ZUVCAD.TMP";
+        return false;
+    }
+    for (const auto& line : kTakeoffIglLines) {
+        if (!(t.appendBlank() && t.putString(1, takeoffIglLine(line)) && t.commit())) {
+            error = "cannot write ZUVCAD.TMP: " + t.lastError();
+            return false;
+        }
+    }
+    return true;
+}
 
 // The mass file the CAD side writes beside the all-pole schematic: a circuit
 // with its cable, terminals, breaker and fuses, and a feed with a heavy cable
@@ -478,7 +523,8 @@ bool writeProjectData(const std::string& dir, std::string& error) {
     for (const Drawing& d : kDrawings) {
         if (!(t.appendBlank() && t.putString("ART", d.kind) && t.putNumber("NR", d.number) &&
               t.putString("OZ", d.group) && t.putString("ZVDESCR", d.title) && t.putNumber("IST", 1) &&
-              t.putNumber("VON", 1) && t.commit())) {
+              t.putNumber("VON", 1) &&
+              (std::string(d.kind) != "IN" || d.number != 1 || t.putString("MAS_AUS", "X")) && t.commit())) {
             error = "cannot write " + list + ": " + t.lastError();
             return false;
         }
@@ -492,7 +538,7 @@ bool writeProjectData(const std::string& dir, std::string& error) {
         error = std::string("cannot write ") + kSchematicMassFile;
         return false;
     }
-    return true;
+    return writeTakeoffFiles(dir, error);
 }
 
 // Automatic labelling in the demo's cabling system (the first of OXCM.INI):

@@ -307,7 +307,7 @@ TEST(Program, MainWindowCommandsKeepTheirSteps) {
     // A manager of a subsystem not in the build gives the not-available
     // notice; the drawing manager opens its window.
     const auto before = boxes(p, "noch nicht freigeschaltet").size();
-    ASSERT_TRUE(cad.command("ZUVMASSENEVENT"));
+    ASSERT_TRUE(cad.command("ZUVSERIENPLOTEVENT"));
     EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 1) << dump(p);
     ASSERT_TRUE(cad.command("DWGMANEVENT"));
     EXPECT_EQ(boxes(p, "noch nicht freigeschaltet").size(), before + 1) << dump(p);
