@@ -78,6 +78,7 @@
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
 #include "tender/revisions/kxmandlg.h"
+#include "tender/filters/kxfilterdlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -517,6 +518,9 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installStandardTextBrowser();
     // The revision manager (service 803, the base button of the materials tab) in place of its notice.
     tender::revisions::installRevisionManager();
+    // The company-interface filter dialog of the import, export and tools
+    // commands, and the log viewer the filters and exchange dialogs open.
+    tender::filters::installFilterDialogs();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.
