@@ -81,6 +81,7 @@
 #include "tender/textsources/zvehdialogs.h"
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
+#include "tender/filters/kxfilterdlg.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -527,6 +528,9 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installZvehDialog();
     // The revision manager (service 803, the base button of the materials tab) in place of its notice.
     tender::revisions::installRevisionManager();
+    // The company-interface filter dialog of the import, export and tools
+    // commands, and the log viewer the filters and exchange dialogs open.
+    tender::filters::installFilterDialogs();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

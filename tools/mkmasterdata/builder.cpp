@@ -564,24 +564,22 @@ bool buildStandardTextBooks(const stdfs::path& src, const stdfs::path& dst) {
     return true;
 }
 
-// The revision groups of the bill-of-quantities revisions (read only by the
-// program): ID, description, group type and token, one group a line.
-bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst) {
-    if (!stdfs::exists(src / "kxman.tsv")) return true;
+// A table of the profile folder read only by the program, one record a line
+// of its text file in the order of the fields; nothing when the file is absent.
+bool buildPlainTable(const stdfs::path& src, const stdfs::path& dst, const char* source, const char* table,
+                     const tamo::dbf::Structure& fields) {
+    if (!stdfs::exists(src / source)) return true;
     std::vector<Row> rows;
-    if (!readRows(src / "kxman.tsv", 4, rows)) return false;
+    if (!readRows(src / source, fields.size(), rows)) return false;
     Table t;
-    const std::string dbf = (dst / "KXMAN.DBF").string();
-    if (!t.create(dbf, {{"ID", 'N', 3, 0}, {"DESCR", 'C', 30, 0}, {"GTYPE", 'N', 2, 0}, {"GTOKEN", 'C', 12, 0}},
-                  tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252))
-        return fail(t, dbf);
+    const std::string dbf = (dst / table).string();
+    if (!t.create(dbf, fields, tamo::dbf::Share::Exclusive, tamo::cp::CodePage::CP1252)) return fail(t, dbf);
     for (const Row& r : rows) {
         if (!t.appendBlank()) return fail(t, dbf);
         // Texts too long for their field are refused, not cut.
-        for (int f = 1; f <= 4; ++f)
-            if (!putChecked(t, t.field(f), r.fields[static_cast<std::size_t>(f - 1)])) {
-                std::fprintf(stderr, "mkmasterdata: kxman.tsv:%d: bad value %s\n", r.line,
-                             r.fields[static_cast<std::size_t>(f - 1)].c_str());
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (!putChecked(t, fields[f], r.fields[f])) {
+                std::fprintf(stderr, "mkmasterdata: %s:%d: bad value %s\n", source, r.line, r.fields[f].c_str());
                 return false;
             }
         if (!t.commit()) return fail(t, dbf);
@@ -668,6 +666,20 @@ bool buildZvehCatalogue(const stdfs::path& src, const stdfs::path& dst) {
         t.close();
     }
     return true;
+}
+
+// The revision groups of the bill-of-quantities revisions: ID, description,
+// group type and token, one group a line.
+bool buildRevisionGroups(const stdfs::path& src, const stdfs::path& dst) {
+    return buildPlainTable(src, dst, "kxman.tsv", "KXMAN.DBF",
+                           {{"ID", 'N', 3, 0}, {"DESCR", 'C', 30, 0}, {"GTYPE", 'N', 2, 0}, {"GTOKEN", 'C', 12, 0}});
+}
+
+// The configured company-interface filters: type (the dialog mode that lists
+// the filter), description, filter id and extension of its file.
+bool buildFilterTable(const stdfs::path& src, const stdfs::path& dst) {
+    return buildPlainTable(src, dst, "kxfilter.tsv", "KXFILTER.DBF",
+                           {{"FTYPE", 'N', 3, 0}, {"FDESCR", 'C', 60, 0}, {"FID", 'N', 4, 0}, {"FEXT", 'C', 5, 0}});
 }
 
 // The six tables of the LiTG lighting calculation, read only by the program:
@@ -879,6 +891,7 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildTenderReportTables(src, dst)) return false;
     // The titles the tendering report dialog offers.
     if (stdfs::exists(src / "ZAZA.INI") && !copyIni(src / "ZAZA.INI", dst / "ZAZA.INI")) return false;
+    if (!buildFilterTable(src, dst)) return false;
     if (!buildAttributeDefinitions(src, dst)) return false;
     if (!buildSymbolMasterData(src, dst)) return false;
     if (!buildCableTable(src, dst)) return false;

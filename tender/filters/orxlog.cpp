@@ -1,0 +1,162 @@
+#include "tender/filters/orxlog.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "app/mbox.h"
+#include "app/translator.h"
+#include "classification/ozmaske.h"
+#include "common/date.h"
+#include "common/numtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+std::string orxTrim(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string orxPadLeft(const std::string& s, std::size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string orxPadRight(std::string_view s, std::size_t width) {
+    std::string out(s);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string orxClock() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+    return buf;
+}
+
+}  // namespace
+
+std::string filterLogFileName(std::string_view importFile) {
+    const auto dot = importFile.rfind('.');
+    if (dot == std::string_view::npos) return "ERR";
+    return std::string(importFile.substr(0, dot + 1)) + "ERR";
+}
+
+ORXLOGFILE::ORXLOGFILE(const std::string& importFile) : file_(filterLogFileName(importFile)) {
+    out_.open(file_, std::ios::binary | std::ios::trunc);
+    open_ = out_.is_open();
+    if (!open_) {
+        // Saying nothing here would let the run end in "done with a log" and an
+        // empty viewer, as if no record had failed.
+        _XSIRC = -1;
+        app::MBOX(0, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file_, app::_T("Fehler", "MBOX"),
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return;
+    }
+    writeLine("Kalkumax");
+    writeLine("ORX/GTE-Import");
+    writeLine("File:    " + importFile);
+    writeLine("Datum:   " + dtoc(Date::today()));
+    writeLine("Zeit:    " + orxClock());
+    writeLine("");
+    writeLine("");
+}
+
+ORXLOGFILE::~ORXLOGFILE() {
+    if (!closed_) (void)DESTROY();
+}
+
+void ORXLOGFILE::writeLine(std::string_view text) {
+    if (!open_) return;
+    // The log is read as Windows text (the viewer converts only OEM logs).
+    out_ << cp::fromUtf8(text, cp::CodePage::CP1252) << "\r\n";
+}
+
+void ORXLOGFILE::LOG(std::string_view kind, std::string_view message) {
+    writeLine("Zeile: " + orxPadLeft(std::to_string(line_), 7) + "     " + orxPadRight(kind, 12) + std::string(message));
+}
+
+void ORXLOGFILE::LOGERROR(std::string_view message) {
+    ++errors_;
+    LOG(kErrorKind, message);
+}
+
+void ORXLOGFILE::LOGWARNING(std::string_view message) {
+    ++warnings_;
+    LOG(kWarningKind, message);
+}
+
+bool ORXLOGFILE::checkTitle(const dbf::Table& record, const OZMASKE& mask) {
+    bool ok = true;
+    line_ = static_cast<long>(record.recNo());
+    const std::string raw = record.getString("ABSCHNITT");
+    std::string title = orxTrim(raw);
+    if (title.empty() && mask.STUFIG() != 0) {
+        LOGERROR("Ungültiger LV-Titel (leer).");
+        ok = false;
+    }
+    std::string compact;
+    for (char c : title) {
+        if (c != ' ') compact += c;
+    }
+    for (std::size_t pos = 0; pos < compact.size();) {
+        const std::size_t start = pos;
+        const char32_t c = cp::utf8Next(compact, pos);
+        if ((c >= U'0' && c <= U'9') || c == U'.') continue;
+        LOGERROR("Ungültiger LV-Titel (unerlaubtes Zeichen '" + compact.substr(start, pos - start) + "').");
+        ok = false;
+        break;
+    }
+    return ok;
+}
+
+bool ORXLOGFILE::CHECKLINE(const dbf::Table& record, const OZMASKE& mask, bool positionIsText) {
+    bool ok = checkTitle(record, mask);
+    const double position =
+        positionIsText ? num::val(orxTrim(record.getString("POSITION"))) : record.getNumber("POSITION");
+    if (position == 0) {
+        LOGERROR("Pos == 0");
+        ok = false;
+    }
+    if (orxTrim(record.getString("EINHEIT")).empty()) LOGWARNING("Einheit fehlt");
+    return ok;
+}
+
+bool ORXLOGFILE::CHECKTUKALINE(const dbf::Table& record, const OZMASKE& mask) {
+    bool ok = checkTitle(record, mask);
+    if (record.getNumber("MENGE") == 0) {
+        LOGERROR("Menge == 0");
+        ok = false;
+    }
+    if (num::val(orxTrim(record.getString("POS"))) == 0) {
+        LOGERROR("Pos == 0");
+        ok = false;
+    }
+    return ok;
+}
+
+bool ORXLOGFILE::DESTROY() {
+    if (closed_) return _XSIRC == 0;
+    closed_ = true;
+    if (!open_) return false;
+    writeLine("");
+    writeLine("");
+    writeLine("Warnungen: " + std::to_string(warnings_));
+    writeLine("Fehler: " + std::to_string(errors_));
+    out_.close();
+    open_ = false;
+    if (out_.fail()) {
+        _XSIRC = -1;
+        return app::NOTSAVED(0, file_);
+    }
+    return true;
+}
+
+}  // namespace tamo::tender::filters

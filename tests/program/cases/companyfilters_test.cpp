@@ -1,0 +1,74 @@
+// The company-interface filters in the running program: the tools and import
+// commands open the filter dialog on the filters the installation configures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// The logged "show" lines of one control.
+std::vector<std::vector<std::string>> companyFilterControl(const Program& p, const std::string& name) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 2 && c.at(2) == name) out.push_back(c);
+    return out;
+}
+
+TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
+    Program p("companyfilters-list");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/KXFILTER.DBF"));
+        EXPECT_GT(t.lastRec(), 0u);
+    }
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  show LBFILTERS\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    const auto dialogs = p.shown("dialog");
+    std::vector<std::string> captions;
+    for (const auto& d : dialogs)
+        if (d.size() > 2 && d.at(1) == "KXFILTERDIALOG") captions.push_back(d.at(2));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Tools", "Leistungsverzeichnis importieren"})) << dump(p);
+    const auto lists = companyFilterControl(p, "LBFILTERS");
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_EQ(unescape(lists[0].at(3)), "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
+                                        "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen")
+        << dump(p);
+    EXPECT_NE(unescape(lists[1].at(3)).find("Massen aus den LV-Positionen neu erzeugen"), std::string::npos)
+        << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// A filter whose routine is not part of this installation says so and
+// closes the dialog; nothing claims success.
+TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
+    Program p("companyfilters-notice");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
+                "  press PBOK\n"
+                "box 1 freigeschaltet\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    const auto boxes = p.shown("box");
+    ASSERT_FALSE(boxes.empty()) << dump(p);
+    EXPECT_NE(unescape(boxes.back().at(2)).find("nicht freigeschaltet"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
