@@ -16,7 +16,6 @@
 #include "testsupport/testsupport.h"
 
 using namespace tamo;
-using tamo::tender::filters::KXFILTERLOGFILEDIALOG;
 namespace gt = tamo::gui::test;
 namespace stdfs = std::filesystem;
 
@@ -40,7 +39,7 @@ TEST_F(KxFilterLogViewer, ShowsTheFileConvertedAndScrolledToItsEnd) {
     for (const Case& c : {Case{true, lines + "Gr\x94\xE1" "e\r\n"}, Case{false, lines + "Gr\xF6\xDF" "e\r\n"}}) {
         SCOPED_TRACE(c.oem);
         testsupport::writeAll(in("KALK.ERR"), c.bytes);
-        KXFILTERLOGFILEDIALOG dlg(nullptr, in("KALK.ERR"), c.oem);
+        tender::filters::KXFILTERLOGFILEDIALOG dlg(nullptr, in("KALK.ERR"), c.oem);
         EXPECT_EQ(dlg.caption(), "Log-File <" + in("KALK.ERR") + ">");
         const auto& edit = dlg.get<gui::Edit>("MLELOGFILE");
         const std::string text = edit.text();
@@ -57,7 +56,7 @@ TEST_F(KxFilterLogViewer, ShowsTheFileConvertedAndScrolledToItsEnd) {
 
 TEST_F(KxFilterLogViewer, AMissingFileShowsAnEmptyViewerAndOkEndsIt) {
     gt::onDialog("KXFILTERLOGFILEDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
-    KXFILTERLOGFILEDIALOG dlg(nullptr, in("NONE.ERR"));
+    tender::filters::KXFILTERLOGFILEDIALOG dlg(nullptr, in("NONE.ERR"));
     EXPECT_EQ(dlg.get<gui::Edit>("MLELOGFILE").text(), "");
     dlg.SHOW();
     EXPECT_EQ(dlg.endCode(), 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <any>
 #include <cstdio>
 #include <filesystem>
