@@ -258,6 +258,8 @@ TEST_F(MasterData, TenderReportTablesAndTitles) {
             EXPECT_EQ(r._XIRGROUP, t.group) << t.table;
             EXPECT_EQ(r._XAGTYPES, (std::vector<long>{1, 2, 3, 4, 5, 6})) << t.table;
             EXPECT_FALSE(r._XCRDESCR.empty()) << t.table;
+            // The workbook it names lies in the demo's profile folder.
+            EXPECT_TRUE(std::filesystem::exists(md / r._XCFNAME)) << t.table << " " << r._XCFNAME;
         }
     }
     tamo::tender::reports::KXREPORTS kx((md / "KXREPS.DBF").string());
