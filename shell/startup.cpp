@@ -78,6 +78,7 @@
 #include "tender/revisions/kxrevs.h"
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
+#include "tender/textsources/oxmateditdialog.h"
 #include "tender/textsources/zvehdialogs.h"
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
@@ -526,6 +527,8 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installStandardTextBrowser();
     // The ZVEH catalogue dialog behind the position page's "EinheitsPreis ..." and "Wählen ...".
     tender::installZvehDialog();
+    // The master-position editor behind its "Stammpositionen editieren ...".
+    tender::installOxmatEditDialog();
     // The revision manager (service 803, the base button of the materials tab) in place of its notice.
     tender::revisions::installRevisionManager();
     // The company-interface filter dialog of the import, export and tools

@@ -51,6 +51,9 @@ public:
 
     // The source shown: kSourceZveh or kSourceMaterial.
     int source() const { return source_; }
+    // The material catalogue the master-position editor works on.
+    const ZVEHGROUPLIST& materialGroups() const { return materialGroups_; }
+    app::OXDBSERVER* materialTable() const { return material_; }
 
     std::string CZVEHCODE, CZVEHKURZ1, CZVEHKURZ2, CEINHEIT;
 
