@@ -3,14 +3,19 @@
 // and the chosen item's time and price reach the position page; "Wählen ..."
 // with the master positions as text source (the catalogue opens on the
 // source remembered last, the user switches) puts the chosen entry's code and
-// short text into the position.
+// short text into the position; "Stammpositionen editieren ..." there saves
+// a new entry into the material table, and "Schliessen" hands it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
+#include "platform/dbf/dbf.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -99,6 +104,60 @@ TEST(ProgramZvehCatalogue, MasterPositionChosenForItsText) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The material table's codes (deleted entries left out) in the run's installation.
+std::vector<std::string> zvehMaterialCodes(const Program& p) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(p.layout().root)) {
+        if (e.path().filename() != "OXMAT.DBF") continue;
+        dbf::Table t;
+        if (!t.open(e.path().string(), dbf::Share::Shared)) continue;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted()) out.push_back(common::rtrimSpaces(t.getString("MATCODE")));
+    }
+    return out;
+}
+
+TEST(ProgramZvehCatalogue, MasterPositionEditedAndChosen) {
+    Program p("zvehmatedit");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  set CBTEXTE Stammposition\n"
+                "  press PBTEXTE\n"
+                "  show SLEMATCODE\n"
+                "  press PBEND\n"
+                "dialog ZVEHDIALOG\n"
+                "  check THERADIOBUTTON2 1\n"
+                "  set THELISTBOX2 Kabelrinnen\n"
+                "  press PUSHBUTTON3\n"
+                "  show THELISTBOX3\n"
+                "  press PUSHBUTTON1\n"
+                "dialog OXMATEDITDIALOG\n"
+                "  show THELISTBOX3\n"
+                "  check THERADIOBUTTON2 1\n"
+                "  set THESINGLELINEEDIT1 4799\n"
+                "  set THESINGLELINEEDIT2 \"Kabelrinne 60x200\"\n"
+                "  press PUSHBUTTON3\n"
+                "  press PUSHBUTTON2\n"
+                "box 7\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    const auto lists = zvehShown(p, "THELISTBOX3");
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_EQ(lists[0], "4711\tKabelrinne 60x100 verzinkt") << dump(p);
+    EXPECT_NE(lists[1].find("4799\tKabelrinne 60x200 verzinkt"), std::string::npos) << dump(p);
+    EXPECT_EQ(zvehShown(p, "SLEMATCODE"), std::vector<std::string>{"E0102.4799"}) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const auto codes = zvehMaterialCodes(p);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "01024799"), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "01024711"), codes.end());
 }
 
 }  // namespace
