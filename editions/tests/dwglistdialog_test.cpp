@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +35,25 @@ namespace {
 
 class DwgListDialogTest : public oxm_test::OxmEnv {
 protected:
+    void SetUp() override {
+        // The installation points TEMP into its folder, which goes with it:
+        // the tests after these get their own TEMP back.
+        const char* t = std::getenv("TEMP");
+        hadTemp_ = t != nullptr;
+        if (t) oldTemp_ = t;
+        OxmEnv::SetUp();
+    }
     void TearDown() override {
         app::unregisterLaterDialog("OXREPORTSDIALOG");
         app::unregisterLaterDialog("DWGLISTDIALOG");
         OxmEnv::TearDown();
+        if (hadTemp_)
+            ::setenv("TEMP", oldTemp_.c_str(), 1);
+        else
+            ::unsetenv("TEMP");
     }
+    bool hadTemp_ = false;
+    std::string oldTemp_;
     // Saves a new number of a project; the file reference names the
     // drawing as the register keeps it.
     void save(const std::string& projectNr, const std::string& number, const std::string& fileRef,
