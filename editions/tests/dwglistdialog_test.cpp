@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@
 #include "common/date.h"
 #include "common/resources.h"
 #include "drawings/registers/oxzl.h"
+#include "drawings/registers/zl.h"
+#include "app/appvalues.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -256,6 +260,36 @@ TEST_F(DwgListDialogTest, WindowAndIconLookAsDesigned) {
     d.show();
     d.window()->grab().save(QString::fromStdString(dir + "/dwgListWIN.png"));
     icon.pixmap().scaled(64, 64).save(QString::fromStdString(dir + "/dwgIcon.png"));
+}
+
+TEST_F(DwgListDialogTest, CustomerEditionListsItsRegisterWithHeaderTexts) {
+    app::setZuvEditionSwitch(true);
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create((master / "ZL.DBF").string(), drawings::ZL::registerStructure()));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("DWG", "A20001"));
+        EXPECT_TRUE(t.putString("ID", "PZL"));  // the part's drawing-list document
+        EXPECT_TRUE(t.putString("AUFTRAG", "0815"));
+        EXPECT_TRUE(t.putString("TEILBER", "XXX"));  // the whole order
+        EXPECT_TRUE(t.putString("STATUSINT", "1"));
+        EXPECT_TRUE(t.commit());
+        t.close();
+        dbf::Table h;
+        ASSERT_TRUE(h.create((master / "ZLHIS.DBF").string(), drawings::ZL::historyStructure()));
+        h.close();
+    }
+    DWGLISTDIALOG d(nullptr);
+    app::setZuvEditionSwitch(false);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_EQ(d.CPN(), "0815");
+    EXPECT_EQ(d.CPZL(), "1 HDL A 2 0001");  // trimmed
+    EXPECT_EQ(numbers(d).size(), 1u);
+    const auto& lv = d.get<app::OXLV>("LVDWG");
+    std::vector<std::string> headers;
+    for (int c = 1; c <= lv.columnCount(); ++c) headers.push_back(lv.column(c).caption);
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "Geb."), headers.end());
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "Gruppe"), headers.end());
 }
 
 }  // namespace
