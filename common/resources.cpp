@@ -503,6 +503,17 @@ const std::map<std::string, Drawer>& drawers() {
              k.text(kWhite, QStringLiteral("X"), QRect(1, 1, 14, 14), 11);
              return k.done();
          }},
+        {"DWGICON",
+         [] {
+             // A drawing sheet with a floor-plan outline.
+             Canvas k(16, 16, kGrey);
+             k.poly(kWhite, kBlack, {{1, 2}, {14, 2}, {14, 13}, {1, 13}});
+             k.rect(kBlue, 3, 4, 7, 7);
+             k.line(kBlue, 6, 4, 6, 7);
+             k.line(kBlue, 9, 8, 12, 8);
+             k.line(kBlue, 12, 8, 12, 11);
+             return k.done();
+         }},
         {"BMPWORD",
          [] {
              Canvas k(16, 16, kGrey);

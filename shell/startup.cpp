@@ -135,6 +135,7 @@
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
+#include "editions/dwglist/dwglistdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
@@ -543,6 +544,8 @@ ProgramRun::Outcome ProgramRun::start() {
     results::installReportsDialog();
     // The ZUV quantity take-off dialog in place of its notice.
     editions::installTakeoffDialog();
+    // The drawing-number list in place of its notice.
+    editions::installDrawingNumberListDialog();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

@@ -61,7 +61,7 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new Env);
 }  // namespace
 
 TEST(ResourceClasses, EveryClassWithAResourceLoadsItsKindAndSize) {
-    EXPECT_EQ(common::resourceClasses().size(), 141u);
+    EXPECT_EQ(common::resourceClasses().size(), 142u);
     for (const auto& e : common::resourceClasses()) {
         SCOPED_TRACE(e.name);
         const QPixmap pm = gui::loadBitmap(e.name);
