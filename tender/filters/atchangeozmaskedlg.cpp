@@ -124,6 +124,11 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
 
     const std::string table = app::projectFile(KXDBNAME(revision, "KXMA.DBF"));
     (void)CHECKKXMA(table);
+    {
+        // Brings an older table up to the fields of the item OZs first.
+        MASSEN upgraded(table, app::projectFile(""), revision);
+        if (upgraded._XSIRC != 0) return 1;
+    }
     app::OXDBSERVERPTR held;
     if (!app::OOPEN_DBF(table, "", false, held) || !held) return 1;
     bool ok = false;

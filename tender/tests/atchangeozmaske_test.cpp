@@ -250,6 +250,20 @@ TEST_F(AtLvMassen, OneRecordPerOrdinaryMainPositionReplacesTheOldRecords) {
     EXPECT_EQ(ordered, (std::vector<std::string>{"01020010", "01020020", "01020080"}));
 }
 
+TEST_F(AtLvMassen, ATableWithoutTheItemFieldsIsBroughtUpToThemFirst) {
+    settings();
+    atPositions({{"01020010", "000", "N", "N", "", 5}});
+    // As created, before the fields of the item OZs were added.
+    ASSERT_TRUE(tender::CHECKKXMA(maTable()));
+    gt::queueAnswer(gui::IDYES);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(records(), std::vector<std::string>{"01020010//000=5"});
+    dbf::Table t;
+    ASSERT_TRUE(t.open(maTable(), dbf::Share::Shared));
+    ASSERT_TRUE(t.goTo(1));
+    EXPECT_EQ(t.getString("OBOZ1", true), "0");
+}
+
 TEST_F(AtLvMassen, NotesAndClausesOnlyLeaveAnEmptyTable) {
     settings();
     atPositions({{"01020060", "000", "H", "N", "", 0}, {"01020070", "000", "V", "N", "", 0}});
