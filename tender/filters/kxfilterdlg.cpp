@@ -15,6 +15,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/filedialog.h"
 #include "platform/profile/profile.h"
+#include "tender/filters/atchangeozmaskedlg.h"
 #include "tender/filters/kxfilterlogdlg.h"
 
 namespace tamo::tender::filters {
@@ -185,6 +186,7 @@ void installFilterDialogs() {
     static FilterDialogLinks links;
     setFilterLinks(&links);
     installFilterLogViewer();
+    installFilterRoutine(9, ATLVMASSEN);
     app::registerLaterDialog("KXFILTERDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
         const int mode = args.empty() ? 0 : static_cast<int>(args[0].numberOr(0));
         KXFILTERDIALOG dlg(app::ownWidgetOf(owner), mode);

@@ -47,11 +47,7 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
         return;
     }
     // The rebuild renumbered the records: no index of the old numbers stays.
-    if (checked == 1)
-        for (const Order& o : kOrders) {
-            std::error_code ec;
-            std::filesystem::remove(indexPath(o), ec);
-        }
+    if (checked == 1) REMOVEINDEXES(directory, revision);
     if (!app::OOPEN_DBF(table, "", false, db_)) {
         db_.reset();
         _XSIRC = -1;
@@ -75,6 +71,13 @@ MASSEN::MASSEN(const std::string& table, const std::string& directory, int revis
 }
 
 MASSEN::~MASSEN() { DESTROY(); }
+
+void MASSEN::REMOVEINDEXES(const std::string& directory, int revision) {
+    for (const Order& o : kOrders) {
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(std::filesystem::path(directory) / KXDBNAME(revision, o.file)), ec);
+    }
+}
 
 MASSEN& MASSEN::DESTROY() {
     if (db_) {

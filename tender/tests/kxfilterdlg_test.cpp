@@ -288,6 +288,10 @@ TEST_F(KxFilterDialogTest, RegisteredUnderItsClassNameWithTheMode) {
     tender::setFilterLinks(nullptr);
     app::unregisterLaterDialog("KXFILTERDIALOG");
     app::unregisterLaterDialog("KXFILTERLOGFILEDIALOG");
+    // The rebuild of the quantity records is filter 9.
+    const bool quantitiesInstalled = tender::filters::filterRoutineInstalled(9);
+    installFilterRoutine(9, nullptr);
+    EXPECT_TRUE(quantitiesInstalled);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->status, 2);
     EXPECT_EQ(caption, "Tools");

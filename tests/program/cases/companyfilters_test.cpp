@@ -2,6 +2,7 @@
 // commands open the filter dialog on the filters the installation configures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,40 @@ TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
     EXPECT_NE(unescape(boxes.back().at(2)).find("nicht freigeschaltet"), std::string::npos) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// Filter 9 of the tools, answered Yes, rebuilds the quantity records of the
+// base revision (made current by the import command) from its positions.
+TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
+    Program p("companyfilters-massen");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Massen aus den LV-Positionen neu erzeugen\"\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    std::vector<std::string> records;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/1__KXMA.DBF"));
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r) || t.deleted()) continue;
+        records.push_back(t.getString("OZ", true) + "=" + std::to_string(static_cast<int>(t.getNumber("MENGE"))) +
+                          " " + t.getString("OB1", true));
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"01  0010=12 <Allgemein>", "01  0020=4 <Allgemein>",
+                                                 "02  0010=36 <Allgemein>", "02  0020=18 <Allgemein>",
+                                                 "02  0030=420 <Allgemein>"}))
+        << dump(p);
 }
 
 }  // namespace

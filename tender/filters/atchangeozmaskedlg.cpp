@@ -1,0 +1,153 @@
+#include "tender/filters/atchangeozmaskedlg.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/tablerebuild.h"
+#include "classification/ozmaske.h"
+#include "common/error.h"
+#include "common/numtext.h"
+#include "common/tenderlink.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gui/controls.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/massen.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+constexpr unsigned kAtQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
+
+std::string atTrim(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// One quantity record to be written: the key and quantity of its position.
+struct AtMassenRow {
+    std::string oz, lbub, upos;
+    double menge = 0;
+};
+
+// Writes a text into its field; false when it does not fit (never cut).
+bool atPutText(app::OXDBSERVER& t, const char* field, const std::string& value) {
+    const int pos = t.fieldPos(field);
+    if (pos == 0) return false;
+    if (cp::utf8Length(value) > static_cast<std::size_t>(t.field(pos).length)) return false;
+    return t.putString(pos, value);
+}
+
+bool atWriteRow(app::OXDBSERVER& t, const AtMassenRow& row) {
+    const std::string general = KXALLGEMEINTOKEN();
+    return atPutText(t, "OZ", row.oz) && atPutText(t, "LB_UB", row.lbub) && atPutText(t, "UPOS", row.upos) &&
+           t.putNumber("NROB1", -1) && t.putNumber("NROB3", -1) && atPutText(t, "OB1", general) &&
+           atPutText(t, "OB3_1", general) && atPutText(t, "OBOZ1", "0") && t.putNumber("MENGE", row.menge) &&
+           t.putNumber("INPUTMODE", 2);
+}
+
+// A position that carries a quantity of its own: a main position (sub-position
+// 0) that is no note, contract clause or alternative, no possible position
+// and no sub-description.
+bool atTakesQuantity(app::OXDBSERVER& db) {
+    if (num::val(db.getString("UPOS")) != 0) return false;
+    const std::string kind = atTrim(db.getString("POSART1"));
+    if (kind == "H" || kind == "V" || kind == "A") return false;
+    if (atTrim(db.getString("POSART2")) == "E") return false;
+    return db.getString("LB_UB").rfind("UB", 0) != 0;
+}
+
+}  // namespace
+
+ATCHANGEOZMASKEDIALOG::ATCHANGEOZMASKEDIALOG(QWidget* owner, const std::string& currentMask)
+    : ATCHANGEOZMASKEWIN(owner) {
+    setClassName("ATCHANGEOZMASKEDIALOG");
+    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
+    setErrorLine(control("ERRMSG"));
+    CLEARERRMSG();
+    control("FIXEDTEXT1")->setColours(0xFF0000);
+    get<gui::Edit>("SLEOZMASKEOLD").setText(currentMask);
+    get<gui::Edit>("SLEOZMASKENEW").setText(currentMask);
+    get<gui::Control>("SLEOZMASKENEW").setFocus();
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+}
+
+void ATCHANGEOZMASKEDIALOG::PBOK() {
+    auto refuse = [this](const char* text) {
+        ERRMSG(text);
+        get<gui::Control>("SLEOZMASKENEW").setFocus();
+    };
+    const OZMASKE next(atTrim(get<gui::Edit>("SLEOZMASKENEW").text()));
+    if (next._XSIRC != 0) return refuse("Ungültige OZ-Maske.");
+    const OZMASKE old(atTrim(get<gui::Edit>("SLEOZMASKEOLD").text()));
+    if (old.STUFIG() != next.STUFIG()) return refuse("Ungleiche Anzahl Hierechiestufen.");
+    if (old.COZMASKE() == next.COZMASKE()) return refuse("Gleiche OZ-Masken.");
+    CLEARERRMSG();
+    const app::WindowHandle self = app::handleOf(window());
+    if (app::MBOX(self, "OZ-Änderung für ganzes Projekt jetzt durchführen ?", "Anfrage", kAtQuestion) != gui::IDYES)
+        return;
+    if (app::MBOX(self, "Sind Sie sicher ?", "Anfrage", kAtQuestion) != gui::IDYES) return;
+    _XCOZMASKENEW = next.COZMASKE();
+    (void)ENDDIALOG(0);
+}
+
+std::int16_t ATLVMASSEN(FILTERCALL& call) {
+    const auto pa = KXGETPA(app::ownWidgetOf(call.dialog), app::projectFile(GETKXSET()));
+    if (!pa) return 1;
+    if (app::MBOX(call.dialog,
+                  "Alle bestehenden Massen-Datensätze in diesem Bearbeitungsstand werden überschrieben, Fortfahren ?",
+                  "Anfrage", kAtQuestion) != gui::IDYES)
+        return 1;
+    OZMASKE mask(pa->_XCOZMASKE);
+    if (mask._XSIRC != 0) return 1;
+    const int revision = common::currentRevisionNumber();
+    LV lv(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF")), app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX")),
+          mask, *pa, false);
+    if (lv._XSIRC != 0 || !lv.ODB()) return 1;
+    std::vector<AtMassenRow> rows;
+    app::OXDBSERVER& pos = *lv.ODB();
+    for (pos.goTop(); !pos.eof(); pos.skip(1)) {
+        if (pos.deleted() || !atTakesQuantity(pos)) continue;
+        rows.push_back({atTrim(pos.getString("OZ")), atTrim(pos.getString("LB_UB")), atTrim(pos.getString("UPOS")),
+                        pos.getNumber("MENGE")});
+    }
+
+    const std::string table = app::projectFile(KXDBNAME(revision, "KXMA.DBF"));
+    (void)CHECKKXMA(table);
+    {
+        // Brings an older table up to the fields of the item OZs first.
+        MASSEN upgraded(table, app::projectFile(""), revision);
+        if (upgraded._XSIRC != 0) return 1;
+    }
+    app::OXDBSERVERPTR held;
+    if (!app::OOPEN_DBF(table, "", false, held) || !held) return 1;
+    bool ok = false;
+    try {
+        // The new records are written beside the old ones and replace them
+        // only when all are in place: a failure keeps the old records.
+        ok = app::rebuildTableFromRows(*held, held->structure(), rows.size(),
+                                       [&](std::size_t i, app::OXDBSERVER& t) { return atWriteRow(t, rows[i]); });
+    } catch (const Error&) {
+        ok = false;
+    }
+    lv.CLOSEDB();
+    if (!ok) {
+        app::MBOX(call.dialog, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);
+        return 1;
+    }
+    // The records were renumbered: the next opening builds the indexes anew.
+    MASSEN::REMOVEINDEXES(app::projectFile(""), revision);
+    return 0;
+}
+
+}  // namespace tamo::tender::filters
