@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/datalang.h"
+#include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/strings.h"
 #include "app/oopendbf.h"
@@ -17,6 +18,16 @@
 #include "platform/fs/fs.h"
 
 namespace tamo::data {
+
+std::string masterReportTablePath() {
+    const app::OYSETUP* s = app::appObject();
+    std::string dir = s ? s->CSOFT2() : std::string();
+    if (const app::OYLANGMANAGER* m = app::_LGETOBJECT()) {
+        const std::string sub = fs::normalizeSeparators(m->CDATAPATH());
+        if (!sub.empty()) dir = fs::join(dir, sub).string();
+    }
+    return fs::join(dir, "OXREPS.DBF").string();
+}
 
 namespace {
 

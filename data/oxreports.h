@@ -137,6 +137,10 @@ public:
 
 using OXREPORTPTR = std::shared_ptr<OXREPORT>;
 
+// The output-list definitions of the master data: the master-data folder,
+// the data language's folder, "OXREPS.DBF".
+std::string masterReportTablePath();
+
 class OXREPORTS {
 public:
     // Reads every definition of the table (with the table layer's retry

@@ -58,17 +58,6 @@ std::string oxmProjectFolder() { return app::currentProjectDirectory(); }
 
 std::string oxmProjectFile(const std::string& name) { return fs::join(oxmProjectFolder(), name).string(); }
 
-// Master-data folder, the data language's folder, "OXREPS.DBF".
-std::string oxmReportTablePath() {
-    const app::OYSETUP* s = app::appObject();
-    std::string dir = s ? s->CSOFT2() : std::string();
-    if (const app::OYLANGMANAGER* m = app::_LGETOBJECT()) {
-        const std::string sub = fs::normalizeSeparators(m->CDATAPATH());
-        if (!sub.empty()) dir = fs::join(dir, sub).string();
-    }
-    return fs::join(dir, "OXREPS.DBF").string();
-}
-
 // Buttons of the output column: caption to the left, flat.
 bool oxmFlatButton(int id) { return (id >= 114 && id <= 134) || id == 138; }
 bool oxmLeftCaption(int id) { return (id >= 105 && id <= 134) || id == 138; }
@@ -114,7 +103,7 @@ OXMDIALOG::OXMDIALOG(QWidget* owner, bool calledByCad, bool notFromCad)
         _XSIRC = -1;
         return;
     }
-    reports_ = std::make_unique<data::OXREPORTS>(oxmReportTablePath());
+    reports_ = std::make_unique<data::OXREPORTS>(data::masterReportTablePath());
     if (reports_->_XSIRC == -1) {
         _XSIRC = -1;
         return;

@@ -36,17 +36,6 @@ constexpr unsigned kDwgListInfo = gui::MB_ICONINFORMATION | gui::MB_TASKMODAL;
 
 app::WindowHandle dwgListHandle(const gui::Dialog& d) { return app::handleOf(d.window()); }
 
-// Master-data folder, the data language's folder, "OXREPS.DBF".
-std::string dwgListReportTablePath() {
-    const app::OYSETUP* s = app::appObject();
-    std::string dir = s ? s->CSOFT2() : std::string();
-    if (const app::OYLANGMANAGER* m = app::_LGETOBJECT()) {
-        const std::string sub = fs::normalizeSeparators(m->CDATAPATH());
-        if (!sub.empty()) dir = fs::join(dir, sub).string();
-    }
-    return fs::join(dir, "OXREPS.DBF").string();
-}
-
 }  // namespace
 
 DWGLISTWIN::DWGLISTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "DWGLISTWIN", false) {
@@ -58,7 +47,7 @@ DWGLISTDIALOG::DWGLISTDIALOG(QWidget* owner) : DWGLISTWIN(owner) {
     setClassName("DWGLISTDIALOG");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
-    reports_ = std::make_unique<data::OXREPORTS>(dwgListReportTablePath());
+    reports_ = std::make_unique<data::OXREPORTS>(data::masterReportTablePath());
     if (reports_->_XSIRC == -1) {
         _XSIRC = -1;
         return;

@@ -21,17 +21,6 @@ namespace {
 
 app::WindowHandle zuvHandle(const gui::Dialog& d) { return app::handleOf(d.window()); }
 
-// Master-data folder, the data language's folder, "OXREPS.DBF".
-std::string zuvReportTablePath() {
-    const app::OYSETUP* s = app::appObject();
-    std::string dir = s ? s->CSOFT2() : std::string();
-    if (const app::OYLANGMANAGER* m = app::_LGETOBJECT()) {
-        const std::string sub = fs::normalizeSeparators(m->CDATAPATH());
-        if (!sub.empty()) dir = fs::join(dir, sub).string();
-    }
-    return fs::join(dir, "OXREPS.DBF").string();
-}
-
 drawings::OXDWGPTR zuvDrawingOfItem(const gui::ListView& lv, int no) {
     const auto item = app::GETLVITEMS(lv);
     if (no < 1 || no > static_cast<int>(item.size())) return nullptr;
@@ -53,7 +42,7 @@ ZUVMASSENDIALOG::ZUVMASSENDIALOG(QWidget* owner, const std::string& menuFile) : 
     setClassName("ZUVMASSENDIALOG");
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
-    reports_ = std::make_unique<data::OXREPORTS>(zuvReportTablePath());
+    reports_ = std::make_unique<data::OXREPORTS>(data::masterReportTablePath());
     if (reports_->_XSIRC == -1) {
         _XSIRC = -1;
         return;
