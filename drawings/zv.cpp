@@ -342,7 +342,7 @@ std::string ZV::seekStep(const std::string& searchText, bool newSearch, int orde
     return {};
 }
 
-bool ZV::fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, bool currentOnly,
+bool ZV::fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool internal, bool currentOnly,
                         const std::string& filterText, bool filterOn) {
     std::string remembered;
     if (const auto sel = lv.selectedItems(); sel.size() == 1)
@@ -356,7 +356,7 @@ bool ZV::fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, 
     std::vector<std::string> words;
     if (filterOn)
         for (const auto& w : common::GETSTRWORDSDELIMITER(filterText, ','))
-            if (!w.empty()) words.push_back(spec.upperFilter ? gui::upperAscii(w) : w);
+            if (!w.empty()) words.push_back(rows.upperFilter ? gui::upperAscii(w) : w);
 
     struct Col {
         const char* name;
@@ -373,7 +373,7 @@ bool ZV::fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, 
         {"ZL_STATUS", 6, "Status"},
         {internal ? "ZL_EXTERN" : "ZL_INTERN", internal ? 15 : 10, internal ? "Z.-Nr. extern" : "Z.-Nr. intern"},
     };
-    if (spec.partColumns) {
+    if (rows.partColumns) {
         cols.push_back({"ZL_GEB", 6, "Geb."});
         cols.push_back({"ZL_GRUPPE", 6, "Gruppe"});
     }
@@ -392,13 +392,13 @@ bool ZV::fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, 
     };
 
     int toSelect = 0;
-    (void)db_->setOrder(spec.order);
-    (void)db_->seek(spec.seekKey);
-    for (; !db_->eof() && spec.rowKey() == spec.seekKey; db_->skip(1)) {
-        if (spec.perRow) spec.perRow();
+    (void)db_->setOrder(rows.order);
+    (void)db_->seek(rows.seekKey);
+    for (; !db_->eof() && rows.rowKey() == rows.seekKey; db_->skip(1)) {
+        if (rows.perRow) rows.perRow();
         if (!words.empty()) {
-            std::string status = common::trimSpaces(db_->getString(spec.statusField));
-            if (spec.upperFilter) status = gui::upperAscii(status);
+            std::string status = common::trimSpaces(db_->getString(rows.statusField));
+            if (rows.upperFilter) status = gui::upperAscii(status);
             // An empty status never passes an active filter.
             if (std::find(words.begin(), words.end(), status) == words.end()) continue;
         }
@@ -406,7 +406,7 @@ bool ZV::fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, 
         const std::uint32_t recno = db_->recNo();
         (void)db_->setOrder(1);
         const auto history = INDHIS2ARRAY(dwg, internal);
-        (void)db_->setOrder(spec.order);
+        (void)db_->setOrder(rows.order);
         (void)db_->goTo(recno);
         if (history.empty()) continue;
 
@@ -415,7 +415,7 @@ bool ZV::fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, 
         item.values["ZL_INTERN"] = dwg;
         item.texts["ZL_EXTERN"] = common::trimSpaces(db_->getString("K_NR"));
         item.texts["ZL_TITEL"] = common::trimSpaces(db_->getString("TITEL"));
-        if (spec.partColumns) {
+        if (rows.partColumns) {
             const std::string rowPart = db_->getString("TEILBER");
             item.texts["ZL_GEB"] = rowPart == "XXX" ? std::string() : rowPart;
             item.texts["ZL_GRUPPE"] = db_->getString("GRUPPE");

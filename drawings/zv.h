@@ -121,7 +121,7 @@ protected:
     std::string seekStep(const std::string& text, bool newSearch, int order, const char* field,
                          const std::function<std::string()>& itemName);
     // What the drawing-number list of one order, part or project shows.
-    struct ListSpec {
+    struct NumberListRows {
         int order = 1;
         std::string seekKey;
         std::function<std::string()> rowKey;  // compared with seekKey
@@ -130,7 +130,7 @@ protected:
         bool partColumns = false;             // "Geb." and "Gruppe"
         std::function<void()> perRow;         // called on every row of the key
     };
-    bool fillNumberList(gui::ListView& lv, const ListSpec& spec, bool internal, bool currentOnly,
+    bool fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool internal, bool currentOnly,
                         const std::string& filterText, bool filterOn);
     // The display form of the internal number in the list.
     virtual std::string listNumber(const std::string& dwg) const;

@@ -123,15 +123,15 @@ ZV& OXZL::PROJECTS2TV(gui::TreeView& tv, const data::PV*) {
 
 bool OXZL::ZL2LV(gui::ListView& lv, const Value& project, bool internal, bool currentOnly,
                  const std::string& filterText, bool filterOn) {
-    ListSpec spec;
-    spec.order = 2;
-    spec.seekKey = project.isArray() && !project.array().empty() && project.array()[0].isText()
+    NumberListRows rows;
+    rows.order = 2;
+    rows.seekKey = project.isArray() && !project.array().empty() && project.array()[0].isText()
                        ? project.array()[0].text()
                        : std::string();
-    spec.rowKey = [this] { return db_->getString("PROJEKTNR"); };
-    spec.statusField = internal ? "STATUSINT" : "STATUSEXT";
-    spec.upperFilter = true;
-    return fillNumberList(lv, spec, internal, currentOnly, filterText, filterOn);
+    rows.rowKey = [this] { return db_->getString("PROJEKTNR"); };
+    rows.statusField = internal ? "STATUSINT" : "STATUSEXT";
+    rows.upperFilter = true;
+    return fillNumberList(lv, rows, internal, currentOnly, filterText, filterOn);
 }
 
 }  // namespace tamo::drawings

@@ -113,22 +113,22 @@ bool ZL::ZL2LV(gui::ListView& lv, const Value& key, bool internal, bool currentO
     const std::string order = key.array()[0].isText() ? key.array()[0].text() : std::string();
     const std::string part = key.array()[1].isText() ? key.array()[1].text() : std::string();
     const bool withPart = !part.empty();
-    ListSpec spec;
-    spec.order = withPart ? (internal ? 2 : 4) : (internal ? 3 : 5);
-    spec.seekKey = withPart ? order + part : order;
-    spec.rowKey = [&] { return db_->getString("AUFTRAG") + (withPart ? db_->getString("TEILBER") : std::string()); };
-    spec.statusField = (!internal && !app::zuvEditionSwitch()) ? "STATUSEXT" : "STATUSINT";
-    spec.partColumns = true;
+    NumberListRows rows;
+    rows.order = withPart ? (internal ? 2 : 4) : (internal ? 3 : 5);
+    rows.seekKey = withPart ? order + part : order;
+    rows.rowKey = [&] { return db_->getString("AUFTRAG") + (withPart ? db_->getString("TEILBER") : std::string()); };
+    rows.statusField = (!internal && !app::zuvEditionSwitch()) ? "STATUSEXT" : "STATUSINT";
+    rows.partColumns = true;
     // The drawing-list document of the order or part names the list.
     _XCPZL = "1 HDL";
     const std::string partNo = withPart ? part : std::string("000");
-    spec.perRow = [&] {
+    rows.perRow = [&] {
         const std::string rowPart = db_->getString("TEILBER");
         if (common::trimSpaces(db_->getString("ID")) == "PZL" && db_->getString("AUFTRAG") == order &&
             (rowPart == partNo || rowPart == "XXX"))
             _XCPZL = BUILDHDL(db_->getString("DWG"));
     };
-    return fillNumberList(lv, spec, internal, currentOnly, filterText, filterOn);
+    return fillNumberList(lv, rows, internal, currentOnly, filterText, filterOn);
 }
 
 }  // namespace tamo::drawings
