@@ -5,11 +5,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,22 @@ inline std::string readAll(const std::filesystem::path& p) {
 }
 
 // Writes the bytes to a file, creating its folder first.
+// The lines a shell command prints (an outside reader checking our files),
+// without their line ends; empty when the command cannot start.
+inline std::vector<std::string> outputLines(const std::string& command) {
+    std::vector<std::string> out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) {
+        std::string line = buf;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        out.push_back(line);
+    }
+    ::pclose(p);
+    return out;
+}
+
 inline void writeAll(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;

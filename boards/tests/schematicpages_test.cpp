@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boards/tests/schematic_fixture.h"
+#include "testsupport/testsupport.h"
 
 namespace schematic_test {
 namespace {
@@ -473,17 +474,7 @@ protected:
             "  print('[' + s + ']')\n"
             "  for k, v in c.items(s): print(k + '=' + v)\n\" '" +
             file() + "' 2>&1";
-        std::vector<std::string> out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line(buf);
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
     std::vector<sch::OXDIAGLINEPTR> lines;
 };

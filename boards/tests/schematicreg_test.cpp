@@ -18,6 +18,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace tamo;
 using schematic_test::SchematicEnv;
@@ -73,17 +74,7 @@ protected:
             "  print('%s-%d|%s|%d/%d|%s|%s|%s' % (s(r['ART']), n(r['NR']), s(r['FNAME']), n(r['IST']), n(r['VON']),"
             " s(r['OZ']), s(r['ZVDESCR']), s(r['ZVNRI'])))\n\" '" +
             proj + "/PLAN_LIS.DBF' 2>&1";
-        std::vector<std::string> out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
     std::vector<std::string> groups() {
         std::vector<std::string> out;

@@ -9,6 +9,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -34,17 +35,7 @@ protected:
             "  print('[' + s + ']')\n"
             "  for k, v in c.items(s): print(k + '=' + v)\n\" '" +
             pxi() + "' 2>&1";
-        std::vector<std::string> out;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, p)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            out.push_back(line);
-        }
-        ::pclose(p);
-        return out;
+        return tamo::testsupport::outputLines(cmd);
     }
 
     static std::vector<std::string> sectionOf(const std::vector<std::string>& lines, const std::string& name) {
