@@ -50,17 +50,12 @@ bool OXREPORTSDIALOG::REPCABLEDRUMS(const data::OXREPORT& report) {
         (void)drums.ADDCABLEREC(*db);
     }
     app::CLOSEDB(db.get());
-    const app::OYSETUP* setup = app::appObject();
     // The drum lists have no workbook name of their own: they are saved
     // under their template's name rather than onto the project folder.
-    std::string target = report.XLSFILENAME();
-    if (target.empty()) target = fs::Path(common::trimSpaces(report._XCFNAME)).filename().string();
-    auto xl = std::make_unique<app::OXXL>(fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string(),
-                                          app::projectFile(target));
-    if (xl->_XSIRC != 0) {
-        (void)xl->DESTROY();
-        return false;
-    }
+    const std::string templateName =
+        report.XLSFILENAME().empty() ? fs::Path(common::trimSpaces(report._XCFNAME)).filename().string() : std::string();
+    auto xl = openReportWorkbook(report, templateName);
+    if (!xl) return false;
     const bool withCables = report._XIRID == 51;
     long row = report._XISTARTROW;
     for (int i = 1; i <= drums.IDRUMS(); ++i) {

@@ -76,11 +76,8 @@ void addTypeLength(std::vector<RunListTypeTotal>& totals, const std::string& typ
 bool OXREPORTSDIALOG::REPKABAFM(const data::OXREPORT& report, bool sections, bool repeat) {
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(app::projectFile("OXKL.DBF"), std::string(), true, db)) return false;
-    const app::OYSETUP* setup = app::appObject();
-    auto xl = std::make_unique<app::OXXL>(fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string(),
-                                          app::projectFile(report.XLSFILENAME()));
-    if (xl->_XSIRC != 0) {
-        (void)xl->DESTROY();
+    auto xl = openReportWorkbook(report);
+    if (!xl) {
         app::CLOSEDB(db.get());
         return false;
     }

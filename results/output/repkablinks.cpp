@@ -39,11 +39,8 @@ bool OXREPORTSDIALOG::REPKABLINKS(const data::OXREPORT& report) {
         app::CLOSEDB(db.get());
         return false;
     }
-    const app::OYSETUP* setup = app::appObject();
-    auto xl = std::make_unique<app::OXXL>(fs::join(setup ? setup->CSOFT2() : std::string(), report._XCFNAME).string(),
-                                          app::projectFile(report.XLSFILENAME()));
-    if (xl->_XSIRC != 0) {
-        (void)xl->DESTROY();
+    auto xl = openReportWorkbook(report);
+    if (!xl) {
         app::CLOSEDB(db.get());
         return false;
     }
