@@ -200,7 +200,42 @@ void KXREPORTDIALOG::PBOPTIONS() {
 }
 
 std::string KXREPORTDIALOG::REPGETTEXT(const KXREPORTPOSTEXT& position) const {
-    return common::trimSpaces(_XLLANGTEXT ? position.langtext : position.kurztext);
+    return reportPositionText(position, _XLLANGTEXT);
+}
+
+KXREPORTOPTIONS KXREPORTDIALOG::OPTIONS() const {
+    KXREPORTOPTIONS o;
+    o._XLMARKED = _XLMARKED;
+    o._XLLANGTEXT = _XLLANGTEXT;
+    o._XLLVALL = _XLLVALL;
+    o._XCUSER = _XCUSER;
+    o._XCDATE = _XCDATE;
+    o._XIAUFMVON = _XIAUFMVON;
+    o._XIAUFMBIS = _XIAUFMBIS;
+    o._XIAUFMMIN = _XIAUFMMIN;
+    return o;
+}
+
+// A report that could not be set up or written has told the user why; the
+// dialog stays open either way.
+void KXREPORTDIALOG::REPAUFMBL(const KXREPORT& report, std::optional<bool> sums) {
+    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMBL(sums.value_or(false));
+}
+
+void KXREPORTDIALOG::REPAUFMOZ(const KXREPORT& report) {
+    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMOZ();
+}
+
+void KXREPORTDIALOG::REPAUFMOB(const KXREPORT& report) {
+    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMOB();
+}
+
+void KXREPORTDIALOG::REPAUFMZ(const KXREPORT& report, bool takeOffRows) {
+    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMZ(takeOffRows);
+}
+
+void KXREPORTDIALOG::REPSOLLIST(const KXREPORT& report) {
+    (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPSOLLIST();
 }
 
 std::string KXREPORTDIALOG::NACHTRAGPRINT(const KXREPORTPOSTEXT& position) {

@@ -11,6 +11,7 @@
 
 #include "app/oxbasedialog.h"
 #include "common/value.h"
+#include "tender/reports/kxaufmreports.h"
 #include "tender/reports/kxreports.h"
 
 namespace tamo::classification {
@@ -105,13 +106,17 @@ public:
     std::string _XCTITLE;
     bool _XLBIETERMODE = false;
 
-    // The writers, by report id; they arrive with their own output. Until
-    // then a report writes nothing.
-    virtual void REPAUFMBL(const KXREPORT&, std::optional<bool> sums = std::nullopt) { (void)sums; }
-    virtual void REPAUFMOZ(const KXREPORT&) {}
-    virtual void REPAUFMOB(const KXREPORT&) {}
-    virtual void REPAUFMZ(const KXREPORT&, bool) {}
-    virtual void REPSOLLIST(const KXREPORT&) {}
+    // What the pages set, as the writers take it.
+    KXREPORTOPTIONS OPTIONS() const;
+
+    // The writers, by report id. The take-off reports write through
+    // KXAUFMREPORTS; the listings arrive with their own output, until then
+    // they write nothing.
+    virtual void REPAUFMBL(const KXREPORT& report, std::optional<bool> sums = std::nullopt);
+    virtual void REPAUFMOZ(const KXREPORT& report);
+    virtual void REPAUFMOB(const KXREPORT& report);
+    virtual void REPAUFMZ(const KXREPORT& report, bool takeOffRows);
+    virtual void REPSOLLIST(const KXREPORT& report);
     virtual void REPANLR(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
                          std::optional<bool> = std::nullopt) {}
     virtual void REPANLR0(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
