@@ -1,0 +1,96 @@
+// The take-off sheets with prices in the running program: the demo's base
+// revision holds take-off records on two sheets, the bill-of-quantities
+// editor's "&Druckausgabe" opens the report dialog, "Aufmaßblätter mit
+// Preisen" and ">> Excel" write "1__Aufmass_bl_pr.xlsx" into the project,
+// read back with openpyxl.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tests/workbook_readback.h"
+#include "platform/dbf/dbf.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct TakeOffReportRecord {
+    const char* oz;
+    int sheet;
+    const char* line;
+    double quantity;
+};
+
+// Take-off records of the base revision: two lines on sheet 1, one on sheet 2.
+bool takeOffReportRecords(const std::string& demo) {
+    dbf::Table t;
+    if (!t.open(demo + "/1__KXMA.DBF", dbf::Share::Exclusive)) return false;
+    const TakeOffReportRecord rows[] = {
+        {"01  0010", 1, "A", 2}, {"02  0010", 1, "B", 3}, {"01  0020", 2, "A", 1}};
+    for (const auto& r : rows) {
+        if (!t.appendBlank() || !t.putNumber("AUFM_NR", 1) || !t.putNumber("AUFM_BLATT", r.sheet) ||
+            !t.putString("AUFM_ZEILE", r.line) || !t.putString("OZ", r.oz) || !t.putString("UPOS", "000") ||
+            !t.putNumber("MENGE", r.quantity))
+            return false;
+    }
+    return t.commit();
+}
+
+// "cell B5|s|Text|..." as "B5=Text".
+std::string takeOffReportCell(const std::string& line) {
+    const std::string rest = line.substr(5);
+    const auto ref = rest.find('|');
+    const auto value = rest.find('|', ref + 1) + 1;
+    return rest.substr(0, ref) + "=" + rest.substr(value, rest.find('|', value) - value);
+}
+
+TEST(ProgramTakeOffReports, SheetsWithPricesFromTheEditorsPrint) {
+    Program p("takeoffreports");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(takeOffReportRecords(demo));
+    const std::string book = demo + "/1__Aufmass_bl_pr.xlsx";
+    stdfs::remove(book);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  press PBPRINT\n"
+                "  press PBEND\n"
+                "dialog KXREPORTDIALOG\n"
+                "  set CBREPORTS \"Aufmaßblätter mit Preisen\"\n"
+                "  press PBOK\n"
+                "  show ERRMSG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+
+    ASSERT_TRUE(stdfs::exists(book)) << dump(p);
+    const auto out = readback::openpyxl(book);
+    ASSERT_EQ(out.status, 0) << out.out;
+    // The rows of sheet 1 from the first row on, its sum, an empty row, the
+    // row of sheet 2, its sum, and the grand total two rows further.
+    std::vector<std::string> texts;
+    for (const auto& line : readback::lines(out.out, "cell B")) texts.push_back(takeOffReportCell(line));
+    EXPECT_EQ(texts, (std::vector<std::string>{"B5=Einbauleuchte LED 1x20W", "B6=Schutzkontaktsteckdose 2fach",
+                                               "B7=Summe Blatt 1", "B9=Notleuchte mit Piktogramm",
+                                               "B10=Summe Blatt 2", "B12=GesamtSumme"}))
+        << out.out;
+    // 2 x 85.50 + 3 x 14.20 = 213.60 on sheet 1, 120 on sheet 2.
+    EXPECT_NE(out.out.find("cell K7|n|213.6|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell K10|n|120|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell K12|n|333.6|"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("cell G5|s|1|"), std::string::npos) << out.out;
+    const auto headers = readback::lines(out.out, "header ");
+    ASSERT_FALSE(headers.empty()) << out.out;
+    EXPECT_EQ(headers[0].find("$PB$"), std::string::npos) << headers[0];
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
