@@ -621,18 +621,28 @@ TEST_F(AufmReports, QuantityServerStandsAsBeforeAfterEachReport) {
     EXPECT_EQ(q.recNo(), 4u);
 }
 
-TEST_F(AufmReports, MissingTemplateTellsAndWritesNothing) {
+TEST_F(AufmReports, WorkbookThatCannotBeSetUpTellsAndWritesNothing) {
     standardRevision();
     app::OXDBSERVER& q = *owner->massen->ODB();
-    ASSERT_TRUE(q.setOrder(2));
-    ASSERT_TRUE(q.goTo(3));
-    report._XCFNAME = "Fehlt.xlsx";
-    gt::queueAnswer(gui::IDOK);
-    EXPECT_FALSE(writer().REPAUFMBL(true));
-    EXPECT_EQ(gt::shownBoxes().size(), 1u);
-    EXPECT_FALSE(stdfs::exists(target()));
-    EXPECT_EQ(q.order(), 2);
-    EXPECT_EQ(q.recNo(), 3u);
+    const struct {
+        const char* what;
+        const char* templ;
+        bool folderAtTarget;
+    } cases[] = {{"missing template", "Fehlt.xlsx", false}, {"folder at the target", "Aufm.xlsx", true}};
+    for (const auto& c : cases) {
+        gt::reset();
+        gt::setActive(true);
+        ASSERT_TRUE(q.setOrder(2));
+        ASSERT_TRUE(q.goTo(3));
+        report._XCFNAME = c.templ;
+        if (c.folderAtTarget) stdfs::create_directories(target());
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(writer().REPAUFMBL(true)) << c.what;
+        EXPECT_EQ(gt::shownBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(stdfs::is_regular_file(target()), false) << c.what;
+        EXPECT_EQ(q.order(), 2) << c.what;
+        EXPECT_EQ(q.recNo(), 3u) << c.what;
+    }
 }
 
 TEST_F(AufmReports, DialogDispatchWritesTheReportOfTheId) {
