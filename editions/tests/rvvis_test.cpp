@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,23 @@ std::vector<std::string> rvVisSets(const RVVIS& vis) {
     return out;
 }
 
-class RvVisDataTest : public oxm_test::OxmEnv {};
+class RvVisDataTest : public oxm_test::OxmEnv {
+protected:
+    void SetUp() override {
+        if (const char* t = std::getenv("TEMP")) oldTemp_ = t;
+        OxmEnv::SetUp();
+    }
+    // The environment's temporary folder goes with it: later tests of this
+    // program find the one they started with.
+    void TearDown() override {
+        OxmEnv::TearDown();
+        if (oldTemp_)
+            ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
+    }
+    std::optional<std::string> oldTemp_;
+};
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QWidget>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ std::string rvVisDialogHandle(const std::string& dwg, const std::string& word, c
 class RvVisDialogTest : public oxm_test::OxmEnv {
 protected:
     void SetUp() override {
+        if (const char* t = std::getenv("TEMP")) oldTemp_ = t;
         OxmEnv::SetUp();
         rvdrv::reset();
         rvdrv::setActive(true);
@@ -41,7 +44,14 @@ protected:
     void TearDown() override {
         rvdrv::reset();
         OxmEnv::TearDown();
+        // The environment's temporary folder goes with it: later tests of
+        // this program find the one they started with.
+        if (oldTemp_)
+            ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
     }
+    std::optional<std::string> oldTemp_;
     // Two symbols and a route in IN-0001, one symbol in IN-0002.
     void fill(RVVIS& vis) {
         vis.ADDVISDATA(rvVisDialogHandle("IN-0001", "oxISym", "1") + rvVisDialogHandle("IN-0001", "oxISym", "2") +
