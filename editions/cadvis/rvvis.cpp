@@ -283,7 +283,9 @@ bool RVVIS::WRITEIPCDATA(const std::string& drawing, QWidget* caller, bool zoom)
     if (!library->GETSYSTEMLAYER(caller, kRvVisPreviewLayer)) return false;
     const std::string text = rvVisFileText(sets_, drawing, app::handleOf(caller), zoom, library->_XCINSLAYER,
                                            library->_XCINSCOLOR);
-    return fs::writeFileAtomic(rvVisFile(), cp::fromUtf8(text, cp::CodePage::CP1252));
+    if (fs::writeFileAtomic(rvVisFile(), cp::fromUtf8(text, cp::CodePage::CP1252))) return true;
+    app::NOTSAVED(app::handleOf(caller), rvVisFile());
+    return false;
 }
 
 // ---- the hand-over -------------------------------------------------------------------------------

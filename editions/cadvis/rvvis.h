@@ -72,7 +72,7 @@ public:
 
     // Writes "RVVIS.DAT" for the marked sets of the drawing; FALSE, and no
     // file, when the preview layer is not configured (the library told the
-    // user) or the file could not be written.
+    // user) or the file could not be written (then the user is told).
     bool WRITEIPCDATA(const std::string& drawing, QWidget* caller, bool zoom) const;
 
     // The project's drawing of this logical name; nullptr when it has none.

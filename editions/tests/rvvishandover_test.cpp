@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exchangefile.h"
 #include "app/mbox.h"
 #include "data/tablechecks.h"
 #include "ox_c2.h"
@@ -109,6 +110,23 @@ TEST_F(RvVisHandOverTest, RequestFileOnThePreviewLayer) {
                   "E-LICHT-2\r\nabc\r\n[ENDOBJECT]\r\n[HANDLES]\r\n2\r\n2F4\r\n2F9\r\n[ENDOBJECT]\r\n"
                   "[POINTS]\r\n1\r\n1,2,0\r\n[ENDOBJECT]\r\n");
     EXPECT_TRUE(gui::test::shownBoxes().empty());
+
+    // A folder standing where the file goes: no success, the user is told.
+    std::filesystem::remove(requestFile());
+    std::filesystem::create_directories(requestFile());
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(vis.WRITEIPCDATA("IN-0001", &caller, false));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(requestFile().string()), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    // "> CAD" then hands nothing over.
+    std::filesystem::remove(startScript());
+    RVVISDIALOG d(nullptr, false, vis);
+    gui::test::queueAnswer(gui::IDOK);
+    d.press("PBOK");
+    EXPECT_FALSE(std::filesystem::exists(startScript()));
+    EXPECT_NE(sim_->readAnswer().parameters, request());
+    EXPECT_FALSE(d.isEnded());
 }
 
 TEST_F(RvVisHandOverTest, WithoutThePreviewLayerNothingIsWritten) {
@@ -196,4 +214,21 @@ TEST_F(RvVisHandOverTest, WithAnAutocadWindowTheModuleLoadsAndTheOpenCommandGoes
     EXPECT_EQ(acad.ddeCommands().size(), 4u);
     oxDDEStop();
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+TEST_F(RvVisHandOverTest, AnExchangeFileThatCannotBeWrittenStartsNothing) {
+    library();
+    std::filesystem::remove(app::exchangeFilePath());
+    std::filesystem::create_directories(app::exchangeFilePath());
+    RVVIS vis;
+    fill(vis);
+    RVVISDIALOG d(nullptr, false, vis);
+    gui::test::queueAnswer(gui::IDOK);
+    d.press("PBOK");
+    EXPECT_FALSE(std::filesystem::exists(startScript()));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(app::exchangeFilePath()), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    EXPECT_FALSE(d.isEnded());
+    std::filesystem::remove(app::exchangeFilePath());
 }
