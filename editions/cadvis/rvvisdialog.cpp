@@ -37,8 +37,6 @@ T rvVisRowValue(const gui::ListView& lv, int no, const char* column) {
 RVVISWIN::RVVISWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "RVVISWIN", calledByCad) {
     adopt<app::OXLV>("LVDWGS");
     adopt<app::OXLV>("LVDATA");
-    // The marking buttons show their picture only.
-    for (const char* name : {"PBMARK", "PBUNMARK", "PBMARKALL", "PBUNMARKALL"}) control(name)->setCaption("");
 }
 
 RVVISDIALOG::RVVISDIALOG(QWidget* owner, bool calledByCad, RVVIS& data) : RVVISWIN(owner, calledByCad), data_(data) {
