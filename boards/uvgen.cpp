@@ -21,6 +21,7 @@
 #include "app/oytreeview.h"
 #include "app/oxlv.h"
 #include "app/exchangefile.h"
+#include "cadlink/acadlink.h"
 #include "classification/obsviews.h"
 #include "classification/oyosystem.h"
 #include "common/date.h"
@@ -681,8 +682,7 @@ void UVMANDIALOG::PBCAD() {
 // ---- the start in the CAD host ------------------------------------------------------------------
 
 std::vector<std::string> schematicStartLines(int acadVersion, bool lightEdition) {
-    std::vector<std::string> lines;
-    if (!lightEdition) lines.push_back(acadVersion == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
+    std::vector<std::string> lines = cadlink::moduleLoadLines(acadVersion, lightEdition);
     lines.push_back("oxMDIGen");
     return lines;
 }

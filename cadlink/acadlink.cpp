@@ -42,6 +42,11 @@ CadHostLink cadHostLink() {
     return CadHostLink(a ? a->bus() : automation::Bus(), CadHostSettings::fromApplication());
 }
 
+std::vector<std::string> moduleLoadLines(int acadVersion, bool lightEdition) {
+    if (lightEdition) return {};
+    return {acadVersion == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")"};
+}
+
 std::string CadHostLink::startScript() const { return (fs::Path(s_.temp) / "OXSTART.SCR").string(); }
 
 bool CadHostLink::startCad(const std::string& extra) {

@@ -68,4 +68,8 @@ private:
 // The link over the application object's bus and settings.
 CadHostLink cadHostLink();
 
+// The start-script line that loads the CAD-side application module, by
+// AutoCAD version; none for the light edition.
+std::vector<std::string> moduleLoadLines(int acadVersion, bool lightEdition);
+
 }  // namespace tamo::cadlink

@@ -100,10 +100,8 @@ OXDWGPTR recordOf(const gui::ListViewItem& item) {
 
 // The AutoCAD start commands.
 std::vector<std::string> acadStartCommands() {
-    std::vector<std::string> c;
     const app::OYSETUP* s = app::appObject();
-    if (!s || !s->LLT()) c.push_back(s && s->SIACADVER() == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
-    return c;
+    return cadlink::moduleLoadLines(s ? s->SIACADVER() : 0, s && s->LLT());
 }
 
 // Seek history: adds the text to the mode's list unless it holds it already

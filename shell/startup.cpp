@@ -136,6 +136,7 @@
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
 #include "editions/dwglist/dwglistdialog.h"
+#include "editions/cadvis/rvvisdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
@@ -544,6 +545,8 @@ ProgramRun::Outcome ProgramRun::start() {
     results::installReportsDialog();
     // The ZUV quantity take-off dialog in place of its notice.
     editions::installTakeoffDialog();
+    // The visualisation behind the schematic error log's go-to.
+    editions::installRvVis();
     // The drawing-number list in place of its notice.
     editions::installDrawingNumberListDialog();
 

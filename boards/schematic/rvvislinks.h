@@ -1,8 +1,8 @@
 #pragma once
 // The drawing visualisation to which the schematic error log hands an object
-// for display. The navigator owns it and installs it at start-up; the
-// built-in keeps the records it is given and its dialog shows the notice that
-// the step is not available.
+// for display. The CAD visualisation (editions/cadvis) installs it at
+// start-up; the built-in keeps the records it is given and its dialog shows
+// the notice that the step is not available.
 #include <functional>
 #include <string>
 #include <vector>

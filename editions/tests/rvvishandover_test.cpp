@@ -1,0 +1,234 @@
+// "> CAD" of the visualisation dialog against the CAD simulator: the request
+// file on the symbol library's preview layer, the start of AutoCAD through
+// its start script when no AutoCAD window is found, and the module load and
+// open command through DDE when one is.
+#include "editions/cadvis/rvvisdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/exchangefile.h"
+#include "app/mbox.h"
+#include "data/tablechecks.h"
+#include "ox_c2.h"
+#include "platform/automation/window.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
+#include "symbols/tests/placefixture.h"
+
+using namespace tamo;
+using namespace tamo::editions;
+
+namespace {
+
+std::string rvVisHandOverText(const std::string& dwg, const std::string& word, const std::string& handle) {
+    return "[HANDLE]\r\n" + dwg + "\r\n" + word + "\r\n" + handle + "\r\n[ENDOBJECT]\r\n";
+}
+
+std::string rvVisHandOverRead(const std::filesystem::path& file) { return fs::readFile(file).value_or(""); }
+
+class RvVisHandOverTest : public symbols::testing::PlaceDialogFixture {
+protected:
+    void SetUp() override {
+        if (const char* t = std::getenv("TEMP")) oldTemp_ = t;
+        PlaceDialogFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(data::CHECK_PLAN_LIS(project()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(project() + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        for (int nr : {1, 2}) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", "IN"));
+            EXPECT_TRUE(t.putNumber("NR", nr));
+            ASSERT_TRUE(t.commit());
+        }
+        t.close();
+        std::filesystem::remove(project() + "/PLAN_LIS.NTX");
+        // The CAD program: a script recording its start.
+        fakeCad_ = dir_ / "fakecad.sh";
+        started_ = dir_ / "started.txt";
+        std::ofstream(fakeCad_) << "#!/bin/sh\necho \"$@\" >> '" << started_.string() << "'\n";
+        std::filesystem::permissions(fakeCad_, std::filesystem::perms::owner_all);
+        useCad("16", "0");
+        std::filesystem::remove(startScript());
+        std::filesystem::remove(requestFile());
+    }
+    void TearDown() override {
+        PlaceDialogFixture::TearDown();
+        // The fixture's temporary folder is gone; later tests of this
+        // program find the one they started with.
+        if (oldTemp_)
+            ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else
+            ::unsetenv("TEMP");
+    }
+    void useCad(const std::string& version, const std::string& lt) {
+        EXPECT_TRUE(profile::writeString(iniFile(), "CAD", "CADEXE", fakeCad_.string()));
+        EXPECT_TRUE(profile::writeString(iniFile(), "CAD", "Version", version));
+        EXPECT_TRUE(profile::writeString(iniFile(), "CAD", "LT", lt));
+        profile::clearCache();
+        ole_->SETUP();
+    }
+    void fill(RVVIS& vis) {
+        vis.ADDVISDATA(rvVisHandOverText("IN-0001", "oxISym", "2F4") + rvVisHandOverText("IN-0001", "oxISym", "2F9") +
+                       rvVisHandOverText("IN-0002", "oxISym", "300"));
+        vis.SORT();
+    }
+    static std::filesystem::path startScript() { return fs::exchangeFolder() / "OXSTART.SCR"; }
+    static std::filesystem::path requestFile() { return rvVisFile(); }
+    std::string drawingFile() const { return project() + "/IN-0001.DWG"; }
+    std::vector<std::string> request() const { return {"_OXOPEN", drawingFile(), "oxrVVis"}; }
+
+    std::filesystem::path fakeCad_, started_;
+    std::optional<std::string> oldTemp_;
+};
+
+}  // namespace
+
+TEST_F(RvVisHandOverTest, RequestFileOnThePreviewLayer) {
+    library();
+    RVVIS vis;
+    fill(vis);
+    vis.SEEKDATASET("IN-0001", "oxISym", "-")->_XAPOINTS = {"1,2,0"};
+    QWidget caller;
+    ASSERT_TRUE(vis.WRITEIPCDATA("IN-0001", &caller, false));
+    auto* lib = symbols::documentLibrary();
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(rvVisHandOverRead(requestFile()),
+              "[CLIENT]\r\n" + std::to_string(app::handleOf(&caller)) + "\r\n0\r\n[ENDOBJECT]\r\n[LAYER]\r\n" +
+                  "E-LICHT-2\r\nabc\r\n[ENDOBJECT]\r\n[HANDLES]\r\n2\r\n2F4\r\n2F9\r\n[ENDOBJECT]\r\n"
+                  "[POINTS]\r\n1\r\n1,2,0\r\n[ENDOBJECT]\r\n");
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+
+    // A folder standing where the file goes: no success, the user is told.
+    std::filesystem::remove(requestFile());
+    std::filesystem::create_directories(requestFile());
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(vis.WRITEIPCDATA("IN-0001", &caller, false));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(requestFile().string()), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    // "> CAD" then hands nothing over.
+    std::filesystem::remove(startScript());
+    RVVISDIALOG d(nullptr, false, vis);
+    gui::test::queueAnswer(gui::IDOK);
+    d.press("PBOK");
+    EXPECT_FALSE(std::filesystem::exists(startScript()));
+    EXPECT_NE(sim_->readAnswer().parameters, request());
+    EXPECT_FALSE(d.isEnded());
+}
+
+TEST_F(RvVisHandOverTest, WithoutThePreviewLayerNothingIsWritten) {
+    library(false);
+    struct Case {
+        const char* why;
+        bool documentManager;
+    } cases[] = {{"library without the preview layer", true}, {"no symbol library at all", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        gui::test::reset();
+        gui::test::setActive(true);
+        if (!c.documentManager) objects::installDocManager(nullptr);
+        RVVIS vis;
+        fill(vis);
+        gui::test::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(vis.WRITEIPCDATA("IN-0001", nullptr, true));
+        EXPECT_FALSE(std::filesystem::exists(requestFile()));
+        ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "tamoCAD-Layer nicht konfiguriert: E__VORANSICHT");
+        objects::installDocManager(docs_.get());
+    }
+}
+
+TEST_F(RvVisHandOverTest, WithoutAnAutocadWindowTheStartScriptOpensTheDrawing) {
+    library();
+    struct Case {
+        const char* version;
+        const char* lt;
+        const char* script;
+    } cases[] = {
+        {"16", "0", "(load \"ox4r2k4\")\r\noxMDIOpen\r\n"},
+        {"15", "0", "(load \"ox4r2k\")\r\noxMDIOpen\r\n"},
+        {"16", "1", "oxMDIOpen\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        useCad(c.version, c.lt);
+        std::filesystem::remove(started_);
+        RVVIS vis;
+        fill(vis);
+        RVVISDIALOG d(nullptr, false, vis);
+        d.press("PBOK");
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_EQ(d.lastDrawing(), "IN-0001");
+        EXPECT_EQ(rvVisHandOverRead(startScript()), c.script);
+        const auto a = sim_->readAnswer();
+        EXPECT_EQ(a.status, "CALL_INITIAL");
+        EXPECT_EQ(a.parameters, request());
+        EXPECT_NE(rvVisHandOverRead(requestFile()).find("[CLIENT]\r\n" + std::to_string(app::handleOf(d.window()))),
+                  std::string::npos);
+        automation::processEventsUntil([&] { return rvVisHandOverRead(started_).ends_with("\n"); }, 3000);
+        EXPECT_EQ(rvVisHandOverRead(started_), "/b " + (fs::exchangeFolder() / "OXSTART").string() + "\n");
+    }
+}
+
+TEST_F(RvVisHandOverTest, WithAnAutocadWindowTheModuleLoadsAndTheOpenCommandGoesThroughDde) {
+    library();
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
+    oxDDEStart();
+    auto acadBus = automation::Bus::connect(bus_.address(), "rvvisacad");
+    cadsim::CadSim acad(acadBus, 6002, "AutoCAD 2004 - [IN-0001.dwg]", "AfxFrame");
+    ASSERT_TRUE(acad.start());
+    ASSERT_TRUE(acad.serveDde("AutoCAD.r16.DDE", "System"));
+    RVVIS vis;
+    fill(vis);
+    RVVISDIALOG d(nullptr, false, vis);
+    d.press("PBOK");
+    EXPECT_FALSE(d.isEnded());
+    EXPECT_FALSE(std::filesystem::exists(startScript()));
+    const auto commands = acad.ddeCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_NE(commands[0].find("(load "), std::string::npos) << commands[0];
+    EXPECT_EQ(commands[1], "AutoCAD.r16.DDE|System|[^3^3oxMDIOpen^13]");
+    const auto a = acad.readAnswer();
+    EXPECT_EQ(a.status, "CALL_INITIAL");
+    EXPECT_EQ(a.parameters, request());
+    // The dialog stays for the next drawing.
+    auto& lv = d.get<app::OXLV>("LVDWGS");
+    lv.DESELECTALL();
+    lv.SELECTITEM(2);
+    d.DISPATCHLVS("LVDWGS");
+    d.press("PBOK");
+    EXPECT_EQ(d.lastDrawing(), "IN-0002");
+    EXPECT_EQ(acad.ddeCommands().size(), 4u);
+    oxDDEStop();
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+TEST_F(RvVisHandOverTest, AnExchangeFileThatCannotBeWrittenStartsNothing) {
+    library();
+    std::filesystem::remove(app::exchangeFilePath());
+    std::filesystem::create_directories(app::exchangeFilePath());
+    RVVIS vis;
+    fill(vis);
+    RVVISDIALOG d(nullptr, false, vis);
+    gui::test::queueAnswer(gui::IDOK);
+    d.press("PBOK");
+    EXPECT_FALSE(std::filesystem::exists(startScript()));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find(app::exchangeFilePath()), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    EXPECT_FALSE(d.isEnded());
+    std::filesystem::remove(app::exchangeFilePath());
+}
