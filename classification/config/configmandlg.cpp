@@ -60,9 +60,11 @@ CONFIGMANDIALOG::~CONFIGMANDIALOG() = default;
 app::OXLV& CONFIGMANDIALOG::lv() const { return get<app::OXLV>("LVINIFILES"); }
 
 void CONFIGMANDIALOG::DISPLAYDATA() {
+    filling_ = true;
     (void)_XOCONFIGMANAGER->GETINIFILEDATA();
     _XOCONFIGMANAGER->FILLINIFILELISTVIEW(lv());
     lv().CURRENTITEMNO(currentRow);
+    filling_ = false;
 }
 
 void CONFIGMANDIALOG::SETSELECTED() {
@@ -95,12 +97,14 @@ void CONFIGMANDIALOG::DISPATCHLVS(const std::string& listViewName) {
 
 void CONFIGMANDIALOG::controlEvent(gui::Control& c, gui::Event ev) {
     CONFIGMANWIN::controlEvent(c, ev);
-    if (c.name() == "LVINIFILES" && (ev == gui::Event::SelectionChanged || ev == gui::Event::MouseDown))
+    if (!filling_ && c.name() == "LVINIFILES" && (ev == gui::Event::SelectionChanged || ev == gui::Event::MouseDown))
         DISPATCHLVS(c.name());
 }
 
 void CONFIGMANDIALOG::REFRESHDATA() {
+    filling_ = true;
     _XOCONFIGMANAGER->BUILDINIFILELISTVIEW(lv());
+    filling_ = false;
     DISPLAYDATA();
     SETSELECTED();
     MODECONTROLS();

@@ -54,6 +54,8 @@ private:
     // The file of the first selected row; nullptr without one.
     std::shared_ptr<OXCFGMANINIFILE> selectedFile() const;
     std::unique_ptr<app::OXIMAGELIST> images_;
+    // Set while the list is refilled: its selection events are not the user's.
+    bool filling_ = false;
 };
 
 class CFGMANVERSIONEDIT : public app::_OXBASEDIALOG {
