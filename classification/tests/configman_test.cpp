@@ -340,6 +340,37 @@ TEST_F(CfgManTest, CopyIntoProjectAndFromAnotherProject) {
     EXPECT_EQ(read(inProject("OXCM.INI.R4.3.sa1")), "global");
 }
 
+// A copy that cannot be written is no success: a folder stands where the
+// project's file goes, and it is neither replaced nor reported as copied.
+TEST_F(CfgManTest, FailedCopyFromAnotherProjectIsReported) {
+    listFile({{"OXCM.INI", "Kabel"}});
+    write(inMaster("OXCM.INI.R4.3"), "global");
+    write(other() + "/OXCM.INI.R4.3", "other");
+    sfs::create_directories(inProject("OXCM.INI.R4.3"));
+    OXCONFIGMAN engine(0);
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(engine.COPYINIFROMPROJECT(other() + "/OXCM.INI.R4.3"));
+    EXPECT_TRUE(sfs::is_directory(inProject("OXCM.INI.R4.3")));
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find(inProject("OXCM.INI.R4.3")), std::string::npos);
+}
+
+// The other project's file is checked against the systems the project uses;
+// its messages have no subsystem behind the head.
+TEST_F(CfgManTest, CopyFromAnotherProjectIsCheckedFirst) {
+    listFile({{"OYOS.INI", "Anlagen", {"0;ITEMS.DBF;1"}}});
+    write(inMaster("OYOS.INI"), cfgSystemsText({{"001", "1122", "Raum", {}}}));
+    write(other() + "/OYOS.INI", cfgSystemsText({{"001", "112233", "Raum", {}}}));
+    table(inProject("ITEMS.DBF"), {"00101"});
+    OXCONFIGMAN engine(0);
+    EXPECT_FALSE(engine.COPYINIFROMPROJECT(other() + "/OYOS.INI"));
+    ASSERT_FALSE(engine._XAMESSAGES.empty());
+    EXPECT_EQ(engine._XAMESSAGES[0],
+              "Subsystem: \r\n\r\nFehler beim Vergleich der Ordnungssysteme der INI-Dateien\r\n");
+    EXPECT_FALSE(sfs::exists(inProject("OYOS.INI")));
+    EXPECT_EQ(logCalls_.size(), 1u);
+}
+
 // ---- the check of the stored items -----------------------------------------------------------------
 
 struct CfgCheckCase {
@@ -613,6 +644,51 @@ TEST_F(CfgManDialogTest, VersionDialogWritesOnOkOnly) {
     EXPECT_EQ(tamo::gui::test::shownDialogs(), (std::vector<std::string>{"CFGMANVERSIONDIALOG", "CFGMANVERSIONDIALOG"}));
     EXPECT_EQ(column(d, "COL_INIFILE_DESCR")[0], "");
     EXPECT_NE(read(inProject("OYOS.INI")).find("NOTE="), std::string::npos);
+}
+
+TEST_F(CfgManDialogTest, CopyingFromAnotherProjectTakesItsFile) {
+    threeFiles();
+    // Items that fit the mask: the check lets the copy through.
+    sfs::remove(inProject("ITEMS.DBF"));
+    sfs::remove(inProject("ITEMSIX1.NTX"));
+    table(inProject("ITEMS.DBF"), {"00101", "0010101"});
+    write(other() + "/OYOS.INI", cfgSystemsText({{"001", "1122", "Raum", {}}}) + "[DESCRIPTION]\r\nNOTE=Stand 9\r\n");
+    tamo::classification::CONFIGMANDIALOG d(nullptr);
+    tamo::gui::test::onDialog("PROJECTNAVDIALOG", [&](tamo::gui::Dialog& dlg) {
+        auto& nav = dynamic_cast<tamo::data::PROJECTNAVDIALOG&>(dlg);
+        nav._XCPATH = other();
+        (void)nav.endDialog(0);
+    });
+    d.PBCOPY();
+    EXPECT_EQ(column(d, "COL_INIFILE_DESCR")[0], "Stand 9");
+    EXPECT_EQ(backups(inProject("OYOS.INI")), (std::vector<std::string>{".sa1"}));
+}
+
+// Without a project there is no project copy to switch, make or replace;
+// checking and editing work on the master data's files.
+TEST_F(CfgManDialogTest, WithoutProjectOnlyCheckAndEditWork) {
+    listFile({{"OYOS.INI", "Anlagen"}});
+    write(inMaster("OYOS.INI"), "[DESCRIPTION]\r\nNOTE=Stand 1\r\n");
+    tamo::app::setCurrentProjectDirectory(tamo::app::kUndefinedProject);
+    tamo::classification::CONFIGMANDIALOG d(nullptr);
+    EXPECT_EQ(column(d, "COL_INIFILE_NAME"), (std::vector<std::string>{"OYOS.INI"}));
+    using E = std::map<std::string, bool>;
+    EXPECT_EQ(enabled(d), (E{{"PBCANCEL", true}, {"PBGLOBAL", false}, {"PBPROJEKT", false}, {"PBCOPY", false},
+                             {"PBCHECK", true}, {"PBREFRESH", true}, {"PBVERSION", true}, {"PBEDIT", true}}));
+    d.PBCHECK();
+    EXPECT_EQ(column(d, "COL_INIFILE_CHECKSTATUS"), (std::vector<std::string>{"OK"}));
+}
+
+// Without a backup the editor is not opened: the file could not be restored.
+TEST_F(CfgManDialogTest, EditWithoutBackupOpensNothing) {
+    threeFiles();
+    sfs::create_symlink(dir_ / "missing" / "x", inProject("OYOS.INI.sa1"));
+    tamo::classification::CONFIGMANDIALOG d(nullptr);
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    d.PBEDIT();
+    EXPECT_TRUE(tamo::app::viewerRequests().empty());
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find(inProject("OYOS.INI")), std::string::npos);
 }
 
 }  // namespace cfgman_test
