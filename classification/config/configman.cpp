@@ -233,8 +233,8 @@ bool OXCONFIGMAN::EDITINIFILE(OXCFGMANINIFILE& file) {
         failure(app::_T("Die Sicherungskopie konnte nicht geschrieben werden; die Datei wird nicht geöffnet:", "MBOX"), file.CFILE());
         return false;
     }
-    // The desktop's editor gets the path as one argument; the manager does
-    // not wait for it.
+    // The desktop's opener gets the path as one argument, through no shell;
+    // the manager does not wait for it.
     (void)app::showTextFile(file.CFILE());
     return true;
 }

@@ -184,8 +184,9 @@ void CONFIGMANDIALOG::PBEDIT() {
     const std::string description =
         fs::join(app::masterDataDirectory(), common::rtrimSpaces(file->_XCFILENAME) + ".MTD").string();
     if (fs::fileExists(description)) {
+        // The editor gets the file as its path and its name as listed.
         const auto outcome = app::showLaterDialog("INIEDITORDIALOG", app::handleOf(window()),
-                                                  {Value(), Value(file->CFILE())});
+                                                  {Value(), Value(file->CFILE()), Value(file->_XCFILENAME)});
         // Not started (-1) or cancelled: every change the editor made is undone.
         const int result = outcome ? outcome->status : -1;
         if (result != 0) {

@@ -196,6 +196,8 @@ bool OYINIFILECHECK::CECKINIFILEOZMASK(const OXCFGMANOSYSTEMS& systems) {
         if (!GETOZSFROMDB(table, systems.AOSYSTEMS(), ozs)) return false;
         if (!std::is_sorted(ozs.begin(), ozs.end())) std::sort(ozs.begin(), ozs.end());
         const std::string which = table.COZINDEX();
+        // A table whose system number names no system of the file examines
+        // nothing: it is skipped, not reported.
         for (const auto& system : systems.AOSYSTEMS()) {
             if (which != "000" && which != system->_XCOZ) continue;
             checkSystem(*system, ozs);

@@ -611,13 +611,13 @@ TEST_F(CfgManDialogTest, EditorThatDidNotRunRestoresTheFile) {
     tamo::classification::CONFIGMANDIALOG d(nullptr);
     std::vector<std::string> editorArgs;
     tamo::app::registerLaterDialog("INIEDITORDIALOG", [&](tamo::app::WindowHandle, const std::vector<tamo::Value>& args) {
-        editorArgs.push_back(args.at(1).textOr());
+        editorArgs = {args.at(1).textOr(), args.at(2).textOr()};
         write(inProject("OYOS.INI"), "changed");
         return tamo::app::DialogOutcome{2, {}};
     });
     const std::string before = read(inProject("OYOS.INI"));
     d.PBEDIT();
-    EXPECT_EQ(editorArgs, (std::vector<std::string>{inProject("OYOS.INI")}));
+    EXPECT_EQ(editorArgs, (std::vector<std::string>{inProject("OYOS.INI"), "OYOS.INI"}));
     EXPECT_EQ(read(inProject("OYOS.INI")), before);
     EXPECT_EQ(backups(inProject("OYOS.INI")), (std::vector<std::string>{".sa1"}));
     EXPECT_TRUE(tamo::app::viewerRequests().empty());
