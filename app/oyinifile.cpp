@@ -55,10 +55,11 @@ std::string _USERINIFILE(std::string_view name) { return iniJoinDir(userPrefDire
 
 std::string OYINIFILE::numberText(double number) { return num::shortestText(number); }
 
-std::string OYINIFILE::releaseSuffix(std::string_view version) {
+std::string OYINIFILE::releaseSuffix(std::string_view version, bool withR45) {
     if (version == "4.2") return ".R4.2";
     if (version == "4.21") return ".R4.21";
     if (version == "4.3") return ".R4.3";
+    if (withR45 && version == "4.5") return ".R4.5";
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/value.h"
 
@@ -47,8 +48,10 @@ public:
 
     static std::string CHECKPROJECTINIFILE(const std::string& path, std::string_view subsystemName,
                                            bool releaseDependent = false);
-    // The release suffix of a project database version (".R4.3" ...; "" for others).
-    static std::string releaseSuffix(std::string_view version);
+    // The release suffix of a project database version (".R4.3" ...; "" for
+    // others). The subsystems know no 4.5 release files; the configuration
+    // manager addresses them with withR45.
+    static std::string releaseSuffix(std::string_view version, bool withR45 = false);
 
     const std::string& CFILE() const { return file_; }
     static const char* NIL_TOKEN() { return "oyNIL_TOKEN"; }
@@ -58,6 +61,12 @@ public:
 
     std::int16_t _XSIRC = 0;
     bool _XLNOSUCHENTRY = false;
+
+protected:
+    // Exactly this file: no INI directory, no project copy, no release file.
+    struct ExactFile {};
+    OYINIFILE(ExactFile, std::string path) : file_(std::move(path)) {}
+    void setFile(std::string path) { file_ = std::move(path); }
 
 private:
     std::string file_;

@@ -137,6 +137,10 @@ OYOSYSTEMS::OYOSYSTEMS(const std::string& definitionFile) {
         file = setup ? setup->CPROF() + "/OYOS.INI" : std::string("OYOS.INI");
     }
     app::OYINIFILE ini(file);
+    *this = OYOSYSTEMS(ini);
+}
+
+OYOSYSTEMS::OYOSYSTEMS(app::OYINIFILE& ini) {
     // The count is a claim of the file: the sections the file holds bound it.
     const int count = app::COUNTEDENTRIES(
         ini, "OSYSTEMDEF", "HowMany",

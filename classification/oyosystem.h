@@ -122,6 +122,9 @@ class OYOSYSTEMS {
 public:
     // The systems of a definition file; without a path "OYOS.INI" of the profile directory.
     explicit OYOSYSTEMS(const std::string& definitionFile = {});
+    // The systems of a definition file already opened (as the caller resolved it).
+    explicit OYOSYSTEMS(app::OYINIFILE& ini);
+    explicit OYOSYSTEMS(app::OYINIFILE&& ini) : OYOSYSTEMS(ini) {}
 
     OYOSYSTEMPTR GETOSYSTEMBYINDEX(int n) const;
     OYOSYSTEMPTR GETOSYSTEMBYOZ(std::string_view systemOz) const;

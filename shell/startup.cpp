@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "classification/config/configmandlg.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "classification/oxxlpeek.h"
@@ -359,6 +360,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // The item trees' data object and attribute set, the explorer's item
     // editors, and the explorer over the riser structure.
     objects::installClassificationObjectLinks();
+    // The configuration manager of the main window's project menu.
+    classification::installConfigManager();
     cables::installRiserExplorer();
     // Rooms and zones: outlines, room polygons for the CAD side, boundary lines.
     building::installBuildingStructure();

@@ -950,6 +950,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The address systems of the address manager, likewise.
     for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
         if (!copyIni(src / "OXADR.INI", dst / name)) return false;
+    // An ordering system of the tendering module, listed by the configuration manager.
+    if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();
     // The slides of the dialogs ("IN_SLD" of either CAD host) beside the master data.
     if (stdfs::is_directory(src / "IN_SLD"))
@@ -1032,21 +1034,22 @@ bool buildDemoHeights(const stdfs::path& source, const stdfs::path& dir) {
     return true;
 }
 
-// The demo project's address items (ADR.DBF), when the project has none yet.
-bool buildDemoAddresses(const stdfs::path& source, const stdfs::path& dir) {
-    const std::string dbf = (dir / "ADR.DBF").string();
+// Items of a demo project's item table (demo/<tsv> into <table>), when the
+// project has none yet.
+bool buildDemoItems(const stdfs::path& source, const stdfs::path& dir, const char* tsv, const char* table) {
+    const std::string dbf = (dir / table).string();
     {
         Table existing;
         if (stdfs::exists(dbf) && existing.open(dbf) && existing.lastRec() > 0) return true;
     }
     std::vector<Row> rows;
-    if (!readRows(source / "demo" / "adr.tsv", 3, rows)) return false;
+    if (!readRows(source / "demo" / tsv, 3, rows)) return false;
     if (!tamo::data::CHECKKXOBS(dbf)) return false;
     Table t;
     if (!openForAppend(t, dbf)) return false;
     for (const Row& r : rows) {
         if (utf8Length(r.fields[0]) > 20 || utf8Length(r.fields[1]) > 35 || utf8Length(r.fields[2]) > 35) {
-            std::fprintf(stderr, "mkmasterdata: demo/adr.tsv:%d: text too long\n", r.line);
+            std::fprintf(stderr, "mkmasterdata: demo/%s:%d: text too long\n", tsv, r.line);
             return false;
         }
         if (!t.appendBlank() || !t.putString("OZ", r.fields[0]) || !t.putString("DESCR", r.fields[1]) ||
@@ -1068,7 +1071,9 @@ bool buildDemoProject(const std::string& source, const std::string& projectDir, 
         return false;
     if (!buildDemoInstallationMethods(source, projectDir)) return false;
     if (!buildDemoHeights(source, projectDir)) return false;
-    if (!buildDemoAddresses(source, projectDir)) return false;
+    // The address items, and the items the configuration manager checks.
+    if (!buildDemoItems(source, projectDir, "adr.tsv", "ADR.DBF")) return false;
+    if (!buildDemoItems(source, projectDir, "kxreb.tsv", "KXREB.DBF")) return false;
     std::vector<Row> rows;
     if (!readRows(stdfs::path(source) / "demo" / "lv.tsv", 6, rows)) return false;
     const stdfs::path dir = projectDir;

@@ -1,0 +1,86 @@
+// The configuration manager in the running program: the main window's
+// command opens it on the files the master data's CFGMAN.INI lists; the
+// check of all files finds the demo's item without its subgroup and shows
+// the error log; "Projekt" copies a global file into the demo project.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// The logged "show" texts of one control, in order.
+std::vector<std::string> configManagerShown(const Program& p, const std::string& control) {
+    std::vector<std::string> out;
+    for (const auto& c : p.shown("control"))
+        if (c.size() > 3 && c.at(2) == control) out.push_back(unescape(c.at(3)));
+    return out;
+}
+
+// The row of a subsystem in a shown list ("row|row", columns by ";").
+std::string configManagerRow(const std::string& list, const std::string& subsystem) {
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find('|', start), list.size());
+        const std::string row = list.substr(start, end - start);
+        if (row.rfind(subsystem + ";", 0) == 0) return row;
+        start = end + 1;
+    }
+    return {};
+}
+
+TEST(ProgramConfigManager, CheckFindsTheSkippedLevelAndProjectCopiesTheGlobalFile) {
+    Program p("configmanager");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_FALSE(std::filesystem::exists(demo + "/OXADR.INI"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog CONFIGMANDIALOG\n"
+                "  show LVINIFILES\n"
+                "  press PBCHECK\n"
+                "  show LVINIFILES\n"
+                "  set LVINIFILES Adress-Manager\n"
+                "  press PBPROJEKT\n"
+                "  show LVINIFILES\n"
+                "  press PBCANCEL\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  show MLELOGFILE\n"
+                "  press PBOK\n"
+                "box 6 \"INI-Datei auf Projekt kopieren ?\"\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("CFGMANEVENT")) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "CONFIGMANDIALOG", "KXFILTERLOGFILEDIALOG"}))
+        << dump(p);
+    const auto lists = configManagerShown(p, "LVINIFILES");
+    ASSERT_EQ(lists.size(), 3u) << dump(p);
+    // Opened: nothing checked yet; the demo has no OYOS.INI.
+    EXPECT_EQ(configManagerRow(lists[0], "Ausschreibung"), "Ausschreibung;KXREB.INI;;Global;-") << lists[0];
+    EXPECT_EQ(configManagerRow(lists[0], "Ordnungssysteme"),
+              "Ordnungssysteme;OYOS.INI;Datei nicht vorhanden.;Fehlt;-")
+        << lists[0];
+    // The demo project is of release 4.3: the cable manager's release file.
+    EXPECT_EQ(configManagerRow(lists[0], "Kabel-Manager"), "Kabel-Manager;OXCM.INI.R4.3;;Global;-") << lists[0];
+    // Checked: the demo's entry without its subgroup is an error.
+    EXPECT_EQ(configManagerRow(lists[1], "Ausschreibung"), "Ausschreibung;KXREB.INI;;Global;Fehler") << lists[1];
+    EXPECT_EQ(configManagerRow(lists[1], "Adress-Manager"), "Adress-Manager;OXADR.INI;;Global;OK") << lists[1];
+    const auto log = configManagerShown(p, "MLELOGFILE");
+    ASSERT_EQ(log.size(), 1u) << dump(p);
+    EXPECT_NE(log[0].find("Subsystem: Ausschreibung"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("Fehler Ordnungssystem Gliederung (OZ-ID 050): Struktur nicht korrekt"), std::string::npos)
+        << log[0];
+    EXPECT_TRUE(std::filesystem::exists(demo + "/CFGMAN.ERR"));
+    // "Projekt": the global address settings now have a copy in the project.
+    EXPECT_EQ(configManagerRow(lists[2], "Adress-Manager"), "Adress-Manager;OXADR.INI;;Projekt;OK") << lists[2];
+    EXPECT_TRUE(std::filesystem::exists(demo + "/OXADR.INI"));
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
