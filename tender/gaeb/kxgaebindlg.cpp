@@ -211,16 +211,6 @@ bool KXGAEBINDIALOG::openRevisionTables() {
     return true;
 }
 
-// Only once all four tables are open is anything emptied, so a table that
-// cannot be opened leaves the whole revision as it was.
-bool KXGAEBINDIALOG::emptyRevisionTables() {
-    titles_->ATITEL().clear();
-    bool ok = titles_->SAVE2DB();
-    ok = lv_->ODB()->zap() && lv_->ODB()->commit() && ok;
-    ok = massen_->ODB()->zap() && massen_->ODB()->commit() && ok;
-    return ok;
-}
-
 void KXGAEBINDIALOG::PBOK() {
     if (!CHECKFILE() || !CONVERTFILE()) return;
     if (!GAEBINCHECKFILE(false)) {
@@ -237,12 +227,9 @@ void KXGAEBINDIALOG::PBOK() {
                   gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES) {
         return;
     }
+    // All four tables are opened before anything is changed: a table that
+    // cannot be opened leaves the whole revision as it was.
     if (!openRevisionTables()) return;
-    if (!emptyRevisionTables()) {
-        app::MBOX(app::handleOf(window()), "Das Leistungsverzeichnis konnte nicht geleert werden.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return;
-    }
     // The reader reports its own failures.
     (void)GETGAEBDATA();
     // The editor opens the imported revision at its start, not at a

@@ -21,6 +21,20 @@ class LV;
 class LVNACHL;
 class MASSEN;
 
+// One row of the position table as the import reader builds it.
+struct GaebInPosition {
+    std::string oz, lbub, upos = "000", posart1, posart2, postyp, zz, pstatus, pstatdescr, einheit, jj, lb, matcode;
+    std::string kurztext, knrkt, langtext, knrlt, dspstring;
+    double menge = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0, ep4 = 0, hours = 0, minutes = 0;
+};
+
+// One discount of the bill as ADDNACHL takes it.
+struct GaebInDiscount {
+    std::string oz, ozTo;
+    bool fixed = false;
+    double amount = 0, percent = 0;
+};
+
 class KXGAEBINWIN : public app::_OXBASEDIALOG {
 public:
     KXGAEBINWIN(QWidget* owner, bool calledByCad);
@@ -40,7 +54,8 @@ public:
     bool CHECKFILE();
     bool CONVERTFILE();
     bool GAEBINCHECKFILE(bool forceMaskCheck = false);
-    // Reads the working copy into the open (emptied) tables.
+    // Reads the working copy and replaces the open revision tables' content
+    // with it; the tables are closed afterwards.
     bool GETGAEBDATA();
     // The unit prices of the exchange file as costs of the existing
     // positions; needs the tables open.
@@ -66,7 +81,7 @@ private:
     // comes twice.
     bool checkKeysUnique();
     void duplicateMessage(const std::string& internalOz);
-    bool emptyRevisionTables();
+    bool replaceRevision(const std::vector<GaebInPosition>& rows, const std::vector<GaebInDiscount>& discounts);
 
     std::string projectDir_;
     std::string exchangeFile_;

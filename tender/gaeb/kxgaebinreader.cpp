@@ -11,7 +11,9 @@
 
 #include "app/mbox.h"
 #include "app/oopendbf.h"
+#include "app/tablerebuild.h"
 #include "classification/ozmaske.h"
+#include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
@@ -24,6 +26,7 @@
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
 
 namespace tamo::tender {
 
@@ -55,10 +58,40 @@ std::string gaebInSubCode(const std::string& number) {
     return "UB " + common::LEAD0(static_cast<long long>(std::lround(num::val(number))), 2);
 }
 
-// Columns 3 onwards of a line cut to the width, blank-padded when short.
+// A text blank-padded to the width when shorter.
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
+}
+
+bool writeGaebInPosition(app::OXDBSERVER& to, const GaebInPosition& r) {
+    return to.PUTDATA({{"OZ", Value(r.oz)},
+                       {"LB_UB", Value(padded(r.lbub, 5))},
+                       {"UPOS", Value(padded(r.upos, 3))},
+                       {"POSART1", Value(r.posart1)},
+                       {"POSART2", Value(r.posart2)},
+                       {"POSTYP", Value(r.postyp)},
+                       {"ZZ", Value(r.zz)},
+                       {"PSTATUS", Value(r.pstatus)},
+                       {"PSTATDESCR", Value(r.pstatdescr)},
+                       {"MENGE", Value(r.menge)},
+                       {"EINHEIT", Value(r.einheit)},
+                       {"JJ", Value(r.jj)},
+                       {"LB", Value(r.lb)},
+                       {"MATCODE", Value(r.matcode)},
+                       {"KURZTEXT", Value(r.kurztext)},
+                       {"KNRKT", Value(r.knrkt)},
+                       {"LANGTEXT", Value(r.langtext)},
+                       {"KNRLT", Value(r.knrlt)},
+                       {"DSPSTRING", Value(r.dspstring)},
+                       {"EP", Value(r.ep)},
+                       {"EP1", Value(r.ep1)},
+                       {"EP2", Value(r.ep2)},
+                       {"EP3", Value(r.ep3)},
+                       {"EP4", Value(r.ep4)},
+                       {"MONTAGEH", Value(r.hours)},
+                       {"MONTAGEM", Value(r.minutes)}},
+                      false);
 }
 
 }  // namespace
@@ -111,10 +144,18 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
         return false;
     }
     OZMASKE& mask = *mask_;
-    LV& lv = *lv_;
-    app::OXDBSERVER& db = *lv.ODB();
     KXPROJEKTANGABEN& pa = *pa_;
-    bool written = nachl_->INITNACHLDATA(true);
+    // The file is read into memory first; the revision's tables are
+    // replaced only once it was read to its end.
+    KXPROJEKTANGABEN settings = pa;
+    titles_->ATITEL().clear();
+    std::vector<GaebInPosition> rows;
+    std::vector<GaebInDiscount> discounts;
+    // The keys {OZ, LB/UB code, sub-position} appended so far.
+    std::set<std::string> keys;
+    const auto keyOf = [](const std::string& oz, const std::string& code, const std::string& upos) {
+        return padded(oz, 20) + padded(code, 5) + padded(upos, 3);
+    };
 
     std::string clauseOz = mask.BUILDOZ("V1", 0, "");
     int clauseCounter = 500;
@@ -123,24 +164,17 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
     std::string currentPos;
     std::string code;
     bool skip = false;
-    // The record appended last; price, time and text records apply to it.
-    std::uint32_t currentRec = 0;
-
-    const auto append = [&](std::vector<std::pair<app::FieldRef, Value>> fields) {
-        if (db.PUTDATA(fields, true)) {
-            currentRec = db.recNo();
-        } else {
-            written = false;
-        }
+    // The record appended last (price, time and text records apply to it)
+    // is rows.back().
+    const auto append = [&](GaebInPosition row) {
+        keys.insert(keyOf(row.oz, row.lbub, row.upos));
+        rows.push_back(std::move(row));
     };
-    const auto put = [&](std::vector<std::pair<app::FieldRef, Value>> fields) {
-        written = db.goTo(currentRec) && db.PUTDATA(fields, false) && written;
-    };
-    const auto addDiscount = [&](const std::string& oz, double factor, double amount) {
+    const auto titleDiscount = [&](const std::string& oz, double factor, double amount) {
         if (factor != 1) {
-            written = nachl_->ADDNACHL(nullptr, oz, "", false, 0, (factor - 1) * 100) && written;
+            discounts.push_back({oz, "", false, 0, (factor - 1) * 100});
         } else if (std::fabs(amount) > 0) {
-            written = nachl_->ADDNACHL(nullptr, oz, "", true, toBase(amount), 0) && written;
+            discounts.push_back({oz, "", true, toBase(amount), 0});
         }
     };
 
@@ -157,48 +191,50 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
         const std::string& line = lines[i];
         const std::string type = GETKXGAEBSA(line);
         if (type == "T1" || type == "12" || type == "25" || type == "26") {
-            const std::vector<std::string> rows = block(type);
+            const std::vector<std::string> blockLines = block(type);
             if (type == "T1") {
-                std::string text;
-                for (const std::string& r : rows) {
+                GaebInPosition clause;
+                clause.oz = clauseOz;
+                clause.upos = common::LEAD0(clauseCounter++, 3);
+                clause.posart1 = "V";
+                for (const std::string& r : blockLines) {
                     std::string t;
                     (void)GETKXGAEBSAT1(r, t);
-                    text += padded(t, 72) + "\r\n";
+                    clause.langtext += padded(t, 72) + "\r\n";
                 }
-                append({{"OZ", Value(clauseOz)},
-                        {"LB_UB", Value(kNoCode)},
-                        {"UPOS", Value(common::LEAD0(clauseCounter++, 3))},
-                        {"POSART1", Value("V")},
-                        {"LANGTEXT", Value(text)}});
+                append(std::move(clause));
             } else if (type == "12") {
                 // A title text before any title has no title to belong to.
                 if (!pendingTitle) continue;
                 std::string lineText[2];
-                for (std::size_t n = 0; n < rows.size() && n < 2; ++n) {
-                    (void)GETKXGAEBSA12(rows[n], lineText[n]);
+                for (std::size_t n = 0; n < blockLines.size() && n < 2; ++n) {
+                    (void)GETKXGAEBSA12(blockLines[n], lineText[n]);
                     lineText[n] = common::rtrimSpaces(lineText[n]);
                 }
                 if (!titles_->THISTITELEXISTS(pendingTitle->OZ))
                     titles_->INSERTTITEL(pendingTitle->OZ, lineText[0], lineText[1], true);
             } else {
-                std::string text, keys;
-                for (const std::string& r : rows) {
+                std::string text, textKeys;
+                for (const std::string& r : blockLines) {
                     std::string key, t;
                     if (type == "25") {
                         (void)GETKXGAEBSA25(r, key, t);
                         text += common::rtrimSpaces(t) + "\r\n";
-                        keys += padded(key, 2) + "\r\n";
+                        textKeys += padded(key, 2) + "\r\n";
                     } else {
                         (void)GETKXGAEBSA26(r, key, t);
                         text += padded(t, 55) + "\r\n";
-                        keys += padded(key, 3) + "\r\n";
+                        textKeys += padded(key, 3) + "\r\n";
                     }
                 }
-                if (skip || currentRec == 0) continue;
+                // Texts before any row have nothing to apply to.
+                if (skip || rows.empty()) continue;
                 if (type == "25") {
-                    put({{"KURZTEXT", Value(text)}, {"KNRKT", Value(keys)}});
+                    rows.back().kurztext = text;
+                    rows.back().knrkt = textKeys;
                 } else {
-                    put({{"LANGTEXT", Value(text)}, {"KNRLT", Value(keys)}});
+                    rows.back().langtext = text;
+                    rows.back().knrlt = textKeys;
                 }
             }
             continue;
@@ -210,12 +246,13 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
         } else if (type == "02") {
             std::string description;
             (void)GETKXGAEBSA02(line, description);
-            pa._XCPROJEKTBEZ = common::rtrimSpaces(description);
+            settings._XCPROJEKTBEZ = common::rtrimSpaces(description);
         } else if (type == "06") {
             std::string label[4];
             (void)GETKXGAEBSA06(line, label[0], label[1], label[2], label[3]);
-            std::string* labels[4] = {&pa._XCBEZEPAN1, &pa._XCBEZEPAN2, &pa._XCBEZEPAN3, &pa._XCBEZEPAN4};
-            bool* used[4] = {&pa._XLEPAN1, &pa._XLEPAN2, &pa._XLEPAN3, &pa._XLEPAN4};
+            std::string* labels[4] = {&settings._XCBEZEPAN1, &settings._XCBEZEPAN2, &settings._XCBEZEPAN3,
+                                      &settings._XCBEZEPAN4};
+            bool* used[4] = {&settings._XLEPAN1, &settings._XLEPAN2, &settings._XLEPAN3, &settings._XLEPAN4};
             for (int n = 0; n < 4; ++n) {
                 const std::string trimmed = common::trimSpaces(label[n]);
                 if (trimmed.empty()) continue;
@@ -225,27 +262,23 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
         } else if (type == "11") {
             std::string oz;
             (void)GETKXGAEBSA11(line, oz);
-            currentTitle = blanksToZeros(common::rtrimSpaces(oz.substr(0, std::min<std::size_t>(
-                                                                             oz.size(), mask.SITITELSIZE()))));
+            const std::size_t width = std::min<std::size_t>(oz.size(), static_cast<std::size_t>(mask.SITITELSIZE()));
+            currentTitle = blanksToZeros(common::rtrimSpaces(oz.substr(0, width)));
             pendingTitle = TITEL{currentTitle, "", ""};
         } else if (type == "20") {
             skip = false;
-            std::string oz = mask.BUILDOZ(currentTitle, 0, "");
-            std::string lbub = kNoCode;
-            int upos = 500;
-            if (currentRec != 0 && db.goTo(currentRec)) {
-                const std::string recOz = db.getString("OZ");
-                if (common::trimSpaces(mask.EXTRACTTITELFROMOZ(recOz)) == common::trimSpaces(currentTitle)) {
-                    oz = recOz;
-                    lbub = db.getString("LB_UB");
-                    const int prev = static_cast<int>(std::lround(num::val(db.getString("UPOS"))));
-                    upos = prev > 0 ? prev + 1 : 500;
-                }
+            GaebInPosition hint;
+            hint.oz = mask.BUILDOZ(currentTitle, 0, "");
+            hint.upos = "500";
+            if (!rows.empty() &&
+                common::trimSpaces(mask.EXTRACTTITELFROMOZ(rows.back().oz)) == common::trimSpaces(currentTitle)) {
+                hint.oz = rows.back().oz;
+                hint.lbub = rows.back().lbub;
+                const long long prev = std::llround(num::val(rows.back().upos));
+                hint.upos = common::LEAD0(prev > 0 ? prev + 1 : 500, 3);
             }
-            append({{"OZ", Value(oz)},
-                    {"LB_UB", Value(lbub)},
-                    {"UPOS", Value(common::LEAD0(upos, 3))},
-                    {"POSART1", Value("H")}});
+            hint.posart1 = "H";
+            append(std::move(hint));
         } else if (type == "21") {
             skip = false;
             std::string oz, art1, art2, typ, zz, sign, qty, unit, catFlag, catRef, status;
@@ -257,108 +290,139 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
             }
             currentPos = gaebInPositionOz(oz, mask);
             code = gaebInPositionCode(typ);
-            if (lv.SEEKPOS(currentPos, code, "000")) {
+            if (keys.count(keyOf(currentPos, code, "000"))) {
                 duplicateMessage(currentPos);
                 return false;
             }
-            std::vector<std::pair<app::FieldRef, Value>> fields;
+            GaebInPosition pos;
             if (common::trimSpaces(status).empty()) {
-                fields.push_back({"PSTATUS", Value("A")});
+                pos.pstatus = "A";
             } else {
-                fields.push_back({"PSTATUS", Value("N")});
-                if (padded(status, 3) != "X  ") fields.push_back({"PSTATDESCR", Value(status)});
+                pos.pstatus = "N";
+                if (padded(status, 3) != "X  ") pos.pstatdescr = status;
             }
-            fields.push_back({"MENGE", Value(BUILDKXGAEBMENGE(sign, qty))});
-            fields.push_back({"OZ", Value(currentPos)});
-            fields.push_back({"LB_UB", Value(code)});
-            fields.push_back({"UPOS", Value("000")});
-            fields.push_back({"EINHEIT", Value(unit)});
-            fields.push_back({"POSART1", Value(art1)});
-            fields.push_back({"POSART2", Value(art2)});
-            fields.push_back({"POSTYP", Value(typ)});
+            pos.menge = BUILDKXGAEBMENGE(sign, qty);
+            pos.oz = currentPos;
+            pos.lbub = code;
+            pos.einheit = unit;
+            pos.posart1 = art1;
+            pos.posart2 = art2;
+            pos.postyp = typ;
             if (!common::trimSpaces(zz).empty()) {
                 const std::string z = padded(zz, 4);
-                fields.push_back({"ZZ", Value(blanksToZeros(z.substr(0, 3) + "." + z.substr(3, 1)))});
+                pos.zz = blanksToZeros(z.substr(0, 3) + "." + z.substr(3, 1));
             }
-            append(fields);
+            append(std::move(pos));
         } else if (type == "22" || type == "23") {
             // Prices before any row, or of a passed-over position, have nothing to apply to.
-            if (skip || currentRec == 0) continue;
+            if (skip || rows.empty()) continue;
             std::string oz;
             double price = 0, total = 0, factor = 1;
             if (type == "22") {
                 (void)GETKXGAEBSA22(line, oz, price, total);
             } else {
                 (void)GETKXGAEBSA23(line, oz, price, total, factor);
-                if (factor != 1)
-                    written = nachl_->ADDNACHL(nullptr, currentPos, currentPos, false, 0, (factor - 1) * 100) &&
-                              written;
+                if (factor != 1) discounts.push_back({currentPos, currentPos, false, 0, (factor - 1) * 100});
             }
-            put({{"EP", Value(toBase(price))}});
+            rows.back().ep = toBase(price);
         } else if (type == "24") {
             skip = false;
-            if (currentRec == 0) continue;
+            // A sub-description before any row has no position to belong to.
+            if (rows.empty()) continue;
             std::string number, sign, qty, unit, catFlag, catRef;
             (void)GETKXGAEBSA24(line, number, sign, qty, unit, catFlag, catRef);
             code = gaebInSubCode(number);
-            if (lv.SEEKPOS(currentPos, code, "000")) {
+            if (keys.count(keyOf(currentPos, code, "000"))) {
                 duplicateMessage(currentPos);
                 return false;
             }
-            std::vector<std::pair<app::FieldRef, Value>> fields{{"OZ", Value(currentPos)},
-                                                                {"MENGE", Value(BUILDKXGAEBMENGE(sign, qty))},
-                                                                {"EINHEIT", Value(unit)},
-                                                                {"LB_UB", Value(code)},
-                                                                {"UPOS", Value("000")}};
+            GaebInPosition sub;
+            sub.oz = currentPos;
+            sub.menge = BUILDKXGAEBMENGE(sign, qty);
+            sub.einheit = unit;
+            sub.lbub = code;
             if (catFlag == "1") {
                 const std::string ref = padded(catRef, 17);
-                fields.push_back({"JJ", Value(ref.substr(0, 2))});
-                fields.push_back({"LB", Value(ref.substr(2, 3))});
-                fields.push_back({"MATCODE", Value(ref.substr(5))});
+                sub.jj = ref.substr(0, 2);
+                sub.lb = ref.substr(2, 3);
+                sub.matcode = ref.substr(5);
             }
-            append(fields);
+            append(std::move(sub));
         } else if (type == "30") {
-            if (skip || currentRec == 0) continue;
+            if (skip || rows.empty()) continue;
             long hours = 0, minutes = 0;
             double c[4] = {0, 0, 0, 0};
             (void)GETKXGAEBSA30(line, hours, minutes, c[0], c[1], c[2], c[3]);
-            const bool used[4] = {pa._XLEPAN1, pa._XLEPAN2, pa._XLEPAN3, pa._XLEPAN4};
-            const char* names[4] = {"EP1", "EP2", "EP3", "EP4"};
-            std::vector<std::pair<app::FieldRef, Value>> fields{{"MONTAGEH", Value(static_cast<double>(hours))},
-                                                                {"MONTAGEM", Value(static_cast<double>(minutes))}};
+            GaebInPosition& row = rows.back();
+            row.hours = static_cast<double>(hours);
+            row.minutes = static_cast<double>(minutes);
+            const bool used[4] = {settings._XLEPAN1, settings._XLEPAN2, settings._XLEPAN3, settings._XLEPAN4};
+            double* ep[4] = {&row.ep1, &row.ep2, &row.ep3, &row.ep4};
             for (int n = 0; n < 4; ++n)
-                if (used[n]) fields.push_back({names[n], Value(toBase(c[n]))});
-            put(fields);
-            if (!db.goTo(currentRec)) continue;
-            const double sum = db.getNumber("EP1") + db.getNumber("EP2") + db.getNumber("EP3") + db.getNumber("EP4");
-            if (sum != 0) put({{"EP1", Value(db.getNumber("EP1") + db.getNumber("EP") - sum)}});
+                if (used[n]) *ep[n] = toBase(c[n]);
+            // Component 1 takes what the components lack of the unit price.
+            const double sum = row.ep1 + row.ep2 + row.ep3 + row.ep4;
+            if (sum != 0) row.ep1 = row.ep1 + (row.ep - sum);
         } else if (type == "32") {
             std::string titleOz;
             double total = 0, factor = 1, amount = 0;
             (void)GETKXGAEBSA32(line, titleOz, total, factor, amount);
-            if (titles_->TITELCANHAVEPOS(titleOz)) addDiscount(titleOz, factor, amount);
+            if (titles_->TITELCANHAVEPOS(titleOz)) titleDiscount(titleOz, factor, amount);
         } else if (type == "99") {
             double net = 0, factor = 1, amount = 0;
             (void)GETKXGAEBSA99(line, net, factor, amount);
-            addDiscount("0", factor, amount);
+            titleDiscount("0", factor, amount);
         }
     }
 
-    written = db.commit() && written;
-    if (!pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string())) written = false;
-    written = titles_->SAVE2DB() && written;
     ERRMSG("Bilde Kurztexte ...");
-    for (db.goTop(); !db.eof(); db.skip(1)) {
-        const std::string dsp = BUILDDSPSTRING(db.getMemo("KURZTEXT"), db.getMemo("LANGTEXT"), 80);
-        written = db.PUTDATA({{"DSPSTRING", Value(dsp)}}, false) && written;
+    for (GaebInPosition& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+    if (!replaceRevision(rows, discounts)) {
+        app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return false;
     }
-    written = db.commit() && written;
-    if (!written) {
+    pa = settings;
+    bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
+    saved = titles_->SAVE2DB() && saved;
+    if (!saved) {
         app::MBOX(me, "Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", "Fehler",
                   gui::MB_ICONERROR | gui::MB_TASKMODAL);
         return false;
     }
     return true;
+}
+
+// The positions replace the position table and the quantity records are
+// emptied, each in one rebuild that leaves the table as it was when it
+// fails; then the bill's discounts are replaced. The position table comes
+// first: when it cannot be written, nothing of the revision has changed.
+bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
+                                     const std::vector<GaebInDiscount>& discounts) {
+    const int revision = common::currentRevisionNumber();
+    const auto rebuild = [](app::OXDBSERVER& held, std::size_t count, const app::RowWriter& write) {
+        held.closeIndexes();
+        try {
+            return app::rebuildTableFromRows(held, held.structure(), count, write);
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    const bool positionsWritten = rebuild(*lv_->ODB(), rows.size(), [&](std::size_t n, app::OXDBSERVER& to) {
+        return writeGaebInPosition(to, rows[n]);
+    });
+    lv_.reset();
+    if (!positionsWritten) return false;
+    // The records were replaced: the next opening builds the index anew.
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(projectDir_) / KXDBNAME(revision, "KXLVPOS.NTX"), ec);
+    bool ok = rebuild(*massen_->ODB(), 0, [](std::size_t, app::OXDBSERVER&) { return true; });
+    massen_.reset();
+    MASSEN::REMOVEINDEXES(projectDir_, revision);
+    ok = nachl_->INITNACHLDATA(true) && ok;
+    for (const GaebInDiscount& d : discounts)
+        ok = nachl_->ADDNACHL(nullptr, d.oz, d.ozTo, d.fixed, d.amount, d.percent) && ok;
+    return ok;
 }
 
 bool KXGAEBINDIALOG::GETGAEBKOSTEN() {

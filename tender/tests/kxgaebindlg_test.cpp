@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/laterdialog.h"
+#include "app/tablerebuild.h"
 #include "classification/ozmaske.h"
 #include "common/strings.h"
 #include "common/value.h"
@@ -511,6 +512,45 @@ TEST_F(GaebImportEnv, HeldPositionTableLeavesTheRevisionAsItWas) {
     d->PBOK();
     EXPECT_TRUE(d->isEnded());
     EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010010|     |000|N"});
+}
+
+// A position table that cannot be written anew (a folder stands where the
+// new table goes once the tables are open): the message, and the revision
+// as it was.
+TEST_F(GaebImportEnv, UnwritablePositionTableLeavesTheRevisionAsItWas) {
+    auto d = openWith(smallFile());
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->GAEBINCHECKFILE());
+    ASSERT_TRUE(d->openRevisionTables());
+    stdfs::create_directories(app::rebuildNewName(posTable()));
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(d->GETGAEBDATA());
+    d->CLEANUP();
+    stdfs::remove_all(app::rebuildNewName(posTable()));
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden."});
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+    EXPECT_EQ(quantityKeys(), std::vector<std::string>{"01010990"});
+    EXPECT_EQ(discounts(), std::vector<std::string>{"0101||700|0"});
+}
+
+// The reader run on its own stops at a duplicate before it writes anything.
+TEST_F(GaebImportEnv, ReaderStopsAtADuplicateWithoutWriting) {
+    auto d = openWith(smallFile() + gaebInFileOf({gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}})}));
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->openRevisionTables());
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(d->GETGAEBDATA());
+    d->CLEANUP();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Fehler in Import-Datei:\r\nPositionsnummer " +
+                                                   mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."});
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+    EXPECT_EQ(quantityKeys(), std::vector<std::string>{"01010990"});
+    EXPECT_EQ(discounts(), std::vector<std::string>{"0101||700|0"});
 }
 
 // Two positions or two sub-descriptions under one key are refused before
