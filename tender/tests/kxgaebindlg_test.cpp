@@ -26,6 +26,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/editor/editordefaults.h"
+#include "tender/filterlinks.h"
 #include "tender/gaeb/gaeb90records.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -323,6 +324,11 @@ TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
     EXPECT_EQ(currencyPreset, std::vector<std::string>{"DEM"});
     EXPECT_EQ(d->incomingCurrency(), "DEM");
     EXPECT_EQ(editordefaults::get("LVNAV_3_LASTREC", Value(1)).numberOr(1), 0);
+    // The dialog holds none of the revision's tables once it has ended.
+    for (const std::string& table : {posTable(), titleTable(), maTable(), in("3__KXNACHL.DBF")}) {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(table, dbf::Share::Exclusive)) << table;
+    }
 
     const std::string v1 = common::rtrimSpaces(mask.BUILDOZ("V1", 0, ""));
     const std::string v2 = common::rtrimSpaces(mask.BUILDOZ("V2", 0, ""));
@@ -698,6 +704,35 @@ TEST_F(GaebImportEnv, PreviewShowsTheWorkingCopyAndCancelEnds) {
     missing->get<gui::Edit>("SLEFILE").setText(in("fehlt.D81"));
     missing->PBOK();
     EXPECT_EQ(missing->errorLine()->caption(), "Austauschdatei nicht vorhanden.");
+}
+
+// The filters' last folder: where browsing starts and what it remembers.
+struct GaebImportFilterLinksFake : FilterLinks {
+    std::string KXFILTERGETLASTPATH() override { return "/daten/gaeb"; }
+    void KXFILTERSETLASTPATH(const std::string& folder) override { stored.push_back(folder); }
+    std::vector<std::string> stored;
+};
+
+TEST_F(GaebImportEnv, BrowseStartsInTheFiltersLastFolderAndRemembersTheNewOne) {
+    GaebImportFilterLinksFake links;
+    setFilterLinks(&links);
+    KXGAEBINDIALOG d(nullptr, true);
+    d.ERRMSG("Austauschdatei nicht vorhanden.");
+    gt::queueFileAnswer({"/y/lv.D81"});
+    d.PBBROWSE();
+    gt::queueFileAnswer({});
+    d.PBBROWSE();
+    setFilterLinks(nullptr);
+    ASSERT_EQ(gt::fileRequests().size(), 2u);
+    const gt::FileRequest& r = gt::fileRequests().front();
+    EXPECT_EQ(r.kind, "open");
+    EXPECT_EQ(r.caption, "GAEB-Austauschdatei");
+    EXPECT_EQ(r.initialDir, "/daten/gaeb");
+    EXPECT_EQ(r.filters, (std::vector<std::pair<std::string, std::string>>{{"*.D8?", "*.D8?"}}));
+    EXPECT_EQ(d.get<gui::Edit>("SLEFILE").text(), "/y/lv.D81");
+    EXPECT_EQ(d.errorLine()->caption(), "");
+    // A cancelled choice remembers nothing.
+    EXPECT_EQ(links.stored, std::vector<std::string>{"/y/"});
 }
 
 // Without readable settings the dialog is not valid and not shown.
