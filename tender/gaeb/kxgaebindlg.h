@@ -70,7 +70,6 @@ public:
     bool openRevisionTables();
 
     const std::string& incomingCurrency() const { return incoming_; }
-    const OZMASKE& ozMask() const { return *mask_; }
 
 private:
     std::string workingCopy() const;

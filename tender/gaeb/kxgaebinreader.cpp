@@ -58,9 +58,11 @@ std::string gaebInSubCode(const std::string& number) {
     return "UB " + common::LEAD0(static_cast<long long>(std::lround(num::val(number))), 2);
 }
 
-// A text blank-padded to the width when shorter.
+// A text blank-padded to the width (in characters) when shorter.
 std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
+    std::size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    if (chars < width) text.append(width - chars, ' ');
     return text;
 }
 
@@ -327,8 +329,9 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
             rows.back().ep = toBase(price);
         } else if (type == "24") {
             skip = false;
-            // A sub-description before any row has no position to belong to.
-            if (rows.empty()) continue;
+            // A sub-description before any position has none to belong to
+            // (this covers one before any row); the key pass skips it alike.
+            if (currentPos.empty()) continue;
             std::string number, sign, qty, unit, catFlag, catRef;
             (void)GETKXGAEBSA24(line, number, sign, qty, unit, catFlag, catRef);
             code = gaebInSubCode(number);
