@@ -150,7 +150,16 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
     // The file is read into memory first; the revision's tables are
     // replaced only once it was read to its end.
     KXPROJEKTANGABEN settings = pa;
-    titles_->ATITEL().clear();
+    // The titles read, looked up by OZ; sorted into the title list once at the end.
+    std::set<std::string> titleOzs;
+    std::vector<TITEL> newTitles;
+    // No other title read so far lies below the title (OZs below one share
+    // its digits as their start and follow it in the sorted set).
+    const auto titleCanHavePos = [&](const std::string& oz) {
+        const std::string wanted = common::trimSpaces(oz);
+        const auto next = titleOzs.upper_bound(wanted);
+        return next == titleOzs.end() || next->compare(0, wanted.size(), wanted) != 0;
+    };
     std::vector<GaebInPosition> rows;
     std::vector<GaebInDiscount> discounts;
     // The keys {OZ, LB/UB code, sub-position} appended so far.
@@ -213,8 +222,8 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
                     (void)GETKXGAEBSA12(blockLines[n], lineText[n]);
                     lineText[n] = common::rtrimSpaces(lineText[n]);
                 }
-                if (!titles_->THISTITELEXISTS(pendingTitle->OZ))
-                    titles_->INSERTTITEL(pendingTitle->OZ, lineText[0], lineText[1], true);
+                if (titleOzs.insert(pendingTitle->OZ).second)
+                    newTitles.push_back({pendingTitle->OZ, lineText[0], lineText[1]});
             } else {
                 std::string text, textKeys;
                 for (const std::string& r : blockLines) {
@@ -352,6 +361,7 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
             }
             append(std::move(sub));
         } else if (type == "30") {
+            // A time before any row, or of a passed-over position, has nothing to apply to.
             if (skip || rows.empty()) continue;
             long hours = 0, minutes = 0;
             double c[4] = {0, 0, 0, 0};
@@ -370,7 +380,7 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
             std::string titleOz;
             double total = 0, factor = 1, amount = 0;
             (void)GETKXGAEBSA32(line, titleOz, total, factor, amount);
-            if (titles_->TITELCANHAVEPOS(titleOz)) titleDiscount(titleOz, factor, amount);
+            if (titleCanHavePos(titleOz)) titleDiscount(titleOz, factor, amount);
         } else if (type == "99") {
             double net = 0, factor = 1, amount = 0;
             (void)GETKXGAEBSA99(line, net, factor, amount);
@@ -386,6 +396,8 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
         return false;
     }
     pa = settings;
+    titles_->ATITEL() = std::move(newTitles);
+    titles_->SORTTITEL();
     bool saved = pa.SAVE2DB((std::filesystem::path(projectDir_) / GETKXSET()).string());
     saved = titles_->SAVE2DB() && saved;
     if (!saved) {
