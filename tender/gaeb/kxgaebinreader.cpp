@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
+
 #include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/tablerebuild.h"
@@ -16,6 +18,7 @@
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/strings.h"
+#include "common/tenderlink.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
