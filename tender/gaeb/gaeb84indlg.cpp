@@ -157,14 +157,9 @@ void KXGAEB84INDIALOG::PBOK() {
 }
 
 bool KXGAEB84INDIALOG::GETGAEBDATA() {
-    const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    const std::optional<std::string> bytes = fs::readFile(workingCopy());
-    if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
+    if (!bytes) return false;
     OZMASKE& mask = *mask_;
     LV& lv = *lv_;
     app::OXDBSERVER& db = *lv.ODB();

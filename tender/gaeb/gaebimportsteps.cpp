@@ -25,6 +25,16 @@ namespace tamo::tender {
 
 std::string gaebImportWorkingCopy(const std::string& projectDir) { return fs::join(projectDir, "GAEBIN.DAT").string(); }
 
+std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, const std::string& projectDir,
+                                                     const std::string& exchangeFile) {
+    std::optional<std::string> bytes = fs::readFile(gaebImportWorkingCopy(projectDir));
+    if (!bytes) {
+        app::MBOX(app::handleOf(dlg.window()), "Kann Austauschdatei " + exchangeFile + " nicht öffnen.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    }
+    return bytes;
+}
+
 void gaebImportBrowse(app::_OXBASEDIALOG& dlg) {
     gui::FileDialogOptions opt;
     opt.caption = app::_OXBASEDIALOG::translateText("GAEB-Austauschdatei", "DIALOG_CAPTION");
@@ -60,12 +70,8 @@ bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& projectD
                             bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming) {
     const app::WindowHandle me = app::handleOf(dlg.window());
     dlg.ERRMSG("Prüfe Austauschdatei ...");
-    const std::optional<std::string> bytes = fs::readFile(gaebImportWorkingCopy(projectDir));
-    if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, projectDir, exchangeFile);
+    if (!bytes) return false;
     // The last opening record before the first currency record decides.
     std::optional<std::string> opening, currency;
     GaebLineReader reader(*bytes, false);

@@ -5,6 +5,7 @@
 // dialogs carry a file field "SLEFILE", the character-set button "RBOEM" and
 // the base dialog's error line.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/oxbasedialog.h"
@@ -16,6 +17,11 @@ class OZMASKE;
 
 // The working copy of the project folder.
 std::string gaebImportWorkingCopy(const std::string& projectDir);
+
+// The working copy read for the dialog; when it cannot be read, the message
+// "Kann Austauschdatei <exchange file> nicht öffnen." and nothing.
+std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, const std::string& projectDir,
+                                                     const std::string& exchangeFile);
 
 // The file dialog on "*.D8?", starting in the filters' last folder; a chosen
 // file goes into the file field and its folder becomes the last folder.

@@ -23,6 +23,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/gaeb/gaeb90records.h"
+#include "tender/gaeb/gaebimportsteps.h"
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -142,12 +143,8 @@ bool KXGAEBINDIALOG::checkKeysUnique() {
 bool KXGAEBINDIALOG::GETGAEBDATA() {
     const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    const std::optional<std::string> bytes = fs::readFile(workingCopy());
-    if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
+    if (!bytes) return false;
     OZMASKE& mask = *mask_;
     KXPROJEKTANGABEN& pa = *pa_;
     // The file is read into memory first; the revision's tables are
@@ -446,11 +443,7 @@ bool KXGAEBINDIALOG::replaceRevision(const std::vector<GaebInPosition>& rows,
 bool KXGAEBINDIALOG::GETGAEBKOSTEN() {
     const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    if (!fs::readFile(workingCopy())) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
+    if (!gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_)) return false;
     const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
     if (!bytes) {
         app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
