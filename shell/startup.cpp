@@ -70,6 +70,7 @@
 #include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
 #include "tender/gaeb/gaeboutdlg.h"
+#include "tender/gaeb/kxgaebindlg.h"
 #include "tender/model/kxtables.h"
 #include "tender/editor/lvdialog.h"
 #include "tender/editor/kxlvtab.h"
@@ -506,6 +507,8 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installEditorDialog();
     // GAEB export: the main window's export commands and the result manager's take-off.
     tender::installGaebExportDialog();
+    // GAEB import: service 801 and the main window's import command in place of the notice.
+    tender::installGaebImportDialog();
     // The editor's report dialog ("&Druckausgabe") in place of its notice.
     tender::reports::installReportDialog();
     // Its pages (position, bidder prices, discounts, supplements) in place of the built-in empty ones.

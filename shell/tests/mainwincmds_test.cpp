@@ -40,7 +40,7 @@ protected:
         common::setCurrentRevisionNumber(0);
     }
     void TearDown() override {
-        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG"}) unregisterLaterDialog(c);
+        for (const char* c : {"KXLVPICKDIALOG", "KXMANDIALOG", "KXGAEBINDIALOG"}) unregisterLaterDialog(c);
         browserObjects() = {};
         common::setCurrentRevisionNumber(0);
         tamo::data::setWebOpener({});
@@ -181,6 +181,34 @@ TEST_F(MainWindowCommands, BaseRevisionChoice) {
     EXPECT_EQ(LVLINKGETBASELV(), 7);
     EXPECT_EQ(tamo::profile::getString(project / "MVLT.INI", "LVLINK", "BASE_LV_DESCR", ""), "Angebot");
     EXPECT_EQ(common::currentRevisionNumber(), 7);
+}
+
+// The GAEB import on an empty base revision: opened without owner, with the
+// called-by-CAD flag, after the base revision became the current one.
+TEST_F(MainWindowCommands, GaebImportOpensWithoutOwnerCalledByCad) {
+    baseLv("5");
+    positions(5, 0);
+    std::vector<WindowHandle> owners;
+    std::vector<std::vector<Value>> seen;
+    int revisionSeen = -1;
+    registerLaterDialog("KXGAEBINDIALOG", [&](WindowHandle owner, const std::vector<Value>& args) {
+        owners.push_back(owner);
+        seen.push_back(args);
+        revisionSeen = common::currentRevisionNumber();
+        return DialogOutcome{0, {}};
+    });
+    EXPECT_TRUE(runMainWindowCommand("LVGAEBINEVENT"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(owners[0], WindowHandle(0));
+    ASSERT_EQ(seen[0].size(), 1u);
+    EXPECT_TRUE(seen[0][0].isLogical() && seen[0][0].logical());
+    EXPECT_EQ(revisionSeen, 5);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    // Without a base revision nothing opens.
+    baseLv("");
+    gt::queueAnswer(tamo::gui::IDOK);
+    EXPECT_FALSE(runMainWindowCommand("LVGAEBINEVENT"));
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST_F(MainWindowCommands, WebLinks) {

@@ -9,18 +9,14 @@
 #include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "classification/ozmaske.h"
-#include "common/fileutil.h"
-#include "common/findfile.h"
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/filedialog.h"
 #include "platform/gui/messagebox.h"
-#include "tender/curindlg.h"
-#include "tender/filterlinks.h"
 #include "tender/gaeb/gaeb90records.h"
 #include "tender/gaeb/gaebconvert.h"
+#include "tender/gaeb/gaebimportsteps.h"
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
@@ -83,104 +79,27 @@ void KXGAEB84INDIALOG::CLEANUP() {
     if (tablesOpen_) closeTables();
 }
 
-std::string KXGAEB84INDIALOG::workingCopy() const { return gaeb84File(projectDir_, "GAEBIN.DAT"); }
+std::string KXGAEB84INDIALOG::workingCopy() const { return gaebImportWorkingCopy(projectDir_); }
 
 double KXGAEB84INDIALOG::toBase(double amount) const {
     return KXROUNDPREIS(KXEUROCUR2BASECUR(amount, *pa_, incoming_));
 }
 
-void KXGAEB84INDIALOG::PBBROWSE() {
-    gui::FileDialogOptions opt;
-    opt.caption = app::_OXBASEDIALOG::translateText("GAEB-Austauschdatei", "DIALOG_CAPTION");
-    opt.filters = {{"*.D8?", "*.D8?"}};
-    opt.initialDir = filterLinks().KXFILTERGETLASTPATH();
-    const std::vector<std::string> chosen = gui::openFileDialog(app::ownWidgetOf(app::mainWindowHandle()), opt);
-    if (chosen.empty()) return;
-    get<gui::Edit>("SLEFILE").setText(chosen.front());
-    CLEARERRMSG();
-    std::string drive, dir, name, ext;
-    common::OXSPLITPATH(chosen.front(), drive, dir, name, ext);
-    filterLinks().KXFILTERSETLASTPATH(drive + dir);
-}
+void KXGAEB84INDIALOG::PBBROWSE() { gaebImportBrowse(*this); }
 
-bool KXGAEB84INDIALOG::CHECKFILE() {
-    const std::string name = common::trimSpaces(get<gui::Edit>("SLEFILE").text());
-    if (!name.empty() && common::FINDFILE(name)) {
-        CLEARERRMSG();
-        exchangeFile_ = name;
-        return true;
-    }
-    ERRMSG("Austauschdatei nicht vorhanden.");
-    get<gui::Edit>("SLEFILE").setFocus();
-    return false;
-}
+bool KXGAEB84INDIALOG::CHECKFILE() { return gaebImportCheckFile(*this, exchangeFile_); }
 
 bool KXGAEB84INDIALOG::CONVERTFILE() {
     return convertGaebImport(app::handleOf(window()), projectDir_, exchangeFile_);
 }
 
 void KXGAEB84INDIALOG::PBPREVIEW() {
-    if (!CHECKFILE() || !CONVERTFILE()) return;
-    KXFILTERLOGFILEDIALOG(app::handleOf(window()), workingCopy(),
-                          get<gui::Button>("RBOEM").isChecked());
+    if (CHECKFILE() && CONVERTFILE()) gaebImportPreview(*this, projectDir_);
 }
 
 bool KXGAEB84INDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
-    const app::WindowHandle me = app::handleOf(window());
-    ERRMSG("Prüfe Austauschdatei ...");
     const bool locked = forceMaskCheck || OZMASKEISLOCKED(projectDir_);
-    const std::optional<std::string> bytes = fs::readFile(workingCopy());
-    if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
-    std::optional<std::string> opening, currency;
-    GaebLineReader reader(*bytes, false);
-    while (auto line = reader.next()) {
-        const std::string type = GETKXGAEBSA(*line);
-        if (type == "00") opening = *line;
-        if (type == "08") {
-            currency = *line;
-            break;
-        }
-    }
-    if (!opening) {
-        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
-                  gui::MB_ICONERROR);
-        return false;
-    }
-    std::string phase, kind, maskText, version;
-    (void)GETKXGAEBSA00(*opening, phase, kind, maskText, version);
-    // The mask's column is padded with blanks; the messages name the mask.
-    maskText = common::trimSpaces(maskText);
-    auto mask = std::make_unique<OZMASKE>(maskText);
-    if (mask->_XSIRC != 0) {
-        app::MBOX(me, "Ungültige OZ-Maske: " + maskText + ".", "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL,
-                  true);
-        return false;
-    }
-    if (locked && mask->COZMASKE() != pa_->_XCOZMASKE) {
-        app::MBOX(me,
-                  "Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " +
-                      pa_->_XCOZMASKE + ".",
-                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
-    mask_ = std::move(mask);
-    std::string code;
-    if (currency) (void)GETKXGAEBSA08(*currency, code);
-    CURINDIALOG cur(window(), false, pa_.get(), code);
-    cur.SHOW();
-    if (cur._XSIRC != 0) return false;
-    incoming_ = cur._XCCUR;
-    pa_->_XCOZMASKE = mask_->COZMASKE();
-    if (!pa_->SAVE2DB(gaeb84File(projectDir_, GETKXSET()))) {
-        app::MBOX(me, "Die Projektangaben konnten nicht gespeichert werden.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
-        return false;
-    }
-    return true;
+    return gaebImportCheckContent(*this, projectDir_, exchangeFile_, locked, *pa_, mask_, incoming_);
 }
 
 void KXGAEB84INDIALOG::PBOK() {
@@ -238,14 +157,9 @@ void KXGAEB84INDIALOG::PBOK() {
 }
 
 bool KXGAEB84INDIALOG::GETGAEBDATA() {
-    const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
-    const std::optional<std::string> bytes = fs::readFile(workingCopy());
-    if (!bytes) {
-        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
-                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
-        return false;
-    }
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
+    if (!bytes) return false;
     OZMASKE& mask = *mask_;
     LV& lv = *lv_;
     app::OXDBSERVER& db = *lv.ODB();

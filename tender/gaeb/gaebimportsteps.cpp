@@ -1,0 +1,123 @@
+#include "tender/gaeb/gaebimportsteps.h"
+
+#include <optional>
+#include <vector>
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "classification/ozmaske.h"
+#include "common/fileutil.h"
+#include "common/findfile.h"
+#include "common/strings.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/filedialog.h"
+#include "platform/gui/messagebox.h"
+#include "tender/curindlg.h"
+#include "tender/filterlinks.h"
+#include "tender/gaeb/gaeb90records.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+
+namespace tamo::tender {
+
+std::string gaebImportWorkingCopy(const std::string& projectDir) { return fs::join(projectDir, "GAEBIN.DAT").string(); }
+
+std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, const std::string& projectDir,
+                                                     const std::string& exchangeFile) {
+    std::optional<std::string> bytes = fs::readFile(gaebImportWorkingCopy(projectDir));
+    if (!bytes) {
+        app::MBOX(app::handleOf(dlg.window()), "Kann Austauschdatei " + exchangeFile + " nicht öffnen.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+    }
+    return bytes;
+}
+
+void gaebImportBrowse(app::_OXBASEDIALOG& dlg) {
+    gui::FileDialogOptions opt;
+    opt.caption = app::_OXBASEDIALOG::translateText("GAEB-Austauschdatei", "DIALOG_CAPTION");
+    opt.filters = {{"*.D8?", "*.D8?"}};
+    opt.initialDir = filterLinks().KXFILTERGETLASTPATH();
+    const std::vector<std::string> chosen = gui::openFileDialog(app::ownWidgetOf(app::mainWindowHandle()), opt);
+    if (chosen.empty()) return;
+    dlg.get<gui::Edit>("SLEFILE").setText(chosen.front());
+    dlg.CLEARERRMSG();
+    std::string drive, dir, name, ext;
+    common::OXSPLITPATH(chosen.front(), drive, dir, name, ext);
+    filterLinks().KXFILTERSETLASTPATH(drive + dir);
+}
+
+bool gaebImportCheckFile(app::_OXBASEDIALOG& dlg, std::string& exchangeFile) {
+    const std::string name = common::trimSpaces(dlg.get<gui::Edit>("SLEFILE").text());
+    if (!name.empty() && common::FINDFILE(name)) {
+        dlg.CLEARERRMSG();
+        exchangeFile = name;
+        return true;
+    }
+    dlg.ERRMSG("Austauschdatei nicht vorhanden.");
+    dlg.get<gui::Edit>("SLEFILE").setFocus();
+    return false;
+}
+
+void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir) {
+    KXFILTERLOGFILEDIALOG(app::handleOf(dlg.window()), gaebImportWorkingCopy(projectDir),
+                          dlg.get<gui::Button>("RBOEM").isChecked());
+}
+
+bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& projectDir, const std::string& exchangeFile,
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming) {
+    const app::WindowHandle me = app::handleOf(dlg.window());
+    dlg.ERRMSG("Prüfe Austauschdatei ...");
+    const std::optional<std::string> bytes = gaebImportReadWorkingCopy(dlg, projectDir, exchangeFile);
+    if (!bytes) return false;
+    // The last opening record before the first currency record decides.
+    std::optional<std::string> opening, currency;
+    GaebLineReader reader(*bytes, false);
+    while (auto line = reader.next()) {
+        const std::string type = GETKXGAEBSA(*line);
+        if (type == "00") opening = *line;
+        if (type == "08") {
+            currency = *line;
+            break;
+        }
+    }
+    if (!opening) {
+        app::MBOX(me, "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "Fehler",
+                  gui::MB_ICONERROR);
+        return false;
+    }
+    std::string phase, kind, maskText, version;
+    (void)GETKXGAEBSA00(*opening, phase, kind, maskText, version);
+    // The mask's column is padded with blanks; the messages name the mask.
+    maskText = common::trimSpaces(maskText);
+    mask = std::make_unique<OZMASKE>(maskText);
+    if (mask->_XSIRC != 0) {
+        app::MBOX(me, "Ungültige OZ-Maske: " + maskText + ".", "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL,
+                  true);
+        return false;
+    }
+    if (locked && mask->COZMASKE() != pa._XCOZMASKE) {
+        app::MBOX(me,
+                  "Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " +
+                      pa._XCOZMASKE + ".",
+                  "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    std::string code;
+    if (currency) (void)GETKXGAEBSA08(*currency, code);
+    CURINDIALOG cur(dlg.window(), false, &pa, code);
+    cur.SHOW();
+    if (cur._XSIRC != 0) return false;
+    incoming = cur._XCCUR;
+    pa._XCOZMASKE = mask->COZMASKE();
+    if (!pa.SAVE2DB(fs::join(projectDir, GETKXSET()).string())) {
+        app::MBOX(me, "Die Projektangaben konnten nicht gespeichert werden.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tamo::tender

@@ -1,0 +1,48 @@
+#pragma once
+// The steps the GAEB import dialogs share: choosing the exchange file,
+// checking that it exists, previewing the working copy and the content check
+// of the working copy "GAEBIN.DAT" (opening record, OZ mask, currency). The
+// dialogs carry a file field "SLEFILE", the character-set button "RBOEM" and
+// the base dialog's error line.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/oxbasedialog.h"
+
+namespace tamo::tender {
+
+class KXPROJEKTANGABEN;
+class OZMASKE;
+
+// The working copy of the project folder.
+std::string gaebImportWorkingCopy(const std::string& projectDir);
+
+// The working copy read for the dialog; when it cannot be read, the message
+// "Kann Austauschdatei <exchange file> nicht öffnen." and nothing.
+std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, const std::string& projectDir,
+                                                     const std::string& exchangeFile);
+
+// The file dialog on "*.D8?", starting in the filters' last folder; a chosen
+// file goes into the file field and its folder becomes the last folder.
+void gaebImportBrowse(app::_OXBASEDIALOG& dlg);
+
+// TRUE (error line cleared, `exchangeFile` the field's trimmed text) when
+// the file exists; otherwise "Austauschdatei nicht vorhanden." and the focus
+// in the file field.
+bool gaebImportCheckFile(app::_OXBASEDIALOG& dlg, std::string& exchangeFile);
+
+// The working copy in the log viewer, in the character set chosen.
+void gaebImportPreview(app::_OXBASEDIALOG& dlg, const std::string& projectDir);
+
+// The content check: the last opening record before the first currency
+// record gives the OZ mask, which becomes `mask` even when it is then
+// refused (invalid, or another than the project's while `locked`); the
+// currency dialog is preset from the currency record; after its OK the
+// incoming currency is kept and the settings are saved with the file's mask.
+// FALSE after the message of the refusal, or silently when the currency
+// dialog was cancelled.
+bool gaebImportCheckContent(app::_OXBASEDIALOG& dlg, const std::string& projectDir, const std::string& exchangeFile,
+                            bool locked, KXPROJEKTANGABEN& pa, std::unique_ptr<OZMASKE>& mask, std::string& incoming);
+
+}  // namespace tamo::tender

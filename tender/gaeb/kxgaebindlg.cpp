@@ -1,0 +1,161 @@
+#include "tender/gaeb/kxgaebindlg.h"
+
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/laterdialog.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "classification/ozmaske.h"
+#include "common/tenderlink.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "tender/editor/editordefaults.h"
+#include "tender/gaeb/gaebconvert.h"
+#include "tender/gaeb/gaebimportsteps.h"
+#include "tender/model/kxpreis.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvnachl.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+#include "tender/ozmaskdlg.h"
+
+namespace tamo::tender {
+
+KXGAEBINWIN::KXGAEBINWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner, "KXGAEBInWin", calledByCad) {}
+
+KXGAEBINDIALOG::KXGAEBINDIALOG(QWidget* owner, bool calledByCad)
+    : KXGAEBINWIN(owner, calledByCad), projectDir_(app::currentProjectDirectory()) {
+    setClassName("KXGAEBINDIALOG");
+    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
+    setErrorLine(control("ERRMSG"));
+    CLEARERRMSG();
+    radioGroup("RADIOBUTTONGROUP1")->check("RBOEM");
+    pa_ = std::make_unique<KXPROJEKTANGABEN>(fs::join(projectDir_, GETKXSET()).string());
+    if (pa_->_XSIRC != 0) {
+        _XSIRC = -1;
+        return;
+    }
+    mask_ = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
+    if (mask_->_XSIRC != 0) {
+        _XSIRC = -1;
+        return;
+    }
+    MODECONTROLS();
+    on("PBBROWSE", gui::Event::Clicked, [this] { PBBROWSE(); });
+    on("PBPREVIEW", gui::Event::Clicked, [this] { PBPREVIEW(); });
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+    on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
+}
+
+KXGAEBINDIALOG::~KXGAEBINDIALOG() { closeTables(); }
+
+void KXGAEBINDIALOG::closeTables() {
+    lv_.reset();
+    massen_.reset();
+    nachl_.reset();
+    titles_.reset();
+    tablesOpen_ = false;
+}
+
+void KXGAEBINDIALOG::CLEANUP() {
+    if (tablesOpen_) closeTables();
+}
+
+std::string KXGAEBINDIALOG::workingCopy() const { return gaebImportWorkingCopy(projectDir_); }
+
+double KXGAEBINDIALOG::toBase(double amount) const {
+    return KXROUNDPREIS(KXEUROCUR2BASECUR(amount, *pa_, incoming_));
+}
+
+void KXGAEBINDIALOG::PBBROWSE() { gaebImportBrowse(*this); }
+
+bool KXGAEBINDIALOG::CHECKFILE() { return gaebImportCheckFile(*this, exchangeFile_); }
+
+bool KXGAEBINDIALOG::CONVERTFILE() {
+    return convertGaebImport(app::handleOf(window()), projectDir_, exchangeFile_);
+}
+
+void KXGAEBINDIALOG::PBPREVIEW() {
+    if (CHECKFILE() && CONVERTFILE()) gaebImportPreview(*this, projectDir_);
+}
+
+void KXGAEBINDIALOG::PBCANCEL() { ENDDIALOG(2); }
+
+bool KXGAEBINDIALOG::GAEBINCHECKFILE(bool forceMaskCheck) {
+    const bool locked = forceMaskCheck || OZMASKEISLOCKED(projectDir_);
+    return gaebImportCheckContent(*this, projectDir_, exchangeFile_, locked, *pa_, mask_, incoming_);
+}
+
+bool KXGAEBINDIALOG::openRevisionTables() {
+    const int revision = common::currentRevisionNumber();
+    const auto revisionFile = [&](const char* name) { return fs::join(projectDir_, KXDBNAME(revision, name)).string(); };
+    // A second OK opens the tables afresh; a table that cannot be opened
+    // closes those opened before it.
+    closeTables();
+    titles_ = std::make_unique<LVTITEL>(revisionFile("KXLVTITEL.DBF"), *mask_);
+    if (titles_->_XSIRC != 0) {
+        closeTables();
+        _XSIRC = -1;
+        return false;
+    }
+    lv_ = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), *mask_, *pa_, false);
+    if (lv_->_XSIRC != 0) {
+        closeTables();
+        return false;
+    }
+    nachl_ = std::make_unique<LVNACHL>(revisionFile("KXNACHL.DBF"), revisionFile("KXNACHL.NTX"), *mask_, *titles_);
+    if (nachl_->_XSIRC != 0) {
+        closeTables();
+        return false;
+    }
+    massen_ = std::make_unique<MASSEN>(revisionFile("KXMA.DBF"), projectDir_, revision);
+    if (massen_->_XSIRC != 0) {
+        closeTables();
+        return false;
+    }
+    tablesOpen_ = true;
+    return true;
+}
+
+void KXGAEBINDIALOG::PBOK() {
+    if (!CHECKFILE() || !CONVERTFILE()) return;
+    if (!GAEBINCHECKFILE(false)) {
+        CLEARERRMSG();
+        return;
+    }
+    // A file that would stop the reader half way is refused before anything
+    // of the revision is touched.
+    if (!checkKeysUnique()) {
+        CLEARERRMSG();
+        return;
+    }
+    if (app::MBOX(app::handleOf(window()), "GGf. vorhandene Daten werden überschrieben. Fortfahren ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES) {
+        return;
+    }
+    // All four tables are opened before anything is changed: a table that
+    // cannot be opened leaves the whole revision as it was.
+    if (!openRevisionTables()) return;
+    // The reader reports its own failures.
+    (void)GETGAEBDATA();
+    // The editor opens the imported revision at its start, not at a
+    // remembered record.
+    editordefaults::set("LVNAV_" + std::to_string(common::currentRevisionNumber()) + "_LASTREC", Value(0.0));
+    ENDDIALOG(0);
+}
+
+void installGaebImportDialog() {
+    // Arguments: the called-by-CAD flag. A dialog that found itself not
+    // valid at construction is not shown.
+    app::registerLaterDialog("KXGAEBINDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const bool calledByCad = !args.empty() && args[0].isLogical() && args[0].logical();
+        KXGAEBINDIALOG dlg(app::ownWidgetOf(owner), calledByCad);
+        return app::showWindowOutcome(dlg);
+    });
+}
+
+}  // namespace tamo::tender

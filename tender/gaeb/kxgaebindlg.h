@@ -1,0 +1,100 @@
+#pragma once
+// The GAEB import ("GAEB-Datenaustausch, Einlesen DA 81,82,83,86 "): an
+// exchange file of the phases DA 81, 82, 83 or 86 is converted into the
+// GAEB 90 working copy "GAEBIN.DAT" of the project folder, checked (opening
+// record, OZ mask, currency) and read into the current revision, replacing
+// its titles, positions, quantity records and discounts. The dialog also
+// carries the cost import, which takes the unit prices of a file over as the
+// costs of the positions already there.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/oxbasedialog.h"
+
+namespace tamo::tender {
+
+class KXPROJEKTANGABEN;
+class OZMASKE;
+class LVTITEL;
+class LV;
+class LVNACHL;
+class MASSEN;
+
+// One row of the position table as the import reader builds it.
+struct GaebInPosition {
+    std::string oz, lbub, upos = "000", posart1, posart2, postyp, zz, pstatus, pstatdescr, einheit, jj, lb, matcode;
+    std::string kurztext, knrkt, langtext, knrlt, dspstring;
+    double menge = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0, ep4 = 0, hours = 0, minutes = 0;
+};
+
+// One discount of the bill as ADDNACHL takes it.
+struct GaebInDiscount {
+    std::string oz, ozTo;
+    bool fixed = false;
+    double amount = 0, percent = 0;
+};
+
+class KXGAEBINWIN : public app::_OXBASEDIALOG {
+public:
+    KXGAEBINWIN(QWidget* owner, bool calledByCad);
+};
+
+class KXGAEBINDIALOG : public KXGAEBINWIN {
+public:
+    // On the current project folder and revision; _XSIRC -1 (not to be
+    // shown) when the settings or the project's OZ mask cannot be loaded.
+    KXGAEBINDIALOG(QWidget* owner, bool calledByCad);
+    ~KXGAEBINDIALOG() override;
+
+    void PBBROWSE();
+    void PBPREVIEW();
+    void PBOK();
+    void PBCANCEL();
+    bool CHECKFILE();
+    bool CONVERTFILE();
+    bool GAEBINCHECKFILE(bool forceMaskCheck = false);
+    // Reads the working copy and replaces the open revision tables' content
+    // with it; the tables are closed afterwards.
+    bool GETGAEBDATA();
+    // The unit prices of the exchange file as costs of the existing
+    // positions; needs the tables open.
+    bool GETGAEBKOSTEN();
+    void CLEANUP() override;
+    // Enables and disables nothing: every control is always usable.
+    void MODECONTROLS() {}
+
+    // Opens the title, position, discount and quantity-record tables of the
+    // current revision as OK does, without emptying them. FALSE when one
+    // cannot be opened; those opened before it are closed again.
+    bool openRevisionTables();
+
+    const std::string& incomingCurrency() const { return incoming_; }
+
+private:
+    std::string workingCopy() const;
+    double toBase(double amount) const;
+    void closeTables();
+    // The positions and sub-descriptions of the working copy keyed as the
+    // reader keys them; FALSE after the duplicate message when one key
+    // comes twice.
+    bool checkKeysUnique();
+    void duplicateMessage(const std::string& internalOz);
+    bool replaceRevision(const std::vector<GaebInPosition>& rows, const std::vector<GaebInDiscount>& discounts);
+
+    std::string projectDir_;
+    std::string exchangeFile_;
+    bool tablesOpen_ = false;
+    std::unique_ptr<KXPROJEKTANGABEN> pa_;
+    std::unique_ptr<OZMASKE> mask_;
+    std::unique_ptr<LVTITEL> titles_;
+    std::unique_ptr<LV> lv_;
+    std::unique_ptr<MASSEN> massen_;
+    std::unique_ptr<LVNACHL> nachl_;
+    std::string incoming_;
+};
+
+// Registers the dialog behind the main window's GAEB import command.
+void installGaebImportDialog();
+
+}  // namespace tamo::tender

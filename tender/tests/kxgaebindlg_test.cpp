@@ -1,0 +1,758 @@
+// The GAEB import: the content check of the working copy, the reader on a
+// DA 81 file that carries every record it knows, the round trip of the
+// export's fixture revision, the refusals that leave the revision as it was,
+// and the cost import.
+#include "tender/gaeb/kxgaebindlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/laterdialog.h"
+#include "app/tablerebuild.h"
+#include "classification/ozmaske.h"
+#include "common/strings.h"
+#include "common/value.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/editor/editordefaults.h"
+#include "tender/filterlinks.h"
+#include "tender/gaeb/gaeb90records.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvnachl.h"
+#include "tender/ozmaskdlg.h"
+#include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+
+namespace {
+
+namespace gt = tamo::gui::test;
+namespace stdfs = std::filesystem;
+
+// One 80-column record in the ANSI character set: the type in columns 1-2
+// and each text at its column.
+std::string gaebInRecord(const std::string& type, const std::vector<std::pair<int, std::string>>& fields) {
+    std::string line = type + std::string(78, ' ');
+    for (const auto& [col, text] : fields) {
+        const std::string bytes = cp::fromUtf8(text, cp::CodePage::CP1252);
+        line.replace(static_cast<std::size_t>(col - 1), bytes.size(), bytes);
+    }
+    return line;
+}
+
+std::string gaebInFileOf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// A text padded to the width in characters, followed by CR LF.
+std::string gaebInTextLine(const std::string& text, std::size_t width) {
+    std::size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    return text + std::string(width > chars ? width - chars : 0, ' ') + "\r\n";
+}
+
+// One row of the position table as the tests compare it.
+struct GaebInRow {
+    std::string oz, lbub, upos, posart1, posart2, postyp, status, statusDescr, unit, zz, jj, lb, matcode;
+    double menge = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0, ep4 = 0, kosten = 0, hours = 0, minutes = 0;
+    std::string kurztext, knrkt, langtext, knrlt, dsp;
+};
+
+class GaebImportEnv : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        KXCHECKDBS(project.string());
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+        ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
+        ASSERT_TRUE(CHECKKXMA(maTable()));
+        // Revision 3 in the project's revision list: its titles lock the mask.
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        {
+            dbf::Table list;
+            ASSERT_TRUE(list.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
+            ASSERT_TRUE(list.appendBlank());
+            EXPECT_TRUE(list.putNumber("REVID", 3));
+            EXPECT_TRUE(list.commit());
+        }
+        settings("1122PPPPI");
+        // What the revision held before: a title, a position with a
+        // quantity record, a discount.
+        titles({"01", "0101"});
+        positions({{.oz = "01010990", .menge = 2}});
+        quantities({{"01010990", 2}});
+        {
+            LVTITEL t(titleTable(), mask);
+            LVNACHL n(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), mask, t);
+            ASSERT_TRUE(n.ADDNACHL(nullptr, "0101", "", false, 0, 7));
+        }
+        app::registerLaterDialog("KXFILTERLOGFILEDIALOG", [this](app::WindowHandle, const std::vector<Value>& a) {
+            viewer.push_back(a.at(0).text() + (a.at(1).logical() ? " OEM" : ""));
+            return app::DialogOutcome{};
+        });
+        answerCurrency();
+    }
+    // The currency dialog: its preset incoming currency is noted; EUR when
+    // none, the billing currency DEM, then OK (or Cancel when asked).
+    void answerCurrency() {
+        gt::onDialog("CURINDIALOG", [this](gui::Dialog& d) {
+            auto& in = d.get<gui::ComboBox>("CBCURIN");
+            currencyPreset.push_back(in.currentItemNo() > 0 ? in.currentValue() : std::string());
+            if (in.currentItemNo() == 0) in.selectValue("EUR");
+            d.get<gui::ComboBox>("CBCURCUR").selectValue("DEM");
+            d.press(cancelCurrency ? "PBCANCEL" : "PBOK");
+        });
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("KXFILTERLOGFILEDIALOG");
+        RevisionEnv::TearDown();
+    }
+    void settings(const std::string& ozMask, const std::string& base = "EUR") {
+        KXPROJEKTANGABEN stored(in(GETKXSET()));
+        stored._XCOZMASKE = ozMask;
+        stored._XCCURBASE = stored._XCCURCUR = base;
+        stored._XCBEZEPAN2 = "Alt2";
+        stored._XCBEZEPAN4 = "Alt4";
+        ASSERT_TRUE(stored.SAVE2DB(in(GETKXSET())));
+    }
+    KXPROJEKTANGABEN storedSettings() const { return KXPROJEKTANGABEN(in(GETKXSET())); }
+    // Removes every title and position: the project's mask may change then.
+    void emptyRevision() {
+        for (const std::string& table : {posTable(), titleTable(), maTable()}) stdfs::remove(table);
+        stdfs::remove(posIndex());
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+        ASSERT_TRUE(CHECKKXMA(maTable()));
+        ASSERT_FALSE(OZMASKEISLOCKED(project.string()));
+    }
+    std::unique_ptr<KXGAEBINDIALOG> openWith(const std::string& content, bool ansi = true) {
+        EXPECT_TRUE(fs::writeFileAtomic(in("lv.D81"), content, false));
+        auto d = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+        d->get<gui::Edit>("SLEFILE").setText(" " + in("lv.D81") + " ");
+        if (ansi) d->get<gui::Button>("RBAnsi").press();
+        return d;
+    }
+    std::vector<GaebInRow> rows() {
+        std::vector<GaebInRow> out;
+        dbf::Table t;
+        if (!t.open(posTable(), dbf::Share::Shared)) return out;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.deleted()) continue;
+            GaebInRow r;
+            r.oz = t.getString("OZ", true);
+            r.lbub = t.getString("LB_UB");
+            r.upos = t.getString("UPOS");
+            r.posart1 = t.getString("POSART1", true);
+            r.posart2 = t.getString("POSART2", true);
+            r.postyp = t.getString("POSTYP", true);
+            r.status = t.getString("PSTATUS", true);
+            r.statusDescr = t.getString("PSTATDESCR", true);
+            r.unit = t.getString("EINHEIT", true);
+            r.zz = t.getString("ZZ", true);
+            r.jj = t.getString("JJ", true);
+            r.lb = t.getString("LB", true);
+            r.matcode = t.getString("MATCODE", true);
+            r.menge = t.getNumber("MENGE");
+            r.ep = t.getNumber("EP");
+            r.ep1 = t.getNumber("EP1");
+            r.ep2 = t.getNumber("EP2");
+            r.ep3 = t.getNumber("EP3");
+            r.ep4 = t.getNumber("EP4");
+            r.kosten = t.getNumber("KOSTEN");
+            r.hours = t.getNumber("MONTAGEH");
+            r.minutes = t.getNumber("MONTAGEM");
+            r.kurztext = t.getMemo("KURZTEXT");
+            r.knrkt = t.getMemo("KNRKT");
+            r.langtext = t.getMemo("LANGTEXT");
+            r.knrlt = t.getMemo("KNRLT");
+            r.dsp = t.getString("DSPSTRING", true);
+            out.push_back(r);
+        }
+        return out;
+    }
+    // "OZ|LB_UB|UPOS|POSART1" of every row, in table order.
+    std::vector<std::string> rowKeys() {
+        std::vector<std::string> out;
+        for (const GaebInRow& r : rows()) out.push_back(r.oz + "|" + r.lbub + "|" + r.upos + "|" + r.posart1);
+        return out;
+    }
+    std::vector<std::string> titleList() {
+        std::vector<std::string> out;
+        LVTITEL t(titleTable(), mask);
+        for (const TITEL& x : t.ATITEL()) out.push_back(x.OZ + "|" + x.Z1 + "|" + x.Z2);
+        return out;
+    }
+    // The bill's own discounts: "OZ|OZBIS|percent x 100|amount x 100".
+    std::vector<std::string> discounts() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(in("3__KXNACHL.DBF"), dbf::Share::Shared)) return out;
+        for (t.goTop(); !t.eof(); t.skip()) {
+            if (t.deleted() || std::lround(t.getNumber("BIETER")) != 0) continue;
+            out.push_back(t.getString("OZ", true) + "|" + t.getString("OZBIS", true) + "|" +
+                          std::to_string(std::lround(t.getNumber("PROZENT") * 100)) + "|" +
+                          std::to_string(std::lround(t.getNumber("NACHL") * 100)));
+        }
+        return out;
+    }
+    std::vector<std::string> quantityKeys() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(maTable(), dbf::Share::Shared)) return out;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) out.push_back(t.getString("OZ", true));
+        return out;
+    }
+    std::vector<std::string> boxTexts() {
+        std::vector<std::string> out;
+        for (const auto& b : gt::shownBoxes()) out.push_back(b.text);
+        return out;
+    }
+    // The bytes of every file of revision 3.
+    std::map<std::string, std::string> revisionBytes() {
+        std::map<std::string, std::string> out;
+        for (const auto& e : stdfs::directory_iterator(project)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("3__", 0) == 0) out[name] = fs::readFile(e.path().string()).value_or("?");
+        }
+        return out;
+    }
+    static std::string openingRecord(const std::string& ozMask) {
+        return gaebInRecord("00", {{11, "81"}, {13, "L"}, {63, ozMask}, {72, "90"}});
+    }
+    // A small file: opening record, a title and one position with price.
+    std::string smallFile(const std::string& ozMask = "1122PPPPI", const std::string& currency = "EUR") {
+        std::vector<std::string> lines{openingRecord(ozMask)};
+        if (!currency.empty()) lines.push_back(gaebInRecord("08", {{3, currency}}));
+        lines.push_back(gaebInRecord("11", {{3, "01"}}));
+        lines.push_back(gaebInRecord("12", {{3, "Rohbau"}}));
+        lines.push_back(gaebInRecord("11", {{3, "0101"}}));
+        lines.push_back(gaebInRecord("12", {{3, "Mauerwerk"}}));
+        lines.push_back(gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}, {24, "00000002000"}, {35, "m2"}}));
+        lines.push_back(gaebInRecord("22", {{3, "01010010 "}, {13, "0000001000"}}));
+        return gaebInFileOf(lines);
+    }
+
+    std::vector<std::string> viewer, currencyPreset;
+    bool cancelCurrency = false;
+};
+
+// The reader on a DA 81 file of a DEM project brought into a EUR base.
+TEST_F(GaebImportEnv, ReaderBuildsTheRevisionFromEveryRecordItKnows) {
+    // Columns 3 to 60; the settings table keeps 30 characters of it.
+    const std::string description = "Neubau Grundschule Nord";
+    const std::vector<std::string> lines{
+        gaebInRecord("T1", {{3, "Vorbemerkung eins"}}),
+        gaebInRecord("T1", {{3, "zweite Zeile"}}),
+        gaebInRecord("T0", {}),
+        gaebInRecord("T1", {{3, "Vorbemerkung zwei"}}),
+        openingRecord("1122PPPPI"),
+        // A title text before any title is passed over.
+        gaebInRecord("12", {{3, "ohne Titel"}}),
+        gaebInRecord("T1", {{3, "Nach dem Eröffnungssatz"}}),
+        gaebInRecord("02", {{3, description}, {61, "X"}}),
+        gaebInRecord("06", {{3, "2"}, {18, "Lohn"}, {46, "Geräte"}}),
+        gaebInRecord("08", {{3, "DEM"}}),
+        gaebInRecord("11", {{3, "01"}}),
+        gaebInRecord("12", {{3, "Rohbau"}}),
+        gaebInRecord("11", {{3, "0101"}}),
+        gaebInRecord("12", {{3, "Mauerwerk"}}),
+        gaebInRecord("12", {{3, "Zeile zwei"}}),
+        gaebInRecord("12", {{3, "Zeile drei"}}),
+        gaebInRecord("20", {}),
+        gaebInRecord("26", {{6, "Hinweis vor der Position"}}),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}, {15, "0015"}, {24, "00000010500"}, {35, "m2"}}),
+        gaebInRecord("22", {{3, "01010010 "}, {13, "0000001956"}}),
+        gaebInRecord("25", {{3, "Mauerwerk KS"}, {73, "A1"}}),
+        gaebInRecord("25", {{3, "zweite Kurzzeile"}, {73, "B2"}}),
+        gaebInRecord("26", {{3, "K01"}, {6, "Kalksandstein"}}),
+        // 1.5 hours; component 2 is not used by the project: not written.
+        gaebInRecord("30", {{3, "000001"}, {9, "5000"}, {13, "0000001174"}, {23, "0000009999"}, {33, "0000000587"}}),
+        gaebInRecord("20", {}),
+        gaebInRecord("26", {{6, "erster Hinweis"}}),
+        gaebInRecord("20", {}),
+        gaebInRecord("21", {{3, "01010020 "}, {12, "NNL"}, {23, "-"}, {24, "00000001000"}, {35, "St"}, {39, "X"}}),
+        gaebInRecord("23", {{3, "01010020 "}, {13, "0000000000"}, {49, "0950000"}}),
+        gaebInRecord("24", {{3, "01"}, {6, "00000003000"}, {17, "m"}, {23, "1"}, {24, "12ABCMATCODE12345"}}),
+        gaebInRecord("21", {{3, "01010030 "}, {12, "NN"}, {35, "psch"}, {39, "Nac"}}),
+        gaebInRecord("23", {{3, "01010030 "}, {13, "0000000196"}, {49, "1000000"}}),
+        gaebInRecord("21", {{3, "01010040 "}, {12, "HN"}}),
+        gaebInRecord("22", {{3, "01010040 "}, {13, "0000009999"}}),
+        gaebInRecord("25", {{3, "verworfen"}}),
+        gaebInRecord("30", {{3, "000009"}}),
+        gaebInRecord("21", {{3, "01010050 "}, {12, "NN"}}),
+        gaebInRecord("23", {{3, "01010050 "}, {13, "0000000196"}, {49, "0000000"}}),
+        gaebInRecord("11", {{3, "0102"}}),
+        gaebInRecord("11", {{3, "02"}}),
+        gaebInRecord("12", {{3, "Ausbau"}}),
+        gaebInRecord("11", {{3, "0201"}}),
+        gaebInRecord("12", {{3, "Innen"}}),
+        // Title 01 has titles below it: no discount.
+        gaebInRecord("32", {{3, "01"}, {25, "0900000"}}),
+        gaebInRecord("32", {{3, "0101"}, {25, "1000000"}, {32, "-"}, {33, "0000000009"}, {43, "78"}}),
+        gaebInRecord("99", {{15, "0970000"}}),
+        gaebInRecord("21", {{3, "02010010 "}, {12, "NN"}}),
+        // A block whose line read ahead is the file's last line.
+        gaebInRecord("25", {{3, "Innenputz"}}),
+        gaebInRecord("32", {{3, "0201"}, {25, "1020000"}}),
+    };
+    editordefaults::set("LVNAV_3_LASTREC", Value(7.0));
+    auto d = openWith(gaebInFileOf(lines));
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    ASSERT_TRUE(d->isEnded());
+    EXPECT_EQ(d->endCode(), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"GGf. vorhandene Daten werden überschrieben. Fortfahren ?"});
+    EXPECT_EQ(currencyPreset, std::vector<std::string>{"DEM"});
+    EXPECT_EQ(d->incomingCurrency(), "DEM");
+    EXPECT_EQ(editordefaults::get("LVNAV_3_LASTREC", Value(1)).numberOr(1), 0);
+    // The dialog holds none of the revision's tables once it has ended.
+    for (const std::string& table : {posTable(), titleTable(), maTable(), in("3__KXNACHL.DBF")}) {
+        dbf::Table t;
+        EXPECT_TRUE(t.open(table, dbf::Share::Exclusive)) << table;
+    }
+
+    const std::string v1 = common::rtrimSpaces(mask.BUILDOZ("V1", 0, ""));
+    const std::string v2 = common::rtrimSpaces(mask.BUILDOZ("V2", 0, ""));
+    const std::string t0101 = common::rtrimSpaces(mask.BUILDOZ("0101", 0, ""));
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{
+                             v1 + "|     |500|V", v1 + "|     |501|V", v2 + "|     |500|V",
+                             t0101 + "|     |500|H", "01010010|     |000|N", "01010010|     |500|H",
+                             "01010010|     |501|H", "01010020|LB 00|000|N", "01010020|UB 01|000|",
+                             "01010030|     |000|N", "01010050|     |000|N", "02010010|     |000|N"}));
+    const std::vector<GaebInRow> r = rows();
+    ASSERT_EQ(r.size(), 12u);
+    EXPECT_EQ(r[0].langtext, gaebInTextLine("Vorbemerkung eins", 72) + gaebInTextLine("zweite Zeile", 72));
+    EXPECT_EQ(r[2].langtext, gaebInTextLine("Nach dem Eröffnungssatz", 72));
+    EXPECT_EQ(r[3].langtext, gaebInTextLine("Hinweis vor der Position", 55));
+    // The position: quantity, unit, assignment number, texts with keys.
+    const GaebInRow& p = r[4];
+    EXPECT_DOUBLE_EQ(p.menge, 10.5);
+    EXPECT_EQ(p.unit, "m2");
+    EXPECT_EQ(p.zz, "001.5");
+    EXPECT_EQ(p.status, "A");
+    EXPECT_EQ(p.kurztext, "Mauerwerk KS\r\nzweite Kurzzeile\r\n");
+    EXPECT_EQ(p.knrkt, "A1\r\nB2\r\n");
+    EXPECT_EQ(p.langtext, gaebInTextLine("Kalksandstein", 55));
+    EXPECT_EQ(p.knrlt, "K01\r\n");
+    EXPECT_EQ(p.dsp, BUILDDSPSTRING(p.kurztext, p.langtext, 80));
+    EXPECT_FALSE(p.dsp.empty());
+    // 19.56 DEM are 10.00 EUR; components 11.74 and 5.87 DEM are 6.00 and
+    // 3.00 EUR, and component 1 takes the rest of the unit price.
+    EXPECT_DOUBLE_EQ(p.ep, 10);
+    EXPECT_DOUBLE_EQ(p.ep1, 7);
+    EXPECT_DOUBLE_EQ(p.ep2, 0);
+    EXPECT_DOUBLE_EQ(p.ep3, 3);
+    EXPECT_DOUBLE_EQ(p.hours, 1);
+    EXPECT_DOUBLE_EQ(p.minutes, 30);
+    EXPECT_EQ(r[5].langtext, gaebInTextLine("erster Hinweis", 55));
+    // Lead description with negative quantity; status "X  ": a supplement without description.
+    EXPECT_DOUBLE_EQ(r[7].menge, -1);
+    EXPECT_EQ(r[7].postyp, "L");
+    EXPECT_EQ(r[7].status, "N");
+    EXPECT_EQ(r[7].statusDescr, "");
+    // The sub-description with its catalogue reference.
+    EXPECT_DOUBLE_EQ(r[8].menge, 3);
+    EXPECT_EQ(r[8].unit, "m");
+    EXPECT_EQ(r[8].jj, "12");
+    EXPECT_EQ(r[8].lb, "ABC");
+    EXPECT_EQ(r[8].matcode, "MATCODE12345");
+    EXPECT_EQ(r[9].status, "N");
+    EXPECT_EQ(r[9].statusDescr, "Nac");
+    EXPECT_DOUBLE_EQ(r[9].ep, 1);
+    // The passed-over hint position's price, text and time went nowhere.
+    for (const GaebInRow& row : r) {
+        EXPECT_NE(row.kurztext, "verworfen\r\n");
+        EXPECT_NE(row.ep, 51.12);
+        EXPECT_NE(row.hours, 9);
+    }
+    EXPECT_EQ(r[11].kurztext, "Innenputz\r\n");
+
+    // Title 0102 came without text lines; 0101 keeps two of its three.
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Rohbau|", "0101|Mauerwerk|Zeile zwei", "02|Ausbau|",
+                                                    "0201|Innen|"}));
+    // The earlier discount is gone; factor 0.95 on the position, the title
+    // amount of -9.78 DEM, -3 % on the whole bill, 2 % on title 0201 from
+    // the last line; record 32 of title 01 (titles below it) and the factors
+    // 1 and 0 add none.
+    EXPECT_EQ(discounts(), (std::vector<std::string>{"01010020|01010020|-500|0", "0101||0|-500", "0||-300|0",
+                                                     "0201||200|0"}));
+    EXPECT_TRUE(quantityKeys().empty());
+    const KXPROJEKTANGABEN s = storedSettings();
+    EXPECT_EQ(s._XCPROJEKTBEZ, description);
+    EXPECT_EQ(s._XCBEZEPAN1, "Lohn");
+    EXPECT_TRUE(s._XLEPAN1);
+    EXPECT_EQ(s._XCBEZEPAN2, "Alt2");
+    EXPECT_FALSE(s._XLEPAN2);
+    EXPECT_EQ(s._XCBEZEPAN3, "Geräte");
+    EXPECT_TRUE(s._XLEPAN3);
+    EXPECT_EQ(s._XCBEZEPAN4, "Alt4");
+    EXPECT_FALSE(s._XLEPAN4);
+}
+
+// Lines are read in the character set chosen: "ü" is 0x81 in OEM.
+TEST_F(GaebImportEnv, OemFileIsReadInTheOemCharacterSet) {
+    std::string file = smallFile();
+    std::string text = gaebInRecord("25", {{3, "T?rzarge"}});
+    text[3] = '\x81';
+    file += text + "\r\n";
+    auto d = openWith(file, false);
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    ASSERT_TRUE(d->isEnded());
+    const std::vector<GaebInRow> r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].kurztext, "Türzarge\r\n");
+}
+
+TEST_F(GaebImportEnv, ContentCheck) {
+    const struct {
+        const char* name;
+        bool emptyFirst;
+        std::string content;
+        bool passes;
+        std::string box;
+        std::string storedMask;    // the project's mask after the check
+        std::string currencyText;  // the currency dialog's preset; "-" not shown
+    } cases[] = {
+        {"no record 08", false, smallFile("1122PPPPI", ""), true, "", "1122PPPPI", ""},
+        {"the last 00 before 08 decides", false,
+         gaebInFileOf({openingRecord("11PPPP"), openingRecord("1122PPPPI"), gaebInRecord("08", {{3, "EUR"}}),
+                       openingRecord("11PPPP")}),
+         true, "", "1122PPPPI", "EUR"},
+        {"another mask into empty revisions", true, smallFile("11PPPP"), true, "", "11PPPP", "EUR"},
+        {"another mask once titles are there", false, smallFile("11PPPP"), false,
+         "Ungültige OZ-Maske: 11PPPP,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI.", "1122PPPPI", "-"},
+        {"an invalid mask", true, smallFile("XY"), false, "Ungültige OZ-Maske: XY.", "1122PPPPI", "-"},
+        {"no record 00", false, gaebInFileOf({gaebInRecord("08", {{3, "EUR"}})}), false,
+         "Fehler: Zeilenart 00 Eröffnungssatz Leistungsverzeichnis fehlt.", "1122PPPPI", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        answerCurrency();
+        currencyPreset.clear();
+        settings("1122PPPPI");
+        emptyRevision();
+        if (!c.emptyFirst) titles({"01", "0101"});
+        auto d = openWith(c.content);
+        ASSERT_TRUE(d->CHECKFILE());
+        ASSERT_TRUE(d->CONVERTFILE());
+        if (!c.box.empty()) gt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(d->GAEBINCHECKFILE(), c.passes);
+        EXPECT_EQ(boxTexts(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+        if (!gt::shownBoxes().empty()) {
+            EXPECT_NE(gt::shownBoxes().front().caption.find("Fehler"), std::string::npos);
+        }
+        EXPECT_EQ(storedSettings()._XCOZMASKE, c.storedMask);
+        EXPECT_EQ(currencyPreset,
+                  c.currencyText == "-" ? std::vector<std::string>{} : std::vector<std::string>{c.currencyText});
+    }
+}
+
+// No to the question: the revision stays, the settings hold what the check
+// took (the file's mask, the currencies of the currency dialog).
+TEST_F(GaebImportEnv, NoKeepsTheRevisionButTheSettingsOfTheCheck) {
+    emptyRevision();
+    const auto before = revisionBytes();
+    auto d = openWith(smallFile("11PPPP"));
+    gt::queueAnswer(gui::IDNO);
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].flags & (gui::MB_YESNO | gui::MB_DEFBUTTON2),
+              static_cast<unsigned>(gui::MB_YESNO | gui::MB_DEFBUTTON2));
+    EXPECT_EQ(revisionBytes(), before);
+    EXPECT_EQ(storedSettings()._XCOZMASKE, "11PPPP");
+    EXPECT_EQ(storedSettings()._XCCURCUR, "DEM");
+}
+
+// A cancelled currency dialog: nothing saved, nothing asked.
+TEST_F(GaebImportEnv, CancelledCurrencyAsksNothing) {
+    cancelCurrency = true;
+    auto d = openWith(smallFile());
+    d->PBOK();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_TRUE(gt::shownBoxes().empty());
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+}
+
+// A position table held by another process: OK stops before anything is
+// emptied; titles, positions, quantity records and discounts stay.
+TEST_F(GaebImportEnv, HeldPositionTableLeavesTheRevisionAsItWas) {
+    dbf::Table held;
+    testsupport::HoldingChild holder([&] { return held.open(posTable(), dbf::Share::Exclusive) ? 'H' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'H');
+    auto d = openWith(smallFile());
+    gt::queueAnswer(gui::IDYES);
+    for (int i = 0; i < 4; ++i) gt::queueAnswer(gui::IDNO);
+    d->PBOK();
+    holder.release();
+    EXPECT_FALSE(d->isEnded());
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+    EXPECT_EQ(quantityKeys(), std::vector<std::string>{"01010990"});
+    EXPECT_EQ(discounts(), std::vector<std::string>{"0101||700|0"});
+    // The table free again, OK imports.
+    gt::reset();
+    answerCurrency();
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010010|     |000|N"});
+}
+
+// A position table that cannot be written anew (a folder stands where the
+// new table goes once the tables are open): the message, and the revision
+// as it was.
+TEST_F(GaebImportEnv, UnwritablePositionTableLeavesTheRevisionAsItWas) {
+    auto d = openWith(smallFile());
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->GAEBINCHECKFILE());
+    ASSERT_TRUE(d->openRevisionTables());
+    stdfs::create_directories(app::rebuildNewName(posTable()));
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(d->GETGAEBDATA());
+    d->CLEANUP();
+    stdfs::remove_all(app::rebuildNewName(posTable()));
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden."});
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+    EXPECT_EQ(quantityKeys(), std::vector<std::string>{"01010990"});
+    EXPECT_EQ(discounts(), std::vector<std::string>{"0101||700|0"});
+}
+
+// The reader run on its own stops at a duplicate before it writes anything.
+TEST_F(GaebImportEnv, ReaderStopsAtADuplicateWithoutWriting) {
+    auto d = openWith(smallFile() + gaebInFileOf({gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}})}));
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->openRevisionTables());
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(d->GETGAEBDATA());
+    d->CLEANUP();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Fehler in Import-Datei:\r\nPositionsnummer " +
+                                                   mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."});
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
+    EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+    EXPECT_EQ(quantityKeys(), std::vector<std::string>{"01010990"});
+    EXPECT_EQ(discounts(), std::vector<std::string>{"0101||700|0"});
+}
+
+// Two positions or two sub-descriptions under one key are refused before
+// the question, with the reader's message; the revision keeps every byte.
+TEST_F(GaebImportEnv, DuplicateKeysAreRefusedBeforeTheQuestion) {
+    const struct {
+        const char* name;
+        std::vector<std::string> extra;
+        std::string oz;
+    } cases[] = {
+        {"position", {gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}})}, "01.01.0010"},
+        {"sub-description",
+         {gaebInRecord("24", {{3, "01"}}), gaebInRecord("24", {{3, "1 "}})}, "01.01.0010"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        answerCurrency();
+        const auto before = revisionBytes();
+        std::string file = smallFile();
+        for (const std::string& l : c.extra) file += l + "\r\n";
+        auto d = openWith(file);
+        gt::queueAnswer(gui::IDOK);
+        d->PBOK();
+        EXPECT_FALSE(d->isEnded());
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Fehler in Import-Datei:\r\nPositionsnummer " +
+                                                       mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."});
+        EXPECT_EQ(revisionBytes(), before);
+    }
+    // A lead description and a sub-description of the same number are other keys.
+    gt::reset();
+    answerCurrency();
+    auto d = openWith(smallFile() + gaebInFileOf({gaebInRecord("21", {{3, "01010010 "}, {12, "NNL"}}),
+                                                  gaebInRecord("24", {{3, "01"}})}));
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010010|LB 00|000|N",
+                                                   "01010010|UB 01|000|"}));
+}
+
+// The export's fixture revision as written in DA 81, read into an empty revision.
+TEST_F(GaebImportEnv, RoundTripOfTheExportFixture) {
+    emptyRevision();
+    const auto golden = fs::readFile(std::string(TAMO_FIXTURES_DIR) + "/gaeb90/GAEBOUT_81.DAT");
+    ASSERT_TRUE(golden);
+    auto d = openWith(*golden);
+    gt::queueAnswer(gui::IDYES);
+    d->PBOK();
+    ASSERT_TRUE(d->isEnded());
+    EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Rohbau|", "0101|Mauerwerk|", "0102|Beton|", "02|Ausbau|"}));
+    const std::string v1 = common::rtrimSpaces(mask.BUILDOZ("V1", 0, ""));
+    const std::string v2 = common::rtrimSpaces(mask.BUILDOZ("V2", 0, ""));
+    // The hint text follows the sub-description of 01.01.0010 and is numbered
+    // under it; the sub-position 001 was not exported.
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{v1 + "|     |500|V", v1 + "|     |501|V",
+                                                   "01010010|     |000|N", "01010010|LB 00|000|N",
+                                                   "01010010|UB 01|000|", "01010010|UB 01|500|H",
+                                                   "01020010|     |000|N", "01020020|     |000|N",
+                                                   "02000010|     |000|N", v2 + "|     |500|V"}));
+    const std::vector<GaebInRow> r = rows();
+    ASSERT_EQ(r.size(), 10u);
+    // Quantities (the measured sums), units, texts with their keys.
+    EXPECT_DOUBLE_EQ(r[2].menge, 10);
+    EXPECT_EQ(r[2].unit, "m2");
+    EXPECT_EQ(r[2].zz, "001.5");
+    EXPECT_EQ(r[2].kurztext, "Mauerwerk KS 24 cm\r\n");
+    EXPECT_EQ(r[2].knrkt, "A1\r\n");
+    EXPECT_EQ(r[2].langtext, gaebInTextLine("Kalksandstein-Mauerwerk", 55) + gaebInTextLine("Dicke 24 cm", 55));
+    EXPECT_DOUBLE_EQ(r[3].menge, 4);
+    EXPECT_EQ(r[3].kurztext, "Leitbeschreibung\r\n");
+    EXPECT_DOUBLE_EQ(r[4].menge, 1.5);
+    EXPECT_EQ(r[4].kurztext, "Unterbeschreibung\r\n");
+    EXPECT_EQ(r[5].langtext, gaebInTextLine("Hinweis zum Mauerwerk", 55));
+    EXPECT_EQ(r[6].status, "N");
+    EXPECT_EQ(r[6].statusDescr, "Nac");
+    EXPECT_DOUBLE_EQ(r[6].menge, 3);
+    EXPECT_EQ(r[6].unit, "m3");
+    EXPECT_EQ(r[6].kurztext, "Beton C25/30\r\n");
+    EXPECT_EQ(r[8].kurztext, "Türzarge\r\n");
+    EXPECT_EQ(r[0].langtext, gaebInTextLine("Vorbemerkung A", 72) + gaebInTextLine("Zweite Zeile", 72) +
+                                 gaebInTextLine("Dritte Zeile", 72));
+    EXPECT_EQ(r[9].langtext, gaebInTextLine("Schlussbemerkung", 72));
+    EXPECT_EQ(storedSettings()._XCPROJEKTBEZ, "Neubau Grundschule");
+}
+
+// The cost import: prices as costs of the positions there, looked up under
+// the code of the last sub-description until the next position.
+TEST_F(GaebImportEnv, CostImportTakesThePricesAsCosts) {
+    positions({{.oz = "01010010"}, {.oz = "01010010", .lbub = "UB 01"}, {.oz = "01010020"}});
+    const std::string file = gaebInFileOf({
+        openingRecord("1122PPPPI"),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+        gaebInRecord("22", {{3, "01010010 "}, {13, "0000001234"}}),
+        gaebInRecord("24", {{3, "01"}}),
+        gaebInRecord("22", {{3, "01010010 "}, {13, "0000000550"}}),
+        gaebInRecord("21", {{3, "01010020 "}, {12, "NN"}}),
+        gaebInRecord("23", {{3, "01010020 "}, {13, "0000001956"}, {49, "0900000"}}),
+        gaebInRecord("24", {{3, "02"}}),
+        gaebInRecord("23", {{3, "01010020 "}, {13, "0000000100"}}),
+        gaebInRecord("22", {{3, "01019990 "}, {13, "0000000100"}}),
+    });
+    auto d = openWith(file);
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->openRevisionTables());
+    gt::queueAnswer(gui::IDOK);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(d->GETGAEBKOSTEN());
+    d->CLEANUP();
+    std::map<std::string, double> costs;
+    for (const GaebInRow& r : rows()) costs[r.oz + "|" + r.lbub] = r.kosten;
+    // Unconverted, unrounded, without the factor.
+    EXPECT_DOUBLE_EQ(costs.at("01010010|     "), 12.34);
+    EXPECT_DOUBLE_EQ(costs.at("01010010|UB 01"), 5.5);
+    EXPECT_DOUBLE_EQ(costs.at("01010020|     "), 19.56);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Position: " + mask.OZINTERN2EXTERN("01010020") +
+                                                        ", UB 02nicht gefunden.",
+                                                    "Position: " + mask.OZINTERN2EXTERN("01019990") +
+                                                        ", UB 02nicht gefunden."}));
+    for (const auto& b : gt::shownBoxes()) EXPECT_NE(b.caption.find("Warnung"), std::string::npos);
+}
+
+TEST_F(GaebImportEnv, CostImportWithoutWorkingCopyIsRefused) {
+    auto d = openWith(smallFile());
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->openRevisionTables());
+    stdfs::remove(in("GAEBIN.DAT"));
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(d->GETGAEBKOSTEN());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Kann Austauschdatei " + in("lv.D81") + " nicht öffnen."});
+}
+
+TEST_F(GaebImportEnv, PreviewShowsTheWorkingCopyAndCancelEnds) {
+    auto d = openWith(smallFile());
+    d->PBPREVIEW();
+    d->get<gui::Button>("RBOEM").press();
+    d->PBPREVIEW();
+    EXPECT_EQ(viewer, (std::vector<std::string>{in("GAEBIN.DAT"), in("GAEBIN.DAT") + " OEM"}));
+    d->PBCANCEL();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(d->endCode(), 2);
+    auto missing = std::make_unique<KXGAEBINDIALOG>(nullptr, true);
+    missing->get<gui::Edit>("SLEFILE").setText(in("fehlt.D81"));
+    missing->PBOK();
+    EXPECT_EQ(missing->errorLine()->caption(), "Austauschdatei nicht vorhanden.");
+}
+
+// The filters' last folder: where browsing starts and what it remembers.
+struct GaebImportFilterLinksFake : FilterLinks {
+    std::string KXFILTERGETLASTPATH() override { return "/daten/gaeb"; }
+    void KXFILTERSETLASTPATH(const std::string& folder) override { stored.push_back(folder); }
+    std::vector<std::string> stored;
+};
+
+TEST_F(GaebImportEnv, BrowseStartsInTheFiltersLastFolderAndRemembersTheNewOne) {
+    GaebImportFilterLinksFake links;
+    setFilterLinks(&links);
+    KXGAEBINDIALOG d(nullptr, true);
+    d.ERRMSG("Austauschdatei nicht vorhanden.");
+    gt::queueFileAnswer({"/y/lv.D81"});
+    d.PBBROWSE();
+    gt::queueFileAnswer({});
+    d.PBBROWSE();
+    setFilterLinks(nullptr);
+    ASSERT_EQ(gt::fileRequests().size(), 2u);
+    const gt::FileRequest& r = gt::fileRequests().front();
+    EXPECT_EQ(r.kind, "open");
+    EXPECT_EQ(r.caption, "GAEB-Austauschdatei");
+    EXPECT_EQ(r.initialDir, "/daten/gaeb");
+    EXPECT_EQ(r.filters, (std::vector<std::pair<std::string, std::string>>{{"*.D8?", "*.D8?"}}));
+    EXPECT_EQ(d.get<gui::Edit>("SLEFILE").text(), "/y/lv.D81");
+    EXPECT_EQ(d.errorLine()->caption(), "");
+    // A cancelled choice remembers nothing.
+    EXPECT_EQ(links.stored, std::vector<std::string>{"/y/"});
+}
+
+// Without readable settings the dialog is not valid and not shown.
+TEST_F(GaebImportEnv, RegisteredDialogIsNotShownWithoutValidMask) {
+    installGaebImportDialog();
+    settings("XY");
+    const auto outcome = app::showLaterDialog("KXGAEBINDIALOG", 0, {Value(true)});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, -1);
+    app::unregisterLaterDialog("KXGAEBINDIALOG");
+}
+
+TEST_F(GaebImportEnv, Screenshot) {
+    KXGAEBINDIALOG d(nullptr, true);
+    d.get<gui::Edit>("SLEFILE").setText("/daten/gaeb/Neubau Grundschule.D81");
+    d.ERRMSG("Austauschdatei nicht vorhanden.");
+    const stdfs::path dir = stdfs::path(TAMO_BINARY_DIR) / "screenshots";
+    stdfs::create_directories(dir);
+    d.show();
+    EXPECT_TRUE(d.savePng((dir / "KXGAEBInWin.png").string()));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The GAEB import in the running program: service 801 of the CAD side opens
+// the import dialog on the demo project's base revision; a DA 81 file in the
+// OEM character set, the currency dialog confirmed and the overwrite question
+// answered Yes: the base revision holds the file's titles and positions, and
+// the working copy and its log lie in the project folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// One 80-column record with each text at its column; the line counter in
+// columns 75-80.
+std::string gaebImportRecord(const std::string& type, const std::vector<std::pair<int, std::string>>& fields,
+                             int counter) {
+    std::string line = type + std::string(78, ' ');
+    for (const auto& [col, text] : fields) line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    std::string number = std::to_string(counter);
+    line.replace(80 - number.size(), number.size(), number);
+    return line + "\r\n";
+}
+
+// A DA 81 file of the demo's mask: one title with a sub-title and one
+// position whose short text has an "ü" in the OEM character set (0x81).
+std::string gaebImportFile() {
+    int n = 0;
+    std::string file;
+    file += gaebImportRecord("00", {{11, "81"}, {13, "L"}, {63, "1122PPPPI"}, {72, "90"}}, ++n);
+    file += gaebImportRecord("08", {{3, "EUR"}}, ++n);
+    file += gaebImportRecord("11", {{3, "09"}}, ++n);
+    file += gaebImportRecord("12", {{3, "Elektroinstallation"}}, ++n);
+    file += gaebImportRecord("11", {{3, "0901"}}, ++n);
+    file += gaebImportRecord("12", {{3, "Leuchten"}}, ++n);
+    file += gaebImportRecord("21", {{3, "09010010 "}, {12, "NN"}, {24, "00000005000"}, {35, "St"}}, ++n);
+    file += gaebImportRecord("25", {{3, std::string("Einbauleuchte f\x81r Decke")}}, ++n);
+    file += gaebImportRecord("99", {}, ++n);
+    return file;
+}
+
+TEST(ProgramGaebImport, Service801ReadsADa81FileIntoTheBaseRevision) {
+    Program p("gaebimport", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string source = p.layout().projects() + "/lv.D81";
+    ASSERT_TRUE(fs::writeFileAtomic(source, gaebImportFile(), false));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXGAEBINDIALOG\n"
+                "  set SLEFILE " + source + "\n"
+                "  press PBOK\n"
+                "dialog CURINDIALOG\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.service(801)) << dump(p);
+
+    const std::vector<std::string> shownClasses = classes(p);
+    EXPECT_NE(std::find(shownClasses.begin(), shownClasses.end(), "KXGAEBINDIALOG"), shownClasses.end()) << dump(p);
+    EXPECT_NE(std::find(shownClasses.begin(), shownClasses.end(), "CURINDIALOG"), shownClasses.end()) << dump(p);
+    bool asked = false;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2 && b.at(2) == "GGf. vorhandene Daten werden überschrieben. Fortfahren ?") asked = true;
+    EXPECT_TRUE(asked) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/1__KXLVTITEL.DBF", dbf::Share::Shared));
+        std::vector<std::string> titles;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted()) titles.push_back(t.getString("OZ", true) + "|" + t.getString("TITELZ1", true));
+        EXPECT_EQ(titles, (std::vector<std::string>{"09|Elektroinstallation", "0901|Leuchten"}));
+        ASSERT_TRUE(t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Shared));
+        std::vector<std::string> positions;
+        for (t.goTop(); !t.eof(); t.skip())
+            if (!t.deleted())
+                positions.push_back(t.getString("OZ", true) + "|" + std::to_string(t.getNumber("MENGE")) + "|" +
+                                    t.getString("EINHEIT", true) + "|" + t.getMemo("KURZTEXT"));
+        // "OEM-Ascii (DOS)" stayed pressed: 0x81 was read as "ü".
+        EXPECT_EQ(positions, std::vector<std::string>{"09010010|5.000000|St|Einbauleuchte für Decke\r\n"});
+    }
+    EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.DAT"));
+    EXPECT_TRUE(std::filesystem::exists(demo + "/GAEBIN.LOG"));
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
