@@ -76,6 +76,7 @@
 #include "tender/editor/lvseek.h"
 #include "tender/revisions/kxavagwdlg.h"
 #include "tender/revisions/kxrevs.h"
+#include "tender/textsources/dbd.h"
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
 #include "tender/textsources/oxmateditdialog.h"
@@ -526,6 +527,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // in place of the built-in that finds none.
     tender::installStandardTextBooks();
     tender::installStandardTextBrowser();
+    // The outside catalogue text library behind the source "StLB-Bau" in
+    // place of the binding that is never logged in (after the text books,
+    // whose links it passes on).
+    tender::installCatalogueTextLibrary();
     // The ZVEH catalogue dialog behind the position page's "EinheitsPreis ..." and "Wählen ...".
     tender::installZvehDialog();
     // The master-position editor behind its "Stammpositionen editieren ...".
