@@ -363,3 +363,137 @@ TEST(DbdPosition, ATextCutShortKeepsWhatWasRead) {
     EXPECT_EQ(numbers.GETIDENTBYINDEX(1)._XSITLG, 0);
     EXPECT_EQ(numbers.GETIDENTBYINDEX(1)._XSIAUSPRAEGUNG, 7);
 }
+
+// ---------------------------------------------------------------------------
+// The refresh of a revision
+
+namespace {
+
+struct DbdRefreshRow {
+    std::string oz, matcode, unit, shortText, longText, knrkt;
+};
+
+const char* const kDbdTag = "[KATALOG]\r\nLB012\r\n[ENDKATALOG]\r\n[IDENTS]\r\n5\r\n1\r\n2\r\n3\r\n[ENDIDENTS]\r\n";
+
+class DbdRefresh : public DbdLibrary {
+protected:
+    void settings() {
+        ASSERT_TRUE(tender::CHECK_KXSET(in(tender::GETKXSET())));
+        tender::KXPROJEKTANGABEN stored(in(tender::GETKXSET()));
+        stored._XCOZMASKE = "1122PPPPI";
+        ASSERT_TRUE(stored.SAVE2DB(in(tender::GETKXSET())));
+    }
+    void rows(const std::vector<DbdRefreshRow>& rows) {
+        settings();
+        ASSERT_TRUE(tender::CHECKKXLVPOS(posTable()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("UPOS", "000"));
+            EXPECT_TRUE(t.putString("POSART1", "N"));
+            EXPECT_TRUE(t.putString("MATCODE", r.matcode));
+            EXPECT_TRUE(t.putString("EINHEIT", r.unit));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.shortText));
+            EXPECT_TRUE(t.putMemo("LANGTEXT", r.longText));
+            EXPECT_TRUE(t.putMemo("KNRKT", r.knrkt));
+        }
+    }
+    std::vector<DbdRefreshRow> stored() {
+        std::vector<DbdRefreshRow> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(posTable(), dbf::Share::Shared));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            EXPECT_TRUE(t.goTo(r));
+            out.push_back({t.getString("OZ", true), t.getString("MATCODE", true), t.getString("EINHEIT", true),
+                           t.getMemo("KURZTEXT"), t.getMemo("LANGTEXT"), t.getMemo("KNRKT")});
+        }
+        return out;
+    }
+    static void expectRows(const std::vector<DbdRefreshRow>& got, const std::vector<DbdRefreshRow>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].oz, want[i].oz);
+            EXPECT_EQ(got[i].matcode, want[i].matcode) << want[i].oz;
+            EXPECT_EQ(got[i].unit, want[i].unit) << want[i].oz;
+            EXPECT_EQ(got[i].shortText, want[i].shortText) << want[i].oz;
+            EXPECT_EQ(got[i].longText, want[i].longText) << want[i].oz;
+            EXPECT_EQ(got[i].knrkt, want[i].knrkt) << want[i].oz;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(DbdRefresh, ChangesOnlyUnitAndShortTextOfCatalogueLinkedPositions) {
+    const std::vector<DbdRefreshRow> before{
+        {"01010010", "stlb-bau 012", "m", "alt 1", "Lang 1\r\nLang 2", kDbdTag},
+        {"01010020", "STLB-BAU 013", "m", "alt 2", "Lang", "[IDENTS]\r\n[ENDIDENTS]\r\n"},
+        {"01010030", "01.01001", "St", "ZVEH", "Text", "KEY"},
+        {"01010040", "Stlb-Bau 014", "m", "alt 4", "", kDbdTag},
+    };
+    rows(before);
+    dll32(dbdFakePath());
+    fake->script("sync=1\nktxt=Neu\neinheit=m2\nkennung=STLB-BAU 999\nidents=9,9,9,9\n");
+    fake->clear();
+    EXPECT_EQ(tender::DBDREFRESH(0), 0);
+    auto want = before;
+    want[0].unit = "m2";
+    want[0].shortText = "Neu";
+    want[3].unit = "m2";
+    want[3].shortText = "Neu";
+    expectRows(stored(), want);
+    const auto calls = fake->calls();
+    EXPECT_EQ(calls.front(), "Login 0 2 0 0");
+    EXPECT_EQ(calls.back(), "Logout");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetFirstIdent 5 1 2 3"), 2);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetNextLtxt Lang 2"), calls.end());
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}
+
+TEST_F(DbdRefresh, AUnitTooLongForItsFieldKeepsTheStoredOne) {
+    rows({{"01010010", "STLB-BAU 012", "m", "alt", "", kDbdTag}});
+    dll32(dbdFakePath());
+    fake->script("sync=1\nktxt=Neu\neinheit=1234567\n");
+    EXPECT_EQ(tender::DBDREFRESH(0), 0);
+    expectRows(stored(), {{"01010010", "STLB-BAU 012", "m", "Neu", "", kDbdTag}});
+}
+
+TEST_F(DbdRefresh, WithoutCatalogueLinkedPositionsItBindsAndChangesNothing) {
+    const std::vector<DbdRefreshRow> before{{"01010010", "01.01001", "St", "ZVEH", "Text", "KEY"}};
+    rows(before);
+    dll32(dbdFakePath());
+    fake->script("sync=1\nktxt=Neu\n");
+    fake->clear();
+    EXPECT_EQ(tender::DBDREFRESH(0), 0);
+    expectRows(stored(), before);
+    EXPECT_EQ(fake->calls(), (std::vector<std::string>{"Login 0 2 0 0", "Logout"}));
+}
+
+TEST_F(DbdRefresh, WithoutALibraryItSaysSoAndStops) {
+    const std::vector<DbdRefreshRow> before{{"01010010", "STLB-BAU 012", "m", "alt", "", kDbdTag}};
+    rows(before);
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(tender::DBDREFRESH(0), 1);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Kann keine Verbindung zu StLB-Bau aufbauen.");
+    expectRows(stored(), before);
+}
+
+TEST_F(DbdRefresh, APositionTableHeldElsewhereStopsAfterTheRetryPrompt) {
+    const std::vector<DbdRefreshRow> before{{"01010010", "STLB-BAU 012", "m", "alt", "", kDbdTag}};
+    rows(before);
+    dll32(dbdFakePath());
+    fake->script("sync=1\nktxt=Neu\n");
+    fake->clear();
+    dbf::Table held;
+    testsupport::HoldingChild holder([&] { return held.open(posTable(), dbf::Share::Exclusive) ? 'H' : 'x'; });
+    ASSERT_EQ(holder.answer(), 'H');
+    for (int i = 0; i < 4; ++i) gt::queueAnswer(gui::IDNO);
+    EXPECT_EQ(tender::DBDREFRESH(0), 1);
+    holder.release();
+    EXPECT_FALSE(gt::shownBoxes().empty());
+    EXPECT_TRUE(fake->calls().empty());
+    expectRows(stored(), before);
+}
