@@ -84,6 +84,7 @@
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/filters/kxfilterdlg.h"
+#include "tender/filters/kxzveh.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -540,6 +541,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // The company-interface filter dialog of the import, export and tools
     // commands, and the log viewer the filters and exchange dialogs open.
     tender::filters::installFilterDialogs();
+    // The catalogue filters of the launcher: the ZVEH catalogue import and
+    // the catalogue transfers into the revision, and the refresh of the
+    // positions taken from the outside catalogue text library.
+    tender::filters::installCatalogueFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.
