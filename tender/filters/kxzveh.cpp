@@ -45,17 +45,23 @@ std::string zvCols(std::string_view line, std::size_t from, std::size_t count) {
     return std::string(line.substr(from - 1, count));
 }
 
-// The lines of an exchange file in the OEM (DOS) character set, each cut
-// after 250 characters and converted; nullopt when it cannot be read.
+// The lines of an exchange file as they stand, in the OEM (DOS) character
+// set, each cut after 250 characters; nullopt when it cannot be read. The
+// columns are counted on these lines, one byte a character.
 std::optional<std::vector<std::string>> zvReadOemLines(const std::string& file) {
     const auto bytes = fs::readFile(file);
     if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
     for (std::string line : cp::splitLines(*bytes)) {
         if (line.size() > 250) line.resize(250);
-        lines.push_back(cp::toUtf8(line, cp::CodePage::CP850));
+        lines.push_back(std::move(line));
     }
     return lines;
+}
+
+// Columns of an OEM line, converted.
+std::string zvOemCols(std::string_view line, std::size_t from, std::size_t count) {
+    return cp::toUtf8(zvCols(line, from, count), cp::CodePage::CP850);
 }
 
 bool zvCannotOpen(const std::string& file) {
@@ -173,12 +179,12 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
     for (const std::string& line : *lines) {
         if (line.empty()) continue;
         if (line[0] == 'H') {
-            code = zvCols(line, 4, 8);
+            code = zvOemCols(line, 4, 8);
             code.resize(8, ' ');
-            std::string minutes = zvCols(line, 48, 7), price = zvCols(line, 55, 8);
+            std::string minutes = zvOemCols(line, 48, 7), price = zvOemCols(line, 55, 8);
             minutes.resize(7, ' ');
             price.resize(8, ' ');
-            const std::string shortText = zvRtrim(zvCols(line, 28, 20));
+            const std::string shortText = zvRtrim(zvOemCols(line, 28, 20));
             rows.push_back({{"CODE", Value(code)}, {"FELD", Value("P" + code + " " + minutes + price)},
                             {"KURZTEXT", Value(shortText)}});
             head = rows.size() - 1;
@@ -187,8 +193,8 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
             list.note(code.substr(0, 2) + code.substr(3, 2), code);
             pending = zvTrim(shortText).empty();
         } else if (line[0] == 'T') {
-            const std::string first = zvCols(line, 45, 40);
-            if (pending && zvTrim(first).empty() && zvCols(line, 41, 1) == "1") {
+            const std::string first = zvOemCols(line, 45, 40);
+            if (pending && zvTrim(first).empty() && zvOemCols(line, 41, 1) == "1") {
                 // The article is dropped; its text lines stay under its code.
                 if (haveHead) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(head));
                 haveHead = false;
@@ -200,8 +206,8 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
                 pending = false;
             }
             rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + first))}});
-            if (zvCols(line, 85, 1) != "0")
-                rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + zvCols(line, 89, 40)))}});
+            if (zvOemCols(line, 85, 1) != "0")
+                rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + zvOemCols(line, 89, 40)))}});
         }
     }
 
@@ -453,9 +459,9 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     for (const std::string& line : *lines) {
         if (line.empty()) continue;
         if (line[0] == 'P') {
-            const std::string oz = mask.OZEXTERN2INTERN(zvTrim(zvCols(line, 2, 8)));
-            ZvRow row = zvPosition(oz, zvRtrim(zvCols(line, 36, 8)));
-            row.push_back({"EINHEIT", Value(zvRtrim(zvCols(line, 31, 4)))});
+            const std::string oz = mask.OZEXTERN2INTERN(zvTrim(zvOemCols(line, 2, 8)));
+            ZvRow row = zvPosition(oz, zvRtrim(zvOemCols(line, 36, 8)));
+            row.push_back({"EINHEIT", Value(zvRtrim(zvOemCols(line, 31, 4)))});
             rows.push_back(std::move(row));
             longTexts.emplace_back();
             const std::string title = mask.EXTRACTTITELFROMOZ(oz);
@@ -463,7 +469,7 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
         } else if (line[0] == 'T') {
             // A text line before the first position has none to belong to: dropped.
             if (longTexts.empty()) continue;
-            longTexts.back() += zvRtrim(line.substr(1)) + "\r\n";
+            longTexts.back() += zvRtrim(zvOemCols(line, 2, line.size())) + "\r\n";
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].push_back({"LANGTEXT", Value(longTexts[i])});

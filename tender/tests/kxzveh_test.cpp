@@ -29,10 +29,12 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-// A line of a ZVEH catalogue text file: text placed at 1-based columns.
+// A line of a ZVEH catalogue text file in the DOS character set: text
+// placed at 1-based columns.
 class ZvLine {
 public:
-    ZvLine& at(std::size_t column, const std::string& text) {
+    ZvLine& at(std::size_t column, const std::string& utf8) {
+        const std::string text = cp::fromUtf8(utf8, cp::CodePage::CP850);
         if (line_.size() < column - 1 + text.size()) line_.resize(column - 1 + text.size(), ' ');
         line_.replace(column - 1, text.size(), text);
         return *this;
@@ -105,7 +107,7 @@ protected:
     }
     std::string writeFile(const std::string& name, const std::vector<std::string>& lines) {
         std::string bytes;
-        for (const auto& l : lines) bytes += cp::fromUtf8(l, cp::CodePage::CP850) + "\r\n";
+        for (const auto& l : lines) bytes += l + "\r\n";  // already in the DOS character set
         const std::string path = (root / name).string();
         testsupport::writeAll(path, bytes);
         return path;
@@ -151,14 +153,17 @@ TEST_F(ZvehFilters, ImportShortTextsDroppedArticlesAndSecondTexts) {
         "ZVEH.TXT", {zvHead("01.01.01", ""), zvText("Erster Text", '0'), zvText("Zweiter", '0'),
                      // no short text, first text line empty with "1" in column 41: dropped
                      zvHead("01.01.02", ""), zvText("", '1', "Rest", '1'), zvText("Nachher", '0'),
-                     zvHead("01.01.03", "Kurz"), zvText("Eins", 'x', "Zwei")});
+                     zvHead("01.01.03", "Kurz"), zvText("Eins", 'x', "Zwei"),
+                     // the columns count characters of the DOS file
+                     zvHead("01.01.04", "Gerät"), zvText("Für Räume", '1', "Größe")});
     gt::queueAnswer(gui::IDYES);
     EXPECT_EQ(tender::filters::KXZVEHIMPORT(0, file), 0);
     EXPECT_EQ(records(masterFile("ZVEH2.DBF"), {"CODE", "FELD", "KURZTEXT"}),
               (std::vector<std::string>{"01.01.01|P01.01.01 000000000000000|Erster Text", "01.01.01|TErster Text|",
                                         "01.01.01|TZweiter|", "01.01.02|TNachher|",
                                         "01.01.03|P01.01.03 000000000000000|Kurz", "01.01.03|TEins|",
-                                        "01.01.03|TZwei|"}));
+                                        "01.01.03|TZwei|", "01.01.04|P01.01.04 000000000000000|Gerät",
+                                        "01.01.04|TFür Räume|", "01.01.04|TGröße|"}));
 }
 
 TEST_F(ZvehFilters, ImportDeclinedOrWithoutFileChangesNoRecord) {

@@ -2,7 +2,9 @@
 // program runs. It answers as its script says and records every call.
 //
 // The script is set by FakeDbdScript(text) or, when the library is loaded,
-// read from the file named by TAMO_FAKEDBD_SCRIPT. One "key=value" per line:
+// read from the file named by TAMO_FAKEDBD_SCRIPT, else from the file beside
+// the library with ".script" in place of ".so" (as a program run sets it
+// up). One "key=value" per line:
 //   login=0            result of DBDTLogin
 //   sync=0,0,1         results of DBDTSync in turn (the last one repeats)
 //   ktxt=...           short text
@@ -11,11 +13,13 @@
 //   ltxt=line|line     long-text lines
 //   txterg=M:text      supplement text of characteristic M (repeatable;
 //                      "\n" in the text stands for a line feed)
-// FakeDbdCalls() gives the calls made so far, one line each; with
-// TAMO_FAKEDBD_LOG set they are also appended to that file.
+// FakeDbdCalls() gives the calls made so far, one line each; they are also
+// appended to the file TAMO_FAKEDBD_LOG names, else to the ".calls" file
+// beside the library when its ".script" file was read.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,6 +45,7 @@ struct FakeState {
     std::size_t ltxtAt = 0;
     std::map<int, std::string> txterg;
     std::string calls;
+    std::string logFile;
 };
 
 FakeState& fake() {
@@ -58,8 +63,10 @@ std::vector<std::string> fakeSplit(const std::string& text, char by) {
 
 void fakeRecord(const std::string& call) {
     fake().calls += call + "\n";
-    if (const char* log = std::getenv("TAMO_FAKEDBD_LOG")) {
-        std::ofstream out(log, std::ios::app);
+    const char* log = std::getenv("TAMO_FAKEDBD_LOG");
+    const std::string file = log ? std::string(log) : fake().logFile;
+    if (!file.empty()) {
+        std::ofstream out(file, std::ios::app);
         out << call << "\n";
     }
 }
@@ -86,9 +93,10 @@ std::string fakeUnescape(const std::string& text) {
 
 void fakeScript(const std::string& script) {
     FakeState& s = fake();
-    const std::string calls = s.calls;
+    const std::string calls = s.calls, logFile = s.logFile;
     s = FakeState{};
     s.calls = calls;
+    s.logFile = logFile;
     for (std::string line : fakeSplit(script, '\n')) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto eq = line.find('=');
@@ -126,8 +134,18 @@ void fakeScript(const std::string& script) {
 }
 
 __attribute__((constructor)) void fakeLoadScript() {
-    const char* file = std::getenv("TAMO_FAKEDBD_SCRIPT");
-    if (!file) return;
+    std::string file;
+    if (const char* named = std::getenv("TAMO_FAKEDBD_SCRIPT")) {
+        file = named;
+    } else {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&fakeLoadScript), &info) || !info.dli_fname) return;
+        std::string base = info.dli_fname;
+        if (base.size() > 3 && base.compare(base.size() - 3, 3, ".so") == 0) base.resize(base.size() - 3);
+        file = base + ".script";
+        if (!std::ifstream(file)) return;
+        fake().logFile = base + ".calls";
+    }
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
