@@ -768,7 +768,8 @@ void KXLVTABDIALOG::PBTEXTE() {
                               : tooLong("EINHEIT", common::rtrimSpaces(dbd._XOPOS->_XCEINHEIT)) ? "EINHEIT"
                                                                                                  : nullptr;
         if (refused) {
-            (void)app::MBOX(self, app::_T("Wert zu lang für Feld ", "MBOX") + refused, "Fehler",
+            (void)app::MBOX(self, app::_T("Wert zu lang für Feld ", "MBOX") + refused,
+                            app::_T("Fehler", "MBOX"),
                             gui::MB_OK | gui::MB_ICONERROR, true);
             dbd._XOPOS = before;
             return;

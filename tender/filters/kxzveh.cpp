@@ -66,7 +66,8 @@ std::string zvOemCols(std::string_view line, std::size_t from, std::size_t count
 
 bool zvCannotOpen(const std::string& file) {
     (void)app::MBOX(0,
-                    app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"), "Fehler",
+                    app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                    app::_T("Fehler", "MBOX"),
                     gui::MB_OK | gui::MB_ICONERROR, true);
     return false;
 }
@@ -267,7 +268,7 @@ std::shared_ptr<KXPROJEKTANGABEN> zvTransferStart(app::WindowHandle owner) {
         (void)app::MBOX(owner,
                         app::_T("Ungültige OZ-Maske: ", "MBOX") + pa->_XCOZMASKE + "\r\n" +
                             app::_T("Notwendige OZ-Maske: 1122PPPPI", "MBOX"),
-                        "Info", gui::MB_OK | gui::MB_ICONERROR, true);
+                        app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
         return nullptr;
     }
     if (app::MBOX(owner, "Alle Daten in diesem Bearbeitungsstand werden gelöscht, Fortfahren ?", "Anfrage",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/filters/kxfilters.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/positions_testenv.h"
@@ -392,4 +394,26 @@ TEST_F(ZvehFilters, EveryRoutineUnderAnotherMaskShowsTheMaskAndChangesNothing) {
         EXPECT_EQ(positionsNow(), before) << name;
         EXPECT_EQ(titlesNow(), std::vector<std::string>{"99|Titel 99|"}) << name;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The launcher
+
+TEST_F(ZvehFilters, LauncherRunsTheCatalogueRoutinesWithTheDialogsFile) {
+    using tender::filters::FILTERCALL;
+    using tender::filters::KXFILTERS;
+    tender::filters::installCatalogueFilters();
+    for (int id : {16, 17, 105, 18, 106}) EXPECT_TRUE(tender::filters::filterRoutineInstalled(id)) << id;
+    articles({});
+    zveh_test::writeGroupTable(masterFile("MSP_ZVEH.DBF"), {});
+    const std::string missing = (root / "KATALOG.TXT").string();
+    FILTERCALL call;
+    call.id = 16;
+    call.mode = 12;
+    call.file = missing;
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(KXFILTERS::LAUNCHFILTER(call), 1);
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Kann Austauschdatei " + missing + " nicht öffnen.");
+    for (int id : {16, 17, 105, 18, 106}) tender::filters::installFilterRoutine(id, nullptr);
 }

@@ -338,7 +338,8 @@ private:
             if (state == 1) return true;
             if (state == 2) return false;
             if (state != 0) {
-                (void)app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler: ", "MBOX") + std::to_string(state), "Info",
+                (void)app::MBOX(app::OYPARENTWINDOW(), app::_T("Fehler: ", "MBOX") + std::to_string(state),
+                                app::_T("Info", "MBOX"),
                                 gui::MB_OK | gui::MB_ICONINFORMATION, true);
                 return false;
             }
