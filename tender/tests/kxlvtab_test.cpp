@@ -1063,3 +1063,29 @@ TEST_F(PositionTab, StlbBauValuesTooLongForTheirFieldsAreRefused) {
         setTextSourceLinks(nullptr);
     }
 }
+
+TEST_F(PositionTab, StlbBauWithoutALibraryOpensSilentlyAndSaysSoOnChoosing) {
+    fixture();
+    // The library binding itself, with no "ITSCLASS.INI" in the installation.
+    struct Links : TextSourceLinks {
+        std::unique_ptr<DBD> makeDbd(app::WindowHandle owner) override { return makeLibraryDbd(owner); }
+    } links;
+    setTextSourceLinks(&links);
+    {
+        LVDIALOG d(nullptr);
+        selectTree(d, "0101");
+        selectRow(d, 1);
+        auto& t = change(d);
+        EXPECT_FALSE(d.ODBD().LOGGEDIN());
+        EXPECT_TRUE(gt::shownBoxes().empty());
+        t.get<gui::ComboBox>("CBTEXTE").selectValue("5");
+        const std::string codeBefore = text(t, "SLEMATCODE");
+        gt::queueAnswer(gui::IDOK);
+        t.PBTEXTE();
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, "Kann keine Verbindung zu StLB-Bau aufbauen.");
+        EXPECT_TRUE(gt::shownBoxes()[0].caption.ends_with("Fehler"));
+        EXPECT_EQ(text(t, "SLEMATCODE"), codeBefore);
+    }
+    setTextSourceLinks(nullptr);
+}
