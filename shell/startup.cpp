@@ -78,6 +78,7 @@
 #include "tender/editor/lvseek.h"
 #include "tender/revisions/kxavagwdlg.h"
 #include "tender/revisions/kxrevs.h"
+#include "tender/textsources/dbd.h"
 #include "tender/textsources/stlb.h"
 #include "tender/textsources/stlbbrowser.h"
 #include "tender/textsources/oxmateditdialog.h"
@@ -85,6 +86,7 @@
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/filters/kxfilterdlg.h"
+#include "tender/filters/kxzveh.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -533,6 +535,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // in place of the built-in that finds none.
     tender::installStandardTextBooks();
     tender::installStandardTextBrowser();
+    // The outside catalogue text library behind the source "StLB-Bau" in
+    // place of the binding that is never logged in (after the text books,
+    // whose links it passes on).
+    tender::installCatalogueTextLibrary();
     // The ZVEH catalogue dialog behind the position page's "EinheitsPreis ..." and "Wählen ...".
     tender::installZvehDialog();
     // The master-position editor behind its "Stammpositionen editieren ...".
@@ -542,6 +548,10 @@ ProgramRun::Outcome ProgramRun::start() {
     // The company-interface filter dialog of the import, export and tools
     // commands, and the log viewer the filters and exchange dialogs open.
     tender::filters::installFilterDialogs();
+    // The catalogue filters of the launcher: the ZVEH catalogue import and
+    // the catalogue transfers into the revision, and the refresh of the
+    // positions taken from the outside catalogue text library.
+    tender::filters::installCatalogueFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

@@ -26,6 +26,7 @@
 #include "common/strings.h"
 #include "common/value.h"
 #include "app/oopendbf.h"
+#include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "tender/editor/kxlvtabbieter.h"
@@ -77,23 +78,6 @@ std::string tabJoin(const common::StringArray& lines) {
         s += lines[i];
     }
     return s;
-}
-
-// Lines of a memo split at line feeds (a CR before it dropped).
-common::StringArray tabSplitLf(const std::string& text) {
-    common::StringArray out;
-    std::string cur;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
 }
 
 // Re-wraps a text to the width: word-wrapped lines, each trimmed and ended by CR/LF.
@@ -369,11 +353,11 @@ void KXLVTABDIALOG::DISPLAYDATA() {
     OZMASKE& mask = owner_.OOZMASKE();
     const int kind = DISPLAYTEXTMODE();
     if (kind == 5) {
-        auto pos = textSourceLinks().makeDbdPos();
-        pos->TAG2DATA(db.getMemo("KNRKT"));
-        pos->longText = tabSplitLf(db.getMemo("LANGTEXT"));
-        pos->unit = db.getString("EINHEIT", true);
-        pos->shortText = db.getMemo("KURZTEXT");
+        auto pos = std::make_shared<DBDPOS>();
+        (void)pos->TAG2DATA(db.getMemo("KNRKT"));
+        pos->_XALANGTEXT = common::MEMO2ARRAYCRLF(db.getMemo("LANGTEXT"));
+        pos->_XCEINHEIT = db.getString("EINHEIT", true);
+        pos->_XCKURZTEXT = db.getMemo("KURZTEXT");
         owner_.ODBD()._XOPOS = pos;
     } else {
         _XATE = DBF2TE(db.getMemo("TE"));
@@ -772,7 +756,24 @@ void KXLVTABDIALOG::PBTEXTE() {
     const app::WindowHandle self = app::handleOf(gui::Dialog::window());
     if (mode == 5) {
         DBD& dbd = owner_.ODBD();
-        if (!dbd.NEWPOS(this) || !dbd._XOPOS) return;
+        const auto before = dbd._XOPOS;
+        if (!dbd.NEWPOS(self) || !dbd._XOPOS) return;
+        // The library's identifier text and unit are never cut to the
+        // position's fields: a value too long leaves the position as it was.
+        app::OXDBSERVER& db = *owner_.OLV().ODB();
+        const auto tooLong = [&db](const char* field, const std::string& value) {
+            return static_cast<int>(cp::utf8Length(value)) > db.field(db.fieldPosOf(field)).length;
+        };
+        const char* refused = tooLong("MATCODE", dbd._XOPOS->_XCKENNUNG)                          ? "MATCODE"
+                              : tooLong("EINHEIT", common::rtrimSpaces(dbd._XOPOS->_XCEINHEIT)) ? "EINHEIT"
+                                                                                                 : nullptr;
+        if (refused) {
+            (void)app::MBOX(self, app::_T("Wert zu lang für Feld ", "MBOX") + refused,
+                            app::_T("Fehler", "MBOX"),
+                            gui::MB_OK | gui::MB_ICONERROR, true);
+            dbd._XOPOS = before;
+            return;
+        }
         setField("SLEMATCODE", dbd._XOPOS->_XCKENNUNG);
     } else if (mode == 1) {
         auto out = app::showLaterDialog("STLBBROWSERDIALOG", self, {Value(GETCODEDEF(1)), Value(TE2MEMO(_XATE))});
@@ -809,9 +810,9 @@ bool KXLVTABDIALOG::GETLVPOS() {
             owner_.ERRMSG(notFound, true);
             return false;
         }
-        unit.setCaption(pos->unit);
-        setField("MLEKURZTEXT", pos->shortText);
-        setField("MLELANGTEXT", tabJoin(pos->longText));
+        unit.setCaption(pos->_XCEINHEIT);
+        setField("MLEKURZTEXT", pos->_XCKURZTEXT);
+        setField("MLELANGTEXT", tabJoin(pos->_XALANGTEXT));
         return true;
     }
     if (kind == 1 || kind == 2) {

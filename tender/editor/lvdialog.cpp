@@ -289,7 +289,7 @@ bool LVDIALOG::openStandalone() {
 // The catalogue tables are master data, opened shared for reading; a missing
 // one leaves its source without data.
 DBD& LVDIALOG::ODBD() {
-    if (!dbd_) dbd_ = textSourceLinks().makeDbd();
+    if (!dbd_) dbd_ = textSourceLinks().makeDbd(app::handleOf(gui::Dialog::window()));
     return *dbd_;
 }
 

@@ -958,3 +958,134 @@ TEST(KxPreis, MinutesAndCurrency) {
 }
 
 }  // namespace
+
+// ---- the outside catalogue text library
+
+namespace {
+
+// The library binding as the editor gets it: records the window of each
+// choice and hands over the position it was given.
+class TabRecordingDbd : public DBD {
+public:
+    explicit TabRecordingDbd(std::shared_ptr<DBDPOS> next) : next_(std::move(next)) {}
+    bool NEWPOS(app::WindowHandle window) override {
+        windows.push_back(window);
+        if (!next_) return false;
+        _XOPOS = next_;
+        return true;
+    }
+    std::vector<app::WindowHandle> windows;
+
+private:
+    std::shared_ptr<DBDPOS> next_;
+};
+
+class TabRecordingLinks : public TextSourceLinks {
+public:
+    std::unique_ptr<DBD> makeDbd(app::WindowHandle owner) override {
+        owners.push_back(owner);
+        auto dbd = std::make_unique<TabRecordingDbd>(next);
+        made = dbd.get();
+        return dbd;
+    }
+    std::shared_ptr<DBDPOS> next;
+    std::vector<app::WindowHandle> owners;
+    TabRecordingDbd* made = nullptr;
+};
+
+std::shared_ptr<DBDPOS> tabCataloguePos(const std::string& kennung, const std::string& unit) {
+    auto pos = std::make_shared<DBDPOS>();
+    pos->_XCKENNUNG = kennung;
+    pos->_XCEINHEIT = unit;
+    pos->_XCKURZTEXT = "Mauerwerk aus Ziegeln";
+    pos->_XALANGTEXT = {"Zeile eins", "Zeile zwei"};
+    pos->_XCKATALOG = "LB012";
+    (void)pos->ADDIDENT({5, -3, 1, 2});
+    (void)pos->ADDTEXTERG({-3, "Zusatz\r\n"});
+    return pos;
+}
+
+}  // namespace
+
+TEST_F(PositionTab, StlbBauChoiceFillsTheFieldsAndStoresTheTaggedText) {
+    fixture();
+    TabRecordingLinks links;
+    links.next = tabCataloguePos("STLB-BAU 012 345", "m2");
+    setTextSourceLinks(&links);
+    {
+        LVDIALOG d(nullptr);
+        selectTree(d, "0101");
+        selectRow(d, 1);
+        auto& t = change(d);
+        t.get<gui::ComboBox>("CBTEXTE").selectValue("5");
+        t.PBTEXTE();
+        ASSERT_NE(links.made, nullptr);
+        EXPECT_EQ(links.owners, std::vector<app::WindowHandle>{app::handleOf(d.gui::Dialog::window())});
+        EXPECT_EQ(links.made->windows, std::vector<app::WindowHandle>{app::handleOf(t.gui::Dialog::window())});
+        EXPECT_EQ(text(t, "SLEMATCODE"), "STLB-BAU 012 345");
+        EXPECT_EQ(t.get<gui::ComboBox>("CBEINHEIT").caption(), "m2");
+        EXPECT_EQ(text(t, "MLEKURZTEXT"), "Mauerwerk aus Ziegeln");
+        EXPECT_EQ(common::MEMO2ARRAYCRLF(text(t, "MLELANGTEXT")), (common::StringArray{"Zeile eins", "Zeile zwei"}));
+        ASSERT_TRUE(t.SAVE()) << errLine(d);
+    }
+    setTextSourceLinks(nullptr);
+    EXPECT_EQ(stored(tabOz("0101", "0010"), "000", "MATCODE"), "STLB-BAU 012 345");
+    EXPECT_EQ(stored(tabOz("0101", "0010"), "000", "KNRKT"), links.next->DATA2TAG());
+    EXPECT_EQ(stored(tabOz("0101", "0010"), "000", "EINHEIT"), "m2");
+}
+
+TEST_F(PositionTab, StlbBauValuesTooLongForTheirFieldsAreRefused) {
+    fixture();
+    struct Case {
+        std::string kennung, unit, field;
+    };
+    const std::vector<Case> cases{{"STLB-BAU " + std::string(22, '1'), "m2", "MATCODE"},
+                                  {"STLB-BAU 1", "12345", "EINHEIT"}};
+    for (const Case& c : cases) {
+        TabRecordingLinks links;
+        links.next = tabCataloguePos(c.kennung, c.unit);
+        setTextSourceLinks(&links);
+        LVDIALOG d(nullptr);
+        selectTree(d, "0101");
+        selectRow(d, 1);
+        auto& t = change(d);
+        t.get<gui::ComboBox>("CBTEXTE").selectValue("5");
+        const std::string codeBefore = text(t, "SLEMATCODE");
+        const auto posBefore = d.ODBD()._XOPOS;
+        gt::reset();
+        gt::setActive(true);
+        gt::queueAnswer(gui::IDOK);
+        t.PBTEXTE();
+        ASSERT_EQ(gt::shownBoxes().size(), 1u) << c.field;
+        EXPECT_EQ(gt::shownBoxes()[0].text, "Wert zu lang für Feld " + c.field);
+        EXPECT_EQ(text(t, "SLEMATCODE"), codeBefore) << c.field;
+        EXPECT_EQ(d.ODBD()._XOPOS, posBefore) << c.field;
+        setTextSourceLinks(nullptr);
+    }
+}
+
+TEST_F(PositionTab, StlbBauWithoutALibraryOpensSilentlyAndSaysSoOnChoosing) {
+    fixture();
+    // The library binding itself, with no "ITSCLASS.INI" in the installation.
+    struct Links : TextSourceLinks {
+        std::unique_ptr<DBD> makeDbd(app::WindowHandle owner) override { return makeLibraryDbd(owner); }
+    } links;
+    setTextSourceLinks(&links);
+    {
+        LVDIALOG d(nullptr);
+        selectTree(d, "0101");
+        selectRow(d, 1);
+        auto& t = change(d);
+        EXPECT_FALSE(d.ODBD().LOGGEDIN());
+        EXPECT_TRUE(gt::shownBoxes().empty());
+        t.get<gui::ComboBox>("CBTEXTE").selectValue("5");
+        const std::string codeBefore = text(t, "SLEMATCODE");
+        gt::queueAnswer(gui::IDOK);
+        t.PBTEXTE();
+        ASSERT_EQ(gt::shownBoxes().size(), 1u);
+        EXPECT_EQ(gt::shownBoxes()[0].text, "Kann keine Verbindung zu StLB-Bau aufbauen.");
+        EXPECT_TRUE(gt::shownBoxes()[0].caption.ends_with("Fehler"));
+        EXPECT_EQ(text(t, "SLEMATCODE"), codeBefore);
+    }
+    setTextSourceLinks(nullptr);
+}

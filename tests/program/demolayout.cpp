@@ -19,7 +19,9 @@
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
 #include "objects/oxregiondata.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tools/mkmasterdata/builder.h"
 
@@ -666,6 +668,14 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
     if (!masterdata::buildDemoProject(masterDataSource, l.projects() + "/Demo", edition)) {
         error = "cannot write the demo project's bill of quantities";
         return false;
+    }
+    // A ZVEH catalogue text file for the catalogue import, in the DOS
+    // character set such files come in.
+    if (const auto zveh = fs::readFile(stdfs::path(masterDataSource) / "zveh" / "zvehkat.txt")) {
+        if (!writeText(l.projects() + "/Demo/ZVEHKAT.TXT", cp::fromUtf8(*zveh, cp::CodePage::CP850))) {
+            error = "cannot write the demo's ZVEH catalogue file";
+            return false;
+        }
     }
 
     // The server resources: the slides that sit beside the master data's source.

@@ -59,7 +59,7 @@ TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
+                "  set LBFILTERS \"OZ-Maske des Projekts ändern\"\n"
                 "  press PBOK\n"
                 "box 1 freigeschaltet\n");
     ASSERT_TRUE(p.start()) << p.problem();

@@ -1,0 +1,45 @@
+// Loading an outside library by its full path and resolving its symbols.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/plugin/plugin.h"
+
+namespace {
+
+std::string pluginTestLibrary() {
+    return (std::filesystem::path(TAMO_BINARY_DIR) / "plugins" / "fakedbd.so").string();
+}
+
+}  // namespace
+
+TEST(PluginLibrary, LoadsByFullPathAndResolvesByName) {
+    tamo::plugin::Library lib;
+    ASSERT_TRUE(lib.load(pluginTestLibrary())) << lib.error();
+    EXPECT_TRUE(lib.loaded());
+    EXPECT_EQ(lib.path(), pluginTestLibrary());
+    EXPECT_NE(lib.symbol("DBDTLogin"), nullptr);
+    EXPECT_EQ(lib.symbol("NoSuchEntry"), nullptr);
+    lib.unload();
+    EXPECT_FALSE(lib.loaded());
+    EXPECT_EQ(lib.symbol("DBDTLogin"), nullptr);
+}
+
+TEST(PluginLibrary, RefusesWhatIsNotAnAbsolutePathOrNotThere) {
+    for (const std::string& path : {std::string(), std::string("fakedbd.so"), std::string("plugins/fakedbd.so"),
+                                   std::string("/nonexistent/fakedbd.so")}) {
+        tamo::plugin::Library lib;
+        EXPECT_FALSE(lib.load(path)) << path;
+        EXPECT_FALSE(lib.loaded()) << path;
+        EXPECT_FALSE(lib.error().empty()) << path;
+    }
+}
+
+TEST(PluginLibrary, AMovedLibraryStaysLoaded) {
+    tamo::plugin::Library first;
+    ASSERT_TRUE(first.load(pluginTestLibrary()));
+    tamo::plugin::Library second(std::move(first));
+    EXPECT_FALSE(first.loaded());
+    EXPECT_NE(second.symbol("DBDTSync"), nullptr);
+}

@@ -1,0 +1,550 @@
+#include "tender/filters/kxzveh.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/oysetup.h"
+#include "app/tablerebuild.h"
+#include "app/translator.h"
+#include "classification/ozmaske.h"
+#include "common/error.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+#include "tender/filters/kxfilters.h"
+#include "tender/model/kxpreis.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+#include "tender/textsources/dbd.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+constexpr unsigned kZvQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL;
+constexpr const char* kZvMask = "1122PPPPI";
+
+std::string zvTrim(std::string_view s) { return common::trimSpaces(std::string(s)); }
+std::string zvRtrim(std::string_view s) { return common::rtrimSpaces(std::string(s)); }
+
+// Characters `from`..`from + count - 1` (counted from 1) of a text; what the
+// text lacks is left out.
+std::string zvCols(std::string_view line, std::size_t from, std::size_t count) {
+    if (from == 0 || from > line.size()) return {};
+    return std::string(line.substr(from - 1, count));
+}
+
+// The lines of an exchange file as they stand, in the OEM (DOS) character
+// set, each cut after 250 characters; nullopt when it cannot be read. The
+// columns are counted on these lines, one byte a character.
+std::optional<std::vector<std::string>> zvReadOemLines(const std::string& file) {
+    const auto bytes = fs::readFile(file);
+    if (!bytes) return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::string line : cp::splitLines(*bytes)) {
+        if (line.size() > 250) line.resize(250);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Columns of an OEM line, converted.
+std::string zvOemCols(std::string_view line, std::size_t from, std::size_t count) {
+    return cp::toUtf8(zvCols(line, from, count), cp::CodePage::CP850);
+}
+
+bool zvCannotOpen(const std::string& file) {
+    (void)app::MBOX(0,
+                    app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                    app::_T("Fehler", "MBOX"),
+                    gui::MB_OK | gui::MB_ICONERROR, true);
+    return false;
+}
+
+std::string zvMasterFile(const std::string& name) {
+    const auto* setup = app::appObject();
+    return fs::join(setup ? setup->CSOFT2() : std::string("."), name).string();
+}
+
+std::string zvProfileFile(const std::string& name) {
+    const auto* setup = app::appObject();
+    return fs::join(setup ? setup->CPROF() : std::string("."), name).string();
+}
+
+// Writes the values into the freshly appended record; FALSE when one does
+// not fit its field (nothing is ever cut).
+bool zvPut(app::OXDBSERVER& t, const std::vector<std::pair<std::string, Value>>& values) {
+    for (const auto& [name, value] : values) {
+        const int pos = t.fieldPosOf(name);
+        if (pos < 0) return false;
+        const dbf::FieldDef& f = t.field(pos);
+        if (value.isText() && f.type == 'C' && static_cast<int>(cp::utf8Length(value.text())) > f.length) return false;
+        if (!t.FIELDPUT(name, value)) return false;
+    }
+    return true;
+}
+
+// Replaces the whole content of a table held exclusively (no index attached)
+// by the rows, through the safe rebuild; the old content stays on failure.
+bool zvReplaceRows(app::OXDBSERVER& held, const std::vector<std::vector<std::pair<std::string, Value>>>& rows) {
+    try {
+        return app::rebuildTableFromRows(held, held.structure(), rows.size(),
+                                         [&rows](std::size_t i, app::OXDBSERVER& t) { return zvPut(t, rows[i]); });
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// Deletes an index file and builds it anew on the open table.
+bool zvRebuildIndex(app::OXDBSERVER& table, const std::string& index, std::string_view key) {
+    std::error_code ec;
+    std::filesystem::remove(fs::resolvePath(index), ec);
+    return table.createIndex(index, key);
+}
+
+// ---- the ZVEH catalogue import
+
+struct ZvGroupEntry {
+    std::string key, low, high;
+};
+
+// The series and groups of the articles in order of first appearance, with
+// their lowest and highest code.
+class ZvGroupList {
+public:
+    void note(const std::string& key, const std::string& code) {
+        const auto [it, added] = at_.try_emplace(key, entries_.size());
+        if (added) {
+            entries_.push_back({key, code, code});
+            return;
+        }
+        ZvGroupEntry& e = entries_[it->second];
+        if (code < e.low) e.low = code;
+        if (code > e.high) e.high = code;
+    }
+    const std::vector<ZvGroupEntry>& entries() const { return entries_; }
+
+private:
+    std::vector<ZvGroupEntry> entries_;
+    std::map<std::string, std::size_t> at_;
+};
+
+using ZvRow = std::vector<std::pair<std::string, Value>>;
+
+}  // namespace
+
+std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
+    const std::string articles = zvMasterFile("ZVEH2.DBF");
+    const std::string groups = zvMasterFile("MSP_ZVEH.DBF");
+    // Both tables are held before either index is touched: an index open at
+    // another workstation is never deleted under it.
+    app::OXDBSERVERPTR art, grp;
+    if (!app::OOPEN_DBF(articles, "", false, art) || !art) return 1;
+    if (!app::OOPEN_DBF(groups, "", false, grp) || !grp) {
+        app::CLOSEDB(art.get());
+        return 1;
+    }
+    if (!zvRebuildIndex(*art, zvMasterFile("ZVEH2.NTX"), "CODE") ||
+        !zvRebuildIndex(*grp, zvMasterFile("MSP_ZVEH.NTX"), "BLOCK_SERI")) {
+        (void)app::NOTSAVED(owner, zvMasterFile("ZVEH2.NTX"));
+        return 1;
+    }
+    art->closeIndexes();
+
+    const auto lines = zvReadOemLines(file);
+    if (!lines) {
+        (void)zvCannotOpen(file);
+        return 1;
+    }
+    if (app::MBOX(owner, "Bestehende ZVEH-Datenbank wird gelöscht, Fortfahren ?", "Anfrage", kZvQuestion) !=
+        gui::IDYES)
+        return 1;
+
+    std::vector<ZvRow> rows;
+    ZvGroupList list;
+    bool pending = false;
+    std::size_t head = 0;  // index of the last head row
+    bool haveHead = false;
+    std::string code;
+    for (const std::string& line : *lines) {
+        if (line.empty()) continue;
+        if (line[0] == 'H') {
+            code = zvOemCols(line, 4, 8);
+            code.resize(8, ' ');
+            std::string minutes = zvOemCols(line, 48, 7), price = zvOemCols(line, 55, 8);
+            minutes.resize(7, ' ');
+            price.resize(8, ' ');
+            const std::string shortText = zvRtrim(zvOemCols(line, 28, 20));
+            rows.push_back({{"CODE", Value(code)}, {"FELD", Value("P" + code + " " + minutes + price)},
+                            {"KURZTEXT", Value(shortText)}});
+            head = rows.size() - 1;
+            haveHead = true;
+            list.note(code.substr(0, 2), code);
+            list.note(code.substr(0, 2) + code.substr(3, 2), code);
+            pending = zvTrim(shortText).empty();
+        } else if (line[0] == 'T') {
+            const std::string first = zvOemCols(line, 45, 40);
+            if (pending && zvTrim(first).empty() && zvOemCols(line, 41, 1) == "1") {
+                // The article is dropped; its text lines stay under its code.
+                if (haveHead) rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(head));
+                haveHead = false;
+                pending = false;
+                continue;
+            }
+            if (pending && haveHead) {
+                rows[head][2].second = Value(zvRtrim(first));
+                pending = false;
+            }
+            rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + first))}});
+            if (zvOemCols(line, 85, 1) != "0")
+                rows.push_back({{"CODE", Value(code)}, {"FELD", Value(zvRtrim("T" + zvOemCols(line, 89, 40)))}});
+        }
+    }
+
+    if (!zvReplaceRows(*art, rows)) {
+        (void)app::NOTSAVED(owner, articles);
+        return 1;
+    }
+    {
+        app::OXDBSERVERPTR again;
+        if (!app::OOPEN_DBF(articles, "", false, again) || !again ||
+            !zvRebuildIndex(*again, zvMasterFile("ZVEH2.NTX"), "CODE")) {
+            (void)app::NOTSAVED(owner, zvMasterFile("ZVEH2.NTX"));
+            return 1;
+        }
+    }
+
+    // The group table only grows: what it lists is found in one pass.
+    std::set<std::string> series, groupKeys;
+    for (grp->goTop(); !grp->eof(); grp->skip(1)) {
+        if (grp->deleted()) continue;
+        const std::string block = zvTrim(grp->getString("BLOCK_SERI"));
+        if (block == "allg") series.insert(zvTrim(grp->getString("ZU_SERIE")));
+        else groupKeys.insert(block + "|" + zvCols(grp->getString("VON_CODE"), 4, 2));
+    }
+    for (const ZvGroupEntry& e : list.entries()) {
+        ZvRow values;
+        if (e.key.size() == 2) {
+            if (!series.insert(e.key).second) continue;
+            values = {{"BLOCK_SERI", Value("allg")}, {"ZU_SERIE", Value(e.key)},
+                      {"BEZEICHNG", Value(e.key + " Neue Gruppe")}};
+        } else {
+            if (!groupKeys.insert(e.key.substr(0, 2) + "|" + e.key.substr(2, 2)).second) continue;
+            values = {{"BLOCK_SERI", Value(e.key.substr(0, 2))},
+                      {"BEZEICHNG", Value(e.key.substr(2, 2) + " Neue Untergruppe")},
+                      {"VON_CODE", Value(e.low)},
+                      {"BIS_CODE", Value(e.high)}};
+        }
+        std::vector<std::pair<app::FieldRef, Value>> pairs(values.begin(), values.end());
+        if (!grp->PUTDATA(pairs, true) || !grp->commit()) {
+            (void)app::NOTSAVED(owner, groups);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- the catalogue transfers into the current revision
+
+namespace {
+
+// The settings of the current project when its mask is the one the
+// catalogue numbers need and the user agrees to lose the revision's data.
+std::shared_ptr<KXPROJEKTANGABEN> zvTransferStart(app::WindowHandle owner) {
+    auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()));
+    if (!pa) return nullptr;
+    if (zvTrim(pa->_XCOZMASKE) != kZvMask) {
+        (void)app::MBOX(owner,
+                        app::_T("Ungültige OZ-Maske: ", "MBOX") + pa->_XCOZMASKE + "\r\n" +
+                            app::_T("Notwendige OZ-Maske: 1122PPPPI", "MBOX"),
+                        app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+        return nullptr;
+    }
+    if (app::MBOX(owner, "Alle Daten in diesem Bearbeitungsstand werden gelöscht, Fortfahren ?", "Anfrage",
+                  kZvQuestion) != gui::IDYES)
+        return nullptr;
+    return pa;
+}
+
+// The tables of the current revision a transfer writes, all held before
+// anything is changed.
+struct ZvRevision {
+    int revision = common::currentRevisionNumber();
+    std::string positions = app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF"));
+    std::string titles = app::projectFile(KXDBNAME(revision, "KXLVTITEL.DBF"));
+    std::string quantities = app::projectFile(KXDBNAME(revision, "KXMA.DBF"));
+    app::OXDBSERVERPTR pos, tit, ma;
+
+    bool open(bool withQuantities) {
+        if (!CHECKKXLVPOS(positions) || !CHECKKXLVTITEL(titles)) return false;
+        if (!app::OOPEN_DBF(positions, "", false, pos) || !pos) return false;
+        if (!app::OOPEN_DBF(titles, "", false, tit) || !tit) return false;
+        if (withQuantities) {
+            if (!CHECKKXMA(quantities)) return false;
+            if (!app::OOPEN_DBF(quantities, "", false, ma) || !ma) return false;
+        }
+        return true;
+    }
+    // Positions, titles (and quantity records) replaced; FALSE names the
+    // table that could not be written.
+    bool write(app::WindowHandle owner, const std::vector<ZvRow>& positionRows, const std::vector<TITEL>& titleList) {
+        if (!zvReplaceRows(*pos, positionRows)) return app::NOTSAVED(owner, positions);
+        std::error_code ec;
+        std::filesystem::remove(fs::resolvePath(app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX"))), ec);
+        std::vector<ZvRow> titleRows;
+        for (const TITEL& t : titleList)
+            titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
+        if (!zvReplaceRows(*tit, titleRows)) return app::NOTSAVED(owner, titles);
+        if (ma) {
+            if (!zvReplaceRows(*ma, {})) return app::NOTSAVED(owner, quantities);
+            MASSEN::REMOVEINDEXES(app::projectFile(""), revision);
+        }
+        return true;
+    }
+};
+
+// The titles a transfer builds: each number once (found again only when
+// equal), sorted once at the end by the title list.
+class ZvTitles {
+public:
+    ZvTitles(const std::string& table, OZMASKE& mask) : list_(created(table), mask), mask_(mask) {}
+    void add(const std::string& oz, const std::string& line1, bool withParents) {
+        if (have_.count(oz)) return;
+        if (withParents) {
+            std::string parent = oz;
+            for (int k = mask_.THISTITELSTUFIG(oz) - 1; k > 0; --k) {
+                parent = mask_.DECREASETITELLEVEL(parent);
+                if (have_.insert(parent).second) titles_.push_back({parent, "", ""});
+            }
+        }
+        have_.insert(oz);
+        titles_.push_back({oz, line1, ""});
+    }
+    const std::vector<TITEL>& sorted() {
+        list_.ATITEL() = titles_;
+        list_.SORTTITEL();
+        return list_.ATITEL();
+    }
+
+private:
+    // The list only sorts here; a missing table is created empty first so
+    // that loading it asks nothing.
+    static const std::string& created(const std::string& table) {
+        (void)CHECKKXLVTITEL(table);
+        return table;
+    }
+
+    LVTITEL list_;
+    OZMASKE& mask_;
+    std::set<std::string> have_;
+    std::vector<TITEL> titles_;
+};
+
+// A position row with the fields all three transfers write.
+ZvRow zvPosition(const std::string& oz, const std::string& matcode) {
+    return {{"OZ", Value(oz)}, {"MATCODE", Value(matcode)}, {"POSART1", Value("N")}, {"POSART2", Value("N")},
+            {"POSTYP", Value("N")}};
+}
+
+}  // namespace
+
+std::int16_t KXZVEH2LV(app::WindowHandle owner) {
+    const auto pa = zvTransferStart(owner);
+    if (!pa) return 1;
+    app::OXDBSERVERPTR groups, catalogue;
+    if (!app::OOPEN_DBF(zvMasterFile("MSP_ZVEH.DBF"), "", true, groups) || !groups) return 1;
+    if (!app::OPENDBSHARED(zvMasterFile("ZVEH2.DBF"), {{zvMasterFile("ZVEH2.NTX"), "CODE"}}, false, catalogue) ||
+        !catalogue)
+        return 1;
+    OZMASKE mask(pa->_XCOZMASKE);
+    ZvRevision rev;
+    ZvTitles titles(rev.titles, mask);
+    if (!rev.open(true)) return 1;
+
+    // Titles: series and groups in record order, each number once.
+    for (groups->goTop(); !groups->eof(); groups->skip(1)) {
+        if (groups->deleted()) continue;
+        const std::string block = zvTrim(groups->getString("BLOCK_SERI"));
+        const std::string number = block == "allg" ? zvTrim(groups->getString("ZU_SERIE"))
+                                                   : block + zvCols(groups->getString("VON_CODE"), 4, 2);
+        titles.add(number, zvTrim(zvCols(groups->getString("BEZEICHNG"), 3, 40)), false);
+    }
+
+    const double rate = zvTrim(pa->_XCCURBASE) == "EUR" ? KXEUROCUR2BASECUR(58.85, *pa, "DEM") : 58.85;
+    const auto number = [](const std::string& feld, std::size_t whole, std::size_t wholeLength) {
+        return std::atof(zvCols(feld, whole, wholeLength).c_str()) +
+               std::atof(zvCols(feld, whole + wholeLength, 2).c_str()) / 100.0;
+    };
+    std::vector<ZvRow> rows;
+    catalogue->goTop();
+    while (!catalogue->eof()) {
+        const std::string feld = catalogue->getString("FELD");
+        // Only article heads start a position; text records without a head
+        // (those of a dropped article) are passed over.
+        if (catalogue->deleted() || feld.empty() || feld[0] != 'P') {
+            catalogue->skip(1);
+            continue;
+        }
+        const std::string code = zvTrim(catalogue->getString("CODE"));
+        const std::string shortText = zvRtrim(catalogue->getString("KURZTEXT"));
+        const double minutes = number(feld, 11, 5);
+        const double material = number(feld, 18, 6);
+        const double labour = KXROUNDPREIS(minutes / 60.0 * rate);
+        std::string longText;
+        for (catalogue->skip(1); !catalogue->eof() && zvTrim(catalogue->getString("CODE")) == code; catalogue->skip(1)) {
+            if (catalogue->deleted()) continue;
+            const std::string text = catalogue->getString("FELD");
+            if (!text.empty() && text[0] == 'P') break;
+            longText += zvRtrim(text.substr(1)) + "\r\n";
+        }
+        long hours = 0;
+        double rest = 0;
+        (void)KXMINUTES2MINH(minutes, hours, rest);
+        const std::string oz = zvCols(code, 1, 2) + zvCols(code, 4, 2) + common::LEAD0(std::atol(zvCols(code, 7, 2).c_str()), 4);
+        ZvRow row = zvPosition(oz, code);
+        row.insert(row.end(), {{"UPOS", Value("000")},
+                               {"PSTATUS", Value("A")},
+                               {"KURZTEXT", Value(shortText)},
+                               {"LANGTEXT", Value(longText)},
+                               {"EP1", Value(material)},
+                               {"EP2", Value(labour)},
+                               {"EP", Value(material + labour)},
+                               {"MONTAGEH", Value(static_cast<double>(hours))},
+                               {"MONTAGEM", Value(rest)},
+                               {"DSPSTRING", Value(shortText)}});
+        rows.push_back(std::move(row));
+    }
+
+    KXPROJEKTANGABEN changed = *pa;
+    changed._XLEPAN1 = true;
+    changed._XCBEZEPAN1 = "Material";
+    changed._XLEPAN2 = true;
+    changed._XCBEZEPAN2 = "Lohn";
+    changed._XLEPAN3 = changed._XLEPAN4 = false;
+    changed._XCBEZEPAN3.clear();
+    changed._XCBEZEPAN4.clear();
+    if (!changed.SAVE2DB(app::projectFile(GETKXSET()))) {
+        (void)app::NOTSAVED(owner, GETKXSET());
+        return 1;
+    }
+    return rev.write(owner, rows, titles.sorted()) ? 0 : 1;
+}
+
+std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
+    const auto pa = zvTransferStart(owner);
+    if (!pa) return 1;
+    OZMASKE mask(pa->_XCOZMASKE);
+    ZvRevision rev;
+    ZvTitles titles(rev.titles, mask);
+    if (!rev.open(false)) return 1;
+    // The file is read before anything is emptied or saved: a file that
+    // cannot be opened leaves the revision and its settings as they were.
+    const auto lines = zvReadOemLines(file);
+    if (!lines) {
+        (void)zvCannotOpen(file);
+        return 1;
+    }
+    std::vector<ZvRow> rows;
+    std::vector<std::string> longTexts;
+    for (const std::string& line : *lines) {
+        if (line.empty()) continue;
+        if (line[0] == 'P') {
+            const std::string oz = mask.OZEXTERN2INTERN(zvTrim(zvOemCols(line, 2, 8)));
+            ZvRow row = zvPosition(oz, zvRtrim(zvOemCols(line, 36, 8)));
+            row.push_back({"EINHEIT", Value(zvRtrim(zvOemCols(line, 31, 4)))});
+            rows.push_back(std::move(row));
+            longTexts.emplace_back();
+            const std::string title = mask.EXTRACTTITELFROMOZ(oz);
+            if (!zvTrim(title).empty()) titles.add(title, "", true);
+        } else if (line[0] == 'T') {
+            // A text line before the first position has none to belong to: dropped.
+            if (longTexts.empty()) continue;
+            longTexts.back() += zvRtrim(zvOemCols(line, 2, line.size())) + "\r\n";
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].push_back({"LANGTEXT", Value(longTexts[i])});
+
+    KXPROJEKTANGABEN changed = *pa;
+    changed._XLEPAN1 = changed._XLEPAN2 = changed._XLEPAN3 = changed._XLEPAN4 = false;
+    changed._XCBEZEPAN1.clear();
+    changed._XCBEZEPAN2.clear();
+    changed._XCBEZEPAN3.clear();
+    changed._XCBEZEPAN4.clear();
+    changed._XCCURBASE = "EUR";
+    changed._XCCURCUR = "EUR";
+    if (!changed.SAVE2DB(app::projectFile(GETKXSET()))) {
+        (void)app::NOTSAVED(owner, GETKXSET());
+        return 1;
+    }
+    return rev.write(owner, rows, titles.sorted()) ? 0 : 1;
+}
+
+std::int16_t OXMAT2LV(app::WindowHandle owner) {
+    const auto pa = zvTransferStart(owner);
+    if (!pa) return 1;
+    // The material catalogue lives in the profile folder, where its editor keeps it.
+    app::OXDBSERVERPTR groups, materials;
+    if (!app::OOPEN_DBF(zvProfileFile("OXMATGR.DBF"), "", true, groups) || !groups) return 1;
+    if (!app::OPENDBSHARED(zvProfileFile("OXMAT.DBF"), {{zvProfileFile("OXMAT.NTX"), "MATCODE"}}, false, materials) ||
+        !materials)
+        return 1;
+    OZMASKE mask(pa->_XCOZMASKE);
+    ZvRevision rev;
+    ZvTitles titles(rev.titles, mask);
+    if (!rev.open(true)) return 1;
+
+    for (groups->goTop(); !groups->eof(); groups->skip(1)) {
+        if (groups->deleted()) continue;
+        const std::string block = zvTrim(groups->getString("BLOCK_SERI"));
+        const std::string number =
+            block == "allg" ? zvTrim(groups->getString("ZU_SERIE")) : zvTrim(groups->getString("VON_CODE"));
+        titles.add(number, zvTrim(groups->getString("BEZEICHNG")), false);
+    }
+
+    std::vector<ZvRow> rows;
+    std::string lastPrefix;
+    long running = 1;
+    bool first = true;
+    for (materials->goTop(); !materials->eof(); materials->skip(1)) {
+        if (materials->deleted()) continue;
+        const std::string code = zvRtrim(materials->getString("MATCODE"));
+        const std::string prefix = zvCols(code, 1, 4);
+        if (first || prefix != lastPrefix) running = 1;
+        first = false;
+        lastPrefix = prefix;
+        const std::string shortText =
+            zvRtrim(materials->getString("KURZTEXT1")) + "\r\n" + zvRtrim(materials->getString("KURZTEXT2"));
+        const std::string longText = materials->getMemo("LANGTEXT");
+        ZvRow row = zvPosition(prefix + common::LEAD0(running, 4), "E" + prefix + "." + (code.size() > 4 ? code.substr(4) : ""));
+        row.insert(row.end(), {{"UPOS", Value("000")},
+                               {"PSTATUS", Value("A")},
+                               {"KURZTEXT", Value(shortText)},
+                               {"LANGTEXT", Value(longText)},
+                               {"EINHEIT", Value(zvRtrim(materials->getString("EINHEIT")))},
+                               {"DSPSTRING", Value(BUILDDSPSTRING(shortText, longText, 80))}});
+        rows.push_back(std::move(row));
+        ++running;
+    }
+    return rev.write(owner, rows, titles.sorted()) ? 0 : 1;
+}
+
+void installCatalogueFilters() {
+    installFilterRoutine(16, [](FILTERCALL& call) { return KXZVEHIMPORT(call.dialog, call.file); });
+    installFilterRoutine(17, [](FILTERCALL& call) { return KXZVEH2LV(call.dialog); });
+    installFilterRoutine(105, [](FILTERCALL& call) { return KXZVEHLV(call.dialog, call.file); });
+    installFilterRoutine(18, [](FILTERCALL& call) { return OXMAT2LV(call.dialog); });
+    installFilterRoutine(106, [](FILTERCALL& call) { return DBDREFRESH(call.dialog); });
+}
+
+}  // namespace tamo::tender::filters

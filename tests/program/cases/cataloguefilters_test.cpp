@@ -1,0 +1,133 @@
+// The catalogue filters and the outside catalogue text library in the
+// running program: the tools' filter dialog loads the demo's ZVEH catalogue
+// file and turns the catalogue into the base revision; the editor's
+// "Wählen ..." for the text source "StLB-Bau" takes a position from the
+// library (the stand-in library built with the tests, installed beside the
+// program and named in the installation's "ITSCLASS.INI").
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// "OZ|field|..." of every live record of a table.
+std::vector<std::string> catalogueRecords(const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return {"<cannot open " + table + ">"};
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r) || t.deleted()) continue;
+        std::string line;
+        for (const auto& f : fields) {
+            if (!line.empty()) line += "|";
+            line += t.field(t.fieldPos(f)).type == 'M' ? t.getMemo(f) : t.getString(f, true);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision) {
+    Program p("cataloguefilters-zveh");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(stdfs::exists(demo + "/ZVEHKAT.TXT"));
+    // The import command makes the base revision current; then the tools'
+    // filters, one dialog after the other.
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    p.setScript("dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZVEH-Katalog einlesen\"\n"
+                "  set SLEFILE \"" + demo + "/ZVEHKAT.TXT\"\n"
+                "  press PBOK\n"
+                "box 6 ZVEH-Datenbank\n");
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    p.setScript("dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"LV aus dem ZVEH-Katalog erzeugen\"\n"
+                "  press PBOK\n"
+                "box 6 Bearbeitungsstand\n");
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    EXPECT_EQ(catalogueRecords(p.layout().data() + "/METADATA/ZVEH2.DBF", {"CODE", "KURZTEXT"}),
+              (std::vector<std::string>{"21.01.01|Wechselschalter", "21.01.01|", "21.01.01|", "21.01.02|Serienschalter",
+                                        "21.01.02|", "21.01.02|", "21.02.01|Steckdose", "21.02.01|",
+                                        "21.02.01|"}));
+    EXPECT_EQ(catalogueRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "KURZTEXT", "LANGTEXT"}),
+              (std::vector<std::string>{
+                  "21010001|21.01.01|Wechselschalter|Wechselschalter UP 10 A 250 V\r\n"
+                  "liefern und in Schalterdose montieren.\r\n",
+                  "21010002|21.01.02|Serienschalter|Serienschalter UP 10 A 250 V liefern\r\n"
+                  "und in Schalterdose montieren.\r\n",
+                  "21020001|21.02.01|Steckdose|Schutzkontakt-Steckdose UP 16 A für\r\n"
+                  "Feuchträume liefern und montieren.\r\n"}));
+    const auto titles = catalogueRecords(demo + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"});
+    for (const char* title : {"21|Neue Gruppe", "2101|Neue Untergruppe", "2102|Neue Untergruppe"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+}
+
+TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
+    Program p("cataloguefilters-stlb");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    // The library beside the program, as an installation carries it.
+    const stdfs::path plugins = stdfs::path(p.layout().program()) / "plugins";
+    stdfs::create_directories(plugins);
+    stdfs::copy_file(stdfs::path(TAMO_BINARY_DIR) / "plugins" / "fakedbd.so", plugins / "fakedbd.so",
+                     stdfs::copy_options::overwrite_existing);
+    std::ofstream(plugins / "fakedbd.script")
+        << "sync=0,1\nktxt=Mauerwerk der Innenwand\nidents=5,-3,1,2;7,0,4\neinheit=m2\n"
+           "ltxt=Mauerwerk aus Ziegeln|Dicke 24 cm\nkennung=STLB-BAU 012 345\nkatalog=LB012\ntxterg=-3:Zusatz\n";
+    ASSERT_TRUE(profile::writeString(p.layout().program() + "/ITSCLASS.INI", "SYSTEM", "DLL32", "fakedbd.so"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog LVDIALOG\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  set LVPOS \"Notleuchte mit Piktogramm\"\n"
+                "  set CBTEXTE StLB-Bau\n"
+                "  press PBTEXTE\n"
+                "  show SLEMATCODE\n"
+                "  show MLEKURZTEXT\n"
+                "  press PBSAVE\n"
+                "  press PBEND\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("OXLVEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    std::string calls;
+    {
+        std::ifstream in(plugins / "fakedbd.calls");
+        calls.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(calls.find("EnableEx 0"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("Logout"), std::string::npos) << calls;
+    const auto rows = catalogueRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "EINHEIT", "KURZTEXT", "KNRKT"});
+    const std::string tag =
+        "[KATALOG]\r\nLB012\r\n[ENDKATALOG]\r\n[IDENTS]\r\n5\r\n-3\r\n1\r\n2\r\n7\r\n0\r\n4\r\n[ENDIDENTS]\r\n"
+        "[TEXTERG]\r\n-3\r\nZusatz\r\n[ENDTEXTERG]\r\n";
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "01  0020|STLB-BAU 012 345|m2|Mauerwerk der Innenwand|" + tag),
+              rows.end())
+        << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
