@@ -36,13 +36,15 @@ bool lvpBeginsWith(const std::string& text, const std::string& prefix) { return 
 
 OYWPLINEPTR LVP::newLine(app::OYINIFILE& layout, const char* id) const { return std::make_shared<OYWPLINE>(layout, id); }
 
-// A layout the generation refuses: the page-break rule ends only for pages
-// of at least two usable lines, and the position lines write into their
+// A layout the generation refuses: a page that a split block goes on to
+// holds separator 2, P - 3 lines of the block and separator 1, so the
+// page-break rule moves on only with four usable lines (five lines a
+// page) or more; and the position lines write into their
 // text item and take its font. Fonts and tab stops must exist, so that the
 // output never looks one up outside the lists.
 std::string LVP::layoutFault(app::OYINIFILE& layout) {
     const std::string perPage = layout.GETSTRINGVALUE("Config", "LinesPerPage");
-    if (common::trimSpaces(perPage).empty() || layout.GETINTVALUE("Config", "LinesPerPage", 0) < 3)
+    if (common::trimSpaces(perPage).empty() || layout.GETINTVALUE("Config", "LinesPerPage", 0) < 5)
         return std::string(kLvpLayoutFault) + "Config, LinesPerPage";
     const int fonts = static_cast<int>(_XAFONTS.size());
     const int tabs = static_cast<int>(_XATABS.size());

@@ -117,16 +117,23 @@ protected:
         }
     }
 
-    // The shipped layout, with another page length when asked ("" drops the key).
-    std::string layoutFile(const std::string& linesPerPage = "60", const std::string& extra = {}) {
-        std::ifstream in(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata/ARIAL11.OYW");
+    // The shipped layout, with another page length when asked ("" drops the
+    // key) and each {from, to} text replaced.
+    std::string layoutFile(const std::string& linesPerPage = "60",
+                           const std::vector<std::pair<std::string, std::string>>& replace = {}) {
+        std::ifstream source(std::string(TAMO_SOURCE_DIR) + "/resources/masterdata/ARIAL11.OYW");
         std::stringstream text;
-        text << in.rdbuf();
+        text << source.rdbuf();
         std::string body = std::regex_replace(text.str(), std::regex("LinesPerPage=60"),
                                               linesPerPage.empty() ? std::string() : "LinesPerPage=" + linesPerPage);
-        const std::string file = in_(("layout" + std::to_string(++layouts_) + ".OYW"));
+        for (const auto& [from, to] : replace) {
+            const auto at = body.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) body.replace(at, from.size(), to);
+        }
+        const std::string file = in(("layout" + std::to_string(++layouts_) + ".OYW"));
         std::ofstream out(file, std::ios::binary);
-        out << body << "\n" << extra;
+        out << body;
         return file;
     }
 
@@ -167,16 +174,18 @@ protected:
     static std::string lineText(const tamo::tender::OYWPLINE& line) {
         std::string out = (line._XLPAGEBREAK ? "^" : " ") + line._XCID;
         for (const auto& item : line._XAITEMS)
-            if (!item._XCTEXT.empty()) out += " " + item._XCTYPE + "=" + item._XCTEXT;
+            if (!item._XCTEXT.empty()) out += " " + item._XCTYPE + "=" + rtrim(item._XCTEXT);
         return out;
+    }
+    static std::string rtrim(std::string text) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
     }
     static std::string blockText(const tamo::tender::OYWPOBJECT& block) {
         std::string out;
         for (const auto& line : block._XALINES) out += lineText(*line) + "\n";
         return out;
     }
-
-    std::string in_(const std::string& name) const { return in(name); }
 
     LvpOwnerFake owner;
     std::unique_ptr<tamo::tender::LV> lv;

@@ -1,0 +1,245 @@
+// The page model of a revision: position blocks, the page-break rule, the
+// walk over clauses and titles, sums and the summary, golden dumps.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/oopendbf.h"
+#include "app/oyinifile.h"
+#include "classification/ozmaske.h"
+#include "cmake/testpaths.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvnachl.h"
+#include "tender/print/lvp.h"
+#include "tender/print/oywp.h"
+#include "tender/tests/lvprint_testenv.h"
+
+using namespace tamo::tender;
+using lvprint_test::LvpRow;
+
+namespace {
+
+// The revision of the golden dumps: two title levels, opening and closing
+// clauses, base and alternative positions, contingencies, a supplement, a
+// lead description with sub-descriptions, a note text, a sub-position and
+// a title and a range discount.
+class LvPrintGen : public lvprint_test::LvPrintEnv {
+protected:
+    void fixtureRevision() {
+        titleRows({{"01", "Rohbau", ""},
+                   {"0101", "Erdarbeiten", "Aushub und Verfüllung"},
+                   {"0102", "Mauerarbeiten", ""},
+                   {"02", "Elektro", ""}});
+        rows({{.oz = "V1000010", .posart1 = "V", .lang = "Vorbemerkung A\r\nZweite Zeile"},
+              {.oz = "V1000020", .posart1 = "V", .lang = "Vorbemerkung B"},
+              {.oz = "01  0010", .menge = 2, .ep = 50, .kurz = "Baustelle einrichten",
+               .lang = "Baustelle einrichten\r\nund räumen"},
+              {.oz = "01010010", .menge = 12.5, .ep = 10, .kurz = "Aushub\r\nBoden", .lang = "Boden ausheben\r\nKlasse 3-5",
+               .matcode = "012345678", .jj = "96", .knrkt = "100", .knrlt = "001\r\n002", .einheit = "m3"},
+              {.oz = "01010020", .posart1 = "G", .menge = 3, .ep = 20, .kurz = "Grundposition", .zz = "00010"},
+              {.oz = "01010030", .posart1 = "A", .menge = 3, .ep = 25, .kurz = "Wahlposition", .zz = "00011"},
+              {.oz = "01010040", .posart2 = "M", .menge = 1, .ep = 40, .kurz = "Bedarf mit GB", .pstatus = "N",
+               .pstatdescr = "NT 1"},
+              {.oz = "01010050", .menge = 4, .ep = 15, .kurz = "Eigener Text", .lang = "Eigener Text\r\nzweite Zeile",
+               .matcode = "912345678", .jj = "01", .knrlt = "A1\r\nA2", .einheit = "m"},
+              {.oz = "01020010", .lbub = "LB", .menge = 10, .lang = "Mauerwerk"},
+              {.oz = "01020010", .lbub = "UB 01", .menge = 4, .ep = 30, .lang = "Wand 24 cm"},
+              {.oz = "01020010", .lbub = "UB 02", .menge = 6, .ep = 35, .lang = "Wand 36 cm"},
+              {.oz = "01020020", .posart1 = "H", .lang = "Hinweis: Maße am Bau nehmen"},
+              {.oz = "01020030", .menge = 9, .ep = 9, .kurz = "Unterposition", .upos = "001"},
+              {.oz = "02  0010", .menge = 5, .ep = 100, .kurz = "Leitung verlegen", .matcode = "10.20.30"},
+              {.oz = "V2000010", .posart1 = "V", .lang = "Schlussbemerkung"}});
+        pa._XLBEDARFMITGB = true;
+        open();
+        EXPECT_TRUE(nachl->ADDNACHL(nullptr, "0101", "", false, 0, -3));
+        EXPECT_TRUE(nachl->ADDNACHL(nullptr, "01010010 ", "01010020 ", false, 0, -10));
+    }
+    // Generates with the options set by `options`.
+    std::string generate(const std::function<void(LVP&)>& options = {}, const std::string& layout = {}) {
+        job_ = job(layout);
+        if (options) options(*job_);
+        job_->SETMATCODES();
+        EXPECT_TRUE(job_->GEN());
+        return dump(*job_);
+    }
+    std::unique_ptr<LVP> job_;
+};
+
+}  // namespace
+
+namespace {
+
+// The golden dump of a variant: compared with the file of that name; with
+// LVPRINT_GOLDEN_WRITE set the file is written instead.
+void lvprintGolden(const std::string& name, const std::string& dumped) {
+    const std::string file = std::string(TAMO_FIXTURES_DIR) + "/lvprint/" + name + ".txt";
+    if (std::getenv("LVPRINT_GOLDEN_WRITE")) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << dumped;
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(dumped, expected.str()) << name;
+}
+
+}  // namespace
+
+TEST_F(LvPrintGen, GoldenDumpsOfTheFixtureRevision) {
+    fixtureRevision();
+    struct Variant {
+        const char* name;
+        std::function<void(LVP&)> options;
+    };
+    auto priced = [](LVP& j) {
+        j._XLOPTIONPREISE = true;
+        j._XLOPTIONNACHL = true;
+    };
+    const Variant variants[] = {
+        {"long", priced},
+        {"short", [&](LVP& j) { priced(j), j._XSIOPTIONLANG = LVP::KKURZ; }},
+        {"shortlong", [&](LVP& j) { priced(j), j._XSIOPTIONLANG = LVP::KKURZLANG; }},
+        {"dataatend",
+         [&](LVP& j) {
+             priced(j);
+             j._XLOPTIONPOSDATAATEND = true;
+             j._XLOPTIONPRINTFREECODE = false;
+         }},
+        {"noprices", [](LVP& j) { j._XLOPTIONNACHL = true; }},
+        {"range",
+         [&](LVP& j) {
+             priced(j);
+             j._XLOPTIONFROMOZ = j._XLOPTIONTOOZ = true;
+             j._XCOPTIONFROMOZ = "01.01";
+             j._XCOPTIONTOOZ = "01.02";
+         }},
+    };
+    for (const Variant& v : variants) {
+        // Each print starts from the table as the last one left it.
+        lvprintGolden(v.name, generate(v.options));
+        EXPECT_TRUE(owner.messages.size() > 0);
+    }
+}
+
+TEST_F(LvPrintGen, RefusedLayouts) {
+    fixtureRevision();
+    struct Case {
+        std::string linesPerPage;
+        std::vector<std::pair<std::string, std::string>> replace;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", {}, "Fehlerhafte Format-Datei: Config, LinesPerPage"},
+        {"2", {}, "Fehlerhafte Format-Datei: Config, LinesPerPage"},
+        {"4", {}, "Fehlerhafte Format-Datei: Config, LinesPerPage"},
+        {"60",
+         {{"[POSDATA_MATCODE]\nDescr=Code einer Position\nItems=1\nItem1Type=LANGTEXT",
+           "[POSDATA_MATCODE]\nDescr=Code einer Position\nItems=1\nItem1Type=TEXT"}},
+         "Fehlerhafte Format-Datei: POSDATA_MATCODE, LANGTEXT"},
+        {"60",
+         {{"[Fonts]\nHowMany=5", "[Fonts]\nHowMany=2"},
+          {"[TITEL_HEADER]\nDescr=Titelzeile\nItems=2\nItem1Type=OZ\nItem1Font=5",
+           "[TITEL_HEADER]\nDescr=Titelzeile\nItems=2\nItem1Type=OZ\nItem1Font=9"}},
+         "Fehlerhafte Format-Datei: TITEL_HEADER, Item1"},
+        {"60", {{"Item1Tab=7", "Item1Tab=8"}}, "Fehlerhafte Format-Datei: POSDATA_SEP1, Item1"},
+    };
+    for (const Case& c : cases) {
+        owner.messages.clear();
+        auto j = job(layoutFile(c.linesPerPage, c.replace));
+        EXPECT_FALSE(j->GEN()) << c.message;
+        EXPECT_TRUE(j->_XAOBJECTS.empty());
+        ASSERT_EQ(owner.messages.size(), 1u);
+        EXPECT_EQ(owner.messages[0], c.message);
+    }
+    // Five lines a page are the fewest on which a long block moves on.
+    auto j = job(layoutFile("5"));
+    EXPECT_TRUE(j->GEN());
+}
+
+namespace {
+
+// The page-break rule on blocks of numbered lines after the set-up of an
+// empty revision with the page length P.
+class LvPrintBreak : public lvprint_test::LvPrintEnv {
+protected:
+    void SetUp() override {
+        LvPrintEnv::SetUp();
+        open();
+    }
+    LVP& prepared(int p) {
+        job_ = job(layoutFile(std::to_string(p + 1)));
+        EXPECT_TRUE(job_->GEN());
+        job_->_XAOBJECTS.clear();
+        job_->_XIPAGE = 0;
+        return *job_;
+    }
+    static OYWPOBJECT numbered(int lines, int locked, int keep) {
+        OYWPOBJECT block;
+        for (int i = 1; i <= lines; ++i) {
+            auto line = std::make_shared<OYWPLINE>();
+            line->_XCID = "VR";
+            line->_XAITEMS.push_back({"LANGTEXT", 0, 1, std::to_string(i)});
+            block.ADDLINE(line);
+        }
+        block._XILOCKEDLINES = locked;
+        block._XIDONTSEP = static_cast<std::int16_t>(keep);
+        return block;
+    }
+    // "1 2 s1 ^s2 3 _": numbers, separators, the spacer; "^" a page break.
+    static std::string shape(const OYWPOBJECT& block) {
+        std::string out;
+        for (const auto& line : block._XALINES) {
+            if (!out.empty()) out += " ";
+            if (line->_XLPAGEBREAK) out += "^";
+            if (line->_XCID == LVP::KSPACER) out += "_";
+            else if (line->_XCID == LVP::KPOSDATA_SEP1) out += "s1";
+            else if (line->_XCID == LVP::KPOSDATA_SEP2) out += "s2";
+            else out += line->GETDATA(LVP::KLANGTEXT);
+        }
+        return out;
+    }
+    std::unique_ptr<LVP> job_;
+};
+
+}  // namespace
+
+TEST_F(LvPrintBreak, PlacesBlocksOnPages) {
+    struct Case {
+        const char* what;
+        int p, used, lines, locked, keep;
+        int result, pages;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"ends the page exactly", 60, 57, 3, 1, 0, 60, 0, "1 2 3"},
+        {"after a full page", 60, 60, 2, 1, 0, 3, 1, "^1 2 _"},
+        {"fits with its spacer", 60, 10, 3, 1, 0, 14, 0, "1 2 3 _"},
+        {"second line on the next page, two locked", 60, 59, 2, 2, 0, 4, 1, "1 s1 ^s2 2 _"},
+        {"first line on the next page", 60, 60, 2, 2, 0, 3, 1, "^1 2 _"},
+        {"clause breaking after line 4", 60, 56, 10, 6, 0, 11, 1, "^1 2 3 4 5 6 7 8 9 10 _"},
+        {"keep line", 60, 57, 8, 2, 3, 9, 1, "1 2 s1 ^s2 3 4 5 6 7 8 _"},
+        {"over several pages", 10, 0, 25, 0, 0, 4, 3,
+         "1 2 3 4 5 6 7 8 9 10 s1 ^s2 11 12 13 14 15 16 17 s1 ^s2 18 19 20 21 22 23 24 s1 ^s2 25 _"},
+        {"kept rest longer than a page", 10, 0, 12, 0, 2, 5, 1, "1 2 3 4 5 6 7 8 9 10 s1 ^s2 11 12 _"},
+    };
+    for (const Case& c : cases) {
+        LVP& j = prepared(c.p);
+        OYWPOBJECT block = numbered(c.lines, c.locked, c.keep);
+        EXPECT_EQ(j.CHECKPAGEBREAK(block, c.used), c.result) << c.what;
+        EXPECT_EQ(j._XIPAGE, c.pages) << c.what;
+        EXPECT_EQ(shape(block), c.shape) << c.what;
+    }
+    // A spacer inside the block where the break falls is dropped.
+    LVP& j = prepared(10);
+    OYWPOBJECT block = numbered(3, 0, 0);
+    block._XALINES.insert(block._XALINES.begin() + 1, j._XOLINESPACER);
+    EXPECT_EQ(j.CHECKPAGEBREAK(block, 9), 5);
+    EXPECT_EQ(shape(block), "1 s1 ^s2 2 3 _");
+}
