@@ -1,6 +1,7 @@
 // The page model of a revision: position blocks, the page-break rule, the
 // walk over clauses and titles, sums and the summary, golden dumps.
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "app/oyinifile.h"
 #include "classification/ozmaske.h"
 #include "cmake/testpaths.h"
+#include "tender/model/kxbieterfields.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
 #include "tender/print/lvp.h"
@@ -242,4 +244,195 @@ TEST_F(LvPrintBreak, PlacesBlocksOnPages) {
     block._XALINES.insert(block._XALINES.begin() + 1, j._XOLINESPACER);
     EXPECT_EQ(j.CHECKPAGEBREAK(block, 9), 5);
     EXPECT_EQ(shape(block), "1 s1 ^s2 2 3 _");
+}
+
+namespace {
+
+// One position's block, generated after the set-up of a print with the
+// options.
+class LvPrintPos : public LvPrintGen {
+protected:
+    std::vector<std::string> block(const std::string& oz, const std::string& lbub,
+                                   const std::function<void(LVP&)>& options = {}) {
+        generate(options);
+        EXPECT_TRUE(lv->SEEKPOS(oz, lbub, "000")) << oz;
+        tamo::app::OYINIFILE layout(job_->_XCOPTIONOYWFILE);
+        last = OYWPOBJECT();
+        job_->GENPOS(layout, last, lv->ODB()->getNumber("MENGE"));
+        std::vector<std::string> out;
+        for (const auto& line : last._XALINES) out.push_back(lineText(*line));
+        return out;
+    }
+    static bool has(const std::vector<std::string>& lines, const std::string& text) {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    OYWPOBJECT last;
+};
+
+using LvpLines = std::vector<std::string>;
+
+auto lvpNoCodes = [](LVP& j) {
+    j._XLOPTIONPRINTSTLB = j._XLOPTIONPRINTDBD = false;
+    j._XLOPTIONPRINTFREECODE = false;
+};
+
+}  // namespace
+
+TEST_F(LvPrintPos, AlternativeWithAndWithoutPrices) {
+    fixtureRevision();
+    for (bool prices : {true, false}) {
+        const LvpLines lines = block("01010030", "", [prices](LVP& j) { j._XLOPTIONPREISE = prices; });
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], " POSART KNR=*** LANGTEXT=Wahlposition ZZ 00011 zu ZZ 00010");
+        EXPECT_EQ(lines[1], " SPACER");
+        EXPECT_EQ(lines[2], std::string(" POSDATA OZ= 1. 1.  30 MENGE1=3 EINHEIT=St EP=") +
+                                (prices ? "25.00" : "..........") + " GB=nur Einh-Preis");
+    }
+}
+
+TEST_F(LvPrintPos, SupplementContingencyNotesInOrder) {
+    fixtureRevision();
+    const LvpLines lines = block("01010040", "");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], " POSART KNR=*** LANGTEXT=Nachtragsposition NT 1");
+    EXPECT_EQ(lines[1], " POSART KNR=*** LANGTEXT=Bedarfsposition mit GB");
+    EXPECT_EQ(lines[2], " SPACER");
+}
+
+TEST_F(LvPrintPos, CodesByKindAndFreeCodes) {
+    fixtureRevision();
+    EXPECT_TRUE(has(block("01010010", ""), "POSDATA_MATCODE LANGTEXT=StL-Nr 96 012/345678"));
+    // No kind chosen: free codes print every code, also an empty one.
+    auto freeOnly = [](LVP& j) {
+        j._XLOPTIONPRINTSTLB = j._XLOPTIONPRINTDBD = false;
+        j._XLOPTIONPRINTFREECODE = true;
+    };
+    EXPECT_TRUE(has(block("02  0010", "", freeOnly), "POSDATA_MATCODE LANGTEXT=ZVEH 10.20.30"));
+    EXPECT_TRUE(has(block("01010010", "", freeOnly), "StL-Nr 96 012/345678"));
+    EXPECT_TRUE(has(block("01010020", "", freeOnly), " POSDATA_MATCODE"));
+    // Neither: no code line.
+    EXPECT_FALSE(has(block("01010010", "", lvpNoCodes), "POSDATA_MATCODE"));
+    // ZVEH chosen alone.
+    EXPECT_TRUE(has(block("02  0010", "",
+                          [](LVP& j) {
+                              lvpNoCodes(j);
+                              j._XLOPTIONPRINTZVEH = true;
+                          }),
+                    "LANGTEXT=ZVEH 10.20.30"));
+}
+
+TEST_F(LvPrintPos, DataAtEndJoinsTheFirstTextLineUnlessItHasAKey) {
+    fixtureRevision();
+    auto atEnd = [](LVP& j) {
+        lvpNoCodes(j);
+        j._XLOPTIONPOSDATAATEND = true;
+    };
+    const LvpLines lines = block("01  0010", "", atEnd);
+    EXPECT_EQ(lines, (LvpLines{" POSDATA OZ= 1. 0.  10 LANGTEXT=Baustelle einrichten",
+                               " POSDATA_LANGTEXT LANGTEXT=und räumen", " SPACER",
+                               " POSDATA MENGE1=2 EINHEIT=St EP=.......... GB=.............."}));
+    // The joined text takes the font of the text lines.
+    EXPECT_EQ(last._XALINES[0]->SEEKITEM(LVP::KLANGTEXT)->_XIFONT,
+              job_->_XOLINEPOSDATALANGTEXT.SEEKITEM(LVP::KLANGTEXT)->_XIFONT);
+    EXPECT_NE(job_->_XOLINEPOSDATA.SEEKITEM(LVP::KLANGTEXT)->_XIFONT,
+              job_->_XOLINEPOSDATALANGTEXT.SEEKITEM(LVP::KLANGTEXT)->_XIFONT);
+    EXPECT_EQ(last._XIDONTSEP, 2);
+    // A standard text book position shows its key numbers: the first text
+    // line keeps its own line.
+    const LvpLines keyed = block("01010010", "", atEnd);
+    ASSERT_GE(keyed.size(), 2u);
+    EXPECT_EQ(keyed[0], " POSDATA OZ= 1. 1.  10");
+    EXPECT_EQ(keyed[1], " POSDATA_LANGTEXT KNR=(001) LANGTEXT=Boden ausheben");
+}
+
+TEST_F(LvPrintPos, ShortAndLongTextWithAnEmptyLineBetween) {
+    fixtureRevision();
+    const LvpLines lines = block("01  0010", "", [](LVP& j) {
+        lvpNoCodes(j);
+        j._XSIOPTIONLANG = LVP::KKURZLANG;
+    });
+    EXPECT_EQ(lines, (LvpLines{" POSDATA OZ= 1. 0.  10 MENGE1=2 EINHEIT=St EP=.......... GB=..............", " SPACER",
+                               " POSDATA_LANGTEXT LANGTEXT=Baustelle einrichten", " POSDATA_LANGTEXT",
+                               " POSDATA_LANGTEXT LANGTEXT=Baustelle einrichten",
+                               " POSDATA_LANGTEXT LANGTEXT=und räumen"}));
+}
+
+TEST_F(LvPrintPos, SubDescriptions) {
+    fixtureRevision();
+    const LvpLines second = block("01020010", "UB 02", lvpNoCodes);
+    EXPECT_EQ(second, (LvpLines{" POSDATA_UB KNR=02 MENGE1=6 EINHEIT=St", " POSDATA_MATCODE LANGTEXT=Wand 36 cm"}));
+    // With the data at the end only the group's last sub-description gets
+    // the data line, with the lead description's quantity.
+    auto atEnd = [](LVP& j) {
+        lvpNoCodes(j);
+        j._XLOPTIONPOSDATAATEND = true;
+        j._XLOPTIONPREISE = true;
+    };
+    EXPECT_FALSE(has(block("01020010", "UB 01", atEnd), " POSDATA "));
+    EXPECT_FALSE(has(block("01020010", "LB", atEnd), "MENGE1"));
+    const LvpLines last2 = block("01020010", "UB 02", atEnd);
+    ASSERT_FALSE(last2.empty());
+    EXPECT_EQ(last2.back(), " POSDATA MENGE1=10 EINHEIT=St EP=35.00 GB=0.00");
+}
+
+TEST_F(LvPrintPos, LockedLines) {
+    fixtureRevision();
+    // The note text has no lines before its text: its first 6 are locked.
+    EXPECT_TRUE(lv->SEEKPOS("01020020", "", "000"));
+    EXPECT_TRUE(lv->ODB()->putMemo("LANGTEXT", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8"));
+    EXPECT_TRUE(lv->ODB()->commit());
+    EXPECT_EQ(block("01020020", "", lvpNoCodes).size(), 8u);
+    EXPECT_EQ(last._XILOCKEDLINES, 6);
+    // A short one is locked whole.
+    block("01  0010", "", [](LVP& j) {
+        lvpNoCodes(j);
+        j._XSIOPTIONLANG = LVP::KKURZ;
+    });
+    EXPECT_EQ(last.ILINES(), 3);
+    EXPECT_EQ(last._XILOCKEDLINES, 3);
+    // Else the lines before the text and two text lines.
+    EXPECT_EQ(block("01010010", "").size(), 5u);
+    EXPECT_EQ(last._XILOCKEDLINES, 5);
+}
+
+namespace {
+
+class LvPrintBidder : public LvPrintPos {
+protected:
+    void SetUp() override {
+        LvPrintPos::SetUp();
+        KXBIETERFIELDS fields(1);
+        ASSERT_TRUE(fields.CHECKLVSTRUCTURE(posTable()));
+    }
+};
+
+}  // namespace
+
+TEST_F(LvPrintBidder, OmittedPositionShowsItsReasonAndNoShares) {
+    fixtureRevision();
+    EXPECT_TRUE(lv->SEEKPOS("01010010", "", "000"));
+    EXPECT_TRUE(lv->ODB()->FIELDPUT("SKIP_1", tamo::Value(true)));
+    EXPECT_TRUE(lv->ODB()->FIELDPUT("SKIPD_1", tamo::Value(std::string("entfällt"))));
+    EXPECT_TRUE(lv->SEEKPOS("01010020", "", "000"));
+    EXPECT_TRUE(lv->ODB()->FIELDPUT("EP_1", tamo::Value(20.0)));
+    EXPECT_TRUE(lv->ODB()->FIELDPUT("EP1_1", tamo::Value(8.0)));
+    EXPECT_TRUE(lv->ODB()->FIELDPUT("GB_1", tamo::Value(60.0)));
+    EXPECT_TRUE(lv->ODB()->commit());
+    lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(1);
+    pa._XLEPAN1 = true;
+    pa._XCBEZEPAN1 = "Lohn";
+    auto bidder = [](LVP& j) {
+        lvpNoCodes(j);
+        j._XLOPTIONPREISE = true;
+        j._XLBIETERMODE = true;
+    };
+    const LvpLines omitted = block("01010010", "", bidder);
+    ASSERT_FALSE(omitted.empty());
+    EXPECT_EQ(omitted[0], " POSDATA OZ= 1. 1.  10 MENGE1=12 MENGE2=,50 EINHEIT=m3 EP=entfällt");
+    EXPECT_FALSE(has(omitted, "POSDATA_EPS"));
+    const LvpLines priced = block("01010020", "", bidder);
+    EXPECT_TRUE(has(priced, "EP=20.00 GB=60.00"));
+    EXPECT_TRUE(has(priced, " POSDATA_EPS EPTEXT=Lohn EP=8.00"));
 }

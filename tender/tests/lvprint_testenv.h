@@ -31,22 +31,22 @@ namespace lvprint_test {
 
 // One record of the position table.
 struct LvpRow {
-    std::string oz;
-    std::string lbub;
+    std::string oz = "";
+    std::string lbub = "";
     std::string posart1 = "N";
     std::string posart2 = "N";
     double menge = 0;
     double ep = 0;
-    std::string kurz;
-    std::string lang;
+    std::string kurz = "";
+    std::string lang = "";
     std::string upos = "000";
-    std::string zz;
+    std::string zz = "";
     std::string pstatus = "A";
-    std::string pstatdescr;
-    std::string matcode;
-    std::string jj;
-    std::string knrkt;
-    std::string knrlt;
+    std::string pstatdescr = "";
+    std::string matcode = "";
+    std::string jj = "";
+    std::string knrkt = "";
+    std::string knrlt = "";
     std::string einheit = "St";
 };
 
