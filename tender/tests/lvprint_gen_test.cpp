@@ -17,6 +17,8 @@
 #include "tender/model/kxbieterfields.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
 #include "tender/print/lvp.h"
 #include "tender/print/oywp.h"
 #include "tender/tests/lvprint_testenv.h"
@@ -435,4 +437,207 @@ TEST_F(LvPrintBidder, OmittedPositionShowsItsReasonAndNoShares) {
     const LvpLines priced = block("01010020", "", bidder);
     EXPECT_TRUE(has(priced, "EP=20.00 GB=60.00"));
     EXPECT_TRUE(has(priced, " POSDATA_EPS EPTEXT=Lohn EP=8.00"));
+}
+
+namespace {
+
+// Lines of the dump that contain the text.
+std::vector<std::string> lvpGrep(const std::string& dumped, const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(dumped);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+auto lvpNoSummary = [](LVP& j) { j._XLOPTIONPRINTSUM = false; };
+
+}  // namespace
+
+TEST_F(LvPrintGen, WithoutTitleLevelsOnlyPositionsAndClauses) {
+    OZMASKE flat{std::string_view("PPPPI")};
+    ASSERT_EQ(flat.STUFIG(), 0);
+    rows({{.oz = "0010", .menge = 1, .ep = 5, .lang = "Erste"},
+          {.oz = "0020", .menge = 2, .ep = 5, .lang = "Zweite"},
+          {.oz = "V1000010", .posart1 = "V", .lang = "Vorbemerkung"},
+          {.oz = "V2000010", .posart1 = "V", .lang = "Schlussbemerkung"}});
+    open(&flat);
+    const std::string d = generate(lvpNoSummary);
+    EXPECT_EQ(lvpGrep(d, "=="), (std::vector<std::string>{"== HEADER_VR 1 p1 Vorbemerkungen",
+                                                          "== HEADER_VR 2 p2 Schlussbemerkungen"}));
+    EXPECT_TRUE(lvpGrep(d, "TITEL_HEADER").empty());
+    EXPECT_TRUE(lvpGrep(d, "SUM_").empty());
+    EXPECT_EQ(lvpGrep(d, " POSDATA OZ=").size(), 2u);
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Vorbemerkung").size(), 1u);
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Schlussbemerkung").size(), 1u);
+    EXPECT_EQ(job_->_XIPAGES, 2);
+}
+
+TEST_F(LvPrintGen, TitleRange) {
+    titleRows({{"01", "Eins", ""}, {"02", "Zwei", ""}, {"0201", "Zwei-Eins", ""}, {"0202", "Zwei-Zwei", ""}});
+    rows({{.oz = "01  0010", .menge = 1}, {.oz = "02  0010", .menge = 1}, {.oz = "02010010", .menge = 1},
+          {.oz = "02020010", .menge = 1}});
+    open();
+    const std::string to = generate([](LVP& j) {
+        lvpNoSummary(j);
+        j._XLOPTIONTOOZ = true;
+        j._XCOPTIONTOOZ = "02";
+    });
+    EXPECT_EQ(lvpGrep(to, "TITEL_HEADER"),
+              (std::vector<std::string>{" TITEL_HEADER OZ= 1 LANGTEXT=Eins", " TITEL_HEADER OZ= 2 LANGTEXT=Zwei"}));
+    EXPECT_EQ(lvpGrep(to, " POSDATA OZ=").size(), 2u);
+    const std::string from = generate([](LVP& j) {
+        lvpNoSummary(j);
+        j._XLOPTIONFROMOZ = true;
+        j._XCOPTIONFROMOZ = "02";
+    });
+    EXPECT_EQ(lvpGrep(from, "TITEL_HEADER"),
+              (std::vector<std::string>{" TITEL_HEADER OZ= 2 LANGTEXT=Zwei", " TITEL_HEADER OZ= 2. 1 LANGTEXT=Zwei-Eins",
+                                        " TITEL_HEADER OZ= 2. 2 LANGTEXT=Zwei-Zwei"}));
+    EXPECT_EQ(lvpGrep(from, " POSDATA OZ=").size(), 3u);
+}
+
+TEST_F(LvPrintGen, ParentWithoutPositionsSharesTheSectionOfItsFirstChild) {
+    titleRows({{"01", "Rohbau", ""}, {"0101", "Erdarbeiten", ""}, {"0102", "Mauerarbeiten", ""}});
+    rows({{.oz = "01010010", .menge = 1}, {.oz = "01020010", .menge = 1}});
+    open();
+    const std::string d = generate(lvpNoSummary);
+    EXPECT_EQ(lvpGrep(d, "=="), (std::vector<std::string>{"== HEADER_TITEL 1 p1 1. 1 Erdarbeiten",
+                                                          "== HEADER_TITEL 2 p2 1. 2 Mauerarbeiten"}));
+    // Both headings stand in the first section.
+    const auto at = d.find("== HEADER_TITEL 2");
+    EXPECT_NE(d.substr(0, at).find("TITEL_HEADER OZ= 1 LANGTEXT=Rohbau"), std::string::npos);
+    EXPECT_NE(d.substr(0, at).find("TITEL_HEADER OZ= 1. 1 LANGTEXT=Erdarbeiten"), std::string::npos);
+    // The progress text names each title.
+    EXPECT_EQ(owner.messages.front(), ">> Druckaufbereitung >> " + titel->BUILDTITELSTRING(titel->ATITEL()[0], "  "));
+}
+
+TEST_F(LvPrintGen, SubPositionsPrintOnlyAsNotes) {
+    titleRows({{"01", "Eins", ""}});
+    rows({{.oz = "01  0010", .menge = 2, .ep = 10, .lang = "Haupt"},
+          {.oz = "01  0010", .menge = 5, .ep = 100, .lang = "Unter", .upos = "001"},
+          {.oz = "01  0010", .posart1 = "H", .lang = "Hinweis zur Unterposition", .upos = "002"}});
+    open();
+    const std::string d = generate([](LVP& j) { j._XLOPTIONPREISE = true; });
+    EXPECT_EQ(lvpGrep(d, " POSDATA OZ=").size(), 1u);
+    EXPECT_TRUE(lvpGrep(d, "LANGTEXT=Unter").empty());
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Hinweis zur Unterposition").size(), 1u);
+    // The title's sum block and its summary line.
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Eins GB=20.00").size(), 2u);
+}
+
+TEST_F(LvPrintGen, QuantityRecordsDropPositionsThatSumToNothing) {
+    titleRows({{"01", "Eins", ""}});
+    rows({{.oz = "01  0010", .menge = 7, .ep = 10, .lang = "Null"}, {.oz = "01  0020", .menge = 7, .ep = 10, .lang = "Voll"}});
+    quantities({{"01  0010", 2}, {"01  0010", -2}, {"01  0020", 3}, {"01  0020", 1.5}});
+    open();
+    MASSEN records(maTable(), project.string(), 3);
+    ASSERT_EQ(records._XSIRC, 0);
+    ASSERT_TRUE(records.ODB()->goTo(2));
+    const int order = records.ODB()->order();
+    for (bool all : {false, true}) {
+        job_ = std::make_unique<LVP>(&owner, pa, *titel, *lv, *nachl, &records);
+        job_->LOADOPTIONS();
+        job_->_XCOPTIONOYWFILE = layoutFile();
+        job_->_XLOPTIONPREISE = true;
+        job_->_XLOPTIONMASSEN = true;
+        job_->_XLOPTIONALL = all;
+        ASSERT_TRUE(job_->GEN());
+        const std::string d = dump(*job_);
+        EXPECT_EQ(lvpGrep(d, "LANGTEXT=Null").size(), all ? 1u : 0u);
+        EXPECT_EQ(lvpGrep(d, " POSDATA OZ= 1. 0.  20 MENGE1=4 MENGE2=,50 EINHEIT=St EP=10.00 GB=45.00").size(), 1u);
+        EXPECT_EQ(lvpGrep(d, "LANGTEXT=Eins GB=45.00").size(), 2u);
+        EXPECT_EQ(records.ODB()->order(), order);
+        EXPECT_EQ(records.ODB()->recNo(), 2u);
+    }
+}
+
+TEST_F(LvPrintGen, OpeningClausesAskedButNone) {
+    titleRows({{"01", "Eins", ""}});
+    rows({{.oz = "01  0010", .menge = 1}});
+    open();
+    const std::string d = generate(lvpNoSummary);
+    EXPECT_EQ(lvpGrep(d, "=="), (std::vector<std::string>{"== HEADER_TITEL 1 p1 1 Eins"}));
+}
+
+TEST_F(LvPrintGen, SumsOfTheFixtureRevision) {
+    fixtureRevision();
+    const std::string d = generate([](LVP& j) {
+        j._XLOPTIONPREISE = true;
+        j._XLOPTIONNACHL = true;
+    });
+    // Title 01 has a position of its own and sub-titles: its block shows its
+    // own total, the bill's total holds all.
+    EXPECT_EQ(lvpGrep(d, " SUM_TEXT LANGTEXT=Rohbau GB=100.00").size(), 2u);
+    EXPECT_EQ(lvpGrep(d, " SUM_ZUS LANGTEXT=Summe ohne Umsatzsteuer GB=885.00").size(), 1u);
+    // A title summing 0 is not collected and shows 0.
+    EXPECT_EQ(job_->_XOTITELSUMMEN.SEEKSUMME("0102"), 0);
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Mauerarbeiten GB=0.00").size(), 2u);
+    // The range discount gives one line per position, in order.
+    EXPECT_EQ(lvpGrep(d, "Positions-Nachlaß"),
+              (std::vector<std::string>{" SUM_ZUS OZ= 1. 1.  10 LANGTEXT=Positions-Nachlaß 10.00% auf 125.00 EUR GB=-12.50",
+                                        " SUM_ZUS OZ= 1. 1.  20 LANGTEXT=Positions-Nachlaß 10.00% auf 60.00 EUR GB=-6.00"}));
+    // Without prices the sums show the layout's text, the discounts their amounts.
+    const std::string plain = generate([](LVP& j) { j._XLOPTIONNACHL = true; });
+    EXPECT_EQ(lvpGrep(plain, "Summe ohne Umsatzsteuer GB=..............").size(), 2u);
+    EXPECT_EQ(lvpGrep(plain, "GB=-12.50").size(), 1u);
+    EXPECT_TRUE(lvpGrep(plain, "GB=885.00").empty());
+}
+
+TEST_F(LvPrintGen, TitleDiscountNeedsPositionsOfItsOwn) {
+    titleRows({{"01", "Eins", ""}, {"0101", "Eins-Eins", ""}});
+    rows({{.oz = "01010010", .menge = 10, .ep = 10}});
+    open();
+    EXPECT_TRUE(nachl->ADDNACHL(nullptr, "01", "", false, 0, -5));
+    EXPECT_TRUE(nachl->ADDNACHL(nullptr, "0101", "", false, 0, -3));
+    const std::string d = generate([](LVP& j) {
+        j._XLOPTIONPREISE = true;
+        j._XLOPTIONNACHL = true;
+    });
+    EXPECT_EQ(lvpGrep(d, "Nachlaß"),
+              (std::vector<std::string>{" SUM_ZUS OZ= 1. 1 LANGTEXT=Titel-Nachlaß 3.00% auf 100.00 EUR GB=-3.00"}));
+    EXPECT_EQ(lvpGrep(d, "Summe ohne Umsatzsteuer GB=97.00").size(), 1u);
+}
+
+TEST_F(LvPrintGen, OneTitleLevelSummaryDiscountsAndTax) {
+    OZMASKE oneLevel{std::string_view("11PPPPI")};
+    ASSERT_EQ(oneLevel.STUFIG(), 1);
+    titleRows({{"01", "Eins", ""}, {"02", "Zwei", ""}});
+    rows({{.oz = "010010", .menge = 10, .ep = 60}, {.oz = "020010", .menge = 4, .ep = 100}});
+    open(&oneLevel);
+    const std::string d = generate([](LVP& j) {
+        j._XLOPTIONPREISE = true;
+        j._XLOPTIONNACHL = true;
+    });
+    const std::string summary = d.substr(d.find("== HEADER_SUM"));
+    EXPECT_TRUE(lvpGrep(summary, "TITEL_HEADER").empty());
+    EXPECT_TRUE(lvpGrep(summary, "^").empty());
+    EXPECT_EQ(lvpGrep(summary, "SUM_ZUS OZ="),
+              (std::vector<std::string>{" SUM_ZUS OZ= 1 LANGTEXT=Eins GB=600.00", " SUM_ZUS OZ= 2 LANGTEXT=Zwei GB=400.00"}));
+    // Discounts on and none to print: the total twice.
+    EXPECT_EQ(lvpGrep(summary, "Summe ohne Umsatzsteuer GB=1000.00").size(), 2u);
+    EXPECT_EQ(lvpGrep(summary, "zzgl. 19.00 % Umsatzsteuer GB=190.00").size(), 1u);
+    EXPECT_EQ(lvpGrep(summary, " SUM_TEXT LANGTEXT=Summe einschl. Umsatzsteuer GB=1190.00").size(), 1u);
+
+    // Without the current revision in the owner's list: no tax lines.
+    owner.revs->AREVS.clear();
+    const std::string untaxed = generate([](LVP& j) { j._XLOPTIONPREISE = true; });
+    EXPECT_TRUE(lvpGrep(untaxed, "Umsatzsteuer GB=190.00").empty());
+    EXPECT_TRUE(lvpGrep(untaxed, "einschl.").empty());
+    EXPECT_EQ(lvpGrep(untaxed, "Summe ohne Umsatzsteuer GB=1000.00").size(), 1u);
+}
+
+TEST_F(LvPrintGen, BidderTotalIsTheStatedSum) {
+    titleRows({{"01", "Eins", ""}, {"02", "Zwei", ""}});
+    rows({{.oz = "01  0010", .menge = 10, .ep = 60}, {.oz = "02  0010", .menge = 4, .ep = 100}});
+    open();
+    lv->STOREBIETERTITELSUMME("01", 500).STOREBIETERTITELSUMME("02", 300).STOREBIETERTITELSUMME("0", 777);
+    const std::string d = generate([](LVP& j) {
+        j._XLOPTIONPREISE = true;
+        j._XLOPTIONUST = false;
+        j._XLBIETERMODE = true;
+    });
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Eins GB=500.00").size(), 2u);
+    EXPECT_EQ(lvpGrep(d, "LANGTEXT=Zwei GB=300.00").size(), 2u);
+    EXPECT_EQ(lvpGrep(d, "Summe ohne Umsatzsteuer GB=777.00").size(), 1u);
 }
