@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "tender/model/lvnachl.h"
@@ -90,6 +92,8 @@ public:
     const OYWPTAB* GETTAB(int n) const;
     static double CENTIMETERSTOPOINTS(double centimetres) { return centimetres * 28.34648; }
     OZMASKE& OOZMASKE() const { return _XOOZMASKE; }
+    // The job holds nothing outside between calls.
+    void DESTROY() {}
 
     // Builds the page model. FALSE, with the reason in the owner's error
     // line and no model, when the layout file cannot print.
@@ -192,7 +196,19 @@ private:
     // The summary's block that starts a new page.
     void startPage(OYWPOBJECT& block, int& linesUsed);
 
+    // The run's look-ups over the title list, made once before the walk:
+    // titles with sub-titles, the sub-titles one level below each title
+    // (positions in the list), and the collected sums of each title and of
+    // the titles below it.
+    void indexTitles();
+    std::vector<std::string> ancestors(const std::string& oz) const;
+    bool hasSubTitles(const std::string& oz) const;
+    void collectSum(const TITELSUMME& sum);
+
     std::vector<LVNACHLPRINTITEM> nachlItems_;
+    std::unordered_set<std::string> parents_;
+    std::unordered_map<std::string, std::vector<std::size_t>> children_;
+    std::unordered_map<std::string, double> ownSums_, belowSums_;
 };
 
 // A quantity as its whole part and its decimal part beginning with ",",

@@ -96,6 +96,7 @@ bool LVP::GEN() {
     _XIPAGE = _XIOPTIONSTARTPAGE - 1;
     _XOTITELSUMMEN = TITELSUMMEN();
     nachlItems_.clear();
+    indexTitles();
     // Only the print's discount filter counts; a load that cannot delete
     // deletes nothing here.
     (void)_XONACHL.INITNACHLDATA();
@@ -184,7 +185,7 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
         if (levels) {
             if ((!from.empty() && t.OZ < from) || (!to.empty() && t.OZ > to) || _XOTITEL.ISOFFENTITEL(t.OZ)) continue;
             const bool opens = !sectionOpened || (i > 0 && (_XOLV.TITELHASPOSEXACT(titles[i - 1].OZ) ||
-                                                            _XOTITEL.TITELCANHAVEPOS(titles[i - 1].OZ)));
+                                                            !hasSubTitles(titles[i - 1].OZ)));
             const std::string text = common::trimSpaces(_XOTITEL.BUILDTITELSTRING(t, " "));
             if (opens) {
                 ++section;
@@ -193,7 +194,7 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
                 linesUsed = 0;
                 sectionOpened = true;
             }
-            if (_XOTITEL.TITELCANHAVEPOS(t.OZ))
+            if (!hasSubTitles(t.OZ))
                 for (auto e = _XAOBJECTS.rbegin(); e != _XAOBJECTS.rend(); ++e)
                     if (auto* h = std::get_if<OYWPHEADER>(&*e)) {
                         h->_XCSECTION = text;
@@ -244,7 +245,7 @@ void LVP::walk(app::OYINIFILE& layout, int& section, int& linesUsed) {
         }
         // The title step.
         if (printedAny && direct._XFGP != 0) {
-            _XOTITELSUMMEN.ADDSUMME(std::make_shared<TITELSUMME>(direct));
+            collectSum(direct);
             if (_XLOPTIONNACHL) {
                 if (_XLBIETERMODE) discounted._XFGP = _XOLV.GETBIETERTITELSUMME(discounted._XCOZ);
                 if (auto item = _XONACHL.GETTITELNACHLPRINT(discounted, _XOPA)) nachlItems_.push_back(*item);

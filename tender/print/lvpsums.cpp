@@ -5,6 +5,7 @@
 #include "app/inputcheck.h"
 #include "app/oyinifile.h"
 #include "classification/ozmaske.h"
+#include "common/strings.h"
 #include "common/tenderlink.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/lv.h"
@@ -16,10 +17,44 @@ namespace tamo::tender {
 
 std::string LVP::amountText(double amount) const { return _XLOPTIONPREISE ? _XOLV.FORMATGESAMTBETRAG(amount) : _XCGBLINE; }
 
+std::vector<std::string> LVP::ancestors(const std::string& oz) const {
+    std::vector<std::string> out;
+    const int level = _XOOZMASKE.THISTITELSTUFIG(oz);
+    std::size_t width = 0;
+    for (int k = 1; k < level; ++k) {
+        width += static_cast<std::size_t>(_XOOZMASKE.levelWidth(k));
+        out.push_back(oz.substr(0, width));
+    }
+    return out;
+}
+
+void LVP::indexTitles() {
+    parents_.clear();
+    children_.clear();
+    ownSums_.clear();
+    belowSums_.clear();
+    const std::vector<TITEL>& titles = _XOTITEL.ATITEL();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const std::vector<std::string> up = ancestors(titles[i].OZ);
+        for (const std::string& a : up) parents_.insert(a);
+        if (!up.empty()) children_[up.back()].push_back(i);
+    }
+}
+
+bool LVP::hasSubTitles(const std::string& oz) const { return parents_.count(common::trimSpaces(oz)) > 0; }
+
+void LVP::collectSum(const TITELSUMME& sum) {
+    if (!_XOTITELSUMMEN.ADDSUMME(std::make_shared<TITELSUMME>(sum))) return;
+    ownSums_[sum._XCOZ] = sum._XFGP;
+    for (const std::string& a : ancestors(sum._XCOZ)) belowSums_[a] += sum._XFGP;
+}
+
+// A title's own collected sum, else the sum of the collected titles below it.
 double LVP::titleSumValue(const TITEL& title) const {
     if (_XLBIETERMODE) return _XOLV.GETBIETERTITELSUMME(title.OZ);
-    const TITELSUMMEPTR sum = _XOTITELSUMMEN.BUILDSUMME(title.OZ, title.Z1, _XOTITEL);
-    return sum ? sum->_XFGP : 0;
+    if (auto own = ownSums_.find(title.OZ); own != ownSums_.end()) return own->second;
+    auto below = belowSums_.find(title.OZ);
+    return below != belowSums_.end() ? below->second : 0;
 }
 
 LVP& LVP::GENTITELSUMME(app::OYINIFILE& layout, OYWPOBJECT& block, const TITEL& title) {
@@ -106,16 +141,16 @@ void LVP::summary(app::OYINIFILE& layout, int& section, int& linesUsed) {
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const TITEL& e = titles[i];
         if (_XOTITEL.ISOFFENTITEL(e.OZ)) continue;
-        const std::vector<TITEL> children = _XOTITEL.GETCHILDREN(e.OZ);
-        if (children.empty()) continue;
+        const auto children = children_.find(e.OZ);
+        if (children == children_.end()) continue;
         OYWPOBJECT heading;
         GENTITELHEADER(layout, heading, static_cast<int>(i) + 1);
         if (!parentPrinted) place(heading, linesUsed);
         else startPage(heading, linesUsed);
         parentPrinted = true;
-        for (const TITEL& c : children) {
+        for (std::size_t c : children->second) {
             OYWPOBJECT block;
-            GENTITELSUMMEZUS(layout, block, c);
+            GENTITELSUMMEZUS(layout, block, titles[c]);
             place(block, linesUsed);
         }
         OYWPOBJECT block;
