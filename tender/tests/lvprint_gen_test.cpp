@@ -242,6 +242,10 @@ TEST_F(LvPrintBreak, PlacesBlocksOnPages) {
     }
     // A spacer inside the block where the break falls is dropped.
     LVP& j = prepared(10);
+    EXPECT_EQ(j._XCSEP1TEXT, "Übertrag");
+    EXPECT_EQ(j._XOLINESEP2->GETDATA(LVP::KLANGTEXT), "Übertrag");
+    EXPECT_TRUE(j._XOLINESEP2->_XLPAGEBREAK);
+    EXPECT_FALSE(j._XOLINESEP1->_XLPAGEBREAK);
     OYWPOBJECT block = numbered(3, 0, 0);
     block._XALINES.insert(block._XALINES.begin() + 1, j._XOLINESPACER);
     EXPECT_EQ(j.CHECKPAGEBREAK(block, 9), 5);

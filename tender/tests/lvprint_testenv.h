@@ -18,6 +18,7 @@
 #include "app/oysetup.h"
 #include "cmake/testpaths.h"
 #include "common/value.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -133,7 +134,8 @@ protected:
         }
         const std::string file = in(("layout" + std::to_string(++layouts_) + ".OYW"));
         std::ofstream out(file, std::ios::binary);
-        out << body;
+        // Settings files are in the Windows code page, as the master data ships them.
+        out << tamo::cp::fromUtf8(body, tamo::cp::CodePage::CP1252);
         return file;
     }
 
