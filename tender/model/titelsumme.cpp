@@ -23,13 +23,13 @@ TITELSUMME& TITELSUMME::add(const TITELSUMME& o) {
 bool TITELSUMMEN::ADDSUMME(const TITELSUMMEPTR& summe) {
     if (!summe || SEEKSUMME(summe->_XCOZ) != 0) return false;
     sums_.push_back(summe);
+    positions_.emplace(summe->_XCOZ, static_cast<int>(sums_.size()));
     return true;
 }
 
 int TITELSUMMEN::SEEKSUMME(const std::string& oz) const {
-    for (std::size_t i = 0; i < sums_.size(); ++i)
-        if (sums_[i]->_XCOZ == oz) return static_cast<int>(i + 1);
-    return 0;
+    const auto at = positions_.find(oz);
+    return at == positions_.end() ? 0 : at->second;
 }
 
 TITELSUMMEPTR TITELSUMMEN::GETSUMMEBYINDEX(int n) const {

@@ -5,6 +5,7 @@
 // titles and the grand total are built. Discounts change a subtotal's total.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tamo::tender {
@@ -44,6 +45,8 @@ public:
 
 private:
     std::vector<TITELSUMMEPTR> sums_;
+    // OZ -> 1-based position, so a walk over many titles looks sums up.
+    std::unordered_map<std::string, int> positions_;
 };
 
 }  // namespace tamo::tender

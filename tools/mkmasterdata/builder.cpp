@@ -901,6 +901,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     if (!buildLitgTables(src, dst)) return false;
     for (const char* name : {"LXI.INI", "OXRELUX.INI"})
         if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
+    // The print layout of the bill of quantities typed into Word.
+    if (stdfs::exists(src / "ARIAL11.OYW") && !copyIni(src / "ARIAL11.OYW", dst / "ARIAL11.OYW")) return false;
     // The format file of the cable pulling cards' form (KZK.xlsx).
     if (stdfs::exists(src / "KZK.CPC") && !copyIni(src / "KZK.CPC", dst / "KZK.CPC")) return false;
     // Output-list definition files, whatever the case of their extension.
