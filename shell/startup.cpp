@@ -71,6 +71,7 @@
 #include "tender/gaeb/gaeboutdlg.h"
 #include "tender/model/kxtables.h"
 #include "tender/editor/lvdialog.h"
+#include "tender/excelimport/excelimportdlg.h"
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/lvpick.h"
 #include "tender/editor/lvseek.h"
@@ -500,6 +501,8 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
+    // Excel import of a bill of quantities: the main window's command in place of its notice.
+    tender::installExcelImportDialog();
     // GAEB export: the main window's export commands and the result manager's take-off.
     tender::installGaebExportDialog();
     // The editor's report dialog ("&Druckausgabe") in place of its notice.

@@ -20,6 +20,7 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "platform/profile/profile.h"
+#include "app/tests/workbook_readback.h"
 #include "tender/excelimport/kxxllvimp.h"
 #include "tender/excelimport/xlimpconfdlg.h"
 #include "tender/model/kxtables.h"
@@ -121,6 +122,28 @@ TEST_F(ExcelImportDlgTest, ImportKeepsTheButtonAndADoubleClickShowsOnlyRecordsWi
     ASSERT_EQ(statusTexts.size(), 1u);
     EXPECT_NE(statusTexts[0].find("Warnung: Kurztext            : leeres Datenfeld."), std::string::npos)
         << statusTexts[0];
+}
+
+TEST_F(ExcelImportDlgTest, ReadingNamesTheWorkbookInTheCaption) {
+    EXCELIMPORTDIALOG d(nullptr, imp);
+    // No workbook reached: nothing between the brackets.
+    gt::queueFileAnswer({});
+    d.press("PBGETDATA");
+    EXPECT_EQ(d.caption(), "Excel-Import <>");
+    EXPECT_FALSE(enabled(d, "PBIMPORT"));
+    const std::string book = in("Leistungen.xlsx");
+    const auto written = readback::runTool({"/usr/bin/python3", "-c",
+                                            "import sys, openpyxl\n"
+                                            "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                            "ws.append(['1.1.10']); ws.append(['1.1.20'])\n"
+                                            "wb.save(sys.argv[1])\n",
+                                            book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    gt::queueFileAnswer({book});
+    d.press("PBGETDATA");
+    EXPECT_EQ(d.caption(), "Excel-Import <Leistungen.xlsx>");
+    EXPECT_EQ(d.get<tamo::gui::ListView>("LVDATA").itemCount(), 2);
+    EXPECT_TRUE(enabled(d, "PBIMPORT"));
 }
 
 TEST_F(ExcelImportDlgTest, StatusWindowShowsEveryLine) {
