@@ -4,6 +4,7 @@
 
 #include <any>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tender/curindlg.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
 #include "tender/model/massen.h"
@@ -88,6 +90,13 @@ std::string lvImpLabel(const std::string& header) {
     return out;
 }
 
+// The width of a title's line in the title table.
+std::size_t lvImpTitleWidth() {
+    for (const auto& f : layouts::kxlvtitel())
+        if (f.name == "TITELZ1") return static_cast<std::size_t>(f.length);
+    return 40;
+}
+
 }  // namespace
 
 void KXXLLVIMP::SETUPFIELDS() {
@@ -142,16 +151,30 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     LV& positions = *OLV();
     OZMASKE& mask = *OOZMASKE();
     app::OXDBSERVER& db = *positions.ODB();
-    const auto addMissingTitle = [&titles](const std::string& title) {
+    // Each title is looked up in the list once, not once per row.
+    std::set<std::string> knownTitles;
+    const auto addMissingTitle = [&titles, &knownTitles](const std::string& title) {
+        if (!knownTitles.insert(title).second) return;
         if (!titles.THISTITELEXISTS(title)) titles.INSERTTITEL(title, "", "");
     };
 
     int failed = 0;
+    gui::ListViewItem item;
+    int no = 0;
+    // The row is not written: failed, with the reason among its messages.
+    const auto refuseRow = [&](const std::string& reason) {
+        IMPMESSAGES messages = impMessages(item);
+        messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + reason);
+        item.values[kStatusColumn] = std::move(messages);
+        item.image = KIMPORTERROR;
+        (void)lv.setItem(no, item);
+        ++failed;
+    };
     // 3. The rows in sheet order.
-    for (int no = 1; no <= lv.itemCount(); ++no) {
+    for (no = 1; no <= lv.itemCount(); ++no) {
         const gui::ListViewItem* stored = lv.itemRef(no);
         if (!stored) continue;
-        gui::ListViewItem item = *stored;
+        item = *stored;
         item.image = KIMPORTNONE;
         (void)lv.setItem(no, item);
         if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
@@ -163,9 +186,15 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         if (!oz) continue;
 
         if (oz->title) {
+            const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
+            const std::string line1 = shortField ? lvImpText(item, shortField->_XSLVNAME) : std::string();
+            // A line 1 the title table cannot hold is refused, never cut.
+            if (cp::utf8Length(line1) > lvImpTitleWidth()) {
+                refuseRow(lvImpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+                continue;
+            }
             addMissingTitle(oz->oz);
-            if (const auto shortText = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT))
-                (void)titles.CHANGETITEL(oz->oz, oz->oz, lvImpText(item, shortText->_XSLVNAME), "", true);
+            if (shortField) (void)titles.CHANGETITEL(oz->oz, oz->oz, line1, "", true);
             item.image = KIMPORTOK;
             (void)lv.setItem(no, item);
             continue;
@@ -222,12 +251,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
             pairs.emplace_back(std::string(def->column), std::move(value));
         }
         if (!refused.empty()) {
-            IMPMESSAGES messages = impMessages(item);
-            messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + refused);
-            item.values[kStatusColumn] = std::move(messages);
-            item.image = KIMPORTERROR;
-            (void)lv.setItem(no, item);
-            ++failed;
+            refuseRow(refused);
             continue;
         }
 
@@ -239,13 +263,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         pairs.emplace_back(std::string("DSPSTRING"), Value(BUILDDSPSTRING(shortText, longText, 80)));
         if (longText.empty() && !shortText.empty()) pairs.emplace_back(std::string("LANGTEXT"), Value(shortText));
         if (!db.PUTDATA(pairs, !found)) {
-            IMPMESSAGES messages = impMessages(item);
-            messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + lvImpLabel(app::_T("Zeileninhalt")) +
-                                                    ": " + app::_T("Die Position konnte nicht gespeichert werden."));
-            item.values[kStatusColumn] = std::move(messages);
-            item.image = KIMPORTERROR;
-            (void)lv.setItem(no, item);
-            ++failed;
+            refuseRow(lvImpLabel(app::_T("Zeileninhalt")) + ": " + app::_T("Die Position konnte nicht gespeichert werden."));
             continue;
         }
         item.image = KIMPORTOK;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/errorhandler.h"
+#include "app/laterdialog.h"
 #include "app/oysetup.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
@@ -144,6 +145,28 @@ TEST_F(ExcelImportDlgTest, ReadingNamesTheWorkbookInTheCaption) {
     EXPECT_EQ(d.caption(), "Excel-Import <Leistungen.xlsx>");
     EXPECT_EQ(d.get<tamo::gui::ListView>("LVDATA").itemCount(), 2);
     EXPECT_TRUE(enabled(d, "PBIMPORT"));
+}
+
+TEST_F(ExcelImportDlgTest, TheRegisteredEntryOpensTheWindowOnlyOnAnOpenedImport) {
+    imp->DESTROY();
+    tamo::tender::installExcelImportDialog();
+    std::vector<std::string> captions;
+    gt::onDialog("EXCELIMPORTDIALOG", [&captions](tamo::gui::Dialog& d) {
+        captions.push_back(d.caption());
+        d.press("PBCLOSE");
+    });
+    auto outcome = tamo::app::showLaterDialog("EXCELIMPORTDIALOG", 0, {});
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->status, 2);
+    EXPECT_EQ(captions, std::vector<std::string>{"Excel-Import"});
+    // Without the project settings the import cannot open its tables.
+    xfs::remove(in(tamo::tender::GETKXSET()));
+    for (int i = 0; i < 3; ++i) gt::queueAnswer(tamo::gui::IDNO);
+    outcome = tamo::app::showLaterDialog("EXCELIMPORTDIALOG", 0, {});
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->status, -1);
+    EXPECT_EQ(captions.size(), 1u);
+    tamo::app::unregisterLaterDialog("EXCELIMPORTDIALOG");
 }
 
 TEST_F(ExcelImportDlgTest, StatusWindowShowsEveryLine) {

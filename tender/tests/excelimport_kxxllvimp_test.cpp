@@ -66,6 +66,7 @@ TEST_F(LvImportTest, PositionImportCases) {
         std::vector<std::string> titles;
         std::size_t quantities;
         std::vector<int> images;
+        std::string refusal = "";  // the message of a refused first row
     };
     const std::vector<std::string> oldTitles = {"'01'|'Titel 01'|''", "'0101'|'Titel 0101'|''"};
     const std::vector<Case> cases = {
@@ -109,7 +110,11 @@ TEST_F(LvImportTest, PositionImportCases) {
         {"a unit longer than its field is refused and the row fails, the next row is written", {K, E},
          {{{O, "1.1.20"}, {K, "Rohr"}, {E, "Stück"}}, {{O, "1.1.30"}, {K, "Dose"}, {E, "St"}}}, false, "EUR",
          tamo::gui::IDNO, true, {kLvImpOld, lvImpPos("01010030", "Dose", "Dose", "-", "St", "-", "", "Dose")},
-         oldTitles, 1, {IMP::KIMPORTERROR, IMP::KIMPORTOK}},
+         oldTitles, 1, {IMP::KIMPORTERROR, IMP::KIMPORTOK},
+         "Fehler : Einheit             : Der Eintrag ist zu lang für das Feld."},
+        {"a title line longer than the title table holds is refused, the title is not created", {K},
+         {{{O, "5"}, {K, std::string(41, 'T')}}}, false, "EUR", tamo::gui::IDNO, true, {kLvImpOld}, oldTitles, 1,
+         {IMP::KIMPORTERROR}, "Fehler : Kurztext            : Der Eintrag ist zu lang für das Feld."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +123,7 @@ TEST_F(LvImportTest, PositionImportCases) {
         revision();
         answerCurrency(c.currency);
         if (c.deleteAnswer) gt::queueAnswer(c.deleteAnswer);
-        const bool failing = !c.images.empty() && c.images.front() == IMP::KIMPORTERROR;
+        const bool failing = !c.refusal.empty();
         if (failing) gt::queueAnswer(tamo::gui::IDOK);
         {
             KXXLLVIMP imp;
@@ -133,8 +138,7 @@ TEST_F(LvImportTest, PositionImportCases) {
             if (failing) {
                 const auto messages = tamo::tender::impMessages(*lv.itemRef(1));
                 ASSERT_FALSE(messages.empty());
-                EXPECT_EQ(messages.back().second,
-                          "Fehler : Einheit             : Der Eintrag ist zu lang für das Feld.");
+                EXPECT_EQ(messages.back().second, c.refusal);
                 ASSERT_FALSE(gt::shownBoxes().empty());
                 EXPECT_EQ(gt::shownBoxes().back().text, "Nicht übernommene Datensätze: 1");
             }
