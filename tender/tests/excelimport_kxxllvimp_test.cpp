@@ -202,6 +202,13 @@ TEST_F(LvImportTest, ASecondRunGivesTheSameTables) {
     EXPECT_EQ(positionRows(), positions);
     EXPECT_EQ(titleRows(), titles);
     EXPECT_EQ(currencyAsked, 2);
+    // Each run asks again, with No preselected.
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    for (const auto& box : gt::shownBoxes()) {
+        EXPECT_EQ(box.text, "Bestehende LV-Datei löschen ?");
+        EXPECT_NE(box.flags & tamo::gui::MB_DEFBUTTON2, 0u);
+        EXPECT_NE(box.flags & tamo::gui::MB_ICONQUESTION, 0u);
+    }
     imp.DESTROY();
 }
 
