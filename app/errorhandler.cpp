@@ -14,6 +14,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/testdriver.h"
+#include "platform/gui/testscript.h"
 #include "platform/process/process.h"
 
 namespace tamo::app {
@@ -79,7 +80,9 @@ bool showTextFile(const std::string& path) {
     // The desktop's viewer gets the path as one argument; nothing is interpreted.
     requests().push_back({"xdg-open", path});
     if (textViewerStep()) return textViewerStep()(path);
-    if (gui::test::active()) return true;
+    // Tests of the program's parts open nothing; a scripted run of the
+    // program hands the file to the desktop's opener like any run.
+    if (gui::test::active() && !gui::test::scripted()) return true;
     process::Process viewer;
     return viewer.start("xdg-open", {path}) == 0;
 }

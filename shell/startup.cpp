@@ -73,6 +73,7 @@
 #include "tender/gaeb/kxgaebindlg.h"
 #include "tender/model/kxtables.h"
 #include "tender/editor/lvdialog.h"
+#include "tender/excelimport/excelimportdlg.h"
 #include "tender/editor/kxlvtab.h"
 #include "tender/editor/lvpick.h"
 #include "tender/editor/lvseek.h"
@@ -507,6 +508,8 @@ ProgramRun::Outcome ProgramRun::start() {
     classification::installClassificationPickers();
     // Bill-of-quantities editor: the main window's command in place of its notice.
     tender::installEditorDialog();
+    // Excel import of a bill of quantities: the main window's command in place of its notice.
+    tender::installExcelImportDialog();
     // GAEB export: the main window's export commands and the result manager's take-off.
     tender::installGaebExportDialog();
     // GAEB import: service 801 and the main window's import command in place of the notice.

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -48,6 +49,8 @@ struct Script {
     std::string path;
     long long stamp = -1;
     std::map<std::string, std::vector<Action>> dialogs;
+    // How often each dialog block was used since the script was read.
+    std::map<std::string, int> openings;
     std::vector<BoxRule> boxes;
     std::deque<std::string> files;
 };
@@ -96,6 +99,7 @@ bool loadScript()
     if (!in) return false;
     s.stamp = stamp;
     s.dialogs.clear();
+    s.openings.clear();
     s.boxes.clear();
     s.files.clear();
     std::string line, current;
@@ -537,7 +541,16 @@ bool runDialogHandler(Dialog& dlg)
             dlg.pressEscape();
             return true;
         }
-        auto actions = d->second;   // the script may be read again while they run
+        // "next" parts a block: each part answers one opening, the last
+        // part every opening after it.
+        std::vector<std::vector<Action>> parts(1);
+        for (const auto& a : d->second) {
+            if (a.verb == "next") parts.emplace_back();
+            else parts.back().push_back(a);
+        }
+        const int opening = sc().openings[d->first]++;
+        // Copied: the script may be read again while they run.
+        const auto actions = parts[std::min<std::size_t>(static_cast<std::size_t>(opening), parts.size() - 1)];
         runScripted(dlg, actions);
         return true;
     }

@@ -12,6 +12,8 @@
 //                           list view with check boxes
 //     press <CONTROL>       presses a button
 //     escape                ends the dialog as Escape does
+//     next                  the actions below answer the next opening of the dialog
+//                           (the last part answers every opening after it)
 //     window <CLASS>|-      the actions that follow work the open modeless window of
 //                           that class (or resource name) beside the dialog, as a user
 //                           turning to it would; "-" turns back to the dialog. A window

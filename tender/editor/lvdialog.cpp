@@ -123,6 +123,7 @@ LVDIALOG::LVDIALOG(QWidget* owner, LVTABLEOWNER* tableOwner, bool newPosition, b
         lv_ = tableOwner_->OLV();
         nachl_ = tableOwner_->ONACHL();
         massen_ = tableOwner_->OMASSEN();
+        reports_ = tableOwner_->OREPORTS();
         if (!pa_ || !mask_ || !titel_ || !lv_ || !nachl_) return;
         if (massen_) lv_->MASSEN(massen_);
     } else if (!openStandalone()) {

@@ -63,6 +63,9 @@ public:
     virtual std::shared_ptr<LV> OLV() = 0;
     virtual std::shared_ptr<LVNACHL> ONACHL() = 0;
     virtual std::shared_ptr<tender::MASSEN> OMASSEN() = 0;
+    // The report definitions the owner holds; none: the editor reads the
+    // master data's own when a report is asked for.
+    virtual std::shared_ptr<reports::KXREPORTS> OREPORTS() { return nullptr; }
     // Selection take-over: the owner's tree selection and selected item numbers.
     virtual std::string OTVTITEL() { return {}; }
     virtual std::vector<int> OLVPOS() { return {}; }

@@ -102,6 +102,8 @@ int impColumnPixels(const gui::ListView& lv, int chars) {
 }
 
 void IMPREC::SETUPDATALV(gui::ListView& lv) const {
+    // The records go before the image lists they are drawn with are replaced.
+    lv.deleteAll();
     auto images = std::make_shared<gui::ImageList>(16, 16);
     images->add(common::KXEMPTY().pixmap());
     images->add(common::KXDO().pixmap());
@@ -115,9 +117,9 @@ void IMPREC::SETUPDATALV(gui::ListView& lv) const {
     keeper.states = states;
     lv.setSmallImageList(keeper.images.get());
     lv.setStateImageList(keeper.states.get());
-    lv.deleteAll();
     while (lv.columnCount() > 0) lv.removeColumn(lv.column(1).name);
-    app::addListColumn(lv, {IMP::kStatusColumn, "Status", impColumnPixels(lv, 12), 0});
+    // The status column also carries the import result and the record status images.
+    app::addListColumn(lv, {IMP::kStatusColumn, "Status", impColumnPixels(lv, 12) + 2 * 16, 0});
     app::addListColumn(lv, {IMP::kRowColumn, "Zeile", impColumnPixels(lv, 5), 1});
     for (const auto& f : _XAFIELDS)
         app::addListColumn(lv,

@@ -117,6 +117,14 @@ void KXXLIMP::DESTROY() {
     if (massen_) massen_->DESTROY();
 }
 
+bool KXXLIMP::EMPTYTITEL() {
+    if (!titel_ || !mask_) return false;
+    auto emptied = std::make_shared<LVTITEL>(titel_->tableFile(), *mask_, true);
+    if (emptied->_XSIRC != 0) return false;
+    titel_ = std::move(emptied);
+    return true;
+}
+
 double KXXLIMP::VAL(const std::string& text) const { return kxxlimpNumber(text); }
 
 bool KXXLIMP::GETDATA(gui::ListView& lv) {

@@ -90,6 +90,11 @@ public:
     // TRUE while the row being checked carries a title OZ.
     bool titleRow() const { return titleRow_; }
 
+protected:
+    // Empties the title table and starts a new, empty title list on it;
+    // FALSE (the list as it was) when the table cannot be emptied.
+    bool EMPTYTITEL();
+
 private:
     std::shared_ptr<KXPROJEKTANGABEN> pa_;
     std::shared_ptr<OZMASKE> mask_;

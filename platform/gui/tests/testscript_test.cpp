@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace tamo::gui;
 using guitest::GuiTest;
@@ -218,4 +220,23 @@ TEST_F(GuiTest, ScriptWorksAModelessWindowBesideTheDialog)
             EXPECT_NE(log.find("window\tBESIDEWIN\tSkript"), std::string::npos) << log;
         }
     }
+}
+
+// "next" parts a dialog's block: each part answers one opening, the last one
+// every opening after it.
+TEST_F(GuiTest, ScriptAnswersRepeatedOpeningsPartByPart)
+{
+    registerScriptDialogs();
+    ScriptRun run("openings");
+    std::vector<std::string> filled;
+    run.run("dialog SCRIPTWIN\n  set EFOPEN eins\n  press PBOK\n  next\n  set EFOPEN zwei\n  press PBOK\n"
+            "  next\n  set EFOPEN drei\n  press PBOK\n",
+            [&] {
+                for (int i = 0; i < 4; ++i) {
+                    ScriptDialog dlg;
+                    EXPECT_EQ(dlg.execModal(), 0);
+                    filled.push_back(dlg.get<Edit>("EFOPEN").caption());
+                }
+            });
+    EXPECT_EQ(filled, (std::vector<std::string>{"eins", "zwei", "drei", "drei"}));
 }

@@ -1,0 +1,288 @@
+#include "tender/excelimport/kxxllvimp.h"
+
+#include <QWidget>
+
+#include <any>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/oysetup.h"
+#include "app/translator.h"
+#include "classification/ozmaske.h"
+#include "common/strings.h"
+#include "common/value.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "tender/curindlg.h"
+#include "tender/model/kxpreis.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+
+namespace tamo::tender {
+
+namespace {
+
+// How a field's value reaches the position table.
+enum class LvImpKind { Oz, Text, LongText, Number, Price };
+
+struct LvImpField {
+    int code;
+    const char* header;
+    const char* column;  // the table field; also the list view's column name
+    int width;
+    int margin;
+    LvImpKind kind;
+};
+
+const std::vector<LvImpField>& lvImpFields() {
+    static const std::vector<LvImpField> fields = {
+        {KXXLIMP::KFIELDOZ, "OZ", "OZ", 10, 0, LvImpKind::Oz},
+        {KXXLIMP::KFIELDMATCODE, "Material-Code", "MATCODE", 15, 0, LvImpKind::Text},
+        {KXXLIMP::KFIELDKURZTEXT, "Kurztext", "KURZTEXT", 15, 0, LvImpKind::Text},
+        {KXXLIMP::KFIELDLANGTEXT, "Langtext", "LANGTEXT", 15, 0, LvImpKind::LongText},
+        {KXXLIMP::KFIELDMENGE, "Menge", "MENGE", 10, 1, LvImpKind::Number},
+        {KXXLIMP::KFIELDEINHEIT, "Einheit", "EINHEIT", 10, 0, LvImpKind::Text},
+        {KXXLIMP::KFIELDEP, "EP", "EP", 10, 1, LvImpKind::Price},
+        {KXXLIMP::KFIELDEP1, "EP1", "EP1", 10, 1, LvImpKind::Price},
+        {KXXLIMP::KFIELDEP2, "EP2", "EP2", 10, 1, LvImpKind::Price},
+        {KXXLIMP::KFIELDEP3, "EP3", "EP3", 10, 1, LvImpKind::Price},
+        {KXXLIMP::KFIELDEP4, "EP4", "EP4", 10, 1, LvImpKind::Price},
+        {KXXLIMP::KFIELDKOSTEN, "Kosten", "KOSTEN", 10, 1, LvImpKind::Price},
+        {KXXLIMP::KFIELDMONTAGE_H, "Montage [h]", "MONTAGEH", 10, 1, LvImpKind::Number},
+        {KXXLIMP::KFIELDMONTAGE_M, "Montage [m]", "MONTAGEM", 10, 1, LvImpKind::Number},
+        {KXXLIMP::KFIELDCOSTCENTER, "Kostengruppe", "KG", 10, 0, LvImpKind::Text},
+    };
+    return fields;
+}
+
+const LvImpField* lvImpFieldByCode(int code) {
+    for (const auto& f : lvImpFields())
+        if (f.code == code) return &f;
+    return nullptr;
+}
+
+std::string lvImpText(const gui::ListViewItem& item, const std::string& column) {
+    const std::any* v = item.columnValue(column);
+    const auto* s = v ? std::any_cast<std::string>(v) : nullptr;
+    return s ? *s : std::string();
+}
+
+double lvImpNumber(const gui::ListViewItem& item, const std::string& column) {
+    const std::any* v = item.columnValue(column);
+    if (!v) return 0;
+    if (const auto* n = std::any_cast<double>(v)) return *n;
+    if (const auto* s = std::any_cast<std::string>(v)) return kxxlimpNumber(*s);
+    return 0;
+}
+
+// The field's label in a message line: exactly 20 characters.
+std::string lvImpLabel(const std::string& header) {
+    std::string out = cp::utf8Left(header, 20);
+    for (std::size_t n = cp::utf8Length(out); n < 20; ++n) out += ' ';
+    return out;
+}
+
+// The width of a title's line in the title table.
+std::size_t lvImpTitleWidth() {
+    for (const auto& f : layouts::kxlvtitel())
+        if (f.name == "TITELZ1") return static_cast<std::size_t>(f.length);
+    return 40;
+}
+
+}  // namespace
+
+void KXXLLVIMP::SETUPFIELDS() {
+    KXXLIMP::SETUPFIELDS();
+    _XCIMPNAME = "Kalkumax Excel-Import";
+    for (const auto& f : lvImpFields()) {
+        const bool compulsory = f.code == KFIELDOZ;
+        auto field = std::make_shared<IMPFIELD>(static_cast<std::int16_t>(f.code), app::_T(f.header), f.column,
+                                                static_cast<std::int16_t>(f.width),
+                                                static_cast<std::int16_t>(f.margin), compulsory);
+        if (compulsory) {
+            field->_XCCOL = "A";
+            _XOIMPFIELDS.ADDFIELD(field);
+        } else {
+            _XOFREEFIELDS.ADDFIELD(field);
+        }
+    }
+}
+
+bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
+    if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
+    KXPROJEKTANGABEN& pa = *OPA();
+    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
+    const app::WindowHandle ownerHandle = owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+
+    // 1. The currency of the incoming prices.
+    std::string incoming;
+    const app::OYSETUP* setup = app::appObject();
+    if (setup && setup->_XLUK) {
+        // Only for this import: the settings are not saved.
+        pa._XCCURBASE = "GBP";
+        pa._XCCURCUR = "GBP";
+        incoming = "GBP";
+    } else {
+        CURINDIALOG currency(owner, false, &pa, "");
+        currency.SHOW();
+        if (currency._XSIRC != 0) return false;
+        incoming = currency._XCCUR;
+    }
+
+    // 2. Start from an empty bill when asked; discounts and surcharges stay.
+    if (app::MBOX(ownerHandle, "Bestehende LV-Datei löschen ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES) {
+        if (!EMPTYTITEL() || !OLV()->ODB()->zap() || !OMASSEN()->ODB()->zap()) {
+            app::MBOX(ownerHandle, "Das bestehende LV konnte nicht gelöscht werden.", "Fehler",
+                      gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL);
+            return false;
+        }
+    }
+
+    LVTITEL& titles = *OTITEL();
+    LV& positions = *OLV();
+    OZMASKE& mask = *OOZMASKE();
+    app::OXDBSERVER& db = *positions.ODB();
+    // Each title is looked up in the list once, not once per row.
+    std::set<std::string> knownTitles;
+    const auto addMissingTitle = [&titles, &knownTitles](const std::string& title) {
+        if (!knownTitles.insert(title).second) return;
+        if (!titles.THISTITELEXISTS(title)) titles.INSERTTITEL(title, "", "");
+    };
+
+    int failed = 0;
+    gui::ListViewItem item;
+    int no = 0;
+    // The row is not written: failed, with the reason among its messages.
+    const auto refuseRow = [&](const std::string& reason) {
+        IMPMESSAGES messages = impMessages(item);
+        messages.emplace_back(KSTATUSERROR, app::_T("Fehler :") + " " + reason);
+        item.values[kStatusColumn] = std::move(messages);
+        item.image = KIMPORTERROR;
+        (void)lv.setItem(no, item);
+        ++failed;
+    };
+    // 3. The rows in sheet order.
+    for (no = 1; no <= lv.itemCount(); ++no) {
+        const gui::ListViewItem* stored = lv.itemRef(no);
+        if (!stored) continue;
+        item = *stored;
+        item.image = KIMPORTNONE;
+        (void)lv.setItem(no, item);
+        if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
+
+        const std::any* ozValue = item.columnValue(_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ) ?
+                                                       _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)->_XSLVNAME :
+                                                       std::string("OZ"));
+        const auto* oz = ozValue ? std::any_cast<KXXLOZ>(ozValue) : nullptr;
+        if (!oz) continue;
+
+        if (oz->title) {
+            const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
+            const std::string line1 = shortField ? lvImpText(item, shortField->_XSLVNAME) : std::string();
+            // A line 1 the title table cannot hold is refused, never cut.
+            if (cp::utf8Length(line1) > lvImpTitleWidth()) {
+                refuseRow(lvImpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+                continue;
+            }
+            addMissingTitle(oz->oz);
+            if (shortField) (void)titles.CHANGETITEL(oz->oz, oz->oz, line1, "", true);
+            item.image = KIMPORTOK;
+            (void)lv.setItem(no, item);
+            continue;
+        }
+
+        // A position row: the values first, checked against their fields,
+        // so that a row that cannot be stored leaves the tables untouched.
+        std::vector<std::pair<app::FieldRef, Value>> pairs = {
+            {std::string("OZ"), Value(oz->oz)}, {std::string("UPOS"), Value("000")},
+            {std::string("LB_UB"), Value("     ")}};
+        std::string refused;
+        bool haveShort = false, haveLong = false;
+        std::string shortText, longText;
+        for (const auto& field : _XOIMPFIELDS._XAFIELDS) {
+            const LvImpField* def = lvImpFieldByCode(field->_XSICODE);
+            if (!def || def->kind == LvImpKind::Oz) continue;
+            const int pos = db.fieldPos(def->column);
+            if (pos <= 0) continue;
+            const dbf::FieldDef& target = db.field(pos);
+            Value value;
+            switch (def->kind) {
+            case LvImpKind::Text: {
+                const std::string text = lvImpText(item, field->_XSLVNAME);
+                if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
+                    refused.empty())
+                    refused = lvImpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
+                value = text;
+                if (def->code == KFIELDKURZTEXT) {
+                    haveShort = true;
+                    shortText = text;
+                }
+                break;
+            }
+            case LvImpKind::LongText: {
+                const std::string text = lvImpText(item, field->_XSLVNAME);
+                longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
+                haveLong = true;
+                value = longText;
+                break;
+            }
+            case LvImpKind::Number:
+            case LvImpKind::Price: {
+                double number = lvImpNumber(item, field->_XSLVNAME);
+                if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
+                if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
+                    refused.empty())
+                    refused = lvImpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+                value = number;
+                break;
+            }
+            case LvImpKind::Oz:
+                break;
+            }
+            pairs.emplace_back(std::string(def->column), std::move(value));
+        }
+        if (!refused.empty()) {
+            refuseRow(refused);
+            continue;
+        }
+
+        addMissingTitle(mask.EXTRACTTITELFROMOZ(oz->oz));
+        const bool found = positions.SEEKPOS(oz->oz, "     ", "000");
+        // The display text from the texts the record holds after this row.
+        if (!haveShort) shortText = found ? db.getMemo("KURZTEXT") : std::string();
+        if (!haveLong) longText = found ? db.getMemo("LANGTEXT") : std::string();
+        pairs.emplace_back(std::string("DSPSTRING"), Value(BUILDDSPSTRING(shortText, longText, 80)));
+        if (longText.empty() && !shortText.empty()) pairs.emplace_back(std::string("LANGTEXT"), Value(shortText));
+        if (!db.PUTDATA(pairs, !found)) {
+            refuseRow(lvImpLabel(app::_T("Zeileninhalt")) + ": " + app::_T("Die Position konnte nicht gespeichert werden."));
+            continue;
+        }
+        item.image = KIMPORTOK;
+        (void)lv.setItem(no, item);
+    }
+
+    // 4. The title list back into its table.
+    const bool titlesSaved = titles.SAVE2DB();
+    if (!titlesSaved || failed > 0) {
+        std::string text;
+        if (!titlesSaved) text = app::_T("Die Titel konnten nicht gespeichert werden.", "MBOX");
+        if (failed > 0) {
+            if (!text.empty()) text += "\r\n";
+            text += app::_T("Nicht übernommene Datensätze:", "MBOX") + " " + std::to_string(failed);
+        }
+        app::MBOX(ownerHandle, text, app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL,
+                  true);
+    }
+    return true;
+}
+
+}  // namespace tamo::tender

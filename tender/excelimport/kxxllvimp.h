@@ -1,0 +1,22 @@
+#pragma once
+// The Excel import of bill-of-quantities positions: builds or completes the
+// titles and positions of the current revision from the rows of a worksheet.
+// Every row is a title row or a position row, as its OZ says.
+#include "tender/excelimport/kxxlimp.h"
+
+namespace tamo::tender {
+
+class KXXLLVIMP : public KXXLIMP {
+public:
+    // The fields of the table below; the OZ is compulsory in column "A".
+    void SETUPFIELDS() override;
+    // Writes the rows of the list into the title and position tables: asks
+    // for the incoming currency (the UK edition takes GBP) and whether the
+    // bill is to be emptied first. FALSE when the currency was not
+    // confirmed or the tables could not be emptied (nothing imported).
+    // A row whose value does not fit its table field is not written and is
+    // marked failed with a message.
+    bool IMPORTDATA(gui::ListView& lv, bool importWarnings) override;
+};
+
+}  // namespace tamo::tender

@@ -1,0 +1,148 @@
+#pragma once
+// A revision for the Excel import tests of the bill of quantities: two
+// titles, one position with texts and a quantity record, one discount; the
+// rows of a worksheet listed the way the reading lists them; the tables read
+// back with dbfread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/tests/views_testutil.h"
+#include "app/tests/workbook_readback.h"
+#include "common/tenderlink.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/testdriver.h"
+#include "tender/excelimport/kxxllvimp.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/positions_testenv.h"
+
+namespace excelimport_test {
+
+namespace gt = tamo::gui::test;
+
+class LvImpListOwner : public tamo::gui::Dialog {
+public:
+    LvImpListOwner() : tamo::gui::Dialog(nullptr, "VIEWSTESTWIN") {}
+};
+
+// One sheet row: the cell text per field code (a configured field without a
+// cell reads an empty cell).
+using LvImpRow = std::map<int, std::string>;
+
+class LvImportEnv : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        tamo::common::setCurrentRevisionNumber(3);
+        views_test::registerViewsDialog();
+        revision();
+    }
+    // The revision anew: two titles, one position with texts and a
+    // quantity record, one discount.
+    void revision() {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(project))
+            if (entry.path().filename().string().rfind("3__", 0) == 0) std::filesystem::remove(entry.path(), ec);
+        ASSERT_TRUE(tamo::tender::CHECK_KXSET(in(tamo::tender::GETKXSET())));
+        settings("EUR");
+        titles({"01", "0101"});
+        positions({{.oz = "01010010", .menge = 5, .ep = 3}});
+        {
+            tamo::dbf::Table t;
+            ASSERT_TRUE(t.open(posTable(), tamo::dbf::Share::Exclusive));
+            ASSERT_TRUE(t.goTop());
+            EXPECT_TRUE(t.putMemo("KURZTEXT", "Alt"));
+            EXPECT_TRUE(t.putMemo("LANGTEXT", "Alt lang"));
+            EXPECT_TRUE(t.putString("EINHEIT", "m"));
+            EXPECT_TRUE(t.putString("MATCODE", "M1"));
+            EXPECT_TRUE(t.putString("LB_UB", "     "));
+        }
+        quantities({{"01010010", 5}});
+        ASSERT_TRUE(tamo::tender::CHECKKXNACHL(in("3__KXNACHL.DBF")));
+        {
+            tamo::dbf::Table t;
+            ASSERT_TRUE(t.open(in("3__KXNACHL.DBF"), tamo::dbf::Share::Exclusive));
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "01"));
+        }
+        ASSERT_TRUE(tamo::tender::CHECKKXOBS(in("3__KXOBS.DBF")));
+    }
+    void settings(const std::string& base) {
+        tamo::tender::KXPROJEKTANGABEN stored(in(tamo::tender::GETKXSET()));
+        stored._XCOZMASKE = "1122PPPPI";
+        stored._XCCURBASE = stored._XCCURCUR = base;
+        ASSERT_TRUE(stored.SAVE2DB(in(tamo::tender::GETKXSET())));
+    }
+    // The currency dialog picks `incoming` and confirms; an empty text cancels.
+    void answerCurrency(const std::string& incoming) {
+        gt::onDialog("CURINDIALOG", [this, incoming](tamo::gui::Dialog& d) {
+            ++currencyAsked;
+            if (incoming.empty()) {
+                d.press("PBCANCEL");
+                return;
+            }
+            EXPECT_TRUE(d.get<tamo::gui::ComboBox>("CBCURIN").selectValue(incoming));
+            d.press("PBOK");
+        });
+    }
+    // Configures the fields (in this order) and lists the rows the way the
+    // reading does: every configured field checked, cell by cell.
+    void read(tamo::tender::KXXLIMP& imp, tamo::gui::ListView& lv, const std::vector<int>& fields,
+              const std::vector<LvImpRow>& rows) {
+        char column = 'B';
+        for (int code : fields) {
+            auto field = imp._XOFREEFIELDS.GETFIELDBYCODE(code);
+            ASSERT_NE(field, nullptr) << code;
+            field->_XCCOL = std::string(1, column++);
+            imp.ADDFIELD(field);
+        }
+        imp.SETUPDATALV(lv);
+        int rowNo = 1;
+        for (const LvImpRow& row : rows) {
+            tamo::gui::ListViewItem item;
+            item.texts[tamo::tender::IMP::kRowColumn] = std::to_string(rowNo++);
+            for (const auto& field : imp._XOIMPFIELDS._XAFIELDS) {
+                const auto cell = row.find(field->_XSICODE);
+                const std::string text = cell == row.end() ? std::string() : cell->second;
+                ASSERT_TRUE(imp.VALIDATEFIELD(*field, text, item));
+                item.texts[field->_XSLVNAME] = text;
+            }
+            item.image = tamo::tender::IMP::KIMPORTNONE;
+            lv.addItem(item);
+        }
+    }
+    // Rows of a table as dbfread sees them, the fields joined by "|", texts
+    // shown as Python literals (so CR LF and blanks show).
+    std::vector<std::string> dbfRows(const std::string& table, const std::string& fields) {
+        const auto r = readback::runTool(
+            {"/usr/bin/python3", "-c",
+             "import sys, dbfread\n"
+             "for rec in dbfread.DBF(sys.argv[1], char_decode_errors='replace'):\n"
+             "  print('|'.join(repr(rec[f]) if isinstance(rec[f], str) else (('%.2f' % rec[f] if rec[f] is not None else '-')) "
+             "for f in sys.argv[2].split(',')))\n",
+             table, fields});
+        EXPECT_EQ(r.status, 0) << r.out;
+        return readback::lines(r.out, "");
+    }
+    std::vector<std::string> positionRows() {
+        return dbfRows(posTable(), "OZ,LB_UB,UPOS,KURZTEXT,LANGTEXT,MENGE,EINHEIT,EP,MATCODE,DSPSTRING");
+    }
+    std::vector<std::string> titleRows() { return dbfRows(titleTable(), "OZ,TITELZ1,TITELZ2"); }
+    std::size_t records(const std::string& table) { return dbfRows(table, "OZ").size(); }
+    std::vector<int> images(const tamo::gui::ListView& lv) {
+        std::vector<int> out;
+        for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.itemRef(i)->image);
+        return out;
+    }
+
+    int currencyAsked = 0;
+};
+
+}  // namespace excelimport_test

@@ -1,0 +1,132 @@
+// The Excel import of a bill of quantities in the running program: the main
+// window's command on the demo project, three fields configured, a workbook
+// read, its rows taken over into the base revision, the error log shown and
+// the editor opened on the import's tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/workbook_readback.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+TEST(ProgramExcelImport, PositionsFromAWorkbookIntoTheBaseRevision) {
+    Program p("excelimport");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string book = p.layout().home() + "/Leistungen.xlsx";
+    const auto written = readback::runTool(
+        {"/usr/bin/python3", "-c",
+         "import sys, openpyxl\n"
+         "wb = openpyxl.Workbook(); ws = wb.active\n"
+         "for row in [['3', 'Außenanlagen', None, None], ['3.1.10', 'Mastleuchte', 6, 'St'], "
+         "['3.1.20', 'Erdkabel', 120.5, 'm'], ['3.1.30', None, 2, 'St']]: ws.append(row)\n"
+         "wb.save(sys.argv[1])\n",
+         book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    p.allowFile("IMPLOG.DAT");
+    p.setScript(std::string(kChooseDemo) +
+                "dialog EXCELIMPORTDIALOG\n"
+                "  press PBCONF\n"
+                "  press PBGETDATA\n"
+                "  show LVDATA\n"
+                "  show PBIMPORT\n"
+                "  press PBIMPORT\n"
+                "  press PBLOG\n"
+                "  press PBLV\n"
+                "  press PBCLOSE\n"
+                "dialog XLIMPCONFDIALOG\n"
+                "  press PBADD\n"
+                "  press PBADD\n"
+                "  press PBADD\n"
+                "  show LVCONF\n"
+                "  press PBOK\n"
+                "dialog XLIMPNEWDIALOG\n"
+                "  set LBFIELDS Kurztext\n"
+                "  set SLECOL B\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set LBFIELDS Menge\n"
+                "  set SLECOL C\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set LBFIELDS Einheit\n"
+                "  set SLECOL D\n"
+                "  press PBOK\n"
+                "file " + book + "\n"
+                "dialog CURINDIALOG\n"
+                "  set CBCURIN EUR\n"
+                "  press PBOK\n"
+                "box 7 LV-Datei\n"
+                "dialog LVDIALOG\n"
+                "  show TVTITEL\n"
+                "  show LVPOS\n"
+                "  press PBEND\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXCELIMPORTEVENT")) << dump(p);
+    const auto cls = classes(p);
+    for (const char* c : {"EXCELIMPORTDIALOG", "XLIMPCONFDIALOG", "XLIMPNEWDIALOG", "CURINDIALOG", "LVDIALOG"})
+        EXPECT_NE(std::find(cls.begin(), cls.end(), c), cls.end()) << c << dump(p);
+    std::string configured, data, tree;
+    for (const auto& c : p.shown("control")) {
+        if (c.size() < 4) continue;
+        if (c.at(2) == "LVCONF") configured = c.at(3);
+        if (c.at(2) == "LVDATA") data = c.at(3);
+        if (c.at(2) == "TVTITEL") tree = c.at(3);
+    }
+    EXPECT_EQ(configured, "OZ;A|Kurztext;B|Menge;C|Einheit;D") << dump(p);
+    EXPECT_NE(data.find("Mastleuchte"), std::string::npos) << dump(p);
+    EXPECT_NE(data.find("Warnung"), std::string::npos) << dump(p);
+    EXPECT_NE(tree.find("Außenanlagen"), std::string::npos) << dump(p);
+    // The question was asked and answered No.
+    bool asked = false;
+    for (const auto& b : p.shown("box"))
+        if (b.size() > 2 && b.at(2).find("Bestehende LV-Datei löschen ?") != std::string::npos) asked = true;
+    EXPECT_TRUE(asked) << dump(p);
+    // The workbook's file dialog was the one answered.
+    const auto files = p.shown("file");
+    ASSERT_FALSE(files.empty()) << dump(p);
+    EXPECT_EQ(unescape(files.back().back()), book) << dump(p);
+
+    // The positions in the base revision's table: the demo's five and the
+    // two rows without warnings; the warning row stays out.
+    const auto rows = readback::runTool(
+        {"/usr/bin/python3", "-c",
+         "import sys, dbfread\n"
+         "for r in dbfread.DBF(sys.argv[1]):\n"
+         "  print('pos', r['OZ'], r['KURZTEXT'], r['MENGE'], r['EINHEIT'], sep='|')\n"
+         "for r in dbfread.DBF(sys.argv[2]):\n"
+         "  print('title', r['OZ'], r['TITELZ1'], sep='|')\n",
+         demo + "/1__KXLVPOS.DBF", demo + "/1__KXLVTITEL.DBF"});
+    ASSERT_EQ(rows.status, 0) << rows.out;
+    const auto positions = readback::lines(rows.out, "pos|");
+    EXPECT_EQ(positions.size(), 7u) << rows.out;
+    EXPECT_NE(std::find(positions.begin(), positions.end(), "pos|03010010|Mastleuchte|6.0|St"), positions.end())
+        << rows.out;
+    EXPECT_NE(std::find(positions.begin(), positions.end(), "pos|03010020|Erdkabel|120.5|m"), positions.end())
+        << rows.out;
+    const auto titles = readback::lines(rows.out, "title|");
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "title|03|Außenanlagen"), titles.end()) << rows.out;
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "title|0301|"), titles.end()) << rows.out;
+
+    // The error log names the warning row and went to the desktop's opener.
+    const std::string log = p.layout().temp() + "/IMPLOG.DAT";
+    EXPECT_TRUE(std::filesystem::exists(log)) << dump(p);
+    for (int i = 0; i < 500 && p.opened().find("IMPLOG.DAT") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(p.opened().find("IMPLOG.DAT"), std::string::npos) << p.opened() << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
