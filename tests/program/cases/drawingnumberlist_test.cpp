@@ -1,8 +1,9 @@
 // The drawing-number list in the running program: the German edition lists
 // the demo project's numbers of its register, finds a number, opens a
-// number's drawing in CAD by a double click and writes the list through the
-// output dialog of group 3; the customer edition lists its own register
-// with building and group.
+// number's drawing in CAD by a double click (a drawing of another project
+// makes that project current) and writes the list through the output dialog
+// of group 3; the customer edition lists its own register with building and
+// group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,13 @@
 #include <vector>
 
 #include "app/tests/workbook_readback.h"
+#include "common/date.h"
+#include "data/tablechecks.h"
+#include "drawings/registers/oxzl.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tests/program/demolayout.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -24,6 +32,38 @@ std::string shownControl(const Program& p, const std::string& dialog, const std:
     for (const auto& c : p.shown("control"))
         if (c.at(1) == dialog && c.at(2) == control) text = unescape(c.at(3));
     return text;
+}
+
+// The project the program works in, as it tells the CAD side.
+std::string currentProject(const Program& p) {
+    const auto bytes = fs::readFile(p.layout().temp() + "/TAMOPATH.DAT");
+    std::string dir = bytes ? *bytes : std::string();
+    while (!dir.empty() && (dir.back() == '\n' || dir.back() == '\r')) dir.pop_back();
+    return dir;
+}
+
+// A project folder beside the demo with the drawing IN-0001 (its CAD file
+// included), whose number "1002-IN-0001" the German register holds.
+bool addRegisteredProject(const Program& p, const std::string& dir) {
+    if (!demo::addProject(p.layout(), stdfs::path(dir).filename().string()) || !data::CHECK_PLAN_LIS(dir)) return false;
+    dbf::Table list;
+    if (!list.open(dir + "/PLAN_LIS.DBF", dbf::Share::Exclusive) || !list.appendBlank() ||
+        !list.putString("ART", "IN") || !list.putNumber("NR", 1) || !list.commit())
+        return false;
+    list.close();
+    if (!fs::writeFileAtomic(dir + "/in-0001.dwg", "placeholder for the CAD side\n")) return false;
+    drawings::OXZL reg(p.layout().data() + "/METADATA");
+    tender::KXPROJEKTANGABEN project;
+    project._XCPROJEKTNUMMER = "1002";
+    project._XCPROJEKTBEZ = "Lagerhalle";
+    drawings::ZVDATA d;
+    d.created = Date::fromYmd(2024, 6, 1);
+    d.docType = "CAD";
+    d.number = "1002-IN-0001";
+    d.index = "A";
+    d.title = "Halle";
+    d.fileRef = dir + "|IN-0001";
+    return reg._XSIRC == 0 && reg.SAVEDATA(true, &project, d);
 }
 
 TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesTheWorkbook) {
@@ -46,6 +86,9 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
                 "  show LBREPS\n"
                 "  set LBREPS Zeichnungsnummern\n"
                 "  press PBOK\n");
+    // A second project with one drawing, registered under its own number.
+    const std::string other = p.layout().projects() + "/Zweit";
+    ASSERT_TRUE(addRegisteredProject(p, other));
     // The drawing opens in AutoCAD, which the program finds by its title.
     p.setCadTitle("AutoCAD 2004 - [Zeichnung1.dwg]");
     ASSERT_TRUE(p.start()) << p.problem();
@@ -99,6 +142,23 @@ TEST(ProgramDrawingNumberList, GermanRegisterListsSearchesOpensInCadAndWritesThe
                              "cell E4|s|mk|"})
         EXPECT_NE(out.out.find(cell), std::string::npos) << cell << "\n" << out.out;
     EXPECT_EQ(out.out.find("cell A7|"), std::string::npos) << out.out;
+    // A drawing of the current project leaves it current.
+    EXPECT_EQ(currentProject(p), demo);
+
+    // A drawing of another project: opening it makes that project current.
+    p.setScript("box 6 Query\n"
+                "box 6 Einrichten\n"
+                "dialog DWGLISTDIALOG\n"
+                "  set TVPROJECT \"1002 Lagerhalle\"\n"
+                "  show LVDWG\n"
+                "  open LVDWG 1002-IN-0001\n"
+                "  show ERRMSG\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.cad().command("ZVEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(shownControl(p, "DWGLISTDIALOG", "ERRMSG"), "") << dump(p);
+    EXPECT_EQ(stdfs::path(p.cad().readAnswer().parameters.at(1)), stdfs::path(other) / "in-0001.dwg") << dump(p);
+    EXPECT_EQ(currentProject(p), other) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
