@@ -52,7 +52,7 @@ public:
     // Opens the tables in a register that has them; nothing in the base.
     virtual void INIT() {}
     // Closes both tables (a missing one is skipped).
-    ZV& DESTROY();
+    virtual ZV& DESTROY();
     // The next free number of a register with its own numbering; nothing here.
     virtual ZV& NEWDWGNR() { return *this; }
 

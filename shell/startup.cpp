@@ -136,6 +136,7 @@
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
 #include "editions/dwglist/dwglistdialog.h"
+#include "editions/takeoff/takeofflinks.h"
 #include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
@@ -546,6 +547,8 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installTakeoffDialog();
     // The drawing-number list in place of its notice.
     editions::installDrawingNumberListDialog();
+    // The take-off reads the customer drawing-number register.
+    editions::installTakeoffRegister();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).
