@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <QDialog>
+
 #include "app/oysetup.h"
 #include "app/cpmap.h"
 #include "app/mbox.h"

@@ -1,5 +1,7 @@
 #include "drawings/dwgxman.h"
 
+#include "drawings/customer/dwggroups.h"
+
 #include "classification/osystemlater.h"
 
 #include <algorithm>
@@ -247,35 +249,6 @@ bool isSafeDrawingName(const std::string& name) {
         if (c < 32 || c == 127 || c == '=' || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
             return false;
     return true;
-}
-
-bool RENAMEDWG(const std::string& oldBase, const std::string& newBase) {
-    std::vector<std::pair<std::string, std::string>> done;
-    std::vector<std::pair<std::string, std::string>> moves = {
-        {displayFile(oldBase) + cadExtension(), displayFile(newBase) + cadExtension()}};
-    for (const char* x : kCompanions) moves.push_back({oldBase + x, newBase + x});
-    bool ok = true;
-    for (const auto& [from, to] : moves) {
-        if (!fs::fileExists(from)) continue;
-        std::error_code ec;
-        const sfs::path target = fs::resolvePath(to);
-        if (sfs::exists(target, ec) && !fs::equalPaths(from, to)) {
-            ok = false;
-            break;
-        }
-        sfs::rename(fs::resolvePath(from), target, ec);
-        if (ec) {
-            ok = false;
-            break;
-        }
-        done.push_back({from, to});
-    }
-    if (!ok)
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            std::error_code ec;
-            sfs::rename(fs::resolvePath(it->second), fs::resolvePath(it->first), ec);
-        }
-    return ok;
 }
 
 // ---- sort ---------------------------------------------------------------------------------------

@@ -61,11 +61,6 @@ int DWGSORT(const std::string& sortCol, const OXDWG& a, const OXDWG& b);
 // no "..", no "=", no control character, no character a file name refuses.
 bool isSafeDrawingName(const std::string& name);
 
-// Renames a drawing's CAD file and companion files from one base path (no
-// extension) to another; files renamed before a failing one get their old
-// names back. FALSE when any rename failed.
-bool RENAMEDWG(const std::string& oldBase, const std::string& newBase);
-
 // ---- the window
 
 class DWGXMANWIN : public app::_OXBASEDIALOG {

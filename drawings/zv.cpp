@@ -365,13 +365,15 @@ bool ZV::fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool inte
     };
     std::vector<Col> cols = {
         {"ZL_DATA", 0, ""},
-        {internal ? "ZL_INTERN" : "ZL_EXTERN", internal ? 10 : 15, internal ? "Z.-Nr. intern" : "Z.-Nr. extern"},
+        {internal ? "ZL_INTERN" : "ZL_EXTERN", internal ? rows.internalChars : 15,
+         internal ? "Z.-Nr. intern" : "Z.-Nr. extern"},
         {"ZL_TITEL", 25, "Titel"},
         {"ZL_INDEX", 6, "Index"},
         {"ZL_INDDAT", 6, "Datum"},
         {"ZL_INDBY", 6, "Bearb."},
         {"ZL_STATUS", 6, "Status"},
-        {internal ? "ZL_EXTERN" : "ZL_INTERN", internal ? 15 : 10, internal ? "Z.-Nr. extern" : "Z.-Nr. intern"},
+        {internal ? "ZL_EXTERN" : "ZL_INTERN", internal ? 15 : rows.internalChars,
+         internal ? "Z.-Nr. extern" : "Z.-Nr. intern"},
     };
     if (rows.partColumns) {
         cols.push_back({"ZL_GEB", 6, "Geb."});

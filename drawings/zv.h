@@ -52,7 +52,7 @@ public:
     // Opens the tables in a register that has them; nothing in the base.
     virtual void INIT() {}
     // Closes both tables (a missing one is skipped).
-    ZV& DESTROY();
+    virtual ZV& DESTROY();
     // The next free number of a register with its own numbering; nothing here.
     virtual ZV& NEWDWGNR() { return *this; }
 
@@ -128,6 +128,7 @@ protected:
         const char* statusField = "STATUSINT";
         bool upperFilter = false;             // words and status compared in upper case
         bool partColumns = false;             // "Geb." and "Gruppe"
+        int internalChars = 10;               // width of the internal number as listNumber shows it
         std::function<void()> perRow;         // called on every row of the key
     };
     bool fillNumberList(gui::ListView& lv, const NumberListRows& rows, bool internal, bool currentOnly,

@@ -43,6 +43,7 @@
 #include "boards/panels/panelselect.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/panels/uspanelman.h"
+#include "boards/schematiclinks.h"
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
@@ -140,8 +141,10 @@
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
+#include "drawings/customer/dwggroups.h"
 #include "editions/dwglist/dwglistdialog.h"
 #include "editions/cadvis/rvvisdialog.h"
+#include "editions/takeoff/takeofflinks.h"
 #include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
@@ -201,6 +204,15 @@ public:
 };
 ProgramNavLinks g_navLinks;
 
+// The schematic symbol dialogs show file names as the file system keeps them.
+class ProgramSchematicLinks : public boards::SCHEMATICLINKS {
+public:
+    std::string GETDISKFILENAME(const std::string& path) override {
+        return drawings::GETREALFILENAMECHECKSETTING(path);
+    }
+};
+ProgramSchematicLinks g_schematicLinks;
+
 std::string upperText(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -248,6 +260,7 @@ ProgramRun::ProgramRun(Options options) : opt_(std::move(options)) {
 
 ProgramRun::~ProgramRun() {
     if (g_run == this && &data::projectNavLinks() == &g_navLinks) data::setProjectNavLinks(nullptr);
+    if (g_run == this && &boards::schematicLinks() == &g_schematicLinks) boards::setSchematicLinks(nullptr);
     if (g_run == this) building::uninstallBuildingStructure();
     if (g_run == this) {
         // The exit routine must not outlive the objects it works on.
@@ -447,6 +460,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // Schematic data: attribute definitions of OXATTS.DBF and the terminal
     // rules of OXV.INI for the boards and the bill of materials.
     boards::installSchematicData();
+    boards::setSchematicLinks(&g_schematicLinks);
 
     // The schematic generator of the result manager's overview schematic.
     results::installSchematicGenerator();
@@ -568,6 +582,8 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installRvVis();
     // The drawing-number list in place of its notice.
     editions::installDrawingNumberListDialog();
+    // The take-off reads the customer drawing-number register.
+    editions::installTakeoffRegister();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

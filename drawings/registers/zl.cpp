@@ -119,6 +119,8 @@ bool ZL::ZL2LV(gui::ListView& lv, const Value& key, bool internal, bool currentO
     rows.rowKey = [&] { return db_->getString("AUFTRAG") + (withPart ? db_->getString("TEILBER") : std::string()); };
     rows.statusField = (!internal && !app::zuvEditionSwitch()) ? "STATUSEXT" : "STATUSINT";
     rows.partColumns = true;
+    // The number shows in its handle form ("1 HDL A 2 1234"), wider than stored.
+    rows.internalChars = 15;
     // The drawing-list document of the order or part names the list.
     _XCPZL = "1 HDL";
     const std::string partNo = withPart ? part : std::string("000");

@@ -77,6 +77,9 @@ DWGLISTDIALOG::DWGLISTDIALOG(QWidget* owner) : DWGLISTWIN(owner) {
         });
     on("SLESEEK", gui::Event::FocusIn, [this] { MODESEEK(true); });
     on("LVDWG", gui::Event::MouseDown, [this] { DISPATCHLVS("LVDWG"); });
+    // A click reaches the list before its selection moves; the buttons
+    // follow the selection itself, by mouse or by keyboard.
+    on("LVDWG", gui::Event::SelectionChanged, [this] { DISPATCHLVS("LVDWG"); });
     on("LVDWG", gui::Event::DoubleClicked, [this] {
         if (get<gui::Button>("PBCAD").isEnabled()) PBCAD();
     });

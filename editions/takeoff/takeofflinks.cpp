@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "drawings/registers/zl.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 
@@ -15,16 +16,6 @@ TakeoffLinks* g_takeoffLinks = nullptr;
 constexpr const char* kZuvIniMissing = "TAMO_NIL";
 
 }  // namespace
-
-std::string ZL::BUILDHDL(const std::string& number) const {
-    std::string out = "1 HDL ";
-    if (!number.empty()) out += number.substr(0, 1);
-    out += " ";
-    if (number.size() > 1) out += number.substr(1, 1);
-    out += " ";
-    if (number.size() > 2) out += number.substr(2);
-    return out;
-}
 
 ZUVSETTINGS::ZUVSETTINGS(const std::string& folder) {
     const std::string path = profile::getString(folder + "/OXZUV.INI", "IGL", "Path", kZuvIniMissing);
@@ -44,5 +35,19 @@ std::string ZUVSETTINGS::CIGLFILEDBF() const {
 TakeoffLinks& takeoffLinks() { return g_takeoffLinks ? *g_takeoffLinks : g_builtinTakeoffLinks; }
 
 void setTakeoffLinks(TakeoffLinks* links) { g_takeoffLinks = links; }
+
+namespace {
+
+class RegisterTakeoffLinks : public TakeoffLinks {
+public:
+    std::unique_ptr<drawings::ZV> makeZl(const std::string&) override { return std::make_unique<drawings::ZL>(); }
+};
+
+}  // namespace
+
+void installTakeoffRegister() {
+    static RegisterTakeoffLinks links;
+    setTakeoffLinks(&links);
+}
 
 }  // namespace tamo::editions

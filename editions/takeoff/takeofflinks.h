@@ -1,25 +1,15 @@
 #pragma once
 // What the quantity take-off needs from the customer drawing-number register
 // and from the customer edition's settings. The built-ins: a register
-// without data (drawing records built with it carry no register numbers) and
-// the settings read from the project's "OXZUV.INI". The subsystems that own
-// them replace them through setTakeoffLinks.
+// without tables (drawing records built with it carry no register numbers)
+// and the settings read from the project's "OXZUV.INI". The program installs
+// the customer register at start-up (installTakeoffRegister).
 #include <memory>
 #include <string>
 
 #include "drawings/zv.h"
 
 namespace tamo::editions {
-
-// The customer drawing-number register of a project.
-class ZL : public drawings::ZV {
-public:
-    // The display form of an internal drawing number: "1 HDL " + its first
-    // character + " " + its second character + " " + the rest.
-    virtual std::string BUILDHDL(const std::string& number) const;
-    // Closes the register's tables.
-    virtual void DESTROY() {}
-};
 
 // The customer edition's settings of a project folder.
 class ZUVSETTINGS {
@@ -38,7 +28,10 @@ public:
 class TakeoffLinks {
 public:
     virtual ~TakeoffLinks() = default;
-    virtual std::unique_ptr<ZL> makeZl(const std::string& /*projectFolder*/) { return std::make_unique<ZL>(); }
+    // The customer drawing-number register the take-off reads.
+    virtual std::unique_ptr<drawings::ZV> makeZl(const std::string& /*projectFolder*/) {
+        return std::make_unique<drawings::ZV>();
+    }
     virtual std::unique_ptr<ZUVSETTINGS> makeZuvSettings(const std::string& folder) {
         return std::make_unique<ZUVSETTINGS>(folder);
     }
@@ -47,5 +40,8 @@ public:
 // The installed links; nullptr restores the built-in.
 TakeoffLinks& takeoffLinks();
 void setTakeoffLinks(TakeoffLinks* links);
+// Installs the links whose register is the customer register "ZL.DBF" of
+// the master-data directory.
+void installTakeoffRegister();
 
 }  // namespace tamo::editions

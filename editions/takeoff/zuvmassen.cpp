@@ -11,6 +11,7 @@
 #include "common/numtext.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
+#include "drawings/registers/zl.h"
 #include "app/oxlv.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
@@ -197,7 +198,7 @@ void ZUVMASSEN::DWGS2LV(gui::ListView& lv, bool internal, int itemNo) {
         gui::ListViewItem item;
         item.values["ZL_DWG"] = d;
         item.texts["ZL_DWG"] = d->_XCPHYSICALNAME;
-        item.texts["ZL_ZNR"] = internal ? (zl_ ? zl_->BUILDHDL(d->_XCZNR) : d->_XCZNR) : d->_XCKNR;
+        item.texts["ZL_ZNR"] = internal ? (zl_ ? drawings::ZL::BUILDHDL(d->_XCZNR) : d->_XCZNR) : d->_XCKNR;
         item.texts["ZL_TITEL"] = d->_XCDESCR;
         item.texts["ZL_INDEX"] = internal ? d->_XCZNRINDEX : d->_XCKNRINDEX;
         item.texts["ZL_INDDAT"] = internal ? d->_XCZNRINDEXDAT : d->_XCKNRINDEXDAT;

@@ -83,7 +83,7 @@ public:
     void DESTROY();
 
     const drawings::OXDWGS& drawingList() const { return dwgs_; }
-    ZL* drawingRegister() const { return zl_.get(); }
+    drawings::ZV* drawingRegister() const { return zl_.get(); }
     const ZUVSYMBOLNAMES& symbolNames() const { return *names_; }
     std::string workTable() const { return folder_ + "/OXZUVM.DBF"; }
     std::string resultTable() const { return folder_ + "/OXZUVMK.DBF"; }
@@ -95,7 +95,7 @@ private:
     bool fail(const std::string& message);
 
     std::string folder_;
-    std::unique_ptr<ZL> zl_;
+    std::unique_ptr<drawings::ZV> zl_;
     drawings::OXDWGS dwgs_;
     std::unique_ptr<ZUVSYMBOLNAMES> names_;
 };

@@ -190,6 +190,12 @@ TEST_F(DwgListDialogTest, SearchHitInAnotherProjectSelectsItsItemThenItsRow) {
     d.get<gui::RadioButton>("RBINTERN").press();
     EXPECT_TRUE(d.newSearch());
     EXPECT_EQ(d.control("PBSEEK")->caption(), "&Suchen");
+    // So does turning to the search field after a hit.
+    d.PBSEEK();
+    EXPECT_EQ(d.control("PBSEEK")->caption(), "&Weitersuchen");
+    d.control("SLESEEK")->notify(gui::Event::FocusIn);
+    EXPECT_TRUE(d.newSearch());
+    EXPECT_EQ(d.control("PBSEEK")->caption(), "&Suchen");
 }
 
 TEST_F(DwgListDialogTest, SearchWithFilterTellsAboutTheFilterFirst) {
@@ -207,14 +213,18 @@ TEST_F(DwgListDialogTest, SearchWithFilterTellsAboutTheFilterFirst) {
 
 TEST_F(DwgListDialogTest, OpeningInCadTellsWhatIsMissing) {
     fill();
-    DWGLISTDIALOG d(nullptr);
     struct Case {
         int row;
         std::string message;
     };
+    // The drawing of the fourth number is listed, but its CAD file is missing.
+    save("4711", "4711-IN-0004", proj.string() + "|IN-0002");
+    DWGLISTDIALOG d(nullptr);
     for (const Case& c : std::vector<Case>{{1, "Keine Information zur DWG-Datei gefunden."},
                                            {2, "Ungültige Information zur DWG-Datei."},
-                                           {3, "DWG-Datei nicht in Projektdatenbank."}}) {
+                                           {3, "DWG-Datei nicht in Projektdatenbank."},
+                                           {4, "Fehler beim Laden der DWG-Datei: " + proj.string() +
+                                                   "/IN-0002.DWG."}}) {
         SCOPED_TRACE(c.row);
         pick(d, c.row);
         d.PBCAD();

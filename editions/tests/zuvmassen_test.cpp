@@ -130,10 +130,10 @@ TEST(ZuvTakeoffErrors, MergesPerSortKeyAndCodingAndSorts) {
 }
 
 TEST(ZuvTakeoffLinksBuiltin, RegisterNumberDisplayAndSettings) {
-    ZL zl;
-    EXPECT_EQ(zl.BUILDHDL("AB1234"), "1 HDL A B 1234");
-    EXPECT_EQ(zl.BUILDHDL("A"), "1 HDL A  ");
-    EXPECT_FALSE(zl.SEEKDWGNR("AB1234"));
+    // Without the customer register installed the register has no tables.
+    const auto zl = takeoffLinks().makeZl("");
+    ASSERT_NE(zl, nullptr);
+    EXPECT_FALSE(zl->SEEKDWGNR("AB1234"));
 
     const auto dir = zsfs::temp_directory_path() / ("zuvset-" + std::to_string(::getpid()));
     zsfs::create_directories(dir);

@@ -17,6 +17,7 @@
 #include "app/oxlv.h"
 #include "data/dbstruct.h"
 #include "data/tablechecks.h"
+#include "drawings/zv.h"
 #include "editions/takeoff/takeofflinks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -33,7 +34,7 @@ namespace {
 
 // A register that knows the drawing numbers "1".."9": internal "AB" + the
 // number, external counting down, so both orders differ.
-class ZuvDialogRegister : public ZL {
+class ZuvDialogRegister : public drawings::ZV {
 public:
     bool SEEKDWGNR(const std::string& number) override {
         current_ = std::stoi(number);
@@ -45,7 +46,10 @@ public:
     std::string CINDEXT() const override { return "e" + std::to_string(current_); }
     std::string CSTATUS() const override { return "int"; }
     std::string CSTATUSEXTERN() const override { return "ext"; }
-    void DESTROY() override { ++destroyed; }
+    drawings::ZV& DESTROY() override {
+        ++destroyed;
+        return *this;
+    }
     static inline int destroyed = 0;
 
 private:
@@ -54,7 +58,7 @@ private:
 
 class ZuvDialogLinks : public TakeoffLinks {
 public:
-    std::unique_ptr<ZL> makeZl(const std::string&) override { return std::make_unique<ZuvDialogRegister>(); }
+    std::unique_ptr<drawings::ZV> makeZl(const std::string&) override { return std::make_unique<ZuvDialogRegister>(); }
 };
 
 class ZuvDialogTest : public oxm_test::OxmEnv {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -482,5 +483,16 @@ void FileInUse::release() {
 }
 
 std::string toUncPath(std::string_view path) { return std::string(path); }
+
+bool renameNoReplace(const Path& from, const Path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    // A file system without the no-replace rename: a new link refuses an
+    // existing name just the same; the old name goes once the new one stands.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::unlink(from.c_str()) == 0) return true;
+    (void)::unlink(to.c_str());
+    return false;
+}
 
 }  // namespace tamo::fs

@@ -56,6 +56,11 @@ std::optional<std::string> readFile(const Path& file);
 // leaves neither a partial file nor the temporary.
 bool writeFileAtomic(const Path& file, std::string_view bytes, bool sync = true);
 
+// Gives a file a new name that does not exist yet: false, with both files
+// as they were, when the target exists (a plain rename would replace it
+// silently) or the file cannot be moved. The paths are taken as given.
+bool renameNoReplace(const Path& from, const Path& to);
+
 // File date and time of last modification, in local time.
 struct FileTime {
     int year = 0, month = 0, day = 0;

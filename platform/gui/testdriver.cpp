@@ -322,7 +322,7 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             continue;
         }
         // A user sets, checks and presses only what is shown and enabled.
-        if (a.verb == "set" || a.verb == "check" || a.verb == "press") {
+        if (a.verb == "set" || a.verb == "check" || a.verb == "press" || a.verb == "open") {
             const std::string why = unreachable(*c);
             if (!why.empty()) {
                 fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
@@ -351,6 +351,11 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             if (ok && lv) ok = lv->setCheckedByUser(lv->currentItemNo(), a.value == "1");
         } else if (a.verb == "set") {
             ok = selectByText(*c, a.value);
+        } else if (a.verb == "open") {
+            // A double click on an item: it becomes the selection first.
+            ok = (dynamic_cast<ListView*>(c) || dynamic_cast<ListBox*>(c) || dynamic_cast<TreeView*>(c)) &&
+                 selectByText(*c, a.value);
+            if (ok) c->notify(Event::DoubleClicked);
         } else {
             ok = false;
         }

@@ -677,6 +677,10 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
             return false;
         }
     }
+    if (!masterdata::buildDemoRegisters(masterDataSource, l.data() + "/METADATA", l.projects() + "/Demo")) {
+        error = "cannot write the demo drawing-number registers";
+        return false;
+    }
 
     // The server resources: the slides that sit beside the master data's source.
     const stdfs::path slides = stdfs::path(masterDataSource).parent_path() / "slides";

@@ -156,7 +156,8 @@ bool Program::start(bool withScript) {
     static int runNumber = 0;
     ::setenv("TAMO_SHM_NAMESPACE", ("prog" + std::to_string(::getpid()) + "n" + std::to_string(++runNumber)).c_str(), 1);
     auto bus = automation::Bus::connect(bus_->address(), "cadsim-" + name_);
-    cad_ = std::make_unique<cadsim::CadSim>(bus);
+    cad_ = cadTitle_.empty() ? std::make_unique<cadsim::CadSim>(bus)
+                             : std::make_unique<cadsim::CadSim>(bus, cadsim::CadSim::kDefaultWindow, cadTitle_);
     if (!cad_->start()) {
         problem_ = "cannot publish the CAD window";
         return false;

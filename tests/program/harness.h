@@ -42,6 +42,9 @@ public:
     pid_t pid() const { return pid_; }
 
     cadsim::CadSim& cad() { return *cad_; }
+    // The title the CAD window is published with (before start()): the
+    // program finds an AutoCAD host by its window's title.
+    void setCadTitle(const std::string& title) { cadTitle_ = title; }
     // Lets cadsim serve a DDE service of the CAD host on the run's private
     // bus (the program's key-ins arrive there); after start(). What arrives:
     // cad().ddeCommands().
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<automation::PrivateBus> bus_;
     std::unique_ptr<cadsim::CadSim> cad_;
     std::string script_, pngDir_;
+    std::string cadTitle_;
     pid_t pid_ = -1;   // negative once ended: its process group
     int lastStatus_ = 0;
     std::set<std::string> before_, allowed_;

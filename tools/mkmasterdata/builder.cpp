@@ -31,6 +31,11 @@
 #include "platform/fs/fs.h"
 #include "platform/office/xlsx.h"
 #include "data/oxreports.h"
+#include "common/date.h"
+#include "data/pv.h"
+#include "drawings/registers/oxzl.h"
+#include "drawings/registers/zl.h"
+#include "tender/model/kxprojektangaben.h"
 #include "platform/profile/profile.h"
 #include "raceways/oxtrdbdatagen.h"
 #include "tender/model/kxtables.h"
@@ -1062,7 +1067,100 @@ bool buildDemoItems(const stdfs::path& source, const stdfs::path& dir, const cha
     return true;
 }
 
+// One register line's index data: the dates come as YYYYMMDD and go in as
+// the program's date texts, as the input fields give them.
+tamo::drawings::ZVDATA registerData(const std::vector<std::string>& f, std::size_t first) {
+    auto date = [](const std::string& ymd) { return ymd.empty() ? std::string() : tamo::dtoc(tamo::Date::stod(ymd)); };
+    tamo::drawings::ZVDATA d;
+    d.created = tamo::Date::fromYmd(2024, 3, 1);
+    d.number = f[0];
+    d.docType = f[1];
+    d.title = f[first];
+    d.index = f[first + 1];
+    d.indexDate = date(f[first + 2]);
+    d.indexBy = f[first + 3];
+    d.extNumber = f[first + 4];
+    d.extIndex = f[first + 5];
+    d.extIndexDate = date(f[first + 6]);
+    return d;
+}
+
+bool registerLineFailed(const char* file, const Row& r) {
+    std::fprintf(stderr, "mkmasterdata: demo/%s:%d: the register refused the number\n", file, r.line);
+    return false;
+}
+
 }  // namespace
+
+bool buildDemoRegisters(const std::string& source, const std::string& masterDir, const std::string& projectDir) {
+    const stdfs::path src = stdfs::path(source) / "demo";
+    std::vector<Row> rows;
+    if (!readRows(src / "oxzl.tsv", 14, rows)) return false;
+    {
+        tamo::drawings::OXZL reg(masterDir);
+        if (reg._XSIRC == -1) {
+            std::fprintf(stderr, "mkmasterdata: cannot open the register OXZL in %s\n", masterDir.c_str());
+            return false;
+        }
+        std::vector<std::string> seen;
+        for (const Row& r : rows) {
+            const auto& f = r.fields;
+            tamo::tender::KXPROJEKTANGABEN project;
+            project._XCPROJEKTNUMMER = f[2];
+            project._XCPROJEKTBEZ = f[3];
+            tamo::drawings::ZVDATA d = registerData(f, 5);
+            d.statusInt = f[12];
+            d.statusExt = f[13];
+            if (!f[4].empty()) d.fileRef = projectDir + "|" + f[4];
+            const bool isNew = std::find(seen.begin(), seen.end(), f[0]) == seen.end();
+            if (isNew) seen.push_back(f[0]);
+            if (!reg.SAVEDATA(isNew, &project, d)) return registerLineFailed("oxzl.tsv", r);
+        }
+    }
+    rows.clear();
+    if (!readRows(src / "zl.tsv", 15, rows)) return false;
+    // The customer register takes order, part and group from the project
+    // register's entry; the entries live in a scratch register only.
+    const stdfs::path scratch = stdfs::path(masterDir) / "DEMOPV.TMP";
+    std::error_code ec;
+    stdfs::remove_all(scratch, ec);
+    stdfs::create_directories(scratch, ec);
+    bool ok = true;
+    // The customer register's tables come with the master data.
+    for (const auto& [name, structure] : {std::pair{"ZL.DBF", tamo::drawings::ZL::registerStructure()},
+                                          std::pair{"ZLHIS.DBF", tamo::drawings::ZL::historyStructure()}}) {
+        const stdfs::path dbf = stdfs::path(masterDir) / name;
+        if (stdfs::exists(dbf)) continue;
+        Table t;
+        if (!t.create(dbf.string(), structure, tamo::dbf::Share::Exclusive)) return fail(t, dbf.string());
+        t.close();
+    }
+    {
+        tamo::drawings::ZL reg(masterDir);
+        tamo::data::PV entries(scratch.string());
+        if (reg._XSIRC == -1 || entries._XSIRC == -1) {
+            std::fprintf(stderr, "mkmasterdata: cannot open the register ZL in %s\n", masterDir.c_str());
+            ok = false;
+        }
+        std::vector<std::string> seen;
+        for (const Row& r : rows) {
+            if (!ok) break;
+            const auto& f = r.fields;
+            if (!entries.NEWPROJECT(2, projectDir, f[2], f[3], f[6], f[4], f[5])) {
+                std::fprintf(stderr, "mkmasterdata: demo/zl.tsv:%d: no project entry\n", r.line);
+                ok = false;
+                break;
+            }
+            tamo::drawings::ZVDATA d = registerData(f, 7);
+            d.statusInt = f[14];
+            const bool isNew = std::find(seen.begin(), seen.end(), f[0]) == seen.end();
+            if (isNew) seen.push_back(f[0]);
+            ok = reg.SAVEDATA(isNew, &entries, d) || registerLineFailed("zl.tsv", r);
+        }
+    }
+    stdfs::remove_all(scratch, ec);
+    return ok;
+}
 
 bool buildDemoProject(const std::string& source, const std::string& projectDir, const std::string& edition) {
     // The demo symbols live in library 002 (symbols/oxslgr.tsv); without this

@@ -18,4 +18,10 @@ bool build(const std::string& source, const std::string& target, const std::stri
 // settings go into the table the edition ("DE", "US", "UK") reads.
 bool buildDemoProject(const std::string& source, const std::string& projectDir, const std::string& edition = "DE");
 
+// Writes the demo installation's drawing-number registers (demo/oxzl.tsv and
+// demo/zl.tsv of the source) into the master-data directory, through the
+// registers themselves; the German register's entries name their drawings
+// in the project folder.
+bool buildDemoRegisters(const std::string& source, const std::string& masterDir, const std::string& projectDir);
+
 }  // namespace tamo::masterdata

@@ -346,3 +346,30 @@ TEST_F(FsTest, FoldersInAPathAreListedAnewWhenTheyChange) {
     EXPECT_EQ(fs::resolvePath(dir / "SUB/Y.TXT"), dir / "sub/y.txt");
     EXPECT_FALSE(fs::fileExists(dir / "SUB/X.TXT"));
 }
+
+namespace {
+
+std::string fsReadAll(const stdfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+// A rename that must not replace: an existing target keeps its contents and
+// the source its name; a free target takes the file.
+TEST_F(FsTest, RenameNoReplaceRefusesAnExistingTarget) {
+    const auto from = put("IN-0001.TDB", "alt");
+    const auto taken = put("Erdgeschoss.TDB", "schon da");
+    EXPECT_FALSE(fs::renameNoReplace(from, taken));
+    EXPECT_EQ(fsReadAll(from), "alt");
+    EXPECT_EQ(fsReadAll(taken), "schon da");
+    EXPECT_TRUE(fs::renameNoReplace(from, dir / "Keller.TDB"));
+    EXPECT_FALSE(stdfs::exists(from));
+    EXPECT_EQ(fsReadAll(dir / "Keller.TDB"), "alt");
+    // A missing source moves nothing.
+    EXPECT_FALSE(fs::renameNoReplace(dir / "fehlt.TDB", dir / "neu.TDB"));
+    EXPECT_FALSE(stdfs::exists(dir / "neu.TDB"));
+}

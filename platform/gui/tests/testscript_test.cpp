@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ void registerScriptDialogs()
         "103 CHECKBOX CBOFF \"Aus\" 90 4 60 12 DISABLED\n"
         "104 PUSHBUTTON PBGONE \"Weg\" 90 20 60 14 HIDDEN\n"
         "105 TABCONTROL TABS \"\" 4 52 200 70\n"
-        "106 PUSHBUTTON PBOK \"OK\" 4 124 40 14\n",
+        "106 PUSHBUTTON PBOK \"OK\" 4 124 40 14\n"
+        "107 LISTBOX LBITEMS \"\" 152 4 60 40\n",
         "SCRIPTWIN.dlg"));
     registerDialogResource(parseDialogResource(
         "DIALOG SCRIPTPAGEWIN 0 0 180 40 \"\" CHILD\nFONT \"MS Sans Serif\" 8\n"
@@ -239,4 +241,46 @@ TEST_F(GuiTest, ScriptAnswersRepeatedOpeningsPartByPart)
                 }
             });
     EXPECT_EQ(filled, (std::vector<std::string>{"eins", "zwei", "drei", "drei"}));
+}
+
+// "open" double-clicks an item by its text: the owner hears of the
+// selection, then of the double click, with the item selected.
+TEST_F(GuiTest, ScriptOpensAnItemAsADoubleClickDoes)
+{
+    registerScriptDialogs();
+    struct Case {
+        const char* actions;
+        const char* failure;  // empty: none
+        const char* opened;   // the item selected at the double click
+    };
+    const Case cases[] = {
+        {"open LBITEMS zwei", "", "zwei"},
+        {"open LBITEMS drei", "cannot open LBITEMS \"drei\" in dialog SCRIPTWIN", ""},
+        // Only lists and trees have items to open.
+        {"open EFOPEN zwei", "cannot open EFOPEN \"zwei\" in dialog SCRIPTWIN", ""},
+        {"open EFOFF zwei", "cannot open EFOFF \"zwei\" in dialog SCRIPTWIN: the control is disabled", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        ScriptRun run("open");
+        std::vector<std::string> events;
+        const std::string log = run.run(std::string("dialog SCRIPTWIN\n  ") + c.actions + "\n  press PBOK\n", [&] {
+            ScriptDialog dlg;
+            auto& lb = dlg.get<ListBox>("LBITEMS");
+            lb.addItem("eins");
+            lb.addItem("zwei");
+            dlg.on("LBITEMS", Event::SelectionChanged, [&] { events.push_back("selected"); });
+            dlg.on("LBITEMS", Event::DoubleClicked,
+                   [&] { events.push_back("opened " + lb.itemText(lb.currentItemNo())); });
+            EXPECT_EQ(dlg.execModal(), 0);
+        });
+        if (*c.failure) {
+            EXPECT_NE(log.find(std::string("fail\t") + c.failure), std::string::npos) << log;
+            EXPECT_EQ(std::count(events.begin(), events.end(), "opened zwei"), 0);
+        } else {
+            EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back(), std::string("opened ") + c.opened);
+        }
+    }
 }

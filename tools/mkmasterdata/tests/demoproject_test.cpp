@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/dbf/dbf.h"
 #include "platform/profile/profile.h"
@@ -80,3 +82,61 @@ INSTANTIATE_TEST_SUITE_P(Editions, DemoProjectSettings,
                          [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.edition); });
 
 }  // namespace
+
+// The demo's drawing-number registers, written through the registers: a
+// number given twice leaves its first index state in the history; the
+// project register's entries used for the customer register stay behind.
+TEST(DemoRegisters, BothRegistersWithTheirHistory) {
+    tamo::testsupport::TempFolder dir("demoregisters");
+    const stdfs::path master = dir.path() / "METADATA";
+    const stdfs::path project = dir.path() / "Demo";
+    stdfs::create_directories(master);
+    stdfs::create_directories(project);
+    ASSERT_TRUE(tamo::masterdata::buildDemoRegisters(kDemoSource, master.string(), project.string()));
+    auto rows = [](const stdfs::path& file) {
+        std::vector<std::map<std::string, std::string>> out;
+        tamo::dbf::Table t;
+        EXPECT_TRUE(t.open(file.string(), tamo::dbf::Share::Shared)) << file;
+        for (t.goTop(); !t.eof(); t.skip(1)) {
+            std::map<std::string, std::string> r;
+            for (const char* f : {"DWG", "IND", "KNR_IND", "FNAME", "PROJEKTNR", "AUFTRAG", "TEILBER", "GEB_BEZ",
+                                  "GRUPPE", "INDTYPE", "STATUSINT"})
+                if (t.fieldPos(f) > 0) r[f] = t.getString(f, true);
+            out.push_back(r);
+        }
+        return out;
+    };
+    const auto oxzl = rows(master / "OXZL.DBF");
+    ASSERT_EQ(oxzl.size(), 3u);
+    EXPECT_EQ(oxzl[0].at("DWG"), "1001-IN-0001");
+    EXPECT_EQ(oxzl[0].at("IND"), "B");
+    EXPECT_EQ(oxzl[0].at("PROJEKTNR"), "1001");
+    EXPECT_EQ(oxzl[0].at("FNAME"), project.string() + "|IN-0001");
+    const auto oxzlHistory = rows(master / "OXZLHIS.DBF");
+    // A new number's external index is archived as it is set (type 2); the
+    // second save of the first number archives both indexes (type 3).
+    auto historyOf = [](const std::vector<std::map<std::string, std::string>>& history, const std::string& dwg) {
+        std::vector<std::string> out;
+        for (const auto& r : history)
+            if (r.at("DWG") == dwg) out.push_back(r.at("INDTYPE") + ":" + r.at("IND"));
+        return out;
+    };
+    EXPECT_EQ(historyOf(oxzlHistory, "1001-IN-0001"), (std::vector<std::string>{"2:", "3:A"}));
+    EXPECT_EQ(historyOf(oxzlHistory, "1001-SO-0001"), (std::vector<std::string>{"2:"}));
+    EXPECT_EQ(oxzlHistory.size(), 4u);
+    const auto zl = rows(master / "ZL.DBF");
+    ASSERT_EQ(zl.size(), 3u);
+    EXPECT_EQ(zl[0].at("DWG"), "A20001");
+    EXPECT_EQ(zl[0].at("AUFTRAG"), "1001");
+    EXPECT_EQ(zl[0].at("TEILBER"), "001");
+    EXPECT_EQ(zl[0].at("GEB_BEZ"), "Erdgeschoss");
+    EXPECT_EQ(zl[0].at("GRUPPE"), "EL");
+    EXPECT_EQ(zl[0].at("STATUSINT"), "2");
+    EXPECT_EQ(zl[2].at("TEILBER"), "XXX");
+    const auto zlHistory = rows(master / "ZLHIS.DBF");
+    EXPECT_EQ(historyOf(zlHistory, "A20001"), (std::vector<std::string>{"2:", "3:A"}));
+    EXPECT_EQ(historyOf(zlHistory, "P10001"), std::vector<std::string>{});  // no external index
+    // Only the registers' own files remain.
+    EXPECT_FALSE(stdfs::exists(master / "PV.DBF"));
+    EXPECT_FALSE(stdfs::exists(master / "DEMOPV.TMP"));
+}

@@ -223,6 +223,36 @@ TEST_F(MasterData, ShippedReportDefinitionsAndTemplates) {
     EXPECT_EQ(sym.cellText("A3"), "");
 }
 
+// The drawing-number register lists of output group 3: one per register,
+// each with its template's column heads in row 3 above the first data row.
+TEST_F(MasterData, ShippedDrawingNumberRegisterLists) {
+    tamo::data::OXREPORTS reps((md / "OXREPS.DBF").string());
+    ASSERT_EQ(reps._XSIRC, 0);
+    ASSERT_EQ(reps.ofGroup(3, 1).size(), 2u);
+    struct Case {
+        long id;
+        const char* placeholder;  // of the header the list's writer fills
+        long field;
+        const char* column;
+        const char* head;
+    };
+    for (const Case& c : {Case{11, "$PB$", 140, "E", "Bearb."}, Case{3, "$PZL$", 115, "F", "Gruppe"}}) {
+        SCOPED_TRACE(c.id);
+        const auto r = reps.byId(c.id);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->_XIRGROUP, 3);
+        EXPECT_EQ(r->_XISTARTROW, 4);
+        EXPECT_EQ(r->GETCOL(101), "A");
+        EXPECT_EQ(r->GETCOL(c.field), c.column);
+        tamo::office::Workbook wb;
+        ASSERT_TRUE(wb.load((md / r->_XCFNAME).string())) << wb.error();
+        EXPECT_EQ(wb.cellText("A3"), "Z-Nr.");
+        EXPECT_EQ(wb.cellText(std::string(c.column) + "3"), c.head);
+        EXPECT_NE(wb.header().find(c.placeholder), std::string::npos);
+        EXPECT_EQ(wb.lastRow(), 3);
+    }
+}
+
 // The cable pulling cards of the German report list: their form and its
 // format file, whose cells lie on the form.
 TEST_F(MasterData, ShippedPullingCardFormAndFormatFile) {

@@ -1,0 +1,44 @@
+#pragma once
+// The group lists of the customer drawing manager: the project's drawing
+// list "PLAN_LIS.DBF" split into installation, all-pole and single-pole
+// distribution-board and other drawings, plus the CAD files of the drawing
+// folder that belong to no row; the renaming of a drawing with all its
+// companion files; the file name as the file system keeps it.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/value.h"
+
+namespace tamo::drawings {
+
+// One entry of groups 1 to 4, ten values by position: id (IN-0007), file
+// name, display name, creation date, output, quantity-output and IN_VT
+// flags ("x" or " "), sheet, of, register number. Of group 5, three: an
+// empty id, the file name, the file name with extension.
+using DrawingEntry = std::vector<Value>;
+// Groups 1 "IN", 2 "3P", 3 "1P", 4 "SO", 5 the other drawing files.
+using DrawingGroups = std::array<std::vector<DrawingEntry>, 5>;
+
+// The group codes of groups 1 to 4.
+inline constexpr std::array<const char*, 4> kDrawingGroupCodes = {"IN", "3P", "1P", "SO"};
+
+// Builds the group lists from the drawing list of the project directory and
+// the CAD files of the drawing folder. Rows whose CAD file is missing are
+// deleted unless `keepMissing`; nothing is deleted when the folder cannot be
+// listed. A row whose file name is no plain file name is left alone and
+// listed nowhere. FALSE, `groups` unchanged, when the drawing list cannot be
+// adapted or opened.
+bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
+             bool keepMissing);
+
+// Gives a drawing (paths without extension) a new name together with its
+// companion files, all or nothing: an existing target or a file that cannot
+// move puts every file moved before back and answers FALSE.
+bool RENAMEDWG(const std::string& oldBase, const std::string& newBase);
+
+// The file name with extension in the case the file system keeps it, or as
+// passed when the settings ask for that ([PN] NoRealName=1) or no file is found.
+std::string GETREALFILENAMECHECKSETTING(const std::string& path);
+
+}  // namespace tamo::drawings
