@@ -1,0 +1,423 @@
+// The listing with title levels: the rows a position contributes, the
+// listing sheet with titles, positions and title sums, and the summary sheet
+// with the title blocks, net, discounts, VAT and gross total, written over
+// fixture tables of one revision and read back with openpyxl.
+#include "tender/reports/kxanlrreport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/oopendbf.h"
+#include "app/oysetup.h"
+#include "app/tests/workbook_readback.h"
+#include "classification/ozmaske.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "platform/dbf/dbf.h"
+#include "platform/office/xlsx.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvnachl.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+#include "tender/reports/kxreportdialog.h"
+#include "tender/revisionlinks.h"
+#include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+using namespace tamo::tender::reports;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+struct AnlrPos {
+    std::string oz;
+    std::string upos = "000";
+    std::string lbub = "LB 00";
+    double menge = 0;
+    double ep = 0;
+    std::string status = "A";
+    std::array<double, 4> shares{};
+    std::string text = "";
+    double kosten = 0;
+    std::string posart1 = "N";
+};
+
+struct AnlrRec {
+    std::string oz;
+    double menge;
+    std::string upos = "000";
+    std::string lbub = "LB 00";
+    double menge2 = 0;
+    int inputmode = 0;
+};
+
+class AnlrOwner : public KXREPORTOWNER {
+public:
+    QWidget* reportOwnerWindow() override { return nullptr; }
+    KXREPORTS* OREPORTS() override { return nullptr; }
+    std::shared_ptr<KXREVS> OREVS() override { return revs; }
+    std::shared_ptr<KXPROJEKTANGABEN> OPA() override { return pa; }
+    std::shared_ptr<OZMASKE> OOZMASKE() override { return mask; }
+    std::shared_ptr<LVNACHL> ONACHL() override { return nachl; }
+    std::shared_ptr<LV> OLV() override { return lv; }
+    std::shared_ptr<LVTITEL> OTITEL() override { return titel; }
+    std::shared_ptr<MASSEN> OMASSEN() override { return massen; }
+
+    std::shared_ptr<KXREVS> revs = std::make_shared<KXREVS>();
+    std::shared_ptr<KXPROJEKTANGABEN> pa = std::make_shared<KXPROJEKTANGABEN>();
+    std::shared_ptr<OZMASKE> mask = std::make_shared<OZMASKE>(std::string_view("1122PPPPI"));
+    std::shared_ptr<LV> lv;
+    std::shared_ptr<MASSEN> massen;
+    std::shared_ptr<LVTITEL> titel;
+    std::shared_ptr<LVNACHL> nachl;
+};
+
+struct AnlrCell {
+    std::string value;
+    bool bold = false;
+};
+
+// One sheet as openpyxl reads it.
+struct AnlrSheet {
+    std::map<std::string, AnlrCell> cells;
+    std::string breaks;
+    std::string header;
+    std::string firstPage;
+    // The values of a column from row 5 on, by row.
+    std::map<long, std::string> column(const std::string& col) const {
+        std::map<long, std::string> out;
+        for (const auto& [ref, cell] : cells) {
+            if (ref.rfind(col, 0) != 0 || ref.size() <= col.size() || !std::isdigit(ref[col.size()])) continue;
+            const long row = std::stol(ref.substr(col.size()));
+            if (row >= 5) out[row] = cell.value;
+        }
+        return out;
+    }
+    std::string at(const std::string& ref) const {
+        const auto it = cells.find(ref);
+        return it == cells.end() ? std::string() : it->second.value;
+    }
+    bool bold(const std::string& ref) const {
+        const auto it = cells.find(ref);
+        return it != cells.end() && it->second.bold;
+    }
+};
+
+using Col = std::map<long, std::string>;
+
+const char* kAnlrColumns =
+    "1=A,2=B,5=C,11=D,13=E,14=F,16=G,17=H,18=I,19=J,20=K,21=L,23=M,24=N,25=O,26=P,65=Q,66=R,60=S,61=T,78=V,79=W";
+const char* kAnlrSumColumns = "1=A,2=B,28=C,70=D,74=E,80=F,84=G,88=H";
+
+class AnlrReport : public tender_test::TenderEnv {
+protected:
+    void SetUp() override {
+        TenderEnv::SetUp();
+        app::setWorkbookOpening(false);
+        owner = std::make_shared<AnlrOwner>();
+        owner->pa->_XCCURBASE = "EUR";
+        owner->pa->_XCCURCUR = "EUR";
+        KXREVENTRY rev(kRevEntrySize);
+        rev[1] = Value("Angebot");
+        rev[2] = Value(3);
+        rev[13] = Value(19.0);
+        owner->revs->AREVS.push_back(rev);
+        writeTemplate();
+        report._XIRID = 9;
+        report._XCFNAME = "LV.xlsx";
+        report._XISTARTROW = 5;
+        fields(kAnlrColumns);
+        for (const auto& e : common::GETSTRWORDSDELIMITER(kAnlrSumColumns, ',')) report._XASFIELDS.emplace_back(e);
+        report._XACURFIELDS = {"G4"};
+        report._XACURFIELDSS = {"C4"};
+        ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
+    }
+    void TearDown() override {
+        owner.reset();
+        setOzLead0(false);
+        resetOzLead0();
+        app::setWorkbookOpening(true);
+        TenderEnv::TearDown();
+    }
+    void fields(const std::string& map) {
+        report._XAFIELDS.clear();
+        for (const auto& e : common::GETSTRWORDSDELIMITER(map, ',')) report._XAFIELDS.emplace_back(e);
+    }
+
+    void writeTemplate() {
+        office::Workbook wb;
+        ASSERT_TRUE(wb.open(office::emptyWorkbook("LV")));
+        wb.setHeader("&L$T$&R$PN$");
+        ASSERT_TRUE(wb.setCell("G", 4, "EP"));
+        ASSERT_EQ(wb.copySheet(1, "Zusammenstellung"), 2);
+        ASSERT_TRUE(wb.selectSheet(2));
+        wb.setHeader("&L$T$&R$PN$");
+        ASSERT_TRUE(wb.setCell("C", 4, "Betrag"));
+        ASSERT_TRUE(wb.save((master / "LV.xlsx").string()));
+    }
+
+    void positions(const std::vector<AnlrPos>& rows) {
+        ASSERT_TRUE(CHECKKXLVPOS(in("3__KXLVPOS.DBF")));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+        for (const AnlrPos& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", r.posart1));
+            EXPECT_TRUE(t.putString("POSART2", "N"));
+            EXPECT_TRUE(t.putString("PSTATUS", r.status));
+            EXPECT_TRUE(t.putString("EINHEIT", "m"));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putNumber("EP", r.ep));
+            for (int k = 0; k < 4; ++k)
+                EXPECT_TRUE(t.putNumber("EP" + std::to_string(k + 1), r.shares[static_cast<std::size_t>(k)]));
+            EXPECT_TRUE(t.putNumber("KOSTEN", r.kosten));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.text.empty() ? "Text " + r.oz : r.text));
+        }
+        t.close();
+    }
+    void records(const std::vector<AnlrRec>& rows) {
+        ASSERT_TRUE(CHECKKXMA(in("3__KXMA.DBF")));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXMA.DBF"), dbf::Share::Exclusive));
+        for (const AnlrRec& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("LB_UB", r.lbub));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putNumber("MENGE2", r.menge2));
+            EXPECT_TRUE(t.putNumber("INPUTMODE", r.inputmode));
+        }
+        t.close();
+    }
+    void titles(const std::vector<std::string>& ozs) {
+        ASSERT_TRUE(CHECKKXLVTITEL(in("3__KXLVTITEL.DBF")));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXLVTITEL.DBF"), dbf::Share::Exclusive));
+        for (const std::string& oz : ozs) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("TITELZ1", "Titel " + oz));
+        }
+        t.close();
+    }
+    void open() {
+        if (!stdfs::exists(in("3__KXMA.DBF"))) records({});
+        if (!stdfs::exists(in("3__KXLVTITEL.DBF"))) titles({});
+        owner->lv = std::make_shared<LV>(in("3__KXLVPOS.DBF"), in("3__KXLVPOS.NTX"), *owner->mask, *owner->pa, false);
+        ASSERT_EQ(owner->lv->_XSIRC, 0);
+        owner->massen = std::make_shared<MASSEN>(in("3__KXMA.DBF"), project.string(), 3);
+        ASSERT_EQ(owner->massen->_XSIRC, 0);
+        owner->titel = std::make_shared<LVTITEL>(in("3__KXLVTITEL.DBF"), *owner->mask);
+        owner->nachl =
+            std::make_shared<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), *owner->mask, *owner->titel);
+        ASSERT_EQ(owner->nachl->_XSIRC, 0);
+    }
+
+    KXANLRREPORT writer() { return KXANLRREPORT(options, *owner, report); }
+    app::OXDBSERVER& q() { return *owner->massen->ODB(); }
+    app::OXDBSERVER& p() { return *owner->lv->ODB(); }
+
+    // The servers as the listing hands them over: quantity records by
+    // position key, both on the position's key.
+    void standOn(const std::string& key) {
+        ASSERT_TRUE(owner->massen->setOrderByName(KXDBNAME(3, "KXMAOZ")));
+        (void)q().seek(key);
+        ASSERT_TRUE(p().seek(key) && p().found()) << key;
+    }
+    std::string qKey() { return q().eof() ? "eof" : q().getString("OZ", true) + "/" + q().getString("UPOS"); }
+    std::string pKey() {
+        return p().eof() ? "eof"
+                         : p().getString("OZ", true) + "/" + p().getString("LB_UB") + "/" + p().getString("UPOS");
+    }
+
+    std::string target() const { return app::xlsxName(app::projectFile(report.XLSFILENAME())); }
+    std::vector<AnlrSheet> sheets() {
+        std::vector<AnlrSheet> out;
+        const auto r = readback::openpyxl(target());
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const auto& line : readback::lines(r.out, "")) {
+            if (line.rfind("sheet ", 0) == 0) out.emplace_back();
+            if (out.empty()) continue;
+            if (line.rfind("breaks ", 0) == 0) out.back().breaks = line.substr(7);
+            if (line.rfind("header ", 0) == 0) out.back().header = line.substr(7);
+            if (line.rfind("firstpage ", 0) == 0) out.back().firstPage = line.substr(10);
+            if (line.rfind("cell ", 0) != 0) continue;
+            const auto parts = common::GETSTRWORDSDELIMITERALLOWEMPTY(line.substr(5), '|');
+            if (parts.size() < 6) continue;
+            out.back().cells[parts[0]] = {parts[2], parts[5] == "True"};
+        }
+        return out;
+    }
+    std::string ext(const std::string& oz) const { return owner->mask->TITELOZINTERN2EXTERN(oz); }
+    std::string number(const std::string& oz, const std::string& upos = "000") const {
+        return owner->mask->OZINTERN2PRINT(oz, "LB 00", upos, "N", "N") + " ";
+    }
+
+    std::shared_ptr<AnlrOwner> owner;
+    KXREPORT report;
+    KXREPORTOPTIONS options;
+};
+
+const std::string P1 = "01010010", P2 = "01010020", P3 = "01010030";
+
+}  // namespace
+
+// ---- rows of a position -------------------------------------------------------------------------
+
+TEST_F(AnlrReport, PositionWithoutRecordsGivesOneRowAtQuantityZeroWithItsTotal) {
+    positions({{P1, "000", "LB 00", 4, 12.5}, {P2}});
+    open();
+    standOn(P1);
+    ASSERT_FALSE(q().found());
+    const auto rows = writer().REPANLRGETPOS(q(), p());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MENGE, 0);
+    EXPECT_EQ(rows[0].EP[0], 12.5);
+    EXPECT_EQ(rows[0].GB, 50);
+    EXPECT_EQ(pKey(), P1 + "/LB 00/000");
+}
+
+TEST_F(AnlrReport, TakeOffGatheringSumsPerKeyAndPassesComments) {
+    positions({{P1, "000", "LB 00", 4, 12.5}, {P2, "000", "LB 00", 1, 3}, {P3}});
+    records({{P1, 2, "000", "LB 00", 2}, {P1, 3.5, "000", "LB 00", 0}, {P1, 7, "000", "LB 00", 7, 9},
+             {P2, 4, "000", "LB 00", 0, 9}, {P3, 1}});
+    open();
+    standOn(P1);
+    auto rows = writer().REPANLRGETPOS(q(), p());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].MENGE, 5.5);
+    EXPECT_EQ(rows[0].EP[0], 12.5);
+    EXPECT_EQ(rows[0].GB, 0);
+    EXPECT_EQ(qKey(), P2 + "/000");
+
+    // Marked: the MENGE2 sum.
+    options._XLMARKED = true;
+    standOn(P1);
+    rows = writer().REPANLRGETPOS(q(), p());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].MENGE, 2);
+
+    // Only a comment: no row, the quantity server on the next OZ and the
+    // position server where it stood.
+    standOn(P2);
+    rows = writer().REPANLRGETPOS(q(), p());
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(qKey(), P3 + "/000");
+    EXPECT_EQ(pKey(), P2 + "/LB 00/000");
+}
+
+TEST_F(AnlrReport, RecordsOnlyOnASubPositionGiveItsRowAlone) {
+    positions({{P1, "000", "LB 00", 1, 20}, {P1, "001", "LB 00", 1, 4}});
+    records({{P1, 3, "001"}});
+    open();
+    standOn(P1);
+    const auto rows = writer().REPANLRGETPOS(q(), p());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].UPOS, "001");
+    EXPECT_EQ(rows[0].EP[0], 4);
+    EXPECT_EQ(qKey(), "eof");
+}
+
+TEST(AnlrRollUp, SubPositionsAndSubDescriptionsRollUpRounded) {
+    auto row = [](const char* lbub, const char* upos, double qty, double ep) {
+        KXPOSROW r{"01010010", lbub, upos, qty};
+        r.EP = {ep, ep, 0, 0, 0};
+        return r;
+    };
+    std::vector<KXPOSROW> rows = {row("LB 00", "000", 1, 99), row("LB 00", "001", 3, 1.115),
+                                  row("LB 00", "002", 1, 5)};
+    ROLLUPPOSROWS(rows);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 8.35);
+    EXPECT_DOUBLE_EQ(rows[0].EP[1], 8.35);
+    EXPECT_DOUBLE_EQ(rows[1].EP[0], 1.115);
+    EXPECT_DOUBLE_EQ(rows[2].EP[0], 5);
+    EXPECT_EQ(rows[0].MENGE, 1);
+
+    // A sub-description's main line takes its sub-positions first and
+    // passes the sum on to the base row; its sub-positions keep theirs.
+    rows = {row("LB 00", "000", 1, 50), row("UB 01", "000", 2, 7), row("UB 01", "001", 2, 1.5)};
+    ROLLUPPOSROWS(rows);
+    EXPECT_DOUBLE_EQ(rows[1].EP[0], 3);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 6);
+    EXPECT_DOUBLE_EQ(rows[2].EP[0], 1.5);
+
+    // No main row: nothing changes.
+    rows = {row("LB 00", "001", 3, 2)};
+    ROLLUPPOSROWS(rows);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 2);
+}
+
+TEST_F(AnlrReport, MainRowTakesItsSubPositionsInBothGatherings) {
+    positions({{P1, "000", "LB 00", 1, 99}, {P1, "001", "LB 00", 3, 1.25}, {P1, "002", "LB 00", 1, 5}, {P2}});
+    records({{P1, 1}, {P1, 3, "001"}, {P1, 1, "002"}});
+    open();
+    standOn(P1);
+    auto rows = writer().REPANLRGETPOS(q(), p());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 8.75);
+    EXPECT_DOUBLE_EQ(rows[1].EP[0], 1.25);
+    EXPECT_DOUBLE_EQ(rows[2].EP[0], 5);
+    // The search for the last record's line left the position server there.
+    EXPECT_EQ(pKey(), P1 + "/LB 00/002");
+
+    // Position gathering with sub-positions: rolled up only with the
+    // project's take-off on sub-positions; each line's own total.
+    standOn(P1);
+    rows = writer().REPANLRGETPOS(q(), p(), true, true);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 99);
+    EXPECT_DOUBLE_EQ(rows[1].GB, 3.75);
+    EXPECT_EQ(pKey(), P2 + "/LB 00/000");
+    owner->pa->_XLUBUPOS = true;
+    standOn(P1);
+    rows = writer().REPANLRGETPOS(q(), p(), true, true);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 8.75);
+    EXPECT_DOUBLE_EQ(rows[0].GB, 99);
+}
+
+TEST_F(AnlrReport, PositionGatheringWithoutSubPositionsStopsAtTheFirstOne) {
+    positions({{P1, "000", "LB 00", 2, 10}, {P1, "001", "LB 00", 1, 3}, {P1, "000", "UB 01", 1, 4}, {P2}});
+    open();
+    standOn(P1);
+    const auto rows = writer().REPANLRGETPOS(q(), p(), true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].MENGE, 2);
+    EXPECT_EQ(rows[0].GB, 20);
+    // The last record of the OZ: the sub-description line.
+    EXPECT_EQ(pKey(), P1 + "/UB 01/000");
+}
+
+TEST_F(AnlrReport, ConvertedPricesAreInTheCurrentCurrency) {
+    owner->pa->_XCCURBASE = "DEM";
+    positions({{P1, "000", "LB 00", 1, 19.56}});
+    open();
+    standOn(P1);
+    const auto rows = writer().REPANLRGETPOS(q(), p(), true, false, true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].EP[0], 10);
+}
+
+TEST_F(AnlrReport, LeadZeroHeaderPositions) {
+    const OZMASKE& mask = *owner->mask;
+    EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010 "));
+    setOzLead0(true);
+    EXPECT_TRUE(ISTHISALBEHEADERPOS(mask, "01010010 "));
+    EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010A"));
+}
