@@ -421,3 +421,246 @@ TEST_F(AnlrReport, LeadZeroHeaderPositions) {
     EXPECT_TRUE(ISTHISALBEHEADERPOS(mask, "01010010 "));
     EXPECT_FALSE(ISTHISALBEHEADERPOS(mask, "01010010A"));
 }
+
+// ---- the listing and its summary ----------------------------------------------------------------
+
+namespace {
+
+// Titles 01 (with 01.01 and 01.02), 02 and the open title 99; under 01.01
+// a position, a supplement and an open one; under 01.02 a position with a
+// sub-position and a hint; one position each under 02 and 99.
+class AnlrTwoLevels : public AnlrReport {
+protected:
+    void SetUp() override {
+        AnlrReport::SetUp();
+        setup->CLICENSE(app::OYSETUP::KORXGTE);
+        titles({"01", "0101", "0102", "02", "99"});
+        positions({{P1, "000", "LB 00", 2, 10},
+                   {P2, "000", "LB 00", 1, 5, "N"},
+                   {P3, "000", "LB 00", 3, 7, "O"},
+                   {"01020010", "000", "LB 00", 1, 99},
+                   {"01020010", "001", "LB 00", 2, 3},
+                   {"01020020", "000", "LB 00", 0, 0, "A", {}, "Hinweis", 0, "H"},
+                   {"02  0010", "000", "LB 00", 4, 25},
+                   {"99  0010", "000", "LB 00", 1, 1000}});
+        open();
+        options._XLUST = true;
+        options._XCTITLE = "Angebot";
+    }
+};
+
+}  // namespace
+
+TEST_F(AnlrTwoLevels, BillOfQuantitiesListsTitlesPositionsAndSums) {
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), 2u);
+    const AnlrSheet& s1 = all[0];
+    EXPECT_EQ(s1.column("A"), (Col{{5, ext("01")},
+                                   {6, ext("0101")},
+                                   {8, number(P1)},
+                                   {9, number(P2) + "<N>"},
+                                   {11, ext("0101")},
+                                   {13, ext("0102")},
+                                   {15, number("01020010")},
+                                   {16, owner->mask->OZINTERN2PRINT("01020020", "LB 00", "000", "H", "N") + " "},
+                                   {18, ext("0102")},
+                                   {20, ext("02")},
+                                   {22, number("02  0010")},
+                                   {24, ext("02")}}));
+    EXPECT_EQ(s1.at("B5"), "Titel 01");
+    EXPECT_TRUE(s1.bold("A5"));
+    EXPECT_TRUE(s1.bold("B6"));
+    EXPECT_EQ(s1.at("B11"), "Summe");
+    EXPECT_TRUE(s1.bold("L11"));
+    EXPECT_FALSE(s1.bold("L8"));
+    EXPECT_EQ(s1.at("B16"), "Hinweis");
+    // Totals: the gathered ones, the sub-position no row of its own.
+    EXPECT_EQ(s1.column("L"), (Col{{8, "20"}, {9, "5"}, {11, "25"}, {15, "99"}, {16, "0"}, {18, "99"},
+                                   {22, "100"}, {24, "100"}}));
+    EXPECT_EQ(s1.at("G4"), "EP [EUR]");
+    EXPECT_EQ(s1.at("F8"), "m");
+    EXPECT_EQ(s1.at("E8"), "100");
+    EXPECT_EQ(s1.at("E16"), "-");
+    EXPECT_NE(s1.header.find("Angebot"), std::string::npos) << s1.header;
+    EXPECT_EQ(s1.at("X1"), "KX_SKIPS");
+    EXPECT_EQ(s1.at("X2"), "0");
+    EXPECT_EQ(s1.at("X3"), "");
+    EXPECT_EQ(s1.breaks, "");
+
+    const AnlrSheet& s2 = all[1];
+    EXPECT_EQ(s2.column("A"), (Col{{5, ext("01")}, {6, ext("0101")}, {7, ext("0102")}, {10, ext("01")}, {11, ext("02")}}));
+    EXPECT_EQ(s2.column("B"), (Col{{5, "Titel 01"},
+                                   {6, "Titel 0101"},
+                                   {7, "Titel 0102"},
+                                   {8, "Summe " + ext("01")},
+                                   {10, "Titel 01"},
+                                   {11, "Titel 02"},
+                                   {12, "Summe ohne Umsatzsteuer"},
+                                   {13, "zzgl. 19.00 % Umsatzsteuer"},
+                                   {14, "Summe einschl. Umsatzsteuer"}}));
+    EXPECT_EQ(s2.column("C"), (Col{{6, "25"}, {7, "99"}, {8, "124"}, {10, "124"}, {11, "100"}, {12, "224"},
+                                   {13, "42.56"}, {14, "266.56"}}));
+    EXPECT_TRUE(s2.bold("B8"));
+    EXPECT_TRUE(s2.bold("C12"));
+    EXPECT_FALSE(s2.bold("C13"));
+    EXPECT_EQ(s2.at("C4"), "Betrag [EUR]");
+    EXPECT_EQ(s2.at("X1"), "KX_SKIPS");
+    EXPECT_EQ(s2.at("X2"), "0");
+    EXPECT_NE(s2.header.find("Angebot"), std::string::npos) << s2.header;
+}
+
+TEST_F(AnlrTwoLevels, PageSkipMarksAndBreaksBothSheets) {
+    report._XSIPAGESKIP = 1;
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), 2u);
+    // After each title that holds positions but the last of the list, and
+    // no second break before the next first-level title; each break goes
+    // before its marked row (openpyxl names the row above it).
+    EXPECT_EQ(all[0].breaks, "11,17,22");
+    EXPECT_EQ(all[0].at("X2"), "3");
+    EXPECT_EQ(all[0].at("X3"), "A12");
+    EXPECT_EQ(all[0].at("X4"), "A18");
+    EXPECT_EQ(all[0].at("X5"), "A23");
+    EXPECT_EQ(all[0].at("A12"), ext("0102"));
+    EXPECT_EQ(all[0].at("A18"), ext("02"));
+    // The summary's parent block ends with a break in place of an empty row.
+    EXPECT_EQ(all[1].breaks, "8");
+    EXPECT_EQ(all[1].at("X2"), "1");
+    EXPECT_EQ(all[1].at("X3"), "A9");
+    EXPECT_EQ(all[1].at("A9"), ext("01"));
+}
+
+TEST_F(AnlrTwoLevels, SumsOnlyLeavesTheListingSheetAsTheTemplate) {
+    options._XLSUMONLY = true;
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), 2u);
+    // The template's own cell alone; no header filled, no marks.
+    EXPECT_EQ(all[0].cells.size(), 1u);
+    EXPECT_EQ(all[0].at("G4"), "EP");
+    EXPECT_NE(all[0].header.find("$T$"), std::string::npos) << all[0].header;
+    EXPECT_EQ(all[1].column("C"), (Col{{6, "25"}, {7, "99"}, {8, "124"}, {10, "124"}, {11, "100"}, {12, "224"},
+                                       {13, "42.56"}, {14, "266.56"}}));
+    EXPECT_EQ(all[1].at("X1"), "KX_SKIPS");
+}
+
+TEST_F(AnlrTwoLevels, DialogRunsTheListingForTheListingIds) {
+    KXREPORTDIALOG dlg(owner, 2);
+    dlg._XCTITLE = "Angebot";
+    dlg._XLUST = true;
+    report._XIRID = 9;
+    dlg.REPANLR(report, true);
+    const auto all = sheets();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].at("C14"), "266.56");
+}
+
+TEST_F(AnlrReport, TakeOffListingsLeaveOutTitlesWithoutRecordsUnlessAllPositions) {
+    titles({"01", "0101", "0102"});
+    positions({{P1, "000", "LB 00", 10, 10}, {P2, "000", "LB 00", 5, 3}, {"01020010", "000", "LB 00", 2, 4}});
+    // P2's records cancel out.
+    records({{P1, 2}, {P2, 4}, {P2, -4}});
+    open();
+    report._XIRID = 15;
+    ASSERT_TRUE(writer().REPANLR());
+    auto s1 = sheets()[0];
+    EXPECT_EQ(s1.column("A"), (Col{{5, ext("01")}, {6, ext("0101")}, {8, number(P1)}, {10, ext("0101")}}));
+    EXPECT_EQ(s1.at("C8"), "2");
+    EXPECT_EQ(s1.at("L8"), "20");
+    EXPECT_EQ(s1.at("E8"), "20");
+
+    options._XLLVALL = true;
+    ASSERT_TRUE(writer().REPANLR());
+    s1 = sheets()[0];
+    EXPECT_EQ(s1.column("A"), (Col{{5, ext("01")},
+                                   {6, ext("0101")},
+                                   {8, number(P1)},
+                                   {9, number(P2)},
+                                   {11, ext("0101")},
+                                   {13, ext("0102")},
+                                   {15, number("01020010")},
+                                   {17, ext("0102")}}));
+    EXPECT_EQ(s1.at("C15"), "0");
+    EXPECT_EQ(s1.at("L15"), "0");
+}
+
+TEST_F(AnlrReport, TotalFromUnitPriceOrSharesAndWithoutTotalField) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 2, 15, "A", {10, 5, 0, 0}}});
+    records({{P1, 2}});
+    open();
+    options._XLUST = true;
+    report._XIRID = 6;
+    const std::string withoutUnitPrice = "1=A,2=B,5=C,17=H,18=I,21=L,23=M,24=N";
+    const struct {
+        const char* what;
+        std::string fields;
+        const char* total;
+        const char* net;
+        const char* vat;
+    } cases[] = {{"with field 16", kAnlrColumns, "30", "30", "5.7"},
+                 {"from the shares", withoutUnitPrice, "30", "30", "5.7"},
+                 {"without field 21", "1=A,2=B,5=C,16=G", "", "0", "0"}};
+    for (const auto& c : cases) {
+        fields(c.fields);
+        ASSERT_TRUE(writer().REPANLR()) << c.what;
+        const auto all = sheets();
+        EXPECT_EQ(all[0].at("L7"), c.total) << c.what;
+        // No first-level title: the net total, VAT 19 % and the gross total.
+        EXPECT_EQ(all[1].at("C5"), c.net) << c.what;
+        EXPECT_EQ(all[1].at("C6"), c.vat) << c.what;
+    }
+    EXPECT_EQ(sheets()[0].at("M7"), "");
+    fields(withoutUnitPrice);
+    ASSERT_TRUE(writer().REPANLR());
+    EXPECT_EQ(sheets()[0].at("M7"), "20");
+    EXPECT_EQ(sheets()[0].at("N7"), "10");
+}
+
+TEST_F(AnlrReport, InvoiceTotalAsGatheredOrRecomputedWithSubDescriptions) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 2, 10}, {P1, "000", "UB 01", 3, 4}});
+    open();
+    report._XIRID = 11;
+    ASSERT_TRUE(writer().REPANLR(true));
+    EXPECT_EQ(sheets()[0].at("L7"), "20");
+    owner->pa->_XLUBUPOS = true;
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto s1 = sheets()[0];
+    // The base row's unit price holds the sub-description: 3 x 4.
+    EXPECT_EQ(s1.at("G7"), "12");
+    EXPECT_EQ(s1.at("L7"), "24");
+    EXPECT_EQ(s1.at("L8"), "");
+}
+
+TEST_F(AnlrReport, SubPositionRowsAddToTheTitleSumOnlyAsPositionsOfTheirOwn) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 1, 10}, {P1, "001", "LB 00", 2, 3}, {P1, "002", "LB 00", 1, 4}});
+    open();
+    report._XIRID = 14;
+    const struct {
+        const char* ini;
+        const char* sum;
+    } cases[] = {{"", "10"}, {"[Rechnung]\r\nUPOSASPOS=0\r\n", "10"}, {"[Rechnung]\r\nUPOSASPOS=1\r\n", "20"}};
+    for (const auto& c : cases) {
+        if (*c.ini) testsupport::writeAll(project / "KXREPS.INI", c.ini);
+        ASSERT_TRUE(writer().REPANLR(true, true)) << c.ini;
+        const auto all = sheets();
+        EXPECT_EQ(all[0].column("A").size(), 5u) << c.ini;
+        EXPECT_EQ(all[0].at("A11"), ext("0101")) << c.ini;
+        EXPECT_EQ(all[0].at("L11"), c.sum) << c.ini;
+    }
+}
+
+TEST_F(AnlrReport, LeadZeroLeavesOutPositionsWithoutIndex) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 1, 10}, {"01010020A", "000", "LB 00", 1, 5}});
+    open();
+    ASSERT_TRUE(writer().REPANLR(true));
+    EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "10"}, {8, "5"}, {10, "15"}}));
+    setOzLead0(true);
+    ASSERT_TRUE(writer().REPANLR(true));
+    EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "5"}, {9, "5"}}));
+}
