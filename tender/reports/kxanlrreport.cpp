@@ -491,7 +491,7 @@ void KXANLRREPORT::summarySheet(Run& run) {
             SPUT(2, row, anlrText(d._XCPROMPT));
             SPUT(28, row, anlrAmount(d._XFVALUE));
             ++row;
-            net += d._XFVALUE;
+            net = KXROUNDPREIS(net + d._XFVALUE);
         }
         subtotal();
         if (run.nachl) {
@@ -499,7 +499,7 @@ void KXANLRREPORT::summarySheet(Run& run) {
                 SPUT(2, row, anlrText(g->_XCPROMPT));
                 SPUT(28, row, anlrAmount(g->_XFVALUE));
                 ++row;
-                net += g->_XFVALUE;
+                net = KXROUNDPREIS(net + g->_XFVALUE);
                 subtotal();
             }
         }
@@ -515,7 +515,8 @@ void KXANLRREPORT::summarySheet(Run& run) {
         SPUT(28, row, anlrAmount(vat));
         ++row;
         SPUT(2, row, anlrText(app::_T("Summe einschl. Umsatzsteuer"), true));
-        SPUT(28, row, anlrAmount(net + vat, true));
+        // Two amounts in cents: the gross total is one too.
+        SPUT(28, row, anlrAmount(KXROUNDPREIS(net + vat), true));
     }
     marks(breaks);
     FILLHEADER(options_._XCTITLE);

@@ -23,6 +23,9 @@
 #include "common/tenderlink.h"
 #include "platform/dbf/dbf.h"
 #include "platform/office/xlsx.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxbieterfields.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -663,4 +666,195 @@ TEST_F(AnlrReport, LeadZeroLeavesOutPositionsWithoutIndex) {
     setOzLead0(true);
     ASSERT_TRUE(writer().REPANLR(true));
     EXPECT_EQ(sheets()[0].column("L"), (Col{{7, "5"}, {9, "5"}}));
+}
+
+TEST_F(AnlrReport, BidderModeOmittedPositionAndStatedSums) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 2, 10}, {P2, "000", "LB 00", 1, 5}});
+    KXBIETERFIELDS f(1);
+    ASSERT_TRUE(f.CHECKLVSTRUCTURE(in("3__KXLVPOS.DBF")));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(1));
+        EXPECT_TRUE(t.putNumber(f._XCEP, 7));
+        EXPECT_TRUE(t.putNumber(f._XCGB, 14));
+        ASSERT_TRUE(t.goTo(2));
+        EXPECT_TRUE(t.putNumber(f._XCEP, 5));
+        EXPECT_TRUE(t.putLogical(f._XCSKIP, true));
+        EXPECT_TRUE(t.putString(f._XCSKIPDESCR, "entfällt"));
+        t.close();
+    }
+    open();
+    owner->lv->_XOBIETERFIELDS = std::make_shared<KXBIETERFIELDS>(1);
+    owner->lv->STOREBIETERTITELSUMME("0101", 50).STOREBIETERTITELSUMME("0", 45);
+    options._XLBIETERMODE = true;
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto all = sheets();
+    EXPECT_EQ(all[0].at("G7"), "7");
+    EXPECT_EQ(all[0].at("L7"), "14");
+    EXPECT_EQ(all[0].at("G8"), "entfällt");
+    for (const char* col : {"H", "I", "J", "K", "L", "M", "N", "O", "P"}) EXPECT_EQ(all[0].at(col + std::string("8")), "") << col;
+    // The title sum and the net are the bidder's; the net row's collected
+    // sums at the bill's quantities (2 x 7 and 1 x 5) less the title sums.
+    EXPECT_EQ(all[0].at("L10"), "50");
+    EXPECT_EQ(all[1].at("C5"), "45");
+    EXPECT_EQ(all[1].at("D5"), "19");
+    EXPECT_EQ(all[1].at("E5"), "-31");
+}
+
+namespace {
+
+// One title holding one position of 10 x 100.00.
+class AnlrSummary : public AnlrReport {
+protected:
+    void SetUp() override {
+        AnlrReport::SetUp();
+        titles({"01"});
+        positions({{"01  0010", "000", "LB 00", 10, 100}});
+        open();
+        options._XLUST = true;
+        options._XLNACHL = true;
+        report._XIRID = 9;
+    }
+};
+
+}  // namespace
+
+TEST_F(AnlrSummary, DiscountsSubtotalsVatAndGross) {
+    const struct {
+        const char* what;
+        std::string oz;
+        bool fixed;
+        double amount, percent;
+        bool leftOut;
+        Col b, c;
+    } cases[] = {
+        {"none applying", "", false, 0, 0, false,
+         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Summe ohne Umsatzsteuer"},
+             {8, "zzgl. 19.00 % Umsatzsteuer"}, {9, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "1000"}, {6, "1000"}, {7, "1000"}, {8, "190"}, {9, "1190"}}},
+        {"whole bill", "0", true, -50, 0, false,
+         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Summe ohne Umsatzsteuer"},
+             {8, "Gesamt-Nachlaß "}, {9, "Summe ohne Umsatzsteuer"}, {10, "zzgl. 19.00 % Umsatzsteuer"},
+             {11, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "1000"}, {6, "1000"}, {7, "1000"}, {8, "-50"}, {9, "950"}, {10, "180.5"}, {11, "1130.5"}}},
+        {"title percent", "01", false, 0, -3, false,
+         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Titel-Nachlaß 3.00% auf 1000.00 EUR"},
+             {8, "Summe ohne Umsatzsteuer"}, {9, "zzgl. 19.00 % Umsatzsteuer"}, {10, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "1000"}, {6, "1000"}, {7, "-30"}, {8, "970"}, {9, "184.3"}, {10, "1154.3"}}},
+        {"fixed title amount left unmarked", "01", true, -20, 0, true,
+         Col{{5, "Titel 01"}, {6, "Summe ohne Umsatzsteuer"}, {7, "Summe ohne Umsatzsteuer"},
+             {8, "zzgl. 19.00 % Umsatzsteuer"}, {9, "Summe einschl. Umsatzsteuer"}},
+         Col{{5, "1000"}, {6, "1000"}, {7, "1000"}, {8, "190"}, {9, "1190"}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
+        if (!c.oz.empty()) EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, c.oz, "", c.fixed, c.amount, c.percent));
+        options._XADMNACHL.clear();
+        if (c.leftOut) options._XADMNACHL.push_back(static_cast<long>(owner->nachl->ODB()->lastRec()));
+        ASSERT_TRUE(writer().REPANLR(true)) << c.what;
+        const auto all = sheets();
+        EXPECT_EQ(all[1].column("B"), c.b) << c.what;
+        EXPECT_EQ(all[1].column("C"), c.c) << c.what;
+        // One title level: no parent block, the first-level row first.
+        EXPECT_EQ(all[1].at("A5"), ext("01")) << c.what;
+        if (c.leftOut || !c.oz.empty()) {
+            // Each case starts from an empty discount list.
+            owner->nachl.reset();
+            stdfs::remove(in("3__KXNACHL.DBF"));
+            stdfs::remove(in("3__KXNACHL.NTX"));
+            stdfs::remove(in("3__KXNACHL.DBT"));
+            ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
+            owner->nachl = std::make_shared<LVNACHL>(in("3__KXNACHL.DBF"), in("3__KXNACHL.NTX"), *owner->mask,
+                                                     *owner->titel);
+        }
+    }
+}
+
+TEST_F(AnlrReport, VatIsRoundedToCents) {
+    owner->revs->AREVS[0][13] = Value(16.0);
+    titles({"01"});
+    positions({{"01  0010", "000", "LB 00", 1, 333.33}});
+    open();
+    options._XLUST = true;
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto s2 = sheets()[1];
+    EXPECT_EQ(s2.at("B7"), "zzgl. 16.00 % Umsatzsteuer");
+    EXPECT_EQ(s2.at("C7"), "53.33");
+    EXPECT_EQ(s2.at("C8"), "386.66");
+}
+
+// ---- faults mended ------------------------------------------------------------------------------
+
+TEST_F(AnlrReport, MissingTemplateLeavesTheQuantityServerAsItWas) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 1, 10}});
+    records({{P1, 1}, {P1, 2}, {P2, 3}});
+    open();
+    ASSERT_TRUE(q().setOrder(0));
+    ASSERT_TRUE(q().goTo(2));
+    report._XCFNAME = "Fehlt.xlsx";
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(writer().REPANLR(true));
+    EXPECT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(q().order(), 0);
+    EXPECT_EQ(q().recNo(), 2u);
+
+    // A written listing hands them back too.
+    report._XCFNAME = "LV.xlsx";
+    ASSERT_TRUE(writer().REPANLR());
+    EXPECT_EQ(q().order(), 0);
+    EXPECT_EQ(q().recNo(), 2u);
+}
+
+TEST_F(AnlrReport, PositionDiscountOnTheTotalInTheCurrentCurrency) {
+    owner->pa->_XCCURBASE = "DEM";
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 1, 19.56}});
+    open();
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, P1 + " ", P1 + " ", false, 0, -10));
+    options._XLNACHL = true;
+    ASSERT_TRUE(writer().REPANLR(true));
+    const auto all = sheets();
+    EXPECT_EQ(all[0].at("L7"), "10");
+    EXPECT_EQ(all[1].at("B6"), "Positions-Nachlaß 10.00% auf 10.00 EUR");
+    EXPECT_EQ(all[1].at("C6"), "-1");
+    EXPECT_EQ(all[1].at("C7"), "9");
+}
+
+TEST_F(AnlrReport, PositionWithoutRowsGetsItsDiscountOnZero) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 2, 10}, {P2, "000", "LB 00", 1, 5}});
+    records({{P1, 2}, {P2, 5, "000", "LB 00", 0, 9}});
+    open();
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, P2 + " ", P2 + " ", false, 0, -10));
+    options._XLNACHL = true;
+    report._XIRID = 15;
+    ASSERT_TRUE(writer().REPANLR());
+    const auto all = sheets();
+    EXPECT_EQ(all[0].column("L"), (Col{{7, "20"}, {9, "20"}}));
+    EXPECT_EQ(all[1].at("B6"), "Positions-Nachlaß 10.00% auf 0.00 EUR");
+    EXPECT_EQ(all[1].at("C6"), "0");
+}
+
+TEST_F(AnlrReport, RecordWithoutItsLineKeepsTheRestOfTheTitle) {
+    titles({"0101"});
+    positions({{P1, "000", "LB 00", 2, 10}, {P2, "000", "LB 00", 1, 5}});
+    records({{P1, 2}, {P1, 1, "000", "UB 01"}, {P2, 3}});
+    open();
+    report._XIRID = 15;
+    ASSERT_TRUE(writer().REPANLR());
+    const auto s1 = sheets()[0];
+    EXPECT_EQ(s1.column("A"), (Col{{5, ext("0101")}, {7, number(P1)}, {9, number(P2)}, {11, ext("0101")}}));
+    // The record's row: its quantity, no position cells, no price.
+    EXPECT_EQ(s1.at("C8"), "1");
+    EXPECT_EQ(s1.at("B8"), "");
+    EXPECT_EQ(s1.at("G8"), "0");
+    EXPECT_EQ(s1.at("C9"), "3");
+    EXPECT_EQ(s1.at("L9"), "15");
+    // The record's key is a sub-description's, so its price of 0 is what
+    // the position's base row takes.
+    EXPECT_EQ(s1.at("L7"), "0");
+    EXPECT_EQ(s1.at("L11"), "15");
 }
