@@ -400,6 +400,147 @@ bool KXANLRREPORT::REPANLR(bool positionGathering, bool withSubPositions) {
     return WRITEWORKBOOK();
 }
 
+// ---- the listing without title levels ----------------------------------------------------------
+
+long KXANLRREPORT::discountLines(long row, const std::vector<std::pair<std::string, double>>& lines,
+                                 const std::string& amountColumn, const std::string& textColumn) {
+    for (const auto& [label, value] : lines) {
+        ++row;
+        if (!textColumn.empty()) {
+            app::OXXLCELL cell = anlrText(label, true);
+            (void)xl().CELL(textColumn, row, cell);
+        }
+        if (!amountColumn.empty()) {
+            app::OXXLCELL cell = anlrAmount(value, true);
+            (void)xl().CELL(amountColumn, row, cell);
+        }
+    }
+    return row;
+}
+
+long KXANLRREPORT::REPANLRPOSNACHL(long row, const std::string& oz, double amount, TITELSUMME& range,
+                                   TITELSUMME& grand) {
+    const auto nachl = owner_.ONACHL();
+    if (!nachl) return row;
+    return discountLines(row, nachl->GETPOSNACHL(oz, amount, range, grand), report_.GETCOL(21), report_.GETCOL(2));
+}
+
+long KXANLRREPORT::REPANLRGESAMTNACHL(long row, const std::string& amountColumn, const std::string& textColumn,
+                                      TITELSUMME& sum) {
+    const auto nachl = owner_.ONACHL();
+    if (!nachl) return row;
+    return discountLines(row, nachl->GETGESAMTNACHL(sum), amountColumn, textColumn);
+}
+
+bool KXANLRREPORT::REPANLR0(bool allPositions, bool discounts) {
+    if (!OPENWORKBOOK()) return false;
+    AnlrOnExit restore{[this] { RESTORESERVERS(); }};
+    app::OXDBSERVER* p = positions();
+    app::OXDBSERVER* q = quantities();
+    const auto mask = owner_.OOZMASKE();
+    const auto nachl = discounts ? owner_.ONACHL() : nullptr;
+    if (q) selectOrder("KXMAOZ");
+    const bool unitPriceField = !report_.GETCOL(16).empty();
+    const bool totalField = !report_.GETCOL(21).empty();
+    long row = report_._XISTARTROW;
+    xl().SWITCH(1);
+    xl().CURFIELDS(report_._XACURFIELDS, project()._XCCURCUR);
+    if (nachl) (void)nachl->INITNACHLDATA();
+    TITELSUMME range("", "Zwischensumme");
+    TITELSUMME grand("", "Gesamtsumme");
+
+    if (p && q && lv()) {
+        for (p->goTop(); !p->eof();) {
+            const std::string key = p->getString("OZ") + p->getString("LB_UB") + p->getString("UPOS");
+            const bool recorded = q->seek(key) && q->found();
+            if (!options_._XLLVALL && !recorded && !allPositions) {
+                p->skip(1);
+                continue;
+            }
+            std::uint32_t anchor = p->recNo();
+            // Prices in the current currency, as the currency cells name
+            // them; with equal currencies nothing changes.
+            const std::vector<KXPOSROW> rows = REPANLRGETPOS(*q, *p, allPositions, false, true);
+            // A position without rows hands 0 to its discount, never an
+            // earlier position's total.
+            double lastTotal = 0;
+            bool first = true;
+            for (const KXPOSROW& r : rows) {
+                // A quantity record left without its line: empty position
+                // cells, and the walk goes on from where it stood.
+                const bool found = p->seek(anlrRowKey(r)) && p->found();
+                if (found) anchor = p->recNo();
+                else p->goTo(anchor);
+                ++row;
+                if (found) {
+                    PUT(1, row, anlrText(mask ? mask->OZINTERN2PRINT({p->getString("OZ"), p->getString("LB_UB"),
+                                                                       p->getString("UPOS"), p->getString("POSART1"),
+                                                                       p->getString("POSART2")})
+                                              : common::trimSpaces(p->getString("OZ"))));
+                    PUT(14, row, anlrText(common::trimSpaces(p->getString("EINHEIT"))));
+                    app::OXXLCELL posText(positionText());
+                    posText.FORMATMEMO();
+                    PUT(2, row, posText);
+                }
+                for (int k = 0; k < 5; ++k) PUT(16 + k, row, anlrAmount(r.EP[static_cast<std::size_t>(k)]));
+                if (found) {
+                    // The first metal number that is not 0, by the bill's quantity.
+                    const std::pair<const char*, const char*> metals[] = {
+                        {"CUZAHL", "Cu"}, {"ALZAHL", "Al"}, {"PBZAHL", "Pb"}};
+                    for (const auto& [field, name] : metals) {
+                        const double factor = p->getNumber(field);
+                        if (factor == 0) continue;
+                        PUT(15, row, anlrText(name));
+                        const double weight = p->getNumber("MENGE") * factor * 0.001;
+                        if (weight != 0) PUT(22, row, anlrAmount(weight));
+                        break;
+                    }
+                }
+                PUT(5, row, app::OXXLCELL(r.MENGE, kAnlrQuantity, true));
+                if (!first) continue;
+                first = false;
+                if (totalField) {
+                    lastTotal = unitPriceField ? KXROUNDPREIS(r.MENGE * r.EP[0])
+                                               : KXROUNDPREIS(r.MENGE * (r.EP[1] + r.EP[2] + r.EP[3] + r.EP[4]));
+                    PUT(21, row, anlrAmount(lastTotal));
+                }
+                double shares[4];
+                for (int k = 0; k < 4; ++k) {
+                    shares[k] = KXROUNDPREIS(r.EP[static_cast<std::size_t>(k + 1)] * r.MENGE);
+                    PUT(23 + k, row, anlrAmount(shares[k]));
+                }
+                grand._XFGP += lastTotal;
+                grand._XFEP1 += shares[0];
+                grand._XFEP2 += shares[1];
+                grand._XFEP3 += shares[2];
+                grand._XFEP4 += shares[3];
+            }
+            if (nachl && !p->eof() && !anlrSubPosition(p->getString("UPOS")))
+                row = REPANLRPOSNACHL(row, p->getString("OZ"), lastTotal, range, grand);
+            p->skip(1);
+        }
+    }
+
+    row += 2;
+    PUT(2, row, anlrText("Gesamtsumme", true));
+    const double shares[] = {grand._XFEP1, grand._XFEP2, grand._XFEP3, grand._XFEP4};
+    for (int k = 0; k < 4; ++k) PUT(23 + k, row, anlrAmount(shares[k], true));
+    PUT(21, row, anlrAmount(grand._XFGP, true));
+    if (nachl) row = REPANLRGESAMTNACHL(row, report_.GETCOL(21), report_.GETCOL(2), grand);
+    // The two VAT rows are written whatever the VAT option says, their
+    // amounts as computed.
+    const double rate = project()._XFUST;
+    ++row;
+    PUT(2, row, anlrText("+ " + app::OXSTR(rate, 2) + " % Umsatzsteuer", true));
+    PUT(21, row, anlrAmount(grand._XFGP * rate * 0.01, true));
+    ++row;
+    PUT(2, row, anlrText("einschl. Umsatzsteuer", true));
+    PUT(21, row, anlrAmount(grand._XFGP * (rate * 0.01 + 1), true));
+    xl().AUTOFORM();
+    FILLHEADER(options_._XCTITLE);
+    return WRITEWORKBOOK();
+}
+
 // ---- the summary --------------------------------------------------------------------------------
 
 void KXANLRREPORT::summarySums(long row, const TITELSUMME& s, bool withTotal) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tender/reports/kxaufmreports.h"
@@ -61,8 +62,24 @@ public:
     // where they stood either way.
     bool REPANLR(bool positionGathering = false, bool withSubPositions = false);
 
+    // The listing without title levels: one flat list, the grand total,
+    // the discounts when asked and the VAT rows. With all positions every
+    // position is listed, its rows from the position table. FALSE when the
+    // workbook could not be set up or written.
+    bool REPANLR0(bool allPositions = false, bool discounts = false);
+
+    // The discount lines of a position range and of the whole bill, one row
+    // each below the row given: the text in the text column, the amount in
+    // the amount column, both bold. The last row written; the row given when
+    // there is no line.
+    long REPANLRPOSNACHL(long row, const std::string& oz, double amount, TITELSUMME& range, TITELSUMME& grand);
+    long REPANLRGESAMTNACHL(long row, const std::string& amountColumn, const std::string& textColumn,
+                            TITELSUMME& sum);
+
 private:
     struct Run;
+    long discountLines(long row, const std::vector<std::pair<std::string, double>>& lines,
+                       const std::string& amountColumn, const std::string& textColumn);
     void positionWalk(Run& run, const std::string& titleOz, TITELSUMME& sum);
     void positionRow(Run& run, const KXPOSROW& r, int n, bool carries, std::uint32_t& anchor, TITELSUMME& sum);
     void titleSumRow(long row, const TITELSUMME& sum);

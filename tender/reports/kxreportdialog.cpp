@@ -247,6 +247,11 @@ void KXREPORTDIALOG::REPANLR(const KXREPORT& report, std::optional<bool> positio
         .REPANLR(positionGathering.value_or(false), withSubPositions.value_or(false));
 }
 
+void KXREPORTDIALOG::REPANLR0(const KXREPORT& report, std::optional<bool> allPositions, std::optional<bool> discounts,
+                              std::optional<bool>) {
+    (void)KXANLRREPORT(OPTIONS(), *owner_, report).REPANLR0(allPositions.value_or(false), discounts.value_or(false));
+}
+
 void KXREPORTDIALOG::REPSOLLIST(const KXREPORT& report) {
     (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPSOLLIST();
 }

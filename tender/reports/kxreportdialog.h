@@ -110,8 +110,7 @@ public:
     KXREPORTOPTIONS OPTIONS() const;
 
     // The writers, by report id. The take-off reports write through
-    // KXAUFMREPORTS, the listing with title levels through KXANLRREPORT;
-    // the listing without title levels writes nothing yet.
+    // KXAUFMREPORTS, the listings through KXANLRREPORT.
     virtual void REPAUFMBL(const KXREPORT& report, std::optional<bool> sums = std::nullopt);
     virtual void REPAUFMOZ(const KXREPORT& report);
     virtual void REPAUFMOB(const KXREPORT& report);
@@ -122,8 +121,10 @@ public:
     // argument is not read.
     virtual void REPANLR(const KXREPORT& report, std::optional<bool> positionGathering = std::nullopt,
                          std::optional<bool> = std::nullopt, std::optional<bool> withSubPositions = std::nullopt);
-    virtual void REPANLR0(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
-                          std::optional<bool> = std::nullopt) {}
+    // The listing without title levels: all positions and discounts; the
+    // fourth argument is not read.
+    virtual void REPANLR0(const KXREPORT& report, std::optional<bool> allPositions = std::nullopt,
+                          std::optional<bool> discounts = std::nullopt, std::optional<bool> = std::nullopt);
 
 private:
     void dispatch(const KXREPORT& report);

@@ -26,7 +26,9 @@
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxbieterfields.h"
+#include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
+#include "tender/model/titelsumme.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvnachl.h"
@@ -750,7 +752,9 @@ TEST_F(AnlrSummary, DiscountsSubtotalsVatAndGross) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(CHECKKXNACHL(in("3__KXNACHL.DBF")));
-        if (!c.oz.empty()) EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, c.oz, "", c.fixed, c.amount, c.percent));
+        if (!c.oz.empty()) {
+            EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, c.oz, "", c.fixed, c.amount, c.percent));
+        }
         options._XADMNACHL.clear();
         if (c.leftOut) options._XADMNACHL.push_back(static_cast<long>(owner->nachl->ODB()->lastRec()));
         ASSERT_TRUE(writer().REPANLR(true)) << c.what;
@@ -857,4 +861,255 @@ TEST_F(AnlrReport, RecordWithoutItsLineKeepsTheRestOfTheTitle) {
     // the position's base row takes.
     EXPECT_EQ(s1.at("L7"), "0");
     EXPECT_EQ(s1.at("L11"), "15");
+}
+
+// ---- the listing without title levels -----------------------------------------------------------
+
+namespace {
+
+const std::string Q1 = "0010 ", Q2 = "0020 ", Q3 = "0030 ";
+
+// A mask without title level; the discount lines on an open workbook.
+class AnlrFlat : public AnlrReport {
+protected:
+    void SetUp() override {
+        AnlrReport::SetUp();
+        owner->mask = std::make_shared<OZMASKE>(std::string_view("PPPPI"));
+        owner->pa->_XFUST = 19;
+        report._XIRID = 6;
+    }
+    // The writer with its workbook open, for the discount lines alone.
+    struct LinesWriter : KXANLRREPORT {
+        using KXANLRREPORT::KXANLRREPORT;
+        bool open() { return OPENWORKBOOK(); }
+        bool close() { return WRITEWORKBOOK(); }
+    };
+    std::string flatNumber(const std::string& oz, const std::string& upos = "000") const {
+        return owner->mask->OZINTERN2PRINT(oz, "LB 00", upos, "N", "N");
+    }
+};
+
+}  // namespace
+
+TEST(KxPreis, RoundingAndConversionCases) {
+    const struct {
+        double in, out;
+    } rounding[] = {{2.675, 2.68}, {0.125, 0.13}, {1.005, 1.01}, {-2.675, -2.67}};
+    for (const auto& c : rounding) EXPECT_DOUBLE_EQ(KXROUNDPREIS(c.in), c.out) << c.in;
+    const struct {
+        const char* base;
+        const char* cur;
+        double in, out;
+    } euro[] = {{"DEM", "EUR", 100, 51.13}, {"EUR", "DEM", 100, 195.58}, {"EUR", "EUR", 1.005, 1.005},
+                {"GBP", "EUR", 10, 19.56}};
+    for (const auto& c : euro) {
+        KXPROJEKTANGABEN pa;
+        pa._XCCURBASE = c.base;
+        pa._XCCURCUR = c.cur;
+        EXPECT_DOUBLE_EQ(KXEURO(c.in, pa), c.out) << c.base << c.cur;
+    }
+    const struct {
+        const char* base;
+        const char* from;
+        double out;
+    } back[] = {{"EUR", "DEM", 51.13}, {"DEM", "EUR", 195.58}, {"EUR", "EUR", 100}};
+    for (const auto& c : back) {
+        KXPROJEKTANGABEN pa;
+        pa._XCCURBASE = c.base;
+        EXPECT_DOUBLE_EQ(KXEUROCUR2BASECUR(100, pa, c.from), c.out) << c.base << c.from;
+    }
+}
+
+TEST_F(AnlrFlat, DiscountLinesOneRowPerPairBelowTheRowGiven) {
+    positions({{Q1, "000", "LB 00", 1, 10}, {Q2, "000", "LB 00", 1, 10}});
+    open();
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, "0", "", false, 0, -3));
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, "0", "", false, 0, -10));
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, Q1, Q2, false, 0, 0));
+    (void)owner->nachl->INITNACHLDATA();
+    const struct {
+        const char* what;
+        std::string fields;
+        Col b, l;
+    } cases[] = {
+        {"both columns", kAnlrColumns, Col{{41, "Nachlaß 3.00%"}, {43, "Nachlaß 10.00%"}, {50, "Zwischensumme Pos. 10-20"}},
+         Col{{41, "-30"}, {42, "970"}, {43, "-97"}, {44, "873"}, {50, "100"}}},
+        {"without field 21", "1=A,2=B", Col{{41, "Nachlaß 3.00%"}, {43, "Nachlaß 10.00%"}, {50, "Zwischensumme Pos. 10-20"}},
+         Col{}},
+        {"without field 2", "1=A,21=L", Col{}, Col{{41, "-30"}, {42, "970"}, {43, "-97"}, {44, "873"}, {50, "100"}}},
+    };
+    for (const auto& c : cases) {
+        fields(c.fields);
+        LinesWriter w(options, *owner, report);
+        ASSERT_TRUE(w.open()) << c.what;
+        TITELSUMME grand("", "Gesamtsumme");
+        grand._XFGP = 1000;
+        EXPECT_EQ(w.REPANLRGESAMTNACHL(40, report.GETCOL(21), report.GETCOL(2), grand), 44) << c.what;
+        EXPECT_DOUBLE_EQ(grand._XFGP, 873) << c.what;
+        // A range: nothing before its last position, then one row with the
+        // range sum when its discount is 0.
+        TITELSUMME range("", "Zwischensumme"), whole("", "Gesamtsumme");
+        EXPECT_EQ(w.REPANLRPOSNACHL(49, Q1, 60, range, whole), 49) << c.what;
+        EXPECT_EQ(w.REPANLRPOSNACHL(49, Q2, 40, range, whole), 50) << c.what;
+        ASSERT_TRUE(w.close()) << c.what;
+        const auto s1 = sheets()[0];
+        EXPECT_EQ(s1.column("B"), c.b) << c.what;
+        EXPECT_EQ(s1.column("L"), c.l) << c.what;
+        for (const auto& [ref, cell] : s1.cells) {
+            if (ref != "G4") {
+                EXPECT_TRUE(cell.bold) << c.what << " " << ref;
+            }
+        }
+    }
+}
+
+TEST_F(AnlrFlat, WithoutDiscountsNothingIsWritten) {
+    positions({{Q1, "000", "LB 00", 1, 10}});
+    open();
+    LinesWriter w(options, *owner, report);
+    ASSERT_TRUE(w.open());
+    TITELSUMME grand("", "Gesamtsumme"), range("", "Zwischensumme");
+    grand._XFGP = 1000;
+    (void)owner->nachl->INITNACHLDATA();
+    EXPECT_EQ(w.REPANLRGESAMTNACHL(40, "L", "B", grand), 40);
+    EXPECT_EQ(w.REPANLRPOSNACHL(40, Q1, 10, range, grand), 40);
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(sheets()[0].cells.size(), 1u);
+}
+
+TEST_F(AnlrFlat, TakeOffListingRowsTotalsMetalAndVat) {
+    AnlrPos metal{Q3, "000", "LB 00", 100, 2};
+    positions({{Q1, "000", "LB 00", 5, 10}, {Q1, "001", "LB 00", 1, 4}, {Q2, "000", "LB 00", 1, 7}, metal,
+               {"0040 ", "000", "LB 00", 1, 0.05}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(4));
+        EXPECT_TRUE(t.putNumber("ALZAHL", 12.5));
+        t.close();
+    }
+    // Q2 has no record; Q3's cancel out; 0040 takes 0.3.
+    records({{Q1, 2}, {Q1, 3, "001"}, {Q3, 4}, {Q3, -4}, {"0040 ", 0.3}});
+    open();
+    options._XCTITLE = "Abrechnung";
+    ASSERT_TRUE(writer().REPANLR0());
+    auto s1 = sheets()[0];
+    EXPECT_EQ(s1.column("A"), (Col{{6, flatNumber(Q1)}, {7, flatNumber(Q1, "001")}, {8, flatNumber(Q3)},
+                                   {9, flatNumber("0040 ")}}));
+    EXPECT_EQ(s1.column("C"), (Col{{6, "2"}, {7, "3"}, {8, "0"}, {9, "0.3"}}));
+    // The main row takes its sub-position's price (3 x 4); only the first row
+    // of a position has a total.
+    EXPECT_EQ(s1.column("G"), (Col{{6, "12"}, {7, "4"}, {8, "2"}, {9, "0.05"}}));
+    // The VAT rows unrounded.
+    EXPECT_EQ(s1.column("L").size(), 6u);
+    EXPECT_EQ(s1.at("L11"), "24.02");
+    EXPECT_EQ(s1.at("L12"), "4.5638");
+    EXPECT_NEAR(std::stod(s1.at("L13")), 28.5838, 1e-9);
+    EXPECT_EQ(s1.column("B"), (Col{{6, "Text 0010"},
+                                   {7, "Text 0010"},
+                                   {8, "Text 0030"},
+                                   {9, "Text 0040"},
+                                   {11, "Gesamtsumme"},
+                                   {12, "+ 19.00 % Umsatzsteuer"},
+                                   {13, "einschl. Umsatzsteuer"}}));
+    EXPECT_EQ(s1.at("S8"), "");
+    EXPECT_TRUE(s1.bold("L13"));
+    EXPECT_NE(s1.header.find("Abrechnung"), std::string::npos) << s1.header;
+
+    // All positions: every one, the position without records at 0.
+    options._XLLVALL = true;
+    ASSERT_TRUE(writer().REPANLR0());
+    s1 = sheets()[0];
+    EXPECT_EQ(s1.at("A8"), flatNumber(Q2));
+    EXPECT_EQ(s1.at("C8"), "0");
+}
+
+TEST_F(AnlrFlat, MetalColumnsAndSharesWithoutUnitPrice) {
+    positions({{Q1, "000", "LB 00", 100, 15, "A", {10, 5, 0, 0}}, {Q2, "000", "LB 00", 1, 1}});
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXLVPOS.DBF"), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(1));
+        EXPECT_TRUE(t.putNumber("ALZAHL", 12.5));
+        t.close();
+    }
+    records({{Q1, 2}, {Q2, 1}});
+    open();
+    fields("1=A,2=B,5=C,15=D,22=E,17=H,18=I,21=L,23=M,24=N");
+    ASSERT_TRUE(writer().REPANLR0());
+    const auto s1 = sheets()[0];
+    // Each position's rows begin below the start row.
+    EXPECT_EQ(s1.at("L6"), "30");
+    EXPECT_EQ(s1.at("M6"), "20");
+    EXPECT_EQ(s1.at("D6"), "Al");
+    EXPECT_EQ(s1.at("E6"), "1.25");
+    EXPECT_EQ(s1.at("D7"), "");
+    EXPECT_EQ(s1.at("E7"), "");
+    EXPECT_EQ(s1.at("M9"), "20");
+}
+
+TEST_F(AnlrFlat, BillListsEveryPositionWithRangeAndTotalDiscounts) {
+    positions({{Q1, "000", "LB 00", 10, 100}, {Q2, "000", "LB 00", 1, 0}});
+    open();
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, Q1, Q2, false, 0, -10));
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, "0", "", true, -50, 0));
+    report._XIRID = 10;
+    ASSERT_TRUE(writer().REPANLR0(true, true));
+    const auto s1 = sheets()[0];
+    EXPECT_EQ(s1.column("B"), (Col{{6, "Text 0010"},
+                                   {7, "Text 0020"},
+                                   {8, "Zwischensumme Pos. 10-20"},
+                                   {9, "Nachlaß 10.00%"},
+                                   {10, "Zwischensumme Pos. 10-20"},
+                                   {12, "Gesamtsumme"},
+                                   {13, "Nachlaß "},
+                                   {15, "+ 19.00 % Umsatzsteuer"},
+                                   {16, "einschl. Umsatzsteuer"}}));
+    EXPECT_EQ(s1.column("L"), (Col{{6, "1000"}, {7, "0"}, {8, "1000"}, {9, "-100"}, {10, "900"}, {12, "900"},
+                                   {13, "-50"}, {14, "850"}, {15, "161.5"}, {16, "1011.5"}}));
+}
+
+TEST_F(AnlrFlat, DialogRunsTheFlatListingWhenTheMaskHasNoTitleLevel) {
+    positions({{Q1, "000", "LB 00", 10, 100}});
+    open();
+    KXREPORTDIALOG dlg(owner, 2);
+    report._XIRID = 9;
+    dlg._XCTITLE = "Angebot";
+    dlg.REPANLR0(report, true);
+    const auto s1 = sheets()[0];
+    EXPECT_EQ(s1.at("L6"), "1000");
+    EXPECT_EQ(s1.at("L10"), "1190");
+}
+
+TEST_F(AnlrFlat, FlatListingFaults) {
+    owner->pa->_XCCURBASE = "DEM";
+    positions({{Q1, "000", "LB 00", 1, 19.56}, {Q2, "000", "LB 00", 1, 5}, {Q3, "000", "LB 00", 1, 3.91}});
+    // Q1 has a record on a sub-description it lacks; Q2 only a comment.
+    records({{Q1, 1}, {Q1, 1, "000", "UB 01"}, {Q2, 4, "000", "LB 00", 0, 9}, {Q3, 1}});
+    open();
+    EXPECT_TRUE(owner->nachl->ADDNACHL(nullptr, Q2, Q2, false, 0, -10));
+    ASSERT_TRUE(q().setOrder(0));
+    ASSERT_TRUE(q().goTo(3));
+    ASSERT_TRUE(writer().REPANLR0(false, true));
+    EXPECT_EQ(q().order(), 0);
+    EXPECT_EQ(q().recNo(), 3u);
+    const auto s1 = sheets()[0];
+    // Prices in EUR; the orphan row without position cells; the later
+    // position still listed; the comment-only position's range on 0.
+    EXPECT_EQ(s1.column("A"), (Col{{6, flatNumber(Q1)}, {9, flatNumber(Q3)}}));
+    // The orphan's key is a sub-description's: its price of 0 rolls into Q1.
+    EXPECT_EQ(s1.at("G6"), "0");
+    EXPECT_EQ(s1.at("C7"), "1");
+    EXPECT_EQ(s1.at("B7"), "");
+    EXPECT_EQ(s1.at("B8"), "Zwischensumme Pos. 20-20");
+    EXPECT_EQ(s1.at("L8"), "0");
+    EXPECT_EQ(s1.at("G9"), "2");
+    EXPECT_EQ(s1.at("L9"), "2");
+
+    // A missing template: FALSE, the quantity server as it was.
+    report._XCFNAME = "Fehlt.xlsx";
+    gui::test::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(writer().REPANLR0());
+    EXPECT_EQ(q().order(), 0);
+    EXPECT_EQ(q().recNo(), 3u);
 }
