@@ -107,21 +107,34 @@ bool KXREPORTWRITER::OPENWORKBOOK() {
 }
 
 bool KXREPORTWRITER::CLOSEWORKBOOK(bool autoform) {
+    FILLHEADER();
+    if (autoform) xl_->AUTOFORM();
+    const bool written = WRITEWORKBOOK();
+    RESTORESERVERS();
+    return written;
+}
+
+void KXREPORTWRITER::FILLHEADER(const std::string& title) {
     const auto revisions = owner_.OREVS();
     const KXREVS none;
     xl_->HEADER(project(), revisions ? *revisions : none, common::currentRevisionTakeOffNumber(), options_._XCUSER,
-                options_._XCDATE, options_._XIAUFMVON, options_._XIAUFMBIS);
-    if (autoform) xl_->AUTOFORM();
+                options_._XCDATE, options_._XIAUFMVON, options_._XIAUFMBIS, title);
+}
+
+bool KXREPORTWRITER::WRITEWORKBOOK() {
     const bool written = xl_->DESTROY();
     xl_.reset();
-    // The editor's servers stand where they stood before the report; its
-    // position list reads the position server's record too.
+    return written;
+}
+
+// The editor's servers stand where they stood before the report; its
+// position list reads the position server's record too.
+void KXREPORTWRITER::RESTORESERVERS() {
     if (quantities_) {
         quantities_->setOrder(quantityOrder_);
         quantities_->goTo(quantityRecord_);
     }
     if (positions_) positions_->goTo(positionRecord_);
-    return written;
 }
 
 void KXREPORTWRITER::PUT(long id, long row, app::OXXLCELL value) {

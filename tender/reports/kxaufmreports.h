@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tender/kxxl.h"
 #include "tender/reports/kxreports.h"
@@ -38,6 +39,14 @@ struct KXREPORTOPTIONS {
     std::int32_t _XIAUFMVON = 0;
     std::int32_t _XIAUFMBIS = 0;
     std::int32_t _XIAUFMMIN = 0;
+    // The listings: sums only, discounts, VAT, bidder mode, the discounts
+    // picked for printing and the report title.
+    bool _XLSUMONLY = false;
+    bool _XLNACHL = false;
+    bool _XLUST = false;
+    bool _XLBIETERMODE = false;
+    std::vector<long> _XADMNACHL;
+    std::string _XCTITLE;
 };
 
 // The text of a position as the reports print it: the long or the short
@@ -67,6 +76,12 @@ protected:
     // Fills the page header, fits the sheet when asked, writes the workbook
     // and puts the servers back. FALSE when the workbook was not written.
     bool CLOSEWORKBOOK(bool autoform);
+    // The page header of the current sheet, with the report title.
+    void FILLHEADER(const std::string& title = {});
+    // Writes the workbook and ends the writer; FALSE when it was not written.
+    bool WRITEWORKBOOK();
+    // The quantity and position servers back where the report found them.
+    void RESTORESERVERS();
 
     // Writes the value into the column the definition maps the id to; an
     // unmapped id or an empty value writes nothing.

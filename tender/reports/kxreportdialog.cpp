@@ -15,6 +15,7 @@
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "tender/reports/kxanlrreport.h"
 #include "tender/reports/kxreportpages.h"
 
 namespace tamo::tender::reports {
@@ -213,6 +214,12 @@ KXREPORTOPTIONS KXREPORTDIALOG::OPTIONS() const {
     o._XIAUFMVON = _XIAUFMVON;
     o._XIAUFMBIS = _XIAUFMBIS;
     o._XIAUFMMIN = _XIAUFMMIN;
+    o._XLSUMONLY = _XLSUMONLY;
+    o._XLNACHL = _XLNACHL;
+    o._XLUST = _XLUST;
+    o._XLBIETERMODE = _XLBIETERMODE;
+    o._XADMNACHL = _XADMNACHL;
+    o._XCTITLE = _XCTITLE;
     return o;
 }
 
@@ -232,6 +239,17 @@ void KXREPORTDIALOG::REPAUFMOB(const KXREPORT& report) {
 
 void KXREPORTDIALOG::REPAUFMZ(const KXREPORT& report, bool takeOffRows) {
     (void)KXAUFMREPORTS(OPTIONS(), *owner_, report).REPAUFMZ(takeOffRows);
+}
+
+void KXREPORTDIALOG::REPANLR(const KXREPORT& report, std::optional<bool> positionGathering, std::optional<bool>,
+                             std::optional<bool> withSubPositions) {
+    (void)KXANLRREPORT(OPTIONS(), *owner_, report)
+        .REPANLR(positionGathering.value_or(false), withSubPositions.value_or(false));
+}
+
+void KXREPORTDIALOG::REPANLR0(const KXREPORT& report, std::optional<bool> allPositions, std::optional<bool> discounts,
+                              std::optional<bool>) {
+    (void)KXANLRREPORT(OPTIONS(), *owner_, report).REPANLR0(allPositions.value_or(false), discounts.value_or(false));
 }
 
 void KXREPORTDIALOG::REPSOLLIST(const KXREPORT& report) {

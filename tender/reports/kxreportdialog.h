@@ -110,17 +110,21 @@ public:
     KXREPORTOPTIONS OPTIONS() const;
 
     // The writers, by report id. The take-off reports write through
-    // KXAUFMREPORTS; the listings arrive with their own output, until then
-    // they write nothing.
+    // KXAUFMREPORTS, the listings through KXANLRREPORT.
     virtual void REPAUFMBL(const KXREPORT& report, std::optional<bool> sums = std::nullopt);
     virtual void REPAUFMOZ(const KXREPORT& report);
     virtual void REPAUFMOB(const KXREPORT& report);
     virtual void REPAUFMZ(const KXREPORT& report, bool takeOffRows);
     virtual void REPSOLLIST(const KXREPORT& report);
-    virtual void REPANLR(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
-                         std::optional<bool> = std::nullopt) {}
-    virtual void REPANLR0(const KXREPORT&, std::optional<bool> = std::nullopt, std::optional<bool> = std::nullopt,
-                          std::optional<bool> = std::nullopt) {}
+    // The listing with title levels: rows from the position table with
+    // position gathering, else from the quantity records; the third
+    // argument is not read.
+    virtual void REPANLR(const KXREPORT& report, std::optional<bool> positionGathering = std::nullopt,
+                         std::optional<bool> = std::nullopt, std::optional<bool> withSubPositions = std::nullopt);
+    // The listing without title levels: all positions and discounts; the
+    // fourth argument is not read.
+    virtual void REPANLR0(const KXREPORT& report, std::optional<bool> allPositions = std::nullopt,
+                          std::optional<bool> discounts = std::nullopt, std::optional<bool> = std::nullopt);
 
 private:
     void dispatch(const KXREPORT& report);

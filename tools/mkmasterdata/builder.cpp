@@ -307,7 +307,7 @@ bool buildReportTable(const stdfs::path& src, const stdfs::path& dst) {
 bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst) {
     if (!stdfs::exists(src / "kxreps.tsv")) return true;
     std::vector<Row> rows;
-    if (!readRows(src / "kxreps.tsv", 9, rows)) return false;
+    if (!readRows(src / "kxreps.tsv", 9, rows, 1)) return false;
     tamo::dbf::Structure s;
     for (const auto& f : tamo::tender::reports::tenderReportTableLayout())
         s.push_back({f.name, f.type, f.length, f.decimals});
@@ -322,7 +322,8 @@ bool buildTenderReportTables(const stdfs::path& src, const stdfs::path& dst) {
                 !t.putNumber("RGROUP", std::stod(r.fields[2])) || !t.putString("RDESCR", r.fields[3]) ||
                 !t.putString("FNAME", r.fields[4]) || !t.putString("GTYPES", r.fields[5]) ||
                 !t.putNumber("STARTROW", std::stod(r.fields[6])) || !t.putString("COLS", r.fields[7]) ||
-                !t.putNumber("PAGESKIP", std::stod(r.fields[8])) || !t.commit())
+                !t.putNumber("PAGESKIP", std::stod(r.fields[8])) || !t.putString("SCOLS", r.fields[9]) ||
+                !t.commit())
                 return fail(t, dbf);
             ++count;
         }
