@@ -47,11 +47,17 @@ bool DELETE_IF_EXIST(const std::string& file) {
 
 bool COPYFILE32(const std::string& source, const std::string& target, bool failIfExists) {
     if (!FINDFILE(source)) return false;
-    if (!failIfExists) DELETE_IF_EXIST(target);
     std::error_code ec;
     const auto to = fs::resolvePath(fs::normalizeSeparators(target));
-    if (stdfs::exists(to, ec)) return false;
-    return stdfs::copy_file(native(source), to, stdfs::copy_options::none, ec) && !ec;
+    if (failIfExists) {
+        if (stdfs::exists(to, ec)) return false;
+        return stdfs::copy_file(native(source), to, stdfs::copy_options::none, ec) && !ec;
+    }
+    // Over an existing file the copy goes to a temporary name and replaces
+    // the old file only once it is complete: a copy that fails leaves the
+    // target as it was.
+    const auto bytes = fs::readFile(native(source));
+    return bytes && fs::writeFileAtomic(to, *bytes);
 }
 
 bool VALID_FILENAME(const std::string& name) {

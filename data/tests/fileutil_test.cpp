@@ -94,6 +94,9 @@ TEST_F(FileUtil, MakeCopyDelete) {
     EXPECT_FALSE(COPYFILE32(path("missing.txt"), path("dst.txt"), false));
     EXPECT_FALSE(COPYFILE32(path("src.txt"), path("dst.txt"), true));
     EXPECT_EQ(*fs::readFile(path("dst.txt")), "target");
+    // A source that cannot be read (here a folder) leaves the target whole.
+    EXPECT_FALSE(COPYFILE32(path("one"), path("dst.txt"), false));
+    EXPECT_EQ(*fs::readFile(path("dst.txt")), "target");
     EXPECT_TRUE(COPYFILE32(path("SRC.TXT"), path("dst.txt"), false));
     EXPECT_EQ(*fs::readFile(path("dst.txt")), "source");
 
