@@ -137,6 +137,7 @@
 #include "results/output/oxreportsdialog.h"
 #include "editions/dwglist/dwglistdialog.h"
 #include "editions/cadvis/rvvisdialog.h"
+#include "editions/navigator/rvnavdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
@@ -547,6 +548,8 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installTakeoffDialog();
     // The visualisation behind the schematic error log's go-to.
     editions::installRvVis();
+    // The bill-of-quantities navigator behind the main window's command.
+    editions::installRvNavDialog();
     // The drawing-number list in place of its notice.
     editions::installDrawingNumberListDialog();
 

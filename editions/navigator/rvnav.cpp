@@ -7,6 +7,7 @@
 #include "app/inputcheck.h"
 #include "app/oopendbf.h"
 #include "app/oydefaults.h"
+#include "app/progresswin.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "classification/oyobs.h"
@@ -482,6 +483,25 @@ bool RVNAV::MARKSELECTED(bool mark) {
         ok = q.PUTDATA({{std::string("MENGE2"), Value(value)}}, false) && ok;
     }
     return q.commit() && ok;
+}
+
+bool RVNAV::MARKPOS(const std::string& status, QWidget* progressOwner) {
+    app::OXDBSERVER& q = *massen_->ODB();
+    const std::uint32_t kept = q.recNo();
+    app::dbfLoopCounter() = 0;
+    app::CALLPROGRESWIN progress(progressOwner, app::_T("Markiere Massendatensätze ..."), "");
+    progress.show();
+    progress.MESSAGE("");
+    bool ok = true;
+    for (q.goTop(); !q.eof(); q.skip()) {
+        (void)app::DBFLOOPINCREASE(progress, q, 0, 100);
+        if (!lv_->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS"))) continue;
+        if (lv_->ODB()->getString("PSTATUS", true) != status) continue;
+        ok = q.PUTDATA({{std::string("MENGE2"), Value(q.getNumber("MENGE"))}}, false) && ok;
+    }
+    ok = q.commit() && ok;
+    q.goTo(kept);
+    return ok;
 }
 
 bool RVNAV::CURRENTRECHASVISDATA() {

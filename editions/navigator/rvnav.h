@@ -202,6 +202,10 @@ public:
     bool SETSYNCREC();
     bool SYNCVIEW(bool updateNavigation);
     bool MARKSELECTED(bool mark);
+    // Marks every record whose position has the status ("O" open, "N"
+    // supplement), comment lines included; other records keep their marks.
+    // The table stays on its record. FALSE when a record could not be written.
+    bool MARKPOS(const std::string& status, QWidget* progressOwner = nullptr);
     bool CURRENTRECHASVISDATA();
     // The drawing data of the selected rows, sorted into data sets.
     RVVIS& VISDATA();
