@@ -145,6 +145,7 @@
 #include "editions/dwglist/dwglistdialog.h"
 #include "editions/cadvis/rvvisdialog.h"
 #include "editions/takeoff/takeofflinks.h"
+#include "editions/navigator/rvnavdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
@@ -580,6 +581,8 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installTakeoffDialog();
     // The visualisation behind the schematic error log's go-to.
     editions::installRvVis();
+    // The bill-of-quantities navigator behind the main window's command.
+    editions::installRvNavDialog();
     // The drawing-number list in place of its notice.
     editions::installDrawingNumberListDialog();
     // The take-off reads the customer drawing-number register.

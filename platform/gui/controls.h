@@ -337,6 +337,21 @@ public:
     bool setCheckedByUser(int no, bool on);
     int eventColumn() const { return eventColumn_; }   // column of the last ColumnClicked, 1-based
 
+    // A virtual list holds only its row count: the cell source gives the
+    // text and image (1-based in the small image list, 0 none) of a 1-based
+    // (row, column) cell each time the list draws it or text() asks for it.
+    // Selection and focus go by row number as in a filled list.
+    struct VirtualCell {
+        std::string text;
+        int image = 0;
+    };
+    using CellSource = std::function<VirtualCell(int row, int column)>;
+    void setCellSource(CellSource cells);
+    // Replaces every row by `rows` virtual ones; the selection goes with them.
+    void setVirtualRowCount(int rows);
+    // Draws the rows afresh from the cell source.
+    void refreshVirtualRows();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

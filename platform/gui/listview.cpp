@@ -26,6 +26,9 @@ const std::any* ListViewItem::columnValue(const std::string& column) const
     return it == values.end() ? nullptr : &it->second;
 }
 
+QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage, ImageList* selectedList = nullptr,
+                  int selectedImage = 0);
+
 namespace {
 
 // The next revision of any list: a list's revisions are never another's.
@@ -38,6 +41,24 @@ std::uint64_t nextListRevision()
 struct LvRow : QTreeWidgetItem {
     LvRow() : QTreeWidgetItem(QTreeWidgetItem::UserType + 1) {}
     ListViewItem data;
+};
+
+// A row of a virtual list: its texts and image come from the list's cell
+// source when they are drawn or read.
+struct LvVirtualRow : LvRow {
+    LvVirtualRow(int rowNo, const ListView::CellSource* cells, ImageList* const* small)
+        : no(rowNo), source(cells), images(small) {}
+    QVariant data(int column, int role) const override {
+        if (source && *source && (role == Qt::DisplayRole || (role == Qt::DecorationRole && column == 0))) {
+            const ListView::VirtualCell cell = (*source)(no, column + 1);
+            if (role == Qt::DisplayRole) return QString::fromStdString(cell.text);
+            return composeIcon(*images, cell.image, nullptr, 0, nullptr, 0);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    int no;
+    const ListView::CellSource* source;
+    ImageList* const* images;
 };
 
 // Text form of a column value, shown when the column has no text.
@@ -68,8 +89,8 @@ std::string trim(const std::string& s)
 } // namespace
 
 // An image next to the state image, as the list and tree controls show them.
-QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage, ImageList* selectedList = nullptr,
-                  int selectedImage = 0)
+QIcon composeIcon(ImageList* normal, int image, ImageList* state, int stateImage, ImageList* selectedList,
+                  int selectedImage)
 {
     auto build = [&](int img) -> QPixmap {
         QPixmap a = normal && img ? normal->image(img) : QPixmap();
@@ -102,6 +123,7 @@ struct ListView::Impl {
     int quiet = 0;
     bool single = false;
     bool checks = false;
+    ListView::CellSource cells;
 
     LvRow* row(int no) const
     {
@@ -499,5 +521,28 @@ void ListView::setGridLines(bool on)
                                              "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
                             : QString());
 }
+
+void ListView::setCellSource(CellSource cells) { d->cells = std::move(cells); }
+
+void ListView::setVirtualRowCount(int rows)
+{
+    Impl::Q q(d.get());
+    d->tw->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(std::max(rows, 0));
+    for (int no = 1; no <= rows; ++no) {
+        auto* r = new LvVirtualRow(no, &d->cells, &d->small);
+        for (size_t i = 0; i < d->cols.size(); ++i) {
+            const int a = d->cols[i].alignment;
+            r->setTextAlignment(static_cast<int>(i),
+                                (a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        items.append(r);
+    }
+    d->tw->addTopLevelItems(items);
+    d->revision = nextListRevision();
+}
+
+void ListView::refreshVirtualRows() { d->tw->viewport()->update(); }
 
 } // namespace tamo::gui

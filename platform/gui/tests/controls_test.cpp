@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tamo::gui;
 using guitest::GuiTest;
@@ -94,6 +97,39 @@ TEST_F(GuiTest, ListViewColumnsRowsAndOneBasedSelection)
 
     // Programmatic changes do not call the dialog; only the user's do.
     EXPECT_TRUE(dlg.events.empty());
+}
+
+TEST_F(GuiTest, VirtualListAsksItsSourceForEachCellAndSelectsByRow)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    lv.addColumn({"NR", "Nr", 40, 1});
+    lv.addColumn({"TEXT", "Text", 100, 0});
+    std::vector<std::pair<int, int>> asked;
+    std::string suffix = "a";
+    lv.setCellSource([&](int r, int c) {
+        asked.emplace_back(r, c);
+        return ListView::VirtualCell{std::to_string(r) + "/" + std::to_string(c) + suffix, 0};
+    });
+    lv.setVirtualRowCount(1000);
+    EXPECT_EQ(lv.itemCount(), 1000);
+    asked.clear();
+    EXPECT_EQ(lv.text(734, "TEXT"), "734/2a");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{734, 2}}));
+    // The data behind the rows changed: the next read shows it.
+    suffix = "b";
+    lv.refreshVirtualRows();
+    EXPECT_EQ(lv.text(1, "NR"), "1/1b");
+    lv.selectItem(3);
+    lv.selectItem(7);
+    EXPECT_EQ(lv.selectedItems(), (std::vector<int>{3, 7}));
+    EXPECT_EQ(lv.focusedItem(), 7);
+    // A new row count replaces the rows and their selection.
+    lv.setVirtualRowCount(2);
+    EXPECT_EQ(lv.itemCount(), 2);
+    EXPECT_TRUE(lv.selectedItems().empty());
+    lv.setVirtualRowCount(0);
+    EXPECT_EQ(lv.itemCount(), 0);
 }
 
 TEST_F(GuiTest, ListViewStatesValuesAndSetItem)

@@ -1,0 +1,208 @@
+// The navigator window on a small revision: what it shows on opening, the
+// buttons following the selection, the tree driving the virtual list, the
+// search, the report dialog it opens, the windows it cannot open without
+// its tables, and its look in both views.
+#include "editions/navigator/rvnavdialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/laterdialog.h"
+#include "common/tenderlink.h"
+#include "common/value.h"
+#include "editions/tests/rvnav_fixture.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/reports/kxreportdialog.h"
+#include "tender/reports/kxreports.h"
+
+using namespace tamo;
+using namespace tamo::editions;
+
+namespace {
+
+class RvNavDialogTest : public rvnav_test::RvNavTest {
+protected:
+    void SetUp() override {
+        RvNavTest::SetUp();
+        ASSERT_TRUE(tender::CHECK_KXREVS(in("KXREVS.DBF")));
+        dbf::Structure s;
+        for (const auto& f : tender::reports::tenderReportTableLayout())
+            s.push_back({f.name, f.type, f.length, f.decimals});
+        dbf::Table t;
+        ASSERT_TRUE(t.create((master / "RVREPS.DBF").string(), s));
+        t.close();
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("KXREPORTDIALOG");
+        RvNavTest::TearDown();
+    }
+    struct Buttons {
+        bool mark, unmark, cad;
+        bool operator==(const Buttons&) const = default;
+    };
+    static Buttons buttons(RVNAVDIALOG& d) {
+        return {d.control("PBMARK")->isEnabled(), d.control("PBUNMARK")->isEnabled(),
+                d.control("PBVIS")->isEnabled()};
+    }
+    static void chooseTerm(RVNAVDIALOG& d, const std::string& name) {
+        auto& tree = d.navTermsPage().get<gui::TreeView>("TVOBS");
+        ASSERT_TRUE(tree.selectItem(name));
+        tree.notify(gui::Event::SelectionChanged);
+    }
+    static void pick(RVNAVDIALOG& d, const std::vector<int>& rows) {
+        auto& list = d.get<gui::ListView>("LVRECS");
+        list.deselectAll();
+        for (int row : rows) list.selectItem(row);
+        list.notify(gui::Event::SelectionChanged);
+    }
+    void shot(RVNAVDIALOG& d, const std::string& name) {
+        const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
+        QDir().mkpath(QString::fromStdString(dir));
+        d.show();
+        EXPECT_TRUE(d.window()->grab().save(QString::fromStdString(dir + "/" + name)));
+    }
+};
+
+}  // namespace
+
+TEST_F(RvNavDialogTest, OpensOnTheRecordsWithoutTermAndTheButtonsFollowTheSelection) {
+    standardRecords();
+    RVNAVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    auto& list = d.get<gui::ListView>("LVRECS");
+    EXPECT_EQ(d.get<gui::ComboBox>("CBVIEW").currentValue(), "1");
+    EXPECT_EQ(list.itemCount(), 1);
+    EXPECT_EQ(list.selectedItems(), std::vector<int>{1});
+    EXPECT_EQ(list.text(1, "LVM_KURZTEXT"), "Dose");
+    EXPECT_EQ(buttons(d), (Buttons{true, true, false}));
+    chooseTerm(d, "01");
+    ASSERT_EQ(list.itemCount(), 2);
+    EXPECT_EQ(list.text(2, "LVM_MENGE2"), "X");
+    struct Case {
+        std::vector<int> rows;
+        Buttons expected;
+    } cases[] = {
+        {{}, {false, false, false}},
+        {{1}, {true, true, false}},
+        {{2}, {true, true, true}},
+        {{1, 2}, {true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        pick(d, c.rows);
+        EXPECT_EQ(buttons(d), c.expected);
+    }
+    // Mark on the first row shows "X" and stores the quantity.
+    pick(d, {1});
+    d.press("PBMARK");
+    EXPECT_EQ(list.text(1, "LVM_MENGE2"), "X");
+    EXPECT_EQ(list.selectedItems(), std::vector<int>{1});
+    d.press("PBUNMARK");
+    EXPECT_EQ(list.text(1, "LVM_MENGE2"), "");
+    // The details page shows the single selected row's position.
+    EXPECT_EQ(d.detailsPage(1).get<gui::ListView>("LVDETAILS").text(1, "DETAILS_VAL"), "MAT-1");
+    d.CLEANUP();
+}
+
+TEST_F(RvNavDialogTest, SwitchingTheViewKeepsTheRecordAndTheNextOpeningShowsThatView) {
+    standardRecords();
+    {
+        RVNAVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        chooseTerm(d, "02");
+        pick(d, {1});
+        ASSERT_TRUE(d.get<gui::ComboBox>("CBVIEW").selectValue("2"));
+        d.get<gui::ComboBox>("CBVIEW").notify(gui::Event::SelectionChanged);
+        auto& list = d.get<gui::ListView>("LVRECS");
+        ASSERT_EQ(d.ONAV()->currentView(), &d.ONAV()->viewBySpecs());
+        EXPECT_EQ(d.navSpecsPage().get<gui::ListView>("LVPOS").currentItemNo(), 2);
+        ASSERT_EQ(list.selectedItems().size(), 1u);
+        EXPECT_EQ(d.ONAV()->currentView()->GETRECBYINDEX(list.selectedItems().front()), 5u);
+        EXPECT_EQ(list.text(list.selectedItems().front(), "LVM_KURZTEXT"), "Küche");
+        shot(d, "RVNAVWIN_LV.png");
+        d.CLEANUP();
+    }
+    RVNAVDIALOG again(nullptr);
+    ASSERT_NE(again._XSIRC, -1);
+    EXPECT_EQ(again.get<gui::ComboBox>("CBVIEW").currentValue(), "2");
+    auto& list = again.get<gui::ListView>("LVRECS");
+    ASSERT_EQ(list.selectedItems().size(), 1u);
+    EXPECT_EQ(again.ONAV()->currentView()->GETRECBYINDEX(list.selectedItems().front()), 5u);
+    again.CLEANUP();
+}
+
+TEST_F(RvNavDialogTest, FindenSelectsTheHitsTermAndRow) {
+    standardRecords();
+    RVNAVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    d.get<gui::ComboBox>("CBSEEK").setCaption("küche");
+    rvnav_test::navgt::queueAnswer(gui::IDOK);
+    d.press("PBSEEK");
+    // No position text holds it: nothing changes.
+    EXPECT_EQ(d.ONAV()->viewByTerms().selectedTerm(), "0");
+    d.get<gui::ComboBox>("CBSEEK").setCaption("1.2.20");
+    d.press("PBSEEK");
+    EXPECT_EQ(d.navTermsPage().get<gui::TreeView>("TVOBS").selectedItem(), "0");
+    d.press("PBSEEK");
+    EXPECT_EQ(d.navTermsPage().get<gui::TreeView>("TVOBS").selectedItem(), "02");
+    auto& list = d.get<gui::ListView>("LVRECS");
+    ASSERT_EQ(list.selectedItems().size(), 1u);
+    EXPECT_EQ(d.ONAV()->currentView()->GETRECBYINDEX(list.selectedItems().front()), 5u);
+    EXPECT_FALSE(d.control("SEEKMSG")->isVisible());
+    shot(d, "RVNAVWIN.png");
+    d.CLEANUP();
+}
+
+TEST_F(RvNavDialogTest, DruckausgabeOpensTheReportDialogOfGroupOneWithTheNavigatorsTables) {
+    standardRecords();
+    std::vector<std::vector<Value>> calls;
+    app::registerLaterDialog("KXREPORTDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        calls.push_back(args);
+        return app::DialogOutcome{};
+    });
+    common::setCurrentRevisionGroupType(2);
+    RVNAVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    d.press("PBPRINT");
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].size(), 2u);
+    EXPECT_EQ(calls[0][1].numberOr(0), 1);
+    EXPECT_EQ(common::currentRevisionGroupType(), 1);
+    auto owner = calls[0][0].objectAs<tender::reports::KXREPORTOWNER>();
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->OREPORTS(), d.OREPORTS());
+    EXPECT_EQ(owner->OREVS(), d.OREVS());
+    EXPECT_EQ(owner->OLV(), d.ONAV()->OLV());
+    EXPECT_EQ(owner->OMASSEN(), d.ONAV()->OMASSEN());
+    EXPECT_EQ(owner->OOBS(), d.ONAV()->OOBS());
+    d.CLEANUP();
+}
+
+TEST_F(RvNavDialogTest, WithoutItsReportListOrPositionTableTheWindowIsNotShown) {
+    standardRecords();
+    {
+        std::filesystem::rename(master / "RVREPS.DBF", master / "RVREPS.OLD");
+        for (int i = 0; i < 3; ++i) rvnav_test::navgt::queueAnswer(gui::IDNO);
+        RVNAVDIALOG d(nullptr);
+        EXPECT_EQ(d._XSIRC, -1);
+        EXPECT_EQ(d.ONAV(), nullptr);
+        std::filesystem::rename(master / "RVREPS.OLD", master / "RVREPS.DBF");
+    }
+    std::filesystem::remove(posTable());
+    std::filesystem::create_directories(posTable() + "/blocked");
+    for (int i = 0; i < 3; ++i) rvnav_test::navgt::queueAnswer(gui::IDNO);
+    RVNAVDIALOG d(nullptr);
+    EXPECT_EQ(d._XSIRC, -1);
+}
