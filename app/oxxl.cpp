@@ -465,15 +465,19 @@ bool OXXL::DESTROY() {
              _T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONSTOP, true);
         return false;
     }
-    if (!g_openWorkbooks) return true;
+    OPENOFFICEDOCUMENT(target_);
+    return true;
+}
+
+void OPENOFFICEDOCUMENT(const std::string& path) {
+    if (!g_openWorkbooks) return;
     if (workbookOpener()) {
-        workbookOpener()(target_);
+        workbookOpener()(path);
     } else if (displayPresent()) {
         // The path goes to the opener as one argument; nothing is interpreted.
         process::Process opener;
-        opener.start("xdg-open", {target_});
+        opener.start("xdg-open", {path});
     }
-    return true;
 }
 
 // ---- page headers -------------------------------------------------------------------------------

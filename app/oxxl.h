@@ -164,6 +164,9 @@ private:
 // off or put a recorder in the opener's place (empty: the desktop's opener).
 void setWorkbookOpening(bool on);
 void setWorkbookOpener(std::function<void(const std::string& path)> opener);
+// Hands a finished office document (workbook or word-processing document)
+// to that opener, under the same switch.
+void OPENOFFICEDOCUMENT(const std::string& path);
 
 // Attach mode reads the cells the user copied through this reader; the
 // built-in reads nothing, the start-up wiring installs the explorer's reader

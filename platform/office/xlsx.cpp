@@ -70,15 +70,6 @@ std::string relsOf(const std::string& part) {
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
 }
 
-// Characters XML 1.0 cannot hold are left out of a written text.
-std::string xmlSafe(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text)
-        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
-    return out;
-}
-
 bool isNumber(const std::string& s) {
     std::size_t i = 0;
     if (i < s.size() && s[i] == '-') ++i;
@@ -136,6 +127,14 @@ void setCount(pugi::xml_node list) {
 }
 
 }  // namespace
+
+std::string xmlSafe(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text)
+        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += static_cast<char>(c);
+    return out;
+}
 
 // ---- package ------------------------------------------------------------------------------------
 
@@ -227,6 +226,11 @@ bool Package::save(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+void Package::removePart(const std::string& name) {
+    if (parts_.erase(name) == 0) return;
+    order_.erase(std::find(order_.begin(), order_.end(), name));
 }
 
 const std::string* Package::part(const std::string& name) const {

@@ -24,6 +24,7 @@ public:
     // The part's bytes, null when there is none.
     const std::string* part(const std::string& name) const;
     void setPart(const std::string& name, std::string data);
+    void removePart(const std::string& name);
     const std::vector<std::string>& names() const { return order_; }
     const std::string& error() const { return error_; }
 
@@ -32,6 +33,9 @@ private:
     std::vector<std::string> order_;
     mutable std::string error_;
 };
+
+// The text with the characters XML 1.0 cannot hold left out.
+std::string xmlSafe(const std::string& text);
 
 // Column letters and numbers: "A" = 1, "Z" = 26, "AA" = 27; 0 / "" when invalid.
 int columnNumber(const std::string& letters);

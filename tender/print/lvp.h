@@ -98,6 +98,10 @@ public:
     // Builds the page model. FALSE, with the reason in the owner's error
     // line and no model, when the layout file cannot print.
     bool GEN();
+    // Writes the page model as a Word document under the output name and
+    // hands it to the desktop. FALSE, after a message and with an existing
+    // output file unchanged, when template, cover or output cannot be used.
+    bool PRINT();
     int CHECKPAGEBREAK(OYWPOBJECT& block, int linesUsed);
     LVP& GENTITELHEADER(app::OYINIFILE& layout, OYWPOBJECT& block, int titleIndex);
     bool GENVR(app::OYINIFILE& layout, OYWPOBJECT& block);
@@ -185,6 +189,7 @@ private:
     // Why the layout cannot print; empty when it can.
     std::string layoutFault(app::OYINIFILE& layout);
     void errMsg(const std::string& text);
+    void pageProgress();
     void place(OYWPOBJECT& block, int& linesUsed);
     OYWPLINEPTR newLine(app::OYINIFILE& layout, const char* id) const;
     std::string amountText(double amount) const;

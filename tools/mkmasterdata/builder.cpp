@@ -29,6 +29,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "platform/office/docx.h"
 #include "platform/office/xlsx.h"
 #include "data/oxreports.h"
 #include "common/date.h"
@@ -909,6 +910,14 @@ bool build(const std::string& source, const std::string& target, const std::stri
         if (stdfs::exists(src / name) && !copyIni(src / name, dst / name)) return false;
     // The print layout of the bill of quantities typed into Word.
     if (stdfs::exists(src / "ARIAL11.OYW") && !copyIni(src / "ARIAL11.OYW", dst / "ARIAL11.OYW")) return false;
+    // Its document template: a page header with the title, section, date,
+    // client, contractor, project and currency placeholders.
+    if (stdfs::exists(src / "ARIAL11.OYW") &&
+        !tamo::office::wordTemplate({"KXXAG\t\tKXXD", "KXXPN\tKXXPB\tKXXAN", "KXXT\tKXXS\tKXXC"})
+             .save((dst / "LV_ARIAL11.dotx").string())) {
+        std::fprintf(stderr, "mkmasterdata: LV_ARIAL11.dotx cannot be written\n");
+        return false;
+    }
     // The format file of the cable pulling cards' form (KZK.xlsx).
     if (stdfs::exists(src / "KZK.CPC") && !copyIni(src / "KZK.CPC", dst / "KZK.CPC")) return false;
     // Output-list definition files, whatever the case of their extension.
