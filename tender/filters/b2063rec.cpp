@@ -14,14 +14,13 @@ namespace {
 
 constexpr std::size_t kB2063Content = 88;
 
-// The text in cp1252, left-justified in exactly `width` bytes.
-std::string b2063Field(std::string_view utf8, std::size_t width) {
+}  // namespace
+
+std::string b2063Text(std::string_view utf8, std::size_t width) {
     std::string bytes = cp::fromUtf8(cp::utf8Left(utf8, width), cp::CodePage::CP1252);
     bytes.resize(width, ' ');
     return bytes;
 }
-
-}  // namespace
 
 std::string b2063Hundredths(double value, int width) {
     std::string text = num::str(value, width, 2);
@@ -37,7 +36,7 @@ B2063REC& B2063REC::INIT(std::string_view code, std::string_view kind) {
 }
 
 B2063REC& B2063REC::put(std::size_t from, std::size_t width, std::string_view utf8) {
-    _XCREC.replace(from - 1, width, b2063Field(utf8, width));
+    _XCREC.replace(from - 1, width, b2063Text(utf8, width));
     return *this;
 }
 
@@ -72,7 +71,7 @@ B2063REC& B2063REC::SAN(std::string_view shortText, std::string_view status, std
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
         text.erase(at, 2);
     }
-    std::string field = b2063Field(text, 43);
+    std::string field = b2063Text(text, 43);
     if (status == "O") field.replace(37, 5, "OFFEN");
     _XCREC.replace(19, 43, field);
     put(63, 11, b2063Hundredths(quantity, 12));

@@ -68,6 +68,10 @@ private:
     std::string _XCREC;
 };
 
+// The UTF-8 text in cp1252, left-justified, blank-padded and cut to exactly
+// `width` bytes.
+std::string b2063Text(std::string_view utf8, std::size_t width);
+
 // A number with two decimals in `width` columns, its decimal point removed
 // (width - 1 columns).
 std::string b2063Hundredths(double value, int width);
