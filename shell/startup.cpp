@@ -88,6 +88,7 @@
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/filters/kxfilterdlg.h"
+#include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -570,6 +571,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // the catalogue transfers into the revision, and the refresh of the
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
+    tender::filters::installLbeFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

@@ -168,6 +168,7 @@ void KXFILTERDIALOG::PBOK() {
     call.quantities = get<gui::CheckBox>("CBMASSEN").isChecked();
     call.openOnly = get<gui::CheckBox>("CBOFFEN").isChecked();
     call.measuredOnly = get<gui::RadioButton>("RBPOSAUFM").isChecked();
+    call.errorLine = [this](const std::string& text) { ERRMSG(text); };
     if (KXFILTERS::LAUNCHFILTER(call) != -1) (void)ENDDIALOG(0);
 }
 

@@ -31,6 +31,8 @@ struct FILTERCALL {
     bool quantities = false;
     bool openOnly = false;
     bool measuredOnly = false;
+    // Shows a text in the dialog's error line (nothing when unset).
+    std::function<void(const std::string&)> errorLine;
 };
 // A routine answers 0 done, 1 done or given up, 2 done with a log beside the
 // file, -1 to keep the dialog open with its inputs.

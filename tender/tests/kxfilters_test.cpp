@@ -119,7 +119,7 @@ TEST(KxFilterKinds, ExportTypesAndSupplementFilter) {
 
 TEST_F(KxFilterTable, LaunchHandsTheInputsToTheRoutine) {
     fakeRoutine(2, 0);
-    FILTERCALL call{4711, 2, 1, "/imp/KALK.DAT", true, "N1", true, false, true};
+    FILTERCALL call{4711, 2, 1, "/imp/KALK.DAT", true, "N1", true, false, true, {}};
     EXPECT_EQ(KXFILTERS::LAUNCHFILTER(call), 0);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].dialog, 4711u);

@@ -1,0 +1,27 @@
+#pragma once
+// The ÖNORM B 2063 (LB-E) filters of the company-interface launcher. The
+// export writes the positions of the current revision with their quantities
+// as a fixed-width take-off listing or as position-keyword records.
+#include <cstdint>
+#include <string>
+
+#include "tender/filters/kxfilters.h"
+
+namespace tamo::tender::filters {
+
+struct LBEEXPORTOPTIONS {
+    bool onlyOpen = false;
+    bool onlyMeasured = false;
+    bool positionQuantities = true;  // FALSE: the sums of the quantity records
+    bool listing = true;             // FALSE: B 2063 "N" records
+};
+
+// 0 written; 1 the settings, a table or the file could not be read or
+// written; -1 no file name, a structure other than "1122PPI" / "112233PPI" or
+// no title table (the dialog stays open).
+std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options);
+
+// Installs filter 15 in the launcher.
+void installLbeFilters();
+
+}  // namespace tamo::tender::filters
