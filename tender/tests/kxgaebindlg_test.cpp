@@ -28,6 +28,8 @@
 #include "tender/editor/editordefaults.h"
 #include "tender/filterlinks.h"
 #include "tender/gaeb/gaeb90records.h"
+#include "tender/gaeb/gaeboutdlg.h"
+#include "data/dbstruct.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -912,4 +914,78 @@ TEST_F(KxxGaebImportEnv, DuplicateSubPositionStopsTheReader) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Fehler in Import-Datei:\r\nPositionsnummer " +
                                                    mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."});
     expectRevisionAsBefore();
+}
+
+// A revision written by the export dialog's extended writer and read back
+// by the import dialog's extended reader into an empty revision.
+TEST_F(KxxGaebImportEnv, RoundTripRestoresSubPositionsAndValues) {
+    emptyRevision();
+    titles({"01", "0101"});
+    {
+        dbf::Structure costs;
+        for (const char* name : {"KOSTEN1", "KOSTEN2", "KOSTEN3"}) costs.push_back({name, 'N', 10, 2});
+        ASSERT_GE(data::CHECKDBFSTRUCTURE(posTable(), costs), 0);
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        const struct {
+            const char* upos;
+            const char* shortText;
+            const char* matcode;
+            double kosten[4];
+            double hours, minutes;
+        } rowsWritten[] = {{"000", "Hauptposition", "A123456789", {12.5, 1, 2, 3}, 1, 30},
+                           {"001", "Unterposition 1", "STLB-BAU 012", {0, 0, 0, 0.01}, 0, 21},
+                           {"002", "Unterposition 2", "", {99.99, 0, 0, 0}, 12, 57}};
+        for (const auto& r : rowsWritten) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "01010010"));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", "N"));
+            EXPECT_TRUE(t.putString("POSART2", "N"));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.shortText));
+            EXPECT_TRUE(t.putMemo("LANGTEXT", std::string("Langtext ") + r.shortText));
+            EXPECT_TRUE(t.putString("MATCODE", r.matcode));
+            EXPECT_TRUE(t.putNumber("MONTAGEH", r.hours));
+            EXPECT_TRUE(t.putNumber("MONTAGEM", r.minutes));
+            const char* fields[4] = {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"};
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(t.putNumber(fields[i], r.kosten[i]));
+        }
+    }
+    {
+        KXGAEBOUTDIALOG out(nullptr, false);
+        ASSERT_NE(out._XSIRC, -1);
+        out.get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+        out.press("RBDA81");
+        out.get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+        out.press("RBPOSALL");
+        ASSERT_TRUE(out.WRITEKXXGAEBFILE());
+        ASSERT_TRUE(out.CONVERTFILE());
+        out.CLEANUP();
+    }
+    const auto exported = fs::readFile(in("lv.D81"));
+    ASSERT_TRUE(exported);
+    emptyRevision();
+    auto d = openWith(*exported, false);
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->GAEBINCHECKFILE(false));
+    ASSERT_TRUE(d->openRevisionTables());
+    ASSERT_TRUE(d->GETKXXGAEBDATA());
+    d->CLEANUP();
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010010|     |001|N",
+                                                   "01010010|     |002|N"}));
+    const std::vector<GaebInRow> r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].matcode, "A123456789");
+    EXPECT_EQ(r[1].matcode, "STLB-BAU 012");
+    EXPECT_EQ(r[2].matcode, "");
+    EXPECT_EQ(costsOf(0), (std::vector<double>{12.5, 1, 2, 3}));
+    EXPECT_EQ(costsOf(1), (std::vector<double>{0, 0, 0, 0.01}));
+    EXPECT_EQ(costsOf(2), (std::vector<double>{99.99, 0, 0, 0}));
+    EXPECT_EQ(std::vector<double>({r[0].hours, r[0].minutes, r[1].hours, r[1].minutes, r[2].hours, r[2].minutes}),
+              (std::vector<double>{1, 30, 0, 21, 12, 57}));
+    EXPECT_EQ(r[1].kurztext, "Unterposition 1\r\n");
+    EXPECT_EQ(r[2].langtext, gaebInTextLine("Langtext Unterposition 2", 55));
 }
