@@ -95,6 +95,9 @@ std::string shortDate(const Date& date) {
     return out;
 }
 
+// A code field of 30 characters as read: a line cut short reads as blanks.
+std::string padded30(const std::string& text) { return field(text, 30); }
+
 std::string quantitySign(bool negative) { return negative ? "-" : " "; }
 
 }  // namespace
@@ -283,6 +286,60 @@ std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double gr
     const std::string sign = amount < 0 ? "-" : " ";
     const std::string a = amount == 0 ? blanks(12) : KXGAEBFORMATPREIS(amount, 12);
     return line("99", net + f + rate + gross + sign + a + blanks(19) + common::LEAD0(positions, 5), counter);
+}
+
+std::string KXKXXGAEBSA70(long& counter) { return line("70", "0001KXXGAEB", counter); }
+
+std::string KXKXXGAEBSA71(long& counter, long number) {
+    return line("71", "0001" + common::LEAD0(number, 3), counter);
+}
+
+std::string KXKXXGAEBSA72(long& counter, int kind, std::string_view text, double amount) {
+    std::string data;
+    if (kind >= 1 && kind <= 4) {
+        data = KXGAEBFORMATPREIS(amount, 10);
+    } else if (kind == 6) {
+        data = field(text, 10);
+    } else {
+        data = field(text, 30);
+    }
+    return line("72", common::LEAD0(kind, 4) + data, counter);
+}
+
+std::string kxxGaebTimeText(long hours, long minutes) {
+    gaebNormaliseTime(hours, minutes);
+    return common::LEAD0(hours, 6) + common::LEAD0(minutes * 10000 / 60, 4);
+}
+
+bool GETKXKXXGAEBSA71(std::string_view line, std::string& number) {
+    number = cols(line, 7, 9);
+    return true;
+}
+
+int GETKXKXXGAEBSA72KIND(std::string_view line) { return static_cast<int>(numberAt(line, 3, 6)); }
+
+bool GETKXKXXGAEBSA72KOSTEN(std::string_view line, double& amount) {
+    amount = amountAt(line, 7, 8);
+    return true;
+}
+
+bool GETKXKXXGAEBSA72MATCODE(std::string_view line, std::string& code) {
+    code = padded30(cols(line, 7, 36));
+    return true;
+}
+
+bool GETKXKXXGAEBSA72STUNDEN(std::string_view line, long& hours, long& minutes) {
+    hours = static_cast<long>(numberAt(line, 7, 12));
+    // Whole numbers throughout: the rounding up is not upset by
+    // floating-point noise (3500 gives exactly 21).
+    const long tenThousandths = static_cast<long>(numberAt(line, 13, 16));
+    minutes = (tenThousandths * 60 + 9999) / 10000;
+    return true;
+}
+
+bool GETKXKXXGAEBSA72SAPCODE(std::string_view line, std::string& code) {
+    code = padded30(cols(line, 7, 36));
+    return true;
 }
 
 std::string GETKXGAEBSA(std::string_view line) { return cols(line, 1, 2); }

@@ -83,6 +83,31 @@ std::string KXGAEBSA32(long& counter, std::string_view oz, double total, double 
 std::string KXGAEBSA99(long& counter, double vatRate, double netTotal, double grossBase, long positions,
                        double factor, double amount);
 
+// The program's own extension records: 70 marks an extended exchange file,
+// 71 carries the sub-position number of the row whose records follow, 72 one
+// value of the row written before it (kinds 1-4 the costs, 5 the material
+// code, 6 the assembly time, 7 a SAP code).
+std::string KXKXXGAEBSA70(long& counter);
+// `number` 0-999, written as three digits.
+std::string KXKXXGAEBSA71(long& counter, long number);
+// Kinds 1-4 write `amount` (amount 10, no sign: the caller refuses negative
+// ones), kind 5 `text` cut or padded to 30, kind 6 the ready 10-character
+// time `text`.
+std::string KXKXXGAEBSA72(long& counter, int kind, std::string_view text, double amount);
+// The ten characters of an assembly time of record 72: whole hours in six
+// digits and the minutes in ten-thousandths of an hour in four; minutes of
+// 60 or more are carried into the hours first.
+std::string kxxGaebTimeText(long hours, long minutes);
+bool GETKXKXXGAEBSA71(std::string_view line, std::string& number);
+// The kind of a record 72 (columns 3-6).
+int GETKXKXXGAEBSA72KIND(std::string_view line);
+bool GETKXKXXGAEBSA72KOSTEN(std::string_view line, double& amount);
+bool GETKXKXXGAEBSA72MATCODE(std::string_view line, std::string& code);
+// Minutes rounded up to whole ones; the hours are never raised, so 9999
+// reads as 60 minutes.
+bool GETKXKXXGAEBSA72STUNDEN(std::string_view line, long& hours, long& minutes);
+bool GETKXKXXGAEBSA72SAPCODE(std::string_view line, std::string& code);
+
 // Hours and minutes as record 30 writes them, after the carry.
 void gaebNormaliseTime(long& hours, long& minutes);
 

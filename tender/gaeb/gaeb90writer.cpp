@@ -66,8 +66,55 @@ void KXGAEBWRITER::check(bool fits, const std::string& record, const std::string
 }
 
 void KXGAEBWRITER::emitRecord(const std::string& record) {
+    // The record 71 of a row stands directly before its first record, so a
+    // row the filters leave out gets none.
+    if (pendingSub_ >= 0) {
+        const long number = pendingSub_;
+        pendingSub_ = -1;
+        // The row's record was built last, with the counter before this
+        // one: the record 71 takes that number and the row's record the next.
+        long at = counter_ - 1;
+        const std::string sub = KXKXXGAEBSA71(at, number);
+        const std::string renumbered = record.substr(0, record.size() - 6) + common::LEAD0(counter_, 6);
+        ++counter_;
+        emitRecord(sub);
+        emitRecord(renumbered);
+        return;
+    }
     if (counter_ - 1 > kMaxLines) refuse(record.substr(0, 2), {});
     if (!KXGAEBOUT(input_.oem, file_, record + "\r\n")) throw WriteFailed{};
+}
+
+bool KXGAEBWRITER::KXXUPEXISTS() {
+    app::OXDBSERVER& db = *input_.positions->ODB();
+    const std::string oz = db.getString("OZ");
+    const std::uint32_t current = db.recNo();
+    std::string nextOz, nextUpos, nextPosart1;
+    if (db.skip(1) && !db.eof()) {
+        nextOz = db.getString("OZ");
+        nextUpos = db.getString("UPOS");
+        nextPosart1 = db.getString("POSART1");
+    }
+    (void)db.goTo(current);
+    if (nextPosart1 == "H") return false;
+    return num::val(nextUpos) != 0 && oz == nextOz;
+}
+
+void KXGAEBWRITER::writeValueRecords(const std::string& oz) {
+    app::OXDBSERVER& db = *input_.positions->ODB();
+    const char* costs[4] = {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"};
+    double amounts[4];
+    for (int i = 0; i < 4; ++i) {
+        amounts[i] = exportAmount(db.getNumber(costs[i]));
+        check(gaebValueFits(amounts[i], kAmount10, 2, false), "72", oz);
+    }
+    long hours = static_cast<long>(db.getNumber("MONTAGEH"));
+    long minutes = static_cast<long>(db.getNumber("MONTAGEM"));
+    gaebNormaliseTime(hours, minutes);
+    check(hours >= 0 && hours <= 999999 && minutes >= 0, "72", oz);
+    for (int i = 0; i < 4; ++i) emitRecord(KXKXXGAEBSA72(counter_, i + 1, {}, amounts[i]));
+    emitRecord(KXKXXGAEBSA72(counter_, 5, db.getString("MATCODE"), 0));
+    emitRecord(KXKXXGAEBSA72(counter_, 6, kxxGaebTimeText(hours, minutes), 0));
 }
 
 void KXGAEBWRITER::clauseBlock(const std::string& prefix) {
@@ -95,8 +142,20 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
     const std::string posart1 = db.getString("POSART1");
     const bool hint = posart1 == "H";
 
-    if (num::val(upos) != 0 && !hint) return;
+    if (num::val(upos) != 0 && !hint && !extended_) return;
     if (phase("84") && hint) return;
+    if (extended_) {
+        if (num::val(upos) != 0 && !hint) {
+            pendingSub_ = static_cast<long>(num::val(upos));
+        } else if (KXXUPEXISTS()) {
+            pendingSub_ = 0;
+        }
+    }
+    // A pending record 71 does not outlive the row it belongs to.
+    struct ClearPending {
+        long& pending;
+        ~ClearPending() { pending = -1; }
+    } clearPending{pendingSub_};
 
     const std::string jj = db.getString("JJ");
     const bool catalogue = !common::trimSpaces(jj).empty();
@@ -195,18 +254,20 @@ void KXGAEBWRITER::rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& ti
     }
     check(positionCount_ <= kMaxPositions, "99", {});
 
-    if (phase("84")) return;
-    const std::vector<std::string> keys = textLines(kt);
-    const std::vector<std::string> shortLines = textLines(db.getMemo("KURZTEXT"));
-    for (std::size_t i = 0; i < shortLines.size(); ++i)
-        emitRecord(KXGAEBSA25(counter_, shortLines[i], i < keys.size() ? keys[i] : std::string()));
-    const std::vector<std::string> longKeys = textLines(lt);
-    const std::vector<std::string> longLines = textLines(db.getMemo("LANGTEXT"));
-    for (std::size_t i = 0; i < longLines.size(); ++i) {
-        const std::string key = i < longKeys.size() ? longKeys[i] : std::string();
-        emitRecord(KXGAEBSA26(counter_, cp::utf8Left(key, 2), key.size() > 2 ? key.substr(2, 1) : std::string(),
-                        longLines[i]));
+    if (!phase("84")) {
+        const std::vector<std::string> keys = textLines(kt);
+        const std::vector<std::string> shortLines = textLines(db.getMemo("KURZTEXT"));
+        for (std::size_t i = 0; i < shortLines.size(); ++i)
+            emitRecord(KXGAEBSA25(counter_, shortLines[i], i < keys.size() ? keys[i] : std::string()));
+        const std::vector<std::string> longKeys = textLines(lt);
+        const std::vector<std::string> longLines = textLines(db.getMemo("LANGTEXT"));
+        for (std::size_t i = 0; i < longLines.size(); ++i) {
+            const std::string key = i < longKeys.size() ? longKeys[i] : std::string();
+            emitRecord(KXGAEBSA26(counter_, cp::utf8Left(key, 2), key.size() > 2 ? key.substr(2, 1) : std::string(),
+                            longLines[i]));
+        }
     }
+    if (extended_) writeValueRecords(oz);
 }
 
 void KXGAEBWRITER::endTitle(const std::string& oz, TITELSUMMEN& collection) {
@@ -223,6 +284,16 @@ void KXGAEBWRITER::endTitle(const std::string& oz, TITELSUMMEN& collection) {
 }
 
 bool KXGAEBWRITER::WRITEGAEBFILE() {
+    extended_ = false;
+    return run();
+}
+
+bool KXGAEBWRITER::WRITEKXXGAEBFILE() {
+    extended_ = true;
+    return run();
+}
+
+bool KXGAEBWRITER::run() {
     const std::string name = common::trimSpaces(input_.fileName);
     if (common::FINDFILE(name) &&
         !owner_.askYesNo("Datei " + name + " existiert bereits. Überschreiben ?", "Anfrage"))
@@ -239,6 +310,7 @@ bool KXGAEBWRITER::WRITEGAEBFILE() {
     counter_ = 1;
     positionCount_ = 0;
     lastOz_.clear();
+    pendingSub_ = -1;
 
     std::string refusal;
     bool written = false;
@@ -249,6 +321,7 @@ bool KXGAEBWRITER::WRITEGAEBFILE() {
         TITELSUMMEN collection;
         double boqNet = 0;
 
+        if (extended_) emitRecord(KXKXXGAEBSA70(counter_));
         if (!phase("84")) clauseBlock("V1");
         emitRecord(KXGAEBSA00(counter_, input_.phase, "L", pa._XCOZMASKE, "90"));
         emitRecord(KXGAEBSA01(counter_, pa._XCPROJEKTBEZ, input_.today));

@@ -64,6 +64,18 @@ public:
     // failed write no partial file is left behind.
     bool WRITEGAEBFILE();
 
+    // The extended exchange file: the same run, with the marker record 70 on
+    // line 1 (before the opening clause block too, so that the extended
+    // import takes the file), the sub-positions exported behind their
+    // record 71, and six records 72 (costs, material code, assembly time)
+    // after every exported position and sub-description. Negative costs and
+    // assembly times are refused like every value that does not fit.
+    bool WRITEKXXGAEBFILE();
+
+    // TRUE when the row after the current one of the position table is a
+    // sub-position (not a hint) of the same OZ; the current row stays current.
+    bool KXXUPEXISTS();
+
     // The temporary file the run writes.
     std::string tempFile() const;
     // Opens the temporary file for writing; replaceable for tests of the
@@ -81,7 +93,9 @@ private:
     };
     struct WriteFailed {};
 
+    bool run();
     void emitRecord(const std::string& record);
+    void writeValueRecords(const std::string& oz);
     void clauseBlock(const std::string& prefix);
     void rowStep(TITELSUMME& discounted, TITELSUMME& plain, double& titleNet);
     void endTitle(const std::string& oz, TITELSUMMEN& collection);
@@ -96,6 +110,10 @@ private:
     long counter_ = 1;
     long positionCount_ = 0;
     std::string lastOz_;
+    bool extended_ = false;
+    // The sub-position number a record 71 announces before the next record
+    // written for the current row; -1 for none.
+    long pendingSub_ = -1;
 };
 
 }  // namespace tamo::tender

@@ -197,6 +197,24 @@ void KXGAEBOUTDIALOG::PBOK() {
 }
 
 bool KXGAEBOUTDIALOG::WRITEGAEBFILE() {
+    GaebOutDialogOwner owner(*this);
+    KXGAEBWRITER writer(writerInput(), owner);
+    return writer.WRITEGAEBFILE();
+}
+
+bool KXGAEBOUTDIALOG::WRITEKXXGAEBFILE() {
+    GaebOutDialogOwner owner(*this);
+    KXGAEBWRITER writer(writerInput(), owner);
+    return writer.WRITEKXXGAEBFILE();
+}
+
+bool KXGAEBOUTDIALOG::KXXUPEXISTS() {
+    GaebOutDialogOwner owner(*this);
+    KXGAEBWRITER writer(writerInput(), owner);
+    return writer.KXXUPEXISTS();
+}
+
+GAEBOUTINPUT KXGAEBOUTDIALOG::writerInput() const {
     GAEBOUTINPUT input;
     input.fileName = exchangeFile();
     input.phase = GETDA();
@@ -211,9 +229,7 @@ bool KXGAEBOUTDIALOG::WRITEGAEBFILE() {
     input.positions = lv_.get();
     input.quantities = massen_.get();
     input.discounts = nachl_.get();
-    GaebOutDialogOwner owner(*this);
-    KXGAEBWRITER writer(input, owner);
-    return writer.WRITEGAEBFILE();
+    return input;
 }
 
 bool KXGAEBOUTDIALOG::CONVERTFILE() {

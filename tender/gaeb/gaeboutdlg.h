@@ -17,6 +17,7 @@ class LVTITEL;
 class LV;
 class LVNACHL;
 class MASSEN;
+struct GAEBOUTINPUT;
 
 class KXGAEBOUTWIN : public app::_OXBASEDIALOG {
 public:
@@ -39,6 +40,12 @@ public:
     void PBBROWSE();
     void PBOK();
     bool WRITEGAEBFILE();
+    // The extended exchange file (records 70-72, sub-positions included),
+    // from the same dialog state; no control of the dialog calls it.
+    bool WRITEKXXGAEBFILE();
+    // Whether the position table's next row is a sub-position of the
+    // current row's OZ; the current row stays current.
+    bool KXXUPEXISTS();
     bool CONVERTFILE();
     void CLEANUP() override;
 
@@ -53,6 +60,7 @@ private:
     // project folder.
     std::string exchangeFile() const;
     void closeTables();
+    GAEBOUTINPUT writerInput() const;
 
     std::string projectDir_;
     std::shared_ptr<KXPROJEKTANGABEN> pa_;

@@ -26,6 +26,7 @@ struct GaebInPosition {
     std::string oz, lbub, upos = "000", posart1, posart2, postyp, zz, pstatus, pstatdescr, einheit, jj, lb, matcode;
     std::string kurztext, knrkt, langtext, knrlt, dspstring;
     double menge = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0, ep4 = 0, hours = 0, minutes = 0;
+    double kosten = 0, kosten1 = 0, kosten2 = 0, kosten3 = 0;
 };
 
 // One discount of the bill as ADDNACHL takes it.
@@ -57,6 +58,13 @@ public:
     // Reads the working copy and replaces the open revision tables' content
     // with it; the tables are closed afterwards.
     bool GETGAEBDATA();
+    // The extended exchange file (records 70-72) read as GETGAEBDATA reads
+    // the working copy, from the exchange file itself: sub-position numbers,
+    // costs, material codes and assembly times come along. Expects what OK
+    // prepares for GETGAEBDATA; a file whose first line is not the marker
+    // record 70 is refused ("... hat falsches Format.") with the revision
+    // unchanged. No control of the dialog calls it.
+    bool GETKXXGAEBDATA();
     // The unit prices of the exchange file as costs of the existing
     // positions; needs the tables open.
     bool GETGAEBKOSTEN();
@@ -79,6 +87,8 @@ private:
     // reader keys them; FALSE after the duplicate message when one key
     // comes twice.
     bool checkKeysUnique();
+    // The record loop both readers share on the lines of their file.
+    bool readRevision(const std::vector<std::string>& lines, bool extended);
     void duplicateMessage(const std::string& internalOz);
     bool replaceRevision(const std::vector<GaebInPosition>& rows, const std::vector<GaebInDiscount>& discounts);
 

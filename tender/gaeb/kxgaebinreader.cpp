@@ -96,7 +96,11 @@ bool writeGaebInPosition(app::OXDBSERVER& to, const GaebInPosition& r) {
                        {"EP3", Value(r.ep3)},
                        {"EP4", Value(r.ep4)},
                        {"MONTAGEH", Value(r.hours)},
-                       {"MONTAGEM", Value(r.minutes)}},
+                       {"MONTAGEM", Value(r.minutes)},
+                       {"KOSTEN", Value(r.kosten)},
+                       {"KOSTEN1", Value(r.kosten1)},
+                       {"KOSTEN2", Value(r.kosten2)},
+                       {"KOSTEN3", Value(r.kosten3)}},
                       false);
 }
 
@@ -141,10 +145,35 @@ bool KXGAEBINDIALOG::checkKeysUnique() {
 }
 
 bool KXGAEBINDIALOG::GETGAEBDATA() {
-    const app::WindowHandle me = app::handleOf(window());
     ERRMSG("Lese Austauschdatei ...");
     const std::optional<std::string> bytes = gaebImportReadWorkingCopy(*this, projectDir_, exchangeFile_);
     if (!bytes) return false;
+    return readRevision(gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked()), false);
+}
+
+// The extended file is read as it is: the working copy of the conversion
+// would not keep the records 70 to 72. A file that does not begin with the
+// marker is refused before anything is read into the revision.
+bool KXGAEBINDIALOG::GETKXXGAEBDATA() {
+    const app::WindowHandle me = app::handleOf(window());
+    ERRMSG("Lese Austauschdatei ...");
+    const std::optional<std::string> bytes = fs::readFile(exchangeFile_);
+    if (!bytes) {
+        app::MBOX(me, "Kann Austauschdatei " + exchangeFile_ + " nicht öffnen.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    const std::vector<std::string> lines = gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked());
+    if (lines.empty() || GETKXGAEBSA(lines.front()) != "70") {
+        app::MBOX(me, "Austauschdatei " + exchangeFile_ + " hat falsches Format.", "Fehler",
+                  gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return false;
+    }
+    return readRevision(lines, true);
+}
+
+bool KXGAEBINDIALOG::readRevision(const std::vector<std::string>& lines, bool extended) {
+    const app::WindowHandle me = app::handleOf(window());
     OZMASKE& mask = *mask_;
     KXPROJEKTANGABEN& pa = *pa_;
     // The file is read into memory first; the revision's tables are
@@ -189,7 +218,8 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
         }
     };
 
-    const std::vector<std::string> lines = gaebInLines(*bytes, get<gui::Button>("RBOEM").isChecked());
+    // The sub-position number of the last record 71, for the next record 21.
+    std::string pendingSub;
     // A block takes the lines of its type that follow it; the first other
     // line is the next one processed.
     std::size_t i = 0;
@@ -299,13 +329,27 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
                 skip = true;
                 continue;
             }
-            currentPos = gaebInPositionOz(oz, mask);
+            // The extended file leaves levels of value zero blank.
+            currentPos = extended ? mask.OZEXTERN2INTERN(mask.OZINTERN2EXTERN(KXGAEBFORMATOZ(oz, mask)))
+                                  : gaebInPositionOz(oz, mask);
             code = gaebInPositionCode(typ);
-            if (keys.count(keyOf(currentPos, code, "000"))) {
+            std::string upos = "000";
+            if (extended && !pendingSub.empty()) {
+                upos = pendingSub;
+                pendingSub.clear();
+            }
+            if (keys.count(keyOf(currentPos, code, upos))) {
                 duplicateMessage(currentPos);
                 return false;
             }
             GaebInPosition pos;
+            pos.upos = upos;
+            if (extended && catFlag == "1") {
+                const std::string ref = padded(catRef, 17);
+                pos.jj = ref.substr(0, 2);
+                pos.lb = ref.substr(2, 3);
+                pos.matcode = common::rtrimSpaces(ref.substr(2));
+            }
             if (common::trimSpaces(status).empty()) {
                 pos.pstatus = "A";
             } else {
@@ -376,6 +420,31 @@ bool KXGAEBINDIALOG::GETGAEBDATA() {
             // Component 1 takes what the components lack of the unit price.
             const double sum = row.ep1 + row.ep2 + row.ep3 + row.ep4;
             if (sum != 0) row.ep1 = row.ep1 + (row.ep - sum);
+        } else if (extended && type == "71") {
+            (void)GETKXKXXGAEBSA71(line, pendingSub);
+        } else if (extended && type == "72") {
+            // Values before any row, or of a passed-over position, have nothing to apply to.
+            if (skip || rows.empty()) continue;
+            GaebInPosition& row = rows.back();
+            const int kind = GETKXKXXGAEBSA72KIND(line);
+            if (kind >= 1 && kind <= 4) {
+                double amount = 0;
+                (void)GETKXKXXGAEBSA72KOSTEN(line, amount);
+                double* costs[4] = {&row.kosten, &row.kosten1, &row.kosten2, &row.kosten3};
+                *costs[kind - 1] = toBase(amount);
+            } else if (kind == 5) {
+                // The whole code as the extended export wrote it: a piece of
+                // it would lose the first character that tells its kind.
+                std::string matcode;
+                (void)GETKXKXXGAEBSA72MATCODE(line, matcode);
+                row.matcode = common::rtrimSpaces(matcode);
+            } else if (kind == 6) {
+                long hours = 0, minutes = 0;
+                (void)GETKXKXXGAEBSA72STUNDEN(line, hours, minutes);
+                row.hours = static_cast<double>(hours);
+                row.minutes = static_cast<double>(minutes);
+            }
+            // Kind 7 (the SAP code) and any later kind are not kept.
         } else if (type == "32") {
             std::string titleOz;
             double total = 0, factor = 1, amount = 0;

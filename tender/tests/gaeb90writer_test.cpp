@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "common/numtext.h"
+#include "data/dbstruct.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "tender/gaeb/gaeb90records.h"
@@ -45,6 +46,7 @@ struct GaebRow {
     double hours = 0, minutes = 0;
     std::string zz = "";
     std::string postyp = "";
+    double kosten = 0, kosten1 = 0, kosten2 = 0, kosten3 = 0;
 };
 
 // The question and error line the export dialog would show.
@@ -83,6 +85,10 @@ protected:
     }
 
     void rows(const std::vector<GaebRow>& list) {
+        // The cost fields the position table gets when it is first opened.
+        dbf::Structure costs;
+        for (const char* name : {"KOSTEN1", "KOSTEN2", "KOSTEN3"}) costs.push_back({name, 'N', 10, 2});
+        ASSERT_GE(data::CHECKDBFSTRUCTURE(posTable(), costs), 0);
         dbf::Table t;
         ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
         for (const GaebRow& r : list) {
@@ -111,6 +117,10 @@ protected:
             EXPECT_TRUE(t.putMemo("LANGTEXT", r.longText));
             EXPECT_TRUE(t.putMemo("KNRKT", r.knrkt));
             EXPECT_TRUE(t.putMemo("KNRLT", r.knrlt));
+            EXPECT_TRUE(t.putNumber("KOSTEN", r.kosten));
+            EXPECT_TRUE(t.putNumber("KOSTEN1", r.kosten1));
+            EXPECT_TRUE(t.putNumber("KOSTEN2", r.kosten2));
+            EXPECT_TRUE(t.putNumber("KOSTEN3", r.kosten3));
         }
     }
     // Quantity records {OZ, LB_UB, quantity}.
@@ -191,7 +201,7 @@ protected:
         KXGAEBWRITER writer(input, owner);
         if (adjustWriter) adjustWriter(writer);
         Run run;
-        run.result = writer.WRITEGAEBFILE();
+        run.result = extendedRun ? writer.WRITEKXXGAEBFILE() : writer.WRITEGAEBFILE();
         if (auto bytes = fs::readFile(writer.tempFile())) run.bytes = *bytes;
         return run;
     }
@@ -215,6 +225,7 @@ protected:
     }
 
     GaebOwnerFake owner;
+    bool extendedRun = false;
 };
 
 }  // namespace
@@ -524,4 +535,135 @@ TEST_F(GaebExportRevision, WithoutClausesTheFileStartsWithRecord00) {
     const auto lines = records(exportRun("83").bytes);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(GETKXGAEBSA(lines[0]) + lines[0].substr(74), "00000001");
+}
+
+// The extended exchange file: marker, sub-positions behind records 71 and
+// six value records after every exported position.
+TEST_F(GaebExportRevision, ExtendedFileOrderAndValues) {
+    rows({{.oz = "V1000010", .longText = "Vorbemerkung"},
+          {.oz = "01010010", .ep = 10, .shortText = "Haupt", .matcode = "A123456789", .hours = 1, .minutes = 30,
+           .kosten = 1234.5, .kosten3 = 0.01},
+          {.oz = "01010010", .upos = "001", .ep = 2, .shortText = "Unter 1"},
+          {.oz = "01010010", .upos = "002", .ep = 3, .shortText = "Unter 2", .minutes = 21},
+          {.oz = "01010020", .ep = 4, .shortText = "Schlicht"},
+          {.oz = "01010030", .posart1 = "H", .longText = "Hinweis"},
+          {.oz = "01010030", .upos = "001", .ep = 5, .shortText = "Unter zum Hinweis"},
+          {.oz = "01010040", .posart1 = "H", .longText = "Hinweis ohne Unterposition"}});
+    titleRows({{"01", "Rohbau"}, {"0101", "Mauerwerk"}});
+    extendedRun = true;
+    const auto run = exportRun("81", [](GAEBOUTINPUT& in) { in.allPositions = true; });
+    ASSERT_TRUE(run.result);
+    const auto lines = records(run.bytes);
+    const std::string sixValues = "72 72 72 72 72 72";
+    // Record 70 stands first, before the opening clause block.
+    EXPECT_EQ(types(lines), "70 T0 T1 T9 00 01 02 03 04 06 08 11 12 11 12 71 21 25 " + sixValues +
+                                " 71 21 25 " + sixValues + " 71 21 25 " + sixValues + " 21 25 " + sixValues +
+                                " 71 20 26 71 21 25 " + sixValues + " 20 26 31 31 99");
+    // One counter for every record.
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(74), common::LEAD0(i + 1, 6));
+    std::vector<std::string> subs;
+    for (const std::string& l : ofType(lines, "71")) {
+        std::string number;
+        EXPECT_TRUE(GETKXKXXGAEBSA71(l, number));
+        subs.push_back(number);
+    }
+    EXPECT_EQ(subs, (std::vector<std::string>{"000", "001", "002", "000", "001"}));
+    const auto values = ofType(lines, "72");
+    ASSERT_EQ(values.size(), 30u);
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(GETKXKXXGAEBSA72KIND(values[i]), int(i % 6) + 1);
+    double amount = 0;
+    EXPECT_TRUE(GETKXKXXGAEBSA72KOSTEN(values[0], amount));
+    EXPECT_DOUBLE_EQ(amount, 1234.5);
+    EXPECT_EQ(values[3].substr(6, 10), "0000000001");
+    EXPECT_EQ(values[4].substr(6, 30), "A123456789" + std::string(20, ' '));
+    EXPECT_EQ(values[5].substr(6, 10), "0000015000");
+    // An empty position: ten zeros, 30 blanks, ten zeros.
+    EXPECT_EQ(values[7].substr(6, 10), "0000000000");
+    EXPECT_EQ(values[10].substr(6, 30), std::string(30, ' '));
+    EXPECT_EQ(values[11].substr(6, 10), "0000000000");
+    EXPECT_EQ(values[17].substr(6, 10), "0000003500");
+
+    // The plain writer still leaves the sub-positions out and writes no extension records.
+    extendedRun = false;
+    const auto plain = records(exportRun("81", [](GAEBOUTINPUT& in) { in.allPositions = true; }).bytes);
+    EXPECT_EQ(ofType(plain, "21").size(), 2u);
+    EXPECT_TRUE(ofType(plain, "70").empty() && ofType(plain, "71").empty() && ofType(plain, "72").empty());
+}
+
+TEST_F(GaebExportRevision, ExtendedFilePhase84AndOpenOnly) {
+    rows({{.oz = "01010010", .ep = 10, .shortText = "Haupt"},
+          {.oz = "01010010", .upos = "001", .status = "N", .ep = 2, .shortText = "Unter nicht offen"},
+          {.oz = "01010010", .upos = "002", .status = "O", .ep = 3, .shortText = "Unter offen"},
+          {.oz = "01010020", .ep = 4, .shortText = "Schlicht"}});
+    titleRows({{"01", "Rohbau"}, {"0101", "Mauerwerk"}});
+    extendedRun = true;
+    const std::string six = " 72 72 72 72 72 72";
+    const auto l84 = records(exportRun("84", [](GAEBOUTINPUT& in) {
+                                 in.allPositions = true;
+                                 in.components = false;
+                             }).bytes);
+    EXPECT_EQ(types(l84), "70 00 01 02 03 04 06 08 71 23" + six + " 71 23" + six + " 71 23" + six + " 23" + six +
+                              " 32 32 99");
+    const auto open = records(exportRun("81", [](GAEBOUTINPUT& in) {
+                                  in.allPositions = true;
+                                  in.openOnly = true;
+                              }).bytes);
+    // Only the open sub-position is written, behind its own number.
+    EXPECT_EQ(types(open), "70 00 01 02 03 04 06 08 11 12 11 12 71 21 25" + six + " 31 31 99");
+    std::string number;
+    EXPECT_TRUE(GETKXKXXGAEBSA71(ofType(open, "71")[0], number));
+    EXPECT_EQ(number, "002");
+}
+
+TEST_F(GaebExportRevision, ExtendedFileCostsConvertedAndNegativeRefused) {
+    rows({{.oz = "01010010", .ep = 10, .kosten = 19.56, .kosten2 = 39.12}});
+    titleRows({{"01", "Rohbau"}, {"0101", "Mauerwerk"}});
+    pa._XCCURBASE = "DEM";
+    pa._XCCURCUR = "EUR";
+    extendedRun = true;
+    const auto lines = records(exportRun("81", [](GAEBOUTINPUT& in) { in.allPositions = true; }).bytes);
+    const auto values = ofType(lines, "72");
+    ASSERT_EQ(values.size(), 6u);
+    double amount = 0;
+    EXPECT_TRUE(GETKXKXXGAEBSA72KOSTEN(values[0], amount));
+    EXPECT_DOUBLE_EQ(amount, 10);
+    EXPECT_TRUE(GETKXKXXGAEBSA72KOSTEN(values[2], amount));
+    EXPECT_DOUBLE_EQ(amount, 20);
+
+    pa._XCCURBASE = "EUR";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTop());
+        EXPECT_TRUE(t.putNumber("KOSTEN1", -1));
+    }
+    const auto refused = exportRun("81", [](GAEBOUTINPUT& in) { in.allPositions = true; });
+    EXPECT_FALSE(refused.result);
+    ASSERT_FALSE(owner.errors.empty());
+    EXPECT_NE(owner.errors.back().find("Satzart 72"), std::string::npos) << owner.errors.back();
+}
+
+TEST_F(GaebExportRevision, SubPositionLookAheadKeepsTheRow) {
+    rows({{.oz = "01010010"},
+          {.oz = "01010010", .upos = "001"},
+          {.oz = "01010020"},
+          {.oz = "01010020", .upos = "001", .posart1 = "H"}});
+    auto lv = openLv();
+    GAEBOUTINPUT input;
+    input.positions = lv.get();
+    input.pa = &pa;
+    input.mask = &mask;
+    KXGAEBWRITER writer(input, owner);
+    app::OXDBSERVER& db = *lv->ODB();
+    struct Case {
+        std::uint32_t row;
+        bool answer;
+    };
+    // The next row of the same OZ as sub-position; another OZ; a hint; the last row.
+    for (const Case& c : std::vector<Case>{{1, true}, {2, false}, {3, false}, {4, false}}) {
+        ASSERT_TRUE(db.goTo(c.row));
+        EXPECT_EQ(writer.KXXUPEXISTS(), c.answer) << c.row;
+        EXPECT_EQ(db.recNo(), c.row);
+        EXPECT_FALSE(db.eof());
+    }
 }

@@ -28,6 +28,8 @@
 #include "tender/editor/editordefaults.h"
 #include "tender/filterlinks.h"
 #include "tender/gaeb/gaeb90records.h"
+#include "tender/gaeb/gaeboutdlg.h"
+#include "data/dbstruct.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -756,3 +758,234 @@ TEST_F(GaebImportEnv, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record 72 of the kind with its data from column 7.
+std::string kxxInValue(int kind, const std::string& data) {
+    return gaebInRecord("72", {{3, common::LEAD0(kind, 4)}, {7, data}});
+}
+
+std::string kxxInSub(const std::string& number) { return gaebInRecord("71", {{3, "0001"}, {7, number}}); }
+
+}  // namespace
+
+// The extended reader as OK prepares it: file checked, converted, content
+// checked and the tables opened.
+class KxxGaebImportEnv : public GaebImportEnv {
+protected:
+    bool readExtended(const std::string& content) {
+        auto d = openWith(content);
+        EXPECT_TRUE(d->CHECKFILE());
+        EXPECT_TRUE(d->CONVERTFILE());
+        EXPECT_TRUE(d->GAEBINCHECKFILE(false));
+        EXPECT_TRUE(d->openRevisionTables());
+        const bool read = d->GETKXXGAEBDATA();
+        d->CLEANUP();
+        return read;
+    }
+    // The revision of the set-up, as the tables read.
+    void expectRevisionAsBefore() {
+        EXPECT_EQ(titleList(), (std::vector<std::string>{"01|Titel 01|", "0101|Titel 0101|"}));
+        EXPECT_EQ(rowKeys(), std::vector<std::string>{"01010990|     |000|N"});
+        EXPECT_EQ(quantityKeys(), std::vector<std::string>{"01010990"});
+        EXPECT_EQ(discounts(), std::vector<std::string>{"0101||700|0"});
+    }
+    std::vector<double> costsOf(std::size_t row) {
+        dbf::Table t;
+        std::vector<double> out;
+        if (!t.open(posTable(), dbf::Share::Shared)) return out;
+        EXPECT_TRUE(t.goTo(static_cast<std::uint32_t>(row + 1)));
+        for (const char* f : {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"}) out.push_back(t.getNumber(f));
+        return out;
+    }
+};
+
+TEST_F(KxxGaebImportEnv, FilesWithoutTheMarkerAreRefused) {
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {{"record 00 first", smallFile()},
+                 {"clause block first", gaebInFileOf({gaebInRecord("T0", {}), gaebInRecord("T1", {{3, "Text"}}),
+                                                      gaebInRecord("T9", {})}) +
+                                            smallFile()},
+                 {"empty file", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gt::reset();
+        answerCurrency();
+        auto d = openWith(c.content);
+        ASSERT_TRUE(d->CHECKFILE());
+        (void)d->CONVERTFILE();
+        ASSERT_TRUE(d->openRevisionTables());
+        gt::queueAnswer(gui::IDOK);
+        EXPECT_FALSE(d->GETKXXGAEBDATA());
+        d->CLEANUP();
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"Austauschdatei " + in("lv.D81") + " hat falsches Format."});
+        ASSERT_FALSE(gt::shownBoxes().empty());
+        EXPECT_NE(gt::shownBoxes().back().caption.find("Fehler"), std::string::npos);
+        expectRevisionAsBefore();
+    }
+}
+
+TEST_F(KxxGaebImportEnv, SubPositionsValuesAndCatalogueReferences) {
+    emptyRevision();
+    const std::string file = gaebInFileOf({
+        gaebInRecord("70", {{3, "0001KXXGAEB"}}),
+        openingRecord("1122PPPPI"),
+        gaebInRecord("08", {{3, "DEM"}}),
+        gaebInRecord("11", {{3, "01"}}),
+        gaebInRecord("12", {{3, "Rohbau"}}),
+        gaebInRecord("11", {{3, "0101"}}),
+        gaebInRecord("12", {{3, "Mauerwerk"}}),
+        // Without record 71: sub-position 000; the later value of a kind wins.
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+        kxxInValue(1, "0000001000"),
+        kxxInValue(1, "0000001956"),
+        kxxInValue(3, "0000003912"),
+        kxxInValue(5, "A123456789"),
+        kxxInValue(6, "0000015000"),
+        kxxInValue(7, "SAP-4711"),
+        kxxInValue(8, "9999999999"),
+        // A main position and two sub-positions of one OZ; the pending number
+        // waits over a hint and a sub-description.
+        kxxInSub("000"),
+        gaebInRecord("21", {{3, "01010020 "}, {12, "NN"}}),
+        kxxInSub("001"),
+        gaebInRecord("20", {}),
+        gaebInRecord("24", {{3, "01"}}),
+        gaebInRecord("21", {{3, "01010020 "}, {12, "NN"}}),
+        kxxInSub("002"),
+        gaebInRecord("21", {{3, "01010020 "}, {12, "NN"}}),
+        kxxInValue(6, "0000003500"),
+        // Catalogue references: split into JJ, LB and code; a later kind 5
+        // replaces the code.
+        gaebInRecord("21", {{3, "01010030 "}, {12, "NN"}, {44, "1"}, {45, "01ABC123"}}),
+        gaebInRecord("21", {{3, "01010040 "}, {12, "NN"}, {44, "1"}, {45, "01ABC123"}}),
+        kxxInValue(5, "STLB-BAU 012"),
+        // A level of value 0 stays blank.
+        gaebInRecord("11", {{3, "02"}}),
+        gaebInRecord("12", {{3, "Ausbau"}}),
+        gaebInRecord("21", {{3, "02000010 "}, {12, "NN"}}),
+        gaebInRecord("99", {}),
+    });
+    ASSERT_TRUE(readExtended(file));
+    EXPECT_TRUE(boxTexts().empty()) << (boxTexts().empty() ? "" : boxTexts().front());
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010020|     |000|N",
+                                                   "01010020|     |500|H", "01010020|UB 01|000|",
+                                                   "01010020|     |001|N", "01010020|     |002|N",
+                                                   "01010030|     |000|N", "01010040|     |000|N",
+                                                   "02  0010|     |000|N"}));
+    const std::vector<GaebInRow> r = rows();
+    ASSERT_EQ(r.size(), 9u);
+    // DEM file into a EUR base: 19.56 DEM are 10.00, 39.12 DEM 20.00.
+    EXPECT_EQ(costsOf(0), (std::vector<double>{10, 0, 20, 0}));
+    // The whole code, not a piece of it.
+    EXPECT_EQ(r[0].matcode, "A123456789");
+    EXPECT_EQ(r[0].hours, 1);
+    EXPECT_EQ(r[0].minutes, 30);
+    EXPECT_EQ(r[5].minutes, 21);
+    EXPECT_EQ(r[1].matcode, "");
+    EXPECT_EQ(costsOf(1), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(r[6].jj, "01");
+    EXPECT_EQ(r[6].lb, "ABC");
+    EXPECT_EQ(r[6].matcode, "ABC123");
+    EXPECT_EQ(r[7].jj, "01");
+    EXPECT_EQ(r[7].lb, "ABC");
+    EXPECT_EQ(r[7].matcode, "STLB-BAU 012");
+}
+
+TEST_F(KxxGaebImportEnv, DuplicateSubPositionStopsTheReader) {
+    const std::string file = gaebInFileOf({
+        gaebInRecord("70", {{3, "0001KXXGAEB"}}),
+        openingRecord("1122PPPPI"),
+        gaebInRecord("08", {{3, "EUR"}}),
+        gaebInRecord("11", {{3, "01"}}),
+        gaebInRecord("12", {{3, "Rohbau"}}),
+        gaebInRecord("11", {{3, "0101"}}),
+        gaebInRecord("12", {{3, "Mauerwerk"}}),
+        kxxInSub("001"),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+        kxxInSub("001"),
+        gaebInRecord("21", {{3, "01010010 "}, {12, "NN"}}),
+    });
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_FALSE(readExtended(file));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Fehler in Import-Datei:\r\nPositionsnummer " +
+                                                   mask.OZINTERN2EXTERN("01010010") + " doppelt vergeben."});
+    expectRevisionAsBefore();
+}
+
+// A revision written by the export dialog's extended writer and read back
+// by the import dialog's extended reader into an empty revision.
+TEST_F(KxxGaebImportEnv, RoundTripRestoresSubPositionsAndValues) {
+    emptyRevision();
+    titles({"01", "0101"});
+    {
+        dbf::Structure costs;
+        for (const char* name : {"KOSTEN1", "KOSTEN2", "KOSTEN3"}) costs.push_back({name, 'N', 10, 2});
+        ASSERT_GE(data::CHECKDBFSTRUCTURE(posTable(), costs), 0);
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        const struct {
+            const char* upos;
+            const char* shortText;
+            const char* matcode;
+            double kosten[4];
+            double hours, minutes;
+        } rowsWritten[] = {{"000", "Hauptposition", "A123456789", {12.5, 1, 2, 3}, 1, 30},
+                           {"001", "Unterposition 1", "STLB-BAU 012", {0, 0, 0, 0.01}, 0, 21},
+                           {"002", "Unterposition 2", "", {99.99, 0, 0, 0}, 12, 57}};
+        for (const auto& r : rowsWritten) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", "01010010"));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", "N"));
+            EXPECT_TRUE(t.putString("POSART2", "N"));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.shortText));
+            EXPECT_TRUE(t.putMemo("LANGTEXT", std::string("Langtext ") + r.shortText));
+            EXPECT_TRUE(t.putString("MATCODE", r.matcode));
+            EXPECT_TRUE(t.putNumber("MONTAGEH", r.hours));
+            EXPECT_TRUE(t.putNumber("MONTAGEM", r.minutes));
+            const char* fields[4] = {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"};
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(t.putNumber(fields[i], r.kosten[i]));
+        }
+    }
+    {
+        KXGAEBOUTDIALOG out(nullptr, false);
+        ASSERT_NE(out._XSIRC, -1);
+        out.get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+        out.press("RBDA81");
+        out.get<gui::Edit>("SLEFILE").setText(in("lv.D81"));
+        out.press("RBPOSALL");
+        ASSERT_TRUE(out.WRITEKXXGAEBFILE());
+        ASSERT_TRUE(out.CONVERTFILE());
+        out.CLEANUP();
+    }
+    const auto exported = fs::readFile(in("lv.D81"));
+    ASSERT_TRUE(exported);
+    emptyRevision();
+    auto d = openWith(*exported, false);
+    ASSERT_TRUE(d->CHECKFILE());
+    ASSERT_TRUE(d->CONVERTFILE());
+    ASSERT_TRUE(d->GAEBINCHECKFILE(false));
+    ASSERT_TRUE(d->openRevisionTables());
+    ASSERT_TRUE(d->GETKXXGAEBDATA());
+    d->CLEANUP();
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_EQ(rowKeys(), (std::vector<std::string>{"01010010|     |000|N", "01010010|     |001|N",
+                                                   "01010010|     |002|N"}));
+    const std::vector<GaebInRow> r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].matcode, "A123456789");
+    EXPECT_EQ(r[1].matcode, "STLB-BAU 012");
+    EXPECT_EQ(r[2].matcode, "");
+    EXPECT_EQ(costsOf(0), (std::vector<double>{12.5, 1, 2, 3}));
+    EXPECT_EQ(costsOf(1), (std::vector<double>{0, 0, 0, 0.01}));
+    EXPECT_EQ(costsOf(2), (std::vector<double>{99.99, 0, 0, 0}));
+    EXPECT_EQ(std::vector<double>({r[0].hours, r[0].minutes, r[1].hours, r[1].minutes, r[2].hours, r[2].minutes}),
+              (std::vector<double>{1, 30, 0, 21, 12, 57}));
+    EXPECT_EQ(r[1].kurztext, "Unterposition 1\r\n");
+    EXPECT_EQ(r[2].langtext, gaebInTextLine("Langtext Unterposition 2", 55));
+}
