@@ -12,6 +12,7 @@
 #include "common/winhelpers.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
+#include "tender/excelimport/kxxlbieterimp.h"
 #include "tender/excelimport/kxxlimp.h"
 #include "tender/excelimport/kxxllvimp.h"
 #include "tender/excelimport/xlimpconfdlg.h"
@@ -36,6 +37,11 @@ EXCELIMPORTDIALOG::EXCELIMPORTDIALOG(QWidget* owner, std::shared_ptr<KXXLIMP> im
     if (editorTablesMissing_) {
         control("PBLV")->disable();
         control("PBLVNEW")->disable();
+    }
+    // A bidder's offer is priced into an existing bill: no editor from here.
+    if (std::dynamic_pointer_cast<KXXLBIETERIMP>(imp_)) {
+        control("PBLV")->hide();
+        control("PBLVNEW")->hide();
     }
     if (setup && setup->_XLUK) control("PBLVNEW")->hide();
 

@@ -9,6 +9,7 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/tenderlink.h"
+#include "platform/codepage/codepage.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -69,6 +70,26 @@ double kxxlimpNumber(const std::string& text) {
         }
     }
     return digits ? sign * value : 0;
+}
+
+std::string kxxlimpLabel(const std::string& header) {
+    std::string out = cp::utf8Left(header, 20);
+    for (std::size_t n = cp::utf8Length(out); n < 20; ++n) out += ' ';
+    return out;
+}
+
+std::string kxxlimpText(const gui::ListViewItem& item, const std::string& column) {
+    const std::any* v = item.columnValue(column);
+    const auto* s = v ? std::any_cast<std::string>(v) : nullptr;
+    return s ? *s : std::string();
+}
+
+double kxxlimpValue(const gui::ListViewItem& item, const std::string& column) {
+    const std::any* v = item.columnValue(column);
+    if (!v) return 0;
+    if (const auto* n = std::any_cast<double>(v)) return *n;
+    if (const auto* s = std::any_cast<std::string>(v)) return kxxlimpNumber(*s);
+    return 0;
 }
 
 KXXLIMP::~KXXLIMP() = default;

@@ -33,6 +33,17 @@ struct KXXLOZ {
 // holds no "."; 0 for a text without a number.
 double kxxlimpNumber(const std::string& text);
 
+// A field's label in a row's message line: exactly 20 characters.
+std::string kxxlimpLabel(const std::string& header);
+
+// The text value a checked row holds under the list view column; empty when
+// it holds none or no text.
+std::string kxxlimpText(const gui::ListViewItem& item, const std::string& column);
+
+// The number a checked row holds under the column: a checked number, or the
+// leading number of a text; 0 for none.
+double kxxlimpValue(const gui::ListViewItem& item, const std::string& column);
+
 class KXXLIMP : public XLIMP {
 public:
     ~KXXLIMP() override;

@@ -69,27 +69,6 @@ const LvImpField* lvImpFieldByCode(int code) {
     return nullptr;
 }
 
-std::string lvImpText(const gui::ListViewItem& item, const std::string& column) {
-    const std::any* v = item.columnValue(column);
-    const auto* s = v ? std::any_cast<std::string>(v) : nullptr;
-    return s ? *s : std::string();
-}
-
-double lvImpNumber(const gui::ListViewItem& item, const std::string& column) {
-    const std::any* v = item.columnValue(column);
-    if (!v) return 0;
-    if (const auto* n = std::any_cast<double>(v)) return *n;
-    if (const auto* s = std::any_cast<std::string>(v)) return kxxlimpNumber(*s);
-    return 0;
-}
-
-// The field's label in a message line: exactly 20 characters.
-std::string lvImpLabel(const std::string& header) {
-    std::string out = cp::utf8Left(header, 20);
-    for (std::size_t n = cp::utf8Length(out); n < 20; ++n) out += ' ';
-    return out;
-}
-
 // The width of a title's line in the title table.
 std::size_t lvImpTitleWidth() {
     for (const auto& f : layouts::kxlvtitel())
@@ -187,10 +166,10 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
 
         if (oz->title) {
             const auto shortField = _XOIMPFIELDS.GETFIELDBYCODE(KFIELDKURZTEXT);
-            const std::string line1 = shortField ? lvImpText(item, shortField->_XSLVNAME) : std::string();
+            const std::string line1 = shortField ? kxxlimpText(item, shortField->_XSLVNAME) : std::string();
             // A line 1 the title table cannot hold is refused, never cut.
             if (cp::utf8Length(line1) > lvImpTitleWidth()) {
-                refuseRow(lvImpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
+                refuseRow(kxxlimpLabel(shortField->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld."));
                 continue;
             }
             addMissingTitle(oz->oz);
@@ -217,10 +196,10 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
             Value value;
             switch (def->kind) {
             case LvImpKind::Text: {
-                const std::string text = lvImpText(item, field->_XSLVNAME);
+                const std::string text = kxxlimpText(item, field->_XSLVNAME);
                 if (target.type == 'C' && cp::utf8Length(text) > static_cast<std::size_t>(target.length) &&
                     refused.empty())
-                    refused = lvImpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
+                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Der Eintrag ist zu lang für das Feld.");
                 value = text;
                 if (def->code == KFIELDKURZTEXT) {
                     haveShort = true;
@@ -229,7 +208,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
                 break;
             }
             case LvImpKind::LongText: {
-                const std::string text = lvImpText(item, field->_XSLVNAME);
+                const std::string text = kxxlimpText(item, field->_XSLVNAME);
                 longText = common::ARRAY2MEMO(common::MEMO2ARRAY(text, 55));
                 haveLong = true;
                 value = longText;
@@ -237,11 +216,11 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
             }
             case LvImpKind::Number:
             case LvImpKind::Price: {
-                double number = lvImpNumber(item, field->_XSLVNAME);
+                double number = kxxlimpValue(item, field->_XSLVNAME);
                 if (def->kind == LvImpKind::Price) number = KXROUNDPREIS(KXEUROCUR2BASECUR(number, pa, incoming));
                 if (dbf::strNumber(number, target.length, target.decimals).find('*') != std::string::npos &&
                     refused.empty())
-                    refused = lvImpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
+                    refused = kxxlimpLabel(field->_XCHEADER) + ": " + app::_T("Wert zu groß für das Feld.");
                 value = number;
                 break;
             }
@@ -263,7 +242,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         pairs.emplace_back(std::string("DSPSTRING"), Value(BUILDDSPSTRING(shortText, longText, 80)));
         if (longText.empty() && !shortText.empty()) pairs.emplace_back(std::string("LANGTEXT"), Value(shortText));
         if (!db.PUTDATA(pairs, !found)) {
-            refuseRow(lvImpLabel(app::_T("Zeileninhalt")) + ": " + app::_T("Die Position konnte nicht gespeichert werden."));
+            refuseRow(kxxlimpLabel(app::_T("Zeileninhalt")) + ": " + app::_T("Die Position konnte nicht gespeichert werden."));
             continue;
         }
         item.image = KIMPORTOK;

@@ -266,8 +266,18 @@ std::string LV::SKIPPOSDESCR() const {
 }
 
 LV& LV::STOREBIETERTITELSUMME(const std::string& key, double amount) {
-    if (const int at = SEEKBIETERTITELSUMME(key)) titleSums_[at - 1].second = amount;
-    else titleSums_.emplace_back(key, amount);
+    if (const int at = SEEKBIETERTITELSUMME(key)) {
+        titleSums_[at - 1].second = amount;
+    } else {
+        titleSums_.emplace_back(key, amount);
+        titleSumIndex_.emplace(key, titleSums_.size());
+    }
+    return *this;
+}
+
+LV& LV::CLEARBIETERTITELSUMMEN() {
+    titleSums_.clear();
+    titleSumIndex_.clear();
     return *this;
 }
 
@@ -277,9 +287,8 @@ double LV::GETBIETERTITELSUMME(const std::string& key) const {
 }
 
 int LV::SEEKBIETERTITELSUMME(const std::string& key) const {
-    for (std::size_t i = 0; i < titleSums_.size(); ++i)
-        if (titleSums_[i].first == key) return static_cast<int>(i + 1);
-    return 0;
+    const auto at = titleSumIndex_.find(key);
+    return at == titleSumIndex_.end() ? 0 : static_cast<int>(at->second);
 }
 
 std::string LV::titleTable() const {
@@ -292,14 +301,19 @@ bool LV::LOADBIETERTITELSUMMENFROMDB() {
     if (!_XOBIETERFIELDS) return false;
     app::OXDBSERVERPTR t;
     if (!app::OOPEN_DBF(titleTable(), "", true, t)) return false;
-    titleSums_.clear();
+    CLEARBIETERTITELSUMMEN();
     const int gb = t->fieldPos(_XOBIETERFIELDS->_XCGB);
     const int gbt = t->fieldPos(_XOBIETERFIELDS->_XCGBT);
     const std::uint32_t count = t->lastRec();
     for (std::uint32_t rec = 1; rec <= count; ++rec) {
         if (!t->goTo(rec)) continue;
-        if (rec == 1) titleSums_.emplace_back("0", gbt > 0 ? t->getNumber(gbt) : 0);
-        titleSums_.emplace_back(common::trimSpaces(t->getString("OZ")), gb > 0 ? t->getNumber(gb) : 0);
+        // The first of equal keys is the one found.
+        const auto hold = [this](std::string key, double amount) {
+            titleSums_.emplace_back(key, amount);
+            titleSumIndex_.emplace(std::move(key), titleSums_.size());
+        };
+        if (rec == 1) hold("0", gbt > 0 ? t->getNumber(gbt) : 0);
+        hold(common::trimSpaces(t->getString("OZ")), gb > 0 ? t->getNumber(gb) : 0);
     }
     app::CLOSEDB(t.get());
     return true;

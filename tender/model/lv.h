@@ -110,6 +110,8 @@ public:
     int SEEKBIETERTITELSUMME(const std::string& key) const;
     bool LOADBIETERTITELSUMMENFROMDB();
     bool SAVEBIETERTITELSUMMEN2DB();
+    // Forgets the held title sums: saving then writes 0 for every title.
+    LV& CLEARBIETERTITELSUMMEN();
 
     std::shared_ptr<KXBIETERFIELDS> _XOBIETERFIELDS;
 
@@ -235,6 +237,7 @@ private:
     std::string titleTable() const;
 
     std::vector<std::pair<std::string, double>> titleSums_;
+    std::map<std::string, std::size_t> titleSumIndex_;  // key -> place in titleSums_ (1-based)
     std::vector<std::string> savedFilter_;
     std::vector<std::uint32_t> massenRecords(const std::string& key) const;
     void writeMassenKey(std::uint32_t rec, const std::optional<std::string>& oz,

@@ -1,0 +1,69 @@
+#include "tender/excelimport/kxxlkabafm.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/strings.h"
+
+namespace tamo::tender {
+
+namespace {
+
+constexpr std::size_t kKabAfmLineWidth = 38;
+constexpr std::size_t kKabAfmMaxLines = 6;
+
+std::string kabAfmTrimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string OXKXFORMATMENGE(double quantity) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%10.3f", quantity);
+    const std::string s = buffer;
+    if (s.size() > 10) {
+        // Too wide for the grouped form: two decimals, every digit kept.
+        std::snprintf(buffer, sizeof buffer, "%.2f", quantity);
+        return buffer;
+    }
+    std::string t;
+    if (s.substr(0, 3).find_first_not_of(' ') != std::string::npos) t = s.substr(0, 3) + " ";
+    t += s.substr(3, 3);
+    if (quantity != std::trunc(quantity))
+        t += "," + s.substr(7, 2);
+    else
+        t += "   ";
+    if (t.size() < 10) t.insert(0, 10 - t.size(), ' ');
+    return t;
+}
+
+bool FMSAPPENDMENGE(double quantity, std::string& formula) {
+    std::string summand;
+    for (const char c : kabAfmTrimmed(OXKXFORMATMENGE(quantity))) {
+        if (c == ' ') continue;
+        summand += c == ',' ? '.' : c;
+    }
+    if (formula.empty()) {
+        formula = summand;
+        return true;
+    }
+    common::StringArray lines = common::MEMO2ARRAY(formula, static_cast<int>(kKabAfmLineWidth));
+    for (std::string& line : lines) {
+        const std::string extended = kabAfmTrimmed(line) + "+" + summand;
+        if (extended.size() <= kKabAfmLineWidth) {
+            line = extended;
+            formula = common::ARRAY2MEMO(lines);
+            return true;
+        }
+    }
+    if (lines.size() >= kKabAfmMaxLines) return false;
+    lines.push_back("+" + summand);
+    formula = common::ARRAY2MEMO(lines);
+    return true;
+}
+
+}  // namespace tamo::tender
