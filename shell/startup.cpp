@@ -88,6 +88,7 @@
 #include "tender/reports/kxreportdialog.h"
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxzveh.h"
+#include "tender/filters/morvenexport.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -555,6 +556,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // the catalogue transfers into the revision, and the refresh of the
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
+    // The MORVEN export of the customer ORX.
+    tender::filters::installMorvenFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

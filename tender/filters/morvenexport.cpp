@@ -210,4 +210,8 @@ std::int16_t EXPORTORXGTEMORVEN(FILTERCALL& call) {
     return EXPORTORXGTEMORVEN(call.dialog, call.file, call.openOnly, call.measuredOnly, call.mode != 4);
 }
 
+void installMorvenFilters() {
+    installFilterRoutine(13, [](FILTERCALL& call) { return EXPORTORXGTEMORVEN(call); });
+}
+
 }  // namespace tamo::tender::filters

@@ -24,6 +24,7 @@
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/filters/kxfilters.h"
+#include "tender/filters/morvenexport.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -359,4 +360,17 @@ TEST_F(KxFilterDialogTest, PositionChoiceGivesItsGroupValue) {
     EXPECT_EQ(d.RBGROUPPOSVALUE(), "RBPosAll");
     d.get<gui::RadioButton>("RBPOSAUFM").press();
     EXPECT_EQ(d.RBGROUPPOSVALUE(), "RBPosAufm");
+}
+
+TEST_F(KxFilterDialogTest, MorvenExportWithoutFileKeepsTheDialogWithItsErrorLine) {
+    tamo::tender::filters::installMorvenFilters();
+    {
+        KXFILTERDIALOG d(nullptr, 2);
+        EXPECT_EQ(d._XSIRC, 2);
+        d.PBOK();
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_EQ(d.get<gui::Control>("ERRMSG").caption(), "Es wurde keine Datei angegeben.");
+    }
+    installFilterRoutine(13, nullptr);
+    EXPECT_TRUE(gt::shownBoxes().empty());
 }
