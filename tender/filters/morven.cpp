@@ -1,5 +1,6 @@
 #include "tender/filters/morven.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -316,6 +317,54 @@ std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask) {
             break;
     }
     return mask.COZMASKE();
+}
+
+// ---- positions of an import
+
+std::string morvenSystemMask(const std::vector<MORVENIMPORT>& records, bool index) {
+    long long s2 = 0, s3 = 0, s4 = 0, pos = 0, splitPos = 0, splitIndex = 0;
+    for (const MORVENIMPORT& r : records) {
+        if (r._XCSATZART == "01" && mvTrim(r._XCINDEXUSED).empty()) index = false;
+        if (r._XCSATZART != "20") continue;
+        s2 = std::max(s2, static_cast<long long>(num::val(r._XCS2)));
+        s3 = std::max(s3, static_cast<long long>(num::val(r._XCS3)));
+        s4 = std::max(s4, static_cast<long long>(num::val(r._XCS4)));
+        pos = std::max(pos, static_cast<long long>(num::val(r._XCPOS)));
+        splitPos = std::max(splitPos, static_cast<long long>(num::val(r._XCSPLITPOS)));
+        splitIndex = std::max(splitIndex, static_cast<long long>(num::val(r._XCSPLITINDEX)));
+    }
+    const auto digits = [](long long v, char c) { return v == 0 ? std::string() : std::string(std::to_string(v).size(), c); };
+    std::string mask = digits(s2, '1') + digits(s3, '2') + digits(s4, '3');
+    if (index) mask += digits(splitPos, 'P') + digits(splitIndex, 'I');
+    else mask += digits(pos, 'P');
+    return mask;
+}
+
+std::string morvenPositionOz(const MORVENIMPORT& record, const OZMASKE& mask, bool ownExport, bool index,
+                             std::string& upos) {
+    if (ownExport) {
+        const std::size_t n = mask.COZMASKE().size();
+        const std::string rest = record._XCOZ.size() > n ? record._XCOZ.substr(n) : std::string();
+        upos = common::LEAD0(static_cast<long long>(num::val(rest)), 3);
+        return record._XCOZ.substr(0, std::min(n, record._XCOZ.size()));
+    }
+    const auto& a = mask.AOZMASKE();
+    const std::string* levels[] = {&record._XCS2, &record._XCS3, &record._XCS4};
+    std::string oz;
+    for (int k = 0; k < mask.STUFIG() && k < 3; ++k)
+        oz += common::LEAD0(static_cast<long long>(num::val(*levels[k])), a.levels[static_cast<std::size_t>(k)]);
+    std::string last;
+    if (index) {
+        oz += common::LEAD0(static_cast<long long>(num::val(record._XCSPLITPOS)), a.position);
+        last = record._XCSPLITINDEX;
+        if (static_cast<int>(last.size()) > a.index) last = last.substr(0, static_cast<std::size_t>(a.index));
+        last.insert(0, static_cast<std::size_t>(a.index) - last.size(), ' ');
+    } else {
+        last = common::LEAD0(static_cast<long long>(num::val(record._XCPOS)), a.position);
+    }
+    if (last != std::string(static_cast<std::size_t>(a.index), '0')) oz += last;
+    upos = common::LEAD0(static_cast<long long>(num::val(record._XCUNTERPOS)), 3);
+    return oz;
 }
 
 // ---- log

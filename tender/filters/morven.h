@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tender/filters/orxlog.h"
 
@@ -129,6 +130,19 @@ private:
 // The standard mask of the MORVEN system for the mask's title levels when its
 // digits fit, else the mask's own text.
 std::string GETORXGTEOZMASKEDEFINED(const OZMASKE& mask);
+
+// The OZ mask of a file from the MORVEN system, from the largest title
+// levels, position numbers and index characters of its records 20 (`index`:
+// no record 01 said that the file's numbers carry no index). Not yet mapped
+// onto the standard masks.
+std::string morvenSystemMask(const std::vector<MORVENIMPORT>& records, bool index);
+
+// The OZ and sub-position number ("000" form) of a record 20: in an own
+// export the OZ is the first characters of the OZ field as long as the mask
+// text, the rest the sub-position; in a file of the MORVEN system both are
+// built from its title, position and index fields under the mask.
+std::string morvenPositionOz(const MORVENIMPORT& record, const OZMASKE& mask, bool ownExport, bool index,
+                             std::string& upos);
 
 // The log of one MORVEN import: the common import log with its own title,
 // message lines that name the position of an own export, and the record check.

@@ -265,3 +265,38 @@ TEST(MorvenLog, OwnFileNamesThePositionAndOnlyWarns) {
 
 }  // namespace
 }  // namespace tamo::tender::filters
+
+namespace tamo::tender::filters {
+namespace {
+
+TEST(MorvenImportPositions, SystemFileMaskAndPositionNumbers) {
+    const std::vector<MORVENIMPORT> indexed{MORVENIMPORT(morvenLine("01", {{32, "0001X"}})),
+                                            MORVENIMPORT(morvenLine("20", {{4, "12 5  1503 001"}})),
+                                            MORVENIMPORT(morvenLine("20", {{4, "03 4  0151 001"}}))};
+    const std::string derived = morvenSystemMask(indexed, true);
+    EXPECT_EQ(derived, "112PPPI");
+    const OZMASKE mask(GETORXGTEOZMASKEDEFINED(OZMASKE(derived)));
+    EXPECT_EQ(mask.COZMASKE(), "1122PPPPI");
+    std::string upos;
+    EXPECT_EQ(morvenPositionOz(indexed[2], mask, false, true, upos), "030400151");
+    EXPECT_EQ(upos, "001");
+
+    const std::vector<MORVENIMPORT> plain{MORVENIMPORT(morvenLine("01", {{32, "0001 "}})),
+                                          MORVENIMPORT(morvenLine("20", {{4, "03 4  120"}}))};
+    EXPECT_EQ(morvenSystemMask(plain, true), "12PPP");
+    EXPECT_EQ(morvenPositionOz(plain[1], mask, false, false, upos), "03040120");
+    EXPECT_EQ(upos, "000");
+}
+
+TEST(MorvenImportPositions, OwnExportSplitsAtTheMaskLength) {
+    const OZMASKE mask("1122PPPP");
+    std::string upos;
+    EXPECT_EQ(morvenPositionOz(MORVENIMPORT(morvenLine("20", {{4, "01010010002"}})), mask, true, true, upos),
+              "01010010");
+    EXPECT_EQ(upos, "002");
+    EXPECT_EQ(morvenPositionOz(MORVENIMPORT(morvenLine("20", {{4, "01010010"}})), mask, true, true, upos), "01010010");
+    EXPECT_EQ(upos, "000");
+}
+
+}  // namespace
+}  // namespace tamo::tender::filters
