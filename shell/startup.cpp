@@ -90,6 +90,7 @@
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
+#include "tender/filters/morvenexport.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -572,6 +573,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
     tender::filters::installLbeFilters();
+    // The MORVEN export of the customer ORX.
+    tender::filters::installMorvenFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

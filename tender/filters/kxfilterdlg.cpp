@@ -61,6 +61,14 @@ std::string filterDialogCaption(int mode) {
     }
 }
 
+std::string KXFILTERWIN::RBGROUPPOSVALUE() const {
+    auto* group = radioGroup("RBGROUPPOS");
+    const std::string pressed = group ? group->checkedName() : std::string();
+    if (pressed == "RBPOSALL") return "RBPosAll";
+    if (pressed == "RBPOSAUFM") return "RBPosAufm";
+    return {};
+}
+
 KXFILTERDIALOG::KXFILTERDIALOG(QWidget* owner, int mode) : KXFILTERWIN(owner), mode_(mode) {
     setClassName("KXFILTERDIALOG");
     if (filters_._XSIRC != 0) {
@@ -167,7 +175,7 @@ void KXFILTERDIALOG::PBOK() {
     call.supplementText = kxfdTrim(get<gui::Edit>("SLENT").text());
     call.quantities = get<gui::CheckBox>("CBMASSEN").isChecked();
     call.openOnly = get<gui::CheckBox>("CBOFFEN").isChecked();
-    call.measuredOnly = get<gui::RadioButton>("RBPOSAUFM").isChecked();
+    call.measuredOnly = RBGROUPPOSVALUE() == "RBPosAufm";
     call.errorLine = [this](const std::string& text) { ERRMSG(text); };
     if (KXFILTERS::LAUNCHFILTER(call) != -1) (void)ENDDIALOG(0);
 }

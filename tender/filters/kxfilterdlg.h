@@ -17,6 +17,9 @@ std::string KXFILTERGETLASTPATH();
 class KXFILTERWIN : public app::_OXBASEDIALOG {
 public:
     explicit KXFILTERWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXFilterWIN") {}
+    // The value of the quantity-export choice: "RBPosAll" for all positions,
+    // "RBPosAufm" for measured ones only, empty while neither is pressed.
+    std::string RBGROUPPOSVALUE() const;
 };
 
 class KXFILTERDIALOG : public KXFILTERWIN {

@@ -49,7 +49,9 @@ std::string filterLogFileName(std::string_view importFile) {
     return std::string(importFile.substr(0, dot + 1)) + "ERR";
 }
 
-ORXLOGFILE::ORXLOGFILE(const std::string& importFile) : file_(filterLogFileName(importFile)) {
+ORXLOGFILE::ORXLOGFILE(const std::string& importFile) : ORXLOGFILE(importFile, "ORX/GTE-Import") {}
+
+ORXLOGFILE::ORXLOGFILE(const std::string& importFile, std::string_view title) : file_(filterLogFileName(importFile)) {
     out_.open(file_, std::ios::binary | std::ios::trunc);
     open_ = out_.is_open();
     if (!open_) {
@@ -61,7 +63,7 @@ ORXLOGFILE::ORXLOGFILE(const std::string& importFile) : file_(filterLogFileName(
         return;
     }
     writeLine("Kalkumax");
-    writeLine("ORX/GTE-Import");
+    writeLine(title);
     writeLine("File:    " + importFile);
     writeLine("Datum:   " + dtoc(Date::today()));
     writeLine("Zeit:    " + orxClock());

@@ -32,12 +32,15 @@ public:
     // box and leaves _XSIRC -1; its entries are then dropped, the checks
     // answer as usual.
     explicit ORXLOGFILE(const std::string& importFile);
+    // The same with another title in the header's second line.
+    ORXLOGFILE(const std::string& importFile, std::string_view title);
     // Closes the log as DESTROY does when the caller did not.
-    ~ORXLOGFILE();
+    virtual ~ORXLOGFILE();
     ORXLOGFILE(const ORXLOGFILE&) = delete;
     ORXLOGFILE& operator=(const ORXLOGFILE&) = delete;
 
-    void LOG(std::string_view kind, std::string_view message);
+    // One message line; an import may lay it out its own way.
+    virtual void LOG(std::string_view kind, std::string_view message);
     void LOGERROR(std::string_view message);
     void LOGWARNING(std::string_view message);
 
@@ -59,9 +62,11 @@ public:
 
     std::int16_t _XSIRC = 0;
 
+protected:
+    void writeLine(std::string_view text);
+
 private:
     bool checkTitle(const dbf::Table& record, const OZMASKE& mask);
-    void writeLine(std::string_view text);
 
     std::string file_;
     std::ofstream out_;

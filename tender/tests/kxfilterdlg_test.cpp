@@ -19,10 +19,12 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
+#include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/filters/kxfilters.h"
+#include "tender/filters/morvenexport.h"
 #include "tender/tests/tender_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -300,3 +302,75 @@ TEST_F(KxFilterDialogTest, RegisteredUnderItsClassNameWithTheMode) {
 }
 
 }  // namespace
+
+namespace {
+
+struct KxFilterWinLayoutRow {
+    int id;
+    const char* name;
+    const char* text;
+    int x, y, w, h;
+};
+
+}  // namespace
+
+TEST(KxFilterWinLayout, ResourceMatchesTheWindowTable) {
+    const auto res = gui::dialogResource("KXFilterWIN");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->caption, "Filter");
+    EXPECT_EQ(std::vector<int>({res->x, res->y, res->w, res->h}), std::vector<int>({66, 73, 288, 235}));
+    EXPECT_EQ(res->font.points, 8);
+    const std::vector<KxFilterWinLayoutRow> rows{
+        {113, "FIXEDTEXT1", "Konfigurierte Filter:", 8, 4, 106, 13},
+        {100, "LBFILTERS", "", 5, 17, 221, 51},
+        {114, "FIXEDTEXT2", "Datei:", 5, 71, 53, 10},
+        {101, "SLEFILE", "", 5, 83, 221, 13},
+        {102, "PBBROWSE", "Durchsuchen ...", 5, 96, 53, 12},
+        {116, "RBGROUPPOS1", "", 5, 108, 221, 32},
+        {103, "CBNT", "Positionen als Nachträge einlesen:", 10, 120, 128, 11},
+        {104, "SLENT", "", 141, 120, 80, 12},
+        {117, "RBGROUPPOS2", "", 5, 135, 221, 32},
+        {105, "CBMASSEN", "LV-Mengen in Massendatei übernehmen", 10, 145, 171, 11},
+        {106, "RBGROUPPOS", "", 5, 167, 221, 32},
+        {107, "RBPOSALL", "Alle LV-Positionen", 10, 179, 80, 11},
+        // 8 units wider than the original window: its text would be clipped
+        // in the font the program draws with.
+        {108, "RBPOSAUFM", "Nur aufgemessene LV-Positionen", 96, 179, 125, 11},
+        {109, "RBGROUPOFFEN", "", 5, 194, 221, 32},
+        {110, "CBOFFEN", "Nur offene Positionen ausgeben", 10, 206, 168, 11},
+        {115, "ERRMSG", "ErrMsg", 5, 226, 221, 10},
+        {111, "PBOK", "OK", 232, 2, 53, 12},
+        {112, "PBCANCEL", "Abbruch", 232, 14, 53, 13},
+    };
+    ASSERT_EQ(res->controls.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& c = res->controls[i];
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(c.id, r.id);
+        EXPECT_EQ(c.name, r.name);
+        EXPECT_EQ(c.text, r.text);
+        EXPECT_EQ(std::vector<int>({c.x, c.y, c.w, c.h}), std::vector<int>({r.x, r.y, r.w, r.h}));
+    }
+}
+
+TEST_F(KxFilterDialogTest, PositionChoiceGivesItsGroupValue) {
+    KXFILTERDIALOG d(nullptr, 4);
+    ASSERT_EQ(d._XSIRC, 2);
+    EXPECT_EQ(d.RBGROUPPOSVALUE(), "RBPosAll");
+    d.get<gui::RadioButton>("RBPOSAUFM").press();
+    EXPECT_EQ(d.RBGROUPPOSVALUE(), "RBPosAufm");
+}
+
+TEST_F(KxFilterDialogTest, MorvenExportWithoutFileKeepsTheDialogWithItsErrorLine) {
+    tamo::tender::filters::installMorvenFilters();
+    {
+        KXFILTERDIALOG d(nullptr, 2);
+        EXPECT_EQ(d._XSIRC, 2);
+        d.PBOK();
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_EQ(d.get<gui::Control>("ERRMSG").caption(), "Es wurde keine Datei angegeben.");
+    }
+    installFilterRoutine(13, nullptr);
+    EXPECT_TRUE(gt::shownBoxes().empty());
+}

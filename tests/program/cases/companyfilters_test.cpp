@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "tests/program/harness.h"
 
 namespace tamo::harness {
@@ -103,6 +104,49 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
                                                  "02  0010=36 <Allgemein>", "02  0020=18 <Allgemein>",
                                                  "02  0030=420 <Allgemein>"}))
         << dump(p);
+}
+
+// The MORVEN export (filter 13) from the export command writes the base
+// revision as an exchange file of 145-character records: header, mask,
+// project data, the titles with their positions, end record.
+TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
+    Program p("companyfilters-morven");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string out = p.layout().projects() + "/MORVEN.DAT";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    const auto bytes = fs::readFile(out);
+    ASSERT_TRUE(bytes) << dump(p);
+    std::string types;
+    std::vector<std::string> positions;
+    for (std::size_t at = 0; at < bytes->size();) {
+        const auto end = bytes->find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = bytes->substr(at, end - at);
+        at = end + 2;
+        ASSERT_EQ(line.size(), 145u) << line;
+        EXPECT_EQ(line.front(), '$');
+        EXPECT_EQ(line.back(), '$');
+        const std::string type = line.substr(1, 2);
+        if (types.empty() || types.substr(types.size() - 2) != type) types += (types.empty() ? "" : " ") + type;
+        if (type == "20") positions.push_back(line.substr(3, 14));
+    }
+    EXPECT_EQ(types.substr(0, 8), "01 02 10") << types;
+    EXPECT_EQ(types.substr(types.size() - 2), "99") << types;
+    EXPECT_NE(bytes->find("0000K"), std::string::npos);
+    EXPECT_EQ(positions, (std::vector<std::string>{"01  0010      ", "01  0020      ", "02  0010      ",
+                                                   "02  0020      ", "02  0030      "}))
+        << types;
 }
 
 }  // namespace
