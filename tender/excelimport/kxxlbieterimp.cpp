@@ -57,15 +57,7 @@ void KXXLBIETERIMP::SETUPFIELDS() {
     _XCIMPNAME = "Kalkumax Bieter Excel-Import";
     for (const auto& f : bieterImpFields()) {
         const bool compulsory = f.code == KFIELDOZ;
-        auto field = std::make_shared<IMPFIELD>(static_cast<std::int16_t>(f.code), f.header, f.header,
-                                                static_cast<std::int16_t>(10), static_cast<std::int16_t>(compulsory ? 0 : 1),
-                                                compulsory);
-        if (compulsory) {
-            field->_XCCOL = "A";
-            _XOIMPFIELDS.ADDFIELD(field);
-        } else {
-            _XOFREEFIELDS.ADDFIELD(field);
-        }
+        addImportField(f.code, f.header, f.header, 10, compulsory ? 0 : 1, compulsory);
     }
 }
 

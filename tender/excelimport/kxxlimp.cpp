@@ -138,6 +138,19 @@ void KXXLIMP::DESTROY() {
     if (massen_) massen_->DESTROY();
 }
 
+void KXXLIMP::addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
+                             bool compulsory) {
+    auto field = std::make_shared<IMPFIELD>(static_cast<std::int16_t>(code), header, lvName,
+                                            static_cast<std::int16_t>(lvSize), static_cast<std::int16_t>(lvMargin),
+                                            compulsory);
+    if (compulsory) {
+        field->_XCCOL = "A";
+        _XOIMPFIELDS.ADDFIELD(field);
+    } else {
+        _XOFREEFIELDS.ADDFIELD(field);
+    }
+}
+
 bool KXXLIMP::EMPTYTITEL() {
     if (!titel_ || !mask_) return false;
     auto emptied = std::make_shared<LVTITEL>(titel_->tableFile(), *mask_, true);

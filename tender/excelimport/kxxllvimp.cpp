@@ -82,16 +82,7 @@ void KXXLLVIMP::SETUPFIELDS() {
     KXXLIMP::SETUPFIELDS();
     _XCIMPNAME = "Kalkumax Excel-Import";
     for (const auto& f : lvImpFields()) {
-        const bool compulsory = f.code == KFIELDOZ;
-        auto field = std::make_shared<IMPFIELD>(static_cast<std::int16_t>(f.code), app::_T(f.header), f.column,
-                                                static_cast<std::int16_t>(f.width),
-                                                static_cast<std::int16_t>(f.margin), compulsory);
-        if (compulsory) {
-            field->_XCCOL = "A";
-            _XOIMPFIELDS.ADDFIELD(field);
-        } else {
-            _XOFREEFIELDS.ADDFIELD(field);
-        }
+        addImportField(f.code, app::_T(f.header), f.column, f.width, f.margin, f.code == KFIELDOZ);
     }
 }
 

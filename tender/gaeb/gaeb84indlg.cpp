@@ -46,17 +46,7 @@ KXGAEB84INWIN::KXGAEB84INWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KXGAEB84InW
 KXGAEB84INDIALOG::KXGAEB84INDIALOG(QWidget* owner, std::shared_ptr<KXBIETERFIELDS> bidder)
     : KXGAEB84INWIN(owner), projectDir_(app::currentProjectDirectory()), bidder_(std::move(bidder)) {
     setClassName("KXGAEB84INDIALOG");
-    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
-    setErrorLine(control("ERRMSG"));
-    CLEARERRMSG();
-    radioGroup("RADIOBUTTONGROUP1")->check("RBOEM");
-    pa_ = std::make_unique<KXPROJEKTANGABEN>(gaeb84File(projectDir_, GETKXSET()));
-    if (pa_->_XSIRC != 0) {
-        _XSIRC = -1;
-        return;
-    }
-    mask_ = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
-    if (mask_->_XSIRC != 0) {
+    if (!gaebImportSetUp(*this, gaeb84File(projectDir_, GETKXSET()), pa_, mask_)) {
         _XSIRC = -1;
         return;
     }

@@ -23,6 +23,18 @@
 
 namespace tamo::tender {
 
+bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, std::unique_ptr<KXPROJEKTANGABEN>& pa,
+                     std::unique_ptr<OZMASKE>& mask) {
+    if (auto* line = dynamic_cast<gui::FixedText*>(dlg.control("ERRMSG"))) line->setErrorLineStyle();
+    dlg.setErrorLine(dlg.control("ERRMSG"));
+    dlg.CLEARERRMSG();
+    dlg.radioGroup("RADIOBUTTONGROUP1")->check("RBOEM");
+    pa = std::make_unique<KXPROJEKTANGABEN>(settingsFile);
+    if (pa->_XSIRC != 0) return false;
+    mask = std::make_unique<OZMASKE>(pa->_XCOZMASKE);
+    return mask->_XSIRC == 0;
+}
+
 std::string gaebImportWorkingCopy(const std::string& projectDir) { return fs::join(projectDir, "GAEBIN.DAT").string(); }
 
 std::optional<std::string> gaebImportReadWorkingCopy(app::_OXBASEDIALOG& dlg, const std::string& projectDir,

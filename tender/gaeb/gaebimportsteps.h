@@ -15,6 +15,12 @@ namespace tamo::tender {
 class KXPROJEKTANGABEN;
 class OZMASKE;
 
+// Readies an import dialog: the error line, "OEM-Ascii (DOS)" chosen, and
+// the project settings read from `settingsFile` with their OZ mask. FALSE
+// when either cannot be read (the dialog is then not to be shown).
+bool gaebImportSetUp(app::_OXBASEDIALOG& dlg, const std::string& settingsFile, std::unique_ptr<KXPROJEKTANGABEN>& pa,
+                     std::unique_ptr<OZMASKE>& mask);
+
 // The working copy of the project folder.
 std::string gaebImportWorkingCopy(const std::string& projectDir);
 

@@ -30,17 +30,7 @@ KXGAEBINWIN::KXGAEBINWIN(QWidget* owner, bool calledByCad) : _OXBASEDIALOG(owner
 KXGAEBINDIALOG::KXGAEBINDIALOG(QWidget* owner, bool calledByCad)
     : KXGAEBINWIN(owner, calledByCad), projectDir_(app::currentProjectDirectory()) {
     setClassName("KXGAEBINDIALOG");
-    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
-    setErrorLine(control("ERRMSG"));
-    CLEARERRMSG();
-    radioGroup("RADIOBUTTONGROUP1")->check("RBOEM");
-    pa_ = std::make_unique<KXPROJEKTANGABEN>(fs::join(projectDir_, GETKXSET()).string());
-    if (pa_->_XSIRC != 0) {
-        _XSIRC = -1;
-        return;
-    }
-    mask_ = std::make_unique<OZMASKE>(pa_->_XCOZMASKE);
-    if (mask_->_XSIRC != 0) {
+    if (!gaebImportSetUp(*this, fs::join(projectDir_, GETKXSET()).string(), pa_, mask_)) {
         _XSIRC = -1;
         return;
     }
