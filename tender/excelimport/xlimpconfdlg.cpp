@@ -36,6 +36,24 @@ void xlImpErrorLine(app::_OXBASEDIALOG& dlg) {
     dlg.CLEARERRMSG();
 }
 
+// The column in the dialog's "SLECOL": not empty, and not used by another
+// field (`own`, the column the field has now, stays allowed). Otherwise the
+// message and the focus in the field.
+bool xlImpCheckColumn(app::_OXBASEDIALOG& dlg, IMP& imp, const std::string* own) {
+    auto& edit = dlg.get<gui::Edit>("SLECOL");
+    const std::string column = common::trimSpaces(edit.text());
+    const char* error = nullptr;
+    if (column.empty()) error = "Es wurde keine Spalte angegeben.";
+    else if (!(own && column == *own) && !imp.CHECKCOL(column)) error = "Spalte wird bereits verwendet.";
+    if (!error) {
+        dlg.CLEARERRMSG();
+        return true;
+    }
+    dlg.ERRMSG(error);
+    edit.setFocus();
+    return false;
+}
+
 // A whole row number from 1 to 9999.
 bool xlImpRowValid(const std::string& text) {
     return app::CHECK_INTEGER_INPUT(text, 1, 9999, false) && common::trimSpaces(text).rfind('-', 0) != 0;
@@ -212,20 +230,7 @@ XLIMPNEWDIALOG::XLIMPNEWDIALOG(QWidget* owner, IMP& import) : XLIMPNEWWIN(owner)
 
 void XLIMPNEWDIALOG::MODECONTROLS() { control("PBOK")->setEnabled(get<gui::ListBox>("LBFIELDS").itemCount() > 0); }
 
-bool XLIMPNEWDIALOG::CHECKINPUT() {
-    auto& edit = get<gui::Edit>("SLECOL");
-    const std::string column = common::trimSpaces(edit.text());
-    const char* error = nullptr;
-    if (column.empty()) error = "Es wurde keine Spalte angegeben.";
-    else if (!imp_.CHECKCOL(column)) error = "Spalte wird bereits verwendet.";
-    if (!error) {
-        CLEARERRMSG();
-        return true;
-    }
-    ERRMSG(error);
-    edit.setFocus();
-    return false;
-}
+bool XLIMPNEWDIALOG::CHECKINPUT() { return xlImpCheckColumn(*this, imp_, nullptr); }
 
 void XLIMPNEWDIALOG::PBOK() {
     if (!CHECKINPUT()) return;
@@ -249,20 +254,7 @@ XLIMPEDITDIALOG::XLIMPEDITDIALOG(QWidget* owner, IMP& import, IMPFIELDPTR field)
     on("PBCANCEL", gui::Event::Clicked, [this] { ENDDIALOG(2); });
 }
 
-bool XLIMPEDITDIALOG::CHECKINPUT() {
-    auto& edit = get<gui::Edit>("SLECOL");
-    const std::string column = common::trimSpaces(edit.text());
-    const char* error = nullptr;
-    if (column.empty()) error = "Es wurde keine Spalte angegeben.";
-    else if (!(field_ && column == field_->_XCCOL) && !imp_.CHECKCOL(column)) error = "Spalte wird bereits verwendet.";
-    if (!error) {
-        CLEARERRMSG();
-        return true;
-    }
-    ERRMSG(error);
-    edit.setFocus();
-    return false;
-}
+bool XLIMPEDITDIALOG::CHECKINPUT() { return xlImpCheckColumn(*this, imp_, field_ ? &field_->_XCCOL : nullptr); }
 
 void XLIMPEDITDIALOG::PBOK() {
     if (!CHECKINPUT() || !field_) return;
