@@ -225,6 +225,15 @@ bool selectByText(Control& c, const std::string& value)
                     return true;
                 }
         }
+        // A virtual list keeps no texts in its rows: the user goes by what
+        // the row shows.
+        for (int no = 1; no <= lv->itemCount(); ++no)
+            for (int col = 1; col <= lv->columnCount(); ++col)
+                if (lv->text(no, lv->column(col).name) == value) {
+                    lv->setCurrentItemNo(no);
+                    c.notify(Event::SelectionChanged);
+                    return true;
+                }
         return false;
     }
     return false;

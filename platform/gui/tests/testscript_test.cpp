@@ -284,3 +284,47 @@ TEST_F(GuiTest, ScriptOpensAnItemAsADoubleClickDoes)
         }
     }
 }
+
+// "set" picks a row of a virtual list by what the row shows: its texts come
+// from the list's cell source, the row keeps none of its own.
+TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText)
+{
+    registerDialogResource(parseDialogResource(
+        "DIALOG SCRIPTVLISTWIN 0 0 180 80 \"Liste\"\nFONT \"MS Sans Serif\" 8\n"
+        "100 LISTVIEW LVROWS \"\" 4 4 170 50\n"
+        "101 PUSHBUTTON PBOK \"OK\" 4 60 40 14\n",
+        "SCRIPTVLISTWIN.dlg"));
+    struct Case {
+        const char* value;
+        int row;  // 0: none found
+    };
+    const Case cases[] = {{"2.00", 2}, {"Zeile 3", 3}, {"4.00", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ScriptRun run("virtual");
+        std::vector<int> heard;
+        const std::string log =
+            run.run(std::string("dialog SCRIPTVLISTWIN\n  set LVROWS \"") + c.value + "\"\n  press PBOK\n", [&] {
+                Dialog dlg(nullptr, "SCRIPTVLISTWIN");
+                auto& lv = dlg.get<ListView>("LVROWS");
+                lv.addColumn({"TEXT", "Text", 60, 0});
+                lv.addColumn({"VALUE", "Wert", 40, 1});
+                lv.setCellSource([](int row, int column) {
+                    return ListView::VirtualCell{column == 1 ? "Zeile " + std::to_string(row)
+                                                             : std::to_string(row) + ".00",
+                                                 0};
+                });
+                lv.setVirtualRowCount(3);
+                dlg.on("LVROWS", Event::SelectionChanged, [&] { heard.push_back(lv.currentItemNo()); });
+                dlg.on("PBOK", Event::Clicked, [&] { dlg.endDialog(0); });
+                EXPECT_EQ(dlg.execModal(), 0);
+            });
+        if (c.row == 0) {
+            EXPECT_NE(log.find("fail\tcannot set LVROWS \"4.00\""), std::string::npos) << log;
+            EXPECT_TRUE(heard.empty());
+        } else {
+            EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
+            EXPECT_EQ(heard, (std::vector<int>{c.row}));
+        }
+    }
+}
