@@ -194,7 +194,7 @@ bool RVVIS::DWGS2LV(gui::ListView& lv) const {
     lv.deleteAll();
     std::unordered_set<std::string> listed;
     for (const auto& set : sets_) {
-        if (!listed.insert(set->_XCDWG).second) continue;
+        if (!listed.insert(rvVisLogicalKey(set->_XCDWG)).second) continue;
         // The data of a drawing that was renamed or removed since it was
         // recorded cannot be shown: the drawing is left out of the list.
         const drawings::OXDWGPTR d = drawingOf(set->_XCDWG);
@@ -216,9 +216,11 @@ bool RVVIS::DATA2LV(gui::ListView& lv, const drawings::OXDWGPTR& drawing, bool k
     _XLANYTAGGED = false;
     lv.deleteAll();
     if (!drawing) return false;
-    const std::string name = common::trimSpaces(drawing->_XCLOGICALNAME);
+    // Drawing names are matched as the drawing list finds them: in any
+    // letter case.
+    const std::string name = rvVisLogicalKey(drawing->_XCLOGICALNAME);
     for (const auto& set : sets_) {
-        if (set->_XCDWG != name) continue;
+        if (rvVisLogicalKey(set->_XCDWG) != name) continue;
         gui::ListViewItem row;
         row.values["VIS_DESCR"] = set;
         row.texts["VIS_DESCR"] = set->_XCDESCR;
@@ -261,9 +263,9 @@ std::string rvVisFileText(const std::vector<RVVISDATASETPTR>& sets, const std::s
     line(layer);
     line(colour);
     line("[ENDOBJECT]");
-    const std::string name = common::trimSpaces(drawing);
+    const std::string name = rvVisLogicalKey(drawing);
     for (const auto& set : sets) {
-        if (set->_XCDWG != name || !set->_XLTAGGED) continue;
+        if (rvVisLogicalKey(set->_XCDWG) != name || !set->_XLTAGGED) continue;
         if (!set->_XAHANDLES.empty()) block("[HANDLES]", set->_XAHANDLES);
         if (!set->_XAPOINTS.empty()) block("[POINTS]", set->_XAPOINTS);
     }

@@ -197,4 +197,16 @@ TEST_F(RvVisDataTest, DrawingsListShowsEachKnownDrawingOnce) {
     vis.SEEKDATASET("IN-0002", "oxITr", "-")->_XLTAGGED = false;
     EXPECT_TRUE(vis.DATA2LV(data, vis.drawingOf("IN-0002")));
     EXPECT_FALSE(vis._XLANYTAGGED);
+    // Data recorded under the drawing's name in another letter case belongs
+    // to it: one row in the drawings list, its data sets shown and written.
+    vis.REINIT();
+    vis.ADDVISDATA(rvVisHandle("in-0001", "oxISym", "7") + rvVisHandle("IN-0001", "oxITr", "8"));
+    vis.SORT();
+    EXPECT_TRUE(vis.DWGS2LV(dwgs));
+    EXPECT_EQ(dwgs.itemCount(), 1);
+    EXPECT_TRUE(vis.DATA2LV(data, vis.drawingOf("IN-0001")));
+    EXPECT_EQ(data.itemCount(), 2);
+    const std::string file = rvVisFileText(vis.dataSets(), "IN-0001", 1, false, "L", "1");
+    EXPECT_NE(file.find("[HANDLES]\r\n1\r\n7\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[HANDLES]\r\n1\r\n8\r\n"), std::string::npos) << file;
 }
