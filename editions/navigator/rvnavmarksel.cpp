@@ -75,4 +75,11 @@ bool RVNAVMARKSEL::CHECKDATA(app::WindowHandle owner) const {
     return false;
 }
 
+bool RVNAVMARKSEL::CONFIRMDELETE(app::WindowHandle owner) {
+    constexpr std::uint32_t style = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2;
+    return app::MBOX(owner, "Wollen Sie die markierten Datensätze wirklich löschen ?", "Anfrage", style) ==
+               gui::IDYES &&
+           app::MBOX(owner, "Sind Sie sicher ?", "Anfrage", style) == gui::IDYES;
+}
+
 }  // namespace tamo::editions

@@ -50,6 +50,9 @@ public:
     void CREATETODO(std::vector<std::string> termsMarked);
     // The "Info" messages for an empty list; FALSE then.
     bool CHECKDATA(app::WindowHandle owner) const;
+    // Deleting quantity records: TRUE only after Yes to both questions
+    // (No is the default of each).
+    static bool CONFIRMDELETE(app::WindowHandle owner);
 
     std::vector<std::string> _XAOBS;
     std::vector<RVNAVPOSKEY> _XAOZS;

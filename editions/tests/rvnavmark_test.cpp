@@ -178,3 +178,34 @@ TEST_F(RvNavMarkTest, ToDoListsTakeTheFlaggedPositionsAndCheckingNamesWhatIsMiss
 }
 
 }  // namespace rvnavmark_test
+
+namespace rvnavmark_test {
+
+TEST(RvNavMarkDelete, DeletingNeedsTwoYes) {
+    struct DeleteCase {
+        std::vector<int> answers;
+        bool confirmed;
+        std::size_t asked;
+    };
+    const std::vector<DeleteCase> cases = {
+        {{gui::IDYES, gui::IDYES}, true, 2},
+        {{gui::IDYES, gui::IDNO}, false, 2},
+        {{gui::IDNO}, false, 1},
+    };
+    for (const DeleteCase& c : cases) {
+        rvnav_test::navgt::reset();
+        rvnav_test::navgt::setActive(true);
+        for (int a : c.answers) rvnav_test::navgt::queueAnswer(a);
+        EXPECT_EQ(RVNAVMARKSEL::CONFIRMDELETE(0), c.confirmed);
+        const auto& boxes = rvnav_test::navgt::shownBoxes();
+        ASSERT_EQ(boxes.size(), c.asked);
+        EXPECT_EQ(boxes[0].text, "Wollen Sie die markierten Datensätze wirklich löschen ?");
+        EXPECT_NE(boxes[0].flags & gui::MB_DEFBUTTON2, 0u);
+        if (c.asked == 2) {
+            EXPECT_EQ(boxes[1].text, "Sind Sie sicher ?");
+        }
+    }
+    rvnav_test::navgt::reset();
+}
+
+}  // namespace rvnavmark_test
