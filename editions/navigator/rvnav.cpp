@@ -18,6 +18,7 @@
 #include "common/tenderlink.h"
 #include "editions/cadvis/rvvis.h"
 #include "editions/cadvis/rvvisdialog.h"
+#include "editions/navigator/rvnavmark.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -486,22 +487,13 @@ bool RVNAV::MARKSELECTED(bool mark) {
 }
 
 bool RVNAV::MARKPOS(const std::string& status, QWidget* progressOwner) {
-    app::OXDBSERVER& q = *massen_->ODB();
-    const std::uint32_t kept = q.recNo();
-    app::dbfLoopCounter() = 0;
-    app::CALLPROGRESWIN progress(progressOwner, app::_T("Markiere Massendatensätze ..."), "");
-    progress.show();
-    progress.MESSAGE("");
-    bool ok = true;
-    for (q.goTop(); !q.eof(); q.skip()) {
-        (void)app::DBFLOOPINCREASE(progress, q, 0, 100);
-        if (!lv_->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS"))) continue;
-        if (lv_->ODB()->getString("PSTATUS", true) != status) continue;
-        ok = q.PUTDATA({{std::string("MENGE2"), Value(q.getNumber("MENGE"))}}, false) && ok;
-    }
-    ok = q.commit() && ok;
-    q.goTo(kept);
-    return ok;
+    return ENUMRVNAVRECORDS(*massen_->ODB(), app::_T("Markiere Massendatensätze ..."), progressOwner,
+                            [&](app::OXDBSERVER& q) {
+                                if (!lv_->SEEKPOS(q.getString("OZ"), q.getString("LB_UB"), q.getString("UPOS")))
+                                    return true;
+                                if (lv_->ODB()->getString("PSTATUS", true) != status) return true;
+                                return ENUMRVNAVMARKFUNCMARK(q);
+                            });
 }
 
 bool RVNAV::CURRENTRECHASVISDATA() {

@@ -1,5 +1,7 @@
 #include "editions/navigator/rvnavdialog.h"
 
+#include "editions/navigator/rvnavmark.h"
+
 #include <QDialog>
 #include <QFontMetrics>
 #include <QWidget>
@@ -346,17 +348,36 @@ void RVNAVDIALOG::PBUNMARK() {
     nav_->REFRESHVIEW(true);
 }
 
-// The marking dialog arrives with the global marking; until then the
-// registry tells the user it is not available.
+// The marking dialog hands back its action and, for actions 1 to 3, the
+// chosen ordering terms and position keys.
 void RVNAVDIALOG::PBMARKGLOBAL() {
     nav_->SETSYNCREC();
     const auto outcome = app::showLaterDialog("RVNAVMARKDIALOG", app::handleOf(window()), {});
     if (!outcome || outcome->status != 0) return;
     const auto action = outcome->results.find("_XSIACTION");
     const int value = action == outcome->results.end() ? 0 : static_cast<int>(action->second.numberOr(0));
-    if (value == 4) MARKPOS("O");
+    if (value >= 1 && value <= 3) APPLYMARK(value, outcome->results);
+    else if (value == 4) MARKPOS("O");
     else if (value == 5) MARKPOS("N");
     nav_->REFRESHVIEW(true);
+}
+
+void RVNAVDIALOG::APPLYMARK(int action, const std::map<std::string, Value>& results) {
+    std::vector<std::string> terms;
+    std::vector<RVNAVPOSKEY> keys;
+    if (const auto it = results.find("_XAOBS"); it != results.end() && it->second.isArray())
+        for (const Value& v : it->second.array()) terms.push_back(v.textOr(""));
+    if (const auto it = results.find("_XAOZS"); it != results.end() && it->second.isArray())
+        for (const Value& v : it->second.array()) {
+            if (!v.isArray() || v.array().size() < 3) continue;
+            keys.push_back({v.array()[0].textOr(""), v.array()[1].textOr(""), v.array()[2].textOr("")});
+        }
+    static const char* const captions[] = {"Führe Markierung durch ...", "Entferne Markierungen ...",
+                                           "Lösche Aufmaßdatensätze ..."};
+    static const RVNAVMARKFUNC callbacks[] = {ENUMRVNAVMARKFUNCMARK, ENUMRVNAVMARKFUNCUNMARK, ENUMRVNAVMARKFUNCDELETE};
+    if (!ENUMRVNAVMARK(*nav_->OMASSEN()->ODB(), app::_T(captions[action - 1]), terms, keys, callbacks[action - 1],
+                       window()))
+        app::NOTSAVED(app::handleOf(window()), tender::KXDBNAME(nav_->revision(), "KXMA.DBF"));
 }
 
 void RVNAVDIALOG::MARKPOS(const std::string& status) {

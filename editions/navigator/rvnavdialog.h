@@ -3,12 +3,14 @@
 // terms, or titles with their positions) and its details page above, the
 // virtual list of quantity records below, the view choice, the search, and
 // the buttons that mark, print and hand a record to the CAD visualisation.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/oxbasedialog.h"
 #include "app/oxlv.h"
+#include "common/value.h"
 #include "editions/navigator/rvnav.h"
 
 namespace tamo::gui {
@@ -73,6 +75,9 @@ public:
     void PBUNMARK();
     void PBMARKGLOBAL();
     void MARKPOS(const std::string& status);
+    // Actions 1 to 3 of the marking dialog: mark, unmark or delete the
+    // records of its chosen terms and positions.
+    void APPLYMARK(int action, const std::map<std::string, Value>& results);
     void PBVIS();
     void PBSEEK();
     void PBPRINT();

@@ -166,6 +166,23 @@ protected:
         nav->SYNCVIEW(true);
         return nav;
     }
+    // For the global marking: records 1 to 3 of position 10 under term 01
+    // (quantities 2, 0 with an old mark, -1.5), 4 of position 20 without
+    // term, 5 of position 20 under 02 (marked), 6 of position 10 under a term
+    // stored with leading blanks.
+    void markRecords() {
+        records({{"01020010", "01", 2},
+                 {"01020010", "01", 0, 5},
+                 {"01020010", "01", -1.5},
+                 {"01020020", "0", 4},
+                 {"01020020", "02", 5, 5},
+                 {"01020010", "  02", 7}});
+    }
+    static std::vector<double> markedQuantities(RVNAV& nav) {
+        std::vector<double> out;
+        for (std::uint32_t r = 1; r <= 6; ++r) out.push_back(menge2(nav, r));
+        return out;
+    }
     // The navigator holds the table alone: read through its handle.
     static double menge2(RVNAV& nav, std::uint32_t record) {
         app::OXDBSERVER& q = *nav.OMASSEN()->ODB();

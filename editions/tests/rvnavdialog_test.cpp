@@ -75,6 +75,58 @@ protected:
     }
 };
 
+// The marking dialog stand-in records how it is called and answers with an
+// action and its lists.
+class RvNavMarkHandOffTest : public RvNavDialogTest {
+protected:
+    void TearDown() override {
+        app::unregisterLaterDialog("RVNAVMARKDIALOG");
+        RvNavDialogTest::TearDown();
+    }
+    void answer(std::int16_t status, int action) {
+        app::registerLaterDialog("RVNAVMARKDIALOG", [this, status, action](app::WindowHandle,
+                                                                          const std::vector<Value>& args) {
+            ++calls;
+            argCount = args.size();
+            app::DialogOutcome out;
+            out.status = status;
+            out.results["_XSIACTION"] = Value(action);
+            out.results["_XAOBS"] = Value(Value::Array{Value("01")});
+            out.results["_XAOZS"] =
+                Value(Value::Array{Value(Value::Array{Value("01020010"), Value(""), Value("000")})});
+            return out;
+        });
+    }
+    int calls = 0;
+    std::size_t argCount = 99;
+};
+
+TEST_F(RvNavMarkHandOffTest, TheNavigatorAppliesTheChosenActionToItsTable) {
+    struct HandOff {
+        std::int16_t status;
+        int action;
+        std::vector<double> expected;
+    };
+    const std::vector<HandOff> cases = {
+        {0, 1, {2, 0, -1.5, 0, 5, 0}},
+        {0, 2, {0, 0, 0, 0, 5, 0}},
+        {2, 1, {0, 5, 0, 0, 5, 0}},  // cancelled: nothing happens
+    };
+    for (const HandOff& c : cases) {
+        std::filesystem::remove(maTable());
+        markRecords();
+        calls = 0;
+        answer(c.status, c.action);
+        RVNAVDIALOG d(nullptr);
+        ASSERT_NE(d._XSIRC, -1);
+        d.press("PBMARKGLOBAL");
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(argCount, 0u);
+        EXPECT_EQ(markedQuantities(*d.ONAV()), c.expected) << c.action << " " << c.status;
+        d.CLEANUP();
+    }
+}
+
 }  // namespace
 
 TEST_F(RvNavDialogTest, OpensOnTheRecordsWithoutTermAndTheButtonsFollowTheSelection) {
