@@ -155,9 +155,118 @@ std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
     return 0;
 }
 
-std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string&) {
-    (void)owner;
-    return 1;
+namespace {
+
+// Words of a line split at ","; a run of commas gives no empty word.
+std::vector<std::string> pdaWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line) {
+        if (c != ',') {
+            word.push_back(c);
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+bool pdaIsHeader(const std::vector<std::string>& words) {
+    return words.size() >= 5 && words[0] == "KURZTEXT" && words[1] == "IST";
+}
+
+// Books one line of a group; FALSE only when a record could not be written.
+struct PdaImportLine {
+    PdaRevision& rev;
+
+    bool book(const std::string& term, std::string_view line) {
+        std::vector<std::string> words = pdaWords(line);
+        for (std::string& w : words) std::erase(w, '"');
+        // The exported layout (text, actual, planned, OZ) takes its OZ from
+        // the fourth word: the planned value may itself read as OZ input.
+        std::size_t column = 0;
+        if (words.size() == 4) {
+            if (rev.mask->ANALYZEKEYBOARDINPUT(words[3])) column = 4;
+        } else {
+            for (std::size_t i = 0; i < words.size() && column == 0; ++i)
+                if (rev.mask->ANALYZEKEYBOARDINPUT(words[i])) column = i + 1;
+        }
+        std::string quantityText, positionText;
+        switch (column) {
+        case 2: quantityText = words[0]; break;
+        case 3: quantityText = words[1]; positionText = words[0]; break;
+        case 4: quantityText = words[1]; break;
+        default: return true;
+        }
+        double quantity = 0;
+        std::string error;
+        if (!app::FMS(quantityText, quantity, error)) return true;
+        const std::string oz = rev.mask->OZEXTERN2INTERN(words[column - 1]);
+        if (oz.empty()) return true;
+
+        app::OXDBSERVER& ma = *rev.massen->ODB();
+        // The first record of the position under the group's term.
+        if (ma.seek(pdaPad(term, kPdaKeyWidth) + pdaPad(oz, kPdaKeyWidth)) && ma.found()) {
+            if (quantity == 0) return ma.deleteRecord();
+            return ma.putNumber("MENGE", quantity) && ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
+        }
+        if (quantity == 0) return true;
+        if (!rev.titles->THISTITELEXISTS(rev.mask->EXTRACTTITELFROMOZ(oz))) return true;
+        if (!rev.lv->SEEKPOS(oz, "", "000")) {
+            app::OXDBSERVER& lv = *rev.lv->ODB();
+            if (!lv.appendBlank() || !lv.putString("OZ", oz) || !lv.putString("UPOS", "000") ||
+                !lv.putString("PSTATUS", "O") || !lv.putMemo("KURZTEXT", positionText) ||
+                !lv.putMemo("LANGTEXT", positionText) || !lv.putString("DSPSTRING", positionText))
+                return false;
+            (void)rev.lv->ADDPOS();
+        }
+        return ma.appendBlank() && ma.putString("OZ", oz) && ma.putString("UPOS", "000") &&
+               ma.putString("OBOZ1", term) && ma.putNumber("MENGE", quantity) &&
+               ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
+    }
+};
+
+}  // namespace
+
+std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
+    PdaRevision rev(owner);
+    if (!rev.ok) return 1;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+        return 1;
+    }
+    const OZMASKE* termMask = rev.termMask();
+    PdaImportLine booking{rev};
+    std::string term;  // the current group's ordering term; empty outside a group
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = cp::utf8Left(raw, 80);
+        if (line.empty()) continue;
+        const std::vector<std::string> words = pdaWords(line);
+        // A header starts a group, also while another is open; a header
+        // whose term the ordering system cannot read opens none.
+        if (pdaIsHeader(words)) {
+            term = termMask ? termMask->TITELOZEXTERN2INTERN(words[4]) : std::string();
+            continue;
+        }
+        if (term.empty()) continue;
+        if (common::trimSpaces(line) == "---") {
+            term.clear();
+            continue;
+        }
+        if (line.find(",,") == std::string::npos && !booking.book(term, line)) {
+            (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + file,
+                            app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+            return 1;
+        }
+        if (line.find('"') != std::string::npos) term.clear();
+    }
+    return 0;
 }
 
 void installPdaPalmFilters() {

@@ -11,6 +11,7 @@
 
 #include "app/oysetup.h"
 #include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
@@ -102,6 +103,29 @@ protected:
         pdaRecords({{"0102", "01020020", 7}, {"0101", "01010010", 12}, {"", "01010010", 3},
                     {"0101", "01020020", 1.5}});
     }
+    // Live quantity records as "OBOZ1|OZ|MENGE|FMS|INPUTMODE" in table order.
+    std::vector<std::string> pdaRecordRows() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(maTable(), dbf::Share::Exclusive));
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1)) {
+            if (t.deleted()) continue;
+            out.push_back(t.getString("OBOZ1", true) + "|" + t.getString("OZ", true) + "|" +
+                          common::trimSpaces(t.getString("MENGE")) + "|" + t.getMemo("FMS") + "|" +
+                          common::trimSpaces(t.getString("INPUTMODE")));
+        }
+        return out;
+    }
+    std::vector<std::string> pdaPositionRows() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted())
+                out.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS") + "|" + t.getString("PSTATUS") + "|" +
+                              t.getMemo("KURZTEXT") + "|" + t.getString("DSPSTRING", true));
+        return out;
+    }
     std::string text(const std::string& file) const {
         const auto bytes = fs::readFile(file);
         return bytes ? *bytes : std::string("<unreadable>");
@@ -154,6 +178,114 @@ TEST_F(PdaPalmRevision, ExportThatCannotBeWrittenSaysSoAndFails) {
     pdagt::queueAnswer(gui::IDOK);
     EXPECT_EQ(EXPORTPDAPALM(0, in("DIR.CSV")), 1);
     EXPECT_EQ(pdagt::shownBoxes().size(), 2u);
+}
+
+using PdaRows = std::vector<std::string>;
+const PdaRows kPdaStandardRecords = {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||",
+                                     "0101|01020020|1.500||"};
+
+TEST_F(PdaPalmRevision, ImportOfTheUnchangedExportChangesNothing) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
+    const PdaRows positions = pdaPositionRows();
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
+    EXPECT_EQ(pdaPositionRows(), positions);
+    EXPECT_TRUE(pdagt::shownBoxes().empty());
+}
+
+TEST_F(PdaPalmRevision, ImportLineCases) {
+    struct Case {
+        const char* name;
+        std::string body;  // lines after the header of term 0101
+        PdaRows records;
+        std::size_t positions;
+    };
+    const std::vector<Case> cases = {
+        {"exported layout", "Schalter,5,12.00,1.1.10\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|5.000|5|3", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
+        {"quantity and OZ", "2*3,1.2.20\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|6.000|2*3|3"}, 2},
+        {"new position of an existing title", "Schalter neu,3,1.2.40\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|1.500||",
+          "0101|01020040|3.000|3|3"},
+         3},
+        {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2},
+        {"zero deletes", "0,1.1.10\r\n",
+         {"0102|01020020|7.000||", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
+        {"zero without record", "Neu,0,1.2.40\r\n", kPdaStandardRecords, 2},
+        {"empty actual", "Dose,,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
+        {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
+        {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2},
+        {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2},
+        {"a quote ends the group", "\"Dose\",4,1.2.20\r\n5,1.1.10\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|4.000|4|3"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
+            std::filesystem::remove(in(name), ec);
+        for (const auto& entry : std::filesystem::directory_iterator(project))
+            if (entry.path().extension() == ".NTX") std::filesystem::remove(entry.path(), ec);
+        pdaStandard();
+        const std::string file = in("PALM.CSV");
+        testsupport::writeAll(file, "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n" + c.body);
+        ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+        EXPECT_EQ(pdaRecordRows(), c.records);
+        EXPECT_EQ(pdaPositionRows().size(), c.positions);
+    }
+    EXPECT_EQ(pdaPositionRows().back(), "01020020|000|A||Dose");
+}
+
+TEST_F(PdaPalmRevision, ImportedNewPositionIsOpenWithTheLineText) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    testsupport::writeAll(file, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter neu,3,1.2.40\r\n");
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaPositionRows().back(), "01020040|000|O|Schalter neu|Schalter neu");
+}
+
+// Every exported group books under its own term, also without a quote line
+// between the groups.
+TEST_F(PdaPalmRevision, ImportBooksEachExportedGroupUnderItsTerm) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
+    std::string body = text(file);
+    const std::string second = "KURZTEXT,IST,SOLL,OZ,1.2\r\nDose,,7.00,1.2.20";
+    ASSERT_NE(body.find(second), std::string::npos);
+    body.replace(body.find(second), second.size(), "KURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20");
+    testsupport::writeAll(file, body);
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaRecordRows(), (PdaRows{"0102|01020020|9.000|9|3", "0101|01010010|12.000||", "|01010010|3.000||",
+                                        "0101|01020020|1.500||"}));
+}
+
+// Under a two-part mask the planned value "12.00" reads as OZ input too; the
+// exported layout still takes the OZ from its fourth word.
+TEST_F(PdaPalmRevision, ImportTakesTheOzOfTheExportedLayoutFromItsLastWord) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = "11PPPI";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    pdaPositions({{"01002", "Schalter"}, {"12000", "Falsch"}});
+    pdaRecords({{"0101", "01002", 1}, {"0101", "12000", 2}});
+    const std::string file = in("PALM.CSV");
+    testsupport::writeAll(file, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.2\r\n");
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaRecordRows(), (PdaRows{"0101|01002|5.000|5|3", "0101|12000|2.000||"}));
+}
+
+TEST_F(PdaPalmRevision, ImportMissingFileSaysSoAndFails) {
+    pdaStandard();
+    pdagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTPDAPALM(0, in("NONE.CSV")), 1);
+    ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NONE.CSV") + " nicht öffnen.");
+    EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
 }
 
 }  // namespace
