@@ -91,6 +91,7 @@
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
+#include "tender/filters/pdapalm.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -575,6 +576,7 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::filters::installLbeFilters();
     // The MORVEN export of the customer ORX.
     tender::filters::installMorvenFilters();
+    tender::filters::installPdaPalmFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

@@ -149,5 +149,27 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
         << types;
 }
 
+// The handheld export (filter 20) is installed in the running program. The
+// demo's quantity records carry no ordering term, so it writes no group.
+TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
+    Program p("companyfilters-handheld");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string out = p.layout().projects() + "/PALM.CSV";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    const auto bytes = fs::readFile(out);
+    ASSERT_TRUE(bytes) << dump(p);
+    EXPECT_EQ(*bytes, "");
+}
+
 }  // namespace
 }  // namespace tamo::harness

@@ -1,0 +1,277 @@
+#include "tender/filters/pdapalm.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/fms.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/translator.h"
+#include "classification/oyob.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "classification/ozmaske.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gui/messagebox.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+constexpr std::size_t kPdaKeyWidth = 20;  // OBOZ1 and OZ of a quantity record
+
+std::string pdaPad(std::string text, std::size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string pdaNoBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// The tables both directions work on, opened in this order; `ok` FALSE when
+// one of them could not be opened (the table layer has prompted).
+struct PdaRevision {
+    std::shared_ptr<KXPROJEKTANGABEN> pa;
+    std::unique_ptr<OZMASKE> mask;
+    std::unique_ptr<LVTITEL> titles;
+    std::unique_ptr<LV> lv;
+    std::unique_ptr<MASSEN> massen;
+    std::unique_ptr<classification::OYOBS> terms;
+    bool ok = false;
+
+    explicit PdaRevision(app::WindowHandle owner) {
+        const std::string dir = app::currentProjectDirectory();
+        const int revision = common::currentRevisionNumber();
+        const auto file = [&](const char* name) {
+            return (std::filesystem::path(dir) / KXDBNAME(revision, name)).string();
+        };
+        pa = KXGETPA(app::ownWidgetOf(owner), (std::filesystem::path(dir) / GETKXSET()).string());
+        if (!pa) return;
+        mask = std::make_unique<OZMASKE>(pa->_XCOZMASKE);
+        if (mask->_XSIRC != 0) return;
+        titles = std::make_unique<LVTITEL>(file("KXLVTITEL.DBF"), *mask);
+        if (titles->_XSIRC != 0) return;
+        lv = std::make_unique<LV>(file("KXLVPOS.DBF"), file("KXLVPOS.NTX"), *mask, *pa, false);
+        if (lv->_XSIRC != 0 || !lv->ODB()) return;
+        // The quantity records and the ordering terms are needed as much as
+        // the positions: a table that cannot be opened ends the run the same
+        // way.
+        massen = std::make_unique<MASSEN>(file("KXMA.DBF"), dir, revision);
+        if (massen->_XSIRC != 0 || !massen->ODB() || !massen->setOrderByName(KXDBNAME(revision, "KXMAOB1"))) return;
+        const classification::OYOSYSTEMS systems;
+        terms = std::make_unique<classification::OYOBS>(file("KXOBS.DBF"), systems.GETOSYSTEMBYINDEX(1));
+        ok = true;
+    }
+    ~PdaRevision() {
+        if (lv) lv->DESTROY();
+        if (massen) massen->DESTROY();
+    }
+    const OZMASKE* termMask() const {
+        const auto system = terms ? terms->_XOOSYSTEM : nullptr;
+        return system && system->_XOOZMASK ? system->_XOOZMASK.get() : nullptr;
+    }
+};
+
+void pdaCannotCreate(app::WindowHandle owner, const std::string& file) {
+    (void)app::MBOX(owner, app::_T("Fehler beim Anlegen der Datei:", "MBOX") + "\r\n" + file,
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+}
+
+// The planned quantity always with "." as decimal point: under a ","
+// separator the column would otherwise hold the field separator.
+std::string pdaPlanned(double quantity) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%9.2f", quantity);
+    return common::trimSpaces(buf);
+}
+
+}  // namespace
+
+std::string CSVFORMATSTR(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '"') continue;
+        out.push_back(c == ',' ? '.' : c);
+    }
+    return out;
+}
+
+std::int16_t EXPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
+    PdaRevision rev(owner);
+    if (!rev.ok) return 1;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        pdaCannotCreate(owner, file);
+        return 1;
+    }
+    app::OXDBSERVER& ma = *rev.massen->ODB();
+    const OZMASKE* termMask = rev.termMask();
+    (void)ma.goTop();
+    while (!ma.eof()) {
+        const std::string term = common::trimSpaces(ma.getString("OBOZ1"));
+        if (term.empty() || ma.deleted()) {
+            if (!ma.skip(1)) break;
+            continue;
+        }
+        // A term missing from the tree gets an empty description; its header
+        // is written all the same.
+        const auto item = rev.terms->SEEKOB(term);
+        out << CSVFORMATSTR(item ? item->_XCDESCR : std::string()) << "\r\n";
+        out << "KURZTEXT,IST,SOLL,OZ," << pdaNoBlanks(termMask ? termMask->TITELOZINTERN2EXTERN(term) : term)
+            << "\r\n";
+        while (!ma.eof() && common::trimSpaces(ma.getString("OBOZ1")) == term) {
+            if (!ma.deleted()) {
+                const std::string oz = ma.getString("OZ");
+                std::string text;
+                if (rev.lv->SEEKPOS(oz, ma.getString("LB_UB"), ma.getString("UPOS")))
+                    text = common::trimSpaces(cp::utf8Left(rev.lv->ODB()->getString("DSPSTRING"), 20));
+                out << CSVFORMATSTR(text) << ",," << pdaPlanned(ma.getNumber("MENGE")) << ","
+                    << pdaNoBlanks(rev.mask->OZINTERN2EXTERN(oz)) << "\r\n";
+            }
+            if (!ma.skip(1)) break;
+        }
+        out << "---\r\n";
+    }
+    out.flush();
+    out.close();
+    if (!out) {
+        pdaCannotCreate(owner, file);
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// Words of a line split at ","; a run of commas gives no empty word.
+std::vector<std::string> pdaWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line) {
+        if (c != ',') {
+            word.push_back(c);
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+bool pdaIsHeader(const std::vector<std::string>& words) {
+    return words.size() >= 5 && words[0] == "KURZTEXT" && words[1] == "IST";
+}
+
+// Books one line of a group; FALSE only when a record could not be written.
+struct PdaImportLine {
+    PdaRevision& rev;
+
+    bool book(const std::string& term, std::string_view line) {
+        std::vector<std::string> words = pdaWords(line);
+        for (std::string& w : words) std::erase(w, '"');
+        // The exported layout (text, actual, planned, OZ) takes its OZ from
+        // the fourth word: the planned value may itself read as OZ input.
+        std::size_t column = 0;
+        if (words.size() == 4) {
+            if (rev.mask->ANALYZEKEYBOARDINPUT(words[3])) column = 4;
+        } else {
+            for (std::size_t i = 0; i < words.size() && column == 0; ++i)
+                if (rev.mask->ANALYZEKEYBOARDINPUT(words[i])) column = i + 1;
+        }
+        std::string quantityText, positionText;
+        switch (column) {
+        case 2: quantityText = words[0]; break;
+        case 3: quantityText = words[1]; positionText = words[0]; break;
+        case 4: quantityText = words[1]; break;
+        default: return true;
+        }
+        double quantity = 0;
+        std::string error;
+        if (!app::FMS(quantityText, quantity, error)) return true;
+        const std::string oz = rev.mask->OZEXTERN2INTERN(words[column - 1]);
+        if (oz.empty()) return true;
+
+        app::OXDBSERVER& ma = *rev.massen->ODB();
+        // The first record of the position under the group's term.
+        if (ma.seek(pdaPad(term, kPdaKeyWidth) + pdaPad(oz, kPdaKeyWidth)) && ma.found()) {
+            if (quantity == 0) return ma.deleteRecord();
+            return ma.putNumber("MENGE", quantity) && ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
+        }
+        if (quantity == 0) return true;
+        if (!rev.titles->THISTITELEXISTS(rev.mask->EXTRACTTITELFROMOZ(oz))) return true;
+        if (!rev.lv->SEEKPOS(oz, "", "000")) {
+            app::OXDBSERVER& lv = *rev.lv->ODB();
+            if (!lv.appendBlank() || !lv.putString("OZ", oz) || !lv.putString("UPOS", "000") ||
+                !lv.putString("PSTATUS", "O") || !lv.putMemo("KURZTEXT", positionText) ||
+                !lv.putMemo("LANGTEXT", positionText) || !lv.putString("DSPSTRING", positionText))
+                return false;
+            (void)rev.lv->ADDPOS();
+        }
+        return ma.appendBlank() && ma.putString("OZ", oz) && ma.putString("UPOS", "000") &&
+               ma.putString("OBOZ1", term) && ma.putNumber("MENGE", quantity) &&
+               ma.putMemo("FMS", quantityText) && ma.putNumber("INPUTMODE", 3);
+    }
+};
+
+}  // namespace
+
+std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
+    PdaRevision rev(owner);
+    if (!rev.ok) return 1;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+        return 1;
+    }
+    const OZMASKE* termMask = rev.termMask();
+    PdaImportLine booking{rev};
+    std::string term;  // the current group's ordering term; empty outside a group
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = cp::utf8Left(raw, 80);
+        if (line.empty()) continue;
+        const std::vector<std::string> words = pdaWords(line);
+        // A header starts a group, also while another is open; a header
+        // whose term the ordering system cannot read opens none.
+        if (pdaIsHeader(words)) {
+            term = termMask ? termMask->TITELOZEXTERN2INTERN(words[4]) : std::string();
+            continue;
+        }
+        if (term.empty()) continue;
+        if (common::trimSpaces(line) == "---") {
+            term.clear();
+            continue;
+        }
+        if (line.find(",,") == std::string::npos && !booking.book(term, line)) {
+            (void)app::MBOX(owner, app::_T("Die Daten konnten nicht gespeichert werden:", "MBOX") + " " + file,
+                            app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+            return 1;
+        }
+        if (line.find('"') != std::string::npos) term.clear();
+    }
+    return 0;
+}
+
+void installPdaPalmFilters() {
+    installFilterRoutine(20, [](FILTERCALL& call) { return EXPORTPDAPALM(call.dialog, call.file); });
+    installFilterRoutine(21, [](FILTERCALL& call) { return IMPORTPDAPALM(call.dialog, call.file); });
+}
+
+}  // namespace tamo::tender::filters

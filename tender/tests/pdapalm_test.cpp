@@ -1,0 +1,291 @@
+// The handheld exchange of quantities: the export's groups and lines, its
+// separators and a file that cannot be written; the import's line layouts,
+// updates, deletions, new positions and the group boundaries.
+#include "tender/filters/pdapalm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/oysetup.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+using tamo::tender::filters::CSVFORMATSTR;
+using tamo::tender::filters::EXPORTPDAPALM;
+using tamo::tender::filters::IMPORTPDAPALM;
+namespace pdagt = tamo::gui::test;
+
+namespace {
+
+struct PdaPalmPos {
+    std::string oz;
+    std::string dsp;
+};
+struct PdaPalmRec {
+    std::string oboz;
+    std::string oz;
+    double menge;
+};
+
+// A revision under the mask "1122PPPPI" with titles 01, 0101, 0102, ordering
+// system 1 (stored under its own OZ "001") with its terms "01", "0101" and
+// "0102".
+class PdaPalmRevision : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = "1122PPPPI";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+        titles({"01", "0101", "0102"});
+        const std::filesystem::path prof = setup->CPROF();
+        std::filesystem::create_directories(prof);
+        testsupport::writeAll(prof / "OYOS.INI", "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
+                                                 "OZMask=112233\r\nDescr=Bauteile\r\n");
+        ASSERT_TRUE(CHECKKXOBS(in("3__KXOBS.DBF")));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(in("3__KXOBS.DBF"), dbf::Share::Exclusive));
+        for (const auto& [oz, descr] : std::vector<std::pair<std::string, std::string>>{
+                 {"00101", "Haus"}, {"0010101", "Keller, \"Nord\""}, {"0010102", "Erdgeschoss"}}) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("DESCR", descr));
+        }
+    }
+    void pdaPositions(const std::vector<PdaPalmPos>& rows) {
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        for (const PdaPalmPos& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("UPOS", "000"));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putString("DSPSTRING", r.dsp));
+        }
+    }
+    void pdaRecords(const std::vector<PdaPalmRec>& rows) {
+        ASSERT_TRUE(CHECKKXMA(maTable()));
+        {
+            // Opening the records brings the table up to its ordering-term fields.
+            MASSEN bringUp(maTable(), project.string(), 3);
+            ASSERT_EQ(bringUp._XSIRC, 0);
+            bringUp.DESTROY();
+        }
+        dbf::Table t;
+        ASSERT_TRUE(t.open(maTable(), dbf::Share::Exclusive));
+        for (const PdaPalmRec& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OBOZ1", r.oboz));
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("UPOS", "000"));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+        }
+    }
+    // The standard revision: two positions, records under both terms and one
+    // without a term.
+    void pdaStandard() {
+        pdaPositions({{"01010010", "Schalter, \"weiss\" Unterputz lang"}, {"01020020", "Dose"}});
+        pdaRecords({{"0102", "01020020", 7}, {"0101", "01010010", 12}, {"", "01010010", 3},
+                    {"0101", "01020020", 1.5}});
+    }
+    // Live quantity records as "OBOZ1|OZ|MENGE|FMS|INPUTMODE" in table order.
+    std::vector<std::string> pdaRecordRows() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(maTable(), dbf::Share::Exclusive));
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1)) {
+            if (t.deleted()) continue;
+            out.push_back(t.getString("OBOZ1", true) + "|" + t.getString("OZ", true) + "|" +
+                          common::trimSpaces(t.getString("MENGE")) + "|" + t.getMemo("FMS") + "|" +
+                          common::trimSpaces(t.getString("INPUTMODE")));
+        }
+        return out;
+    }
+    std::vector<std::string> pdaPositionRows() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted())
+                out.push_back(t.getString("OZ", true) + "|" + t.getString("UPOS") + "|" + t.getString("PSTATUS") + "|" +
+                              t.getMemo("KURZTEXT") + "|" + t.getString("DSPSTRING", true));
+        return out;
+    }
+    std::string text(const std::string& file) const {
+        const auto bytes = fs::readFile(file);
+        return bytes ? *bytes : std::string("<unreadable>");
+    }
+};
+
+TEST(PdaPalmText, CommasBecomePointsAndQuotesGo) {
+    EXPECT_EQ(CSVFORMATSTR("a,b\"c\","), "a.bc.");
+    EXPECT_EQ(CSVFORMATSTR(""), "");
+}
+
+TEST_F(PdaPalmRevision, ExportWritesOneGroupPerOrderingTerm) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(text(file),
+              "Keller. Nord\r\n"
+              "KURZTEXT,IST,SOLL,OZ,1.1\r\n"
+              "Schalter. weiss Un,,12.00,1.1.10\r\n"
+              "Dose,,1.50,1.2.20\r\n"
+              "---\r\n"
+              "Erdgeschoss\r\n"
+              "KURZTEXT,IST,SOLL,OZ,1.2\r\n"
+              "Dose,,7.00,1.2.20\r\n"
+              "---\r\n");
+    EXPECT_TRUE(pdagt::shownBoxes().empty());
+}
+
+TEST_F(PdaPalmRevision, ExportKeepsThePointUnderACommaSeparator) {
+    pdaStandard();
+    const char oldDecimal = num::decimalSeparator();
+    const char oldThousands = num::thousandsSeparator();
+    num::setSeparators(',', '.');
+    const std::string file = in("PALM.CSV");
+    const auto result = EXPORTPDAPALM(0, file);
+    num::setSeparators(oldDecimal, oldThousands);
+    ASSERT_EQ(result, 0);
+    EXPECT_NE(text(file).find("Schalter. weiss Un,,12.00,1.1.10\r\n"), std::string::npos);
+}
+
+TEST_F(PdaPalmRevision, ExportThatCannotBeWrittenSaysSoAndFails) {
+    pdaStandard();
+    pdagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(EXPORTPDAPALM(0, "/dev/full"), 1);
+    ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Fehler beim Anlegen der Datei:\r\n/dev/full");
+    EXPECT_NE(pdagt::shownBoxes()[0].caption.find("Fehler"), std::string::npos);
+    // A folder where the file goes cannot be created at all.
+    std::filesystem::create_directories(in("DIR.CSV"));
+    pdagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(EXPORTPDAPALM(0, in("DIR.CSV")), 1);
+    EXPECT_EQ(pdagt::shownBoxes().size(), 2u);
+}
+
+using PdaRows = std::vector<std::string>;
+const PdaRows kPdaStandardRecords = {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||",
+                                     "0101|01020020|1.500||"};
+
+TEST_F(PdaPalmRevision, ImportOfTheUnchangedExportChangesNothing) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
+    const PdaRows positions = pdaPositionRows();
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
+    EXPECT_EQ(pdaPositionRows(), positions);
+    EXPECT_TRUE(pdagt::shownBoxes().empty());
+}
+
+TEST_F(PdaPalmRevision, ImportLineCases) {
+    struct Case {
+        const char* name;
+        std::string body;  // lines after the header of term 0101
+        PdaRows records;
+        std::size_t positions;
+    };
+    const std::vector<Case> cases = {
+        {"exported layout", "Schalter,5,12.00,1.1.10\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|5.000|5|3", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
+        {"quantity and OZ", "2*3,1.2.20\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|6.000|2*3|3"}, 2},
+        {"new position of an existing title", "Schalter neu,3,1.2.40\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|1.500||",
+          "0101|01020040|3.000|3|3"},
+         3},
+        {"title missing", "Neu,3,1.3.40\r\n", kPdaStandardRecords, 2},
+        {"zero deletes", "0,1.1.10\r\n",
+         {"0102|01020020|7.000||", "|01010010|3.000||", "0101|01020020|1.500||"}, 2},
+        {"zero without record", "Neu,0,1.2.40\r\n", kPdaStandardRecords, 2},
+        {"empty actual", "Dose,,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
+        {"not a number", "Dose,x,1.50,1.2.20\r\n", kPdaStandardRecords, 2},
+        {"no OZ", "Dose,5\r\n", kPdaStandardRecords, 2},
+        {"after the end", "---\r\n5,1.1.10\r\n", kPdaStandardRecords, 2},
+        {"a quote ends the group", "\"Dose\",4,1.2.20\r\n5,1.1.10\r\n",
+         {"0102|01020020|7.000||", "0101|01010010|12.000||", "|01010010|3.000||", "0101|01020020|4.000|4|3"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const char* name : {"3__KXMA.DBF", "3__KXMA.DBT", "3__KXLVPOS.DBF", "3__KXLVPOS.DBT"})
+            std::filesystem::remove(in(name), ec);
+        for (const auto& entry : std::filesystem::directory_iterator(project))
+            if (entry.path().extension() == ".NTX") std::filesystem::remove(entry.path(), ec);
+        pdaStandard();
+        const std::string file = in("PALM.CSV");
+        testsupport::writeAll(file, "Keller\r\nKURZTEXT,IST,SOLL,OZ,1.1\r\n" + c.body);
+        ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+        EXPECT_EQ(pdaRecordRows(), c.records);
+        EXPECT_EQ(pdaPositionRows().size(), c.positions);
+    }
+    EXPECT_EQ(pdaPositionRows().back(), "01020020|000|A||Dose");
+}
+
+TEST_F(PdaPalmRevision, ImportedNewPositionIsOpenWithTheLineText) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    testsupport::writeAll(file, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter neu,3,1.2.40\r\n");
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaPositionRows().back(), "01020040|000|O|Schalter neu|Schalter neu");
+}
+
+// Every exported group books under its own term, also without a quote line
+// between the groups.
+TEST_F(PdaPalmRevision, ImportBooksEachExportedGroupUnderItsTerm) {
+    pdaStandard();
+    const std::string file = in("PALM.CSV");
+    ASSERT_EQ(EXPORTPDAPALM(0, file), 0);
+    std::string body = text(file);
+    const std::string second = "KURZTEXT,IST,SOLL,OZ,1.2\r\nDose,,7.00,1.2.20";
+    ASSERT_NE(body.find(second), std::string::npos);
+    body.replace(body.find(second), second.size(), "KURZTEXT,IST,SOLL,OZ,1.2\r\nDose,9,7.00,1.2.20");
+    testsupport::writeAll(file, body);
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaRecordRows(), (PdaRows{"0102|01020020|9.000|9|3", "0101|01010010|12.000||", "|01010010|3.000||",
+                                        "0101|01020020|1.500||"}));
+}
+
+// Under a two-part mask the planned value "12.00" reads as OZ input too; the
+// exported layout still takes the OZ from its fourth word.
+TEST_F(PdaPalmRevision, ImportTakesTheOzOfTheExportedLayoutFromItsLastWord) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = "11PPPI";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    pdaPositions({{"01002", "Schalter"}, {"12000", "Falsch"}});
+    pdaRecords({{"0101", "01002", 1}, {"0101", "12000", 2}});
+    const std::string file = in("PALM.CSV");
+    testsupport::writeAll(file, "KURZTEXT,IST,SOLL,OZ,1.1\r\nSchalter,5,12.00,1.2\r\n");
+    ASSERT_EQ(IMPORTPDAPALM(0, file), 0);
+    EXPECT_EQ(pdaRecordRows(), (PdaRows{"0101|01002|5.000|5|3", "0101|12000|2.000||"}));
+}
+
+TEST_F(PdaPalmRevision, ImportMissingFileSaysSoAndFails) {
+    pdaStandard();
+    pdagt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTPDAPALM(0, in("NONE.CSV")), 1);
+    ASSERT_EQ(pdagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(pdagt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NONE.CSV") + " nicht öffnen.");
+    EXPECT_EQ(pdaRecordRows(), kPdaStandardRecords);
+}
+
+}  // namespace
