@@ -173,20 +173,33 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
         if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
 
         int result = KIMPORTOK;
+        IMPMESSAGES messages = impMessages(item);
+        const auto addError = [&](const char* text) {
+            messages.emplace_back(KSTATUSERROR,
+                                  app::_T("Fehler :") + " " + kxxlimpLabel(app::_T("<Import>")) + ": " + app::_T(text));
+            result = KIMPORTERROR;
+            writeFailed = true;
+        };
+        // MENGE holds 10 places with 3 decimals: a larger quantity is
+        // refused with a message, never cut.
+        const auto write = [&](const std::string& oz, double quantity, const std::string& line) {
+            if (dbf::strNumber(quantity, 10, 3).find('*') != std::string::npos)
+                addError("Wert zu groß für das Feld.");
+            else if (!WRITEMENGE(oz, quantity, line))
+                addError("Der Datensatz konnte nicht gespeichert werden.");
+        };
         const std::string board = fileTerm(boardParent, kxxlimpText(item, "UV"), 2);
         const std::string line = board.empty() ? board : fileTerm(board, kxxlimpText(item, "LINIE"), 3);
         if (line.empty()) {
-            writeFailed = true;
-            result = KIMPORTERROR;
+            addError("Die Ordnungsbegriffe konnten nicht gespeichert werden.");
         } else {
             if (const std::string cable = kabAfmOz(item, "OZ1"); !cable.empty())
-                if (!WRITEMENGE(cable, kxxlimpValue(item, "MENGE1"), line)) result = KIMPORTERROR;
+                write(cable, kxxlimpValue(item, "MENGE1"), line);
             if (oz2Field)
                 if (const std::string conduit = kabAfmOz(item, oz2Field->_XSLVNAME); !conduit.empty())
-                    if (!WRITEMENGE(conduit, menge2Field ? kxxlimpValue(item, menge2Field->_XSLVNAME) : 0.0, line))
-                        result = KIMPORTERROR;
-            if (result == KIMPORTERROR) writeFailed = true;
+                    write(conduit, menge2Field ? kxxlimpValue(item, menge2Field->_XSLVNAME) : 0.0, line);
         }
+        item.values[kStatusColumn] = std::move(messages);
         item.image = result;
         (void)lv.setItem(no, item);
     }

@@ -75,15 +75,21 @@ protected:
         upgraded.DESTROY();
     }
     // One import of the rows with the conduit fields configured.
-    void importRows(const std::vector<KabAfmRow>& rows, std::vector<int>* imagesOut = nullptr) {
+    void importRows(const std::vector<KabAfmRow>& rows, std::vector<int>* imagesOut = nullptr,
+                    std::vector<std::string>* lastMessages = nullptr, bool succeeds = true) {
         KXXLKABAFMIMP imp;
         imp.INIT();
         ASSERT_EQ(imp._XSIRC, 0);
         excelimport_test::LvImpListOwner owner;
         auto& lv = owner.adopt<tamo::gui::ListView>("LVITEMS");
         read(imp, lv, {KXXLIMP::KFIELDOZ2, KXXLIMP::KFIELDMENGE2}, rows);
-        EXPECT_TRUE(imp.IMPORTDATA(lv, false));
+        EXPECT_EQ(imp.IMPORTDATA(lv, false), succeeds);
         if (imagesOut) *imagesOut = images(lv);
+        if (lastMessages)
+            for (int i = 1; i <= lv.itemCount(); ++i) {
+                const auto messages = tamo::tender::impMessages(*lv.itemRef(i));
+                lastMessages->push_back(messages.empty() ? std::string() : messages.back().second);
+            }
         imp.DESTROY();
     }
     // Every field as a Python literal, joined by "|".
@@ -101,7 +107,8 @@ protected:
         return kabAfmRows(maTable(), "OZ,LB_UB,UPOS,OBOZ1,INPUTMODE,MENGE,FMS,AUFM_BLATT");
     }
     std::vector<std::string> kabAfmTerms(const std::string& table) { return kabAfmRows(table, "OZ,DESCR,MACRO"); }
-    void seedRecord(const std::string& oboz, double menge, const std::string& fms, int sheet) {
+    void seedRecord(const std::string& oboz, double menge, const std::string& fms, int sheet,
+                    const std::string& takeoffLine = "") {
         tamo::dbf::Table t;
         ASSERT_TRUE(t.open(maTable(), tamo::dbf::Share::Exclusive));
         ASSERT_TRUE(t.appendBlank());
@@ -111,6 +118,7 @@ protected:
         EXPECT_TRUE(t.putNumber("INPUTMODE", 3));
         EXPECT_TRUE(t.putNumber("MENGE", menge));
         EXPECT_TRUE(t.putNumber("AUFM_BLATT", sheet));
+        EXPECT_TRUE(t.putString("AUFM_ZEILE", takeoffLine));
         EXPECT_TRUE(t.putMemo("FMS", fms));
     }
 };
@@ -151,11 +159,14 @@ TEST_F(KabAfmImportTest, RowCases) {
         std::vector<KabAfmRow> rows;
         std::vector<std::string> records;
         std::vector<int> images;
+        std::string takeoffLine = "";  // of the records before
     };
     const std::vector<Case> cases = {
         {"a record with a take-off sheet number is never extended", {{3, 1}}, "3",
          {kabAfmRow("UV 1", "L1", "1.1.10", "2")},
          {kabAfmRec("01010010", "3.0", "3", "1"), kabAfmRec("01010010", "2.0", "2")}, {IMP::KIMPORTOK}},
+        {"a record with a take-off line is never extended", {{3, 0}}, "3", {kabAfmRow("UV 1", "L1", "1.1.10", "2")},
+         {kabAfmRec("01010010", "3.0", "3", "0"), kabAfmRec("01010010", "2.0", "2")}, {IMP::KIMPORTOK}, "A"},
         {"0.125 adds 0.125 but the summand 0.12", {}, "",
          {kabAfmRow("UV 1", "L1", "1.1.10", "1"), kabAfmRow("UV 1", "L1", "1.1.10", "0.125")},
          {kabAfmRec("01010010", "1.125", "1+0.12\\r\\n")}, {IMP::KIMPORTOK, IMP::KIMPORTOK}},
@@ -174,7 +185,7 @@ TEST_F(KabAfmImportTest, RowCases) {
         SCOPED_TRACE(c.name);
         gt::reset();
         kabAfmRevision();
-        for (const auto& [menge, sheet] : c.seedMengeSheet) seedRecord("10101", menge, c.seedFms, sheet);
+        for (const auto& [menge, sheet] : c.seedMengeSheet) seedRecord("10101", menge, c.seedFms, sheet, c.takeoffLine);
         std::vector<int> shown;
         importRows(c.rows, &shown);
         EXPECT_EQ(shown, c.images);
@@ -189,6 +200,27 @@ TEST_F(KabAfmImportTest, BoardDifferingOnlyInCaseIsReused) {
     // The revision's item takes the name of the last row.
     EXPECT_EQ(kabAfmTerms(in("3__KXOBS.DBF")),
               (std::vector<std::string>{"'001101'|'UV 1'|''", "'00110101'|'L1'|''", "'00110102'|'L2'|''"}));
+}
+
+TEST_F(KabAfmImportTest, BoardsGoUnderTheItemNamedInTheSettings) {
+    tamo::testsupport::writeAll(std::filesystem::path(setup->CSOFT2()) / "OYOS.INI",
+                                "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=3\r\n"
+                                "OZMask=12233\r\nDescr=Kabel\r\nUVOZ=2\r\n");
+    importRows({kabAfmRow("UV 1", "L1", "1.1.10", "1")});
+    EXPECT_EQ(kabAfmTerms(in("3__KXOBS.DBF")), (std::vector<std::string>{"'001201'|'UV 1'|''", "'00120101'|'L1'|''"}));
+}
+
+TEST_F(KabAfmImportTest, QuantityTooLargeForTheRecordIsRefusedNeverCut) {
+    gt::queueAnswer(tamo::gui::IDOK);
+    std::vector<int> shown;
+    std::vector<std::string> messages;
+    importRows({kabAfmRow("UV 1", "L1", "1.1.10", "1234567,5", "1.1.20", "2")}, &shown, &messages, false);
+    EXPECT_EQ(shown, (std::vector<int>{IMP::KIMPORTERROR}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Fehler : <Import>            : Wert zu groß für das Feld."}));
+    // The conduit of the row is still added.
+    EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010020", "2.0", "2")}));
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().back().text, "Nicht alle Massen konnten gespeichert werden.");
 }
 
 TEST_F(KabAfmImportTest, OffersFourCompulsoryFieldsInAToD) {
