@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -17,10 +18,12 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/testdriver.h"
+#include "tender/excelimport/excelimportdlg.h"
 #include "tender/excelimport/imp.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
 #include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/kxreptable_testutil.h"
 #include "testsupport/testsupport.h"
 
 using tamo::tender::IMP;
@@ -30,6 +33,7 @@ using tamo::tender::KXXLKABAFMIMP;
 namespace {
 
 namespace gt = tamo::gui::test;
+namespace xfs = std::filesystem;
 
 using KabAfmRow = excelimport_test::LvImpRow;
 
@@ -221,6 +225,56 @@ TEST_F(KabAfmImportTest, QuantityTooLargeForTheRecordIsRefusedNeverCut) {
     EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010020", "2.0", "2")}));
     ASSERT_FALSE(gt::shownBoxes().empty());
     EXPECT_EQ(gt::shownBoxes().back().text, "Nicht alle Massen konnten gespeichert werden.");
+}
+
+// The import window opened with the take-off import reads a workbook: the
+// incomplete row is marked, the complete ones are stamped done and imported.
+TEST_F(KabAfmImportTest, ImportWindowReadsAndImportsATakeOffSheet) {
+    ASSERT_TRUE(tamo::tender::CHECK_KXREVS(in("KXREVS.DBF")));
+    ASSERT_TRUE(kxrep_test::writeEmptyReportTable(setup->CPROF()));
+    auto imp = std::make_shared<KXXLKABAFMIMP>();
+    imp->INIT();
+    ASSERT_EQ(imp->_XSIRC, 0);
+    auto field = imp->_XOFREEFIELDS.GETFIELDBYCODE(KXXLIMP::KFIELDERLEDIGT);
+    ASSERT_NE(field, nullptr);
+    field->_XCCOL = "E";
+    imp->ADDFIELD(field);
+    const std::string book = in("Aufmass.xlsx");
+    const auto written = readback::runTool({"/usr/bin/python3", "-c",
+                                            "import sys, openpyxl\n"
+                                            "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                            "ws.append(['UV 1', 'L1', '1.1.10', 12.5])\n"
+                                            "ws.append(['UV 1', 'L2', '1.1.10', 0])\n"
+                                            "ws.append(['UV 2', 'L1', '1.1.20', '3,5'])\n"
+                                            "ws.append(['UV 2', 'L9', '1.1.20', 7, 'x'])\n"
+                                            "wb.save(sys.argv[1])\n",
+                                            book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    tamo::tender::EXCELIMPORTDIALOG d(nullptr, imp);
+    gt::queueFileAnswer({book});
+    d.press("PBGETDATA");
+    auto& lv = d.get<tamo::gui::ListView>("LVDATA");
+    ASSERT_EQ(lv.itemCount(), 3);
+    EXPECT_EQ(lv.itemRef(2)->stateImage, IMP::KSTATUSERROR);
+    const auto messages = tamo::tender::impMessages(*lv.itemRef(2));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().second.find("Unvollständige Daten."), std::string::npos);
+    const xfs::path dir = xfs::path(TAMO_BINARY_DIR) / "screenshots" / "excelimport";
+    xfs::create_directories(dir);
+    d.show();
+    EXPECT_TRUE(d.savePng((dir / "ExcelImportWIN_kabelaufmass.png").string()));
+    d.press("PBIMPORT");
+    EXPECT_EQ(images(lv), (std::vector<int>{IMP::KIMPORTOK, IMP::KIMPORTNONE, IMP::KIMPORTOK}));
+    imp->DESTROY();
+    EXPECT_EQ(kabAfmRecords(), (std::vector<std::string>{kabAfmRec("01010010", "12.5", "12.50"),
+                                                         "'01010020'|''|'000'|'10201'|3|3.5|'3.50'|None"}));
+    // Rows 1 and 3 carry today's date in the done column, row 2 none.
+    const auto cells = readback::runTool({"/usr/bin/python3", "-c",
+                                          "import sys, openpyxl\n"
+                                          "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                          "print(''.join('1' if ws.cell(r, 5).value else '0' for r in range(1, 5)))\n",
+                                          book});
+    EXPECT_EQ(cells.out, "1011\n");
 }
 
 TEST_F(KabAfmImportTest, OffersFourCompulsoryFieldsInAToD) {
