@@ -139,12 +139,12 @@ void KXXLIMP::DESTROY() {
 }
 
 void KXXLIMP::addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
-                             bool compulsory) {
+                             bool compulsory, const std::string& column) {
     auto field = std::make_shared<IMPFIELD>(static_cast<std::int16_t>(code), header, lvName,
                                             static_cast<std::int16_t>(lvSize), static_cast<std::int16_t>(lvMargin),
                                             compulsory);
     if (compulsory) {
-        field->_XCCOL = "A";
+        field->_XCCOL = column;
         _XOIMPFIELDS.ADDFIELD(field);
     } else {
         _XOFREEFIELDS.ADDFIELD(field);

@@ -105,11 +105,11 @@ protected:
     // Empties the title table and starts a new, empty title list on it;
     // FALSE (the list as it was) when the table cannot be emptied.
     bool EMPTYTITEL();
-    // Adds one field of the import: the compulsory one (the OZ), read only,
-    // stands in column "A" among the chosen fields, every other among the
-    // free ones.
+    // Adds one field of the import: a compulsory one, read only, stands in
+    // its column (default "A") among the chosen fields, every other among
+    // the free ones.
     void addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
-                        bool compulsory);
+                        bool compulsory, const std::string& column = "A");
 
 private:
     std::shared_ptr<KXPROJEKTANGABEN> pa_;

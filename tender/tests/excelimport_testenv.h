@@ -1,7 +1,8 @@
 #pragma once
 // A revision for the Excel import tests of the bill of quantities: two
 // titles, one position with texts and a quantity record, one discount; the
-// rows of a worksheet listed the way the reading lists them; the tables read
+// rows of a worksheet listed the way the reading lists them (each cell
+// checked, then the row as a whole); the tables read
 // back with dbfread.
 #include <gtest/gtest.h>
 
@@ -108,12 +109,15 @@ protected:
         for (const LvImpRow& row : rows) {
             tamo::gui::ListViewItem item;
             item.texts[tamo::tender::IMP::kRowColumn] = std::to_string(rowNo++);
+            imp._XAROWCODES.clear();
             for (const auto& field : imp._XOIMPFIELDS._XAFIELDS) {
                 const auto cell = row.find(field->_XSICODE);
                 const std::string text = cell == row.end() ? std::string() : cell->second;
                 ASSERT_TRUE(imp.VALIDATEFIELD(*field, text, item));
                 item.texts[field->_XSLVNAME] = text;
             }
+            if (!imp.POSTCHECK())
+                (void)imp.DISPLAYSTATUS(tamo::tender::IMP::KSTATUSERROR, item, nullptr, "Unvollständige Daten.");
             item.image = tamo::tender::IMP::KIMPORTNONE;
             lv.addItem(item);
         }
