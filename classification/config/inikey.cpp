@@ -8,6 +8,8 @@
 #include "app/inputcheck.h"
 #include "app/translator.h"
 #include "classification/config/cfgmaninifile.h"
+#include "classification/config/inieditor.h"
+#include "classification/config/inisection.h"
 #include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
@@ -63,6 +65,41 @@ void OXINIKEY::GETMETADATA(std::string_view metadataSection, std::shared_ptr<OXC
     fMax_ = md.GETFLOATVALUE(metadataSection, "MAX", 0);
     lAllowEmpty_ = md.GETBOOLVALUE(metadataSection, "ALLOWEMPTY", false);
     cDefault_ = md.GETSTRINGVALUE(metadataSection, "DEFAULT");
+}
+
+void OXINIKEY::SETKEYGROUPDATA(const OXINISECTION& group, int index) {
+    iGroupIndex_ = index;
+    SETPREFIX(group._XCKEYPREFIX);
+    _XIKEYPATTERN = group._XIKEYPATTERN;
+}
+
+void OXINIKEY::GETDATA(OXINIEDITOR& editor, std::string_view metadataSection) {
+    GETMETADATA(metadataSection, editor._XOMETADATA);
+    if (!editor.KEYEXISTS(*this)) return;
+    iId_ = editor.BUILDID();
+    if (editor._XOINIFILE) cValue_ = editor._XOINIFILE->GETSTRINGVALUE(cSection_, cKeyName_);
+}
+
+bool OXINIKEY::CLONE(const OXINIKEY& source, OXINIEDITOR& editor) {
+    _XLNAMEASPREFIX = source._XLNAMEASPREFIX;
+    _XIKEYPATTERN = source._XIKEYPATTERN;
+    cDescr_ = source.cDescr_;
+    cKeyName_ = source.cKeyName_;
+    cPrefix_ = source.cPrefix_;
+    cSection_ = source.cSection_;
+    cType_ = source.cType_;
+    cValue_ = source.cValue_;
+    iDecimals_ = source.iDecimals_;
+    iGroupIndex_ = source.iGroupIndex_;
+    iLength_ = source.iLength_;
+    fMax_ = source.fMax_;
+    fMin_ = source.fMin_;
+    lAllowEmpty_ = source.lAllowEmpty_;
+    lReadOnly_ = source.lReadOnly_;
+    lVisible_ = source.lVisible_;
+    oMetadata_ = source.oMetadata_;
+    iId_ = editor.BUILDID();
+    return true;
 }
 
 bool OXINIKEY::fail(std::string message) {

@@ -2,7 +2,10 @@
 // the key description read from the metadata file and the input check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -10,14 +13,20 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/appvalues.h"
+#include "app/oysetup.h"
 #include "classification/config/cfgmaninifile.h"
+#include "classification/config/inieditor.h"
 #include "classification/config/inikey.h"
+#include "classification/config/inisection.h"
 
 namespace inieditor_test {
 
 namespace sfs = std::filesystem;
 using tamo::classification::OXCFGMANINIFILE;
+using tamo::classification::OXINIEDITOR;
 using tamo::classification::OXINIKEY;
+using tamo::classification::OXINISECTION;
 
 class IniEditorModelTest : public ::testing::Test {
 protected:
@@ -181,6 +190,231 @@ TEST_F(IniEditorModelTest, DescriptionTextHasSevenPaddedLines) {
     const std::string shown = text.GETMETADATASTRING();
     EXPECT_NE(shown.find("Typ           C\r\n"), std::string::npos);
     EXPECT_TRUE(shown.ends_with("\r\nLeer          nein")) << shown;
+}
+
+// A settings file and its metadata file in the master-data directory.
+class IniEditorLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = sfs::temp_directory_path() / ("inieditorload-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sfs::remove_all(dir_);
+        sfs::create_directories(dir_ / "data");
+        sfs::create_directories(dir_ / "ini");
+        const char* temp = std::getenv("TEMP");
+        oldTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
+        setenv("TEMP", dir_.c_str(), 1);
+        write((dir_ / "MVLT_STARTUP.INI").string(), "[DE_DIRECTORY_LOCAL]\r\nDATA=" + (dir_ / "data").string() + "\r\n");
+        oldIni_ = tamo::app::iniDirectory();
+        tamo::app::setIniDirectory((dir_ / "ini").string());
+        write((dir_ / "ini" / "MVLT.INI").string(), "");
+        setup_ = std::make_unique<tamo::app::OYSETUP>("MVLT.INI", "LOCAL");
+        setup_->CLICENSE("DE");
+        setup_->SETUP();
+        tamo::app::setAppObject(setup_.get());
+        sfs::create_directories(tamo::app::masterDataDirectory());
+    }
+    void TearDown() override {
+        tamo::app::setAppObject(nullptr);
+        setup_.reset();
+        tamo::app::setIniDirectory(oldIni_);
+        if (oldTemp_) setenv("TEMP", oldTemp_->c_str(), 1);
+        else unsetenv("TEMP");
+        sfs::remove_all(dir_);
+    }
+
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string settingsPath() const { return (dir_ / "TEST.INI").string(); }
+    std::shared_ptr<OXCFGMANINIFILE> settings(const std::string& text, const std::optional<std::string>& mtd) const {
+        write(settingsPath(), text);
+        if (mtd) write(tamo::app::masterDataDirectory() + "/TEST.INI.MTD", *mtd);
+        auto file = std::make_shared<OXCFGMANINIFILE>(settingsPath(), false, false);
+        file->_XCFILENAME = "TEST.INI  ";
+        return file;
+    }
+
+    sfs::path dir_;
+    std::optional<std::string> oldTemp_;
+    std::string oldIni_;
+    std::unique_ptr<tamo::app::OYSETUP> setup_;
+};
+
+// The loaded tree as indented lines: nodes as type:text, keys as name=value
+// (a hidden key marked so), in the order the tree shows them.
+void inieditorDump(const OXINISECTION& node, int depth, std::vector<std::string>& out) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    out.push_back(indent + std::to_string(node.ITYPE()) + ":" + node.CDESCR());
+    for (int k = 1; k <= node.IHOWMANYKEYS(); ++k) {
+        const auto* key = node.GETKEYBYINDEX(k);
+        out.push_back(indent + "  " + key->CNAME() + "=" + key->CVALUE() + (key->LVISIBLE() ? "" : " (hidden)"));
+    }
+    for (int n = 1; n <= node.IHOWMANYNODES(); ++n) inieditorDump(*node.GETNODEBYINDEX(n), depth + 1, out);
+}
+
+std::vector<std::string> inieditorDump(const OXINIEDITOR& editor) {
+    std::vector<std::string> out;
+    for (const auto& node : editor.sections()) inieditorDump(*node, 0, out);
+    for (const auto& node : editor.sectionGroups()) inieditorDump(*node, 0, out);
+    return out;
+}
+
+void inieditorIds(const OXINISECTION& node, std::vector<int>& out) {
+    out.push_back(node.IID());
+    for (int k = 1; k <= node.IHOWMANYKEYS(); ++k) out.push_back(node.GETKEYBYINDEX(k)->IID());
+    for (int n = 1; n <= node.IHOWMANYNODES(); ++n) inieditorIds(*node.GETNODEBYINDEX(n), out);
+}
+
+std::vector<int> inieditorIds(const OXINIEDITOR& editor) {
+    std::vector<int> out;
+    for (const auto& node : editor.sections()) inieditorIds(*node, out);
+    for (const auto& node : editor.sectionGroups()) inieditorIds(*node, out);
+    return out;
+}
+
+const char* const kIniEditorMtd =
+    "[SECTIONS]\r\nSECTIONS=2\r\nSectionGroups=1\r\n"
+    "[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeys=3\r\nKeyGroups=2\r\n"
+    "[S1_K1]\r\nNAME=TITLE\r\n"
+    "[S1_K2]\r\nNAME=UNITS\r\nDEFAULT=mm\r\n"
+    "[S1_K3]\r\nNAME=GONE\r\n"
+    "[S1_KG1]\r\nDescr=Lines\r\nPrefix= L \r\nNameKey=name\r\nKeypattern=2\r\nNumberKey=LCOUNT\r\nKeys=2\r\nVarKeys=1\r\n"
+    "[S1_KG1_K1]\r\nNAME=NAME\r\n"
+    "[S1_KG1_K2]\r\nNAME=WIDTH\r\nVISIBLE=0\r\n"
+    "[S1_KG1_VK1]\r\nDescr=Points\r\nNAME=P\r\nNumberKey=NP\r\n"
+    "[S1_KG2]\r\nDescr=Boxes\r\nPrefix=B\r\nNameKey=NAME\r\nNameasPrefix=1\r\nKeys=2\r\nKeyGroups=1\r\n"
+    "[S1_KG2_K1]\r\nNAME=NAME\r\n"
+    "[S1_KG2_K2]\r\nNAME=WIDTH\r\n"
+    "[S1_KG2_KG1]\r\nDescr=Parts\r\nPrefix=P\r\nNameKey=PN\r\nKeys=1\r\n"
+    "[S1_KG2_KG1_K1]\r\nNAME=PN\r\n"
+    "[S2]\r\nName=OTHER\r\nDescr=Second\r\nKeys=1\r\n"
+    "[S2_K1]\r\nNAME=NOTE\r\n"
+    "[SG1]\r\nDescr=Projects\r\nPrefix=PRJ\r\nNameKey=Title\r\nNumberSection=PROJECTS\r\nNumberKey=HowMany\r\nKeys=1\r\n"
+    "[SG1_K1]\r\nNAME=Title\r\n";
+
+const char* const kIniEditorSettings =
+    "[MAIN]\r\nTITLE=Hello\r\nLCOUNT=2\r\nLNAME1=First\r\nLWIDTH1=10\r\nL1NP=2\r\nLP11=a\r\nLP21=b\r\n"
+    "LNAME2=Second\r\nLWIDTH2=20\r\nB1NAME=BOX\r\nBOXWIDTH=5\r\nB1P1PN=part\r\n"
+    "[OTHER]\r\nNOTE=\r\n"
+    "[PRJ1]\r\nTitle=Alpha\r\n"
+    "[PRJ2]\r\nOther=x\r\n"
+    "[PRJ4]\r\nTitle=Beyond\r\n";
+
+TEST_F(IniEditorLoadTest, LoadsTheDescribedTreeInOrder) {
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string(kIniEditorMtd)));
+    EXPECT_EQ(editor._XSIRC, 0);
+    EXPECT_TRUE(editor._XAERRORS.empty());
+    const std::vector<std::string> expected = {
+        "1:Main",
+        "  TITLE=Hello",
+        "  UNITS=mm",
+        "  2:Lines",
+        "    3:First",
+        "      LNAME1=First",
+        "      LWIDTH1=10 (hidden)",
+        "      6:Points",
+        "        LP11=a",
+        "        LP21=b",
+        "    3:Second",
+        "      LNAME2=Second",
+        "      LWIDTH2=20 (hidden)",
+        "      6:Points",
+        "  2:Boxes",
+        "    3:BOX",
+        "      B1NAME=BOX",
+        "      BOXWIDTH=5",
+        "      2:Parts",
+        "        3:part",
+        "          B1P1PN=part",
+        "1:Second",
+        "  NOTE=",
+        "4:Projects",
+        "  5:Alpha",
+        "    Title=Alpha",
+        "  5:2",
+    };
+    EXPECT_EQ(inieditorDump(editor), expected);
+    // The missing key with a default was written; the one without is left out.
+    const std::string text = read(settingsPath());
+    EXPECT_NE(text.find("UNITS=mm"), std::string::npos);
+    EXPECT_EQ(text.find("GONE"), std::string::npos);
+    EXPECT_EQ(text.find("PRJ2]\r\nOther=x\r\nTitle"), std::string::npos);
+
+    auto ids = inieditorIds(editor);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.front(), 2);
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    OXINIEDITOR second(settings(kIniEditorSettings, std::nullopt));
+    auto again = inieditorIds(second);
+    EXPECT_EQ(*std::min_element(again.begin(), again.end()), 2);
+}
+
+TEST_F(IniEditorLoadTest, MetadataWithoutHeaderGivesAnEmptyTree) {
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string("[S1]\r\nName=MAIN\r\nKeys=1\r\n")));
+    EXPECT_EQ(editor._XSIRC, 0);
+    EXPECT_TRUE(inieditorDump(editor).empty());
+}
+
+TEST_F(IniEditorLoadTest, MissingMetadataFileIsReported) {
+    const std::string before = kIniEditorSettings;
+    OXINIEDITOR editor(settings(before, std::nullopt));
+    EXPECT_EQ(editor._XSIRC, -1);
+    ASSERT_EQ(editor._XAERRORS.size(), 1u);
+    EXPECT_EQ(editor._XAERRORS.front(), "Metadatei nicht vorhanden.");
+    EXPECT_TRUE(inieditorDump(editor).empty());
+    EXPECT_EQ(read(settingsPath()), before);
+    EXPECT_FALSE(sfs::exists(tamo::app::masterDataDirectory() + "/TEST.INI.MTD"));
+}
+
+TEST_F(IniEditorLoadTest, UnknownKeyPatternGivesAGroupWithoutItems) {
+    OXINIEDITOR editor(settings("[MAIN]\r\nL1NAME=x\r\n",
+                                std::string("[SECTIONS]\r\nSECTIONS=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeyGroups=1\r\n"
+                                            "[S1_KG1]\r\nDescr=Odd\r\nPrefix=L\r\nKeypattern=3\r\nKeys=1\r\n"
+                                            "[S1_KG1_K1]\r\nNAME=NAME\r\nDEFAULT=d\r\n")));
+    EXPECT_EQ(inieditorDump(editor), (std::vector<std::string>{"1:Main", "  2:Odd"}));
+    EXPECT_EQ(read(settingsPath()), "[MAIN]\r\nL1NAME=x\r\n");
+}
+
+TEST_F(IniEditorLoadTest, SectionModelNamesCountsAndCopies) {
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string(kIniEditorMtd)));
+    // A section group item: its section and, without its name key, its number as text.
+    OXINISECTION item("ignored", "SG1");
+    item._XCKEYPREFIX = " PRJ ";
+    item._XCNAMEKEY = "Title";
+    item.SETGROUPINDEX(3);
+    EXPECT_EQ(item.CNAME(), "PRJ3");
+    EXPECT_EQ(item.GETSECTIONGROUPITEMNAME(*editor._XOINIFILE, 3), "3");
+
+    auto& main = *editor.sections().front();
+    auto& lines = *main.GETNODEBYINDEX(1);
+    EXPECT_TRUE(lines.DESCRIPTIONEXISTS("First   "));
+    EXPECT_FALSE(lines.DESCRIPTIONEXISTS("Third"));
+
+    OXINISECTION copy;
+    ASSERT_TRUE(copy.CLONE(lines, editor));
+    std::vector<int> sourceIds;
+    inieditorIds(lines, sourceIds);
+    std::vector<int> copyIds;
+    inieditorIds(copy, copyIds);
+    ASSERT_EQ(copyIds.size(), sourceIds.size());
+    for (int id : copyIds) EXPECT_EQ(std::find(sourceIds.begin(), sourceIds.end(), id), sourceIds.end()) << id;
+    std::vector<std::string> sourceDump, copyDump;
+    inieditorDump(lines, 0, sourceDump);
+    inieditorDump(copy, 0, copyDump);
+    EXPECT_EQ(copyDump, sourceDump);
+    EXPECT_EQ(sourceDump.size(), 11u);
+
+    // Deleting the first of two items leaves the second as the first.
+    ASSERT_TRUE(copy.DELETENODE(1));
+    EXPECT_EQ(copy.IHOWMANYNODES(), 1);
+    EXPECT_EQ(copy.GETNODEBYINDEX(1)->CDESCR(), "Second");
+    EXPECT_FALSE(copy.DELETENODE(2));
+    EXPECT_EQ(lines.IHOWMANYNODES(), 2);
 }
 
 }  // namespace inieditor_test
