@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "common/zebconfigfile.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
 
 namespace tamo::classification {
 
@@ -196,6 +197,37 @@ void OXINIEDITOR::ADDKEYGROUPS(OXINISECTION& owner) {
         group->SETID(BUILDID());
         owner.ADDKEYGROUP(std::move(group));
     }
+}
+
+void OXINIEDITOR::BUILDKEYLISTVIEW(gui::TreeView& tree) const {
+    gui::UpdatesHeld held(tree);
+    tree.deleteAll();
+    for (const auto& node : sections_) BUILDTVNODE(tree, *node, "");
+    for (const auto& node : sectionGroups_) BUILDTVNODE(tree, *node, "");
+}
+
+void OXINIEDITOR::BUILDTVNODE(gui::TreeView& tree, const OXINISECTION& node, const std::string& parent) const {
+    gui::TreeViewItem item;
+    item.name = std::to_string(node.IID());
+    item.text = node.CDESCR();
+    item.value = &node;
+    if (!tree.addItem(parent, item)) return;
+    for (int k = 1; k <= node.IHOWMANYKEYS(); ++k) {
+        const OXINIKEY* key = node.GETKEYBYINDEX(k);
+        // A hidden key stays loaded and is written like the others.
+        if (!key->LVISIBLE()) continue;
+        gui::TreeViewItem keyItem;
+        keyItem.name = std::to_string(key->IID());
+        keyItem.text = key->CDESCR();
+        keyItem.value = key;
+        (void)tree.addItem(item.name, keyItem);
+    }
+    for (int n = 1; n <= node.IHOWMANYNODES(); ++n) BUILDTVNODE(tree, *node.GETNODEBYINDEX(n), item.name);
+}
+
+void OXINIEDITOR::DISPLAYMETADATA(const OXINIKEY& key, gui::Edit& text) {
+    text.setText("");
+    text.setText(key.GETMETADATASTRING());
 }
 
 }  // namespace tamo::classification

@@ -10,6 +10,11 @@
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inisection.h"
 
+namespace tamo::gui {
+class Edit;
+class TreeView;
+}
+
 namespace tamo::classification {
 
 class OXINIEDITOR {
@@ -31,6 +36,13 @@ public:
     void GETINISECTIONS();
     void GETINIKEYS(OXINISECTION& node);
     void ADDKEYGROUPS(OXINISECTION& owner);
+
+    // Fills the tree view from the loaded nodes: items named by ID, each
+    // with its node or key (a pointer) as value; hidden keys are left out.
+    void BUILDKEYLISTVIEW(gui::TreeView& tree) const;
+    void BUILDTVNODE(gui::TreeView& tree, const OXINISECTION& node, const std::string& parent) const;
+    // Shows a key's description text in a multi-line edit.
+    static void DISPLAYMETADATA(const OXINIKEY& key, gui::Edit& text);
 
     const std::vector<std::unique_ptr<OXINISECTION>>& sections() const { return sections_; }
     const std::vector<std::unique_ptr<OXINISECTION>>& sectionGroups() const { return sectionGroups_; }

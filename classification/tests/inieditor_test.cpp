@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <any>
 #include <iterator>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,12 @@
 #include "classification/config/inieditor.h"
 #include "classification/config/inikey.h"
 #include "classification/config/inisection.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/resource.h"
+
+#include <QWidget>
 
 namespace inieditor_test {
 
@@ -415,6 +422,59 @@ TEST_F(IniEditorLoadTest, SectionModelNamesCountsAndCopies) {
     EXPECT_EQ(copy.GETNODEBYINDEX(1)->CDESCR(), "Second");
     EXPECT_FALSE(copy.DELETENODE(2));
     EXPECT_EQ(lines.IHOWMANYNODES(), 2);
+}
+
+// The tree view's items below a parent as indented lines: a node's text, a
+// key's name in the settings file; every item's name must be its object's ID.
+void inieditorTree(const tamo::gui::TreeView& tree, const std::string& parent, int depth, std::vector<std::string>& out) {
+    for (const auto& name : tree.children(parent)) {
+        const auto item = tree.item(name);
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        if (const auto* key = std::any_cast<const OXINIKEY*>(&item->value)) {
+            EXPECT_EQ(name, std::to_string((*key)->IID()));
+            out.push_back(indent + (*key)->CNAME());
+        } else {
+            const auto* node = std::any_cast<const OXINISECTION*>(item->value);
+            EXPECT_EQ(name, std::to_string(node->IID()));
+            out.push_back(indent + item->text);
+        }
+        inieditorTree(tree, name, depth + 1, out);
+    }
+}
+
+TEST_F(IniEditorLoadTest, TreeViewShowsNodesAndVisibleKeys) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tamo::gui::ensureApplication();
+    const auto res = tamo::gui::parseDialogResource(
+        "DIALOG INIEDITTESTWIN 0 0 200 200 \"Test\"\n"
+        "1 TREEVIEW TVKEYS \"\" 2 2 190 120 LINES BUTTONS\n"
+        "2 MLEDIT MLEMETA \"\" 2 125 190 70 READONLY\n",
+        "INIEDITTESTWIN.dlg");
+    tamo::gui::Dialog dlg(nullptr, std::make_shared<const tamo::gui::DialogResource>(res));
+    auto& tree = *static_cast<tamo::gui::TreeView*>(dlg.control("TVKEYS"));
+    tamo::gui::TreeViewItem stale;
+    stale.name = "stale";
+    ASSERT_TRUE(tree.addItem("", stale));
+
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string(kIniEditorMtd)));
+    editor.BUILDKEYLISTVIEW(tree);
+    std::vector<std::string> shown;
+    inieditorTree(tree, "", 0, shown);
+    // Hidden keys (LWIDTH1, LWIDTH2) are left out; section group items sit under their group.
+    const std::vector<std::string> expected = {
+        "Main", "  TITLE", "  UNITS", "  Lines", "    First", "      LNAME1", "      Points", "        LP11",
+        "        LP21", "    Second", "      LNAME2", "      Points", "  Boxes", "    BOX", "      B1NAME",
+        "      BOXWIDTH", "      Parts", "        part", "          B1P1PN", "Second", "  NOTE", "Projects", "  Alpha",
+        "    Title", "  2",
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(tree.widget()->updatesEnabled());
+
+    auto& meta = *static_cast<tamo::gui::Edit*>(dlg.control("MLEMETA"));
+    const auto& title = *editor.sections().front()->GETKEYBYINDEX(1);
+    OXINIEDITOR::DISPLAYMETADATA(title, meta);
+    EXPECT_EQ(meta.text(), title.GETMETADATASTRING());
+    EXPECT_NE(meta.text().find("TITLE"), std::string::npos);
 }
 
 }  // namespace inieditor_test
