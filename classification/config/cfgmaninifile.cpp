@@ -2,6 +2,7 @@
 
 #include "app/appvalues.h"
 #include "app/oydefaults.h"
+#include "common/strings.h"
 #include "platform/fs/fs.h"
 
 namespace tamo::classification {
@@ -27,6 +28,10 @@ bool cfgBareName(std::string_view name) {
 }
 
 }  // namespace
+
+std::string OXCFGMANINIFILE::metadataFile() const {
+    return fs::join(app::masterDataDirectory(), common::rtrimSpaces(_XCFILENAME) + ".MTD").string();
+}
 
 std::string OXCFGMANINIFILE::releaseSuffix() {
     return app::OYINIFILE::releaseSuffix(app::OYDEFAULTS::GETVERSIONSTRING(), true);

@@ -27,6 +27,10 @@ public:
     // ".R4.3", ".R4.5"; empty for any other version).
     static std::string releaseSuffix();
 
+    // The metadata file that describes this file for the INI editor: the
+    // listed file name without trailing blanks + ".MTD", in the master-data directory.
+    std::string metadataFile() const;
+
     std::string _XCFILENAMEKEY;
     std::string _XCFILENAME;
     std::string _XCCOMMENT;

@@ -181,8 +181,7 @@ void CONFIGMANDIALOG::PBEDIT() {
         REFRESHDATA();
         return;
     }
-    const std::string description =
-        fs::join(app::masterDataDirectory(), common::rtrimSpaces(file->_XCFILENAME) + ".MTD").string();
+    const std::string description = file->metadataFile();
     if (fs::fileExists(description)) {
         // The editor gets the file as its path and its name as listed.
         const auto outcome = app::showLaterDialog("INIEDITORDIALOG", app::handleOf(window()),

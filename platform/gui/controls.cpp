@@ -207,6 +207,16 @@ void Control::setTooltip(const std::string& text) { widget_->setToolTip(qs(text)
 void Control::show() { widget_->show(); }
 void Control::hide() { widget_->hide(); }
 bool Control::isVisible() const { return !widget_->isHidden(); }
+
+UpdatesHeld::UpdatesHeld(Control& control) : widget_(control.widget())
+{
+    if (widget_) widget_->setUpdatesEnabled(false);
+}
+
+UpdatesHeld::~UpdatesHeld()
+{
+    if (widget_) widget_->setUpdatesEnabled(true);
+}
 void Control::setEnabled(bool on) { widget_->setEnabled(on); }
 bool Control::isEnabled() const { return widget_->isEnabled(); }
 void Control::setFocus() { widget_->setFocus(Qt::OtherFocusReason); }

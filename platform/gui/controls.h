@@ -367,6 +367,18 @@ struct TreeViewItem {
     bool hasChildren = false;   // show the expander before children exist (filled on Expanding)
 };
 
+// Holds a control's repainting off while it is refilled.
+class UpdatesHeld {
+public:
+    explicit UpdatesHeld(Control& control);
+    ~UpdatesHeld();
+    UpdatesHeld(const UpdatesHeld&) = delete;
+    UpdatesHeld& operator=(const UpdatesHeld&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
 // Tree view whose items are addressed by name; "" is the root.
 class TreeView : public Control {
 public:

@@ -366,22 +366,6 @@ int LV::GETLVITEMIMAGEINDEX() const {
 }
 
 namespace {
-// Holds a list's repainting off while it is refilled.
-class UpdatesHeld {
-public:
-    explicit UpdatesHeld(gui::ListView& list) : widget_(list.widget()) {
-        if (widget_) widget_->setUpdatesEnabled(false);
-    }
-    ~UpdatesHeld() {
-        if (widget_) widget_->setUpdatesEnabled(true);
-    }
-    UpdatesHeld(const UpdatesHeld&) = delete;
-    UpdatesHeld& operator=(const UpdatesHeld&) = delete;
-
-private:
-    QWidget* widget_;
-};
-
 std::string rtrimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -501,7 +485,7 @@ int LV::SEEKPOSINLVBYREC(const gui::ListView& list) const {
 
 bool LV::TITEL2LV(const std::string& titleOz, gui::ListView& list) {
     gui::WaitCursor busy;
-    UpdatesHeld held(list);
+    gui::UpdatesHeld held(list);
     list.deleteAll();
     if (!db_) return false;
     auto take = [&] {

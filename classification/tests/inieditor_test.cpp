@@ -1,0 +1,480 @@
+// The INI editor's key and section model: key names in the settings file,
+// the key description read from the metadata file and the input check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <any>
+#include <iterator>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/oysetup.h"
+#include "classification/config/cfgmaninifile.h"
+#include "classification/config/inieditor.h"
+#include "classification/config/inikey.h"
+#include "classification/config/inisection.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/resource.h"
+
+#include <QWidget>
+
+namespace inieditor_test {
+
+namespace sfs = std::filesystem;
+using tamo::classification::OXCFGMANINIFILE;
+using tamo::classification::OXINIEDITOR;
+using tamo::classification::OXINIKEY;
+using tamo::classification::OXINISECTION;
+
+class IniEditorModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = sfs::temp_directory_path() / ("inieditor-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sfs::remove_all(dir_);
+        sfs::create_directories(dir_);
+    }
+    void TearDown() override { sfs::remove_all(dir_); }
+
+    std::shared_ptr<OXCFGMANINIFILE> metadata(const std::string& text) const {
+        const std::string path = (dir_ / "TEST.INI.MTD").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return std::make_shared<OXCFGMANINIFILE>(path, false, false);
+    }
+
+    sfs::path dir_;
+};
+
+struct IniKeyNameCase {
+    int groupIndex;
+    int pattern;
+    bool nameAsPrefix;
+    std::string expected;
+};
+
+TEST(IniEditorKeyName, FollowsGroupIndexPatternAndNameAsPrefix) {
+    const std::vector<IniKeyNameCase> cases = {
+        {2, OXINIKEY::KKEYPATTERNPREFIXCOUNTERKEY, false, "L32NAME"},
+        {2, OXINIKEY::KKEYPATTERNPREFIXKEYCOUNTER, false, "L3NAME2"},
+        {2, OXINIKEY::KKEYPATTERNPREFIXKEYCOUNTER, true, "L3NAME"},
+        {0, OXINIKEY::KKEYPATTERNPREFIXKEYCOUNTER, false, "NAME"},
+        {-1, OXINIKEY::KKEYPATTERNPREFIXCOUNTERKEY, true, "NAME"},
+    };
+    for (const auto& c : cases) {
+        OXINIKEY key("NAME  ", "SECTION");
+        // The setter keeps the prefix trimmed; the name trims it again.
+        key.SETPREFIX(" L3 ");
+        EXPECT_EQ(key.CPREFIX(), "L3");
+        key.SETGROUPINDEX(c.groupIndex);
+        key.SETKEYPATTERN(c.pattern);
+        key.SETNAMEASPREFIX(c.nameAsPrefix);
+        EXPECT_EQ(key.CNAME(), c.expected) << c.groupIndex << "/" << c.pattern << "/" << c.nameAsPrefix;
+    }
+    OXINIKEY fresh;
+    fresh.INIT("K", "S");
+    EXPECT_EQ(fresh._XIKEYPATTERN, OXINIKEY::KKEYPATTERNPREFIXCOUNTERKEY);
+    EXPECT_FALSE(fresh._XLNAMEASPREFIX);
+    EXPECT_EQ(fresh.CSECTION(), "S");
+}
+
+TEST_F(IniEditorModelTest, KeyDescriptionIsReadWithItsDefaults) {
+    const auto md = metadata(
+        "[sections]\r\nSECTIONS=1\r\n"
+        "[s1_k1]\r\nName=WIDTH\r\nDescr=Breite\r\nType=N\r\nLen=6\r\nDec=2\r\nMin=-1.5\r\nMax=99\r\n"
+        "AllowEmpty=1\r\nReadOnly=1\r\nVisible=0\r\nDefault=12\r\n"
+        "[S1_K2]\r\nNAME=TEXT\r\n");
+    OXINIKEY full("WIDTH", "MAIN");
+    full.GETMETADATA("S1_K1", md);
+    EXPECT_EQ(full.CDESCR(), "Breite");
+    EXPECT_EQ(full.CTYPE(), "N");
+    EXPECT_EQ(full.ILENGTH(), 6);
+    EXPECT_EQ(full.IDECIMALS(), 2);
+    EXPECT_DOUBLE_EQ(full.FMIN(), -1.5);
+    EXPECT_DOUBLE_EQ(full.FMAX(), 99);
+    EXPECT_TRUE(full.LALLOWEMPTY());
+    EXPECT_TRUE(full.ISREADONLY());
+    EXPECT_FALSE(full.LVISIBLE());
+    EXPECT_EQ(full.CDEFAULT(), "12");
+    EXPECT_EQ(full.OMETADATA(), md);
+
+    OXINIKEY bare("TEXT", "MAIN");
+    bare.GETMETADATA("S1_K2", md);
+    EXPECT_EQ(bare.CDESCR(), "");
+    EXPECT_EQ(bare.CTYPE(), "");
+    EXPECT_EQ(bare.ILENGTH(), 0);
+    EXPECT_EQ(bare.IDECIMALS(), 0);
+    EXPECT_FALSE(bare.LALLOWEMPTY());
+    EXPECT_FALSE(bare.LREADONLY());
+    EXPECT_TRUE(bare.LVISIBLE());
+    EXPECT_EQ(bare.CDEFAULT(), "");
+}
+
+TEST_F(IniEditorModelTest, MissingMetadataFileReadsAsEmptyDescription) {
+    auto md = std::make_shared<OXCFGMANINIFILE>((dir_ / "NONE.MTD").string(), false, false);
+    OXINIKEY key("K", "S");
+    key.GETMETADATA("S1_K1", md);
+    EXPECT_EQ(key.CDESCR(), "");
+    EXPECT_TRUE(key.LVISIBLE());
+    EXPECT_FALSE(sfs::exists(dir_ / "NONE.MTD"));
+}
+
+struct IniKeyCheckCase {
+    std::string description;  // the key's metadata section body
+    std::optional<std::string> value;
+    std::string controlText;
+    bool controlVisible;
+    bool ok;
+    std::string message;
+};
+
+TEST_F(IniEditorModelTest, InputCheckFollowsTheDescription) {
+    const std::vector<IniKeyCheckCase> cases = {
+        {"TYPE=C\r\nLEN=5\r\n", std::string("   "), "", true, false, "Leereingabe nicht erlaubt."},
+        {"TYPE=C\r\nLEN=5\r\nALLOWEMPTY=1\r\n", std::string(""), "", true, true, ""},
+        {"TYPE=C\r\nLEN=5\r\n", std::string("abcdef"), "", true, false, "Zeichenkette zu lang (max. 5)."},
+        {"TYPE=C\r\nLEN=5\r\n", std::string("abcde"), "", true, true, ""},
+        {"TYPE=C\r\nLEN=5\r\n", std::string("äöüßé"), "", true, true, ""},
+        {"TYPE=C\r\n", std::string("a"), "", true, false, "Zeichenkette zu lang (max. 0)."},
+        {"TYPE=N\r\nDEC=0\r\nMIN=1.9\r\nMAX=10\r\n", std::string("11"), "", true, false,
+         "Ungültiger ganzzahliger Wert (1 ... 10)."},
+        {"TYPE=N\r\nDEC=0\r\nMIN=1.9\r\nMAX=10\r\n", std::string("1"), "", true, true, ""},
+        {"TYPE=N\r\nDEC=0\r\nMIN=1.9\r\nMAX=10\r\n", std::string("2x"), "", true, false,
+         "Ungültiger ganzzahliger Wert (1 ... 10)."},
+        {"TYPE=N\r\nDEC=2\r\nMIN=0\r\nMAX=2.5\r\n", std::string("3"), "", true, false,
+         "Ungültiger numerischer Wert (0 ... 2.5)."},
+        {"TYPE=N\r\nDEC=2\r\nMIN=0\r\nMAX=2.5\r\n", std::string("2"), "", true, true, ""},
+        {"TYPE=N\r\nDEC=-1\r\n", std::string("abc"), "", true, true, ""},
+        {"TYPE=D\r\n", std::string("whatever"), "", true, true, ""},
+        // Without a value a hidden control is not checked at all.
+        {"TYPE=C\r\nLEN=1\r\n", std::nullopt, "", false, true, ""},
+        // Without a value the visible control's trimmed text is checked.
+        {"TYPE=C\r\nLEN=3\r\n", std::nullopt, "  abc  ", true, true, ""},
+        {"TYPE=C\r\nLEN=3\r\n", std::nullopt, "   ", true, false, "Leereingabe nicht erlaubt."},
+    };
+    for (const auto& c : cases) {
+        const auto md = metadata("[S1_K1]\r\nNAME=K\r\n" + c.description);
+        OXINIKEY key("K", "S");
+        key.GETMETADATA("S1_K1", md);
+        // Results of an earlier check never linger.
+        key._XSIRC = -1;
+        key._XAERRORS = {"old"};
+        const std::string label = c.description + "/" + c.value.value_or("<none>");
+        EXPECT_EQ(key.CHECKINPUT(c.value, c.controlText, c.controlVisible), c.ok) << label;
+        EXPECT_EQ(key._XSIRC, c.ok ? 0 : -1) << label;
+        if (c.ok) {
+            EXPECT_TRUE(key._XAERRORS.empty()) << label;
+        } else {
+            ASSERT_EQ(key._XAERRORS.size(), 1u) << label;
+            EXPECT_EQ(key._XAERRORS.front(), c.message) << label;
+        }
+    }
+}
+
+TEST_F(IniEditorModelTest, DescriptionTextHasSevenPaddedLines) {
+    const auto md = metadata("[S1_K1]\r\nNAME=WIDTH\r\nTYPE= N \r\nLEN=6\r\nDEC=2\r\nMIN=-1.5\r\nMAX=99\r\nALLOWEMPTY=1\r\n"
+                             "[S1_K2]\r\nNAME=TEXT\r\nTYPE=C\r\n");
+    OXINIKEY width("WIDTH", "MAIN");
+    width.GETMETADATA("S1_K1", md);
+    EXPECT_EQ(width.GETMETADATASTRING(),
+              "Name          WIDTH\r\n"
+              "Typ           N\r\n"
+              "Länge         6\r\n"
+              "Dezimal       2\r\n"
+              "Min           -1.5\r\n"
+              "Max           99\r\n"
+              "Leer          ja");
+    OXINIKEY text("TEXT", "MAIN");
+    text.GETMETADATA("S1_K2", md);
+    const std::string shown = text.GETMETADATASTRING();
+    EXPECT_NE(shown.find("Typ           C\r\n"), std::string::npos);
+    EXPECT_TRUE(shown.ends_with("\r\nLeer          nein")) << shown;
+}
+
+// A settings file and its metadata file in the master-data directory.
+class IniEditorLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = sfs::temp_directory_path() / ("inieditorload-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sfs::remove_all(dir_);
+        sfs::create_directories(dir_ / "data");
+        sfs::create_directories(dir_ / "ini");
+        const char* temp = std::getenv("TEMP");
+        oldTemp_ = temp ? std::optional<std::string>(temp) : std::nullopt;
+        setenv("TEMP", dir_.c_str(), 1);
+        write((dir_ / "MVLT_STARTUP.INI").string(), "[DE_DIRECTORY_LOCAL]\r\nDATA=" + (dir_ / "data").string() + "\r\n");
+        oldIni_ = tamo::app::iniDirectory();
+        tamo::app::setIniDirectory((dir_ / "ini").string());
+        write((dir_ / "ini" / "MVLT.INI").string(), "");
+        setup_ = std::make_unique<tamo::app::OYSETUP>("MVLT.INI", "LOCAL");
+        setup_->CLICENSE("DE");
+        setup_->SETUP();
+        tamo::app::setAppObject(setup_.get());
+        sfs::create_directories(tamo::app::masterDataDirectory());
+    }
+    void TearDown() override {
+        tamo::app::setAppObject(nullptr);
+        setup_.reset();
+        tamo::app::setIniDirectory(oldIni_);
+        if (oldTemp_) setenv("TEMP", oldTemp_->c_str(), 1);
+        else unsetenv("TEMP");
+        sfs::remove_all(dir_);
+    }
+
+    static void write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string settingsPath() const { return (dir_ / "TEST.INI").string(); }
+    std::shared_ptr<OXCFGMANINIFILE> settings(const std::string& text, const std::optional<std::string>& mtd) const {
+        write(settingsPath(), text);
+        if (mtd) write(tamo::app::masterDataDirectory() + "/TEST.INI.MTD", *mtd);
+        auto file = std::make_shared<OXCFGMANINIFILE>(settingsPath(), false, false);
+        file->_XCFILENAME = "TEST.INI  ";
+        return file;
+    }
+
+    sfs::path dir_;
+    std::optional<std::string> oldTemp_;
+    std::string oldIni_;
+    std::unique_ptr<tamo::app::OYSETUP> setup_;
+};
+
+// The loaded tree as indented lines: nodes as type:text, keys as name=value
+// (a hidden key marked so), in the order the tree shows them.
+void inieditorDump(const OXINISECTION& node, int depth, std::vector<std::string>& out) {
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    out.push_back(indent + std::to_string(node.ITYPE()) + ":" + node.CDESCR());
+    for (int k = 1; k <= node.IHOWMANYKEYS(); ++k) {
+        const auto* key = node.GETKEYBYINDEX(k);
+        out.push_back(indent + "  " + key->CNAME() + "=" + key->CVALUE() + (key->LVISIBLE() ? "" : " (hidden)"));
+    }
+    for (int n = 1; n <= node.IHOWMANYNODES(); ++n) inieditorDump(*node.GETNODEBYINDEX(n), depth + 1, out);
+}
+
+std::vector<std::string> inieditorDump(const OXINIEDITOR& editor) {
+    std::vector<std::string> out;
+    for (const auto& node : editor.sections()) inieditorDump(*node, 0, out);
+    for (const auto& node : editor.sectionGroups()) inieditorDump(*node, 0, out);
+    return out;
+}
+
+void inieditorIds(const OXINISECTION& node, std::vector<int>& out) {
+    out.push_back(node.IID());
+    for (int k = 1; k <= node.IHOWMANYKEYS(); ++k) out.push_back(node.GETKEYBYINDEX(k)->IID());
+    for (int n = 1; n <= node.IHOWMANYNODES(); ++n) inieditorIds(*node.GETNODEBYINDEX(n), out);
+}
+
+std::vector<int> inieditorIds(const OXINIEDITOR& editor) {
+    std::vector<int> out;
+    for (const auto& node : editor.sections()) inieditorIds(*node, out);
+    for (const auto& node : editor.sectionGroups()) inieditorIds(*node, out);
+    return out;
+}
+
+const char* const kIniEditorMtd =
+    "[SECTIONS]\r\nSECTIONS=2\r\nSectionGroups=1\r\n"
+    "[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeys=3\r\nKeyGroups=2\r\n"
+    "[S1_K1]\r\nNAME=TITLE\r\n"
+    "[S1_K2]\r\nNAME=UNITS\r\nDEFAULT=mm\r\n"
+    "[S1_K3]\r\nNAME=GONE\r\n"
+    "[S1_KG1]\r\nDescr=Lines\r\nPrefix= L \r\nNameKey=name\r\nKeypattern=2\r\nNumberKey=LCOUNT\r\nKeys=2\r\nVarKeys=1\r\n"
+    "[S1_KG1_K1]\r\nNAME=NAME\r\n"
+    "[S1_KG1_K2]\r\nNAME=WIDTH\r\nVISIBLE=0\r\n"
+    "[S1_KG1_VK1]\r\nDescr=Points\r\nNAME=P\r\nNumberKey=NP\r\n"
+    "[S1_KG2]\r\nDescr=Boxes\r\nPrefix=B\r\nNameKey=NAME\r\nNameasPrefix=1\r\nKeys=2\r\nKeyGroups=1\r\n"
+    "[S1_KG2_K1]\r\nNAME=NAME\r\n"
+    "[S1_KG2_K2]\r\nNAME=WIDTH\r\n"
+    "[S1_KG2_KG1]\r\nDescr=Parts\r\nPrefix=P\r\nNameKey=PN\r\nKeys=1\r\n"
+    "[S1_KG2_KG1_K1]\r\nNAME=PN\r\n"
+    "[S2]\r\nName=OTHER\r\nDescr=Second\r\nKeys=1\r\n"
+    "[S2_K1]\r\nNAME=NOTE\r\n"
+    "[SG1]\r\nDescr=Projects\r\nPrefix=PRJ\r\nNameKey=Title\r\nNumberSection=PROJECTS\r\nNumberKey=HowMany\r\nKeys=1\r\n"
+    "[SG1_K1]\r\nNAME=Title\r\n";
+
+const char* const kIniEditorSettings =
+    "[MAIN]\r\nTITLE=Hello\r\nLCOUNT=2\r\nLNAME1=First\r\nLWIDTH1=10\r\nL1NP=2\r\nLP11=a\r\nLP21=b\r\n"
+    "LNAME2=Second\r\nLWIDTH2=20\r\nB1NAME=BOX\r\nBOXWIDTH=5\r\nB1P1PN=part\r\n"
+    "[OTHER]\r\nNOTE=\r\n"
+    "[PRJ1]\r\nTitle=Alpha\r\n"
+    "[PRJ2]\r\nOther=x\r\n"
+    "[PRJ4]\r\nTitle=Beyond\r\n";
+
+TEST_F(IniEditorLoadTest, LoadsTheDescribedTreeInOrder) {
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string(kIniEditorMtd)));
+    EXPECT_EQ(editor._XSIRC, 0);
+    EXPECT_TRUE(editor._XAERRORS.empty());
+    const std::vector<std::string> expected = {
+        "1:Main",
+        "  TITLE=Hello",
+        "  UNITS=mm",
+        "  2:Lines",
+        "    3:First",
+        "      LNAME1=First",
+        "      LWIDTH1=10 (hidden)",
+        "      6:Points",
+        "        LP11=a",
+        "        LP21=b",
+        "    3:Second",
+        "      LNAME2=Second",
+        "      LWIDTH2=20 (hidden)",
+        "      6:Points",
+        "  2:Boxes",
+        "    3:BOX",
+        "      B1NAME=BOX",
+        "      BOXWIDTH=5",
+        "      2:Parts",
+        "        3:part",
+        "          B1P1PN=part",
+        "1:Second",
+        "  NOTE=",
+        "4:Projects",
+        "  5:Alpha",
+        "    Title=Alpha",
+        "  5:2",
+    };
+    EXPECT_EQ(inieditorDump(editor), expected);
+    // The missing key with a default was written; the one without is left out.
+    const std::string text = read(settingsPath());
+    EXPECT_NE(text.find("UNITS=mm"), std::string::npos);
+    EXPECT_EQ(text.find("GONE"), std::string::npos);
+    EXPECT_EQ(text.find("PRJ2]\r\nOther=x\r\nTitle"), std::string::npos);
+
+    auto ids = inieditorIds(editor);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.front(), 2);
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    OXINIEDITOR second(settings(kIniEditorSettings, std::nullopt));
+    auto again = inieditorIds(second);
+    EXPECT_EQ(*std::min_element(again.begin(), again.end()), 2);
+}
+
+TEST_F(IniEditorLoadTest, MetadataWithoutHeaderGivesAnEmptyTree) {
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string("[S1]\r\nName=MAIN\r\nKeys=1\r\n")));
+    EXPECT_EQ(editor._XSIRC, 0);
+    EXPECT_TRUE(inieditorDump(editor).empty());
+}
+
+TEST_F(IniEditorLoadTest, MissingMetadataFileIsReported) {
+    const std::string before = kIniEditorSettings;
+    OXINIEDITOR editor(settings(before, std::nullopt));
+    EXPECT_EQ(editor._XSIRC, -1);
+    ASSERT_EQ(editor._XAERRORS.size(), 1u);
+    EXPECT_EQ(editor._XAERRORS.front(), "Metadatei nicht vorhanden.");
+    EXPECT_TRUE(inieditorDump(editor).empty());
+    EXPECT_EQ(read(settingsPath()), before);
+    EXPECT_FALSE(sfs::exists(tamo::app::masterDataDirectory() + "/TEST.INI.MTD"));
+}
+
+TEST_F(IniEditorLoadTest, UnknownKeyPatternGivesAGroupWithoutItems) {
+    OXINIEDITOR editor(settings("[MAIN]\r\nL1NAME=x\r\n",
+                                std::string("[SECTIONS]\r\nSECTIONS=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeyGroups=1\r\n"
+                                            "[S1_KG1]\r\nDescr=Odd\r\nPrefix=L\r\nKeypattern=3\r\nKeys=1\r\n"
+                                            "[S1_KG1_K1]\r\nNAME=NAME\r\nDEFAULT=d\r\n")));
+    EXPECT_EQ(inieditorDump(editor), (std::vector<std::string>{"1:Main", "  2:Odd"}));
+    EXPECT_EQ(read(settingsPath()), "[MAIN]\r\nL1NAME=x\r\n");
+}
+
+TEST_F(IniEditorLoadTest, SectionModelNamesCountsAndCopies) {
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string(kIniEditorMtd)));
+    // A section group item: its section and, without its name key, its number as text.
+    OXINISECTION item("ignored", "SG1");
+    item._XCKEYPREFIX = " PRJ ";
+    item._XCNAMEKEY = "Title";
+    item.SETGROUPINDEX(3);
+    EXPECT_EQ(item.CNAME(), "PRJ3");
+    EXPECT_EQ(item.GETSECTIONGROUPITEMNAME(*editor._XOINIFILE, 3), "3");
+
+    auto& main = *editor.sections().front();
+    auto& lines = *main.GETNODEBYINDEX(1);
+    EXPECT_TRUE(lines.DESCRIPTIONEXISTS("First   "));
+    EXPECT_FALSE(lines.DESCRIPTIONEXISTS("Third"));
+
+    OXINISECTION copy;
+    ASSERT_TRUE(copy.CLONE(lines, editor));
+    std::vector<int> sourceIds;
+    inieditorIds(lines, sourceIds);
+    std::vector<int> copyIds;
+    inieditorIds(copy, copyIds);
+    ASSERT_EQ(copyIds.size(), sourceIds.size());
+    for (int id : copyIds) EXPECT_EQ(std::find(sourceIds.begin(), sourceIds.end(), id), sourceIds.end()) << id;
+    std::vector<std::string> sourceDump, copyDump;
+    inieditorDump(lines, 0, sourceDump);
+    inieditorDump(copy, 0, copyDump);
+    EXPECT_EQ(copyDump, sourceDump);
+    EXPECT_EQ(sourceDump.size(), 11u);
+
+    // Deleting the first of two items leaves the second as the first.
+    ASSERT_TRUE(copy.DELETENODE(1));
+    EXPECT_EQ(copy.IHOWMANYNODES(), 1);
+    EXPECT_EQ(copy.GETNODEBYINDEX(1)->CDESCR(), "Second");
+    EXPECT_FALSE(copy.DELETENODE(2));
+    EXPECT_EQ(lines.IHOWMANYNODES(), 2);
+}
+
+// The tree view's items below a parent as indented lines: a node's text, a
+// key's name in the settings file; every item's name must be its object's ID.
+void inieditorTree(const tamo::gui::TreeView& tree, const std::string& parent, int depth, std::vector<std::string>& out) {
+    for (const auto& name : tree.children(parent)) {
+        const auto item = tree.item(name);
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        if (const auto* key = std::any_cast<const OXINIKEY*>(&item->value)) {
+            EXPECT_EQ(name, std::to_string((*key)->IID()));
+            out.push_back(indent + (*key)->CNAME());
+        } else {
+            const auto* node = std::any_cast<const OXINISECTION*>(item->value);
+            EXPECT_EQ(name, std::to_string(node->IID()));
+            out.push_back(indent + item->text);
+        }
+        inieditorTree(tree, name, depth + 1, out);
+    }
+}
+
+TEST_F(IniEditorLoadTest, TreeViewShowsNodesAndVisibleKeys) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    tamo::gui::ensureApplication();
+    const auto res = tamo::gui::parseDialogResource(
+        "DIALOG INIEDITTESTWIN 0 0 200 200 \"Test\"\n"
+        "1 TREEVIEW TVKEYS \"\" 2 2 190 120 LINES BUTTONS\n"
+        "2 MLEDIT MLEMETA \"\" 2 125 190 70 READONLY\n",
+        "INIEDITTESTWIN.dlg");
+    tamo::gui::Dialog dlg(nullptr, std::make_shared<const tamo::gui::DialogResource>(res));
+    auto& tree = *static_cast<tamo::gui::TreeView*>(dlg.control("TVKEYS"));
+    tamo::gui::TreeViewItem stale;
+    stale.name = "stale";
+    ASSERT_TRUE(tree.addItem("", stale));
+
+    OXINIEDITOR editor(settings(kIniEditorSettings, std::string(kIniEditorMtd)));
+    editor.BUILDKEYLISTVIEW(tree);
+    std::vector<std::string> shown;
+    inieditorTree(tree, "", 0, shown);
+    // Hidden keys (LWIDTH1, LWIDTH2) are left out; section group items sit under their group.
+    const std::vector<std::string> expected = {
+        "Main", "  TITLE", "  UNITS", "  Lines", "    First", "      LNAME1", "      Points", "        LP11",
+        "        LP21", "    Second", "      LNAME2", "      Points", "  Boxes", "    BOX", "      B1NAME",
+        "      BOXWIDTH", "      Parts", "        part", "          B1P1PN", "Second", "  NOTE", "Projects", "  Alpha",
+        "    Title", "  2",
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(tree.widget()->updatesEnabled());
+
+    auto& meta = *static_cast<tamo::gui::Edit*>(dlg.control("MLEMETA"));
+    const auto& title = *editor.sections().front()->GETKEYBYINDEX(1);
+    OXINIEDITOR::DISPLAYMETADATA(title, meta);
+    EXPECT_EQ(meta.text(), title.GETMETADATASTRING());
+    EXPECT_NE(meta.text().find("TITLE"), std::string::npos);
+}
+
+}  // namespace inieditor_test
