@@ -66,7 +66,7 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!_XOBIETERFIELDS || !OPA() || !OLV() || !OLV()->ODB() || !OOZMASKE()) return false;
     KXPROJEKTANGABEN& pa = *OPA();
     QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    const app::WindowHandle ownerHandle = owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+    const app::WindowHandle ownerHandle = importOwner(lv);
     const auto fail = [&](const char* text) {
         app::MBOX(ownerHandle, app::_T(text, "MBOX"), app::_T("Fehler", "MBOX"),
                   gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
@@ -105,12 +105,8 @@ bool KXXLBIETERIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     int failed = 0;
     // 4. The rows in sheet order.
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        const gui::ListViewItem* stored = lv.itemRef(no);
-        if (!stored) continue;
-        gui::ListViewItem item = *stored;
-        item.image = KIMPORTNONE;
-        (void)lv.setItem(no, item);
-        if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
+        gui::ListViewItem item;
+        if (!startImportRow(lv, no, importWarnings, item)) continue;
 
         IMPMESSAGES messages = impMessages(item);
         const auto refuse = [&](const std::string& text) {

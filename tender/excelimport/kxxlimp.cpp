@@ -138,6 +138,20 @@ void KXXLIMP::DESTROY() {
     if (massen_) massen_->DESTROY();
 }
 
+bool KXXLIMP::startImportRow(gui::ListView& lv, int no, bool importWarnings, gui::ListViewItem& item) {
+    const gui::ListViewItem* stored = lv.itemRef(no);
+    if (!stored) return false;
+    item = *stored;
+    item.image = KIMPORTNONE;
+    (void)lv.setItem(no, item);
+    return !(item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings));
+}
+
+app::WindowHandle KXXLIMP::importOwner(gui::ListView& lv) {
+    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
+    return owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+}
+
 void KXXLIMP::addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
                              bool compulsory, const std::string& column) {
     auto field = std::make_shared<IMPFIELD>(static_cast<std::int16_t>(code), header, lvName,

@@ -108,6 +108,12 @@ protected:
     // Adds one field of the import: a compulsory one, read only, stands in
     // its column (default "A") among the chosen fields, every other among
     // the free ones.
+    // The import's start on row `no` of the data list: the row, its import
+    // mark cleared, in `item`; FALSE when the row is not to be imported (an
+    // error, or a warning while warnings are not imported).
+    static bool startImportRow(gui::ListView& lv, int no, bool importWarnings, gui::ListViewItem& item);
+    // The window that owns the import's messages: the data list's.
+    static app::WindowHandle importOwner(gui::ListView& lv);
     void addImportField(int code, const std::string& header, const std::string& lvName, int lvSize, int lvMargin,
                         bool compulsory, const std::string& column = "A");
 

@@ -119,8 +119,7 @@ bool KXXLKABAFMIMP::WRITEMENGE(const std::string& oz, double quantity, const std
 
 bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!OMASSEN() || !OMASSEN()->ODB() || !OOBS() || !OOBS()->_XOOSYSTEM) return false;
-    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    const app::WindowHandle ownerHandle = owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+    const app::WindowHandle ownerHandle = importOwner(lv);
     const auto fail = [&](const char* text) {
         app::MBOX(ownerHandle, app::_T(text, "MBOX"), app::_T("Fehler", "MBOX"),
                   gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
@@ -164,13 +163,9 @@ bool KXXLKABAFMIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     bool writeFailed = false;
     // 4. The rows in list order.
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        const gui::ListViewItem* stored = lv.itemRef(no);
-        if (!stored) continue;
-        gui::ListViewItem item = *stored;
-        item.image = KIMPORTNONE;
-        (void)lv.setItem(no, item);
+        gui::ListViewItem item;
+        if (!startImportRow(lv, no, importWarnings, item)) continue;
         lv.setCurrentItemNo(no);
-        if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
 
         int result = KIMPORTOK;
         IMPMESSAGES messages = impMessages(item);

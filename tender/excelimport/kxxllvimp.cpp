@@ -90,7 +90,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!OPA() || !OTITEL() || !OLV() || !OLV()->ODB() || !OMASSEN() || !OMASSEN()->ODB()) return false;
     KXPROJEKTANGABEN& pa = *OPA();
     QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    const app::WindowHandle ownerHandle = owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+    const app::WindowHandle ownerHandle = importOwner(lv);
 
     // 1. The currency of the incoming prices.
     std::string incoming;
@@ -142,12 +142,7 @@ bool KXXLLVIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     };
     // 3. The rows in sheet order.
     for (no = 1; no <= lv.itemCount(); ++no) {
-        const gui::ListViewItem* stored = lv.itemRef(no);
-        if (!stored) continue;
-        item = *stored;
-        item.image = KIMPORTNONE;
-        (void)lv.setItem(no, item);
-        if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
+        if (!startImportRow(lv, no, importWarnings, item)) continue;
 
         const std::any* ozValue = item.columnValue(_XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ) ?
                                                        _XOIMPFIELDS.GETFIELDBYCODE(KFIELDOZ)->_XSLVNAME :

@@ -59,8 +59,7 @@ void KXXLMAIMP::SETUPFIELDS() {
 
 bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     if (!OLV() || !OMASSEN() || !OMASSEN()->ODB() || !OOBS() || !OOBS()->_XOOSYSTEM || !OOZMASKE()) return false;
-    QWidget* owner = lv.widget() ? lv.widget()->window() : nullptr;
-    const app::WindowHandle ownerHandle = owner ? app::handleOf(owner) : app::OYPARENTWINDOW();
+    const app::WindowHandle ownerHandle = importOwner(lv);
     const auto fail = [&](const char* text) {
         app::MBOX(ownerHandle, app::_T(text, "MBOX"), app::_T("Fehler", "MBOX"),
                   gui::MB_OK | gui::MB_ICONSTOP | gui::MB_TASKMODAL, true);
@@ -89,13 +88,9 @@ bool KXXLMAIMP::IMPORTDATA(gui::ListView& lv, bool importWarnings) {
     bool writeFailed = false;
     // 3. The rows in sheet order; the list follows the import.
     for (int no = 1; no <= lv.itemCount(); ++no) {
-        const gui::ListViewItem* stored = lv.itemRef(no);
-        if (!stored) continue;
-        gui::ListViewItem item = *stored;
-        item.image = KIMPORTNONE;
-        (void)lv.setItem(no, item);
+        gui::ListViewItem item;
+        if (!startImportRow(lv, no, importWarnings, item)) continue;
         lv.setCurrentItemNo(no);
-        if (item.stateImage == KSTATUSERROR || (item.stateImage == KSTATUSWARNING && !importWarnings)) continue;
 
         IMPMESSAGES messages = impMessages(item);
         int result = KIMPORTOK;
