@@ -87,6 +87,7 @@
 #include "tender/textsources/zvehdialogs.h"
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
+#include "tender/print/lvpdialog.h"
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
@@ -534,6 +535,7 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::installGaebImportDialog();
     // The editor's report dialog ("&Druckausgabe") in place of its notice.
     tender::reports::installReportDialog();
+    tender::installWordPrintDialogs();
     // Its pages (position, bidder prices, discounts, supplements) in place of the built-in empty ones.
     tender::installPositionTab();
 

@@ -37,6 +37,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
+#include "tender/print/lvp.h"
 #include "classification/ozmaske.h"
 #include "tender/revisionlinks.h"
 #include "tender/reports/kxreportdialog.h"
@@ -947,13 +948,59 @@ void LVDIALOG::PBPRINTW() {
     if (!usable("PBPRINTW")) return;
     app::COMMITALLTABLES();
     if (!bidderMode()) {
-        app::showLaterDialog("LVPDIALOG", app::handleOf(window()), {});
+        printWord();
         return;
     }
-    withBaseCurrency([this] {
-        app::showLaterDialog("LVPDIALOG", app::handleOf(window()),
-                             {Value(), Value(app::_T("Angebot Bieter ") + bidder_->description), Value(true)});
-    });
+    withBaseCurrency([this] { printWord(); });
+}
+
+namespace {
+
+// The print job's view of the editor: its error line and revision list.
+class EditorPrintOwner : public LVPOWNER {
+public:
+    EditorPrintOwner(LVDIALOG& editor, std::shared_ptr<KXREVS> revs) : editor_(editor), revs_(std::move(revs)) {}
+    void ERRMSG(const std::string& text) override { editor_.ERRMSG(text); }
+    const KXREVS* OREVS() override { return revs_.get(); }
+
+private:
+    LVDIALOG& editor_;
+    std::shared_ptr<KXREVS> revs_;
+};
+
+}  // namespace
+
+// The options dialog, the choice of the fixed-amount discounts to print,
+// then the document. A layout that cannot print leaves its reason in the
+// error line; a document that cannot be written was explained in its own
+// message box.
+void LVDIALOG::printWord() {
+    EditorPrintOwner printOwner(*this, revs_);
+    auto job = std::make_shared<LVP>(&printOwner, *pa_, *titel_, *lv_, *nachl_);
+    job->_XLBIETERMODE = bidderMode();
+    std::vector<Value> args{Value(), Value(job)};
+    if (bidderMode()) args.emplace_back(app::_T("Angebot Bieter ") + bidder_->description);
+    const app::WindowHandle owner = app::handleOf(window());
+    const auto options = app::showLaterDialog("LVPDIALOG", owner, args);
+    if (!options || options->status != 0) return;
+    if (job->_XLOPTIONNACHL) {
+        const auto source = std::make_shared<EditorReportOwner>(window(), reports_, revs_, pa_, mask_, nachl_, lv_,
+                                                                titel_, massen_);
+        const auto pick =
+            app::showLaterDialog("PICKDMNACHLDIALOG", owner, {Value(std::static_pointer_cast<tamo::Object>(source))});
+        if (pick && pick->status != -1) {
+            job->_XANACHLFILTER.clear();
+            if (const auto it = pick->results.find("_XAFILTER"); it != pick->results.end() && it->second.isArray())
+                for (const Value& rec : it->second.array())
+                    job->_XANACHLFILTER.push_back(static_cast<std::uint32_t>(rec.numberOr(0)));
+        }
+    }
+    window()->repaint();
+    ERRMSG("Berechne Ausgabe ...");
+    if (!job->GEN()) return;
+    const bool printed = job->PRINT();
+    static_cast<void>(printed);
+    CLEARERRMSG();
 }
 
 int LVDIALOG::IHOWMANYPOS() const { return get<gui::ListView>("LVPOS").itemCount(); }

@@ -200,6 +200,7 @@ private:
     std::vector<int> selected() const;
 
     void withBaseCurrency(const std::function<void()>& output);
+    void printWord();
     // What the report dialog works on; none when the report table of the
     // master data cannot be opened (the user was asked).
     std::shared_ptr<reports::KXREPORTOWNER> reportOwner();

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/value.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/titelsumme.h"
 #include "tender/print/oywp.h"
@@ -39,7 +40,8 @@ public:
     virtual const KXREVS* OREVS() = 0;
 };
 
-class LVP {
+// Travels in values to the options dialog, which sets its options.
+class LVP : public tamo::Object {
 public:
     // Item types.
     static constexpr const char* KOZ = "OZ";
@@ -79,6 +81,8 @@ public:
     // The editor passes no quantity records.
     LVP(LVPOWNER* owner, KXPROJEKTANGABEN& pa, LVTITEL& titles, LV& positions, LVNACHL& discounts,
         MASSEN* quantities = nullptr);
+
+    std::string className() const override { return "LVP"; }
 
     // Options through the project's defaults store.
     void LOADOPTIONS();

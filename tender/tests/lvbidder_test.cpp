@@ -465,8 +465,11 @@ TEST_F(BidderEditor, PrintingSwapsToTheBaseCurrencyOnEveryWayOut) {
     app::unregisterLaterDialog("KXREPORTDIALOG");
     app::unregisterLaterDialog("LVPDIALOG");
     EXPECT_EQ(seen, (V{"EUR", "EUR", "EUR"}));
+    // {called-by-CAD flag, print job, title}
     ASSERT_EQ(wordArgs.size(), 3u);
-    EXPECT_EQ(wordArgs[1].textOr(), "Angebot Bieter Firma A");
+    EXPECT_TRUE(wordArgs[0].isNil());
+    EXPECT_TRUE(wordArgs[1].isObject());
+    EXPECT_EQ(wordArgs[2].textOr(), "Angebot Bieter Firma A");
     ASSERT_EQ(args.size(), 4u);
     EXPECT_TRUE(args[0].objectAs<reports::KXREPORTOWNER>());
     EXPECT_EQ(args[1].numberOr(0), 2);
