@@ -30,6 +30,7 @@
 #include "tender/editor/lvstrukt.h"
 #include "tender/model/lvnachl.h"
 #include "tender/model/massen.h"
+#include "tender/print/lvp.h"
 #include "tender/revisionlinks.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/tests/kxreptable_testutil.h"
@@ -1043,6 +1044,66 @@ TEST_F(Editor, CopyFromAnotherProjectRefusesNumbersBeyondTheMask) {
     }
     app::unregisterLaterDialog("KXLVPICKMULTIDIALOG");
     setRevisionLinks(nullptr);
+}
+
+// The Word print: the job on the editor's tables goes to the options
+// dialog; only after OK with discounts on does the discount choice open, on
+// the editor's discount table, and its filter goes into the job. A layout
+// that cannot print leaves its reason in the error line.
+TEST_F(Editor, WordPrintHandsTheJobToTheOptionsAndTheDiscountChoice) {
+    fixture();
+    LVDIALOG d(nullptr);
+    ASSERT_NE(d._XSIRC, -1);
+    std::vector<std::vector<Value>> optionCalls, pickCalls;
+    std::shared_ptr<LVP> job;
+    app::DialogOutcome options;
+    app::DialogOutcome pick;
+    app::registerLaterDialog("LVPDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
+        optionCalls.push_back(a);
+        job = a.size() > 1 ? a[1].objectAs<LVP>() : nullptr;
+        if (job && options.status == 0) {
+            job->_XLOPTIONNACHL = true;
+            job->_XCOPTIONOYWFILE = in("fehlt.OYW");
+        }
+        return options;
+    });
+    app::registerLaterDialog("PICKDMNACHLDIALOG", [&](app::WindowHandle, const std::vector<Value>& a) {
+        pickCalls.push_back(a);
+        return pick;
+    });
+
+    // Cancelled options: nothing more.
+    options.status = 2;
+    d.PBPRINTW();
+    ASSERT_EQ(optionCalls.size(), 1u);
+    ASSERT_EQ(optionCalls[0].size(), 2u);
+    EXPECT_TRUE(optionCalls[0][0].isNil());
+    ASSERT_TRUE(job);
+    EXPECT_EQ(&job->_XONACHL, &d.ONACHL());
+    EXPECT_EQ(&job->_XOLV, &d.OLV());
+    EXPECT_FALSE(job->_XLBIETERMODE);
+    EXPECT_TRUE(pickCalls.empty());
+
+    options.status = 0;
+    pick.status = 0;
+    pick.results["_XAFILTER"] = Value(Value::Array{Value(7.0), Value(9.0)});
+    d.PBPRINTW();
+    ASSERT_EQ(pickCalls.size(), 1u);
+    const auto source = pickCalls[0].at(0).objectAs<reports::KXREPORTOWNER>();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->ONACHL().get(), &d.ONACHL());
+    EXPECT_EQ(source->OPA().get(), &d.OPA());
+    EXPECT_EQ(job->_XANACHLFILTER, (std::vector<std::uint32_t>{7, 9}));
+    EXPECT_EQ(d.errorLine()->caption().rfind("Fehlerhafte Format-Datei: ", 0), 0u) << d.errorLine()->caption();
+
+    // Nothing to choose: the job keeps its empty filter.
+    pick = app::DialogOutcome{};
+    pick.status = -1;
+    d.PBPRINTW();
+    EXPECT_EQ(pickCalls.size(), 2u);
+    EXPECT_TRUE(job->_XANACHLFILTER.empty());
+    app::unregisterLaterDialog("LVPDIALOG");
+    app::unregisterLaterDialog("PICKDMNACHLDIALOG");
 }
 
 }  // namespace
