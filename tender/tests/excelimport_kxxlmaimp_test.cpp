@@ -5,18 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/oysetup.h"
+#include "app/tests/workbook_readback.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "tender/excelimport/excelimportdlg.h"
 #include "tender/excelimport/imp.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/excelimport_testenv.h"
+#include "tender/tests/kxreptable_testutil.h"
 #include "testsupport/testsupport.h"
 
 using tamo::tender::IMP;
@@ -168,6 +174,52 @@ TEST_F(MaImportTest, OffersItsFieldsWithTheOzCompulsory) {
     std::vector<std::string> free;
     for (const auto& f : imp._XOFREEFIELDS._XAFIELDS) free.push_back(f->_XCHEADER);
     EXPECT_EQ(free, (std::vector<std::string>{"Ordnungsbegriff [OZ]", "Ordnungsbegriff [TEXT]", "Mengenansatz"}));
+}
+
+// The import window opened with the quantity-record import: a workbook with
+// a decimal comma, a number and a position that does not exist; "No" to the
+// deletion question keeps the revision's record.
+TEST_F(MaImportTest, ImportWindowReadsAndImportsAQuantitySheet) {
+    maRevision();
+    ASSERT_TRUE(tamo::tender::CHECK_KXREVS(in("KXREVS.DBF")));
+    ASSERT_TRUE(kxrep_test::writeEmptyReportTable(setup->CPROF()));
+    auto imp = std::make_shared<KXXLMAIMP>();
+    imp->INIT();
+    ASSERT_EQ(imp->_XSIRC, 0);
+    for (const auto& [code, col] : {std::pair{kMaImpFormula, "B"}, std::pair{kMaImpText, "C"}}) {
+        auto field = imp->_XOFREEFIELDS.GETFIELDBYCODE(code);
+        ASSERT_NE(field, nullptr);
+        field->_XCCOL = col;
+        imp->ADDFIELD(field);
+    }
+    const std::string book = in("Massen.xlsx");
+    const auto written = readback::runTool({"/usr/bin/python3", "-c",
+                                            "import sys, openpyxl\n"
+                                            "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                            "ws.append(['1.1.10', '2,5', 'Kabel'])\n"
+                                            "ws.append(['1.1.10', 4, 'KABEL'])\n"
+                                            "ws.append(['1.1.20', 1, 'Kabel'])\n"
+                                            "wb.save(sys.argv[1])\n",
+                                            book});
+    ASSERT_EQ(written.status, 0) << written.out;
+    tamo::tender::EXCELIMPORTDIALOG d(nullptr, imp);
+    gt::queueFileAnswer({book});
+    d.press("PBGETDATA");
+    auto& lv = d.get<tamo::gui::ListView>("LVDATA");
+    ASSERT_EQ(lv.itemCount(), 3);
+    gt::queueAnswer(tamo::gui::IDNO);
+    d.press("PBIMPORT");
+    ASSERT_FALSE(gt::shownBoxes().empty());
+    EXPECT_EQ(gt::shownBoxes().front().text, "Bestehende Massen-Datei löschen ?");
+    EXPECT_EQ(images(lv), (std::vector<int>{IMP::KIMPORTOK, IMP::KIMPORTOK, IMP::KIMPORTERROR}));
+    imp->DESTROY();
+    EXPECT_EQ(maRows(), (std::vector<std::string>{kMaImpOld, maImpRec("01001", "2.50", "2.00", ""),
+                                                  maImpRec("01001", "4.00", "2.00", "")}));
+    const auto terms = termRows();
+    EXPECT_EQ(terms.size(), kMaImpTerms.size() + 1);
+    EXPECT_NE(std::find_if(terms.begin(), terms.end(),
+                           [](const std::string& t) { return t.rfind("'00101001'|", 0) == 0; }),
+              terms.end());
 }
 
 }  // namespace
