@@ -1,6 +1,7 @@
 // The print options dialog of the Word print, its quantity choice and the
 // choice of the fixed-amount discounts, driven through their controls.
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -147,7 +148,9 @@ TEST_F(LvpDialogTest, StartPageIsAWholeNumberFromOneTo9999) {
                           Case{"-3", false}, Case{"1a", false}, Case{"", false}}) {
         auto job = newJob();
         LVPDIALOG d(nullptr, false, *job);
+        // Shown and active, so that the focus can move.
         d.show();
+        QApplication::setActiveWindow(d.window());
         setEdit(d, "SLESTARTPAGE", c.text);
         d.PBOK();
         if (c.ok) {
@@ -157,7 +160,7 @@ TEST_F(LvpDialogTest, StartPageIsAWholeNumberFromOneTo9999) {
         }
         EXPECT_NE(d._XSIRC, 0) << c.text;
         EXPECT_EQ(errorLine(d), "Ungültige Startseite (1-9999).") << c.text;
-        EXPECT_TRUE(d.control("SLESTARTPAGE")->hasFocus() || !QApplication::focusWidget()) << c.text;
+        EXPECT_TRUE(d.control("SLESTARTPAGE")->hasFocus()) << c.text;
     }
 }
 
@@ -169,8 +172,11 @@ TEST_F(LvpDialogTest, CheckedTitleLimitsMustBeTitlesOfTheMask) {
         LVPDIALOG d(nullptr, false, *job);
         d.get<tamo::gui::Button>(boxName).press();
         EXPECT_TRUE(enabled(d, field.c_str()));
+        d.show();
+        QApplication::setActiveWindow(d.window());
         setEdit(d, field.c_str(), "7x");
         d.PBOK();
+        EXPECT_TRUE(d.control(field)->hasFocus()) << limit;
         EXPECT_NE(d._XSIRC, 0) << limit;
         EXPECT_EQ(errorLine(d), "Ungültige Titel-Ordnungszahl.") << limit;
         // A range whose ends are in the wrong order is not checked.
