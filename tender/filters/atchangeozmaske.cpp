@@ -252,10 +252,14 @@ std::int16_t ATCHANGEOZMASKE(app::WindowHandle owner) {
     dialog.SHOW();
     if (dialog._XSIRC != 0) return 1;
     app::PROMPTDIALOG prompt(app::ownWidgetOf(owner), "Kalkumax");
-    prompt.show();
-    const std::int16_t result =
-        CHANGEPROJECTOZMASK(owner, dir, pa._XCOZMASKE, dialog._XCOZMASKENEW,
-                            [&prompt](const std::string& line) { prompt.DISPLAY(line, true); });
+    // The window appears with the first revision's line, never empty.
+    bool shown = false;
+    const std::int16_t result = CHANGEPROJECTOZMASK(owner, dir, pa._XCOZMASKE, dialog._XCOZMASKENEW,
+                                                    [&prompt, &shown](const std::string& line) {
+                                                        prompt.DISPLAY(line, true);
+                                                        if (!shown) prompt.show();
+                                                        shown = true;
+                                                    });
     prompt.hide();
     return result;
 }

@@ -59,6 +59,7 @@ TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
     ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    p.keepPictures();
 
     std::map<std::string, std::string> rooms;
     dbf::Table t;
@@ -161,6 +162,41 @@ TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
     EXPECT_EQ(adminHandheldRows(demo),
               (std::vector<std::string>{"01|01  0010|1", "01|02  0020|2", "02|02  0010|3", "02|02  0020|7"}))
         << dump(p);
+}
+
+// Tools, "OZ-Maske des Projekts ändern", the new mask 12PPPPPPI and two Yes:
+// the demo's positions and titles take the new widths, the project the mask.
+TEST(ProgramAdminFilters, MaskChangeRewritesTheDemoRevision) {
+    Program p("adminfilters-mask");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"OZ-Maske des Projekts ändern\"\n"
+                "  press PBOK\n"
+                "dialog ATCHANGEOZMASKEDIALOG\n"
+                "  set SLEOZMASKENEW 12PPPPPPI\n"
+                "  press PBOK\n"
+                "box 6 durchführen\n"
+                "box 6 sicher\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    p.keepPictures();
+
+    const auto column = [](const std::string& table, const char* field) {
+        std::string out;
+        dbf::Table t;
+        if (!t.open(table)) return std::string("unreadable");
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted()) out += (out.empty() ? "" : " ") + t.getString(field, true);
+        return out;
+    };
+    EXPECT_EQ(column(demo + "/KXSET.DBF", "OZMASKE"), "12PPPPPPI") << dump(p);
+    EXPECT_EQ(column(demo + "/1__KXLVTITEL.DBF", "OZ"), "1 2") << dump(p);
+    EXPECT_EQ(column(demo + "/1__KXLVPOS.DBF", "OZ"), "10000010 10000020 20000010 20000020 20000030") << dump(p);
 }
 
 }  // namespace
