@@ -326,6 +326,22 @@ TEST_F(AdminRoomImport, BlocksThatNameNoRoomAreReadAndSkipped) {
                                                      "STORING: 3010102015"}));
 }
 
+TEST_F(AdminRoomImport, YesWhileTheTableIsHeldElsewhereGivesOne) {
+    static dbf::Table held;
+    const std::string table = in("OXOBS.DBF");
+    testsupport::HoldingChild child([&] { return held.open(table) && held.flock() ? 'L' : 'x'; });
+    ASSERT_EQ(child.answer(), 'L');
+    testsupport::writeAll(in("RAUM.TXT"), "Raum 12\r\nEG.H1.012\r\nL1\r\n[END]\r\n");
+    admgt::queueAnswer(gui::IDYES);
+    admgt::queueAnswer(gui::IDNO);  // no retry
+    EXPECT_EQ(filters::IMPORTRP(0, in("RAUM.TXT")), 1);
+    child.release();
+    EXPECT_EQ(rpItems().at("0013010102012"), "|old");
+    ASSERT_EQ(admgt::shownBoxes().size(), 2u);
+    EXPECT_NE(admgt::shownBoxes()[1].text.find("nicht öffnen, Wiederholen ?"), std::string::npos);
+    EXPECT_TRUE(trace.lines.empty());
+}
+
 TEST_F(AdminRoomImport, MissingFileSaysSoAndGivesOne) {
     admgt::queueAnswer(gui::IDOK);
     EXPECT_EQ(filters::IMPORTRP(0, in("FEHLT.TXT")), 1);
