@@ -88,6 +88,7 @@
 #include "tender/revisions/kxmandlg.h"
 #include "tender/reports/kxreportdialog.h"
 #include "tender/print/lvpdialog.h"
+#include "tender/filters/admintools.h"
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
@@ -579,6 +580,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // The MORVEN export of the customer ORX.
     tender::filters::installMorvenFilters();
     tender::filters::installPdaPalmFilters();
+    // The administration tools: project-wide mask change, rooms, read timing.
+    tender::filters::installAdminToolFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
     // and its attach mode reading the copied cells as the explorer does.

@@ -5,11 +5,13 @@
 
 #include "app/appvalues.h"
 #include "app/laterdialog.h"
+#include "app/mbox.h"
 #include "app/oopendbf.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
 #include "common/value.h"
 #include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
 #include "tender/filters/orxlog.h"
 
 namespace tamo::tender::filters {
@@ -95,6 +97,11 @@ std::int16_t KXFILTERS::LAUNCHFILTER(FILTERCALL& call) {
                                    {Value(filterLogFileName(call.file)), Value(false)});
     }
     return result;
+}
+
+void exchangeFileCannotOpen(app::WindowHandle owner, const std::string& file) {
+    (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                    app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
 }
 
 std::int16_t IMPORTRUDURAZ(FILTERCALL&) {

@@ -235,8 +235,7 @@ std::int16_t IMPORTPDAPALM(app::WindowHandle owner, const std::string& file) {
     if (!rev.ok) return 1;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
-                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR);
+        exchangeFileCannotOpen(owner, file);
         return 1;
     }
     const OZMASKE* termMask = rev.termMask();

@@ -148,8 +148,6 @@ bool KXCHECKDBS(const std::string& projectDir) {
 
 bool KXREORG() { return KXREORG(common::currentRevisionNumber(), app::currentProjectDirectory(), false); }
 
-// The index files are found by listing the folder and comparing names; the
-// folder is never part of a pattern, so "*", "?" or "[" in it widen nothing.
 bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
     if (projectDir == app::kUndefinedProject) return false;
     if (common::currentRevisionNumber() == 0) return false;
@@ -160,6 +158,13 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
         (void)revs->pack();
         app::CLOSEDB(revs.get());
     }
+    REMOVEREVISIONINDEXES(revision, projectDir);
+    return true;
+}
+
+// The index files are found by listing the folder and comparing names; the
+// folder is never part of a pattern, so "*", "?" or "[" in it widen nothing.
+void REMOVEREVISIONINDEXES(int revision, const std::string& projectDir) {
     const std::string prefix = std::to_string(static_cast<std::int16_t>(revision)) + "__";
     std::vector<std::filesystem::path> doomed;
     std::error_code ec;
@@ -171,7 +176,6 @@ bool KXREORG(int revision, const std::string& projectDir, bool noPack) {
             doomed.push_back(it->path());
     }
     for (const auto& p : doomed) std::filesystem::remove(p, ec);  // one in use stays, silently
-    return true;
 }
 
 std::string KXALLGEMEINTOKEN() { return "<Allgemein> "; }

@@ -38,6 +38,9 @@ void installTableChecks();
 // when the revision list cannot be held exclusively.
 bool KXREORG();
 bool KXREORG(int revision, const std::string& projectDir, bool noPack = false);
+// Deletes every index file of the revision in the project folder (revision
+// number + "__" ... ".NTX"); a file in use stays.
+void REMOVEREVISIONINDEXES(int revision, const std::string& projectDir);
 
 // "<Allgemein>" and one blank: the ordering term of no particular term.
 std::string KXALLGEMEINTOKEN();

@@ -45,7 +45,8 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
     const auto lists = companyFilterControl(p, "LBFILTERS");
     ASSERT_EQ(lists.size(), 2u) << dump(p);
     EXPECT_EQ(unescape(lists[0].at(3)), "Massen aus den LV-Positionen neu erzeugen|OZ-Maske des Projekts ändern|"
-                                        "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen")
+                                        "ZVEH-Katalog einlesen|LV aus dem ZVEH-Katalog erzeugen|"
+                                        "Raumpolygone einlesen|Lesezeit von ZVEH2.DBF messen")
         << dump(p);
     EXPECT_NE(unescape(lists[1].at(3)).find("Massen aus den LV-Positionen neu erzeugen"), std::string::npos)
         << dump(p);
@@ -58,13 +59,17 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
 TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
     Program p("companyfilters-notice");
     ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string file = p.layout().projects() + "/LV.ONR";
+    ASSERT_TRUE(fs::writeFileAtomic(file, "x", false));
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"OZ-Maske des Projekts ändern\"\n"
+                "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
+                "  set SLEFILE \"" + file + "\"\n"
                 "  press PBOK\n"
                 "box 1 freigeschaltet\n");
     ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
     const auto boxes = p.shown("box");
     ASSERT_FALSE(boxes.empty()) << dump(p);
     EXPECT_NE(unescape(boxes.back().at(2)).find("nicht freigeschaltet"), std::string::npos) << dump(p);

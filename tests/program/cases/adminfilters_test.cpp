@@ -1,0 +1,203 @@
+// Company filters in the running program: the room import of the tools
+// command stores rooms with their outlines in the demo building; the
+// handheld export and import carry actual quantities back per group.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classification/oyob.h"
+#include "classification/oyobs.h"
+#include "classification/oyosystem.h"
+#include "data/tablechecks.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "tender/model/massen.h"
+#include "testsupport/testsupport.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// Gives two items of the demo building the shortcuts the room file names:
+// the ground floor "EG" and its entrance hall "H1".
+bool adminRoomShortcuts(const std::string& table) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Exclusive)) return false;
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r)) return false;
+        const std::string oz = t.getString("OZ", true);
+        const char* shortcut = oz == "0010102" ? "EG" : oz == "001010201" ? "H1" : nullptr;
+        if (shortcut && !(t.putString("SHORTCUT", shortcut) && t.commit())) return false;
+    }
+    return true;
+}
+
+// Tools, "Raumpolygone einlesen" with a file of two rooms, Yes to the
+// question: both rooms stand in the building table with their region blocks.
+TEST(ProgramAdminFilters, RoomImportStoresTwoRoomsOfTheDemoBuilding) {
+    Program p("adminfilters-rooms");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(adminRoomShortcuts(demo + "/OXOBS.DBF"));
+    const std::string file = p.layout().projects() + "/RAEUME.TXT";
+    ASSERT_TRUE(fs::writeFileAtomic(file,
+                                    "Raum 12\r\nEG.H1.012\r\n0,0,0\r\n4000,0,0\r\n4000,3000,0\r\n[END]\r\n"
+                                    "Raum 13\r\nEG.H1.013\r\n0,3000,0\r\n4000,3000,0\r\n4000,6000,0\r\n[END]\r\n",
+                                    false));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Raumpolygone einlesen\"\n"
+                "  set SLEFILE \"" + file + "\"\n"
+                "  press PBOK\n"
+                "box 6 Raumdaten\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    p.keepPictures();
+
+    std::map<std::string, std::string> rooms;
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/OXOBS.DBF"));
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+        if (t.goTo(r) && !t.deleted() && t.getString("OZ", true).rfind("001301", 0) == 0)
+            rooms[t.getString("OZ", true)] = t.getMemo("DATA");
+    // Under the demo's three levels the storey has no level-4 part.
+    EXPECT_EQ(rooms, (std::map<std::string, std::string>{
+                         {"00130101012", "[REGION]\r\n180.0\r\n0,0,0\r\n4000,0,0\r\n4000,3000,0\r\n[ENDREGION]\r\n"},
+                         {"00130101013",
+                          "[REGION]\r\n180.0\r\n0,3000,0\r\n4000,3000,0\r\n4000,6000,0\r\n[ENDREGION]\r\n"}}))
+        << dump(p);
+}
+
+// The base revision's ordering terms 01 "Flur" and 02 "Küche", and
+// quantity records under both; position 2.0.20 has a record in each group.
+bool adminHandheldRecords(const std::string& metadata, const std::string& demo) {
+    testsupport::writeAll(metadata + "/OYOS.INI",
+                          "[OSYSTEMDEF]\r\nHowMany=1\r\n[OSYSTEM1]\r\nOZ=001\r\nLevels=1\r\n"
+                          "OZMask=11\r\nDescr=Raumbuch\r\n");
+    classification::OYOSYSTEMS systems(metadata + "/OYOS.INI");
+    auto system = systems.GETOSYSTEMBYINDEX(1);
+    if (!system || !data::CHECKKXOBS(demo + "/1__KXOBS.DBF")) return false;
+    {
+        classification::OYOBS tree(demo + "/1__KXOBS.DBF", system);
+        if (!(tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00101", "Flur"), true) &&
+              tree.INSERTOB(std::make_shared<classification::OYOB>(system, "00102", "Küche"), true) &&
+              tree.SAVE2DB()))
+            return false;
+    }
+    {
+        // The first opening adds the ordering-term fields.
+        tender::MASSEN first(demo + "/1__KXMA.DBF", demo, 1);
+        if (first._XSIRC != 0) return false;
+    }
+    tender::MASSEN::REMOVEINDEXES(demo, 1);
+    dbf::Table t;
+    if (!t.open(demo + "/1__KXMA.DBF", dbf::Share::Exclusive)) return false;
+    const std::pair<const char*, const char*> rows[] = {
+        {"01", "01  0010"}, {"01", "02  0020"}, {"02", "02  0010"}, {"02", "02  0020"}};
+    double menge = 1;
+    for (const auto& [term, oz] : rows)
+        if (!(t.appendBlank() && t.putString("OZ", oz) && t.putString("UPOS", "000") && t.putString("OBOZ1", term) &&
+              t.putNumber("MENGE", menge++)))
+            return false;
+    return t.commit();
+}
+
+// "term|OZ|quantity" of every live record in table order.
+std::vector<std::string> adminHandheldRows(const std::string& demo) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(demo + "/1__KXMA.DBF")) return {"unreadable"};
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+        if (t.goTo(r) && !t.deleted())
+            out.push_back(t.getString("OBOZ1", true) + "|" + t.getString("OZ", true) + "|" +
+                          std::to_string(static_cast<int>(t.getNumber("MENGE"))));
+    return out;
+}
+
+// Export command, handheld export; the actual quantity 7 filled in on the
+// second group's line of 2.0.20; import command, handheld import: only the
+// record of that group changes.
+TEST(ProgramAdminFilters, HandheldRoundTripBooksUnderTheSecondGroup) {
+    Program p("adminfilters-handheld");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(adminHandheldRecords(p.layout().data() + "/METADATA", demo));
+    const std::string file = p.layout().projects() + "/PALM.CSV";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Massen für Handheld ausgeben\"\n"
+                "  set SLEFILE \"" + file + "\"\n"
+                "  press PBOK\n"
+                "  next\n"
+                "  set LBFILTERS \"Ist-Massen vom Handheld einlesen\"\n"
+                "  set SLEFILE \"" + file + "\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    const auto exported = fs::readFile(file);
+    ASSERT_TRUE(exported) << dump(p);
+    EXPECT_EQ(*exported,
+              "Flur\r\nKURZTEXT,IST,SOLL,OZ,1\r\n"
+              "Einbauleuchte LED 1x,,1.00,1.0.10\r\nSerienschalter,,2.00,2.0.20\r\n---\r\n"
+              "Küche\r\nKURZTEXT,IST,SOLL,OZ,2\r\n"
+              "Schutzkontaktsteckdo,,3.00,2.0.10\r\nSerienschalter,,4.00,2.0.20\r\n---\r\n");
+    std::string edited = *exported;
+    const std::string line = "Serienschalter,,4.00,2.0.20";
+    const auto at = edited.find(line);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, line.size(), "Serienschalter,7,4.00,2.0.20");
+    ASSERT_TRUE(fs::writeFileAtomic(file, edited, false));
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(adminHandheldRows(demo),
+              (std::vector<std::string>{"01|01  0010|1", "01|02  0020|2", "02|02  0010|3", "02|02  0020|7"}))
+        << dump(p);
+}
+
+// Tools, "OZ-Maske des Projekts ändern", the new mask 12PPPPPPI and two Yes:
+// the demo's positions and titles take the new widths, the project the mask.
+TEST(ProgramAdminFilters, MaskChangeRewritesTheDemoRevision) {
+    Program p("adminfilters-mask");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"OZ-Maske des Projekts ändern\"\n"
+                "  press PBOK\n"
+                "dialog ATCHANGEOZMASKEDIALOG\n"
+                "  set SLEOZMASKENEW 12PPPPPPI\n"
+                "  press PBOK\n"
+                "box 6 durchführen\n"
+                "box 6 sicher\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    p.keepPictures();
+
+    const auto column = [](const std::string& table, const char* field) {
+        std::string out;
+        dbf::Table t;
+        if (!t.open(table)) return std::string("unreadable");
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted()) out += (out.empty() ? "" : " ") + t.getString(field, true);
+        return out;
+    };
+    EXPECT_EQ(column(demo + "/KXSET.DBF", "OZMASKE"), "12PPPPPPI") << dump(p);
+    EXPECT_EQ(column(demo + "/1__KXLVTITEL.DBF", "OZ"), "1 2") << dump(p);
+    EXPECT_EQ(column(demo + "/1__KXLVPOS.DBF", "OZ"), "10000010 10000020 20000010 20000020 20000030") << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
