@@ -193,9 +193,11 @@ struct LbeImportPos {
 };
 
 // The lines of the file as the temporary table "LBEIMP.TMP" in the project
-// folder holds them: the table is created anew and filled from the DOS text,
-// one record of 105 columns per line. nullopt (after a message) when the
-// table cannot be made or the file cannot be read.
+// folder holds them: the table is created anew and filled through the
+// fixed-width text reader from the DOS (cp850) text, one record of 105
+// columns per line, the rest of a longer line dropped. The table stays
+// behind. nullopt (after a message) when the table cannot be made or the
+// file cannot be read.
 std::optional<std::vector<std::string>> lbeReadThroughTable(app::WindowHandle owner, const std::string& file) {
     const std::string table = app::projectFile("LBEIMP.TMP");
     if (!data::CREATEDBF(table, {{"FELD", 'C', 105, 0}})) {
