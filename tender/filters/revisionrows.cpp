@@ -1,9 +1,11 @@
 #include "tender/filters/revisionrows.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/appvalues.h"
 #include "app/tablerebuild.h"
+#include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "platform/codepage/codepage.h"
@@ -41,6 +43,28 @@ RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, c
             {"INPUTMODE", Value(2.0)}};
 }
 
+namespace {
+
+// "FIELD: value" of the first value of the rows that does not fit its field
+// of the structure; empty when all fit.
+std::string revisionMisfit(const dbf::Structure& structure, const std::vector<RevisionRow>& rows) {
+    for (const RevisionRow& row : rows) {
+        for (const auto& [name, value] : row) {
+            const auto f = std::find_if(structure.begin(), structure.end(),
+                                        [&name](const dbf::FieldDef& d) { return d.name == name; });
+            if (f == structure.end()) continue;
+            if (f->type == 'C' && value.isText() && cp::utf8Length(value.text()) > static_cast<std::size_t>(f->length))
+                return name + ": " + value.text();
+            if (f->type == 'N' && value.isNumber() &&
+                dbf::strNumber(value.number(), f->length, f->decimals).find('*') != std::string::npos)
+                return name + ": " + dbf::strNumber(value.number(), 30, f->decimals);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 RevisionTables::RevisionTables()
     : positions(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF"))),
       titles(app::projectFile(KXDBNAME(revision, "KXLVTITEL.DBF"))),
@@ -64,12 +88,23 @@ bool RevisionTables::open(bool withQuantities) {
 
 bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
                            const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows) {
-    if (!replaceRevisionRows(*pos, positionRows)) return app::NOTSAVED(owner, positions);
-    std::error_code ec;
-    std::filesystem::remove(fs::resolvePath(app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX"))), ec);
     std::vector<RevisionRow> titleRows;
     for (const TITEL& t : titleList)
         titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
+    // Every value is checked against its field before the first table is
+    // replaced: a value too large is refused, never cut, and no table is
+    // left replaced while another keeps its old content.
+    std::string misfit = revisionMisfit(pos->structure(), positionRows);
+    if (misfit.empty()) misfit = revisionMisfit(tit->structure(), titleRows);
+    if (misfit.empty() && ma) misfit = revisionMisfit(ma->structure(), quantityRows);
+    if (!misfit.empty()) {
+        (void)app::MBOX(owner, app::_T("Wert zu groß für das Feld", "MBOX") + " " + misfit, app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR, true);
+        return false;
+    }
+    if (!replaceRevisionRows(*pos, positionRows)) return app::NOTSAVED(owner, positions);
+    std::error_code ec;
+    std::filesystem::remove(fs::resolvePath(app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX"))), ec);
     if (!replaceRevisionRows(*tit, titleRows)) return app::NOTSAVED(owner, titles);
     if (ma) {
         if (!replaceRevisionRows(*ma, quantityRows)) return app::NOTSAVED(owner, quantities);

@@ -250,6 +250,11 @@ protected:
         titles({"01"});
         positions({{.oz = "0101001", .menge = 2}});
         quantities({{"0101001", 2}});
+        {
+            // The quantity table as the program keeps it, with its item fields.
+            tender::MASSEN current(maTable(), project.string(), 3);
+            ASSERT_EQ(current._XSIRC, 0);
+        }
         lbeImpFile({lbeImpTenderer("3"), lbeImpLine("0202002", "N", "Neu", "100", "St")});
         before = snapshot();
     }
@@ -305,6 +310,28 @@ TEST_F(LbeImportUnchanged, MissingFileSaysSoAndChangesNothing) {
     ASSERT_EQ(gt::shownBoxes().size(), 3u);
     EXPECT_EQ(gt::shownBoxes()[2].text, "Kann Austauschdatei " + file + " nicht öffnen.");
     EXPECT_TRUE(snapshot() == before) << "a table changed";
+}
+
+TEST_F(LbeImportUnchanged, ValueTooLargeForItsFieldIsRefusedBeforeAnyTableChanges) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* field;
+    } cases[] = {
+        // A heading fills 43 columns, a title line holds 40.
+        {{lbeImpLine("02", "F", std::string(43, 'T')), lbeImpLine("0201001", "N", "Pos", "100", "St")}, "TITELZ1"},
+        // A unit price of ten whole digits.
+        {{lbeImpLine("0201001", "N", "Pos", "100", "St"), lbeImpPrice("0201001", 0, 0, 0, 123456789012)}, "EP"},
+    };
+    for (const Case& c : cases) {
+        lbeImpFile(c.lines);
+        gt::reset();
+        for (int a : {gui::IDNO, gui::IDYES, gui::IDNO, gui::IDOK, gui::IDOK}) gt::queueAnswer(a);
+        EXPECT_EQ(run(true), -1) << c.field;
+        ASSERT_FALSE(gt::shownBoxes().empty());
+        const std::string& text = gt::shownBoxes().back().text;
+        EXPECT_EQ(text.rfind(std::string("Wert zu groß für das Feld ") + c.field + ": ", 0), 0u) << text;
+        EXPECT_TRUE(snapshot() == before) << c.field;
+    }
 }
 
 TEST_F(LbeImportUnchanged, LauncherRunsFilterFourteenWithTheQuantitiesChoice) {
