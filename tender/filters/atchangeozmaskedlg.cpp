@@ -16,6 +16,7 @@
 #include "common/tenderlink.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
+#include "tender/filters/revisionrows.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
@@ -32,28 +33,6 @@ std::string atTrim(std::string_view s) {
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(' ');
     return std::string(s.substr(b, e - b + 1));
-}
-
-// One quantity record to be written: the key and quantity of its position.
-struct AtMassenRow {
-    std::string oz, lbub, upos;
-    double menge = 0;
-};
-
-// Writes a text into its field; false when it does not fit (never cut).
-bool atPutText(app::OXDBSERVER& t, const char* field, const std::string& value) {
-    const int pos = t.fieldPos(field);
-    if (pos == 0) return false;
-    if (cp::utf8Length(value) > static_cast<std::size_t>(t.field(pos).length)) return false;
-    return t.putString(pos, value);
-}
-
-bool atWriteRow(app::OXDBSERVER& t, const AtMassenRow& row) {
-    const std::string general = KXALLGEMEINTOKEN();
-    return atPutText(t, "OZ", row.oz) && atPutText(t, "LB_UB", row.lbub) && atPutText(t, "UPOS", row.upos) &&
-           t.putNumber("NROB1", -1) && t.putNumber("NROB3", -1) && atPutText(t, "OB1", general) &&
-           atPutText(t, "OB3_1", general) && atPutText(t, "OBOZ1", "0") && t.putNumber("MENGE", row.menge) &&
-           t.putNumber("INPUTMODE", 2);
 }
 
 // A position that carries a quantity of its own: a main position (sub-position
@@ -114,12 +93,12 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
     LV lv(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF")), app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX")),
           mask, *pa, false);
     if (lv._XSIRC != 0 || !lv.ODB()) return 1;
-    std::vector<AtMassenRow> rows;
+    std::vector<RevisionRow> rows;
     app::OXDBSERVER& pos = *lv.ODB();
     for (pos.goTop(); !pos.eof(); pos.skip(1)) {
         if (pos.deleted() || !atTakesQuantity(pos)) continue;
-        rows.push_back({atTrim(pos.getString("OZ")), atTrim(pos.getString("LB_UB")), atTrim(pos.getString("UPOS")),
-                        pos.getNumber("MENGE")});
+        rows.push_back(generalQuantityRow(atTrim(pos.getString("OZ")), atTrim(pos.getString("LB_UB")),
+                                          atTrim(pos.getString("UPOS")), pos.getNumber("MENGE")));
     }
 
     const std::string table = app::projectFile(KXDBNAME(revision, "KXMA.DBF"));
@@ -131,15 +110,9 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
     }
     app::OXDBSERVERPTR held;
     if (!app::OOPEN_DBF(table, "", false, held) || !held) return 1;
-    bool ok = false;
-    try {
-        // The new records are written beside the old ones and replace them
-        // only when all are in place: a failure keeps the old records.
-        ok = app::rebuildTableFromRows(*held, held->structure(), rows.size(),
-                                       [&](std::size_t i, app::OXDBSERVER& t) { return atWriteRow(t, rows[i]); });
-    } catch (const Error&) {
-        ok = false;
-    }
+    // The new records are written beside the old ones and replace them only
+    // when all are in place: a failure keeps the old records.
+    const bool ok = replaceRevisionRows(*held, rows);
     lv.CLOSEDB();
     if (!ok) {
         app::MBOX(call.dialog, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler", gui::MB_ICONERROR);

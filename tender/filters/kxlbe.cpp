@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/appvalues.h"
@@ -14,7 +15,12 @@
 #include "common/strings.h"
 #include "common/tenderlink.h"
 #include "platform/fs/fs.h"
+#include "data/dbstruct.h"
 #include "tender/filters/b2063rec.h"
+#include "tender/filters/lberec.h"
+#include "tender/filters/revisionrows.h"
+#include "tender/model/lv.h"
+#include "tender/ozmaskdlg.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/lvtitel.h"
@@ -164,7 +170,185 @@ std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options) {
     return 0;
 }
 
+// ---- the import
+
+namespace {
+
+constexpr unsigned kLbeQuestion = gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2;
+
+// The names the price-share scheme of the tenderer record gives to the
+// shares 1 to 3 (empty: the share is not used).
+std::vector<std::string> lbeShareNames(const std::string& scheme) {
+    if (scheme == "2") return {"Lohn", "Sonstiges", ""};
+    if (scheme == "3") return {"Lohn", "Stoff", "Gerät"};
+    if (scheme == "A") return {"Preisanteil 1", "Preisanteil 2", ""};
+    if (scheme == "B") return {"Preisanteil 1", "Preisanteil 2", "Preisanteil 3"};
+    return {"", "", ""};
+}
+
+// One position as the second pass builds it.
+struct LbeImportPos {
+    std::string code, shortText, longText, unit;
+    double quantity = 0, ep = 0, ep1 = 0, ep2 = 0, ep3 = 0;
+};
+
+// The lines of the file as the temporary table "LBEIMP.TMP" in the project
+// folder holds them: the table is created anew and filled through the
+// fixed-width text reader from the DOS (cp850) text, one record of 105
+// columns per line, the rest of a longer line dropped. The table stays
+// behind. nullopt (after a message) when the table cannot be made or the
+// file cannot be read.
+std::optional<std::vector<std::string>> lbeReadThroughTable(app::WindowHandle owner, const std::string& file) {
+    const std::string table = app::projectFile("LBEIMP.TMP");
+    if (!data::CREATEDBF(table, {{"FELD", 'C', 105, 0}})) {
+        (void)app::NOTSAVED(owner, table);
+        return std::nullopt;
+    }
+    app::OXDBSERVERPTR tmp;
+    if (!app::OOPEN_DBF(table, "", false, tmp) || !tmp) {
+        (void)app::NOTSAVED(owner, table);
+        return std::nullopt;
+    }
+    if (!data::APPENDSIMPLESDF(*tmp, file, cp::CodePage::CP850, data::SdfLayout::FixedWidth)) {
+        app::CLOSEDB(tmp.get());
+        (void)app::MBOX(owner, app::_T("Kann Austauschdatei ", "MBOX") + file + app::_T(" nicht öffnen.", "MBOX"),
+                        app::_T("Fehler", "MBOX"), gui::MB_OK | gui::MB_ICONERROR, true);
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    for (tmp->goTop(); !tmp->eof(); tmp->skip(1))
+        if (!tmp->deleted()) lines.push_back(tmp->getString("FELD"));
+    app::CLOSEDB(tmp.get());
+    return lines;
+}
+
+}  // namespace
+
+std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities) {
+    const app::WindowHandle owner = call.dialog;
+    auto pa = KXGETPA(app::ownWidgetOf(owner), app::projectFile(GETKXSET()), false, true);
+    if (!pa) return -1;
+    KXPROJEKTANGABEN settings = *pa;
+    const bool mainGroups = app::MBOX(owner, "Datei mit Obergruppen ?", "Anfrage", kLbeQuestion) == gui::IDYES;
+    const std::string expected = mainGroups ? "112233PPI" : "1122PPI";
+    if (!OZMASKEISLOCKED(app::projectFile(""))) settings._XCOZMASKE = expected;
+    if (lbeTrim(settings._XCOZMASKE) != expected) {
+        (void)app::MBOX(owner,
+                        app::_T("Einlesen von LBE-Dateien z.Z. nur in Struktur ", "MBOX") + expected +
+                            app::_T(" möglich.", "MBOX") + app::_T("Momentane Projekteinstellung: ", "MBOX") +
+                            settings._XCOZMASKE,
+                        app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONINFORMATION, true);
+        return -1;
+    }
+    if (app::MBOX(owner, "Bestehendes LV wird überschrieben.\r\nFortfahren ?", "Anfrage", kLbeQuestion) != gui::IDYES)
+        return -1;
+
+    // The file goes through the temporary table before any table of the
+    // revision is touched: a temporary table that cannot be made or a file
+    // that cannot be read leaves the revision as it was.
+    const auto lines = lbeReadThroughTable(owner, call.file);
+    if (!lines) return -1;
+    OZMASKE mask(expected);
+    RevisionTables rev;
+    RevisionTitles titles(rev.titles, mask);
+    if (!rev.open(true)) return -1;
+
+    const bool toEuro = app::MBOX(owner, "Währungs-Umwandlung in EUR vornehmen ?", "Anfrage",
+                                  gui::MB_YESNO | gui::MB_ICONQUESTION) == gui::IDYES;
+    if (toEuro) settings._XCCURBASE = settings._XCCURCUR = "EUR";
+    if (call.errorLine) call.errorLine("Lese ÖNORM-Daten ... ");
+
+    // First pass: the price-share scheme of the tenderer record.
+    LBEREC rec;
+    bool tenderer = false;
+    for (const std::string& line : *lines) {
+        rec.READFROMSTRING(line, mainGroups);
+        if (rec._XCSATZART == LBEREC::KSATZARTAUSSCHREIBER) {
+            tenderer = true;
+            break;
+        }
+    }
+    const std::vector<std::string> names = lbeShareNames(tenderer ? rec._XCEPS : std::string());
+    settings._XLEPAN1 = !names[0].empty();
+    settings._XCBEZEPAN1 = names[0];
+    settings._XLEPAN2 = !names[1].empty();
+    settings._XCBEZEPAN2 = names[1];
+    settings._XLEPAN3 = !names[2].empty();
+    settings._XCBEZEPAN3 = names[2];
+    settings._XLEPAN4 = false;
+    settings._XCBEZEPAN4.clear();
+    if (!tenderer)
+        (void)app::MBOX(owner, "Satzart 0 'Ausschreiber' nicht gefunden.", "Warnung", gui::MB_OK | gui::MB_ICONWARNING);
+
+    // Second pass: titles, positions and prices; positions found by code.
+    std::vector<LbeImportPos> positions;
+    std::map<std::string, std::size_t> byCode;
+    std::string previous;
+    const double factor = toEuro ? 0.07267 : 1.0;
+    for (const std::string& line : *lines) {
+        rec.READFROMSTRING(line, mainGroups);
+        // A record without a code names no title or position.
+        const std::string kind = rec._XCCODE.empty() ? std::string() : rec._XCSATZART;
+        if (kind == LBEREC::KSATZARTUEBERSCHRIFTHG || kind == LBEREC::KSATZARTUEBERSCHRIFTLG ||
+            kind == LBEREC::KSATZARTUEBERSCHRIFTULG1) {
+            titles.add(rec._XCCODE, rec._XCTEXT, false);
+        } else if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT || kind == LBEREC::KSATZARTPOSITIONSTEXT ||
+                   kind == LBEREC::KSATZARTGRUNDTEXT) {
+            const auto [at, added] = byCode.try_emplace(rec._XCCODE, positions.size());
+            if (added) {
+                positions.emplace_back();
+                positions.back().code = rec._XCCODE;
+            }
+            LbeImportPos& p = positions[at->second];
+            if (rec._XCCODE != previous) p.longText.clear();
+            if (kind == LBEREC::KSATZARTPOSITIONSSTICHWORT) {
+                p.shortText = rec._XCTEXT;
+                p.quantity = rec._XFMENGE;
+                p.unit = rec._XCEINHEIT;
+            } else {
+                p.longText += rec._XCTEXT + "\r\n";
+            }
+        } else if (kind == LBEREC::KSATZARTPOSITIONSPREIS) {
+            // A price without its position is dropped.
+            const auto at = byCode.find(rec._XCCODE);
+            if (at != byCode.end()) {
+                LbeImportPos& p = positions[at->second];
+                p.ep = rec._XFEP * factor;
+                p.ep1 = rec._XFEP1 * factor;
+                p.ep2 = rec._XFEP2 * factor;
+                p.ep3 = rec._XFEP3 * factor;
+            }
+        }
+        previous = rec._XCCODE;
+    }
+
+    // Third pass: the display text and, when asked, one quantity record per
+    // position.
+    std::vector<RevisionRow> positionRows, quantityRows;
+    for (const LbeImportPos& p : positions) {
+        positionRows.push_back({{"OZ", Value(p.code)},
+                                {"UPOS", Value("000")},
+                                {"KURZTEXT", Value(p.shortText)},
+                                {"LANGTEXT", Value(p.longText)},
+                                {"MENGE", Value(p.quantity)},
+                                {"EINHEIT", Value(p.unit)},
+                                {"EP", Value(p.ep)},
+                                {"EP1", Value(p.ep1)},
+                                {"EP2", Value(p.ep2)},
+                                {"EP3", Value(p.ep3)},
+                                {"DSPSTRING", Value(BUILDDSPSTRING(p.shortText, p.longText, 80))}});
+        if (takeQuantities) quantityRows.push_back(generalQuantityRow(p.code, "", "000", p.quantity));
+    }
+    if (!rev.write(owner, positionRows, titles.sorted(), quantityRows)) return -1;
+    if (!settings.SAVE2DB(app::projectFile(GETKXSET()))) {
+        (void)app::NOTSAVED(owner, GETKXSET());
+        return -1;
+    }
+    return 0;
+}
+
 void installLbeFilters() {
+    installFilterRoutine(14, [](FILTERCALL& call) { return IMPORTLBE(call, call.quantities); });
     installFilterRoutine(15, [](FILTERCALL& call) {
         LBEEXPORTOPTIONS options;
         options.onlyOpen = call.openOnly;

@@ -1,7 +1,9 @@
 #pragma once
 // The ÖNORM B 2063 (LB-E) filters of the company-interface launcher. The
-// export writes the positions of the current revision with their quantities
-// as a fixed-width take-off listing or as position-keyword records.
+// import replaces the bill of quantities of the current revision by an LB-E
+// file's headings, texts and prices; the export writes the positions of the
+// current revision with their quantities as a fixed-width take-off listing
+// or as position-keyword records.
 #include <cstdint>
 #include <string>
 
@@ -21,7 +23,13 @@ struct LBEEXPORTOPTIONS {
 // no title table (the dialog stays open).
 std::int16_t EXPORTLBE(FILTERCALL& call, const LBEEXPORTOPTIONS& options);
 
-// Installs filter 15 in the launcher.
+// Replaces titles, positions (and, with takeQuantities, the quantity
+// records) of the current revision by the contents of an LB-E file. 0
+// imported; -1 not imported (a refused structure, a No, a table or the file
+// that cannot be read or written): the revision is then unchanged.
+std::int16_t IMPORTLBE(FILTERCALL& call, bool takeQuantities);
+
+// Installs filters 14 and 15 in the launcher.
 void installLbeFilters();
 
 }  // namespace tamo::tender::filters

@@ -20,6 +20,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/filters/kxfilters.h"
+#include "tender/filters/revisionrows.h"
 #include "tender/model/kxpreis.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -82,30 +83,6 @@ std::string zvProfileFile(const std::string& name) {
     return fs::join(setup ? setup->CPROF() : std::string("."), name).string();
 }
 
-// Writes the values into the freshly appended record; FALSE when one does
-// not fit its field (nothing is ever cut).
-bool zvPut(app::OXDBSERVER& t, const std::vector<std::pair<std::string, Value>>& values) {
-    for (const auto& [name, value] : values) {
-        const int pos = t.fieldPosOf(name);
-        if (pos < 0) return false;
-        const dbf::FieldDef& f = t.field(pos);
-        if (value.isText() && f.type == 'C' && static_cast<int>(cp::utf8Length(value.text())) > f.length) return false;
-        if (!t.FIELDPUT(name, value)) return false;
-    }
-    return true;
-}
-
-// Replaces the whole content of a table held exclusively (no index attached)
-// by the rows, through the safe rebuild; the old content stays on failure.
-bool zvReplaceRows(app::OXDBSERVER& held, const std::vector<std::vector<std::pair<std::string, Value>>>& rows) {
-    try {
-        return app::rebuildTableFromRows(held, held.structure(), rows.size(),
-                                         [&rows](std::size_t i, app::OXDBSERVER& t) { return zvPut(t, rows[i]); });
-    } catch (const Error&) {
-        return false;
-    }
-}
-
 // Deletes an index file and builds it anew on the open table.
 bool zvRebuildIndex(app::OXDBSERVER& table, const std::string& index, std::string_view key) {
     std::error_code ec;
@@ -140,7 +117,7 @@ private:
     std::map<std::string, std::size_t> at_;
 };
 
-using ZvRow = std::vector<std::pair<std::string, Value>>;
+using ZvRow = RevisionRow;
 
 }  // namespace
 
@@ -212,7 +189,7 @@ std::int16_t KXZVEHIMPORT(app::WindowHandle owner, const std::string& file) {
         }
     }
 
-    if (!zvReplaceRows(*art, rows)) {
+    if (!replaceRevisionRows(*art, rows)) {
         (void)app::NOTSAVED(owner, articles);
         return 1;
     }
@@ -277,80 +254,6 @@ std::shared_ptr<KXPROJEKTANGABEN> zvTransferStart(app::WindowHandle owner) {
     return pa;
 }
 
-// The tables of the current revision a transfer writes, all held before
-// anything is changed.
-struct ZvRevision {
-    int revision = common::currentRevisionNumber();
-    std::string positions = app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF"));
-    std::string titles = app::projectFile(KXDBNAME(revision, "KXLVTITEL.DBF"));
-    std::string quantities = app::projectFile(KXDBNAME(revision, "KXMA.DBF"));
-    app::OXDBSERVERPTR pos, tit, ma;
-
-    bool open(bool withQuantities) {
-        if (!CHECKKXLVPOS(positions) || !CHECKKXLVTITEL(titles)) return false;
-        if (!app::OOPEN_DBF(positions, "", false, pos) || !pos) return false;
-        if (!app::OOPEN_DBF(titles, "", false, tit) || !tit) return false;
-        if (withQuantities) {
-            if (!CHECKKXMA(quantities)) return false;
-            if (!app::OOPEN_DBF(quantities, "", false, ma) || !ma) return false;
-        }
-        return true;
-    }
-    // Positions, titles (and quantity records) replaced; FALSE names the
-    // table that could not be written.
-    bool write(app::WindowHandle owner, const std::vector<ZvRow>& positionRows, const std::vector<TITEL>& titleList) {
-        if (!zvReplaceRows(*pos, positionRows)) return app::NOTSAVED(owner, positions);
-        std::error_code ec;
-        std::filesystem::remove(fs::resolvePath(app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX"))), ec);
-        std::vector<ZvRow> titleRows;
-        for (const TITEL& t : titleList)
-            titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
-        if (!zvReplaceRows(*tit, titleRows)) return app::NOTSAVED(owner, titles);
-        if (ma) {
-            if (!zvReplaceRows(*ma, {})) return app::NOTSAVED(owner, quantities);
-            MASSEN::REMOVEINDEXES(app::projectFile(""), revision);
-        }
-        return true;
-    }
-};
-
-// The titles a transfer builds: each number once (found again only when
-// equal), sorted once at the end by the title list.
-class ZvTitles {
-public:
-    ZvTitles(const std::string& table, OZMASKE& mask) : list_(created(table), mask), mask_(mask) {}
-    void add(const std::string& oz, const std::string& line1, bool withParents) {
-        if (have_.count(oz)) return;
-        if (withParents) {
-            std::string parent = oz;
-            for (int k = mask_.THISTITELSTUFIG(oz) - 1; k > 0; --k) {
-                parent = mask_.DECREASETITELLEVEL(parent);
-                if (have_.insert(parent).second) titles_.push_back({parent, "", ""});
-            }
-        }
-        have_.insert(oz);
-        titles_.push_back({oz, line1, ""});
-    }
-    const std::vector<TITEL>& sorted() {
-        list_.ATITEL() = titles_;
-        list_.SORTTITEL();
-        return list_.ATITEL();
-    }
-
-private:
-    // The list only sorts here; a missing table is created empty first so
-    // that loading it asks nothing.
-    static const std::string& created(const std::string& table) {
-        (void)CHECKKXLVTITEL(table);
-        return table;
-    }
-
-    LVTITEL list_;
-    OZMASKE& mask_;
-    std::set<std::string> have_;
-    std::vector<TITEL> titles_;
-};
-
 // A position row with the fields all three transfers write.
 ZvRow zvPosition(const std::string& oz, const std::string& matcode) {
     return {{"OZ", Value(oz)}, {"MATCODE", Value(matcode)}, {"POSART1", Value("N")}, {"POSART2", Value("N")},
@@ -368,8 +271,8 @@ std::int16_t KXZVEH2LV(app::WindowHandle owner) {
         !catalogue)
         return 1;
     OZMASKE mask(pa->_XCOZMASKE);
-    ZvRevision rev;
-    ZvTitles titles(rev.titles, mask);
+    RevisionTables rev;
+    RevisionTitles titles(rev.titles, mask);
     if (!rev.open(true)) return 1;
 
     // Titles: series and groups in record order, each number once.
@@ -445,8 +348,8 @@ std::int16_t KXZVEHLV(app::WindowHandle owner, const std::string& file) {
     const auto pa = zvTransferStart(owner);
     if (!pa) return 1;
     OZMASKE mask(pa->_XCOZMASKE);
-    ZvRevision rev;
-    ZvTitles titles(rev.titles, mask);
+    RevisionTables rev;
+    RevisionTitles titles(rev.titles, mask);
     if (!rev.open(false)) return 1;
     // The file is read before anything is emptied or saved: a file that
     // cannot be opened leaves the revision and its settings as they were.
@@ -500,8 +403,8 @@ std::int16_t OXMAT2LV(app::WindowHandle owner) {
         !materials)
         return 1;
     OZMASKE mask(pa->_XCOZMASKE);
-    ZvRevision rev;
-    ZvTitles titles(rev.titles, mask);
+    RevisionTables rev;
+    RevisionTitles titles(rev.titles, mask);
     if (!rev.open(true)) return 1;
 
     for (groups->goTop(); !groups->eof(); groups->skip(1)) {

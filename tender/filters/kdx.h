@@ -1,0 +1,119 @@
+#pragma once
+// The readers of a KDX bill-of-quantities exchange file: an INI file with
+// one settings section, one project section, one section per title ("Titel"
+// + n) and one per position ("Pos" + n). The readers only read. The file is
+// read through the settings-file class: names compare without regard to
+// case, a value is at most 511 characters, a missing text reads empty and a
+// missing number 0. The options dialog chooses the kinds of data to take
+// over.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/oxbasedialog.h"
+#include "app/oyinifile.h"
+
+namespace tamo::tender::filters {
+
+class KDXSETTINGS {
+public:
+    KDXSETTINGS() = default;
+    explicit KDXSETTINGS(app::OYINIFILE& file) { INIT(file); }
+    void INIT(app::OYINIFILE& file);
+
+    std::int16_t _XSIRC = 0;
+    std::string _XCOZMASKE;  // empty when the sender gives none
+    std::string _XCEP1DESCR;
+    std::int16_t _XSIEP1ID = 0;
+    std::string _XCEP2DESCR;
+    std::int16_t _XSIEP2ID = 0;
+    std::string _XCEP3DESCR;
+    std::int16_t _XSIEP3ID = 0;
+    std::string _XCEP4DESCR;
+    std::int16_t _XSIEP4ID = 0;
+};
+
+class KDXPROJECT {
+public:
+    KDXPROJECT() = default;
+    explicit KDXPROJECT(app::OYINIFILE& file) { INIT(file); }
+    void INIT(app::OYINIFILE& file);
+
+    std::int16_t _XSIRC = 0;
+    std::string _XCCURRENCY;  // upper case
+};
+
+class KDXTITEL {
+public:
+    KDXTITEL() = default;
+    KDXTITEL(app::OYINIFILE& file, int n) { INIT(file, n); }
+    void INIT(app::OYINIFILE& file, int n);
+
+    std::int16_t _XSIRC = 0;
+    std::string _XCOZ;
+    std::string _XCDESCR;
+    int _XINR = 0;
+};
+
+class KDXPOS {
+public:
+    KDXPOS() = default;
+    KDXPOS(app::OYINIFILE& file, int n) { INIT(file, n); }
+    void INIT(app::OYINIFILE& file, int n);
+
+    std::int16_t _XSIRC = 0;
+    int _XIPOS = 0;
+    std::string _XCOZ, _XCUPOS;
+    double _XFMENGE = 0;
+    std::string _XCEINHEIT, _XCKURZTEXT, _XCLANGTEXT, _XCMATCODE;
+    double _XFEP1 = 0, _XFEP2 = 0, _XFEP3 = 0, _XFEP4 = 0;
+    double _XFKOSTEN = 0, _XFKOSTEN1 = 0, _XFKOSTEN2 = 0, _XFKOSTEN3 = 0;
+    double _XFSTUNDEN = 0;
+};
+
+class KDXIMPORT {
+public:
+    explicit KDXIMPORT(const std::string& file) { INIT(file); }
+    // Opens the file (by its full path) and reads the version, the phase and
+    // the two counts of [Settings]. A missing file reads as an empty one.
+    void INIT(const std::string& file);
+
+    KDXSETTINGS GETSETTINGS();
+    KDXPROJECT GETPROJECT();
+    KDXTITEL GETTITEL(int n);
+    KDXPOS GETPOS(int n);
+    // The "OZ" of the sections Pos1 .. Pos<_XIPOS> in this order, empty
+    // where missing.
+    std::vector<std::string> GETOZARRAY();
+
+    std::int16_t _XSIRC = 0;
+    int _XITITEL = 0;
+    int _XIPOS = 0;
+    double _XFVERSION = 0;
+    std::string _XCPHASE;
+
+private:
+    std::unique_ptr<app::OYINIFILE> file_;
+};
+
+class KDXOPTIONSWIN : public app::_OXBASEDIALOG {
+public:
+    explicit KDXOPTIONSWIN(QWidget* owner) : _OXBASEDIALOG(owner, "KDXOptionsWIN") {}
+};
+
+// Which kinds of data a KDX import takes over; every box starts as last
+// stored, checked on first use. Status 0 after OK, 2 after cancel.
+class KDXOPTIONSDIALOG : public KDXOPTIONSWIN {
+public:
+    explicit KDXOPTIONSDIALOG(QWidget* owner);
+    // Takes the four marks and stores them as the defaults; ends with 0.
+    void PBOK();
+
+    bool _XLPOS = false;
+    bool _XLPREISE = false;
+    bool _XLKOSTEN = false;
+    bool _XLZEITEN = false;
+};
+
+}  // namespace tamo::tender::filters

@@ -1,0 +1,144 @@
+#include "tender/filters/revisionrows.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/appvalues.h"
+#include "app/tablerebuild.h"
+#include "app/translator.h"
+#include "classification/ozmaske.h"
+#include "common/error.h"
+#include "platform/codepage/codepage.h"
+#include "platform/fs/fs.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/massen.h"
+
+namespace tamo::tender::filters {
+
+bool putRevisionRow(app::OXDBSERVER& t, const RevisionRow& values) {
+    for (const auto& [name, value] : values) {
+        const int pos = t.fieldPosOf(name);
+        if (pos < 0) return false;
+        const dbf::FieldDef& f = t.field(pos);
+        if (value.isText() && f.type == 'C' && static_cast<int>(cp::utf8Length(value.text())) > f.length) return false;
+        if (!t.FIELDPUT(name, value)) return false;
+    }
+    return true;
+}
+
+bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& rows) {
+    try {
+        return app::rebuildTableFromRows(held, held.structure(), rows.size(),
+                                         [&rows](std::size_t i, app::OXDBSERVER& t) { return putRevisionRow(t, rows[i]); });
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge) {
+    const std::string general = KXALLGEMEINTOKEN();
+    return {{"OZ", Value(oz)},          {"LB_UB", Value(lbub)},       {"UPOS", Value(upos)},
+            {"NROB1", Value(-1.0)},     {"NROB3", Value(-1.0)},       {"OB1", Value(general)},
+            {"OB3_1", Value(general)},  {"OBOZ1", Value("0")},        {"MENGE", Value(menge)},
+            {"INPUTMODE", Value(2.0)}};
+}
+
+namespace {
+
+// "FIELD: value" of the first value of the rows that does not fit its field
+// of the structure; empty when all fit.
+std::string revisionMisfit(const dbf::Structure& structure, const std::vector<RevisionRow>& rows) {
+    for (const RevisionRow& row : rows) {
+        for (const auto& [name, value] : row) {
+            const auto f = std::find_if(structure.begin(), structure.end(),
+                                        [&name](const dbf::FieldDef& d) { return d.name == name; });
+            if (f == structure.end()) continue;
+            if (f->type == 'C' && value.isText() && cp::utf8Length(value.text()) > static_cast<std::size_t>(f->length))
+                return name + ": " + value.text();
+            if (f->type == 'N' && value.isNumber() &&
+                dbf::strNumber(value.number(), f->length, f->decimals).find('*') != std::string::npos)
+                return name + ": " + dbf::strNumber(value.number(), 30, f->decimals);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+RevisionTables::RevisionTables()
+    : positions(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF"))),
+      titles(app::projectFile(KXDBNAME(revision, "KXLVTITEL.DBF"))),
+      quantities(app::projectFile(KXDBNAME(revision, "KXMA.DBF"))) {}
+
+bool RevisionTables::open(bool withQuantities) {
+    if (!CHECKKXLVPOS(positions) || !CHECKKXLVTITEL(titles)) return false;
+    if (!app::OOPEN_DBF(positions, "", false, pos) || !pos) return false;
+    if (!app::OOPEN_DBF(titles, "", false, tit) || !tit) return false;
+    if (withQuantities) {
+        if (!CHECKKXMA(quantities)) return false;
+        {
+            // Brings an older table up to the fields of the item OZs first.
+            MASSEN upgraded(quantities, app::projectFile(""), revision);
+            if (upgraded._XSIRC != 0) return false;
+        }
+        if (!app::OOPEN_DBF(quantities, "", false, ma) || !ma) return false;
+    }
+    return true;
+}
+
+bool RevisionTables::write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
+                           const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows) {
+    std::vector<RevisionRow> titleRows;
+    for (const TITEL& t : titleList)
+        titleRows.push_back({{"OZ", Value(t.OZ)}, {"TITELZ1", Value(t.Z1)}, {"TITELZ2", Value(t.Z2)}});
+    // Every value is checked against its field before the first table is
+    // replaced: a value too large is refused, never cut, and no table is
+    // left replaced while another keeps its old content.
+    std::string misfit = revisionMisfit(pos->structure(), positionRows);
+    if (misfit.empty()) misfit = revisionMisfit(tit->structure(), titleRows);
+    if (misfit.empty() && ma) misfit = revisionMisfit(ma->structure(), quantityRows);
+    if (!misfit.empty()) {
+        (void)app::MBOX(owner, app::_T("Wert zu groß für das Feld", "MBOX") + " " + misfit, app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR, true);
+        return false;
+    }
+    if (!replaceRevisionRows(*pos, positionRows)) return app::NOTSAVED(owner, positions);
+    std::error_code ec;
+    std::filesystem::remove(fs::resolvePath(app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX"))), ec);
+    if (!replaceRevisionRows(*tit, titleRows)) return app::NOTSAVED(owner, titles);
+    if (ma) {
+        if (!replaceRevisionRows(*ma, quantityRows)) return app::NOTSAVED(owner, quantities);
+        MASSEN::REMOVEINDEXES(app::projectFile(""), revision);
+    }
+    return true;
+}
+
+RevisionTitles::RevisionTitles(const std::string& table, OZMASKE& mask) : list_(created(table), mask), mask_(mask) {}
+
+void RevisionTitles::add(const std::string& oz, const std::string& line1, bool withParents) {
+    if (have_.count(oz)) return;
+    if (withParents) {
+        std::string parent = oz;
+        for (int k = mask_.THISTITELSTUFIG(oz) - 1; k > 0; --k) {
+            parent = mask_.DECREASETITELLEVEL(parent);
+            if (have_.insert(parent).second) titles_.push_back({parent, "", ""});
+        }
+    }
+    have_.insert(oz);
+    titles_.push_back({oz, line1, ""});
+}
+
+const std::vector<TITEL>& RevisionTitles::sorted() {
+    list_.ATITEL() = titles_;
+    list_.SORTTITEL();
+    return list_.ATITEL();
+}
+
+// The list only sorts here; a missing table is created empty first so that
+// loading it asks nothing.
+const std::string& RevisionTitles::created(const std::string& table) {
+    (void)CHECKKXLVTITEL(table);
+    return table;
+}
+
+}  // namespace tamo::tender::filters

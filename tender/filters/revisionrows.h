@@ -1,0 +1,75 @@
+#pragma once
+// What the filters that replace a revision's bill of quantities share: rows
+// of field values, the tables of the current revision held before anything
+// is changed and replaced through the safe rebuild, the titles collected
+// while a file is read, and the quantity record of a position.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "common/tenderlink.h"
+#include "common/value.h"
+#include "tender/model/lvtitel.h"
+
+namespace tamo::tender {
+class OZMASKE;
+}
+
+namespace tamo::tender::filters {
+
+// {field name, value} of one record.
+using RevisionRow = std::vector<std::pair<std::string, Value>>;
+
+// Writes the values into the freshly appended record; FALSE when one does
+// not fit its field (nothing is ever cut).
+[[nodiscard]] bool putRevisionRow(app::OXDBSERVER& table, const RevisionRow& values);
+
+// Replaces the whole content of a table held exclusively (no index attached)
+// by the rows, through the safe rebuild; the old content stays on failure.
+[[nodiscard]] bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& rows);
+
+// The quantity record of a position under the general ordering term.
+RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge);
+
+// The tables of the current revision a filter writes, all held before
+// anything is changed.
+struct RevisionTables {
+    int revision = common::currentRevisionNumber();
+    std::string positions;
+    std::string titles;
+    std::string quantities;
+    app::OXDBSERVERPTR pos, tit, ma;
+
+    RevisionTables();
+    // FALSE when one of them cannot be held (nothing is changed).
+    [[nodiscard]] bool open(bool withQuantities);
+    // Positions, titles and, when held, quantity records replaced; FALSE
+    // after a message naming the table that could not be written.
+    [[nodiscard]] bool write(app::WindowHandle owner, const std::vector<RevisionRow>& positionRows,
+                             const std::vector<TITEL>& titleList, const std::vector<RevisionRow>& quantityRows = {});
+};
+
+// The titles a filter builds: each number once (found again only when
+// equal), sorted once at the end by the title list.
+class RevisionTitles {
+public:
+    RevisionTitles(const std::string& table, OZMASKE& mask);
+    // With parents, the missing higher titles are added with empty lines.
+    void add(const std::string& oz, const std::string& line1, bool withParents);
+    bool has(const std::string& oz) const { return have_.count(oz) != 0; }
+    const std::vector<TITEL>& sorted();
+
+private:
+    static const std::string& created(const std::string& table);
+
+    LVTITEL list_;
+    OZMASKE& mask_;
+    std::set<std::string> have_;
+    std::vector<TITEL> titles_;
+};
+
+}  // namespace tamo::tender::filters

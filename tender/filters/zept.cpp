@@ -1,0 +1,167 @@
+#include "tender/filters/zept.h"
+
+#include <utility>
+
+#include "app/mbox.h"
+#include "classification/ozmaske.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/gui/controls.h"
+#include "tender/model/kxpreis.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+constexpr std::size_t kZeptLineLength = 150;
+
+std::string zeptTrim(std::string_view s) { return common::trimSpaces(s); }
+
+void zeptErase(std::string& line, std::string_view what) {
+    for (std::size_t at = line.find(what); at != std::string::npos; at = line.find(what, at)) line.erase(at, what.size());
+}
+
+// Characters from..from+count-1 (counted from 1) as far as the line reaches.
+std::string zeptCols(const std::string& line, std::size_t from, std::size_t count) {
+    if (from == 0 || from > line.size()) return {};
+    return line.substr(from - 1, count);
+}
+
+}  // namespace
+
+bool ZEPTREADLINE(std::istream& file, std::string& line) {
+    if (!std::getline(file, line)) {
+        line.clear();
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // What a line holds beyond its first 150 characters is dropped.
+    if (line.size() > kZeptLineLength) line.resize(kZeptLineLength);
+    return true;
+}
+
+// ---- title block
+
+bool ZEPTTITEL::SKIP(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!ZEPTREADLINE(*file_, line_)) return false;
+    return true;
+}
+
+bool ZEPTTITEL::READ() {
+    (void)SKIP(9);
+    const common::StringArray fields = common::GETSTRWORDSDELIMITERQUOTATION(line_, ',');
+    if (fields.size() != 4) {
+        (void)app::MBOX(app::mainWindowHandle(), "Fehler in Import-Datei, evtl. wurde Titel nicht kalkuliert.", "Fehler",
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return false;
+    }
+    _XCOZ = fields[2];
+    _XCDESCR = fields[3];
+    while (SKIP(1) && zeptTrim(line_) != "\"#VEPOS#\"") {
+    }
+    return true;
+}
+
+// ---- position block
+
+void ZEPTPOS::INIT(std::istream& file, std::string firstLine) {
+    file_ = &file;
+    line_ = std::move(firstLine);
+}
+
+bool ZEPTPOS::SKIP(int n, bool removeQuotes) {
+    for (int i = 0; i < n; ++i) {
+        if (!ZEPTREADLINE(*file_, line_)) return false;
+        zeptErase(line_, "\\f");
+        if (removeQuotes) zeptErase(line_, "\"");
+    }
+    return true;
+}
+
+void ZEPTPOS::READ() {
+    zeptErase(line_, "\"");
+    _XCPOS = zeptTrim(line_);
+    _XIPOS = static_cast<long>(num::val(_XCPOS));
+    if (!SKIP(1)) return;
+    const std::string kind = zeptTrim(line_);
+    _XCID = kind;
+    if (!SKIP(2)) return;
+    const std::string flag = zeptTrim(line_);
+    if (flag == "2") _XLUPOS = true;
+    else if (flag == "1") _XCID += "A";
+    else if (flag == "3") _XCID += "E";
+    _XLUSE = (kind == "0" || kind == "M" || kind == "B") && flag != "3";
+    if (!SKIP(2)) return;
+    _XFMENGE = num::val(zeptTrim(line_));
+    if (!SKIP(1)) return;
+    _XCVEPOS = zeptCols(line_, 5, 4) + "." + zeptCols(line_, 9, 4);
+    if (!SKIP(1)) return;
+    _XCVEPOS += "." + zeptTrim(line_);
+    if (_XCVEPOS == "0000.0000.00") _XCVEPOS.clear();
+    if (!SKIP(1)) return;
+    _XCKURZTEXT1 = zeptTrim(line_);
+    if (!SKIP(1)) return;
+    _XCKURZTEXT2 = zeptTrim(line_);
+    if (!SKIP(7)) return;
+    _XFKOSTEN = num::val(zeptTrim(line_));
+    if (!SKIP(1)) return;
+    (void)KXHOURS2MINH(num::val(zeptTrim(line_)), _XIMONTAGEH, _XFMONTAGEM);
+    if (!SKIP(5)) return;
+    _XFMATERIAL = num::val(zeptTrim(line_));
+    if (!SKIP(2)) return;
+    _XFLOHN = num::val(zeptTrim(line_));
+    std::string marker;
+    do {
+        if (!SKIP(1)) return;
+        marker = zeptTrim(line_);
+    } while (marker != "#TEXT#" && marker != "#KEIN TEXT#");
+    if (marker != "#TEXT#") return;
+    // The long text runs from its opening double quote to its closing one,
+    // on the same line or a later one.
+    int quotes = 0;
+    while (quotes < 2 && SKIP(1, false)) {
+        for (char c : line_) quotes += c == '"';
+        zeptErase(line_, "\"");
+        _XCLANGTEXT += common::rtrimSpaces(line_) + "\r\n";
+    }
+}
+
+// ---- dialog
+
+ZEPTIMPORTDIALOG::ZEPTIMPORTDIALOG(QWidget* owner) : ZEPTIMPORTWIN(owner) {
+    setClassName("ZEPTIMPORTDIALOG");
+    if (auto* line = dynamic_cast<gui::FixedText*>(control("ERRMSG"))) line->setErrorLineStyle();
+    setErrorLine(control("ERRMSG"));
+    CLEARERRMSG();
+    get<gui::Button>("RBZEPT").setChecked(true);
+    MODECONTROLS();
+    for (const char* rb : {"RBZEPT", "RBOZMASKE"}) on(rb, gui::Event::Clicked, [this, rb] { BUTTONCLICK(rb); });
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
+}
+
+void ZEPTIMPORTDIALOG::MODECONTROLS() {
+    control("SLEOZMASKE")->setEnabled(!get<gui::Button>("RBZEPT").isChecked());
+}
+
+void ZEPTIMPORTDIALOG::BUTTONCLICK(const std::string& name) {
+    if (name.rfind("RB", 0) == 0) MODECONTROLS();
+}
+
+void ZEPTIMPORTDIALOG::PBOK() {
+    const bool fromZept = get<gui::Button>("RBZEPT").isChecked();
+    if (fromZept) {
+        _XCOZMASKE = "11PPPP";
+    } else {
+        const std::string text = zeptTrim(get<gui::Edit>("SLEOZMASKE").text());
+        if (OZMASKE(text)._XSIRC != 0) {
+            ERRMSG("Ungültiger Wert für OZ-Maske.");
+            return;
+        }
+        _XCOZMASKE = text;
+    }
+    _XLINTPOS = fromZept;
+    (void)ENDDIALOG(0);
+}
+
+}  // namespace tamo::tender::filters

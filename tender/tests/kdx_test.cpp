@@ -1,0 +1,174 @@
+// The readers of a KDX exchange file and the KDX options dialog.
+#include "tender/filters/kdx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/testdriver.h"
+#include "tender/tests/tender_testenv.h"
+
+using namespace tamo;
+using tamo::tender::filters::KDXIMPORT;
+using tamo::tender::filters::KDXOPTIONSDIALOG;
+using tamo::tender::filters::KDXPOS;
+namespace gt = tamo::gui::test;
+
+namespace {
+
+class KdxReaders : public tender_test::TenderEnv {
+protected:
+    std::string kdxFile(const std::string& text) {
+        const std::string path = in("offer.kdx");
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST_F(KdxReaders, SettingsProjectTitlesAndPositions) {
+    KDXIMPORT kdx(kdxFile("[Settings]\r\nVersion=1.5\r\nPhase=83\r\nTitel=2\r\nPos=2\r\nStruktur=1122PPPPI\r\n"
+                          "EP1Descr=Lohn\r\nEP1ID=3\r\nEP2Descr=Stoff\r\nEP2ID=abc\r\nEP4Descr=Frei\r\nEP4ID=7\r\n"
+                          "[Projekt]\r\nWaehrung=eur\r\n"
+                          "[Titel1]\r\nOZ=01\r\nDescr=Rohbau\r\n"
+                          "[titel2]\r\noz=01.02\r\nDESCR=Keller\r\n"
+                          "[Pos1]\r\nOZ=01.02.0010\r\nUPos=1\r\nMenge=12.5\r\nEinheit=m\r\nMATCODE=M-1\r\n"
+                          "KurzText1=Kabel\r\nKurzText3=verloren\r\nLangText1=Zeile 1\r\nLangText2=\r\nLangText3=Zeile 3\r\n"
+                          "EP1=1.25\r\nEP2=2\r\nEP3=3\r\nEP4=4\r\nKosten=10.5\r\nKosten1=1\r\nKosten2=2\r\nKosten3=x\r\n"
+                          "Stunden=2.75\r\n"));
+    EXPECT_EQ(kdx._XITITEL, 2);
+    EXPECT_EQ(kdx._XIPOS, 2);
+    EXPECT_DOUBLE_EQ(kdx._XFVERSION, 1.5);
+    EXPECT_EQ(kdx._XCPHASE, "83");
+
+    const auto s = kdx.GETSETTINGS();
+    EXPECT_EQ(s._XCOZMASKE, "1122PPPPI");
+    EXPECT_EQ(s._XCEP1DESCR, "Lohn");
+    EXPECT_EQ(s._XSIEP1ID, 3);
+    EXPECT_EQ(s._XCEP2DESCR, "Stoff");
+    EXPECT_EQ(s._XSIEP2ID, 0);  // no number
+    EXPECT_EQ(s._XCEP3DESCR, "");
+    EXPECT_EQ(s._XSIEP3ID, 0);
+    EXPECT_EQ(s._XSIEP4ID, 7);
+    EXPECT_EQ(kdx.GETPROJECT()._XCCURRENCY, "EUR");
+
+    const auto t1 = kdx.GETTITEL(1);
+    EXPECT_EQ(t1._XINR, 1);
+    EXPECT_EQ(t1._XCOZ, "01");
+    EXPECT_EQ(t1._XCDESCR, "Rohbau");
+    // Names written in another letter case are found.
+    const auto t2 = kdx.GETTITEL(2);
+    EXPECT_EQ(t2._XCOZ, "01.02");
+    EXPECT_EQ(t2._XCDESCR, "Keller");
+
+    const KDXPOS p = kdx.GETPOS(1);
+    EXPECT_EQ(p._XIPOS, 1);
+    EXPECT_EQ(p._XCOZ, "01.02.0010");
+    EXPECT_EQ(p._XCUPOS, "1");
+    EXPECT_DOUBLE_EQ(p._XFMENGE, 12.5);
+    EXPECT_EQ(p._XCEINHEIT, "m");
+    EXPECT_EQ(p._XCMATCODE, "M-1");
+    // Line 2 is missing: line 3 is not read.
+    EXPECT_EQ(p._XCKURZTEXT, "Kabel\r\n");
+    // An empty line in the middle stays.
+    EXPECT_EQ(p._XCLANGTEXT, "Zeile 1\r\n\r\nZeile 3\r\n");
+    EXPECT_DOUBLE_EQ(p._XFEP1, 1.25);
+    EXPECT_DOUBLE_EQ(p._XFEP4, 4);
+    EXPECT_DOUBLE_EQ(p._XFKOSTEN, 10.5);
+    EXPECT_DOUBLE_EQ(p._XFKOSTEN2, 2);
+    EXPECT_DOUBLE_EQ(p._XFKOSTEN3, 0);
+    EXPECT_DOUBLE_EQ(p._XFSTUNDEN, 2.75);
+
+    // A count beyond the sections present gives an empty position.
+    const KDXPOS none = kdx.GETPOS(2);
+    EXPECT_EQ(none._XIPOS, 2);
+    EXPECT_EQ(none._XCOZ, "");
+    EXPECT_EQ(none._XCKURZTEXT, "");
+    EXPECT_DOUBLE_EQ(none._XFMENGE, 0);
+    EXPECT_EQ(kdx.GETOZARRAY(), (std::vector<std::string>{"01.02.0010", ""}));
+}
+
+TEST_F(KdxReaders, LongValueIsCutAt511) {
+    KDXIMPORT kdx(kdxFile("[Settings]\r\nPos=1\r\n[Pos1]\r\nKurzText1=" + std::string(600, 'x') + "\r\n"));
+    EXPECT_EQ(kdx.GETPOS(1)._XCKURZTEXT, std::string(511, 'x') + "\r\n");
+}
+
+TEST_F(KdxReaders, MissingFileReadsAsEmpty) {
+    KDXIMPORT kdx(in("missing.kdx"));
+    EXPECT_EQ(kdx._XITITEL, 0);
+    EXPECT_EQ(kdx._XIPOS, 0);
+    EXPECT_EQ(kdx._XCPHASE, "");
+    EXPECT_EQ(kdx.GETSETTINGS()._XCOZMASKE, "");
+    EXPECT_EQ(kdx.GETPROJECT()._XCCURRENCY, "");
+    const KDXPOS p = kdx.GETPOS(1);
+    EXPECT_EQ(p._XCOZ, "");
+    EXPECT_DOUBLE_EQ(p._XFEP1, 0);
+    EXPECT_TRUE(kdx.GETOZARRAY().empty());
+    EXPECT_FALSE(std::filesystem::exists(in("missing.kdx"))) << "the readers never write";
+}
+
+TEST_F(KdxReaders, NoStructureAndNoPositionsGiveAnEmptyOzArray) {
+    KDXIMPORT kdx(kdxFile("[Settings]\r\nTitel=1\r\n[Titel1]\r\nOZ=01\r\n"));
+    EXPECT_EQ(kdx.GETSETTINGS()._XCOZMASKE, "");
+    EXPECT_TRUE(kdx.GETOZARRAY().empty());
+}
+
+class KdxOptionsDialog : public tender_test::TenderEnv {
+protected:
+    void SetUp() override {
+        TenderEnv::SetUp();
+        gui::ensureApplication();
+    }
+    void TearDown() override {
+        gt::reset();
+        TenderEnv::TearDown();
+    }
+    Value kdxStored(const char* tag) { return setup->_XODEFAULTS->GETDEFAULT(tag, Value("<none>")); }
+    static constexpr const char* kBoxes[] = {"CBPOS", "CBPREISE", "CBKOSTEN", "CBZEITEN"};
+};
+
+TEST_F(KdxOptionsDialog, StartsAllCheckedAndOkStoresTheFourDefaults) {
+    KDXOPTIONSDIALOG d(nullptr);
+    EXPECT_EQ(d.caption(), "KDX - Import");
+    for (const char* box : kBoxes) EXPECT_TRUE(d.get<gui::CheckBox>(box).isChecked()) << box;
+    const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(d.savePng(dir + "/KDXOptionsWIN.png"));
+
+    d.get<gui::CheckBox>("CBPREISE").setChecked(false);
+    d.get<gui::CheckBox>("CBZEITEN").setChecked(false);
+    d.press("PBOK");
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_TRUE(d._XLPOS);
+    EXPECT_FALSE(d._XLPREISE);
+    EXPECT_TRUE(d._XLKOSTEN);
+    EXPECT_FALSE(d._XLZEITEN);
+    EXPECT_TRUE(kdxStored("KDXIN_POS").logical());
+    EXPECT_FALSE(kdxStored("KDXIN_PREISE").logical());
+    EXPECT_TRUE(kdxStored("KDXIN_KOSTEN").logical());
+    EXPECT_FALSE(kdxStored("KDXIN_ZEITEN").logical());
+
+    // The next dialog starts as stored.
+    KDXOPTIONSDIALOG again(nullptr);
+    EXPECT_TRUE(again.get<gui::CheckBox>("CBPOS").isChecked());
+    EXPECT_FALSE(again.get<gui::CheckBox>("CBPREISE").isChecked());
+    EXPECT_FALSE(again.get<gui::CheckBox>("CBZEITEN").isChecked());
+}
+
+TEST_F(KdxOptionsDialog, CancelEndsWithTwoAndStoresNothing) {
+    KDXOPTIONSDIALOG d(nullptr);
+    ASSERT_TRUE(d.get<gui::CheckBox>("CBPOS").isChecked());
+    d.get<gui::CheckBox>("CBPOS").setChecked(false);
+    d.press("PBCANCEL");
+    EXPECT_EQ(d._XSIRC, 2);
+    // The box was checked from the store; it still says so.
+    EXPECT_TRUE(kdxStored("KDXIN_POS").logicalOr(true));
+}
+
+}  // namespace
