@@ -14,7 +14,6 @@
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
-#include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -32,28 +31,6 @@ std::string atTrim(std::string_view s) {
     if (b == std::string_view::npos) return {};
     const auto e = s.find_last_not_of(' ');
     return std::string(s.substr(b, e - b + 1));
-}
-
-// One quantity record to be written: the key and quantity of its position.
-struct AtMassenRow {
-    std::string oz, lbub, upos;
-    double menge = 0;
-};
-
-// Writes a text into its field; false when it does not fit (never cut).
-bool atPutText(app::OXDBSERVER& t, const char* field, const std::string& value) {
-    const int pos = t.fieldPos(field);
-    if (pos == 0) return false;
-    if (cp::utf8Length(value) > static_cast<std::size_t>(t.field(pos).length)) return false;
-    return t.putString(pos, value);
-}
-
-bool atWriteRow(app::OXDBSERVER& t, const AtMassenRow& row) {
-    const std::string general = KXALLGEMEINTOKEN();
-    return atPutText(t, "OZ", row.oz) && atPutText(t, "LB_UB", row.lbub) && atPutText(t, "UPOS", row.upos) &&
-           t.putNumber("NROB1", -1) && t.putNumber("NROB3", -1) && atPutText(t, "OB1", general) &&
-           atPutText(t, "OB3_1", general) && atPutText(t, "OBOZ1", "0") && t.putNumber("MENGE", row.menge) &&
-           t.putNumber("INPUTMODE", 2);
 }
 
 // A position that carries a quantity of its own: a main position (sub-position
@@ -114,7 +91,7 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
     LV lv(app::projectFile(KXDBNAME(revision, "KXLVPOS.DBF")), app::projectFile(KXDBNAME(revision, "KXLVPOS.NTX")),
           mask, *pa, false);
     if (lv._XSIRC != 0 || !lv.ODB()) return 1;
-    std::vector<AtMassenRow> rows;
+    std::vector<MASSENPOSITIONROW> rows;
     app::OXDBSERVER& pos = *lv.ODB();
     for (pos.goTop(); !pos.eof(); pos.skip(1)) {
         if (pos.deleted() || !atTakesQuantity(pos)) continue;
@@ -136,7 +113,7 @@ std::int16_t ATLVMASSEN(FILTERCALL& call) {
         // The new records are written beside the old ones and replace them
         // only when all are in place: a failure keeps the old records.
         ok = app::rebuildTableFromRows(*held, held->structure(), rows.size(),
-                                       [&](std::size_t i, app::OXDBSERVER& t) { return atWriteRow(t, rows[i]); });
+                                       [&](std::size_t i, app::OXDBSERVER& t) { return WRITEMASSENPOSITIONROW(t, rows[i]); });
     } catch (const Error&) {
         ok = false;
     }

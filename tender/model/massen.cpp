@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "data/dbstruct.h"
 #include "app/oopendbf.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 
@@ -277,6 +278,25 @@ bool MASSEN::KUM() {
         }
     }
     return true;
+}
+
+namespace {
+
+bool massenPutText(app::OXDBSERVER& t, const char* field, const std::string& value) {
+    const int pos = t.fieldPos(field);
+    if (pos == 0) return false;
+    if (cp::utf8Length(value) > static_cast<std::size_t>(t.field(pos).length)) return false;
+    return t.putString(pos, value);
+}
+
+}  // namespace
+
+bool WRITEMASSENPOSITIONROW(app::OXDBSERVER& t, const MASSENPOSITIONROW& row) {
+    const std::string general = KXALLGEMEINTOKEN();
+    return massenPutText(t, "OZ", row.oz) && massenPutText(t, "LB_UB", row.lbub) &&
+           massenPutText(t, "UPOS", row.upos) && t.putNumber("NROB1", -1) && t.putNumber("NROB3", -1) &&
+           massenPutText(t, "OB1", general) && massenPutText(t, "OB3_1", general) &&
+           massenPutText(t, "OBOZ1", "0") && t.putNumber("MENGE", row.menge) && t.putNumber("INPUTMODE", 2);
 }
 
 }  // namespace tamo::tender

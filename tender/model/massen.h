@@ -12,6 +12,16 @@ class OXDBSERVER;
 
 namespace tamo::tender {
 
+// The quantity record that carries a whole position's quantity: entered as
+// a number under the general ordering term.
+struct MASSENPOSITIONROW {
+    std::string oz, lbub, upos;
+    double menge = 0;
+};
+// Fills the current (freshly appended) record of a quantity table; false when
+// a value does not fit its field (never cut).
+[[nodiscard]] bool WRITEMASSENPOSITIONROW(app::OXDBSERVER& t, const MASSENPOSITIONROW& row);
+
 class MASSEN : public classification::OYOBNOTIFICATIONCLIENT {
 public:
     // Brings the table up to its item-OZ fields, opens it exclusively and
