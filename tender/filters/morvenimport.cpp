@@ -56,6 +56,26 @@ std::vector<std::string> mviLines(const std::string& bytes) {
     return lines;
 }
 
+// The reader turns every blank of the OZ field into "0", the export's blank
+// title levels and index included; the program keeps a title level 0 as
+// blanks and an index of zeros as none, so the OZ gets that form again and
+// a position comes back under its title.
+std::string mviInternalOz(const std::string& oz, const OZMASKE& mask) {
+    std::string body = oz;
+    const std::size_t plain = static_cast<std::size_t>(mask.SIZEWITHOUTINDEX());
+    if (mask.HASINDEX() && body.size() > plain && body.find_first_not_of('0', plain) == std::string::npos)
+        body.resize(plain);
+    const std::string normal = common::rtrimSpaces(mask.OZEXTERN2INTERN(mask.OZINTERN2EXTERN(body)));
+    return normal.empty() ? body : normal;
+}
+
+// Record 10 of an own export carries its texts in cp1252, as the export
+// wrote them; the reader took them as cp850.
+void mviOwnProjectTexts(MORVENIMPORT& r) {
+    for (std::string* s : {&r._XCANGEBOTSNR, &r._XCNACHTRAGSNR, &r._XCBEARBEITER, &r._XCPROJEKTBEZ, &r._XCKUNDE})
+        *s = cp::toUtf8(cp::fromUtf8(*s, cp::CodePage::CP850), cp::CodePage::CP1252);
+}
+
 std::string mviPadded(std::string text, std::size_t width) {
     const std::size_t chars = cp::utf8Length(text);
     if (chars < width) text.append(width - chars, ' ');
@@ -235,11 +255,12 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         const std::string& type = r._XCSATZART;
         if (type == "10") {
             project = r;
+            if (own) mviOwnProjectTexts(*project);
         } else if (type == "50") {
             quotations = r;
         } else if (type == "20") {
             std::string upos;
-            const std::string oz = morvenPositionOz(r, mask, own, index, upos);
+            const std::string oz = mviInternalOz(morvenPositionOz(r, mask, own, index, upos), mask);
             const std::string key = mviPadded(oz, 20) + kMorvenNoCode + upos;
             const auto known = rowOfKey.find(key);
             if (!supplements) {

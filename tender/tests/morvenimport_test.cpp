@@ -205,6 +205,28 @@ TEST_F(MorvenImportRevision, AnOwnExportComesBackIntoAnEmptyRevision) {
     EXPECT_NE(logText().find("Warnungen: 0\r\nFehler: 0"), std::string::npos) << logText();
 }
 
+// The reader turns the blanks of an OZ field into zeros: a position under a
+// title with an empty level, and one without index, come back with the OZ they
+// had; record 10's texts come back as the export wrote them.
+TEST_F(MorvenImportRevision, BlankTitleLevelsAndProjectTextsComeBackAsTheyWere) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCPROJEKTBEZ = "B\xC3\xBCrohaus";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    titleRows({{"02", "Steckdosen"}});
+    sources({{"02  0010 ", "000", "N", 3, "Dose"}, {"02  0010 ", "002", "N", 1, "Rahmen"}, {"02  0020A", "000", "N", 2, "Schalter"}});
+    const MviV before = positionsNow();
+    const std::string name = in("CALC.DAT");
+    ASSERT_EQ(EXPORTORXGTEMORVEN(0, name, false, false, true), 0);
+    migt::queueAnswer(gui::IDOK);
+    migt::queueAnswer(gui::IDYES);
+    ASSERT_EQ(run(name), 2);
+    EXPECT_EQ(positionsNow(), before);
+    EXPECT_EQ(titlesNow().count("02"), 1u);
+    EXPECT_EQ(stored()._XCPROJEKTBEZ, "B\xC3\xBCrohaus");
+}
+
 // Files of the MORVEN system: the mask comes from their position numbers.
 TEST_F(MorvenImportRevision, SystemFilesTakeTheMaskTheirNumbersNeed) {
     struct Case {
@@ -258,7 +280,7 @@ TEST_F(MorvenImportRevision, AnErrorInTheFileLeavesTheRevisionAsItWas) {
          {mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
           mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100100"}, {53, "B"}})},
          "Zeile:       4 Pos: ",
-         "Fehler   : Positionsnummer doppelt vergeben : 020100100,000",
+         "Fehler   : Positionsnummer doppelt vergeben : 02010010,000",
          "Fehler in Importdatei. -> Abbruch"},
         {"position zero",
          {mviFileLine("01", {{32, "0001X"}}), mviFileLine("20", {{4, "02 1  0010"}, {53, "A"}}),
@@ -351,11 +373,11 @@ TEST_F(MorvenImportRevision, AnOrphanRecordIsLoggedAndPassedOver) {
               2);
     const MviV after = positionsNow();
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0], "020100100/000 A  [A] [] 1 0 0 0 0 0 0 St ");
+    EXPECT_EQ(after[0], "02010010/000 A  [A] [] 1 0 0 0 0 0 0 St ");
     EXPECT_NE(logText().find("Zeile:       3 Pos: "), std::string::npos) << logText();
     EXPECT_NE(logText().find("Fehler   : Satzart 21 ohne vorangehende Satzart 20"), std::string::npos) << logText();
     EXPECT_NE(logText().find("Fehler   : Satzart 25 ohne vorangehende Satzart 20"), std::string::npos) << logText();
-    EXPECT_EQ(takeOffNow(), (std::map<std::string, double>{{"020100100/000 allg", 1}}));
+    EXPECT_EQ(takeOffNow(), (std::map<std::string, double>{{"02010010/000 allg", 1}}));
 }
 
 TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {

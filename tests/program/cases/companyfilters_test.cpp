@@ -2,6 +2,7 @@
 // commands open the filter dialog on the filters the installation configures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
                 "dialog KXFILTERDIALOG\n"
                 "  escape\n"
                 "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "next\n"
                 "  set LBFILTERS \"Massen aus den LV-Positionen neu erzeugen\"\n"
                 "  press PBOK\n"
                 "box 6 Fortfahren\n");
@@ -147,6 +150,77 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
     EXPECT_EQ(positions, (std::vector<std::string>{"01  0010      ", "01  0020      ", "02  0010      ",
                                                    "02  0020      ", "02  0030      "}))
         << types;
+}
+
+// The base revision, its quantity records made from the positions (filter 9),
+// written by the MORVEN export (filter 13) of the quantity-export command
+// matches the golden file (record 01's date and time aside); read back by the MORVEN
+// import (filter 2), the overwrite question answered Yes, it gives the same
+// positions, and the launcher shows the import's log.
+TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
+    Program p("companyfilters-morven-import");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string out = p.layout().projects() + "/MORVEN.DAT";
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "next\n"
+                "  set LBFILTERS \"Massen aus den LV-Positionen neu erzeugen\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n"
+                "box 1 Importiere MORVEN\n"
+                "box 6 Fortfahren\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n");
+    const auto positions = [&] {
+        std::vector<std::string> rows;
+        dbf::Table t;
+        if (!t.open(demo + "/1__KXLVPOS.DBF")) return rows;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            if (!t.goTo(r) || t.deleted()) continue;
+            std::string row = t.getString("OZ", true) + "/" + t.getString("UPOS", true) + " " +
+                              t.getString("EINHEIT", true) + " " + t.getMemo("KURZTEXT") + " | " + t.getMemo("LANGTEXT");
+            for (const char* f : {"MENGE", "EP1", "EP2", "MONTAGEH", "MONTAGEM", "KOSTEN"})
+                row += " " + std::to_string(t.getNumber(f));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The export command makes the base revision current for the tools.
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    const std::vector<std::string> before = positions();
+    ASSERT_FALSE(before.empty());
+    auto written = fs::readFile(out);
+    ASSERT_TRUE(written) << dump(p);
+    auto golden = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/morven_demo.dat");
+    ASSERT_TRUE(golden);
+    // Record 01 carries the date (columns 14-21) and time (22-27) of writing.
+    ASSERT_GT(written->size(), 27u);
+    ASSERT_GT(golden->size(), 27u);
+    written->replace(13, 14, std::string(14, '#'));
+    golden->replace(13, 14, std::string(14, '#'));
+    EXPECT_EQ(*written, *golden);
+
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const std::vector<std::string> shownDialogs = classes(p);
+    EXPECT_NE(std::find(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), shownDialogs.end())
+        << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(positions(), before);
+    EXPECT_TRUE(fs::fileExists(p.layout().projects() + "/MORVEN.ERR"));
 }
 
 // The handheld export (filter 20) is installed in the running program. The
