@@ -91,6 +91,7 @@
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
+#include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -574,8 +575,9 @@ ProgramRun::Outcome ProgramRun::start() {
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
     tender::filters::installLbeFilters();
-    // The MORVEN export of the customer ORX.
+    // The MORVEN export and import and the take-off filters of the customer ORX.
     tender::filters::installMorvenFilters();
+    tender::filters::installOrxTakeOffFilters();
     tender::filters::installPdaPalmFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
