@@ -223,6 +223,86 @@ TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
     EXPECT_TRUE(fs::fileExists(p.layout().projects() + "/MORVEN.ERR"));
 }
 
+// The TUKA take-off import (filter 1) from the import command, on a table of
+// take-offs 1 and 2: the base revision gets the take-off-1 records and becomes
+// "Aufmaß 1", a new take-off revision "Aufmaß 2" is listed, and the launcher
+// shows the log.
+TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
+    Program p("companyfilters-tuka");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string input = p.layout().projects() + "/TUKA.DBF";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(input, {{"POS", 'C', 10, 0},
+                                     {"ABSCHNITT", 'C', 20, 0},
+                                     {"AUFM", 'N', 4, 0},
+                                     {"NTR", 'N', 4, 0},
+                                     {"BLATT_Z", 'C', 6, 0},
+                                     {"MENGE", 'N', 10, 3},
+                                     {"BEMERK", 'C', 40, 0},
+                                     {"RECHENF", 'C', 40, 0}}));
+        const struct {
+            const char* pos;
+            const char* section;
+            double takeOff;
+            const char* sheet;
+            double menge;
+        } rows[] = {{"10", "1", 1, "0001A", 3}, {"30", "2", 2, "0002A", 5}, {"20", "1", 1, "0001B", 2}};
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("POS", r.pos));
+            EXPECT_TRUE(t.putString("ABSCHNITT", r.section));
+            EXPECT_TRUE(t.putNumber("AUFM", r.takeOff));
+            EXPECT_TRUE(t.putString("BLATT_Z", r.sheet));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+        }
+    }
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"TUKA-Aufmaß einlesen\"\n"
+                "  set SLEFILE \"" + input + "\"\n"
+                "  press PBOK\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const std::vector<std::string> shownDialogs = classes(p);
+    EXPECT_NE(std::find(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), shownDialogs.end())
+        << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    std::vector<std::string> records;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/1__KXMA.DBF"));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted())
+                records.push_back(t.getString("OZ", true) + "=" + std::to_string(static_cast<int>(t.getNumber("MENGE"))));
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"01  0010=3", "01  0020=2"})) << dump(p);
+    std::vector<std::string> revisions;
+    int takeOff2 = 0;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/KXREVS.DBF"));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            if (!t.goTo(r) || t.deleted()) continue;
+            revisions.push_back(t.getString("DESCR", true));
+            if (t.getString("DESCR", true) == "Aufma\xC3\x9F 2") takeOff2 = static_cast<int>(t.getNumber("REVID"));
+        }
+    }
+    EXPECT_NE(std::find(revisions.begin(), revisions.end(), "Aufma\xC3\x9F 1"), revisions.end()) << dump(p);
+    ASSERT_NE(takeOff2, 0) << dump(p);
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/" + std::to_string(takeOff2) + "__KXMA.DBF"));
+    ASSERT_TRUE(t.goTop());
+    EXPECT_EQ(t.getString("OZ", true), "02  0030");
+    EXPECT_EQ(t.getNumber("MENGE"), 5);
+}
+
 // The handheld export (filter 20) is installed in the running program. The
 // demo's quantity records carry no ordering term, so it writes no group.
 TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
