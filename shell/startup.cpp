@@ -91,6 +91,7 @@
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
+#include "tender/filters/orxlvalt.h"
 #include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "platform/gui/application.h"
@@ -578,6 +579,7 @@ ProgramRun::Outcome ProgramRun::start() {
     // The MORVEN export and import and the take-off filters of the customer ORX.
     tender::filters::installMorvenFilters();
     tender::filters::installOrxTakeOffFilters();
+    tender::filters::installOrxOldBoqFilter();
     tender::filters::installPdaPalmFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,

@@ -22,6 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
+#include "tender/filters/orxpositions.h"
 #include "tender/filters/ozmaskedlg.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -82,48 +83,12 @@ std::string mviPadded(std::string text, std::size_t width) {
     return text;
 }
 
-// One position as the import leaves it: found in the table (a supplement to
-// an existing position, `recno` its record) or new.
-struct MorvenImportRow {
-    std::uint32_t recno = 0;
-    std::string oz, upos, pstatus, pstatdescr, kurztext, matcode, langtext, einheit, kg, dspstring;
-    double menge = 0, ep = 0, ep1 = 0, ep2 = 0, hours = 0, minutes = 0, cu = 0, al = 0, pb = 0, kosten = 0;
-    bool priced = false;  // a record 21 gave kinds, unit and prices
-};
-
-bool mviWriteRow(app::OXDBSERVER& to, const MorvenImportRow& r) {
-    std::vector<std::pair<app::FieldRef, Value>> pairs{
-        {"OZ", Value(r.oz)},           {"LB_UB", Value(kMorvenNoCode)},   {"UPOS", Value(r.upos)},
-        {"PSTATUS", Value(r.pstatus)}, {"PSTATDESCR", Value(r.pstatdescr)}, {"MATCODE", Value(r.matcode)},
-        {"KURZTEXT", Value(r.kurztext)}, {"LANGTEXT", Value(r.langtext)}, {"DSPSTRING", Value(r.dspstring)}};
-    if (r.priced) {
-        const std::vector<std::pair<app::FieldRef, Value>> priced{
-            {"MENGE", Value(r.menge)},   {"EINHEIT", Value(r.einheit)}, {"KG", Value(r.kg)},
-            {"EP", Value(r.ep)},         {"EP1", Value(r.ep1)},         {"EP2", Value(r.ep2)},
-            {"MONTAGEH", Value(r.hours)}, {"MONTAGEM", Value(r.minutes)}, {"CUZAHL", Value(r.cu)},
-            {"ALZAHL", Value(r.al)},     {"PBZAHL", Value(r.pb)},       {"KOSTEN", Value(r.kosten)},
-            {"POSART1", Value(std::string("N"))}, {"POSART2", Value(std::string("N"))},
-            {"POSTYP", Value(std::string("N"))},  {"LB", Value(std::string("FREITEXT"))}};
-        pairs.insert(pairs.end(), priced.begin(), priced.end());
-    }
-    return to.PUTDATA(pairs, false);
-}
-
 // A position whose quantity goes into a quantity record: no note, contract
 // clause or alternative, no possible position.
 bool mviTakesQuantity(app::OXDBSERVER& db) {
     const std::string kind = common::trimSpaces(db.getString("POSART1"));
     if (kind == "H" || kind == "V" || kind == "A") return false;
     return common::trimSpaces(db.getString("POSART2")) != "E";
-}
-
-bool mviRebuild(app::OXDBSERVER& held, std::size_t count, const app::RowWriter& write) {
-    held.closeIndexes();
-    try {
-        return app::rebuildTableFromRows(held, held.structure(), count, write);
-    } catch (const Error&) {
-        return false;
-    }
 }
 
 // Deletes the temporary index of the import on every way out.
@@ -242,7 +207,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     prompt.DISPLAY("Importiere Daten ...");
     MORVENLOGFILE log(file, own, mask);
     if (!supplements) titles.ATITEL().clear();
-    std::vector<MorvenImportRow> rows;
+    std::vector<ORXPOSITIONROW> rows;
     std::map<std::string, std::size_t> rowOfKey;
     std::optional<MORVENIMPORT> project, quotations;
     std::optional<std::size_t> current;
@@ -274,7 +239,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
             } else if (known != rowOfKey.end()) {
                 current = known->second;
             } else {
-                MorvenImportRow row;
+                ORXPOSITIONROW row;
                 if (lv->SEEKPOS(oz, kMorvenNoCode, upos)) {
                     app::OXDBSERVER& db = *lv->ODB();
                     row.recno = db.recNo();
@@ -287,7 +252,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                 current = rows.size() - 1;
                 rowOfKey[key] = *current;
             }
-            MorvenImportRow& row = rows[*current];
+            ORXPOSITIONROW& row = rows[*current];
             if (supplements) {
                 row.pstatus = "N";
                 row.pstatdescr = supplementText;
@@ -305,7 +270,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                 log.LOGERROR("Satzart " + type + " ohne vorangehende Satzart 20");
                 continue;
             }
-            MorvenImportRow& row = rows[*current];
+            ORXPOSITIONROW& row = rows[*current];
             if (type == "25") {
                 if (!row.langtext.empty()) row.langtext += "\r\n";
                 row.langtext += r._XCLANGTEXT;
@@ -326,6 +291,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
                 row.menge = r._XFMENGE;
             }
             row.priced = true;
+            row.kinds = true;
             row.einheit = r._XCEINHEIT;
             row.kg = r._XCAGS;
             row.ep = material + wage;
@@ -351,14 +317,10 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     }
 
     // The open titles: "99", "9999", ... one per title level of the mask.
-    std::string openTitle;
-    for (int level = 1; level <= mask.STUFIG(); ++level) {
-        openTitle += std::string(static_cast<std::size_t>(mask.levelWidth(level)), '9');
-        if (!titles.THISTITELEXISTS(openTitle)) titles.INSERTTITEL(openTitle, "Offen, noch nicht beauftragt", "");
-    }
+    ORXADDOPENTITLES(titles, mask);
     (void)log.DESTROY();
     prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
-    for (MorvenImportRow& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+    for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
 
     // Writing: the positions first, so that a table that cannot be written
     // leaves the revision as it was.
@@ -369,15 +331,15 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     app::OXDBSERVER& db = *lv->ODB();
     bool ok = true;
     if (!supplements) {
-        ok = mviRebuild(db, rows.size(), [&](std::size_t n, app::OXDBSERVER& to) { return mviWriteRow(to, rows[n]); });
+        ok = orxReplaceTable(db, rows.size(), [&](std::size_t n, app::OXDBSERVER& to) { return ORXWRITEPOSITION(to, rows[n]); });
         lv.reset();
         if (!ok) return notSaved();
         lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", mask, *pa, false);
         if (lv->_XSIRC != 0 || !lv->ODB()) return notSaved();
     } else {
-        for (const MorvenImportRow& row : rows) {
-            if (row.recno != 0) ok = db.goTo(row.recno) && mviWriteRow(db, row) && ok;
-            else ok = db.PUTDATA({}, true) && mviWriteRow(db, row) && ok;
+        for (const ORXPOSITIONROW& row : rows) {
+            if (row.recno != 0) ok = db.goTo(row.recno) && ORXWRITEPOSITION(db, row) && ok;
+            else ok = db.PUTDATA({}, true) && ORXWRITEPOSITION(db, row) && ok;
         }
         ok = db.commit() && ok;
         if (!ok) {
@@ -408,7 +370,7 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         if (ok && app::OOPEN_DBF(maTable, "", false, held) && held) {
             if (!supplements) {
                 // A full import replaces the quantity records in one rebuild.
-                ok = mviRebuild(*held, takeOffRows.size(), [&](std::size_t n, app::OXDBSERVER& to) {
+                ok = orxReplaceTable(*held, takeOffRows.size(), [&](std::size_t n, app::OXDBSERVER& to) {
                     return WRITEMASSENPOSITIONROW(to, takeOffRows[n]);
                 });
             } else {
@@ -439,17 +401,12 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
             pa->_XCPROJEKTBEZ = project->_XCPROJEKTBEZ;
             pa->_XCADRESSEAUFTRAGGEBER = project->_XCKUNDE;
         }
-        pa->_XLEPAN1 = true;
-        pa->_XCBEZEPAN1 = "Material";
-        pa->_XLEPAN2 = true;
-        pa->_XCBEZEPAN2 = "Lohn";
+        ORXSETPRICESHARES(*pa);
         if (quotations) {
             pa->_XFCUBASE = quotations->_XFNECU;
             pa->_XFALBASE = quotations->_XFNEAL;
             pa->_XFPBBASE = quotations->_XFNEPB;
         }
-        pa->_XCCURBASE = "DEM";
-        pa->_XCCURCUR = "DEM";
         ok = pa->SAVE2DB(settingsFile) && ok;
     }
     if (!ok) return notSaved();
