@@ -92,6 +92,7 @@
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
 #include "tender/filters/orxlvalt.h"
+#include "tender/filters/orxstammimport.h"
 #include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "platform/gui/application.h"
@@ -580,6 +581,7 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::filters::installMorvenFilters();
     tender::filters::installOrxTakeOffFilters();
     tender::filters::installOrxOldBoqFilter();
+    tender::filters::installOrxMasterDataFilters();
     tender::filters::installPdaPalmFilters();
 
     // The Excel writer: the desktop's printer setup for its print options,
