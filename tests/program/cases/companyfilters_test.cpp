@@ -303,6 +303,99 @@ TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
     EXPECT_EQ(t.getNumber("MENGE"), 5);
 }
 
+// The other filters of the customer ORX from the import command: the
+// clean-up of take-off records (4), the master-data structure (7) and
+// articles (8) into the profile folder's material catalogue, and the old bill
+// of quantities (3) into the base revision, the overwrite question answered
+// Yes. The filters with a log open the log viewer.
+TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand) {
+    Program p("companyfilters-orx");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string structure = p.layout().projects() + "/STRUKTUR.CSV";
+    const std::string articles = p.layout().projects() + "/ARTIKEL.DBF";
+    const std::string oldBoq = p.layout().projects() + "/LVALT.DBF";
+    ASSERT_TRUE(fs::writeFileAtomic(structure, "Kopf\r\nI;;AB;;Dosen\r\n"));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(articles, {{"MATCODE", 'C', 20, 0},
+                                        {"KURZTEXT_1", 'C', 35, 0},
+                                        {"KURZTEXT_2", 'C', 35, 0},
+                                        {"KURZTEXT_3", 'C', 35, 0}}));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("MATCODE", "AB77"));
+        EXPECT_TRUE(t.putString("KURZTEXT_1", "Abzweigdose"));
+    }
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(oldBoq, {{"POSITION", 'C', 10, 0},
+                                      {"ABSCHNITT", 'C', 10, 0},
+                                      {"NTR", 'N', 3, 0},
+                                      {"AUFNR", 'N', 8, 0},
+                                      {"EINHEIT", 'C', 4, 0},
+                                      {"MENGE", 'N', 10, 3},
+                                      {"BEZEICHN", 'C', 40, 0},
+                                      {"D", 'C', 2, 0},
+                                      {"PREIS_EINH", 'N', 10, 2}}));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("POSITION", "10"));
+        EXPECT_TRUE(t.putString("ABSCHNITT", "1.1"));
+        EXPECT_TRUE(t.putNumber("AUFNR", 4711));
+        EXPECT_TRUE(t.putString("EINHEIT", "St"));
+        EXPECT_TRUE(t.putNumber("MENGE", 3));
+        EXPECT_TRUE(t.putString("BEZEICHN", "Abzweigdose"));
+        EXPECT_TRUE(t.putString("D", "**"));
+        EXPECT_TRUE(t.putNumber("PREIS_EINH", 12.5));
+    }
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Doppelte Aufmaß-Massen entfernen\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
+                "  set SLEFILE \"" + structure + "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"ORX-Stammdaten einlesen\"\n"
+                "  set SLEFILE \"" + articles + "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"Altes LV einlesen\"\n"
+                "  set SLEFILE \"" + oldBoq + "\"\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << i << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const std::vector<std::string> shownDialogs = classes(p);
+    EXPECT_EQ(std::count(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), 2) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    const auto column = [](const std::string& table, const char* field) {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(table)) return out;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted()) out.push_back(t.getString(field, true));
+        return out;
+    };
+    const auto groups = column(p.layout().data() + "/METADATA/OXMATGR.DBF", "VON_CODE");
+    EXPECT_NE(std::find(groups.begin(), groups.end(), "0101I_AB"), groups.end()) << dump(p);
+    // The demo's own group 0101 comes first and takes every code.
+    const auto materials = column(p.layout().data() + "/METADATA/OXMAT.DBF", "MATCODE");
+    EXPECT_NE(std::find(materials.begin(), materials.end(), "0101AB77"), materials.end()) << dump(p);
+    dbf::Table positions;
+    ASSERT_TRUE(positions.open(demo + "/1__KXLVPOS.DBF"));
+    std::vector<std::string> keys;
+    for (std::uint32_t r = 1; r <= positions.lastRec(); ++r)
+        if (positions.goTo(r) && !positions.deleted())
+            keys.push_back(positions.getString("OZ", true) + " " + std::to_string(positions.getNumber("EP")));
+    EXPECT_EQ(keys, (std::vector<std::string>{"01010010 12.500000"})) << dump(p);
+}
+
 // The handheld export (filter 20) is installed in the running program. The
 // demo's quantity records carry no ordering term, so it writes no group.
 TEST(ProgramCompanyFilters, HandheldExportRunsInTheProgram) {
