@@ -125,8 +125,8 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
     }
     (void)KXREORG(revision, dir);
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.show();
     prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+    prompt.show();
     const std::string settingsFile = mviFile(dir, GETKXSET());
     const auto pa = KXGETPA(ownerWidget, settingsFile, false, true);
     if (!pa) return 1;

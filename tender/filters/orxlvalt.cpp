@@ -76,8 +76,8 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     };
 
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.show();
     prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+    prompt.show();
     const bool locked = OZMASKEISLOCKED(dir);
     const std::string settingsFile = lvaltFile(dir, GETKXSET());
     const auto pa = KXGETPA(ownerWidget, settingsFile, false, true);

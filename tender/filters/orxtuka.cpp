@@ -151,8 +151,8 @@ std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) 
     const bool posIsText = input->field(posField).type != 'N';
 
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.show();
     prompt.DISPLAY("Lese Projektangaben ...");
+    prompt.show();
     KXPROJEKTANGABEN pa(tukaFile(dir, GETKXSET()));
     if (pa._XSIRC != 0) return 1;
     OZMASKE mask(pa._XCOZMASKE);
@@ -272,8 +272,8 @@ bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
     auto revs = revisionLinks().makeRevs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
     if (!revs || revs->_XSIRC != 0) return true;
     app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
-    prompt.show();
     prompt.DISPLAY("Entferne doppelte Datensätze ...");
+    prompt.show();
     for (std::size_t i = 0; i < revs->AREVS.size(); ++i) {
         const KXREVENTRY& entry = revs->AREVS[i];
         if (entry.empty() || !entry[0].isNumber() || entry[0].number() != 2) continue;

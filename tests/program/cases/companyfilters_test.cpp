@@ -373,6 +373,7 @@ TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand
     const std::vector<std::string> shownDialogs = classes(p);
     EXPECT_EQ(std::count(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), 2) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_FALSE(p.keepPictures().empty());
 
     const auto column = [](const std::string& table, const char* field) {
         std::vector<std::string> out;
