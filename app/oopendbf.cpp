@@ -16,6 +16,7 @@
 #include "common/numtext.h"
 #include "common/fileutil.h"
 #include "app/tablerebuild.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/messagebox.h"
 
@@ -164,6 +165,18 @@ bool OXDBSERVER::FIELDPUT(const FieldRef& field, const Value& value) {
     if (putField(pos, value)) return true;
     raiseIfBroken("FIELDPUT");
     return false;
+}
+
+bool OXDBSERVER::PUTFITTING(const std::vector<std::pair<std::string, Value>>& values) {
+    for (const auto& [name, value] : values) {
+        const int pos = fieldPosOf(name);
+        if (pos == 0) return false;
+        const dbf::FieldDef& f = this->field(pos);
+        if (value.isText() && f.type == 'C' && cp::utf8Length(value.text()) > static_cast<std::size_t>(f.length))
+            return false;
+        if (!FIELDPUT(name, value)) return false;
+    }
+    return true;
 }
 
 bool OXDBSERVER::putField(int pos, const Value& value) {

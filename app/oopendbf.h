@@ -46,6 +46,10 @@ public:
     // The value of a field in its own type (C/M text, N number, L logical, D date).
     Value FIELDGET(const FieldRef& field);
 
+    // Writes the values into the current record; false when a field is
+    // missing or a text is longer than its field (nothing is ever cut).
+    [[nodiscard]] bool PUTFITTING(const std::vector<std::pair<std::string, Value>>& values);
+
     int fieldPosOf(const FieldRef& field) const;
 
     // Navigation as the engine's; an index found damaged on the way is

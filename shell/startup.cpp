@@ -93,6 +93,9 @@
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
+#include "tender/filters/orxlvalt.h"
+#include "tender/filters/orxstammimport.h"
+#include "tender/filters/orxtuka.h"
 #include "tender/filters/pdapalm.h"
 #include "platform/gui/application.h"
 #include "platform/gui/messagebox.h"
@@ -577,8 +580,11 @@ ProgramRun::Outcome ProgramRun::start() {
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
     tender::filters::installLbeFilters();
-    // The MORVEN export of the customer ORX.
+    // The MORVEN export and import and the take-off filters of the customer ORX.
     tender::filters::installMorvenFilters();
+    tender::filters::installOrxTakeOffFilters();
+    tender::filters::installOrxOldBoqFilter();
+    tender::filters::installOrxMasterDataFilters();
     tender::filters::installPdaPalmFilters();
     // The administration tools: project-wide mask change, rooms, read timing.
     tender::filters::installAdminToolFilters();

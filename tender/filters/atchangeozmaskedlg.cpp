@@ -14,7 +14,6 @@
 #include "common/error.h"
 #include "common/numtext.h"
 #include "common/tenderlink.h"
-#include "platform/codepage/codepage.h"
 #include "platform/gui/controls.h"
 #include "tender/filters/revisionrows.h"
 #include "tender/model/kxprojektangaben.h"

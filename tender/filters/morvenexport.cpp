@@ -17,6 +17,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "tender/filters/morven.h"
+#include "tender/filters/morvenimport.h"
 #include "tender/gaeb/gaeb90writer.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
@@ -212,6 +213,7 @@ std::int16_t EXPORTORXGTEMORVEN(FILTERCALL& call) {
 
 void installMorvenFilters() {
     installFilterRoutine(13, [](FILTERCALL& call) { return EXPORTORXGTEMORVEN(call); });
+    installFilterRoutine(2, [](FILTERCALL& call) { return IMPORTORXGTEMORVEN(call); });
 }
 
 }  // namespace tamo::tender::filters

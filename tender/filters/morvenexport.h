@@ -19,7 +19,7 @@ std::int16_t EXPORTORXGTEMORVEN(app::WindowHandle owner, const std::string& file
 // records, every other mode the positions' own quantities.
 std::int16_t EXPORTORXGTEMORVEN(FILTERCALL& call);
 
-// Installs the MORVEN export (13) in the launcher.
+// Installs the MORVEN export (13) and import (2) in the launcher.
 void installMorvenFilters();
 
 }  // namespace tamo::tender::filters

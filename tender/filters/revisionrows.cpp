@@ -15,16 +15,7 @@
 
 namespace tamo::tender::filters {
 
-bool putRevisionRow(app::OXDBSERVER& t, const RevisionRow& values) {
-    for (const auto& [name, value] : values) {
-        const int pos = t.fieldPosOf(name);
-        if (pos < 0) return false;
-        const dbf::FieldDef& f = t.field(pos);
-        if (value.isText() && f.type == 'C' && static_cast<int>(cp::utf8Length(value.text())) > f.length) return false;
-        if (!t.FIELDPUT(name, value)) return false;
-    }
-    return true;
-}
+bool putRevisionRow(app::OXDBSERVER& t, const RevisionRow& values) { return t.PUTFITTING(values); }
 
 bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& rows) {
     try {
@@ -36,11 +27,7 @@ bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& 
 }
 
 RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge) {
-    const std::string general = KXALLGEMEINTOKEN();
-    return {{"OZ", Value(oz)},          {"LB_UB", Value(lbub)},       {"UPOS", Value(upos)},
-            {"NROB1", Value(-1.0)},     {"NROB3", Value(-1.0)},       {"OB1", Value(general)},
-            {"OB3_1", Value(general)},  {"OBOZ1", Value("0")},        {"MENGE", Value(menge)},
-            {"INPUTMODE", Value(2.0)}};
+    return MASSENPOSITIONVALUES({oz, lbub, upos, menge});
 }
 
 namespace {

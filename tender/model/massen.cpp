@@ -10,6 +10,7 @@
 #include "common/numtext.h"
 #include "data/dbstruct.h"
 #include "app/oopendbf.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 
@@ -277,6 +278,18 @@ bool MASSEN::KUM() {
         }
     }
     return true;
+}
+
+std::vector<std::pair<std::string, Value>> MASSENPOSITIONVALUES(const MASSENPOSITIONROW& row) {
+    const std::string general = KXALLGEMEINTOKEN();
+    return {{"OZ", Value(row.oz)},     {"LB_UB", Value(row.lbub)},  {"UPOS", Value(row.upos)},
+            {"NROB1", Value(-1.0)},    {"NROB3", Value(-1.0)},      {"OB1", Value(general)},
+            {"OB3_1", Value(general)}, {"OBOZ1", Value("0")},       {"MENGE", Value(row.menge)},
+            {"INPUTMODE", Value(2.0)}};
+}
+
+bool WRITEMASSENPOSITIONROW(app::OXDBSERVER& t, const MASSENPOSITIONROW& row) {
+    return t.PUTFITTING(MASSENPOSITIONVALUES(row));
 }
 
 }  // namespace tamo::tender

@@ -3,14 +3,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "classification/oyobs.h"
+#include "common/value.h"
 
 namespace tamo::app {
 class OXDBSERVER;
 }
 
 namespace tamo::tender {
+
+// The quantity record that carries a whole position's quantity: entered as
+// a number under the general ordering term.
+struct MASSENPOSITIONROW {
+    std::string oz, lbub, upos;
+    double menge = 0;
+};
+// Fills the current (freshly appended) record of a quantity table; false when
+// a value does not fit its field (never cut).
+[[nodiscard]] bool WRITEMASSENPOSITIONROW(app::OXDBSERVER& t, const MASSENPOSITIONROW& row);
+// The field values of that record.
+std::vector<std::pair<std::string, Value>> MASSENPOSITIONVALUES(const MASSENPOSITIONROW& row);
 
 class MASSEN : public classification::OYOBNOTIFICATIONCLIENT {
 public:

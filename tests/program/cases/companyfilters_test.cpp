@@ -2,6 +2,7 @@
 // commands open the filter dialog on the filters the installation configures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {
                 "dialog KXFILTERDIALOG\n"
                 "  escape\n"
                 "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "next\n"
                 "  set LBFILTERS \"Massen aus den LV-Positionen neu erzeugen\"\n"
                 "  press PBOK\n"
                 "box 6 Fortfahren\n");
@@ -152,6 +155,251 @@ TEST(ProgramCompanyFilters, MorvenExportWritesTheBaseRevision) {
     EXPECT_EQ(positions, (std::vector<std::string>{"01  0010      ", "01  0020      ", "02  0010      ",
                                                    "02  0020      ", "02  0030      "}))
         << types;
+}
+
+// The base revision, its quantity records made from the positions (filter 9),
+// written by the MORVEN export (filter 13) of the quantity-export command
+// matches the golden file (record 01's date and time aside); read back by the MORVEN
+// import (filter 2), the overwrite question answered Yes, it gives the same
+// positions, and the launcher shows the import's log.
+TEST(ProgramCompanyFilters, MorvenFileWrittenAndReadBackKeepsThePositions) {
+    Program p("companyfilters-morven-import");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string out = p.layout().projects() + "/MORVEN.DAT";
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  escape\n"
+                "next\n"
+                "  set LBFILTERS \"Massen aus den LV-Positionen neu erzeugen\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"MORVEN-Kalkulationsdatei ausgeben\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"MORVEN-Kalkulationsdatei einlesen\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n"
+                "box 1 Importiere MORVEN\n"
+                "box 6 Fortfahren\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n");
+    const auto positions = [&] {
+        std::vector<std::string> rows;
+        dbf::Table t;
+        if (!t.open(demo + "/1__KXLVPOS.DBF")) return rows;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            if (!t.goTo(r) || t.deleted()) continue;
+            std::string row = t.getString("OZ", true) + "/" + t.getString("UPOS", true) + " " +
+                              t.getString("EINHEIT", true) + " " + t.getMemo("KURZTEXT") + " | " + t.getMemo("LANGTEXT");
+            for (const char* f : {"MENGE", "EP1", "EP2", "MONTAGEH", "MONTAGEM", "KOSTEN"})
+                row += " " + std::to_string(t.getNumber(f));
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    // The export command makes the base revision current for the tools.
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("TOOLSEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    const std::vector<std::string> before = positions();
+    ASSERT_FALSE(before.empty());
+    auto written = fs::readFile(out);
+    ASSERT_TRUE(written) << dump(p);
+    auto golden = fs::readFile(std::string(TAMO_SOURCE_DIR) + "/tender/tests/fixtures/morven_demo.dat");
+    ASSERT_TRUE(golden);
+    // Record 01 carries the date (columns 14-21) and time (22-27) of writing.
+    ASSERT_GT(written->size(), 27u);
+    ASSERT_GT(golden->size(), 27u);
+    written->replace(13, 14, std::string(14, '#'));
+    golden->replace(13, 14, std::string(14, '#'));
+    EXPECT_EQ(*written, *golden);
+
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const std::vector<std::string> shownDialogs = classes(p);
+    EXPECT_NE(std::find(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), shownDialogs.end())
+        << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(positions(), before);
+    EXPECT_TRUE(fs::fileExists(p.layout().projects() + "/MORVEN.ERR"));
+}
+
+// The TUKA take-off import (filter 1) from the import command, on a table of
+// take-offs 1 and 2: the base revision gets the take-off-1 records and becomes
+// "Aufmaß 1", a new take-off revision "Aufmaß 2" is listed, and the launcher
+// shows the log.
+TEST(ProgramCompanyFilters, TukaImportFillsTheBaseAndANewTakeOffRevision) {
+    Program p("companyfilters-tuka");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string input = p.layout().projects() + "/TUKA.DBF";
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(input, {{"POS", 'C', 10, 0},
+                                     {"ABSCHNITT", 'C', 20, 0},
+                                     {"AUFM", 'N', 4, 0},
+                                     {"NTR", 'N', 4, 0},
+                                     {"BLATT_Z", 'C', 6, 0},
+                                     {"MENGE", 'N', 10, 3},
+                                     {"BEMERK", 'C', 40, 0},
+                                     {"RECHENF", 'C', 40, 0}}));
+        const struct {
+            const char* pos;
+            const char* section;
+            double takeOff;
+            const char* sheet;
+            double menge;
+        } rows[] = {{"10", "1", 1, "0001A", 3}, {"30", "2", 2, "0002A", 5}, {"20", "1", 1, "0001B", 2}};
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("POS", r.pos));
+            EXPECT_TRUE(t.putString("ABSCHNITT", r.section));
+            EXPECT_TRUE(t.putNumber("AUFM", r.takeOff));
+            EXPECT_TRUE(t.putString("BLATT_Z", r.sheet));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+        }
+    }
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"TUKA-Aufmaß einlesen\"\n"
+                "  set SLEFILE \"" + input + "\"\n"
+                "  press PBOK\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const std::vector<std::string> shownDialogs = classes(p);
+    EXPECT_NE(std::find(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), shownDialogs.end())
+        << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    std::vector<std::string> records;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/1__KXMA.DBF"));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted())
+                records.push_back(t.getString("OZ", true) + "=" + std::to_string(static_cast<int>(t.getNumber("MENGE"))));
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"01  0010=3", "01  0020=2"})) << dump(p);
+    std::vector<std::string> revisions;
+    int takeOff2 = 0;
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(demo + "/KXREVS.DBF"));
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+            if (!t.goTo(r) || t.deleted()) continue;
+            revisions.push_back(t.getString("DESCR", true));
+            if (t.getString("DESCR", true) == "Aufma\xC3\x9F 2") takeOff2 = static_cast<int>(t.getNumber("REVID"));
+        }
+    }
+    EXPECT_NE(std::find(revisions.begin(), revisions.end(), "Aufma\xC3\x9F 1"), revisions.end()) << dump(p);
+    ASSERT_NE(takeOff2, 0) << dump(p);
+    dbf::Table t;
+    ASSERT_TRUE(t.open(demo + "/" + std::to_string(takeOff2) + "__KXMA.DBF"));
+    ASSERT_TRUE(t.goTop());
+    EXPECT_EQ(t.getString("OZ", true), "02  0030");
+    EXPECT_EQ(t.getNumber("MENGE"), 5);
+}
+
+// The other filters of the customer ORX from the import command: the
+// clean-up of take-off records (4), the master-data structure (7) and
+// articles (8) into the profile folder's material catalogue, and the old bill
+// of quantities (3) into the base revision, the overwrite question answered
+// Yes. The filters with a log open the log viewer.
+TEST(ProgramCompanyFilters, OrxMasterDataAndOldBoqFiltersRunFromTheImportCommand) {
+    Program p("companyfilters-orx");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    const std::string structure = p.layout().projects() + "/STRUKTUR.CSV";
+    const std::string articles = p.layout().projects() + "/ARTIKEL.DBF";
+    const std::string oldBoq = p.layout().projects() + "/LVALT.DBF";
+    ASSERT_TRUE(fs::writeFileAtomic(structure, "Kopf\r\nI;;AB;;Dosen\r\n"));
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(articles, {{"MATCODE", 'C', 20, 0},
+                                        {"KURZTEXT_1", 'C', 35, 0},
+                                        {"KURZTEXT_2", 'C', 35, 0},
+                                        {"KURZTEXT_3", 'C', 35, 0}}));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("MATCODE", "AB77"));
+        EXPECT_TRUE(t.putString("KURZTEXT_1", "Abzweigdose"));
+    }
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(oldBoq, {{"POSITION", 'C', 10, 0},
+                                      {"ABSCHNITT", 'C', 10, 0},
+                                      {"NTR", 'N', 3, 0},
+                                      {"AUFNR", 'N', 8, 0},
+                                      {"EINHEIT", 'C', 4, 0},
+                                      {"MENGE", 'N', 10, 3},
+                                      {"BEZEICHN", 'C', 40, 0},
+                                      {"D", 'C', 2, 0},
+                                      {"PREIS_EINH", 'N', 10, 2}}));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("POSITION", "10"));
+        EXPECT_TRUE(t.putString("ABSCHNITT", "1.1"));
+        EXPECT_TRUE(t.putNumber("AUFNR", 4711));
+        EXPECT_TRUE(t.putString("EINHEIT", "St"));
+        EXPECT_TRUE(t.putNumber("MENGE", 3));
+        EXPECT_TRUE(t.putString("BEZEICHN", "Abzweigdose"));
+        EXPECT_TRUE(t.putString("D", "**"));
+        EXPECT_TRUE(t.putNumber("PREIS_EINH", 12.5));
+    }
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"Doppelte Aufmaß-Massen entfernen\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"ORX-Stammdatenstruktur einlesen\"\n"
+                "  set SLEFILE \"" + structure + "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"ORX-Stammdaten einlesen\"\n"
+                "  set SLEFILE \"" + articles + "\"\n"
+                "  press PBOK\n"
+                "next\n"
+                "  set LBFILTERS \"Altes LV einlesen\"\n"
+                "  set SLEFILE \"" + oldBoq + "\"\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n"
+                "dialog KXFILTERLOGFILEDIALOG\n"
+                "  escape\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << i << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    const std::vector<std::string> shownDialogs = classes(p);
+    EXPECT_EQ(std::count(shownDialogs.begin(), shownDialogs.end(), "KXFILTERLOGFILEDIALOG"), 2) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_FALSE(p.keepPictures().empty());
+
+    const auto column = [](const std::string& table, const char* field) {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(table)) return out;
+        for (std::uint32_t r = 1; r <= t.lastRec(); ++r)
+            if (t.goTo(r) && !t.deleted()) out.push_back(t.getString(field, true));
+        return out;
+    };
+    const auto groups = column(p.layout().data() + "/METADATA/OXMATGR.DBF", "VON_CODE");
+    EXPECT_NE(std::find(groups.begin(), groups.end(), "0101I_AB"), groups.end()) << dump(p);
+    // The demo's own group 0101 comes first and takes every code.
+    const auto materials = column(p.layout().data() + "/METADATA/OXMAT.DBF", "MATCODE");
+    EXPECT_NE(std::find(materials.begin(), materials.end(), "0101AB77"), materials.end()) << dump(p);
+    dbf::Table positions;
+    ASSERT_TRUE(positions.open(demo + "/1__KXLVPOS.DBF"));
+    std::vector<std::string> keys;
+    for (std::uint32_t r = 1; r <= positions.lastRec(); ++r)
+        if (positions.goTo(r) && !positions.deleted())
+            keys.push_back(positions.getString("OZ", true) + " " + std::to_string(positions.getNumber("EP")));
+    EXPECT_EQ(keys, (std::vector<std::string>{"01010010 12.500000"})) << dump(p);
 }
 
 // The handheld export (filter 20) is installed in the running program. The

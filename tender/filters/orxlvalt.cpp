@@ -1,0 +1,257 @@
+#include "tender/filters/orxlvalt.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/promptdlg.h"
+#include "classification/ozmaske.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "platform/gui/messagebox.h"
+#include "tender/filters/morven.h"
+#include "tender/filters/orxlog.h"
+#include "tender/filters/orxpositions.h"
+#include "tender/filters/orxtuka.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/ozmaskdlg.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+std::string lvaltFile(const std::string& dir, const std::string& name) {
+    return (std::filesystem::path(dir) / name).string();
+}
+
+// The position and index values of a row's POSITION.
+std::pair<long long, long long> lvaltSplit(app::OXDBSERVER& t, int field, bool text) {
+    if (!text) {
+        std::string pos, index;
+        (void)ORXGTELVALTSPLITPOS(t.getNumber(field), pos, index);
+        return {static_cast<long long>(num::val(pos)), static_cast<long long>(num::val(index))};
+    }
+    const std::string value = common::trimSpaces(t.getString(field));
+    const std::size_t comma = value.find(',');
+    if (comma == std::string::npos) return {static_cast<long long>(num::val(value)), 0};
+    return {static_cast<long long>(num::val(value.substr(0, comma))),
+            static_cast<long long>(num::val(value.substr(comma + 1)))};
+}
+
+std::string lvaltDigits(long long value, char c) {
+    return value == 0 ? std::string() : std::string(std::to_string(value).size(), c);
+}
+
+}  // namespace
+
+bool ORXGTELVALTSPLITPOS(double number, std::string& position, std::string& index) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%19.5f", number);
+    const std::string s(text);
+    const std::size_t point = s.find('.');
+    position = common::trimSpaces(s.substr(0, point));
+    index = point == std::string::npos ? std::string() : common::trimSpaces(s.substr(point + 1));
+    return true;
+}
+
+std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file) {
+    QWidget* ownerWidget = app::ownWidgetOf(owner);
+    const std::string dir = app::currentProjectDirectory();
+    const int revision = common::currentRevisionNumber();
+    const auto revisionFile = [&](const char* name) { return lvaltFile(dir, KXDBNAME(revision, name)); };
+    const auto error = [&](const std::string& text, bool untranslated) {
+        (void)app::MBOX(owner, text, "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, untranslated);
+    };
+
+    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
+    prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+    prompt.show();
+    const bool locked = OZMASKEISLOCKED(dir);
+    const std::string settingsFile = lvaltFile(dir, GETKXSET());
+    const auto pa = KXGETPA(ownerWidget, settingsFile, false, true);
+    if (!pa) return 1;
+    app::OXDBSERVERPTR input;
+    if (!app::OOPEN_DBF(file, "", true, input) || !input) {
+        (void)app::MBOX(0, "Kann Austauschdatei " + file + " nicht öffnen.", "Fehler",
+                        gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return 1;
+    }
+    const int posField = input->fieldPos("POSITION");
+    if (posField == 0) {
+        error("Ungültiges DBF-Format, Feld 'POSITION' nicht enthalten.", false);
+        return 1;
+    }
+    const bool posIsText = input->field(posField).type != 'N';
+
+    // The mask the sections and position numbers need.
+    prompt.DISPLAY("Ermittle OZ-Maske ...");
+    std::vector<std::string> sections;
+    std::map<std::string, std::string> cleanedOf;
+    long long maxPos = 0, maxIndex = 0, maxLevel[3] = {0, 0, 0};
+    for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+        if (input->deleted()) continue;
+        const std::string section = input->getString("ABSCHNITT");
+        if (!cleanedOf.count(section)) {
+            std::string cleaned, l[3];
+            (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l[0], l[1], l[2]);
+            cleanedOf[section] = cleaned;
+            sections.push_back(section);
+            for (int k = 0; k < 3; ++k)
+                maxLevel[k] = std::max(maxLevel[k], static_cast<long long>(num::val(l[k])));
+        }
+        const auto [pos, index] = lvaltSplit(*input, posField, posIsText);
+        maxPos = std::max(maxPos, pos);
+        maxIndex = std::max(maxIndex, index);
+    }
+    std::string maskText = lvaltDigits(maxLevel[0], '1') + lvaltDigits(maxLevel[1], '2') +
+                           lvaltDigits(maxLevel[2], '3') + lvaltDigits(maxPos, 'P') + lvaltDigits(maxIndex, 'I');
+    {
+        const OZMASKE derived(maskText);
+        if (derived._XSIRC != 0) {
+            error("Ungültige OZ-Maske: " + maskText + ".", true);
+            return 1;
+        }
+        maskText = GETORXGTEOZMASKEDEFINED(derived);
+    }
+    OZMASKE mask(maskText);
+    if (mask._XSIRC != 0) {
+        error("Ungültige OZ-Maske: " + maskText + ".", true);
+        return 1;
+    }
+    if (locked && pa->_XCOZMASKE != mask.COZMASKE()) {
+        error("Ungültige OZ-Maske: " + maskText + ",\r\ndefinierte OZ-Maske für dieses Projekt: " + pa->_XCOZMASKE +
+                  ".",
+              true);
+        return 1;
+    }
+
+    // The positions are opened and the question asked before anything is
+    // written.
+    prompt.DISPLAY("Öffne LV-Datenbank ...");
+    auto lv = std::make_unique<LV>(revisionFile("KXLVPOS.DBF"), "", mask, *pa, false);
+    if (lv->_XSIRC != 0 || !lv->ODB()) return 1;
+    if (lv->ODB()->lastRec() > 0 &&
+        app::MBOX(owner, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+        return 1;
+
+    prompt.DISPLAY("Lese LV-Titel ...");
+    LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
+    if (titles._XSIRC != 0) return 1;
+    titles.ATITEL().clear();
+    std::map<std::string, std::string> titleOf;
+    for (const std::string& section : sections) {
+        const std::string oz = mask.TITELOZEXTERN2INTERN(cleanedOf[section]);
+        titleOf[section] = oz;
+        if (!oz.empty() && !titles.THISTITELEXISTS(oz)) titles.INSERTTITEL(oz, "", "");
+    }
+    ORXADDOPENTITLES(titles, mask);
+
+    prompt.DISPLAY("Importiere Daten ...");
+    ORXLOGFILE log(file);
+    std::vector<ORXPOSITIONROW> rows;
+    std::string projectNumber;
+    const int indexWidth = mask.AOZMASKE().index;
+    bool more = input->goTop();
+    while (more && input->deleted()) more = input->skip(1);
+    if (more && !input->eof()) {
+        projectNumber = num::shortestText(input->getNumber("AUFNR")) + "N" +
+                        common::LEAD0(static_cast<long long>(input->getNumber("NTR")), 3);
+    }
+    while (more && !input->eof()) {
+        const std::string section = input->getString("ABSCHNITT");
+        const std::string position = input->getString(posField);
+        const auto sameRun = [&] {
+            return input->getString("ABSCHNITT") == section && input->getString(posField) == position;
+        };
+        const auto skipRun = [&] {
+            do more = input->skip(1);
+            while (more && !input->eof() && (input->deleted() || sameRun()));
+        };
+        if (!log.CHECKLINE(*input, mask, posIsText)) {
+            skipRun();
+            continue;
+        }
+        const std::string& title = titleOf[section];
+        if (!titles.TITELCANHAVEPOS(title)) {
+            log.LOGERROR("LV-Titel darf keine Pos enthalten.");
+            skipRun();
+            continue;
+        }
+        ORXPOSITIONROW row;
+        row.priced = true;
+        const double ntr = input->getNumber("NTR");
+        row.pstatus = ntr != 0 ? "N" : "A";
+        if (ntr != 0) row.pstatdescr = common::LEAD0(static_cast<long long>(ntr), 3);
+        const auto [pos, indexValue] = lvaltSplit(*input, posField, posIsText);
+        std::string index;
+        if (indexWidth > 0) {
+            index = common::LEAD0(indexValue, indexWidth);
+            if (index.find_first_not_of('0') == std::string::npos) index.clear();
+        }
+        row.oz = common::rtrimSpaces(mask.BUILDOZ(title, pos, index));
+        row.einheit = common::trimSpaces(input->getString("EINHEIT"));
+        row.menge = input->getNumber("MENGE");
+        int n = 0;
+        double total = 0;
+        do {
+            const std::string text = input->getString("BEZEICHN");
+            if (n < 2) row.kurztext += (n ? "\r\n" : "") + text;
+            row.langtext += (n ? "\r\n" : "") + text;
+            const std::string kind = common::trimSpaces(input->getString("D"));
+            if (kind == "**") total = input->getNumber("PREIS_EINH");
+            else if (kind == "MA") row.ep1 = input->getNumber("PREIS_EINH");
+            else if (kind == "MO") row.ep2 = input->getNumber("PREIS_EINH");
+            ++n;
+            do more = input->skip(1);
+            while (more && !input->eof() && input->deleted());
+        } while (more && !input->eof() && sameRun());
+        row.ep = total != 0 ? total : row.ep1 + row.ep2;
+        rows.push_back(std::move(row));
+    }
+    (void)log.DESTROY();
+    app::CLOSEDB(input.get());
+    input.reset();
+
+    prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
+    for (ORXPOSITIONROW& row : rows) row.dspstring = BUILDDSPSTRING(row.kurztext, row.langtext, 80);
+    // The positions first: when they cannot be written nothing has changed.
+    const bool positions = orxReplaceTable(*lv->ODB(), rows.size(), [&](std::size_t i, app::OXDBSERVER& to) {
+        return ORXWRITEPOSITION(to, rows[i]);
+    });
+    lv.reset();
+    bool ok = positions;
+    if (positions) {
+        std::error_code ec;
+        std::filesystem::remove(revisionFile("KXLVPOS.NTX"), ec);
+        titles.SORTTITEL();
+        ok = titles.SAVE2DB();
+        if (!projectNumber.empty()) pa->_XCPROJEKTNUMMER = projectNumber;
+        pa->_XCOZMASKE = mask.COZMASKE();
+        ORXSETPRICESHARES(*pa);
+        ok = pa->SAVE2DB(settingsFile) && ok;
+    }
+    if (!ok) {
+        error("Das Leistungsverzeichnis konnte nicht vollständig gespeichert werden.", false);
+        return 1;
+    }
+    return 2;
+}
+
+void installOrxOldBoqFilter() {
+    installFilterRoutine(3, [](FILTERCALL& call) { return IMPORTORXGTELVALT(call.dialog, call.file); });
+}
+
+}  // namespace tamo::tender::filters

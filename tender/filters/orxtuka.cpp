@@ -1,0 +1,329 @@
+#include "tender/filters/orxtuka.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/mbox.h"
+#include "app/oopendbf.h"
+#include "app/promptdlg.h"
+#include "app/tablerebuild.h"
+#include "classification/ozmaske.h"
+#include "common/error.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "common/tenderlink.h"
+#include "common/value.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "tender/filters/orxlog.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/model/massen.h"
+#include "tender/revisionlinks.h"
+#include "tender/revisions/kxrevs.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+std::string tukaFile(const std::string& dir, const std::string& name) {
+    return (std::filesystem::path(dir) / name).string();
+}
+
+// A text or memo field of the input as text (trailing blanks dropped).
+std::string tukaText(app::OXDBSERVER& t, const char* field) {
+    const int pos = t.fieldPos(field);
+    if (pos == 0) return {};
+    return common::rtrimSpaces(t.field(pos).type == 'M' ? t.getMemo(pos) : t.getString(pos));
+}
+
+// One accepted take-off line.
+struct TukaLine {
+    double takeOff = 0;
+    MASSENPOSITIONROW row;
+    std::string notes, formula;
+    double supplement = 0, sheet = 0;
+    std::string line, index;
+};
+
+// The quantity record of a line: the whole-position record with the
+// take-off's sheet, line, index, supplement number, remark and formula.
+bool tukaWriteRecord(app::OXDBSERVER& to, const TukaLine& l) {
+    return WRITEMASSENPOSITIONROW(to, l.row) &&
+           to.PUTDATA({{"INPUTMODE", Value(l.formula.empty() ? 2.0 : 3.0)},
+                       {"NOTES", Value(l.notes)},
+                       {"FMS", Value(l.formula)},
+                       {"AUFM_NR", Value(l.supplement)},
+                       {"AUFM_BLATT", Value(l.sheet)},
+                       {"AUFM_ZEILE", Value(l.line)},
+                       {"AUFM_INDEX", Value(l.index)}},
+                      false);
+}
+
+bool tukaRebuild(const std::string& table, std::size_t count, const app::RowWriter& write) {
+    app::OXDBSERVERPTR held;
+    if (!app::OOPEN_DBF(table, "", false, held) || !held) return false;
+    try {
+        return app::rebuildTableFromRows(*held, held->structure(), count, write);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// Replaces the quantity and sheet records of one revision.
+bool tukaWriteRevision(const std::string& dir, int revision, const std::vector<const TukaLine*>& lines,
+                       const std::vector<double>& sheets) {
+    const std::string ma = tukaFile(dir, KXDBNAME(revision, "KXMA.DBF"));
+    const std::string ob = tukaFile(dir, KXDBNAME(revision, "KXOB1OB3.DBF"));
+    if (!CHECKKXMA(ma) || !CHECKKXOB1OB3(ob)) return false;
+    {
+        // Brings an older table up to the fields of the item OZs first.
+        MASSEN upgraded(ma, dir, revision);
+        if (upgraded._XSIRC != 0) return false;
+    }
+    const bool written = tukaRebuild(ma, lines.size(), [&](std::size_t n, app::OXDBSERVER& to) {
+        return tukaWriteRecord(to, *lines[n]);
+    });
+    MASSEN::REMOVEINDEXES(dir, revision);
+    if (!written) return false;
+    return tukaRebuild(ob, sheets.size(), [&](std::size_t n, app::OXDBSERVER& to) {
+        return to.PUTDATA({{"AUFM", Value(true)}, {"NROB3", Value(sheets[n])}}, false);
+    });
+}
+
+}  // namespace
+
+bool ORXGTELVALTSPLITABSCHNITT(const std::string& section, std::string& cleaned, std::string& level1,
+                               std::string& level2, std::string& level3) {
+    std::string kept;
+    for (char c : common::trimSpaces(section))
+        if ((c >= '0' && c <= '9') || c == '.') kept += c;
+    std::string folded;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        folded += kept[i];
+        if (kept[i] == '.' && i + 1 < kept.size() && kept[i + 1] == '.') ++i;
+    }
+    if (!folded.empty() && folded.front() == '.') folded.erase(0, 1);
+    cleaned = folded;
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= folded.size();) {
+        const std::size_t dot = std::min(folded.find('.', at), folded.size());
+        if (dot > at) parts.push_back(folded.substr(at, dot - at));
+        at = dot + 1;
+    }
+    if (parts.size() <= 3) {
+        parts.resize(3);
+        level1 = parts[0];
+        level2 = parts[1];
+        level3 = parts[2];
+    }
+    return true;
+}
+
+std::string orxInputIndexFile(const std::string& table) {
+    std::filesystem::path p(table);
+    p.replace_extension(".NTX");
+    return p.string();
+}
+
+std::int16_t IMPORTORXGTETUKA(app::WindowHandle owner, const std::string& file) {
+    QWidget* ownerWidget = app::ownWidgetOf(owner);
+    const std::string dir = app::currentProjectDirectory();
+    const int revision = common::currentRevisionNumber();
+    const auto revisionFile = [&](const char* name) { return tukaFile(dir, KXDBNAME(revision, name)); };
+
+    app::OXDBSERVERPTR input;
+    if (!app::OOPEN_DBF(file, "", false, input) || !input) return 1;
+    const int posField = input->fieldPos("POS");
+    if (posField == 0) {
+        (void)app::MBOX(owner, "Ungültiges DBF-Format, Feld 'POS' nicht enthalten.", "Fehler",
+                        gui::MB_ICONERROR | gui::MB_TASKMODAL);
+        return 1;
+    }
+    const bool posIsText = input->field(posField).type != 'N';
+
+    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
+    prompt.DISPLAY("Lese Projektangaben ...");
+    prompt.show();
+    KXPROJEKTANGABEN pa(tukaFile(dir, GETKXSET()));
+    if (pa._XSIRC != 0) return 1;
+    OZMASKE mask(pa._XCOZMASKE);
+    LVTITEL titles(revisionFile("KXLVTITEL.DBF"), mask);
+    if (titles._XSIRC != 0) return 1;
+    LV lv(revisionFile("KXLVPOS.DBF"), revisionFile("KXLVPOS.NTX"), mask, pa, false);
+    if (lv._XSIRC != 0 || !lv.ODB()) return 1;
+
+    // The title OZ of every section, in the order the sections appear.
+    std::map<std::string, std::string> titleOfSection;
+    for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+        const std::string section = input->getString("ABSCHNITT");
+        if (titleOfSection.count(section)) continue;
+        std::string cleaned, l1, l2, l3;
+        (void)ORXGTELVALTSPLITABSCHNITT(section, cleaned, l1, l2, l3);
+        titleOfSection[section] = mask.TITELOZEXTERN2INTERN(cleaned);
+    }
+
+    prompt.DISPLAY("Übernehme Daten ...");
+    if (!input->createIndex(orxInputIndexFile(file), "str(NTR) + str(AUFM) + BLATT_Z")) return 1;
+    ORXLOGFILE log(file);
+    const int indexWidth = mask.AOZMASKE().index;
+    std::vector<TukaLine> accepted;
+    for (bool more = input->goTop(); more && !input->eof(); more = input->skip(1)) {
+        if (input->deleted()) continue;
+        if (!log.CHECKTUKALINE(*input, mask)) continue;
+        const std::string title = titleOfSection[input->getString("ABSCHNITT")];
+        if (!titles.TITELCANHAVEPOS(title)) {
+            log.LOGERROR("LV-Titel darf keine Pos enthalten.");
+            continue;
+        }
+        long long position = 0;
+        std::string index;
+        if (posIsText) {
+            const std::string pos = common::trimSpaces(input->getString(posField));
+            const std::size_t comma = pos.find(',');
+            if (comma != std::string::npos) {
+                position = static_cast<long long>(num::val(pos.substr(0, comma)));
+                index = common::LEAD0(static_cast<long long>(num::val(pos.substr(comma + 1))), indexWidth);
+                if (index.find_first_not_of('0') == std::string::npos) index.clear();
+            } else {
+                position = static_cast<long long>(num::val(pos));
+            }
+        } else {
+            position = static_cast<long long>(input->getNumber(posField));
+        }
+        const std::string oz = mask.BUILDOZ(title, position, index);
+        if (!lv.SEEKPOS(oz, "     ", "000")) {
+            log.LOGERROR("OZ nicht in LV vorhanden.");
+            continue;
+        }
+        TukaLine l;
+        l.takeOff = input->getNumber("AUFM");
+        l.row = {oz, "", "000", input->getNumber("MENGE")};
+        l.notes = tukaText(*input, "BEMERK");
+        l.formula = tukaText(*input, "RECHENF");
+        l.supplement = input->getNumber("NTR");
+        const std::string sheetLine = input->getString("BLATT_Z");
+        l.sheet = num::val(sheetLine.substr(0, std::min<std::size_t>(4, sheetLine.size())));
+        l.line = sheetLine.size() > 4 ? sheetLine.substr(4, 1) : std::string();
+        l.index = sheetLine.size() > 5 ? sheetLine.substr(5, 1) : std::string();
+        accepted.push_back(std::move(l));
+    }
+    input->closeIndexes();
+    app::CLOSEDB(input.get());
+    input.reset();
+    lv.CLOSEDB();
+
+    // One target per take-off number, in the order met: the current revision
+    // first, then a new take-off revision each, a copy of the current one.
+    std::vector<std::pair<double, std::vector<const TukaLine*>>> targets;
+    std::vector<std::vector<double>> sheets;
+    double lastSheet = 0;
+    for (const TukaLine& l : accepted) {
+        if (targets.empty() || targets.back().first != l.takeOff) {
+            targets.push_back({l.takeOff, {}});
+            sheets.emplace_back();
+        }
+        targets.back().second.push_back(&l);
+        if (l.sheet != lastSheet) sheets.back().push_back(l.sheet);
+        lastSheet = l.sheet;
+    }
+    revisions::KXREVS revs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
+    if (revs._XSIRC != 0) return 1;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const int number = static_cast<int>(targets[t].first);
+        const std::string description = "Aufmaß " + std::to_string(number);
+        int target = revision;
+        bool listed = false;
+        if (t == 0) {
+            const int at = revs.GETREVINDEX(revision);
+            listed = at != 0 && revs.CHANGEREV(at, description, number, "", pa._XFUST);
+        } else {
+            target = revs.ADDREV(2, description, number, "", pa._XFUST, true, "");
+            listed = target != 0 && revs.COPYREVFILES(dir, revision, dir, target);
+        }
+        if (!listed) {
+            log.LOGERROR("Der Bearbeitungsstand für Aufmaß " + std::to_string(number) +
+                         " konnte nicht angelegt werden.");
+            break;
+        }
+        if (!tukaWriteRevision(dir, target, targets[t].second, sheets[t])) {
+            (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
+                            gui::MB_ICONERROR | gui::MB_TASKMODAL);
+            revs.DESTROY();
+            return 1;
+        }
+    }
+    revs.DESTROY();
+    (void)log.DESTROY();
+    return 2;
+}
+
+bool IMPORTORXGTEFIXMASSEN(app::WindowHandle owner) {
+    QWidget* ownerWidget = app::ownWidgetOf(owner);
+    const std::string dir = app::currentProjectDirectory();
+    auto revs = revisionLinks().makeRevs(ownerWidget, tukaFile(dir, "KXREVS.DBF"), dir);
+    if (!revs || revs->_XSIRC != 0) return true;
+    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
+    prompt.DISPLAY("Entferne doppelte Datensätze ...");
+    prompt.show();
+    for (std::size_t i = 0; i < revs->AREVS.size(); ++i) {
+        const KXREVENTRY& entry = revs->AREVS[i];
+        if (entry.empty() || !entry[0].isNumber() || entry[0].number() != 2) continue;
+        const int revision = revs->revisionAt(i);
+        // The sheet order is built afresh: a stale one would hide repeats.
+        MASSEN::REMOVEINDEXES(dir, revision);
+        {
+            MASSEN massen(tukaFile(dir, KXDBNAME(revision, "KXMA.DBF")), dir, revision);
+            if (massen._XSIRC != 0 || !massen.ODB()) {
+                revs->DESTROY();
+                return true;
+            }
+            app::OXDBSERVER& db = *massen.ODB();
+            if (!massen.setOrderByName(KXDBNAME(revision, "KXMAPBL"))) {
+                revs->DESTROY();
+                return true;
+            }
+            const auto key = [&db] {
+                return db.getString("AUFM_BLATT") + "|" + db.getString("AUFM_ZEILE") + "|" +
+                       db.getString("AUFM_INDEX") + "|" + db.getString("OZ") + "|" + db.getString("UPOS") + "|" +
+                       db.getString("MENGE");
+            };
+            bool ok = true;
+            std::optional<std::string> last;
+            for (bool more = db.goTop(); more && !db.eof(); more = db.skip(1)) {
+                if (db.deleted()) continue;
+                const std::string k = key();
+                if (last && *last == k) ok = db.DELETEWITHLOCK() && ok;
+                else last = k;
+            }
+            ok = db.commit() && ok;
+            db.closeIndexes();
+            ok = db.pack() && ok;
+            if (!ok) {
+                (void)app::MBOX(owner, "Die Massen-Datensätze konnten nicht geschrieben werden.", "Fehler",
+                                gui::MB_ICONERROR | gui::MB_TASKMODAL);
+            }
+        }
+        MASSEN::REMOVEINDEXES(dir, revision);
+    }
+    revs->DESTROY();
+    return false;
+}
+
+void installOrxTakeOffFilters() {
+    installFilterRoutine(1, [](FILTERCALL& call) { return IMPORTORXGTETUKA(call.dialog, call.file); });
+    installFilterRoutine(4, [](FILTERCALL& call) -> std::int16_t {
+        (void)IMPORTORXGTEFIXMASSEN(call.dialog);
+        return 0;
+    });
+}
+
+}  // namespace tamo::tender::filters

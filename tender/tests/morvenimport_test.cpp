@@ -1,0 +1,402 @@
+// The MORVEN import over a revision: an own export read back, files of the
+// MORVEN system with and without index characters, supplements, the take-off
+// records, and the stops that must leave the revision as it was.
+#include "tender/filters/morvenimport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/filters/morven.h"
+#include "tender/filters/morvenexport.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+using tamo::tender::filters::EXPORTORXGTEMORVEN;
+using tamo::tender::filters::IMPORTORXGTEMORVEN;
+namespace migt = tamo::gui::test;
+
+namespace {
+
+// A record of an exchange file with fields at 1-based columns.
+std::string mviFileLine(std::string_view type, const std::vector<std::pair<std::size_t, std::string>>& fields) {
+    std::string line = "$" + std::string(type) + std::string(141, ' ') + "$";
+    for (const auto& [column, text] : fields) line.replace(column - 1, text.size(), text);
+    return line;
+}
+
+struct MorvenImportSource {
+    std::string oz = "", upos = "000", posart1 = "N";
+    double menge = 0;
+    std::string kurztext = "", langtext = "", einheit = "St", matcode = "", kg = "";
+    double ep1 = 0, ep2 = 0, kosten = 0, hours = 0, minutes = 0;
+};
+
+class MorvenImportRevision : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        mask_ = "1122PPPPI";
+        settings("1122PPPPI");
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        {
+            dbf::Table revs;
+            ASSERT_TRUE(revs.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
+            ASSERT_TRUE(revs.appendBlank());
+            EXPECT_TRUE(revs.putNumber("REVID", 3));
+        }
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+        ASSERT_TRUE(CHECKKXMA(maTable()));
+    }
+    void settings(const std::string& maskText) {
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = maskText;
+        p._XCPROJEKTNUMMER = "4711";
+        p._XCBEARBEITER = "Meier";
+        p._XCPROJEKTBEZ = "Schule";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    KXPROJEKTANGABEN stored() const { return KXPROJEKTANGABEN(in(GETKXSET())); }
+    void sources(const std::vector<MorvenImportSource>& list) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(posTable(), dbf::Share::Exclusive));
+        for (const MorvenImportSource& r : list) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("UPOS", r.upos));
+            EXPECT_TRUE(t.putString("POSART1", r.posart1));
+            EXPECT_TRUE(t.putString("POSART2", "N"));
+            EXPECT_TRUE(t.putString("PSTATUS", "A"));
+            EXPECT_TRUE(t.putString("EINHEIT", r.einheit));
+            EXPECT_TRUE(t.putString("MATCODE", r.matcode));
+            EXPECT_TRUE(t.putString("KG", r.kg));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putNumber("EP1", r.ep1));
+            EXPECT_TRUE(t.putNumber("EP2", r.ep2));
+            EXPECT_TRUE(t.putNumber("EP", r.ep1 + r.ep2));
+            EXPECT_TRUE(t.putNumber("KOSTEN", r.kosten));
+            EXPECT_TRUE(t.putNumber("MONTAGEH", r.hours));
+            EXPECT_TRUE(t.putNumber("MONTAGEM", r.minutes));
+            EXPECT_TRUE(t.putMemo("KURZTEXT", r.kurztext));
+            EXPECT_TRUE(t.putMemo("LANGTEXT", r.langtext));
+        }
+    }
+    void titleRows(const std::vector<std::pair<std::string, std::string>>& list) {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(titleTable(), dbf::Share::Exclusive));
+        for (const auto& [oz, text] : list) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("OZ", oz));
+            EXPECT_TRUE(t.putString("TITELZ1", text));
+        }
+    }
+    std::string file(const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        const std::string name = in("CALC.DAT");
+        testsupport::writeAll(name, bytes);
+        return name;
+    }
+    // Every live position in record order, all fields the import writes.
+    std::vector<std::string> positionsNow() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(posTable(), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1)) {
+            if (t.deleted()) continue;
+            std::string s = t.getString("OZ", true) + "/" + t.getString("UPOS", true) + " " +
+                            t.getString("PSTATUS", true) + t.getString("PSTATDESCR", true) + " " +
+                            t.getString("MATCODE", true) + " [" + t.getMemo("KURZTEXT") + "] [" +
+                            t.getMemo("LANGTEXT") + "]";
+            for (const char* f : {"MENGE", "EP", "EP1", "EP2", "KOSTEN", "MONTAGEH", "MONTAGEM"})
+                s += " " + num::shortestText(t.getNumber(f));
+            s += " " + t.getString("EINHEIT", true) + " " + t.getString("KG", true);
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::map<std::string, std::string> titlesNow() {
+        std::map<std::string, std::string> out;
+        dbf::Table t;
+        if (!t.open(titleTable(), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted()) out[t.getString("OZ", true)] = t.getString("TITELZ1", true);
+        return out;
+    }
+    std::map<std::string, double> takeOffNow() {
+        std::map<std::string, double> out;
+        dbf::Table t;
+        if (!t.open(maTable(), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1)) {
+            if (t.deleted()) continue;
+            std::string key = t.getString("OZ", true) + "/" + t.getString("UPOS", true);
+            // A record of the whole position: entered as a number under the general term.
+            if (t.getNumber("INPUTMODE") == 2 && t.getNumber("NROB1") == -1 &&
+                t.getString("OB1", true) == common::trimSpaces(KXALLGEMEINTOKEN()))
+                key += " allg";
+            out[key] += t.getNumber("MENGE");
+        }
+        return out;
+    }
+    std::string logText() const { return fs::readFile(in("CALC.ERR")).value_or(""); }
+    std::int16_t run(const std::string& name, bool supplements = false, bool takeOff = false) {
+        std::string f = name;
+        return IMPORTORXGTEMORVEN(0, f, supplements, "NT1", takeOff);
+    }
+    std::string mask_;
+};
+
+using MviV = std::vector<std::string>;
+
+TEST_F(MorvenImportRevision, AnOwnExportComesBackIntoAnEmptyRevision) {
+    settings("1122PPPP");
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel NYM\r\nGr\xC3\xB6\xC3\x9F" "e 3x1,5", "Zeile 1\r\n\r\nZeile 3", "m",
+              "12345678901234567890", "AB", 4.2, 7.8, 10, 3, 12.5},
+             {"01010010", "002", "N", 1, "Dose", "", "St", "", "", 1, 2, 0, 0, 0},
+             {"01010020", "000", "N", 7, "Draht", "Text", "kg", "", "", 0, 0, 0, 0, 0}});
+    const MviV before = positionsNow();
+    const std::string name = in("CALC.DAT");
+    ASSERT_EQ(EXPORTORXGTEMORVEN(0, name, false, false, true), 0);
+    // An empty revision.
+    for (const std::string& t : {posTable(), titleTable()}) {
+        std::filesystem::remove(t);
+        std::filesystem::remove(fs::withExtension(t, "DBT"));
+    }
+    ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+    ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+
+    migt::queueAnswer(gui::IDOK);
+    ASSERT_EQ(run(name), 2);
+    ASSERT_EQ(migt::shownBoxes().size(), 1u);
+    EXPECT_EQ(migt::shownBoxes()[0].text, "Importiere MORVEN Kalkumax-Export-File.");
+    EXPECT_EQ(positionsNow(), before);
+    const auto titles = titlesNow();
+    EXPECT_EQ(titles, (std::map<std::string, std::string>{{"01", "Elektro"},
+                                                          {"0101", "Leitungen"},
+                                                          {"99", "Offen, noch nicht beauftragt"},
+                                                          {"9999", "Offen, noch nicht beauftragt"}}));
+    const KXPROJEKTANGABEN p = stored();
+    EXPECT_EQ(p._XCOZMASKE, "1122PPPP");
+    EXPECT_EQ(p._XCPROJEKTNUMMER, "4711N");
+    EXPECT_EQ(p._XCBEARBEITER, "Meier");
+    EXPECT_EQ(p._XCPROJEKTBEZ, "Schule");
+    EXPECT_TRUE(p._XLEPAN1);
+    EXPECT_EQ(p._XCBEZEPAN1, "Material");
+    EXPECT_TRUE(p._XLEPAN2);
+    EXPECT_EQ(p._XCBEZEPAN2, "Lohn");
+    EXPECT_EQ(p._XCCURBASE, "DEM");
+    EXPECT_EQ(p._XCCURCUR, "DEM");
+    EXPECT_NE(logText().find("Warnungen: 0\r\nFehler: 0"), std::string::npos) << logText();
+}
+
+// The reader turns the blanks of an OZ field into zeros: a position under a
+// title with an empty level, and one without index, come back with the OZ they
+// had; record 10's texts come back as the export wrote them.
+TEST_F(MorvenImportRevision, BlankTitleLevelsAndProjectTextsComeBackAsTheyWere) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCPROJEKTBEZ = "B\xC3\xBCrohaus";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    titleRows({{"02", "Steckdosen"}});
+    sources({{"02  0010 ", "000", "N", 3, "Dose"}, {"02  0010 ", "002", "N", 1, "Rahmen"}, {"02  0020A", "000", "N", 2, "Schalter"}});
+    const MviV before = positionsNow();
+    const std::string name = in("CALC.DAT");
+    ASSERT_EQ(EXPORTORXGTEMORVEN(0, name, false, false, true), 0);
+    migt::queueAnswer(gui::IDOK);
+    migt::queueAnswer(gui::IDYES);
+    ASSERT_EQ(run(name), 2);
+    EXPECT_EQ(positionsNow(), before);
+    EXPECT_EQ(titlesNow().count("02"), 1u);
+    EXPECT_EQ(stored()._XCPROJEKTBEZ, "B\xC3\xBCrohaus");
+}
+
+// Files of the MORVEN system: the mask comes from their position numbers.
+TEST_F(MorvenImportRevision, SystemFilesTakeTheMaskTheirNumbersNeed) {
+    struct Case {
+        const char* name;
+        std::string indexColumn;
+        MviV records;
+        MviV positions;
+        MviV titles;
+    };
+    const std::vector<Case> cases{
+        {"with index",
+         "X",
+         {"12 5  1503 001", "03 4  0151 001"},
+         {"120501503/001", "030400151/001"},
+         {"03", "0304", "12", "1205", "99", "9999"}},
+        {"without index", " ", {"03 4  120"}, {"03040120/000"}, {"03", "0304", "99", "9999"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        migt::reset();
+        MviV lines{mviFileLine("01", {{32, "0001" + c.indexColumn}})};
+        for (const std::string& oz : c.records) {
+            lines.push_back(mviFileLine("20", {{4, oz}, {53, "Text"}}));
+            lines.push_back(mviFileLine("21", {{4, oz}, {20, "00000200"}, {33, "ST"}}));
+        }
+        migt::queueAnswer(gui::IDOK);
+        migt::queueAnswer(gui::IDYES);
+        ASSERT_EQ(run(file(lines)), 2);
+        EXPECT_EQ(migt::shownBoxes()[0].text, "Importiere MORVEN AS400-Export-File.");
+        MviV keys;
+        for (const std::string& p : positionsNow()) keys.push_back(p.substr(0, p.find(' ')));
+        EXPECT_EQ(keys, c.positions);
+        MviV titles;
+        for (const auto& [oz, text] : titlesNow()) titles.push_back(oz);
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(stored()._XCOZMASKE, "1122PPPPI");
+    }
+}
+
+// A file that would stop the import changes nothing; its log tells why.
+TEST_F(MorvenImportRevision, AnErrorInTheFileLeavesTheRevisionAsItWas) {
+    struct Case {
+        const char* name;
+        MviV lines;
+        const char* where;
+        const char* logged;
+        const char* box;
+    };
+    const std::vector<Case> cases{
+        {"doubled position",
+         {mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+          mviFileLine("20", {{4, "020100100"}, {53, "A"}}), mviFileLine("20", {{4, "020100100"}, {53, "B"}})},
+         "Zeile:       4 Pos: ",
+         "Fehler   : Positionsnummer doppelt vergeben : 02010010,000",
+         "Fehler in Importdatei. -> Abbruch"},
+        {"position zero",
+         {mviFileLine("01", {{32, "0001X"}}), mviFileLine("20", {{4, "02 1  0010"}, {53, "A"}}),
+          mviFileLine("20", {{4, "02 1  00000"}, {53, "B"}})},
+         "Zeile:       3 ",
+         "Fehler   : Position = 0",
+         "Fehler in Importdatei. --> Abbruch"},
+    };
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    quantities({{"01010010", 4}});
+    const MviV before = positionsNow();
+    const auto titlesBefore = titlesNow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        migt::reset();
+        migt::queueAnswer(gui::IDOK);
+        migt::queueAnswer(gui::IDYES);
+        migt::queueAnswer(gui::IDOK);
+        EXPECT_EQ(run(file(c.lines)), 2);
+        ASSERT_EQ(migt::shownBoxes().size(), 3u);
+        EXPECT_EQ(migt::shownBoxes()[2].text, c.box);
+        EXPECT_EQ(positionsNow(), before);
+        EXPECT_EQ(titlesNow(), titlesBefore);
+        EXPECT_EQ(takeOffNow().size(), 1u);
+        EXPECT_EQ(stored()._XCPROJEKTNUMMER, "4711");
+        EXPECT_NE(logText().find(std::string(c.where)), std::string::npos) << logText();
+        EXPECT_NE(logText().find(std::string(c.logged) + "\r\n"), std::string::npos) << logText();
+        EXPECT_NE(logText().find("Warnungen: 0\r\nFehler: 1"), std::string::npos) << logText();
+    }
+}
+
+TEST_F(MorvenImportRevision, NoToTheOverwriteQuestionChangesNothing) {
+    titleRows({{"01", "Elektro"}});
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    const MviV before = positionsNow();
+    migt::queueAnswer(gui::IDOK);
+    migt::queueAnswer(gui::IDNO);
+    EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                        mviFileLine("20", {{4, "020100100"}, {53, "A"}})})),
+              1);
+    ASSERT_EQ(migt::shownBoxes().size(), 2u);
+    EXPECT_EQ(migt::shownBoxes()[1].text, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?");
+    EXPECT_EQ(migt::shownBoxes()[1].flags & gui::MB_DEFBUTTON2, gui::MB_DEFBUTTON2);
+    EXPECT_EQ(positionsNow(), before);
+    EXPECT_EQ(titlesNow().size(), 1u);
+    EXPECT_EQ(stored()._XCOZMASKE, "1122PPPPI");
+    EXPECT_FALSE(fs::fileExists(in("MORVENIMP.NTX")));
+}
+
+// Kind "4" lowers a supplement's quantity and keeps its prices as stated; a
+// full import takes the record's negated prices.
+TEST_F(MorvenImportRevision, KindFourInSupplementsAndInAFullImport) {
+    settings("1122PPPP");
+    titleRows({{"01", "Elektro"}, {"0101", "Leitungen"}});
+    sources({{"01010010", "000", "N", 5, "Kabel"}, {"01010020", "000", "H", 1, "Hinweis"},
+             {"01010030", "000", "A", 1, "Alternative"}});
+    const std::string name = file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPUUU"}}),
+                                   mviFileLine("20", {{4, "01010010"}, {53, "Kabel neu"}}),
+                                   mviFileLine("21", {{4, "01010010"}, {18, "4"}, {20, "00000200"}, {33, "ST"}, {95, "00001000"}}),
+                                   mviFileLine("20", {{4, "01010040"}, {53, "Dose"}}),
+                                   mviFileLine("21", {{4, "01010040"}, {20, "00000300"}, {33, "ST"}})});
+    migt::queueAnswer(gui::IDOK);
+    ASSERT_EQ(run(name, true, true), 2);
+    const MviV after = positionsNow();
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0], "01010010/000 NNT1  [Kabel neu] [] 3 10 10 0 0 0 0 St ");
+    EXPECT_EQ(after[3].substr(0, 24), "01010040/000 NNT1  [Dose");
+    EXPECT_EQ(takeOffNow(), (std::map<std::string, double>{{"01010010/000 allg", 3}, {"01010040/000 allg", 3}}));
+    EXPECT_EQ(stored()._XCPROJEKTNUMMER, "4711");
+
+    migt::reset();
+    migt::queueAnswer(gui::IDOK);
+    migt::queueAnswer(gui::IDYES);
+    ASSERT_EQ(run(name), 2);
+    const MviV full = positionsNow();
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[0], "01010010/000 A  [Kabel neu] [] 2 -10 -10 0 0 0 0 St ");
+    EXPECT_TRUE(takeOffNow().empty());
+}
+
+TEST_F(MorvenImportRevision, AnOrphanRecordIsLoggedAndPassedOver) {
+    migt::queueAnswer(gui::IDOK);
+    ASSERT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "1122PPPPIUUU"}}),
+                        mviFileLine("21", {{4, "020100100"}, {20, "00000900"}, {33, "ST"}}),
+                        mviFileLine("25", {{4, "020100100"}, {18, "verloren"}}),
+                        mviFileLine("20", {{4, "020100100"}, {53, "A"}}),
+                        mviFileLine("21", {{4, "020100100"}, {20, "00000100"}, {33, "ST"}})}),
+                  false, true),
+              2);
+    const MviV after = positionsNow();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0], "02010010/000 A  [A] [] 1 0 0 0 0 0 0 St ");
+    EXPECT_NE(logText().find("Zeile:       3 Pos: "), std::string::npos) << logText();
+    EXPECT_NE(logText().find("Fehler   : Satzart 21 ohne vorangehende Satzart 20"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("Fehler   : Satzart 25 ohne vorangehende Satzart 20"), std::string::npos) << logText();
+    EXPECT_EQ(takeOffNow(), (std::map<std::string, double>{{"02010010/000 allg", 1}}));
+}
+
+TEST_F(MorvenImportRevision, AMaskOtherThanTheLockedOneIsRefused) {
+    sources({{"01010010", "000", "N", 2.5, "Kabel"}});
+    const MviV before = positionsNow();
+    migt::queueAnswer(gui::IDOK);
+    migt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(run(file({mviFileLine("01", {{32, "0000K"}}), mviFileLine("02", {{4, "12PPPUUU"}})})), 1);
+    ASSERT_EQ(migt::shownBoxes().size(), 2u);
+    EXPECT_EQ(migt::shownBoxes()[1].text,
+              "Ungültige OZ-Maske: 12PPP,\r\ndefinierte OZ-Maske für dieses Projekt: 1122PPPPI.");
+    EXPECT_EQ(positionsNow(), before);
+    EXPECT_FALSE(fs::fileExists(in("CALC.ERR")));
+
+    migt::reset();
+    migt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(run(in("NO.DAT")), 1);
+    ASSERT_EQ(migt::shownBoxes().size(), 1u);
+    EXPECT_EQ(migt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NO.DAT") + " nicht öffnen.");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The old bill-of-quantities import of the customer ORX: the mask from the
+// sections and numbers, the runs of rows per position with their texts and
+// prices, the project number, and the question asked before anything changes.
+#include "tender/filters/orxlvalt.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/positions_testenv.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+using tamo::tender::filters::IMPORTORXGTELVALT;
+using tamo::tender::filters::ORXGTELVALTSPLITPOS;
+namespace lagt = tamo::gui::test;
+
+namespace {
+
+TEST(OrxOldBoqPosition, ANumberSplitsIntoPositionAndFiveIndexDigits) {
+    struct Case {
+        double number;
+        std::string position, index;
+    };
+    for (const Case& c : std::vector<Case>{{12, "12", "00000"}, {12.1, "12", "10000"}, {250.00003, "250", "00003"}}) {
+        std::string position, index;
+        EXPECT_TRUE(ORXGTELVALTSPLITPOS(c.number, position, index));
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(index, c.index);
+    }
+}
+
+struct OldBoqRow {
+    std::string section, position;
+    double ntr = 0, aufnr = 0;
+    std::string unit = "";
+    double menge = 0;
+    std::string text = "", kind = "";
+    double price = 0;
+};
+
+class OldBoqProject : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        {
+            dbf::Table revs;
+            ASSERT_TRUE(revs.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
+            ASSERT_TRUE(revs.appendBlank());
+            EXPECT_TRUE(revs.putNumber("REVID", 3));
+        }
+        ASSERT_TRUE(CHECKKXLVPOS(posTable()));
+        ASSERT_TRUE(CHECKKXLVTITEL(titleTable()));
+    }
+    std::string table(const std::vector<OldBoqRow>& rows, bool numeric = false) {
+        const std::string path = in("LVALT.DBF");
+        dbf::Table t;
+        EXPECT_TRUE(t.create(path, {{"POSITION", numeric ? 'N' : 'C', 12, numeric ? 5 : 0},
+                                    {"ABSCHNITT", 'C', 10, 0},
+                                    {"NTR", 'N', 3, 0},
+                                    {"AUFNR", 'N', 8, 0},
+                                    {"EINHEIT", 'C', 4, 0},
+                                    {"MENGE", 'N', 10, 3},
+                                    {"BEZEICHN", 'C', 12, 0},
+                                    {"D", 'C', 2, 0},
+                                    {"PREIS_EINH", 'N', 10, 2}}));
+        for (const OldBoqRow& r : rows) {
+            EXPECT_TRUE(t.appendBlank());
+            if (numeric) EXPECT_TRUE(t.putNumber("POSITION", num::val(r.position)));
+            else EXPECT_TRUE(t.putString("POSITION", r.position));
+            EXPECT_TRUE(t.putString("ABSCHNITT", r.section));
+            EXPECT_TRUE(t.putNumber("NTR", r.ntr));
+            EXPECT_TRUE(t.putNumber("AUFNR", r.aufnr));
+            EXPECT_TRUE(t.putString("EINHEIT", r.unit));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putString("BEZEICHN", r.text));
+            EXPECT_TRUE(t.putString("D", r.kind));
+            EXPECT_TRUE(t.putNumber("PREIS_EINH", r.price));
+        }
+        return path;
+    }
+    std::vector<std::string> positionsNow() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(posTable(), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted())
+                out.push_back(t.getString("OZ", true) + " " + t.getString("PSTATUS", true) +
+                              t.getString("PSTATDESCR", true) + " " + t.getString("EINHEIT", true) + " " +
+                              num::shortestText(t.getNumber("MENGE")) + " ep=" + num::shortestText(t.getNumber("EP")) +
+                              "/" + num::shortestText(t.getNumber("EP1")) + "/" + num::shortestText(t.getNumber("EP2")) +
+                              " [" + common::rtrimSpaces(t.getMemo("KURZTEXT")) + "]");
+        return out;
+    }
+    std::vector<std::string> titlesNow() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(titleTable(), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted()) out.push_back(common::rtrimSpaces(t.getString("OZ", true) + " " + t.getString("TITELZ1", true)));
+        return out;
+    }
+};
+
+using LaV = std::vector<std::string>;
+
+// Padded as the table stores the text.
+std::string oldBoqText(const std::string& s) { return s + std::string(12 - s.size(), ' '); }
+
+TEST_F(OldBoqProject, RunsOfRowsBecomePositionsUnderTheDerivedMask) {
+    const std::string input = table({
+        {"1.1", "10", 2, 4711, "St", 3, "Zeile 1", "MA", 10},
+        {"1.1", "10", 2, 0, "", 0, "Zeile 2", "MO", 5},
+        {"1.1", "10", 2, 0, "", 0, "Zeile 3"},
+        {"1.1", "10", 2, 0, "", 0, "Zeile 4"},
+        {"1.2", "10", 0, 0, "m", 2, "Andere", "**", 7},
+        {"2.10", "250", 0, 0, "kg", 1, "Kabel", "**", 8},
+        {"2.10", "250", 0, 0, "", 0, "", "**", 9},
+    });
+    ASSERT_EQ(IMPORTORXGTELVALT(0, input), 2);
+    EXPECT_TRUE(lagt::shownBoxes().empty());
+    EXPECT_EQ(positionsNow(), (LaV{"01010010 N002 St 3 ep=15/10/5 [Zeile 1     \r\nZeile 2]",
+                                   "01020010 A m 2 ep=7/0/0 [Andere]", "02100250 A kg 1 ep=9/0/0 [Kabel       \r\n]"}));
+    dbf::Table t;
+    ASSERT_TRUE(t.open(posTable(), dbf::Share::Shared));
+    ASSERT_TRUE(t.goTop());
+    EXPECT_EQ(t.getMemo("LANGTEXT"), oldBoqText("Zeile 1") + "\r\n" + oldBoqText("Zeile 2") + "\r\n" +
+                                         oldBoqText("Zeile 3") + "\r\n" + oldBoqText("Zeile 4"));
+    EXPECT_FALSE(common::trimSpaces(t.getString("DSPSTRING")).empty());
+    EXPECT_EQ(titlesNow(), (LaV{"01", "0101", "0102", "02", "0210", "99 Offen, noch nicht beauftragt",
+                                "9999 Offen, noch nicht beauftragt"}));
+    const KXPROJEKTANGABEN p(in(GETKXSET()));
+    EXPECT_EQ(p._XCOZMASKE, "1122PPPPI");
+    EXPECT_EQ(p._XCPROJEKTNUMMER, "4711N002");
+    EXPECT_EQ(p._XCBEZEPAN1, "Material");
+    EXPECT_EQ(p._XCBEZEPAN2, "Lohn");
+    EXPECT_EQ(p._XCCURCUR, "DEM");
+}
+
+TEST_F(OldBoqProject, PositionAndIndexOfTextAndNumbers) {
+    struct Case {
+        const char* name;
+        bool numeric;
+        std::vector<OldBoqRow> rows;
+        LaV keys;
+    };
+    const std::vector<Case> cases{
+        {"text with index", false, {{"1.1", "12,3", 0, 1, "St", 1, "A"}, {"1.1", "12,0", 0, 1, "St", 1, "B"}},
+         {"010100123", "01010012"}},
+        {"number", true, {{"1.1", "12", 0, 1, "St", 1, "A"}}, {"01010012"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lagt::reset();
+        lagt::queueAnswer(gui::IDYES);
+        ASSERT_EQ(IMPORTORXGTELVALT(0, table(c.rows, c.numeric)), 2);
+        LaV keys;
+        for (const std::string& p : positionsNow()) keys.push_back(p.substr(0, p.find(' ')));
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+// No to the overwrite question: settings, titles and positions as they were.
+TEST_F(OldBoqProject, NoToTheQuestionChangesNothing) {
+    {
+        KXPROJEKTANGABEN p(in(GETKXSET()));
+        p._XCOZMASKE = "1122PPPPI";
+        p._XCPROJEKTNUMMER = "1";
+        ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+    }
+    titles({"05"});
+    positions({{"05  0010"}});
+    const LaV before = positionsNow();
+    lagt::queueAnswer(gui::IDNO);
+    EXPECT_EQ(IMPORTORXGTELVALT(0, table({{"1.1", "10", 2, 4711, "St", 3, "Zeile 1"}})), 1);
+    ASSERT_EQ(lagt::shownBoxes().size(), 1u);
+    EXPECT_EQ(lagt::shownBoxes()[0].text, "Vorhandene LV-Datenbank wird überschrieben.\r\nFortfahren ?");
+    EXPECT_EQ(positionsNow(), before);
+    EXPECT_EQ(titlesNow(), (LaV{"05 Titel 05"}));
+    const KXPROJEKTANGABEN p(in(GETKXSET()));
+    EXPECT_EQ(p._XCPROJEKTNUMMER, "1");
+    EXPECT_EQ(p._XCOZMASKE, "1122PPPPI");
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The master-data filters of the customer ORX: the structure file into the
+// material groups and the article table into the material catalogue, both
+// in the profile folder.
+#include "tender/filters/orxstammimport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/oysetup.h"
+#include "common/strings.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/tests/positions_testenv.h"
+#include "tender/tests/zveh_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using tamo::tender::filters::IMPORTORXGTESTAMMDATA;
+using tamo::tender::filters::IMPORTORXGTESTAMMSTRUCT;
+namespace smgt = tamo::gui::test;
+
+namespace {
+
+class OrxMasterData : public tender_test::RevisionEnv {
+protected:
+    std::string prof(const std::string& name) const {
+        return (std::filesystem::path(setup->CPROF()) / name).string();
+    }
+    std::string structureFile(const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += l + "\r\n";
+        testsupport::writeAll(in("STRUKTUR.CSV"), bytes);
+        return in("STRUKTUR.CSV");
+    }
+    // "BLOCK_SERI|ZU_SERIE|VON_CODE|BEZEICHNG" in record order.
+    std::vector<std::string> groupRows() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(prof("OXMATGR.DBF"), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted())
+                out.push_back(t.getString("BLOCK_SERI", true) + "|" + t.getString("ZU_SERIE", true) + "|" +
+                              t.getString("VON_CODE", true) + "|" + t.getString("BEZEICHNG", true));
+        return out;
+    }
+    // A group table whose codes take longer code parts than the shipped one.
+    void groups(const std::vector<std::string>& vonCodes) {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(prof("OXMATGR.DBF"), {{"BLOCK_SERI", 'C', 4, 0},
+                                                    {"BEZEICHNG", 'C', 40, 0},
+                                                    {"ZU_SERIE", 'C', 4, 0},
+                                                    {"VON_CODE", 'C', 20, 0},
+                                                    {"BIS_CODE", 'C', 8, 0}}));
+        for (const std::string& c : vonCodes) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("VON_CODE", c));
+        }
+    }
+    std::string articles(const std::vector<std::vector<std::string>>& rows) {
+        dbf::Table t;
+        const std::string path = in("ARTIKEL.DBF");
+        EXPECT_TRUE(t.create(path, {{"MATCODE", 'C', 20, 0},
+                                    {"KURZTEXT_1", 'C', 35, 0},
+                                    {"KURZTEXT_2", 'C', 35, 0},
+                                    {"KURZTEXT_3", 'C', 35, 0}}));
+        for (const auto& r : rows) {
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("MATCODE", r.at(0)));
+            EXPECT_TRUE(t.putString("KURZTEXT_1", r.at(1)));
+            EXPECT_TRUE(t.putString("KURZTEXT_2", r.at(2)));
+            EXPECT_TRUE(t.putString("KURZTEXT_3", r.at(3)));
+        }
+        return path;
+    }
+    // "MATCODE|KURZTEXT1|KURZTEXT2|LANGTEXT" in record order.
+    std::vector<std::string> materials() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(prof("OXMAT.DBF"), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted())
+                out.push_back(t.getString("MATCODE", true) + "|" + t.getString("KURZTEXT1", true) + "|" +
+                              t.getString("KURZTEXT2", true) + "|" + t.getMemo("LANGTEXT"));
+        return out;
+    }
+};
+
+using SmV = std::vector<std::string>;
+
+TEST_F(OrxMasterData, StructureBlocksFollowTheGroupLetters) {
+    zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {{"allg", "Eigene Gruppe", "09", "", ""}});
+    const std::string file = structureFile({"Gruppe;x;Code;Name;Text", "I;;AB;12;", "# Kommentar", "", ";;CD;;Dose",
+                                            "K;;EF;;Kabel", "I;;GH;;Schalter"});
+    std::vector<std::string> shown;
+    EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, file, [&](const std::string& t) { shown.push_back(t); }), 0);
+    const SmV expected{"allg|09||Eigene Gruppe",
+                       "allg|01||ORX-Stammdaten Gruppe I, Teil 1",
+                       "01||0101I_AB|AB-12",
+                       "01||0102I_CD|Dose",
+                       "allg|03||ORX-Stammdaten Gruppe I, Teil 1",
+                       "03||0301I_GH|Schalter"};
+    EXPECT_EQ(groupRows(), expected);
+    EXPECT_EQ(shown, SmV{"Lese Stammdatenstruktur ..."});
+    EXPECT_TRUE(fs::fileExists(prof("OXMATGR.NTX")));
+    // A second run writes over the same rows and deletes nothing.
+    EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, file, {}), 0);
+    EXPECT_EQ(groupRows(), expected);
+    EXPECT_TRUE(smgt::shownBoxes().empty());
+}
+
+TEST_F(OrxMasterData, AHundredEntriesFillABlock) {
+    zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {});
+    std::vector<std::string> lines{"Kopf"};
+    for (int i = 0; i < 150; ++i) lines.push_back("I;;X;;Eintrag");
+    EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, structureFile(lines), {}), 0);
+    const SmV rows = groupRows();
+    ASSERT_EQ(rows.size(), 152u);
+    EXPECT_EQ(rows[0], "allg|01||ORX-Stammdaten Gruppe I, Teil 1");
+    EXPECT_EQ(rows[1], "01||0101I_X|Eintrag");
+    EXPECT_EQ(rows[100], "01||01100I_X|Eintrag");
+    EXPECT_EQ(rows[101], "allg|02||ORX-Stammdaten Gruppe I, Teil 2");
+    EXPECT_EQ(rows[102], "02||0201I_X|Eintrag");
+    EXPECT_EQ(rows[151], "02||0250I_X|Eintrag");
+}
+
+// A code longer than the table's field is left out, never cut, and said.
+TEST_F(OrxMasterData, ACodeTooLongForItsFieldIsLeftOut) {
+    zveh_test::writeGroupTable(prof("OXMATGR.DBF"), {});
+    smgt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, structureFile({"Kopf", "I;;ABC;;Lang", "I;;AB;;Kurz"}), {}), 0);
+    EXPECT_EQ(groupRows(), (SmV{"allg|01||ORX-Stammdaten Gruppe I, Teil 1", "01||0102I_AB|Kurz"}));
+    ASSERT_EQ(smgt::shownBoxes().size(), 1u);
+    EXPECT_NE(smgt::shownBoxes()[0].text.find("1"), std::string::npos);
+
+    smgt::reset();
+    smgt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTORXGTESTAMMSTRUCT(0, in("NONE.CSV"), {}), 1);
+    ASSERT_EQ(smgt::shownBoxes().size(), 1u);
+    EXPECT_EQ(smgt::shownBoxes()[0].text, "Kann Austauschdatei " + in("NONE.CSV") + " nicht öffnen.");
+}
+
+TEST_F(OrxMasterData, ArticlesGetTheCodesOfTheirGroups) {
+    groups({"0105I_ABC", "0201I_"});
+    zveh_test::writeMaterialTable(prof("OXMAT.DBF"), {{"0105I_ABC123", "St", "alt", "alt", "alt"}});
+    const std::string table =
+        articles({{"ABC123", "Zeile 1", "", ""}, {"ABC9", "a", "b", "c"}, {"ZZZ1", "z", "", "c"}});
+    std::vector<std::string> shown;
+    EXPECT_EQ(IMPORTORXGTESTAMMDATA(0, table, [&](const std::string& t) { shown.push_back(t); }), 2);
+    EXPECT_EQ(materials(), (SmV{"0105I_ABC123|Zeile 1||Zeile 1", "0105I_ABC9|a|b c|a\r\nb\r\nc",
+                                "0201I_ZZZ1|z| c|z\r\nc"}));
+    EXPECT_EQ(shown, (SmV{"Übernehme Position 1/3", "Übernehme Position 2/3", "Übernehme Position 3/3"}));
+    EXPECT_TRUE(fs::fileExists(prof("OXMAT.NTX")));
+
+    // Without the group of the empty code part the last article has none.
+    groups({"0105I_ABC"});
+    EXPECT_EQ(IMPORTORXGTESTAMMDATA(0, table, {}), 2);
+    EXPECT_EQ(materials().size(), 3u);
+    const std::string log =
+        cp::toUtf8(fs::readFile(in("ARTIKEL.ERR")).value_or(""), cp::CodePage::CP1252);
+    EXPECT_NE(log.find("Zeile:       3     Fehler   :  Gruppe undefiniert: ZZZ1 z"), std::string::npos) << log;
+    EXPECT_NE(log.find("Fehler: 1"), std::string::npos) << log;
+}
+
+}  // namespace

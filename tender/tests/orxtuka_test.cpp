@@ -1,0 +1,310 @@
+// The take-off filters of the customer ORX over a project: the section split,
+// the TUKA import into the current and new take-off revisions, and the
+// clean-up of repeated quantity records.
+#include "tender/filters/orxtuka.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/positions_testenv.h"
+#include "testsupport/testsupport.h"
+
+using namespace tamo;
+using namespace tamo::tender;
+using tamo::tender::filters::IMPORTORXGTEFIXMASSEN;
+using tamo::tender::filters::IMPORTORXGTETUKA;
+using tamo::tender::filters::ORXGTELVALTSPLITABSCHNITT;
+using tamo::tender::filters::orxInputIndexFile;
+namespace tkgt = tamo::gui::test;
+
+namespace {
+
+TEST(OrxSectionSplit, SectionsGiveTheirCleanedTextAndLevels) {
+    struct Case {
+        std::string section, cleaned, l1, l2, l3;
+    };
+    const std::vector<Case> cases{
+        {"1..2", "1.2", "1", "2", ""},          {".1.2", "1.2", "1", "2", ""},
+        {"A 1.2", "1.2", "1", "2", ""},         {" 2.10 ", "2.10", "2", "10", ""},
+        {"1.2.3", "1.2.3", "1", "2", "3"},      {"1....2", "1..2", "1", "2", ""},
+        {"1.2.3.4", "1.2.3.4", "x", "y", "z"},  {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        std::string cleaned, l1 = "x", l2 = "y", l3 = "z";
+        EXPECT_TRUE(ORXGTELVALTSPLITABSCHNITT(c.section, cleaned, l1, l2, l3));
+        EXPECT_EQ(cleaned, c.cleaned);
+        EXPECT_EQ(l1, c.l1);
+        EXPECT_EQ(l2, c.l2);
+        EXPECT_EQ(l3, c.l3);
+    }
+}
+
+TEST(OrxSectionSplit, TheInputIndexLiesBesideTheTableUnderItsName) {
+    EXPECT_EQ(orxInputIndexFile("/p/A.B/TUKA.DBF"), "/p/A.B/TUKA.NTX");
+    EXPECT_EQ(orxInputIndexFile("/p/A.B/TUKA"), "/p/A.B/TUKA.NTX");
+    EXPECT_EQ(orxInputIndexFile("/p/tuka.dbf"), "/p/tuka.NTX");
+}
+
+struct TukaRow {
+    std::string pos, section;
+    double takeOff = 1, supplement = 0;
+    std::string sheetLine = "";
+    double menge = 0;
+    std::string remark = "", formula = "";
+};
+
+class TukaImportProject : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        ASSERT_TRUE(CHECK_KXSET(in(GETKXSET())));
+        {
+            KXPROJEKTANGABEN p(in(GETKXSET()));
+            p._XCOZMASKE = "1122PPPPI";
+            p._XFUST = 19;
+            ASSERT_TRUE(p.SAVE2DB(in(GETKXSET())));
+        }
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        {
+            dbf::Table revs;
+            ASSERT_TRUE(revs.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
+            ASSERT_TRUE(revs.appendBlank());
+            EXPECT_TRUE(revs.putNumber("GTYPE", 1));
+            EXPECT_TRUE(revs.putString("DESCR", "Basis"));
+            EXPECT_TRUE(revs.putNumber("REVID", 3));
+        }
+        titles({"01", "0101"});
+        positions({{"01010012"}, {"010100123"}, {"01010020"}});
+        quantities({{"01010020", 9}});
+        ASSERT_TRUE(CHECKKXOB1OB3(in("3__KXOB1OB3.DBF")));
+    }
+    std::string tuka(const std::vector<TukaRow>& rows, bool numericPos = false, const std::string& name = "TUKA.DBF") {
+        const std::string path = in(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        dbf::Table t;
+        const dbf::Structure s{{"POS", numericPos ? 'N' : 'C', 10, 0}, {"ABSCHNITT", 'C', 20, 0},
+                               {"AUFM", 'N', 6, 0},   {"NTR", 'N', 4, 0},
+                               {"BLATT_Z", 'C', 6, 0}, {"MENGE", 'N', 10, 3},
+                               {"BEMERK", 'C', 40, 0}, {"RECHENF", 'M', 10, 0}};
+        EXPECT_TRUE(t.create(path, s));
+        for (const TukaRow& r : rows) {
+            EXPECT_TRUE(t.appendBlank());
+            if (numericPos) EXPECT_TRUE(t.putNumber("POS", num::val(r.pos)));
+            else EXPECT_TRUE(t.putString("POS", r.pos));
+            EXPECT_TRUE(t.putString("ABSCHNITT", r.section));
+            EXPECT_TRUE(t.putNumber("AUFM", r.takeOff));
+            EXPECT_TRUE(t.putNumber("NTR", r.supplement));
+            EXPECT_TRUE(t.putString("BLATT_Z", r.sheetLine));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+            EXPECT_TRUE(t.putString("BEMERK", r.remark));
+            EXPECT_TRUE(t.putMemo("RECHENF", r.formula));
+        }
+        return path;
+    }
+    // "OZ m=MENGE i=INPUTMODE b=sheet/line/index n=supplement [formula] remark" per live record.
+    std::vector<std::string> records(int revision) {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(in(std::to_string(revision) + "__KXMA.DBF"), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1)) {
+            if (t.deleted()) continue;
+            out.push_back(t.getString("OZ", true) + "/" + t.getString("UPOS", true) +
+                          " m=" + num::shortestText(t.getNumber("MENGE")) +
+                          " i=" + num::shortestText(t.getNumber("INPUTMODE")) +
+                          " b=" + num::shortestText(t.getNumber("AUFM_BLATT")) + t.getString("AUFM_ZEILE", true) +
+                          t.getString("AUFM_INDEX", true) + " n=" + num::shortestText(t.getNumber("AUFM_NR")) +
+                          " [" + t.getMemo("FMS") + "] " + t.getMemo("NOTES"));
+        }
+        return out;
+    }
+    std::vector<double> sheets(int revision) {
+        std::vector<double> out;
+        dbf::Table t;
+        if (!t.open(in(std::to_string(revision) + "__KXOB1OB3.DBF"), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted() && t.getLogical("AUFM")) out.push_back(t.getNumber("NROB3"));
+        return out;
+    }
+    // "REVID GTYPE DESCR AUFM_NR UST" per entry.
+    std::vector<std::string> revisions() {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(in("KXREVS.DBF"), dbf::Share::Shared)) return out;
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            if (!t.deleted())
+                out.push_back(num::shortestText(t.getNumber("REVID")) + " " +
+                              num::shortestText(t.getNumber("GTYPE")) + " " + t.getString("DESCR", true) + " " +
+                              num::shortestText(t.getNumber("AUFM_NR")) + " " +
+                              num::shortestText(t.getNumber("UST")));
+        return out;
+    }
+    std::string logOf(const std::string& table) const {
+        // The log is Windows text.
+        return cp::toUtf8(fs::readFile(fs::withExtension(table, "ERR")).value_or(""), cp::CodePage::CP1252);
+    }
+};
+
+using TkV = std::vector<std::string>;
+
+TEST_F(TukaImportProject, TakeOffsGoIntoTheCurrentAndNewTakeOffRevisions) {
+    const std::string input = tuka({
+        {"12,3", "1.1", 1, 0, "0001A", 5, "Flur", ""},
+        {"20", "1.1", 2, 0, "0002D", 7, "", "3+4"},
+        {"12,0", "1.1", 1, 0, "0001B", 2},
+        {"12", "1.1", 1, 0, "0002A", 0},
+        {"30", "1.1", 1, 0, "0002A", 1},
+        {"12", "1", 1, 0, "0002B", 1},
+        {"12", "1.1", 1, 0, "0002C", 4},
+    });
+    ASSERT_EQ(IMPORTORXGTETUKA(0, input), 2);
+    EXPECT_TRUE(tkgt::shownBoxes().empty());
+    EXPECT_EQ(records(3), (TkV{"010100123/000 m=5 i=2 b=1A n=0 [] Flur", "01010012/000 m=2 i=2 b=1B n=0 [] ",
+                               "01010012/000 m=4 i=2 b=2C n=0 [] "}));
+    EXPECT_EQ(sheets(3), (std::vector<double>{1, 2}));
+    // Take-off 2 begins on the sheet take-off 1 ended with: no sheet record.
+    EXPECT_EQ(records(4), (TkV{"01010020/000 m=7 i=3 b=2D n=0 [3+4] "}));
+    EXPECT_TRUE(sheets(4).empty());
+    EXPECT_EQ(revisions(), (TkV{"3 1 Aufmaß 1 1 19", "4 2 Aufmaß 2 2 19"}));
+    // The new revision is a copy of the current one.
+    EXPECT_TRUE(fs::fileExists(in("4__KXLVPOS.DBF")));
+    EXPECT_TRUE(fs::fileExists(in("TUKA.NTX")));
+    const std::string log = logOf(input);
+    EXPECT_NE(log.find("Zeile:       4     Fehler   :  Menge == 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("Zeile:       5     Fehler   :  OZ nicht in LV vorhanden."), std::string::npos) << log;
+    EXPECT_NE(log.find("Zeile:       6     Fehler   :  LV-Titel darf keine Pos enthalten."), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Fehler: 3"), std::string::npos) << log;
+}
+
+TEST_F(TukaImportProject, ANumericPositionIsItsValue) {
+    ASSERT_EQ(IMPORTORXGTETUKA(0, tuka({{"20", "1.1", 1, 0, "0001A", 3}}, true)), 2);
+    EXPECT_EQ(records(3), (TkV{"01010020/000 m=3 i=2 b=1A n=0 [] "}));
+}
+
+TEST_F(TukaImportProject, WithoutAnAcceptedLineNothingChanges) {
+    const TkV before = records(3);
+    ASSERT_EQ(IMPORTORXGTETUKA(0, tuka({{"99", "1.1", 1, 0, "0001A", 3}})), 2);
+    EXPECT_EQ(records(3), before);
+    EXPECT_EQ(revisions(), (TkV{"3 1 Basis 0 0"}));
+}
+
+TEST_F(TukaImportProject, ATableWithoutPositionFieldIsRefused) {
+    const std::string path = in("NOPOS.DBF");
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.create(path, {{"ABSCHNITT", 'C', 20, 0}, {"MENGE", 'N', 10, 3}}));
+    }
+    const TkV before = records(3);
+    tkgt::queueAnswer(gui::IDOK);
+    EXPECT_EQ(IMPORTORXGTETUKA(0, path), 1);
+    ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+    EXPECT_EQ(tkgt::shownBoxes()[0].text, "Ungültiges DBF-Format, Feld 'POS' nicht enthalten.");
+    EXPECT_EQ(records(3), before);
+    EXPECT_FALSE(fs::fileExists(in("NOPOS.NTX")));
+}
+
+// The input's index goes beside it under its own name, never into the
+// parent folder of a folder with a point in its name.
+TEST_F(TukaImportProject, AnInputInADottedFolderKeepsItsIndexBesideIt) {
+    testsupport::writeAll(in("A.NTX"), "kept");
+    const std::string input = tuka({{"20", "1.1", 1, 0, "0001A", 3}}, false, "A.B/TUKA.DBF");
+    ASSERT_EQ(IMPORTORXGTETUKA(0, input), 2);
+    EXPECT_TRUE(fs::fileExists(in("A.B/TUKA.NTX")));
+    EXPECT_EQ(fs::readFile(in("A.NTX")).value_or(""), "kept");
+}
+
+// A take-off revision that the list cannot take is logged; nothing goes into
+// a revision the list does not know.
+TEST_F(TukaImportProject, ARefusedTakeOffRevisionIsLoggedAndWritesNothing) {
+    const std::string input =
+        tuka({{"20", "1.1", 1, 0, "0001A", 3}, {"12", "1.1", 12345, 0, "0001A", 4}});
+    // The revision list says why it cannot take the entry.
+    tkgt::queueAnswer(gui::IDOK);
+    ASSERT_EQ(IMPORTORXGTETUKA(0, input), 2);
+    ASSERT_EQ(tkgt::shownBoxes().size(), 1u);
+    EXPECT_NE(tkgt::shownBoxes()[0].text.find("AUFM_NR"), std::string::npos);
+    EXPECT_EQ(records(3), (TkV{"01010020/000 m=3 i=2 b=1A n=0 [] "}));
+    EXPECT_EQ(revisions(), (TkV{"3 1 Aufmaß 1 1 19"}));
+    EXPECT_FALSE(fs::fileExists(in("4__KXMA.DBF")));
+    EXPECT_NE(logOf(input).find("Der Bearbeitungsstand für Aufmaß 12345 konnte nicht angelegt werden."),
+              std::string::npos)
+        << logOf(input);
+}
+
+class TukaCleanUpProject : public tender_test::RevisionEnv {
+protected:
+    void SetUp() override {
+        RevisionEnv::SetUp();
+        ASSERT_TRUE(CHECK_KXREVS(in("KXREVS.DBF")));
+        dbf::Table revs;
+        ASSERT_TRUE(revs.open(in("KXREVS.DBF"), dbf::Share::Exclusive));
+        for (const auto& [id, type] : std::vector<std::pair<int, int>>{{3, 1}, {4, 2}, {5, 2}}) {
+            ASSERT_TRUE(revs.appendBlank());
+            EXPECT_TRUE(revs.putNumber("GTYPE", type));
+            EXPECT_TRUE(revs.putNumber("REVID", id));
+        }
+    }
+    struct Rec {
+        double sheet;
+        std::string line, oz;
+        double menge;
+    };
+    void write(int revision, const std::vector<Rec>& recs) {
+        const std::string table = in(std::to_string(revision) + "__KXMA.DBF");
+        ASSERT_TRUE(CHECKKXMA(table));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table, dbf::Share::Exclusive));
+        for (const Rec& r : recs) {
+            ASSERT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putNumber("AUFM_BLATT", r.sheet));
+            EXPECT_TRUE(t.putString("AUFM_ZEILE", r.line));
+            EXPECT_TRUE(t.putString("OZ", r.oz));
+            EXPECT_TRUE(t.putString("UPOS", "000"));
+            EXPECT_TRUE(t.putNumber("MENGE", r.menge));
+        }
+    }
+    std::vector<std::string> left(int revision) {
+        std::vector<std::string> out;
+        dbf::Table t;
+        if (!t.open(in(std::to_string(revision) + "__KXMA.DBF"), dbf::Share::Shared)) return out;
+        // Packed: no record is left marked deleted.
+        for (bool more = t.goTop(); more && !t.eof(); more = t.skip(1))
+            out.push_back(std::string(t.deleted() ? "deleted " : "") + num::shortestText(t.getNumber("AUFM_BLATT")) + t.getString("AUFM_ZEILE", true) + " " +
+                          t.getString("OZ", true) + " " + num::shortestText(t.getNumber("MENGE")));
+        return out;
+    }
+};
+
+TEST_F(TukaCleanUpProject, RepeatedRecordsOfTakeOffRevisionsGo) {
+    const std::vector<Rec> recs{{1, "B", "01010010", 6}, {1, "A", "01010010", 5}, {2, "A", "01010010", 6},
+                                {1, "A", "01010010", 5}, {1, "B", "01010010", 5}, {1, "A", "01010010", 5}};
+    for (int r : {3, 4, 5}) write(r, recs);
+    testsupport::writeAll(in("4__KXMAPBL.NTX"), "stale");
+    EXPECT_FALSE(IMPORTORXGTEFIXMASSEN(0));
+    EXPECT_TRUE(tkgt::shownBoxes().empty());
+    for (int r : {4, 5}) {
+        SCOPED_TRACE(r);
+        // Three equal records leave one; equal but for the quantity, both stay.
+        EXPECT_EQ(left(r), (TkV{"1B 01010010 6", "1A 01010010 5", "2A 01010010 6", "1B 01010010 5"}));
+        for (const char* index : {"KXMABL.NTX", "KXMAPBL.NTX", "KXMAOZ.NTX", "KXMAPOZ.NTX", "KXMAOB.NTX"})
+            EXPECT_FALSE(fs::fileExists(in(std::to_string(r) + "__" + index))) << index;
+    }
+    // Not a take-off revision: untouched.
+    EXPECT_EQ(left(3).size(), 6u);
+}
+
+}  // namespace
