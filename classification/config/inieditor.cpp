@@ -32,15 +32,6 @@ bool inieditorSameName(std::string_view a, std::string_view b) {
     return common::zebUpper(common::trimSpaces(a)) == common::zebUpper(common::trimSpaces(b));
 }
 
-// The node behind a tree view item. The tree only shows nodes this editor
-// owns, so the editor may change what it finds there.
-OXINISECTION* inieditorNodeOf(const gui::TreeView& tree, const std::string& name) {
-    const auto* item = name.empty() ? nullptr : tree.itemRef(name);
-    if (!item) return nullptr;
-    const auto* node = std::any_cast<const OXINISECTION*>(&item->value);
-    return node ? const_cast<OXINISECTION*>(*node) : nullptr;
-}
-
 // The selected item of a group and the group, both of the wanted types.
 struct IniEditorSelection {
     std::string itemName;
@@ -53,12 +44,12 @@ struct IniEditorSelection {
 std::optional<IniEditorSelection> inieditorSelection(const gui::TreeView& tree, int itemType, int groupType) {
     IniEditorSelection s;
     s.itemName = tree.selectedItem();
-    s.item = inieditorNodeOf(tree, s.itemName);
+    s.item = OXINIEDITOR::nodeOf(tree, s.itemName);
     if (!s.item || s.item->ITYPE() != itemType) return std::nullopt;
     s.groupName = tree.parent(s.itemName);
-    s.group = inieditorNodeOf(tree, s.groupName);
+    s.group = OXINIEDITOR::nodeOf(tree, s.groupName);
     if (!s.group || s.group->ITYPE() != groupType) return std::nullopt;
-    s.holder = inieditorNodeOf(tree, tree.parent(s.groupName));
+    s.holder = OXINIEDITOR::nodeOf(tree, tree.parent(s.groupName));
     return s;
 }
 
@@ -67,13 +58,6 @@ int inieditorPosition(const OXINISECTION& group, const OXINISECTION* item) {
     for (int i = 1; i <= group.IHOWMANYNODES(); ++i)
         if (group.GETNODEBYINDEX(i) == item) return i;
     return 0;
-}
-
-// The name of the key that names item `index` of a key group.
-std::string inieditorNameKeyOf(const OXINISECTION& group, int index) {
-    OXINIKEY probe(group._XCNAMEKEY, group._XCSECTION);
-    probe.SETKEYGROUPDATA(group, index);
-    return probe.CNAME();
 }
 
 // After a change: the tree has the focus and shows the given item selected.
@@ -91,6 +75,27 @@ bool inieditorLastItemRefused(const OXINISECTION& group, const gui::TreeView& tr
 }
 
 }  // namespace
+
+OXINISECTION* OXINIEDITOR::nodeOf(const gui::TreeView& tree, const std::string& name) {
+    const auto* item = name.empty() ? nullptr : tree.itemRef(name);
+    if (!item) return nullptr;
+    const auto* node = std::any_cast<const OXINISECTION*>(&item->value);
+    // The tree only shows what the editor owns, so the editor may change it.
+    return node ? const_cast<OXINISECTION*>(*node) : nullptr;
+}
+
+OXINIKEY* OXINIEDITOR::keyOf(const gui::TreeView& tree, const std::string& name) {
+    const auto* item = name.empty() ? nullptr : tree.itemRef(name);
+    if (!item) return nullptr;
+    const auto* key = std::any_cast<const OXINIKEY*>(&item->value);
+    return key ? const_cast<OXINIKEY*>(*key) : nullptr;
+}
+
+std::string OXINIEDITOR::nameKeyOf(const OXINISECTION& group, int index) {
+    OXINIKEY probe(group._XCNAMEKEY, group._XCSECTION);
+    probe.SETKEYGROUPDATA(group, index);
+    return probe.CNAME();
+}
 
 void OXINIEDITOR::INIT(std::shared_ptr<OXCFGMANINIFILE> settings) {
     _XSIRC = 0;
@@ -339,7 +344,7 @@ bool OXINIEDITOR::COPYKEYGROUP(OXINISECTION& group, OXINISECTION& item) {
     bool ok = true;
     item._XCKEYPREFIX = common::zebUpper(common::trimSpaces(group._XCKEYPREFIX));
     const int index = item.IGROUPINDEX();
-    const std::string nameKey = inieditorNameKeyOf(group, index);
+    const std::string nameKey = nameKeyOf(group, index);
     for (int k = 1; k <= item.IHOWMANYKEYS(); ++k) {
         OXINIKEY& key = *item.GETKEYBYINDEX(k);
         key.SETGROUPINDEX(index);

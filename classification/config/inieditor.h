@@ -75,6 +75,13 @@ public:
     static bool UPDATENUMBERKEY(OXINISECTION& node, std::string_view keyName, int number);
     bool GETUNIQUEKEYVALUES(const OXINISECTION& group, OXINIKEY& key, std::vector<std::string>& values);
 
+    // The node / key behind a tree view item of this editor's tree (null for
+    // none or another kind), and the name of the key that names item `index`
+    // of a key group.
+    static OXINISECTION* nodeOf(const gui::TreeView& tree, const std::string& name);
+    static OXINIKEY* keyOf(const gui::TreeView& tree, const std::string& name);
+    static std::string nameKeyOf(const OXINISECTION& group, int index);
+
     const std::vector<std::unique_ptr<OXINISECTION>>& sections() const { return sections_; }
     const std::vector<std::unique_ptr<OXINISECTION>>& sectionGroups() const { return sectionGroups_; }
 

@@ -18,6 +18,7 @@
 #include "app/oysetup.h"
 #include "classification/config/cfgmaninifile.h"
 #include "classification/config/inieditor.h"
+#include "classification/config/inieditordlg.h"
 #include "classification/config/inikey.h"
 #include "classification/config/inisection.h"
 #include "platform/gui/application.h"
@@ -746,6 +747,250 @@ TEST_F(IniEditorEditTest, OperationsIgnoreASelectionOfAnotherKind) {
         EXPECT_FALSE(editor_->DELETESECTIONGROUPITEM(tree())) << name;
     }
     EXPECT_EQ(read(settingsPath()), before);
+}
+
+// The editor's dialogs on a fixture settings file and its metadata.
+class IniEditorDialogTest : public IniEditorLoadTest {
+protected:
+    void SetUp() override {
+        IniEditorLoadTest::SetUp();
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        tamo::gui::ensureApplication();
+        tamo::gui::test::reset();
+    }
+    std::unique_ptr<tamo::classification::INIEDITORDIALOG> open(const std::string& ini, const std::optional<std::string>& mtd) {
+        auto file = settings(ini, mtd);
+        file->_XCFILENAMEKEY = " TEST.INI ";
+        return std::make_unique<tamo::classification::INIEDITORDIALOG>(nullptr, file);
+    }
+    // Selects the tree item whose text is `text` (the first one, depth first).
+    static std::string find(const tamo::gui::TreeView& tree, const std::string& parent, const std::string& text) {
+        for (const auto& name : tree.children(parent)) {
+            if (tree.text(name) == text) return name;
+            const std::string below = find(tree, name, text);
+            if (!below.empty()) return below;
+        }
+        return {};
+    }
+    static void select(tamo::classification::INIEDITORDIALOG& d, const std::string& text) {
+        const std::string name = find(d.tree(), "", text);
+        ASSERT_FALSE(name.empty()) << text;
+        ASSERT_TRUE(d.tree().selectItem(name)) << text;
+        // As a click does: the dialog hears of the new selection.
+        d.tree().notify(tamo::gui::Event::SelectionChanged);
+    }
+    static tamo::gui::Edit& field(tamo::classification::INIEDITORDIALOG& d) {
+        return d.page()->get<tamo::gui::Edit>("SLEKEYVALUE");
+    }
+    static void shot(tamo::gui::Dialog& d, const std::string& name) {
+        const sfs::path shots = sfs::path(TAMO_BINARY_DIR) / "screenshots" / "classification";
+        sfs::create_directories(shots);
+        d.savePng((shots / name).string());
+    }
+};
+
+const char* const kIniDlgMtd =
+    "[SECTIONS]\r\nSECTIONS=1\r\nSectionGroups=1\r\n"
+    "[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeys=2\r\nKeyGroups=1\r\n"
+    "[S1_K1]\r\nNAME=TITLE\r\nDESCR=Titel\r\nTYPE=C\r\nLEN=10\r\n"
+    "[S1_K2]\r\nNAME=FIXED\r\nDESCR=Fest\r\nREADONLY=1\r\n"
+    "[S1_KG1]\r\nDescr=Lines\r\nPrefix=L\r\nNameKey=NAME\r\nNumberKey=LCOUNT\r\nAllowCopy=1\r\nKeys=2\r\nVarKeys=1\r\n"
+    "[S1_KG1_K1]\r\nNAME=NAME\r\nDESCR=Name\r\nTYPE=C\r\nLEN=20\r\n"
+    "[S1_KG1_K2]\r\nNAME=WIDTH\r\nDESCR=Breite\r\nTYPE=N\r\nDEC=0\r\nMIN=1\r\nMAX=99\r\n"
+    "[S1_KG1_VK1]\r\nDescr=Points\r\nNAME=P\r\nNumberKey=NP\r\n"
+    "[SG1]\r\nDescr=Projects\r\nPrefix=PRJ\r\nNameKey=Title\r\nNumberSection=PROJECTS\r\nNumberKey=N\r\nReadOnly=1\r\nKeys=1\r\n"
+    "[SG1_K1]\r\nNAME=Title\r\nDESCR=Projekttitel\r\n";
+const char* const kIniDlgSettings =
+    "[MAIN]\r\nTITLE=Hello\r\nFIXED=x\r\nLCOUNT=1\r\nL1NAME=First\r\nL1WIDTH=10\r\n[PROJECTS]\r\nN=1\r\n[PRJ1]\r\nTitle=Alpha\r\n";
+
+struct IniDlgControlsCase {
+    std::string item;
+    std::string value;
+    bool editable, save, copy, del;
+    bool metadata;
+};
+
+TEST_F(IniEditorDialogTest, ThePageFollowsTheSelectedItem) {
+    auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+    ASSERT_EQ(d->_XIRC, 0);
+    EXPECT_EQ(d->caption(), "Editieren TEST.INI");
+    auto& tabs = d->get<tamo::gui::TabControl>("TABVIEW1");
+    EXPECT_EQ(tabs.pageCount(), 1);
+    EXPECT_EQ(tabs.currentPage(), "TABKEYVALUE");
+    EXPECT_FALSE(d->page()->control("PBSELECT")->isEnabled());
+    const std::vector<IniDlgControlsCase> cases = {
+        {"Main", "", false, false, false, false, false},
+        {"Titel", "Hello", true, true, false, false, true},
+        {"Fest", "x", false, false, false, false, true},
+        {"Lines", "", false, false, false, false, false},
+        {"First", "", false, false, true, true, false},
+        {"Points", "", false, false, false, false, false},
+        {"Projects", "", false, false, false, false, false},
+        {"Alpha", "", false, false, false, false, false},
+        {"Projekttitel", "Alpha", true, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        select(*d, c.item);
+        auto& page = *d->page();
+        EXPECT_EQ(field(*d).text(), c.value) << c.item;
+        EXPECT_EQ(field(*d).isReadOnly(), !c.editable) << c.item;
+        EXPECT_EQ(page.control("PBSAVE")->isEnabled(), c.save) << c.item;
+        EXPECT_EQ(page.control("PBCOPY")->isEnabled(), c.copy) << c.item;
+        EXPECT_EQ(page.control("PBDELETE")->isEnabled(), c.del) << c.item;
+        EXPECT_EQ(page.get<tamo::gui::Edit>("MLEMETADATA").text().empty(), !c.metadata) << c.item;
+        EXPECT_EQ(page.CANSAVE(), c.save) << c.item;
+    }
+    select(*d, "Titel");
+    EXPECT_NE(d->page()->get<tamo::gui::Edit>("MLEMETADATA").text().find("Name          TITLE\r\n"), std::string::npos);
+    shot(*d, "INIEDITORDIALOG.png");
+}
+
+TEST_F(IniEditorDialogTest, SavingChecksWritesAndRenamesTheItem) {
+    auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+    const std::string before = read(settingsPath());
+    // An invalid value: the key's first error, nothing written.
+    select(*d, "Breite");
+    field(*d).setText("abc");
+    d->page()->get<tamo::gui::Button>("PBSAVE").press();
+    EXPECT_EQ(d->page()->control("ERRMSG")->caption(), "Ungültiger ganzzahliger Wert (1 ... 99).");
+    EXPECT_EQ(read(settingsPath()), before);
+    // Another key of the item: written, the item's text stays.
+    field(*d).setText(" 12 ");
+    d->page()->get<tamo::gui::Button>("PBSAVE").press();
+    EXPECT_EQ(d->page()->control("ERRMSG")->caption(), "");
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "L1WIDTH", ""), "12");
+    EXPECT_FALSE(find(d->tree(), "", "First").empty());
+    // The item's name key: its tree text follows.
+    select(*d, "Name");
+    field(*d).setText("Renamed");
+    d->page()->get<tamo::gui::Button>("PBSAVE").press();
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "L1NAME", ""), "Renamed");
+    EXPECT_TRUE(find(d->tree(), "", "First").empty());
+    EXPECT_FALSE(find(d->tree(), "", "Renamed").empty());
+    // The section group item's name key too.
+    select(*d, "Projekttitel");
+    field(*d).setText("Beta");
+    d->page()->get<tamo::gui::Button>("PBSAVE").press();
+    EXPECT_FALSE(find(d->tree(), "", "Beta").empty());
+    // A section's key does not rename the section.
+    select(*d, "Titel");
+    field(*d).setText("World");
+    d->page()->get<tamo::gui::Button>("PBSAVE").press();
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "TITLE", ""), "World");
+    EXPECT_FALSE(find(d->tree(), "", "Main").empty());
+}
+
+TEST_F(IniEditorDialogTest, EnterSavesOnlyAWritableKey) {
+    auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+    const std::string before = read(settingsPath());
+    const auto enter = [&] {
+        tamo::gui::KeyEvent up;
+        up.type = tamo::gui::KeyEvent::KeyUp;
+        up.key = 13;
+        field(*d).sendKey(up);
+    };
+    for (const std::string item : {"Main", "Fest"}) {
+        select(*d, item);
+        field(*d).setText("changed");
+        enter();
+        EXPECT_EQ(read(settingsPath()), before) << item;
+    }
+    select(*d, "Titel");
+    field(*d).setText("Typed");
+    enter();
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "TITLE", ""), "Typed");
+}
+
+TEST_F(IniEditorDialogTest, OkSavesTheShownKeyAndCancelEndsWithMinusOne) {
+    {
+        auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+        const std::string before = read(settingsPath());
+        select(*d, "Main");
+        d->PBOK();
+        EXPECT_TRUE(d->isEnded());
+        EXPECT_EQ(d->_XIRC, 0);
+        EXPECT_EQ(read(settingsPath()), before);
+    }
+    {
+        auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+        select(*d, "Breite");
+        field(*d).setText("1000");
+        d->PBOK();
+        EXPECT_FALSE(d->isEnded());
+        EXPECT_EQ(d->page()->control("ERRMSG")->caption(), "Ungültiger ganzzahliger Wert (1 ... 99).");
+        field(*d).setText("5");
+        d->PBOK();
+        EXPECT_TRUE(d->isEnded());
+        EXPECT_EQ(d->_XIRC, 0);
+        EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "L1WIDTH", ""), "5");
+    }
+    {
+        auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+        d->get<tamo::gui::Button>("PBCANCEL").press();
+        EXPECT_TRUE(d->isEnded());
+        EXPECT_EQ(d->_XIRC, -1);
+    }
+}
+
+TEST_F(IniEditorDialogTest, MissingMetadataShowsTheBoxAndEndsWithMinusOne) {
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    auto d = open(kIniDlgSettings, std::nullopt);
+    EXPECT_EQ(d->_XIRC, -1);
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Metadatei nicht vorhanden");
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].caption.find("Fehler"), std::string::npos);
+}
+
+TEST_F(IniEditorDialogTest, CopyAndDeleteButtonsWorkTheSelectedItem) {
+    auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
+    select(*d, "First");
+    d->page()->get<tamo::gui::Button>("PBCOPY").press();
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "L2NAME", ""), "Kopie (1) von First");
+    EXPECT_EQ(d->tree().text(d->tree().selectedItem()), "Kopie (1) von First");
+    // The copy is selected and the page shows it.
+    EXPECT_TRUE(d->page()->control("PBDELETE")->isEnabled());
+    d->page()->get<tamo::gui::Button>("PBDELETE").press();
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "L2NAME", "<none>"), "<none>");
+    EXPECT_EQ(tamo::profile::getString(settingsPath(), "MAIN", "LCOUNT", ""), "1");
+    EXPECT_EQ(d->tree().text(d->tree().selectedItem()), "Lines");
+}
+
+struct IniValuePromptCase {
+    std::string typed;
+    bool ok;
+    std::string stored;
+};
+
+TEST_F(IniEditorDialogTest, TheValuePromptRefusesAValueThatAUsedOneBeginsWith) {
+    const auto md = std::make_shared<OXCFGMANINIFILE>(tamo::app::masterDataDirectory() + "/P.MTD", false, false);
+    write(tamo::app::masterDataDirectory() + "/P.MTD", "[K]\r\nNAME=Code\r\nDESCR=Kennung\r\nALLOWEMPTY=1\r\n");
+    const std::vector<IniValuePromptCase> cases = {
+        {"P3", true, "P3"}, {" p3 ", true, "p3"}, {"p10", false, ""}, {"P1", false, ""}, {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        OXINIKEY key("Code", "PRJ1");
+        key.GETMETADATA("K", md);
+        key.SETVALUE("old");
+        tamo::classification::INIEDITORVALUEDIALOG prompt(nullptr, key, {"P10"});
+        EXPECT_EQ(prompt.caption(), "Wert für Kennung");
+        prompt.get<tamo::gui::Edit>("SLEVALUE").setText(c.typed);
+        if (c.typed == "P3") shot(prompt, "INIEDITORVALUEDIALOG.png");
+        prompt.PBOK();
+        EXPECT_EQ(prompt.isEnded(), c.ok) << c.typed;
+        EXPECT_EQ(prompt.control("ERRMSG")->caption(), c.ok ? "" : "Wert nicht eindeutig") << c.typed;
+        EXPECT_EQ(key.CVALUE(), c.ok ? c.stored : "old") << c.typed;
+        if (c.ok) {
+            EXPECT_EQ(prompt._XIRC, 0);
+        }
+    }
+    OXINIKEY key("Code", "PRJ1");
+    key.GETMETADATA("K", md);
+    key.SETVALUE("old");
+    tamo::classification::INIEDITORVALUEDIALOG prompt(nullptr, key, {"P10"});
+    prompt.get<tamo::gui::Edit>("SLEVALUE").setText("P5");
+    prompt.get<tamo::gui::Button>("PBCANCEL").press();
+    EXPECT_EQ(prompt._XIRC, -1);
+    EXPECT_EQ(key.CVALUE(), "old");
 }
 
 }  // namespace inieditor_test
