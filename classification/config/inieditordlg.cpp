@@ -45,6 +45,7 @@ INIEDITORDIALOG::INIEDITORDIALOG(QWidget* owner, std::shared_ptr<OXCFGMANINIFILE
     setCaption(app::_T("Editieren") + " " + listed);
     setOwnCaption(true);
     inieditErrorLine(*this);
+    on("PBOK", gui::Event::Clicked, [this] { PBOK(); });
     page_ = std::make_unique<TABEDITKEYVALUEDIALOG>(*this);
     auto& tabs = get<gui::TabControl>("TABVIEW1");
     tabs.addPage("TABKEYVALUE", app::_T("Werte"));

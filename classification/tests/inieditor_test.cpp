@@ -906,7 +906,7 @@ TEST_F(IniEditorDialogTest, OkSavesTheShownKeyAndCancelEndsWithMinusOne) {
         auto d = open(kIniDlgSettings, std::string(kIniDlgMtd));
         const std::string before = read(settingsPath());
         select(*d, "Main");
-        d->PBOK();
+        d->get<tamo::gui::Button>("PBOK").press();
         EXPECT_TRUE(d->isEnded());
         EXPECT_EQ(d->_XIRC, 0);
         EXPECT_EQ(read(settingsPath()), before);
