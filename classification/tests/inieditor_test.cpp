@@ -605,6 +605,27 @@ TEST_F(IniEditorEditTest, DeletingAKeyGroupItemRenumbersTheLaterItems) {
     EXPECT_EQ(tree().selectedItem(), std::to_string(lines.IID()));
 }
 
+TEST_F(IniEditorEditTest, RenumberingCarriesNestedGroupsAlong) {
+    const std::string mtd =
+        "[SECTIONS]\r\nSECTIONS=1\r\n[S1]\r\nName=MAIN\r\nDescr=Main\r\nKeyGroups=1\r\n"
+        "[S1_KG1]\r\nDescr=Boxes\r\nPrefix=B\r\nNameKey=NAME\r\nNumberKey=BCOUNT\r\nKeys=1\r\nKeyGroups=1\r\n"
+        "[S1_KG1_K1]\r\nNAME=NAME\r\n"
+        "[S1_KG1_KG1]\r\nDescr=Parts\r\nPrefix=P\r\nNameKey=PN\r\nKeys=1\r\n"
+        "[S1_KG1_KG1_K1]\r\nNAME=PN\r\n";
+    open("[MAIN]\r\nBCOUNT=2\r\nB1NAME=box\r\nB1P1PN=part\r\nB2NAME=cup\r\nB2P1PN=lid\r\nB2P2PN=handle\r\n", mtd);
+    auto& boxes = *editor_->sections().front()->GETNODEBYINDEX(1);
+    select(*boxes.GETNODEBYINDEX(1));
+    ASSERT_TRUE(editor_->DELETEKEYGROUPITEM(tree()));
+    EXPECT_EQ(read(settingsPath()), "[MAIN]\r\nBCOUNT=1\r\nB1NAME=cup\r\nB1P1PN=lid\r\nB1P2PN=handle\r\n");
+    // The copy of the remaining item writes its nested items under its own number.
+    select(*boxes.GETNODEBYINDEX(1));
+    ASSERT_TRUE(editor_->COPYKEYGROUPITEM(tree()));
+    EXPECT_EQ(value("MAIN", "B2NAME"), "Kopie (1) von cup");
+    EXPECT_EQ(value("MAIN", "B2P1PN"), "lid");
+    EXPECT_EQ(value("MAIN", "B2P2PN"), "handle");
+    EXPECT_EQ(value("MAIN", "BCOUNT"), "2");
+}
+
 struct IniEditLastItemCase {
     bool sectionGroup;
     bool allowEmpty;
