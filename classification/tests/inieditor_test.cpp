@@ -872,8 +872,11 @@ TEST_F(IniEditorDialogTest, SavingChecksWritesAndRenamesTheItem) {
     // An invalid value: the key's first error, nothing written.
     select(*d, "Breite");
     field(*d).setText("abc");
+    d->tree().setFocus();
     d->page()->get<tamo::gui::Button>("PBSAVE").press();
     EXPECT_EQ(d->page()->control("ERRMSG")->caption(), "Ungültiger ganzzahliger Wert (1 ... 99).");
+    // The field has the focus in its window (the window itself need not be active).
+    EXPECT_EQ(field(*d).widget()->window()->focusWidget(), field(*d).widget());
     EXPECT_EQ(read(settingsPath()), before);
     // Another key of the item: written, the item's text stays.
     field(*d).setText(" 12 ");
