@@ -10,6 +10,7 @@
 
 #include "app/oxlv.h"
 #include "app/translator.h"
+#include "classification/config/oymacro.h"
 #include "classification/itemozcheck.h"
 #include "classification/macros.h"
 #include "classification/obdefmacro.h"
@@ -220,7 +221,8 @@ void OBITEMWIN::PBINSERTMACRO() {
     // The macro expression goes in front of the caret (1-based).
     const int position = field.cursorPosition() + 1;
     const auto outcome = app::showLaterDialog("OYMACRODIALOG", app::handleOf(window()),
-                                              {Value(false), Value(_XOOB->_XCMACRO), Value(position)});
+                                              {Value(false), Value(_XOOB->_XCMACRO), Value(position),
+                                               Value(std::make_shared<OYMACROITEM>(&tree(), _XOOB))});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCMACRO");
     if (it != outcome->results.end() && it->second.isText()) field.setText(it->second.text());

@@ -11,6 +11,7 @@
 #include "app/mbox.h"
 #include "app/oysetup.h"
 #include "app/translator.h"
+#include "classification/config/oymacro.h"
 #include "classification/macros.h"
 #include "common/error.h"
 #include "classification/oyob.h"
@@ -193,7 +194,8 @@ void ITEMEDITOR::PBINSERTMACRO() {
     // Inserted in front of the caret (1-based), nothing removed.
     const int position = field("SLEMACRO").cursorPosition() + 1;
     const auto outcome = app::showLaterDialog("OYMACRODIALOG", app::handleOf(window()),
-                                              {Value(false), Value(_XOOB->_XCMACRO), Value(position)});
+                                              {Value(false), Value(_XOOB->_XCMACRO), Value(position),
+                                               Value(std::make_shared<classification::OYMACROITEM>(&OOBS(), _XOOB))});
     if (!outcome || outcome->status != 0) return;
     auto it = outcome->results.find("_XCMACRO");
     if (it != outcome->results.end() && it->second.isText()) field("SLEMACRO").setText(it->second.text());

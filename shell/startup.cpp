@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 #include "classification/config/configmandlg.h"
+#include "classification/config/inieditordlg.h"
+#include "classification/config/oymacrodlg.h"
 #include "classification/osystemlater.h"
 #include "classification/osystempick.h"
 #include "classification/oxxlpeek.h"
@@ -388,6 +390,10 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installClassificationObjectLinks();
     // The configuration manager of the main window's project menu.
     classification::installConfigManager();
+    // The INI editor behind the configuration manager's "Edit".
+    classification::installIniEditor();
+    // The macro assistant behind the insert-macro buttons of the item dialogs.
+    classification::installMacroAssistant();
     cables::installRiserExplorer();
     // Rooms and zones: outlines, room polygons for the CAD side, boundary lines.
     building::installBuildingStructure();

@@ -967,6 +967,8 @@ bool build(const std::string& source, const std::string& target, const std::stri
     // The address systems of the address manager, likewise.
     for (const char* name : {"OXADR.INI", "OXADR.INI.R4.3"})
         if (!copyIni(src / "OXADR.INI", dst / name)) return false;
+    // What the configuration manager's INI editor shows of the address systems.
+    if (!copyIni(src / "OXADR.INI.MTD", dst / "OXADR.INI.MTD")) return false;
     // An ordering system of the tendering module, listed by the configuration manager.
     if (!copyIni(src / "KXREB.INI", dst / "KXREB.INI")) return false;
     const stdfs::path master = dst.has_filename() ? dst : dst.parent_path();

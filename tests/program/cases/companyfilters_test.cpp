@@ -60,11 +60,11 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
 TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
     Program p("companyfilters-notice");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string file = p.layout().projects() + "/LV.ONR";
+    const std::string file = p.layout().projects() + "/LV.KDX";
     ASSERT_TRUE(fs::writeFileAtomic(file, "x", false));
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"ÖNORM B 2063 einlesen\"\n"
+                "  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n"
                 "  set SLEFILE \"" + file + "\"\n"
                 "  press PBOK\n"
                 "box 1 freigeschaltet\n");
