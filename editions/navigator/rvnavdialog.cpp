@@ -1,9 +1,10 @@
 #include "editions/navigator/rvnavdialog.h"
 
+#include "editions/navigator/rvnavlists.h"
 #include "editions/navigator/rvnavmark.h"
+#include "editions/navigator/rvnavmarkdialog.h"
 
 #include <QDialog>
-#include <QFontMetrics>
 #include <QWidget>
 
 #include <filesystem>
@@ -30,30 +31,6 @@
 namespace tamo::editions {
 
 namespace {
-
-const char* const kRvNavPositionImages[] = {"LVPOS", "LVUPOS", "LVUB", "LVUBUPOS", "LVNACHTRAG", "KXLVOFFEN"};
-
-std::unique_ptr<gui::ImageList> rvNavPositionImages() {
-    auto images = std::make_unique<gui::ImageList>(16, 16);
-    for (const char* b : kRvNavPositionImages) images->addBitmap(b);
-    return images;
-}
-
-struct RvNavColumn {
-    const char* name;
-    int chars;
-    std::string caption;
-    int alignment;
-};
-
-// Column widths count characters of the list's own font.
-void rvNavColumns(gui::ListView& list, const std::vector<RvNavColumn>& columns) {
-    while (list.columnCount() > 0) list.removeColumn(list.column(1).name);
-    const QFontMetrics metrics(list.widget()->font());
-    for (const RvNavColumn& c : columns)
-        list.addColumn({c.name, c.caption.empty() ? std::string() : app::_T(c.caption),
-                        metrics.horizontalAdvance(QString(c.chars, QChar('x'))) + 8, c.alignment});
-}
 
 // The navigator's objects as the report dialog and its writers reach them.
 class RvNavReportOwner : public tender::reports::KXREPORTOWNER {
@@ -352,8 +329,14 @@ void RVNAVDIALOG::PBUNMARK() {
 // chosen ordering terms and position keys.
 void RVNAVDIALOG::PBMARKGLOBAL() {
     nav_->SETSYNCREC();
-    const auto outcome = app::showLaterDialog("RVNAVMARKDIALOG", app::handleOf(window()), {});
-    if (!outcome || outcome->status != 0) return;
+    const auto outcome = app::showLaterDialog("RVNAVMARKDIALOG", app::handleOf(window()),
+                                              {Value(std::make_shared<RVNAVREF>(*this))});
+    // The dialog moved the position table while it listed positions: the
+    // list reads its cells afresh, also after "Abbruch".
+    if (!outcome || outcome->status != 0) {
+        nav_->REFRESHVIEW(true);
+        return;
+    }
     const auto action = outcome->results.find("_XSIACTION");
     const int value = action == outcome->results.end() ? 0 : static_cast<int>(action->second.numberOr(0));
     if (value >= 1 && value <= 3) APPLYMARK(value, outcome->results);
@@ -417,6 +400,14 @@ void installRvNavDialog() {
     app::registerLaterDialog("RVNAVDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
         RVNAVDIALOG dlg(app::ownWidgetOf(owner));
         return app::showWindowOutcome(dlg);
+    });
+    app::registerLaterDialog("RVNAVMARKDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const auto ref = args.empty() ? nullptr : args[0].objectAs<RVNAVREF>();
+        if (!ref || !ref->dialog.ONAV()) return app::DialogOutcome{-1, {}};
+        RVNAVMARKDIALOG dlg(app::ownWidgetOf(owner), *ref->dialog.ONAV());
+        app::DialogOutcome out = app::showWindowOutcome(dlg);
+        if (out.status == 0) out.results = rvNavMarkResults(dlg);
+        return out;
     });
 }
 
