@@ -3,6 +3,7 @@
 #include "editions/navigator/rvnavlists.h"
 #include "editions/navigator/rvnavmark.h"
 #include "editions/navigator/rvnavmarkdialog.h"
+#include "editions/navigator/rvnavtime.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oytreeview.h"
+#include "app/promptdlg.h"
 #include "app/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
@@ -386,9 +388,22 @@ void RVNAVDIALOG::PBPRINT() {
                          {Value(std::static_pointer_cast<tamo::Object>(owner)), Value(1)});
 }
 
-// The assembly times arrive with their own dialog; until then the registry
-// tells the user it is not available.
-void RVNAVDIALOG::PBTIME() { app::showLaterDialog("RVNAVTIMEDIALOG", app::handleOf(window()), {}); }
+// The two minute totals under a prompt window, then the assembly-time dialog.
+void RVNAVDIALOG::PBTIME() {
+    RVNAVMINUTES minutes;
+    {
+        app::PROMPTDIALOG prompt(window(), "");
+        prompt.DISABLECANCEL();
+        prompt.show();
+        prompt.DISPLAY("Ermittle Montagezeiten ...");
+        minutes = RVNAVSUMMINUTES(*nav_);
+        prompt.hide();
+    }
+    // The position table moved while it was searched: the list reads afresh.
+    nav_->REFRESHVIEW(true);
+    app::showLaterDialog("RVNAVTIMEDIALOG", app::handleOf(window()),
+                         {Value(std::make_shared<RVNAVREF>(*this)), Value(minutes.all), Value(minutes.marked)});
+}
 
 void RVNAVDIALOG::CLEANUP() {
     if (nav_) nav_->DESTROY();
@@ -408,6 +423,15 @@ void installRvNavDialog() {
         app::DialogOutcome out = app::showWindowOutcome(dlg);
         if (out.status == 0) out.results = rvNavMarkResults(dlg);
         return out;
+    });
+    app::registerLaterDialog("RVNAVTIMEDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const auto ref = args.size() < 3 ? nullptr : args[0].objectAs<RVNAVREF>();
+        const auto revs =
+            ref ? std::dynamic_pointer_cast<tender::revisions::KXREVS>(ref->dialog.OREVS()) : nullptr;
+        if (!revs || !ref->dialog.ONAV()) return app::DialogOutcome{-1, {}};
+        RVNAVTIMEDIALOG dlg(app::ownWidgetOf(owner), *revs, ref->dialog.ONAV()->revision(),
+                            {args[1].numberOr(0), args[2].numberOr(0)});
+        return app::showWindowOutcome(dlg);
     });
 }
 
