@@ -394,8 +394,8 @@ void RVNAVDIALOG::PBTIME() {
     {
         app::PROMPTDIALOG prompt(window(), "");
         prompt.DISABLECANCEL();
-        prompt.show();
         prompt.DISPLAY("Ermittle Montagezeiten ...");
+        prompt.show();
         minutes = RVNAVSUMMINUTES(*nav_);
         prompt.hide();
     }
