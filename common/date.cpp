@@ -1,5 +1,7 @@
 #include "common/date.h"
 
+#include "platform/dbf/dbf.h"
+
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -228,5 +230,11 @@ Date ctod(std::string_view text) {
     }
     return Date::fromYmd(y, m, d);
 }
+
+namespace {
+std::string dtocOfYmd(std::string_view ymd) { return dtoc(ymd.size() == 8 ? Date::stod(ymd) : Date()); }
+// DTOC() in the key expressions of the tables follows the program's date format.
+[[maybe_unused]] const bool kDtocForKeys = (dbf::setDateTextHook(&dtocOfYmd), true);
+}  // namespace
 
 }  // namespace tamo

@@ -1,9 +1,11 @@
 #include "editions/navigator/rvnavdialog.h"
 
+#include "editions/navigator/rvnavlists.h"
 #include "editions/navigator/rvnavmark.h"
+#include "editions/navigator/rvnavmarkdialog.h"
+#include "editions/navigator/rvnavtime.h"
 
 #include <QDialog>
-#include <QFontMetrics>
 #include <QWidget>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "app/laterdialog.h"
 #include "app/mbox.h"
 #include "app/oytreeview.h"
+#include "app/promptdlg.h"
 #include "app/translator.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
@@ -30,30 +33,6 @@
 namespace tamo::editions {
 
 namespace {
-
-const char* const kRvNavPositionImages[] = {"LVPOS", "LVUPOS", "LVUB", "LVUBUPOS", "LVNACHTRAG", "KXLVOFFEN"};
-
-std::unique_ptr<gui::ImageList> rvNavPositionImages() {
-    auto images = std::make_unique<gui::ImageList>(16, 16);
-    for (const char* b : kRvNavPositionImages) images->addBitmap(b);
-    return images;
-}
-
-struct RvNavColumn {
-    const char* name;
-    int chars;
-    std::string caption;
-    int alignment;
-};
-
-// Column widths count characters of the list's own font.
-void rvNavColumns(gui::ListView& list, const std::vector<RvNavColumn>& columns) {
-    while (list.columnCount() > 0) list.removeColumn(list.column(1).name);
-    const QFontMetrics metrics(list.widget()->font());
-    for (const RvNavColumn& c : columns)
-        list.addColumn({c.name, c.caption.empty() ? std::string() : app::_T(c.caption),
-                        metrics.horizontalAdvance(QString(c.chars, QChar('x'))) + 8, c.alignment});
-}
 
 // The navigator's objects as the report dialog and its writers reach them.
 class RvNavReportOwner : public tender::reports::KXREPORTOWNER {
@@ -352,8 +331,14 @@ void RVNAVDIALOG::PBUNMARK() {
 // chosen ordering terms and position keys.
 void RVNAVDIALOG::PBMARKGLOBAL() {
     nav_->SETSYNCREC();
-    const auto outcome = app::showLaterDialog("RVNAVMARKDIALOG", app::handleOf(window()), {});
-    if (!outcome || outcome->status != 0) return;
+    const auto outcome = app::showLaterDialog("RVNAVMARKDIALOG", app::handleOf(window()),
+                                              {Value(std::make_shared<RVNAVREF>(*this))});
+    // The dialog moved the position table while it listed positions: the
+    // list reads its cells afresh, also after "Abbruch".
+    if (!outcome || outcome->status != 0) {
+        nav_->REFRESHVIEW(true);
+        return;
+    }
     const auto action = outcome->results.find("_XSIACTION");
     const int value = action == outcome->results.end() ? 0 : static_cast<int>(action->second.numberOr(0));
     if (value >= 1 && value <= 3) APPLYMARK(value, outcome->results);
@@ -403,9 +388,22 @@ void RVNAVDIALOG::PBPRINT() {
                          {Value(std::static_pointer_cast<tamo::Object>(owner)), Value(1)});
 }
 
-// The assembly times arrive with their own dialog; until then the registry
-// tells the user it is not available.
-void RVNAVDIALOG::PBTIME() { app::showLaterDialog("RVNAVTIMEDIALOG", app::handleOf(window()), {}); }
+// The two minute totals under a prompt window, then the assembly-time dialog.
+void RVNAVDIALOG::PBTIME() {
+    RVNAVMINUTES minutes;
+    {
+        app::PROMPTDIALOG prompt(window(), "");
+        prompt.DISABLECANCEL();
+        prompt.DISPLAY("Ermittle Montagezeiten ...");
+        prompt.show();
+        minutes = RVNAVSUMMINUTES(*nav_);
+        prompt.hide();
+    }
+    // The position table moved while it was searched: the list reads afresh.
+    nav_->REFRESHVIEW(true);
+    app::showLaterDialog("RVNAVTIMEDIALOG", app::handleOf(window()),
+                         {Value(std::make_shared<RVNAVREF>(*this)), Value(minutes.all), Value(minutes.marked)});
+}
 
 void RVNAVDIALOG::CLEANUP() {
     if (nav_) nav_->DESTROY();
@@ -416,6 +414,23 @@ void RVNAVDIALOG::CLEANUP() {
 void installRvNavDialog() {
     app::registerLaterDialog("RVNAVDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
         RVNAVDIALOG dlg(app::ownWidgetOf(owner));
+        return app::showWindowOutcome(dlg);
+    });
+    app::registerLaterDialog("RVNAVMARKDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const auto ref = args.empty() ? nullptr : args[0].objectAs<RVNAVREF>();
+        if (!ref || !ref->dialog.ONAV()) return app::DialogOutcome{-1, {}};
+        RVNAVMARKDIALOG dlg(app::ownWidgetOf(owner), *ref->dialog.ONAV());
+        app::DialogOutcome out = app::showWindowOutcome(dlg);
+        if (out.status == 0) out.results = rvNavMarkResults(dlg);
+        return out;
+    });
+    app::registerLaterDialog("RVNAVTIMEDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const auto ref = args.size() < 3 ? nullptr : args[0].objectAs<RVNAVREF>();
+        const auto revs =
+            ref ? std::dynamic_pointer_cast<tender::revisions::KXREVS>(ref->dialog.OREVS()) : nullptr;
+        if (!revs || !ref->dialog.ONAV()) return app::DialogOutcome{-1, {}};
+        RVNAVTIMEDIALOG dlg(app::ownWidgetOf(owner), *revs, ref->dialog.ONAV()->revision(),
+                            {args[1].numberOr(0), args[2].numberOr(0)});
         return app::showWindowOutcome(dlg);
     });
 }

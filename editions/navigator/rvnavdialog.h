@@ -113,7 +113,15 @@ private:
     int filling_ = 0;
 };
 
-// Puts the navigator behind the main window's navigator command.
+// The navigator as the dialogs it opens reach it.
+class RVNAVREF : public tamo::Object {
+public:
+    explicit RVNAVREF(RVNAVDIALOG& d) : dialog(d) {}
+    RVNAVDIALOG& dialog;
+};
+
+// Puts the navigator behind the main window's navigator command, with the
+// global marking and the assembly times it opens.
 void installRvNavDialog();
 
 }  // namespace tamo::editions

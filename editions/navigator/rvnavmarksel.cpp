@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/value.h"
 #include "platform/gui/messagebox.h"
 #include "tender/model/lv.h"
 #include "tender/model/lvtitel.h"
@@ -23,6 +22,12 @@ int RVNAVFLAGSTATE(const std::vector<bool>& flags, int own) {
     return RVNAVSUBTREESTATE(states, own);
 }
 
+// One flag per position the list shows: the navigator filters supplementary
+// positions out of its list and of TITEL2ARRAY, so the flags are counted from
+// the keys (TITEL2TAGARRAY would count the filtered ones too, and a title
+// with all its listed positions marked would show as partly marked).
+std::size_t RVNAVMARKSEL::positionCount(const std::string& title) { return lv_.TITEL2ARRAY(title).size(); }
+
 std::vector<std::pair<std::string, std::vector<bool>>>::iterator RVNAVMARKSEL::find(const std::string& title) {
     return std::find_if(table_.begin(), table_.end(), [&](const auto& e) { return e.first == title; });
 }
@@ -31,7 +36,7 @@ void RVNAVMARKSEL::UPDATEOZS(bool mark, const std::string& title) {
     if (!titles_.TITELCANHAVEPOS(title)) return;
     auto entry = find(title);
     if (mark) {
-        std::vector<bool> flags(lv_.TITEL2TAGARRAY(title, Value(true)).size(), true);
+        std::vector<bool> flags(positionCount(title), true);
         if (entry == table_.end()) table_.emplace_back(title, std::move(flags));
         else entry->second = std::move(flags);
     } else if (entry != table_.end()) {
@@ -42,7 +47,7 @@ void RVNAVMARKSEL::UPDATEOZS(bool mark, const std::string& title) {
 const std::vector<bool>& RVNAVMARKSEL::MARKLVPOS(const std::string& title, const std::vector<int>& rows, bool mark) {
     auto entry = find(title);
     if (entry == table_.end()) {
-        table_.emplace_back(title, std::vector<bool>(lv_.TITEL2TAGARRAY(title, Value(false)).size(), false));
+        table_.emplace_back(title, std::vector<bool>(positionCount(title), false));
         entry = std::prev(table_.end());
     }
     for (int row : rows)

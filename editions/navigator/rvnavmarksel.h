@@ -2,6 +2,7 @@
 // What the global marking has chosen: the title mark table (one entry per
 // title the user touched, a flag per listed position), the to-do lists built
 // from it and from the ordering terms, and the mark states of tree items.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +60,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::vector<bool>>>::iterator find(const std::string& title);
+    std::size_t positionCount(const std::string& title);
 
     tender::LV& lv_;
     tender::LVTITEL& titles_;

@@ -24,6 +24,7 @@
 #include "tender/model/kxtables.h"
 #include "tender/model/lv.h"
 #include "tender/model/massen.h"
+#include "tender/reports/kxreports.h"
 #include "tender/tests/positions_testenv.h"
 #include "testsupport/testsupport.h"
 
@@ -90,6 +91,17 @@ protected:
     void TearDown() override {
         navgt::reset();
         RevisionEnv::TearDown();
+    }
+    // What the navigator window opens besides the model: the revision list
+    // and the report table.
+    void windowTables() {
+        ASSERT_TRUE(tender::CHECK_KXREVS(in("KXREVS.DBF")));
+        dbf::Structure s;
+        for (const auto& f : tender::reports::tenderReportTableLayout())
+            s.push_back({f.name, f.type, f.length, f.decimals});
+        dbf::Table t;
+        ASSERT_TRUE(t.create((master / "RVREPS.DBF").string(), s));
+        t.close();
     }
     void writePositions(const std::vector<RvNavPos>& rows) {
         ASSERT_TRUE(tender::CHECKKXLVPOS(posTable()));

@@ -36,13 +36,7 @@ class RvNavDialogTest : public rvnav_test::RvNavTest {
 protected:
     void SetUp() override {
         RvNavTest::SetUp();
-        ASSERT_TRUE(tender::CHECK_KXREVS(in("KXREVS.DBF")));
-        dbf::Structure s;
-        for (const auto& f : tender::reports::tenderReportTableLayout())
-            s.push_back({f.name, f.type, f.length, f.decimals});
-        dbf::Table t;
-        ASSERT_TRUE(t.create((master / "RVREPS.DBF").string(), s));
-        t.close();
+        windowTables();
     }
     void TearDown() override {
         app::unregisterLaterDialog("KXREPORTDIALOG");
@@ -88,6 +82,8 @@ protected:
                                                                           const std::vector<Value>& args) {
             ++calls;
             argCount = args.size();
+            const auto ref = args.empty() ? nullptr : args[0].objectAs<RVNAVREF>();
+            passedDialog = ref ? &ref->dialog : nullptr;
             app::DialogOutcome out;
             out.status = status;
             out.results["_XSIACTION"] = Value(action);
@@ -99,6 +95,7 @@ protected:
     }
     int calls = 0;
     std::size_t argCount = 99;
+    RVNAVDIALOG* passedDialog = nullptr;
 };
 
 TEST_F(RvNavMarkHandOffTest, TheNavigatorAppliesTheChosenActionToItsTable) {
@@ -121,7 +118,8 @@ TEST_F(RvNavMarkHandOffTest, TheNavigatorAppliesTheChosenActionToItsTable) {
         ASSERT_NE(d._XSIRC, -1);
         d.press("PBMARKGLOBAL");
         EXPECT_EQ(calls, 1);
-        EXPECT_EQ(argCount, 0u);
+        EXPECT_EQ(argCount, 1u);
+        EXPECT_EQ(passedDialog, &d);
         EXPECT_EQ(markedQuantities(*d.ONAV()), c.expected) << c.action << " " << c.status;
         d.CLEANUP();
     }

@@ -118,8 +118,9 @@ TEST_F(RvNavMarkTest, TitleMarksReplaceHandMarksAndUntouchedTitlesStayOut) {
     auto nav = open();
     ASSERT_EQ(nav->_XSIRC, 0);
     RVNAVMARKSEL sel(*nav->OLV(), *nav->OTITEL());
-    const std::size_t count = nav->OLV()->TITEL2TAGARRAY("0102", Value(true)).size();
-    ASSERT_GE(count, 2u);
+    // One flag per listed position: the supplementary one stays out.
+    const std::size_t count = nav->OLV()->TITEL2ARRAY("0102").size();
+    ASSERT_EQ(count, 2u);
     EXPECT_EQ(sel.MARKLVPOS("0102", {1}, true)[0], true);
     sel.UPDATEOZS(true, "0102");
     EXPECT_EQ(sel.flagsOf("0102"), std::vector<bool>(count, true));

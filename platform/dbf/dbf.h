@@ -34,6 +34,12 @@ void setExact(bool on);          // SET EXACT: seeks must match the whole key
 bool exact();
 void setAnsi(bool on);           // new tables are marked cp1252 (on) or cp850 (off)
 bool ansi();
+// DTOC() of key expressions: a date ("YYYYMMDD", empty for a blank date) as
+// text in the program's date format. Until the program installs its own
+// the text is MM/DD/YY. Every date of one format has the same width.
+using DateTextHook = std::string (*)(std::string_view yyyymmdd);
+void setDateTextHook(DateTextHook hook);
+std::string dateText(std::string_view yyyymmdd);
 
 // Code page assumed for tables whose header carries no mark (language byte 0).
 constexpr CodePage kUnmarkedCodePage = CodePage::CP850;

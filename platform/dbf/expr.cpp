@@ -8,6 +8,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dbf/dbf.h"
+
+namespace tamo::dbf {
+
+namespace {
+DateTextHook dateTextHook = nullptr;
+}  // namespace
+
+void setDateTextHook(DateTextHook hook) { dateTextHook = hook; }
+
+std::string dateText(std::string_view ymd) {
+    if (dateTextHook) return dateTextHook(ymd);
+    if (ymd.size() != 8) return std::string(8, ' ');
+    return std::string(ymd.substr(4, 2)) + "/" + std::string(ymd.substr(6, 2)) + "/" + std::string(ymd.substr(2, 2));
+}
+
+}  // namespace tamo::dbf
+
 namespace tamo::dbf::detail {
 
 // ---------------------------------------------------------------- numbers
@@ -147,7 +165,7 @@ static std::string daysToDate(long days) {
 
 enum class Op {
     Field, Str, Num, Log, Add, Sub, Mul, Div, Eq, ExactEq, Ne, Lt, Le, Gt, Ge, Contains, And, Or,
-    Not, Neg, FStr, FUpper, FLower, FDtos, FSubstr, FLeft, FRight, FTrim, FLtrim, FAlltrim, FVal,
+    Not, Neg, FStr, FUpper, FLower, FDtos, FDtoc, FSubstr, FLeft, FRight, FTrim, FLtrim, FAlltrim, FVal,
     FIif, FDeleted, FRecno
 };
 
@@ -277,6 +295,11 @@ const Value& Node::eval(const char* rec) const {
         case Op::FDtos: {
             const Value& a = args[0]->eval(rec);
             v.s = a.s.size() == 8 ? a.s : std::string(8, ' ');
+            return v;
+        }
+        case Op::FDtoc: {
+            v.s = dbf::dateText(args[0]->eval(rec).s);
+            v.s.resize(static_cast<std::size_t>(len), ' ');
             return v;
         }
         case Op::FSubstr: {
@@ -578,6 +601,9 @@ private:
         } else if (named(name, "DTOS")) {
             if (!need(1, 1, "D")) return nullptr;
             n = make(Op::FDtos, 'C', 8);
+        } else if (named(name, "DTOC")) {
+            if (!need(1, 1, "D")) return nullptr;
+            n = make(Op::FDtoc, 'C', static_cast<int>(dbf::dateText("").size()));
         } else if (named(name, "SUBSTR")) {
             if (!need(2, 3, "CNN")) return nullptr;
             int start = constInt(1, 1);

@@ -253,6 +253,7 @@ TEST(Expressions, KeysFollowClipperRules) {
         {"SUBS(CODE,2)", "12 ", 3},
         {"RIGHT(CODE,2)", "2 ", 2},
         {"DTOS(WHEN)+CODE", "20240105a12 ", 12},
+        {"DTOC(WHEN)+CODE", "01/05/24a12 ", 12},
         {"IIF(OK, \"J\", \"N\")+CODE", "Ja12 ", 5},
         {"IIF(DELETED(), \"D\", \"L\")", "L", 1},
         {"IIF(QTY > 10 .AND. CODE = \"a1\", \"Y\", \"N\")", "Y", 1},
@@ -272,6 +273,17 @@ TEST(Expressions, KeysFollowClipperRules) {
         EXPECT_EQ(t.indexKeyLength(t.order()), c.len);
         t.closeIndexes();
     }
+    // DTOC follows the date text the program installs.
+    setDateTextHook([](std::string_view ymd) {
+        return ymd.size() == 8 ? std::string(ymd.substr(6, 2)) + "." + std::string(ymd.substr(4, 2)) + "." +
+                                     std::string(ymd.substr(0, 4))
+                               : std::string(10, ' ');
+    });
+    ASSERT_TRUE(t.createIndex(dir / "E.NTX", "DTOC(WHEN)+CODE")) << t.lastError();
+    EXPECT_EQ(t.currentKeyRaw(), "05.01.2024a12 ");
+    EXPECT_EQ(t.indexKeyLength(t.order()), 14);
+    t.closeIndexes();
+    setDateTextHook(nullptr);
     EXPECT_EQ(strNumber(2.5, 5), "    3");
     EXPECT_EQ(strNumber(0.5, 5), "    1");
     EXPECT_EQ(strNumber(-0.5, 5), "   -1");

@@ -1,0 +1,27 @@
+#include "editions/navigator/rvnavlists.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include "app/translator.h"
+#include "platform/gui/controls.h"
+
+namespace tamo::editions {
+
+std::unique_ptr<gui::ImageList> rvNavPositionImages(bool withMark) {
+    static const char* const kinds[] = {"LVPOS", "LVUPOS", "LVUB", "LVUBUPOS", "LVNACHTRAG", "KXLVOFFEN"};
+    auto images = std::make_unique<gui::ImageList>(16, 16);
+    for (const char* b : kinds) images->addBitmap(b);
+    if (withMark) images->addBitmap("KXOLMARK");
+    return images;
+}
+
+void rvNavColumns(gui::ListView& list, const std::vector<RvNavColumn>& columns) {
+    while (list.columnCount() > 0) list.removeColumn(list.column(1).name);
+    const QFontMetrics metrics(list.widget()->font());
+    for (const RvNavColumn& c : columns)
+        list.addColumn({c.name, c.caption.empty() ? std::string() : app::_T(c.caption),
+                        metrics.horizontalAdvance(QString(c.chars, QChar('x'))) + 8, c.alignment});
+}
+
+}  // namespace tamo::editions

@@ -1,0 +1,112 @@
+// The navigator's global marking and assembly times in the running program:
+// on the demo's base revision the user marks the records of one ordering
+// term and one title, then looks at the assembly times of all and of the
+// marked quantities; closing keeps the dialog's choice for the revision.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "platform/profile/profile.h"
+#include "tests/program/cases/rvnavcases.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+// Unit assembly times of the demo positions: 01 0010 45 min, 01 0020 1 h,
+// 02 0010 15 min.
+bool rvNavTimeUnitTimes(const std::string& demo) {
+    dbf::Table t;
+    if (!t.open(demo + "/1__KXLVPOS.DBF", dbf::Share::Exclusive)) return false;
+    const std::map<std::string, std::pair<double, double>> times = {
+        {"01  0010", {0, 45}}, {"01  0020", {1, 0}}, {"02  0010", {0, 15}}};
+    for (std::uint32_t no = 1, last = t.lastRec(); no <= last; ++no) {
+        if (!t.goTo(no)) return false;
+        const auto it = times.find(t.getString("OZ", true));
+        if (it == times.end()) continue;
+        if (!t.putNumber("MONTAGEH", it->second.first) || !t.putNumber("MONTAGEM", it->second.second)) return false;
+    }
+    return t.commit();
+}
+
+// The project's stored defaults of the assembly times.
+std::map<std::string, std::string> rvNavTimeDefaults(const std::string& demo) {
+    std::map<std::string, std::string> out;
+    const std::string file = demo + "/OXDEFAULTS.INI";
+    const int n = profile::getInt(file, "General", "HowMany", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string k = std::to_string(i);
+        const std::string key = profile::getString(file, "Defaults", "DEFKEY" + k, "");
+        if (key.rfind("KXT_", 0) == 0) out[key] = profile::getString(file, "Defaults", "DEFVAL" + k, "");
+    }
+    return out;
+}
+
+TEST(ProgramRvNavMarkTime, MarkGlobalThenAssemblyTimes) {
+    Program p("rvnavmarktime");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(rvnavcase::rvNavigatorTerms(p.layout().data() + "/METADATA", demo));
+    ASSERT_TRUE(rvnavcase::rvNavigatorRecords(demo));
+    ASSERT_TRUE(rvNavTimeUnitTimes(demo));
+    // "MarkGlobal": the term "Flur", the title "Beleuchtung", "Markierung
+    // setzen". "Zeit": all quantities, then the marked ones, "Schliessen".
+    p.setScript(std::string(kChooseDemo) +
+                "dialog RVNAVDIALOG\n"
+                "  press PBMARKGLOBAL\n"
+                "  press PBTIME\n"
+                "  press PBEND\n"
+                "dialog RVNAVMARKDIALOG\n"
+                "  show TVOBS\n"
+                "  show TVTITEL\n"
+                "  set TVOBS Flur\n"
+                "  press PBOBMARK\n"
+                "  set TVTITEL \" 1  Beleuchtung\"\n"
+                "  press PBLVGRMARK\n"
+                "  show LVPOS\n"
+                "  press PBMARK\n"
+                "dialog RVNAVTIMEDIALOG\n"
+                "  show SLESTDMT\n"
+                "  show SLEMMT\n"
+                "  show SLEHOURS\n"
+                "  show SLEMINUTES\n"
+                "  check RBMARKED 1\n"
+                "  show SLEHOURS\n"
+                "  show SLEMINUTES\n"
+                "  show SLEMT\n"
+                "  press PBCANCEL\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("RVNAVEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(classes(p),
+              (std::vector<std::string>{"CADPNDIALOG", "RVNAVDIALOG", "RVNAVMARKDIALOG", "RVNAVTIMEDIALOG"}))
+        << dump(p);
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVOBS"), (std::vector<std::string>{"<ohne>|Flur|Küche"})) << dump(p);
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "TVTITEL"),
+              (std::vector<std::string>{" 1  Beleuchtung| 2  Steckdosen und Schalter"}))
+        << dump(p);
+    // All: 2 x 45 + 3 x 45 + 4 x 15 + 5 x 60 = 585 minutes (the comment
+    // line adds nothing); marked afterwards: 2 x 45 + 3 x 45 = 225.
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEHOURS"), (std::vector<std::string>{"9", "3"})) << dump(p);
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEMINUTES"), (std::vector<std::string>{"45", "45"})) << dump(p);
+    // 4 started hours / 8 hours a day / 5 workers.
+    EXPECT_EQ(rvnavcase::rvNavigatorShown(p, "SLEMT"), (std::vector<std::string>{"0.10"})) << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    // Term 01 with positions of title 01 carry their quantity; the record
+    // without term and the one of term 02 stay unmarked.
+    EXPECT_EQ(rvnavcase::rvNavigatorMarks(demo, "01", 2), (std::vector<double>{2}));
+    EXPECT_EQ(rvnavcase::rvNavigatorMarks(demo, "01", 3), (std::vector<double>{3}));
+    EXPECT_EQ(rvnavcase::rvNavigatorMarks(demo, "0", 4), (std::vector<double>{0}));
+    EXPECT_EQ(rvnavcase::rvNavigatorMarks(demo, "02", 5), (std::vector<double>{0}));
+    const auto stored = rvNavTimeDefaults(demo);
+    EXPECT_EQ(stored, (std::map<std::string, std::string>{
+                          {"KXT_1_MARKED", "1"}, {"KXT_1_STDMT", "8.00"}, {"KXT_1_MMT", "5.00"}}));
+}
+
+}  // namespace
+}  // namespace tamo::harness
