@@ -1,4 +1,5 @@
 #include "symbols/oxslpicklayer.h"
+#include "symbols/blockswapdialog.h"
 #include "symbols/symman.h"
 
 #include "app/exchangefile.h"
@@ -77,6 +78,7 @@ void installSymbolDialogs() {
     installSymbolManager();
     installResourceMergeDialog();
     installLibraryServices();
+    installBlockSwapDialog();
 }
 
 }  // namespace tamo::symbols

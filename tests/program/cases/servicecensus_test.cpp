@@ -39,10 +39,8 @@ const std::map<int, CensusLater> kCensusLater = {
     {755, {"OXCADIALOG", 199}},
     {756, {"OXVIS3DNEW", 194}},
     {766, {"OXSYMSWAPDIALOG", 191}},
-    {770, {"OXBLOCKSWAPDIALOG", 187}},
     {804, {"MVLTEXPORTDIALOG", 190}},
     {818, {"BMIMPORTREVITDIALOG", 192}},
-    {824, {"OXBLOCKSWAPDIALOG", 187}},
 };
 
 // Dialogs that a bare request in the demo drawing does not show: what they
