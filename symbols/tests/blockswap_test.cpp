@@ -313,8 +313,14 @@ TEST_F(BlockSwapDialog, NewOnThreeRowsAddsTheFourthCurrent) {
         EXPECT_EQ(cell(d, 4, "BLOCKSWAP_REPLACE"), "./.");
         EXPECT_EQ(cell(d, 4, "BLOCKSWAP_FACTOR"), "0.00000");
         EXPECT_EQ(pickButtons(d), (std::vector<bool>{true, true, true, true}));
-        d.press("PBCANCEL");
+        d.press("PBOK");
     });
+    // OK writes every rule, also the new one without a find name.
+    EXPECT_EQ(sim_->readAnswer().status, "TERMINATE");
+    EXPECT_EQ(profile::getString(ruleFile(), "SWAPS", "HowMany", ""), "4");
+    EXPECT_EQ(profile::getString(ruleFile(), "SWAPS", "SWAP_3Find", ""), "B3");
+    EXPECT_EQ(profile::getString(ruleFile(), "SWAPS", "SWAP_4Find", ""), "-");
+    EXPECT_EQ(profile::getString(ruleFile(), "SWAPS", "SWAP_4ReplaceBlock", ""), "-");
 }
 
 // The three picks, a pick the user cancelled in the drawing, then OK.
