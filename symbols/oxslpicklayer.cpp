@@ -1,5 +1,6 @@
 #include "symbols/oxslpicklayer.h"
 #include "symbols/blockswapdialog.h"
+#include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
 
 #include "app/exchangefile.h"
@@ -79,6 +80,7 @@ void installSymbolDialogs() {
     installResourceMergeDialog();
     installLibraryServices();
     installBlockSwapDialog();
+    installLegendDialog();
 }
 
 }  // namespace tamo::symbols

@@ -32,7 +32,6 @@ const std::map<int, CensusLater> kCensusLater = {
     {23, {"TBDIALOG", 189}},
     {333, {"OXTRANSACTION", 191}},
     {504, {"EXPORTDWGDIALOG", 190}},
-    {505, {"OXLEGDIALOG", 188}},
     {601, {"ZUVIGLCODESDIALOG", 204}},
     {602, {"OXZUVAFLMASS", 204}},
     {741, {"VARGLOBALDIALOG", 199}},
