@@ -63,7 +63,8 @@ public:
 
 private:
     void refillAll();
-    // Writes the configuration table; FALSE when it could not be written.
+    // Writes the configuration table; FALSE when it could not be written. A
+    // key too long for its field is refused with a message and no file.
     bool writeConfig(const std::string& file);
 
     objects::SymbolLibrary* library_ = nullptr;
