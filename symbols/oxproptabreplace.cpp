@@ -41,6 +41,7 @@ OXPROPTABSYMBOLREPLACEDIALOG::OXPROPTABSYMBOLREPLACEDIALOG(OXPROPDIALOG& owner) 
     CLEARERRMSG();
     swaps_ = std::make_unique<OXSYMSWAPMAN>();
     current_ = std::make_shared<OXSYMSWAP>();
+    swaps_->INIT();
     swaps_->SETUPLIST();
     INITSYMBOLSWAPS();
     DISPLAYDATA();

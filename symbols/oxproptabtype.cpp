@@ -1,5 +1,7 @@
 #include "symbols/symproptabs.h"
 
+#include <QDialog>
+
 #include <any>
 
 #include "app/appvalues.h"

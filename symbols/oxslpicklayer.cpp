@@ -1,4 +1,6 @@
 #include "symbols/oxslpicklayer.h"
+#include "symbols/blockswapdialog.h"
+#include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
 
 #include "app/exchangefile.h"
@@ -77,6 +79,8 @@ void installSymbolDialogs() {
     installSymbolManager();
     installResourceMergeDialog();
     installLibraryServices();
+    installBlockSwapDialog();
+    installLegendDialog();
 }
 
 }  // namespace tamo::symbols

@@ -4,6 +4,11 @@
 
 namespace tamo::symbols {
 
+OXSYMSWAP& OXSYMSWAP::INIT() {
+    *this = OXSYMSWAP();
+    return *this;
+}
+
 OXSYMSWAP& OXSYMSWAP::CLEAR() {
     _XCSYMFROM.clear();
     _XCSUBTYPEFROM.clear();
@@ -16,6 +21,11 @@ OXSYMSWAP& OXSYMSWAP::CLEAR() {
 }
 
 std::string OXSYMSWAP::GETSYMTOOZ() const { return _XOSYMTO ? _XOSYMTO->_XCOZ : std::string(); }
+
+void OXSYMSWAPMAN::INIT() {
+    rules_.clear();
+    APARAMETERS.clear();
+}
 
 bool OXSYMSWAPMAN::HASSYMBOLSWAP() const {
     for (const auto& r : rules_)

@@ -18,6 +18,8 @@ class OXSYMSWAP {
 public:
     // A rule without values; callers that build one call CLEAR at once.
     OXSYMSWAP() = default;
+    // Back to that state: numbers 0, no texts, no replacement.
+    OXSYMSWAP& INIT();
     OXSYMSWAP& CLEAR();
     // The replacement's OZ, empty without one.
     std::string GETSYMTOOZ() const;
@@ -36,6 +38,8 @@ using OXSYMSWAPPTR = std::shared_ptr<OXSYMSWAP>;
 // list holds the rule objects themselves: a kept reference changes the entry.
 class OXSYMSWAPMAN {
 public:
+    // An empty rule list and an empty parameter list.
+    void INIT();
     void SETUPLIST() { CLEARLIST(); }
     void CLEARLIST() { rules_.clear(); }
     const std::vector<OXSYMSWAPPTR>& ASYMSWAPS() const { return rules_; }
@@ -44,6 +48,10 @@ public:
     OXSYMSWAPPTR GETSYMBOLSWAP(const objects::OXIOBJECT& object) const;
     // Takes the place of the rule with the same key, else appended.
     bool SAVESYBOLSWAP(OXSYMSWAPPTR rule);
+
+    // Kept empty: no caller fills or reads a parameter list of the rules, so
+    // nothing builds one.
+    std::vector<std::string> APARAMETERS;
 
 private:
     std::vector<OXSYMSWAPPTR> rules_;

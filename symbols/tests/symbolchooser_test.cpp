@@ -18,6 +18,7 @@
 #include "symbols/oxslpick.h"
 #include "symbols/oxslpicklayer.h"
 #include "symbols/oxslresmerge.h"
+#include "symbols/oxslupdate.h"
 #include "symbols/tests/libfixture.h"
 #include "tools/cadsim/cadsim.h"
 

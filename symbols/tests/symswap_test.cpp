@@ -39,6 +39,28 @@ TEST(SymbolSwap, ClearedRuleHasNoReplacementAndUnitScale) {
     EXPECT_EQ(r._XCLAYERCOLOR, "");
 }
 
+TEST(SymbolSwap, InitGivesARuleWithoutValuesAndEmptyLists) {
+    OXSYMSWAP r;
+    r.CLEAR();
+    r._XCSYMFROM = "A";
+    r._XCLAYERCOLOR = "3";
+    r._XOSYMTO = std::make_shared<OXSLSYM>("00201010001", nullptr);
+    r.INIT();
+    EXPECT_EQ(r._XFSCALE, 0.0);
+    EXPECT_EQ(r._XFROTATION, 0.0);
+    EXPECT_EQ(r._XCSYMFROM, "");
+    EXPECT_EQ(r._XCLAYERCOLOR, "");
+    EXPECT_EQ(r.GETSYMTOOZ(), "");
+
+    OXSYMSWAPMAN man;
+    man.SAVESYBOLSWAP(swapRule("A", "T1"));
+    man.APARAMETERS.push_back("SymSwap");
+    man.INIT();
+    EXPECT_TRUE(man.ASYMSWAPS().empty());
+    EXPECT_TRUE(man.APARAMETERS.empty());
+    EXPECT_FALSE(man.HASSYMBOLSWAP());
+}
+
 TEST(SymbolSwap, OneRulePerKeyInFirstOrderAndExactLookup) {
     OXSYMSWAPMAN man;
     man.SETUPLIST();
