@@ -30,17 +30,11 @@ std::string numberOf(const app::OXDBSERVER& list) {
     return list.fieldPos("DWGNR") > 0 ? trimSpaces(list.getString("DWGNR")) : std::string();
 }
 
-// The register stands on exactly this number. The register's seek finds
-// the first number beginning with the text, which for "Z-1" may be Z-100.
-bool registerKnows(ZV& reg, const std::string& number) {
-    return reg.SEEKDWGNR(number) && reg.CDWGNR() == number;
-}
-
 // The values a drawing's register number stands for on the CAD side, in
 // the order of the ZUV keys and the LISP variables after g_sym.
 std::vector<std::string> zuvValues(app::OXDBSERVER& list, ZV* reg, data::PV* pv) {
     const std::string number = numberOf(list);
-    const bool known = reg && registerKnows(*reg, number);
+    const bool known = reg && registerHolds(*reg, number);
     auto fromRegister = [&](std::string (ZV::*get)() const) { return known ? (reg->*get)() : std::string(); };
     return {number,
             fromRegister(&ZV::CINDEX),
@@ -53,6 +47,10 @@ std::vector<std::string> zuvValues(app::OXDBSERVER& list, ZV* reg, data::PV* pv)
 }
 
 }  // namespace
+
+bool registerHolds(ZV& reg, const std::string& number) {
+    return reg.SEEKDWGNR(number) && reg.CDWGNR() == number;
+}
 
 bool seekDrawingRow(app::OXDBSERVER& list, const std::string& id) {
     if (id.size() < 4) return false;
@@ -84,7 +82,7 @@ bool DWGMANWRITECADFILE(const DrawingGroups& groups, ZV* reg) {
     for (const DrawingEntry& e : groups[0]) {
         if (e.size() < 10) continue;
         const std::string number = e[9].textOr();
-        if (!registerKnows(*reg, number)) continue;
+        if (!registerHolds(*reg, number)) continue;
         const std::string sec = e[0].textOr();
         ini.SETSTRINGVALUE(sec, "ZV_ZNR", reg->CDWGNR());
         ini.SETSTRINGVALUE(sec, "ZV_BEZ", reg->CDESCR());

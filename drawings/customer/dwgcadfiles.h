@@ -3,6 +3,7 @@
 // drawing-name file "PLAN_LIS.CAD" of the project ([ID] and one section per
 // installation drawing with its register data) and, in the ZUV edition, the
 // LISP variable file "ZUVSETUP.LSP" of the CAD script directory.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ class OXDBSERVER;
 }
 namespace tamo::data {
 class PV;
+}
+namespace tamo::tender {
+class KXPROJEKTANGABEN;
 }
 
 namespace tamo::drawings {
@@ -34,7 +38,14 @@ public:
     virtual std::vector<std::string> selectedDrawingIds() = 0;
     // A drawing has been opened from the window.
     virtual bool drawingLaunched() const = 0;
+    // The current project's settings; replaced after they were changed.
+    virtual tender::KXPROJEKTANGABEN* OPA() = 0;
+    virtual void SETOPA(std::shared_ptr<tender::KXPROJEKTANGABEN> settings) = 0;
 };
+
+// The register holds exactly this number (its seek finds the first number
+// beginning with the text, which for "Z-1" may be Z-100); it stays on it.
+bool registerHolds(ZV& reg, const std::string& number);
 
 // Positions the drawing list on the row of a drawing id (ART from the first
 // two characters, NR from the fourth on); FALSE when there is none.

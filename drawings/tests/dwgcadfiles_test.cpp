@@ -45,6 +45,8 @@ struct CadFilesTestManager : tamo::drawings::DrawingManagerState {
     const DrawingGroups& DWGS() const override { return groups; }
     std::vector<std::string> selectedDrawingIds() override { return selected; }
     bool drawingLaunched() const override { return launched; }
+    tamo::tender::KXPROJEKTANGABEN* OPA() override { return nullptr; }
+    void SETOPA(std::shared_ptr<tamo::tender::KXPROJEKTANGABEN>) override {}
 
     app::OXDBSERVERPTR db;
     tamo::drawings::ZV* reg = nullptr;
