@@ -324,6 +324,8 @@ void TABDWGMANDIALOG::PBZVSAVE() {
         owner_.ERRMSG("Die Zeichnungsnummer wurde nicht in die Zeichnungsliste eingetragen.");
         return;
     }
+    // The CAD side's files are written from the group lists.
+    owner_.setDrawingNumber(selectedId(), d.number);
     shown_ = true;
     MODEDWGNRSET();
 }
@@ -340,6 +342,7 @@ void TABDWGMANDIALOG::PBZVDEL() {
         owner_.ERRMSG("Die Zeichnungsnummer wurde nicht aus der Zeichnungsliste entfernt.");
         return;
     }
+    owner_.setDrawingNumber(selectedId(), "");
     if (ZV* reg = owner_.OZV()) (void)reg->DELDWGNR(trim(get<gui::Edit>("SLEINTERN").text()));
     BLANKDATA();
     shown_ = false;
@@ -455,6 +458,12 @@ void DWGMANDIALOG::SETOPA(std::shared_ptr<tender::KXPROJEKTANGABEN> settings) {
 }
 
 bool DWGMANDIALOG::SEEKDWG(const std::string& id) { return db_ && seekDrawingRow(*db_, id); }
+
+void DWGMANDIALOG::setDrawingNumber(const std::string& id, const std::string& number) {
+    for (int g = 0; g < 4; ++g)
+        for (DrawingEntry& e : groups_[static_cast<std::size_t>(g)])
+            if (e.size() >= 10 && e[0].textOr() == id) e[9] = Value(number);
+}
 
 std::string DWGMANDIALOG::GETNEXTDWGID(int group) const {
     if (group < 1 || group > 4) return {};

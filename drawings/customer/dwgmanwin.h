@@ -104,6 +104,9 @@ public:
     TABDWGMANDIALOG* currentPage() const { return page(group_); }
 
     bool SEEKDWG(const std::string& id);
+    // Keeps the group list in step with a register number written to or
+    // removed from the drawing list.
+    void setDrawingNumber(const std::string& id, const std::string& number);
     std::string GETNEXTDWGID(int group) const;
     void SWITCHTAB(int group);
     void GETCURRENTTAB();

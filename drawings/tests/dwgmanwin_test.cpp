@@ -261,6 +261,8 @@ TEST_F(DwgManWinTest, NumberOfADrawingIsProposedSavedAndDeleted) {
     p.get<gui::Edit>("SLEINDDAT").setText("01.02.23");
     p.PBZVSAVE();
     EXPECT_EQ(rowValue("IN", 7, "DWGNR"), "P-100-IN-0007");
+    // The group list the CAD side's files come from follows.
+    EXPECT_EQ(d.DWGS()[0][0][9].textOr(), "P-100-IN-0007");
     EXPECT_FALSE(p.control("PBZVNEW")->isEnabled());
     EXPECT_TRUE(p.control("PBZVDEL")->isEnabled());
     {
@@ -280,6 +282,7 @@ TEST_F(DwgManWinTest, NumberOfADrawingIsProposedSavedAndDeleted) {
     gui::test::queueAnswer(gui::IDYES);
     p.PBZVDEL();
     EXPECT_EQ(rowValue("IN", 7, "DWGNR"), "");
+    EXPECT_EQ(d.DWGS()[0][0][9].textOr(), "");
     EXPECT_EQ(field(p, "SLEINTERN"), "");
     EXPECT_TRUE(p.control("PBZVNEW")->isEnabled());
     tamo::drawings::OXZL reg;

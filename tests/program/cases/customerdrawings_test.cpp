@@ -1,12 +1,16 @@
-// The customer drawing manager's drawing files in the running program: in
-// the ZUV edition the CAD side's refresh (service 731) writes the drawing-
-// name file from the group lists, with the register keys of a registered
-// installation drawing, and keeps rows whose drawing file is missing.
+// The customer drawing manager in the running program: in the ZUV edition
+// the CAD side's refresh (service 731) writes the drawing-name file from the
+// group lists, with the register keys of a registered installation drawing,
+// and keeps rows whose drawing file is missing; the manager window gives an
+// installation drawing of the German demo a new register number, and in the
+// ZUV edition shows its tabs and the notice of the customer's number dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "drawings/customer/dwgcadfiles.h"
+#include "drawings/registers/oxzl.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "tests/program/harness.h"
@@ -60,6 +64,91 @@ TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKe
         kept = kept || (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 3);
     EXPECT_TRUE(kept);
     list.close();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The text a run's "show" line logged for a control of a dialog (the last one).
+std::string customerShown(const Program& p, const std::string& dialog, const std::string& control) {
+    std::string text;
+    for (const auto& c : p.shown("control"))
+        if (c.at(1) == dialog && c.at(2) == control) text = unescape(c.at(3));
+    return text;
+}
+
+TEST(ProgramCustomerDrawings, ManagerGivesAnInstallationDrawingARegisterNumber) {
+    Program p("customerdwgman", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  show TABVIEW\n"
+                "  set LVDWG IN-0002\n"
+                "  press PBZVNEW\n"
+                "  press PBZVSAVE\n"
+                "  show SLEINTERN\n"
+                "  show PBZVNEW\n"
+                "  show PBZVDEL\n"
+                "  press PBCLOSE\n"
+                "dialog ZLNEWDIALOG\n"
+                "  show SLEDWGNR\n"
+                "  set SLEDWGNR 1001-IN-0009\n"
+                "  press PBOK\n"
+                "box 1 Warnung\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::filesystem::remove(demo + "/PLAN_LIS.CAD");
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TAB1P|TABDWG") << dump(p);
+    // The demo has no project number: the proposal starts with "-".
+    EXPECT_EQ(customerShown(p, "ZLNEWDIALOG", "SLEDWGNR"), "-IN-0002") << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "1001-IN-0009") << dump(p);
+    // After the save Neu is off and Löschen on.
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "PBZVNEW" || c.at(2) == "PBZVDEL") {
+            EXPECT_EQ(c.size() > 4 && c.at(4) == "disabled", c.at(2) == "PBZVNEW") << dump(p);
+        }
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    {
+        drawings::OXZL reg(p.layout().data() + "/METADATA");
+        EXPECT_TRUE(drawings::registerHolds(reg, "1001-IN-0009"));
+        EXPECT_EQ(reg.ODB()->getString("FNAME", true), demo + "|IN-0002");
+    }
+    dbf::Table list;
+    ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
+    std::string dwgnr;
+    for (list.goTop(); !list.eof(); list.skip(1))
+        if (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 2)
+            dwgnr = list.getString("DWGNR", true);
+    EXPECT_EQ(dwgnr, "1001-IN-0009");
+    const auto cad = fs::readFile(demo + "/PLAN_LIS.CAD");
+    ASSERT_TRUE(cad);
+    EXPECT_NE(cad->find("[IN-0002]\r\nZV_ZNR=1001-IN-0009\r\n"), std::string::npos) << *cad;
+    EXPECT_NE(cad->find("IN-0001=IN-0001\r\n"), std::string::npos) << *cad;
+}
+
+TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialog) {
+    Program p("customerdwgmanzuv", "ZUV");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "dialog DWGMANDIALOG\n"
+        "  show TABVIEW\n"
+        "  press PBZVNEW\n"
+        "  press PBCLOSE\n"
+        "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TABDWG") << dump(p);
+    bool notice = false;
+    for (const auto& b : p.shown("box")) notice = notice || b.at(2).find("nicht freigeschaltet") != std::string::npos;
+    EXPECT_TRUE(notice) << dump(p);
+    EXPECT_FALSE(p.keepPictures().empty());
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
