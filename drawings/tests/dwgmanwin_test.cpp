@@ -17,9 +17,11 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
+#include "app/laterdialog.h"
 #include "app/oydefaults.h"
 #include "common/date.h"
 #include "data/dbstruct.h"
+#include "data/pv.h"
 #include "data/tablechecks.h"
 #include "drawings/customer/zlnewdlg.h"
 #include "drawings/dwgxman.h"
@@ -52,6 +54,10 @@ protected:
     void SetUp() override {
         TenderEnv::SetUp();
         tamo::setDateFormat("DD.MM.YY");
+        prepare();
+    }
+    // The project folder with its settings and drawing list.
+    void prepare() {
         ASSERT_TRUE(tamo::tender::KXCHECKDBS(project.string()));
         {
             tamo::tender::KXPROJEKTANGABEN pa(in("KXSET.DBF"));
@@ -64,6 +70,7 @@ protected:
     }
     void TearDown() override {
         gui::test::removeDialogHandler("ZLNEWDIALOG");
+        tamo::app::unregisterLaterDialog("ZUVZLNEWDIALOG");
         TenderEnv::TearDown();
     }
     void rows(const std::vector<ManWinTestRow>& rs) {
@@ -307,6 +314,61 @@ TEST_F(DwgManWinTest, AnUnreadablePreviewWarnsAndTheFieldsStillFill) {
     EXPECT_NE(gui::test::shownBoxes()[0].caption.find("Warnung"), std::string::npos);
     EXPECT_EQ(field(*d.currentPage(), "SLEDESCR"), "Keller");
     EXPECT_FALSE(tamo::drawings::previewFailed());
+}
+
+TEST_F(DwgManWinTest, ZuvNumberFromTheCustomersDialogIsSavedWithItsDocumentType) {
+    zuvRegister();
+    setup->CLICENSE("ZUV");
+    tamo::app::setZuvEditionSwitch(true);
+    // The project the register knows, with the group "K".
+    project = projects / "4711 Neubau";
+    wfs::create_directories(project);
+    tamo::app::setCurrentProjectDirectory(project.string());
+    prepare();
+    {
+        tamo::data::PV pv;
+        ASSERT_TRUE(pv.NEWPROJECT(1, projects.string() + "/", "4711", "Neubau", "K"));
+    }
+    rows({{"IN", 1}});
+    std::vector<std::size_t> asked;  // arguments of each opening
+    tamo::app::registerLaterDialog("ZUVZLNEWDIALOG", [&](tamo::app::WindowHandle, const std::vector<tamo::Value>& a) {
+        asked.push_back(a.size());
+        tamo::app::DialogOutcome out;
+        out.status = 0;
+        out.results["_XCFORMAT"] = tamo::Value("3");
+        out.results["_XCID"] = tamo::Value("MAN");
+        return out;
+    });
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    ASSERT_TRUE(d.OPV()->_XLDATAVALID);
+    EXPECT_TRUE(p.control("SLEDESCR")->isEnabled());
+    // The register keeps the external status itself.
+    EXPECT_FALSE(p.control("SLESTATUSEXTERN")->isEnabled());
+    p.PBZVNEW();
+    EXPECT_EQ(asked, std::vector<std::size_t>{0});
+    EXPECT_EQ(field(p, "SLEINTERN"), "K30001");
+    EXPECT_EQ(p.newRowId(), "MAN");
+    p.PBZVSAVE();
+    EXPECT_EQ(rowValue("IN", 1, "DWGNR"), "K30001");
+    tamo::drawings::ZL reg;
+    ASSERT_TRUE(tamo::drawings::registerHolds(reg, "K30001"));
+    EXPECT_EQ(reg.ODB()->getString("ID", true), "MAN");
+    EXPECT_EQ(reg.ODB()->getString("AUFTRAG", true), "4711");
+    EXPECT_FALSE(p.control("PBZVNEW")->isEnabled());
+    EXPECT_TRUE(p.control("PBZVDEL")->isEnabled());
+}
+
+TEST_F(DwgManWinTest, ZuvProjectMissingFromTheProjectRegisterKeepsTheFieldsOff) {
+    zuvRegister();
+    setup->CLICENSE("ZUV");
+    tamo::app::setZuvEditionSwitch(true);
+    rows({{"IN", 1}});
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    EXPECT_FALSE(d.OPV()->_XLDATAVALID);
+    EXPECT_EQ(p.ASELECTED(), std::vector<int>{1});
+    for (const char* c : {"SLEDESCR", "PBZVSAVE", "PBZVHIS", "SLEINDDAT"}) EXPECT_FALSE(p.control(c)->isEnabled()) << c;
 }
 
 TEST_F(DwgManWinTest, IndexDatesChecked) {
