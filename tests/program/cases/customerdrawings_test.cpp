@@ -128,6 +128,40 @@ TEST(ProgramCustomerDrawings, ManagerGivesAnInstallationDrawingARegisterNumber) 
     EXPECT_NE(cad->find("IN-0001=IN-0001\r\n"), std::string::npos) << *cad;
 }
 
+TEST(ProgramCustomerDrawings, ADoubleClickOpensTheDrawingInTheRunningAutoCad) {
+    Program p("customerdwgmanopen", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  open LVDWG IN-0001\n"
+                "box 1 Warnung\n");
+    p.setCadTitle("AutoCAD 2004 - [Zeichnung1.dwg]");
+    ASSERT_TRUE(p.start()) << p.problem();
+    for (const char* service : {"AutoCAD.r15.DDE", "AutoCAD.r16.DDE"})
+        ASSERT_TRUE(p.serveDde(service, "System")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::filesystem::remove(demo + "/PLAN_LIS.CAD");
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    // The module is loaded into the running AutoCAD, which is asked to open
+    // the drawing the exchange file names.
+    bool load = false, open = false;
+    for (const auto& command : p.cad().ddeCommands()) {
+        load = load || command.find("load") != std::string::npos;
+        open = open || command.find("oxOpen") != std::string::npos || command.find("oxMDIOpen") != std::string::npos;
+    }
+    EXPECT_TRUE(load) << dump(p);
+    EXPECT_TRUE(open) << dump(p);
+    const auto request = p.cad().readAnswer();
+    ASSERT_GE(request.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(request.parameters[0], "_OXOPEN");
+    EXPECT_EQ(std::filesystem::path(request.parameters[1]), std::filesystem::path(demo) / "IN-0001.DWG");
+    // Written before the launch, and only then.
+    EXPECT_TRUE(std::filesystem::exists(demo + "/PLAN_LIS.CAD"));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialog) {
     Program p("customerdwgmanzuv", "ZUV");
     ASSERT_TRUE(p.laidOut()) << p.problem();
