@@ -546,6 +546,12 @@ void DWGMANDIALOG::DWGFORMATS() {
     if (name) formats_ = CFGETCADFILES((fs::Path(app::GCDOC()) / *name).string(), host);
 }
 
+bool DWGMANDIALOG::MODEFORMATS(const std::string& chosen) {
+    const bool ok = !chosen.empty() && !(chosen == "FLX" && fs::equalNoCase(util::cadExtension(), ".DWG"));
+    control("PBCAD")->setEnabled(ok);
+    return ok;
+}
+
 bool DWGMANDIALOG::CHECKFORMATS(const std::string& chosen) const {
     std::vector<CadFileEntry> sorted = formats_;
     // Newest first; equal date and time keep the chosen format in front.

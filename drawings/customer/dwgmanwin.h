@@ -125,6 +125,9 @@ public:
     void DWGFORMATS();
     const std::vector<CadFileEntry>& formats() const { return formats_; }
     void setFormats(std::vector<CadFileEntry> f) { formats_ = std::move(f); }
+    // "Zeichnung aufrufen" for a chosen format: off without one, and for FLX
+    // while the CAD host draws DWG; FALSE then.
+    bool MODEFORMATS(const std::string& chosen);
     // Whether the chosen format may be opened: with a newer file of another
     // format the user is asked.
     bool CHECKFORMATS(const std::string& chosen) const;

@@ -231,6 +231,12 @@ TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
     EXPECT_EQ(gui::test::shownBoxes()[0].text,
               "Diese Zeichnung ist in folgenden Dateiformaten\r\nin einer aktuelleren Version vorhanden:\r\n"
               "DWG / 01.02.05 / 10:00\r\nWollen Sie diese Version trotzdem aufrufen ?");
+    // Only a format the CAD host opens can be opened.
+    EXPECT_FALSE(d.MODEFORMATS(""));
+    EXPECT_FALSE(d.control("PBCAD")->isEnabled());
+    EXPECT_FALSE(d.MODEFORMATS("FLX"));
+    EXPECT_TRUE(d.MODEFORMATS("DWG"));
+    EXPECT_TRUE(d.control("PBCAD")->isEnabled());
     // Equal date and time: the chosen format comes first.
     d.setFormats({{"", "FLX", "01.02.05", "10:00"}, {"", "DWG", "01.02.05", "10:00"}});
     EXPECT_TRUE(d.CHECKFORMATS("DWG"));
@@ -392,6 +398,14 @@ TEST_F(DwgManWinTest, IndexDatesChecked) {
 
 TEST_F(DwgManWinTest, PagesSortAndReselectPositions) {
     rows({{"IN", 3}, {"IN", 1}, {"IN", 2}});
+    {
+        // IN-0002 without a creation date.
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(in("PLAN_LIS.DBF"), tamo::dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(3));
+        ASSERT_TRUE(t.putDate("ERST_DATUM", ""));
+        ASSERT_TRUE(t.commit());
+    }
     DWGMANDIALOG d(nullptr);
     TABDWGMANDIALOG& p = *d.currentPage();
     auto& lv = p.get<gui::ListView>("LVDWG");
@@ -403,6 +417,9 @@ TEST_F(DwgManWinTest, PagesSortAndReselectPositions) {
     EXPECT_EQ(ids(), (std::vector<std::string>{"IN-0003", "IN-0001", "IN-0002"}));
     EXPECT_EQ(lv.text(1, "DWGS_DATE"), "15.01.24");
     EXPECT_EQ(lv.text(1, "DWGS_VON"), "2");
+    // The empty date first.
+    p.SORT(3);
+    EXPECT_EQ(ids().front(), "IN-0002");
     p.SORT(1);
     EXPECT_EQ(ids(), (std::vector<std::string>{"IN-0001", "IN-0002", "IN-0003"}));
     select(p, {3});
