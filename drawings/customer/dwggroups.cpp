@@ -5,7 +5,9 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "app/apphelpers.h"
 #include "app/appvalues.h"
+#include "app/cpmap.h"
 #include "app/oopendbf.h"
 #include "common/date.h"
 #include "common/strings.h"
@@ -54,6 +56,11 @@ bool listCadFiles(const std::string& folder, const std::string& extension, std::
 }
 
 }  // namespace
+
+std::string customerDrawingFolder() {
+    const app::CP* cp = app::pathMapping();
+    return cp && cp->_XLACTIVE ? cp->DB2DSP(app::GCDOC()) : app::GCDOC();
+}
 
 bool isPlainFileName(const std::string& name) {
     if (name == "." || name == ".." || !common::ISVALIDFILENAME(name, false)) return false;

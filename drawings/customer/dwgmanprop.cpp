@@ -73,7 +73,7 @@ void DWGMANPROPDIALOG::PBOK() {
     // "." and ".." name no file of the drawing folder either.
     if (typed.empty() || !isPlainFileName(typed)) return refuse(name, "Ungültiger Zeichnungsname.");
     // A change of case alone counts: the file lies there under the old name.
-    if (typed != fileName_ && fs::fileExists(fs::Path(app::GCDOC()) / (typed + util::cadExtension())))
+    if (typed != fileName_ && fs::fileExists(fs::Path(customerDrawingFolder()) / (typed + util::cadExtension())))
         return refuse(name, "Dieser Zeichnungsname ist bereits vergeben.");
     CLEARERRMSG();
     _XCFNAME = typed;

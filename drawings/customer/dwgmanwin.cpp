@@ -155,7 +155,7 @@ std::string TABDWGMANDIALOG::CCURRENTDWG() const {
     const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
     const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
     // The drawing folder, not the database subfolder of separated databases.
-    return name ? (fs::Path(app::GCDOC()) / (*name + ".DWG")).string() : std::string();
+    return name ? (fs::Path(customerDrawingFolder()) / (*name + ".DWG")).string() : std::string();
 }
 
 void TABDWGMANDIALOG::BLANKDATA() {
@@ -372,7 +372,7 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
         lso_ = main.GETINTVALUE("MVLT Settings", "DWGMAN_SHOW_SOGROUP", 0) != 0;
     }
     const std::string project = app::currentProjectDirectory();
-    if (!GETDWGS(project, app::GCDOC(), groups_, false)) return;
+    if (!GETDWGS(project, customerDrawingFolder(), groups_, false)) return;
     if (!app::OOPEN_DBF((fs::Path(project) / "PLAN_LIS.DBF").string(), "", true, db_)) return;
     pa_ = std::make_shared<tender::KXPROJEKTANGABEN>((fs::Path(project) / tender::GETKXSET()).string());
     if (pa_->_XSIRC == -1) return;
@@ -543,7 +543,7 @@ void DWGMANDIALOG::DWGFORMATS() {
     const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
     const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
     int host = 0;
-    if (name) formats_ = CFGETCADFILES((fs::Path(app::GCDOC()) / *name).string(), host);
+    if (name) formats_ = CFGETCADFILES((fs::Path(customerDrawingFolder()) / *name).string(), host);
 }
 
 bool DWGMANDIALOG::MODEFORMATS(const std::string& chosen) {
@@ -584,7 +584,7 @@ void DWGMANDIALOG::LAUNCHDWG() {
     if (!name) return;
     NOTIFYCAD(*this);
     launched_ = true;
-    const std::string path = (fs::Path(app::GCDOC()) / (*name + ".DWG")).string();
+    const std::string path = (fs::Path(customerDrawingFolder()) / (*name + ".DWG")).string();
     const app::OYSETUP* s = app::appObject();
     std::vector<std::string> commands = cadlink::moduleLoadLines(s ? s->SIACADVER() : 0, s && s->LLT());
     commands.push_back("oxMDIOpen");

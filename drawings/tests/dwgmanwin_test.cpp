@@ -17,6 +17,7 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
+#include "app/cpmap.h"
 #include "app/laterdialog.h"
 #include "app/oydefaults.h"
 #include "common/date.h"
@@ -375,6 +376,29 @@ TEST_F(DwgManWinTest, ZuvProjectMissingFromTheProjectRegisterKeepsTheFieldsOff) 
     EXPECT_FALSE(d.OPV()->_XLDATAVALID);
     EXPECT_EQ(p.ASELECTED(), std::vector<int>{1});
     for (const char* c : {"SLEDESCR", "PBZVSAVE", "PBZVHIS", "SLEINDDAT"}) EXPECT_FALSE(p.control(c)->isEnabled()) << c;
+}
+
+TEST_F(DwgManWinTest, SeparatedDatabasesFindTheDrawingsBesideTheTables) {
+    const wfs::path folder = projects / "Getrennt";
+    project = folder / "_MVLT";
+    wfs::create_directories(project);
+    tamo::app::setCurrentProjectDirectory(project.string());
+    prepare();
+    rows({{"IN", 1}});
+    wfs::rename(project / "IN-0001.DWG", folder / "IN-0001.DWG");
+    tamo::app::CP cp;
+    cp._XLACTIVE = true;
+    tamo::app::setPathMapping(&cp);
+    {
+        DWGMANDIALOG d(nullptr);
+        ASSERT_EQ(d._XSIRC, 2);
+        // The row stays, and its preview is read from the drawing folder without a warning.
+        EXPECT_EQ(d.DWGS()[0].size(), 1u);
+        EXPECT_EQ(wfs::path(d.currentPage()->CCURRENTDWG()), folder / "IN-0001.DWG");
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
+    }
+    tamo::app::setPathMapping(nullptr);
+    EXPECT_EQ(rowValue("IN", 1, "ART"), "IN");
 }
 
 TEST_F(DwgManWinTest, IndexDatesChecked) {
