@@ -5,6 +5,7 @@
 #include "cables/oxcm.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
+#include "drawings/customer/dwgcadfiles.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/oxdwgs.h"
 #include "objects/oxidataipc.h"
@@ -96,7 +97,10 @@ std::string prop(const OXIOBJECT& o, int id) { return o.GETPROPVALUE(id); }
 }  // namespace
 
 bool CableProjectData::reorganiseDrawingList() { return drawings::reorganiseDrawingList(); }
-bool CableProjectData::writeCadDrawingFile(bool zuv) { return !zuv && drawings::writeCadDrawingFile(); }
+// The ZUV edition keeps the customer drawing manager's form of the file.
+bool CableProjectData::writeCadDrawingFile(bool zuv) {
+    return zuv ? drawings::OXUPDATEPLANLISOLD() : drawings::writeCadDrawingFile();
+}
 
 bool CableProjectData::cableEngineOpens() {
     OXIDOC* doc = cadDocManager().current();

@@ -1319,13 +1319,17 @@ void DWGXMANPICKDIALOG::DISPLAYDWG() {
         return;
     }
     if (app::dbServerEdition()) return;
+    previewState_ = showDrawingPreview(*this, pv, current_->_XCFULLNAMEWITHOUTEXTENSION + ".DWG");
+}
+
+PreviewState showDrawingPreview(app::_OXBASEDIALOG& owner, gui::BitmapControl& pv, const std::string& file) {
     setPreviewFailed(false);
     std::vector<unsigned char> png;
-    previewState_ = readDrawingPreview(current_->_XCFULLNAMEWITHOUTEXTENSION + ".DWG", &png);
-    if (previewState_ == PreviewState::Failed) setPreviewFailed(true);
+    const PreviewState state = readDrawingPreview(file, &png);
+    if (state == PreviewState::Failed) setPreviewFailed(true);
     QImage img;
-    if (previewState_ == PreviewState::Image) img.loadFromData(png.data(), static_cast<int>(png.size()));
-    if (previewState_ == PreviewState::Empty) {
+    if (state == PreviewState::Image) img.loadFromData(png.data(), static_cast<int>(png.size()));
+    if (state == PreviewState::Empty) {
         // A readable drawing without a stored picture shows an empty frame.
         img = QImage(pv.geometry().w, pv.geometry().h, QImage::Format_RGB32);
         img.fill(Qt::white);
@@ -1334,10 +1338,11 @@ void DWGXMANPICKDIALOG::DISPLAYDWG() {
     }
     pv.setImage(img.isNull() ? QImage() : img.scaled(pv.geometry().w, pv.geometry().h, Qt::KeepAspectRatio));
     if (previewFailed()) {
-        app::MBOX(handle(*this), "Keine Voransicht möglich. DWG-Datei ggf. wiederherstellen.", "Warnung",
+        app::MBOX(handle(owner), "Keine Voransicht möglich. DWG-Datei ggf. wiederherstellen.", "Warnung",
                   gui::MB_ICONWARNING | gui::MB_TASKMODAL);
         setPreviewFailed(false);
     }
+    return state;
 }
 
 bool DWGXMANPICKDIALOG::DISPLAYSORTMODE() {

@@ -46,6 +46,9 @@ bool pickBaseLink(QWidget* owner, DWGMAN& engine, OXDWG& dwg);
 // texts; name and sheet numbers are the caller's.
 void showBaseFields(app::_OXBASEDIALOG& page, const OXDWG& d, bool full);
 void readBaseFields(app::_OXBASEDIALOG& page, OXDWG& d, bool full);
+// Shows a drawing file's preview in the control; a preview that cannot be
+// read raises the flag and gives the warning (owned by `owner`).
+PreviewState showDrawingPreview(app::_OXBASEDIALOG& owner, gui::BitmapControl& pv, const std::string& file);
 // The program-wide flag a failing preview raises.
 bool previewFailed();
 void setPreviewFailed(bool on);

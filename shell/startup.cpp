@@ -152,6 +152,7 @@
 #include "results/schematicdoor.h"
 #include "results/output/oxreportsdialog.h"
 #include "drawings/customer/dwggroups.h"
+#include "drawings/customer/dwgmanwin.h"
 #include "editions/dwglist/dwglistdialog.h"
 #include "editions/cadvis/rvvisdialog.h"
 #include "editions/takeoff/takeofflinks.h"
@@ -407,6 +408,7 @@ ProgramRun::Outcome ProgramRun::start() {
     building::installFireDetectorDialogs();
 
     drawings::installDrawingManager();
+    drawings::installCustomerDrawingManager();
     drawings::installDrawingRegistration();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();

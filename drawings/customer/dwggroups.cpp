@@ -5,7 +5,9 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "app/apphelpers.h"
 #include "app/appvalues.h"
+#include "app/cpmap.h"
 #include "app/oopendbf.h"
 #include "common/date.h"
 #include "common/strings.h"
@@ -31,13 +33,6 @@ constexpr const char* kDrawingCompanions[] = {".DGN", ".DWG", ".FLX", ".DXF", ".
                                               ".KX2", ".LNG", ".LNX", ".TRA", ".TRX", ".TXT",
                                               ".MAS", ".TDB", ".DBT", ".EX1", ".KLM"};
 
-// A stored file name that stays inside the drawing folder: no separator,
-// drive, wildcard or control character, not "." or "..".
-bool plainFileName(const std::string& name) {
-    if (name == "." || name == ".." || !common::ISVALIDFILENAME(name, false)) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
-}
-
 std::string fieldText(const app::OXDBSERVER& t, const char* field) {
     return t.fieldPos(field) > 0 ? t.getString(field) : std::string();
 }
@@ -62,6 +57,16 @@ bool listCadFiles(const std::string& folder, const std::string& extension, std::
 
 }  // namespace
 
+std::string customerDrawingFolder() {
+    const app::CP* cp = app::pathMapping();
+    return cp && cp->_XLACTIVE ? cp->DB2DSP(app::GCDOC()) : app::GCDOC();
+}
+
+bool isPlainFileName(const std::string& name) {
+    if (name == "." || name == ".." || !common::ISVALIDFILENAME(name, false)) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
 bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
              bool keepMissing) {
     const std::string table = (fs::Path(projectDir) / "PLAN_LIS.DBF").string();
@@ -85,7 +90,7 @@ bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, Dr
         const std::string art = trim(db->getString("ART"));
         const auto nr = static_cast<long long>(db->getNumber("NR"));
         const std::string stored = trim(fieldText(*db, "FNAME"));
-        if (!stored.empty() && !plainFileName(stored)) continue;
+        if (!stored.empty() && !isPlainFileName(stored)) continue;
         std::string name = stored;
         if (name.empty()) {
             // Older projects named their drawings with three digits.

@@ -23,6 +23,14 @@ using DrawingGroups = std::array<std::vector<DrawingEntry>, 5>;
 // The group codes of groups 1 to 4.
 inline constexpr std::array<const char*, 4> kDrawingGroupCodes = {"IN", "3P", "1P", "SO"};
 
+// A stored or typed file name that stays inside the drawing folder: no
+// separator, drive, wildcard or control character, not "." or "..".
+bool isPlainFileName(const std::string& name);
+
+// The folder of the current project's drawing files: with separated
+// databases the project's tables lie in a subfolder of it.
+std::string customerDrawingFolder();
+
 // Builds the group lists from the drawing list of the project directory and
 // the CAD files of the drawing folder. Rows whose CAD file is missing are
 // deleted unless `keepMissing`; nothing is deleted when the folder cannot be

@@ -1,0 +1,633 @@
+#include "drawings/customer/dwgmanwin.h"
+
+#include <algorithm>
+#include <any>
+#include <unordered_set>
+#include <cstdlib>
+
+#include "app/apphelpers.h"
+#include "app/appvalues.h"
+#include "app/exchangefile.h"
+#include "app/inputcheck.h"
+#include "app/laterdialog.h"
+#include "app/mbox.h"
+#include "app/oxlv.h"
+#include "app/oydefaults.h"
+#include "app/oyinifile.h"
+#include "app/oysetup.h"
+#include "cadlink/acadlink.h"
+#include "common/strings.h"
+#include "data/pv.h"
+#include "drawings/customer/zlnewdlg.h"
+#include "drawings/customer/zvindhisdlg.h"
+#include "drawings/drawutil.h"
+#include "drawings/dwgxman.h"
+#include "drawings/registers/oxzl.h"
+#include "drawings/registers/zl.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/resource.h"
+#include "platform/gui/messagebox.h"
+#include "tender/model/kxprojektangaben.h"
+
+namespace tamo::drawings {
+
+namespace {
+
+using util::trim;
+
+constexpr const char* kTabNames[] = {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG"};
+constexpr const char* kTabTexts[] = {"Installationspläne", "Verteilerpläne allpolig", "Verteilerpläne einpolig",
+                                     "sonstige Pläne", "andere Zeichnungsdateien"};
+constexpr const char* kPrefixes[] = {"IN-", "3P-", "1P-", "SO-"};
+
+// The register fields of a page, in the order of the saved texts.
+constexpr const char* kRegisterFields[] = {"SLEINTERN",       "SLEINDEX",       "SLEINDDAT",  "SLEBEARB",
+                                           "SLEEXTERN",       "SLEINDEXTERN",   "SLEINDDATEXTERN",
+                                           "SLEBEARBEXTERN",  "SLEDESCR",       "SLESTATUS",
+                                           "SLESTATUSEXTERN", "SLEXREF",        "SLEINDEXXREF"};
+// The controls that register editing enables, the external status pair apart.
+constexpr const char* kRegisterControls[] = {
+    "FTINTERN",  "SLEINTERN", "FTEXTERN",   "SLEEXTERN",       "FTDESCR",       "SLEDESCR",       "FTINDEX",
+    "SLEINDEX",  "PBDATEINTERN", "SLEINDDAT", "FTBEARB",       "SLEBEARB",      "FTINDEXTERN",    "SLEINDEXTERN",
+    "PBDATEEXTERN", "SLEINDDATEXTERN", "FTBEARBEXTERN", "SLEBEARBEXTERN", "PBZVNEW", "PBZVDEL", "PBZVSAVE",
+    "PBZVHIS",   "FTSTATUS",  "SLESTATUS",  "FTXREF",          "SLEXREF",       "FTINDEXXREF",    "SLEINDEXXREF"};
+
+const std::string& edition() {
+    static const std::string none;
+    const app::OYSETUP* s = app::appObject();
+    return s ? s->CLICENSE() : none;
+}
+
+std::string numberText(const Value& v) {
+    return v.isNumber() ? std::to_string(static_cast<long long>(v.number())) : trim(v.textOr());
+}
+
+// The numeric part of a drawing id from its fourth character on.
+long idNumber(const std::string& id) { return id.size() > 3 ? std::atol(id.c_str() + 3) : 0; }
+
+}  // namespace
+
+// ---- the pages
+
+TABDWGMANWIN::TABDWGMANWIN(QWidget* owner) : _OXBASEDIALOG(owner, "TABDWGMANWIN") {}
+
+TABDWGMANDIALOG::TABDWGMANDIALOG(DWGMANDIALOG& owner, int kind)
+    : TABDWGMANWIN(owner.window()), owner_(owner), kind_(kind) {
+    setClassName("TABDWGMANDIALOG");
+    TRANSLATE();
+    if (zuv()) (void)app::SETREADONLY(*control("SLEINTERN"));
+    auto& lv = get<gui::ListView>("LVDWG");
+    if (kind_ != 5) app::addListColumn(lv, {"DWGS_ID", "Plan-Nr.", 8 * 7, 0});
+    app::addListColumn(lv, {"DWGS_INHALT", "Zeichnungs-Name", 29 * 7, 0});
+    if (kind_ != 5) {
+        app::addListColumn(lv, {"DWGS_DATE", "Erstellt", 7 * 7 + 8, 0});
+        app::addListColumn(lv, {"DWGS_BLATT", "Blatt", 4 * 7 + 8, 1});
+        app::addListColumn(lv, {"DWGS_VON", "Von", 4 * 7 + 8, 1});
+    }
+    on("LVDWG", gui::Event::SelectionChanged, [this] { DISPATCHLVS(); });
+    on("LVDWG", gui::Event::DoubleClicked, [this] {
+        if (get<gui::ListView>("LVDWG").currentItemNo() > 0) owner_.LAUNCHDWG();
+    });
+    on("LVDWG", gui::Event::ColumnClicked, [this] {
+        auto& list = get<gui::ListView>("LVDWG");
+        const int col = list.eventColumn();
+        const std::string name = col > 0 && col <= list.columnCount() ? list.column(col).name : std::string();
+        if (name == "DWGS_ID") sortMode_ = 1;
+        if (name == "DWGS_INHALT") sortMode_ = 2;
+        if (name == "DWGS_DATE") sortMode_ = 3;
+        SORT(sortMode_);
+    });
+    on("PBZVNEW", gui::Event::Clicked, [this] { PBZVNEW(); });
+    on("PBZVSAVE", gui::Event::Clicked, [this] { PBZVSAVE(); });
+    on("PBZVDEL", gui::Event::Clicked, [this] { PBZVDEL(); });
+    on("PBZVHIS", gui::Event::Clicked, [this] { PBZVHIS(); });
+    on("PBDATEINTERN", gui::Event::Clicked, [this] { PBDATEINTERN(); });
+    on("PBDATEEXTERN", gui::Event::Clicked, [this] { PBDATEEXTERN(); });
+}
+
+bool TABDWGMANDIALOG::zuv() const { return edition() == app::OYSETUP::KZUV; }
+
+void TABDWGMANDIALOG::REINIT() {
+    auto& lv = get<gui::ListView>("LVDWG");
+    const std::vector<int> before = lv.selectedItems();
+    lv.deleteAll();
+    for (const DrawingEntry& e : owner_.DWGS()[static_cast<std::size_t>(kind_ - 1)]) {
+        gui::ListViewItem item;
+        item.texts["DWGS_INHALT"] = e.size() > 2 ? e[2].textOr() : std::string();
+        item.values["DWGS_INHALT"] = e.size() > 1 ? e[1].textOr() : std::string();
+        if (kind_ != 5 && e.size() >= 10) {
+            item.texts["DWGS_ID"] = e[0].textOr();
+            item.texts["DWGS_DATE"] = e[3].isDate() ? dtoc(e[3].date()) : std::string();
+            item.texts["DWGS_BLATT"] = numberText(e[7]);
+            item.texts["DWGS_VON"] = numberText(e[8]);
+        }
+        lv.addItem(item);
+    }
+    for (const int no : before)
+        if (no <= lv.itemCount()) {
+            lv.selectItem(no);
+            lv.ensureVisible(no);
+        }
+    loaded_ = true;
+}
+
+void TABDWGMANDIALOG::GETSELECTED() {
+    auto& lv = get<gui::ListView>("LVDWG");
+    if (!loaded_) {
+        REINIT();
+        if (lv.itemCount() > 0) {
+            lv.selectItem(1);
+            lv.ensureVisible(1);
+        }
+    }
+    selected_ = lv.selectedItems();
+}
+
+std::string TABDWGMANDIALOG::selectedId() const {
+    if (selected_.empty()) return {};
+    return get<gui::ListView>("LVDWG").text(selected_.front(), "DWGS_ID");
+}
+
+std::string TABDWGMANDIALOG::CCURRENTDWG() const {
+    if (selected_.size() != 1) return {};
+    const gui::ListViewItem* item = get<gui::ListView>("LVDWG").itemRef(selected_.front());
+    const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+    const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
+    // The drawing folder, not the database subfolder of separated databases.
+    return name ? (fs::Path(customerDrawingFolder()) / (*name + ".DWG")).string() : std::string();
+}
+
+void TABDWGMANDIALOG::BLANKDATA() {
+    for (const char* f : kRegisterFields) get<gui::Edit>(f).setText("");
+}
+
+void TABDWGMANDIALOG::DISPLAYDATA() {
+    shown_ = false;
+    auto& pv = get<gui::BitmapControl>("OCX_AUTOCAD1");
+    if (selected_.size() != 1) {
+        pv.setImage(QImage());
+        BLANKDATA();
+        return;
+    }
+    (void)showDrawingPreview(*this, pv, CCURRENTDWG());
+    app::OXDBSERVER* list = owner_.ODB();
+    ZV* reg = owner_.OZV();
+    const std::string number =
+        list && owner_.SEEKDWG(selectedId()) && list->fieldPos("DWGNR") > 0 ? trim(list->getString("DWGNR")) : "";
+    if (number.empty() || !reg || !registerHolds(*reg, number)) {
+        BLANKDATA();
+        return;
+    }
+    shown_ = true;
+    const std::string values[] = {reg->CDWGNR(),    reg->CINDEX(),        reg->CINDDAT(),  reg->CINDBY(),
+                                  reg->CDWGNREXT(), reg->CINDEXT(),       reg->CINDDATEXT(), reg->CINDBYEXT(),
+                                  reg->CDESCR(),    reg->CSTATUS(),       reg->CSTATUSEXTERN(), reg->CXREF(),
+                                  reg->CINDEXXREF()};
+    for (std::size_t i = 0; i < std::size(kRegisterFields); ++i) get<gui::Edit>(kRegisterFields[i]).setText(values[i]);
+    MODEDWGNRSET();
+}
+
+void TABDWGMANDIALOG::MODECONTROLS() {
+    bool possible = selected_.size() == 1 && kind_ != 5;
+    if (zuv()) possible = possible && owner_.OPV() && owner_.OPV()->_XLDATAVALID;
+    for (const char* c : kRegisterControls) control(c)->setEnabled(possible);
+    // The ZUV register keeps the external status itself: shown, never edited.
+    const bool external = possible && !zuv();
+    control("FTSTATUSEXTERN")->setEnabled(external);
+    control("SLESTATUSEXTERN")->setEnabled(external);
+}
+
+void TABDWGMANDIALOG::MODEDWGNRSET() {
+    if (selected_.size() != 1) return;
+    control("PBZVNEW")->setEnabled(!shown_);
+    control("PBZVDEL")->setEnabled(shown_);
+}
+
+bool TABDWGMANDIALOG::CHECKINPUT() {
+    for (const char* f : {"SLEINDDAT", "SLEINDDATEXTERN"}) {
+        auto& e = get<gui::Edit>(f);
+        if (trim(e.text()).empty() || app::IS_THIS_STRING_A_DATE(e.text())) continue;
+        owner_.ERRMSG("Ungültiger Wert für Index-Datum (TT.MM.JJ).");
+        e.setFocus();
+        return false;
+    }
+    owner_.CLEARERRMSG();
+    return true;
+}
+
+void TABDWGMANDIALOG::SELECTFILE(const std::string& baseName) {
+    auto& lv = get<gui::ListView>("LVDWG");
+    for (int i = 1; i <= lv.itemCount(); ++i) {
+        const gui::ListViewItem* item = lv.itemRef(i);
+        const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+        const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
+        if (name && *name == baseName) {
+            lv.selectItem(i);
+            lv.ensureVisible(i);
+            return;
+        }
+    }
+}
+
+void TABDWGMANDIALOG::DISPATCHLVS() {
+    GETSELECTED();
+    owner_.MODECONTROLS();
+    MODECONTROLS();
+    DISPLAYDATA();
+    MODEDWGNRSET();
+}
+
+void TABDWGMANDIALOG::SORT(int mode) {
+    sortMode_ = mode;
+    auto key = [mode](const gui::ListViewItem& i) -> std::string {
+        if (mode == 1) return i.text("DWGS_ID");
+        if (mode == 2) return i.text("DWGS_INHALT");
+        // The empty date sorts first.
+        if (mode == 3) return ctod(i.text("DWGS_DATE")).dtos();
+        return {};
+    };
+    get<gui::ListView>("LVDWG").sort([&](const gui::ListViewItem& a, const gui::ListViewItem& b) {
+        const std::string ka = key(a), kb = key(b);
+        return ka < kb ? -1 : (kb < ka ? 1 : 0);
+    });
+}
+
+void TABDWGMANDIALOG::PBZVNEW() {
+    if (zuv()) {
+        // The customer's own dialog names the sheet format and document type.
+        const auto out = app::showLaterDialog("ZUVZLNEWDIALOG", util::handle(*this));
+        if (!out || out->status != 0) return;
+        auto result = [&](const char* key) {
+            const auto it = out->results.find(key);
+            return it == out->results.end() ? std::string() : it->second.textOr();
+        };
+        auto* zl = dynamic_cast<ZL*>(owner_.OZV());
+        const std::string group = owner_.OPV() ? trim(owner_.OPV()->CGROUP()) : std::string();
+        if (zl) get<gui::Edit>("SLEINTERN").setText(zl->NEWDWGNR(group + result("_XCFORMAT")));
+        newRowId_ = result("_XCID");
+        return;
+    }
+    ZLNEWDIALOG dlg(window(), owner_);
+    dlg.SHOW();
+    if (dlg._XSIRC == 0) get<gui::Edit>("SLEINTERN").setText(dlg._XCDWGNR);
+}
+
+void TABDWGMANDIALOG::PBZVSAVE() {
+    if (!CHECKINPUT()) return;
+    auto text = [this](const char* f) { return trim(get<gui::Edit>(f).text()); };
+    // Without a number the register would get a row no one can find.
+    if (text("SLEINTERN").empty()) {
+        owner_.ERRMSG("Kein Zeichnungsnummer angegeben.");
+        return;
+    }
+    app::OXDBSERVER* list = owner_.ODB();
+    ZV* reg = owner_.OZV();
+    if (!list || !reg || !owner_.SEEKDWG(selectedId())) return;
+    ZVDATA d;
+    d.created = Date::stod(list->getDate("ERST_DATUM"));
+    d.docType = newRowId_;
+    d.number = text("SLEINTERN");
+    d.index = text("SLEINDEX");
+    d.indexDate = text("SLEINDDAT");
+    d.indexBy = text("SLEBEARB");
+    d.extNumber = text("SLEEXTERN");
+    d.extIndex = text("SLEINDEXTERN");
+    d.extIndexDate = text("SLEINDDATEXTERN");
+    d.extIndexBy = text("SLEBEARBEXTERN");
+    d.title = text("SLEDESCR");
+    d.statusInt = text("SLESTATUS");
+    d.statusExt = text("SLESTATUSEXTERN");
+    d.xref = text("SLEXREF");
+    d.indexXref = text("SLEINDEXXREF");
+    bool saved = false;
+    if (auto* zl = dynamic_cast<ZL*>(reg); zl && zuv()) {
+        saved = zl->SAVEDATA(!shown_, owner_.OPV(), d);
+    } else if (auto* oxzl = dynamic_cast<OXZL*>(reg)) {
+        d.fileRef = app::currentProjectDirectory() + "|" + trim(list->getString("ART")) + "-" +
+                    common::LEAD0(static_cast<long long>(list->getNumber("NR")), 4);
+        saved = oxzl->SAVEDATA(!shown_, owner_.OPA(), d);
+    }
+    // A save the register declined changes nothing here either.
+    if (!saved) {
+        owner_.ERRMSG("Die Zeichnungsnummer wurde nicht gespeichert.");
+        return;
+    }
+    // The list stands on the drawing again: the register may have moved nothing, but be sure.
+    if (!owner_.SEEKDWG(selectedId()) || !list->LOCKREC(selectedId())) {
+        owner_.ERRMSG("Die Zeichnungsnummer wurde nicht in die Zeichnungsliste eingetragen.");
+        return;
+    }
+    const bool written = list->putString("DWGNR", d.number) && list->commit();
+    list->unlock();
+    if (!written) {
+        owner_.ERRMSG("Die Zeichnungsnummer wurde nicht in die Zeichnungsliste eingetragen.");
+        return;
+    }
+    // The CAD side's files are written from the group lists.
+    owner_.setDrawingNumber(selectedId(), d.number);
+    shown_ = true;
+    MODEDWGNRSET();
+}
+
+void TABDWGMANDIALOG::PBZVDEL() {
+    if (app::MBOX(util::handle(*this), "Wollen Sie diese Zeichnungsnummer wirklich löschen ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+        return;
+    app::OXDBSERVER* list = owner_.ODB();
+    if (!list || !owner_.SEEKDWG(selectedId()) || !list->LOCKREC(selectedId())) return;
+    const bool written = list->putString("DWGNR", "") && list->commit();
+    list->unlock();
+    if (!written) {
+        owner_.ERRMSG("Die Zeichnungsnummer wurde nicht aus der Zeichnungsliste entfernt.");
+        return;
+    }
+    owner_.setDrawingNumber(selectedId(), "");
+    if (ZV* reg = owner_.OZV()) (void)reg->DELDWGNR(trim(get<gui::Edit>("SLEINTERN").text()));
+    BLANKDATA();
+    shown_ = false;
+    MODEDWGNRSET();
+}
+
+void TABDWGMANDIALOG::PBZVHIS() {
+    ZV* reg = owner_.OZV();
+    if (!reg) return;
+    ZVINDHISDIALOG dlg(window(), *reg, get<gui::Edit>("SLEINTERN").text());
+    dlg.SHOW();
+}
+
+void TABDWGMANDIALOG::PBDATEINTERN() { get<gui::Edit>("SLEINDDAT").setText(dtoc(Date::today())); }
+void TABDWGMANDIALOG::PBDATEEXTERN() { get<gui::Edit>("SLEINDDATEXTERN").setText(dtoc(Date::today())); }
+
+// ---- the window
+
+DWGMANWIN::DWGMANWIN(QWidget* owner) : _OXBASEDIALOG(owner, "DWGMANWIN") {}
+
+DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owner) {
+    setClassName("DWGMANDIALOG");
+    _XSIRC = -1;
+    zuv_ = edition() == app::OYSETUP::KZUV;
+    if (const app::OYSETUP* s = app::appObject()) {
+        app::OYINIFILE main(s->CINIFILE());
+        lso_ = main.GETINTVALUE("MVLT Settings", "DWGMAN_SHOW_SOGROUP", 0) != 0;
+    }
+    const std::string project = app::currentProjectDirectory();
+    if (!GETDWGS(project, customerDrawingFolder(), groups_, false)) return;
+    if (!app::OOPEN_DBF((fs::Path(project) / "PLAN_LIS.DBF").string(), "", true, db_)) return;
+    pa_ = std::make_shared<tender::KXPROJEKTANGABEN>((fs::Path(project) / tender::GETKXSET()).string());
+    if (pa_->_XSIRC == -1) return;
+    if (hideOpenButton) control("PBCAD")->hide();
+    if (zuv_) {
+        pv_ = std::make_unique<data::PV>();
+        pv_->SEEKPATH(project);
+        zv_ = std::make_unique<ZL>();
+    } else {
+        zv_ = std::make_unique<OXZL>();
+    }
+    setErrorLine(control("ERRMSG"));
+    CLEARERRMSG();
+    buildPages();
+
+    on("TABVIEW", gui::Event::SelectionChanged, [this] { TABSELECT(); });
+    on("PBCAD", gui::Event::Clicked, [this] { LAUNCHDWG(); });
+    on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
+    // The drawing commands of the window come with their own issue; until
+    // then the buttons show that the step is not available.
+    for (const char* b : {"PBNEW", "PBPROP", "PBCOPY", "PBDEL"})
+        on(b, gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(util::handle(*this)); });
+
+    // The last group and drawing of the previous opening.
+    int last = 1, row = 1;
+    if (const app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) {
+        last = static_cast<int>(s->_XODEFAULTS->GETDEFAULT("DWGMAN_LASTGROUP", Value(1)).numberOr(1));
+        row = static_cast<int>(s->_XODEFAULTS->GETDEFAULT("DWGMAN_LASTDWG", Value(1)).numberOr(1));
+    }
+    SWITCHTAB(last);
+    if (TABDWGMANDIALOG* p = currentPage()) {
+        p->REINIT();
+        auto& lv = p->get<gui::ListView>("LVDWG");
+        if (lv.itemCount() > 0) lv.setCurrentItemNo(std::clamp(row, 1, lv.itemCount()));
+        p->GETSELECTED();
+        MODECONTROLS();
+        p->MODECONTROLS();
+        p->DISPLAYDATA();
+        p->MODEDWGNRSET();
+        lv.setFocus();
+    }
+    _XSIRC = 2;
+}
+
+DWGMANDIALOG::~DWGMANDIALOG() {
+    // The pages go before the window they sit in.
+    for (auto& p : pages_) p.reset();
+}
+
+void DWGMANDIALOG::buildPages() {
+    const bool velsk = edition() == app::OYSETUP::KVELSK_ST;
+    auto& tabs = get<gui::TabControl>("TABVIEW");
+    for (int g = 1; g <= 5; ++g) {
+        const bool exists = g == 1 || g >= 4 || (g == 2 && !velsk) || (g == 3 && !velsk && !zuv_);
+        if (!exists) continue;
+        pages_[static_cast<std::size_t>(g - 1)] = std::make_unique<TABDWGMANDIALOG>(*this, g);
+        // The SO page exists without its tab, out of sight.
+        if (g == 4 && !lso_) {
+            pages_[3]->hide();
+            continue;
+        }
+        const char* name = kTabNames[g - 1];
+        tabs.addPage(name, app::_T(kTabTexts[g - 1]));
+        tabs.attachPage(name, *pages_[static_cast<std::size_t>(g - 1)]);
+    }
+}
+
+TABDWGMANDIALOG* DWGMANDIALOG::page(int group) const {
+    return group >= 1 && group <= 5 ? pages_[static_cast<std::size_t>(group - 1)].get() : nullptr;
+}
+
+std::vector<std::string> DWGMANDIALOG::selectedDrawingIds() {
+    std::vector<std::string> out;
+    if (TABDWGMANDIALOG* p = currentPage()) {
+        const auto& lv = p->get<gui::ListView>("LVDWG");
+        for (const int no : p->ASELECTED()) out.push_back(lv.text(no, "DWGS_ID"));
+    }
+    return out;
+}
+
+void DWGMANDIALOG::SETOPA(std::shared_ptr<tender::KXPROJEKTANGABEN> settings) {
+    if (settings) pa_ = std::move(settings);
+}
+
+bool DWGMANDIALOG::SEEKDWG(const std::string& id) { return db_ && seekDrawingRow(*db_, id); }
+
+void DWGMANDIALOG::setDrawingNumber(const std::string& id, const std::string& number) {
+    for (int g = 0; g < 4; ++g)
+        for (DrawingEntry& e : groups_[static_cast<std::size_t>(g)])
+            if (e.size() >= 10 && e[0].textOr() == id) e[9] = Value(number);
+}
+
+std::string DWGMANDIALOG::GETNEXTDWGID(int group) const {
+    if (group < 1 || group > 4) return {};
+    long m = 0;
+    for (const DrawingEntry& e : groups_[static_cast<std::size_t>(group - 1)])
+        m = std::max(m, idNumber(e[0].textOr()));
+    std::unordered_set<std::string> others;
+    for (const DrawingEntry& e : groups_[4])
+        if (e.size() > 1) others.insert(gui::upperAscii(e[1].textOr()));
+    std::string id;
+    do {
+        ++m;
+        id = kPrefixes[group - 1] + common::LEAD0(m, 4);
+    } while (others.count(id));
+    return id;
+}
+
+void DWGMANDIALOG::SWITCHTAB(int group) {
+    if (group >= 1 && group <= 5) (void)get<gui::TabControl>("TABVIEW").selectPage(kTabNames[group - 1]);
+    GETCURRENTTAB();
+}
+
+void DWGMANDIALOG::GETCURRENTTAB() {
+    const std::string tab = get<gui::TabControl>("TABVIEW").currentPage();
+    for (int g = 1; g <= 5; ++g)
+        if (tab == kTabNames[g - 1]) group_ = g;
+}
+
+void DWGMANDIALOG::TABSELECT() {
+    MODECONTROLS();
+    if (TABDWGMANDIALOG* p = currentPage()) {
+        p->GETSELECTED();
+        p->MODECONTROLS();
+        p->DISPLAYDATA();
+        p->MODEDWGNRSET();
+    }
+    MODECONTROLS();
+}
+
+void DWGMANDIALOG::MODECONTROLS() {
+    GETCURRENTTAB();
+    TABDWGMANDIALOG* p = currentPage();
+    const std::size_t n = p ? p->get<gui::ListView>("LVDWG").selectedItems().size() : 0;
+    control("PBNEW")->setEnabled(group_ != 5);
+    control("PBDEL")->setEnabled(n >= 1);
+    control("PBPROP")->setEnabled(n == 1);
+    control("PBCAD")->setEnabled(n == 1);
+    control("PBCOPY")->enable();
+    DWGFORMATS();
+}
+
+void DWGMANDIALOG::SETATTRIBUTE(int column, const char* field, const std::string& value) {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p || !db_ || group_ > 4) return;
+    auto& entries = groups_[static_cast<std::size_t>(group_ - 1)];
+    const auto& lv = p->get<gui::ListView>("LVDWG");
+    for (const int no : lv.selectedItems()) {
+        const std::string id = lv.text(no, "DWGS_ID");
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const DrawingEntry& x) { return x[0].textOr() == id; });
+        if (e == entries.end() || !SEEKDWG(id) || !db_->LOCKREC(id)) continue;
+        const bool written = db_->putString(field, value) && db_->commit();
+        db_->unlock();
+        if (written) (*e)[static_cast<std::size_t>(column - 1)] = Value(value);
+    }
+    p->REINIT();
+}
+
+void DWGMANDIALOG::DWGFORMATS() {
+    formats_.clear();
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    const auto& lv = p->get<gui::ListView>("LVDWG");
+    const auto sel = lv.selectedItems();
+    if (sel.size() != 1) return;
+    const gui::ListViewItem* item = lv.itemRef(sel.front());
+    const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+    const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
+    int host = 0;
+    if (name) formats_ = CFGETCADFILES((fs::Path(customerDrawingFolder()) / *name).string(), host);
+}
+
+bool DWGMANDIALOG::MODEFORMATS(const std::string& chosen) {
+    const bool ok = !chosen.empty() && !(chosen == "FLX" && fs::equalNoCase(util::cadExtension(), ".DWG"));
+    control("PBCAD")->setEnabled(ok);
+    return ok;
+}
+
+bool DWGMANDIALOG::CHECKFORMATS(const std::string& chosen) const {
+    std::vector<CadFileEntry> sorted = formats_;
+    // Newest first; equal date and time keep the chosen format in front.
+    auto key = [](const CadFileEntry& f) { return ctod(f.date).dtos() + " " + f.time; };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const CadFileEntry& a, const CadFileEntry& b) {
+        const std::string ka = key(a), kb = key(b);
+        if (ka != kb) return ka > kb;
+        return a.format == chosen && b.format != chosen;
+    });
+    if (sorted.empty() || sorted.front().format == chosen) return true;
+    std::string q = "Diese Zeichnung ist in folgenden Dateiformaten\r\nin einer aktuelleren Version vorhanden:";
+    for (const CadFileEntry& f : sorted) {
+        if (f.format == chosen) break;
+        q += "\r\n" + f.format + " / " + f.date + " / " + f.time;
+    }
+    q += "\r\nWollen Sie diese Version trotzdem aufrufen ?";
+    return app::MBOX(app::WindowHandle{}, q, "Anfrage",
+                     gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) == gui::IDYES;
+}
+
+void DWGMANDIALOG::LAUNCHDWG() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    const auto& lv = p->get<gui::ListView>("LVDWG");
+    const auto sel = lv.selectedItems();
+    if (sel.empty()) return;
+    const gui::ListViewItem* item = lv.itemRef(sel.front());
+    const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+    const auto* name = v ? std::any_cast<std::string>(v) : nullptr;
+    if (!name) return;
+    NOTIFYCAD(*this);
+    launched_ = true;
+    const std::string path = (fs::Path(customerDrawingFolder()) / (*name + ".DWG")).string();
+    const app::OYSETUP* s = app::appObject();
+    std::vector<std::string> commands = cadlink::moduleLoadLines(s ? s->SIACADVER() : 0, s && s->LLT());
+    commands.push_back("oxMDIOpen");
+    if (!app::OXCDPUTPARAMETERS(app::kStatusCallInitial, {"_OXOPEN", path, ""})) {
+        ERRMSG("Der Auftrag für das CAD-System konnte nicht geschrieben werden.");
+        return;
+    }
+    auto link = cadlink::cadHostLink();
+    if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+        if (!link.LOAD_ADS_APP(nullptr)) return;
+        (void)link.ACDWGLOAD(path, nullptr);
+    }
+    link.FOCUSACAD();
+    ENDDIALOG(0);
+}
+
+void DWGMANDIALOG::PBCLOSE() { ENDDIALOG(2); }
+
+void DWGMANDIALOG::CLEANUP() {
+    _OXBASEDIALOG::CLEANUP();
+    if (!db_) return;
+    NOTIFYCAD(*this);
+    if (app::OYSETUP* s = app::appObject(); s && s->_XODEFAULTS) {
+        int row = 1;
+        if (TABDWGMANDIALOG* p = currentPage()) {
+            const auto sel = p->get<gui::ListView>("LVDWG").selectedItems();
+            if (!sel.empty()) row = sel.front();
+        }
+        (void)s->_XODEFAULTS->SETDEFAULT("DWGMAN_LASTGROUP", Value(group_));
+        (void)s->_XODEFAULTS->SETDEFAULT("DWGMAN_LASTDWG", Value(row));
+    }
+    app::CLOSEDB(db_.get());
+    db_.reset();
+    if (pv_) pv_->DESTROY();
+    if (zv_) zv_->DESTROY();
+}
+
+void installCustomerDrawingManager() {
+    app::registerLaterDialog("DWGMANDIALOG", [](app::WindowHandle owner, const std::vector<Value>& args) {
+        const bool hide = !args.empty() && args.front().logicalOr(false);
+        DWGMANDIALOG dlg(app::ownWidgetOf(owner), hide);
+        return app::showWindowOutcome(dlg);
+    });
+}
+
+}  // namespace tamo::drawings

@@ -1,0 +1,456 @@
+// The customer drawing manager window over a project with drawings, files
+// and a German register of the installation: tabs by edition, the last
+// group, the controls by selection, the next drawing id, the flags, the
+// format question, and on the pages the register entry with Neu, Speichern,
+// Löschen and the date check.
+#include "drawings/customer/dwgmanwin.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+
+#include "app/appvalues.h"
+#include "app/cpmap.h"
+#include "app/laterdialog.h"
+#include "app/oydefaults.h"
+#include "common/date.h"
+#include "data/dbstruct.h"
+#include "data/pv.h"
+#include "data/tablechecks.h"
+#include "drawings/customer/zlnewdlg.h"
+#include "drawings/dwgxman.h"
+#include "drawings/registers/oxzl.h"
+#include "drawings/registers/zl.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/tests/tender_testenv.h"
+
+namespace {
+
+namespace wfs = std::filesystem;
+namespace gui = tamo::gui;
+using tamo::drawings::DWGMANDIALOG;
+using tamo::drawings::TABDWGMANDIALOG;
+
+struct ManWinTestRow {
+    std::string art;
+    int nr = 0;
+    std::string fname{};
+    std::string dwgnr{};
+};
+
+class DwgManWinTest : public tender_test::TenderEnv {
+protected:
+    void SetUp() override {
+        TenderEnv::SetUp();
+        tamo::setDateFormat("DD.MM.YY");
+        prepare();
+    }
+    // The project folder with its settings and drawing list.
+    void prepare() {
+        ASSERT_TRUE(tamo::tender::KXCHECKDBS(project.string()));
+        {
+            tamo::tender::KXPROJEKTANGABEN pa(in("KXSET.DBF"));
+            pa._XCPROJEKTNUMMER = "P-100";
+            pa._XCOZMASKE = "1122PPPPI";
+            ASSERT_TRUE(pa.SAVE2DB(in("KXSET.DBF")));
+        }
+        ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(project.string()));
+        ASSERT_NE(tamo::data::CHECKDBFSTRUCTURE(in("PLAN_LIS.DBF"), {{"DWGNR", 'C', 30, 0}}), -1);
+    }
+    void TearDown() override {
+        gui::test::removeDialogHandler("ZLNEWDIALOG");
+        tamo::app::unregisterLaterDialog("ZUVZLNEWDIALOG");
+        TenderEnv::TearDown();
+    }
+    void rows(const std::vector<ManWinTestRow>& rs) {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(in("PLAN_LIS.DBF"), tamo::dbf::Share::Exclusive));
+        for (const auto& r : rs) {
+            EXPECT_TRUE(t.appendBlank());
+            EXPECT_TRUE(t.putString("ART", r.art));
+            EXPECT_TRUE(t.putNumber("NR", r.nr));
+            EXPECT_TRUE(t.putString("FNAME", r.fname));
+            EXPECT_TRUE(t.putString("DWGNR", r.dwgnr));
+            EXPECT_TRUE(t.putDate("ERST_DATUM", "20240115"));
+            EXPECT_TRUE(t.putNumber("IST", 1));
+            EXPECT_TRUE(t.putNumber("VON", 2));
+            EXPECT_TRUE(t.commit());
+            touch((r.fname.empty() ? r.art + "-" + tamo::common::LEAD0(r.nr, 4) : r.fname) + ".DWG");
+        }
+    }
+    // A readable drawing without a preview image.
+    void touch(const std::string& name) const {
+        std::ofstream(project / name, std::ios::binary) << "AC1015" << std::string(26, '\0');
+    }
+    std::string rowValue(const std::string& art, int nr, const char* field) const {
+        tamo::dbf::Table t;
+        EXPECT_TRUE(t.open(in("PLAN_LIS.DBF"), tamo::dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            if (!t.deleted() && t.getString("ART", true) == art && t.getNumber("NR") == nr)
+                return t.getString(field, true);
+        return "<none>";
+    }
+    static std::vector<std::string> tabs(DWGMANDIALOG& d) {
+        auto& t = d.get<gui::TabControl>("TABVIEW");
+        std::vector<std::string> out;
+        for (int i = 1; i <= t.pageCount(); ++i) out.push_back(t.pageName(i));
+        return out;
+    }
+    static void select(TABDWGMANDIALOG& p, const std::vector<int>& nos) {
+        auto& lv = p.get<gui::ListView>("LVDWG");
+        lv.deselectAll();
+        for (int n : nos) lv.selectItem(n);
+        p.DISPATCHLVS();
+    }
+    static std::string field(TABDWGMANDIALOG& p, const char* name) { return p.get<gui::Edit>(name).text(); }
+    void zuvRegister() const {
+        for (const auto& [name, structure] :
+             {std::pair{"ZL.DBF", tamo::drawings::ZL::registerStructure()},
+              std::pair{"ZLHIS.DBF", tamo::drawings::ZL::historyStructure()}}) {
+            tamo::dbf::Table t;
+            ASSERT_TRUE(t.create((master / name).string(), structure, tamo::dbf::Share::Exclusive));
+        }
+    }
+};
+
+TEST_F(DwgManWinTest, TabsByEditionAndSoSetting) {
+    struct Case {
+        const char* edition;
+        bool so;
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"DE", false, {"TABIN", "TAB3P", "TAB1P", "TABDWG"}},
+        {"DE", true, {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG"}},
+        {"ZUV", false, {"TABIN", "TAB3P", "TABDWG"}},
+        {"ZUV", true, {"TABIN", "TAB3P", "TABSO", "TABDWG"}},
+        {"VELSK-ST", false, {"TABIN", "TABDWG"}},
+    };
+    zuvRegister();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + (c.so ? " SO" : ""));
+        setup->CLICENSE(c.edition);
+        setIni("MVLT Settings", "DWGMAN_SHOW_SOGROUP", c.so ? "1" : "0");
+        DWGMANDIALOG d(nullptr);
+        ASSERT_EQ(d._XSIRC, 2);
+        EXPECT_EQ(tabs(d), c.tabs);
+        EXPECT_EQ(d.LSO(), c.so);
+        // The SO page exists in every edition, its tab only when switched on.
+        EXPECT_NE(d.page(4), nullptr);
+    }
+}
+
+TEST_F(DwgManWinTest, LastGroupAndRowComeBack) {
+    rows({{"IN", 1}, {"IN", 2}, {"SO", 1}});
+    ASSERT_TRUE(setup->_XODEFAULTS->SETDEFAULT("DWGMAN_LASTGROUP", tamo::Value(4)));
+    {
+        // Without the SO tab the manager starts on the first.
+        DWGMANDIALOG d(nullptr);
+        EXPECT_EQ(d.CURRENTGROUP(), 1);
+        select(*d.currentPage(), {2});
+        d.CLEANUP();
+    }
+    EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("DWGMAN_LASTGROUP", tamo::Value(0)).numberOr(0), 1);
+    EXPECT_EQ(setup->_XODEFAULTS->GETDEFAULT("DWGMAN_LASTDWG", tamo::Value(0)).numberOr(0), 2);
+    DWGMANDIALOG d(nullptr);
+    EXPECT_EQ(d.currentPage()->ASELECTED(), std::vector<int>{2});
+}
+
+TEST_F(DwgManWinTest, ControlsFollowTabAndSelection) {
+    rows({{"IN", 1}, {"IN", 2}});
+    touch("Fremd.DWG");
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& in = *d.currentPage();
+    select(in, {1, 2});
+    EXPECT_TRUE(d.control("PBNEW")->isEnabled());
+    EXPECT_TRUE(d.control("PBDEL")->isEnabled());
+    EXPECT_FALSE(d.control("PBPROP")->isEnabled());
+    EXPECT_FALSE(d.control("PBCAD")->isEnabled());
+    EXPECT_FALSE(in.control("PBZVSAVE")->isEnabled());
+    EXPECT_EQ(field(in, "SLEINTERN"), "");
+
+    d.SWITCHTAB(5);
+    d.TABSELECT();
+    EXPECT_EQ(d.CURRENTGROUP(), 5);
+    TABDWGMANDIALOG& other = *d.currentPage();
+    auto& lv = other.get<gui::ListView>("LVDWG");
+    EXPECT_EQ(lv.columnCount(), 1);
+    ASSERT_EQ(lv.itemCount(), 1);
+    EXPECT_EQ(lv.text(1, "DWGS_INHALT"), "Fremd.DWG");
+    EXPECT_FALSE(d.control("PBNEW")->isEnabled());
+    EXPECT_TRUE(d.control("PBPROP")->isEnabled());
+    // The register fields stay off on the page of other files.
+    EXPECT_FALSE(other.control("SLEDESCR")->isEnabled());
+}
+
+TEST_F(DwgManWinTest, NextIdSkipsOtherFilesOfThatName) {
+    rows({{"IN", 1}, {"IN", 4}, {"SO", 12}});
+    touch("in-0005.dwg");
+    DWGMANDIALOG d(nullptr);
+    EXPECT_EQ(d.GETNEXTDWGID(1), "IN-0006");
+    EXPECT_EQ(d.GETNEXTDWGID(2), "3P-0001");
+    EXPECT_EQ(d.GETNEXTDWGID(4), "SO-0013");
+    EXPECT_TRUE(d.SEEKDWG("SO-0012"));
+    EXPECT_EQ(d.ODB()->getString("ART", true), "SO");
+}
+
+TEST_F(DwgManWinTest, FlagsAreSetUnderTheRowLock) {
+    rows({{"IN", 1}, {"IN", 2}});
+    DWGMANDIALOG d(nullptr);
+    select(*d.currentPage(), {1, 2});
+    d.SETATTRIBUTE(5, "AUSGEBEN", "x");
+    EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "x");
+    EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
+    EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
+    d.SETATTRIBUTE(7, "IN_VT", "x");
+    d.SETATTRIBUTE(5, "AUSGEBEN", " ");
+    EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "");
+    EXPECT_EQ(rowValue("IN", 1, "IN_VT"), "x");
+    EXPECT_EQ(d.DWGS()[0][0][6].textOr(), "x");
+}
+
+TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
+    DWGMANDIALOG d(nullptr);
+    d.setFormats({{"", "FLX", "31.01.05", "23:00"}, {"", "DWG", "01.02.05", "10:00"}});
+    EXPECT_TRUE(d.CHECKFORMATS("DWG"));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_FALSE(d.CHECKFORMATS("FLX"));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Diese Zeichnung ist in folgenden Dateiformaten\r\nin einer aktuelleren Version vorhanden:\r\n"
+              "DWG / 01.02.05 / 10:00\r\nWollen Sie diese Version trotzdem aufrufen ?");
+    // Only a format the CAD host opens can be opened.
+    EXPECT_FALSE(d.MODEFORMATS(""));
+    EXPECT_FALSE(d.control("PBCAD")->isEnabled());
+    EXPECT_FALSE(d.MODEFORMATS("FLX"));
+    EXPECT_TRUE(d.MODEFORMATS("DWG"));
+    EXPECT_TRUE(d.control("PBCAD")->isEnabled());
+    // Equal date and time: the chosen format comes first.
+    d.setFormats({{"", "FLX", "01.02.05", "10:00"}, {"", "DWG", "01.02.05", "10:00"}});
+    EXPECT_TRUE(d.CHECKFORMATS("DWG"));
+}
+
+TEST_F(DwgManWinTest, NumberOfADrawingIsProposedSavedAndDeleted) {
+    rows({{"IN", 7}});
+    gui::test::onDialog("ZLNEWDIALOG", [](gui::Dialog& dlg) {
+        EXPECT_EQ(dlg.control("SLEDWGNR")->caption(), "P-100-IN-0007");
+        dlg.press("PBOK");
+    });
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    ASSERT_EQ(p.ASELECTED(), std::vector<int>{1});
+    EXPECT_TRUE(p.control("PBZVNEW")->isEnabled());
+    EXPECT_FALSE(p.control("PBZVDEL")->isEnabled());
+    d.show();
+    QApplication::setActiveWindow(d.window());
+    const wfs::path shots = wfs::path(TAMO_BINARY_DIR) / "screenshots" / "drawings";
+    wfs::create_directories(shots);
+    EXPECT_TRUE(d.savePng((shots / "DWGMANWIN-DE.png").string()));
+
+    // Saving without a number is refused.
+    p.PBZVSAVE();
+    EXPECT_EQ(d.control("ERRMSG")->caption(), "Kein Zeichnungsnummer angegeben.");
+    EXPECT_EQ(rowValue("IN", 7, "DWGNR"), "");
+
+    p.PBZVNEW();
+    EXPECT_EQ(field(p, "SLEINTERN"), "P-100-IN-0007");
+    p.get<gui::Edit>("SLEDESCR").setText("Erdgeschoss");
+    p.get<gui::Edit>("SLEINDDAT").setText("1.2.23");
+    p.PBZVSAVE();
+    EXPECT_EQ(d.control("ERRMSG")->caption(), "Ungültiger Wert für Index-Datum (TT.MM.JJ).");
+    EXPECT_TRUE(p.control("SLEINDDAT")->hasFocus());
+    p.get<gui::Edit>("SLEINDDAT").setText("01.02.23");
+    p.PBZVSAVE();
+    EXPECT_EQ(rowValue("IN", 7, "DWGNR"), "P-100-IN-0007");
+    // The group list the CAD side's files come from follows.
+    EXPECT_EQ(d.DWGS()[0][0][9].textOr(), "P-100-IN-0007");
+    EXPECT_FALSE(p.control("PBZVNEW")->isEnabled());
+    EXPECT_TRUE(p.control("PBZVDEL")->isEnabled());
+    {
+        tamo::drawings::OXZL reg;
+        ASSERT_TRUE(tamo::drawings::registerHolds(reg, "P-100-IN-0007"));
+        EXPECT_EQ(reg.CDESCR(), "Erdgeschoss");
+        EXPECT_EQ(reg.ODB()->getString("FNAME", true), project.string() + "|IN-0007");
+    }
+    // Shown again on the next display.
+    p.DISPLAYDATA();
+    EXPECT_TRUE(p.registerRowShown());
+    EXPECT_EQ(field(p, "SLEDESCR"), "Erdgeschoss");
+
+    gui::test::queueAnswer(gui::IDNO);
+    p.PBZVDEL();
+    EXPECT_EQ(rowValue("IN", 7, "DWGNR"), "P-100-IN-0007");
+    gui::test::queueAnswer(gui::IDYES);
+    p.PBZVDEL();
+    EXPECT_EQ(rowValue("IN", 7, "DWGNR"), "");
+    EXPECT_EQ(d.DWGS()[0][0][9].textOr(), "");
+    EXPECT_EQ(field(p, "SLEINTERN"), "");
+    EXPECT_TRUE(p.control("PBZVNEW")->isEnabled());
+    tamo::drawings::OXZL reg;
+    EXPECT_FALSE(tamo::drawings::registerHolds(reg, "P-100-IN-0007"));
+}
+
+TEST_F(DwgManWinTest, AnUnreadablePreviewWarnsAndTheFieldsStillFill) {
+    rows({{"IN", 1, "", "Z-1"}});
+    std::ofstream(project / "IN-0001.DWG", std::ios::binary) << "kaputt";
+    {
+        tamo::drawings::OXZL reg;
+        tamo::drawings::ZVDATA z;
+        z.number = "Z-1";
+        z.title = "Keller";
+        tamo::tender::KXPROJEKTANGABEN pa;
+        ASSERT_TRUE(reg.SAVEDATA(true, &pa, z));
+    }
+    gui::test::queueAnswer(gui::IDOK);
+    DWGMANDIALOG d(nullptr);
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Keine Voransicht möglich. DWG-Datei ggf. wiederherstellen.");
+    EXPECT_NE(gui::test::shownBoxes()[0].caption.find("Warnung"), std::string::npos);
+    EXPECT_EQ(field(*d.currentPage(), "SLEDESCR"), "Keller");
+    EXPECT_FALSE(tamo::drawings::previewFailed());
+}
+
+TEST_F(DwgManWinTest, ZuvNumberFromTheCustomersDialogIsSavedWithItsDocumentType) {
+    zuvRegister();
+    setup->CLICENSE("ZUV");
+    tamo::app::setZuvEditionSwitch(true);
+    // The project the register knows, with the group "K".
+    project = projects / "4711 Neubau";
+    wfs::create_directories(project);
+    tamo::app::setCurrentProjectDirectory(project.string());
+    prepare();
+    {
+        tamo::data::PV pv;
+        ASSERT_TRUE(pv.NEWPROJECT(1, projects.string() + "/", "4711", "Neubau", "K"));
+    }
+    rows({{"IN", 1}});
+    std::vector<std::size_t> asked;  // arguments of each opening
+    tamo::app::registerLaterDialog("ZUVZLNEWDIALOG", [&](tamo::app::WindowHandle, const std::vector<tamo::Value>& a) {
+        asked.push_back(a.size());
+        tamo::app::DialogOutcome out;
+        out.status = 0;
+        out.results["_XCFORMAT"] = tamo::Value("3");
+        out.results["_XCID"] = tamo::Value("MAN");
+        return out;
+    });
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    ASSERT_TRUE(d.OPV()->_XLDATAVALID);
+    EXPECT_TRUE(p.control("SLEDESCR")->isEnabled());
+    // The register keeps the external status itself.
+    EXPECT_FALSE(p.control("SLESTATUSEXTERN")->isEnabled());
+    p.PBZVNEW();
+    EXPECT_EQ(asked, std::vector<std::size_t>{0});
+    EXPECT_EQ(field(p, "SLEINTERN"), "K30001");
+    EXPECT_EQ(p.newRowId(), "MAN");
+    p.PBZVSAVE();
+    EXPECT_EQ(rowValue("IN", 1, "DWGNR"), "K30001");
+    tamo::drawings::ZL reg;
+    ASSERT_TRUE(tamo::drawings::registerHolds(reg, "K30001"));
+    EXPECT_EQ(reg.ODB()->getString("ID", true), "MAN");
+    EXPECT_EQ(reg.ODB()->getString("AUFTRAG", true), "4711");
+    EXPECT_FALSE(p.control("PBZVNEW")->isEnabled());
+    EXPECT_TRUE(p.control("PBZVDEL")->isEnabled());
+}
+
+TEST_F(DwgManWinTest, ZuvProjectMissingFromTheProjectRegisterKeepsTheFieldsOff) {
+    zuvRegister();
+    setup->CLICENSE("ZUV");
+    tamo::app::setZuvEditionSwitch(true);
+    rows({{"IN", 1}});
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    EXPECT_FALSE(d.OPV()->_XLDATAVALID);
+    EXPECT_EQ(p.ASELECTED(), std::vector<int>{1});
+    for (const char* c : {"SLEDESCR", "PBZVSAVE", "PBZVHIS", "SLEINDDAT"}) EXPECT_FALSE(p.control(c)->isEnabled()) << c;
+}
+
+TEST_F(DwgManWinTest, SeparatedDatabasesFindTheDrawingsBesideTheTables) {
+    const wfs::path folder = projects / "Getrennt";
+    project = folder / "_MVLT";
+    wfs::create_directories(project);
+    tamo::app::setCurrentProjectDirectory(project.string());
+    prepare();
+    rows({{"IN", 1}});
+    wfs::rename(project / "IN-0001.DWG", folder / "IN-0001.DWG");
+    tamo::app::CP cp;
+    cp._XLACTIVE = true;
+    tamo::app::setPathMapping(&cp);
+    {
+        DWGMANDIALOG d(nullptr);
+        ASSERT_EQ(d._XSIRC, 2);
+        // The row stays, and its preview is read from the drawing folder without a warning.
+        EXPECT_EQ(d.DWGS()[0].size(), 1u);
+        EXPECT_EQ(wfs::path(d.currentPage()->CCURRENTDWG()), folder / "IN-0001.DWG");
+        EXPECT_TRUE(gui::test::shownBoxes().empty());
+    }
+    tamo::app::setPathMapping(nullptr);
+    EXPECT_EQ(rowValue("IN", 1, "ART"), "IN");
+}
+
+TEST_F(DwgManWinTest, IndexDatesChecked) {
+    rows({{"IN", 1}});
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    struct Case {
+        const char* internal;
+        const char* external;
+        bool ok;
+    };
+    for (const Case& c : {Case{"01.02.23", "", true}, Case{"01.02.2023", "01.02.23", true}, Case{"", "", true},
+                          Case{"1.2.23", "", false}, Case{"01-02-23", "", false}, Case{"", "1.2.23", false}}) {
+        SCOPED_TRACE(std::string(c.internal) + "|" + c.external);
+        p.get<gui::Edit>("SLEINDDAT").setText(c.internal);
+        p.get<gui::Edit>("SLEINDDATEXTERN").setText(c.external);
+        EXPECT_EQ(p.CHECKINPUT(), c.ok);
+        EXPECT_EQ(d.control("ERRMSG")->caption(), c.ok ? "" : "Ungültiger Wert für Index-Datum (TT.MM.JJ).");
+    }
+}
+
+TEST_F(DwgManWinTest, PagesSortAndReselectPositions) {
+    rows({{"IN", 3}, {"IN", 1}, {"IN", 2}});
+    {
+        // IN-0002 without a creation date.
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open(in("PLAN_LIS.DBF"), tamo::dbf::Share::Exclusive));
+        ASSERT_TRUE(t.goTo(3));
+        ASSERT_TRUE(t.putDate("ERST_DATUM", ""));
+        ASSERT_TRUE(t.commit());
+    }
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    auto& lv = p.get<gui::ListView>("LVDWG");
+    auto ids = [&] {
+        std::vector<std::string> out;
+        for (int i = 1; i <= lv.itemCount(); ++i) out.push_back(lv.text(i, "DWGS_ID"));
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<std::string>{"IN-0003", "IN-0001", "IN-0002"}));
+    EXPECT_EQ(lv.text(1, "DWGS_DATE"), "15.01.24");
+    EXPECT_EQ(lv.text(1, "DWGS_VON"), "2");
+    // The empty date first.
+    p.SORT(3);
+    EXPECT_EQ(ids().front(), "IN-0002");
+    p.SORT(1);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"IN-0001", "IN-0002", "IN-0003"}));
+    select(p, {3});
+    p.REINIT();
+    // The position stays selected, though the rows moved back to table order.
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{3});
+    EXPECT_EQ(ids().front(), "IN-0003");
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The customer drawing manager in the running program: in the ZUV edition
+// the CAD side's refresh (service 731) writes the drawing-name file from the
+// group lists, with the register keys of a registered installation drawing,
+// and keeps rows whose drawing file is missing; the manager window gives an
+// installation drawing of the German demo a new register number, and in the
+// ZUV edition shows its tabs and the notice of the customer's number dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "drawings/customer/dwgcadfiles.h"
+#include "drawings/registers/oxzl.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+TEST(ProgramCustomerDrawings, CadRefreshInTheZuvEditionWritesGroupsAndRegisterKeys) {
+    Program p("customerplanlis", "ZUV");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    {
+        // IN-0001 carries the number the demo register holds; IN-0003 has no file.
+        dbf::Table list;
+        ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Exclusive));
+        for (list.goTop(); !list.eof(); list.skip(1))
+            if (list.getString("ART", true) == "IN" && list.getNumber("NR") == 1) {
+                ASSERT_TRUE(list.putString("DWGNR", "1001-IN-0001"));
+                ASSERT_TRUE(list.commit());
+            }
+        ASSERT_TRUE(list.appendBlank());
+        ASSERT_TRUE(list.putString("ART", "IN"));
+        ASSERT_TRUE(list.putNumber("NR", 3));
+        ASSERT_TRUE(list.commit());
+    }
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const std::string file = demo + "/PLAN_LIS.CAD";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(p.service(731)) << dump(p);
+
+    const auto bytes = fs::readFile(file);
+    ASSERT_TRUE(bytes) << dump(p);
+    const std::string& text = *bytes;
+    for (const char* key : {"IN-0001=IN-0001\r\n", "IN-0002=IN-0002\r\n", "SO-0001=SO-0001\r\n",
+                            "3P-0001=3P-0001\r\n", "IN-0003=IN-0003\r\n"})
+        EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
+    EXPECT_NE(text.find("[IN-0001]\r\nZV_ZNR=1001-IN-0001\r\nZV_BEZ=Erdgeschoss Installation\r\nZV_BEARB=mk\r\n"
+                        "ZV_DATUM=10.05.24\r\nZV_INDEX=B\r\nZV_STATUS=2\r\n"),
+              std::string::npos)
+        << text;
+    // The row of the missing drawing file stays.
+    dbf::Table list;
+    ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
+    bool kept = false;
+    for (list.goTop(); !list.eof(); list.skip(1))
+        kept = kept || (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 3);
+    EXPECT_TRUE(kept);
+    list.close();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The text a run's "show" line logged for a control of a dialog (the last one).
+std::string customerShown(const Program& p, const std::string& dialog, const std::string& control) {
+    std::string text;
+    for (const auto& c : p.shown("control"))
+        if (c.at(1) == dialog && c.at(2) == control) text = unescape(c.at(3));
+    return text;
+}
+
+TEST(ProgramCustomerDrawings, ManagerGivesAnInstallationDrawingARegisterNumber) {
+    Program p("customerdwgman", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  show TABVIEW\n"
+                "  set LVDWG IN-0002\n"
+                "  press PBZVNEW\n"
+                "  press PBZVSAVE\n"
+                "  show SLEINTERN\n"
+                "  show PBZVNEW\n"
+                "  show PBZVDEL\n"
+                "  press PBCLOSE\n"
+                "dialog ZLNEWDIALOG\n"
+                "  show SLEDWGNR\n"
+                "  set SLEDWGNR 1001-IN-0009\n"
+                "  press PBOK\n"
+                "box 1 Warnung\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::filesystem::remove(demo + "/PLAN_LIS.CAD");
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TAB1P|TABDWG") << dump(p);
+    // The demo has no project number: the proposal starts with "-".
+    EXPECT_EQ(customerShown(p, "ZLNEWDIALOG", "SLEDWGNR"), "-IN-0002") << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "1001-IN-0009") << dump(p);
+    // After the save Neu is off and Löschen on.
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "PBZVNEW" || c.at(2) == "PBZVDEL") {
+            EXPECT_EQ(c.size() > 4 && c.at(4) == "disabled", c.at(2) == "PBZVNEW") << dump(p);
+        }
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    {
+        drawings::OXZL reg(p.layout().data() + "/METADATA");
+        EXPECT_TRUE(drawings::registerHolds(reg, "1001-IN-0009"));
+        EXPECT_EQ(reg.ODB()->getString("FNAME", true), demo + "|IN-0002");
+    }
+    dbf::Table list;
+    ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
+    std::string dwgnr;
+    for (list.goTop(); !list.eof(); list.skip(1))
+        if (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 2)
+            dwgnr = list.getString("DWGNR", true);
+    EXPECT_EQ(dwgnr, "1001-IN-0009");
+    const auto cad = fs::readFile(demo + "/PLAN_LIS.CAD");
+    ASSERT_TRUE(cad);
+    EXPECT_NE(cad->find("[IN-0002]\r\nZV_ZNR=1001-IN-0009\r\n"), std::string::npos) << *cad;
+    EXPECT_NE(cad->find("IN-0001=IN-0001\r\n"), std::string::npos) << *cad;
+}
+
+TEST(ProgramCustomerDrawings, ADoubleClickOpensTheDrawingInTheRunningAutoCad) {
+    Program p("customerdwgmanopen", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  open LVDWG IN-0001\n"
+                "box 1 Warnung\n");
+    p.setCadTitle("AutoCAD 2004 - [Zeichnung1.dwg]");
+    ASSERT_TRUE(p.start()) << p.problem();
+    for (const char* service : {"AutoCAD.r15.DDE", "AutoCAD.r16.DDE"})
+        ASSERT_TRUE(p.serveDde(service, "System")) << dump(p);
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    std::filesystem::remove(demo + "/PLAN_LIS.CAD");
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    // The module is loaded into the running AutoCAD, which is asked to open
+    // the drawing the exchange file names.
+    bool load = false, open = false;
+    for (const auto& command : p.cad().ddeCommands()) {
+        load = load || command.find("load") != std::string::npos;
+        open = open || command.find("oxOpen") != std::string::npos || command.find("oxMDIOpen") != std::string::npos;
+    }
+    EXPECT_TRUE(load) << dump(p);
+    EXPECT_TRUE(open) << dump(p);
+    const auto request = p.cad().readAnswer();
+    ASSERT_GE(request.parameters.size(), 2u) << dump(p);
+    EXPECT_EQ(request.parameters[0], "_OXOPEN");
+    EXPECT_EQ(std::filesystem::path(request.parameters[1]), std::filesystem::path(demo) / "IN-0001.DWG");
+    // Written before the launch, and only then.
+    EXPECT_TRUE(std::filesystem::exists(demo + "/PLAN_LIS.CAD"));
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialog) {
+    Program p("customerdwgmanzuv", "ZUV");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    p.setScript(
+        "dialog CADPNDIALOG\n"
+        "  set ODCTVDIR Demo\n"
+        "  press OCCPBOK\n"
+        "dialog DWGMANDIALOG\n"
+        "  show TABVIEW\n"
+        "  press PBZVNEW\n"
+        "  press PBCLOSE\n"
+        "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TABDWG") << dump(p);
+    bool notice = false;
+    for (const auto& b : p.shown("box")) notice = notice || b.at(2).find("nicht freigeschaltet") != std::string::npos;
+    EXPECT_TRUE(notice) << dump(p);
+    EXPECT_FALSE(p.keepPictures().empty());
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
