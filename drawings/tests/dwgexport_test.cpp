@@ -1,0 +1,323 @@
+// The drawing export the CAD side opens with service 504: the layer list
+// file, the mapping list and its buttons, the file choice and the job file
+// with the answer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/exchangefile.h"
+#include "app/oxlv.h"
+#include "app/oysetup.h"
+#include "drawings/dwgexport.h"
+#include "platform/fs/fs.h"
+#include "platform/gui/application.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/testdriver.h"
+#include "platform/profile/profile.h"
+
+namespace dwgexport_test {
+
+using namespace tamo;
+using drawings::DwgLayerMapping;
+using drawings::EXPORTDWGDIALOG;
+namespace gt = tamo::gui::test;
+namespace sfs = std::filesystem;
+
+class DwgExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui::ensureApplication();
+        gt::reset();
+        gt::setActive(true);
+        dir_ = sfs::path("/tmp") / ("dwgexp-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        sfs::remove_all(dir_);
+        for (const char* d : {"temp", "data/METADATA", "proj"}) sfs::create_directories(dir_ / d);
+        ::setenv("TEMP", (dir_ / "temp").c_str(), 1);
+        oldIni_ = app::iniDirectory();
+        app::setIniDirectory(dir_.string());
+        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        EXPECT_TRUE(profile::writeString(app::OYSETUP::startupFile(), setup_->directorySection(), "DATA",
+                                         (dir_ / "data").string()));
+        setup_->SETUP();
+        app::setAppObject(setup_.get());
+        oldProject_ = app::currentProjectDirectory();
+        app::setCurrentProjectDirectory((dir_ / "proj").string());
+    }
+    void TearDown() override {
+        app::setCurrentProjectDirectory(oldProject_);
+        app::setAppObject(nullptr);
+        setup_.reset();
+        app::setIniDirectory(oldIni_);
+        gt::reset();
+        sfs::remove_all(dir_);
+    }
+
+    std::string temp(const std::string& name) const { return (dir_ / "temp" / name).string(); }
+    void writeLayers(const std::string& text) const { std::ofstream(temp("OXLAYER.DAT"), std::ios::binary) << text; }
+    void call(const std::vector<std::string>& params) const {
+        ASSERT_TRUE(app::OXCDPUTPARAMETERS(app::kStatusCallInitial, params));
+    }
+
+    // The dialog as service 504 opens it, over the layers A, B, C, D.
+    std::unique_ptr<EXPORTDWGDIALOG> open(const std::string& layers = "A\r\nB\r\nC\r\nD\r\n") {
+        writeLayers(layers);
+        call({"A01"});
+        return std::make_unique<EXPORTDWGDIALOG>(nullptr, true);
+    }
+
+    // Picks these layers in the pick dialog (offered names recorded).
+    void pick(EXPORTDWGDIALOG& dlg, const std::vector<std::string>& names) {
+        gt::onDialog("EXPORTDWGGETLAYERDIALOG", [this, names](gui::Dialog& d) {
+            auto& lb = d.get<gui::ListBox>("LBOTHERLAYERS");
+            offered_.clear();
+            for (int i = 1; i <= lb.itemCount(); ++i) offered_.push_back(lb.itemText(i));
+            for (const auto& n : names) lb.selectItem(lb.findText(n));
+            lb.notify(gui::Event::SelectionChanged);
+            d.press("PBOK");
+        });
+        dlg.PBADD();
+    }
+
+    static app::OXLV& lv(EXPORTDWGDIALOG& dlg) { return dlg.get<app::OXLV>("LVLAYERS"); }
+    // A click on a row (0: none), as the user's selection reaches the dialog.
+    static void selectRow(EXPORTDWGDIALOG& dlg, int row) {
+        if (row > 0) lv(dlg).setCurrentItemNo(row);
+        else lv(dlg).deselectAll();
+        lv(dlg).notify(gui::Event::SelectionChanged);
+    }
+    static bool enabled(EXPORTDWGDIALOG& dlg, const char* name) { return dlg.control(name)->isEnabled(); }
+    static std::string selectedSource(EXPORTDWGDIALOG& dlg) {
+        const int row = lv(dlg).currentItemNo();
+        return row > 0 ? lv(dlg).text(row, "SOURCE_LAYER") : std::string("-");
+    }
+    void choose(EXPORTDWGDIALOG& dlg, const std::string& file) {
+        gt::queueFileAnswer({file});
+        dlg.PBBROWSE();
+    }
+
+    sfs::path dir_;
+    std::string oldIni_, oldProject_;
+    std::unique_ptr<app::OYSETUP> setup_;
+    std::vector<std::string> offered_;
+};
+
+TEST_F(DwgExportTest, LayerListFileIsWrappedSortedAndTrimmed) {
+    const std::string longName = std::string(80, 'a') + std::string(20, 'b');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> layers;
+    } cases[] = {
+        {"long name", longName + "\r\n", {std::string(80, 'a'), std::string(20, 'b')}},
+        {"sorted and trimmed", "Wand\r\nDecke \r\nBoden\r\n", {"Boden", "Decke", "Wand"}},
+        // Sorted before the trim: a leading blank sorts first.
+        {"blank first", "B\r\n  Z\r\n", {"Z", "B"}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) {
+        writeLayers(c.text);
+        EXPECT_EQ(drawings::readDwgLayerList(temp("OXLAYER.DAT")), c.layers) << c.what;
+    }
+    EXPECT_TRUE(drawings::readDwgLayerList(temp("NONE.DAT")).empty());
+}
+
+TEST_F(DwgExportTest, JobFileFollowsTheRenameAndModifyRule) {
+    auto golden = [](const std::string& name) {
+        return fs::readFile(std::string(TAMO_SOURCE_DIR) + "/drawings/tests/fixtures/" + name).value_or("<missing>");
+    };
+    struct Case {
+        const char* file;
+        std::vector<DwgLayerMapping> mappings;
+    } cases[] = {
+        {"oxlayer_mixed.cad", {{"A", "A"}, {"B", "C"}, {"D", "C"}, {"E", "A"}}},
+        {"oxlayer_swap.cad", {{"A", "B"}, {"B", "A"}}},
+        {"oxlayer_kept.cad", {{"A", "A"}, {"B", "B"}}},
+        {"oxlayer_case.cad", {{"A", "A"}, {"b", "a"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(drawings::dwgExportJobText(c.mappings), golden(c.file)) << c.file;
+}
+
+TEST_F(DwgExportTest, MissingLayerFileOffersNothingAndAllMappedLikewise) {
+    for (const char* layers : {"", "A\r\nB\r\n"}) {
+        auto dlg = open(layers);
+        const bool none = std::string(layers).empty();
+        if (!none) pick(*dlg, {"A", "B"});
+        int shown = 0;
+        gt::onDialog("EXPORTDWGGETLAYERDIALOG", [&](gui::Dialog& d) {
+            ++shown;
+            EXPECT_EQ(d.get<gui::ListBox>("LBOTHERLAYERS").itemCount(), 0);
+            EXPECT_FALSE(d.control("PBOK")->isEnabled());
+            d.press("PBCANCEL");
+        });
+        dlg->PBADD();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(dlg->EXPORTLAYERS().size(), none ? 0u : 2u);
+    }
+}
+
+TEST_F(DwgExportTest, PickOffersUnmappedLayersAndAddingKeepsTheSelection) {
+    auto dlg = open();
+    pick(*dlg, {"B", "D"});
+    EXPECT_EQ(offered_, (std::vector<std::string>{"A", "B", "C", "D"}));
+    selectRow(*dlg, 2);
+    ASSERT_EQ(selectedSource(*dlg), "D");
+    pick(*dlg, {"A"});
+    EXPECT_EQ(offered_, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"A", "A"}, {"B", "B"}, {"D", "D"}}));
+    EXPECT_EQ(selectedSource(*dlg), "D");
+    // Cancelled: nothing changes.
+    gt::onDialog("EXPORTDWGGETLAYERDIALOG", [](gui::Dialog& d) { d.press("PBCANCEL"); });
+    dlg->PBADD();
+    EXPECT_EQ(dlg->EXPORTLAYERS().size(), 3u);
+}
+
+TEST_F(DwgExportTest, RemovingSelectsTheRowBeforeAndTheLastDisablesTheButtons) {
+    auto dlg = open();
+    pick(*dlg, {"A", "B", "C"});
+    selectRow(*dlg, 1);
+    dlg->PBDEL();
+    EXPECT_EQ(selectedSource(*dlg), "B");
+    pick(*dlg, {"A"});
+    selectRow(*dlg, 3);
+    dlg->PBDEL();
+    EXPECT_EQ(selectedSource(*dlg), "B");
+    dlg->PBDEL();
+    EXPECT_EQ(selectedSource(*dlg), "A");
+    EXPECT_TRUE(enabled(*dlg, "PBCHANGE"));
+    dlg->PBDEL();
+    EXPECT_TRUE(dlg->EXPORTLAYERS().empty());
+    for (const char* b : {"PBOK", "PBCHANGE", "PBDEL", "PBSTORELAYERS"}) EXPECT_FALSE(enabled(*dlg, b)) << b;
+    for (const char* b : {"PBADD", "PBBROWSE", "PBCANCEL", "RBDXF", "RBDWG"}) EXPECT_TRUE(enabled(*dlg, b)) << b;
+}
+
+TEST_F(DwgExportTest, OkNeedsASelectedRowAndAFile) {
+    auto dlg = open();
+    pick(*dlg, {"A"});
+    EXPECT_FALSE(enabled(*dlg, "PBOK"));
+    choose(*dlg, "/d/Plan.dxf");
+    EXPECT_TRUE(enabled(*dlg, "PBOK"));
+    selectRow(*dlg, 0);
+    EXPECT_FALSE(enabled(*dlg, "PBOK"));
+    EXPECT_FALSE(enabled(*dlg, "PBSTORELAYERS"));
+}
+
+TEST_F(DwgExportTest, ChangingATargetTakesTheTrimmedTextAndAcceptsEmpty) {
+    auto dlg = open();
+    pick(*dlg, {"A", "B"});
+    selectRow(*dlg, 2);
+    std::vector<std::string> seen;
+    for (const char* typed : {" Neu ", "", "x"}) {
+        gt::onDialog("EXPORTDWGEDITLAYERDIALOG", [&](gui::Dialog& d) {
+            seen.push_back(d.get<gui::Edit>("SLELAYER").text());
+            d.get<gui::Edit>("SLELAYER").setText(typed);
+            d.press(std::string(typed) == "x" ? "PBCANCEL" : "PBOK");
+        });
+        dlg->PBCHANGE();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"B", "Neu", ""}));
+    EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"A", "A"}, {"B", ""}}));
+    EXPECT_EQ(lv(*dlg).text(2, "TARGET_LAYER"), "");
+    EXPECT_EQ(selectedSource(*dlg), "B");
+}
+
+TEST_F(DwgExportTest, FileChoiceProposesTheBaseNameAndAppendsTheExtension) {
+    auto dlg = open();
+    gt::queueFileAnswer({});
+    dlg->PBBROWSE();
+    dlg->radioGroup("RADIOBUTTONGROUP1")->check("RBDWG");
+    gt::queueFileAnswer({});
+    dlg->PBBROWSE();
+    ASSERT_EQ(gt::fileRequests().size(), 2u);
+    EXPECT_EQ(gt::fileRequests()[0].kind, "save");
+    EXPECT_EQ(gt::fileRequests()[0].fileName, "EXA01.DXF");
+    EXPECT_EQ(gt::fileRequests()[1].fileName, "EXA01.DWG");
+    EXPECT_EQ(gt::fileRequests()[0].initialDir, (dir_ / "proj").string());
+    EXPECT_TRUE(gt::fileRequests()[0].createPrompt);
+    EXPECT_TRUE(gt::fileRequests()[0].overwritePrompt);
+    EXPECT_EQ(dlg->get<gui::Edit>("SLEFILE").text(), "");
+
+    struct Case {
+        const char* radio;
+        const char* chosen;
+        const char* field;
+        const char* type;
+        const char* path;
+    } cases[] = {
+        {"RBDXF", "/d/Plan.dxf", "/d/Plan.dxf", ".DXF", "/d/Plan"},
+        {"RBDXF", "/d/Plan.dwg", "/d/Plan.dwg.DXF", ".DXF", "/d/Plan.dwg"},
+        {"RBDWG", "/d/Plan", "/d/Plan.DWG", ".DWG", "/d/Plan"},
+    };
+    for (const auto& c : cases) {
+        dlg->radioGroup("RADIOBUTTONGROUP1")->check(c.radio);
+        choose(*dlg, c.chosen);
+        EXPECT_EQ(dlg->get<gui::Edit>("SLEFILE").text(), c.field) << c.chosen;
+        const auto t = drawings::dwgExportTarget(c.field);
+        EXPECT_EQ(t.type, c.type) << c.chosen;
+        EXPECT_EQ(t.path, c.path) << c.chosen;
+    }
+    // A later radio change keeps the chosen name.
+    dlg->radioGroup("RADIOBUTTONGROUP1")->check("RBDXF");
+    EXPECT_EQ(dlg->get<gui::Edit>("SLEFILE").text(), "/d/Plan.DWG");
+}
+
+TEST_F(DwgExportTest, NoBaseNameProposesExAndTheExtension) {
+    writeLayers("A\r\n");
+    call({});
+    EXPORTDWGDIALOG dlg(nullptr, true);
+    gt::queueFileAnswer({});
+    dlg.PBBROWSE();
+    ASSERT_EQ(gt::fileRequests().size(), 1u);
+    EXPECT_EQ(gt::fileRequests()[0].fileName, "EX.DXF");
+}
+
+TEST_F(DwgExportTest, OkWritesTheJobFileAndAnswersTypeAndPath) {
+    auto dlg = open();
+    pick(*dlg, {"A", "B", "D"});
+    gt::onDialog("EXPORTDWGEDITLAYERDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLELAYER").setText("A");
+        d.press("PBOK");
+    });
+    selectRow(*dlg, 2);
+    dlg->PBCHANGE();
+    choose(*dlg, "/d/Plan.dwg");
+    std::ofstream(temp("OXLAYER.CAD")) << "old job";
+    dlg->PBOK();
+    EXPECT_TRUE(dlg->isEnded());
+    EXPECT_EQ(dlg->statusToSend(), "TERMINATE");
+    EXPECT_EQ(dlg->resultsToSend(), (std::vector<std::string>{".DXF", "/d/Plan.dwg"}));
+    EXPECT_EQ(fs::readFile(temp("OXLAYER.CAD")).value_or(""),
+              "***WBLOCK\r\nA\r\nB\r\nD\r\n***ENDWBLOCK\r\n***RENAME\r\n***ENDRENAME\r\n"
+              "***MODIFY\r\nB\r\nA\r\n***ENDMODIFY\r\n");
+}
+
+TEST_F(DwgExportTest, CancelAnswersCancelAndWritesNoJob) {
+    auto dlg = open();
+    pick(*dlg, {"A"});
+    choose(*dlg, "/d/Plan.dxf");
+    dlg->press("PBCANCEL");
+    EXPECT_TRUE(dlg->isEnded());
+    EXPECT_EQ(dlg->statusToSend(), "CANCEL");
+    EXPECT_TRUE(dlg->resultsToSend().empty());
+    EXPECT_FALSE(sfs::exists(temp("OXLAYER.CAD")));
+}
+
+TEST_F(DwgExportTest, UnwritableJobFileKeepsTheDialogOpenWithCancel) {
+    auto dlg = open();
+    pick(*dlg, {"A"});
+    choose(*dlg, "/d/Plan.dxf");
+    sfs::create_directories(temp("OXLAYER.CAD"));
+    dlg->PBOK();
+    EXPECT_FALSE(dlg->isEnded());
+    EXPECT_EQ(dlg->statusToSend(), "CANCEL");
+    EXPECT_TRUE(dlg->resultsToSend().empty());
+    EXPECT_EQ(dlg->control("ERRMSG")->caption(), "Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden.");
+}
+
+}  // namespace dwgexport_test
