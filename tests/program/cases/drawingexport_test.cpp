@@ -1,0 +1,68 @@
+// The drawing export services of the real program as the CAD side calls
+// them: layers to a DXF file with a job file (504).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+std::string drawingExportRead(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Two layers picked one after the other, one given a new name, a file
+// chosen, OK: the answer and the job file for the CAD side.
+TEST(ProgramDrawingExport, LayersToADxfFileWithTheJobFile) {
+    Program p("dwgexport");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string target = p.layout().projects() + "/Demo/EXA01.dxf";
+    p.setScript(
+        "dialog CADPNDIALOG\n  set ODCTVDIR Demo\n  press OCCPBOK\n"
+        "box 6 Anfrage\nbox 6 Query\nbox 6 Einrichten\n"
+        "dialog EXPORTDWGDIALOG\n"
+        "  press PBADD\n  press PBADD\n"
+        "  set LVLAYERS Wand\n  press PBCHANGE\n"
+        "  press PBBROWSE\n  show LVLAYERS\n  press PBOK\n"
+        "dialog EXPORTDWGGETLAYERDIALOG\n  set LBOTHERLAYERS Decke\n  press PBOK\n"
+        "  next\n  set LBOTHERLAYERS Wand\n  press PBOK\n"
+        "dialog EXPORTDWGEDITLAYERDIALOG\n  set SLELAYER \" WAND-NEU \"\n  press PBOK\n"
+        "file " + target + "\n");
+    p.allowFile("OXLAYER.DAT");
+    p.allowFile("OXLAYER.CAD");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+
+    {
+        std::ofstream(p.layout().temp() + "/OXLAYER.DAT", std::ios::binary) << "Wand\r\nDecke\r\n0\r\nMoebel\r\n";
+    }
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {"A01"}));
+    ASSERT_TRUE(p.service(504)) << dump(p);
+    const auto answer = p.cad().readAnswer();
+    EXPECT_EQ(answer.status, "TERMINATE") << dump(p);
+    EXPECT_EQ(answer.parameters, (std::vector<std::string>{".DXF", p.layout().projects() + "/Demo/EXA01"})) << dump(p);
+    const std::string golden =
+        "***WBLOCK\r\nDecke\r\nWand\r\n***ENDWBLOCK\r\n"
+        "***RENAME\r\nWand\r\nWAND-NEU\r\n***ENDRENAME\r\n"
+        "***MODIFY\r\n***ENDMODIFY\r\n";
+    EXPECT_EQ(drawingExportRead(p.layout().temp() + "/OXLAYER.CAD"), golden) << dump(p);
+    const auto files = p.shown("file");
+    ASSERT_EQ(files.size(), 1u) << dump(p);
+    EXPECT_EQ(files[0].at(1), "save");
+    const auto rows = p.shown("control");
+    ASSERT_EQ(rows.size(), 1u) << dump(p);
+    EXPECT_EQ(rows[0].at(3), "Decke;Decke|Wand;WAND-NEU") << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "EXPORTDWGDIALOG", "EXPORTDWGGETLAYERDIALOG",
+                                                    "EXPORTDWGGETLAYERDIALOG", "EXPORTDWGEDITLAYERDIALOG"}))
+        << dump(p);
+    p.keepPictures();
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
