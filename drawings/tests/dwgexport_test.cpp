@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,7 +15,12 @@
 #include "app/exchangefile.h"
 #include "app/oxlv.h"
 #include "app/oysetup.h"
+#include "data/tablechecks.h"
 #include "drawings/dwgexport.h"
+#include "drawings/dwgexportcfg.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/messagebox.h"
+#include "testsupport/testsupport.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/controls.h"
@@ -318,6 +324,249 @@ TEST_F(DwgExportTest, UnwritableJobFileKeepsTheDialogOpenWithCancel) {
     EXPECT_EQ(dlg->statusToSend(), "CANCEL");
     EXPECT_TRUE(dlg->resultsToSend().empty());
     EXPECT_EQ(dlg->control("ERRMSG")->caption(), "Die Auftragsdatei OXLAYER.CAD kann nicht geschrieben werden.");
+}
+
+
+// The saved layer mappings: "EXPDWG.DBF" in the master data.
+class DwgExportCfgTest : public DwgExportTest {
+protected:
+    std::string table() const { return (dir_ / "data/METADATA/EXPDWG.DBF").string(); }
+    // Records appended straight into the table, in order.
+    void writeCfgs(const std::vector<std::array<std::string, 3>>& recs) const {
+        ASSERT_TRUE(data::CHECK_EXPDWG((dir_ / "data/METADATA").string()));
+        dbf::Table t;
+        ASSERT_TRUE(t.open(table(), dbf::Share::Exclusive));
+        for (const auto& r : recs) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.putString("DESCR", r[0]));
+            ASSERT_TRUE(t.putString("LSOURCE", r[1]));
+            ASSERT_TRUE(t.putString("LTARGET", r[2]));
+            ASSERT_TRUE(t.commit());
+        }
+        t.close();
+    }
+    // "descr|source|target" of every record, in record order.
+    std::vector<std::string> records() const {
+        std::vector<std::string> out;
+        dbf::Table t;
+        EXPECT_TRUE(t.open(table(), dbf::Share::Shared));
+        for (t.goTop(); !t.eof(); t.skip(1))
+            out.push_back(t.getString("DESCR", true) + "|" + t.getString("LSOURCE", true) + "|" +
+                          t.getString("LTARGET", true));
+        return out;
+    }
+    // Saves the mapping list under the typed description; the error line
+    // when the dialog refused and was cancelled.
+    std::string save(EXPORTDWGDIALOG& dlg, const std::string& typed) {
+        std::string error;
+        gt::onDialog("EXPORTDWGSAVECFGDIALOG", [&](gui::Dialog& d) {
+            d.get<gui::Edit>("SLEDESCR").setText(typed);
+            d.press("PBOK");
+            if (d.isEnded()) return;
+            error = d.control("ERRMSG")->caption();
+            d.press("PBCANCEL");
+        });
+        dlg.PBSTORELAYERS();
+        return error;
+    }
+    // Loads the description through the load dialog; the notice's layers.
+    std::vector<std::string> load(EXPORTDWGDIALOG& dlg, const std::string& descr) {
+        std::vector<std::string> notice;
+        gt::onDialog("EXPORTDWGLOADCFGDIALOG", [&](gui::Dialog& d) {
+            auto& lb = d.get<gui::ListBox>("LBCFGS");
+            lb.setCurrentItemNo(lb.findText(descr));
+            d.press("PBLOAD");
+        });
+        gt::onDialog("EXPORTDWGNOTFOUNDDIALOG", [&](gui::Dialog& d) {
+            auto& lb = d.get<gui::ListBox>("LBNOTFOUND");
+            for (int i = 1; i <= lb.itemCount(); ++i) notice.push_back(lb.itemText(i));
+            EXPECT_EQ(lb.currentItemNo(), 1);
+            d.press("PBCLOSE");
+        });
+        dlg.PBLOADLAYERS();
+        return notice;
+    }
+};
+
+TEST_F(DwgExportCfgTest, TableOfTheFirstLayoutIsWidenedWithItsRowsKept) {
+    writeCfgs({{"Alt", "A", "B"}, {"Alt", "C", "C"}, {"Zwei", "D", "D"}});
+    auto dlg = open();
+    dbf::Table t;
+    ASSERT_TRUE(t.open(table(), dbf::Share::Shared));
+    EXPECT_EQ(t.field(t.fieldPos("DESCR")).length, 40);
+    EXPECT_EQ(t.field(t.fieldPos("LSOURCE")).length, 80);
+    EXPECT_EQ(t.field(t.fieldPos("LTARGET")).length, 80);
+    t.close();
+    EXPECT_EQ(records(), (std::vector<std::string>{"Alt|A|B", "Alt|C|C", "Zwei|D|D"}));
+    EXPECT_EQ(dlg->CFGS(), (std::vector<std::string>{"Alt", "Zwei"}));
+    EXPECT_TRUE(enabled(*dlg, "PBLOADLAYERS"));
+}
+
+TEST_F(DwgExportCfgTest, SavingBesideASimilarNameAndLoadingOnlyItsRecords) {
+    writeCfgs({{"Plan A", "C", "X"}});
+    auto dlg = open();
+    EXPECT_FALSE(enabled(*dlg, "PBSTORELAYERS"));
+    pick(*dlg, {"A", "B"});
+    gt::onDialog("EXPORTDWGEDITLAYERDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLELAYER").setText("C");
+        d.press("PBOK");
+    });
+    selectRow(*dlg, 2);
+    dlg->PBCHANGE();
+    selectRow(*dlg, 1);
+    EXPECT_EQ(save(*dlg, "  Plan "), "");
+    EXPECT_EQ(dlg->CFGS(), (std::vector<std::string>{"Plan", "Plan A"}));
+    EXPECT_EQ(records(), (std::vector<std::string>{"Plan A|C|X", "Plan|A|A", "Plan|B|C"}));
+    EXPECT_TRUE(load(*dlg, "Plan").empty());
+    EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"A", "A"}, {"B", "C"}}));
+    EXPECT_EQ(load(*dlg, "Plan A"), std::vector<std::string>{});
+    EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"C", "X"}}));
+}
+
+TEST_F(DwgExportCfgTest, LoadingLeavesOutAndNamesLayersTheDrawingLacks) {
+    writeCfgs({{"Cfg", "E", "E"}, {"Cfg", "B", "C"}, {"Cfg", "A", "A"}});
+    {
+        auto dlg = open("A\r\nB\r\nX\r\nE-NEU\r\n");
+        EXPECT_EQ(load(*dlg, "Cfg"), std::vector<std::string>{"E"});
+        EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"A", "A"}, {"B", "C"}}));
+        EXPECT_EQ(selectedSource(*dlg), "A");
+    }
+    auto dlg = open("X\r\n");
+    EXPECT_EQ(load(*dlg, "Cfg"), (std::vector<std::string>{"E", "B", "A"}));
+    EXPECT_TRUE(dlg->EXPORTLAYERS().empty());
+    EXPECT_EQ(lv(*dlg).itemCount(), 0);
+}
+
+TEST_F(DwgExportCfgTest, SaveRefusesBadDescriptionsAndOverlongTextsWithoutStoring) {
+    writeCfgs({{"Plan", "A", "A"}});
+    auto dlg = open();
+    pick(*dlg, {"A"});
+    struct Case {
+        std::string typed;
+        const char* error;
+    } cases[] = {
+        {"", "Ungültige Beschreibung."},
+        {"   ", "Ungültige Beschreibung."},
+        {" Plan ", "Diese Bezeichnung wird bereits verwendet."},
+        {std::string(41, 'x'), "Die Bezeichnung ist länger als 40 Zeichen."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(save(*dlg, c.typed), c.error) << c.typed;
+    gt::onDialog("EXPORTDWGEDITLAYERDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLELAYER").setText(std::string(81, 'L'));
+        d.press("PBOK");
+    });
+    dlg->PBCHANGE();
+    EXPECT_EQ(save(*dlg, "Neu"), "Ein Layername ist länger als 80 Zeichen.");
+    EXPECT_EQ(records(), std::vector<std::string>{"Plan|A|A"});
+    // Exactly at the widths: stored whole.
+    gt::onDialog("EXPORTDWGEDITLAYERDIALOG", [](gui::Dialog& d) {
+        d.get<gui::Edit>("SLELAYER").setText(std::string(80, 'L'));
+        d.press("PBOK");
+    });
+    dlg->PBCHANGE();
+    EXPECT_EQ(save(*dlg, std::string(40, 'x')), "");
+    EXPECT_EQ(records().back(), std::string(40, 'x') + "|A|" + std::string(80, 'L'));
+}
+
+TEST_F(DwgExportCfgTest, RenamingChecksAgainstTheDescriptionsOfTheMoment) {
+    writeCfgs({{"A", "A", "A"}, {"C", "B", "B"}, {"A", "C", "C"}});
+    auto dlg = open();
+    std::vector<std::string> errors;
+    std::vector<std::string> captions;
+    // Each rename: the entry to pick and the new text.
+    std::vector<std::pair<std::string, std::string>> steps = {
+        {"A", "A"}, {"A", "C"}, {"A", "B"}, {"C", "A"}, {"A", "B"}};
+    gt::onDialog("EXPORTDWGLOADCFGDIALOG", [&](gui::Dialog& d) {
+        auto& lb = d.get<gui::ListBox>("LBCFGS");
+        for (const auto& [from, to] : steps) {
+            gt::onDialog("EXPORTDWGSAVECFGDIALOG", [&, to = to](gui::Dialog& s) {
+                captions.push_back(s.caption());
+                s.get<gui::Edit>("SLEDESCR").setText(to);
+                s.press("PBOK");
+                errors.push_back(s.isEnded() ? std::string() : s.control("ERRMSG")->caption());
+                if (!s.isEnded()) s.press("PBCANCEL");
+            });
+            lb.setCurrentItemNo(lb.findText(from));
+            d.press("PBEDIT");
+        }
+        // The entry renamed last is the selected one; "Laden" loads it by its new name.
+        EXPECT_EQ(lb.itemText(lb.currentItemNo()), "A");
+        d.press("PBLOAD");
+    });
+    dlg->PBLOADLAYERS();
+    EXPECT_EQ(captions.front(), "Layerzuordnung umbennenen");
+    EXPECT_EQ(errors, (std::vector<std::string>{"", "Diese Bezeichnung wird bereits verwendet.", "", "",
+                                                "Diese Bezeichnung wird bereits verwendet."}));
+    EXPECT_EQ(records(), (std::vector<std::string>{"B|A|A", "A|B|B", "B|C|C"}));
+    EXPECT_EQ(dlg->CFGS(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"B", "B"}}));
+}
+
+TEST_F(DwgExportCfgTest, DeletingAsksAndTheLastDisablesLoading) {
+    writeCfgs({{"Eins", "A", "A"}, {"Zwei", "B", "B"}, {"Eins", "C", "C"}});
+    auto dlg = open();
+    std::vector<bool> enabledAfter;
+    gt::onDialog("EXPORTDWGLOADCFGDIALOG", [&](gui::Dialog& d) {
+        auto& lb = d.get<gui::ListBox>("LBCFGS");
+        EXPECT_EQ(lb.currentItemNo(), 1);
+        lb.setCurrentItemNo(2);
+        gt::queueAnswer(gui::IDNO);
+        d.press("PBDEL");
+        EXPECT_EQ(lb.itemCount(), 2);
+        gt::queueAnswer(gui::IDYES);
+        d.press("PBDEL");
+        EXPECT_EQ(lb.itemText(lb.currentItemNo()), "Eins");
+        gt::queueAnswer(gui::IDYES);
+        d.press("PBDEL");
+        EXPECT_EQ(lb.itemCount(), 0);
+        for (const char* b : {"PBLOAD", "PBEDIT", "PBDEL"}) enabledAfter.push_back(d.control(b)->isEnabled());
+        d.press("PBCANCEL");
+    });
+    dlg->PBLOADLAYERS();
+    ASSERT_EQ(gt::shownBoxes().size(), 3u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Wollen Sie diese Layerzuordnung wirlich löschen ?");
+    EXPECT_NE(gt::shownBoxes()[0].caption.find("Anfrage"), std::string::npos);
+    EXPECT_TRUE(gt::shownBoxes()[0].flags & gui::MB_DEFBUTTON2);
+    EXPECT_EQ(enabledAfter, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(records().empty());
+    EXPECT_FALSE(enabled(*dlg, "PBLOADLAYERS"));
+    // Packed: no deleted record stays behind.
+    dbf::Table t;
+    ASSERT_TRUE(t.open(table(), dbf::Share::Shared));
+    EXPECT_EQ(t.lastRec(), 0u);
+}
+
+TEST_F(DwgExportCfgTest, TableHeldElsewhereGivesTheRetryPromptsAndStoresNothing) {
+    writeCfgs({{"Plan", "A", "A"}});
+    auto dlg = open();
+    pick(*dlg, {"B"});
+    const std::string file = table();
+    testsupport::HoldingChild holder([file] {
+        static dbf::Table held;
+        return held.open(file, dbf::Share::Exclusive) ? 'y' : 'n';
+    });
+    ASSERT_EQ(holder.answer(), 'y');
+    // Saving: retried once, then given up; the dialog stays open.
+    bool stayedOpen = false;
+    gt::onDialog("EXPORTDWGSAVECFGDIALOG", [&](gui::Dialog& d) {
+        d.get<gui::Edit>("SLEDESCR").setText("Neu");
+        gt::queueAnswer(gui::IDYES);
+        gt::queueAnswer(gui::IDNO);
+        d.press("PBOK");
+        stayedOpen = !d.isEnded();
+        d.press("PBCANCEL");
+    });
+    dlg->PBSTORELAYERS();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(gt::shownBoxes().size(), 2u);
+    // Loading: the dialog is not shown.
+    gt::queueAnswer(gui::IDNO);
+    dlg->PBLOADLAYERS();
+    EXPECT_EQ(gt::shownBoxes().size(), 3u);
+    for (const auto& c : gt::shownDialogs()) EXPECT_NE(c, "EXPORTDWGLOADCFGDIALOG");
+    holder.release();
+    EXPECT_EQ(records(), std::vector<std::string>{"Plan|A|A"});
+    EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"B", "B"}}));
 }
 
 }  // namespace dwgexport_test
