@@ -2,6 +2,7 @@
 // names, the target file and the job file for the CAD side.
 #include "drawings/dwgexport.h"
 #include "drawings/dwgexportcfg.h"
+#include "drawings/mvltexport.h"
 
 #include <algorithm>
 
@@ -274,6 +275,7 @@ void installDrawingExport() {
     cadlink::registerDialogClass("EXPORTDWGDIALOG", [](const std::optional<Value>&) {
         return std::unique_ptr<app::_OXBASEDIALOG>(std::make_unique<EXPORTDWGDIALOG>(nullptr, true));
     });
+    installMvltExport();
 }
 
 }  // namespace tamo::drawings

@@ -116,6 +116,7 @@ public:
     std::string _XCLAYER;
 };
 
+// Services 504 (layers to DXF or DWG) and 804 (3D export).
 void installDrawingExport();
 
 }  // namespace tamo::drawings

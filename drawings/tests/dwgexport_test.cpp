@@ -18,6 +18,8 @@
 #include "data/tablechecks.h"
 #include "drawings/dwgexport.h"
 #include "drawings/dwgexportcfg.h"
+#include "drawings/mvltexport.h"
+#include "app/oydefaults.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/messagebox.h"
 #include "testsupport/testsupport.h"
@@ -567,6 +569,131 @@ TEST_F(DwgExportCfgTest, TableHeldElsewhereGivesTheRetryPromptsAndStoresNothing)
     holder.release();
     EXPECT_EQ(records(), std::vector<std::string>{"Plan|A|A"});
     EXPECT_EQ(dlg->EXPORTLAYERS(), (std::vector<DwgLayerMapping>{{"B", "B"}}));
+}
+
+
+// The 3D export (service 804): the drawing "plan" in the folder "dwg".
+class MvltExportTest : public DwgExportTest {
+protected:
+    void SetUp() override {
+        DwgExportTest::SetUp();
+        for (const char* d : {"dwg", "x"}) sfs::create_directories(dir_ / d);
+    }
+    std::string at(const std::string& rel) const { return (dir_ / rel).string(); }
+    std::unique_ptr<drawings::MVLTEXPORTDIALOG> open3d() {
+        // The folder arrives with its closing backslash, as the CAD side sends it.
+        call({"plan", at("dwg") + "\\"});
+        return std::make_unique<drawings::MVLTEXPORTDIALOG>(nullptr, true);
+    }
+    static std::string field(drawings::MVLTEXPORTDIALOG& d) { return d.get<gui::Edit>("SLEFILE").text(); }
+    int stored(const char* tag) const { return setup_->_XODEFAULTS->SEEKDEFAULT(tag); }
+};
+
+TEST_F(MvltExportTest, FirstCallPressesDwgAndProposesTheProjectFolder) {
+    auto d = open3d();
+    EXPECT_TRUE(d->dwg());
+    EXPECT_EQ(field(*d), at("proj") + "/plan.DWG");
+    EXPECT_EQ(d->sourceFile(), at("dwg") + "/plan.DGN");
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    // The format buttons keep their texts untranslated.
+    EXPECT_FALSE(d->DOTRANSLATION(*d->control("RBDWG")));
+    EXPECT_FALSE(d->DOTRANSLATION(*d->control("RBDGN")));
+}
+
+TEST_F(MvltExportTest, OkChecksTheTargetAndAnswersPathAndFormat) {
+    struct Case {
+        const char* radio;
+        std::string typed;
+        std::string error;   // empty: accepted
+        std::string shown;   // the field afterwards
+        std::string answer;  // path without extension
+        const char* flag;
+    } cases[] = {
+        {"RBDWG", at("x/plan"), "", at("x/plan.DWG"), at("x/plan"), "1"},
+        {"RBDWG", at("x/plan.dgn"), "", at("x/plan.dgn.DWG"), at("x/plan.dgn"), "1"},
+        {"RBDGN", " " + at("x/plan.dgn") + " ", "", " " + at("x/plan.dgn") + " ", at("x/plan"), "0"},
+        {"RBDWG", at("x/a*b"), "Ungueltiger Dateiname", at("x/a*b"), "", ""},
+        {"RBDWG", at("fehlt/plan"), "Ungueltiger Dateiname", at("fehlt/plan.DWG"), "", ""},
+        {"RBDWG", at("dwg/plan"), "Exportdatei ist gleich Ausgangsdatei.", at("dwg/plan.DWG"), "", ""},
+        {"RBDWG", at("dwg/PLAN.DWG"), "Exportdatei ist gleich Ausgangsdatei.", at("dwg/PLAN.DWG"), "", ""},
+    };
+    for (const auto& c : cases) {
+        auto d = open3d();
+        d->radioGroup("RADIOBUTTONGROUP1")->check(c.radio);
+        d->get<gui::Edit>("SLEFILE").setText(c.typed);
+        d->PBOK();
+        EXPECT_EQ(field(*d), c.shown) << c.typed;
+        EXPECT_EQ(d->isEnded(), c.error.empty()) << c.typed;
+        if (!c.error.empty()) {
+            EXPECT_EQ(d->control("ERRMSG")->caption(), c.error) << c.typed;
+            EXPECT_EQ(d->statusToSend(), "CANCEL") << c.typed;
+            EXPECT_TRUE(d->resultsToSend().empty()) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(d->statusToSend(), "TERMINATE") << c.typed;
+        EXPECT_EQ(d->resultsToSend(), (std::vector<std::string>{c.answer, c.flag})) << c.typed;
+    }
+    // The check left no file behind.
+    EXPECT_FALSE(sfs::exists(at("x/plan.DWG")));
+}
+
+TEST_F(MvltExportTest, FormatButtonReplacesTheExtension) {
+    auto d = open3d();
+    d->get<gui::Edit>("SLEFILE").setText(at("x/plan.DWG"));
+    d->press("RBDGN");
+    EXPECT_EQ(field(*d), at("x/plan.DGN"));
+    d->press("RBDWG");
+    EXPECT_EQ(field(*d), at("x/plan.DWG"));
+    d->get<gui::Edit>("SLEFILE").setText(at("x/plan.dwg"));
+    d->press("RBDGN");
+    d->press("RBDWG");
+    EXPECT_EQ(field(*d), at("x/plan.DWG"));
+}
+
+TEST_F(MvltExportTest, BrowseProposesTheNameAndAppendsTheExtension) {
+    auto d = open3d();
+    d->get<gui::Edit>("SLEFILE").setText(at("x/plan.DWG"));
+    gt::queueFileAnswer({});
+    d->PBBROWSE();
+    ASSERT_EQ(gt::fileRequests().size(), 1u);
+    EXPECT_EQ(gt::fileRequests()[0].kind, "save");
+    EXPECT_EQ(gt::fileRequests()[0].fileName, "plan");
+    EXPECT_EQ(gt::fileRequests()[0].initialDir, at("x"));
+    EXPECT_TRUE(gt::fileRequests()[0].createPrompt);
+    EXPECT_TRUE(gt::fileRequests()[0].overwritePrompt);
+    EXPECT_EQ(field(*d), at("x/plan.DWG"));
+    struct Case {
+        const char* chosen;
+        const char* shown;
+    } cases[] = {{"/y/neu", "/y/neu.DWG"}, {"/y/neu.dwg", "/y/neu.dwg"}, {"/y/neu.dgn", "/y/neu.dgn.DWG"}};
+    for (const auto& c : cases) {
+        gt::queueFileAnswer({c.chosen});
+        d->PBBROWSE();
+        EXPECT_EQ(field(*d), c.shown) << c.chosen;
+    }
+}
+
+TEST_F(MvltExportTest, DefaultsChangeOnlyOnOk) {
+    {
+        auto d = open3d();
+        d->press("RBDGN");
+        d->get<gui::Edit>("SLEFILE").setText(at("dwg/plan"));
+        d->PBOK();  // refused
+        d->press("PBCANCEL");
+        EXPECT_EQ(d->statusToSend(), "CANCEL");
+    }
+    EXPECT_EQ(stored("MVLT3DEXPORT_PATH"), 0);
+    EXPECT_EQ(stored("MVLT3DEXPORT_FORMAT_DWG"), 0);
+    {
+        auto d = open3d();
+        d->press("RBDGN");
+        d->get<gui::Edit>("SLEFILE").setText(at("x/neu"));
+        d->PBOK();
+        ASSERT_TRUE(d->isEnded());
+    }
+    auto d = open3d();
+    EXPECT_FALSE(d->dwg());
+    EXPECT_EQ(field(*d), at("x/plan.DGN"));
 }
 
 }  // namespace dwgexport_test
