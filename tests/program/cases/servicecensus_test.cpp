@@ -31,7 +31,6 @@ struct CensusLater {
 const std::map<int, CensusLater> kCensusLater = {
     {23, {"TBDIALOG", 189}},
     {333, {"OXTRANSACTION", 191}},
-    {504, {"EXPORTDWGDIALOG", 190}},
     {505, {"OXLEGDIALOG", 188}},
     {601, {"ZUVIGLCODESDIALOG", 204}},
     {602, {"OXZUVAFLMASS", 204}},
@@ -40,7 +39,6 @@ const std::map<int, CensusLater> kCensusLater = {
     {756, {"OXVIS3DNEW", 194}},
     {766, {"OXSYMSWAPDIALOG", 191}},
     {770, {"OXBLOCKSWAPDIALOG", 187}},
-    {804, {"MVLTEXPORTDIALOG", 190}},
     {818, {"BMIMPORTREVITDIALOG", 192}},
     {824, {"OXBLOCKSWAPDIALOG", 187}},
 };
