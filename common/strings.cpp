@@ -251,9 +251,10 @@ double OYROUND(double number, int decimals) {
 bool ISVALIDFILENAME(std::string_view name, bool pathAllowed) {
     for (char c : name) {
         switch (c) {
-            case '/': case '*': case '?': case '"': case '<': case '>': case '|':
+            case '*': case '?': case '"': case '<': case '>': case '|':
                 return false;
-            case '\\': case ':':
+            // With a path allowed, "/" is the separator it is here.
+            case '/': case '\\': case ':':
                 if (!pathAllowed) return false;
                 break;
             default:

@@ -119,7 +119,8 @@ TEST(Strings, IsValidFileName) {
     EXPECT_TRUE(ISVALIDFILENAME("a\\b", true));
     EXPECT_FALSE(ISVALIDFILENAME("a:b", false));
     EXPECT_TRUE(ISVALIDFILENAME("c:\\a", true));
-    EXPECT_FALSE(ISVALIDFILENAME("a/b", true));
+    EXPECT_TRUE(ISVALIDFILENAME("/x/a/b", true));
+    EXPECT_FALSE(ISVALIDFILENAME("a/b", false));
     for (const char* bad : {"a*", "a?", "a\"", "a<", "a>", "a|"}) EXPECT_FALSE(ISVALIDFILENAME(bad, true)) << bad;
     EXPECT_TRUE(ISVALIDFILENAME("", false));
 }
