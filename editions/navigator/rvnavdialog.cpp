@@ -94,13 +94,7 @@ RVNAVTABNAVSPECSDIALOG::RVNAVTABNAVSPECSDIALOG(QWidget* owner) : _OXBASEDIALOG(o
     list.setSmallImageList(images.get());
     list.setGridLines(true);
     list.setSingleSelection(true);
-    rvNavColumns(list, {{"LV_IMAGE", 2, "", 0},
-                        {"LV_POSART", 3, "", 0},
-                        {"LV_OZ", 6, "Position", 1},
-                        {"LV_INDEX", 5, "Index", 0},
-                        {"LV_LBUB", 5, "LB/UB", 0},
-                        {"LV_UPOS", 5, "UPos", 0},
-                        {"LV_KURZTEXT", 45, "Leistungstext", 0}});
+    rvNavPositionColumns(list, 2);
 }
 
 void RVNAVTABNAVSPECSDIALOG::DISPATCHLVS(const std::string& listName) {

@@ -24,4 +24,14 @@ void rvNavColumns(gui::ListView& list, const std::vector<RvNavColumn>& columns) 
                         metrics.horizontalAdvance(QString(c.chars, QChar('x'))) + 8, c.alignment});
 }
 
+void rvNavPositionColumns(gui::ListView& list, int imageChars) {
+    rvNavColumns(list, {{"LV_IMAGE", imageChars, "", 0},
+                        {"LV_POSART", 3, "", 0},
+                        {"LV_OZ", 6, "Position", 1},
+                        {"LV_INDEX", 5, "Index", 0},
+                        {"LV_LBUB", 5, "LB/UB", 0},
+                        {"LV_UPOS", 5, "UPos", 0},
+                        {"LV_KURZTEXT", 45, "Leistungstext", 0}});
+}
+
 }  // namespace tamo::editions

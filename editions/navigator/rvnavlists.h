@@ -24,5 +24,8 @@ struct RvNavColumn {
 std::unique_ptr<gui::ImageList> rvNavPositionImages(bool withMark = false);
 // Replaces the list's columns.
 void rvNavColumns(gui::ListView& list, const std::vector<RvNavColumn>& columns);
+// The position columns both navigator lists show, the image column as wide
+// as asked.
+void rvNavPositionColumns(gui::ListView& list, int imageChars);
 
 }  // namespace tamo::editions

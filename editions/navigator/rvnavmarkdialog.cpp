@@ -95,13 +95,7 @@ RVNAVMARKDIALOG::RVNAVMARKDIALOG(QWidget* owner, RVNAV& nav)
     list.setSmallImageList(posImages_.get());
     list.setStateImageList(posStates_.get());
     list.setGridLines(true);
-    rvNavColumns(list, {{"LV_IMAGE", 4, "", 0},
-                        {"LV_POSART", 3, "", 0},
-                        {"LV_OZ", 6, "Position", 1},
-                        {"LV_INDEX", 5, "Index", 0},
-                        {"LV_LBUB", 5, "LB/UB", 0},
-                        {"LV_UPOS", 5, "UPos", 0},
-                        {"LV_KURZTEXT", 45, "Leistungstext", 0}});
+    rvNavPositionColumns(list, 4);
     list.deleteAll();
     if (noTitleLevels()) {
         nav_.OLV()->TITEL2LV("", list);

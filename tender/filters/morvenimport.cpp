@@ -164,12 +164,10 @@ std::int16_t IMPORTORXGTEMORVEN(app::WindowHandle owner, std::string& file, bool
         if (r._XCSATZART == "01" && common::trimSpaces(r._XCINDEXUSED).empty()) index = false;
     if (!own) {
         maskText = morvenSystemMask(records, index);
-        const OZMASKE derived(maskText);
-        if (derived._XSIRC != 0) {
+        if (!orxDefinedMask(maskText)) {
             error("Ungültige OZ-Maske: " + maskText + ".", true);
             return 1;
         }
-        maskText = GETORXGTEOZMASKEDEFINED(derived);
     }
     OZMASKE mask(maskText);
     if (mask._XSIRC != 0) {

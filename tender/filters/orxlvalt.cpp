@@ -117,13 +117,9 @@ std::int16_t IMPORTORXGTELVALT(app::WindowHandle owner, const std::string& file)
     }
     std::string maskText = lvaltDigits(maxLevel[0], '1') + lvaltDigits(maxLevel[1], '2') +
                            lvaltDigits(maxLevel[2], '3') + lvaltDigits(maxPos, 'P') + lvaltDigits(maxIndex, 'I');
-    {
-        const OZMASKE derived(maskText);
-        if (derived._XSIRC != 0) {
-            error("Ungültige OZ-Maske: " + maskText + ".", true);
-            return 1;
-        }
-        maskText = GETORXGTEOZMASKEDEFINED(derived);
+    if (!orxDefinedMask(maskText)) {
+        error("Ungültige OZ-Maske: " + maskText + ".", true);
+        return 1;
     }
     OZMASKE mask(maskText);
     if (mask._XSIRC != 0) {

@@ -7,6 +7,7 @@
 #include "classification/ozmaske.h"
 #include "common/error.h"
 #include "common/value.h"
+#include "tender/filters/morven.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/lvtitel.h"
 
@@ -58,6 +59,13 @@ void ORXSETPRICESHARES(KXPROJEKTANGABEN& pa) {
     pa._XCBEZEPAN2 = "Lohn";
     pa._XCCURBASE = "DEM";
     pa._XCCURCUR = "DEM";
+}
+
+bool orxDefinedMask(std::string& maskText) {
+    const OZMASKE derived(maskText);
+    if (derived._XSIRC != 0) return false;
+    maskText = GETORXGTEOZMASKEDEFINED(derived);
+    return true;
 }
 
 }  // namespace tamo::tender::filters

@@ -44,4 +44,8 @@ void ORXADDOPENTITLES(LVTITEL& titles, const OZMASKE& mask);
 // Price share 1 "Material", share 2 "Lohn", base and current currency "DEM".
 void ORXSETPRICESHARES(KXPROJEKTANGABEN& pa);
 
+// Replaces the mask a file implies by the mask the project's ORX settings
+// define for it; false when the implied mask is not a valid one.
+[[nodiscard]] bool orxDefinedMask(std::string& maskText);
+
 }  // namespace tamo::tender::filters

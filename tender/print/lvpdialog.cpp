@@ -100,13 +100,8 @@ void LVPDIALOG::INIT(const std::optional<std::string>& title) {
     CLEARERRMSG();
     job_.LOADOPTIONS();
 
-    // The titles of "ZAZA.INI" in the master data: Item1 .. Item<HowMany>.
     auto& titles = get<gui::ComboBox>("CBTITLE");
-    const std::string zaza = fs::join(app::masterDataDirectory(), "ZAZA.INI").string();
-    if (fs::fileExists(zaza)) {
-        app::OYINIFILE ini(zaza);
-        for (const Value& v : ini.GETCOLLECTION("Title")) titles.addItem(v.textOr());
-    }
+    reports::addReportTitles(titles);
     if (title) titles.setCaption(*title);
     else if (!job_._XCOPTIONTITLE.empty()) titles.setCaption(job_._XCOPTIONTITLE);
     else if (titles.itemCount() > 0) titles.setCurrentItemNo(1);

@@ -20,6 +20,13 @@
 
 namespace tamo::tender::reports {
 
+void addReportTitles(gui::ComboBox& titles) {
+    const std::string zaza = fs::join(app::masterDataDirectory(), "ZAZA.INI").string();
+    if (!fs::fileExists(zaza)) return;
+    app::OYINIFILE ini(zaza);
+    for (const Value& v : ini.GETCOLLECTION("Title")) titles.addItem(v.textOr());
+}
+
 namespace {
 
 constexpr const char* kStdPage = "STDOPTIONS";
@@ -54,13 +61,8 @@ KXREPORTDIALOG::KXREPORTDIALOG(std::shared_ptr<KXREPORTOWNER> owner, int reportG
     setErrorLine(control("ERRMSG"));
     CLEARERRMSG();
 
-    // The titles of "ZAZA.INI" in the master data: Item1 .. Item<HowMany>.
     auto& titles = get<gui::ComboBox>("CBTITLE");
-    const std::string zaza = fs::join(app::masterDataDirectory(), "ZAZA.INI").string();
-    if (fs::fileExists(zaza)) {
-        app::OYINIFILE ini(zaza);
-        for (const Value& v : ini.GETCOLLECTION("Title")) titles.addItem(v.textOr());
-    }
+    addReportTitles(titles);
     if (title) titles.setCaption(*title);
 
     on("CBREPORTS", gui::Event::SelectionChanged, [this] { LISTBOXSELECT(); });

@@ -28,7 +28,15 @@ class MASSEN;
 class OZMASKE;
 }  // namespace tamo::tender
 
+namespace tamo::gui {
+class ComboBox;
+}
+
 namespace tamo::tender::reports {
+
+// Adds the titles of "ZAZA.INI" in the master data (Item1 .. Item<HowMany>)
+// to a title choice.
+void addReportTitles(gui::ComboBox& titles);
 
 // What the window that opens the dialog hands it: the report definitions and
 // the objects of the revision the dialog and its writers work on.
