@@ -16,7 +16,9 @@
 
 #include <QCoreApplication>
 
+#include "common/strings.h"
 #include "platform/automation/bus.h"
+#include "platform/dbf/dbf.h"
 
 extern char** environ;
 
@@ -360,6 +362,23 @@ std::vector<std::string> Program::keepPictures() const {
         if (!ec) kept.push_back(to.string());
     }
     return kept;
+}
+
+std::vector<std::string> tableRecords(const std::string& table, const std::vector<std::string>& fields, bool trim) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return {"<cannot open " + table + ">"};
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r) || t.deleted()) continue;
+        std::string line;
+        for (const auto& f : fields) {
+            if (!line.empty()) line += "|";
+            if (t.field(t.fieldPos(f)).type == 'M') line += t.getMemo(f);
+            else line += trim ? common::trimSpaces(t.getString(f, true)) : t.getString(f, true);
+        }
+        out.push_back(line);
+    }
+    return out;
 }
 
 }  // namespace tamo::harness

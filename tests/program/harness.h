@@ -127,4 +127,10 @@ inline std::vector<std::string> classes(const Program& p) {
     return out;
 }
 
+// "field|field|..." of every live record of a table (memo fields whole,
+// character fields trimmed when asked); one "<cannot open ...>" line when the
+// table cannot be opened.
+std::vector<std::string> tableRecords(const std::string& table, const std::vector<std::string>& fields,
+                                      bool trim = false);
+
 }  // namespace tamo::harness

@@ -21,23 +21,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// "OZ|field|..." of every live record of a table.
-std::vector<std::string> catalogueRecords(const std::string& table, const std::vector<std::string>& fields) {
-    std::vector<std::string> out;
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Shared)) return {"<cannot open " + table + ">"};
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        if (!t.goTo(r) || t.deleted()) continue;
-        std::string line;
-        for (const auto& f : fields) {
-            if (!line.empty()) line += "|";
-            line += t.field(t.fieldPos(f)).type == 'M' ? t.getMemo(f) : t.getString(f, true);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision) {
     Program p("cataloguefilters-zveh");
     ASSERT_TRUE(p.laidOut()) << p.problem();
@@ -65,11 +48,11 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
-    EXPECT_EQ(catalogueRecords(p.layout().data() + "/METADATA/ZVEH2.DBF", {"CODE", "KURZTEXT"}),
+    EXPECT_EQ(tableRecords(p.layout().data() + "/METADATA/ZVEH2.DBF", {"CODE", "KURZTEXT"}),
               (std::vector<std::string>{"21.01.01|Wechselschalter", "21.01.01|", "21.01.01|", "21.01.02|Serienschalter",
                                         "21.01.02|", "21.01.02|", "21.02.01|Steckdose", "21.02.01|",
                                         "21.02.01|"}));
-    EXPECT_EQ(catalogueRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "KURZTEXT", "LANGTEXT"}),
+    EXPECT_EQ(tableRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "KURZTEXT", "LANGTEXT"}),
               (std::vector<std::string>{
                   "21010001|21.01.01|Wechselschalter|Wechselschalter UP 10 A 250 V\r\n"
                   "liefern und in Schalterdose montieren.\r\n",
@@ -77,7 +60,7 @@ TEST(ProgramCatalogueFilters, ZvehCatalogueImportedAndTurnedIntoTheBaseRevision)
                   "und in Schalterdose montieren.\r\n",
                   "21020001|21.02.01|Steckdose|Schutzkontakt-Steckdose UP 16 A für\r\n"
                   "Feuchträume liefern und montieren.\r\n"}));
-    const auto titles = catalogueRecords(demo + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"});
+    const auto titles = tableRecords(demo + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"});
     for (const char* title : {"21|Neue Gruppe", "2101|Neue Untergruppe", "2102|Neue Untergruppe"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
 }
@@ -119,7 +102,7 @@ TEST(ProgramCatalogueFilters, StlbBauChoiceTakesThePositionFromTheLibrary) {
     }
     EXPECT_NE(calls.find("EnableEx 0"), std::string::npos) << calls;
     EXPECT_NE(calls.find("Logout"), std::string::npos) << calls;
-    const auto rows = catalogueRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "EINHEIT", "KURZTEXT", "KNRKT"});
+    const auto rows = tableRecords(demo + "/1__KXLVPOS.DBF", {"OZ", "MATCODE", "EINHEIT", "KURZTEXT", "KNRKT"});
     const std::string tag =
         "[KATALOG]\r\nLB012\r\n[ENDKATALOG]\r\n[IDENTS]\r\n5\r\n-3\r\n1\r\n2\r\n7\r\n0\r\n4\r\n[ENDIDENTS]\r\n"
         "[TEXTERG]\r\n-3\r\nZusatz\r\n[ENDTEXTERG]\r\n";

@@ -21,23 +21,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// "field|field|..." of every live record of a table.
-std::vector<std::string> lbeProgramRecords(const std::string& table, const std::vector<std::string>& fields) {
-    std::vector<std::string> out;
-    dbf::Table t;
-    if (!t.open(table, dbf::Share::Shared)) return {"<cannot open " + table + ">"};
-    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
-        if (!t.goTo(r) || t.deleted()) continue;
-        std::string line;
-        for (const auto& f : fields) {
-            if (!line.empty()) line += "|";
-            line += t.field(t.fieldPos(f)).type == 'M' ? t.getMemo(f) : common::trimSpaces(t.getString(f, true));
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 std::string lbeFixture(const std::string& name) {
     return (stdfs::path(TAMO_SOURCE_DIR) / "tender/tests/fixtures/lbe" / name).string();
 }
@@ -84,10 +67,10 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 
-    EXPECT_EQ(lbeProgramRecords(project + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}),
+    EXPECT_EQ(tableRecords(project + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}, true),
               (std::vector<std::string>{"01|Elektroinstallation", "0101|Leitungen und Schalter", "02|Beleuchtung"}))
         << dump(p);
-    EXPECT_EQ(lbeProgramRecords(project + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "KURZTEXT", "MENGE", "EINHEIT", "LANGTEXT", "EP"}),
+    EXPECT_EQ(tableRecords(project + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "KURZTEXT", "MENGE", "EINHEIT", "LANGTEXT", "EP"}, true),
               (std::vector<std::string>{
                   "0101001|000|Mantelleitung NYM-J 3x1,5 mm²|125.000|m|Leitung liefern und\r\nin Rohr verlegen.\r\n|0.00",
                   "0101002|000|Schalter für Feuchträume|12.000|St|Aufputz, grau.\r\n|35.00",
@@ -100,7 +83,7 @@ TEST(ProgramLbeFilters, ImportIntoAnEmptyProjectThenTheListing) {
         EXPECT_EQ(set.getString("OZMASKE", true), "1122PPI");
         EXPECT_EQ(set.getString("BEZEPAN3", true), "Gerät");
     }
-    EXPECT_EQ(lbeProgramRecords(project + "/1__KXMA.DBF", {"OZ", "UPOS", "OB1", "MENGE"}),
+    EXPECT_EQ(tableRecords(project + "/1__KXMA.DBF", {"OZ", "UPOS", "OB1", "MENGE"}, true),
               (std::vector<std::string>{"0101001|000|<Allgemein>|125.000", "0101002|000|<Allgemein>|12.000",
                                         "0201001|000|<Allgemein>|4.000"}))
         << dump(p);
