@@ -93,6 +93,7 @@
 #include "tender/filters/admintools.h"
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
+#include "tender/filters/zeptexport.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
 #include "tender/filters/orxlvalt.h"
@@ -588,6 +589,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
     tender::filters::installLbeFilters();
+    // The ZEPT offer-file export of the customer VELSK.
+    tender::filters::installZeptFilters();
     // The MORVEN export and import and the take-off filters of the customer ORX.
     tender::filters::installMorvenFilters();
     tender::filters::installOrxTakeOffFilters();
