@@ -94,6 +94,7 @@
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
 #include "tender/filters/zeptexport.h"
+#include "tender/filters/kdximport.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
 #include "tender/filters/orxlvalt.h"
@@ -591,6 +592,8 @@ ProgramRun::Outcome ProgramRun::start() {
     tender::filters::installLbeFilters();
     // The ZEPT offer-file export of the customer VELSK.
     tender::filters::installZeptFilters();
+    // The KDX exchange-file import.
+    tender::filters::installKdxFilter();
     // The MORVEN export and import and the take-off filters of the customer ORX.
     tender::filters::installMorvenFilters();
     tender::filters::installOrxTakeOffFilters();

@@ -8,6 +8,8 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
+#include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
@@ -28,6 +30,14 @@ bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& 
 
 RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge) {
     return MASSENPOSITIONVALUES({oz, lbub, upos, menge});
+}
+
+bool takesQuantity(std::string_view upos, std::string_view posart1, std::string_view posart2, std::string_view lbub) {
+    if (num::val(common::trimSpaces(upos)) != 0) return false;
+    const std::string kind = common::trimSpaces(posart1);
+    if (kind == "H" || kind == "V" || kind == "A") return false;
+    if (common::trimSpaces(posart2) == "E") return false;
+    return lbub.rfind("UB", 0) != 0;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,11 @@ using RevisionRow = std::vector<std::pair<std::string, Value>>;
 
 // The quantity record of a position under the general ordering term.
 RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge);
+
+// A position that carries a quantity of its own: a main position (sub-position
+// 0) that is no note, contract clause or alternative, no possible position
+// and no sub-description.
+bool takesQuantity(std::string_view upos, std::string_view posart1, std::string_view posart2, std::string_view lbub);
 
 // The tables of the current revision a filter writes, all held before
 // anything is changed.

@@ -60,11 +60,23 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
 TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
     Program p("companyfilters-notice");
     ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string file = p.layout().projects() + "/LV.KDX";
+    // Every filter the installation lists has its routine: a row for a
+    // filter id the launcher knows but no routine serves is added here.
+    {
+        dbf::Table t;
+        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/KXFILTER.DBF", dbf::Share::Exclusive));
+        ASSERT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putNumber("FTYPE", 1));
+        EXPECT_TRUE(t.putString("FDESCR", "Filter ohne Routine"));
+        EXPECT_TRUE(t.putNumber("FID", 11));
+        EXPECT_TRUE(t.putString("FEXT", "TXT"));
+        ASSERT_TRUE(t.commit());
+    }
+    const std::string file = p.layout().projects() + "/LV.TXT";
     ASSERT_TRUE(fs::writeFileAtomic(file, "x", false));
     p.setScript(std::string(kChooseDemo) +
                 "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n"
+                "  set LBFILTERS \"Filter ohne Routine\"\n"
                 "  set SLEFILE \"" + file + "\"\n"
                 "  press PBOK\n"
                 "box 1 freigeschaltet\n");
