@@ -37,21 +37,6 @@ std::string kdxKey(const std::string& oz, const std::string& lbub, const std::st
     return kdxTrim(oz) + "|" + kdxTrim(lbub) + "|" + kdxTrim(upos);
 }
 
-Value kdxField(const RevisionRow& row, const std::string& name) {
-    for (const auto& [field, value] : row)
-        if (field == name) return value;
-    return Value();
-}
-
-void kdxSet(RevisionRow& row, const std::string& name, Value value) {
-    for (auto& [field, old] : row)
-        if (field == name) {
-            old = std::move(value);
-            return;
-        }
-    row.emplace_back(name, std::move(value));
-}
-
 struct KdxOptions {
     bool positions = false, prices = false, costs = false, times = false;
 };
@@ -62,22 +47,22 @@ void kdxWriteValues(RevisionRow& row, const KDXPOS& p, const KdxOptions& o, cons
     const auto base = [&](double amount) { return KXEUROCUR2BASECUR(amount, pa, currency); };
     if (o.prices) {
         const double ep1 = base(p._XFEP1), ep2 = base(p._XFEP2), ep3 = base(p._XFEP3), ep4 = base(p._XFEP4);
-        kdxSet(row, "EP1", Value(ep1));
-        kdxSet(row, "EP2", Value(ep2));
-        kdxSet(row, "EP3", Value(ep3));
-        kdxSet(row, "EP4", Value(ep4));
-        kdxSet(row, "EP", Value(ep1 + ep2 + ep3 + ep4));
+        setRevisionValue(row, "EP1", Value(ep1));
+        setRevisionValue(row, "EP2", Value(ep2));
+        setRevisionValue(row, "EP3", Value(ep3));
+        setRevisionValue(row, "EP4", Value(ep4));
+        setRevisionValue(row, "EP", Value(ep1 + ep2 + ep3 + ep4));
     }
     if (o.costs) {
         const double costs[] = {p._XFKOSTEN, p._XFKOSTEN1, p._XFKOSTEN2, p._XFKOSTEN3};
-        for (std::size_t k = 0; k < costFields.size(); ++k) kdxSet(row, costFields[k], Value(base(costs[k])));
+        for (std::size_t k = 0; k < costFields.size(); ++k) setRevisionValue(row, costFields[k], Value(base(costs[k])));
     }
     if (o.times) {
         long hours = 0;
         double minutes = 0;
         (void)KXHOURS2MINH(p._XFSTUNDEN, hours, minutes);
-        kdxSet(row, "MONTAGEH", Value(static_cast<double>(hours)));
-        kdxSet(row, "MONTAGEM", Value(minutes));
+        setRevisionValue(row, "MONTAGEH", Value(static_cast<double>(hours)));
+        setRevisionValue(row, "MONTAGEM", Value(minutes));
     }
 }
 
@@ -89,13 +74,6 @@ RevisionRow kdxNewRow(const std::string& oz, const KDXPOS& p) {
             {"KURZTEXT", Value(p._XCKURZTEXT)},
             {"LANGTEXT", Value(p._XCLANGTEXT)},
             {"EINHEIT", Value(p._XCEINHEIT)}};
-}
-
-// Every field of the current record.
-RevisionRow kdxRecordRow(app::OXDBSERVER& db) {
-    RevisionRow row;
-    for (const dbf::FieldDef& f : db.structure()) row.emplace_back(f.name, db.FIELDGET(f.name));
-    return row;
 }
 
 std::string kdxUnmatched(const KDXPOS& p) {
@@ -162,7 +140,7 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     }
     std::vector<RevisionRow> rows;
     for (db.goTop(); !db.eof(); db.skip(1))
-        if (!db.deleted()) rows.push_back(kdxRecordRow(db));
+        if (!db.deleted()) rows.push_back(recordRevisionRow(db));
     if (o.positions && !rows.empty() &&
         app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
                              app::_T("Fortfahren ?", "MBOX"),
@@ -183,8 +161,8 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     // Rows by their key, so that every file position is found by lookup.
     std::map<std::string, std::size_t> byKey;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        byKey.emplace(kdxKey(kdxField(rows[i], "OZ").textOr(), kdxField(rows[i], "LB_UB").textOr(),
-                             kdxField(rows[i], "UPOS").textOr()),
+        byKey.emplace(kdxKey(revisionValue(rows[i], "OZ").textOr(), revisionValue(rows[i], "LB_UB").textOr(),
+                             revisionValue(rows[i], "UPOS").textOr()),
                       i);
     std::vector<std::string> unmatched;
     for (int n = 1; n <= kdx._XIPOS; ++n) {
@@ -215,33 +193,33 @@ std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool ta
     // position; a main position without sub-positions keeps its own costs.
     std::map<std::string, std::vector<double>> subCosts;
     for (RevisionRow& row : rows) {
-        kdxSet(row, "DSPSTRING",
-               Value(BUILDDSPSTRING(kdxField(row, "KURZTEXT").textOr(), kdxField(row, "LANGTEXT").textOr(), 80)));
-        if (!o.costs || num::val(kdxField(row, "UPOS").textOr()) == 0) continue;
-        auto& sums = subCosts[kdxTrim(kdxField(row, "OZ").textOr())];
+        setRevisionValue(row, "DSPSTRING",
+               Value(BUILDDSPSTRING(revisionValue(row, "KURZTEXT").textOr(), revisionValue(row, "LANGTEXT").textOr(), 80)));
+        if (!o.costs || num::val(revisionValue(row, "UPOS").textOr()) == 0) continue;
+        auto& sums = subCosts[kdxTrim(revisionValue(row, "OZ").textOr())];
         sums.resize(costFields.size(), 0.0);
-        for (std::size_t k = 0; k < costFields.size(); ++k) sums[k] += kdxField(row, costFields[k]).numberOr(0);
+        for (std::size_t k = 0; k < costFields.size(); ++k) sums[k] += revisionValue(row, costFields[k]).numberOr(0);
     }
     if (o.costs) {
         for (RevisionRow& row : rows) {
-            if (num::val(kdxField(row, "UPOS").textOr()) != 0 || !kdxTrim(kdxField(row, "LB_UB").textOr()).empty())
+            if (num::val(revisionValue(row, "UPOS").textOr()) != 0 || !kdxTrim(revisionValue(row, "LB_UB").textOr()).empty())
                 continue;
-            const auto sums = subCosts.find(kdxTrim(kdxField(row, "OZ").textOr()));
+            const auto sums = subCosts.find(kdxTrim(revisionValue(row, "OZ").textOr()));
             if (sums == subCosts.end()) continue;
-            for (std::size_t k = 0; k < costFields.size(); ++k) kdxSet(row, costFields[k], Value(sums->second[k]));
+            for (std::size_t k = 0; k < costFields.size(); ++k) setRevisionValue(row, costFields[k], Value(sums->second[k]));
         }
     }
 
     std::vector<RevisionRow> quantityRows;
     if (takeQuantities) {
         for (const RevisionRow& row : rows) {
-            if (!takesQuantity(kdxField(row, "UPOS").textOr(), kdxField(row, "POSART1").textOr(),
-                               kdxField(row, "POSART2").textOr(), kdxField(row, "LB_UB").textOr()))
+            if (!takesQuantity(revisionValue(row, "UPOS").textOr(), revisionValue(row, "POSART1").textOr(),
+                               revisionValue(row, "POSART2").textOr(), revisionValue(row, "LB_UB").textOr()))
                 continue;
-            quantityRows.push_back(generalQuantityRow(kdxTrim(kdxField(row, "OZ").textOr()),
-                                                      kdxTrim(kdxField(row, "LB_UB").textOr()),
-                                                      kdxTrim(kdxField(row, "UPOS").textOr()),
-                                                      kdxField(row, "MENGE").numberOr(0)));
+            quantityRows.push_back(generalQuantityRow(kdxTrim(revisionValue(row, "OZ").textOr()),
+                                                      kdxTrim(revisionValue(row, "LB_UB").textOr()),
+                                                      kdxTrim(revisionValue(row, "UPOS").textOr()),
+                                                      revisionValue(row, "MENGE").numberOr(0)));
         }
     }
     if (!rev.write(owner, rows, titleList, quantityRows)) return 1;

@@ -17,6 +17,27 @@
 
 namespace tamo::tender::filters {
 
+Value revisionValue(const RevisionRow& row, const std::string& field) {
+    for (const auto& [name, value] : row)
+        if (name == field) return value;
+    return Value();
+}
+
+void setRevisionValue(RevisionRow& row, const std::string& field, Value value) {
+    for (auto& [name, old] : row)
+        if (name == field) {
+            old = std::move(value);
+            return;
+        }
+    row.emplace_back(field, std::move(value));
+}
+
+RevisionRow recordRevisionRow(app::OXDBSERVER& table) {
+    RevisionRow row;
+    for (const dbf::FieldDef& f : table.structure()) row.emplace_back(f.name, table.FIELDGET(f.name));
+    return row;
+}
+
 bool putRevisionRow(app::OXDBSERVER& t, const RevisionRow& values) { return t.PUTFITTING(values); }
 
 bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& rows) {

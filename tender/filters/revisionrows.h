@@ -25,6 +25,13 @@ namespace tamo::tender::filters {
 // {field name, value} of one record.
 using RevisionRow = std::vector<std::pair<std::string, Value>>;
 
+// The value of a field in the row (an empty value when the row has none).
+Value revisionValue(const RevisionRow& row, const std::string& field);
+// Sets the field's value, adding the field when the row has none.
+void setRevisionValue(RevisionRow& row, const std::string& field, Value value);
+// Every field of the table's current record.
+RevisionRow recordRevisionRow(app::OXDBSERVER& table);
+
 // Writes the values into the freshly appended record; FALSE when one does
 // not fit its field (nothing is ever cut).
 [[nodiscard]] bool putRevisionRow(app::OXDBSERVER& table, const RevisionRow& values);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/appvalues.h"
+#include "app/laterdialog.h"
 #include "app/promptdlg.h"
 #include "app/translator.h"
 #include "classification/ozmaske.h"
@@ -33,14 +34,7 @@ std::string zeptAnsi(const std::string& text) { return cp::toUtf8(text, cp::Code
 
 // The price block of a "BE" block written into its main position.
 void zeptPrices(RevisionRow& row, const ZEPTPOS& p) {
-    const auto set = [&row](const char* name, double value) {
-        for (auto& [field, old] : row)
-            if (field == name) {
-                old = Value(value);
-                return;
-            }
-        row.emplace_back(name, Value(value));
-    };
+    const auto set = [&row](const char* name, double value) { setRevisionValue(row, name, Value(value)); };
     set("EP1", p._XFMATERIAL);
     set("EP2", p._XFLOHN);
     set("EP", p._XFMATERIAL + p._XFLOHN);
@@ -61,6 +55,35 @@ RevisionRow zeptRow(const std::string& oz, const std::string& upos, const ZEPTPO
                     {"LANGTEXT", Value(lang.find_first_not_of(" \t\r\n") == std::string::npos ? kurz : lang)}};
     zeptPrices(row, p);
     return row;
+}
+
+// The file's bytes; nullopt after the box when it cannot be read.
+std::optional<std::string> zeptReadFile(const std::string& file) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
+    } catch (const std::exception&) {
+        bytes.reset();
+    }
+    if (!bytes) exchangeFileCannotOpen(0, file);
+    return bytes;
+}
+
+// Fills the display text of every row and, when asked, gives one quantity
+// record per main position.
+std::vector<RevisionRow> zeptFinish(std::vector<RevisionRow>& rows, bool takeQuantities) {
+    std::vector<RevisionRow> quantityRows;
+    for (RevisionRow& row : rows) {
+        setRevisionValue(row, "DSPSTRING",
+                         Value(BUILDDSPSTRING(revisionValue(row, "KURZTEXT").textOr(),
+                                              revisionValue(row, "LANGTEXT").textOr(), 80)));
+        const std::string upos = zeptImpTrim(revisionValue(row, "UPOS").textOr());
+        if (takeQuantities && upos == "000")
+            quantityRows.push_back(generalQuantityRow(zeptImpTrim(revisionValue(row, "OZ").textOr()),
+                                                      zeptImpTrim(revisionValue(row, "LB_UB").textOr()), upos,
+                                                      revisionValue(row, "MENGE").numberOr(0)));
+    }
+    return quantityRows;
 }
 
 void zeptBadNumber(app::WindowHandle owner, const std::string& number) {
@@ -110,16 +133,8 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
                   gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL, true) != gui::IDYES)
         return 1;
 
-    std::optional<std::string> bytes;
-    try {
-        bytes = fs::readFile(fs::resolvePath(std::string_view(file)));
-    } catch (const std::exception&) {
-        bytes.reset();
-    }
-    if (!bytes) {
-        exchangeFileCannotOpen(0, file);
-        return 1;
-    }
+    const auto bytes = zeptReadFile(file);
+    if (!bytes) return 1;
     prompt.DISPLAY("Importiere Daten ...");
     std::istringstream in(*bytes);
     std::vector<RevisionRow> rows;
@@ -174,20 +189,7 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     }
 
     prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
-    std::vector<RevisionRow> quantityRows;
-    for (RevisionRow& row : rows) {
-        std::string kurz, lang, oz, upos;
-        double menge = 0;
-        for (const auto& [field, value] : row) {
-            if (field == "KURZTEXT") kurz = value.textOr();
-            else if (field == "LANGTEXT") lang = value.textOr();
-            else if (field == "OZ") oz = value.textOr();
-            else if (field == "UPOS") upos = value.textOr();
-            else if (field == "MENGE") menge = value.numberOr(0);
-        }
-        row.emplace_back("DSPSTRING", Value(BUILDDSPSTRING(kurz, lang, 80)));
-        if (takeQuantities && upos == "000") quantityRows.push_back(generalQuantityRow(oz, "", upos, menge));
-    }
+    const std::vector<RevisionRow> quantityRows = zeptFinish(rows, takeQuantities);
     if (!rev.write(owner, rows, titles.sorted(), quantityRows)) return 1;
 
     prompt.DISPLAY("Speichere neue Projektangaben ...");
@@ -200,8 +202,101 @@ std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool
     return 0;
 }
 
+bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
+    QWidget* ownerWidget = app::ownWidgetOf(owner);
+    app::PROMPTDIALOG prompt(ownerWidget, "Kalkumax");
+    prompt.DISPLAY("Lese aktuelle Projekteinstellungen ...");
+    prompt.show();
+    const auto pa = KXGETPA(ownerWidget, app::projectFile(GETKXSET()));
+    if (!pa) return true;
+    OZMASKE mask(std::string_view(zeptImpTrim(pa->_XCOZMASKE)));
+    if (mask._XSIRC != 0) return true;
+
+    // The titles are written back as they are; positions and quantity
+    // records are built in memory and replace the old ones at the end.
+    prompt.DISPLAY("Lese LV-Titel ...");
+    RevisionTables rev;
+    std::vector<TITEL> titleList;
+    {
+        LVTITEL held(rev.titles, mask);
+        if (held._XSIRC != 0) return true;
+        titleList = held.ATITEL();
+    }
+    prompt.DISPLAY("Öffne LV-Datenbank ...");
+    if (!rev.open(takeQuantities)) return true;
+    std::vector<RevisionRow> rows;
+    std::map<std::string, std::size_t> mainRow;               // OZ of a main position -> its row
+    std::map<std::string, std::vector<std::size_t>> subRows;  // OZ -> the rows of its sub-positions
+    for (rev.pos->goTop(); !rev.pos->eof(); rev.pos->skip(1)) {
+        if (rev.pos->deleted()) continue;
+        rows.push_back(recordRevisionRow(*rev.pos));
+        const RevisionRow& row = rows.back();
+        const std::string oz = zeptImpTrim(revisionValue(row, "OZ").textOr());
+        if (zeptImpTrim(revisionValue(row, "UPOS").textOr()) != "000") subRows[oz].push_back(rows.size() - 1);
+        else if (zeptImpTrim(revisionValue(row, "LB_UB").textOr()).empty()) mainRow.emplace(oz, rows.size() - 1);
+    }
+    const auto bytes = zeptReadFile(file);
+    if (!bytes) return true;
+
+    prompt.DISPLAY("Importiere Daten ...");
+    std::istringstream in(*bytes);
+    std::vector<bool> dropped(rows.size(), false);
+    std::vector<RevisionRow> added;
+    std::vector<std::string> missing;
+    std::string line, currentOz;
+    bool found = false;
+    int counter = 1;
+    while (ZEPTREADLINE(in, line)) {
+        if (zeptOem(line).rfind("[Titeldatei:", 0) != 0) continue;
+        ZEPTTITEL head(in);
+        if (!head.READ()) return true;
+        bool more = ZEPTREADLINE(in, line);
+        while (more && zeptOem(line) != "[TitelEnde]") {
+            ZEPTPOS p(in, zeptOem(line));
+            p.READ();
+            if (p._XCID == "BA") {
+                currentOz = zeptImpTrim(mask.OZEXTERN2INTERN(p._XCPOS));
+                const auto main = currentOz.empty() ? mainRow.end() : mainRow.find(currentOz);
+                found = main != mainRow.end();
+                if (!found) {
+                    missing.push_back(currentOz.empty() ? p._XCPOS : mask.OZINTERN2EXTERN(currentOz));
+                } else {
+                    // The old sub-positions give way to the file's.
+                    const auto subs = subRows.find(currentOz);
+                    if (subs != subRows.end())
+                        for (std::size_t i : subs->second) dropped[i] = true;
+                }
+                counter = 1;
+            } else if (p._XCID == "BE" && found) {
+                zeptPrices(rows[mainRow[currentOz]], p);
+            } else if (p._XLUPOS && found) {
+                char upos[16];
+                std::snprintf(upos, sizeof upos, "%03d", counter++);
+                added.push_back(zeptRow(currentOz, upos, p));
+            }
+            more = ZEPTREADLINE(in, line);
+        }
+    }
+    if (!missing.empty()) {
+        std::vector<Value> texts;
+        for (const std::string& oz : missing) texts.emplace_back(oz);
+        (void)app::showLaterDialog("GAEB84INNOGOODDIALOG", owner, texts);
+    }
+
+    prompt.DISPLAY("Bilde Kurztexte für Bildschirmanzeige ...");
+    std::vector<RevisionRow> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!dropped[i]) kept.push_back(std::move(rows[i]));
+    for (RevisionRow& row : added) kept.push_back(std::move(row));
+    const std::vector<RevisionRow> quantityRows = zeptFinish(kept, takeQuantities);
+    return !rev.write(owner, kept, titleList, quantityRows);
+}
+
 void installZeptImportFilter() {
     installFilterRoutine(10, [](FILTERCALL& call) { return IMPORTVTZEPT(call.dialog, call.file, call.quantities); });
+    installFilterRoutine(11, [](FILTERCALL& call) -> std::int16_t {
+        return REIMPORTVTZEPT(call.dialog, call.file, call.quantities) ? 1 : 0;
+    });
 }
 
 }  // namespace tamo::tender::filters

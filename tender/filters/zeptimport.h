@@ -13,7 +13,13 @@ namespace tamo::tender::filters {
 // the project's settings as they were.
 std::int16_t IMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities);
 
-// Installs filter 10 in the launcher.
+// Takes a priced offer file back into the existing positions: their
+// sub-positions are replaced by the file's, their prices updated; the
+// positions the bill does not hold are listed. FALSE after a complete run,
+// TRUE when it stopped (the revision then as it was).
+bool REIMPORTVTZEPT(app::WindowHandle owner, const std::string& file, bool takeQuantities);
+
+// Installs filters 10 and 11 in the launcher.
 void installZeptImportFilter();
 
 }  // namespace tamo::tender::filters

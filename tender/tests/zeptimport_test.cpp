@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/laterdialog.h"
+#include "classification/ozmaske.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -219,6 +221,62 @@ TEST_F(ZeptImport, LauncherRunsFilter10) {
     EXPECT_EQ(zf::KXFILTERS::LAUNCHFILTER(call), 0);
     EXPECT_EQ(zeptImpRecords(posTable(), {"OZ"}), std::vector<std::string>{"030010"});
     zf::installFilterRoutine(10, {});
+}
+
+}  // namespace
+
+namespace {
+
+// The re-import: a main position's sub-positions are replaced by the file's,
+// its prices updated; a missing main position is listed in external form
+// and its sub-positions and prices are skipped.
+class ZeptReimport : public ZeptImport {
+protected:
+    void SetUp() override {
+        ZeptImport::SetUp();
+        tender::KXPROJEKTANGABEN p(in(tender::GETKXSET()));
+        p._XCOZMASKE = "11PPPP";
+        ASSERT_TRUE(p.SAVE2DB(in(tender::GETKXSET())));
+        app::registerLaterDialog("GAEB84INNOGOODDIALOG", [this](app::WindowHandle, const std::vector<Value>& a) {
+            for (const Value& v : a) listed.push_back(v.text());
+            return app::DialogOutcome{};
+        });
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("GAEB84INNOGOODDIALOG");
+        ZeptImport::TearDown();
+    }
+    std::vector<std::string> listed;
+};
+
+TEST_F(ZeptReimport, SubPositionsReplacedPricesUpdatedAndMissingListed) {
+    titles({"01"});
+    positions({{"010010", "000", "N", "", 4}, {"010010", "001"}, {"010010", "002"}, {"010010", "003"},
+               {"010020", "000", "N", "", 6}});
+    zeptImpFile(zeptImpTitle("01", "Eins",
+                             {{"01.0010", "B", "1", "4", "Haupt"},
+                              {"01.0010", "0", "2", "1", "Neu eins"},
+                              {"01.0010", "0", "2", "2", "Neu zwei"},
+                              {"01.0010", "B", "3", "0", "Preis", "12.5", "2.75", "3.5", "4.25"},
+                              {"01.0030", "B", "1", "1", "Fehlt"},
+                              {"01.0030", "0", "2", "1", "Fehlt unter"},
+                              {"01.0030", "B", "3", "0", "Preis", "99", "1", "9", "9"}}));
+    ASSERT_FALSE(zf::REIMPORTVTZEPT(0, file, true));
+    EXPECT_EQ(listed, std::vector<std::string>{tender::OZMASKE("11PPPP").OZINTERN2EXTERN("010030")});
+    EXPECT_EQ(zeptImpRecords(posTable(), {"OZ", "UPOS", "MENGE", "EP", "KOSTEN", "KURZTEXT"}),
+              (std::vector<std::string>{"010010|000|4.00|7.75|12.50|", "010020|000|6.00|0.00|0.00|",
+                                        "010010|001|1.00|0.00|0.00|Neu eins\r\nzwei",
+                                        "010010|002|2.00|0.00|0.00|Neu zwei\r\nzwei"}));
+    EXPECT_EQ(zeptImpRecords(titleTable(), {"OZ", "TITELZ1"}), std::vector<std::string>{"01|Titel 01"});
+    EXPECT_EQ(zeptImpRecords(maTable(), {"OZ", "MENGE"}), (std::vector<std::string>{"010010|4.00", "010020|6.00"}));
+}
+
+TEST_F(ZeptReimport, AFileThatCannotBeReadStopsAndKeepsTheRevision) {
+    positions({{"010010"}, {"010010", "001"}});
+    gt::queueAnswer(gui::IDOK);
+    EXPECT_TRUE(zf::REIMPORTVTZEPT(0, in("missing.zep"), false));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Kann Austauschdatei " + in("missing.zep") + " nicht öffnen."});
+    EXPECT_EQ(zeptImpRecords(posTable(), {"OZ", "UPOS"}), (std::vector<std::string>{"010010|000", "010010|001"}));
 }
 
 }  // namespace

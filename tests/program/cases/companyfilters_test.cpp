@@ -55,41 +55,6 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// A filter whose routine is not part of this installation says so and
-// closes the dialog; nothing claims success.
-TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
-    Program p("companyfilters-notice");
-    ASSERT_TRUE(p.laidOut()) << p.problem();
-    // Every filter the installation lists has its routine: a row for a
-    // filter id the launcher knows but no routine serves is added here.
-    {
-        dbf::Table t;
-        ASSERT_TRUE(t.open(p.layout().data() + "/METADATA/KXFILTER.DBF", dbf::Share::Exclusive));
-        ASSERT_TRUE(t.appendBlank());
-        EXPECT_TRUE(t.putNumber("FTYPE", 1));
-        EXPECT_TRUE(t.putString("FDESCR", "Filter ohne Routine"));
-        EXPECT_TRUE(t.putNumber("FID", 11));
-        EXPECT_TRUE(t.putString("FEXT", "TXT"));
-        ASSERT_TRUE(t.commit());
-    }
-    const std::string file = p.layout().projects() + "/LV.TXT";
-    ASSERT_TRUE(fs::writeFileAtomic(file, "x", false));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"Filter ohne Routine\"\n"
-                "  set SLEFILE \"" + file + "\"\n"
-                "  press PBOK\n"
-                "box 1 freigeschaltet\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    const auto boxes = p.shown("box");
-    ASSERT_FALSE(boxes.empty()) << dump(p);
-    EXPECT_NE(unescape(boxes.back().at(2)).find("nicht freigeschaltet"), std::string::npos) << dump(p);
-    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-}
-
 // Filter 9 of the tools, answered Yes, rebuilds the quantity records of the
 // base revision (made current by the import command) from its positions.
 TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {

@@ -104,3 +104,54 @@ TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
 
 }  // namespace
 }  // namespace tamo::harness
+
+namespace tamo::harness {
+namespace {
+
+// Filter 10 with a typed mask builds the demo's base revision from a ZEPT
+// file; filter 11 then replaces the sub-positions from a priced file and
+// names the position the bill does not hold in the list of the GAEB
+// subsystem (its notice while that list is not installed).
+TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
+    Program p("zeptimport-demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    const std::string first = demoDir + "/IMPORT.ANG", second = demoDir + "/REIMPORT.ANG";
+    stdfs::copy_file(zeptFixture("demo_import.ang"), first);
+    stdfs::copy_file(zeptFixture("demo_reimport.ang"), second);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
+                "  set SLEFILE \"" + first + "\"\n"
+                "  press PBOK\n"
+                "dialog ZEPTIMPORTDIALOG\n"
+                "  check RBOZMASKE 1\n"
+                "  set SLEOZMASKE 1122PPPPI\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE", "EP", "KOSTEN"}),
+              (std::vector<std::string>{"01010010|000|25.000|7.75|12.50", "01010010|001|25.000|0.00|0.00",
+                                        "01010020|000|4.000|0.00|0.00"}))
+        << dump(p);
+    p.setScript("dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
+                "  set SLEFILE \"" + second + "\"\n"
+                "  press PBOK\n"
+                "box 1 freigeschaltet\n");
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE"}),
+              (std::vector<std::string>{"01010010|000|25.000", "01010020|000|4.000", "01010010|001|10.000",
+                                        "01010010|002|15.000"}))
+        << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}),
+              (std::vector<std::string>{"01|", "0101|Installation"}))
+        << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
