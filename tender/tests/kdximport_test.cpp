@@ -229,7 +229,8 @@ TEST_F(KdxImport, UpdateModeAppendsSubPositionsAndListsTheUnmatched) {
     kdxFile("Struktur=1122PPPPI\r\n", "EUR", {"OZ=05\r\nDescr=Neu\r\n"},
             {kdxPos("01.02.0010", "001", "Kosten=10\r\nEP1=2\r\n"),
              kdxPos("01.02.0010", "002", "Menge=4\r\nEinheit=St\r\nKosten=5\r\nStunden=1.5\r\n"),
-             kdxPos("01.02.0020", "000", "Kosten=99\r\n"), kdxPos("01.02.0030", "000", "Kosten=6\r\n")});
+             kdxPos("01.02.0020", "000", "Kosten=99\r\n"), kdxPos("01.02.0030", "000", "Kosten=6\r\n"),
+             kdxPos("01.02.0040", "002"), kdxPos("1.2.3.4.5", "000")});
     ASSERT_EQ(zf::IMPORTKDX(0, file, false), 0);
     EXPECT_EQ(kdxRecords(posTable(), {"OZ", "UPOS", "MENGE", "EINHEIT", "KURZTEXT", "EP1", "KOSTEN", "MONTAGEH",
                                       "MONTAGEM"}),
@@ -237,7 +238,11 @@ TEST_F(KdxImport, UpdateModeAppendsSubPositionsAndListsTheUnmatched) {
                                         "01020010|001|1.00||alt|2.00|10.00|0.00|0.00",
                                         "01020010|002|4.00|St|Kabel 01.02.0010\r\nNYM\r\n|0.00|5.00|1.00|30.00",
                                         "01020030|000|7.00||alt|0.00|6.00|0.00|0.00"}));
-    EXPECT_EQ(unmatched, std::vector<std::string>{"01.02.0020,000\tKabel 01.02.0020 NYM "});
+    // A sub-position whose main position is missing, and a number that does
+    // not fit the mask, are listed too.
+    EXPECT_EQ(unmatched, (std::vector<std::string>{"01.02.0020,000\tKabel 01.02.0020 NYM ",
+                                                   "01.02.0040,002\tKabel 01.02.0040 NYM ",
+                                                   "1.2.3.4.5,000\tKabel 1.2.3.4.5 NYM "}));
     EXPECT_EQ(kdxRecords(titleTable(), {"OZ", "TITELZ1"}),
               (std::vector<std::string>{"0102|Titel 0102", "01|Titel 01"}));
     EXPECT_EQ(kdxStored()._XCOZMASKE, "1122PPPPI");
