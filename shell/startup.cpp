@@ -94,6 +94,9 @@
 #include "tender/filters/admintools.h"
 #include "tender/filters/kxfilterdlg.h"
 #include "tender/filters/kxlbe.h"
+#include "tender/filters/zeptexport.h"
+#include "tender/filters/zeptimport.h"
+#include "tender/filters/kdximport.h"
 #include "tender/filters/kxzveh.h"
 #include "tender/filters/morvenexport.h"
 #include "tender/filters/orxlvalt.h"
@@ -590,6 +593,11 @@ ProgramRun::Outcome ProgramRun::start() {
     // positions taken from the outside catalogue text library.
     tender::filters::installCatalogueFilters();
     tender::filters::installLbeFilters();
+    // The ZEPT offer-file export and import of the customer VELSK.
+    tender::filters::installZeptFilters();
+    tender::filters::installZeptImportFilter();
+    // The KDX exchange-file import.
+    tender::filters::installKdxFilter();
     // The MORVEN export and import and the take-off filters of the customer ORX.
     tender::filters::installMorvenFilters();
     tender::filters::installOrxTakeOffFilters();

@@ -34,15 +34,9 @@ std::string atTrim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// A position that carries a quantity of its own: a main position (sub-position
-// 0) that is no note, contract clause or alternative, no possible position
-// and no sub-description.
+// The current record carries a quantity of its own.
 bool atTakesQuantity(app::OXDBSERVER& db) {
-    if (num::val(db.getString("UPOS")) != 0) return false;
-    const std::string kind = atTrim(db.getString("POSART1"));
-    if (kind == "H" || kind == "V" || kind == "A") return false;
-    if (atTrim(db.getString("POSART2")) == "E") return false;
-    return db.getString("LB_UB").rfind("UB", 0) != 0;
+    return takesQuantity(db.getString("UPOS"), db.getString("POSART1"), db.getString("POSART2"), db.getString("LB_UB"));
 }
 
 }  // namespace

@@ -8,12 +8,35 @@
 #include "app/translator.h"
 #include "classification/ozmaske.h"
 #include "common/error.h"
+#include "common/numtext.h"
+#include "common/strings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/fs/fs.h"
 #include "tender/model/kxtables.h"
 #include "tender/model/massen.h"
 
 namespace tamo::tender::filters {
+
+Value revisionValue(const RevisionRow& row, const std::string& field) {
+    for (const auto& [name, value] : row)
+        if (name == field) return value;
+    return Value();
+}
+
+void setRevisionValue(RevisionRow& row, const std::string& field, Value value) {
+    for (auto& [name, old] : row)
+        if (name == field) {
+            old = std::move(value);
+            return;
+        }
+    row.emplace_back(field, std::move(value));
+}
+
+RevisionRow recordRevisionRow(app::OXDBSERVER& table) {
+    RevisionRow row;
+    for (const dbf::FieldDef& f : table.structure()) row.emplace_back(f.name, table.FIELDGET(f.name));
+    return row;
+}
 
 bool putRevisionRow(app::OXDBSERVER& t, const RevisionRow& values) { return t.PUTFITTING(values); }
 
@@ -28,6 +51,14 @@ bool replaceRevisionRows(app::OXDBSERVER& held, const std::vector<RevisionRow>& 
 
 RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge) {
     return MASSENPOSITIONVALUES({oz, lbub, upos, menge});
+}
+
+bool takesQuantity(std::string_view upos, std::string_view posart1, std::string_view posart2, std::string_view lbub) {
+    if (num::val(common::trimSpaces(upos)) != 0) return false;
+    const std::string kind = common::trimSpaces(posart1);
+    if (kind == "H" || kind == "V" || kind == "A") return false;
+    if (common::trimSpaces(posart2) == "E") return false;
+    return lbub.rfind("UB", 0) != 0;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,13 @@ namespace tamo::tender::filters {
 // {field name, value} of one record.
 using RevisionRow = std::vector<std::pair<std::string, Value>>;
 
+// The value of a field in the row (an empty value when the row has none).
+Value revisionValue(const RevisionRow& row, const std::string& field);
+// Sets the field's value, adding the field when the row has none.
+void setRevisionValue(RevisionRow& row, const std::string& field, Value value);
+// Every field of the table's current record.
+RevisionRow recordRevisionRow(app::OXDBSERVER& table);
+
 // Writes the values into the freshly appended record; FALSE when one does
 // not fit its field (nothing is ever cut).
 [[nodiscard]] bool putRevisionRow(app::OXDBSERVER& table, const RevisionRow& values);
@@ -34,6 +42,11 @@ using RevisionRow = std::vector<std::pair<std::string, Value>>;
 
 // The quantity record of a position under the general ordering term.
 RevisionRow generalQuantityRow(const std::string& oz, const std::string& lbub, const std::string& upos, double menge);
+
+// A position that carries a quantity of its own: a main position (sub-position
+// 0) that is no note, contract clause or alternative, no possible position
+// and no sub-description.
+bool takesQuantity(std::string_view upos, std::string_view posart1, std::string_view posart2, std::string_view lbub);
 
 // The tables of the current revision a filter writes, all held before
 // anything is changed.

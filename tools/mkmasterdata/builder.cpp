@@ -920,11 +920,13 @@ bool build(const std::string& source, const std::string& target, const std::stri
     }
     // The format file of the cable pulling cards' form (KZK.xlsx).
     if (stdfs::exists(src / "KZK.CPC") && !copyIni(src / "KZK.CPC", dst / "KZK.CPC")) return false;
-    // Output-list definition files, whatever the case of their extension.
+    // Output-list definition files and the export templates of the ZEPT
+    // offer file, whatever the case of their extension.
     for (const auto& f : stdfs::directory_iterator(src, ec)) {
         std::string ext = f.path().extension().string();
         for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (f.is_regular_file() && ext == ".REP" && !copyIni(f.path(), dst / f.path().filename())) return false;
+        if (f.is_regular_file() && (ext == ".REP" || ext == ".EXP") && !copyIni(f.path(), dst / f.path().filename()))
+            return false;
     }
     // Attribute definitions (main list and rooms).
     for (const char* name : {"UDA.INI", "BM_UDA.INI"})

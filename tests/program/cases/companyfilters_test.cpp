@@ -55,29 +55,6 @@ TEST(ProgramCompanyFilters, ToolsAndImportCommandsListTheConfiguredFilters) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
-// A filter whose routine is not part of this installation says so and
-// closes the dialog; nothing claims success.
-TEST(ProgramCompanyFilters, AFilterWithoutItsRoutineGivesTheNotice) {
-    Program p("companyfilters-notice");
-    ASSERT_TRUE(p.laidOut()) << p.problem();
-    const std::string file = p.layout().projects() + "/LV.KDX";
-    ASSERT_TRUE(fs::writeFileAtomic(file, "x", false));
-    p.setScript(std::string(kChooseDemo) +
-                "dialog KXFILTERDIALOG\n"
-                "  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n"
-                "  set SLEFILE \"" + file + "\"\n"
-                "  press PBOK\n"
-                "box 1 freigeschaltet\n");
-    ASSERT_TRUE(p.start()) << p.problem();
-    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
-    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
-    const auto boxes = p.shown("box");
-    ASSERT_FALSE(boxes.empty()) << dump(p);
-    EXPECT_NE(unescape(boxes.back().at(2)).find("nicht freigeschaltet"), std::string::npos) << dump(p);
-    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
-    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
-}
-
 // Filter 9 of the tools, answered Yes, rebuilds the quantity records of the
 // base revision (made current by the import command) from its positions.
 TEST(ProgramCompanyFilters, QuantityFilterRebuildsTheBaseRevisionsRecords) {

@@ -1,0 +1,254 @@
+#include "tender/filters/kdximport.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/translator.h"
+#include "classification/ozmaske.h"
+#include "common/numtext.h"
+#include "common/strings.h"
+#include "platform/gui/messagebox.h"
+#include "tender/filters/kdx.h"
+#include "tender/filters/kxfilters.h"
+#include "tender/filters/revisionrows.h"
+#include "tender/model/kxpreis.h"
+#include "tender/model/kxprojektangaben.h"
+#include "tender/model/kxtables.h"
+#include "tender/model/lv.h"
+#include "tender/model/lvtitel.h"
+#include "tender/ozmaskdlg.h"
+
+namespace tamo::tender::filters {
+
+namespace {
+
+std::string kdxTrim(std::string_view s) { return common::trimSpaces(s); }
+
+// A sub-position number as the table holds it: three digits.
+std::string kdxUpos(const std::string& fileUpos) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03ld", static_cast<long>(num::val(kdxTrim(fileUpos))));
+    return buf;
+}
+
+std::string kdxKey(const std::string& oz, const std::string& lbub, const std::string& upos) {
+    return kdxTrim(oz) + "|" + kdxTrim(lbub) + "|" + kdxTrim(upos);
+}
+
+struct KdxOptions {
+    bool positions = false, prices = false, costs = false, times = false;
+};
+
+// The file values of a position written into its row as the options ask.
+void kdxWriteValues(RevisionRow& row, const KDXPOS& p, const KdxOptions& o, const KXPROJEKTANGABEN& pa,
+                    const std::string& currency, const std::vector<std::string>& costFields) {
+    const auto base = [&](double amount) { return KXEUROCUR2BASECUR(amount, pa, currency); };
+    if (o.prices) {
+        const double ep1 = base(p._XFEP1), ep2 = base(p._XFEP2), ep3 = base(p._XFEP3), ep4 = base(p._XFEP4);
+        setRevisionValue(row, "EP1", Value(ep1));
+        setRevisionValue(row, "EP2", Value(ep2));
+        setRevisionValue(row, "EP3", Value(ep3));
+        setRevisionValue(row, "EP4", Value(ep4));
+        setRevisionValue(row, "EP", Value(ep1 + ep2 + ep3 + ep4));
+    }
+    if (o.costs) {
+        const double costs[] = {p._XFKOSTEN, p._XFKOSTEN1, p._XFKOSTEN2, p._XFKOSTEN3};
+        for (std::size_t k = 0; k < costFields.size(); ++k) setRevisionValue(row, costFields[k], Value(base(costs[k])));
+    }
+    if (o.times) {
+        long hours = 0;
+        double minutes = 0;
+        (void)KXHOURS2MINH(p._XFSTUNDEN, hours, minutes);
+        setRevisionValue(row, "MONTAGEH", Value(static_cast<double>(hours)));
+        setRevisionValue(row, "MONTAGEM", Value(minutes));
+    }
+}
+
+RevisionRow kdxNewRow(const std::string& oz, const KDXPOS& p) {
+    return {{"OZ", Value(oz)},
+            {"UPOS", Value(kdxUpos(p._XCUPOS))},
+            {"MENGE", Value(p._XFMENGE)},
+            {"MATCODE", Value(p._XCMATCODE)},
+            {"KURZTEXT", Value(p._XCKURZTEXT)},
+            {"LANGTEXT", Value(p._XCLANGTEXT)},
+            {"EINHEIT", Value(p._XCEINHEIT)}};
+}
+
+std::string kdxUnmatched(const KDXPOS& p) {
+    std::string text = p._XCKURZTEXT;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.replace(at, 2, " ");
+    return p._XCOZ + "," + p._XCUPOS + "\t" + text;
+}
+
+}  // namespace
+
+std::int16_t IMPORTKDX(app::WindowHandle owner, const std::string& file, bool takeQuantities) {
+    const std::string settingsFile = app::projectFile(GETKXSET());
+    const auto loaded = KXGETPA(app::ownWidgetOf(owner), settingsFile, false, true);
+    if (!loaded) return 1;
+    KXPROJEKTANGABEN pa = *loaded;
+    const bool locked = OZMASKEISLOCKED(app::projectFile(""));
+
+    KDXIMPORT kdx(file);
+    KDXSETTINGS settings = kdx.GETSETTINGS();
+    const KDXPROJECT project = kdx.GETPROJECT();
+    // The file's mask: its "Struktur", or derived from its position numbers.
+    // A mask given but not valid is refused the same way as one that cannot
+    // be derived.
+    OZMASKE mask = kdxTrim(settings._XCOZMASKE).empty() ? OZMASKE(kdx.GETOZARRAY())
+                                                         : OZMASKE(std::string_view(kdxTrim(settings._XCOZMASKE)));
+    if (mask._XSIRC == -1 || mask.COZMASKE().empty()) {
+        (void)app::MBOX(owner, app::_T("Fehlerhafte LV-Struktur.", "MBOX"), app::_T("Fehler", "MBOX"),
+                        gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return 1;
+    }
+    settings._XCOZMASKE = mask.COZMASKE();
+    if (locked && mask.COZMASKE() != kdxTrim(pa._XCOZMASKE)) {
+        (void)app::MBOX(owner,
+                        app::_T("Ungültige OZ-Maske in KDX-Datei:", "MBOX") + mask.COZMASKE() + "\r\n" +
+                            app::_T("OZ-Maske in diesem Projekt: ", "MBOX") + kdxTrim(pa._XCOZMASKE),
+                        app::_T("Info", "MBOX"), gui::MB_OK | gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+        return 1;
+    }
+
+    KDXOPTIONSDIALOG options(app::ownWidgetOf(owner));
+    if (options.execModal() != 0) return 1;
+    const KdxOptions o{options._XLPOS, options._XLPREISE, options._XLKOSTEN, options._XLZEITEN};
+
+    // All tables of the revision are held before anything is changed; the
+    // new content is built in memory and replaces the old in one safe
+    // rebuild per table.
+    RevisionTables rev;
+    RevisionTitles fileTitles(rev.titles, mask);
+    std::vector<TITEL> titleList;
+    {
+        // Without the positions option the titles are written back as they are.
+        LVTITEL held(rev.titles, mask);
+        if (held._XSIRC != 0) return 1;
+        titleList = held.ATITEL();
+    }
+    if (!rev.open(takeQuantities)) return 1;
+    app::OXDBSERVER& db = *rev.pos;
+    // The four cost values go into the cost fields the position table has
+    // (KOSTEN, then KOSTEN1 to KOSTEN3 where present), in this order.
+    std::vector<std::string> costFields;
+    for (const char* name : {"KOSTEN", "KOSTEN1", "KOSTEN2", "KOSTEN3"}) {
+        if (db.fieldPosOf(std::string(name)) < 1) break;
+        costFields.push_back(name);
+    }
+    std::vector<RevisionRow> rows;
+    for (db.goTop(); !db.eof(); db.skip(1))
+        if (!db.deleted()) rows.push_back(recordRevisionRow(db));
+    if (o.positions && !rows.empty() &&
+        app::MBOX(owner, app::_T("Vorhandene LV-Datenbank wird überschrieben.", "MBOX") + "\r\n" +
+                             app::_T("Fortfahren ?", "MBOX"),
+                  app::_T("Anfrage", "MBOX"), gui::MB_YESNO | gui::MB_ICONQUESTION | gui::MB_DEFBUTTON2 | gui::MB_TASKMODAL,
+                  true) != gui::IDYES)
+        return 1;
+
+    if (o.positions) {
+        rows.clear();
+        for (int n = 1; n <= kdx._XITITEL; ++n) {
+            const KDXTITEL t = kdx.GETTITEL(n);
+            const std::string oz = mask.TITELOZEXTERN2INTERN(t._XCOZ);
+            if (!oz.empty()) fileTitles.add(oz, t._XCDESCR, true);
+        }
+        titleList = fileTitles.sorted();
+    }
+
+    // Rows by their key, so that every file position is found by lookup.
+    std::map<std::string, std::size_t> byKey;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        byKey.emplace(kdxKey(revisionValue(rows[i], "OZ").textOr(), revisionValue(rows[i], "LB_UB").textOr(),
+                             revisionValue(rows[i], "UPOS").textOr()),
+                      i);
+    std::vector<std::string> unmatched;
+    for (int n = 1; n <= kdx._XIPOS; ++n) {
+        const KDXPOS p = kdx.GETPOS(n);
+        const std::string oz = mask.OZEXTERN2INTERN(p._XCOZ);
+        const std::string upos = kdxUpos(p._XCUPOS);
+        // A number that does not fit the mask has no place in the bill.
+        if (oz.empty()) {
+            unmatched.push_back(kdxUnmatched(p));
+            continue;
+        }
+        std::size_t at = rows.size();
+        if (o.positions) {
+            rows.push_back(kdxNewRow(oz, p));
+        } else if (const auto found = byKey.find(kdxKey(oz, "", upos)); found != byKey.end()) {
+            at = found->second;
+        } else if (num::val(upos) != 0 && byKey.count(kdxKey(oz, "", "000"))) {
+            rows.push_back(kdxNewRow(oz, p));
+            byKey.emplace(kdxKey(oz, "", upos), at);
+        } else {
+            unmatched.push_back(kdxUnmatched(p));
+            continue;
+        }
+        kdxWriteValues(rows[at], p, o, pa, project._XCCURRENCY, costFields);
+    }
+
+    // Display texts, and the costs of the sub-positions rolled into their main
+    // position; a main position without sub-positions keeps its own costs.
+    std::map<std::string, std::vector<double>> subCosts;
+    for (RevisionRow& row : rows) {
+        setRevisionValue(row, "DSPSTRING",
+               Value(BUILDDSPSTRING(revisionValue(row, "KURZTEXT").textOr(), revisionValue(row, "LANGTEXT").textOr(), 80)));
+        if (!o.costs || num::val(revisionValue(row, "UPOS").textOr()) == 0) continue;
+        auto& sums = subCosts[kdxTrim(revisionValue(row, "OZ").textOr())];
+        sums.resize(costFields.size(), 0.0);
+        for (std::size_t k = 0; k < costFields.size(); ++k) sums[k] += revisionValue(row, costFields[k]).numberOr(0);
+    }
+    if (o.costs) {
+        for (RevisionRow& row : rows) {
+            if (num::val(revisionValue(row, "UPOS").textOr()) != 0 || !kdxTrim(revisionValue(row, "LB_UB").textOr()).empty())
+                continue;
+            const auto sums = subCosts.find(kdxTrim(revisionValue(row, "OZ").textOr()));
+            if (sums == subCosts.end()) continue;
+            for (std::size_t k = 0; k < costFields.size(); ++k) setRevisionValue(row, costFields[k], Value(sums->second[k]));
+        }
+    }
+
+    std::vector<RevisionRow> quantityRows;
+    if (takeQuantities) {
+        for (const RevisionRow& row : rows) {
+            if (!takesQuantity(revisionValue(row, "UPOS").textOr(), revisionValue(row, "POSART1").textOr(),
+                               revisionValue(row, "POSART2").textOr(), revisionValue(row, "LB_UB").textOr()))
+                continue;
+            quantityRows.push_back(generalQuantityRow(kdxTrim(revisionValue(row, "OZ").textOr()),
+                                                      kdxTrim(revisionValue(row, "LB_UB").textOr()),
+                                                      kdxTrim(revisionValue(row, "UPOS").textOr()),
+                                                      revisionValue(row, "MENGE").numberOr(0)));
+        }
+    }
+    if (!rev.write(owner, rows, titleList, quantityRows)) return 1;
+
+    if (o.positions) {
+        // The settings follow the file only once its positions are in place.
+        pa._XCOZMASKE = settings._XCOZMASKE;
+        pa._XCBEZEPAN1 = settings._XCEP1DESCR;
+        pa._XCBEZEPAN2 = settings._XCEP2DESCR;
+        pa._XCBEZEPAN3 = settings._XCEP3DESCR;
+        pa._XCBEZEPAN4 = settings._XCEP4DESCR;
+        pa._XLEPAN1 = settings._XSIEP1ID != 0;
+        pa._XLEPAN2 = settings._XSIEP2ID != 0;
+        pa._XLEPAN3 = settings._XSIEP3ID != 0;
+        pa._XLEPAN4 = settings._XSIEP4ID != 0;
+        if (!pa.SAVE2DB(settingsFile)) {
+            (void)app::NOTSAVED(owner, GETKXSET());
+            return 1;
+        }
+    }
+    if (!unmatched.empty()) {
+        OZNOGOODDIALOG dlg(app::ownWidgetOf(owner), unmatched);
+        dlg.execModal();
+    }
+    return 0;
+}
+
+void installKdxFilter() {
+    installFilterRoutine(100, [](FILTERCALL& call) { return IMPORTKDX(call.dialog, call.file, call.quantities); });
+}
+
+}  // namespace tamo::tender::filters

@@ -1,0 +1,157 @@
+// The KDX import and the ZEPT export in the running program: on the demo's
+// base revision the import command's filter 100 replaces titles and
+// positions from a KDX file with all four options, and the export command's
+// filter 12 writes those positions as a ZEPT offer file from the templates
+// of the profile folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/strings.h"
+#include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
+#include "tests/program/harness.h"
+
+namespace tamo::harness {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// "field|field|..." of every live record of a table.
+std::vector<std::string> kdxProgramRecords(const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<std::string> out;
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return {"<cannot open " + table + ">"};
+    for (std::uint32_t r = 1; r <= t.lastRec(); ++r) {
+        if (!t.goTo(r) || t.deleted()) continue;
+        std::string line;
+        for (const auto& f : fields) {
+            if (!line.empty()) line += "|";
+            line += t.field(t.fieldPos(f)).type == 'M' ? t.getMemo(f) : common::trimSpaces(t.getString(f, true));
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string zeptFixture(const std::string& name) {
+    return (stdfs::path(TAMO_SOURCE_DIR) / "tender/tests/fixtures/zept" / name).string();
+}
+
+TEST(ProgramKdxZept, KdxImportIntoTheBaseRevisionThenTheZeptOffer) {
+    Program p("kdxzept-demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    const std::string in = demoDir + "/ANGEBOT.KDX", out = demoDir + "/ANGEBOT.ANG";
+    stdfs::copy_file(zeptFixture("demo.kdx"), in);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"KDX-Austauschdatei einlesen\"\n"
+                "  set SLEFILE \"" + in + "\"\n"
+                "  check CBMASSEN 1\n"
+                "  press PBOK\n"
+                "dialog KDXOPTIONSDIALOG\n"
+                "  check CBPOS 1\n"
+                "  check CBPREISE 1\n"
+                "  check CBKOSTEN 1\n"
+                "  check CBZEITEN 1\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    p.setScript("dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZEPT-Angebotsdatei ausgeben\"\n"
+                "  set SLEFILE \"" + out + "\"\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.cad().command("LVEXPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}),
+              (std::vector<std::string>{"01|Elektroinstallation", "0101|Leitungen"}))
+        << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF",
+                                {"OZ", "UPOS", "MENGE", "EINHEIT", "EP1", "EP2", "EP", "KOSTEN", "MONTAGEH", "MONTAGEM"}),
+              (std::vector<std::string>{"01010010|000|120.000|m|1.20|0.80|2.00|1.25|0|15.00",
+                                        "01010010|001|120.000|m|1.00|0.00|1.00|1.00|0|6.00",
+                                        "01010010|002|120.000|m|0.00|0.50|0.50|0.25|0|9.00",
+                                        "01010020|000|8.000|St|12.50|7.50|20.00|14.00|0|30.00"}))
+        << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXMA.DBF", {"OZ", "UPOS", "MENGE"}),
+              (std::vector<std::string>{"01010010|000|120.000", "01010020|000|8.000"}))
+        << dump(p);
+
+    // The offer file against the golden file; the head's two date lines
+    // carry today's date.
+    auto offer = fs::readFile(out);
+    const auto golden = fs::readFile(zeptFixture("demo_offer.ang"));
+    ASSERT_TRUE(offer && golden) << dump(p);
+    std::vector<std::string> lines = common::MEMO2ARRAYCRLF(*offer);
+    ASSERT_GT(lines.size(), 37u);
+    EXPECT_EQ(lines[35], lines[36]);
+    EXPECT_GE(lines[35].size(), 10u) << lines[35];
+    std::string normalised;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        normalised += (i == 35 || i == 36 ? std::string("\"@DATUM@\"") : lines[i]) + "\r\n";
+    EXPECT_EQ(normalised, *golden);
+    if (normalised != *golden)
+        (void)fs::writeFileAtomic(stdfs::path(TAMO_BINARY_DIR) / "zept_offer_got.ang", normalised);
+}
+
+}  // namespace
+}  // namespace tamo::harness
+
+namespace tamo::harness {
+namespace {
+
+// Filter 10 with a typed mask builds the demo's base revision from a ZEPT
+// file; filter 11 then replaces the sub-positions from a priced file and
+// names the position the bill does not hold in the list of the GAEB
+// subsystem (its notice while that list is not installed).
+TEST(ProgramKdxZept, ZeptImportThenReimportOnTheBaseRevision) {
+    Program p("zeptimport-demo");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demoDir = p.layout().projects() + "/Demo";
+    const std::string first = demoDir + "/IMPORT.ANG", second = demoDir + "/REIMPORT.ANG";
+    stdfs::copy_file(zeptFixture("demo_import.ang"), first);
+    stdfs::copy_file(zeptFixture("demo_reimport.ang"), second);
+    p.setScript(std::string(kChooseDemo) +
+                "dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZEPT-Angebotsdatei einlesen\"\n"
+                "  set SLEFILE \"" + first + "\"\n"
+                "  press PBOK\n"
+                "dialog ZEPTIMPORTDIALOG\n"
+                "  check RBOZMASKE 1\n"
+                "  set SLEOZMASKE 1122PPPPI\n"
+                "  press PBOK\n"
+                "box 6 Fortfahren\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE", "EP", "KOSTEN"}),
+              (std::vector<std::string>{"01010010|000|25.000|7.75|12.50", "01010010|001|25.000|0.00|0.00",
+                                        "01010020|000|4.000|0.00|0.00"}))
+        << dump(p);
+    p.setScript("dialog KXFILTERDIALOG\n"
+                "  set LBFILTERS \"ZEPT-Angebotsdatei erneut einlesen\"\n"
+                "  set SLEFILE \"" + second + "\"\n"
+                "  press PBOK\n"
+                "box 1 freigeschaltet\n");
+    ASSERT_TRUE(p.cad().command("LVIMPORTEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVPOS.DBF", {"OZ", "UPOS", "MENGE"}),
+              (std::vector<std::string>{"01010010|000|25.000", "01010020|000|4.000", "01010010|001|10.000",
+                                        "01010010|002|15.000"}))
+        << dump(p);
+    EXPECT_EQ(kdxProgramRecords(demoDir + "/1__KXLVTITEL.DBF", {"OZ", "TITELZ1"}),
+              (std::vector<std::string>{"01|", "0101|Installation"}))
+        << dump(p);
+}
+
+}  // namespace
+}  // namespace tamo::harness
