@@ -50,6 +50,7 @@
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
+#include "drawings/bmimportrevitdialog.h"
 #include "results/oxmdialog.h"
 #include "results/oxmdistgen.h"
 #include "results/oxmkabellinks.h"
@@ -410,6 +411,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installDrawingManager();
     drawings::installCustomerDrawingManager();
     drawings::installDrawingRegistration();
+    // Levels and rooms from a room exchange file (service 818).
+    drawings::installRevitImportDialog();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
     // Fitting generator: service 781 runs the program-wide engine.
