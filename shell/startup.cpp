@@ -70,6 +70,7 @@
 #include "symbols/docmanlibrary.h"
 #include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
+#include "symbols/oxclashdialog.h"
 #include "symbols/symproptabs.h"
 #include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
@@ -377,6 +378,8 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installObjectRoutines();
     cables::installCableRoutines();
     symbols::installSymbolDialogs();
+    // The clash list of a clash-detection report (main-window command CLASHEVENT).
+    symbols::installClashDialog();
     // The document manager's symbol library and the slides of the 3D bodies.
     symbols::installDocumentSymbolLibrary();
     // Symbol placement in rows (services 722, 721) and the standard heights list.
