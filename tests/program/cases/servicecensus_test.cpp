@@ -39,7 +39,6 @@ const std::map<int, CensusLater> kCensusLater = {
     {756, {"OXVIS3DNEW", 194}},
     {766, {"OXSYMSWAPDIALOG", 191}},
     {804, {"MVLTEXPORTDIALOG", 190}},
-    {818, {"BMIMPORTREVITDIALOG", 192}},
 };
 
 // Dialogs that a bare request in the demo drawing does not show: what they
