@@ -73,5 +73,25 @@ TEST(ProgramRoomImport, ExchangeFileIntoTheDemoBuilding) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+TEST(ProgramRoomImport, DrawingWithoutSettingsOpensNothing) {
+    Program p("roomimportnosettings");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    ASSERT_TRUE(emptyDemoDrawing(p.layout()));
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) + "box 1\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    const cadsim::ProjectSync drawing{demo, "in-0001", "IN"};
+    EXPECT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}, drawing));
+    // The CAD side hears back although no dialog opened.
+    EXPECT_TRUE(p.service(818)) << dump(p);
+    EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG"})) << dump(p);
+    // The settings lookup says why.
+    const auto boxes = p.shown("box");
+    ASSERT_EQ(boxes.size(), 1u) << dump(p);
+    EXPECT_NE(unescape(boxes[0].at(2)).find("Kann CAD-Voreinstellungen nicht finden."), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
