@@ -43,8 +43,10 @@ TEST(ProgramClashList, ReportListedAndObjectHandedToTheVisualisation) {
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string report = p.layout().temp() + "/CLASHES.TXT";
     std::ofstream(report, std::ios::binary) << kClashListReport;
+    // The second command's file dialog is cancelled: nothing else opens.
     p.setScript(std::string(kChooseDemo) + "file " + report +
                 "\n"
+                "file -\n"
                 "dialog OXCLASHDIALOG\n"
                 "  show LVCLASHES\n"
                 "  show SLEDESCR1\n"
@@ -57,10 +59,11 @@ TEST(ProgramClashList, ReportListedAndObjectHandedToTheVisualisation) {
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("CLASHEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(classes(p), (std::vector<std::string>{"CADPNDIALOG", "OXCLASHDIALOG", "RVVISDIALOG"})) << dump(p);
     const auto files = p.shown("file");
-    ASSERT_EQ(files.size(), 1u) << dump(p);
+    ASSERT_EQ(files.size(), 2u) << dump(p);
     EXPECT_EQ(files[0].at(1), "open") << dump(p);
     EXPECT_EQ(clashListShown(p, "LVCLASHES"),
               (std::vector<std::string>{"Leuchte gegen Rinne;Rasterleuchte, Kabelrinne;10:15 01.02.2026|"
