@@ -157,11 +157,7 @@ OB3MANIMPORTDIALOG::OB3MANIMPORTDIALOG(QWidget* owner, bool calledByCad) : OB3MA
 
 void OB3MANIMPORTDIALOG::MODECONTROLS() {
     if (!SETCURRENTOB()) return;
-    auto system = rooms_.tree()._XOOSYSTEM;
-    std::string child;
-    if (system && system->_XOOZMASK)
-        child = system->_XOOZMASK->TITELOZEXTERN2INTERN(system->_XOOZMASK->TITELOZINTERN2EXTERN(current_->_XCOZ) + ".1");
-    const int cls = rooms_.classOf(child);
+    const int cls = rooms_.childClassOf(current_->_XCOZ);
     bool ok = true;
     if (rooms_.inBuilding(current_->_XCOZ))
         ok = cls == classification::OYOSYSTEM::KCLASSIDECIROOM;

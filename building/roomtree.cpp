@@ -22,7 +22,7 @@ namespace tamo::building {
 RoomTree::RoomTree() = default;
 RoomTree::~RoomTree() = default;
 
-bool RoomTree::open(app::_OXBASEDIALOG& dlg) {
+bool RoomTree::open(app::_OXBASEDIALOG& dlg, bool whole) {
     auto* dm = objects::docManager();
     if (dm && dm->_XODOC) settings = dm->_XODOC->GETSETTINGSOBJECT(true, dlg.window());
     if (!settings) {
@@ -35,7 +35,7 @@ bool RoomTree::open(app::_OXBASEDIALOG& dlg) {
     }
     link = common::trimSpaces(settings->GETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ));
     roomAuto = num::val(settings->GETPROPVALUE(objects::OXI::KPROPSETTINGSOB3AUTO)) != 0;
-    refetch();
+    refetch(whole);
     if (!tree_) return false;
     zoneRoot = tree_->_XOOSYSTEM ? common::trimSpaces(tree_->_XOOSYSTEM->GETAPPDATA("ZONE_OZ")) : std::string();
     tree_->UPDATEZONELEVELS(link);
@@ -61,6 +61,8 @@ void RoomTree::fill(app::OYTREEVIEW& tv, const classification::OYOBPTR& select) 
         tv.expand(link);
         if (!select) tv.selectItem(link);
     }
+    // The selected entry shows, however deep it lies.
+    if (const std::string shown = tv.selectedItem(); !shown.empty()) tv.ensureVisible(shown);
 }
 
 classification::OYOBPTR RoomTree::itemOf(const app::OYTREEVIEW& tv) const {
@@ -79,6 +81,14 @@ int RoomTree::classOf(const std::string& oz) const {
     classification::OYOB probe(system, system->_XCOZ + oz);
     if (!probe._XOLEVEL) return 0;
     return probe._XOLEVEL->GETCLASSID(system->_XOOZMASK->GETTITELOZPARTS(oz, 1, 1));
+}
+
+int RoomTree::childClassOf(const std::string& oz) const {
+    auto system = tree_ ? tree_->_XOOSYSTEM : nullptr;
+    std::string child;
+    if (system && system->_XOOZMASK)
+        child = system->_XOOZMASK->TITELOZEXTERN2INTERN(system->_XOOZMASK->TITELOZINTERN2EXTERN(oz) + ".1");
+    return classOf(child);
 }
 
 bool RoomTree::isRoom(const classification::OYOB& item) const {

@@ -29,9 +29,10 @@ public:
     ~RoomTree();
 
     // Settings, building link, room-automatic switch, the drawing's part of
-    // the building tree and its zone items. False (the settings lookup has
-    // told the user) when the drawing has no settings record.
-    bool open(app::_OXBASEDIALOG& dlg);
+    // the building tree (with `whole` all buildings) and its zone items.
+    // False (the settings lookup has told the user) when the drawing has no
+    // settings record.
+    bool open(app::_OXBASEDIALOG& dlg, bool whole = false);
     // Fills the view from the building link's item and opens that entry.
     void fill(app::OYTREEVIEW& tv, const classification::OYOBPTR& select = nullptr);
     classification::OYOBPTR itemOf(const app::OYTREEVIEW& tv) const;
@@ -40,6 +41,8 @@ public:
     bool inZones(const std::string& oz) const;
     // Class ID of the level an item OZ falls on (0 when none).
     int classOf(const std::string& oz) const;
+    // Class ID of the level a first child of the item would fall on.
+    int childClassOf(const std::string& oz) const;
     bool isRoom(const classification::OYOB& item) const;
     bool isZone(const classification::OYOB& item) const;
 

@@ -188,7 +188,8 @@ std::vector<DispatchRow> buildTable() {
         } else if (r.service == 744) {
             r.ukTarget = "BS5839DIALOG";
             r.ukArg = A::True;
-        } else if (r.service == 785) {
+        } else if (r.service == 785 || r.service == 818) {
+            // The result manager and the room import leave the CAD window enabled.
             r.keepCadEnabled = true;
         } else if (r.service == 769 || r.service == 776) {
             r.noHandBack = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/appvalues.h"
+#include "app/fileopen.h"
 #include "app/langdlg.h"
 #include "app/oysetup.h"
 #include "shell/startup.h"
@@ -32,6 +33,7 @@
 #include "objects/oxidocmanager.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
+#include "symbols/oxclash.h"
 #include "platform/process/process.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxprojektangaben.h"
@@ -116,6 +118,28 @@ bool show(const std::string& className, const std::vector<Value>& args = {}) {
     return true;
 }
 
+// The folder the clash report dialog starts in: the per-user folder, and the
+// chosen folder is not kept, until the exchange package keeps the last one.
+std::string clashReportFolder() { return app::userPrefDirectory(); }
+void keepClashReportFolder(const std::string&) {}
+
+// The clash report of a clash-detection run, read and listed.
+bool clashEvent() {
+    constexpr std::uint32_t kClashPathMustExist = 2048;
+    app::OXMFCOPENDIALOG dlg(mainHandle(), "*.TXT");
+    dlg.SETFILTER({"*.TXT"}, {"NavisWorks Clash Result File"}, 1);
+    dlg.SETSTYLE(kClashPathMustExist | app::kOfnHideReadOnly | app::kOfnNoChangeDir);
+    dlg.INITIALDIRECTORY(clashReportFolder());
+    if (!dlg.SHOW()) return true;
+    const Value& chosen = dlg.FILENAME();
+    const std::string file = chosen.isText() ? chosen.text() : std::string();
+    if (common::trimSpaces(file).empty()) return true;
+    keepClashReportFolder(std::filesystem::path(file).parent_path().string() + "/");
+    auto clashes = std::make_shared<symbols::OXCLASHES>();
+    clashes->READFROMFILE(file);
+    return show("OXCLASHDIALOG", {Value(clashes)});
+}
+
 bool webLink(const std::string& tag) {
     data::OYWEB web;
     if (data::OYWEBURL* url = web.GETURLBYTAG(tag)) {
@@ -188,7 +212,7 @@ const std::map<std::string, MainWindowCommand>& builtIn() {
                 MBOX(mainHandle(), "Zeichnungs-Datenbank reorganisiert.", "Info", kInfo);
             return true;
         };
-        t["CLASHEVENT"] = [] { return show("OXCLASHDIALOG"); };
+        t["CLASHEVENT"] = [] { return clashEvent(); };
         t["OB3EVENT"] = [] { return buildingTreeEvent(true); };
         t["KABELSTAMMEVENT"] = [] {
             return show("KMSETTINGSDIALOG", {Value(false), Value(false), Value(true)});

@@ -51,6 +51,7 @@
 #include "drawings/dwgxman.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwgexport.h"
+#include "drawings/bmimportrevitdialog.h"
 #include "results/oxmdialog.h"
 #include "results/oxmdistgen.h"
 #include "results/oxmkabellinks.h"
@@ -70,6 +71,7 @@
 #include "symbols/docmanlibrary.h"
 #include "symbols/placedialog.h"
 #include "symbols/symlinks.h"
+#include "symbols/oxclashdialog.h"
 #include "symbols/symproptabs.h"
 #include "classification/ozmaske.h"
 #include "tender/kxsetdlg.h"
@@ -380,6 +382,8 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installObjectRoutines();
     cables::installCableRoutines();
     symbols::installSymbolDialogs();
+    // The clash list of a clash-detection report (main-window command CLASHEVENT).
+    symbols::installClashDialog();
     // The document manager's symbol library and the slides of the 3D bodies.
     symbols::installDocumentSymbolLibrary();
     // Symbol placement in rows (services 722, 721) and the standard heights list.
@@ -415,6 +419,8 @@ ProgramRun::Outcome ProgramRun::start() {
     drawings::installCustomerDrawingManager();
     drawings::installDrawingRegistration();
     drawings::installDrawingExport();
+    // Levels and rooms from a room exchange file (service 818).
+    drawings::installRevitImportDialog();
     // Raceway catalogue: the prompt texts the cable engine describes raceway segments with.
     raceways::installRacewayLinks();
     // Fitting generator: service 781 runs the program-wide engine.

@@ -1,6 +1,8 @@
 // The 3D body and clearance page of the single-property dialog.
 #include <cstdio>
 
+#include <QDialog>
+
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 

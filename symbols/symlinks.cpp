@@ -1,6 +1,7 @@
 #include "symbols/symlinks.h"
 
 #include "app/appvalues.h"
+#include "app/mbox.h"
 #include "app/oydefaults.h"
 #include "app/oysetup.h"
 #include "common/numtext.h"
@@ -86,5 +87,37 @@ std::optional<std::pair<double, double>> SymbolDialogLinks::pickSize(QWidget*, b
 
 SymbolDialogLinks& symbolDialogLinks() { return *gDialogs; }
 void setSymbolDialogLinks(SymbolDialogLinks* links) { gDialogs = links ? links : &gBuiltInDialogs; }
+
+namespace {
+
+SymbolVisFactory& symbolVisFactorySlot() {
+    static SymbolVisFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+SymbolVisData::~SymbolVisData() = default;
+
+bool SymbolVisData::REINIT() {
+    added.clear();
+    return true;
+}
+
+bool SymbolVisData::ADDVISDATA(const std::string& text) {
+    added += text;
+    return true;
+}
+
+bool SymbolVisData::SORT() { return true; }
+
+void SymbolVisData::SHOW(QWidget* owner, bool, const std::string&) { app::NOTIMPLEMENTED(app::handleOf(owner)); }
+
+std::shared_ptr<SymbolVisData> createSymbolVisData() {
+    if (const auto& factory = symbolVisFactorySlot()) return factory();
+    return std::make_shared<SymbolVisData>();
+}
+
+void setSymbolVisFactory(SymbolVisFactory factory) { symbolVisFactorySlot() = std::move(factory); }
 
 }  // namespace tamo::symbols

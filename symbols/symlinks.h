@@ -4,6 +4,7 @@
 // symbol manager. The built-in settings read the application object; the
 // built-in layer choice and size dialog are not available (they cancel). The real choice is
 // installed at start-up (installSymbolDialogs); tests install fakes.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,26 @@ public:
 };
 SymbolDialogLinks& symbolDialogLinks();
 void setSymbolDialogLinks(SymbolDialogLinks* links);  // nullptr: the built-in ones
+
+// The display data of the CAD visualisation, to which the clash list hands
+// the objects to go to. The built-in keeps the blocks it is given and its
+// SHOW gives the notice that the step is not available; the CAD
+// visualisation installs its own data and display dialog at start-up.
+class SymbolVisData {
+public:
+    virtual ~SymbolVisData();
+    virtual bool REINIT();
+    // Adds the blocks ("[HANDLE]" .. "[ENDOBJECT]") of a text.
+    virtual bool ADDVISDATA(const std::string& text);
+    virtual bool SORT();
+    virtual void SHOW(QWidget* owner, bool calledByCad, const std::string& caption);
+
+    // The text as added, for the built-in.
+    std::string added;
+};
+using SymbolVisFactory = std::function<std::shared_ptr<SymbolVisData>()>;
+std::shared_ptr<SymbolVisData> createSymbolVisData();
+void setSymbolVisFactory(SymbolVisFactory factory);  // empty: the built-in
 
 // Installs the symbol dialogs of this folder in the program's wiring.
 void installSymbolDialogs();

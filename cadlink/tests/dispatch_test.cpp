@@ -186,8 +186,8 @@ TEST_F(DispatchTableTest, EveryRowReachesItsTargetWithItsArgument) {
                 EXPECT_EQ(opened_[next].target, r.target);
                 EXPECT_EQ(opened_[next].arg, dispatchArgument(r.arg, ole_->_XLTRANSLATE));
                 ++next;
-                // Only the result manager leaves the CAD window enabled.
-                EXPECT_EQ(calls[i], r.service == 785 ? kHandBack : kDisabledThenBack);
+                // Only the result manager and the room import leave the CAD window enabled.
+                EXPECT_EQ(calls[i], r.service == 785 || r.service == 818 ? kHandBack : kDisabledThenBack);
                 break;
             case DispatchRow::Kind::Routine:
                 if (std::string(r.target) == "CSSGEN" || std::string(r.target) == "CSSINSERTPART" ||

@@ -1,5 +1,7 @@
 #include "editions/cadvis/rvvisdialog.h"
 
+#include "symbols/symlinks.h"
+
 #include <any>
 
 #include <QDialog>
@@ -117,7 +119,28 @@ void RVVISDIALOG::CLEANUP() {
     _OXBASEDIALOG::CLEANUP();
 }
 
+namespace {
+
+// The clash list's go-to data: a visualisation data object, shown by its dialog.
+class RvVisClashData : public symbols::SymbolVisData {
+public:
+    bool REINIT() override { return data_.REINIT(); }
+    bool ADDVISDATA(const std::string& text) override { return data_.ADDVISDATA(text); }
+    bool SORT() override { return data_.SORT(); }
+    void SHOW(QWidget* owner, bool calledByCad, const std::string& caption) override {
+        RVVISDIALOG dlg(owner, calledByCad, data_);
+        if (!caption.empty()) dlg.CAPTION(caption);
+        dlg.SHOW();
+    }
+
+private:
+    RVVIS data_;
+};
+
+}  // namespace
+
 void installRvVis() {
+    symbols::setSymbolVisFactory([] { return std::make_shared<RvVisClashData>(); });
     boards::schematic::setRvVisLinks(
         {nullptr, [](QWidget* owner, bool calledByCad, boards::schematic::RVVIS& list, const std::string& caption) {
              RVVIS data;

@@ -37,7 +37,6 @@ const std::map<int, CensusLater> kCensusLater = {
     {755, {"OXCADIALOG", 199}},
     {756, {"OXVIS3DNEW", 194}},
     {766, {"OXSYMSWAPDIALOG", 191}},
-    {818, {"BMIMPORTREVITDIALOG", 192}},
 };
 
 // Dialogs that a bare request in the demo drawing does not show: what they

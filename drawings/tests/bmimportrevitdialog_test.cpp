@@ -1,0 +1,225 @@
+// The room import dialog of the CAD side on a small building: Browse by the
+// child level, the import and its selection, the remembered folder, the
+// explorer, OK writing the structure and Cancel leaving the table as it was.
+#include "drawings/bmimportrevitdialog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appvalues.h"
+#include "app/laterdialog.h"
+#include "app/oydefaults.h"
+#include "app/oysetup.h"
+#include "app/oytreeview.h"
+#include "classification/osystemlater.h"
+#include "classification/oyobs.h"
+#include "objects/oxi.h"
+#include "objects/oxidoc.h"
+#include "objects/oxiobject.h"
+#include "objects/oxregiondata.h"
+#include "objects/tests/docman_fixture.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/messagebox.h"
+#include "platform/gui/testdriver.h"
+
+namespace tamo::drawings {
+namespace {
+
+namespace gt = tamo::gui::test;
+
+const char* kRevitDialogBrx =
+    "[LEVELS]\r\nOG1\r\nOG2\r\n[END]\r\n[ROOMS]\r\n"
+    "12\r\nBuero 12\r\nOG1\r\n1\r\n3\r\n2\r\n0,0,0\r\n10,0,0\r\n2\r\n10,0,0\r\n10,10,0\r\n2\r\n10,10,0\r\n0,0,0\r\n"
+    "11\r\nFlur\r\nOG1\r\n0\r\n"
+    "21\r\nLager\r\nOG2\r\n1\r\n1\r\n2\r\n0,0,0\r\n1,0,0\r\n"
+    "[END]\r\n";
+
+// What the item explorer was opened with.
+struct RevitExplorerCall {
+    classification::OYOBS* tree = nullptr;
+    std::string start;
+};
+
+class RevitImportDialogTest : public docman_test::DocManTest {
+protected:
+    void SetUp() override {
+        DocManTest::SetUp();
+        oldIni_ = app::iniDirectory();
+        oldPrefs_ = app::userPrefDirectory();
+        app::setIniDirectory(dir_.string());
+        app::setUserPrefDirectory(dir_.string());
+        setup_ = std::make_unique<app::OYSETUP>("MVLT.INI", "LOCAL");
+        setup_->SETUP();
+        app::setAppObject(setup_.get());
+        makeBuildingTable();
+        ASSERT_TRUE(dm_.OPENDOC(drawing("EG01")));
+        std::filesystem::create_directories(dir_ / "export");
+        brx_ = (dir_ / "export" / "HAUS.BRX").string();
+        std::ofstream(brx_, std::ios::binary) << kRevitDialogBrx;
+    }
+    void TearDown() override {
+        app::unregisterLaterDialog("OSYSTEMDIALOG");
+        app::setAppObject(nullptr);
+        setup_.reset();
+        app::setIniDirectory(oldIni_);
+        app::setUserPrefDirectory(oldPrefs_);
+        DocManTest::TearDown();
+    }
+    void storeLink(const std::string& link) {
+        objects::OXIOBJECT settings;
+        settings.SETUPOBJECT(objects::OXI::KOBJECTTYPESETTINGS).SETUPPROPS();
+        settings.SETPROPVALUE(objects::OXI::KPROPSETTINGSOB3LINKOZ, link);
+        ASSERT_TRUE(dm_._XODOC->SAVEOBJECT(settings));
+    }
+    static void select(BMIMPORTREVITDIALOG& d, const std::string& oz) {
+        ASSERT_TRUE(d.tv().selectItem(oz)) << oz;
+        d.TREEVIEWSELECTIONCHANGED();
+    }
+    static bool browseEnabled(BMIMPORTREVITDIALOG& d) { return d.control("PBBROWSE")->isEnabled(); }
+    // Chooses the file and answers the question about rooms without outline.
+    void importInto(BMIMPORTREVITDIALOG& d, int ignoreAnswer = gui::IDYES) {
+        gt::queueFileAnswer({brx_});
+        gt::queueAnswer(ignoreAnswer);
+        d.PBBROWSE();
+    }
+    std::string tableBytes() const {
+        std::ifstream in(project() + "/OXOBS.DBF", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::unique_ptr<app::OYSETUP> setup_;
+    std::string oldIni_, oldPrefs_, brx_;
+};
+
+TEST_F(RevitImportDialogTest, BrowseOnlyBelowABuildingAndTheImportSelectsTheFirstStorey) {
+    storeLink("0101");
+    BMIMPORTREVITDIALOG d(nullptr, true);
+    ASSERT_NE(d._XSIRC, -1);
+    EXPECT_EQ(d.tv().selectedItem(), "0101");
+    EXPECT_FALSE(browseEnabled(d));
+    std::filesystem::create_directories(std::string(TAMO_BINARY_DIR) + "/screenshots/drawings");
+    EXPECT_TRUE(d.savePng(std::string(TAMO_BINARY_DIR) + "/screenshots/drawings/BMIMPORTREVITWIN.png"));
+    select(d, "01");
+    EXPECT_TRUE(browseEnabled(d));
+
+    importInto(d);
+    ASSERT_EQ(gt::fileRequests().size(), 1u);
+    const auto& req = gt::fileRequests()[0];
+    EXPECT_EQ(req.kind, "open");
+    EXPECT_EQ(req.caption, "Export-Datei waehlen");
+    EXPECT_EQ(req.initialDir, project());
+    EXPECT_EQ(req.filters, (std::vector<std::pair<std::string, std::string>>{{"tamoCAD-Exportdatei", "*.BRX"}}));
+    ASSERT_EQ(gt::shownBoxes().size(), 1u);
+    EXPECT_EQ(gt::shownBoxes()[0].text, "Raumdefinitionen ohne Geometrie ignorieren ?");
+    EXPECT_EQ(d.tv().selectedItem(), "0102");
+    EXPECT_FALSE(browseEnabled(d));
+    auto& tree = d.rooms().tree();
+    ASSERT_TRUE(tree.SEEKOB("010201"));
+    EXPECT_EQ(tree.SEEKOB("010201")->_XCDESCR, "12");
+    EXPECT_EQ(tree.SEEKOB("010201")->_XCSHORTCUT, "Buero");
+    // Yes dropped room 11 without outline.
+    EXPECT_FALSE(tree.SEEKOB("010202"));
+    EXPECT_TRUE(tree.SEEKOB("0103"));
+
+    // The chosen folder is offered again.
+    select(d, "01");
+    importInto(d, gui::IDNO);
+    ASSERT_EQ(gt::fileRequests().size(), 2u);
+    EXPECT_EQ(gt::fileRequests()[1].initialDir, (dir_ / "export").string() + "/");
+    EXPECT_EQ(d.tv().selectedItem(), "0104");
+    EXPECT_EQ(d.rooms().tree().SEEKOB("010401")->_XCDESCR, "11");
+}
+
+TEST_F(RevitImportDialogTest, CancelLeavesTheTableAndTheCacheAsTheyWere) {
+    storeLink("0101");
+    const std::string before = tableBytes();
+    {
+        BMIMPORTREVITDIALOG d(nullptr, true);
+        select(d, "01");
+        importInto(d);
+        EXPECT_TRUE(d.rooms().tree().SEEKOB("0102"));
+        d.PBCANCEL();
+        EXPECT_EQ(d._XSIRC, 2);
+    }
+    EXPECT_EQ(tableBytes(), before);
+    // The document manager's tree comes from the table again.
+    EXPECT_FALSE(dm_.GETESOBS(true)->SEEKOB("0102"));
+}
+
+TEST_F(RevitImportDialogTest, OkWritesStoreysRoomsAndOutlines) {
+    storeLink("0101");
+    BMIMPORTREVITDIALOG d(nullptr, true);
+    select(d, "01");
+    importInto(d);
+    gt::queueAnswer(gui::IDOK);
+    d.PBOK();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(d._XSIRC, 0);
+    ASSERT_EQ(gt::shownBoxes().size(), 2u);
+    EXPECT_EQ(gt::shownBoxes()[1].text, "Bitte ueberpruefen Sie die Gebaeudezuorndung in den Voreinstellungen.");
+    classification::OYOBS stored(project() + "/OXOBS.DBF", system(1));
+    const std::vector<std::pair<std::string, std::string>> items = {
+        {"0102", "OG1"}, {"010201", "12"}, {"0103", "OG2"}, {"010301", "21"}};
+    for (const auto& [oz, descr] : items) {
+        auto item = stored.SEEKOB(oz);
+        ASSERT_TRUE(item) << oz;
+        EXPECT_EQ(item->_XCDESCR, descr);
+    }
+    auto room = stored.SEEKOB("010201");
+    ASSERT_TRUE(room->_XUDATA.isText());
+    EXPECT_EQ(objects::OXREGIONDATA(room->_XUDATA.text()).GETREGION(),
+              "0\r\n0,0,0\r\n3.048,0,0\r\n3.048,3.048,0\r\n0,0,0\r\n");
+}
+
+TEST_F(RevitImportDialogTest, ExplorerCancelReloadsTheTreeAndOkSelectsItsChoice) {
+    storeLink("0101");
+    std::vector<RevitExplorerCall> calls;
+    int status = 2;
+    std::string chosen;
+    app::registerLaterDialog("OSYSTEMDIALOG", [&](app::WindowHandle, const std::vector<Value>& args) {
+        RevitExplorerCall call;
+        if (!args.empty() && args[0].isObject())
+            if (auto req = std::dynamic_pointer_cast<classification::OSYSTEMREQUEST>(args[0].object())) {
+                call.tree = req->tree;
+                call.start = req->start ? req->start->_XCOZ : std::string();
+            }
+        calls.push_back(call);
+        app::DialogOutcome out;
+        out.status = static_cast<std::int16_t>(status);
+        if (!chosen.empty()) out.results["OZ"] = Value(chosen);
+        return out;
+    });
+    BMIMPORTREVITDIALOG d(nullptr, true);
+    select(d, "01");
+    importInto(d);
+    classification::OYOBS* before = &d.rooms().tree();
+    d.PBSTRUCT();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].tree, before);
+    EXPECT_EQ(calls[0].start, "0102");
+    // Cancelled: the table's state, the view as it was.
+    EXPECT_FALSE(d.rooms().tree().SEEKOB("0102"));
+    EXPECT_TRUE(d.tv().hasItem("0102"));
+    EXPECT_EQ(d.tv().selectedItem(), "0102");
+
+    status = 0;
+    chosen = "0101";
+    d.PBSTRUCT();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(d.tv().selectedItem(), "0101");
+    EXPECT_FALSE(d.tv().hasItem("0102"));
+    EXPECT_FALSE(browseEnabled(d));
+}
+
+TEST_F(RevitImportDialogTest, WithoutSettingsTheDialogIsNotShown) {
+    gt::queueAnswer(gui::IDOK);
+    BMIMPORTREVITDIALOG d(nullptr, true);
+    EXPECT_EQ(d._XSIRC, -1);
+    EXPECT_EQ(gt::shownBoxes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tamo::drawings
