@@ -2,6 +2,8 @@
 // folder and format per project; they change only on a successful OK.
 #include "drawings/mvltexport.h"
 
+#include <QDialog>
+
 #include "app/appvalues.h"
 #include "app/cpmap.h"
 #include "app/exchangefile.h"
