@@ -26,7 +26,6 @@ namespace {
 
 const char* const kVis3dSizeLabels[3] = {"FTX", "FTY", "FTZ"};
 const char* const kVis3dSizeFields[3] = {"SLEX", "SLEY", "SLEZ"};
-const char* const kVis3dBodyTypes[] = {"LI", "NO", "CU", "CY", "TU", "SY"};
 // Per box: delta x, y, z, size x, y, z, with their labels.
 const char* const kVis3dBoxFields[2][6] = {
     {"SLEC1DELTAX", "SLEC1DELTAY", "SLEC1DELTAZ", "SLEC1SIZEX", "SLEC1SIZEY", "SLEC1SIZEZ"},
@@ -34,13 +33,6 @@ const char* const kVis3dBoxFields[2][6] = {
 const char* const kVis3dBoxLabels[2][6] = {
     {"FTC1DELTAX", "FTC1DELTAY", "FTC1DELTAZ", "FTC1SIZEX", "FTC1SIZEY", "FTC1SIZEZ"},
     {"FTC1DELTAX1", "FTC1DELTAY1", "FTC1DELTAZ1", "FTC1SIZEX1", "FTC1SIZEY1", "FTC1SIZEZ1"}};
-
-std::vector<int> vis3dFaces(const std::string& type) {
-    if (type == "CU") return {1, 2, 3, 4, 5, 6};
-    if (type == "CY") return {1, 2};
-    if (type == "TU") return {3, 4};
-    return {};
-}
 
 // Three decimals in full: a size of 10 m or more is neither cut nor marked.
 std::string vis3dLength(double value) {
@@ -79,10 +71,7 @@ void OXPROPGLOBALTAB3DVISDIALOG::DISPLAYDATA() {
     get<gui::Button>("CB2DELEVATION").setChecked(first->GETPROPVALUE(OXI::KPROPELEVATION) == "3D");
     body_->READFROMOBJECT(*first);
     get<gui::Button>("CBCLEARLOCAL").setChecked(body_->_XLCLEARLOCAL);
-    auto& types = get<gui::ComboBox>("CBTYPE");
-    types.clear();
-    for (const char* type : kVis3dBodyTypes) types.addItem(app::_T(objects::SUBTYPEBODYTYPEDESCR(type)), type);
-    types.selectValue(body_->_XCTYPE);
+    body_->TYPES2LB(get<gui::ComboBox>("CBTYPE"));
     const double sizes[3] = {body_->_XFX, body_->_XFY, body_->_XFZ};
     for (int i = 0; i < 3; ++i) get<gui::Edit>(kVis3dSizeFields[i]).setText(vis3dLength(sizes[i]));
     get<gui::Button>("CBBOUNDINGBOX").setChecked(body_->_XLBOUNDINGBOX);
@@ -101,18 +90,7 @@ void OXPROPGLOBALTAB3DVISDIALOG::DISPLAYDATA() {
 
 void OXPROPGLOBALTAB3DVISDIALOG::MODECONTROLS() {
     const std::string type = get<gui::ComboBox>("CBTYPE").currentValue();
-    auto& icon = get<common::OXICON>("ICON1");
-    if (type == "CU" || type == "CY" || type == "TU") {
-        const char* slide = type == "CU" ? "/OXVISRECT.SLD" : type == "CY" ? "/OXVISCYL.SLD" : "/OXVISTUBE.SLD";
-        icon.SETSLD(visFolder() + slide);
-    } else if (type == "SY" && !symbolOz_.empty()) {
-        OXSL* library = documentLibrary();
-        OXSLSYMPTR symbol = library && library->_XOSYMS ? library->_XOSYMS->GETSYM(symbolOz_) : nullptr;
-        if (symbol) icon.SETSLD(symbol->CSLDFILE());
-        else icon.BLANK();
-    } else {
-        icon.BLANK();
-    }
+    OXSYMVIS::DISPLAYSLIDE(type, symbolOz_, get<common::OXICON>("ICON1"));
     MODECLEARANCE();
     auto& box = get<gui::Button>("CBBOUNDINGBOX");
     const objects::BODYENABLING e = objects::BODYENABLINGFOR(type, box.isChecked());
@@ -125,9 +103,7 @@ void OXPROPGLOBALTAB3DVISDIALOG::MODECONTROLS() {
     box.setEnabled(e.boundingBox);
     auto& faces = get<gui::ComboBox>("CBINSMODE");
     faces.setEnabled(e.insMode);
-    faces.clear();
-    for (int face : vis3dFaces(type)) faces.addItem(app::_T(objects::SUBTYPEINSAREADESCR(face)), std::to_string(face));
-    if (faces.itemCount() > 0) faces.setCurrentItemNo(1);
+    OXSYMVIS::FILLINSMODELB(faces, type);
 }
 
 bool OXPROPGLOBALTAB3DVISDIALOG::MODECLEARANCE() {
