@@ -36,7 +36,6 @@ const std::map<int, CensusLater> kCensusLater = {
     {602, {"OXZUVAFLMASS", 204}},
     {741, {"VARGLOBALDIALOG", 199}},
     {755, {"OXCADIALOG", 199}},
-    {756, {"OXVIS3DNEW", 194}},
     {766, {"OXSYMSWAPDIALOG", 191}},
     {804, {"MVLTEXPORTDIALOG", 190}},
     {818, {"BMIMPORTREVITDIALOG", 192}},
