@@ -8,6 +8,7 @@
 #include "objects/oxi.h"
 #include "objects/oxidocmanager.h"
 #include "objects/oxiobject.h"
+#include "common/oxicon.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "symbols/docmanlibrary.h"
@@ -242,6 +243,46 @@ TEST_F(SymVisLists, AreaListsPerType) {
     OXSYMVIS::FILLINSMODELB(*list_, "TU");
     EXPECT_EQ(list_->itemText(1), app::_T("vorne"));
     EXPECT_EQ(list_->itemText(2), app::_T("hinten"));
+}
+
+// The summary on the symbol manager's symbol page.
+TEST_F(SymVisBody, SummaryPerType) {
+    gui::Dialog page(nullptr, "SymManTabSymPropWIN");
+    auto& icon = page.adopt<common::OXICON>("ICON1");
+    auto& type = page.get<gui::Edit>("SLETYPE");
+    auto& size = page.get<gui::Edit>("SLESIZE");
+    auto& area = page.get<gui::Edit>("SLEINSERT");
+    struct Case {
+        const char* body;
+        const char* type;
+        std::string size, area;
+    } cases[] = {
+        {"CU;0.5;0.3;12.25;2;0;0;0", "Quader", "0.500 x 0.300 x 12.250", app::_T("unten")},
+        {"CU;0.5;0.3;1.2;5;0;0;1", "Quader", app::_T("x,y: von Symbol, z:") + "1.200", app::_T("rechts")},
+        {"CY;0.4;0;2;1;0;0;0", "Zylinder", "0.400 x 2.000", app::_T("oben")},
+        {"TU;0.4;0;2;4;0;0;1", "Röhre", app::_T("x,y: von Symbol, z:") + "2.000", app::_T("hinten")},
+        {"SY;00201010001", "tamoCAD Symbol", "", ""},
+        {"NO", "<ohne>", "", ""},
+    };
+    for (const auto& c : cases) {
+        size.setText("alt");
+        area.setText("alt");
+        OXSYMVIS body;
+        body.READFROMDATASTRING(c.body);
+        body.DISPLAYDATA(icon, type, size, area);
+        EXPECT_EQ(type.text(), app::_T(c.type)) << c.body;
+        EXPECT_EQ(size.text(), c.size) << c.body;
+        EXPECT_EQ(area.text(), c.area) << c.body;
+    }
+    // A two-dimensional type leaves size and area as they were.
+    OXSYMVIS rect(false, false);
+    rect._XCTYPE = "RE";
+    size.setText("alt");
+    area.setText("alt");
+    rect.DISPLAYDATA(icon, type, size, area);
+    EXPECT_EQ(type.text(), app::_T("Rechteck"));
+    EXPECT_EQ(size.text(), "alt");
+    EXPECT_EQ(area.text(), "alt");
 }
 
 TEST_F(SymVisBody, ObjectRecordsPerType) {
