@@ -130,6 +130,21 @@ TEST_F(Vis3dExport, RacewayWithDynamicCylinderUpToItsBracket) {
     EXPECT_EQ(job(), golden("raceways.seq"));
 }
 
+// Without a symbol library every symbol is skipped; raceways still count.
+TEST_F(Vis3dExport, WithoutLibraryOnlyRacewaysAreWritten) {
+    objects::setSymbolLibraryFactory(nullptr);
+    docs_->RESETSL();
+    ASSERT_FALSE(symbols::documentLibrary());
+    const std::vector<objects::OXIOBJECTPTR> list = {
+        object({{1, "oxISym"}, {2, "S1"}, {3, "00201010001"}, {95, "CU;1;1;1;1;0;0;0"}}),
+        object({{1, "oxITr"}, {2, "R1"}, {413, "1;1;0;0;1;2"}}),
+    };
+    EXPECT_TRUE(raceways::OXVIS3DNEW(list));
+    const Strings j = job();
+    ASSERT_EQ(j.size(), 14u);
+    EXPECT_EQ(Strings(j.begin(), j.begin() + 4), (Strings{"JOB", "12", "HANGER", "R1"}));
+}
+
 TEST_F(Vis3dExport, EmptyListStillWritesTheJob) {
     EXPECT_TRUE(raceways::OXVIS3DNEW({}));
     EXPECT_EQ(job(), (Strings{"JOB", "0"}));

@@ -308,6 +308,23 @@ TEST_F(SymVisBody, ObjectRecordsPerType) {
     }
 }
 
+// A symbol body whose symbol the library no longer holds is written as NO.
+TEST_F(SymVisBody, MissingBodySymbolIsWrittenAsNone) {
+    OXSYMVIS body;
+    body._XCTYPE = "SY";
+    body._XCSYMOZ = "00299999999";
+    SymVisList list;
+    ASSERT_TRUE(body.WRITE2IPCDATANEW(placed("180"), list));
+    ASSERT_EQ(list.size(), 11u);
+    EXPECT_EQ(list[2], "NONE");
+    list.clear();
+    EXPECT_TRUE(body.APPENDIPCDATA(list));
+    EXPECT_EQ(list, (SymVisList{"3DSYMBOL", "NONE", "", "", ""}));
+    list.clear();
+    EXPECT_FALSE(body.WRITE2IPCDATA(placed(), "a", "b", "c", list));
+    EXPECT_TRUE(list.empty());
+}
+
 TEST_F(SymVisBody, CuboidRecordInFull) {
     OXSYMVIS body;
     body.READFROMDATASTRING("CU;0.500;0.300;1.200;2;0.000;0.000;0");
