@@ -14,6 +14,7 @@
 #include "objects/oxidoc.h"
 #include "objects/oxidocmanager.h"
 #include "objects/proplinks.h"
+#include "platform/gui/messagebox.h"
 #include "raceways/hangerstdheights.h"
 #include "raceways/oxhangers.h"
 #include "symbols/oxsl.h"
@@ -118,9 +119,24 @@ bool OXVIS3DNEWFROMCAD() {
     return raceways::OXVIS3DNEW(list._XAOBJECTS);
 }
 
+namespace {
+
+// The CAD side would otherwise read the previous job as this one's.
+bool saidIfUnwritten(bool written) {
+    if (!written)
+        gui::messageBox(nullptr, app::_T("Die 3D-Daten für CAD konnten nicht geschrieben werden.", "MBOX"),
+                        app::_T("Fehler", "MBOX"), gui::MB_ICONERROR | gui::MB_TASKMODAL);
+    return written;
+}
+
+}  // namespace
+
 void installVis3dExport() {
-    cadlink::registerRoutine("OXVIS3DNEW", [](cadlink::TAMOCADCOM&) { OXVIS3DNEWFROMCAD(); });
-    objects::propLinks().vis3dNew = [](const std::vector<objects::OXIOBJECTPTR>& list) { return raceways::OXVIS3DNEW(list); };
+    cadlink::registerRoutine("OXVIS3DNEW",
+                             [](cadlink::TAMOCADCOM&) { static_cast<void>(saidIfUnwritten(OXVIS3DNEWFROMCAD())); });
+    objects::propLinks().vis3dNew = [](const std::vector<objects::OXIOBJECTPTR>& list) {
+        return saidIfUnwritten(raceways::OXVIS3DNEW(list));
+    };
 }
 
 }  // namespace tamo::raceways

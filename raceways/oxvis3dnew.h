@@ -10,12 +10,13 @@ namespace tamo::raceways {
 
 // Writes the records of the objects (in list order) and the status "JOB",
 // even for an empty list. FALSE only when the file could not be written.
-bool OXVIS3DNEW(const std::vector<objects::OXIOBJECTPTR>& objects);
+[[nodiscard]] bool OXVIS3DNEW(const std::vector<objects::OXIOBJECTPTR>& objects);
 // Service 756: the objects the CAD side wrote for the request.
-bool OXVIS3DNEWFROMCAD();
+[[nodiscard]] bool OXVIS3DNEWFROMCAD();
 
 // Registers the routine for service 756 and as the property pages' and
-// hanger dialogs' 3D export.
+// hanger dialogs' 3D export; both say so in an error box when the job could
+// not be written.
 void installVis3dExport();
 
 }  // namespace tamo::raceways

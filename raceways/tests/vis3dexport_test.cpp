@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/exchangefile.h"
+#include "app/translator.h"
 #include "objects/oxi.h"
 #include "objects/oxiobject.h"
 #include "objects/proplinks.h"
@@ -174,6 +175,20 @@ TEST_F(Vis3dExport, ServiceFromTheCadSide) {
     ASSERT_TRUE(sim_->waitForWindowCall("Raise", from));
     const auto& calls = sim_->windowRecord();
     EXPECT_EQ(Strings(calls.begin() + static_cast<long>(from), calls.end()), (Strings{"Enable", "Raise"}));
+}
+
+// A job that cannot be written is no success, and the user hears of it.
+TEST_F(Vis3dExport, UnwrittenJobIsSaid) {
+    std::filesystem::remove(app::exchangeSeqFilePath());
+    std::filesystem::create_directories(app::exchangeSeqFilePath());  // a folder where the file goes
+    EXPECT_FALSE(raceways::OXVIS3DNEW({}));
+    EXPECT_TRUE(gui::test::shownBoxes().empty());
+    gui::test::queueAnswer(1);
+    EXPECT_FALSE(objects::OXVIS3DNEW({}));
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              app::_T("Die 3D-Daten für CAD konnten nicht geschrieben werden.", "MBOX"));
+    std::filesystem::remove_all(app::exchangeSeqFilePath());
 }
 
 // The hanger dialogs and the 3D page reach the export through the link.
