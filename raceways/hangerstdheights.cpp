@@ -27,21 +27,27 @@ namespace {
 constexpr const char* kStdHeightsCeilingOz = "000";
 }
 
-void HangerStdHeights::loadTree() {
-    heights_.reset();
-    if (!system_) return;
+classification::OYOSYSTEMPTR standardHeightSystem() {
+    const std::string master = racewayMasterDataFolder();
+    classification::OYOSYSTEMS systems(master.empty() ? std::string() : fs::join(master, "OXHEIGHT.INI").string());
+    classification::OYOSYSTEMPTR system = systems.IHOWMANY() >= 1 ? systems.GETOSYSTEMBYINDEX(1) : nullptr;
+    return system && system->_XOOZMASK ? system : nullptr;
+}
+
+std::shared_ptr<classification::OYOBS> openStandardHeights(const classification::OYOSYSTEMPTR& system) {
+    if (!system) return nullptr;
     const std::string table = fs::join(app::currentProjectDirectory(), "OXHEIGHT.DBF").string();
     // A project without the list gets an empty one.
     data::CHECKKXOBS(table);
-    heights_ = std::make_shared<classification::OYOBS>(table, system_, false, true);
-    heights_->_XLIMPSHORTCUT = true;
+    auto heights = std::make_shared<classification::OYOBS>(table, system, false, true);
+    heights->_XLIMPSHORTCUT = true;
+    return heights;
 }
 
+void HangerStdHeights::loadTree() { heights_ = openStandardHeights(system_); }
+
 void HangerStdHeights::INITHEIGHTS() {
-    const std::string master = racewayMasterDataFolder();
-    classification::OYOSYSTEMS systems(master.empty() ? std::string() : fs::join(master, "OXHEIGHT.INI").string());
-    system_ = systems.IHOWMANY() >= 1 ? systems.GETOSYSTEMBYINDEX(1) : nullptr;
-    if (system_ && !system_->_XOOZMASK) system_ = nullptr;
+    system_ = standardHeightSystem();
     loadTree();
 
     auto& list = dialog_.get<gui::ComboBox>("LBSTDHEIGHTS");

@@ -58,6 +58,13 @@ private:
     std::shared_ptr<classification::OYOBS> heights_;
 };
 
+// Ordering system 1 of "OXHEIGHT.INI" in the master-data folder; none when
+// the file lacks it.
+classification::OYOSYSTEMPTR standardHeightSystem();
+// The project's standard heights ("OXHEIGHT.DBF", created empty when
+// missing); none without a system.
+std::shared_ptr<classification::OYOBS> openStandardHeights(const classification::OYOSYSTEMPTR& system);
+
 // Any number is a height (the heights have no range of their own); with
 // `imperial` also feet-and-inch text in the US edition.
 bool hangerHeightIsNumber(const std::string& text, bool imperial);

@@ -141,6 +141,7 @@
 #include "raceways/tredit.h"
 #include "raceways/circuiting.h"
 #include "raceways/oxfret.h"
+#include "raceways/oxvis3dnew.h"
 #include "raceways/rwenv.h"
 #include "raceways/trinfodialog.h"
 #include "cables/cablecataloguelinks.h"
@@ -466,6 +467,8 @@ ProgramRun::Outcome ProgramRun::start() {
     objects::installPropertyDialogs();
     // Their type and symbol replacement tabs, the 3D body page and the tag styles.
     symbols::installSymbolPropertyPages();
+    // The 3D export for service 756, the hanger dialogs and the 3D body page.
+    raceways::installVis3dExport();
     // The riser structure and installation methods of their tabs and route
     // pages, and the building-bus product data of the bus device tab.
     cables::installCablePropertyLinks();

@@ -1,4 +1,5 @@
 #include "symbols/oxslpicklayer.h"
+#include "symbols/oxsymvisdialog.h"
 #include "symbols/blockswapdialog.h"
 #include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
@@ -81,6 +82,7 @@ void installSymbolDialogs() {
     installLibraryServices();
     installBlockSwapDialog();
     installLegendDialog();
+    installSymVisDialog();
 }
 
 }  // namespace tamo::symbols

@@ -12,6 +12,7 @@
 #include "objects/oxproppages2.h"
 #include "objects/oxproptabs.h"
 #include "objects/slcontrols.h"
+#include "symbols/symvisform.h"
 
 namespace tamo::objects {
 class UDA;
@@ -157,6 +158,7 @@ public:
 private:
     std::unique_ptr<OXSYMVIS> body_;
     std::string symbolOz_;
+    SymVisForm form_{*this, symbolOz_};
 };
 
 // Registers the type and replacement tabs and the 3D body page with the

@@ -1224,7 +1224,7 @@ TEST_F(BodyPage, SizeAndDeltaChecks) {
             EXPECT_TRUE(d->isEnded());
             ASSERT_EQ(answered(OXI::KPROPCLEARANCE1).size(), 2u);
             if (std::string(c.field) == "SLEC1DELTAY") {
-                EXPECT_EQ(answered(OXI::KPROPCLEARANCE1)[0], "1;0.000;0.000;0.000;1.000;1.000;1.000");
+                EXPECT_EQ(answered(OXI::KPROPCLEARANCE1)[0], "1;0;0;0;1;1;1");
             }
         }
     }

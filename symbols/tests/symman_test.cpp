@@ -724,8 +724,8 @@ TEST_F(SymbolPage, TagStyles) {
 // The elevation and a chosen tag style reach the table with one save; both
 // clearance areas come back as they were.
 TEST_F(SymbolPage, ElevationTagStyleAndClearancesAfterOneSave) {
-    const std::string clear1 = "1;0.100;0.200;0.300;1.000;2.000;3.000";
-    const std::string clear2 = "0;0.000;0.000;0.000;0.500;0.600;0.700";
+    const std::string clear1 = "1;0.1;0.2;0.3;1;2;3";
+    const std::string clear2 = "0;0;0;0;0.5;0.6;0.7";
     setRecord("00401010002", [&](OXSLSYM& s) {
         s._XCCL1 = clear1;
         s._XCCL2 = clear2;

@@ -33,6 +33,7 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
+    p.allowFile("OXIPC.SEQ");
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXHANGERCSSDIALOG\n"
                 "  show LBHANGER\n"
@@ -72,6 +73,12 @@ TEST(ProgramHangers, Service780EquipsBothRoutes) {
         EXPECT_EQ(hangerCaseValue(o, 413), "") << dump(p);
     }
     EXPECT_EQ(hangerCaseValue((*handed)[1], 2), "2B1");
+    // OK also hands the 3D export its hanger records.
+    const auto job = cad.readSequentialAnswer();
+    ASSERT_GE(job.size(), 3u) << dump(p);
+    EXPECT_EQ(job[0], "JOB");
+    EXPECT_EQ(job[2], "HANGER");
+    EXPECT_EQ(job[3], "2B0");
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -91,6 +98,7 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXIDB.IPC");
     p.allowFile("OXICAD.IPC");
+    p.allowFile("OXIPC.SEQ");
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXHANGERSYMDIALOG\n"
                 "  show LBHANGER1\n"
@@ -129,6 +137,8 @@ TEST(ProgramHangers, Service777HangsBothSymbolsAtTheCeiling) {
         for (int id : {412, 413, 414}) EXPECT_EQ(hangerCaseValue(o, id), "") << id << dump(p);
     }
     EXPECT_EQ(hangerCaseValue((*handed)[1], 2), "3C1");
+    // The 3D export runs after OK; symbols without a library symbol bring no record.
+    EXPECT_EQ(cad.readSequentialAnswer(), (std::vector<std::string>{"JOB", "0"})) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
@@ -140,6 +150,7 @@ TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     ASSERT_TRUE(saveIntoDemoDrawing(p.layout(), {demoDrawingSettings({{objects::OXI::KPROPSETTINGS3DLEVELHEIGHT, "3.2"}})}));
     const std::string demo = p.layout().projects() + "/Demo";
     p.allowFile("OXICAD.IPC");
+    p.allowFile("OXIPC.SEQ");
     p.setScript(std::string(kChooseDemo) +
                 "dialog OXHANGERREFLINEUPDIALOG\n"
                 "  show PBOK\n"
@@ -179,6 +190,11 @@ TEST(ProgramHangers, Service779SendsTheRuleAndTheChosenHanger) {
     EXPECT_EQ(hangerCaseValue(ref, 2), "") << dump(p);
     EXPECT_EQ(hangerCaseValue(ref, 411), "3;0;0.000;0.000;2;004") << dump(p);
     EXPECT_EQ(hangerCaseValue(ref, 412), "7;1;0.020;0.000;1;2.4") << dump(p);
+    // OK also hands the 3D export the hanger records of the reference.
+    const auto job = cad.readSequentialAnswer();
+    ASSERT_GE(job.size(), 3u) << dump(p);
+    EXPECT_EQ(job[0], "JOB");
+    EXPECT_EQ(job[2], "HANGER");
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     p.keepPictures();
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);

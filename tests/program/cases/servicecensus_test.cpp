@@ -35,7 +35,6 @@ const std::map<int, CensusLater> kCensusLater = {
     {602, {"OXZUVAFLMASS", 204}},
     {741, {"VARGLOBALDIALOG", 199}},
     {755, {"OXCADIALOG", 199}},
-    {756, {"OXVIS3DNEW", 194}},
     {766, {"OXSYMSWAPDIALOG", 191}},
 };
 
@@ -100,8 +99,10 @@ TEST(ProgramServiceCensus, EveryServiceAnswersAsItsRowSays) {
     const std::string demo = p.layout().projects() + "/Demo";
     // What the services hand the CAD side there: the selection, the object
     // and block answers, the region file, the fitting result, the library
-    // overview, and the tag work table a cancelled tag dialog leaves.
-    for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "OXIMPORT.CAD", "OXGM.RP", "CSSGEN.DB", "doclib", "OXATTRIB.TMP"})
+    // overview, the tag work table a cancelled tag dialog leaves, and the 3D
+    // export's job.
+    for (const char* f : {"OXIDB.IPC", "OXICAD.IPC", "OXIMPORT.CAD", "OXGM.RP", "CSSGEN.DB", "doclib", "OXATTRIB.TMP",
+                          "OXIPC.SEQ"})
         p.allowFile(f);
     // Every dialog of the table is answered by Escape; boxes get their
     // cancelling answer.

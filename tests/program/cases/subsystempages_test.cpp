@@ -89,6 +89,17 @@ TEST(SubsystemPages, CableLinkBodyAndSubAddressPagesOnTheDemoDrawing) {
         std::map<int, std::string> props(o.begin(), o.end());
         EXPECT_EQ(props[95].rfind("CU;12.345;", 0), 0u) << props[95] << dump(p);
     }
+    // Saving runs the 3D export on both symbols.
+    p.allowFile("OXIPC.SEQ");
+    const auto job = cad.readSequentialAnswer();
+    ASSERT_EQ(job.size(), 2u + 2 * 19) << dump(p);
+    EXPECT_EQ(job[0], "JOB");
+    for (std::size_t at : {std::size_t(2), std::size_t(21)}) {
+        EXPECT_EQ(job[at], "3DSYMBOL");
+        EXPECT_EQ(job[at + 4], "12.345");
+    }
+    EXPECT_EQ(job[3], "1A0");
+    EXPECT_EQ(job[22], "1A1");
     // Service 724 with 201: the demo symbol has no sub-addresses, the page
     // says so and OK is disabled; the script's Cancel ends the dialog.
     p.setScript(std::string(kChooseDemo) +

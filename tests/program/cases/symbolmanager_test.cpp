@@ -74,5 +74,63 @@ TEST(SymbolManager, Service701EditsTheUserLibraryAndRemembersTheGroup) {
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
 
+std::string storedField(const std::string& table, const std::string& oz, const std::string& field) {
+    dbf::Table t;
+    if (!t.open(table, dbf::Share::Shared)) return "<no table>";
+    for (t.goTop(); !t.eof(); t.skip())
+        if (t.getString("OZ").rfind(oz, 0) == 0) return t.getString(field, true);
+    return "<no record>";
+}
+
+// "Edit ..." on the symbol page opens the 3D body dialog; its OK body and
+// clearance are saved with the symbol.
+TEST(SymbolManager, EditOpensTheBodyDialogAndSaveKeepsItsBody) {
+    Program p("symbolbody");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    ASSERT_TRUE(profile::writeString(demo + "/MVLT.INI", "SymLib", "Current", "003"));
+    p.setScript(std::string(kChooseDemo) +
+                "dialog SYMMANDIALOG\n"
+                "  set TVOBS 0030101\n"
+                "  set LVSYMS Wandleuchte\n"
+                "  set TABPROP SYMAN_SYM\n"
+                "  press PBEDIT\n"
+                "  show SLETYPE\n"
+                "  show SLESIZE\n"
+                "  press PBSAVE\n"
+                "  press PBCLOSE\n"
+                "dialog OXSYMVISDIALOG\n"
+                "  set CBTYPE Quader\n"
+                "  set SLEX 0.6\n"
+                "  set SLEY 0.4\n"
+                "  set SLEZ 0.1\n"
+                "  check CBCLEAR1 1\n"
+                "  set SLEC1SIZEX 1\n"
+                "  set SLEC1SIZEY 1\n"
+                "  set SLEC1SIZEZ 2.5\n"
+                "  show CBCLEARLOCAL\n"
+                "  press PBOK\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().writeRequest("CALL_INITIAL", {}));
+    ASSERT_TRUE(p.service(701)) << dump(p);
+    EXPECT_EQ(p.cad().readAnswer().status, "TERMINATE") << dump(p);
+    EXPECT_EQ(classes(p), (List{"CADPNDIALOG", "SYMMANDIALOG", "OXSYMVISDIALOG"})) << dump(p);
+    std::string type, size, local;
+    for (const auto& c : p.shown("control")) {
+        if (c.size() > 3 && c[2] == "SLETYPE") type = c[3];
+        if (c.size() > 3 && c[2] == "SLESIZE") size = c[3];
+        if (c.size() > 2 && c[2] == "CBCLEARLOCAL") local = c.back();
+    }
+    EXPECT_EQ(type, "Quader") << dump(p);
+    EXPECT_EQ(size, "0.600 x 0.400 x 0.100") << dump(p);
+    EXPECT_EQ(local, "hidden") << dump(p);
+    const std::string table = p.layout().data() + "/METADATA/OXSL.DBF";
+    EXPECT_EQ(storedField(table, "00301010002", "VIS"), "CU;0.600;0.400;0.100;1;0.000;0.000;0") << dump(p);
+    EXPECT_EQ(storedField(table, "00301010002", "CLEAR1"), "1;0;0;0;1;1;2.5") << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
 }  // namespace
 }  // namespace tamo::harness
