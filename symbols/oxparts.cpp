@@ -17,9 +17,9 @@ OXPARTS::OXPARTS() {
     app::OYINIFILE ini((std::filesystem::path(dir) / "OXPARTS.INI").string());
     const int stated = ini.GETINTVALUE("Parts", "HowMany");
     (void)ini.PUTDATA("Parts", "HowMany", std::to_string(stated));  // only writes back the count just read
-    const int n = app::COUNTEDENTRIES(ini.CFILE(), stated, [](int i) {
-        return app::COUNTEDENTRY{"Parts", "Part_" + std::to_string(i)};
-    });
+    // Missing keys read as empty entries; the count is the file's claim,
+    // so never more entries than the file has lines.
+    const int n = app::LINEBOUNDCOUNT(ini.CFILE(), stated);
     for (int i = 1; i <= n; ++i) {
         const std::string family = ini.GETSTRINGVALUE("Parts", "Family_" + std::to_string(i));
         auto it = _XAFAMILIES.begin();
