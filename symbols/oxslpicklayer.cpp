@@ -2,6 +2,7 @@
 #include "symbols/blockswapdialog.h"
 #include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
+#include "symbols/tbdialog.h"
 
 #include "app/exchangefile.h"
 #include "common/numtext.h"
@@ -81,6 +82,7 @@ void installSymbolDialogs() {
     installLibraryServices();
     installBlockSwapDialog();
     installLegendDialog();
+    installToolbarDialog();
 }
 
 }  // namespace tamo::symbols
