@@ -342,6 +342,20 @@ TEST_F(ToolboxDialogTest, OkThroughTheServiceWritesTheFileAndAnswersJob) {
         EXPECT_EQ(profile::getString(tbFile(), c.section, c.key, "<none>"), c.value) << c.key;
 }
 
+TEST_F(ToolboxDialogTest, AFailedSaveIsReportedAndTheDialogStays) {
+    auto d = open();
+    answerName({"Neu"});
+    d->PBNEW();
+    tbfs::create_directories(tbFile());   // a folder where the file goes
+    tbgt::queueAnswer(gui::IDOK);
+    d->PBOK();
+    EXPECT_FALSE(d->isGone());
+    EXPECT_EQ(d->statusToSend(), "CANCEL");
+    ASSERT_EQ(tbgt::shownBoxes().size(), 1u);
+    EXPECT_NE(tbgt::shownBoxes()[0].text.find("TB.INI"), std::string::npos) << tbgt::shownBoxes()[0].text;
+    EXPECT_EQ(list(*d).itemCount(), 1);
+}
+
 TEST_F(ToolboxDialogTest, WithoutTheSymbolLibraryNothingIsShown) {
     objects::installDocManager(nullptr);
     {

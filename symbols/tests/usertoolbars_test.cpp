@@ -305,6 +305,13 @@ TEST_F(IfcPartListTest, EntriesGroupByExactFamilyName) {
     EXPECT_TRUE(p.partsOf(6).empty());
 }
 
+TEST_F(IfcPartListTest, AnEntryOfTheNoneFamilyJoinsTheFirst) {
+    parts({{"<ohne>", "N1"}, {"Lampen", "L1"}});
+    OXPARTS p;
+    EXPECT_EQ(families(p), (std::vector<std::string>{"<ohne>", "Lampen"}));
+    EXPECT_EQ(p.partsOf(1), (std::vector<std::string>{"<ohne>", "N1"}));
+}
+
 TEST_F(IfcPartListTest, MissingPartKeysGiveEmptyEntries) {
     testsupport::writeAll(partsFile(), "[Parts]\r\nHowMany=2\r\nFamily_1=Lampen\r\nPart_1=L1\r\n");
     OXPARTS p;
