@@ -15,6 +15,7 @@
 #include "cadlink/dispatchtable.h"
 #include "cadlink/tamocadole.h"
 #include "common/oxicon.h"
+#include "common/tests/iconfixtures.h"
 #include "objects/oxidocmanager.h"
 #include "platform/automation/privatebus.h"
 #include "platform/gui/controls.h"
@@ -22,6 +23,7 @@
 #include "platform/profile/profile.h"
 #include "symbols/docmanlibrary.h"
 #include "symbols/oxsl.h"
+#include "symbols/oxslpick.h"
 #include "symbols/oxslpicklayer.h"
 #include "symbols/tbdialog.h"
 #include "symbols/tests/libfixture.h"
@@ -309,14 +311,25 @@ TEST_F(ToolboxDialogTest, CancelLeavesTheFileAsItWas) {
 }
 
 TEST_F(ToolboxDialogTest, OkThroughTheServiceWritesTheFileAndAnswersJob) {
+    // The real chooser, answered by the driver at the symbol it starts with.
+    installSymbolChooser();
+    iconfix::writeSlide((dir_ / "data/SYMLIBS/002/LAMP1.SLD").string(),
+                        {{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 100}, {0, 100, 0, 0}, {0, 0, 100, 100}});
+    settings_.defaults["OXSLPICK_"] = Value("00201010001");
+    int choices = 0;
+    tbgt::onDialog("OXSLPICKLAYERDIALOG", [](gui::Dialog& d) { d.press("PBOK"); });
+    tbgt::onDialog("OXSLPICKDIALOG", [&choices](gui::Dialog& d) {
+        ++choices;
+        d.press("PBOK");
+    });
     bool shown = false;
     tbgt::onDialog("TBDIALOG", [this, &shown](gui::Dialog& g) {
         shown = true;
         auto& d = dynamic_cast<TBDIALOG&>(g);
         d.PBNEW();
         select(d, 1);
-        chooseOz_ = "00201010002";
         d.PBICONADD();
+        EXPECT_EQ(d.lastSymbolOz(), "00201010001");
         ASSERT_TRUE(list(d).setCheckedByUser(1, true));
         saveToolboxPng(d, "TBDIALOG");
         d.press("PBOK");
@@ -328,6 +341,8 @@ TEST_F(ToolboxDialogTest, OkThroughTheServiceWritesTheFileAndAnswersJob) {
     });
     const auto a = serve23();
     EXPECT_TRUE(shown);
+    EXPECT_EQ(choices, 1);
+    EXPECT_TRUE(chooserArgs_.empty());
     EXPECT_EQ(a.status, "JOB");
     const struct {
         const char *section, *key, *value;
@@ -336,8 +351,8 @@ TEST_F(ToolboxDialogTest, OkThroughTheServiceWritesTheFileAndAnswersJob) {
                  {"Toolbar_1", "Descr", "Steckdosen"},
                  {"Toolbar_1", "WS1_Visible", "1"},
                  {"Toolbar_1", "Syms", "1"},
-                 {"Toolbar_1", "Sym_1_OZ", "00201010002"},
-                 {"Toolbar_1", "Sym_1_BMP", "002\\BAND_35.BMP"}};
+                 {"Toolbar_1", "Sym_1_OZ", "00201010001"},
+                 {"Toolbar_1", "Sym_1_BMP", "002\\LAMP1_35.BMP"}};
     for (const auto& c : cases)
         EXPECT_EQ(profile::getString(tbFile(), c.section, c.key, "<none>"), c.value) << c.key;
 }
