@@ -29,7 +29,6 @@ struct CensusLater {
     int issue;
 };
 const std::map<int, CensusLater> kCensusLater = {
-    {23, {"TBDIALOG", 189}},
     {333, {"OXTRANSACTION", 191}},
     {504, {"EXPORTDWGDIALOG", 190}},
     {601, {"ZUVIGLCODESDIALOG", 204}},
