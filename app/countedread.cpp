@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -89,6 +90,18 @@ int COUNTEDENTRIES(const std::string& file, long long stated, const COUNTEDENTRY
              gui::MB_OK | gui::MB_ICONERROR, true);
     }
     return check.count;
+}
+
+int LINEBOUNDCOUNT(const std::string& file, long long stated) {
+    if (stated <= 0) return 0;
+    std::error_code ec;
+    const std::filesystem::path path = fs::resolvePath(file);
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return 0;
+    std::ifstream in(path, std::ios::binary);
+    long long lines = 0;
+    std::string line;
+    while (lines < stated && std::getline(in, line)) ++lines;
+    return static_cast<int>(std::min<long long>(lines, stated));
 }
 
 int COUNTEDENTRIES(OYINIFILE& ini, std::string_view section, std::string_view key, const COUNTEDENTRYOF& entry,

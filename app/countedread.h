@@ -45,4 +45,9 @@ int COUNTEDENTRIES(OYINIFILE& ini, std::string_view section, std::string_view ke
 int COUNTEDENTRIES(const std::string& file, long long stated, const COUNTEDENTRYOF& entry,
                    std::string_view incomplete = {});
 
+// For lists whose missing entries read as empty ones: at most as many of
+// `stated` entries as the file has lines (each entry needs one), none for a
+// negative count or a missing file. No message.
+int LINEBOUNDCOUNT(const std::string& file, long long stated);
+
 }  // namespace tamo::app

@@ -1,6 +1,7 @@
 #include "symbols/oxparts.h"
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "app/countedread.h"
 #include "app/oyinifile.h"
@@ -17,15 +18,16 @@ OXPARTS::OXPARTS() {
     app::OYINIFILE ini((std::filesystem::path(dir) / "OXPARTS.INI").string());
     const int stated = ini.GETINTVALUE("Parts", "HowMany");
     (void)ini.PUTDATA("Parts", "HowMany", std::to_string(stated));  // only writes back the count just read
-    const int n = app::COUNTEDENTRIES(ini.CFILE(), stated, [](int i) {
-        return app::COUNTEDENTRY{"Parts", "Part_" + std::to_string(i)};
-    });
+    // Missing keys read as empty entries; the count is the file's claim,
+    // so never more entries than the file has lines.
+    const int n = app::LINEBOUNDCOUNT(ini.CFILE(), stated);
+    // Families by exact name (case counts), the leading "<ohne>" included.
+    std::unordered_map<std::string, std::size_t> position{{_XAFAMILIES.front().first, 0}};
     for (int i = 1; i <= n; ++i) {
         const std::string family = ini.GETSTRINGVALUE("Parts", "Family_" + std::to_string(i));
-        auto it = _XAFAMILIES.begin();
-        while (it != _XAFAMILIES.end() && it->first != family) ++it;
-        if (it == _XAFAMILIES.end()) it = _XAFAMILIES.insert(_XAFAMILIES.end(), {family, {}});
-        it->second.push_back(ini.GETSTRINGVALUE("Parts", "Part_" + std::to_string(i)));
+        auto [it, added] = position.try_emplace(family, _XAFAMILIES.size());
+        if (added) _XAFAMILIES.push_back({family, {}});
+        _XAFAMILIES[it->second].second.push_back(ini.GETSTRINGVALUE("Parts", "Part_" + std::to_string(i)));
     }
 }
 

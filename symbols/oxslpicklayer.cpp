@@ -3,6 +3,7 @@
 #include "symbols/blockswapdialog.h"
 #include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
+#include "symbols/tbdialog.h"
 
 #include "app/exchangefile.h"
 #include "common/numtext.h"
@@ -83,6 +84,7 @@ void installSymbolDialogs() {
     installBlockSwapDialog();
     installLegendDialog();
     installSymVisDialog();
+    installToolbarDialog();
 }
 
 }  // namespace tamo::symbols

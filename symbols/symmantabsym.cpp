@@ -64,9 +64,7 @@ SYMMANTABSYMPROPDIALOG::SYMMANTABSYMPROPDIALOG(SYMMANDIALOG& owner) : SYMMANTABS
 
     fillConsumerClasses();
     auto& ifc = get<gui::ComboBox>("CBIFC");
-    if (OXSL* sl = owner.OSL(); sl && sl->_XOIFC)
-        for (const auto& c : sl->_XOIFC->_XACLASSES) ifc.addItem(c.name, std::to_string(c._XIID));
-    if (ifc.itemCount() > 0) ifc.setCurrentItemNo(1);
+    if (OXSL* sl = owner.OSL(); sl && sl->_XOIFC) sl->_XOIFC->CLASSES2LB(ifc);
     parts_ = std::make_unique<OXPARTS>();
     parts_->FAMILIES2LB(get<gui::ComboBox>("CBFAMILY"));
     DISPLAYPARTS();

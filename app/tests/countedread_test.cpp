@@ -90,3 +90,15 @@ TEST_F(CountedRead, AShortListIsReportedWithFileAndEntry) {
     EXPECT_EQ(COUNTEDENTRIES(list, "LIST", "HowMany", itemKey), 2);
     EXPECT_EQ(drv::shownBoxes().size(), 2u);
 }
+
+TEST_F(CountedRead, LineBoundCountNeverExceedsTheFileLines) {
+    const std::string three = file("[LIST]\r\nHowMany=5\r\nItem1=a\r\n");
+    const struct {
+        std::string path;
+        long long stated;
+        int count;
+    } cases[] = {{three, 2, 2}, {three, 3, 3}, {three, 5, 3}, {three, 2000000000000LL, 3},
+                 {three, 0, 0}, {three, -7, 0}, {(ini / "NONE.INI").string(), 4, 0}};
+    for (const auto& c : cases) EXPECT_EQ(LINEBOUNDCOUNT(c.path, c.stated), c.count) << c.path << " " << c.stated;
+    EXPECT_TRUE(drv::shownBoxes().empty());
+}

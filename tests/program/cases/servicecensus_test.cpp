@@ -29,7 +29,6 @@ struct CensusLater {
     int issue;
 };
 const std::map<int, CensusLater> kCensusLater = {
-    {23, {"TBDIALOG", 189}},
     {333, {"OXTRANSACTION", 191}},
     {601, {"ZUVIGLCODESDIALOG", 204}},
     {602, {"OXZUVAFLMASS", 204}},
