@@ -68,12 +68,12 @@ CMEXCHANGEWALK::~CMEXCHANGEWALK() {
     engine_._XODWG = dwgBefore_;
 }
 
-std::vector<OXCMCABLEPTR> CMEXCHANGEWALK::lineCables(const classification::OYOB& line, bool& noChain) {
+std::vector<OXCMCABLEPTR> CMEXCHANGEWALK::lineCables(const classification::OYOB& line, bool& noChain, bool connect) {
     noChain = false;
     const auto loaded = engine_.CABLE2ARRAY(line._XCOSOZ, line._XCOZ, true);
     if (loaded.empty()) return {};
     const auto& list = engine_._XODWGS;
-    for (const auto& c : loaded) {
+    for (const auto& c : connect ? loaded : std::vector<OXCMCABLEPTR>()) {
         const auto dwg = list ? list->SEEKDWGLOGICAL(c->_XCDWG) : nullptr;
         // A drawing that cannot be opened leaves the cable as stored: its
         // ends stay open and the exchange reports the line.

@@ -53,10 +53,10 @@ public:
     CMEXCHANGEWALK(const CMEXCHANGEWALK&) = delete;
     CMEXCHANGEWALK& operator=(const CMEXCHANGEWALK&) = delete;
 
-    // The line's cables of all drawings, connected, in chain order. Empty
-    // when the line has no cables; `noChain` tells a line whose cables form
-    // no chain.
-    std::vector<OXCMCABLEPTR> lineCables(const classification::OYOB& line, bool& noChain);
+    // The line's cables of all drawings, in chain order; with `connect` each
+    // connected in its drawing first. Empty when the line has no cables;
+    // `noChain` tells a line whose cables form no chain.
+    std::vector<OXCMCABLEPTR> lineCables(const classification::OYOB& line, bool& noChain, bool connect = true);
 
     // The name of a cable's end object: the logical drawing name and the end
     // handle, trailing blanks cut, every blank made "_".
