@@ -8,6 +8,7 @@
 #include "app/oyinifile.h"
 #include "cables/exchange/cmexchangewalk.h"
 #include "cables/exchange/tpi.h"
+#include "cables/exchange/tpiindialog.h"
 #include "cables/oxcm.h"
 #include "cables/oxcmcable.h"
 #include "classification/oyob.h"
@@ -182,6 +183,7 @@ void installTpiExchange() {
     links.TPILINEOUT = [](QWidget*, OXCM& engine, const std::string& rootOz, const std::vector<std::string>& leftOut) {
         return TPILINEOUT(engine, rootOz, leftOut);
     };
+    links.TPILINEIN = [](QWidget* owner, OXCM& engine) { return TPILINEIN(owner, engine); };
     setCmDialogLinks(std::move(links));
 }
 

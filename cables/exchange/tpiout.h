@@ -20,7 +20,7 @@ class CMEXCHANGEDRAWINGS;
 CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<std::string>& leftOut,
                     CMEXCHANGEDRAWINGS* drawings = nullptr);
 
-// Puts the power-calculation exchange into the cable manager window.
+// Puts the power-calculation request and read-back into the cable manager window.
 void installTpiExchange();
 
 }  // namespace tamo::cables

@@ -3,6 +3,8 @@
 // take-over into the cable table.
 #include "cables/tests/enginefixture.h"
 
+#include <QDir>
+
 #include <fstream>
 #include <map>
 #include <string>
@@ -11,8 +13,10 @@
 #include "app/oopendbf.h"
 #include "cables/exchange/tpi.h"
 #include "cables/exchange/tpiin.h"
+#include "cables/exchange/tpiindialog.h"
 #include "cables/oxcmcable.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 
@@ -181,4 +185,156 @@ TEST_F(TpiInTest, EmptyAnswerShowsItsBoxInBothEditions) {
         EXPECT_NE(box.caption.find(c.caption), std::string::npos) << box.caption;
         EXPECT_TRUE(box.flags & tamo::gui::MB_ICONERROR);
     }
+}
+
+// ---- the review dialog
+
+
+class TpiInDialogTest : public TpiInTest {
+protected:
+    void SetUp() override {
+        TpiInTest::SetUp();
+        // Line 0101 with cable-level answers (the first differs from the
+        // project), line 0102 at circuit level.
+        answer("TAMOPOWER.TPI",
+               "[Circuits]\r\nHowMany=2\r\n[Circuit_1]\r\nOZ=0050101\r\nDescr=SK 1\r\nCables=3\r\n"
+               "Cable_1_No=0001\r\nCable_1_Descr=W1\r\nCable_1_Type=NYM-J\r\nCable_1_Dimension=5x10\r\n"
+               "Cable_1_Parallel=1\r\n"
+               "Cable_2_No=0002\r\nCable_2_Descr=W2\r\nCable_2_Type=NYM-J\r\nCable_2_Dimension=3x1.5\r\n"
+               "Cable_2_Parallel=1\r\n"
+               "Cable_3_No=0003\r\nCable_3_Descr=W3\r\nCable_3_Type=NYY-J\r\nCable_3_Dimension=3x2.5\r\n"
+               "Cable_3_Parallel=2\r\n"
+               "[Circuit_2]\r\nOZ=0050102\r\nType=NYY-J\r\nDimension=5x16\r\n");
+    }
+    static tamo::gui::ListView& lv(tamo::cables::TPIINDIALOG& d, const char* name) {
+        return d.get<tamo::gui::ListView>(name);
+    }
+    static int circuitImage(tamo::cables::TPIINDIALOG& d, int row) { return lv(d, "LVTPI").item(row)->image; }
+    static void selectRows(tamo::gui::ListView& l, std::initializer_list<int> rows) {
+        l.deselectAll();
+        for (int r : rows) l.selectItem(r);
+    }
+    std::unique_ptr<tamo::cables::TPIINDIALOG> open() {
+        EXPECT_TRUE(tamo::cables::TPIREADANSWER(nullptr, *e));
+        return std::make_unique<tamo::cables::TPIINDIALOG>(nullptr, false, *e);
+    }
+};
+
+TEST_F(TpiInDialogTest, OpensOnTheFirstCircuitWithItsCablesAndChangeImages) {
+    auto d = open();
+    EXPECT_EQ(d->caption(), "Koordination tamoPower");
+    auto& circuitsLv = lv(*d, "LVTPI");
+    auto& cablesLv = lv(*d, "LVTPIKABEL");
+    ASSERT_EQ(circuitsLv.itemCount(), 2);
+    EXPECT_EQ(circuitsLv.text(1, "TPI_STRKRNR"), "SK 1");
+    EXPECT_EQ(circuitsLv.text(2, "TPI_STRKRNR"), "Kraft");
+    EXPECT_EQ(circuitsLv.text(2, "TPI_DIMTPI"), "5x16");
+    EXPECT_EQ(circuitImage(*d, 1), 0);  // rows start without an image
+    EXPECT_EQ(d->currentDescription(), "SK 1");
+    ASSERT_EQ(cablesLv.itemCount(), 3);
+    EXPECT_EQ(cablesLv.text(1, "TPI_STRKRNR"), "SK 1");
+    EXPECT_EQ(cablesLv.text(2, "TPI_STRKRNR"), "");
+    EXPECT_EQ(cablesLv.text(1, "TPI_KNR"), "W1");
+    EXPECT_EQ(cablesLv.text(1, "TPI_DIMCAD"), "5x1");
+    EXPECT_EQ(cablesLv.text(1, "TPI_TYPECAD"), "NYM-J");
+    EXPECT_EQ(cablesLv.text(3, "TPI_DIMTPI"), "2x3x2.5");
+    // NYM-J 5x1 against 5x10 differs; the second cable agrees.
+    EXPECT_EQ(cablesLv.item(1)->image, 2);
+    EXPECT_EQ(cablesLv.item(2)->image, 1);
+    EXPECT_EQ(cablesLv.item(3)->image, 2);
+    EXPECT_EQ(cablesLv.item(1)->stateImage, 1);
+    for (const char* b : {"PBMARK", "PBUNMARK", "PBMARKC", "PBUNMARKC"}) EXPECT_TRUE(d->control(b)->isEnabled()) << b;
+    const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(QString::fromStdString(dir));
+    EXPECT_TRUE(d->savePng(dir + "/TPIInWIN.png"));
+}
+
+TEST_F(TpiInDialogTest, CableMarksGiveTheCircuitItsImage) {
+    auto d = open();
+    auto& cablesLv = lv(*d, "LVTPIKABEL");
+    struct Step {
+        std::initializer_list<int> rows;
+        bool mark;
+        int image;
+    };
+    for (const auto& s : {Step{{}, true, 1}, Step{{1, 2}, true, 3}, Step{{3}, true, 2}, Step{{1, 2, 3}, false, 1}}) {
+        selectRows(cablesLv, s.rows);
+        d->MARKC(s.mark);
+        EXPECT_EQ(circuitImage(*d, 1), s.image) << s.rows.size();
+    }
+    selectRows(cablesLv, {2});
+    d->PBMARKC();
+    EXPECT_EQ(cablesLv.item(2)->stateImage, 2);
+    EXPECT_TRUE(e->_XATPIDATA[1].second->_XUCARGO);
+    EXPECT_FALSE(e->_XATPIDATA[0].second->_XUCARGO);
+}
+
+TEST_F(TpiInDialogTest, CircuitMarksAndSeveralSelectedCircuits) {
+    auto d = open();
+    auto& circuitsLv = lv(*d, "LVTPI");
+    selectRows(circuitsLv, {2});
+    d->DISPATCHLVS("LVTPI");
+    EXPECT_EQ(d->currentDescription(), "Kraft");
+    d->PBMARK();
+    EXPECT_EQ(circuitImage(*d, 2), 2);
+    EXPECT_EQ(lv(*d, "LVTPIKABEL").item(1)->stateImage, 2);
+    // Only the cables of the marked circuit carry the mark.
+    std::vector<bool> marks;
+    for (const auto& x : e->_XATPIDATA) marks.push_back(x.second->_XUCARGO);
+    EXPECT_EQ(marks, (std::vector<bool>{false, false, false, true}));
+    selectRows(circuitsLv, {1, 2});
+    d->DISPATCHLVS("LVTPI");
+    EXPECT_EQ(d->currentDescription(), "");
+    EXPECT_EQ(lv(*d, "LVTPIKABEL").itemCount(), 0);
+    EXPECT_TRUE(d->control("PBMARK")->isEnabled());
+    EXPECT_FALSE(d->control("PBMARKC")->isEnabled());
+    EXPECT_FALSE(d->control("PBUNMARKC")->isEnabled());
+    d->PBUNMARK();
+    for (const auto& x : e->_XATPIDATA) EXPECT_FALSE(x.second->_XUCARGO);
+}
+
+TEST_F(TpiInDialogTest, OkWritesTheMarkedCablesOnlyAndCancelNothing) {
+    const auto before = tableValues();
+    struct Case {
+        const char* name;
+        bool mark, ok;
+    };
+    for (const auto& c : {Case{"cancel", true, false}, Case{"ok without marks", false, true}}) {
+        tamo::gui::test::onDialog("TPIINDIALOG", [&](tamo::gui::Dialog& dlg) {
+            auto& d = dynamic_cast<tamo::cables::TPIINDIALOG&>(dlg);
+            if (c.mark) {
+                selectRows(lv(d, "LVTPIKABEL"), {1, 2, 3});
+                d.MARKC(true);
+            }
+            dlg.press(c.ok ? "PBOK" : "PBCANCEL");
+        });
+        const auto taken = tamo::cables::TPILINEIN(nullptr, *e);
+        ASSERT_TRUE(taken.has_value()) << c.name;
+        EXPECT_EQ(*taken, c.ok) << c.name;
+        EXPECT_EQ(tableValues(), before) << c.name;
+    }
+    tamo::gui::test::onDialog("TPIINDIALOG", [&](tamo::gui::Dialog& dlg) {
+        auto& d = dynamic_cast<tamo::cables::TPIINDIALOG&>(dlg);
+        selectRows(lv(d, "LVTPIKABEL"), {1, 3});
+        d.MARKC(true);
+        dlg.press("PBOK");
+    });
+    const auto taken = tamo::cables::TPILINEIN(nullptr, *e);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_TRUE(*taken);
+    EXPECT_EQ(tableValues(), (std::vector<TpiInValues>{{"NYM-J", "5x10", 1},
+                                                        {"NYM-J", "3x1.5", 1},
+                                                        {"NYY-J", "3x2.5", 2},
+                                                        {"NYM-J", "3x1.5", 1},
+                                                        {"3C CU", "#10", 2}}));
+}
+
+TEST_F(TpiInDialogTest, EmptyAnswerOpensNoDialog) {
+    answer("TAMOPOWER.TPI", "[Circuits]\r\nHowMany=0\r\n");
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    const auto taken = tamo::cables::TPILINEIN(nullptr, *e);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_FALSE(*taken);
+    EXPECT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_TRUE(tamo::gui::test::shownDialogs().empty());
 }
