@@ -11,6 +11,7 @@
 #include "app/oysetup.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 
 namespace tamo::cables {
 
@@ -29,12 +30,11 @@ std::string tpiInProject(const std::string& file, const char* name) {
     return file.empty() ? fs::join(app::currentProjectDirectory(), name).string() : file;
 }
 
-// Writes key by key and remembers whether every key reached the file.
+// The value forms of the file on top of the batched key writer.
 struct TpiKeyWriter {
-    app::OYINIFILE& ini;
-    bool ok = true;
+    TPIKEYWRITER& keys;
     void text(const std::string& section, const std::string& key, const std::string& value) {
-        if (!ini.PUTDATA(section, key, value)) ok = false;
+        keys.put(section, key, value);
     }
     void number(const std::string& section, const std::string& key, double value) {
         text(section, key, app::OYINIFILE::numberText(value));
@@ -43,6 +43,20 @@ struct TpiKeyWriter {
 };
 
 }  // namespace
+
+void TPIKEYWRITER::put(const std::string& section, const std::string& key, const std::string& value) {
+    pending_.push_back({section, key, value});
+}
+
+bool TPIKEYWRITER::flush() {
+    if (pending_.empty()) return ok_;
+    std::vector<profile::Entry> entries;
+    entries.reserve(pending_.size());
+    for (auto& [section, key, value] : pending_) entries.push_back({section, key, value});
+    pending_.clear();
+    if (!profile::writeStrings(path_, entries)) ok_ = false;
+    return ok_;
+}
 
 bool removeTpiFile(const std::string& path) {
     std::error_code ec;
@@ -176,8 +190,8 @@ TPI& TPI::READFROMTPIFILE(const std::string& file) {
 bool TPI::WRITETPIFILE(const std::string& file) {
     const std::string path = tpiInProject(file, kTpiAnswerFile);
     if (!removeTpiFile(path)) return false;
-    app::OYINIFILE ini(path);
-    TpiKeyWriter w{ini};
+    TPIKEYWRITER keys(path);
+    TpiKeyWriter w{keys};
     w.text("General", "Version", "2.0");
     w.number("Circuits", "HowMany", _XOCIRCUITS->IHOWMANY());
     int i = 0;
@@ -228,8 +242,9 @@ bool TPI::WRITETPIFILE(const std::string& file) {
             w.text(s, key + "_UVName", o->_XCUVNAME);
             w.flag(s, key + "_RoutingObject", o->_XLROUTINGOBJECT);
         }
+        if (i % kTpiFlushCircuits == 0) (void)keys.flush();  // a failed batch is answered below
     }
-    return w.ok;
+    return keys.flush();
 }
 
 }  // namespace tamo::cables

@@ -2,6 +2,7 @@
 // The power-calculation interchange file (TAMOCAD.TPI / TAMOPOWER.TPI, in the
 // US editions the sizing program's EDSA.PXI) as a small object model:
 // circuits, their cables and the objects at the cable ends.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -139,5 +140,29 @@ inline constexpr const char* kTpiUsAnswerFile = "EDSA.PXI";
 
 // Removes an earlier exchange file; FALSE when something stays in its place.
 [[nodiscard]] bool removeTpiFile(const std::string& path);
+
+// Writes the keys of an exchange file through the settings-file layer in
+// batches: the keys collected go to the file with one replacement of it at
+// each flush. The writers flush after every kTpiFlushCircuits circuits and
+// before they end, also on failure, so a failed export leaves every key
+// written up to the failure. Writing every key alone rewrites the whole file
+// per key, which for a few hundred circuits takes minutes.
+inline constexpr int kTpiFlushCircuits = 10;
+class TPIKEYWRITER {
+public:
+    explicit TPIKEYWRITER(std::string path) : path_(std::move(path)) {}
+    ~TPIKEYWRITER() { (void)flush(); }
+    TPIKEYWRITER(const TPIKEYWRITER&) = delete;
+    TPIKEYWRITER& operator=(const TPIKEYWRITER&) = delete;
+    void put(const std::string& section, const std::string& key, const std::string& value);
+    // FALSE once a batch could not be written.
+    [[nodiscard]] bool flush();
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    std::vector<std::array<std::string, 3>> pending_;
+    bool ok_ = true;
+};
 
 }  // namespace tamo::cables

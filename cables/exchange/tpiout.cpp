@@ -31,16 +31,18 @@ std::string tpiLoadText(double kw) { return common::trimSpaces(num::str(kw, 30, 
 // Lengths in the plain number-to-text form, without fixed decimals.
 std::string tpiLengthText(double metres) { return app::OYINIFILE::numberText(metres); }
 
+// The writer's keys with their failures counted once.
 class TpiRequestWriter {
 public:
-    TpiRequestWriter(app::OYINIFILE& ini) : ini_(ini) {}
+    explicit TpiRequestWriter(TPIKEYWRITER& keys) : keys_(keys) {}
     void put(const std::string& section, const std::string& key, const std::string& value) {
-        if (!ini_.PUTDATA(section, key, value)) ok = false;
+        keys_.put(section, key, value);
     }
-    bool ok = true;
+    void flush() { (void)keys_.flush(); }  // the outcome is taken from ok() at the end
+    bool ok() const { return keys_.ok(); }
 
 private:
-    app::OYINIFILE& ini_;
+    TPIKEYWRITER& keys_;
 };
 
 std::string tpiProp(const OXCMSYMBOL& end, int id) {
@@ -141,8 +143,8 @@ CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<s
         (void)app::NOTSAVED(app::OYPARENTWINDOW(), path);
         return std::nullopt;
     }
-    app::OYINIFILE ini(path);
-    TpiRequestWriter w(ini);
+    TPIKEYWRITER keys(path);
+    TpiRequestWriter w(keys);
     CMEXCHANGEDRAWINGS builtIn;
     std::optional<bool> result;
     {
@@ -165,13 +167,16 @@ CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<s
             case TpiLine::NOCHAIN:
             case TpiLine::OPENEND: result = false; break;
             }
+            // Circuits reach the file in batches; a broken one up to its failure.
+            if (result || (n > 0 && n % kTpiFlushCircuits == 0)) w.flush();
         }
         if (!result) {
             w.put("Circuits", "HowMany", std::to_string(n));
             result = true;
         }
+        w.flush();
     }
-    if (!w.ok) {
+    if (!w.ok()) {
         (void)app::NOTSAVED(app::OYPARENTWINDOW(), path);
         return std::nullopt;
     }
