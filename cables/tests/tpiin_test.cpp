@@ -338,3 +338,20 @@ TEST_F(TpiInDialogTest, EmptyAnswerOpensNoDialog) {
     EXPECT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
     EXPECT_TRUE(tamo::gui::test::shownDialogs().empty());
 }
+
+TEST_F(TpiInTest, ItemsOfAChangedDefinitionWarnOnceAndAreSkipped) {
+    auto obs = e->_XOOBS();
+    auto system = obs->_XOOSYSTEM;
+    // Two items whose OZ fits no level of the system's definition.
+    for (const char* oz : {"01010101", "01010102"}) {
+        auto bad = std::make_shared<classification::OYOB>(system, system->_XCOZ + oz, "alt");
+        obs->_XAOBLIST.push_back(bad);
+    }
+    answer("TAMOPOWER.TPI", "[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0050101\r\nType=NYY-J\r\nDimension=5x6\r\n");
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    ASSERT_TRUE(tamo::cables::TPIREADANSWER(nullptr, *e));
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("(005) wurde geändert."), std::string::npos)
+        << tamo::gui::test::shownBoxes()[0].text;
+    EXPECT_EQ(e->_XATPIDATA.size(), 3u);
+}
