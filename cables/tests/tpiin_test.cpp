@@ -19,6 +19,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 
@@ -354,4 +355,27 @@ TEST_F(TpiInTest, ItemsOfAChangedDefinitionWarnOnceAndAreSkipped) {
     EXPECT_NE(tamo::gui::test::shownBoxes()[0].text.find("(005) wurde geändert."), std::string::npos)
         << tamo::gui::test::shownBoxes()[0].text;
     EXPECT_EQ(e->_XATPIDATA.size(), 3u);
+}
+
+TEST_F(TpiInTest, RecordWhoseLockIsGivenUpStaysTheOthersAreWritten) {
+    answer("TAMOPOWER.TPI", "[Circuits]\r\nHowMany=1\r\n[Circuit_1]\r\nOZ=0050101\r\nType=NYY-J\r\nDimension=5x6\r\n");
+    ASSERT_TRUE(tamo::cables::TPIREADANSWER(nullptr, *e));
+    tamo::cables::TPIMARKITEMS(*e, "0050101", true);
+    std::unique_ptr<tamo::app::OXDBSERVER> held;
+    tamo::testsupport::HoldingChild child([&] {
+        held = std::make_unique<tamo::app::OXDBSERVER>();
+        if (!held->open(path("CMDATA.DBF"), tamo::dbf::Share::Shared)) return 'x';
+        held->goTop();  // the record of cable 0101/0001
+        return held->rlock() ? 'L' : 'x';
+    });
+    ASSERT_EQ(child.answer(), 'L');
+    tamo::gui::test::queueAnswer(tamo::gui::IDNO);  // no retry
+    EXPECT_TRUE(tamo::cables::SAVETPIDATA(*e));
+    child.release();
+    EXPECT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(tableValues(), (std::vector<TpiInValues>{{"NYM-J", "5x1", 1},
+                                                        {"NYY-J", "5x6", 1},
+                                                        {"NYY-J", "5x6", 1},
+                                                        {"NYY-J", "5x6", 1},
+                                                        {"3C CU", "#10", 2}}));
 }
