@@ -41,6 +41,9 @@ struct OXCMSYMBOL;
 using OXCMSYMBOLPTR = std::shared_ptr<OXCMSYMBOL>;
 struct OXCMTR;
 using OXCMTRPTR = std::shared_ptr<OXCMTR>;
+class TPI;
+class TPICABLE;
+class TPICIRCUIT;
 
 // How the seek of an end symbol in the current drawing database ended.
 enum class OXCMSEEK { FOUND, NOTFOUND, NOLIBRARY };
@@ -216,6 +219,13 @@ public:
     // drawing, message); they keep the last label formed.
     std::vector<OXMKABZLERROR> _XAADRERRORS;
 
+    // The power-calculation read-back: the project cables that received an
+    // answer, each with its answer cable, in structure and chain order; the
+    // answered circuits, one per description; and the answer they come from.
+    std::vector<std::pair<OXCMCABLEPTR, std::shared_ptr<TPICABLE>>> _XATPIDATA;
+    std::vector<std::shared_ptr<TPICIRCUIT>> _XATPISTRKR;
+    std::shared_ptr<TPI> _XOTPI;
+
 private:
     std::shared_ptr<classification::OYOBS> _OOBS;
     // Seeks the line in order 2 and returns the highest cable number (0 for none).
@@ -226,5 +236,8 @@ private:
     std::string appData(const std::string& key) const;
 };
 using OXCMPTR = std::shared_ptr<OXCM>;
+
+// The warning that a cabling system's definition no longer fits its items.
+void warnChangedDefinition(const std::string& system);
 
 }  // namespace tamo::cables

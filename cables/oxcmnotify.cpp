@@ -30,13 +30,6 @@ bool noticeApplies(const std::string& line, const OYOBNOTIFICATION& n) {
     return line.compare(0, n._XCOZOLD.size(), n._XCOZOLD) == 0;
 }
 
-void warnChangedDefinition(const std::string& system) {
-    app::MBOX(app::OYPARENTWINDOW(),
-              app::_T("Die Definition des aktuellen Verkabelungs-System (") + system + app::_T(") wurde geändert.") +
-                  "\r\n" + app::_T("Die Daten können nicht vollständig angezeigt werden."),
-              app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
-}
-
 // The rows a notice could not be written into, one a line.
 void reportFailed(const std::vector<std::string>& failed) {
     if (failed.empty()) return;
@@ -223,6 +216,13 @@ int OXCM::SEEKNTFY(const std::string& handle) const {
     for (std::size_t i = 0; i < _XANTFYCACHE.size(); ++i)
         if (_XANTFYCACHE[i]._XCHANDLE == handle) return static_cast<int>(i) + 1;
     return 0;
+}
+
+void warnChangedDefinition(const std::string& system) {
+    app::MBOX(app::OYPARENTWINDOW(),
+              app::_T("Die Definition des aktuellen Verkabelungs-System (") + system + app::_T(") wurde geändert.") +
+                  "\r\n" + app::_T("Die Daten können nicht vollständig angezeigt werden."),
+              app::_T("Info"), gui::MB_ICONWARNING | gui::MB_TASKMODAL, true);
 }
 
 }  // namespace tamo::cables

@@ -154,6 +154,7 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/tpiout.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
 #include "results/schematicdoor.h"
@@ -541,6 +542,8 @@ ProgramRun::Outcome ProgramRun::start() {
     // panel schedule and panel package buttons), "Verteiler platzieren" and
     // the circuit lines.
     cables::installCableExchangeCommands();
+    // The power-calculation request behind "--> tamoPower".
+    cables::installTpiExchange();
 
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.
