@@ -1,5 +1,6 @@
 #include "symbols/oxslpicklayer.h"
 #include "symbols/blockswapdialog.h"
+#include "symbols/symswapdialog.h"
 #include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
 
@@ -80,6 +81,7 @@ void installSymbolDialogs() {
     installResourceMergeDialog();
     installLibraryServices();
     installBlockSwapDialog();
+    installSymbolSwapDialog();
     installLegendDialog();
 }
 
