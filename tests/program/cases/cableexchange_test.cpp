@@ -123,7 +123,8 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
                 "  press PBCLOSE\n"
                 "dialog OSYSTEMPICKDIALOG\n"
                 "  escape\n"
-                "box 1\n");
+                "box 1\n"
+                "file -\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     auto& cad = p.cad();
@@ -137,7 +138,9 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
     int notices = 0;
     for (const auto& b : p.shown("box"))
         for (const auto& f : b) notices += f == "This step is not available yet." ? 1 : 0;
-    EXPECT_EQ(notices, 2) << dump(p);
+    // "Export" asks for the package file (none given here); "Import" is still a notice.
+    EXPECT_EQ(notices, 1) << dump(p);
+    EXPECT_EQ(p.shown("file").size(), 1u) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }
