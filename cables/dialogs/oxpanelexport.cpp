@@ -1,5 +1,6 @@
 #include "cables/dialogs/oxpanelexport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,11 @@
 #include "classification/oyosystem.h"
 #include "classification/ozmaske.h"
 #include "common/oxzip.h"
+#include "drawings/panelexportdialog.h"
+#include "objects/oxi.h"
+#include "objects/oxidataipc.h"
+#include "objects/oxidocmanager.h"
+#include "platform/gui/messagebox.h"
 #include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
@@ -37,6 +43,31 @@ app::OYDEFAULTS* packageDefaults() {
 }
 
 std::string work(const std::string& name) { return (pfs::path(PANELPACKAGE::workFolder()) / name).string(); }
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The entry's name without folders ("\\" or "/").
+std::string bareEntryName(const std::string& entry) {
+    const auto at = entry.find_last_of("\\/");
+    return at == std::string::npos ? entry : entry.substr(at + 1);
+}
+
+// The file of that name in the import folder, whatever case the archive gave it.
+std::string imported(const std::string& name) {
+    const pfs::path folder(PANELPACKAGE::importFolder());
+    std::error_code ec;
+    for (const auto& f : pfs::directory_iterator(folder, ec))
+        if (upperAscii(f.path().filename().string()) == upperAscii(name)) return f.path().string();
+    return (folder / name).string();
+}
+
+void packageError(QWidget* owner, const char* text) {
+    app::MBOX(app::handleOf(owner), text, "Fehler", gui::MB_OK | gui::MB_ICONERROR);
+}
 
 void removeFiles(const std::vector<std::string>& files) {
     std::error_code ec;
@@ -151,6 +182,161 @@ bool PANELPACKAGE::CREATEZIP(QWidget* owner) {
     if (!common::OXZIP(&zipOwner, package, files, false, false)) return app::NOTSAVED(app::handleOf(owner), package);
     removeFiles(files);
     return true;
+}
+
+std::string PANELPACKAGE::importFolder() { return fs::exchangeFolder(); }
+
+bool PANELPACKAGE::SETIMPORTFILE(QWidget* owner) {
+    app::OYDEFAULTS* store = packageDefaults();
+    std::string folder = app::currentProjectDirectory();
+    if (store) {
+        const Value v = store->GETDEFAULT(kPathKey, Value(folder));
+        if (v.isText() && !v.text().empty()) folder = v.text();
+    }
+    gui::FileDialogOptions opt;
+    opt.caption = app::_T("Verteiler importieren");
+    opt.filters = {{app::_T("*.VLTPANEL"), "*.VLTPANEL"}};
+    opt.initialDir = folder;
+    opt.fileMustExist = true;
+    const auto chosen = gui::openFileDialog(owner, opt);
+    if (chosen.empty() || chosen.front().empty()) return false;
+    const pfs::path p(chosen.front());
+    _XCCHOSEN = p.string();
+    _XCFOLDER = p.parent_path().string();
+    _XCFILENAME = p.stem().string();
+    _XCFILE = (p.parent_path() / _XCFILENAME).string();
+    if (store) store->SETDEFAULT(kPathKey, Value(_XCFOLDER));
+    return true;
+}
+
+bool PANELPACKAGE::UNZIP(QWidget* owner) {
+    const pfs::path folder(importFolder());
+    std::error_code ec;
+    pfs::create_directories(folder, ec);
+    CLEANUPTEMP();
+    const std::string copy = (folder / (_XCFILENAME + ".VLTPANEL")).string();
+    pfs::remove(copy, ec);
+    if (!pfs::copy_file(_XCCHOSEN, copy, ec)) return app::NOTSAVED(app::handleOf(owner), copy);
+    common::ZEBZIPOWNER zipOwner;
+    std::vector<std::string> wanted;
+    for (const auto& f : packageFiles()) wanted.push_back(upperAscii(f));
+    const auto entries = common::OXUNZIPFILE(&zipOwner, copy, folder.string(), "");
+    for (const auto& entry : entries) {
+        const std::string bare = upperAscii(bareEntryName(entry));
+        if (std::find(wanted.begin(), wanted.end(), bare) == wanted.end()) continue;
+        (void)common::OXUNZIPFILE(&zipOwner, copy, folder.string(), entry);
+    }
+    return true;
+}
+
+void PANELPACKAGE::GETIMPORTPROPS() {
+    const std::string info = imported(kInfoFile);
+    _XCSYSTEMID = profile::getString(info, "Panel", "SystemID", "?");
+    _XCSYSTEMMASK = profile::getString(info, "Panel", "SystemIDStructure", "?");
+    _XCDESCR = profile::getString(info, "Panel", "Name", "?");
+    _XCSHORTCUT = profile::getString(info, "Panel", "NameShort", "?");
+}
+
+bool PANELPACKAGE::PREPAREIMPORT(QWidget* owner, OXCM& engine, const classification::OYOB* board) {
+    GETIMPORTPROPS();
+    const auto& tree = engine._XOOBS();
+    const classification::OYOSYSTEMPTR system = tree ? tree->_XOOSYSTEM : nullptr;
+    if (!system || !system->_XOOZMASK || _XCSYSTEMID != system->_XCOZ ||
+        _XCSYSTEMMASK != system->_XOOZMASK->COZMASKE()) {
+        packageError(owner, "Verteiler ist fuer ein anderes Verkabelungs-System definiert worden.");
+        return false;
+    }
+    // The first free panel number from the selected one on, or from 1 without
+    // a selection: an existing number would merge the package into that panel.
+    const auto& mask = *system->_XOOZMASK;
+    std::string oz = board ? cmTrim(board->_XCOZ) : mask.TITELOZEXTERN2INTERN("1");
+    while (!oz.empty() && tree->THISOBEXISTS(oz)) oz = cmTrim(mask.INCREASETITEL(oz, 1));
+    if (oz.empty()) {
+        packageError(owner, "Es kann keine weitere Verteilung angefuegt werden");
+        return false;
+    }
+    _XCNEWOZ = oz;
+    drawings::OXPANELEXPORTDIALOG dialog(owner, false, _XCDESCR, _XCSHORTCUT);
+    dialog.SHOW();
+    if (dialog._XSIRC != 0) return false;
+    _XCNEWDESCR = dialog._XCDESCR;
+    _XCNEWSHORTCUT = dialog._XCSHORTCUT;
+    return true;
+}
+
+bool PANELPACKAGE::IMPORTDATA(QWidget* owner, OXCM& engine) {
+    const app::WindowHandle handle = app::handleOf(owner);
+    const auto& tree = engine._XOOBS();
+    if (!tree || !tree->_XOOSYSTEM || !engine._XODB) return false;
+    const std::string& n = _XCNEWOZ;
+    const auto renumbered = [&n](const std::string& itemOz) {
+        return n + (itemOz.size() > n.size() ? itemOz.substr(n.size()) : std::string());
+    };
+
+    dbf::Table items;
+    if (!items.open(imported("VLTP_S.DBF"), dbf::Share::Shared)) return app::NOTSAVED(handle, imported("VLTP_S.DBF"));
+    bool first = true;
+    for (items.goTop(); !items.eof(); items.skip()) {
+        if (items.deleted()) continue;
+        auto item = std::make_shared<classification::OYOB>(tree->_XOOSYSTEM, items);
+        item->COZ(renumbered(cmTrim(item->_XCOZ)));
+        if (first) {
+            item->CDESCR(_XCNEWDESCR);
+            item->_XCSHORTCUT = _XCNEWSHORTCUT;
+            item->_XCMACRO.clear();
+            first = false;
+        }
+        (void)tree->INSERTOB(item, true, false);
+    }
+    items.close();
+    tree->SORTOBS();
+    if (!tree->SAVE2DB()) return app::NOTSAVED(handle, tree->_XCTABLEFILE);
+
+    objects::OXIDATAIPC inserted;
+    inserted.GETDATA();
+    const auto newHandle = [&inserted](const std::string& old) {
+        for (const auto& o : inserted._XAOBJECTS)
+            if (!old.empty() && cmTrim(o->GETPROPVALUE(objects::OXI::KPROPCARGO)) == old)
+                return o->GETPROPVALUE(objects::OXI::KPROPCADHANDLE);
+        return old;
+    };
+    dbf::Table cables;
+    if (!cables.open(imported("VLTP_D.DBF"), dbf::Share::Shared)) return app::NOTSAVED(handle, imported("VLTP_D.DBF"));
+    app::OXDBSERVER& db = *engine._XODB;
+    const int lineWidth = db.fieldPos("LINENR") > 0 ? db.field(db.fieldPos("LINENR")).length : 20;
+    bool ok = true;
+    for (cables.goTop(); ok && !cables.eof(); cables.skip()) {
+        if (cables.deleted()) continue;
+        const std::string line = cmTrim(cables.getString("LINENR"));
+        const std::string newLine = renumbered(line);
+        if (cp::utf8Length(newLine) > static_cast<std::size_t>(lineWidth)) {
+            app::MBOX(handle, app::_T("Die Leitungsnummer ist zu lang:") + " " + newLine, "Fehler",
+                      gui::MB_OK | gui::MB_ICONERROR, true);
+            continue;
+        }
+        ok = db.appendBlank() && classification::copyRecordByName(cables, db) &&
+             db.putString("DWG", engine.currentDrawing()) && db.putString("LINENR", newLine) &&
+             db.putString("HFROM", newHandle(cmTrim(cables.getString("HFROM")))) &&
+             db.putString("HTO", newHandle(cmTrim(cables.getString("HTO")))) && db.commit();
+        db.unlock();
+    }
+    cables.close();
+    if (!ok) return app::NOTSAVED(handle, db.path());
+
+    for (const auto& o : inserted._XAOBJECTS) {
+        if (!o->GETPROPVALUE(objects::OXI::KPROPCMUV).empty()) o->SETPROPVALUE(objects::OXI::KPROPCMUV, _XCNEWDESCR);
+        if (!o->GETPROPVALUE(objects::OXI::KPROPPANELOZ).empty())
+            o->SETPROPVALUE(objects::OXI::KPROPPANELOZ, _XCSYSTEMID + n);
+    }
+    if (!inserted._XAOBJECTS.empty() && !inserted.SAVE2DB()) return app::NOTSAVED(handle, objects::drawingDatabaseName());
+    return true;
+}
+
+void PANELPACKAGE::CLEANUPTEMP(bool withPackage) {
+    std::vector<std::string> files;
+    for (const auto& f : packageFiles()) files.push_back(imported(f));
+    if (withPackage) files.push_back(imported(_XCFILENAME + ".VLTPANEL"));
+    removeFiles(files);
 }
 
 void installPanelPackage() {
