@@ -30,14 +30,12 @@ struct CensusLater {
 };
 const std::map<int, CensusLater> kCensusLater = {
     {23, {"TBDIALOG", 189}},
-    {333, {"OXTRANSACTION", 191}},
     {504, {"EXPORTDWGDIALOG", 190}},
     {601, {"ZUVIGLCODESDIALOG", 204}},
     {602, {"OXZUVAFLMASS", 204}},
     {741, {"VARGLOBALDIALOG", 199}},
     {755, {"OXCADIALOG", 199}},
     {756, {"OXVIS3DNEW", 194}},
-    {766, {"OXSYMSWAPDIALOG", 191}},
     {804, {"MVLTEXPORTDIALOG", 190}},
     {818, {"BMIMPORTREVITDIALOG", 192}},
 };
