@@ -3,6 +3,7 @@
 #include "app/exchangefile.h"
 #include "app/mbox.h"
 #include "cables/oxcm.h"
+#include "cables/oxtrans.h"
 #include "cadlink/dispatchtable.h"
 #include "cadlink/projectsync.h"
 #include "drawings/customer/dwgcadfiles.h"
@@ -209,6 +210,7 @@ void installCableRoutines() {
     cadlink::setCadProjectData(&projectData);
     registerRoutine("OXNTFY", [](TAMOCADCOM&) { OXNTFY(); });
     registerRoutine("OXSWAPSYM", [](TAMOCADCOM&) { OXSWAPSYM(); });
+    installHandleTranslation();
 }
 
 }  // namespace tamo::cables

@@ -149,6 +149,7 @@
 #include "cables/cableproplinks.h"
 #include "cables/dialogs/kmsettings.h"
 #include "cables/dialogs/oxcmdialog.h"
+#include "cables/dialogs/oxpanelexport.h"
 #include "cables/dialogs/oxcmautoname.h"
 #include "cables/dialogs/oxcmclipboard.h"
 #include "cables/dialogs/oxcmcname.h"
@@ -544,6 +545,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableExchangeCommands();
     // The power-calculation request behind "--> tamoPower".
     cables::installTpiExchange();
+    // The panel package behind its "Export" and "Import".
+    cables::installPanelPackage();
 
     // Cable-management settings: services 511 and 512, the master-data and
     // installation-methods commands of the main window.

@@ -1,6 +1,7 @@
 #include "symbols/oxslpicklayer.h"
 #include "symbols/oxsymvisdialog.h"
 #include "symbols/blockswapdialog.h"
+#include "symbols/symswapdialog.h"
 #include "symbols/oxlegdialog.h"
 #include "symbols/symman.h"
 #include "symbols/tbdialog.h"
@@ -82,6 +83,7 @@ void installSymbolDialogs() {
     installResourceMergeDialog();
     installLibraryServices();
     installBlockSwapDialog();
+    installSymbolSwapDialog();
     installLegendDialog();
     installSymVisDialog();
     installToolbarDialog();

@@ -123,7 +123,9 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
                 "  press PBCLOSE\n"
                 "dialog OSYSTEMPICKDIALOG\n"
                 "  escape\n"
-                "box 1\n");
+                "box 1\n"
+                "file -\n"
+                "file -\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     auto& cad = p.cad();
@@ -137,7 +139,9 @@ TEST(ProgramCableExchange, CopyOpensTheItemChooserAndThePackageButtonsTheirNotic
     int notices = 0;
     for (const auto& b : p.shown("box"))
         for (const auto& f : b) notices += f == "This step is not available yet." ? 1 : 0;
-    EXPECT_EQ(notices, 2) << dump(p);
+    // "Export" and "Import" ask for the package file (none given here).
+    EXPECT_EQ(notices, 0) << dump(p);
+    EXPECT_EQ(p.shown("file").size(), 2u) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

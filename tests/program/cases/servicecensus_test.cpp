@@ -29,12 +29,10 @@ struct CensusLater {
     int issue;
 };
 const std::map<int, CensusLater> kCensusLater = {
-    {333, {"OXTRANSACTION", 191}},
     {601, {"ZUVIGLCODESDIALOG", 204}},
     {602, {"OXZUVAFLMASS", 204}},
     {741, {"VARGLOBALDIALOG", 199}},
     {755, {"OXCADIALOG", 199}},
-    {766, {"OXSYMSWAPDIALOG", 191}},
 };
 
 // Dialogs that a bare request in the demo drawing does not show: what they
