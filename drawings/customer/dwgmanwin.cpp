@@ -4,6 +4,9 @@
 #include <any>
 #include <unordered_set>
 #include <cstdlib>
+#include <memory>
+
+#include <QPixmap>
 
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
@@ -16,6 +19,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "cadlink/acadlink.h"
+#include "common/resources.h"
 #include "common/strings.h"
 #include "data/pv.h"
 #include "drawings/customer/zlnewdlg.h"
@@ -40,6 +44,26 @@ constexpr const char* kTabNames[] = {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG
 constexpr const char* kTabTexts[] = {"Installationspläne", "Verteilerpläne allpolig", "Verteilerpläne einpolig",
                                      "sonstige Pläne", "andere Zeichnungsdateien"};
 constexpr const char* kPrefixes[] = {"IN-", "3P-", "1P-", "SO-"};
+
+// The six flag commands: the entry position and the drawing-list field they
+// set or clear, and the first group without the flag (plot on every drawing
+// page, quantity output not on the SO page, distribution on the IN page).
+struct FlagCommand {
+    const char* name;
+    const char* caption;
+    int column;
+    const char* field;
+    const char* value;
+    int lastGroup;
+};
+constexpr FlagCommand kFlagCommands[] = {
+    {"PBPLOTON", "Zum Plotten markieren", 5, "AUSGEBEN", "x", 4},
+    {"PBPLOTOFF", "Plot-Markierung entfernen", 5, "AUSGEBEN", " ", 4},
+    {"PBMATON", "Für Massenauszug markieren", 6, "MAS_AUS", "x", 3},
+    {"PBMATOFF", "Massenauszug-Markierung entfernen", 6, "MAS_AUS", " ", 3},
+    {"PBVERTON", "Für Verteilung markieren", 7, "IN_VT", "x", 1},
+    {"PBVERTOFF", "Verteilungs-Markierung entfernen", 7, "IN_VT", " ", 1},
+};
 
 // The register fields of a page, in the order of the saved texts.
 constexpr const char* kRegisterFields[] = {"SLEINTERN",       "SLEINDEX",       "SLEINDDAT",  "SLEBEARB",
@@ -98,6 +122,12 @@ TABDWGMANDIALOG::TABDWGMANDIALOG(DWGMANDIALOG& owner, int kind)
         if (name == "DWGS_DATE") sortMode_ = 3;
         SORT(sortMode_);
     });
+    // The flag commands are the list's context menu; its entries are ours,
+    // as the window offers no buttons for them.
+    std::vector<gui::Control::MenuItem> flags;
+    for (const FlagCommand& f : kFlagCommands)
+        if (kind_ <= f.lastGroup) flags.push_back({f.name, app::_T(f.caption)});
+    lv.setContextMenu(std::move(flags), [this](const std::string& name) { owner_.FLAGCOMMAND(name); });
     on("PBZVNEW", gui::Event::Clicked, [this] { PBZVNEW(); });
     on("PBZVSAVE", gui::Event::Clicked, [this] { PBZVSAVE(); });
     on("PBZVDEL", gui::Event::Clicked, [this] { PBZVDEL(); });
@@ -425,6 +455,13 @@ DWGMANDIALOG::~DWGMANDIALOG() {
 void DWGMANDIALOG::buildPages() {
     const bool velsk = edition() == app::OYSETUP::KVELSK_ST;
     auto& tabs = get<gui::TabControl>("TABVIEW");
+    // The tab pictures, in group order.
+    auto images = std::make_shared<gui::ImageList>(16, 16);
+    for (const QPixmap& pm : {common::INICON().pixmap(), common::_3PICON().pixmap(), common::_1PICON().pixmap(),
+                              common::SOICON().pixmap(), common::DWGICON().pixmap()})
+        (void)images->add(pm);
+    gui::keptImageLists(tabs).images = images;
+    tabs.setImageList(images.get());
     for (int g = 1; g <= 5; ++g) {
         const bool exists = g == 1 || g >= 4 || (g == 2 && !velsk) || (g == 3 && !velsk && !zuv_);
         if (!exists) continue;
@@ -436,6 +473,7 @@ void DWGMANDIALOG::buildPages() {
         }
         const char* name = kTabNames[g - 1];
         tabs.addPage(name, app::_T(kTabTexts[g - 1]));
+        (void)tabs.setPageImage(name, g);
         tabs.attachPage(name, *pages_[static_cast<std::size_t>(g - 1)]);
     }
 }
@@ -530,6 +568,16 @@ void DWGMANDIALOG::SETATTRIBUTE(int column, const char* field, const std::string
         if (written) (*e)[static_cast<std::size_t>(column - 1)] = Value(value);
     }
     p->REINIT();
+}
+
+bool DWGMANDIALOG::FLAGCOMMAND(const std::string& name) {
+    for (const FlagCommand& f : kFlagCommands) {
+        if (name != f.name) continue;
+        if (group_ > f.lastGroup) return false;
+        SETATTRIBUTE(f.column, f.field, f.value);
+        return true;
+    }
+    return false;
 }
 
 void DWGMANDIALOG::DWGFORMATS() {

@@ -116,6 +116,10 @@ public:
     // lock and into position `column` of its entry; a row held elsewhere
     // keeps its value.
     void SETATTRIBUTE(int column, const char* field, const std::string& value);
+    // One of the six flag commands ("PBPLOTON", "PBPLOTOFF", "PBMATON",
+    // "PBMATOFF", "PBVERTON", "PBVERTOFF") on the current page's selection;
+    // FALSE for another name or a flag the current group does not carry.
+    bool FLAGCOMMAND(const std::string& name);
     // Opens the first selected drawing in AutoCAD and ends the window with 0.
     void LAUNCHDWG();
     void PBCLOSE();

@@ -35,6 +35,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -146,6 +147,13 @@ TEST_F(DwgManWinTest, TabsByEditionAndSoSetting) {
         DWGMANDIALOG d(nullptr);
         ASSERT_EQ(d._XSIRC, 2);
         EXPECT_EQ(tabs(d), c.tabs);
+        // Each tab shows its group's picture: IN, 3P, 1P, SO, other files.
+        const char* groupTabs[] = {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG"};
+        auto& tabControl = d.get<gui::TabControl>("TABVIEW");
+        for (int g = 1; g <= 5; ++g)
+            if (tabControl.pageNo(groupTabs[g - 1])) {
+                EXPECT_EQ(tabControl.pageImage(groupTabs[g - 1]), g);
+            }
         EXPECT_EQ(d.LSO(), c.so);
         // The SO page exists in every edition, its tab only when switched on.
         EXPECT_NE(d.page(4), nullptr);
@@ -209,16 +217,80 @@ TEST_F(DwgManWinTest, NextIdSkipsOtherFilesOfThatName) {
 TEST_F(DwgManWinTest, FlagsAreSetUnderTheRowLock) {
     rows({{"IN", 1}, {"IN", 2}});
     DWGMANDIALOG d(nullptr);
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
     select(*d.currentPage(), {1, 2});
-    d.SETATTRIBUTE(5, "AUSGEBEN", "x");
+    // The commands come from the list's context menu, as the user chooses them.
+    EXPECT_TRUE(lv.chooseContextItem("PBPLOTON"));
     EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "x");
     EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
     EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
-    d.SETATTRIBUTE(7, "IN_VT", "x");
-    d.SETATTRIBUTE(5, "AUSGEBEN", " ");
+    // The list is refilled with the selection kept.
+    EXPECT_EQ(lv.selectedItems(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(lv.chooseContextItem("PBVERTON"));
+    EXPECT_TRUE(lv.chooseContextItem("PBMATON"));
+    EXPECT_TRUE(lv.chooseContextItem("PBPLOTOFF"));
     EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "");
     EXPECT_EQ(rowValue("IN", 1, "IN_VT"), "x");
+    EXPECT_EQ(rowValue("IN", 2, "MAS_AUS"), "x");
     EXPECT_EQ(d.DWGS()[0][0][6].textOr(), "x");
+    EXPECT_TRUE(lv.chooseContextItem("PBMATOFF"));
+    EXPECT_TRUE(lv.chooseContextItem("PBVERTOFF"));
+    EXPECT_EQ(rowValue("IN", 2, "MAS_AUS"), "");
+    EXPECT_EQ(rowValue("IN", 2, "IN_VT"), "");
+    EXPECT_FALSE(d.FLAGCOMMAND("PBNONE"));
+}
+
+TEST_F(DwgManWinTest, FlagCommandsOfferedByPage) {
+    struct Case {
+        int group;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {1, {"PBPLOTON", "PBPLOTOFF", "PBMATON", "PBMATOFF", "PBVERTON", "PBVERTOFF"}},
+        {2, {"PBPLOTON", "PBPLOTOFF", "PBMATON", "PBMATOFF"}},
+        {3, {"PBPLOTON", "PBPLOTOFF", "PBMATON", "PBMATOFF"}},
+        {4, {"PBPLOTON", "PBPLOTOFF"}},
+        {5, {}},
+    };
+    rows({{"3P", 1}});
+    DWGMANDIALOG d(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        std::vector<std::string> names;
+        for (const auto& m : d.page(c.group)->get<gui::ListView>("LVDWG").contextMenu()) {
+            names.push_back(m.name);
+            EXPECT_FALSE(m.caption.empty());
+        }
+        EXPECT_EQ(names, c.names);
+    }
+    // A flag the group does not carry is not set by name either.
+    d.SWITCHTAB(2);
+    select(*d.currentPage(), {1});
+    EXPECT_FALSE(d.FLAGCOMMAND("PBVERTON"));
+    EXPECT_EQ(rowValue("3P", 1, "IN_VT"), "");
+}
+
+// A drawing whose row another workstation holds keeps its flag when the user
+// declines to retry; the other selected drawing gets it.
+TEST_F(DwgManWinTest, FlagOnARowHeldElsewhereIsDeclinedUnchanged) {
+    rows({{"IN", 1}, {"IN", 2}});
+    DWGMANDIALOG d(nullptr);
+    select(*d.currentPage(), {1, 2});
+    const std::string before = d.DWGS()[0][0][4].textOr();
+    const std::string list = in("PLAN_LIS.DBF");
+    tamo::dbf::Table held;
+    tamo::testsupport::HoldingChild other(
+        [&] { return held.open(list, tamo::dbf::Share::Shared) && held.goTo(1) && held.rlock() ? 'L' : 'x'; });
+    ASSERT_EQ(other.answer(), 'L');
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_TRUE(d.currentPage()->get<gui::ListView>("LVDWG").chooseContextItem("PBPLOTON"));
+    other.release();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("Datensatz 'IN-0001'"), std::string::npos);
+    EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "");
+    EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
+    EXPECT_EQ(d.DWGS()[0][0][4].textOr(), before);
+    EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
 }
 
 TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
