@@ -45,6 +45,19 @@ constexpr const char* kTabTexts[] = {"Installationspläne", "Verteilerpläne all
                                      "sonstige Pläne", "andere Zeichnungsdateien"};
 constexpr const char* kPrefixes[] = {"IN-", "3P-", "1P-", "SO-"};
 
+// The flag columns of the pages: entry position, caption, last group showing it.
+struct FlagColumn {
+    const char* name;
+    const char* caption;
+    int column;
+    int lastGroup;
+};
+constexpr FlagColumn kFlagColumns[] = {
+    {"DWGS_PLOT", "Plot", 5, 4},
+    {"DWGS_MAT", "Mas.", 6, 3},
+    {"DWGS_VERT", "Vert.", 7, 1},
+};
+
 // The six flag commands: the entry position and the drawing-list field they
 // set or clear, and the first group without the flag (plot on every drawing
 // page, quantity output not on the SO page, distribution on the IN page).
@@ -103,11 +116,15 @@ TABDWGMANDIALOG::TABDWGMANDIALOG(DWGMANDIALOG& owner, int kind)
     if (zuv()) (void)app::SETREADONLY(*control("SLEINTERN"));
     auto& lv = get<gui::ListView>("LVDWG");
     if (kind_ != 5) app::addListColumn(lv, {"DWGS_ID", "Plan-Nr.", 8 * 7, 0});
-    app::addListColumn(lv, {"DWGS_INHALT", "Zeichnungs-Name", 29 * 7, 0});
+    // On the drawing pages the name leaves room for the flag columns.
+    app::addListColumn(lv, {"DWGS_INHALT", "Zeichnungs-Name", (kind_ == 5 ? 29 : 23) * 7, 0});
     if (kind_ != 5) {
         app::addListColumn(lv, {"DWGS_DATE", "Erstellt", 7 * 7 + 8, 0});
         app::addListColumn(lv, {"DWGS_BLATT", "Blatt", 4 * 7 + 8, 1});
         app::addListColumn(lv, {"DWGS_VON", "Von", 4 * 7 + 8, 1});
+        // The flags this page's drawings carry, where the flag commands set them.
+        for (const FlagColumn& f : kFlagColumns)
+            if (kind_ <= f.lastGroup) app::addListColumn(lv, {f.name, f.caption, 5 * 7 + 1, 2});
     }
     on("LVDWG", gui::Event::SelectionChanged, [this] { DISPATCHLVS(); });
     on("LVDWG", gui::Event::DoubleClicked, [this] {
@@ -151,6 +168,8 @@ void TABDWGMANDIALOG::REINIT() {
             item.texts["DWGS_DATE"] = e[3].isDate() ? dtoc(e[3].date()) : std::string();
             item.texts["DWGS_BLATT"] = numberText(e[7]);
             item.texts["DWGS_VON"] = numberText(e[8]);
+            for (const FlagColumn& f : kFlagColumns)
+                item.texts[f.name] = trim(e[static_cast<std::size_t>(f.column - 1)].textOr());
         }
         lv.addItem(item);
     }

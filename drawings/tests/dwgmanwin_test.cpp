@@ -224,8 +224,10 @@ TEST_F(DwgManWinTest, FlagsAreSetUnderTheRowLock) {
     EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "x");
     EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
     EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
-    // The list is refilled with the selection kept.
+    // The list is refilled with the selection kept and shows the flag.
     EXPECT_EQ(lv.selectedItems(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(lv.text(2, "DWGS_PLOT"), "x");
+    EXPECT_EQ(lv.text(2, "DWGS_MAT"), "");
     EXPECT_TRUE(lv.chooseContextItem("PBVERTON"));
     EXPECT_TRUE(lv.chooseContextItem("PBMATON"));
     EXPECT_TRUE(lv.chooseContextItem("PBPLOTOFF"));
@@ -257,7 +259,12 @@ TEST_F(DwgManWinTest, FlagCommandsOfferedByPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
         std::vector<std::string> names;
-        for (const auto& m : d.page(c.group)->get<gui::ListView>("LVDWG").contextMenu()) {
+        // A flag column for every flag the page's menu sets.
+        const auto& pageList = d.page(c.group)->get<gui::ListView>("LVDWG");
+        EXPECT_EQ(pageList.columnNo("DWGS_PLOT") > 0, c.names.size() >= 2);
+        EXPECT_EQ(pageList.columnNo("DWGS_MAT") > 0, c.names.size() >= 4);
+        EXPECT_EQ(pageList.columnNo("DWGS_VERT") > 0, c.names.size() == 6);
+        for (const auto& m : pageList.contextMenu()) {
             names.push_back(m.name);
             EXPECT_FALSE(m.caption.empty());
         }
