@@ -19,6 +19,7 @@
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
 #include "cadlink/acadlink.h"
+#include "common/fileutil.h"
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/pv.h"
@@ -442,7 +443,8 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
     on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
     // The drawing commands of the window come with their own issue; until
     // then the buttons show that the step is not available.
-    for (const char* b : {"PBNEW", "PBPROP", "PBCOPY", "PBDEL"})
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+    for (const char* b : {"PBNEW", "PBPROP", "PBCOPY"})
         on(b, gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(util::handle(*this)); });
 
     // The last group and drawing of the previous opening.
@@ -666,6 +668,63 @@ void DWGMANDIALOG::LAUNCHDWG() {
     }
     link.FOCUSACAD();
     ENDDIALOG(0);
+}
+
+void DWGMANDIALOG::PBDEL() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    auto& lv = p->get<gui::ListView>("LVDWG");
+    const std::vector<int> selected = lv.selectedItems();
+    if (selected.empty()) return;
+    if (app::MBOX(util::handle(*this), "Wollen Sie die markierten Zeichnungen wirklich löschen ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+        return;
+    if (app::MBOX(util::handle(*this), "Sind Sie sicher ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONHAND | gui::MB_TASKMODAL) != gui::IDYES)
+        return;
+    const fs::Path folder(customerDrawingFolder());
+    const std::string ext = util::cadExtension();
+    // The page shows a register number only for a single selection.
+    const std::string number = trim(p->get<gui::Edit>("SLEINTERN").text());
+    auto& entries = groups_[static_cast<std::size_t>(group_ - 1)];
+    bool deleted = false;
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        const int no = *it;
+        const gui::ListViewItem* item = lv.itemRef(no);
+        const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+        const auto* found = v ? std::any_cast<std::string>(v) : nullptr;
+        if (!found) continue;
+        const std::string name = *found;
+        const std::string id = lv.text(no, "DWGS_ID");
+        // A drawing open in the CAD system cannot go, nor one whose file is missing.
+        const fs::Path file = folder / (name + ext);
+        if (!fs::fileExists(file) || fs::isFileInUse(file) || !common::DELETE_IF_EXIST(file.string())) {
+            app::MBOX(util::handle(*this),
+                      app::_T("Kann Datei", "DWGXMAN") + " " + name + " " + app::_T("nicht löschen.", "DWGXMAN") +
+                          "\r\n" + app::_T("Schließen Sie ggf. die Datei."),
+                      "Fehler", gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
+            continue;
+        }
+        for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"}) (void)common::DELETE_IF_EXIST((folder / (name + x)).string());
+        if (!number.empty() && zv_) (void)zv_->DELDWGNR(number);
+        std::erase_if(entries, [&](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; });
+        // The row goes under its lock; a row held elsewhere stays without its
+        // file (the next opening drops it), and the user is told.
+        if (group_ != 5 && SEEKDWG(id) && !db_->DELETEWITHLOCK()) (void)app::NOTSAVED(util::handle(*this), id);
+        (void)lv.deleteItem(no);
+        deleted = true;
+    }
+    // With every chosen drawing gone the last item is chosen when the first
+    // deleted one stood at the end; otherwise none.
+    if (deleted && lv.itemCount() > 0 && lv.selectedItems().empty()) {
+        const int t = std::max(selected.front() - 1, 1);
+        if (t >= lv.itemCount()) (void)lv.selectItem(t);
+    }
+    p->GETSELECTED();
+    p->MODECONTROLS();
+    p->DISPLAYDATA();
+    p->MODEDWGNRSET();
+    MODECONTROLS();
 }
 
 void DWGMANDIALOG::PBCLOSE() { ENDDIALOG(2); }

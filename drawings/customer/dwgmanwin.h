@@ -122,6 +122,10 @@ public:
     bool FLAGCOMMAND(const std::string& name);
     // Opens the first selected drawing in AutoCAD and ends the window with 0.
     void LAUNCHDWG();
+    // Deletes the selected drawings after two questions, last to first: the
+    // file with its database companions, the row, the entry and, for a single
+    // selection, its register number. A file in use is reported and kept.
+    void PBDEL();
     void PBCLOSE();
     void CLEANUP() override;
 

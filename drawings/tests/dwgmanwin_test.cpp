@@ -29,6 +29,7 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -298,6 +299,79 @@ TEST_F(DwgManWinTest, FlagOnARowHeldElsewhereIsDeclinedUnchanged) {
     EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
     EXPECT_EQ(d.DWGS()[0][0][4].textOr(), before);
     EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
+}
+
+// Deleting drawings: two questions, then last to first each file with its
+// companions, row and entry; a file held open elsewhere is reported and kept;
+// only a single selection takes its register number along.
+TEST_F(DwgManWinTest, DeleteKeepsAFileInUseAndTakesTheNumberOfASingleDrawing) {
+    rows({{"IN", 1, "", "Z-1"}, {"IN", 2}, {"IN", 3}, {"IN", 4, "", "Z-4"}});
+    {
+        tamo::drawings::OXZL reg;
+        tamo::tender::KXPROJEKTANGABEN pa;
+        for (const char* n : {"Z-1", "Z-4"}) {
+            tamo::drawings::ZVDATA z;
+            z.number = n;
+            ASSERT_TRUE(reg.SAVEDATA(true, &pa, z));
+        }
+    }
+    for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"}) touch(std::string("IN-0001") + x);
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    auto& lv = p.get<gui::ListView>("LVDWG");
+    select(p, {1, 2, 3});
+    // No to either question changes nothing.
+    for (const std::vector<int>& answers : {std::vector<int>{gui::IDNO}, std::vector<int>{gui::IDYES, gui::IDNO}}) {
+        for (int a : answers) gui::test::queueAnswer(a);
+        d.PBDEL();
+        EXPECT_EQ(lv.itemCount(), 4);
+        EXPECT_TRUE(wfs::exists(project / "IN-0001.DWG"));
+    }
+    gui::test::reset();
+
+    const std::string held = (project / "IN-0002.DWG").string();
+    tamo::fs::FileInUse lock;
+    tamo::testsupport::HoldingChild cad([&] {
+        lock = tamo::fs::FileInUse(held);
+        return lock.held() ? 'H' : 'x';
+    });
+    ASSERT_EQ(cad.answer(), 'H');
+    for (int a : {gui::IDYES, gui::IDYES, gui::IDOK}) gui::test::queueAnswer(a);
+    d.PBDEL();
+    cad.release();
+    const auto& boxes = gui::test::shownBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "Wollen Sie die markierten Zeichnungen wirklich löschen ?");
+    EXPECT_EQ(boxes[1].text, "Sind Sie sicher ?");
+    EXPECT_NE(boxes[2].text.find("IN-0002"), std::string::npos);
+    EXPECT_NE(boxes[2].caption.find("Fehler"), std::string::npos);
+    for (const char* f : {"IN-0001.DWG", "IN-0001.TDB", "IN-0001.DBT", "IN-0001.EX1", "IN-0001.MAS", "IN-0003.DWG"})
+        EXPECT_FALSE(wfs::exists(project / f)) << f;
+    EXPECT_TRUE(wfs::exists(held));
+    EXPECT_EQ(rowValue("IN", 1, "ART"), "<none>");
+    EXPECT_EQ(rowValue("IN", 3, "ART"), "<none>");
+    EXPECT_EQ(rowValue("IN", 2, "ART"), "IN");
+    ASSERT_EQ(d.DWGS()[0].size(), 2u);
+    EXPECT_EQ(d.DWGS()[0][0][0].textOr(), "IN-0002");
+    // The kept drawing stays chosen; a multiple selection shows no number to delete.
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+    {
+        tamo::drawings::OXZL reg;
+        EXPECT_TRUE(tamo::drawings::registerHolds(reg, "Z-1"));
+    }
+
+    gui::test::reset();
+    select(p, {2});
+    EXPECT_EQ(field(p, "SLEINTERN"), "Z-4");
+    for (int a : {gui::IDYES, gui::IDYES}) gui::test::queueAnswer(a);
+    d.PBDEL();
+    EXPECT_FALSE(wfs::exists(project / "IN-0004.DWG"));
+    tamo::drawings::OXZL reg;
+    EXPECT_FALSE(tamo::drawings::registerHolds(reg, "Z-4"));
+    // The last drawing went: the one before it is chosen.
+    EXPECT_EQ(lv.itemCount(), 1);
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+    EXPECT_TRUE(d.control("PBDEL")->isEnabled());
 }
 
 TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
