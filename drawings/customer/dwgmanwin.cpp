@@ -23,6 +23,8 @@
 #include "common/resources.h"
 #include "common/strings.h"
 #include "data/pv.h"
+#include "drawings/customer/dwggroups.h"
+#include "drawings/customer/dwgmanprop.h"
 #include "drawings/customer/zlnewdlg.h"
 #include "drawings/customer/zvindhisdlg.h"
 #include "drawings/drawutil.h"
@@ -444,7 +446,8 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
     // The drawing commands of the window come with their own issue; until
     // then the buttons show that the step is not available.
     on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
-    for (const char* b : {"PBNEW", "PBPROP", "PBCOPY"})
+    on("PBPROP", gui::Event::Clicked, [this] { PBPROP(); });
+    for (const char* b : {"PBNEW", "PBCOPY"})
         on(b, gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(util::handle(*this)); });
 
     // The last group and drawing of the previous opening.
@@ -710,7 +713,7 @@ void DWGMANDIALOG::PBDEL() {
         std::erase_if(entries, [&](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; });
         // The row goes under its lock; a row held elsewhere stays without its
         // file (the next opening drops it), and the user is told.
-        if (group_ != 5 && SEEKDWG(id) && !db_->DELETEWITHLOCK()) (void)app::NOTSAVED(util::handle(*this), id);
+        if (group_ != 5 && SEEKDWG(id) && !deleteDrawingRow()) (void)app::NOTSAVED(util::handle(*this), id);
         (void)lv.deleteItem(no);
         deleted = true;
     }
@@ -724,6 +727,138 @@ void DWGMANDIALOG::PBDEL() {
     p->MODECONTROLS();
     p->DISPLAYDATA();
     p->MODEDWGNRSET();
+    MODECONTROLS();
+}
+
+bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fileName) {
+    if (!db_ || !db_->appendBlank()) return false;
+    if (!db_->LOCKREC("Neuer Datensatz")) {
+        db_->unlock();
+        return false;
+    }
+    const bool ok = db_->putString("ART", id.substr(0, 2)) && db_->putNumber("NR", static_cast<double>(idNumber(id))) &&
+                    db_->putString("FNAME", fileName) && db_->putDate("ERST_DATUM", Date::today().dtos()) &&
+                    db_->putNumber("IST", 1) && db_->putNumber("VON", 1) && db_->commit();
+    db_->unlock();
+    return ok;
+}
+
+bool DWGMANDIALOG::deleteDrawingRow() {
+    if (!db_ || !db_->DELETEWITHLOCK()) return false;
+    const bool ok = db_->commit();
+    db_->unlock();
+    return ok;
+}
+
+void DWGMANDIALOG::refillWithLastSelected(TABDWGMANDIALOG& page) {
+    auto& lv = page.get<gui::ListView>("LVDWG");
+    lv.deselectAll();
+    page.REINIT();
+    lv.deselectAll();
+    if (lv.itemCount() > 0) (void)lv.selectItem(lv.itemCount());
+}
+
+void DWGMANDIALOG::PBPROP() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    auto& lv = p->get<gui::ListView>("LVDWG");
+    const auto sel = lv.selectedItems();
+    if (sel.size() != 1) return;
+    const gui::ListViewItem* item = lv.itemRef(sel.front());
+    const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+    const auto* found = v ? std::any_cast<std::string>(v) : nullptr;
+    if (!found) return;
+    const std::string oldName = *found;
+    const std::string id = lv.text(sel.front(), "DWGS_ID");
+    DWGMANPROPDIALOG dlg(window(), {oldName, id, lv.text(sel.front(), "DWGS_BLATT"), lv.text(sel.front(), "DWGS_VON")},
+                         group_, lso_);
+    dlg.SHOW();
+    if (dlg._XSIRC != 0) return;
+    const std::string newName = dlg._XCFNAME;
+    const int g = dlg._XSIGROUP, c = group_;
+    const fs::Path folder(customerDrawingFolder());
+    const std::string ext = util::cadExtension();
+    if (!fs::equalNoCase(newName, oldName) &&
+        !RENAMEDWG((folder / oldName).string(), (folder / newName).string())) {
+        app::MBOX(util::handle(*this),
+                  "Kann Datei " + oldName + " nicht umbenennen.\r\nSchliessen Sie ggf. die Zeichnung", "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL);
+        return;
+    }
+    auto& others = groups_[4];
+    auto byName = [](const std::string& name) {
+        return [name](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; };
+    };
+    auto otherEntry = [&] {
+        return DrawingEntry{Value(std::string()), Value(newName), Value(newName + ext)};
+    };
+    bool moved = false;
+    if (c == 5 && g == 5) {
+        const auto e = std::find_if(others.begin(), others.end(), byName(oldName));
+        if (e != others.end()) *e = otherEntry();
+        p->REINIT();
+    } else if (c == 5) {
+        // A file joins a group under the group's next id.
+        const std::string newId = GETNEXTDWGID(g);
+        if (!appendDrawingRow(newId, newName)) {
+            // The files carry the new name already: the page shows it.
+            const auto e = std::find_if(others.begin(), others.end(), byName(oldName));
+            if (e != others.end()) *e = otherEntry();
+            p->REINIT();
+            (void)app::NOTSAVED(util::handle(*this), newName);
+            return;
+        }
+        const Date today = Date::today();
+        groups_[static_cast<std::size_t>(g - 1)].push_back({Value(newId), Value(newName), Value(newName + ext),
+                                                            Value(today), Value(" "), Value(" "), Value(" "),
+                                                            Value(1.0), Value(1.0), Value(std::string())});
+        std::erase_if(others, byName(oldName));
+        moved = true;
+    } else if (g == 5) {
+        // A drawing leaves its group; its register number stays in the register.
+        if (SEEKDWG(id) && !deleteDrawingRow()) {
+            (void)app::NOTSAVED(util::handle(*this), id);
+            return;
+        }
+        std::erase_if(groups_[static_cast<std::size_t>(c - 1)],
+                      [&](const DrawingEntry& e) { return !e.empty() && e[0].textOr() == id; });
+        others.push_back(otherEntry());
+        moved = true;
+    } else {
+        auto& entries = groups_[static_cast<std::size_t>(c - 1)];
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const DrawingEntry& x) { return !x.empty() && x[0].textOr() == id; });
+        if (!SEEKDWG(id) || !db_->LOCKREC(id)) return;
+        const bool ok = db_->putNumber("IST", dlg._XSIBLATT) && db_->putNumber("VON", dlg._XSIVON) &&
+                        (newName == oldName || db_->putString("FNAME", newName)) && db_->commit();
+        db_->unlock();
+        if (!ok) {
+            (void)app::NOTSAVED(util::handle(*this), id);
+            return;
+        }
+        if (e != entries.end() && e->size() >= 10) {
+            (*e)[7] = Value(static_cast<double>(dlg._XSIBLATT));
+            (*e)[8] = Value(static_cast<double>(dlg._XSIVON));
+            if (newName != oldName) {
+                (*e)[1] = Value(newName);
+                (*e)[2] = Value(newName + ext);
+            }
+        }
+        p->REINIT();
+    }
+    if (moved) {
+        p->get<gui::ListView>("LVDWG").deselectAll();
+        p->REINIT();
+        SWITCHTAB(g);
+        if (TABDWGMANDIALOG* np = currentPage()) refillWithLastSelected(*np);
+    }
+    if (TABDWGMANDIALOG* np = currentPage()) {
+        np->SORT(np->sortMode());
+        np->GETSELECTED();
+        np->MODECONTROLS();
+        np->DISPLAYDATA();
+        np->MODEDWGNRSET();
+    }
     MODECONTROLS();
 }
 

@@ -46,6 +46,7 @@ public:
     void DISPATCHLVS();
     // 1 Plan-Nr., 2 name, 3 creation date; ascending.
     void SORT(int mode);
+    int sortMode() const { return sortMode_; }
     // The drawing file of the one selected row, else empty.
     std::string CCURRENTDWG() const;
 
@@ -126,6 +127,9 @@ public:
     // file with its database companions, the row, the entry and, for a single
     // selection, its register number. A file in use is reported and kept.
     void PBDEL();
+    // The properties of the one selected drawing: a new name renames its
+    // files, a new group moves it between a group and the other files.
+    void PBPROP();
     void PBCLOSE();
     void CLEANUP() override;
 
@@ -142,6 +146,11 @@ public:
 
 private:
     void buildPages();
+    // A new drawing row under its lock; FALSE when refused or not written.
+    bool appendDrawingRow(const std::string& id, const std::string& fileName);
+    // Deletes the row the table stands on under its lock.
+    bool deleteDrawingRow();
+    void refillWithLastSelected(TABDWGMANDIALOG& page);
     bool zuv_ = false;
     bool lso_ = false;
     bool launched_ = false;

@@ -73,6 +73,7 @@ protected:
     }
     void TearDown() override {
         gui::test::removeDialogHandler("ZLNEWDIALOG");
+        gui::test::removeDialogHandler("DWGMANPROPDIALOG");
         tamo::app::unregisterLaterDialog("ZUVZLNEWDIALOG");
         TenderEnv::TearDown();
     }
@@ -372,6 +373,90 @@ TEST_F(DwgManWinTest, DeleteKeepsAFileInUseAndTakesTheNumberOfASingleDrawing) {
     EXPECT_EQ(lv.itemCount(), 1);
     EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
     EXPECT_TRUE(d.control("PBDEL")->isEnabled());
+}
+
+// The properties dialog answered with a name and a group.
+static void answerDwgManProperties(const std::string& name, int group) {
+    gui::test::onDialog("DWGMANPROPDIALOG", [name, group](gui::Dialog& dlg) {
+        dlg.get<gui::Edit>("SLEFNAME").setText(name);
+        EXPECT_TRUE(dlg.get<gui::ComboBox>("CBGROUP").selectValue(std::to_string(group)));
+        dlg.press("PBOK");
+    });
+}
+
+TEST_F(DwgManWinTest, PropertiesRenameAndMoveDrawingsBetweenGroupAndOtherFiles) {
+    rows({{"IN", 1}, {"IN", 2, "", "Z-2"}});
+    touch("Bestand.DWG");
+    touch("Bestand.TDB");
+    DWGMANDIALOG d(nullptr);
+    auto others = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : d.DWGS()[4]) names.push_back(e[2].textOr());
+        return names;
+    };
+    // Renamed within the other files: files and entry follow.
+    d.SWITCHTAB(5);
+    d.TABSELECT();
+    select(*d.currentPage(), {1});
+    answerDwgManProperties("Bestand alt", 5);
+    d.PBPROP();
+    EXPECT_TRUE(wfs::exists(project / "Bestand alt.DWG"));
+    EXPECT_TRUE(wfs::exists(project / "Bestand alt.TDB"));
+    EXPECT_FALSE(wfs::exists(project / "Bestand.DWG"));
+    EXPECT_EQ(others(), std::vector<std::string>{"Bestand alt.DWG"});
+    EXPECT_EQ(d.currentPage()->get<gui::ListView>("LVDWG").text(1, "DWGS_INHALT"), "Bestand alt.DWG");
+
+    // A refused rename (a companion of the new name is there) changes nothing.
+    touch("Neu.TDB");
+    select(*d.currentPage(), {1});
+    answerDwgManProperties("Neu", 5);
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBPROP();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Kann Datei Bestand alt nicht umbenennen.\r\nSchliessen Sie ggf. die Zeichnung");
+    EXPECT_TRUE(wfs::exists(project / "Bestand alt.DWG"));
+    EXPECT_EQ(others(), std::vector<std::string>{"Bestand alt.DWG"});
+
+    // Moved into IN: a row under the next id, the IN tab with its last item chosen.
+    select(*d.currentPage(), {1});
+    answerDwgManProperties("Bestand alt", 1);
+    d.PBPROP();
+    EXPECT_EQ(d.CURRENTGROUP(), 1);
+    EXPECT_EQ(rowValue("IN", 3, "FNAME"), "Bestand alt");
+    EXPECT_TRUE(others().empty());
+    ASSERT_EQ(d.DWGS()[0].size(), 3u);
+    EXPECT_EQ(d.DWGS()[0][2][0].textOr(), "IN-0003");
+    auto& in = d.currentPage()->get<gui::ListView>("LVDWG");
+    EXPECT_EQ(in.selectedItems(), std::vector<int>{3});
+    EXPECT_EQ(in.text(3, "DWGS_ID"), "IN-0003");
+
+    // An IN drawing moved to the other files loses its row, not its register number.
+    select(*d.currentPage(), {2});
+    answerDwgManProperties("IN-0002", 5);
+    d.PBPROP();
+    EXPECT_EQ(d.CURRENTGROUP(), 5);
+    EXPECT_EQ(rowValue("IN", 2, "ART"), "<none>");
+    EXPECT_EQ(others(), std::vector<std::string>{"IN-0002.DWG"});
+    EXPECT_TRUE(wfs::exists(project / "IN-0002.DWG"));
+    EXPECT_EQ(d.DWGS()[0].size(), 2u);
+
+    // Sheet data and a new name within the group.
+    d.SWITCHTAB(1);
+    d.TABSELECT();
+    select(*d.currentPage(), {1});
+    gui::test::onDialog("DWGMANPROPDIALOG", [](gui::Dialog& dlg) {
+        dlg.get<gui::Edit>("SLEFNAME").setText("Keller");
+        dlg.get<gui::Edit>("SLEBLATT").setText("2");
+        dlg.get<gui::Edit>("SLEVON").setText("3");
+        dlg.press("PBOK");
+    });
+    d.PBPROP();
+    EXPECT_EQ(rowValue("IN", 1, "FNAME"), "Keller");
+    EXPECT_EQ(std::stoi(rowValue("IN", 1, "IST")), 2);
+    EXPECT_EQ(std::stoi(rowValue("IN", 1, "VON")), 3);
+    EXPECT_TRUE(wfs::exists(project / "Keller.DWG"));
+    EXPECT_EQ(d.DWGS()[0][0][2].textOr(), "Keller.DWG");
 }
 
 TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
