@@ -18,6 +18,7 @@
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/pickcollection.h"
 #include "cadlink/acadlink.h"
 #include "common/fileutil.h"
 #include "common/resources.h"
@@ -32,6 +33,7 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
@@ -447,7 +449,8 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
     // then the buttons show that the step is not available.
     on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
     on("PBPROP", gui::Event::Clicked, [this] { PBPROP(); });
-    for (const char* b : {"PBNEW", "PBCOPY"})
+    on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
+    for (const char* b : {"PBCOPY"})
         on(b, gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(util::handle(*this)); });
 
     // The last group and drawing of the previous opening.
@@ -728,6 +731,65 @@ void DWGMANDIALOG::PBDEL() {
     p->DISPLAYDATA();
     p->MODEDWGNRSET();
     MODECONTROLS();
+}
+
+void DWGMANDIALOG::PBNEW() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p || group_ > 4) return;
+    const app::OYSETUP* s = app::appObject();
+    if (!s) return;
+    const std::string ext = util::cadExtension();
+    std::string prototype = (fs::Path(s->CPROTO()) / ("PROTAMO" + ext)).string();
+    if (group_ == 1) {
+        // Read as it lies: the settings-file object would take the name for
+        // the drawing groups' DWGMAN.INI, which it contains.
+        const std::string ini = (fs::Path(s->CSOFT2()) / "OXDWGMAN.INI").string();
+        std::vector<std::string> names;
+        const int count = profile::getInt(ini, "PROTO_IN", "HowMany", 0);
+        for (int i = 1; i <= count; ++i) {
+            const std::string item = trim(profile::getString(ini, "PROTO_IN", "Item" + std::to_string(i), ""));
+            // A name is a file of the seed folder, never a path.
+            if (!item.empty() && isPlainFileName(item)) names.push_back(item);
+        }
+        prototype = (fs::Path(s->CPROTO()) / ("PROTAMOI" + ext)).string();
+        if (!names.empty()) {
+            app::PICKCOLLECTIONDIALOG pick(window(), false, names, "DWGMAN_PROTO");
+            pick.CAPTION(app::_T("Proptotyp wählen"));
+            pick.SHOW();
+            if (pick._XSIRC != 0 || pick._XCITEM.empty()) return;
+            prototype = (fs::Path(s->CPROTO()) / (pick._XCITEM + ext)).string();
+        }
+    }
+    // A drawing without its file would vanish at the next opening: the
+    // prototype is looked for before anything is written.
+    if (!fs::fileExists(prototype)) {
+        app::MBOX(util::handle(*this), "Kann Datei " + prototype + " nicht finden.", "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL);
+        return;
+    }
+    const std::string id = GETNEXTDWGID(group_);
+    const std::string target = (fs::Path(customerDrawingFolder()) / (id + ext)).string();
+    if (!common::COPYFILE32(prototype, target, false)) {
+        (void)app::NOTSAVED(util::handle(*this), id);
+        return;
+    }
+    if (!appendDrawingRow(id, "")) {
+        (void)common::DELETE_IF_EXIST(target);
+        (void)app::NOTSAVED(util::handle(*this), id);
+        return;
+    }
+    groups_[static_cast<std::size_t>(group_ - 1)].push_back({Value(id), Value(id), Value(id + ext), Value(Date::today()),
+                                                             Value(" "), Value(" "), Value(" "), Value(1.0),
+                                                             Value(1.0), Value(std::string())});
+    refillWithLastSelected(*p);
+    MODECONTROLS();
+    PBPROP();
+    if (TABDWGMANDIALOG* np = currentPage()) {
+        np->GETSELECTED();
+        np->MODECONTROLS();
+        np->DISPLAYDATA();
+        np->MODEDWGNRSET();
+    }
 }
 
 bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fileName) {

@@ -127,6 +127,10 @@ public:
     // file with its database companions, the row, the entry and, for a single
     // selection, its register number. A file in use is reported and kept.
     void PBDEL();
+    // A new drawing of the current group from its prototype (for IN one of
+    // the [PROTO_IN] collection of OXDWGMAN.INI), named by the next id; the
+    // properties follow at once. A missing prototype writes nothing.
+    void PBNEW();
     // The properties of the one selected drawing: a new name renames its
     // files, a new group moves it between a group and the other files.
     void PBPROP();

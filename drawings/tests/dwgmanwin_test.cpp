@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/drawingfile.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -74,6 +76,7 @@ protected:
     void TearDown() override {
         gui::test::removeDialogHandler("ZLNEWDIALOG");
         gui::test::removeDialogHandler("DWGMANPROPDIALOG");
+        gui::test::removeDialogHandler("PICKCOLLECTIONDIALOG");
         tamo::app::unregisterLaterDialog("ZUVZLNEWDIALOG");
         TenderEnv::TearDown();
     }
@@ -457,6 +460,70 @@ TEST_F(DwgManWinTest, PropertiesRenameAndMoveDrawingsBetweenGroupAndOtherFiles) 
     EXPECT_EQ(std::stoi(rowValue("IN", 1, "VON")), 3);
     EXPECT_TRUE(wfs::exists(project / "Keller.DWG"));
     EXPECT_EQ(d.DWGS()[0][0][2].textOr(), "Keller.DWG");
+}
+
+TEST_F(DwgManWinTest, NewDrawingsComeFromTheirPrototypes) {
+    rows({{"IN", 1}, {"IN", 4}});
+    const wfs::path seed = setup->CPROTO();
+    wfs::create_directories(seed);
+    // Readable drawings without a preview, told apart by a mark at their end.
+    auto prototype = [&](const std::string& n) {
+        std::ofstream(seed / (n + ".DWG"), std::ios::binary) << tamo::testsupport::drawingFile() + n;
+    };
+    for (const char* n : {"EG", "OG", "PROTAMO"}) prototype(n);
+
+    std::ofstream(master / "OXDWGMAN.INI") << "[PROTO_IN]\r\nHowMany=2\r\nItem1=EG\r\nItem2=OG\r\n";
+    auto content = [&](const char* f) {
+        std::ifstream in(project / f, std::ios::binary);
+        const std::string all(std::istreambuf_iterator<char>(in), {});
+        return all.size() > 0x20 ? all.substr(0x20) : all;
+    };
+    std::vector<std::string> offered, preselected, properties;
+    gui::test::onDialog("PICKCOLLECTIONDIALOG", [&](gui::Dialog& dlg) {
+        auto& lb = dlg.get<gui::ListBox>("LBCOLLECTION");
+        for (int i = 1; i <= lb.itemCount(); ++i) offered.push_back(lb.itemText(i));
+        preselected.push_back(lb.itemText(lb.currentItemNo()));
+        lb.setCurrentItemNo(2);
+        dlg.press("PBOK");
+    });
+    gui::test::onDialog("DWGMANPROPDIALOG", [&](gui::Dialog& dlg) {
+        properties.push_back(dlg.get<gui::Edit>("SLEFNAME").text());
+        dlg.press("PBOK");
+    });
+    DWGMANDIALOG d(nullptr);
+    d.PBNEW();
+    d.PBNEW();
+    EXPECT_EQ(offered, (std::vector<std::string>{"EG", "OG", "EG", "OG"}));
+    // The choice of last time comes preselected.
+    EXPECT_EQ(preselected, (std::vector<std::string>{"EG", "OG"}));
+    EXPECT_EQ(properties, (std::vector<std::string>{"IN-0005", "IN-0006"}));
+    EXPECT_EQ(content("IN-0005.DWG"), "OG");
+    EXPECT_EQ(rowValue("IN", 5, "ART"), "IN");
+    EXPECT_EQ(rowValue("IN", 6, "FNAME"), "");
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{4});
+    EXPECT_EQ(lv.text(4, "DWGS_ID"), "IN-0006");
+
+    // Without a collection the IN prototype; a missing one writes nothing.
+    wfs::remove(master / "OXDWGMAN.INI");
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBNEW();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Kann Datei " + (seed / "PROTAMOI.DWG").string() + " nicht finden.");
+    EXPECT_EQ(rowValue("IN", 7, "ART"), "<none>");
+    EXPECT_FALSE(wfs::exists(project / "IN-0007.DWG"));
+    EXPECT_EQ(d.DWGS()[0].size(), 4u);
+    prototype("PROTAMOI");
+    d.PBNEW();
+    EXPECT_EQ(content("IN-0007.DWG"), "PROTAMOI");
+
+    // Distribution boards come from the common prototype.
+    d.SWITCHTAB(2);
+    d.TABSELECT();
+    d.PBNEW();
+    EXPECT_EQ(content("3P-0001.DWG"), "PROTAMO");
+    EXPECT_EQ(rowValue("3P", 1, "ART"), "3P");
+    EXPECT_EQ(offered.size(), 4u);
 }
 
 TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
