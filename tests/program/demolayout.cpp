@@ -711,6 +711,17 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot write the demo drawing-number registers";
         return false;
     }
+    // Prototypes of new installation drawings: the storeys offered by the
+    // customer drawing manager, small drawings of ours in the seed folder.
+    if (!writeText(l.data() + "/METADATA/OXDWGMAN.INI", "[PROTO_IN]\r\nHowMany=2\r\nItem1=EG\r\nItem2=OG\r\n")) {
+        error = "cannot write the prototype list";
+        return false;
+    }
+    for (const char* storey : {"EG", "OG"})
+        if (!writeText(l.data() + "/SEED/" + storey + ".DWG", testsupport::drawingFile(demoPreviewPng("IN")))) {
+            error = std::string("cannot write the prototype ") + storey;
+            return false;
+        }
 
     // The server resources: the slides that sit beside the master data's source.
     const stdfs::path slides = stdfs::path(masterDataSource).parent_path() / "slides";

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "drawings/customer/dwgcadfiles.h"
@@ -200,6 +201,50 @@ TEST(ProgramCustomerDrawings, ContextMenuMarksDrawingsForPlottingAndDistribution
     EXPECT_EQ(flags["IN-2"], "x|x");
     EXPECT_EQ(flags["IN-1"], "|");
     EXPECT_EQ(flags["3P-1"], "|");
+}
+
+// A new installation drawing from the demo's prototypes, named in its
+// properties, then deleted again.
+TEST(ProgramCustomerDrawings, NewDrawingFromAPrototypeIsCreatedAndDeleted) {
+    Program p("customerdwgmannew", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  press PBNEW\n"
+                "  show LVDWG\n"
+                "  press PBDEL\n"
+                "  show LVDWG\n"
+                "  press PBCLOSE\n"
+                "dialog PICKCOLLECTIONDIALOG\n"
+                "  show LBCOLLECTION\n"
+                "  set LBCOLLECTION OG\n"
+                "  press PBOK\n"
+                "dialog DWGMANPROPDIALOG\n"
+                "  set SLEFNAME Obergeschoss\n"
+                "  press PBOK\n"
+                "box 6 wirklich\n"
+                "box 6 sicher\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "PICKCOLLECTIONDIALOG", "LBCOLLECTION"), "EG|OG") << dump(p);
+    // Shown after the new drawing: the list holds it, named by the properties.
+    std::vector<std::string> lists;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LVDWG") lists.push_back(unescape(c.at(3)));
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_NE(lists[0].find("IN-0003;Obergeschoss.DWG"), std::string::npos) << lists[0];
+    EXPECT_EQ(lists[1].find("IN-0003"), std::string::npos) << lists[1];
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_FALSE(std::filesystem::exists(demo + "/Obergeschoss.DWG"));
+    dbf::Table list;
+    ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
+    bool row = false;
+    for (list.goTop(); !list.eof(); list.skip(1))
+        row = row || (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 3);
+    EXPECT_FALSE(row);
 }
 
 TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialog) {
