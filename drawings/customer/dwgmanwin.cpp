@@ -11,6 +11,7 @@
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
+#include "app/fileopen.h"
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
@@ -450,8 +451,7 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
     on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
     on("PBPROP", gui::Event::Clicked, [this] { PBPROP(); });
     on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
-    for (const char* b : {"PBCOPY"})
-        on(b, gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(util::handle(*this)); });
+    on("PBCOPY", gui::Event::Clicked, [this] { PBCOPY(); });
 
     // The last group and drawing of the previous opening.
     int last = 1, row = 1;
@@ -790,6 +790,58 @@ void DWGMANDIALOG::PBNEW() {
         np->DISPLAYDATA();
         np->MODEDWGNRSET();
     }
+}
+
+void DWGMANDIALOG::PBCOPY() {
+    if (group_ == 5) {
+        IMPORTDWG();
+        return;
+    }
+    // Copying from another project comes with its copy dialog; until then
+    // the button says that the step is not available.
+    app::NOTIMPLEMENTED(util::handle(*this));
+}
+
+void DWGMANDIALOG::IMPORTDWG() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    const std::string ext = util::cadExtension();
+    app::OXMFCOPENDIALOG open(util::handle(*this), "*" + ext);
+    open.CAPTION(app::_T("Zeichnungsdatei kopieren"));
+    // No drive to start from: the per-user folder.
+    open.INITIALDIRECTORY(fs::exchangeFolder().string());
+    open.SETFILTER({"*" + ext}, {"CAD-Dateien"}, 1);
+    open.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir);
+    if (!open.SHOW()) return;
+    const std::string chosen = trim(open.FILENAME().textOr());
+    if (chosen.empty()) return;
+    std::string drive, dir, name, e;
+    common::OXSPLITPATH(chosen, drive, dir, name, e);
+    if (!fs::equalNoCase(e, ext)) {
+        app::MBOX(util::handle(*this), app::_T("Falscher Dateityp: *") + e, "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
+        return;
+    }
+    const std::string target = (fs::Path(customerDrawingFolder()) / (name + ext)).string();
+    if (fs::fileExists(target)) {
+        app::MBOX(util::handle(*this), "Datei ist bereits vorhanden.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        return;
+    }
+    if (!common::COPYFILE32(chosen, target, true)) {
+        (void)app::NOTSAVED(util::handle(*this), name + ext);
+        return;
+    }
+    groups_[4].push_back({Value(std::string()), Value(name), Value(name + ext)});
+    auto& lv = p->get<gui::ListView>("LVDWG");
+    lv.deselectAll();
+    p->REINIT();
+    p->SELECTFILE(name);
+    MODECONTROLS();
+    p->GETSELECTED();
+    p->MODECONTROLS();
+    p->DISPLAYDATA();
+    p->MODEDWGNRSET();
 }
 
 bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fileName) {

@@ -131,6 +131,9 @@ public:
     // the [PROTO_IN] collection of OXDWGMAN.INI), named by the next id; the
     // properties follow at once. A missing prototype writes nothing.
     void PBNEW();
+    // On the page of other files: imports a CAD file into the drawing folder.
+    void PBCOPY();
+    void IMPORTDWG();
     // The properties of the one selected drawing: a new name renames its
     // files, a new group moves it between a group and the other files.
     void PBPROP();

@@ -526,6 +526,46 @@ TEST_F(DwgManWinTest, NewDrawingsComeFromTheirPrototypes) {
     EXPECT_EQ(offered.size(), 4u);
 }
 
+TEST_F(DwgManWinTest, ImportOnTheOtherFilesPageChecksTypeAndName) {
+    rows({{"IN", 1}});
+    touch("Bestand.DWG");
+    const wfs::path outside = project.parent_path() / "outside";
+    wfs::create_directories(outside);
+    for (const char* f : {"plan.dxf", "Bestand.DWG", "Schnitt.dwg"})
+        std::ofstream(outside / f, std::ios::binary) << tamo::testsupport::drawingFile();
+    DWGMANDIALOG d(nullptr);
+    d.SWITCHTAB(5);
+    d.TABSELECT();
+    struct Case {
+        const char* file;
+        const char* box;  // empty: none
+    };
+    const Case cases[] = {
+        {"plan.dxf", "Falscher Dateityp: *.dxf"},
+        {"Bestand.DWG", "Datei ist bereits vorhanden."},
+        {"Schnitt.dwg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        gui::test::reset();
+        gui::test::queueFileAnswer({(outside / c.file).string()});
+        if (*c.box) gui::test::queueAnswer(gui::IDOK);
+        d.PBCOPY();
+        ASSERT_EQ(gui::test::fileRequests().size(), 1u);
+        EXPECT_EQ(gui::test::fileRequests()[0].caption, "Zeichnungsdatei kopieren");
+        ASSERT_EQ(gui::test::shownBoxes().size(), *c.box ? 1u : 0u);
+        if (*c.box) {
+            EXPECT_EQ(gui::test::shownBoxes()[0].text, c.box);
+        }
+    }
+    EXPECT_TRUE(wfs::exists(project / "Schnitt.DWG"));
+    EXPECT_FALSE(wfs::exists(project / "plan.DWG"));
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
+    ASSERT_EQ(lv.selectedItems().size(), 1u);
+    EXPECT_EQ(lv.text(lv.selectedItems().front(), "DWGS_INHALT"), "Schnitt.DWG");
+    EXPECT_EQ(d.DWGS()[4].size(), 2u);
+}
+
 TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {
     DWGMANDIALOG d(nullptr);
     d.setFormats({{"", "FLX", "31.01.05", "23:00"}, {"", "DWG", "01.02.05", "10:00"}});
