@@ -681,6 +681,28 @@ const std::map<std::string, Drawer>& drawers() {
         {"EMPTYFOLDER", [] { return folder(kYellow, false); }},
         {"_1PICON", [] { return boardLines(1); }},
         {"_3PICON", [] { return boardLines(3); }},
+        // A room plan with a lamp and its wire: the installation drawings.
+        {"INICON",
+         [] {
+             Canvas k(16, 16, Qt::transparent);
+             k.fill(kWhite, 1, 1, 14, 14);
+             k.rect(kBlack, 1, 1, 14, 14);
+             k.line(kBlack, 8, 1, 8, 6);
+             k.line(kRed, 4, 11, 11, 11);
+             k.line(kRed, 4, 11, 4, 6);
+             k.dot(kBlue, 11, 8, 2);
+             return k.done();
+         }},
+        // A sheet with a folded corner and text lines: the other drawings.
+        {"SOICON",
+         [] {
+             Canvas k(16, 16, Qt::transparent);
+             k.poly(kWhite, kBlack, {{2, 1}, {10, 1}, {14, 5}, {14, 15}, {2, 15}});
+             k.line(kBlack, 10, 1, 10, 5);
+             k.line(kBlack, 10, 5, 14, 5);
+             for (int y = 8; y <= 12; y += 2) k.line(kBlue, 4, y, 12, y);
+             return k.done();
+         }},
         {"BMPBUILDING",
          [] {
              Canvas k(16, 16, kWhite);

@@ -26,7 +26,7 @@ const std::map<std::string, std::pair<int, int>>& specialSizes() {
     static const std::map<std::string, std::pair<int, int>> m = {
         {"TAMOCADCUR", {16, 16}},  {"OYCHILDCURSOR", {32, 32}}, {"KXEMPTY", {16, 16}},   {"EMPTYICON", {16, 16}},
         {"FOLDER", {16, 16}},      {"OPENFOLDER", {16, 16}},    {"FULLFOLDER", {16, 16}}, {"EMPTYFOLDER", {16, 16}},
-        {"_1PICON", {16, 16}},     {"_3PICON", {16, 16}},
+        {"_1PICON", {16, 16}},     {"_3PICON", {16, 16}},     {"INICON", {16, 16}},     {"SOICON", {16, 16}},
         {"BMPKXSUMM", {16, 16}},   {"POSRIGHT", {48, 48}},      {"POSUP", {48, 48}},      {"POSLEFT", {48, 48}},
         {"POSDOWN", {48, 48}},     {"BMPDATA", {48, 48}},       {"BMPNODATA", {48, 48}},  {"ICONDATA", {64, 64}},
         {"ICONNODATA", {64, 64}},  {"ICONDATANEW", {64, 64}},   {"ICONNODATANEW", {64, 64}},
@@ -61,7 +61,7 @@ const auto* g_env = ::testing::AddGlobalTestEnvironment(new Env);
 }  // namespace
 
 TEST(ResourceClasses, EveryClassWithAResourceLoadsItsKindAndSize) {
-    EXPECT_EQ(common::resourceClasses().size(), 142u);
+    EXPECT_EQ(common::resourceClasses().size(), 144u);
     for (const auto& e : common::resourceClasses()) {
         SCOPED_TRACE(e.name);
         const QPixmap pm = gui::loadBitmap(e.name);

@@ -4,10 +4,14 @@
 #include <any>
 #include <unordered_set>
 #include <cstdlib>
+#include <memory>
+
+#include <QPixmap>
 
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
+#include "app/fileopen.h"
 #include "app/inputcheck.h"
 #include "app/laterdialog.h"
 #include "app/mbox.h"
@@ -15,9 +19,14 @@
 #include "app/oydefaults.h"
 #include "app/oyinifile.h"
 #include "app/oysetup.h"
+#include "app/pickcollection.h"
 #include "cadlink/acadlink.h"
+#include "common/fileutil.h"
+#include "common/resources.h"
 #include "common/strings.h"
 #include "data/pv.h"
+#include "drawings/customer/dwggroups.h"
+#include "drawings/customer/dwgmanprop.h"
 #include "drawings/customer/zlnewdlg.h"
 #include "drawings/customer/zvindhisdlg.h"
 #include "drawings/drawutil.h"
@@ -25,6 +34,7 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/messagebox.h"
@@ -40,6 +50,39 @@ constexpr const char* kTabNames[] = {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG
 constexpr const char* kTabTexts[] = {"Installationspläne", "Verteilerpläne allpolig", "Verteilerpläne einpolig",
                                      "sonstige Pläne", "andere Zeichnungsdateien"};
 constexpr const char* kPrefixes[] = {"IN-", "3P-", "1P-", "SO-"};
+
+// The flag columns of the pages: entry position, caption, last group showing it.
+struct FlagColumn {
+    const char* name;
+    const char* caption;
+    int column;
+    int lastGroup;
+};
+constexpr FlagColumn kFlagColumns[] = {
+    {"DWGS_PLOT", "Plot", 5, 4},
+    {"DWGS_MAT", "Mas.", 6, 3},
+    {"DWGS_VERT", "Vert.", 7, 1},
+};
+
+// The six flag commands: the entry position and the drawing-list field they
+// set or clear, and the first group without the flag (plot on every drawing
+// page, quantity output not on the SO page, distribution on the IN page).
+struct FlagCommand {
+    const char* name;
+    const char* caption;
+    int column;
+    const char* field;
+    const char* value;
+    int lastGroup;
+};
+constexpr FlagCommand kFlagCommands[] = {
+    {"PBPLOTON", "Zum Plotten markieren", 5, "AUSGEBEN", "x", 4},
+    {"PBPLOTOFF", "Plot-Markierung entfernen", 5, "AUSGEBEN", " ", 4},
+    {"PBMATON", "Für Massenauszug markieren", 6, "MAS_AUS", "x", 3},
+    {"PBMATOFF", "Massenauszug-Markierung entfernen", 6, "MAS_AUS", " ", 3},
+    {"PBVERTON", "Für Verteilung markieren", 7, "IN_VT", "x", 1},
+    {"PBVERTOFF", "Verteilungs-Markierung entfernen", 7, "IN_VT", " ", 1},
+};
 
 // The register fields of a page, in the order of the saved texts.
 constexpr const char* kRegisterFields[] = {"SLEINTERN",       "SLEINDEX",       "SLEINDDAT",  "SLEBEARB",
@@ -79,11 +122,15 @@ TABDWGMANDIALOG::TABDWGMANDIALOG(DWGMANDIALOG& owner, int kind)
     if (zuv()) (void)app::SETREADONLY(*control("SLEINTERN"));
     auto& lv = get<gui::ListView>("LVDWG");
     if (kind_ != 5) app::addListColumn(lv, {"DWGS_ID", "Plan-Nr.", 8 * 7, 0});
-    app::addListColumn(lv, {"DWGS_INHALT", "Zeichnungs-Name", 29 * 7, 0});
+    // On the drawing pages the name leaves room for the flag columns.
+    app::addListColumn(lv, {"DWGS_INHALT", "Zeichnungs-Name", (kind_ == 5 ? 29 : 23) * 7, 0});
     if (kind_ != 5) {
         app::addListColumn(lv, {"DWGS_DATE", "Erstellt", 7 * 7 + 8, 0});
         app::addListColumn(lv, {"DWGS_BLATT", "Blatt", 4 * 7 + 8, 1});
         app::addListColumn(lv, {"DWGS_VON", "Von", 4 * 7 + 8, 1});
+        // The flags this page's drawings carry, where the flag commands set them.
+        for (const FlagColumn& f : kFlagColumns)
+            if (kind_ <= f.lastGroup) app::addListColumn(lv, {f.name, f.caption, 5 * 7 + 1, 2});
     }
     on("LVDWG", gui::Event::SelectionChanged, [this] { DISPATCHLVS(); });
     on("LVDWG", gui::Event::DoubleClicked, [this] {
@@ -98,6 +145,12 @@ TABDWGMANDIALOG::TABDWGMANDIALOG(DWGMANDIALOG& owner, int kind)
         if (name == "DWGS_DATE") sortMode_ = 3;
         SORT(sortMode_);
     });
+    // The flag commands are the list's context menu; its entries are ours,
+    // as the window offers no buttons for them.
+    std::vector<gui::Control::MenuItem> flags;
+    for (const FlagCommand& f : kFlagCommands)
+        if (kind_ <= f.lastGroup) flags.push_back({f.name, app::_T(f.caption)});
+    lv.setContextMenu(std::move(flags), [this](const std::string& name) { owner_.FLAGCOMMAND(name); });
     on("PBZVNEW", gui::Event::Clicked, [this] { PBZVNEW(); });
     on("PBZVSAVE", gui::Event::Clicked, [this] { PBZVSAVE(); });
     on("PBZVDEL", gui::Event::Clicked, [this] { PBZVDEL(); });
@@ -121,6 +174,8 @@ void TABDWGMANDIALOG::REINIT() {
             item.texts["DWGS_DATE"] = e[3].isDate() ? dtoc(e[3].date()) : std::string();
             item.texts["DWGS_BLATT"] = numberText(e[7]);
             item.texts["DWGS_VON"] = numberText(e[8]);
+            for (const FlagColumn& f : kFlagColumns)
+                item.texts[f.name] = trim(e[static_cast<std::size_t>(f.column - 1)].textOr());
         }
         lv.addItem(item);
     }
@@ -393,8 +448,10 @@ DWGMANDIALOG::DWGMANDIALOG(QWidget* owner, bool hideOpenButton) : DWGMANWIN(owne
     on("PBCLOSE", gui::Event::Clicked, [this] { PBCLOSE(); });
     // The drawing commands of the window come with their own issue; until
     // then the buttons show that the step is not available.
-    for (const char* b : {"PBNEW", "PBPROP", "PBCOPY", "PBDEL"})
-        on(b, gui::Event::Clicked, [this] { app::NOTIMPLEMENTED(util::handle(*this)); });
+    on("PBDEL", gui::Event::Clicked, [this] { PBDEL(); });
+    on("PBPROP", gui::Event::Clicked, [this] { PBPROP(); });
+    on("PBNEW", gui::Event::Clicked, [this] { PBNEW(); });
+    on("PBCOPY", gui::Event::Clicked, [this] { PBCOPY(); });
 
     // The last group and drawing of the previous opening.
     int last = 1, row = 1;
@@ -425,6 +482,13 @@ DWGMANDIALOG::~DWGMANDIALOG() {
 void DWGMANDIALOG::buildPages() {
     const bool velsk = edition() == app::OYSETUP::KVELSK_ST;
     auto& tabs = get<gui::TabControl>("TABVIEW");
+    // The tab pictures, in group order.
+    auto images = std::make_shared<gui::ImageList>(16, 16);
+    for (const QPixmap& pm : {common::INICON().pixmap(), common::_3PICON().pixmap(), common::_1PICON().pixmap(),
+                              common::SOICON().pixmap(), common::DWGICON().pixmap()})
+        (void)images->add(pm);
+    gui::keptImageLists(tabs).images = images;
+    tabs.setImageList(images.get());
     for (int g = 1; g <= 5; ++g) {
         const bool exists = g == 1 || g >= 4 || (g == 2 && !velsk) || (g == 3 && !velsk && !zuv_);
         if (!exists) continue;
@@ -436,6 +500,7 @@ void DWGMANDIALOG::buildPages() {
         }
         const char* name = kTabNames[g - 1];
         tabs.addPage(name, app::_T(kTabTexts[g - 1]));
+        (void)tabs.setPageImage(name, g);
         tabs.attachPage(name, *pages_[static_cast<std::size_t>(g - 1)]);
     }
 }
@@ -532,6 +597,16 @@ void DWGMANDIALOG::SETATTRIBUTE(int column, const char* field, const std::string
     p->REINIT();
 }
 
+bool DWGMANDIALOG::FLAGCOMMAND(const std::string& name) {
+    for (const FlagCommand& f : kFlagCommands) {
+        if (name != f.name) continue;
+        if (group_ > f.lastGroup) return false;
+        SETATTRIBUTE(f.column, f.field, f.value);
+        return true;
+    }
+    return false;
+}
+
 void DWGMANDIALOG::DWGFORMATS() {
     formats_.clear();
     TABDWGMANDIALOG* p = currentPage();
@@ -599,6 +674,306 @@ void DWGMANDIALOG::LAUNCHDWG() {
     }
     link.FOCUSACAD();
     ENDDIALOG(0);
+}
+
+void DWGMANDIALOG::PBDEL() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    auto& lv = p->get<gui::ListView>("LVDWG");
+    const std::vector<int> selected = lv.selectedItems();
+    if (selected.empty()) return;
+    if (app::MBOX(util::handle(*this), "Wollen Sie die markierten Zeichnungen wirklich löschen ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONQUESTION | gui::MB_TASKMODAL) != gui::IDYES)
+        return;
+    if (app::MBOX(util::handle(*this), "Sind Sie sicher ?", "Anfrage",
+                  gui::MB_YESNO | gui::MB_DEFBUTTON2 | gui::MB_ICONHAND | gui::MB_TASKMODAL) != gui::IDYES)
+        return;
+    const fs::Path folder(customerDrawingFolder());
+    const std::string ext = util::cadExtension();
+    // The page shows a register number only for a single selection.
+    const std::string number = trim(p->get<gui::Edit>("SLEINTERN").text());
+    auto& entries = groups_[static_cast<std::size_t>(group_ - 1)];
+    bool deleted = false;
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        const int no = *it;
+        const gui::ListViewItem* item = lv.itemRef(no);
+        const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+        const auto* found = v ? std::any_cast<std::string>(v) : nullptr;
+        if (!found) continue;
+        const std::string name = *found;
+        const std::string id = lv.text(no, "DWGS_ID");
+        // A drawing open in the CAD system cannot go, nor one whose file is missing.
+        const fs::Path file = folder / (name + ext);
+        if (!fs::fileExists(file) || fs::isFileInUse(file) || !common::DELETE_IF_EXIST(file.string())) {
+            app::MBOX(util::handle(*this),
+                      app::_T("Kann Datei", "DWGXMAN") + " " + name + " " + app::_T("nicht löschen.", "DWGXMAN") +
+                          "\r\n" + app::_T("Schließen Sie ggf. die Datei."),
+                      "Fehler", gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
+            continue;
+        }
+        for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"}) (void)common::DELETE_IF_EXIST((folder / (name + x)).string());
+        if (!number.empty() && zv_) (void)zv_->DELDWGNR(number);
+        std::erase_if(entries, [&](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; });
+        // The row goes under its lock; a row held elsewhere stays without its
+        // file (the next opening drops it), and the user is told.
+        if (group_ != 5 && SEEKDWG(id) && !deleteDrawingRow()) (void)app::NOTSAVED(util::handle(*this), id);
+        (void)lv.deleteItem(no);
+        deleted = true;
+    }
+    // With every chosen drawing gone the last item is chosen when the first
+    // deleted one stood at the end; otherwise none.
+    if (deleted && lv.itemCount() > 0 && lv.selectedItems().empty()) {
+        const int t = std::max(selected.front() - 1, 1);
+        if (t >= lv.itemCount()) (void)lv.selectItem(t);
+    }
+    p->GETSELECTED();
+    p->MODECONTROLS();
+    p->DISPLAYDATA();
+    p->MODEDWGNRSET();
+    MODECONTROLS();
+}
+
+void DWGMANDIALOG::PBNEW() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p || group_ > 4) return;
+    const app::OYSETUP* s = app::appObject();
+    if (!s) return;
+    const std::string ext = util::cadExtension();
+    std::string prototype = (fs::Path(s->CPROTO()) / ("PROTAMO" + ext)).string();
+    if (group_ == 1) {
+        // Read as it lies: the settings-file object would take the name for
+        // the drawing groups' DWGMAN.INI, which it contains.
+        const std::string ini = (fs::Path(s->CSOFT2()) / "OXDWGMAN.INI").string();
+        std::vector<std::string> names;
+        const int count = profile::getInt(ini, "PROTO_IN", "HowMany", 0);
+        for (int i = 1; i <= count; ++i) {
+            const std::string item = trim(profile::getString(ini, "PROTO_IN", "Item" + std::to_string(i), ""));
+            // A name is a file of the seed folder, never a path.
+            if (!item.empty() && isPlainFileName(item)) names.push_back(item);
+        }
+        prototype = (fs::Path(s->CPROTO()) / ("PROTAMOI" + ext)).string();
+        if (!names.empty()) {
+            app::PICKCOLLECTIONDIALOG pick(window(), false, names, "DWGMAN_PROTO");
+            pick.CAPTION(app::_T("Proptotyp wählen"));
+            pick.SHOW();
+            if (pick._XSIRC != 0 || pick._XCITEM.empty()) return;
+            prototype = (fs::Path(s->CPROTO()) / (pick._XCITEM + ext)).string();
+        }
+    }
+    // A drawing without its file would vanish at the next opening: the
+    // prototype is looked for before anything is written.
+    if (!fs::fileExists(prototype)) {
+        app::MBOX(util::handle(*this), "Kann Datei " + prototype + " nicht finden.", "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL);
+        return;
+    }
+    const std::string id = GETNEXTDWGID(group_);
+    const std::string target = (fs::Path(customerDrawingFolder()) / (id + ext)).string();
+    if (!common::COPYFILE32(prototype, target, false)) {
+        (void)app::NOTSAVED(util::handle(*this), id);
+        return;
+    }
+    if (!appendDrawingRow(id, "")) {
+        (void)common::DELETE_IF_EXIST(target);
+        (void)app::NOTSAVED(util::handle(*this), id);
+        return;
+    }
+    groups_[static_cast<std::size_t>(group_ - 1)].push_back({Value(id), Value(id), Value(id + ext), Value(Date::today()),
+                                                             Value(" "), Value(" "), Value(" "), Value(1.0),
+                                                             Value(1.0), Value(std::string())});
+    refillWithLastSelected(*p);
+    MODECONTROLS();
+    PBPROP();
+    if (TABDWGMANDIALOG* np = currentPage()) {
+        np->GETSELECTED();
+        np->MODECONTROLS();
+        np->DISPLAYDATA();
+        np->MODEDWGNRSET();
+    }
+}
+
+void DWGMANDIALOG::PBCOPY() {
+    if (group_ == 5) {
+        IMPORTDWG();
+        return;
+    }
+    // Copying from another project comes with its copy dialog; until then
+    // the button says that the step is not available.
+    app::NOTIMPLEMENTED(util::handle(*this));
+}
+
+void DWGMANDIALOG::IMPORTDWG() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    const std::string ext = util::cadExtension();
+    app::OXMFCOPENDIALOG open(util::handle(*this), "*" + ext);
+    open.CAPTION(app::_T("Zeichnungsdatei kopieren"));
+    // No drive to start from: the per-user folder.
+    open.INITIALDIRECTORY(fs::exchangeFolder().string());
+    open.SETFILTER({"*" + ext}, {"CAD-Dateien"}, 1);
+    open.SETSTYLE(app::kOfnHideReadOnly | app::kOfnNoChangeDir);
+    if (!open.SHOW()) return;
+    const std::string chosen = trim(open.FILENAME().textOr());
+    if (chosen.empty()) return;
+    std::string drive, dir, name, e;
+    common::OXSPLITPATH(chosen, drive, dir, name, e);
+    if (!fs::equalNoCase(e, ext)) {
+        app::MBOX(util::handle(*this), app::_T("Falscher Dateityp: *") + e, "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL, true);
+        return;
+    }
+    const std::string target = (fs::Path(customerDrawingFolder()) / (name + ext)).string();
+    if (fs::fileExists(target)) {
+        app::MBOX(util::handle(*this), "Datei ist bereits vorhanden.", "Info",
+                  gui::MB_OK | gui::MB_ICONINFORMATION | gui::MB_TASKMODAL);
+        return;
+    }
+    if (!common::COPYFILE32(chosen, target, true)) {
+        (void)app::NOTSAVED(util::handle(*this), name + ext);
+        return;
+    }
+    groups_[4].push_back({Value(std::string()), Value(name), Value(name + ext)});
+    auto& lv = p->get<gui::ListView>("LVDWG");
+    lv.deselectAll();
+    p->REINIT();
+    p->SELECTFILE(name);
+    MODECONTROLS();
+    p->GETSELECTED();
+    p->MODECONTROLS();
+    p->DISPLAYDATA();
+    p->MODEDWGNRSET();
+}
+
+bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fileName) {
+    if (!db_ || !db_->appendBlank()) return false;
+    if (!db_->LOCKREC("Neuer Datensatz")) {
+        db_->unlock();
+        return false;
+    }
+    const bool ok = db_->putString("ART", id.substr(0, 2)) && db_->putNumber("NR", static_cast<double>(idNumber(id))) &&
+                    db_->putString("FNAME", fileName) && db_->putDate("ERST_DATUM", Date::today().dtos()) &&
+                    db_->putNumber("IST", 1) && db_->putNumber("VON", 1) && db_->commit();
+    db_->unlock();
+    return ok;
+}
+
+bool DWGMANDIALOG::deleteDrawingRow() {
+    if (!db_ || !db_->DELETEWITHLOCK()) return false;
+    const bool ok = db_->commit();
+    db_->unlock();
+    return ok;
+}
+
+void DWGMANDIALOG::refillWithLastSelected(TABDWGMANDIALOG& page) {
+    auto& lv = page.get<gui::ListView>("LVDWG");
+    lv.deselectAll();
+    page.REINIT();
+    lv.deselectAll();
+    if (lv.itemCount() > 0) (void)lv.selectItem(lv.itemCount());
+}
+
+void DWGMANDIALOG::PBPROP() {
+    TABDWGMANDIALOG* p = currentPage();
+    if (!p) return;
+    auto& lv = p->get<gui::ListView>("LVDWG");
+    const auto sel = lv.selectedItems();
+    if (sel.size() != 1) return;
+    const gui::ListViewItem* item = lv.itemRef(sel.front());
+    const std::any* v = item ? item->columnValue("DWGS_INHALT") : nullptr;
+    const auto* found = v ? std::any_cast<std::string>(v) : nullptr;
+    if (!found) return;
+    const std::string oldName = *found;
+    const std::string id = lv.text(sel.front(), "DWGS_ID");
+    DWGMANPROPDIALOG dlg(window(), {oldName, id, lv.text(sel.front(), "DWGS_BLATT"), lv.text(sel.front(), "DWGS_VON")},
+                         group_, lso_);
+    dlg.SHOW();
+    if (dlg._XSIRC != 0) return;
+    const std::string newName = dlg._XCFNAME;
+    const int g = dlg._XSIGROUP, c = group_;
+    const fs::Path folder(customerDrawingFolder());
+    const std::string ext = util::cadExtension();
+    if (!fs::equalNoCase(newName, oldName) &&
+        !RENAMEDWG((folder / oldName).string(), (folder / newName).string())) {
+        app::MBOX(util::handle(*this),
+                  "Kann Datei " + oldName + " nicht umbenennen.\r\nSchliessen Sie ggf. die Zeichnung", "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL);
+        return;
+    }
+    auto& others = groups_[4];
+    auto byName = [](const std::string& name) {
+        return [name](const DrawingEntry& e) { return e.size() > 1 && e[1].textOr() == name; };
+    };
+    auto otherEntry = [&] {
+        return DrawingEntry{Value(std::string()), Value(newName), Value(newName + ext)};
+    };
+    bool moved = false;
+    if (c == 5 && g == 5) {
+        const auto e = std::find_if(others.begin(), others.end(), byName(oldName));
+        if (e != others.end()) *e = otherEntry();
+        p->REINIT();
+    } else if (c == 5) {
+        // A file joins a group under the group's next id.
+        const std::string newId = GETNEXTDWGID(g);
+        if (!appendDrawingRow(newId, newName)) {
+            // The files carry the new name already: the page shows it.
+            const auto e = std::find_if(others.begin(), others.end(), byName(oldName));
+            if (e != others.end()) *e = otherEntry();
+            p->REINIT();
+            (void)app::NOTSAVED(util::handle(*this), newName);
+            return;
+        }
+        const Date today = Date::today();
+        groups_[static_cast<std::size_t>(g - 1)].push_back({Value(newId), Value(newName), Value(newName + ext),
+                                                            Value(today), Value(" "), Value(" "), Value(" "),
+                                                            Value(1.0), Value(1.0), Value(std::string())});
+        std::erase_if(others, byName(oldName));
+        moved = true;
+    } else if (g == 5) {
+        // A drawing leaves its group; its register number stays in the register.
+        if (SEEKDWG(id) && !deleteDrawingRow()) {
+            (void)app::NOTSAVED(util::handle(*this), id);
+            return;
+        }
+        std::erase_if(groups_[static_cast<std::size_t>(c - 1)],
+                      [&](const DrawingEntry& e) { return !e.empty() && e[0].textOr() == id; });
+        others.push_back(otherEntry());
+        moved = true;
+    } else {
+        auto& entries = groups_[static_cast<std::size_t>(c - 1)];
+        const auto e = std::find_if(entries.begin(), entries.end(),
+                                    [&](const DrawingEntry& x) { return !x.empty() && x[0].textOr() == id; });
+        if (!SEEKDWG(id) || !db_->LOCKREC(id)) return;
+        const bool ok = db_->putNumber("IST", dlg._XSIBLATT) && db_->putNumber("VON", dlg._XSIVON) &&
+                        (newName == oldName || db_->putString("FNAME", newName)) && db_->commit();
+        db_->unlock();
+        if (!ok) {
+            (void)app::NOTSAVED(util::handle(*this), id);
+            return;
+        }
+        if (e != entries.end() && e->size() >= 10) {
+            (*e)[7] = Value(static_cast<double>(dlg._XSIBLATT));
+            (*e)[8] = Value(static_cast<double>(dlg._XSIVON));
+            if (newName != oldName) {
+                (*e)[1] = Value(newName);
+                (*e)[2] = Value(newName + ext);
+            }
+        }
+        p->REINIT();
+    }
+    if (moved) {
+        p->get<gui::ListView>("LVDWG").deselectAll();
+        p->REINIT();
+        SWITCHTAB(g);
+        if (TABDWGMANDIALOG* np = currentPage()) refillWithLastSelected(*np);
+    }
+    if (TABDWGMANDIALOG* np = currentPage()) {
+        np->SORT(np->sortMode());
+        np->GETSELECTED();
+        np->MODECONTROLS();
+        np->DISPLAYDATA();
+        np->MODEDWGNRSET();
+    }
+    MODECONTROLS();
 }
 
 void DWGMANDIALOG::PBCLOSE() { ENDDIALOG(2); }

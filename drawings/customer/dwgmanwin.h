@@ -46,6 +46,7 @@ public:
     void DISPATCHLVS();
     // 1 Plan-Nr., 2 name, 3 creation date; ascending.
     void SORT(int mode);
+    int sortMode() const { return sortMode_; }
     // The drawing file of the one selected row, else empty.
     std::string CCURRENTDWG() const;
 
@@ -116,8 +117,26 @@ public:
     // lock and into position `column` of its entry; a row held elsewhere
     // keeps its value.
     void SETATTRIBUTE(int column, const char* field, const std::string& value);
+    // One of the six flag commands ("PBPLOTON", "PBPLOTOFF", "PBMATON",
+    // "PBMATOFF", "PBVERTON", "PBVERTOFF") on the current page's selection;
+    // FALSE for another name or a flag the current group does not carry.
+    bool FLAGCOMMAND(const std::string& name);
     // Opens the first selected drawing in AutoCAD and ends the window with 0.
     void LAUNCHDWG();
+    // Deletes the selected drawings after two questions, last to first: the
+    // file with its database companions, the row, the entry and, for a single
+    // selection, its register number. A file in use is reported and kept.
+    void PBDEL();
+    // A new drawing of the current group from its prototype (for IN one of
+    // the [PROTO_IN] collection of OXDWGMAN.INI), named by the next id; the
+    // properties follow at once. A missing prototype writes nothing.
+    void PBNEW();
+    // On the page of other files: imports a CAD file into the drawing folder.
+    void PBCOPY();
+    void IMPORTDWG();
+    // The properties of the one selected drawing: a new name renames its
+    // files, a new group moves it between a group and the other files.
+    void PBPROP();
     void PBCLOSE();
     void CLEANUP() override;
 
@@ -134,6 +153,11 @@ public:
 
 private:
     void buildPages();
+    // A new drawing row under its lock; FALSE when refused or not written.
+    bool appendDrawingRow(const std::string& id, const std::string& fileName);
+    // Deletes the row the table stands on under its lock.
+    bool deleteDrawingRow();
+    void refillWithLastSelected(TABDWGMANDIALOG& page);
     bool zuv_ = false;
     bool lso_ = false;
     bool launched_ = false;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,15 @@
 #include "drawings/registers/oxzl.h"
 #include "drawings/registers/zl.h"
 #include "platform/dbf/dbf.h"
+#include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/model/kxprojektangaben.h"
 #include "tender/model/kxtables.h"
 #include "tender/tests/tender_testenv.h"
+#include "testsupport/drawingfile.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -71,6 +75,8 @@ protected:
     }
     void TearDown() override {
         gui::test::removeDialogHandler("ZLNEWDIALOG");
+        gui::test::removeDialogHandler("DWGMANPROPDIALOG");
+        gui::test::removeDialogHandler("PICKCOLLECTIONDIALOG");
         tamo::app::unregisterLaterDialog("ZUVZLNEWDIALOG");
         TenderEnv::TearDown();
     }
@@ -146,6 +152,13 @@ TEST_F(DwgManWinTest, TabsByEditionAndSoSetting) {
         DWGMANDIALOG d(nullptr);
         ASSERT_EQ(d._XSIRC, 2);
         EXPECT_EQ(tabs(d), c.tabs);
+        // Each tab shows its group's picture: IN, 3P, 1P, SO, other files.
+        const char* groupTabs[] = {"TABIN", "TAB3P", "TAB1P", "TABSO", "TABDWG"};
+        auto& tabControl = d.get<gui::TabControl>("TABVIEW");
+        for (int g = 1; g <= 5; ++g)
+            if (tabControl.pageNo(groupTabs[g - 1])) {
+                EXPECT_EQ(tabControl.pageImage(groupTabs[g - 1]), g);
+            }
         EXPECT_EQ(d.LSO(), c.so);
         // The SO page exists in every edition, its tab only when switched on.
         EXPECT_NE(d.page(4), nullptr);
@@ -209,16 +222,348 @@ TEST_F(DwgManWinTest, NextIdSkipsOtherFilesOfThatName) {
 TEST_F(DwgManWinTest, FlagsAreSetUnderTheRowLock) {
     rows({{"IN", 1}, {"IN", 2}});
     DWGMANDIALOG d(nullptr);
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
     select(*d.currentPage(), {1, 2});
-    d.SETATTRIBUTE(5, "AUSGEBEN", "x");
+    // The commands come from the list's context menu, as the user chooses them.
+    EXPECT_TRUE(lv.chooseContextItem("PBPLOTON"));
     EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "x");
     EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
     EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
-    d.SETATTRIBUTE(7, "IN_VT", "x");
-    d.SETATTRIBUTE(5, "AUSGEBEN", " ");
+    // The list is refilled with the selection kept and shows the flag.
+    EXPECT_EQ(lv.selectedItems(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(lv.text(2, "DWGS_PLOT"), "x");
+    EXPECT_EQ(lv.text(2, "DWGS_MAT"), "");
+    EXPECT_TRUE(lv.chooseContextItem("PBVERTON"));
+    EXPECT_TRUE(lv.chooseContextItem("PBMATON"));
+    EXPECT_TRUE(lv.chooseContextItem("PBPLOTOFF"));
     EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "");
     EXPECT_EQ(rowValue("IN", 1, "IN_VT"), "x");
+    EXPECT_EQ(rowValue("IN", 2, "MAS_AUS"), "x");
     EXPECT_EQ(d.DWGS()[0][0][6].textOr(), "x");
+    EXPECT_TRUE(lv.chooseContextItem("PBMATOFF"));
+    EXPECT_TRUE(lv.chooseContextItem("PBVERTOFF"));
+    EXPECT_EQ(rowValue("IN", 2, "MAS_AUS"), "");
+    EXPECT_EQ(rowValue("IN", 2, "IN_VT"), "");
+    EXPECT_FALSE(d.FLAGCOMMAND("PBNONE"));
+}
+
+TEST_F(DwgManWinTest, FlagCommandsOfferedByPage) {
+    struct Case {
+        int group;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {1, {"PBPLOTON", "PBPLOTOFF", "PBMATON", "PBMATOFF", "PBVERTON", "PBVERTOFF"}},
+        {2, {"PBPLOTON", "PBPLOTOFF", "PBMATON", "PBMATOFF"}},
+        {3, {"PBPLOTON", "PBPLOTOFF", "PBMATON", "PBMATOFF"}},
+        {4, {"PBPLOTON", "PBPLOTOFF"}},
+        {5, {}},
+    };
+    rows({{"3P", 1}});
+    DWGMANDIALOG d(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        std::vector<std::string> names;
+        // A flag column for every flag the page's menu sets.
+        const auto& pageList = d.page(c.group)->get<gui::ListView>("LVDWG");
+        EXPECT_EQ(pageList.columnNo("DWGS_PLOT") > 0, c.names.size() >= 2);
+        EXPECT_EQ(pageList.columnNo("DWGS_MAT") > 0, c.names.size() >= 4);
+        EXPECT_EQ(pageList.columnNo("DWGS_VERT") > 0, c.names.size() == 6);
+        for (const auto& m : pageList.contextMenu()) {
+            names.push_back(m.name);
+            EXPECT_FALSE(m.caption.empty());
+        }
+        EXPECT_EQ(names, c.names);
+    }
+    // A flag the group does not carry is not set by name either.
+    d.SWITCHTAB(2);
+    select(*d.currentPage(), {1});
+    EXPECT_FALSE(d.FLAGCOMMAND("PBVERTON"));
+    EXPECT_EQ(rowValue("3P", 1, "IN_VT"), "");
+}
+
+// A drawing whose row another workstation holds keeps its flag when the user
+// declines to retry; the other selected drawing gets it.
+TEST_F(DwgManWinTest, FlagOnARowHeldElsewhereIsDeclinedUnchanged) {
+    rows({{"IN", 1}, {"IN", 2}});
+    DWGMANDIALOG d(nullptr);
+    select(*d.currentPage(), {1, 2});
+    const std::string before = d.DWGS()[0][0][4].textOr();
+    const std::string list = in("PLAN_LIS.DBF");
+    tamo::dbf::Table held;
+    tamo::testsupport::HoldingChild other(
+        [&] { return held.open(list, tamo::dbf::Share::Shared) && held.goTo(1) && held.rlock() ? 'L' : 'x'; });
+    ASSERT_EQ(other.answer(), 'L');
+    gui::test::queueAnswer(gui::IDNO);
+    EXPECT_TRUE(d.currentPage()->get<gui::ListView>("LVDWG").chooseContextItem("PBPLOTON"));
+    other.release();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("Datensatz 'IN-0001'"), std::string::npos);
+    EXPECT_EQ(rowValue("IN", 1, "AUSGEBEN"), "");
+    EXPECT_EQ(rowValue("IN", 2, "AUSGEBEN"), "x");
+    EXPECT_EQ(d.DWGS()[0][0][4].textOr(), before);
+    EXPECT_EQ(d.DWGS()[0][1][4].textOr(), "x");
+}
+
+// Deleting drawings: two questions, then last to first each file with its
+// companions, row and entry; a file held open elsewhere is reported and kept;
+// only a single selection takes its register number along.
+TEST_F(DwgManWinTest, DeleteKeepsAFileInUseAndTakesTheNumberOfASingleDrawing) {
+    rows({{"IN", 1, "", "Z-1"}, {"IN", 2}, {"IN", 3}, {"IN", 4, "", "Z-4"}});
+    {
+        tamo::drawings::OXZL reg;
+        tamo::tender::KXPROJEKTANGABEN pa;
+        for (const char* n : {"Z-1", "Z-4"}) {
+            tamo::drawings::ZVDATA z;
+            z.number = n;
+            ASSERT_TRUE(reg.SAVEDATA(true, &pa, z));
+        }
+    }
+    for (const char* x : {".TDB", ".DBT", ".EX1", ".MAS"}) touch(std::string("IN-0001") + x);
+    DWGMANDIALOG d(nullptr);
+    TABDWGMANDIALOG& p = *d.currentPage();
+    auto& lv = p.get<gui::ListView>("LVDWG");
+    select(p, {1, 2, 3});
+    // No to either question changes nothing.
+    for (const std::vector<int>& answers : {std::vector<int>{gui::IDNO}, std::vector<int>{gui::IDYES, gui::IDNO}}) {
+        for (int a : answers) gui::test::queueAnswer(a);
+        d.PBDEL();
+        EXPECT_EQ(lv.itemCount(), 4);
+        EXPECT_TRUE(wfs::exists(project / "IN-0001.DWG"));
+    }
+    gui::test::reset();
+
+    const std::string held = (project / "IN-0002.DWG").string();
+    tamo::fs::FileInUse lock;
+    tamo::testsupport::HoldingChild cad([&] {
+        lock = tamo::fs::FileInUse(held);
+        return lock.held() ? 'H' : 'x';
+    });
+    ASSERT_EQ(cad.answer(), 'H');
+    for (int a : {gui::IDYES, gui::IDYES, gui::IDOK}) gui::test::queueAnswer(a);
+    d.PBDEL();
+    cad.release();
+    const auto& boxes = gui::test::shownBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, "Wollen Sie die markierten Zeichnungen wirklich löschen ?");
+    EXPECT_EQ(boxes[1].text, "Sind Sie sicher ?");
+    EXPECT_NE(boxes[2].text.find("IN-0002"), std::string::npos);
+    EXPECT_NE(boxes[2].caption.find("Fehler"), std::string::npos);
+    for (const char* f : {"IN-0001.DWG", "IN-0001.TDB", "IN-0001.DBT", "IN-0001.EX1", "IN-0001.MAS", "IN-0003.DWG"})
+        EXPECT_FALSE(wfs::exists(project / f)) << f;
+    EXPECT_TRUE(wfs::exists(held));
+    EXPECT_EQ(rowValue("IN", 1, "ART"), "<none>");
+    EXPECT_EQ(rowValue("IN", 3, "ART"), "<none>");
+    EXPECT_EQ(rowValue("IN", 2, "ART"), "IN");
+    ASSERT_EQ(d.DWGS()[0].size(), 2u);
+    EXPECT_EQ(d.DWGS()[0][0][0].textOr(), "IN-0002");
+    // The kept drawing stays chosen; a multiple selection shows no number to delete.
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+    {
+        tamo::drawings::OXZL reg;
+        EXPECT_TRUE(tamo::drawings::registerHolds(reg, "Z-1"));
+    }
+
+    gui::test::reset();
+    select(p, {2});
+    EXPECT_EQ(field(p, "SLEINTERN"), "Z-4");
+    for (int a : {gui::IDYES, gui::IDYES}) gui::test::queueAnswer(a);
+    d.PBDEL();
+    EXPECT_FALSE(wfs::exists(project / "IN-0004.DWG"));
+    tamo::drawings::OXZL reg;
+    EXPECT_FALSE(tamo::drawings::registerHolds(reg, "Z-4"));
+    // The last drawing went: the one before it is chosen.
+    EXPECT_EQ(lv.itemCount(), 1);
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{1});
+    EXPECT_TRUE(d.control("PBDEL")->isEnabled());
+}
+
+// The properties dialog answered with a name and a group.
+static void answerDwgManProperties(const std::string& name, int group) {
+    gui::test::onDialog("DWGMANPROPDIALOG", [name, group](gui::Dialog& dlg) {
+        dlg.get<gui::Edit>("SLEFNAME").setText(name);
+        EXPECT_TRUE(dlg.get<gui::ComboBox>("CBGROUP").selectValue(std::to_string(group)));
+        dlg.press("PBOK");
+    });
+}
+
+TEST_F(DwgManWinTest, PropertiesRenameAndMoveDrawingsBetweenGroupAndOtherFiles) {
+    rows({{"IN", 1}, {"IN", 2, "", "Z-2"}});
+    touch("Bestand.DWG");
+    touch("Bestand.TDB");
+    DWGMANDIALOG d(nullptr);
+    auto others = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : d.DWGS()[4]) names.push_back(e[2].textOr());
+        return names;
+    };
+    // Renamed within the other files: files and entry follow.
+    d.SWITCHTAB(5);
+    d.TABSELECT();
+    select(*d.currentPage(), {1});
+    answerDwgManProperties("Bestand alt", 5);
+    d.PBPROP();
+    EXPECT_TRUE(wfs::exists(project / "Bestand alt.DWG"));
+    EXPECT_TRUE(wfs::exists(project / "Bestand alt.TDB"));
+    EXPECT_FALSE(wfs::exists(project / "Bestand.DWG"));
+    EXPECT_EQ(others(), std::vector<std::string>{"Bestand alt.DWG"});
+    EXPECT_EQ(d.currentPage()->get<gui::ListView>("LVDWG").text(1, "DWGS_INHALT"), "Bestand alt.DWG");
+
+    // A refused rename (a companion of the new name is there) changes nothing.
+    touch("Neu.TDB");
+    select(*d.currentPage(), {1});
+    answerDwgManProperties("Neu", 5);
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBPROP();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text,
+              "Kann Datei Bestand alt nicht umbenennen.\r\nSchliessen Sie ggf. die Zeichnung");
+    EXPECT_TRUE(wfs::exists(project / "Bestand alt.DWG"));
+    EXPECT_EQ(others(), std::vector<std::string>{"Bestand alt.DWG"});
+
+    // Moved into IN: a row under the next id, the IN tab with its last item chosen.
+    select(*d.currentPage(), {1});
+    answerDwgManProperties("Bestand alt", 1);
+    d.PBPROP();
+    EXPECT_EQ(d.CURRENTGROUP(), 1);
+    EXPECT_EQ(rowValue("IN", 3, "FNAME"), "Bestand alt");
+    EXPECT_TRUE(others().empty());
+    ASSERT_EQ(d.DWGS()[0].size(), 3u);
+    EXPECT_EQ(d.DWGS()[0][2][0].textOr(), "IN-0003");
+    auto& in = d.currentPage()->get<gui::ListView>("LVDWG");
+    EXPECT_EQ(in.selectedItems(), std::vector<int>{3});
+    EXPECT_EQ(in.text(3, "DWGS_ID"), "IN-0003");
+
+    // An IN drawing moved to the other files loses its row, not its register number.
+    select(*d.currentPage(), {2});
+    answerDwgManProperties("IN-0002", 5);
+    d.PBPROP();
+    EXPECT_EQ(d.CURRENTGROUP(), 5);
+    EXPECT_EQ(rowValue("IN", 2, "ART"), "<none>");
+    EXPECT_EQ(others(), std::vector<std::string>{"IN-0002.DWG"});
+    EXPECT_TRUE(wfs::exists(project / "IN-0002.DWG"));
+    EXPECT_EQ(d.DWGS()[0].size(), 2u);
+
+    // Sheet data and a new name within the group.
+    d.SWITCHTAB(1);
+    d.TABSELECT();
+    select(*d.currentPage(), {1});
+    gui::test::onDialog("DWGMANPROPDIALOG", [](gui::Dialog& dlg) {
+        dlg.get<gui::Edit>("SLEFNAME").setText("Keller");
+        dlg.get<gui::Edit>("SLEBLATT").setText("2");
+        dlg.get<gui::Edit>("SLEVON").setText("3");
+        dlg.press("PBOK");
+    });
+    d.PBPROP();
+    EXPECT_EQ(rowValue("IN", 1, "FNAME"), "Keller");
+    EXPECT_EQ(std::stoi(rowValue("IN", 1, "IST")), 2);
+    EXPECT_EQ(std::stoi(rowValue("IN", 1, "VON")), 3);
+    EXPECT_TRUE(wfs::exists(project / "Keller.DWG"));
+    EXPECT_EQ(d.DWGS()[0][0][2].textOr(), "Keller.DWG");
+}
+
+TEST_F(DwgManWinTest, NewDrawingsComeFromTheirPrototypes) {
+    rows({{"IN", 1}, {"IN", 4}});
+    const wfs::path seed = setup->CPROTO();
+    wfs::create_directories(seed);
+    // Readable drawings without a preview, told apart by a mark at their end.
+    auto prototype = [&](const std::string& n) {
+        std::ofstream(seed / (n + ".DWG"), std::ios::binary) << tamo::testsupport::drawingFile() + n;
+    };
+    for (const char* n : {"EG", "OG", "PROTAMO"}) prototype(n);
+
+    std::ofstream(master / "OXDWGMAN.INI") << "[PROTO_IN]\r\nHowMany=2\r\nItem1=EG\r\nItem2=OG\r\n";
+    auto content = [&](const char* f) {
+        std::ifstream in(project / f, std::ios::binary);
+        const std::string all(std::istreambuf_iterator<char>(in), {});
+        return all.size() > 0x20 ? all.substr(0x20) : all;
+    };
+    std::vector<std::string> offered, preselected, properties;
+    gui::test::onDialog("PICKCOLLECTIONDIALOG", [&](gui::Dialog& dlg) {
+        auto& lb = dlg.get<gui::ListBox>("LBCOLLECTION");
+        for (int i = 1; i <= lb.itemCount(); ++i) offered.push_back(lb.itemText(i));
+        preselected.push_back(lb.itemText(lb.currentItemNo()));
+        lb.setCurrentItemNo(2);
+        dlg.press("PBOK");
+    });
+    gui::test::onDialog("DWGMANPROPDIALOG", [&](gui::Dialog& dlg) {
+        properties.push_back(dlg.get<gui::Edit>("SLEFNAME").text());
+        dlg.press("PBOK");
+    });
+    DWGMANDIALOG d(nullptr);
+    d.PBNEW();
+    d.PBNEW();
+    EXPECT_EQ(offered, (std::vector<std::string>{"EG", "OG", "EG", "OG"}));
+    // The choice of last time comes preselected.
+    EXPECT_EQ(preselected, (std::vector<std::string>{"EG", "OG"}));
+    EXPECT_EQ(properties, (std::vector<std::string>{"IN-0005", "IN-0006"}));
+    EXPECT_EQ(content("IN-0005.DWG"), "OG");
+    EXPECT_EQ(rowValue("IN", 5, "ART"), "IN");
+    EXPECT_EQ(rowValue("IN", 6, "FNAME"), "");
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{4});
+    EXPECT_EQ(lv.text(4, "DWGS_ID"), "IN-0006");
+
+    // Without a collection the IN prototype; a missing one writes nothing.
+    wfs::remove(master / "OXDWGMAN.INI");
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBNEW();
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(gui::test::shownBoxes()[0].text, "Kann Datei " + (seed / "PROTAMOI.DWG").string() + " nicht finden.");
+    EXPECT_EQ(rowValue("IN", 7, "ART"), "<none>");
+    EXPECT_FALSE(wfs::exists(project / "IN-0007.DWG"));
+    EXPECT_EQ(d.DWGS()[0].size(), 4u);
+    prototype("PROTAMOI");
+    d.PBNEW();
+    EXPECT_EQ(content("IN-0007.DWG"), "PROTAMOI");
+
+    // Distribution boards come from the common prototype.
+    d.SWITCHTAB(2);
+    d.TABSELECT();
+    d.PBNEW();
+    EXPECT_EQ(content("3P-0001.DWG"), "PROTAMO");
+    EXPECT_EQ(rowValue("3P", 1, "ART"), "3P");
+    EXPECT_EQ(offered.size(), 4u);
+}
+
+TEST_F(DwgManWinTest, ImportOnTheOtherFilesPageChecksTypeAndName) {
+    rows({{"IN", 1}});
+    touch("Bestand.DWG");
+    const wfs::path outside = project.parent_path() / "outside";
+    wfs::create_directories(outside);
+    for (const char* f : {"plan.dxf", "Bestand.DWG", "Schnitt.dwg"})
+        std::ofstream(outside / f, std::ios::binary) << tamo::testsupport::drawingFile();
+    DWGMANDIALOG d(nullptr);
+    d.SWITCHTAB(5);
+    d.TABSELECT();
+    struct Case {
+        const char* file;
+        const char* box;  // empty: none
+    };
+    const Case cases[] = {
+        {"plan.dxf", "Falscher Dateityp: *.dxf"},
+        {"Bestand.DWG", "Datei ist bereits vorhanden."},
+        {"Schnitt.dwg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        gui::test::reset();
+        gui::test::queueFileAnswer({(outside / c.file).string()});
+        if (*c.box) gui::test::queueAnswer(gui::IDOK);
+        d.PBCOPY();
+        ASSERT_EQ(gui::test::fileRequests().size(), 1u);
+        EXPECT_EQ(gui::test::fileRequests()[0].caption, "Zeichnungsdatei kopieren");
+        ASSERT_EQ(gui::test::shownBoxes().size(), *c.box ? 1u : 0u);
+        if (*c.box) {
+            EXPECT_EQ(gui::test::shownBoxes()[0].text, c.box);
+        }
+    }
+    EXPECT_TRUE(wfs::exists(project / "Schnitt.DWG"));
+    EXPECT_FALSE(wfs::exists(project / "plan.DWG"));
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
+    ASSERT_EQ(lv.selectedItems().size(), 1u);
+    EXPECT_EQ(lv.text(lv.selectedItems().front(), "DWGS_INHALT"), "Schnitt.DWG");
+    EXPECT_EQ(d.DWGS()[4].size(), 2u);
 }
 
 TEST_F(DwgManWinTest, ANewerFormatIsAskedFor) {

@@ -30,6 +30,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/profile/profile.h"
+#include "testsupport/drawingfile.h"
 
 using namespace tamo;
 using namespace tamo::drawings;
@@ -415,9 +416,7 @@ TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
     EXPECT_EQ(readDrawingPreview((proj_ / "none.DWG").string()), PreviewState::Failed);
     lang_test::writeAll(proj_ / "text.DWG", "not a drawing at all, only text");
     EXPECT_EQ(readDrawingPreview((proj_ / "text.DWG").string()), PreviewState::Failed);
-    std::string head = "AC1018";
-    head.resize(0x20, '\0');
-    lang_test::writeAll(proj_ / "plain.DWG", head);
+    lang_test::writeAll(proj_ / "plain.DWG", tamo::testsupport::drawingFile());
     EXPECT_EQ(readDrawingPreview((proj_ / "plain.DWG").string()), PreviewState::Empty);
     // A drawing with a PNG in its preview block.
     QImage img(8, 8, QImage::Format_RGB32);
@@ -428,20 +427,8 @@ TEST_F(DwgManWindow, PreviewReadsTheStoredPicture) {
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");
     }
-    std::string file = head;
-    const std::uint32_t at = 0x40, start = at + 21 + 9;
-    file.resize(at, '\0');
-    auto put32 = [&](std::size_t pos, std::uint32_t v) {
-        for (int k = 0; k < 4; ++k) file[pos + k] = static_cast<char>(v >> (8 * k));
-    };
-    put32(0x0D, at);
-    file.append(20, '\0');
-    file.push_back(1);
-    file.push_back(6);
-    file.append(8, '\0');
-    put32(at + 22, start);
-    put32(at + 26, static_cast<std::uint32_t>(png.size()));
-    file.append(png.constData(), png.size());
+    const std::string file =
+        tamo::testsupport::drawingFile(std::string(png.constData(), static_cast<std::size_t>(png.size())));
     lang_test::writeAll(proj_ / "pic.DWG", file);
     std::vector<unsigned char> out;
     EXPECT_EQ(readDrawingPreview((proj_ / "pic.DWG").string(), &out), PreviewState::Image);

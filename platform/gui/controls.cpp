@@ -4,6 +4,10 @@
 #include "platform/gui/dialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
 #include <QButtonGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +36,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 
 namespace tamo::gui {
@@ -297,6 +302,34 @@ void Control::sendKey(KeyEvent ev)
     QKeyEvent ke(ev.type == KeyEvent::KeyUp ? QEvent::KeyRelease : QEvent::KeyPress, key, mods, text,
                  ev.autoRepeat);
     QCoreApplication::sendEvent(t, &ke);
+}
+
+void Control::setContextMenu(std::vector<MenuItem> items, std::function<void(const std::string&)> chosen)
+{
+    const bool first = menu_.empty() && !menuChosen_;
+    menu_ = std::move(items);
+    menuChosen_ = std::move(chosen);
+    widget_->setContextMenuPolicy(menu_.empty() ? Qt::DefaultContextMenu : Qt::CustomContextMenu);
+    if (!first) return;
+    QObject::connect(widget_, &QWidget::customContextMenuRequested, context(), [this](const QPoint& pos) {
+        if (menu_.empty()) return;
+        QMenu menu(widget_);
+        for (const MenuItem& m : menu_) menu.addAction(qs(m.caption))->setData(qs(m.name));
+        QWidget* origin = widget_;
+        if (auto* sa = qobject_cast<QAbstractScrollArea*>(widget_)) origin = sa->viewport();
+        if (QAction* a = menu.exec(origin->mapToGlobal(pos))) (void)chooseContextItem(ss(a->data().toString()));
+    });
+}
+
+bool Control::chooseContextItem(const std::string& name)
+{
+    const bool offered =
+        std::any_of(menu_.begin(), menu_.end(), [&](const MenuItem& m) { return m.name == name; });
+    if (!offered || !menuChosen_) return false;
+    // The callback may replace the menu; it runs with its own copy.
+    const auto chosen = menuChosen_;
+    guarded([&] { chosen(name); });
+    return true;
 }
 
 void Control::notify(Event ev)
@@ -913,6 +946,29 @@ void TabControl::syncPages()
     }
 }
 
+void TabControl::setImageList(ImageList* list)
+{
+    images_ = list;
+    for (const auto& [name, image] : pageImages_) (void)setPageImage(name, image);
+}
+
+bool TabControl::setPageImage(const std::string& name, int image)
+{
+    const int no = pageNo(name);
+    if (!no) return false;
+    pageImages_[name] = image;
+    QIcon icon;
+    if (images_ && image >= 1 && image <= images_->count()) icon = QIcon(images_->image(image));
+    static_cast<QTabWidget*>(widget())->setTabIcon(no - 1, icon);
+    return true;
+}
+
+int TabControl::pageImage(const std::string& name) const
+{
+    auto it = pageImages_.find(name);
+    return it == pageImages_.end() ? 0 : it->second;
+}
+
 int TabControl::addPage(const std::string& name, const std::string& caption)
 {
     auto* tw = static_cast<QTabWidget*>(widget());
@@ -976,6 +1032,7 @@ bool TabControl::removePage(const std::string& name)
     names_.erase(names_.begin() + (no - 1));
     if (Dialog* p = attachedPage(name)) p->window()->hide();
     attached_.erase(name);
+    pageImages_.erase(name);
     syncPages();
     return true;
 }

@@ -111,6 +111,18 @@ public:
     // Feeds a key through the filter and the control (tests, synthetic keys).
     void sendKey(KeyEvent ev);
 
+    // A context menu of the control: the user's right click offers the
+    // items, the chosen one reaches `chosen` by its name. No items: no menu.
+    struct MenuItem {
+        std::string name, caption;
+        bool operator==(const MenuItem&) const = default;
+    };
+    void setContextMenu(std::vector<MenuItem> items, std::function<void(const std::string&)> chosen);
+    const std::vector<MenuItem>& contextMenu() const { return menu_; }
+    // Chooses an item as the user does from the menu; false for a name the
+    // menu does not offer.
+    bool chooseContextItem(const std::string& name);
+
     template <class H> H* ownerOffers() const { return dynamic_cast<H*>(ownerObject()); }
 
     // Internal: called by the widget glue.
@@ -129,6 +141,8 @@ private:
     KeyFilter keyFilter_;
     std::unique_ptr<QObject> keyHook_;
     std::string caption_;
+    std::vector<MenuItem> menu_;
+    std::function<void(const std::string&)> menuChosen_;
 };
 
 class FixedText : public Control {
@@ -446,10 +460,17 @@ public:
     Dialog* attachedPage(const std::string& name) const;
     // Shows the attached page of the current tab, hides the others.
     void syncPages();
+    // Pictures in front of the tab captions: image `image` (1-based) of the
+    // list (not owned; keep it with keptImageLists) on page `name`, 0 none.
+    void setImageList(ImageList* list);
+    bool setPageImage(const std::string& name, int image);
+    int pageImage(const std::string& name) const;
 private:
     void pageShown() const;   // its picture (TAMO_GUI_PNG_DIR)
     std::vector<std::string> names_;
     std::map<std::string, Dialog*> attached_;
+    ImageList* images_ = nullptr;
+    std::map<std::string, int> pageImages_;
 };
 
 class ProgressBar : public Control {

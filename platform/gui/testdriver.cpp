@@ -331,7 +331,7 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             continue;
         }
         // A user sets, checks and presses only what is shown and enabled.
-        if (a.verb == "set" || a.verb == "check" || a.verb == "press" || a.verb == "open") {
+        if (a.verb == "set" || a.verb == "check" || a.verb == "press" || a.verb == "open" || a.verb == "menu") {
             const std::string why = unreachable(*c);
             if (!why.empty()) {
                 fail("cannot " + a.verb + " " + a.control + (a.value.empty() ? "" : " \"" + a.value + "\"") +
@@ -365,6 +365,12 @@ void runScripted(Dialog& modal, const std::vector<Action>& actions)
             ok = (dynamic_cast<ListView*>(c) || dynamic_cast<ListBox*>(c) || dynamic_cast<TreeView*>(c)) &&
                  selectByText(*c, a.value);
             if (ok) c->notify(Event::DoubleClicked);
+        } else if (a.verb == "menu") {
+            // The right click's menu: the item the user reads.
+            const auto& items = c->contextMenu();
+            const auto it = std::find_if(items.begin(), items.end(),
+                                         [&](const Control::MenuItem& m) { return m.caption == a.value; });
+            ok = it != items.end() && c->chooseContextItem(it->name);
         } else {
             ok = false;
         }

@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+
 #include "app/appvalues.h"
 #include "classification/ozmaske.h"
 #include "common/geometry.h"
@@ -23,6 +28,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
+#include "testsupport/drawingfile.h"
 #include "tools/mkmasterdata/builder.h"
 
 namespace tamo::demo {
@@ -30,6 +36,27 @@ namespace tamo::demo {
 namespace stdfs = std::filesystem;
 
 namespace {
+
+// The preview picture of a demo drawing: a floor outline, the walls of the
+// drawing's kind in its own colour (lines only: the layout runs without fonts).
+std::string demoPreviewPng(const std::string& kind) {
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(10, 10, 140, 80);
+        p.drawLine(80, 10, 80, 60);
+        p.drawLine(10, 60, 60, 60);
+        p.setPen(QPen(kind == "IN" ? Qt::blue : kind == "3P" ? Qt::red : Qt::darkGreen, 2));
+        p.drawLine(20, 100, 140, 100);
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return std::string(png.constData(), static_cast<std::size_t>(png.size()));
+}
 
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -530,7 +557,10 @@ bool writeProjectData(const std::string& dir, std::string& error) {
             error = "cannot write " + list + ": " + t.lastError();
             return false;
         }
-        if (!writeText(dir + "/" + d.cadFile, "placeholder for the CAD side\n")) {
+        // Small drawing files: their preview shows the plan's outline, the
+        // upper storey's drawing has none.
+        const bool preview = std::string(d.kind) != "IN" || d.number != 2;
+        if (!writeText(dir + "/" + d.cadFile, testsupport::drawingFile(preview ? demoPreviewPng(d.kind) : ""))) {
             error = std::string("cannot write ") + d.cadFile;
             return false;
         }
@@ -681,6 +711,17 @@ bool layOut(const std::string& root, const std::string& programFile, const std::
         error = "cannot write the demo drawing-number registers";
         return false;
     }
+    // Prototypes of new installation drawings: the storeys offered by the
+    // customer drawing manager, small drawings of ours in the seed folder.
+    if (!writeText(l.data() + "/METADATA/OXDWGMAN.INI", "[PROTO_IN]\r\nHowMany=2\r\nItem1=EG\r\nItem2=OG\r\n")) {
+        error = "cannot write the prototype list";
+        return false;
+    }
+    for (const char* storey : {"EG", "OG"})
+        if (!writeText(l.data() + "/SEED/" + storey + ".DWG", testsupport::drawingFile(demoPreviewPng("IN")))) {
+            error = std::string("cannot write the prototype ") + storey;
+            return false;
+        }
 
     // The server resources: the slides that sit beside the master data's source.
     const stdfs::path slides = stdfs::path(masterDataSource).parent_path() / "slides";

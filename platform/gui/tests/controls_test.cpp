@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QIcon>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -580,6 +582,54 @@ TEST_F(GuiTest, TabControlPagesByName)
     Rect g = tabs.geometry();
     EXPECT_GT(area.y, g.y);
     EXPECT_LT(area.h, g.h);
+}
+
+TEST_F(GuiTest, TabControlPageImagesFromItsList)
+{
+    GUITESTWIN dlg;
+    auto& tabs = dlg.get<TabControl>("TABS");
+    tabs.addPage("ALLG", "Allgemein");
+    tabs.addPage("EXTRA", "Extras");
+    auto* tw = static_cast<QTabWidget*>(tabs.widget());
+    // An image named before the list arrives shows once it does.
+    EXPECT_TRUE(tabs.setPageImage("EXTRA", 2));
+    EXPECT_TRUE(tw->tabIcon(1).isNull());
+    ImageList list(16, 16);
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    ASSERT_EQ(list.add(red), 1);
+    ASSERT_EQ(list.add(blue), 2);
+    tabs.setImageList(&list);
+    EXPECT_EQ(tw->tabIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_TRUE(tabs.setPageImage("ALLG", 1));
+    EXPECT_EQ(tabs.pageImage("ALLG"), 1);
+    EXPECT_FALSE(tw->tabIcon(0).isNull());
+    // Beyond the list or 0: no picture; an unknown page is refused.
+    EXPECT_TRUE(tabs.setPageImage("ALLG", 3));
+    EXPECT_TRUE(tw->tabIcon(0).isNull());
+    EXPECT_FALSE(tabs.setPageImage("NONE", 1));
+    EXPECT_EQ(tabs.pageImage("NONE"), 0);
+    EXPECT_TRUE(tabs.removePage("EXTRA"));
+    EXPECT_EQ(tabs.pageImage("EXTRA"), 0);
+}
+
+TEST_F(GuiTest, ContextMenuItemsReachTheCallbackByName)
+{
+    GUITESTWIN dlg;
+    auto& lv = dlg.get<ListView>("LVITEMS");
+    std::vector<std::string> chosen;
+    EXPECT_FALSE(lv.chooseContextItem("ON"));
+    lv.setContextMenu({{"ON", "Ein"}, {"OFF", "Aus"}}, [&](const std::string& n) { chosen.push_back(n); });
+    EXPECT_EQ(lv.widget()->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(lv.contextMenu(), (std::vector<Control::MenuItem>{{"ON", "Ein"}, {"OFF", "Aus"}}));
+    EXPECT_TRUE(lv.chooseContextItem("OFF"));
+    EXPECT_FALSE(lv.chooseContextItem("NONE"));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"OFF"}));
+    // Without items there is no menu.
+    lv.setContextMenu({}, nullptr);
+    EXPECT_EQ(lv.widget()->contextMenuPolicy(), Qt::DefaultContextMenu);
+    EXPECT_FALSE(lv.chooseContextItem("ON"));
 }
 
 TEST_F(GuiTest, TimersTickIntoTheDialog)

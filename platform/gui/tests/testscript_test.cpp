@@ -285,6 +285,43 @@ TEST_F(GuiTest, ScriptOpensAnItemAsADoubleClickDoes)
     }
 }
 
+TEST_F(GuiTest, ScriptChoosesAContextMenuItemByItsText)
+{
+    registerScriptDialogs();
+    struct Case {
+        const char* actions;
+        const char* failure;  // empty: none
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"menu LBITEMS \"Zweites markieren\"", "", "SECOND"},
+        // The name behind the text is not what a user reads.
+        {"menu LBITEMS SECOND", "cannot menu LBITEMS \"SECOND\" in dialog SCRIPTWIN", ""},
+        {"menu EFOPEN Aus", "cannot menu EFOPEN \"Aus\" in dialog SCRIPTWIN", ""},
+        {"menu EFOFF Aus", "cannot menu EFOFF \"Aus\" in dialog SCRIPTWIN: the control is disabled", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        ScriptRun run("menu");
+        std::vector<std::string> chosen;
+        const std::string log = run.run(std::string("dialog SCRIPTWIN\n  ") + c.actions + "\n  press PBOK\n", [&] {
+            ScriptDialog dlg;
+            auto record = [&](const std::string& n) { chosen.push_back(n); };
+            dlg.get<ListBox>("LBITEMS").setContextMenu({{"FIRST", "Erstes markieren"}, {"SECOND", "Zweites markieren"}},
+                                                       record);
+            dlg.control("EFOFF")->setContextMenu({{"OFF", "Aus"}}, record);
+            EXPECT_EQ(dlg.execModal(), 0);
+        });
+        if (*c.failure) {
+            EXPECT_NE(log.find(std::string("fail\t") + c.failure), std::string::npos) << log;
+            EXPECT_TRUE(chosen.empty());
+        } else {
+            EXPECT_EQ(log.find("fail\t"), std::string::npos) << log;
+            EXPECT_EQ(chosen, std::vector<std::string>{c.chosen});
+        }
+    }
+}
+
 // "set" picks a row of a virtual list by what the row shows: its texts come
 // from the list's cell source, the row keeps none of its own.
 TEST_F(GuiTest, ScriptSetsAVirtualListRowByItsShownText)

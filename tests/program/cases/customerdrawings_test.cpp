@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "drawings/customer/dwgcadfiles.h"
@@ -92,14 +94,15 @@ TEST(ProgramCustomerDrawings, ManagerGivesAnInstallationDrawingARegisterNumber) 
                 "dialog ZLNEWDIALOG\n"
                 "  show SLEDWGNR\n"
                 "  set SLEDWGNR 1001-IN-0009\n"
-                "  press PBOK\n"
-                "box 1 Warnung\n");
+                "  press PBOK\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     std::filesystem::remove(demo + "/PLAN_LIS.CAD");
     ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "TABVIEW"), "TABIN|TAB3P|TAB1P|TABDWG") << dump(p);
+    // The demo's drawings are readable, one without a preview: no warning.
+    EXPECT_TRUE(p.shown("box").empty()) << dump(p);
     // The demo has no project number: the proposal starts with "-".
     EXPECT_EQ(customerShown(p, "ZLNEWDIALOG", "SLEDWGNR"), "-IN-0002") << dump(p);
     EXPECT_EQ(customerShown(p, "DWGMANDIALOG", "SLEINTERN"), "1001-IN-0009") << dump(p);
@@ -134,8 +137,7 @@ TEST(ProgramCustomerDrawings, ADoubleClickOpensTheDrawingInTheRunningAutoCad) {
     const std::string demo = p.layout().projects() + "/Demo";
     p.setScript(std::string(kChooseDemo) +
                 "dialog DWGMANDIALOG\n"
-                "  open LVDWG IN-0001\n"
-                "box 1 Warnung\n");
+                "  open LVDWG IN-0001\n");
     p.setCadTitle("AutoCAD 2004 - [Zeichnung1.dwg]");
     ASSERT_TRUE(p.start()) << p.problem();
     for (const char* service : {"AutoCAD.r15.DDE", "AutoCAD.r16.DDE"})
@@ -160,6 +162,89 @@ TEST(ProgramCustomerDrawings, ADoubleClickOpensTheDrawingInTheRunningAutoCad) {
     // Written before the launch, and only then.
     EXPECT_TRUE(std::filesystem::exists(demo + "/PLAN_LIS.CAD"));
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+}
+
+// The flag commands of the list's context menu write the drawing list under
+// the row lock; the list shows the flag at once.
+TEST(ProgramCustomerDrawings, ContextMenuMarksDrawingsForPlottingAndDistribution) {
+    Program p("customerdwgmanflags", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  set LVDWG IN-0002\n"
+                "  menu LVDWG \"Zum Plotten markieren\"\n"
+                "  menu LVDWG \"Für Verteilung markieren\"\n"
+                "  show LVDWG\n"
+                "  set TABVIEW \"Verteilerpläne allpolig\"\n"
+                "  set LVDWG 3P-0001\n"
+                "  menu LVDWG \"Für Verteilung markieren\"\n"
+                "  press PBCLOSE\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    // The 3P page offers no distribution flag: the script's last choice fails.
+    const auto fails = p.shown("fail");
+    ASSERT_EQ(fails.size(), 1u) << dump(p);
+    EXPECT_NE(fails[0].at(1).find("cannot menu LVDWG"), std::string::npos) << dump(p);
+    EXPECT_NE(customerShown(p, "DWGMANDIALOG", "LVDWG").find("IN-0002;IN-0002.DWG"), std::string::npos) << dump(p);
+    EXPECT_NE(customerShown(p, "DWGMANDIALOG", "LVDWG").find(";x;;x"), std::string::npos) << dump(p);
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+
+    dbf::Table list;
+    ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
+    std::map<std::string, std::string> flags;
+    for (list.goTop(); !list.eof(); list.skip(1))
+        if (!list.deleted())
+            flags[list.getString("ART", true) + "-" + std::to_string(static_cast<int>(list.getNumber("NR")))] =
+                list.getString("AUSGEBEN", true) + "|" + list.getString("IN_VT", true);
+    EXPECT_EQ(flags["IN-2"], "x|x");
+    EXPECT_EQ(flags["IN-1"], "|");
+    EXPECT_EQ(flags["3P-1"], "|");
+}
+
+// A new installation drawing from the demo's prototypes, named in its
+// properties, then deleted again.
+TEST(ProgramCustomerDrawings, NewDrawingFromAPrototypeIsCreatedAndDeleted) {
+    Program p("customerdwgmannew", "DE");
+    ASSERT_TRUE(p.laidOut()) << p.problem();
+    const std::string demo = p.layout().projects() + "/Demo";
+    p.setScript(std::string(kChooseDemo) +
+                "dialog DWGMANDIALOG\n"
+                "  press PBNEW\n"
+                "  show LVDWG\n"
+                "  press PBDEL\n"
+                "  show LVDWG\n"
+                "  press PBCLOSE\n"
+                "dialog PICKCOLLECTIONDIALOG\n"
+                "  show LBCOLLECTION\n"
+                "  set LBCOLLECTION OG\n"
+                "  press PBOK\n"
+                "dialog DWGMANPROPDIALOG\n"
+                "  set SLEFNAME Obergeschoss\n"
+                "  press PBOK\n"
+                "box 6 wirklich\n"
+                "box 6 sicher\n");
+    ASSERT_TRUE(p.start()) << p.problem();
+    ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
+    ASSERT_TRUE(p.cad().command("ZUVDWGMANEVENT")) << dump(p);
+    EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
+    EXPECT_EQ(customerShown(p, "PICKCOLLECTIONDIALOG", "LBCOLLECTION"), "EG|OG") << dump(p);
+    // Shown after the new drawing: the list holds it, named by the properties.
+    std::vector<std::string> lists;
+    for (const auto& c : p.shown("control"))
+        if (c.at(2) == "LVDWG") lists.push_back(unescape(c.at(3)));
+    ASSERT_EQ(lists.size(), 2u) << dump(p);
+    EXPECT_NE(lists[0].find("IN-0003;Obergeschoss.DWG"), std::string::npos) << lists[0];
+    EXPECT_EQ(lists[1].find("IN-0003"), std::string::npos) << lists[1];
+    EXPECT_TRUE(p.end()) << p.problem() << dump(p);
+    EXPECT_FALSE(std::filesystem::exists(demo + "/Obergeschoss.DWG"));
+    dbf::Table list;
+    ASSERT_TRUE(list.open(demo + "/PLAN_LIS.DBF", dbf::Share::Shared));
+    bool row = false;
+    for (list.goTop(); !list.eof(); list.skip(1))
+        row = row || (!list.deleted() && list.getString("ART", true) == "IN" && list.getNumber("NR") == 3);
+    EXPECT_FALSE(row);
 }
 
 TEST(ProgramCustomerDrawings, ZuvManagerShowsItsTabsAndTheNoticeOfItsNumberDialog) {
