@@ -113,11 +113,7 @@ void OB3MANSAVEREGIONDIALOG::PBOK() {
 
 void OB3MANSAVEREGIONDIALOG::PBSTRUCT() {
     auto& tree = rooms_.tree();
-    tree.CLEARNOTIFICATIONS();
-    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
-    request->tree = &tree;
-    request->start = current_;
-    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()), {Value(request)});
+    const auto outcome = rooms_.explore(window(), current_);
     if (!outcome) return;
     if (outcome->status != 0) {
         // The explorer may have changed the tree in memory: take the table's state.

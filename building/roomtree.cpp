@@ -8,6 +8,7 @@
 #include "app/oxbasedialog.h"
 #include "classification/obsviews.h"
 #include "classification/oyobs.h"
+#include "classification/osystemlater.h"
 #include "classification/oyosystem.h"
 #include "common/numtext.h"
 #include "common/strings.h"
@@ -97,6 +98,14 @@ bool RoomTree::isRoom(const classification::OYOB& item) const {
 
 bool RoomTree::isZone(const classification::OYOB& item) const {
     return inZones(item._XCOZ) && classOf(item._XCOZ) == classification::OYOSYSTEM::KCLASSIDECIAREA;
+}
+
+std::optional<app::DialogOutcome> RoomTree::explore(QWidget* owner, const classification::OYOBPTR& start) {
+    tree_->CLEARNOTIFICATIONS();
+    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
+    request->tree = tree_;
+    request->start = start;
+    return app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(owner), {Value(request)});
 }
 
 }  // namespace tamo::building

@@ -4,8 +4,10 @@
 // building tree with its zone root, and the test whether an item is a room
 // of the drawing's building or an area of the zones.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/laterdialog.h"
 #include "classification/oyob.h"
 
 namespace tamo::app {
@@ -51,6 +53,9 @@ public:
     void reload();
     // The tree as the document manager hands it out anew.
     void refetch(bool whole = false);
+    // Opens the classification explorer on the tree at `start`, its change
+    // notices cleared first; nothing when the explorer is not available.
+    std::optional<app::DialogOutcome> explore(QWidget* owner, const classification::OYOBPTR& start);
 
     std::shared_ptr<objects::OXIOBJECTSETTINGS> settings;
     std::string link;

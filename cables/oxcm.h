@@ -6,6 +6,7 @@
 // as a bare context (it reads nothing and stores nothing); INIT builds the
 // working engine.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -239,5 +240,9 @@ using OXCMPTR = std::shared_ptr<OXCM>;
 
 // The warning that a cabling system's definition no longer fits its items.
 void warnChangedDefinition(const std::string& system);
+// Calls `line` for each line item of the tree in its order; items whose level
+// the system no longer defines are skipped with that warning, once a walk.
+void forEachDefinedLine(const std::shared_ptr<classification::OYOBS>& obs,
+                        const std::function<void(const classification::OYOBPTR&)>& line);
 
 }  // namespace tamo::cables

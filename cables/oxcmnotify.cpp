@@ -192,24 +192,30 @@ bool OXCM::INITNTFYCACHE() {
     GETLINESETTINGS();
     _XANTFYCACHE.clear();
     if (!_OOBS) return true;
-    bool warned = false;
-    for (int i = 1; i <= _OOBS->IHOWMANY(); ++i) {
-        auto item = _OOBS->GETOBBYINDEX(i);
-        if (!item) continue;
-        if (!item->_XOLEVEL) {
-            if (!warned) warnChangedDefinition(item->_XCOSOZ);
-            warned = true;
-            continue;
-        }
-        if (!classification::OBISLINE(item.get())) continue;
+    forEachDefinedLine(_OOBS, [this](const classification::OYOBPTR& item) {
         for (const auto& c : CABLE2ARRAY(item->_XCOSOZ, item->_XCOZ, false)) {
             for (const std::string* h : {&c->_XCHFROM, &c->_XCHTO}) {
                 const std::string handle = cmTrim(*h);
                 if (!handle.empty() && !SEEKNTFY(handle)) _XANTFYCACHE.emplace_back(handle);
             }
         }
-    }
+    });
     return true;
+}
+
+void forEachDefinedLine(const std::shared_ptr<classification::OYOBS>& obs,
+                        const std::function<void(const classification::OYOBPTR&)>& line) {
+    bool warned = false;
+    for (int i = 1; obs && i <= obs->IHOWMANY(); ++i) {
+        const auto item = obs->GETOBBYINDEX(i);
+        if (!item) continue;
+        if (!item->_XOLEVEL) {
+            if (!warned) warnChangedDefinition(item->_XCOSOZ);
+            warned = true;
+            continue;
+        }
+        if (classification::OBISLINE(item.get())) line(item);
+    }
 }
 
 int OXCM::SEEKNTFY(const std::string& handle) const {

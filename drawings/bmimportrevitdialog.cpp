@@ -105,11 +105,7 @@ void BMIMPORTREVITDIALOG::PBBROWSE() {
 
 void BMIMPORTREVITDIALOG::PBSTRUCT() {
     auto& tree = rooms_.tree();
-    tree.CLEARNOTIFICATIONS();
-    auto request = std::make_shared<classification::OSYSTEMREQUEST>();
-    request->tree = &tree;
-    request->start = current_;
-    const auto outcome = app::showLaterDialog("OSYSTEMDIALOG", app::handleOf(window()), {Value(request)});
+    const auto outcome = rooms_.explore(window(), current_);
     if (!outcome) return;
     const bool cancelled = outcome->status != 0;
     std::string chosen;

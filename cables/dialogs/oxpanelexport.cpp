@@ -42,6 +42,15 @@ app::OYDEFAULTS* packageDefaults() {
     return s ? s->_XODEFAULTS.get() : nullptr;
 }
 
+// The folder the package's file dialogs start in: the last one kept, else
+// the project's.
+std::string packageStartFolder(app::OYDEFAULTS* store, const char* key) {
+    std::string folder = app::currentProjectDirectory();
+    if (!store) return folder;
+    const Value v = store->GETDEFAULT(key, Value(folder));
+    return v.isText() && !v.text().empty() ? v.text() : folder;
+}
+
 std::string work(const std::string& name) { return (pfs::path(PANELPACKAGE::workFolder()) / name).string(); }
 
 std::string upperAscii(std::string s) {
@@ -89,11 +98,7 @@ std::string PANELPACKAGE::workFolder() {
 
 bool PANELPACKAGE::SETEXPORTFILE(QWidget* owner) {
     app::OYDEFAULTS* store = packageDefaults();
-    std::string folder = app::currentProjectDirectory();
-    if (store) {
-        const Value v = store->GETDEFAULT(kPathKey, Value(folder));
-        if (v.isText() && !v.text().empty()) folder = v.text();
-    }
+    const std::string folder = packageStartFolder(store, PANELPACKAGE::kPathKey);
     gui::FileDialogOptions opt;
     opt.caption = app::_T("Verteiler exportieren");
     opt.filters = {{"*.vltPanel", "*.vltPanel"}};
@@ -188,11 +193,7 @@ std::string PANELPACKAGE::importFolder() { return fs::exchangeFolder(); }
 
 bool PANELPACKAGE::SETIMPORTFILE(QWidget* owner) {
     app::OYDEFAULTS* store = packageDefaults();
-    std::string folder = app::currentProjectDirectory();
-    if (store) {
-        const Value v = store->GETDEFAULT(kPathKey, Value(folder));
-        if (v.isText() && !v.text().empty()) folder = v.text();
-    }
+    const std::string folder = packageStartFolder(store, PANELPACKAGE::kPathKey);
     gui::FileDialogOptions opt;
     opt.caption = app::_T("Verteiler importieren");
     opt.filters = {{app::_T("*.VLTPANEL"), "*.VLTPANEL"}};

@@ -67,22 +67,12 @@ bool TPIREADANSWER(QWidget* owner, OXCM& engine, CMEXCHANGEDRAWINGS* drawings) {
     engine._XOTPI = tpi;
     std::unordered_set<std::string> descriptions;
     std::unordered_set<std::string> taken;  // line number + cable number of the answered cables
-    bool warned = false;
-    const auto& obs = engine._XOOBS();
-    for (int i = 1; obs && i <= obs->IHOWMANY(); ++i) {
-        const auto item = obs->GETOBBYINDEX(i);
-        if (!item) continue;
-        if (!item->_XOLEVEL) {
-            if (!warned) warnChangedDefinition(item->_XCOSOZ);
-            warned = true;
-            continue;
-        }
-        if (!classification::OBISLINE(item.get())) continue;
+    forEachDefinedLine(engine._XOOBS(), [&](const classification::OYOBPTR& item) {
         const auto circuit = tpi->_XOCIRCUITS->GETCIRCUITBYOZ(item->_XCOSOZ + item->_XCOZ);
-        if (!circuit) continue;
+        if (!circuit) return;
         bool noChain = false;
         const auto chain = walk.lineCables(*item, noChain, false);
-        if (chain.empty()) continue;
+        if (chain.empty()) return;
         const bool circuitLevel = !circuit->_XCTYPE.empty() && !circuit->_XCDIMENSION.empty();
         if (circuitLevel) circuit->_XCDESCR = item->_XCDESCR;
         if (descriptions.insert(circuit->_XCDESCR).second) engine._XATPISTRKR.push_back(circuit);
@@ -116,7 +106,7 @@ bool TPIREADANSWER(QWidget* owner, OXCM& engine, CMEXCHANGEDRAWINGS* drawings) {
             taken.insert(key);
             engine._XATPIDATA.emplace_back(cable, answer);
         }
-    }
+    });
     return true;
 }
 
