@@ -1,6 +1,7 @@
 // The drawing-list printout of the drawing manager window. The window shows
 // "&Druckausgabe" only in its full mode, which no entry of the program opens,
 // so the printout is driven here through the window in full mode.
+#include "testsupport/drawingfile.h"
 #include "app/tests/lang_testenv.h"
 
 #include <filesystem>
@@ -77,20 +78,7 @@ void writeDrawingWithPicture(const sfs::path& path, const QImage& img) {
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
-    std::string file = "AC1018";
-    file.resize(0x40, '\0');
-    const std::uint32_t at = 0x40, start = at + 21 + 9;
-    auto put32 = [&](std::size_t pos, std::uint32_t v) {
-        for (int k = 0; k < 4; ++k) file[pos + k] = static_cast<char>(v >> (8 * k));
-    };
-    put32(0x0D, at);
-    file.append(20, '\0');
-    file.push_back(1);
-    file.push_back(6);
-    file.append(8, '\0');
-    put32(at + 22, start);
-    put32(at + 26, static_cast<std::uint32_t>(png.size()));
-    file.append(png.constData(), png.size());
+    const std::string file = testsupport::drawingFile(std::string(png.constData(), static_cast<std::size_t>(png.size())));
     lang_test::writeAll(path, file);
 }
 
