@@ -18,6 +18,7 @@
 #include <QDialog>
 
 #include "app/appvalues.h"
+#include "app/exchangefile.h"
 #include "app/cpmap.h"
 #include "app/laterdialog.h"
 #include "app/oydefaults.h"
@@ -31,6 +32,7 @@
 #include "drawings/registers/zl.h"
 #include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
+#include "platform/profile/profile.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
@@ -799,3 +801,42 @@ TEST_F(DwgManWinTest, PagesSortAndReselectPositions) {
 }
 
 }  // namespace
+
+// "> CAD" without a CAD program running starts one through its start script:
+// the module load of the AutoCAD version (none on the light edition) and the
+// open command; the drawing goes to the CAD side as the file to open and the
+// drawing list for the CAD side is written.
+TEST_F(DwgManWinTest, CadStartedByItsScriptOpensTheDrawing) {
+    rows({{"IN", 1}});
+    struct Case {
+        const char* cad;     // further lines of the settings' [CAD] section
+        const char* script;  // the start script
+    };
+    const Case cases[] = {
+        {"Version=16\r\n", "(load \"ox4r2k4\")\r\noxMDIOpen\r\n"},
+        {"Version=15\r\n", "(load \"ox4r2k\")\r\noxMDIOpen\r\n"},
+        {"Version=16\r\nLT=1\r\n", "oxMDIOpen\r\n"},
+    };
+    const wfs::path fakeCad = root / "fakecad.sh", started = root / "started.txt";
+    std::ofstream(fakeCad) << "#!/bin/sh\necho \"$@\" >> '" << started.string() << "'\n";
+    wfs::permissions(fakeCad, wfs::perms::owner_all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cad);
+        tamo::testsupport::writeAll(ini / "MVLT.INI", "[TYSOFT_DIRECTORY_NET]\r\nPROJECTS=" + (root / "projects").string() +
+                                                  "\r\n[CAD]\r\nCADEXE=" + fakeCad.string() + "\r\n" + c.cad);
+        setup->SETUP();
+        wfs::remove(project / "PLAN_LIS.CAD");
+        DWGMANDIALOG d(nullptr);
+        ASSERT_NE(d.currentPage(), nullptr);
+        select(*d.currentPage(), {1});
+        gui::test::setFailureHandler([](const std::string&) {});
+        d.LAUNCHDWG();
+        EXPECT_EQ(d.endCode(), 0);
+        EXPECT_EQ(tamo::testsupport::readAll(tamo::fs::exchangeFolder() / "OXSTART.SCR"), c.script);
+        const std::string ipc = (wfs::path(tamo::app::OXCDGETTEMP()) / "OXIPC.DAT").string();
+        EXPECT_EQ(tamo::profile::getString(ipc, "IPC", "STATUS", ""), "CALL_INITIAL");
+        EXPECT_EQ(tamo::profile::getString(ipc, "PARAMETERS", "PAR1", ""), "_OXOPEN");
+        EXPECT_TRUE(tamo::profile::getString(ipc, "PARAMETERS", "PAR2", "").ends_with("/IN-0001.DWG"));
+        EXPECT_TRUE(wfs::exists(project / "PLAN_LIS.CAD"));
+    }
+}
