@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/appvalues.h"
+#include "app/translator.h"
 #include "common/strings.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
@@ -15,6 +16,11 @@ TPX::TPX(std::string projectFolder)
     : projectFolder_(std::move(projectFolder)),
       tempFolder_(fs::exchangeFolder().string()),
       workFolder_(tempFolder_ + "/TPX") {}
+
+std::string TPX::CINFO() const {
+    return app::_T("Exportiert am  :") + " " + dtoc(creationDate_) + " " + app::_T("von:") + " " + author_ +
+           "\r\n" + app::_T("Kommentar      :") + "\r\n" + "----------------\r\n" + comment_;
+}
 
 bool tpxOptionOn(const std::string& value) {
     const std::string v = common::trimSpaces(value);

@@ -3,6 +3,9 @@
 // package, with its work folder under the exchange folder, the master-data
 // options and the collected error text.
 #include <string>
+#include <utility>
+
+#include "common/date.h"
 
 namespace tamo::exchange {
 
@@ -16,6 +19,15 @@ public:
     const std::string& CIMPDIR() const { return workFolder_; }
     const std::string& projectFolder() const { return projectFolder_; }
     double formatVersion() const { return 1.0; }
+
+    // The description of an opened package: export date, author and comment.
+    std::string CINFO() const;
+    void DCREATIONDATE(const Date& date) { creationDate_ = date; }
+    const Date& creationDate() const { return creationDate_; }
+    const std::string& author() const { return author_; }
+    void setAuthor(std::string author) { author_ = std::move(author); }
+    const std::string& comment() const { return comment_; }
+    void setComment(std::string comment) { comment_ = std::move(comment); }
 
     // The merge status of a fatal collision, shared with the merge tasks.
     static long KSTATUSCOLLISIONFATAL() { return 4; }
@@ -40,6 +52,9 @@ private:
     std::string projectFolder_;
     std::string tempFolder_;
     std::string workFolder_;
+    std::string comment_;
+    std::string author_;
+    Date creationDate_;
 };
 
 // The option rule of the package's "SUBSYSTEMS" keys, for a value as read.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/appvalues.h"
+#include "common/date.h"
 #include "exchange/tpx.h"
 #include "testsupport/testsupport.h"
 
@@ -55,6 +56,19 @@ TEST_F(TpxObjectTest, WorkFolderLiesInTheExchangeFolder) {
     EXPECT_EQ(other._XIERRORS, 0);
     EXPECT_EQ(other._XCERRMSG, "");
     EXPECT_EQ(exchange::TPX::KSTATUSCOLLISIONFATAL(), 4);
+}
+
+TEST_F(TpxObjectTest, DescriptionShowsDateAuthorAndComment) {
+    exchange::TPX tpx("/p");
+    tpx.DCREATIONDATE(Date::fromYmd(2026, 3, 4));
+    tpx.setAuthor("WS-07");
+    tpx.setComment("Zweiter Stand");
+    EXPECT_EQ(tpx.CINFO(),
+              "Exportiert am  : " + dtoc(Date::fromYmd(2026, 3, 4)) +
+                  " von: WS-07\r\nKommentar      :\r\n----------------\r\nZweiter Stand");
+    // Nothing read yet: blank date, no author, no comment.
+    EXPECT_EQ(exchange::TPX("/p").CINFO(),
+              "Exportiert am  : " + dtoc(Date()) + " von: \r\nKommentar      :\r\n----------------\r\n");
 }
 
 struct TpxOptionCase {
