@@ -30,6 +30,7 @@
 #include "data/stationid.h"
 #include "data/weblinks.h"
 #include "drawings/drawinglinks.h"
+#include "exchange/lastpaths.h"
 #include "objects/oxidocmanager.h"
 #include "platform/automation/window.h"
 #include "platform/fs/fs.h"
@@ -118,10 +119,12 @@ bool show(const std::string& className, const std::vector<Value>& args = {}) {
     return true;
 }
 
-// The folder the clash report dialog starts in: the per-user folder, and the
-// chosen folder is not kept, until the exchange package keeps the last one.
-std::string clashReportFolder() { return app::userPrefDirectory(); }
-void keepClashReportFolder(const std::string&) {}
+// The folder the clash report dialog starts in: the one chosen last time.
+std::string clashReportFolder() { return exchange::OXNAVISGETLASTPATH(); }
+void keepClashReportFolder(const std::string& folder) {
+    // Only the folder the next report dialog starts in: the list opens without it.
+    (void)exchange::OXNAVISSETLASTPATH(folder);
+}
 
 // The clash report of a clash-detection run, read and listed.
 bool clashEvent() {

@@ -65,6 +65,8 @@ TEST(ProgramClashList, ReportListedAndObjectHandedToTheVisualisation) {
     const auto files = p.shown("file");
     ASSERT_EQ(files.size(), 2u) << dump(p);
     EXPECT_EQ(files[0].at(1), "open") << dump(p);
+    // The second dialog starts in the folder of the report chosen first.
+    EXPECT_EQ(files[1].at(3), p.layout().temp() + "/") << dump(p);
     EXPECT_EQ(clashListShown(p, "LVCLASHES"),
               (std::vector<std::string>{"Leuchte gegen Rinne;Rasterleuchte, Kabelrinne;10:15 01.02.2026|"
                                         "Kollision 2;Dose;10:20 01.02.2026"}))
