@@ -73,8 +73,8 @@ bool roundTripRoomOutline(const std::string& table) {
 }
 
 // Luxoma installed in a folder of the run: the stand-in behind a starter
-// that ends it after a while (Luxoma stays open after an import) and notes
-// when it has gone.
+// that ends it after a while (Luxoma stays open after an import; killed when
+// it does not end on the request) and notes when it has gone.
 bool roundTripLuxoma(const demo::Layout& l) {
     const std::string fake = std::string(TAMO_BINARY_DIR) + "/tools/fakeluxoma/fakeluxoma";
     if (!lrfs::is_regular_file(fake)) {
@@ -84,7 +84,7 @@ bool roundTripLuxoma(const demo::Layout& l) {
     const std::string install = l.root + "/Luxoma";
     lrfs::create_directories(install + "/Program");
     const std::string starter = install + "/Program/LuxomaMain.exe";
-    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root << "/fake.log' timeout 8 '" << fake
+    std::ofstream(starter) << "#!/bin/sh\nFAKELUXOMA_LOG='" << l.root << "/fake.log' timeout -k 2 8 '" << fake
                            << "' \"$@\"\n: > '" << l.root << "/fake.done'\n";
     lrfs::permissions(starter, lrfs::perms::owner_all);
     // The registry store the program and the converter read.
