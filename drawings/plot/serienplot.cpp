@@ -10,7 +10,10 @@
 #include "app/exchangefile.h"
 #include "app/oopendbf.h"
 #include "app/oysetup.h"
+#include "cadlink/acadlink.h"
 #include "common/fileutil.h"
+#include "drawings/drawutil.h"
+#include "platform/gui/controls.h"
 #include "common/strings.h"
 #include "data/dbstruct.h"
 #include "app/translator.h"
@@ -134,5 +137,60 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
     }
     return app::OXCDPUTPARAMETERS("CALL_INITIAL", parameters);
 }
+
+}  // namespace tamo::drawings
+
+namespace tamo::drawings {
+
+SERIENPLOTDIALOG::SERIENPLOTDIALOG(QWidget* ownerWindow, const SerienPlotOwner& owner)
+    : SERIENPLOTWIN(ownerWindow), owner_(owner) {
+    setClassName("SERIENPLOTDIALOG");
+    on("PBSTART", gui::Event::Clicked, [this] { PBSTART(); });
+    on("PBCANCEL", gui::Event::Clicked, [this] { PBCANCEL(); });
+    auto& list = get<gui::ListBox>("LBSCRIPTS");
+    std::vector<PlotFormat> formats;
+    if (!GET_FMT_FILES_ACAD(formats)) {
+        list.disable();
+        control("PBSTART")->disable();
+        return;
+    }
+    for (const PlotFormat& f : formats) (void)list.addItem(f.description, f.path);
+    list.setCurrentItemNo(1);
+}
+
+void SERIENPLOTDIALOG::PBSTART() {
+    auto& list = get<gui::ListBox>("LBSCRIPTS");
+    const int no = list.currentItemNo();
+    if (no < 1) return;
+    std::vector<std::string> names;
+    for (const OXDWGPTR& d : owner_.ADWGS())
+        if (d) names.push_back(d->_XCPHYSICALNAME);
+    // Without a fresh script the CAD side would plot an old one: nothing is
+    // sent, the dialog stays open.
+    if (!CREATE_SPLOT_SCRIPT_ACAD(util::handle(*this), names, list.itemValue(no))) {
+        app::MBOX(util::handle(*this), "Der Serienplot konnte nicht vorbereitet werden.", "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND);
+        return;
+    }
+    const app::OYSETUP* s = app::appObject();
+    const int cad = s ? s->SICADSYSTEM() : 0;
+    if (cad == app::OYSETUP::KRUNNINGONACAD) {
+        cadlink::CadHostLink link = cadlink::cadHostLink();
+        std::vector<std::string> commands;
+        if (!s->LLT()) commands.push_back(s->SIACADVER() == 16 ? "(load \"ox4r2k4\")" : "(load \"ox4r2k\")");
+        commands.push_back("oxMDISPlot");
+        if (!link.LAUNCHAUTOCAD(nullptr, commands, false)) {
+            if (!link.LOAD_ADS_APP(nullptr)) return;
+            (void)link.CALL_ACAD("[^3^3oxMDISPlot^13]", nullptr);
+        }
+    } else if (cad == app::OYSETUP::KRUNNINGONFCAD) {
+        cadlink::CadHostLink link = cadlink::cadHostLink();
+        if (!link.CALL_FCAD("SPLOT", nullptr, true)) return;
+        (void)link.FOCUSFCAD();
+    }
+    ENDDIALOG(0);
+}
+
+void SERIENPLOTDIALOG::PBCANCEL() { ENDDIALOG(1); }
 
 }  // namespace tamo::drawings

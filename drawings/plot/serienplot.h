@@ -33,3 +33,35 @@ bool CREATE_SPLOT_SCRIPT_ACAD(app::WindowHandle owner, const std::vector<std::st
                               const std::string& formatPath);
 
 }  // namespace tamo::drawings
+
+#include "app/oxbasedialog.h"
+#include "drawings/oxdwg.h"
+
+namespace tamo::drawings {
+
+// A window that opens the batch plot: the drawings in plotting order.
+class SerienPlotOwner {
+public:
+    virtual ~SerienPlotOwner() = default;
+    virtual std::vector<OXDWGPTR> ADWGS() const = 0;
+};
+
+class SERIENPLOTWIN : public app::_OXBASEDIALOG {
+public:
+    explicit SERIENPLOTWIN(QWidget* owner) : _OXBASEDIALOG(owner, "SERIENPLOTWIN") {}
+};
+
+class SERIENPLOTDIALOG : public SERIENPLOTWIN {
+public:
+    SERIENPLOTDIALOG(QWidget* ownerWindow, const SerienPlotOwner& owner);
+
+    // Writes the script and starts the CAD side's batch plot; a script that
+    // could not be written is reported and the dialog stays open.
+    void PBSTART();
+    void PBCANCEL();
+
+private:
+    const SerienPlotOwner& owner_;
+};
+
+}  // namespace tamo::drawings

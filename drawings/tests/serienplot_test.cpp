@@ -6,15 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
 #include "app/oysetup.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/testdriver.h"
 #include "tender/tests/tender_testenv.h"
@@ -108,4 +114,64 @@ TEST_F(BatchPlotFiles, APathThatWouldChangeTheScriptIsRefused) {
         EXPECT_NE(gui::test::shownBoxes().back().text.find(dwg(bad)), std::string::npos);
         EXPECT_FALSE(pfs::exists(project / "PLOTJOB.SCR"));
     }
+}
+
+namespace {
+
+// Hands the dialog fixed drawings and records nothing else.
+class BatchPlotTestOwner : public tamo::drawings::SerienPlotOwner {
+public:
+    std::vector<tamo::drawings::OXDWGPTR> ADWGS() const override { return drawings; }
+    std::vector<tamo::drawings::OXDWGPTR> drawings;
+    void add(const std::string& physicalName) {
+        auto d = std::make_shared<tamo::drawings::OXDWG>(nullptr);
+        d->_XCPHYSICALNAME = physicalName;
+        drawings.push_back(d);
+    }
+};
+
+}  // namespace
+
+TEST_F(BatchPlotFiles, DialogWithoutFormatsOffersOnlyCancel) {
+    gui::test::queueAnswer(gui::IDOK);
+    BatchPlotTestOwner owner;
+    tamo::drawings::SERIENPLOTDIALOG d(nullptr, owner);
+    EXPECT_FALSE(d.control("LBSCRIPTS")->isEnabled());
+    EXPECT_FALSE(d.control("PBSTART")->isEnabled());
+    EXPECT_TRUE(d.control("PBCANCEL")->isEnabled());
+    d.PBCANCEL();
+    EXPECT_EQ(d._XSIRC, 1);
+}
+
+TEST_F(BatchPlotFiles, DialogStartsOrStaysOpenWhenNoScriptWasWritten) {
+    format("WINPLOT1.FMT", "A4 quer\r\nJ\r\n");
+    format("WINPLOT2.FMT", "A3 hoch\r\nN\r\n");
+    setup->SICADSYSTEM(0);  // no CAD system: nothing is sent
+    BatchPlotTestOwner owner;
+    owner.add("Plan1");
+    owner.add("Pl\"an2");
+    {
+        tamo::drawings::SERIENPLOTDIALOG d(nullptr, owner);
+        auto& list = d.get<gui::ListBox>("LBSCRIPTS");
+        ASSERT_EQ(list.itemCount(), 2);
+        EXPECT_EQ(list.currentItemNo(), 1);
+        (void)d.TRANSLATE();
+        const QString dir = QString::fromStdString(std::string(TAMO_BINARY_DIR) + "/screenshots");
+        QDir().mkpath(dir);
+        d.window()->grab().save(dir + "/SERIENPLOTWIN.png");
+        // The refused path and then the failure are both reported.
+        gui::test::queueAnswer(gui::IDOK);
+        gui::test::queueAnswer(gui::IDOK);
+        d.PBSTART();
+        EXPECT_FALSE(d.isEnded());
+        EXPECT_EQ(gui::test::shownBoxes().back().text, "Der Serienplot konnte nicht vorbereitet werden.");
+        EXPECT_FALSE(pfs::exists(project / "PLOTJOB.SCR"));
+    }
+    owner.drawings.pop_back();
+    tamo::drawings::SERIENPLOTDIALOG d(nullptr, owner);
+    d.get<gui::ListBox>("LBSCRIPTS").setCurrentItemNo(2);
+    d.PBSTART();
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(d._XSIRC, 0);
+    EXPECT_EQ(script(), "_PLOT\r\nN\r\n_FILEDIA 1\r\n");
 }
