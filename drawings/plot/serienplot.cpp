@@ -8,6 +8,7 @@
 #include "app/apphelpers.h"
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
+#include "app/laterdialog.h"
 #include "app/oopendbf.h"
 #include "app/oysetup.h"
 #include "cadlink/acadlink.h"
@@ -192,5 +193,15 @@ void SERIENPLOTDIALOG::PBSTART() {
 }
 
 void SERIENPLOTDIALOG::PBCANCEL() { ENDDIALOG(1); }
+
+void installSerienPlot() {
+    app::registerLaterDialog("SERIENPLOTDIALOG", [](app::WindowHandle owner, const std::vector<Value>&) {
+        QWidget* window = app::ownWidgetOf(owner);
+        const auto* plotOwner = dynamic_cast<const SerienPlotOwner*>(gui::Dialog::fromWindow(window));
+        if (!plotOwner) return app::DialogOutcome{-1, {}};
+        SERIENPLOTDIALOG dlg(window, *plotOwner);
+        return app::showWindowOutcome(dlg);
+    });
+}
 
 }  // namespace tamo::drawings

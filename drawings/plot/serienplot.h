@@ -43,7 +43,7 @@ namespace tamo::drawings {
 class SerienPlotOwner {
 public:
     virtual ~SerienPlotOwner() = default;
-    virtual std::vector<OXDWGPTR> ADWGS() const = 0;
+    virtual const std::vector<OXDWGPTR>& ADWGS() const = 0;
 };
 
 class SERIENPLOTWIN : public app::_OXBASEDIALOG {
@@ -63,5 +63,9 @@ public:
 private:
     const SerienPlotOwner& owner_;
 };
+
+// Opens the batch plot by its class name for a window that is a
+// SerienPlotOwner; called at program start.
+void installSerienPlot();
 
 }  // namespace tamo::drawings

@@ -19,6 +19,8 @@
 
 #include "app/appvalues.h"
 #include "app/exchangefile.h"
+#include "app/laterdialog.h"
+#include "app/oxbasedialog.h"
 #include "app/oysetup.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/messagebox.h"
@@ -121,7 +123,7 @@ namespace {
 // Hands the dialog fixed drawings and records nothing else.
 class BatchPlotTestOwner : public tamo::drawings::SerienPlotOwner {
 public:
-    std::vector<tamo::drawings::OXDWGPTR> ADWGS() const override { return drawings; }
+    const std::vector<tamo::drawings::OXDWGPTR>& ADWGS() const override { return drawings; }
     std::vector<tamo::drawings::OXDWGPTR> drawings;
     void add(const std::string& physicalName) {
         auto d = std::make_shared<tamo::drawings::OXDWG>(nullptr);
@@ -174,4 +176,23 @@ TEST_F(BatchPlotFiles, DialogStartsOrStaysOpenWhenNoScriptWasWritten) {
     EXPECT_TRUE(d.isEnded());
     EXPECT_EQ(d._XSIRC, 0);
     EXPECT_EQ(script(), "_PLOT\r\nN\r\n_FILEDIA 1\r\n");
+}
+
+TEST_F(BatchPlotFiles, OpenedByNameForAnOwnerWindowWithItsDrawings) {
+    format("WINPLOT1.FMT", "A4 quer\r\nJ\r\n");
+    setup->SICADSYSTEM(0);
+    tamo::drawings::installSerienPlot();
+    // An owner window that is a dialog holding the drawings.
+    struct PlotOwnerDialog : tamo::app::_OXBASEDIALOG, BatchPlotTestOwner {
+        PlotOwnerDialog() : _OXBASEDIALOG(nullptr, "SERIENPLOTWIN") {}
+    } owner;
+    owner.add("Plan1");
+    gui::test::onDialog("SERIENPLOTDIALOG", [](gui::Dialog& dlg) { dlg.press("PBSTART"); });
+    const auto outcome =
+        tamo::app::showLaterDialog("SERIENPLOTDIALOG", tamo::app::handleOf(owner.window()));
+    gui::test::removeDialogHandler("SERIENPLOTDIALOG");
+    tamo::app::unregisterLaterDialog("SERIENPLOTDIALOG");
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->status, 0);
+    EXPECT_EQ(script(), "_PLOT\r\nJ\r\n_FILEDIA 1\r\n");
 }
