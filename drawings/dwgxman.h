@@ -13,6 +13,7 @@
 #include "drawings/dwghistory.h"
 #include "drawings/dwgman.h"
 #include "drawings/oxdwgs.h"
+#include "drawings/plot/serienplot.h"
 
 namespace tamo::app {
 class OXLV;
@@ -71,7 +72,7 @@ public:
     DWGXMANWIN(QWidget* owner, bool calledByCad);
 };
 
-class DWGXMANDIALOG : public DWGXMANWIN {
+class DWGXMANDIALOG : public DWGXMANWIN, public SerienPlotOwner {
 public:
     DWGXMANDIALOG(QWidget* owner, bool calledByCad = false, bool basicMode = false);
     ~DWGXMANDIALOG() override;
@@ -81,7 +82,7 @@ public:
     std::string CSEEK() const;
     bool LFILTER() const;
     std::string SSORTMODE() const { return sortCol_; }
-    const std::vector<OXDWGPTR>& ADWGS() const { return plotList_; }
+    const std::vector<OXDWGPTR>& ADWGS() const override { return plotList_; }
     bool basicMode() const { return basic_; }
     const OXDWGPTR& currentDrawing() const { return current_; }
     const std::string& currentGroup() const { return group_; }

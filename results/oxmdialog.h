@@ -11,6 +11,7 @@
 #include "app/oxlv.h"
 #include "app/oxbasedialog.h"
 #include "drawings/oxdwg.h"
+#include "drawings/plot/serienplot.h"
 #include "results/output/oxreportsdialog.h"
 
 namespace tamo::gui {
@@ -37,7 +38,7 @@ public:
     void DISPATCHLVS(const std::string&) override {}
 };
 
-class OXMDIALOG : public OXMWIN, public OXREPORTSOWNER {
+class OXMDIALOG : public OXMWIN, public OXREPORTSOWNER, public drawings::SerienPlotOwner {
 public:
     // notFromCad: opened for the CAD side without its protocol (no
     // parameters read, nothing written back).
@@ -119,7 +120,7 @@ public:
     OXM& OM() const { return *engine_; }
     const data::OXREPORTS* OREPORTS() const override { return reports_.get(); }
     QWidget* ownerWindow() const override;
-    const std::vector<drawings::OXDWGPTR>& ADWGS() const;
+    const std::vector<drawings::OXDWGPTR>& ADWGS() const override;
     const std::vector<int>& selectedItems() const { return selectedItems_; }
     const std::vector<drawings::OXDWGPTR>& selectedDrawings() const { return selectedDwgs_; }
     const data::OYRLTCTRANS* lockTransaction() const { return trans_.get(); }

@@ -49,6 +49,7 @@
 #include "boards/uvman.h"
 #include "drawings/drawinglinks.h"
 #include "drawings/dwgxman.h"
+#include "drawings/plot/serienplot.h"
 #include "drawings/dgnreg.h"
 #include "drawings/dwgexport.h"
 #include "drawings/bmimportrevitdialog.h"
@@ -393,6 +394,8 @@ ProgramRun::Outcome ProgramRun::start() {
     symbols::installPlacementDialogs();
     registerMainWindowCadRoutines();
     drawings::installDrawingLinks();
+    // The batch plot of the drawing and result managers.
+    drawings::installSerienPlot();
     data::setProjectNavLinks(&g_navLinks);
     // The item trees ask the item's region data whether it holds an outline,
     // so rooms and areas with one show it.

@@ -67,10 +67,21 @@ bool isPlainFileName(const std::string& name) {
     return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
-bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
-             bool keepMissing) {
+namespace {
+
+// How the group lists treat the drawing list they are read from.
+enum class DrawingListUse {
+    Own,          // adapted to the current structure; rows without file deleted
+    OwnKeepAll,   // adapted; every row kept
+    Foreign,      // left exactly as it is; rows without file not listed
+};
+
+bool readDrawingGroups(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
+                       DrawingListUse use) {
     const std::string table = (fs::Path(projectDir) / "PLAN_LIS.DBF").string();
-    if (data::CHECKDBFSTRUCTURE(table, {{"FNAME", 'C', 50, 0}}) == -1) return false;
+    const bool foreign = use == DrawingListUse::Foreign;
+    const bool keepMissing = use == DrawingListUse::OwnKeepAll;
+    if (!foreign && data::CHECKDBFSTRUCTURE(table, {{"FNAME", 'C', 50, 0}}) == -1) return false;
     app::OXDBSERVERPTR db;
     if (!app::OOPEN_DBF(table, "", true, db)) return false;
 
@@ -84,7 +95,8 @@ bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, Dr
 
     DrawingGroups out;
     std::unordered_set<std::string> inGroups;
-    const std::string current = app::currentProjectDirectory();
+    // Another project names its older drawings after its own files.
+    const std::string current = foreign ? drawingFolder : app::currentProjectDirectory();
     for (db->goTop(); !db->eof(); db->skip(1)) {
         if (db->deleted()) continue;
         const std::string art = trim(db->getString("ART"));
@@ -109,7 +121,7 @@ bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, Dr
                  Value(flag(*db, "MAS_AUS")), Value(flag(*db, "IN_VT")), Value(db->getNumber("IST")),
                  Value(db->getNumber("VON")), Value(trim(fieldText(*db, "DWGNR")))});
             inGroups.insert(fs::foldCase(name));
-        } else {
+        } else if (!foreign) {
             // The drawing's file has gone: its row goes too.
             if (db->DELETEWITHLOCK()) (void)db->commit();
             db->unlock();
@@ -125,6 +137,18 @@ bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, Dr
     }
     groups = std::move(out);
     return true;
+}
+
+}  // namespace
+
+bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
+             bool keepMissing) {
+    return readDrawingGroups(projectDir, drawingFolder, groups,
+                             keepMissing ? DrawingListUse::OwnKeepAll : DrawingListUse::Own);
+}
+
+bool READFOREIGNDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups) {
+    return readDrawingGroups(projectDir, drawingFolder, groups, DrawingListUse::Foreign);
 }
 
 bool RENAMEDWG(const std::string& oldBase, const std::string& newBase) {

@@ -40,6 +40,12 @@ std::string customerDrawingFolder();
 bool GETDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups,
              bool keepMissing);
 
+// The group lists of another project's drawing list, which is only read:
+// its structure stays as it is, no row is deleted, and rows whose CAD file
+// is missing are not listed. FALSE, `groups` unchanged, when it cannot be
+// opened.
+bool READFOREIGNDWGS(const std::string& projectDir, const std::string& drawingFolder, DrawingGroups& groups);
+
 // Gives a drawing (paths without extension) a new name together with its
 // companion files, all or nothing: an existing target or a file that cannot
 // move puts every file moved before back and answers FALSE.

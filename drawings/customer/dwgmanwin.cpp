@@ -27,6 +27,7 @@
 #include "data/pv.h"
 #include "drawings/customer/dwggroups.h"
 #include "drawings/customer/dwgmanprop.h"
+#include "drawings/customer/pncopydwg.h"
 #include "drawings/customer/zlnewdlg.h"
 #include "drawings/customer/zvindhisdlg.h"
 #include "drawings/drawutil.h"
@@ -797,9 +798,61 @@ void DWGMANDIALOG::PBCOPY() {
         IMPORTDWG();
         return;
     }
-    // Copying from another project comes with its copy dialog; until then
-    // the button says that the step is not available.
-    app::NOTIMPLEMENTED(util::handle(*this));
+    TABDWGMANDIALOG* p = currentPage();
+    const app::OYSETUP* s = app::appObject();
+    if (!p || !s) return;
+    const std::string folder = customerDrawingFolder();
+    const auto asFolder = [](std::string dir) {
+        if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+        return dir;
+    };
+    PNCOPYDWGDIALOG chooser(window(), asFolder(s->CVARIVO()), asFolder(folder), group_);
+    chooser.SHOW();
+    const DrawingEntry chosen = chooser.chosenRow();
+    if (chooser._XSIRC != 0 || chosen.size() < 9) return;
+    const std::string sourceFolder = chooser._XCDOCPATH;
+    const std::string ext = util::cadExtension();
+    const std::string sourceBase = (fs::Path(sourceFolder) / chosen[1].textOr()).string();
+    const std::string source = sourceBase + ext;
+    if (!isPlainFileName(chosen[1].textOr()) || !fs::fileExists(source)) {
+        app::MBOX(util::handle(*this), "Kann Datei " + source + " nicht finden.", "Fehler",
+                  gui::MB_OK | gui::MB_ICONHAND | gui::MB_TASKMODAL);
+        return;
+    }
+    const std::string id = GETNEXTDWGID(group_);
+    const std::string target = (fs::Path(folder) / (id + ext)).string();
+    bool copied = common::COPYFILE32(source, target, false);
+    // The object database comes along; its index is built anew.
+    for (const char* x : {".TDB", ".DBT"})
+        if (copied && fs::fileExists(sourceBase + x))
+            copied = common::COPYFILE32(sourceBase + x, (fs::Path(folder) / (id + x)).string(), false);
+    if (!copied) {
+        (void)app::NOTSAVED(util::handle(*this), id);
+        return;
+    }
+    (void)common::DELETE_IF_EXIST((fs::Path(folder) / (id + ".EX1")).string());
+    const std::string shown = chosen[2].textOr();
+    const std::string description = "Kopie von " + (shown.empty() ? source : shown);
+    const double sheet = chosen[7].numberOr(1);
+    const double of = chosen[8].numberOr(1);
+    if (!appendDrawingRow(id, "", sheet, of, description)) {
+        (void)app::NOTSAVED(util::handle(*this), id);
+        return;
+    }
+    // The list shows the description as the row keeps it.
+    const std::string stored = db_ ? trim(db_->getString("INHALT")) : description;
+    groups_[static_cast<std::size_t>(group_ - 1)].push_back(
+        {Value(id), Value(id), Value(id + ext + " <" + stored + ">"), Value(Date::today()), Value(" "), Value(" "),
+         Value(" "), Value(sheet), Value(of), Value(std::string())});
+    refillWithLastSelected(*p);
+    MODECONTROLS();
+    PBPROP();
+    if (TABDWGMANDIALOG* np = currentPage()) {
+        np->GETSELECTED();
+        np->MODECONTROLS();
+        np->DISPLAYDATA();
+        np->MODEDWGNRSET();
+    }
 }
 
 void DWGMANDIALOG::IMPORTDWG() {
@@ -844,7 +897,8 @@ void DWGMANDIALOG::IMPORTDWG() {
     p->MODEDWGNRSET();
 }
 
-bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fileName) {
+bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fileName, double sheet, double of,
+                                    const std::string& description) {
     if (!db_ || !db_->appendBlank()) return false;
     if (!db_->LOCKREC("Neuer Datensatz")) {
         db_->unlock();
@@ -852,7 +906,8 @@ bool DWGMANDIALOG::appendDrawingRow(const std::string& id, const std::string& fi
     }
     const bool ok = db_->putString("ART", id.substr(0, 2)) && db_->putNumber("NR", static_cast<double>(idNumber(id))) &&
                     db_->putString("FNAME", fileName) && db_->putDate("ERST_DATUM", Date::today().dtos()) &&
-                    db_->putNumber("IST", 1) && db_->putNumber("VON", 1) && db_->commit();
+                    db_->putNumber("IST", sheet) && db_->putNumber("VON", of) &&
+                    (description.empty() || db_->putString("INHALT", description)) && db_->commit();
     db_->unlock();
     return ok;
 }

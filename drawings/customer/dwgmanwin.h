@@ -154,7 +154,10 @@ public:
 private:
     void buildPages();
     // A new drawing row under its lock; FALSE when refused or not written.
-    bool appendDrawingRow(const std::string& id, const std::string& fileName);
+    // A new row for the id under the lock "Neuer Datensatz"; sheet, of and
+    // description as given. On TRUE the row stays current.
+    bool appendDrawingRow(const std::string& id, const std::string& fileName, double sheet = 1, double of = 1,
+                          const std::string& description = {});
     // Deletes the row the table stands on under its lock.
     bool deleteDrawingRow();
     void refillWithLastSelected(TABDWGMANDIALOG& page);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "data/dbstruct.h"
 #include "data/pv.h"
 #include "data/tablechecks.h"
+#include "drawings/customer/pncopydwg.h"
 #include "drawings/customer/zlnewdlg.h"
 #include "drawings/dwgxman.h"
 #include "drawings/registers/oxzl.h"
@@ -79,6 +81,7 @@ protected:
         gui::test::removeDialogHandler("ZLNEWDIALOG");
         gui::test::removeDialogHandler("DWGMANPROPDIALOG");
         gui::test::removeDialogHandler("PICKCOLLECTIONDIALOG");
+        gui::test::removeDialogHandler("PNCOPYDWGDIALOG");
         tamo::app::unregisterLaterDialog("ZUVZLNEWDIALOG");
         TenderEnv::TearDown();
     }
@@ -526,6 +529,74 @@ TEST_F(DwgManWinTest, NewDrawingsComeFromTheirPrototypes) {
     EXPECT_EQ(content("3P-0001.DWG"), "PROTAMO");
     EXPECT_EQ(rowValue("3P", 1, "ART"), "3P");
     EXPECT_EQ(offered.size(), 4u);
+}
+
+// The copy chooser answered with the first drawing of another project;
+// `before` runs first (to take the file away).
+static void answerDwgManCopy(const std::string& projectItem, std::function<void()> before = {}) {
+    gui::test::onDialog("PNCOPYDWGDIALOG", [projectItem, before](gui::Dialog& dlg) {
+        auto& nav = dynamic_cast<tamo::drawings::PNCOPYDWGDIALOG&>(dlg);
+        nav.ODCTVDIR.selectItem(projectItem);
+        nav.TREEVIEWSELECTIONCHANGED(projectItem);
+        ASSERT_NE(nav.child(), nullptr);
+        nav.child()->get<gui::ListBox>("LBDWG").setCurrentItemNo(1);
+        if (before) before();
+        nav.child()->PBOK();
+    });
+}
+
+TEST_F(DwgManWinTest, CopyFromAnotherProjectTakesFilesSheetsAndDescription) {
+    rows({{"IN", 1}, {"IN", 4}});
+    const wfs::path other = projects / "P2";
+    wfs::create_directories(other);
+    ASSERT_TRUE(tamo::data::CHECK_PLAN_LIS(other.string()));
+    {
+        tamo::dbf::Table t;
+        ASSERT_TRUE(t.open((other / "PLAN_LIS.DBF").string(), tamo::dbf::Share::Exclusive));
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.putString("ART", "IN"));
+        EXPECT_TRUE(t.putNumber("NR", 2));
+        EXPECT_TRUE(t.putString("INHALT", "Erdgeschoss"));
+        EXPECT_TRUE(t.putNumber("IST", 2));
+        EXPECT_TRUE(t.putNumber("VON", 3));
+        EXPECT_TRUE(t.commit());
+    }
+    // A readable drawing without a preview; each file told apart by its end.
+    auto content = [](const std::string& x) { return tamo::testsupport::drawingFile() + x; };
+    for (const char* x : {".DWG", ".TDB", ".DBT", ".EX1"})
+        std::ofstream(other / (std::string("IN-0002") + x), std::ios::binary) << content(x);
+    // A stale object index under the new name must not survive.
+    touch("IN-0005.EX1");
+    gui::test::onDialog("DWGMANPROPDIALOG", [](gui::Dialog& dlg) { dlg.press("PBCANCEL"); });
+    DWGMANDIALOG d(nullptr);
+    answerDwgManCopy(other.string() + "/");
+    d.PBCOPY();
+    // The row keeps as much of the description as its field holds.
+    const std::string description = "Kopie von IN-0002.DWG <Erdgeschoss>";
+    const std::string stored = rowValue("IN", 5, "INHALT");
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(description.rfind(stored, 0), 0u) << stored;
+    EXPECT_EQ(rowValue("IN", 5, "IST"), "  2");
+    EXPECT_EQ(rowValue("IN", 5, "VON"), "  3");
+    EXPECT_EQ(rowValue("IN", 5, "DWGNR"), "");
+    for (const char* x : {".DWG", ".TDB", ".DBT"}) {
+        std::ifstream f(project / (std::string("IN-0005") + x), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), content(x)) << x;
+    }
+    EXPECT_FALSE(wfs::exists(project / "IN-0005.EX1"));
+    auto& lv = d.currentPage()->get<gui::ListView>("LVDWG");
+    ASSERT_EQ(lv.itemCount(), 3);
+    EXPECT_EQ(lv.selectedItems(), std::vector<int>{3});
+    EXPECT_EQ(lv.text(3, "DWGS_ID"), "IN-0005");
+
+    // A source gone meanwhile is reported; nothing is written.
+    answerDwgManCopy(other.string() + "/", [&] { wfs::remove(other / "IN-0002.DWG"); });
+    gui::test::queueAnswer(gui::IDOK);
+    d.PBCOPY();
+    EXPECT_EQ(gui::test::shownBoxes().back().text,
+              "Kann Datei " + (other / "IN-0002.DWG").string() + " nicht finden.");
+    EXPECT_EQ(rowValue("IN", 6, "INHALT"), "<none>");
+    EXPECT_FALSE(wfs::exists(project / "IN-0006.DWG"));
 }
 
 TEST_F(DwgManWinTest, ImportOnTheOtherFilesPageChecksTypeAndName) {
