@@ -43,6 +43,7 @@
 #include "boards/panels/uspanel.h"
 #include "boards/panels/panelprintoptions.h"
 #include "boards/panels/panelselect.h"
+#include "boards/panels/pxicircuitsfill.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/schematiclinks.h"
@@ -545,6 +546,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableExchangeCommands();
     // The power-calculation request behind "--> tamoPower".
     cables::installTpiExchange();
+    // A board's circuits for the panel calculation.
+    boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
     cables::installPanelPackage();
 
