@@ -156,6 +156,7 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
@@ -546,6 +547,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableExchangeCommands();
     // The power-calculation request behind "--> tamoPower".
     cables::installTpiExchange();
+    // The power interface file behind "EDSA ...".
+    cables::installPxiExchange();
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
