@@ -43,6 +43,7 @@
 #include "boards/panels/uspanel.h"
 #include "boards/panels/panelprintoptions.h"
 #include "boards/panels/panelselect.h"
+#include "boards/panels/pxicircuitsfill.h"
 #include "boards/panels/uspaneldialogs.h"
 #include "boards/panels/uspanelman.h"
 #include "boards/schematiclinks.h"
@@ -156,6 +157,7 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
 #include "cables/dialogs/oxadrram.h"
 #include "cables/riserexplorer.h"
@@ -548,6 +550,10 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installCableExchangeCommands();
     // The power-calculation request behind "--> tamoPower".
     cables::installTpiExchange();
+    // The power interface file behind "EDSA ...".
+    cables::installPxiExchange();
+    // A board's circuits for the panel calculation.
+    boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
     cables::installPanelPackage();
 

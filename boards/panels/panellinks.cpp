@@ -7,10 +7,14 @@
 
 namespace tamo::boards {
 
+bool PXICIRCUITS::ADDCIRCUIT(PXICIRCUITPTR circuit) {
+    _XACIRCUITS.push_back(std::move(circuit));
+    return true;
+}
+
 PXICIRCUITPTR PXICIRCUITS::GETCIRCUIT(const std::string& id) const {
-    const std::string wanted = common::trimSpaces(id);
     for (const auto& c : _XACIRCUITS)
-        if (c && common::trimSpaces(c->_XCID) == wanted) return c;
+        if (c && c->_XCID == id) return c;
     return nullptr;
 }
 

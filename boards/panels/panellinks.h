@@ -44,7 +44,10 @@ public:
     objects::OXIOBJECTPTR _XOOBJECT;
     std::vector<PXICIRCUITPTR> _XACIRCUITS;
 
-    // The circuit with that id (blanks around it ignored), or none.
+    // Appends the circuit at the end.
+    bool ADDCIRCUIT(PXICIRCUITPTR circuit);
+    // The first circuit whose id is exactly that text (case and blanks
+    // count), or none.
     PXICIRCUITPTR GETCIRCUIT(const std::string& id) const;
 };
 using PXICIRCUITSPTR = std::shared_ptr<PXICIRCUITS>;

@@ -177,8 +177,11 @@ void OXCMDIALOG::PBCSV() {
         app::MBOX(app::handleOf(window()), "Failed to initialize the EDSA COM interface.", "Info", gui::MB_ICONERROR);
         return;
     }
-    client->PXIWIRESIZE(app::projectFile("MVLT.PXI"), app::projectFile("EDSA.PXI"),
-                        app::projectFile(app::MAKEVALIDFILENAME(_XOOB->_XCDESCR)));
+    // The item's own file is one plain name inside the project folder: a
+    // description that leaves nothing usable, "." or ".." gives "_".
+    std::string itemFile = app::MAKEVALIDFILENAME(_XOOB->_XCDESCR);
+    if (itemFile.empty() || itemFile == "." || itemFile == "..") itemFile = "_";
+    client->PXIWIRESIZE(app::projectFile("MVLT.PXI"), app::projectFile("EDSA.PXI"), app::projectFile(itemFile));
     client->RELEASE();
     client.reset();
     const CmAnswer taken = cmDialogLinks().TPILINEIN(window(), *_XOCM);

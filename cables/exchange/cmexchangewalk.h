@@ -69,6 +69,8 @@ public:
     static int consumerClass(const OXCMSYMBOL& end);
 
     OXCM& engine() { return engine_; }
+    // The symbol library the walk reads loads from (nullptr for none).
+    objects::SymbolLibrary* library() const { return library_; }
 
 private:
     OXCM& engine_;

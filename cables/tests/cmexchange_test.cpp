@@ -3,6 +3,10 @@
 // client and the panel package.
 #include "cables/tests/cmwindowfixture.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cables/dialogs/cmdialoglinks.h"
 #include "cables/obfilter.h"
 #include "cables/oxcmcable.h"
@@ -306,6 +310,30 @@ TEST_F(CableExchange, TheUsEditionSizesTheWiresOfTheCurrentItem) {
                                  "PXIWIRESIZE " + folder + "/MVLT.PXI|" + folder + "/EDSA.PXI|" + folder + "/UV 1",
                                  "TPILINEIN"}));
     EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_F(CableExchange, TheSizingItemFileIsOnePlainNameInTheProjectFolder) {
+    setup_->_XLUK = true;
+    setup_->_XLUS = true;
+    fakeDialog("EDSADIALOG", 0, {{"_XASELECTED", Value(Value::Array{Value("0101")})}});
+    setLinks([](CMDIALOGLINKS& l) {
+        l.PXIOUT = [](QWidget*, tamo::cables::OXCM&, const std::string&, const Value&,
+                      const tamo::classification::OYOB&, double, double) -> CmAnswer { return true; };
+        l.makeEdsaClient = [] { return std::make_unique<FakeEdsa>(); };
+        l.TPILINEIN = [](QWidget*, tamo::cables::OXCM&) -> CmAnswer { return false; };
+    });
+    const std::string folder = app::currentProjectDirectory();
+    for (const auto& [descr, name] : std::vector<std::pair<std::string, std::string>>{
+             {"../x", ".._x"}, {"a\\b", "a_b"}, {"", "_"}, {".", "_"}, {"..", "_"}}) {
+        SCOPED_TRACE(descr);
+        exchangeLog().clear();
+        auto d = openOn("01");
+        d->_XOOB->_XCDESCR = descr;
+        d->PBCSV();
+        ASSERT_EQ(exchangeLog().size(), 2u);
+        EXPECT_EQ(exchangeLog()[1],
+                  "PXIWIRESIZE " + folder + "/MVLT.PXI|" + folder + "/EDSA.PXI|" + folder + "/" + name);
+    }
 }
 
 TEST_F(CableExchange, TheBuiltInWireSizingClientDoesNotStart) {
