@@ -14,7 +14,7 @@
 namespace tamo::harness {
 namespace {
 
-TEST(ProgramPanelFile, EdsaOnTheDemoPanelStopsAtTheOpenEndAndWritesNoFile) {
+TEST(ProgramPanelFile, EdsaOnTheDemoPanelWritesTheFileAndReportsTheMissingSizingProgram) {
     Program p("panelfile", "US");
     ASSERT_TRUE(p.laidOut()) << p.problem();
     const std::string demo = p.layout().projects() + "/Demo";
@@ -25,7 +25,6 @@ TEST(ProgramPanelFile, EdsaOnTheDemoPanelStopsAtTheOpenEndAndWritesNoFile) {
                 "  show PBCSV\n"
                 "  press PBCSV\n"
                 "  press PBCLOSE\n"
-                "box 1\n"
                 "box 1\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
@@ -33,16 +32,13 @@ TEST(ProgramPanelFile, EdsaOnTheDemoPanelStopsAtTheOpenEndAndWritesNoFile) {
     ASSERT_TRUE(cad.writeRequest("CALL_INITIAL", {}, cadsim::ProjectSync{demo, "in-0001", "IN"}));
     ASSERT_TRUE(p.service(506)) << dump(p);
     EXPECT_EQ(cad.readAnswer().status, "TERMINATE") << dump(p);
-    // The circuit collection's notice, then the open end; nothing else.
+    // The circuits are collected and the power interface file is written;
+    // without the sizing program its box follows and the file stays.
     std::vector<std::string> boxes;
     for (const auto& b : p.shown("box"))
         if (b.size() > 2) boxes.push_back(unescape(b.at(2)));
-    ASSERT_GE(boxes.size(), 2u) << dump(p);
-    EXPECT_EQ(std::vector<std::string>(boxes.end() - 2, boxes.end()),
-              (std::vector<std::string>{"This step is not available yet.",
-                                        "Error in cable connection (open cable end)."}))
-        << dump(p);
-    EXPECT_FALSE(std::filesystem::exists(demo + "/MVLT.PXI")) << dump(p);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Failed to initialize the EDSA COM interface."}) << dump(p);
+    EXPECT_TRUE(std::filesystem::exists(demo + "/MVLT.PXI")) << dump(p);
     EXPECT_TRUE(p.shown("fail").empty()) << dump(p);
     EXPECT_TRUE(p.end()) << p.problem() << dump(p);
 }

@@ -39,8 +39,7 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
                 "  set SLEREVISION \"  B  \"\n"
                 "  set DATESTART 05.03.2026\n"
                 "  press PBOK\n"
-                "file " + format + "\n"
-                "box 1 not available\n");
+                "file " + format + "\n");
     ASSERT_TRUE(p.start()) << p.problem();
     ASSERT_TRUE(p.cad().command("PROJEKTWAHLEVENT")) << dump(p);
     ASSERT_TRUE(p.service(785)) << dump(p);
@@ -57,11 +56,8 @@ TEST(ProgramPanelSchedules, SelectionOptionsAndFormatFileWriteTheDemoPanelsSheet
     const auto files = p.shown("file");
     ASSERT_FALSE(files.empty()) << dump(p);
     EXPECT_EQ(unescape(files.back().at(3)), p.layout().data() + "/METADATA") << dump(p);
-    // The circuit collection is not there yet: its notice, no loads.
-    int notices = 0;
-    for (const auto& b : p.shown("box"))
-        if (unescape(b.at(2)) == "This step is not available yet.") ++notices;
-    EXPECT_GE(notices, 1) << dump(p);
+    // The circuits are collected: no notice of a missing step.
+    for (const auto& b : p.shown("box")) EXPECT_NE(unescape(b.at(2)), "This step is not available yet.") << dump(p);
 
     const std::string book = demo + "/Panel_Schedule.xlsx";
     ASSERT_TRUE(stdfs::exists(book)) << dump(p);
