@@ -782,15 +782,7 @@ void DWGMANDIALOG::PBNEW() {
     groups_[static_cast<std::size_t>(group_ - 1)].push_back({Value(id), Value(id), Value(id + ext), Value(Date::today()),
                                                              Value(" "), Value(" "), Value(" "), Value(1.0),
                                                              Value(1.0), Value(std::string())});
-    refillWithLastSelected(*p);
-    MODECONTROLS();
-    PBPROP();
-    if (TABDWGMANDIALOG* np = currentPage()) {
-        np->GETSELECTED();
-        np->MODECONTROLS();
-        np->DISPLAYDATA();
-        np->MODEDWGNRSET();
-    }
+    showNewRow(*p);
 }
 
 void DWGMANDIALOG::PBCOPY() {
@@ -844,15 +836,7 @@ void DWGMANDIALOG::PBCOPY() {
     groups_[static_cast<std::size_t>(group_ - 1)].push_back(
         {Value(id), Value(id), Value(id + ext + " <" + stored + ">"), Value(Date::today()), Value(" "), Value(" "),
          Value(" "), Value(sheet), Value(of), Value(std::string())});
-    refillWithLastSelected(*p);
-    MODECONTROLS();
-    PBPROP();
-    if (TABDWGMANDIALOG* np = currentPage()) {
-        np->GETSELECTED();
-        np->MODECONTROLS();
-        np->DISPLAYDATA();
-        np->MODEDWGNRSET();
-    }
+    showNewRow(*p);
 }
 
 void DWGMANDIALOG::IMPORTDWG() {
@@ -917,6 +901,19 @@ bool DWGMANDIALOG::deleteDrawingRow() {
     const bool ok = db_->commit();
     db_->unlock();
     return ok;
+}
+
+// A new row: listed and selected, its properties asked, the page shown anew.
+void DWGMANDIALOG::showNewRow(TABDWGMANDIALOG& page) {
+    refillWithLastSelected(page);
+    MODECONTROLS();
+    PBPROP();
+    if (TABDWGMANDIALOG* np = currentPage()) {
+        np->GETSELECTED();
+        np->MODECONTROLS();
+        np->DISPLAYDATA();
+        np->MODEDWGNRSET();
+    }
 }
 
 void DWGMANDIALOG::refillWithLastSelected(TABDWGMANDIALOG& page) {

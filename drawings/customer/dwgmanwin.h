@@ -161,6 +161,7 @@ private:
     // Deletes the row the table stands on under its lock.
     bool deleteDrawingRow();
     void refillWithLastSelected(TABDWGMANDIALOG& page);
+    void showNewRow(TABDWGMANDIALOG& page);
     bool zuv_ = false;
     bool lso_ = false;
     bool launched_ = false;
