@@ -31,8 +31,9 @@ std::shared_ptr<gui::ImageList> tpiImages(std::initializer_list<const char*> nam
 
 void tpiColumns(gui::ListView& lv, std::initializer_list<std::pair<const char*, std::pair<int, const char*>>> cols) {
     auto* own = dynamic_cast<app::OXLV*>(&lv);
-    for (const auto& [key, spec] : cols) {
-        gui::ListViewColumn c{key, spec.second, spec.first * kTpiCharWidth + 8, 0};
+    for (const auto& [key, column] : cols) {
+        const auto& [chars, caption] = column;
+        gui::ListViewColumn c{key, caption, chars * kTpiCharWidth + 8, 0};
         if (own)
             (void)own->ADDCOLUMN(c);
         else

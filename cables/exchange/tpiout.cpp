@@ -168,13 +168,13 @@ CmAnswer TPILINEOUT(OXCM& engine, const std::string& rootOz, const std::vector<s
             case TpiLine::OPENEND: result = false; break;
             }
             // Circuits reach the file in batches; a broken one up to its failure.
-            if (result || (n > 0 && n % kTpiFlushCircuits == 0)) w.flush();
+            if (result || (n > 0 && n % kTpiFlushCircuits == 0)) (void)w.flush();  // the outcome is taken from ok() below
         }
         if (!result) {
             w.put("Circuits", "HowMany", std::to_string(n));
             result = true;
         }
-        w.flush();
+        (void)w.flush();  // the outcome is taken from ok() below
     }
     if (!w.ok()) {
         (void)app::NOTSAVED(app::OYPARENTWINDOW(), path);
