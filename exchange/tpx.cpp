@@ -20,6 +20,7 @@
 #include "data/oyrltc.h"
 #include "data/stationid.h"
 #include "objects/oxidocmanager.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/profile/profile.h"
 #include "tender/model/kxtables.h"
@@ -34,9 +35,6 @@ constexpr const char* kTpxCopyFailed = "Fehler beim Kopieren der Datei:";
 constexpr const char* kTpxNotFound = "Datei nicht gefunden:";
 constexpr const char* kTpxNotWritten = "Datei kann nicht geschrieben werden:";
 constexpr const char* kTpxNoFolder = "Verzeichnis kann nicht angelegt werden:";
-
-constexpr const char* kTpxInfoFile = "TPXDATA.INF";
-constexpr const char* kTpxCommentFile = "TPXDATA.TXT";
 
 // The names the package itself gives its entries: a project file of the
 // same name never takes their place.
@@ -516,6 +514,10 @@ bool TPX::WRITEINFOFILE() {
     return true;
 }
 
+bool TPX::writeLog() const {
+    return fs::writeFileAtomic(projectFile(kTpxLogFile), _XCERRMSG);
+}
+
 bool TPX::ZIP(const std::string& package) {
     progress("Komprimiere TPX-Datei ...");
     // Packed under a name of its own first: an earlier package is replaced
@@ -533,6 +535,15 @@ bool TPX::ZIP(const std::string& package) {
         return false;
     }
     return true;
+}
+
+std::string tpxRecordKey(const std::string& tableName, const dbf::Table& table) {
+    const std::string name = fs::fileNameOf(tableName);
+    if (fs::equalNoCase(name, "OXATTS.DBF")) return dbf::strNumber(table.getNumber("ATTCODE"), 4, 0);
+    if (fs::equalNoCase(name, "OXVDATA.DBF")) return table.getString("LIB") + table.getString("FNAME");
+    if (fs::equalNoCase(name, "OXSL.DBF") || fs::equalNoCase(name, "OXETS2.DBF")) return table.getString("OZ");
+    if (fs::equalNoCase(name, "CABLE.DBF")) return table.getString("KABEL_ART") + table.getString("KABEL_DIM");
+    return {};
 }
 
 }  // namespace tamo::exchange

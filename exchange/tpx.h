@@ -15,7 +15,18 @@
 #include "common/date.h"
 #include "common/zebzipfile.h"
 
-namespace tamo::exchange {
+namespace tamo {
+namespace dbf {
+class Table;
+}
+
+namespace exchange {
+
+// The package's own files: the information and comment files in the
+// package, the log of a failed export in the project folder.
+inline constexpr const char* kTpxInfoFile = "TPXDATA.INF";
+inline constexpr const char* kTpxCommentFile = "TPXDATA.TXT";
+inline constexpr const char* kTpxLogFile = "TPXOUT.LOG";
 
 class TPX {
 public:
@@ -111,6 +122,10 @@ public:
     // counted) when one of them could not be written.
     [[nodiscard]] bool WRITEINFOFILE();
 
+    // Writes the collected error text to "TPXOUT.LOG" in the project folder,
+    // replacing an earlier log; FALSE when it could not be written.
+    [[nodiscard]] bool writeLog() const;
+
     bool _XLV = false;
     bool _XLEIB = false;
     bool _XLCABLE = false;
@@ -150,4 +165,11 @@ private:
 // The option rule of the package's "SUBSYSTEMS" keys, for a value as read.
 bool tpxOptionOn(const std::string& value);
 
-}  // namespace tamo::exchange
+// The key by which a record of a master-data table ("OXATTS.DBF",
+// "OXVDATA.DBF", "OXSL.DBF", "OXETS2.DBF", "CABLE.DBF") is recognised in
+// another installation's copy; the table stands on the record. Empty for
+// other tables.
+std::string tpxRecordKey(const std::string& tableName, const dbf::Table& table);
+
+}  // namespace exchange
+}  // namespace tamo

@@ -507,6 +507,20 @@ TEST_F(TpxExportTest, UnwrittenPackageKeepsTheEarlierOne) {
     EXPECT_FALSE(xfs::exists(package() + ".part"));
 }
 
+TEST_F(TpxExportTest, LogHoldsTheErrorTextAndReplacesAnEarlierOne) {
+    writeAll(project / "TPXOUT.LOG", "earlier log with more text than the new one\r\n");
+    xfs::remove(project / "KXSET.DBF");
+    xfs::remove(project / "A.DBT");
+    exchange::TPX tpx(project.string());
+    EXPECT_FALSE(tpx.PREPAREZIP(""));
+    ASSERT_TRUE(tpx.writeLog());
+    EXPECT_EQ(readAll(project / "TPXOUT.LOG"), "Datei nicht gefunden: A.DBT\r\n");
+    // A folder where the log goes: the write is reported as failed.
+    xfs::remove(project / "TPXOUT.LOG");
+    writeAll(project / "TPXOUT.LOG" / "inside", "x");
+    EXPECT_FALSE(tpx.writeLog());
+}
+
 TEST_F(TpxExportTest, DeleteFilesLeavesMasterDataAlone) {
     exchange::TPX tpx(project.string());
     EXPECT_TRUE(tpx.COPYFILEDB2IMP("CABLE.DBF", true, md.string(), true));
