@@ -482,6 +482,15 @@ TEST_F(TpxExportTest, WorkFolderThatIsALinkIsNotFollowed) {
     EXPECT_TRUE(xfs::exists(work() / "TPXDATA.INF"));
 }
 
+TEST_F(TpxExportTest, FileWhereTheWorkFolderGoesIsReported) {
+    writeAll(work(), "not a folder");
+    exchange::TPX tpx(project.string());
+    EXPECT_FALSE(tpx.PREPAREZIP(""));
+    EXPECT_EQ(tpx._XCERRMSG, "Verzeichnis kann nicht angelegt werden: " + work().string() + "\r\n");
+    EXPECT_EQ(tpx._XIERRORS, 1);
+    EXPECT_EQ(readAll(work()), "not a folder");
+}
+
 TEST_F(TpxExportTest, SecondExportStartsClean) {
     xfs::remove(project / "KXSET.DBF");
     put(work() / "STALE.DBF");
