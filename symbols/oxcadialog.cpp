@@ -207,7 +207,16 @@ void OXCATABCADIALOG::PBDOWN() {
     MODECONTROLS();
 }
 
+bool OXCATABCADIALOG::layersDefined() {
+    if (job_->_XOLAYER && job_->_XOLAYER->_XOOSYSTEM) return true;
+    app::MBOX(app::handleOf(window()),
+              app::_T("Datei nicht gefunden", "DIALOG_ERROR_PROMPT") + ": " + kContourLayerDefinition, "Fehler",
+              gui::MB_OK | gui::MB_ICONERROR, true);
+    return false;
+}
+
 void OXCATABCADIALOG::PBLAYERDEF() {
+    if (!layersDefined()) return;
     auto request = std::make_shared<classification::OSYSTEMREQUEST>();
     request->tree = job_->_XOLAYER.get();
     request->client.mode = [](classification::OBITEMDIALOG& d) { return OXCA::MODELAYERDIALOG(d); };
@@ -223,7 +232,7 @@ void OXCATABCADIALOG::PBLAYERDEF() {
 
 void OXCATABCADIALOG::PBLAYERSET() {
     SETSELECTED();
-    if (selected_.empty() || !job_->_XOLAYER) return;
+    if (selected_.empty() || !layersDefined()) return;
     const OXCASIGPTR first = OXCA::sigOfRow(list(), selected_.front());
     const classification::OYOBPTR start = first ? job_->layerOf(*first) : nullptr;
     const classification::LevelOrItem level = start ? classification::LevelOrItem(start) : classification::LevelOrItem(1);

@@ -73,6 +73,9 @@ public:
     const std::vector<int>& selectedRows() const { return selected_; }
 
 private:
+    // FALSE, after telling so, when the layer definition is missing.
+    bool layersDefined();
+
     std::unique_ptr<OXCA> job_;
     std::vector<int> selected_;
 };

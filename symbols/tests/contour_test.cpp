@@ -733,6 +733,57 @@ TEST_F(ContourDialog, WebLinkAndSymbolManager) {
     });
 }
 
+TEST_F(ContourDialog, PickCancelledInTheDrawingLeavesNothingToSave) {
+    int step = 0;
+    gui::test::onDialog("OXCADIALOG", [&](gui::Dialog& d) {
+        auto& dlg = static_cast<OXCADIALOG&>(d);
+        if (++step == 1) {
+            dlg.signaturePage().press("PBPICKSIG");
+            return;
+        }
+        EXPECT_FALSE(dlg.picked());
+        EXPECT_FALSE(enabled(dlg.signaturePage(), "PBSIGSAVE"));
+        EXPECT_EQ(dlg.signaturePage().icon()._XCSLDFILE, "");
+        d.press("PBCLOSE");
+    });
+    std::ofstream((dir_ / "temp/OXSL.SLD").string()) << "x";
+    sim_->writeRequest("CALL_INITIAL", {});
+    ASSERT_TRUE(sim_->service(755).wait(10000));
+    ASSERT_TRUE(sim_->answerJob({}, "CANCEL").wait(10000));
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(sim_->readAnswer().status, "TERMINATE");
+}
+
+TEST_F(ContourDialog, WithoutLayerDefinitionTheLayerButtonsOnlyTellSo) {
+    cfs::remove(master() + "/OXCA.INI");
+    writeJob(defaultJob(), {"001"});
+    open("OXCADIALOG", 755, {}, [&](gui::Dialog& d) {
+        auto& page = static_cast<OXCADIALOG&>(d).analysisPage();
+        EXPECT_EQ(contourColumn(page.list(), OXCA::kColLayer), (Strings{"Von Signatur"}));
+        gui::test::queueAnswer(gui::IDOK);
+        gui::test::queueAnswer(gui::IDOK);
+        page.press("PBLAYERSET");
+        page.press("PBLAYERDEF");
+        ASSERT_EQ(gui::test::shownBoxes().size(), 2u);
+        EXPECT_EQ(gui::test::shownBoxes()[0].text, "Datei nicht gefunden: OXCA.INI");
+        EXPECT_EQ(page.OCA()._XASIGS[0]->_XCLAYER, "001");
+        d.press("PBCLOSE");
+    });
+    EXPECT_EQ(profile::getString(defaultJob(), "DATA", "Layer1", ""), "001");
+}
+
+TEST_F(ContourDialog, ClosingThatCannotWriteTheJobSaysSo) {
+    writeJob(defaultJob(), Strings(2));
+    cfs::create_directories(defaultJob() + ".new/x");
+    gui::test::queueAnswer(gui::IDOK);
+    const auto a = open("OXCADIALOG", 755, {}, [](gui::Dialog& d) { d.press("PBCLOSE"); });
+    ASSERT_EQ(gui::test::shownBoxes().size(), 1u);
+    EXPECT_NE(gui::test::shownBoxes()[0].text.find("DEFAULT.oxaJOB"), std::string::npos)
+        << gui::test::shownBoxes()[0].text;
+    EXPECT_EQ(a.status, "TERMINATE");
+    EXPECT_EQ(profile::getString(defaultJob(), "DATA", "HowMany", ""), "2");
+}
+
 // ---- global variables, service 741
 
 class GlobalVariables : public ContourFixture {
