@@ -10,7 +10,7 @@ namespace tamo::symbols {
 
 // The caption translated (an empty one stays empty) and the box enabled or not.
 void itemRuleCaption(classification::OBDIALOGFIELD& box, const char* text, bool on);
-// In the new-item dialog, count and step are fixed to 1.
+// In the new-item dialog, count and step are fixed to 1: one item at a time.
 void itemRuleSingleItem(classification::OBITEMDIALOG& dialog);
 // The message in the dialog's error line, the focus on the field; FALSE.
 bool itemRuleRefuse(classification::OBITEMDIALOG& dialog, const char* message, classification::OBDIALOGFIELD& field);

@@ -367,7 +367,6 @@ void OXSL::SETUPLIBLVS(gui::ListView& layers, gui::ListView& tags) const {
 
 // --- item rules -----------------------------------------------------------------------
 
-// New layer and type items are made one at a time.
 bool OXSL::MODELAYERDIALOG(OBITEMDIALOG& dialog) {
     itemRuleSingleItem(dialog);
     const int level = dialog.ISTUFIG();
