@@ -5,7 +5,9 @@
 #include "cables/tests/pxifixture.h"
 
 #include <QDialog>
+#include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,8 @@
 #include "app/oydefaults.h"
 #include "app/oxlv.h"
 #include "cables/exchange/cmcsv.h"
+#include "cables/exchange/cmcsvdialog.h"
+#include "cables/exchange/csvlastpath.h"
 #include "cables/oxkabelstamm.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
@@ -40,7 +44,7 @@ const std::string kCmCsvFile =
     "1,UV 1\r\n"
     " CABLE,CABLE REF,WAY NO,PHASE,CABLE TYPE,CORES X SIZE,LENGTH TO FIRST FITTING,LENGTH,LOAD\r\n"
     "C1,W1,05,r ,NYM-J,3x2.5,4,9,17.39\r\n"
-    "C2,W2,6,3,NYY,5x4,4,12,6.79\r\n"
+    "C2,W2,6,3,NYY,5x4,4,4,6.79\r\n"
     "C3,W3,9,B,NYY,3x1.5,1,1,1\r\n"
     " DB NO,DIST BOARD\r\n"
     "2,UV 2\r\n";
@@ -50,6 +54,22 @@ OYCSVRECPTR cmCsvRec(std::vector<std::pair<std::string, std::string>> values, co
     r->_XCRECID = kind;
     for (const auto& [t, v] : values) r->SETVALUE(t, v);
     return r;
+}
+
+// The cable master data with the one type NYM-J 3x1.5.
+void cmCsvMasterTable(const std::string& file) {
+    const dbf::Structure structure = {{"KABEL_NR", 'N', 5, 0},  {"KABEL_ART", 'C', 50, 0}, {"KABEL_DIM", 'C', 25, 0},
+                                      {"MM", 'N', 6, 3},        {"KG", 'N', 8, 1},         {"KWHJEM", 'N', 8, 3},
+                                      {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0}, {"SIZECOND", 'N', 5, 1},
+                                      {"SIZEPROT", 'N', 5, 1},  {"DRUM_MAX", 'N', 4, 0}};
+    dbf::Table c;
+    ASSERT_TRUE(c.create(file, structure, dbf::Share::Exclusive));
+    ASSERT_TRUE(c.appendBlank());
+    EXPECT_TRUE(c.putNumber("KABEL_NR", 1));
+    EXPECT_TRUE(c.putString("KABEL_ART", "NYM-J"));
+    EXPECT_TRUE(c.putString("KABEL_DIM", "3x1.5"));
+    ASSERT_TRUE(c.commit());
+    c.close();
 }
 
 // A list view on a bare dialog, as the comparison list gets it.
@@ -338,20 +358,7 @@ protected:
             EXPECT_TRUE(t.commit());
         }
         t.close();
-        const dbf::Structure cableStructure = {{"KABEL_NR", 'N', 5, 0},  {"KABEL_ART", 'C', 50, 0},
-                                               {"KABEL_DIM", 'C', 25, 0}, {"MM", 'N', 6, 3},
-                                               {"KG", 'N', 8, 1},         {"KWHJEM", 'N', 8, 3},
-                                               {"FILLFACT", 'N', 10, 2}, {"MATCHCODE", 'C', 20, 0},
-                                               {"SIZECOND", 'N', 5, 1},  {"SIZEPROT", 'N', 5, 1},
-                                               {"DRUM_MAX", 'N', 4, 0}};
-        dbf::Table c;
-        ASSERT_TRUE(c.create(path("CABLE.DBF"), cableStructure, dbf::Share::Exclusive));
-        ASSERT_TRUE(c.appendBlank());
-        EXPECT_TRUE(c.putNumber("KABEL_NR", 1));
-        EXPECT_TRUE(c.putString("KABEL_ART", "NYM-J"));
-        EXPECT_TRUE(c.putString("KABEL_DIM", "3x1.5"));
-        ASSERT_TRUE(c.commit());
-        c.close();
+        cmCsvMasterTable(path("CABLE.DBF"));
         master = std::make_unique<tamo::cables::OXKABELSTAMM>(path("CABLE.DBF"));
         master->INIT();
         e = engine();
@@ -404,4 +411,221 @@ TEST_F(CmCsvImport, EmptyCellsKeepWhatTheCablesHold) {
     EXPECT_TRUE(engineCsv.IMPORT(&csvBoard, &cadBoard, {rec}));
     EXPECT_EQ(cableRows().front(), (CmCsvCableRow{"005", "0101", "0001", "OLD", "2x2"}));
     EXPECT_EQ(cmCsvDbfreadRows(path("CABLE.DBF")), std::vector<std::string>{"NYM-J|3x1.5"});
+}
+
+// ---- the dialog
+
+class CmCsvDialogTest : public CmCsvEngine {
+protected:
+    void SetUp() override {
+        CmCsvEngine::SetUp();
+        cmCsvMasterTable(path("CABLE.DBF"));
+        master = tamo::cables::OXKABELSTAMM(path("CABLE.DBF"));
+        master.INIT();
+        std::ofstream(dir_ / "uk.csv", std::ios::binary) << kCmCsvFile;
+        stored.clear();
+        tamo::cables::setCsvLastPathLinks({[] { return std::string("/last/csv/"); },
+                                           [this](const std::string& folder) {
+                                               stored.push_back(folder);
+                                               return true;
+                                           }});
+    }
+    void TearDown() override {
+        tamo::cables::setCsvLastPathLinks({});
+        CmCsvEngine::TearDown();
+    }
+    std::unique_ptr<tamo::cables::CMCSVDIALOG> open() {
+        return std::make_unique<tamo::cables::CMCSVDIALOG>(nullptr, false, *engine, master, &docs);
+    }
+    // Picks the entry as the user's click does.
+    static void pick(tamo::cables::CMCSVDIALOG& d, const char* list, int no) {
+        auto& lb = d.get<tamo::gui::ListBox>(list);
+        lb.setCurrentItemNo(no);
+        lb.notify(tamo::gui::Event::SelectionChanged);
+    }
+    static void load(tamo::cables::CMCSVDIALOG& d, const std::string& file) {
+        tamo::gui::test::queueFileAnswer({file});
+        d.press("PBLOADCSV");
+    }
+    static tamo::gui::ListView& rows(tamo::cables::CMCSVDIALOG& d) { return d.get<tamo::gui::ListView>("LVDATA"); }
+    static std::vector<std::string> column(tamo::cables::CMCSVDIALOG& d, const char* col) {
+        std::vector<std::string> out;
+        for (int r = 1; r <= rows(d).itemCount(); ++r) out.push_back(rows(d).text(r, col));
+        return out;
+    }
+    static std::vector<int> images(tamo::cables::CMCSVDIALOG& d, bool state) {
+        std::vector<int> out;
+        for (int r = 1; r <= rows(d).itemCount(); ++r)
+            out.push_back(state ? rows(d).itemRef(r)->stateImage : rows(d).itemRef(r)->image);
+        return out;
+    }
+    static bool enabled(tamo::cables::CMCSVDIALOG& d, const char* name) { return d.control(name)->isEnabled(); }
+    std::vector<std::string> stored;
+};
+
+TEST_F(CmCsvDialogTest, OpensOnNoBoardsWithTheChecksOnAndButtonsFollowTheBoards) {
+    auto d = open();
+    EXPECT_EQ(d->caption(), "CSV Manager");
+    const auto& csvLb = d->get<tamo::gui::ListBox>("LBCSV");
+    const auto& cadLb = d->get<tamo::gui::ListBox>("LBCAD");
+    ASSERT_EQ(csvLb.itemCount(), 1);
+    EXPECT_EQ(csvLb.itemText(1), "<ohne>");
+    EXPECT_EQ(csvLb.currentItemNo(), 1);
+    ASSERT_EQ(cadLb.itemCount(), 3);
+    EXPECT_EQ(cadLb.itemText(1), "<ohne>");
+    EXPECT_EQ(cadLb.itemText(2), "UV 1");
+    EXPECT_EQ(cadLb.currentItemNo(), 1);
+    for (const char* cb : {"CBCABLETYPE", "CBCABLEDIM", "CBLENGTH1", "CBLENGTH", "CBLOAD"})
+        EXPECT_TRUE(d->get<tamo::gui::CheckBox>(cb).isChecked()) << cb;
+    EXPECT_EQ(rows(*d).itemCount(), 0);
+    struct Case {
+        int csv, cad;
+        bool import, exportCsv;
+    };
+    load(*d, path("uk.csv"));
+    for (const auto& c : {Case{1, 1, false, false}, Case{1, 2, false, true}, Case{2, 1, false, false},
+                          Case{2, 2, true, true}}) {
+        pick(*d, "LBCSV", c.csv);
+        pick(*d, "LBCAD", c.cad);
+        EXPECT_EQ(enabled(*d, "PBIMPORTCM"), c.import) << c.csv << c.cad;
+        EXPECT_EQ(enabled(*d, "PBEXPORTCSV"), c.exportCsv) << c.csv << c.cad;
+    }
+    const std::string dir = std::string(TAMO_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(QString::fromStdString(dir));
+    EXPECT_TRUE(d->savePng(dir + "/CMCSVWIN.png"));
+}
+
+TEST_F(CmCsvDialogTest, LoadStoresItsFolderAndLeavesNoCsvBoardCurrent) {
+    auto d = open();
+    pick(*d, "LBCAD", 2);
+    pick(*d, "LBCSV", 1);
+    load(*d, path("uk.csv"));
+    const auto& req = tamo::gui::test::fileRequests().back();
+    EXPECT_EQ(req.kind, "open");
+    EXPECT_EQ(req.initialDir, "/last/csv/");
+    EXPECT_EQ(req.filters, (std::vector<std::pair<std::string, std::string>>{{"CSV (Comma delimited)", "*.CSV"}}));
+    EXPECT_EQ(stored, std::vector<std::string>{dir_.string() + "/"});
+    const auto& csvLb = d->get<tamo::gui::ListBox>("LBCSV");
+    ASSERT_EQ(csvLb.itemCount(), 3);
+    EXPECT_EQ(csvLb.itemText(2), "UV 1");
+    EXPECT_EQ(csvLb.currentItemNo(), 1);
+    EXPECT_EQ(d->currentBoard(), nullptr);
+    // The current CAD board's circuits alone.
+    EXPECT_EQ(column(*d, "CSV_SOURCE"), (std::vector<std::string>{"CAD", "", "CAD", "", "CAD", "", "CAD", ""}));
+    // A cancelled dialog changes nothing.
+    tamo::gui::test::queueFileAnswer({});
+    d->press("PBLOADCSV");
+    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_EQ(csvLb.itemCount(), 3);
+}
+
+TEST_F(CmCsvDialogTest, ACsvBoardAloneListsItsCircuitsAllMarked) {
+    auto d = open();
+    load(*d, path("uk.csv"));
+    pick(*d, "LBCSV", 2);
+    EXPECT_EQ(column(*d, "CSV_SOURCE"), (std::vector<std::string>{"CSV", "", "CSV", "", "CSV", ""}));
+    EXPECT_EQ(column(*d, "CSV_WAY"), (std::vector<std::string>{"05", "", "6", "", "9", ""}));
+    EXPECT_EQ(images(*d, false), (std::vector<int>{2, 0, 2, 0, 2, 0}));
+    EXPECT_FALSE(enabled(*d, "PBIMPORTCM"));
+}
+
+TEST_F(CmCsvDialogTest, ACheckShowsOnlyAfterUpdateOrAnotherBoardAndMarksFollowTheButtons) {
+    auto d = open();
+    load(*d, path("uk.csv"));
+    pick(*d, "LBCAD", 2);
+    pick(*d, "LBCSV", 2);
+    // 05/r pairs with 5R (NYM-J, 3x2.5, 4, 9, 17.39): OK; 6/3 differs in
+    // type alone; 9/B has no partner.
+    EXPECT_EQ(column(*d, "CSV_SOURCE"), (std::vector<std::string>{"CSV", "CAD", "", "CSV", "CAD", "", "CSV", "CAD", ""}));
+    EXPECT_EQ(images(*d, true), (std::vector<int>{2, 0, 0, 3, 0, 0, 3, 0, 0}));
+    // Rows 1 and 4 unmarked by the selection; the CAD row 2 is left alone.
+    rows(*d).deselectAll();
+    for (int r : {1, 2, 4}) rows(*d).selectItem(r);
+    rows(*d).notify(tamo::gui::Event::SelectionChanged);
+    d->press("PBUNMARK");
+    EXPECT_EQ(images(*d, false), (std::vector<int>{1, 0, 0, 1, 0, 0, 2, 0, 0}));
+    for (const char* cb : {"CBCABLETYPE", "CBCABLEDIM"}) d->get<tamo::gui::CheckBox>(cb).press();
+    EXPECT_EQ(images(*d, true)[3], 3);
+    d->press("PBUPDATE");
+    EXPECT_EQ(images(*d, true)[3], 2);
+    EXPECT_EQ(images(*d, false), (std::vector<int>{1, 0, 0, 1, 0, 0, 2, 0, 0}));  // the marks stay
+    // Another board marks every row again.
+    pick(*d, "LBCAD", 3);
+    pick(*d, "LBCAD", 2);
+    EXPECT_EQ(images(*d, false), (std::vector<int>{2, 0, 0, 2, 0, 0, 2, 0, 0}));
+    d->press("PBUNMARKALL");
+    EXPECT_EQ(images(*d, false), (std::vector<int>{1, 0, 0, 1, 0, 0, 1, 0, 0}));
+    rows(*d).deselectAll();
+    rows(*d).selectItem(7);
+    rows(*d).notify(tamo::gui::Event::SelectionChanged);
+    d->press("PBMARK");
+    EXPECT_EQ(d->GETRECS().size(), 1u);
+    EXPECT_EQ(d->GETRECS().front()->GETVALUE("WAY NO"), "9");
+}
+
+TEST_F(CmCsvDialogTest, ImportNeedsMarksKeepsThemAndSetsTheFlag) {
+    auto d = open();
+    load(*d, path("uk.csv"));
+    pick(*d, "LBCAD", 2);
+    pick(*d, "LBCSV", 2);
+    d->press("PBUNMARKALL");
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    d->press("PBIMPORTCM");
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Kein(e) Stromkreis(e) markiert");
+    EXPECT_NE(tamo::gui::test::shownBoxes()[0].caption.find("Info"), std::string::npos);
+    EXPECT_FALSE(d->_XLIMPORT);
+    // Rows 1 (paired) and 4 (paired, NYY 5x4) marked; 7 has no partner.
+    rows(*d).deselectAll();
+    for (int r : {1, 4, 7}) rows(*d).selectItem(r);
+    rows(*d).notify(tamo::gui::Event::SelectionChanged);
+    d->press("PBMARK");
+    rows(*d).deselectAll();
+    rows(*d).selectItem(7);
+    rows(*d).notify(tamo::gui::Event::SelectionChanged);
+    d->press("PBUNMARK");
+    d->press("PBIMPORTCM");
+    EXPECT_TRUE(d->_XLIMPORT);
+    EXPECT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(images(*d, false), (std::vector<int>{2, 0, 0, 2, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(d->get<tamo::gui::ListBox>("LBCAD").currentItemNo(), 2);
+    ASSERT_NE(d->currentCadBoard(), nullptr);
+    std::vector<std::string> types;
+    for (const auto& t : master._XAKABELARTEN) types.push_back(cmTrimForTest(t->_XCKABEL_ART));
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<std::string>{"NYM-J", "NYY"}));
+}
+
+TEST_F(CmCsvDialogTest, ExportWritesTheCurrentCadBoardAndReportsAFailure) {
+    auto d = open();
+    pick(*d, "LBCAD", 3);
+    tamo::gui::test::queueFileAnswer({path("out.csv")});
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    d->press("PBEXPORTCSV");
+    const auto& req = tamo::gui::test::fileRequests().back();
+    EXPECT_EQ(req.kind, "save");
+    EXPECT_EQ(req.caption, "CSV Export");
+    EXPECT_EQ(req.fileName, "CADEXPORT.CSV");
+    EXPECT_EQ(req.initialDir, "/last/csv/");
+    EXPECT_TRUE(req.overwritePrompt);
+    EXPECT_TRUE(req.createPrompt);
+    EXPECT_TRUE(stored.empty());
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 1u);
+    EXPECT_EQ(tamo::gui::test::shownBoxes()[0].text, "Export-Datei " + path("out.csv") + " erzeugt.");
+    std::ifstream in(dir_ / "out.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "DIST BOARD,\r\nUV 2,\r\n\r\nWAY NO,PHASE,LENGTH TO FIRST FITTING,LENGTH,LOAD,\r\n1,B,3.00,3.00,1.00,\r\n");
+    sfs::create_directories(dir_ / "taken.csv");
+    tamo::gui::test::queueFileAnswer({path("taken.csv")});
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);
+    d->press("PBEXPORTCSV");
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(tamo::gui::test::shownBoxes()[1].text, "Kann Datei " + path("taken.csv") + " nicht erzeugen.");
+    EXPECT_NE(tamo::gui::test::shownBoxes()[1].caption.find("Fehler"), std::string::npos);
+}
+
+TEST_F(CmCsvDialogTest, EndClosesWithZero) {
+    auto d = open();
+    d->press("PBEND");
+    EXPECT_EQ(d->_XSIRC, 0);
 }
