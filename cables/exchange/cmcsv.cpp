@@ -43,6 +43,15 @@ std::string csvKey(std::string text) {
     return text;
 }
 
+// The widths of cable type and size in the master data; an older cable
+// table may hold less.
+constexpr std::size_t kCsvTypeWidth = 50, kCsvDimWidth = 25;
+
+std::size_t csvFieldWidth(const app::OXDBSERVER* db, const char* field, std::size_t master) {
+    const int pos = db ? db->fieldPos(field) : 0;
+    return pos > 0 ? std::min<std::size_t>(master, db->field(pos).length) : master;
+}
+
 // Lengths and loads as the comparison list and the export show them.
 std::string csvNumber(double value) { return num::toText(value, 2); }
 
@@ -262,13 +271,22 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
     auto* db = engine_._XODB.get();
     const auto obs = engine_._XOOBS();
     const std::string system = obs && obs->_XOOSYSTEM ? obs->_XOOSYSTEM->_XCOZ : std::string();
-    bool written = true;
+    bool written = true, refused = false;
     if (db) db->setOrder(2);
     for (const auto& rec : recs) {
         const auto* partner = std::any_cast<OYCSVRECPTR>(&rec->_XUCARGO);
         if (!partner || !*partner) continue;
         const std::string type = rec->GETVALUE(KTAGCABLETYPE);
         const std::string dim = rec->GETVALUE(KTAGCABLEDIM);
+        // A type or size longer than its field is refused, never cut, and
+        // stays out of the master data so that it can still be saved.
+        if (cp::utf8Length(type) > csvFieldWidth(db, "KABEL_ART", kCsvTypeWidth) ||
+            cp::utf8Length(dim) > csvFieldWidth(db, "KABEL_DIM", kCsvDimWidth)) {
+            app::MBOX(app::OYPARENTWINDOW(), app::_T("Kabeltyp oder Querschnitt ist zu lang:") + " " + type + " " + dim,
+                      "Fehler", gui::MB_ICONERROR | gui::MB_TASKMODAL, true);
+            refused = true;
+            continue;
+        }
         // An empty cell of the file names no cable: it neither enters the
         // master data nor replaces what the cables hold.
         if (!type.empty())
@@ -293,12 +311,9 @@ bool CMCSV::IMPORT(const CMCSVBOARD* csv, const CMCSVBOARD* cad, const std::vect
         db->unlock();
     }
     if (db) db->setOrder(1);
-    if (!written) (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
-    if (!master_.SAVE2DB()) {
-        (void)app::NOTSAVED(app::OYPARENTWINDOW(), master_.tablePath());
-        written = false;
-    }
-    return written;
+    if (db && !written) (void)app::NOTSAVED(app::OYPARENTWINDOW(), db->path());
+    // The master data reports its own failure.
+    return master_.SAVE2DB() && written && !refused;
 }
 
 bool CMCSV::EXPORTCSV(const CMCSVBOARD& cad, const std::string& fileName) const {

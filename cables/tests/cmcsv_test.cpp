@@ -14,18 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "app/oopendbf.h"
 #include "app/oydefaults.h"
 #include "app/oxlv.h"
 #include "cables/exchange/cmcsv.h"
 #include "cables/exchange/cmcsvdialog.h"
 #include "cables/exchange/csvlastpath.h"
 #include "cables/oxkabelstamm.h"
+#include "data/tablechecks.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/messagebox.h"
 #include "platform/gui/resource.h"
 #include "platform/gui/testdriver.h"
+#include "testsupport/testsupport.h"
 
 using namespace cables_test;
 using tamo::cables::CMCSV;
@@ -628,4 +631,54 @@ TEST_F(CmCsvDialogTest, EndClosesWithZero) {
     auto d = open();
     d->press("PBEND");
     EXPECT_EQ(d->_XSIRC, 0);
+}
+
+TEST_F(CmCsvImport, ALockedRecordKeepsItsValuesAndATooLongTypeIsRefusedNotCut) {
+    CMCSVBOARD csvBoard, cadBoard;
+    const auto cad1 = cmCsvRec({{"OZ", "0101"}});
+    const auto cad2 = cmCsvRec({{"OZ", "0102"}});
+    cadBoard._XACIRCUITRECS = {cad1, cad2};
+    const auto locked = cmCsvRec({{"CABLE TYPE", "NYY-J"}, {"CORES X SIZE", "5x6"}}, "CIRCUIT");
+    locked->_XUCARGO = cad1;
+    const auto tooLong = cmCsvRec({{"CABLE TYPE", std::string(60, 'T')}, {"CORES X SIZE", "5x6"}}, "CIRCUIT");
+    tooLong->_XUCARGO = cad2;
+    std::unique_ptr<tamo::app::OXDBSERVER> held;
+    tamo::testsupport::HoldingChild child([&] {
+        held = std::make_unique<tamo::app::OXDBSERVER>();
+        if (!held->open(path("CMDATA.DBF"), tamo::dbf::Share::Shared)) return 'x';
+        held->goTop();  // the record of cable 0101/0001
+        return held->rlock() ? 'L' : 'x';
+    });
+    ASSERT_EQ(child.answer(), 'L');
+    tamo::gui::test::queueAnswer(tamo::gui::IDNO);  // no retry
+    tamo::gui::test::queueAnswer(tamo::gui::IDOK);  // the refused type
+    CMCSV engineCsv(*e, *master);
+    EXPECT_FALSE(engineCsv.IMPORT(&csvBoard, &cadBoard, {locked, tooLong}));
+    child.release();
+    EXPECT_EQ(cableRows(), (std::vector<CmCsvCableRow>{{"005", "0101", "0001", "OLD", "1x1"},
+                                                      {"005", "0101", "0002", "NYY-J", "5x6"},
+                                                      {"005", "0101", "0003", "NYY-J", "5x6"},
+                                                      {"005", "0102", "0001", "OLD", "1x1"},
+                                                      {"006", "0101", "0001", "OLD", "1x1"}}));
+    ASSERT_EQ(tamo::gui::test::shownBoxes().size(), 2u);
+    EXPECT_EQ(tamo::gui::test::shownBoxes()[1].text,
+              "Kabeltyp oder Querschnitt ist zu lang: " + std::string(60, 'T') + " 5x6");
+    // The master data gets the type of the written circuit only, and is saved.
+    EXPECT_EQ(cmCsvDbfreadRows(path("CABLE.DBF")), (std::vector<std::string>{"NYM-J|3x1.5", "NYY-J|5x6"}));
+}
+
+TEST_F(CmCsvImport, CableMappingFileEntriesInOrder) {
+    const auto folder = sfs::path(tamo::data::currentTableCheckDirs().cable);
+    sfs::create_directories(folder);
+    std::ofstream(folder / "CSVCABLE.INI", std::ios::binary)
+        << "[CABLE]\r\nHowMany=2\r\nCable1_TypeCSV=PVC\r\nCable1_TypeCAD=NYM-J\r\nCable1_DimCSV=2.5\r\n"
+           "Cable1_DimCAD=3x2.5\r\nCable2_TypeCSV=SWA\r\n";
+    const tamo::cables::CMCSVCABLES cables;
+    ASSERT_EQ(cables._XACABLES.size(), 2u);
+    EXPECT_EQ(cables._XACABLES[0]._XCTYPECSV, "PVC");
+    EXPECT_EQ(cables._XACABLES[0]._XCTYPECAD, "NYM-J");
+    EXPECT_EQ(cables._XACABLES[0]._XCDIMCSV, "2.5");
+    EXPECT_EQ(cables._XACABLES[0]._XCDIMCAD, "3x2.5");
+    EXPECT_EQ(cables._XACABLES[1]._XCTYPECSV, "SWA");
+    EXPECT_EQ(cables._XACABLES[1]._XCDIMCAD, "");
 }
