@@ -157,6 +157,7 @@
 #include "cables/dialogs/oxcmcname.h"
 #include "cables/dialogs/cmextdef.h"
 #include "cables/dialogs/cmfilter.h"
+#include "cables/exchange/csvlastpath.h"
 #include "cables/exchange/pxiout.h"
 #include "cables/exchange/tpiout.h"
 #include "cables/dialogs/oxadrram.h"
@@ -165,6 +166,7 @@
 #include "results/output/oxreportsdialog.h"
 #include "drawings/customer/dwggroups.h"
 #include "drawings/customer/dwgmanwin.h"
+#include "exchange/lastpaths.h"
 #include "editions/dwglist/dwglistdialog.h"
 #include "editions/cadvis/rvvisdialog.h"
 #include "editions/takeoff/takeofflinks.h"
@@ -552,6 +554,8 @@ ProgramRun::Outcome ProgramRun::start() {
     cables::installTpiExchange();
     // The power interface file behind "EDSA ...".
     cables::installPxiExchange();
+    // The CSV manager's file dialogs start in the folder of the "CSV" pair.
+    cables::setCsvLastPathLinks({exchange::OXCSVGETLASTPATH, exchange::OXCSVSETLASTPATH});
     // A board's circuits for the panel calculation.
     boards::installPxiCircuits();
     // The panel package behind its "Export" and "Import".
