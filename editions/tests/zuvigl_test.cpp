@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "editions/tests/zuvigl_fixture.h"
 #include "editions/zuv/iglsettings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/dbf/dbf.h"
 #include "platform/fs/fs.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialog.h"
@@ -158,26 +160,34 @@ TEST_F(ZuvIglTest, IglFileInUseIsToldAndNoFileChanges) {
 
 TEST_F(ZuvIglTest, TablesFromTheConverterOutput) {
     auto s = link();
-    // The groups out of order; a skipped record in either case; ZG's list
-    // ends at "99", ZK's at the first record without "001" although no "99"
-    // comes; ZL's first record carries no "001", so its list is empty; group
-    // "ZX" is not read and "ZV" is not there. The converter writes DOS text.
-    writeOutput({iglRecord("ZL", "", "", "", ""), iglRecord("ZL", "001", "", "LEUCHTE", "L2"),
-                 iglRecord("ZL", "001", "", "LEUCHTE", "L1"), iglRecord("ZL", "001", "99", "LEUCHTE", "L9"),
-                 iglRecord("ZG", "001", "", "SAL1", "G2"), iglRecord("ZG", "001", "", "SAL1", "GX", 'x'),
-                 iglRecord("ZG", "001", "", "SAL1", "GY", 'X'), iglRecord("ZG", "001", "", "DOSE", "Gö1"),
-                 iglRecord("ZG", "001", "99", "", ""), iglRecord("ZK", "001", "", "SAL1", "K1"), iglRecord("ZK", "002", "", "SAL1", "K2"),
+    // The four groups out of order; a skipped record in either case; ZG's
+    // list ends at "99", ZK's at the first record without "001" although no
+    // "99" comes; group "ZX" is not read. The converter writes DOS text.
+    writeOutput({iglRecord("ZV", "001", "", "SAL1", "V1"), iglRecord("ZV", "001", "99", "", ""),
+                 iglRecord("ZL", "001", "", "LEUCHTE", "L2"), iglRecord("ZL", "001", "", "LEUCHTE", "L1"),
+                 iglRecord("ZL", "001", "99", "", ""), iglRecord("ZG", "001", "", "SAL1", "G2"),
+                 iglRecord("ZG", "001", "", "SAL1", "GX", 'x'), iglRecord("ZG", "001", "", "SAL1", "GY", 'X'),
+                 iglRecord("ZG", "001", "", "DOSE", "Gö1"), iglRecord("ZG", "001", "99", "", ""),
+                 iglRecord("ZK", "001", "", "SAL1", "K1"), iglRecord("ZK", "002", "", "SAL1", "K2"),
                  iglRecord("ZX", "001", "", "SAL1", "X1")},
                 igl / "ANLAGECAD.TXT");
     izuv::ZUVIGL catalogue(*s, nullptr);  // the output exists: the tables are built from it
     ASSERT_TRUE(isfs::exists(igl / "ANLAGECAD.DBF"));
-    EXPECT_TRUE(isfs::exists(igl / "ANLAGECAD.NTX"));
-    EXPECT_TRUE(isfs::exists(igl / "ANLAGECAD.TMP"));
     EXPECT_EQ(iglDbfRead((igl / "ANLAGECAD.DBF").string(), "CADSYM,IGLCODE"),
-              "cp850\nSAL1|G2\nDOSE|Gö1\nSAL1|K1\n");
+              "cp850\nSAL1|G2\nDOSE|Gö1\nSAL1|K1\nLEUCHTE|L2\nLEUCHTE|L1\nSAL1|V1\n");
     const std::string raw = iglDbfRead((igl / "ANLAGECAD.TMP").string(), "SATZ");
     EXPECT_EQ(raw.substr(0, 6), "cp850\n");
-    EXPECT_EQ(std::count(raw.begin(), raw.end(), '\n'), 13);
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), '\n'), 14);
+    // The index orders by symbol and code.
+    dbf::Table codes;
+    ASSERT_TRUE(codes.open((igl / "ANLAGECAD.DBF").string()));
+    ASSERT_TRUE(codes.openIndex((igl / "ANLAGECAD.NTX").string()));
+    std::vector<std::string> ordered;
+    for (codes.goTop(); !codes.eof(); codes.skip(1))
+        ordered.push_back(codes.getString("CADSYM", true) + "|" + codes.getString("IGLCODE", true));
+    EXPECT_EQ(ordered, (std::vector<std::string>{"DOSE|Gö1", "LEUCHTE|L1", "LEUCHTE|L2", "SAL1|G2", "SAL1|K1",
+                                                 "SAL1|V1"}));
+    codes.close();
 
     // A rebuild replaces the code table.
     writeOutput({iglRecord("ZV", "001", "", "SAL1", "V1")}, igl / "ANLAGECAD.TXT");
@@ -185,7 +195,7 @@ TEST_F(ZuvIglTest, TablesFromTheConverterOutput) {
     EXPECT_EQ(iglDbfRead((igl / "ANLAGECAD.DBF").string(), "CADSYM,IGLCODE"), "cp850\nSAL1|V1\n");
 }
 
-TEST_F(ZuvIglTest, ListStartsWithTheListRecordsOfTheGroup) {
+TEST_F(ZuvIglTest, OnlyTheGroupFoundAddsItsListUpToItsEnd) {
     auto s = link();
     writeOutput({iglRecord("ZL", "001", "", "LEUCHTE", "L2"), iglRecord("ZL", "001", "", "LEUCHTE", "L1"),
                  iglRecord("ZL", "001", "99", "LEUCHTE", "L9"), iglRecord("ZL", "001", "", "LEUCHTE", "L8")},

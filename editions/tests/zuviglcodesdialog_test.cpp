@@ -145,7 +145,9 @@ TEST_F(ZuvIglDialogTest, LinkingShowsTheExistingTablesAndOnlyUpdateRebuildsThem)
     gui::test::queueFileAnswer({(igl / "NEU.IGL").string()});
     d->PBLINK();
     ASSERT_EQ(gui::test::fileRequests().size(), 1u);
-    EXPECT_EQ(isfs::path(gui::test::fileRequests()[0].initialDir), igl);  // the linked file's folder
+    // The linked file's folder, the file preset.
+    EXPECT_EQ(isfs::path(gui::test::fileRequests()[0].initialDir), igl);
+    EXPECT_EQ(gui::test::fileRequests()[0].fileName, (igl / "ANLAGE.IGL").string());
     EXPECT_EQ(items(*d), (std::vector<std::string>{"N1", "N2"}));
     EXPECT_FALSE(isfs::exists(root / "args.txt"));
     EXPECT_EQ(profile::getString(proj / "OXZUV.INI", "IGL", "Path", ""), (igl / "NEU.IGL").string());
