@@ -172,6 +172,8 @@
 #include "editions/takeoff/takeofflinks.h"
 #include "editions/navigator/rvnavdialog.h"
 #include "editions/takeoff/zuvmassendialog.h"
+#include "editions/zuv/afl.h"
+#include "editions/zuv/igldialog.h"
 #include "results/output/oxbs.h"
 #include "results/labelling/autoadrdialog.h"
 #include "results/labelling/autoadrsettings.h"
@@ -651,6 +653,10 @@ ProgramRun::Outcome ProgramRun::start() {
     editions::installDrawingNumberListDialog();
     // The take-off reads the customer drawing-number register.
     editions::installTakeoffRegister();
+    // The IGL code dialog (service 601), whose settings class the take-off
+    // reads from now on, and the AFL list (service 602).
+    editions::zuv::installZuvIglDialog();
+    editions::zuv::installZuvAfl();
 
     // Automatic labelling: the run dialog (742, 751), the batch run (774)
     // and the settings dialog with its rule editor (747, 750).

@@ -29,8 +29,6 @@ struct CensusLater {
     int issue;
 };
 const std::map<int, CensusLater> kCensusLater = {
-    {601, {"ZUVIGLCODESDIALOG", 204}},
-    {602, {"OXZUVAFLMASS", 204}},
 };
 
 // Dialogs that a bare request in the demo drawing does not show: what they
